@@ -1,0 +1,322 @@
+#pragma once
+// The member table of a class for late binding, built once per class from its
+// C++ members:
+//
+//   const ClassInfo& Dictionary::classInfo() const {
+//       static const ClassInfo info = ClassInfo::build<Dictionary>("Dictionary", [](auto& c) {
+//           c.property("Item", &Dictionary::item, &Dictionary::letItem).asDefault();
+//           c.method("Lookup", &Dictionary::lookup);
+//       });
+//       return info;
+//   }
+//
+// Parameters convert from the caller's Variants: Variant (as given, Missing
+// included), Variant& (by reference), std::string, numbers, bool, Currency,
+// Date, std::shared_ptr<T> of an object class, std::optional<T> (empty when
+// the argument is left out). A typed parameter left out raises error 449.
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "automation/CaseInsensitive.h"
+#include "automation/Object.h"
+#include "automation/Variant.h"
+
+namespace automation {
+
+class ClassInfo {
+public:
+    using CallFn = std::function<Variant(Object&, std::span<Variant>)>;
+    using PutFn = std::function<void(Object&, std::span<Variant> indices, const Variant& value)>;
+
+    struct Member {
+        std::string name;
+        int minArgs = 0;
+        int maxArgs = 0;  // arguments of the method / index arguments of the property
+        CallFn call;      // method, or property get
+        PutFn let;
+        PutFn set;
+    };
+
+    explicit ClassInfo(std::string name = "Object") : name_(std::move(name)) {}
+
+    template <class T, class F>
+    static ClassInfo build(std::string name, F&& describe);
+
+    const std::string& name() const { return name_; }
+    DispId idOfName(std::string_view name) const;
+    const Member* member(DispId id) const;
+    const std::vector<Member>& members() const { return members_; }
+
+    // Raw registration (used by the typed builder and by hand-written members).
+    Member& add(Member m);
+    void setDefault(DispId id) { default_ = id; }
+    // Members of a base class's table come first (for derived classes).
+    void inherit(const ClassInfo& base);
+
+    // Runs a call against this table, filling left-out optional arguments
+    // with Missing and passing extra arguments on to the default member of
+    // what a parameterless property returns (rs.Fields("x")).
+    Variant invoke(Object& self, DispId id, CallType type, std::span<Variant> args) const;
+
+private:
+    std::string name_;
+    std::vector<Member> members_;
+    std::unordered_map<std::string, DispId, CaseInsensitiveHash, CaseInsensitiveEqual> ids_;
+    DispId default_ = DispIdUnknown;
+};
+
+namespace detail {
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using element = T;
+};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using inner = T;
+};
+
+[[noreturn]] void raiseArgumentNotOptional();
+[[noreturn]] void raiseTypeMismatch();
+
+// Conversion of one by-value parameter.
+template <class P>
+P convertArg(Variant& v) {
+    using D = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<D, Variant>) {
+        return v;
+    } else if constexpr (IsOptional<D>::value) {
+        if (v.isMissing()) return std::nullopt;
+        return convertArg<typename IsOptional<D>::inner>(v);
+    } else {
+        if (v.isMissing()) raiseArgumentNotOptional();
+        if constexpr (std::is_same_v<D, std::string>) {
+            return v.toString();
+        } else if constexpr (std::is_same_v<D, bool>) {
+            return v.toBool();
+        } else if constexpr (std::is_same_v<D, uint8_t>) {
+            return v.toByte();
+        } else if constexpr (std::is_same_v<D, int16_t>) {
+            return v.toInteger();
+        } else if constexpr (std::is_same_v<D, int32_t>) {
+            return v.toLong();
+        } else if constexpr (std::is_same_v<D, int64_t>) {
+            return v.toLongLong();
+        } else if constexpr (std::is_same_v<D, double>) {
+            return v.toDouble();
+        } else if constexpr (std::is_same_v<D, float>) {
+            return static_cast<float>(v.toDouble());
+        } else if constexpr (std::is_same_v<D, Currency>) {
+            return v.toCurrency();
+        } else if constexpr (std::is_same_v<D, Date>) {
+            return v.toDate();
+        } else if constexpr (IsSharedPtr<D>::value) {
+            using E = typename IsSharedPtr<D>::element;
+            ObjectPtr o = v.toObject();
+            if constexpr (std::is_same_v<E, Object>) {
+                return o;
+            } else {
+                if (!o) return nullptr;
+                auto t = std::dynamic_pointer_cast<E>(o);
+                if (!t) raiseTypeMismatch();
+                return t;
+            }
+        } else {
+            static_assert(sizeof(D) == 0, "parameter type has no Variant conversion");
+        }
+    }
+}
+
+// A parameter slot: holds the converted value, or refers to the caller's
+// Variant for Variant& parameters, or writes a typed reference back.
+template <class P>
+struct ArgSlot {
+    using D = std::remove_cvref_t<P>;
+    static constexpr bool byRefVariant = std::is_same_v<P, Variant&>;
+    static constexpr bool byRefTyped = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
+                                       !std::is_same_v<D, Variant>;
+
+    // A string_view parameter keeps its text alive in the slot.
+    using S = std::conditional_t<std::is_same_v<D, std::string_view>, std::string, D>;
+
+    Variant& source;
+    std::conditional_t<byRefVariant, std::monostate, S> value;
+
+    static auto init(Variant& v) {
+        if constexpr (byRefVariant) return std::monostate{};
+        else if constexpr (byRefTyped) return v.isMissing() ? S{} : convertArg<S>(v);
+        else return convertArg<S>(v);
+    }
+    explicit ArgSlot(Variant& v) : source(v), value(init(v)) {}
+
+    P get() {
+        if constexpr (byRefVariant) return source;
+        else if constexpr (std::is_lvalue_reference_v<P>) return value;
+        else return std::move(value);
+    }
+    void finish() {
+        if constexpr (byRefTyped) source = Variant(value);
+    }
+};
+
+template <class P>
+constexpr bool isOptionalParam() {
+    using D = std::remove_cvref_t<P>;
+    return std::is_same_v<D, Variant> || IsOptional<D>::value;
+}
+
+template <class... P>
+constexpr int requiredCount() {
+    constexpr bool optional[] = {isOptionalParam<P>()..., true};
+    int last = 0;
+    for (int i = 0; i < static_cast<int>(sizeof...(P)); ++i)
+        if (!optional[i]) last = i + 1;
+    return last;
+}
+
+template <class R>
+Variant toResult(R&& r) {
+    using D = std::remove_cvref_t<R>;
+    if constexpr (std::is_same_v<D, Variant>) return std::forward<R>(r);
+    else if constexpr (IsSharedPtr<D>::value) return Variant(ObjectPtr(std::forward<R>(r)));
+    else if constexpr (std::is_same_v<D, size_t>) return Variant(static_cast<int32_t>(r));
+    else return Variant(std::forward<R>(r));
+}
+
+template <class T, class R, class... P, class Fn, size_t... I>
+Variant callWith(T& self, Fn&& fn, std::span<Variant> args, std::index_sequence<I...>) {
+    std::tuple<ArgSlot<P>...> slots{ArgSlot<P>(args[I])...};
+    if constexpr (std::is_void_v<R>) {
+        fn(self, std::get<I>(slots).get()...);
+        (std::get<I>(slots).finish(), ...);
+        return Variant();
+    } else {
+        Variant r = toResult(fn(self, std::get<I>(slots).get()...));
+        (std::get<I>(slots).finish(), ...);
+        return r;
+    }
+}
+
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class R, class... P>
+    ClassBuilder& method(std::string name, R (T::*fn)(P...)) {
+        return addMethod<R, P...>(std::move(name), [fn](T& s, auto&&... a) -> R {
+            return (s.*fn)(std::forward<decltype(a)>(a)...);
+        });
+    }
+    template <class R, class... P>
+    ClassBuilder& method(std::string name, R (T::*fn)(P...) const) {
+        return addMethod<R, P...>(std::move(name), [fn](T& s, auto&&... a) -> R {
+            return (s.*fn)(std::forward<decltype(a)>(a)...);
+        });
+    }
+    // A member written by hand over the raw arguments.
+    ClassBuilder& raw(std::string name, int minArgs, int maxArgs,
+                      std::function<Variant(T&, std::span<Variant>)> fn) {
+        ClassInfo::Member m;
+        m.name = std::move(name);
+        m.minArgs = minArgs;
+        m.maxArgs = maxArgs;
+        m.call = [fn = std::move(fn)](Object& o, std::span<Variant> a) { return fn(static_cast<T&>(o), a); };
+        info_.add(std::move(m));
+        return *this;
+    }
+
+    // A read-only property, or one with Let (value assignments).
+    template <class R, class... P>
+    ClassBuilder& property(std::string name, R (T::*getter)(P...) const) {
+        return method(std::move(name), getter);
+    }
+    template <class R, class... P>
+    ClassBuilder& property(std::string name, R (T::*getter)(P...)) {
+        return method(std::move(name), getter);
+    }
+    template <class G, class... Q>
+    ClassBuilder& property(std::string name, G getter, void (T::*letter)(Q...)) {
+        property(std::move(name), getter);
+        current().let = makePut<Q...>(letter);
+        return *this;
+    }
+    // A property that takes objects (Set), optionally also Let.
+    template <class G, class... Q>
+    ClassBuilder& objectProperty(std::string name, G getter, void (T::*setter)(Q...)) {
+        property(std::move(name), getter);
+        current().set = makePut<Q...>(setter);
+        return *this;
+    }
+    // A write-only property.
+    template <class... Q>
+    ClassBuilder& writeOnly(std::string name, void (T::*letter)(Q...)) {
+        ClassInfo::Member m;
+        m.name = std::move(name);
+        m.maxArgs = static_cast<int>(sizeof...(Q)) - 1;
+        m.minArgs = m.maxArgs;
+        m.let = makePut<Q...>(letter);
+        info_.add(std::move(m));
+        return *this;
+    }
+
+    // Makes the member added last the default member.
+    ClassBuilder& asDefault() {
+        info_.setDefault(static_cast<DispId>(info_.members().size()));
+        return *this;
+    }
+
+private:
+    ClassInfo::Member& current() { return const_cast<ClassInfo::Member&>(info_.members().back()); }
+
+    template <class R, class... P, class Fn>
+    ClassBuilder& addMethod(std::string name, Fn fn) {
+        ClassInfo::Member m;
+        m.name = std::move(name);
+        m.maxArgs = static_cast<int>(sizeof...(P));
+        m.minArgs = detail::requiredCount<P...>();
+        m.call = [fn](Object& o, std::span<Variant> a) -> Variant {
+            return detail::callWith<T, R, P...>(static_cast<T&>(o), fn, a, std::index_sequence_for<P...>{});
+        };
+        info_.add(std::move(m));
+        return *this;
+    }
+
+    // Setter members take the index arguments first and the value last.
+    template <class... Q>
+    ClassInfo::PutFn makePut(void (T::*fn)(Q...)) {
+        return [fn](Object& o, std::span<Variant> indices, const Variant& value) {
+            std::vector<Variant> all(indices.begin(), indices.end());
+            all.push_back(value);
+            detail::callWith<T, void, Q...>(
+                static_cast<T&>(o), [fn](T& s, auto&&... a) { (s.*fn)(std::forward<decltype(a)>(a)...); },
+                std::span<Variant>(all), std::index_sequence_for<Q...>{});
+        };
+    }
+
+    ClassInfo& info_;
+};
+
+template <class T, class F>
+ClassInfo ClassInfo::build(std::string name, F&& describe) {
+    ClassInfo info(std::move(name));
+    ClassBuilder<T> builder(info);
+    describe(builder);
+    return info;
+}
+
+}  // namespace automation

@@ -1,0 +1,115 @@
+#include "automation/ClassInfo.h"
+
+#include "automation/SafeArray.h"
+
+namespace automation {
+
+namespace detail {
+void raiseArgumentNotOptional() { raise(err::ArgumentNotOptional); }
+void raiseTypeMismatch() { raise(err::TypeMismatch); }
+}  // namespace detail
+
+DispId ClassInfo::idOfName(std::string_view name) const {
+    auto it = ids_.find(name);
+    return it == ids_.end() ? DispIdUnknown : it->second;
+}
+
+const ClassInfo::Member* ClassInfo::member(DispId id) const {
+    if (id == DispIdValue) id = default_;
+    if (id < 1 || id > static_cast<DispId>(members_.size())) return nullptr;
+    return &members_[static_cast<size_t>(id - 1)];
+}
+
+ClassInfo::Member& ClassInfo::add(Member m) {
+    auto it = ids_.find(m.name);
+    if (it != ids_.end()) {
+        // A derived class replaces a member of its base.
+        auto& slot = members_[static_cast<size_t>(it->second - 1)];
+        slot = std::move(m);
+        return slot;
+    }
+    members_.push_back(std::move(m));
+    ids_.emplace(members_.back().name, static_cast<DispId>(members_.size()));
+    return members_.back();
+}
+
+void ClassInfo::inherit(const ClassInfo& base) {
+    for (const auto& m : base.members_) add(m);
+    if (base.default_ != DispIdUnknown && default_ == DispIdUnknown) default_ = idOfName(base.members_[base.default_ - 1].name);
+}
+
+namespace {
+// Applies left-over arguments to a value: an object's default member or an array element.
+Variant applyIndices(Variant value, std::span<Variant> args, CallType type) {
+    if (value.isObject()) {
+        Object& o = objectOf(value);
+        return o.invoke(DispIdValue, type == CallType::Method ? CallType::Get : type, args);
+    }
+    if (value.isArray()) {
+        std::vector<int32_t> idx;
+        for (auto& a : args) idx.push_back(a.toLong());
+        return value.arr()->at(idx);
+    }
+    raise(err::WrongNumberOfArguments);
+}
+}  // namespace
+
+Variant ClassInfo::invoke(Object& self, DispId id, CallType type, std::span<Variant> args) const {
+    const Member* m = member(id);
+    if (!m) raise(err::MemberNotSupported, self.className());
+
+    if (type == CallType::Let || type == CallType::Set) {
+        if (args.empty()) raise(err::WrongNumberOfArguments);
+        const Variant& value = args.back();
+        auto indices = args.first(args.size() - 1);
+        const PutFn* put = nullptr;
+        if (type == CallType::Set) put = m->set ? &m->set : (m->let ? &m->let : nullptr);
+        else put = m->let ? &m->let : (m->set && value.isObject() ? &m->set : nullptr);
+        if (put) {
+            if (static_cast<int>(indices.size()) > m->maxArgs) raise(err::WrongNumberOfArguments);
+            (*put)(self, indices, value);
+            return Variant();
+        }
+        // obj.Prop(i) = v where Prop returns an object with a default member.
+        if (m->call && m->maxArgs == 0 && !indices.empty()) {
+            Variant target = m->call(self, {});
+            if (target.isObject()) {
+                objectOf(target).invoke(DispIdValue, type, args);
+                return Variant();
+            }
+        }
+        raise(err::MemberNotSupported, self.className());
+    }
+
+    if (!m->call) raise(err::MemberNotSupported, self.className());
+    int n = static_cast<int>(args.size());
+    if (n > m->maxArgs) {
+        if (m->maxArgs == 0) return applyIndices(m->call(self, {}), args, type);
+        raise(err::WrongNumberOfArguments);
+    }
+    if (n < m->minArgs) {
+        for (int i = 0; i < n; ++i)
+            if (args[static_cast<size_t>(i)].isMissing()) raise(err::ArgumentNotOptional);
+        raise(err::ArgumentNotOptional);
+    }
+    if (n == m->maxArgs) return m->call(self, args);
+    // Fill the optional arguments left out with Missing.
+    Variant buffer[8];
+    std::vector<Variant> heap;
+    std::span<Variant> full;
+    if (m->maxArgs <= 8) {
+        for (int i = 0; i < n; ++i) buffer[i] = std::move(args[static_cast<size_t>(i)]);
+        for (int i = n; i < m->maxArgs; ++i) buffer[i] = Variant::missing();
+        full = std::span<Variant>(buffer, static_cast<size_t>(m->maxArgs));
+    } else {
+        heap.assign(args.begin(), args.end());
+        heap.resize(static_cast<size_t>(m->maxArgs), Variant::missing());
+        full = heap;
+    }
+    Variant r = m->call(self, full);
+    // By-reference arguments come back to the caller's slots.
+    for (int i = 0; i < n; ++i) args[static_cast<size_t>(i)] = std::move(full[static_cast<size_t>(i)]);
+    return r;
+}
+
+}  // namespace automation

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "automation/ClassInfo.h"
+#include "automation/DynamicObject.h"
+#include "automation/Registry.h"
+
+using namespace automation;
+
+namespace {
+
+class Counter : public Object {
+public:
+    const ClassInfo& classInfo() const override {
+        static const ClassInfo info = ClassInfo::build<Counter>("Counter", [](auto& c) {
+            c.property("Value", &Counter::value, &Counter::setValue).asDefault();
+            c.method("Add", &Counter::add);
+            c.method("Swap", &Counter::swap);
+            c.method("Describe", &Counter::describe);
+            c.method("Bump", &Counter::bump);
+            c.property("Item", &Counter::item, &Counter::setItem);
+            c.objectProperty("Partner", &Counter::partner, &Counter::setPartner);
+        });
+        return info;
+    }
+
+    int32_t value() const { return value_; }
+    void setValue(int32_t v) { value_ = v; }
+    // Adds `by` (1 when left out) and reports whether the limit was passed.
+    bool add(std::optional<int32_t> by, const Variant& limit) {
+        value_ += by.value_or(1);
+        events().raiseValues("Changed", value_);
+        return !limit.isMissing() && value_ > limit.toLong();
+    }
+    void swap(Variant& other) {
+        Variant old = other;
+        other = Variant(value_);
+        value_ = old.toLong();
+    }
+    std::string describe(std::string_view prefix) const { return std::string(prefix) + std::to_string(value_); }
+    void bump(int32_t& n) { n += 10; }
+    std::string item(int32_t i) const { return "item" + std::to_string(i); }
+    void setItem(int32_t i, std::string v) { lastItem_ = std::to_string(i) + "=" + v; }
+    std::shared_ptr<Counter> partner() const { return partner_; }
+    void setPartner(std::shared_ptr<Counter> p) { partner_ = std::move(p); }
+
+    std::string lastItem_;
+
+private:
+    int32_t value_ = 0;
+    std::shared_ptr<Counter> partner_;
+};
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AutomationError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(LateBinding, CreatedByEitherProgIdInAnyCase) {
+    Registry::Override scope;
+    scope.add("QelTest.Counter", [] { return std::make_shared<Counter>(); });
+    scope.add("ZarTest.Counter", [] { return std::make_shared<Counter>(); });
+
+    ObjectPtr a = CreateObject("qeltest.COUNTER");
+    ObjectPtr b = CreateObject("ZARTEST.counter");
+    EXPECT_EQ(a->className(), "Counter");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(errorOf([] { CreateObject("Nobody.Here"); }), err::CannotCreateObject);
+}
+
+TEST(LateBinding, OptionalByRefAndDefaultMember) {
+    auto c = std::make_shared<Counter>();
+    Object& o = *c;
+
+    EXPECT_FALSE(o.call("add").toBool());                 // optional `by` left out: 1
+    EXPECT_TRUE(o.call("ADD", 5, 3).toBool());            // 6 > 3
+    EXPECT_EQ(Variant(c).toLong(), 6);                    // default member
+    EXPECT_EQ(o.get("value").toLong(), 6);
+
+    Variant other(42);
+    o.call("Swap", byRef(other));
+    EXPECT_EQ(other.toLong(), 6);
+    EXPECT_EQ(c->value(), 42);
+
+    Variant n(1);
+    o.call("Bump", byRef(n));  // a typed by-reference parameter comes back too
+    EXPECT_EQ(n.toLong(), 11);
+
+    EXPECT_EQ(o.call("Describe", "v=").str(), "v=42");
+    EXPECT_EQ(errorOf([&] { o.call("Describe"); }), err::ArgumentNotOptional);
+    EXPECT_EQ(errorOf([&] { o.call("Describe", "a", "b"); }), err::WrongNumberOfArguments);
+    EXPECT_EQ(errorOf([&] { o.call("NoSuchThing"); }), err::MemberNotSupported);
+
+    o.let("Value", Variant("7"));
+    EXPECT_EQ(c->value(), 7);
+    EXPECT_EQ(o.get("Item", 3).str(), "item3");
+    Variant args[] = {Variant(2), Variant("two")};
+    o.invokeByName("Item", CallType::Let, args);
+    EXPECT_EQ(c->lastItem_, "2=two");
+
+    auto p = std::make_shared<Counter>();
+    o.set("Partner", Variant(p));
+    EXPECT_EQ(c->partner(), p);
+    EXPECT_EQ(errorOf([&] { o.set("Partner", Variant(std::make_shared<DynamicObject>())); }), err::TypeMismatch);
+}
+
+TEST(LateBinding, EventsReachEveryListenerWithByRefArguments) {
+    auto c = std::make_shared<Counter>();
+    std::vector<int> seen;
+    c->events().connect("changed", [&](std::span<Variant> a) { seen.push_back(a[0].toLong()); });
+    int second = c->events().connect("Changed", [&](std::span<Variant> a) { seen.push_back(-a[0].toLong()); });
+    c->add(2, Variant::missing());
+    EXPECT_EQ(seen, (std::vector<int>{2, -2}));
+    c->events().disconnect(second);
+    c->add(1, Variant::missing());
+    EXPECT_EQ(seen.size(), 3u);
+
+    // A listener can change a by-reference argument (a Cancel flag).
+    EventSource src;
+    src.connect("QueryUnload", [](std::span<Variant> a) { a[0] = Variant(true); });
+    Variant cancel(false);
+    src.raise("QueryUnload", std::span<Variant>(&cancel, 1));
+    EXPECT_TRUE(cancel.toBool());
+
+    // A late-bound sink gets the events it has members for.
+    auto sink = std::make_shared<DynamicObject>("Sink");
+    int got = 0;
+    sink->on("obj_Changed", [&](std::span<Variant> a) { got = a[0].toLong(); return Variant(); });
+    c->events().connectSink(sink, "obj_");
+    c->add(5, Variant::missing());
+    EXPECT_EQ(got, 8);
+}
+
+TEST(LateBinding, MonitorSeesNestedCallsOnce) {
+    struct Recorder : CallMonitor {
+        std::vector<std::string> log;
+        void methodEnter(Object&, std::string_view m) override { log.push_back("enter " + std::string(m)); }
+        void methodLeave(Object&, std::string_view m, bool failed) override {
+            log.push_back(std::string(failed ? "fail " : "leave ") + std::string(m));
+        }
+    };
+    auto rec = std::make_shared<Recorder>();
+    auto c = std::make_shared<Counter>();
+    c->attachMonitor(rec);
+    c->call("Add", 1);
+    {
+        // A typed member opening its own scope inside the dispatcher's scope counts once.
+        CallScope outer(*c, "Describe");
+        CallScope inner(*c, "Describe");
+    }
+    EXPECT_EQ(errorOf([&] { c->call("Describe"); }), err::ArgumentNotOptional);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter Add", "leave Add", "enter Describe", "leave Describe",
+                                                   "enter Describe", "fail Describe"}));
+}
+
+TEST(LateBinding, DynamicObjectRecordsCalls) {
+    auto d = std::make_shared<DynamicObject>("Stand");
+    d->property("Caption", Variant("x")).on("Run", [](std::span<Variant> a) { return Variant(a.size() == 2); });
+    d->defaultMember("Caption");
+    EXPECT_TRUE(d->call("run", 1, 2).toBool());
+    d->let("caption", Variant("y"));
+    EXPECT_EQ(Variant(ObjectPtr(d)).toString(), "y");
+    ASSERT_EQ(d->callsOf("Run").size(), 1u);
+    EXPECT_EQ(d->callsOf("Run")[0].args[1].toLong(), 2);
+}

@@ -1,0 +1,173 @@
+#pragma once
+// One SQLite connection with the behaviour the upper layers rely on:
+// WAL and a busy timeout so that several processes share a file; the TEXTCI
+// collation (see Text.h); the registered scalar functions; three-part names
+// resolved to attached files; @@TRANCOUNT-style transactions shared by the ADO
+// layer and by batches; a slot for the T-SQL engine's per-connection state.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sqldb/BatchResult.h"
+#include "sqldb/DbError.h"
+#include "sqldb/Value.h"
+
+struct sqlite3;
+
+namespace sqldb {
+
+class Executor;
+class Statement;
+class StatementCache;
+
+// Base of what an executor keeps per connection (the T-SQL engine's options,
+// caches, cursors). Destroyed with the connection.
+class SessionExtension {
+public:
+    virtual ~SessionExtension() = default;
+};
+
+class Database {
+public:
+    struct Options {
+        int busyTimeoutMs = 10000;
+        bool foreignKeys = false;   // the system's schema declares few keys; off as on the original server
+        bool readOnly = false;
+        bool create = true;         // create the file when missing
+    };
+
+    // Maps a catalogue name ("AcctCtl") to a database file; nullopt when unknown.
+    using CatalogResolver = std::function<std::optional<std::string>(std::string_view catalog)>;
+
+    // Opens a file (":memory:" for a private in-memory database). Throws DbError.
+    explicit Database(const std::string& path);
+    Database(const std::string& path, const Options& options);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // Runs SQLite SQL without results (several statements allowed). Throws DbError.
+    void exec(std::string_view sql);
+    // A prepared statement kept for reuse; see Statement.h.
+    StatementCache& statements() { return *statements_; }
+
+    std::int64_t lastInsertId() const;
+    std::int64_t changes() const;
+
+    // ---- running texts -------------------------------------------------------
+    // Runs a text through this connection's executor (the T-SQL engine once it
+    // is installed, otherwise SQLite SQL as it stands). "?" marks are bound to
+    // params in order.
+    BatchResult execute(std::string_view text, std::span<const Value> params = {});
+    void setExecutor(std::shared_ptr<Executor> executor) { executor_ = std::move(executor); }
+    std::shared_ptr<Executor> executor() const;
+    static void setDefaultExecutor(std::shared_ptr<Executor> executor);
+    static std::shared_ptr<Executor> defaultExecutor();
+
+    // ---- transactions --------------------------------------------------------
+    // @@TRANCOUNT: explicit transactions begun by BEGIN TRAN or the ADO layer.
+    int transactionLevel() const { return level_; }
+    // Nests like SQL Server: the outermost begin starts a write transaction
+    // (BEGIN IMMEDIATE, or a savepoint inside a running batch), inner ones count.
+    void beginTransaction();
+    // Lowers the level; at 0 the work is committed. Throws when none is open.
+    void commitTransaction();
+    // Rolls back the whole explicit transaction whatever the level. Throws when none is open.
+    void rollbackTransaction();
+    // True while SQLite holds a transaction open on this connection.
+    bool inTransaction() const;
+
+    // ---- catalogues ----------------------------------------------------------
+    static void setDefaultCatalogResolver(CatalogResolver resolver);
+    void setCatalogResolver(CatalogResolver resolver) { resolver_ = std::move(resolver); }
+    // The catalogue name of this database itself ("AIS2008"), so that
+    // three-part names naming it stay on this file.
+    void setCatalogName(std::string name) { catalogName_ = std::move(name); }
+    const std::string& catalogName() const { return catalogName_; }
+    // Schema name under which the catalogue's tables are reachable: "main" for
+    // this database, else the attached alias (attaching the file on first use).
+    // Throws DbError (NoSuchTable) for an unknown catalogue, (Transaction) when
+    // the file would have to be attached inside a transaction.
+    std::string attachCatalog(std::string_view catalog);
+    // Like attachCatalog, but nullopt instead of throwing for an unknown catalogue.
+    std::optional<std::string> findCatalog(std::string_view catalog);
+
+    // ---- executor state ------------------------------------------------------
+    SessionExtension* session() const { return session_.get(); }
+    void setSession(std::unique_ptr<SessionExtension> session) { session_ = std::move(session); }
+
+    // Errors raised inside SQL functions travel here until the statement's
+    // step reports the failure (Statement reads it back).
+    void setPendingError(DbError error);
+    std::optional<DbError> takePendingError();
+
+    // Installs the scalar functions registered since the last call (cheap when nothing changed).
+    void refreshRegisteredFunctions();
+
+    // Code run on every connection right after it opens (for example an
+    // executor's own SQL functions). Connections opened earlier are not visited.
+    static void addConnectionInitializer(std::function<void(Database&)> initializer);
+
+private:
+    friend class BatchUnit;
+    struct UnitFrame {
+        bool ownsTransaction = false;
+        bool alive = true;
+        int levelAtStart = 0;
+        std::string savepoint;
+    };
+    void configure(const Options& options);
+    void markUnitsDead(std::size_t from);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::string catalogName_;
+    std::unique_ptr<StatementCache> statements_;
+    std::shared_ptr<Executor> executor_;
+    std::unique_ptr<SessionExtension> session_;
+    CatalogResolver resolver_;
+    std::map<std::string, std::string> attached_;  // lower-case catalogue -> schema alias
+    std::optional<DbError> pendingError_;
+    std::uint64_t functionsGeneration_ = 0;
+
+    int level_ = 0;
+    bool explicitIsSavepoint_ = false;
+    bool commitWhenExplicitEnds_ = false;
+    std::vector<UnitFrame> units_;
+};
+
+// All-or-nothing scope for one batch. Outside any transaction it begins one
+// (BEGIN IMMEDIATE for texts that write, BEGIN otherwise); inside one it takes a
+// savepoint. commit() keeps the work; leaving the scope without commit() undoes
+// it. Explicit transactions begun inside the batch are honoured: a batch that
+// leaves BEGIN TRAN open keeps its work pending until that transaction ends.
+class BatchUnit {
+public:
+    enum class Mode { Deferred, Immediate };
+    BatchUnit(Database& db, Mode mode);
+    ~BatchUnit();
+    BatchUnit(const BatchUnit&) = delete;
+    BatchUnit& operator=(const BatchUnit&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Database& db_;
+    std::size_t index_;
+    bool done_ = false;
+};
+
+}  // namespace sqldb

@@ -1,0 +1,102 @@
+#pragma once
+// A prepared SQLite statement with Value binding and reading, and the
+// per-connection cache of prepared statements keyed by their SQL text.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "sqldb/ColumnType.h"
+#include "sqldb/ResultSet.h"
+#include "sqldb/Value.h"
+
+struct sqlite3_stmt;
+
+namespace sqldb {
+
+class Database;
+
+class Statement {
+public:
+    Statement() = default;
+    // Prepares the first statement of sql; tail (if given) receives the rest.
+    Statement(Database& db, std::string_view sql, std::string_view* tail = nullptr);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool valid() const { return stmt_ != nullptr; }
+    sqlite3_stmt* handle() const { return stmt_; }
+    Database& database() const { return *db_; }
+    std::string sql() const;
+
+    int parameterCount() const;
+    void bind(int index, const Value& value);  // 1-based
+    void bindAll(std::span<const Value> values);
+    void clearBindings();
+    void reset();
+
+    // Advances; true when a row is ready. Throws DbError (with the pending
+    // error of a SQL function when one failed).
+    bool step();
+    // Runs to the end, discarding rows; returns the number of rows changed.
+    std::int64_t run();
+
+    int columnCount() const;
+    std::string columnName(int i) const;
+    Value column(int i) const;
+    // Metadata from SQLite: declared type, base table and column, key and identity flags.
+    Column describeColumn(int i) const;
+    bool readOnly() const;
+
+    // Steps through all rows into a result set described by describeColumn.
+    ResultSet readAll();
+    // Same, with the caller's column descriptions (one per result column).
+    ResultSet readAll(std::vector<Column> columns);
+
+private:
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Prepared statements kept by SQL text, least recently used dropped first.
+// acquire() hands out a statement reset and unbound; when the cached one is in
+// use (a nested run of the same text) a fresh one is prepared for the caller.
+class StatementCache {
+public:
+    class Lease {
+    public:
+        Lease(std::shared_ptr<Statement> stmt) : stmt_(std::move(stmt)) {}
+        ~Lease();
+        Lease(Lease&&) = default;
+        Lease& operator=(Lease&&) = default;
+        Statement& operator*() const { return *stmt_; }
+        Statement* operator->() const { return stmt_.get(); }
+
+    private:
+        std::shared_ptr<Statement> stmt_;
+    };
+
+    StatementCache(Database& db, std::size_t capacity = 256) : db_(db), capacity_(capacity) {}
+    Lease acquire(std::string_view sql);
+    void clear();
+    std::size_t size() const { return map_.size(); }
+
+private:
+    struct Entry {
+        std::shared_ptr<Statement> stmt;
+        std::list<std::string>::iterator order;
+    };
+    Database& db_;
+    std::size_t capacity_;
+    std::list<std::string> lru_;
+    std::unordered_map<std::string, Entry> map_;
+};
+
+}  // namespace sqldb

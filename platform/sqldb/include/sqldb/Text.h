@@ -1,0 +1,28 @@
+#pragma once
+// Text rules shared by the database layers: names compare case-insensitively
+// (ASCII), and text values compare the way SQL Server's default collation does:
+// without regard to letter case and ignoring trailing blanks.
+
+#include <string>
+#include <string_view>
+
+namespace sqldb {
+
+// Name of the collation registered on every connection with compareText.
+inline constexpr const char* kTextCollation = "TEXTCI";
+
+// <0, 0, >0. Case-insensitive for ASCII letters (other characters compare by
+// their UTF-8 bytes), trailing blanks ignored.
+int compareText(std::string_view a, std::string_view b);
+bool textEquals(std::string_view a, std::string_view b);
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+std::string toLowerAscii(std::string_view s);
+std::string toUpperAscii(std::string_view s);
+std::string_view trimRightBlanks(std::string_view s);
+std::string_view trimBlanks(std::string_view s);
+
+// Number of characters of a UTF-8 text.
+std::size_t utf8Length(std::string_view s);
+
+}  // namespace sqldb

@@ -1,0 +1,386 @@
+#include "sqldb/Database.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+#include "sqldb/DateTime.h"
+#include "sqldb/Executor.h"
+#include "sqldb/ProcedureRegistry.h"
+#include "sqldb/SqliteValues.h"
+#include "sqldb/Statement.h"
+#include "sqldb/Text.h"
+
+namespace sqldb {
+
+namespace {
+
+std::mutex globalsMutex;
+
+std::shared_ptr<Executor>& defaultExecutorSlot() {
+    static std::shared_ptr<Executor> executor;
+    return executor;
+}
+
+Database::CatalogResolver& defaultResolverSlot() {
+    static Database::CatalogResolver resolver;
+    return resolver;
+}
+
+std::vector<std::function<void(Database&)>>& initializers() {
+    static std::vector<std::function<void(Database&)>> list;
+    return list;
+}
+
+int collateText(void*, int n1, const void* p1, int n2, const void* p2) {
+    return compareText(std::string_view(static_cast<const char*>(p1), static_cast<std::size_t>(n1)),
+                       std::string_view(static_cast<const char*>(p2), static_cast<std::size_t>(n2)));
+}
+
+void nowFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+    auto text = formatDateTime(now());
+    sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+struct FunctionBinding {
+    Database* db;
+    std::shared_ptr<const ScalarFunctionDefinition> definition;
+};
+
+void callRegisteredFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* binding = static_cast<FunctionBinding*>(sqlite3_user_data(ctx));
+    std::vector<Value> args;
+    args.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) args.push_back(readValue(argv[i]));
+    try {
+        resultValue(ctx, binding->definition->body(args));
+    } catch (const DbError& e) {
+        binding->db->setPendingError(e);
+        sqlite3_result_error(ctx, e.message().c_str(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+std::string quoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+Database::Database(const std::string& path) : Database(path, Options{}) {}
+
+Database::Database(const std::string& path, const Options& options) : path_(path) {
+    int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (options.create && !options.readOnly) flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DbError(ErrorCode::Other, "cannot open database file '" + path + "': " + msg, rc);
+    }
+    statements_ = std::make_unique<StatementCache>(*this);
+    try {
+        configure(options);
+    } catch (...) {
+        statements_.reset();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+Database::~Database() { close(); }
+
+void Database::configure(const Options& options) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    bool memory = path_.empty() || path_ == ":memory:" || path_.rfind("file::memory:", 0) == 0;
+    if (!memory && !options.readOnly) {
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+    }
+    exec(options.foreignKeys ? "PRAGMA foreign_keys=ON" : "PRAGMA foreign_keys=OFF");
+    sqlite3_create_collation_v2(db_, kTextCollation, SQLITE_UTF8, nullptr, collateText, nullptr);
+    sqlite3_create_function_v2(db_, "sqldb_now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr, nullptr);
+    refreshRegisteredFunctions();
+    std::vector<std::function<void(Database&)>> list;
+    {
+        std::lock_guard<std::mutex> lock(globalsMutex);
+        list = initializers();
+    }
+    for (auto& init : list) init(*this);
+}
+
+void Database::close() {
+    if (!db_) return;
+    session_.reset();
+    if (statements_) statements_->clear();
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    level_ = 0;
+    units_.clear();
+}
+
+void Database::exec(std::string_view sql) {
+    if (!db_) throw DbError(ErrorCode::Other, "the database is closed");
+    std::string text(sql);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        auto pending = takePendingError();
+        if (pending) throw *pending;
+        throw sqliteError(db_, rc);
+    }
+}
+
+std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
+
+BatchResult Database::execute(std::string_view text, std::span<const Value> params) {
+    if (!db_) throw DbError(ErrorCode::Other, "the database is closed");
+    auto ex = executor();
+    return ex->execute(*this, text, params);
+}
+
+std::shared_ptr<Executor> Database::executor() const {
+    if (executor_) return executor_;
+    {
+        std::lock_guard<std::mutex> lock(globalsMutex);
+        if (defaultExecutorSlot()) return defaultExecutorSlot();
+    }
+    static auto passThrough = std::make_shared<PassThroughExecutor>();
+    return passThrough;
+}
+
+void Database::setDefaultExecutor(std::shared_ptr<Executor> executor) {
+    std::lock_guard<std::mutex> lock(globalsMutex);
+    defaultExecutorSlot() = std::move(executor);
+}
+
+std::shared_ptr<Executor> Database::defaultExecutor() {
+    std::lock_guard<std::mutex> lock(globalsMutex);
+    return defaultExecutorSlot();
+}
+
+void Database::addConnectionInitializer(std::function<void(Database&)> initializer) {
+    std::lock_guard<std::mutex> lock(globalsMutex);
+    initializers().push_back(std::move(initializer));
+}
+
+void Database::setDefaultCatalogResolver(CatalogResolver resolver) {
+    std::lock_guard<std::mutex> lock(globalsMutex);
+    defaultResolverSlot() = std::move(resolver);
+}
+
+void Database::setPendingError(DbError error) { pendingError_ = std::move(error); }
+
+std::optional<DbError> Database::takePendingError() {
+    auto e = std::move(pendingError_);
+    pendingError_.reset();
+    return e;
+}
+
+void Database::refreshRegisteredFunctions() {
+    auto& registry = ProcedureRegistry::instance();
+    auto gen = registry.generation();
+    if (gen == functionsGeneration_) return;
+    functionsGeneration_ = gen;
+    for (auto& def : registry.functions()) {
+        auto* binding = new FunctionBinding{this, def};
+        int flags = SQLITE_UTF8 | (def->deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db_, ProcedureRegistry::normalizeName(def->name).c_str(), def->arity, flags,
+                                   binding, callRegisteredFunction, nullptr, nullptr,
+                                   [](void* p) { delete static_cast<FunctionBinding*>(p); });
+    }
+}
+
+// ---- catalogues --------------------------------------------------------------
+
+std::optional<std::string> Database::findCatalog(std::string_view catalog) {
+    std::string key = toLowerAscii(catalog);
+    if (key.empty() || key == "main" || (!catalogName_.empty() && equalsIgnoreCase(catalogName_, catalog)))
+        return std::string("main");
+    if (key == "tempdb" || key == "temp") return std::string("temp");
+    auto it = attached_.find(key);
+    if (it != attached_.end()) return it->second;
+    CatalogResolver resolver = resolver_;
+    if (!resolver) {
+        std::lock_guard<std::mutex> lock(globalsMutex);
+        resolver = defaultResolverSlot();
+    }
+    if (!resolver) return std::nullopt;
+    auto file = resolver(catalog);
+    if (!file || file->empty()) return std::nullopt;
+    if (*file == path_) {
+        attached_[key] = "main";
+        return std::string("main");
+    }
+    if (inTransaction())
+        throw DbError(ErrorCode::Transaction,
+                      "Database '" + std::string(catalog) + "' cannot be opened inside a transaction.");
+    std::string alias(catalog);
+    Statement attach(*this, "ATTACH DATABASE ? AS " + quoteIdentifier(alias));
+    attach.bind(1, Value(*file));
+    attach.run();
+    try {
+        exec("PRAGMA " + quoteIdentifier(alias) + ".journal_mode=WAL");
+    } catch (const DbError&) {
+        // A read-only file keeps its journal mode.
+    }
+    attached_[key] = alias;
+    return alias;
+}
+
+std::string Database::attachCatalog(std::string_view catalog) {
+    auto alias = findCatalog(catalog);
+    if (!alias)
+        throw DbError(ErrorCode::NoSuchTable,
+                      "Database '" + std::string(catalog) + "' does not exist. Make sure that the name is entered correctly.",
+                      911);
+    return *alias;
+}
+
+// ---- transactions ------------------------------------------------------------
+
+bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void Database::markUnitsDead(std::size_t from) {
+    for (std::size_t i = from; i < units_.size(); ++i) units_[i].alive = false;
+}
+
+void Database::beginTransaction() {
+    if (level_ == 0) {
+        if (!inTransaction()) {
+            exec("BEGIN IMMEDIATE");
+            explicitIsSavepoint_ = false;
+        } else {
+            exec("SAVEPOINT sqldb_tran");
+            explicitIsSavepoint_ = true;
+        }
+    }
+    ++level_;
+}
+
+void Database::commitTransaction() {
+    if (level_ == 0)
+        throw DbError(ErrorCode::Transaction,
+                      "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3902);
+    if (level_ > 1) {
+        --level_;
+        return;
+    }
+    if (explicitIsSavepoint_) {
+        exec("RELEASE sqldb_tran");
+        if (commitWhenExplicitEnds_) {
+            commitWhenExplicitEnds_ = false;
+            exec("COMMIT");
+        }
+    } else {
+        exec("COMMIT");
+    }
+    level_ = 0;
+    explicitIsSavepoint_ = false;
+}
+
+void Database::rollbackTransaction() {
+    if (level_ == 0)
+        throw DbError(ErrorCode::Transaction,
+                      "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3903);
+    level_ = 0;
+    if (explicitIsSavepoint_) {
+        explicitIsSavepoint_ = false;
+        exec("ROLLBACK TO sqldb_tran");
+        exec("RELEASE sqldb_tran");
+        if (commitWhenExplicitEnds_) {
+            commitWhenExplicitEnds_ = false;
+            exec("COMMIT");
+        }
+    } else {
+        if (inTransaction()) exec("ROLLBACK");
+        markUnitsDead(0);
+    }
+}
+
+BatchUnit::BatchUnit(Database& db, Mode mode) : db_(db), index_(db.units_.size()) {
+    Database::UnitFrame frame;
+    frame.levelAtStart = db.level_;
+    if (!db.inTransaction()) {
+        db.exec(mode == Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+        frame.ownsTransaction = true;
+    } else {
+        frame.savepoint = "sqldb_unit" + std::to_string(index_);
+        db.exec("SAVEPOINT " + frame.savepoint);
+    }
+    db.units_.push_back(frame);
+}
+
+BatchUnit::~BatchUnit() {
+    if (!done_) {
+        try {
+            rollback();
+        } catch (...) {
+            // Destructors must not throw; the connection reports the state on next use.
+        }
+    }
+}
+
+void BatchUnit::commit() {
+    if (done_) return;
+    auto frame = db_.units_[index_];
+    if (frame.alive) {
+        if (frame.ownsTransaction) {
+            if (db_.level_ > 0 && db_.explicitIsSavepoint_) {
+                // BEGIN TRAN inside the batch is still open: its end decides.
+                db_.commitWhenExplicitEnds_ = true;
+            } else if (db_.level_ == 0 && db_.inTransaction()) {
+                db_.exec("COMMIT");
+            }
+        } else {
+            try {
+                db_.exec("RELEASE " + frame.savepoint);
+            } catch (const DbError&) {
+                // Already released together with an enclosing savepoint.
+            }
+        }
+    }
+    done_ = true;
+    db_.units_.resize(index_);
+}
+
+void BatchUnit::rollback() {
+    if (done_) return;
+    done_ = true;
+    auto frame = db_.units_[index_];
+    db_.units_.resize(index_);
+    if (!frame.alive) return;
+    if (frame.ownsTransaction) {
+        if (db_.inTransaction()) db_.exec("ROLLBACK");
+        db_.level_ = 0;
+        db_.explicitIsSavepoint_ = false;
+        db_.commitWhenExplicitEnds_ = false;
+    } else {
+        try {
+            db_.exec("ROLLBACK TO " + frame.savepoint);
+            db_.exec("RELEASE " + frame.savepoint);
+        } catch (const DbError&) {
+            return;
+        }
+        if (db_.level_ > frame.levelAtStart) {
+            // Transactions begun inside the batch went with its savepoint.
+            db_.level_ = frame.levelAtStart;
+            if (frame.levelAtStart == 0) db_.explicitIsSavepoint_ = false;
+        }
+    }
+}
+
+}  // namespace sqldb

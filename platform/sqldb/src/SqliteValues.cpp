@@ -1,0 +1,93 @@
+#include "sqldb/SqliteValues.h"
+
+#include <cstring>
+#include <string>
+
+namespace sqldb {
+
+Value readValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+        case SQLITE_TEXT: {
+            auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return Value(std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+        }
+        case SQLITE_BLOB: {
+            auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            int n = sqlite3_value_bytes(v);
+            return Value::blob(Blob(p, p + n));
+        }
+        default: return Value();
+    }
+}
+
+Value readColumn(sqlite3_stmt* s, int i) {
+    switch (sqlite3_column_type(s, i)) {
+        case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, i)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
+        case SQLITE_TEXT: {
+            auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, i))));
+        }
+        case SQLITE_BLOB: {
+            auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, i));
+            int n = sqlite3_column_bytes(s, i);
+            return Value::blob(p ? Blob(p, p + n) : Blob());
+        }
+        default: return Value();
+    }
+}
+
+void bindValue(sqlite3_stmt* s, int index, const Value& v) {
+    int rc = SQLITE_OK;
+    switch (v.kind()) {
+        case ValueKind::Null: rc = sqlite3_bind_null(s, index); break;
+        case ValueKind::Integer: rc = sqlite3_bind_int64(s, index, v.integer()); break;
+        case ValueKind::Real: rc = sqlite3_bind_double(s, index, v.real()); break;
+        case ValueKind::Text:
+            rc = sqlite3_bind_text64(s, index, v.text().data(), v.text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        case ValueKind::Blob:
+            rc = sqlite3_bind_blob64(s, index, v.bytes().data(), v.bytes().size(), SQLITE_TRANSIENT);
+            break;
+    }
+    if (rc != SQLITE_OK) throw sqliteError(sqlite3_db_handle(s), rc);
+}
+
+void resultValue(sqlite3_context* ctx, const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Null: sqlite3_result_null(ctx); break;
+        case ValueKind::Integer: sqlite3_result_int64(ctx, v.integer()); break;
+        case ValueKind::Real: sqlite3_result_double(ctx, v.real()); break;
+        case ValueKind::Text:
+            sqlite3_result_text64(ctx, v.text().data(), v.text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        case ValueKind::Blob:
+            sqlite3_result_blob64(ctx, v.bytes().data(), v.bytes().size(), SQLITE_TRANSIENT);
+            break;
+    }
+}
+
+DbError sqliteError(sqlite3* db, int rc) {
+    int ext = db ? sqlite3_extended_errcode(db) : rc;
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    ErrorCode code = ErrorCode::Other;
+    switch (rc & 0xff) {
+        case SQLITE_CONSTRAINT: code = ErrorCode::Constraint; break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: code = ErrorCode::Busy; break;
+        default:
+            if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0 ||
+                msg.rfind("unknown database", 0) == 0)
+                code = ErrorCode::NoSuchTable;
+            else if (msg.rfind("no such column", 0) == 0)
+                code = ErrorCode::NoSuchColumn;
+            else if (msg.find("syntax error") != std::string::npos || msg.rfind("incomplete input", 0) == 0)
+                code = ErrorCode::Syntax;
+            break;
+    }
+    return DbError(code, msg, ext);
+}
+
+}  // namespace sqldb

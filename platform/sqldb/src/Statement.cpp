@@ -1,0 +1,159 @@
+#include "sqldb/Statement.h"
+
+#include <sqlite3.h>
+
+#include "sqldb/Database.h"
+#include "sqldb/DbError.h"
+#include "sqldb/SqliteValues.h"
+
+namespace sqldb {
+
+Statement::Statement(Database& db, std::string_view sql, std::string_view* tail) : db_(&db) {
+    const char* rest = nullptr;
+    int rc = sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, &rest);
+    if (rc != SQLITE_OK) {
+        auto err = sqliteError(db.handle(), rc);
+        if (stmt_) sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw err;
+    }
+    if (tail) *tail = rest ? std::string_view(rest, static_cast<std::size_t>(sql.data() + sql.size() - rest))
+                           : std::string_view();
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+std::string Statement::sql() const { return stmt_ ? sqlite3_sql(stmt_) : ""; }
+
+int Statement::parameterCount() const { return stmt_ ? sqlite3_bind_parameter_count(stmt_) : 0; }
+
+void Statement::bind(int index, const Value& value) { bindValue(stmt_, index, value); }
+
+void Statement::bindAll(std::span<const Value> values) {
+    int n = parameterCount();
+    for (int i = 0; i < n && i < static_cast<int>(values.size()); ++i) bindValue(stmt_, i + 1, values[i]);
+}
+
+void Statement::clearBindings() {
+    if (stmt_) sqlite3_clear_bindings(stmt_);
+}
+
+void Statement::reset() {
+    if (stmt_) sqlite3_reset(stmt_);
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    auto pending = db_->takePendingError();
+    auto err = pending ? *pending : sqliteError(db_->handle(), rc);
+    sqlite3_reset(stmt_);
+    throw err;
+}
+
+std::int64_t Statement::run() {
+    auto before = sqlite3_total_changes64(db_->handle());
+    while (step()) {
+    }
+    return sqlite3_total_changes64(db_->handle()) - before;
+}
+
+int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+std::string Statement::columnName(int i) const {
+    const char* n = sqlite3_column_name(stmt_, i);
+    return n ? n : "";
+}
+
+Value Statement::column(int i) const { return readColumn(stmt_, i); }
+
+bool Statement::readOnly() const { return stmt_ ? sqlite3_stmt_readonly(stmt_) != 0 : true; }
+
+Column Statement::describeColumn(int i) const {
+    Column c;
+    c.name = columnName(i);
+    if (const char* decl = sqlite3_column_decltype(stmt_, i)) c.declaredType = decl;
+    c.type = parseTypeName(c.declaredType);
+    const char* schema = sqlite3_column_database_name(stmt_, i);
+    const char* table = sqlite3_column_table_name(stmt_, i);
+    const char* origin = sqlite3_column_origin_name(stmt_, i);
+    if (table && origin) {
+        c.baseCatalog = schema ? schema : "main";
+        c.baseTable = table;
+        c.baseColumn = origin;
+        const char* dataType = nullptr;
+        const char* collation = nullptr;
+        int notNull = 0, primaryKey = 0, autoinc = 0;
+        if (sqlite3_table_column_metadata(db_->handle(), schema, table, origin, &dataType, &collation, &notNull,
+                                          &primaryKey, &autoinc) == SQLITE_OK) {
+            c.nullable = notNull == 0;
+            c.key = primaryKey != 0;
+            c.identity = autoinc != 0;
+        }
+    }
+    return c;
+}
+
+ResultSet Statement::readAll() {
+    std::vector<Column> cols;
+    int n = columnCount();
+    cols.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) cols.push_back(describeColumn(i));
+    return readAll(std::move(cols));
+}
+
+ResultSet Statement::readAll(std::vector<Column> columns) {
+    ResultSet rs(std::move(columns));
+    int n = columnCount();
+    auto& cells = rs.cells();
+    while (step())
+        for (int i = 0; i < n; ++i) cells.push_back(readColumn(stmt_, i));
+    return rs;
+}
+
+StatementCache::Lease::~Lease() {
+    if (stmt_ && stmt_->valid()) {
+        sqlite3_reset(stmt_->handle());
+        sqlite3_clear_bindings(stmt_->handle());
+    }
+}
+
+StatementCache::Lease StatementCache::acquire(std::string_view sql) {
+    std::string key(sql);
+    auto it = map_.find(key);
+    if (it != map_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second.order);
+        if (it->second.stmt.use_count() == 1) return Lease(it->second.stmt);
+        return Lease(std::make_shared<Statement>(db_, sql));
+    }
+    auto stmt = std::make_shared<Statement>(db_, sql);
+    lru_.push_front(key);
+    map_.emplace(std::move(key), Entry{stmt, lru_.begin()});
+    while (map_.size() > capacity_) {
+        map_.erase(lru_.back());
+        lru_.pop_back();
+    }
+    return Lease(stmt);
+}
+
+void StatementCache::clear() {
+    map_.clear();
+    lru_.clear();
+}
+
+}  // namespace sqldb

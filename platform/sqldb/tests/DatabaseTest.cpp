@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "sqldb/Database.h"
+#include "sqldb/Executor.h"
+#include "sqldb/ProcedureRegistry.h"
+#include "sqldb/Statement.h"
+
+using namespace sqldb;
+
+namespace {
+
+std::int64_t count(Database& db, const std::string& sql) {
+    Statement s(db, sql);
+    s.step();
+    return s.column(0).toInteger();
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("sqldb-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(Database, TextCollationIgnoresCaseAndTrailingBlanks) {
+    Database db(":memory:");
+    db.exec("CREATE TABLE t(a TEXT COLLATE TEXTCI)");
+    db.exec("INSERT INTO t VALUES('Abc  '),('abd'),('ABC')");
+    EXPECT_EQ(count(db, "SELECT count(*) FROM t WHERE a = 'abc'"), 2);
+    EXPECT_EQ(count(db, "SELECT count(DISTINCT a) FROM t"), 2);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM t WHERE a < 'ABD'"), 2);
+}
+
+TEST(Database, PassThroughRunsStatementsInOrderWithParameters) {
+    Database db(":memory:");
+    auto r = db.execute("CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
+                        "INSERT INTO t(name) VALUES(?),(?); SELECT id, name FROM t WHERE name <> ?",
+                        std::vector<Value>{"a", "b", "a"});
+    ASSERT_EQ(r.results.size(), 2u);
+    EXPECT_EQ(r.results[0].recordsAffected, 2);
+    auto* rs = r.lastResultSet();
+    ASSERT_NE(rs, nullptr);
+    ASSERT_EQ(rs->rowCount(), 1u);
+    EXPECT_EQ(rs->at(0, "name"), Value("b"));
+    EXPECT_EQ(rs->columns()[0].baseTable, "t");
+    EXPECT_TRUE(rs->columns()[0].key);
+    EXPECT_TRUE(rs->columns()[0].identity);
+    EXPECT_EQ(r.recordsAffected(), 2);
+}
+
+TEST(Database, FailingBatchLeavesNoChange) {
+    Database db(":memory:");
+    db.exec("CREATE TABLE t(id INTEGER PRIMARY KEY)");
+    EXPECT_THROW(db.execute("INSERT INTO t VALUES(1); INSERT INTO t VALUES(2); INSERT INTO t VALUES(1)"), DbError);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 0);
+    try {
+        db.execute("INSERT INTO t VALUES(3);\nINSERT INTO t VALUES(3)");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::Constraint);
+        EXPECT_EQ(e.line(), 2);
+    }
+}
+
+TEST(Database, ExplicitTransactionsNestAndBatchesInsideUseSavepoints) {
+    Database db(":memory:");
+    db.exec("CREATE TABLE t(id INTEGER PRIMARY KEY)");
+    db.beginTransaction();
+    db.beginTransaction();
+    EXPECT_EQ(db.transactionLevel(), 2);
+    db.execute("INSERT INTO t VALUES(1)");
+    EXPECT_THROW(db.execute("INSERT INTO t VALUES(2); INSERT INTO t VALUES(1)"), DbError);
+    db.commitTransaction();
+    EXPECT_TRUE(db.inTransaction());
+    db.commitTransaction();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 1);  // the failed batch's row 2 is gone, row 1 kept
+
+    db.beginTransaction();
+    db.execute("INSERT INTO t VALUES(5)");
+    db.rollbackTransaction();
+    EXPECT_EQ(db.transactionLevel(), 0);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 1);
+    EXPECT_THROW(db.commitTransaction(), DbError);
+}
+
+TEST(Database, BatchUnitHonoursTransactionsBegunInside) {
+    Database db(":memory:");
+    db.exec("CREATE TABLE t(id INTEGER PRIMARY KEY)");
+    {
+        BatchUnit unit(db, BatchUnit::Mode::Immediate);
+        db.exec("INSERT INTO t VALUES(1)");
+        db.beginTransaction();  // BEGIN TRAN inside the batch
+        db.exec("INSERT INTO t VALUES(2)");
+        db.rollbackTransaction();  // undoes only row 2
+        unit.commit();
+    }
+    EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 1);
+    {
+        BatchUnit unit(db, BatchUnit::Mode::Immediate);
+        db.beginTransaction();
+        db.exec("INSERT INTO t VALUES(3)");
+        unit.commit();  // transaction left open by the batch
+    }
+    EXPECT_EQ(db.transactionLevel(), 1);
+    EXPECT_TRUE(db.inTransaction());
+    db.commitTransaction();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 2);
+}
+
+TEST(Database, FilesUseWalAndAttachCataloguesByName) {
+    TempDir dir;
+    auto main = (dir.path / "acct.db").string();
+    auto ctl = (dir.path / "ctl.db").string();
+    {
+        Database other(ctl);
+        other.exec("CREATE TABLE T_AcctAllUser(FUserName TEXT); INSERT INTO T_AcctAllUser VALUES('x')");
+    }
+    Database db(main);
+    Statement mode(db, "PRAGMA journal_mode");
+    mode.step();
+    EXPECT_EQ(mode.column(0), Value("wal"));
+    db.setCatalogResolver([&](std::string_view name) -> std::optional<std::string> {
+        if (name == "AcctCtl") return ctl;
+        return std::nullopt;
+    });
+    auto alias = db.attachCatalog("AcctCtl");
+    EXPECT_EQ(count(db, "SELECT count(*) FROM \"" + alias + "\".T_AcctAllUser"), 1);
+    EXPECT_EQ(db.attachCatalog("AcctCtl"), alias);
+    EXPECT_THROW(db.attachCatalog("Nowhere"), DbError);
+    db.setCatalogName("AIS001");
+    EXPECT_EQ(db.attachCatalog("ais001"), "main");
+}
+
+TEST(ProcedureRegistry, BindsArgumentsByPositionAndNameWithDefaults) {
+    auto& reg = ProcedureRegistry::instance();
+    reg.registerProcedure({"dbo.pr_Test",
+                           {{"@a", TypeInfo::of(ColumnType::Integer), ParamDirection::Input, std::nullopt},
+                            {"@b", TypeInfo::of(ColumnType::Integer), ParamDirection::Input, Value(10)},
+                            {"@out", TypeInfo::of(ColumnType::Integer), ParamDirection::Output, std::nullopt}},
+                           [](ProcedureCall& call) {
+                               call.argument("out") = call.arguments[0].toInteger() + call.argument("@B").toInteger();
+                               call.returnValue = 7;
+                           }});
+    Database db(":memory:");
+    std::vector<ProcedureArgument> args{{"", Value(1), false}, {"@out", Value(), true}};
+    auto call = reg.invoke(db, "[PR_TEST]", args);
+    EXPECT_EQ(call.arguments[2], Value(std::int64_t{11}));
+    EXPECT_EQ(call.returnValue, 7);
+    std::vector<ProcedureArgument> none;
+    EXPECT_THROW(reg.invoke(db, "pr_test", none), DbError);
+    try {
+        reg.invoke(db, "pr_missing", none);
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::NoSuchProcedure);
+    }
+}
+
+TEST(ProcedureRegistry, RegisteredFunctionsAreCallableFromSql) {
+    ProcedureRegistry::instance().registerFunction(
+        {"dbo.f_twice", 1, [](std::span<const Value> a) { return Value(a[0].toInteger() * 2); }, true});
+    ProcedureRegistry::instance().registerFunction({"f_fail", 0, [](std::span<const Value>) -> Value {
+                                                        throw DbError(ErrorCode::Conversion, "bad value", 245);
+                                                    }, true});
+    Database db(":memory:");
+    EXPECT_EQ(count(db, "SELECT f_twice(21)"), 42);
+    try {
+        count(db, "SELECT f_fail()");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::Conversion);
+        EXPECT_EQ(e.nativeError(), 245);
+    }
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "sqldb/DateTime.h"
+
+using namespace sqldb;
+
+TEST(DateTime, ReadsTheFormsTheSystemWrites) {
+    struct Case {
+        const char* text;
+        const char* canonical;
+    } cases[] = {
+        {"2024-05-01", "2024-05-01 00:00:00.000"},
+        {"2024/5/1", "2024-05-01 00:00:00.000"},
+        {"20240501", "2024-05-01 00:00:00.000"},
+        {"2024-05-01 13:07", "2024-05-01 13:07:00.000"},
+        {"2024-05-01T13:07:05.5", "2024-05-01 13:07:05.500"},
+        {"2024-05-01 1:07:05PM", "2024-05-01 13:07:05.000"},
+        {"20240501 08:00:00", "2024-05-01 08:00:00.000"},
+        {"05/01/2024", "2024-05-01 00:00:00.000"},
+        {"May  1 2024 12:00AM", "2024-05-01 00:00:00.000"},
+        {"Jan  1 1900 12:15PM", "1900-01-01 12:15:00.000"},
+        {"1 May 2024", "2024-05-01 00:00:00.000"},
+        {"", "1900-01-01 00:00:00.000"},
+        {"   ", "1900-01-01 00:00:00.000"},
+        {"13:30", "1900-01-01 13:30:00.000"},
+        {"2024-02-29 23:59:59.999", "2024-02-29 23:59:59.999"},
+    };
+    for (const auto& c : cases) {
+        auto d = parseDateTime(c.text);
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_EQ(formatDateTime(*d), c.canonical) << c.text;
+    }
+}
+
+TEST(DateTime, RefusesWhatIsNoDate) {
+    for (const char* bad : {"abc", "2023-02-29", "2024-13-01", "2024-05-01 25:00", "12", "2024-05-01 x"})
+        EXPECT_FALSE(parseDateTime(bad).has_value()) << bad;
+}
+
+TEST(DateTime, VbDatesRoundTrip) {
+    DateTime d{2024, 5, 1, 12, 0, 0, 0};
+    EXPECT_DOUBLE_EQ(toVbDate(d), 45413.5);
+    EXPECT_EQ(fromVbDate(45413.5), d);
+    EXPECT_EQ(formatDateTime(fromVbDate(0)), "1899-12-30 00:00:00.000");
+    EXPECT_EQ(formatDateTime(fromVbDate(-1.25)), "1899-12-29 06:00:00.000");
+    EXPECT_DOUBLE_EQ(toVbDate(*parseDateTime("1899-12-29 06:00")), -1.25);
+}
+
+TEST(DateTime, DayNumbersAndMonths) {
+    EXPECT_EQ(dayNumber(1900, 1, 1), 0);
+    EXPECT_EQ(dayNumber(2024, 5, 1), 45411);
+    EXPECT_EQ(fromDayNumber(45411), (DateTime{2024, 5, 1}));
+    EXPECT_EQ(addMonths(DateTime{2024, 1, 31}, 1), (DateTime{2024, 2, 29}));
+    EXPECT_EQ(addMonths(DateTime{2024, 3, 15}, -14), (DateTime{2023, 1, 15}));
+}
+
+TEST(DateTime, ClockCanBeFixed) {
+    setClock([] { return DateTime{2020, 2, 2, 10, 0, 0, 0}; });
+    EXPECT_EQ(formatDateTime(now()), "2020-02-02 10:00:00.000");
+    setClock({});
+    EXPECT_GT(now().year, 2020);
+}

@@ -50,17 +50,30 @@ namespace {
 thread_local CallScope* innermostScope = nullptr;
 thread_local Object* innermostTarget = nullptr;
 thread_local std::string_view innermostMember;
+// Set while a monitor handles an entry or a leave: what the monitor itself
+// calls (reading the called object's TransMode, say) is not watched, as it
+// would otherwise report itself without end.
+thread_local bool insideMonitor = false;
+
+struct InsideMonitor {
+    bool previous = insideMonitor;
+    InsideMonitor() { insideMonitor = true; }
+    ~InsideMonitor() { insideMonitor = previous; }
+};
 }  // namespace
 
 CallScope::CallScope(Object& target, std::string_view member) {
     CallMonitor* monitor = target.monitor();
-    if (!monitor) return;
+    if (!monitor || insideMonitor) return;
     if (innermostScope && innermostTarget == &target && iequals(innermostMember, member)) return;
     target_ = &target;
     member_ = member;
     outer_ = innermostScope;
     exceptions_ = std::uncaught_exceptions();
-    monitor->methodEnter(target, member);
+    {
+        InsideMonitor guard;
+        monitor->methodEnter(target, member);
+    }
     active_ = true;
     innermostScope = this;
     innermostTarget = &target;
@@ -75,6 +88,7 @@ CallScope::~CallScope() noexcept(false) {
     bool failed = std::uncaught_exceptions() > exceptions_;
     if (CallMonitor* monitor = target_->monitor()) {
         try {
+            InsideMonitor guard;
             monitor->methodLeave(*target_, member_, failed);
         } catch (...) {
             // A monitor that fails while an error is already on its way cannot

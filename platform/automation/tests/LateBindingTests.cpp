@@ -158,6 +158,26 @@ TEST(LateBinding, MonitorSeesNestedCallsOnce) {
                                                    "enter Describe", "fail Describe"}));
 }
 
+TEST(LateBinding, CallsMadeByTheMonitorAreNotReported) {
+    // A monitor that reads a property of the called object while it handles
+    // the entry (as a unit-of-work monitor reads TransMode) sees only the
+    // caller's call, not its own read.
+    struct Reader : CallMonitor {
+        std::vector<std::string> log;
+        void methodEnter(Object& o, std::string_view m) override {
+            log.push_back("enter " + std::string(m) + " at " + o.get("Value").toString());
+        }
+        void methodLeave(Object& o, std::string_view m, bool) override {
+            log.push_back("leave " + std::string(m) + " at " + o.get("Value").toString());
+        }
+    };
+    auto rec = std::make_shared<Reader>();
+    auto c = std::make_shared<Counter>();
+    c->attachMonitor(rec);
+    c->call("Add", 2);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter Add at 0", "leave Add at 2"}));
+}
+
 TEST(LateBinding, DynamicObjectRecordsCalls) {
     auto d = std::make_shared<DynamicObject>("Stand");
     d->property("Caption", Variant("x")).on("Run", [](std::span<Variant> a) { return Variant(a.size() == 2); });

@@ -24,7 +24,9 @@ enum class CallType : uint8_t { Method = 1, Get = 2, Let = 4, Set = 8 };
 class ClassInfo;
 
 // Sees entry into and leave from every member called on an object that it
-// watches (units of work are built on it). Calls are strictly nested.
+// watches (units of work are built on it). Calls are strictly nested. Calls
+// that the monitor itself makes while it handles an entry or a leave (reading
+// a property of the called object) are not reported to any monitor.
 class CallMonitor {
 public:
     virtual ~CallMonitor() = default;

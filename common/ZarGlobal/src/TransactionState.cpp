@@ -1,0 +1,133 @@
+#include "TransactionState.h"
+
+namespace ZarGlobal {
+
+namespace {
+constexpr int32_t ServerCursor = 2;
+constexpr int32_t ClientCursor = 3;
+constexpr const char* ReadCommitted = "SET TRANSACTION ISOLATION LEVEL READ COMMITTED";
+constexpr const char* ReadUncommitted = "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED";
+}  // namespace
+
+TransactionState::TransactionState(std::shared_ptr<const UnitConnectionFactory> factory,
+                                   std::shared_ptr<WriterSlot> writer)
+    : factory_(std::move(factory)), writer_(std::move(writer)) {}
+
+void TransactionState::ensureConnectionObject() {
+    if (!connection) connection = (*factory_)();
+}
+
+bool TransactionState::canBeReUse() const { return !connectionBorrowed_ && !hasReUseConnection && !hasTrans; }
+
+void TransactionState::clear() {
+    try {
+        if (!connectionBorrowed_ && connection && connection->isOpen()) connection->close();
+    } catch (...) {
+        // A connection that cannot even close is dropped all the same.
+    }
+    connection.reset();
+    parseObject.reset();
+}
+
+void TransactionState::reUseState(TransactionState& lender, bool withTrans) {
+    connection = lender.connection;
+    parseObject = lender.parseObject;
+    connectionBorrowed_ = true;
+    if (withTrans) lender.hasReUseConnection = true;
+    hasTrans = withTrans;
+}
+
+void TransactionState::ensureConnectionOpen() {
+    ensureConnectionObject();
+    if (connection->isOpen()) return;
+    if (!parseObject)
+        automation::raise(automation::err::ObjectNotSet, "CDataSource.Connection",
+                          "No login properties: SetDsn was not called");
+    connection->open(parseObject->conStr());
+}
+
+void TransactionState::beginTransIfNeeded() {
+    if (!hasTrans || transactionBegun_) return;
+    writer_->claim(connection.get());
+    try {
+        connection->beginTrans();
+    } catch (...) {
+        writer_->release(connection.get());
+        throw;
+    }
+    transactionBegun_ = true;
+}
+
+automation::ObjectPtr TransactionState::prepare(const char* isolation, bool noCount, int32_t cursorLocation) {
+    ensureConnectionOpen();
+    connection->execute(isolation);
+    if (noCount) {
+        connection->execute("SET NOCOUNT ON");
+        connection->execute("DBCC TRACEOFF");
+    } else {
+        connection->execute("SET NOCOUNT OFF");
+    }
+    connection->setCursorLocation(cursorLocation);
+    beginTransIfNeeded();
+    return connection->object();
+}
+
+automation::ObjectPtr TransactionState::getConnection() {
+    return prepare(isDirtyRead ? ReadUncommitted : ReadCommitted, false, ClientCursor);
+}
+
+automation::ObjectPtr TransactionState::getConnectionSrv() { return prepare(ReadCommitted, true, ServerCursor); }
+
+automation::ObjectPtr TransactionState::getUnCommittedConnection() {
+    return prepare(ReadUncommitted, false, ClientCursor);
+}
+
+void TransactionState::submit() {
+    const bool begun = transactionBegun_;
+    const bool commit = isComplete;
+    transactionBegun_ = false;
+    isDirtyRead = false;
+    isComplete = false;
+    hasTrans = false;
+    // A unit that never asked for its connection has no transaction to end.
+    if (!begun) return;
+    struct Release {
+        TransactionState& state;
+        ~Release() { state.writer_->release(state.connection.get()); }
+    } release{*this};
+    if (!commit) {
+        try {
+            connection->rollbackTrans();
+        } catch (...) {
+            dropTransaction(false);
+            throw;
+        }
+        return;
+    }
+    try {
+        connection->commitTrans();
+    } catch (...) {
+        // The work is not committed: roll it back so that the connection
+        // serves the next unit.
+        dropTransaction(true);
+        throw;
+    }
+}
+
+void TransactionState::dropTransaction(bool rollBackFirst) {
+    if (rollBackFirst) {
+        try {
+            connection->rollbackTrans();
+            return;
+        } catch (...) {
+        }
+    }
+    // Closing the connection makes the database drop what it still holds;
+    // the next request opens it again.
+    try {
+        connection->close();
+    } catch (...) {
+    }
+}
+
+}  // namespace ZarGlobal

@@ -1,0 +1,87 @@
+#pragma once
+// The one clock of the process. Now, Date, Time and Timer read it, and the
+// user interface's timers run on it. It follows the computer's local time
+// until a test (or a scripted run) sets it; from then on time is virtual: it
+// stands still and moves only when advanced.
+//
+// Wake-ups: schedule() asks for a callback at a given time. Under virtual
+// time, advance() moves the clock from one due wake-up to the next, running
+// each at its own time, so a 100 ms timer fires ten times in advance(1.0).
+// Under real time a loop calls runDue() (and may sleep until nextDue()).
+// Listeners hear of every move of virtual time.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "automation/Variant.h"
+
+namespace vb {
+
+class Clock {
+public:
+    using WakeUp = std::function<void()>;
+    using Listener = std::function<void(automation::Date now)>;
+
+    static Clock& instance();
+
+    // The current local date and time, to the microsecond.
+    automation::Date now() const;
+    // Seconds since midnight (VB's Timer).
+    double timer() const;
+
+    // Virtual time from `at` on: the clock stands still until advanced.
+    void setTime(automation::Date at);
+    // Moves virtual time forward (starting virtual time at the current real
+    // time when the clock is still real), running the wake-ups that fall due
+    // on the way at their own times and telling the listeners.
+    void advance(double seconds);
+    // Back to the computer's time; wake-ups stay scheduled.
+    void useRealTime();
+    bool isVirtual() const;
+
+    // A one-time wake-up at `due` (or after `seconds` from now); returns its id.
+    int64_t schedule(automation::Date due, WakeUp action);
+    int64_t scheduleAfter(double seconds, WakeUp action);
+    void cancel(int64_t id);
+    std::optional<automation::Date> nextDue() const;
+    // Runs the wake-ups whose time has come; returns how many ran.
+    int runDue();
+
+    int64_t addListener(Listener listener);
+    void removeListener(int64_t id);
+
+    // Virtual time for the length of a scope (tests): sets the clock and,
+    // when the scope ends, returns to real time and drops the wake-ups and
+    // listeners added meanwhile.
+    class Scope {
+    public:
+        explicit Scope(automation::Date at);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        int64_t firstId_;
+    };
+
+private:
+    Clock() = default;
+    // Time as microseconds since 1899-12-30 00:00, on a straight line
+    // (VB's serial dates run backwards within a day before 1899-12-30).
+    int64_t realMicros() const;
+    int64_t currentMicros() const;  // caller holds the lock
+    void notify(int64_t micros);
+    void dropFrom(int64_t firstId);
+
+    mutable std::mutex mutex_;
+    bool virtual_ = false;
+    int64_t virtualMicros_ = 0;
+    int64_t nextId_ = 1;
+    std::multimap<int64_t, std::pair<int64_t, WakeUp>> wakeUps_;  // due -> (id, action)
+    std::vector<std::pair<int64_t, Listener>> listeners_;
+};
+
+}  // namespace vb

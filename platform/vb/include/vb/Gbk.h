@@ -1,0 +1,35 @@
+#pragma once
+// The ANSI code page of the system, GBK (code page 936). Texts live in
+// memory as UTF-8; "byte lengths" are what a text takes in GBK: an ASCII
+// character counts 1, a Chinese (double-byte) character 2. A character that
+// GBK cannot represent becomes "?" in GBK and so counts 1.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vb::gbk {
+
+// Bytes the character takes in GBK: 1 or 2.
+int charBytes(char32_t codePoint);
+// The GBK code of a character: a byte below 0x100 or lead * 256 + trail;
+// nothing when GBK has no such character.
+std::optional<uint16_t> codeOf(char32_t codePoint);
+// The character of a GBK code; nothing for an unassigned code.
+std::optional<char32_t> charOf(uint16_t code);
+
+// Byte length of UTF-8 text in GBK.
+int32_t byteLength(std::string_view utf8);
+// The leading characters that fit in `bytes` bytes (never half a character).
+std::string byteLeft(std::string_view utf8, int32_t bytes);
+// The characters from byte `start` (from 1) on that fit wholly in `length`
+// bytes, or to the end when no length is given. A character cut by `start`
+// is left out, as is one cut by the end of the range.
+std::string byteMid(std::string_view utf8, int32_t start, std::optional<int32_t> length = std::nullopt);
+
+// Conversion through iconv. A character GBK lacks becomes "?"; an invalid
+// GBK byte becomes U+FFFD.
+std::string toGbk(std::string_view utf8);
+std::string fromGbk(std::string_view gbk);
+
+}  // namespace vb::gbk

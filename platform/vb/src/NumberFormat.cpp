@@ -1,0 +1,277 @@
+#include "NumberFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vb::detail {
+
+namespace {
+
+// A magnitude as decimal digits: value = 0.d1d2d3... * 10^point, at most 15
+// significant digits (what VB keeps of a Double when it formats).
+struct Decimal {
+    std::string digits;  // no leading zeros; empty for 0
+    int point = 0;       // digits before the decimal point
+
+    static Decimal of(double v) {
+        Decimal d;
+        if (v == 0 || !std::isfinite(v)) return d;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.14e", v);
+        // "d.dddddddddddddde+XX"
+        d.digits += buf[0];
+        const char* p = buf + 2;
+        while (*p && *p != 'e') d.digits += *p++;
+        int exp = std::atoi(p + 1);
+        d.point = exp + 1;
+        while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+        return d;
+    }
+
+    // Keeps `decimals` digits after the point, rounding half away from zero.
+    void roundTo(int decimals) {
+        int keep = point + decimals;
+        if (keep >= static_cast<int>(digits.size())) return;
+        if (keep < 0) {
+            digits.clear();
+            return;
+        }
+        bool up = digits[static_cast<size_t>(keep)] >= '5';
+        digits.resize(static_cast<size_t>(keep));
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+            if (i < 0) {
+                digits.insert(digits.begin(), '1');
+                ++point;
+            } else {
+                ++digits[static_cast<size_t>(i)];
+            }
+        }
+        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        if (digits.empty()) point = 0;
+    }
+
+    std::string integerDigits() const {
+        if (point <= 0) return {};
+        std::string r = digits.substr(0, std::min<size_t>(digits.size(), static_cast<size_t>(point)));
+        r.append(static_cast<size_t>(point) - r.size(), '0');
+        return r;
+    }
+
+    std::string fractionDigits(int decimals) const {
+        std::string r;
+        for (int i = 0; i < decimals; ++i) {
+            int idx = point + i;
+            r += (idx >= 0 && idx < static_cast<int>(digits.size())) ? digits[static_cast<size_t>(idx)] : '0';
+        }
+        return r;
+    }
+};
+
+enum class Kind { Zero, Hash, Point, Literal, Exponent };
+
+struct Token {
+    Kind kind = Kind::Literal;
+    std::string text;       // literal text; for Exponent: "E" or "e"
+    bool fraction = false;  // placeholder after the decimal point
+    bool plus = false;      // Exponent: "+" shows the sign of positive exponents
+    int expDigits = 0;      // Exponent: minimum digits
+};
+
+struct Section {
+    std::vector<Token> tokens;
+    bool grouping = false;
+    int scale = 0;  // commas that divide by 1000
+    bool percent = false;
+    bool scientific = false;
+    int intPlaces = 0;
+    int fracPlaces = 0;
+};
+
+bool isPlaceholder(char c) { return c == '0' || c == '#'; }
+
+Section parse(std::string_view f) {
+    Section s;
+    bool afterPoint = false;
+    auto literal = [&](std::string text) {
+        if (!s.tokens.empty() && s.tokens.back().kind == Kind::Literal) s.tokens.back().text += text;
+        else s.tokens.push_back(Token{Kind::Literal, std::move(text)});
+    };
+    for (size_t i = 0; i < f.size(); ++i) {
+        char c = f[i];
+        if (isPlaceholder(c)) {
+            s.tokens.push_back(Token{c == '0' ? Kind::Zero : Kind::Hash, {}, afterPoint});
+            (afterPoint ? s.fracPlaces : s.intPlaces)++;
+        } else if (c == '.' && !afterPoint && !s.scientific) {
+            afterPoint = true;
+            s.tokens.push_back(Token{Kind::Point, {}});
+        } else if (c == ',') {
+            if (afterPoint || s.intPlaces == 0) {
+                literal(",");
+                continue;
+            }
+            size_t j = i;
+            while (j < f.size() && f[j] == ',') ++j;
+            if (j < f.size() && isPlaceholder(f[j])) s.grouping = true;
+            else s.scale += static_cast<int>(j - i);
+            i = j - 1;
+        } else if (c == '%') {
+            s.percent = true;
+            literal("%");
+        } else if ((c == 'E' || c == 'e') && i + 1 < f.size() && (f[i + 1] == '+' || f[i + 1] == '-') &&
+                   !s.scientific) {
+            Token t{Kind::Exponent, std::string(1, c)};
+            t.plus = f[i + 1] == '+';
+            size_t j = i + 2;
+            while (j < f.size() && isPlaceholder(f[j])) {
+                if (f[j] == '0') ++t.expDigits;
+                ++j;
+            }
+            s.scientific = true;
+            s.tokens.push_back(std::move(t));
+            i = j - 1;
+        } else if (c == '\\' && i + 1 < f.size()) {
+            literal(std::string(1, f[++i]));
+        } else if (c == '"') {
+            size_t j = f.find('"', i + 1);
+            if (j == std::string_view::npos) j = f.size();
+            literal(std::string(f.substr(i + 1, j - i - 1)));
+            i = j;
+        } else {
+            literal(std::string(1, c));
+        }
+    }
+    return s;
+}
+
+std::string group(const std::string& digits) {
+    std::string r;
+    int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) r += ',';
+        r += digits[static_cast<size_t>(i)];
+    }
+    return r;
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitSections(std::string_view f) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i] == '\\') ++i;
+        else if (f[i] == '"') {
+            size_t j = f.find('"', i + 1);
+            i = j == std::string_view::npos ? f.size() : j;
+        } else if (f[i] == ';') {
+            parts.push_back(f.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(f.substr(std::min(start, f.size())));
+    return parts;
+}
+
+NumberText formatNumberSection(double v, std::string_view format) {
+    Section s = parse(format);
+    if (s.percent) v *= 100;
+    for (int i = 0; i < s.scale; ++i) v /= 1000;
+
+    Decimal d = Decimal::of(v);
+    int exponent = 0;
+    if (s.scientific) {
+        int places = std::max(1, s.intPlaces);
+        if (!d.digits.empty()) {
+            exponent = d.point - places;
+            d.point = places;
+            d.roundTo(s.fracPlaces);
+            if (d.point > places) {  // rounding carried into a new digit
+                ++exponent;
+                d.point = places;
+            }
+        }
+    } else {
+        d.roundTo(s.fracPlaces);
+    }
+    NumberText out;
+    out.zero = d.digits.empty();
+
+    std::string intDigits = d.integerDigits();
+    std::string fracDigits = d.fractionDigits(s.fracPlaces);
+
+    // Integer placeholders, left to right; from the leftmost "0" on every
+    // position shows a digit.
+    std::vector<const Token*> intSlots;
+    for (const auto& t : s.tokens)
+        if ((t.kind == Kind::Zero || t.kind == Kind::Hash) && !t.fraction) intSlots.push_back(&t);
+    int P = static_cast<int>(intSlots.size());
+    int firstZero = P;
+    for (int i = 0; i < P; ++i)
+        if (intSlots[static_cast<size_t>(i)]->kind == Kind::Zero) {
+            firstZero = i;
+            break;
+        }
+    int shown = std::max(static_cast<int>(intDigits.size()), P - firstZero);
+    std::string padded = std::string(static_cast<size_t>(std::max(0, shown - static_cast<int>(intDigits.size()))), '0') + intDigits;
+    // padded holds every integer digit shown; the first `extra` of them go to the first slot.
+    int extra = std::max(0, static_cast<int>(padded.size()) - P);
+
+    // Fraction placeholders: trailing "#" positions drop their zeros.
+    std::vector<const Token*> fracSlots;
+    for (const auto& t : s.tokens)
+        if ((t.kind == Kind::Zero || t.kind == Kind::Hash) && t.fraction) fracSlots.push_back(&t);
+    int lastFrac = static_cast<int>(fracSlots.size());
+    while (lastFrac > 0 && fracSlots[static_cast<size_t>(lastFrac - 1)]->kind == Kind::Hash &&
+           fracDigits[static_cast<size_t>(lastFrac - 1)] == '0')
+        --lastFrac;
+
+    int slot = 0, frac = 0;
+    bool groupedDone = false;
+    for (const auto& t : s.tokens) {
+        switch (t.kind) {
+            case Kind::Zero:
+            case Kind::Hash:
+                if (t.fraction) {
+                    if (frac < lastFrac) out.text += fracDigits[static_cast<size_t>(frac)];
+                    ++frac;
+                    break;
+                }
+                if (s.grouping) {
+                    if (!groupedDone) out.text += group(padded);
+                    groupedDone = true;
+                    break;
+                }
+                {
+                    // Slot i shows padded digits aligned from the right.
+                    int fromRight = P - 1 - slot;
+                    int idx = static_cast<int>(padded.size()) - 1 - fromRight;
+                    if (slot == 0 && extra > 0) out.text += padded.substr(0, static_cast<size_t>(extra));
+                    if (idx >= 0 && idx >= (slot == 0 ? extra : 0)) out.text += padded[static_cast<size_t>(idx)];
+                    ++slot;
+                }
+                break;
+            case Kind::Point:
+                out.text += '.';
+                break;
+            case Kind::Literal:
+                out.text += t.text;
+                break;
+            case Kind::Exponent: {
+                out.text += t.text;
+                if (exponent < 0) out.text += '-';
+                else if (t.plus) out.text += '+';
+                std::string e = std::to_string(std::abs(exponent));
+                if (static_cast<int>(e.size()) < t.expDigits)
+                    e.insert(0, static_cast<size_t>(t.expDigits) - e.size(), '0');
+                out.text += e;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace vb::detail

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "vb/Gbk.h"
+
+using namespace vb::gbk;
+
+TEST(Gbk, ByteLengthsAndCutsOfMixedText) {
+    struct Case {
+        const char* text;
+        int32_t bytes;
+    };
+    const Case lengths[] = {
+        {"", 0}, {"abc", 3}, {"会员", 4}, {"会员卡A1", 8}, {"Ａ", 2}, {"€", 1}, {"😀", 1}, {"é", 2},
+    };
+    for (const auto& c : lengths) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(byteLength(c.text), c.bytes);
+    }
+
+    const std::string s = "A会员B卡";  // bytes: A=1 会=2,3 员=4,5 B=6 卡=7,8
+    struct Cut {
+        int32_t n;
+        const char* left;
+    };
+    const Cut lefts[] = {{0, ""}, {1, "A"}, {2, "A"}, {3, "A会"}, {4, "A会"}, {5, "A会员"}, {6, "A会员B"},
+                         {7, "A会员B"}, {8, "A会员B卡"}, {50, "A会员B卡"}};
+    for (const auto& c : lefts) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(byteLeft(s, c.n), c.left);
+    }
+
+    EXPECT_EQ(byteMid(s, 2, 2), "会");
+    EXPECT_EQ(byteMid(s, 2, 3), "会");   // 员 would be cut
+    EXPECT_EQ(byteMid(s, 3, 4), "员B");  // 会 is cut by the start
+    EXPECT_EQ(byteMid(s, 6), "B卡");
+    EXPECT_EQ(byteMid(s, 6, 1), "B");
+    EXPECT_EQ(byteMid(s, 9), "");
+    EXPECT_EQ(byteMid(s, 1, 0), "");
+}
+
+TEST(Gbk, ConversionRoundTrip) {
+    const std::string text = "会员卡 No.12 ￥";
+    std::string g = toGbk(text);
+    EXPECT_EQ(static_cast<int32_t>(g.size()), byteLength(text));
+    EXPECT_EQ(g.substr(0, 2), "\xBB\xE1");  // 会 is 0xBBE1
+    EXPECT_EQ(fromGbk(g), text);
+    EXPECT_EQ(toGbk("a😀b"), "a?b");
+    EXPECT_EQ(fromGbk("a\xFF"), "a\xEF\xBF\xBD");  // an invalid byte becomes U+FFFD
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The forms runtime of the user-interface thread: loaded forms, the active
+// form and the focus, keyboard input, the modal loops fed by the driver, the
+// dialog host, timers on the clock, pending work, window handles and
+// printouts. One instance per process (app()); tests reset it through
+// ui::Session.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "ui/Clock.h"
+#include "ui/Dialogs.h"
+#include "ui/Driver.h"
+#include "ui/Form.h"
+#include "ui/Keyboard.h"
+#include "ui/Printing.h"
+
+namespace ui {
+
+class Timer;
+
+// A failure of the driver's script: an expectation that did not hold, a
+// command that cannot run, a dialog nobody answers. It is not an automation
+// error, so form code that handles run-time errors does not swallow it.
+class ScriptFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The driver has no more input (the terminal was closed): unwinds every
+// modal loop.
+class InputEnded : public std::runtime_error {
+public:
+    InputEnded() : std::runtime_error("input ended") {}
+};
+
+class Application {
+public:
+    static Application& instance();
+
+    // Forms that are loaded, in the order they were loaded (VB's Forms).
+    std::vector<FormPtr> forms() const;
+    // The active form: the top modal form, else the form shown or activated last.
+    Form* activeForm() const { return activeForm_; }
+    // The control that has the focus (on the active form).
+    Control* focusedControl() const;
+    const std::string& title() const { return title_; }
+    void setTitle(std::string t) { title_ = std::move(t); }
+
+    // Driver.
+    Driver* driver() const { return driver_; }
+    void setDriver(Driver* d) { driver_ = d; }
+    // Runs the driver until `done` holds; ScriptFailure naming `what` when the
+    // driver runs out first.
+    void runLoop(const std::function<bool()>& done, const std::string& what);
+
+    // Keyboard: one stroke from the user to the focused control (or form).
+    void pressKey(const KeyStroke& stroke);
+    // One stroke delivered now, without working off the queue (SendKeys with Wait).
+    void deliverKey(const KeyStroke& stroke);
+    void queueKeys(const std::vector<KeyStroke>& strokes);
+    void processQueuedKeys();
+    // DoEvents: queued keys, posted work and due timers.
+    void doEvents();
+    void post(std::function<void()> work);
+
+    // Focus. `setFocus` follows VB: Validate of the control losing the focus
+    // (when the new one causes validation) may cancel the move.
+    bool setFocus(Control& target);
+    // Tab / Shift+Tab on the active form.
+    bool moveFocus(bool forward);
+
+    // Clock and timers.
+    Clock& clock() const { return *clock_; }
+    void setClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
+    // Moves the clock on, firing each timer when it falls due.
+    void advanceClock(double milliseconds);
+    void runDueTimers();
+    void timerChanged(Timer& t);
+    void timerGone(Timer& t);
+
+    // Dialogs.
+    DialogHost& dialogHost() const { return *dialogHost_; }
+    void setDialogHost(std::shared_ptr<DialogHost> h) { dialogHost_ = std::move(h); }
+    std::vector<DialogRecord>& dialogLog() { return dialogLog_; }
+    // The dialog waiting for an answer from the driver, or nullptr.
+    DialogRecord* openDialog() { return openDialog_ >= 0 ? &dialogLog_[static_cast<size_t>(openDialog_)] : nullptr; }
+    // Records the dialog and runs the driver until it answers it.
+    DialogAnswer askDriver(const DialogRequest& request);
+    void answerOpenDialog(const DialogAnswer& answer);
+
+    // Printouts.
+    std::vector<Printout>& printouts() { return printouts_; }
+    void addPrintout(Printout p);
+
+    // Window handles.
+    int32_t registerWindow(Control& c);
+    void unregisterWindow(int32_t hWnd);
+    Control* windowFromHandle(int32_t hWnd) const;
+
+    // Default instances: the form used by its class name. A form that is
+    // unloaded stops being the default instance; the next use makes a new one.
+    FormPtr defaultInstance(std::type_index type, const std::function<FormPtr()>& create);
+    // Form classes creatable by name (the script's "open" command, late-bound callers).
+    void registerFormClass(const std::string& className, std::function<FormPtr()> create);
+    FormPtr createForm(const std::string& className);
+    std::vector<std::string> formClassNames() const;
+
+    // Called by forms.
+    void formLoaded(const FormPtr& f);
+    void formUnloaded(Form& f);
+    void formShown(Form& f);
+    void formHidden(Form& f);
+    void activate(Form* f);
+    void runModal(Form& f);
+    void controlGone(Control& c);
+
+    // Forgets every form, dialog, timer and queued key (no events run).
+    void reset();
+
+private:
+    Application();
+    Form* topModal() const;
+
+    std::vector<FormPtr> forms_;
+    std::vector<Form*> modalStack_;
+    Form* activeForm_ = nullptr;
+    std::string title_;
+    Driver* driver_ = nullptr;
+    std::deque<KeyStroke> keyQueue_;
+    bool processingKeys_ = false;
+    std::deque<std::function<void()>> posted_;
+    std::shared_ptr<Clock> clock_;
+    std::vector<Timer*> timers_;
+    std::shared_ptr<DialogHost> dialogHost_;
+    std::vector<DialogRecord> dialogLog_;
+    int openDialog_ = -1;
+    std::vector<Printout> printouts_;
+    std::map<int32_t, Control*> windows_;
+    int32_t nextHandle_ = 0x1000;
+    std::map<std::type_index, FormPtr> defaultInstances_;
+    std::map<std::string, std::pair<std::string, std::function<FormPtr()>>> formClasses_;
+};
+
+inline Application& app() { return Application::instance(); }
+
+// VB's DoEvents.
+inline void DoEvents() { app().doEvents(); }
+
+// The default instance of a form class (VB's use of a form by its name).
+template <class T>
+std::shared_ptr<T> defaultInstance() {
+    return std::static_pointer_cast<T>(
+        app().defaultInstance(std::type_index(typeid(T)), [] { return FormPtr(std::make_shared<T>()); }));
+}
+
+}  // namespace ui

@@ -1,0 +1,191 @@
+#pragma once
+// The base of every control: the properties all controls share (Name, Index,
+// Enabled, Visible, geometry in twips, TabIndex, TabStop, Tag, font, colours,
+// container), focus, keys, window messages and events.
+//
+// Events are raised through the automation EventSource under VB's event
+// names with VB's arguments; an element of a control array puts its Index
+// first, as VB does for a shared handler. Form code listens with the typed
+// helpers (onClick, onKeyDown, ...), which leave the Index out; late-bound
+// sinks see the raw argument list.
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/Object.h"
+#include "ui/MessageHook.h"
+#include "ui/StdFont.h"
+#include "ui/Types.h"
+
+namespace ui {
+
+using automation::Variant;
+class Form;
+
+class Control : public automation::Object {
+public:
+    explicit Control(std::string typeName);
+    ~Control() override;
+
+    const automation::ClassInfo& classInfo() const override;
+    std::string className() const override { return typeName_; }
+    // The members every control answers to late-bound; control classes
+    // inherit them into their own tables.
+    static const automation::ClassInfo& commonMembers();
+
+    // Identity.
+    const std::string& name() const { return name_; }
+    int index() const { return index_; }  // -1 when not an array element
+    bool isArrayElement() const { return index_ >= 0; }
+    std::string displayName() const;  // "txtName" or "cmdStatus(3)"
+    Form* form() const { return form_; }
+    int32_t hWnd() const { return hWnd_; }
+
+    // Geometry in twips.
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setLeft(int v) { left_ = v; }
+    void setTop(int v) { top_ = v; }
+    virtual void setWidth(int v) { width_ = v; }
+    virtual void setHeight(int v) { height_ = v; }
+    void move(int left, int top, int width = -1, int height = -1);
+
+    // State.
+    bool enabled() const { return enabled_; }
+    virtual void setEnabled(bool v);
+    bool visible() const { return visible_; }
+    virtual void setVisible(bool v);
+    // Visible itself and inside visible containers (and on the shown page of
+    // a tab container).
+    bool effectivelyVisible() const;
+    bool effectivelyEnabled() const;
+    int tabIndex() const { return tabIndex_; }
+    void setTabIndex(int v);
+    bool tabStop() const { return tabStop_; }
+    void setTabStop(bool v) { tabStop_ = v; }
+    bool causesValidation() const { return causesValidation_; }
+    void setCausesValidation(bool v) { causesValidation_ = v; }
+    const std::string& tag() const { return tag_; }
+    void setTag(const std::string& v) { tag_ = v; }
+    const std::string& toolTipText() const { return toolTip_; }
+    void setToolTipText(const std::string& v) { toolTip_ = v; }
+    int32_t foreColor() const { return foreColor_; }
+    void setForeColor(int32_t v) { foreColor_ = v; }
+    int32_t backColor() const { return backColor_; }
+    void setBackColor(int32_t v) { backColor_ = v; }
+    StdFont& font() const { return *font_; }
+    std::shared_ptr<StdFont> fontObject() const { return font_; }
+    void setFontObject(std::shared_ptr<StdFont> f);
+
+    // Container: a frame, picture box or tab control; `page` is the tab page
+    // for a tab container (-1 otherwise).
+    Control* container() const { return container_; }
+    int containerPage() const { return containerPage_; }
+    void setContainer(Control* container, int page = -1);
+    virtual bool isContainer() const { return false; }
+    // For tab containers: whether controls on `page` are shown.
+    virtual bool pageShown(int page) const { return true; }
+
+    // Focus.
+    virtual bool canTakeFocus() const { return false; }  // the kind takes focus
+    bool canReceiveFocus() const;  // and is loaded, visible and enabled now
+    bool hasFocus() const;
+    // Error 5 when the control cannot take the focus now. Returns false when
+    // the control that has the focus refused to let it go (Validate).
+    bool setFocus();
+
+    // Typed event helpers: connect a handler, return a cookie for disconnect.
+    int on(std::string_view event, std::function<void(std::span<Variant> args)> handler);
+    int onClick(std::function<void()> handler);
+    int onDblClick(std::function<void()> handler);
+    int onChange(std::function<void()> handler);
+    int onGotFocus(std::function<void()> handler);
+    int onLostFocus(std::function<void()> handler);
+    int onValidate(std::function<void(bool& cancel)> handler);
+    int onKeyDown(std::function<void(int& keyCode, int shift)> handler);
+    int onKeyUp(std::function<void(int& keyCode, int shift)> handler);
+    int onKeyPress(std::function<void(int& keyAscii)> handler);
+    void disconnect(int cookie);
+
+    // Raises an event with VB's arguments (Index is put first for array
+    // elements); by-reference changes come back in `args`.
+    void raise(std::string_view event, std::span<Variant> args = {});
+    template <class... A>
+    void raiseValues(std::string_view event, A&&... values) {
+        Variant args[] = {Variant(std::forward<A>(values))..., Variant()};
+        raise(event, std::span<Variant>(args, sizeof...(A)));
+    }
+
+    // Window messages (keys, focus) pass the hooks and the control's own
+    // procedure.
+    int64_t dispatchMessage(WindowMessage message);
+    void addMessageHook(std::shared_ptr<MessageHook> hook);
+    void removeMessageHook(const std::shared_ptr<MessageHook>& hook);
+
+    // What the user does, as the driver and the terminal ask it.
+    virtual void userClick();
+    virtual void userDblClick();
+    // Enters a value the way a user would (text typed over the whole text,
+    // box ticked, item chosen). Error 5 when the kind takes no value.
+    virtual void userSetValue(const std::string& value);
+    // The value as the terminal shows it and `read` prints it.
+    virtual std::string valueText() const;
+    // The caption, when the kind has one.
+    virtual std::string captionText() const { return {}; }
+    // Window text (GetWindowText): the caption or the text.
+    virtual std::string windowText() const;
+    virtual void setWindowText(const std::string& text) {}
+    // Text typed through an input method (characters outside ASCII): goes
+    // into the text without key events.
+    virtual void insertText(const std::string& text) {}
+    // Keys that the control uses itself, so that the form does not turn them
+    // into focus moves or button clicks (Tab in a grid, Enter in a multi-line box).
+    virtual bool wantsKey(int keyCode, int shift) const { return false; }
+
+    // Called by the form.
+    virtual void formLoaded() {}
+    virtual void formUnloaded() {}
+
+protected:
+    // The control's own procedure: raises KeyDown/KeyPress/KeyUp and focus
+    // events and does the control's default key handling.
+    virtual int64_t windowProc(WindowMessage& message);
+    virtual void defaultKeyDown(int& keyCode, int shift) {}
+    virtual void defaultKeyPress(int& keyAscii) {}
+    virtual void defaultKeyUp(int& keyCode, int shift) {}
+    // The caption property shared by the kinds that have one.
+    std::string caption_;
+
+private:
+    friend class Form;
+    std::string typeName_;
+    std::string name_;
+    int index_ = -1;
+    Form* form_ = nullptr;
+    int32_t hWnd_ = 0;
+    int left_ = 0, top_ = 0, width_ = 1215, height_ = 375;
+    bool enabled_ = true;
+    bool visible_ = true;
+    int tabIndex_ = 0;
+    bool tabStop_ = true;
+    bool causesValidation_ = true;
+    std::string tag_;
+    std::string toolTip_;
+    int32_t foreColor_ = vbWindowText;
+    int32_t backColor_ = vbWindowBackground;
+    std::shared_ptr<StdFont> font_;
+    Control* container_ = nullptr;
+    int containerPage_ = -1;
+    std::vector<std::shared_ptr<MessageHook>> hooks_;
+    std::map<std::string, Variant> looks_;  // look-only settings by lower-cased name
+};
+
+using ControlPtr = std::shared_ptr<Control>;
+
+}  // namespace ui

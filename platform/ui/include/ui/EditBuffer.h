@@ -1,0 +1,49 @@
+#pragma once
+// The text and caret of an edit field, shared by the text box, the input
+// box, the numeric boxes and the grid's cell editor: typing, Backspace,
+// Delete, Home/End/arrows (with Shift extending the selection), the
+// selection, and the length limit in characters or in GBK bytes.
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+class EditBuffer {
+public:
+    const std::string& text() const { return text_; }
+    // Replaces the whole text; the caret goes to the start. Not limited by MaxLength.
+    void setText(std::string t);
+
+    int selStart() const { return selStart_; }
+    int selLength() const { return selLength_; }
+    std::string selText() const;
+    void setSelStart(int v);   // clamps; clears the selection
+    void setSelLength(int v);  // clamps
+    // Replaces the selection (what SelText = ... does); limited by MaxLength.
+    bool replaceSelection(std::string_view insert, bool limited = true);
+    void selectAll();
+
+    int maxLength() const { return maxLength_; }  // 0: no limit
+    void setMaxLength(int v) { maxLength_ = v < 0 ? 0 : v; }
+    bool maxLengthInBytes() const { return inBytes_; }
+    void setMaxLengthInBytes(bool v) { inBytes_ = v; }
+    // What of `insert` fits when it replaces the selection.
+    std::string fitting(std::string_view insert) const;
+
+    // Keys; each returns true when the text changed.
+    bool typeChar(int keyAscii);  // printable characters, 8 Backspace
+    bool typeText(std::string_view text);
+    bool keyDown(int keyCode, int shift);  // Delete, Home, End, Left, Right
+
+    int length() const;  // characters
+
+private:
+    std::string text_;
+    int selStart_ = 0;
+    int selLength_ = 0;
+    int maxLength_ = 0;
+    bool inBytes_ = false;
+    int anchor_ = 0;  // the fixed end of a selection made with Shift
+};
+
+}  // namespace ui

@@ -1,0 +1,154 @@
+#pragma once
+// A form: a window holding controls. Form code is a class derived from Form
+// that holds its controls as typed members and wires their events with
+// lambdas in its constructor:
+//
+//   class frmEditor : public ui::Form {
+//   public:
+//       frmEditor() : Form("frmEditor") {
+//           setCaption("Editor");
+//           cmdOK.setDefault(true);
+//           cmdOK.onClick([this] { save(); });
+//           onQueryUnload([this](bool& cancel, int mode) { ... });
+//       }
+//       ui::TextBox& txtName = add<ui::TextBox>("txtName");
+//       ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
+//       ui::ControlArray<ui::CommandButton> cmdStatus = array<ui::CommandButton>("cmdStatus");
+//   };
+//   auto f = std::make_shared<frmEditor>();   // forms live in shared_ptr
+//   f->show(ui::vbModal);
+//
+// Lifecycle as in VB: Load on first show (or load()), Activate/Deactivate as
+// the active form changes, QueryUnload(Cancel, UnloadMode) and Unload(Cancel)
+// before unloading; Show vbModal returns when the form is hidden or unloaded.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class CommandButton;
+class ControlsCollection;
+template <class T>
+class ControlArray;
+
+class Form : public Control {
+public:
+    explicit Form(std::string className);
+    ~Form() override;
+
+    const automation::ClassInfo& classInfo() const override;
+    static const automation::ClassInfo& formMembers();
+    automation::DispId idOfName(std::string_view name) const override;
+    Variant invoke(automation::DispId id, automation::CallType type, std::span<Variant> args) override;
+
+    // Controls. `index` >= 0 makes the control an element of a control array.
+    template <class T>
+    T& add(std::string name, int index = -1) {
+        auto c = std::make_shared<T>();
+        adopt(c, std::move(name), index);
+        return *c;
+    }
+    template <class T>
+    ControlArray<T> array(std::string name) {
+        return ControlArray<T>(*this, std::move(name));
+    }
+    void adopt(const ControlPtr& control, std::string name, int index = -1);
+    // Removes a control added at run time (VB's Unload of an array element).
+    void removeControl(Control& control);
+    // Nullptr when there is none.
+    Control* findControl(std::string_view name, int index = -1) const;
+    // Error 730 when no control has the name, 340 when the array has no such element.
+    Control& control(std::string_view name, int index = -1) const;
+    bool hasControlNamed(std::string_view name) const;
+    const std::vector<ControlPtr>& controls() const { return controls_; }
+    // Controls in tab order (TabIndex).
+    std::vector<Control*> tabOrder() const;
+    std::shared_ptr<ControlsCollection> controlsCollection();
+
+    // Showing.
+    void load();
+    void show(int modal = vbModeless);
+    void hide();
+    // QueryUnload and Unload run first; false when one of them cancelled.
+    bool unload(int unloadMode = vbFormCode);
+    bool isLoaded() const { return loaded_; }
+    bool isShownModal() const { return modalDepth_ > 0; }
+    void setVisible(bool v) override;
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& v) { caption_ = v; }
+    std::string captionText() const override { return caption_; }
+    std::string windowText() const override { return caption_; }
+    bool keyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool v) { keyPreview_ = v; }
+    int windowState() const { return windowState_; }
+    void setWindowState(int v);
+    int scaleWidth() const { return width() > 120 ? width() - 120 : 0; }
+    int scaleHeight() const { return height() > 450 ? height() - 450 : 0; }
+    void setWidth(int v) override;
+    void setHeight(int v) override;
+    int mousePointer() const { return mousePointer_; }
+    void setMousePointer(int v) { mousePointer_ = v; }
+
+    // The control that has (or last had) the focus on this form.
+    Control* activeControl() const { return activeControl_; }
+    CommandButton* defaultButton() const { return defaultButton_; }
+    CommandButton* cancelButton() const { return cancelButton_; }
+    void setDefaultButton(CommandButton* b);  // nullptr clears
+    void setCancelButton(CommandButton* b);
+
+    // Events.
+    int onLoad(std::function<void()> handler);
+    int onActivate(std::function<void()> handler);
+    int onDeactivate(std::function<void()> handler);
+    int onResize(std::function<void()> handler);
+    int onQueryUnload(std::function<void(bool& cancel, int unloadMode)> handler);
+    int onUnload(std::function<void(bool& cancel)> handler);
+
+    // Handlers given for a whole control array, applied to elements added later too.
+    int connectArray(const std::string& name, std::string event, std::function<void(int index, std::span<Variant> args)> handler);
+
+    // Used by the application.
+    void setActiveControl(Control* c) { activeControl_ = c; }
+    void enterModal() { ++modalDepth_; }
+    void leaveModal() { --modalDepth_; }
+    void forgetControl(Control* c);
+    // Drops the form without events (the application's reset).
+    void discard();
+
+private:
+    struct ArrayHandler {
+        std::string arrayName;
+        std::string event;
+        std::function<void(int, std::span<Variant>)> handler;
+        int cookie;
+    };
+    void connectArrayHandler(Control& element, const ArrayHandler& h);
+    void renumberTabIndexes(Control& moved, int newIndex);
+    friend class Control;
+
+    std::vector<ControlPtr> controls_;
+    std::vector<ArrayHandler> arrayHandlers_;
+    int nextArrayCookie_ = 1;
+    std::shared_ptr<ControlsCollection> collection_;
+    bool loaded_ = false;
+    bool keyPreview_ = false;
+    int windowState_ = 0;
+    int mousePointer_ = 0;
+    int modalDepth_ = 0;
+    Control* activeControl_ = nullptr;
+    CommandButton* defaultButton_ = nullptr;
+    CommandButton* cancelButton_ = nullptr;
+};
+
+using FormPtr = std::shared_ptr<Form>;
+
+}  // namespace ui
+
+#include "ui/ControlArray.h"

@@ -1,0 +1,60 @@
+#pragma once
+// The text box: Text (Change on every change), MaxLength in characters or,
+// for ANSI edit boxes, in GBK bytes (MaxLengthInBytes), SelStart/SelLength/
+// SelText, PasswordChar, Locked, MultiLine; KeyDown/KeyPress/KeyUp with
+// by-reference codes, Validate with Cancel, GotFocus/LostFocus.
+#include "ui/Control.h"
+#include "ui/EditBuffer.h"
+
+namespace ui {
+
+class TextBox : public Control {
+public:
+    TextBox();
+    const automation::ClassInfo& classInfo() const override;
+
+    const std::string& text() const { return buffer_.text(); }
+    // Raises Change when the text differs.
+    void setText(const std::string& v);
+    int maxLength() const { return buffer_.maxLength(); }
+    void setMaxLength(int v) { buffer_.setMaxLength(v); }
+    bool maxLengthInBytes() const { return buffer_.maxLengthInBytes(); }
+    void setMaxLengthInBytes(bool v) { buffer_.setMaxLengthInBytes(v); }
+    int selStart() const { return buffer_.selStart(); }
+    void setSelStart(int v) { buffer_.setSelStart(v); }
+    int selLength() const { return buffer_.selLength(); }
+    void setSelLength(int v) { buffer_.setSelLength(v); }
+    std::string selText() const { return buffer_.selText(); }
+    void setSelText(const std::string& v);
+    const std::string& passwordChar() const { return passwordChar_; }
+    void setPasswordChar(const std::string& v) { passwordChar_ = v; }
+    bool locked() const { return locked_; }
+    void setLocked(bool v) { locked_ = v; }
+    bool multiLine() const { return multiLine_; }
+    void setMultiLine(bool v) { multiLine_ = v; }
+    int alignment() const { return alignment_; }
+    void setAlignment(int v) { alignment_ = v; }
+
+    bool canTakeFocus() const override { return true; }
+    void userSetValue(const std::string& value) override;
+    std::string valueText() const override;
+    std::string windowText() const override { return buffer_.text(); }
+    void setWindowText(const std::string& t) override { setText(t); }
+    void insertText(const std::string& t) override;
+    bool wantsKey(int keyCode, int shift) const override { return multiLine_ && keyCode == key::Return; }
+
+protected:
+    int64_t windowProc(WindowMessage& m) override;
+    void defaultKeyDown(int& keyCode, int shift) override;
+    void defaultKeyPress(int& keyAscii) override;
+    EditBuffer buffer_;
+
+private:
+    void edited(const std::string& before);
+    std::string passwordChar_;
+    bool locked_ = false;
+    bool multiLine_ = false;
+    int alignment_ = 0;
+};
+
+}  // namespace ui

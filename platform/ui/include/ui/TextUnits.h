@@ -1,0 +1,18 @@
+#pragma once
+// Text measures the controls need: characters of UTF-8 text and the GBK
+// (code page 936) byte length that ANSI edit boxes count in.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+size_t charCount(std::string_view utf8);
+// Byte offset of character `index` (the text's size when past the end).
+size_t byteOffsetOfChar(std::string_view utf8, size_t index);
+std::string charSubstr(std::string_view utf8, size_t start, size_t count = std::string::npos);
+// GBK byte length: ASCII counts 1, a Chinese character 2; a character that
+// GBK cannot hold counts 1 (it would be stored as "?").
+size_t gbkByteLength(std::string_view utf8);
+
+}  // namespace ui

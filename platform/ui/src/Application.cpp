@@ -1,0 +1,453 @@
+#include "ui/Application.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "automation/CaseInsensitive.h"
+
+#include "ui/CommandButton.h"
+#include "ui/Timer.h"
+
+namespace ui {
+
+namespace {
+
+// The dialog host in use when nobody installed another: the driver answers.
+class DriverDialogHost : public DialogHost {
+public:
+    DialogAnswer show(const DialogRequest& request) override { return app().askDriver(request); }
+};
+
+double toMs(automation::Date d) { return d.serial * MillisecondsPerDay; }
+
+template <class T>
+void eraseValue(std::vector<T>& v, const T& x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+}  // namespace
+
+Application& Application::instance() {
+    static Application a;
+    return a;
+}
+
+Application::Application()
+    : clock_(std::make_shared<ManualClock>()), dialogHost_(std::make_shared<DriverDialogHost>()) {}
+
+std::vector<FormPtr> Application::forms() const { return forms_; }
+
+Control* Application::focusedControl() const { return activeForm_ ? activeForm_->activeControl() : nullptr; }
+
+Form* Application::topModal() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+
+// Loops.
+
+void Application::runLoop(const std::function<bool()>& done, const std::string& what) {
+    for (;;) {
+        processQueuedKeys();
+        while (!posted_.empty()) {
+            auto work = std::move(posted_.front());
+            posted_.pop_front();
+            work();
+        }
+        if (done()) return;
+        if (!driver_) throw ScriptFailure("nothing drives the forms while " + what + " waits");
+        if (!driver_->step()) throw ScriptFailure("the script ended while " + what + " waits");
+    }
+}
+
+void Application::runModal(Form& f) {
+    auto keep = f.shared_from_this();
+    f.enterModal();
+    modalStack_.push_back(&f);
+    struct Leave {
+        Application& a;
+        Form& f;
+        ~Leave() {
+            eraseValue(a.modalStack_, &f);
+            f.leaveModal();
+        }
+    } leave{*this, f};
+    runLoop([&f] { return !f.isLoaded() || !f.visible(); }, "the modal form " + f.name() + " (\"" + f.caption() + "\")");
+}
+
+// Keyboard.
+
+void Application::pressKey(const KeyStroke& stroke) {
+    deliverKey(stroke);
+    processQueuedKeys();
+}
+
+void Application::queueKeys(const std::vector<KeyStroke>& strokes) {
+    keyQueue_.insert(keyQueue_.end(), strokes.begin(), strokes.end());
+}
+
+void Application::processQueuedKeys() {
+    if (processingKeys_) return;
+    processingKeys_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{processingKeys_};
+    while (!keyQueue_.empty()) {
+        KeyStroke k = keyQueue_.front();
+        keyQueue_.pop_front();
+        deliverKey(k);
+    }
+}
+
+void Application::deliverKey(const KeyStroke& stroke) {
+    Form* form = activeForm_;
+    if (!form) return;
+    auto keepForm = form->shared_from_this();
+    Control* target = form->activeControl();
+    if (target && !target->canReceiveFocus()) target = nullptr;
+    std::shared_ptr<automation::Object> keepTarget = target ? target->shared_from_this() : nullptr;
+
+    if (!stroke.text.empty()) {
+        if (target) target->insertText(stroke.text);
+        return;
+    }
+    const int code = stroke.keyCode;
+    const int shift = stroke.shift;
+    if (!target || !target->wantsKey(code, shift)) {
+        if (code == key::Tab && !(shift & (vbCtrlMask | vbAltMask))) {
+            moveFocus(!(shift & vbShiftMask));
+            return;
+        }
+        auto usable = [](CommandButton* b) { return b && b->effectivelyVisible() && b->effectivelyEnabled(); };
+        auto* focusedButton = dynamic_cast<CommandButton*>(target);
+        if (code == key::Return && shift == 0) {
+            if (focusedButton) {
+                focusedButton->press();
+                return;
+            }
+            if (usable(form->defaultButton())) {
+                form->defaultButton()->press();
+                return;
+            }
+        }
+        if (code == key::Escape && shift == 0 && usable(form->cancelButton())) {
+            form->cancelButton()->press();
+            return;
+        }
+    }
+    Control* receiver = target ? target : form;
+    const bool preview = form->keyPreview() && receiver != form;
+
+    int down = code;
+    if (preview) {
+        Variant a[] = {Variant(static_cast<int16_t>(down)), Variant(static_cast<int16_t>(shift))};
+        form->raise("KeyDown", a);
+        down = a[0].toLong();
+    }
+    if (down != 0) receiver->dispatchMessage({receiver->hWnd(), wm::KeyDown, down, shift});
+
+    if (stroke.character != 0) {
+        int ascii = stroke.character;
+        if (preview) {
+            Variant a[] = {Variant(static_cast<int16_t>(ascii))};
+            form->raise("KeyPress", a);
+            ascii = a[0].toLong();
+        }
+        if (ascii != 0) receiver->dispatchMessage({receiver->hWnd(), wm::Char, ascii, shift});
+    }
+
+    int up = code;
+    if (preview) {
+        Variant a[] = {Variant(static_cast<int16_t>(up)), Variant(static_cast<int16_t>(shift))};
+        form->raise("KeyUp", a);
+        up = a[0].toLong();
+    }
+    if (up != 0) receiver->dispatchMessage({receiver->hWnd(), wm::KeyUp, up, shift});
+}
+
+void Application::doEvents() {
+    processQueuedKeys();
+    while (!posted_.empty()) {
+        auto work = std::move(posted_.front());
+        posted_.pop_front();
+        work();
+    }
+    runDueTimers();
+}
+
+void Application::post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+
+// Focus.
+
+bool Application::setFocus(Control& target) {
+    Form* f = target.form();
+    if (!f) return false;
+    if (!f->visible() || f != activeForm_) {
+        // Focus on a form that is not (yet) the active window: it takes the
+        // focus when the form is shown or activated.
+        f->setActiveControl(&target);
+        if (!f->visible() || (topModal() && topModal() != f)) return true;
+        activate(f);
+        return true;
+    }
+    auto keep = target.shared_from_this();
+    Control* old = f->activeControl();
+    if (old == &target) return true;
+    if (old && old->canReceiveFocus() && target.causesValidation()) {
+        auto keepOld = old->shared_from_this();
+        Variant cancel[] = {Variant(false)};
+        old->raise("Validate", cancel);
+        if (cancel[0].toBool()) return false;
+        if (f->activeControl() != old) return f->activeControl() == &target;
+        if (!target.canReceiveFocus()) return false;
+    }
+    if (old) old->dispatchMessage({old->hWnd(), wm::KillFocus, target.hWnd(), 0});
+    f->setActiveControl(&target);
+    target.dispatchMessage({target.hWnd(), wm::SetFocus, old ? old->hWnd() : 0, 0});
+    return true;
+}
+
+bool Application::moveFocus(bool forward) {
+    Form* f = activeForm_;
+    if (!f) return false;
+    std::vector<Control*> stops;
+    for (Control* c : f->tabOrder())
+        if (c->tabStop() && c->canReceiveFocus()) stops.push_back(c);
+    if (stops.empty()) return false;
+    Control* current = f->activeControl();
+    auto it = std::find(stops.begin(), stops.end(), current);
+    Control* next;
+    if (it == stops.end()) {
+        // The focused control is no tab stop (or none has the focus): the
+        // next stop by TabIndex.
+        int from = current ? current->tabIndex() : -1;
+        next = forward ? stops.front() : stops.back();
+        if (forward) {
+            for (Control* c : stops)
+                if (c->tabIndex() > from) {
+                    next = c;
+                    break;
+                }
+        } else {
+            for (auto r = stops.rbegin(); r != stops.rend(); ++r)
+                if ((*r)->tabIndex() < from) {
+                    next = *r;
+                    break;
+                }
+        }
+    } else {
+        size_t i = static_cast<size_t>(it - stops.begin());
+        size_t n = stops.size();
+        next = stops[forward ? (i + 1) % n : (i + n - 1) % n];
+    }
+    if (next == current) return true;
+    if (current && !current->canReceiveFocus()) {
+        // The focused control was just hidden or disabled: no Validate.
+        current->dispatchMessage({current->hWnd(), wm::KillFocus, next->hWnd(), 0});
+        f->setActiveControl(next);
+        next->dispatchMessage({next->hWnd(), wm::SetFocus, current->hWnd(), 0});
+        return true;
+    }
+    return setFocus(*next);
+}
+
+// Forms.
+
+void Application::formLoaded(const FormPtr& f) {
+    if (std::find(forms_.begin(), forms_.end(), f) == forms_.end()) forms_.push_back(f);
+}
+
+void Application::formUnloaded(Form& f) {
+    for (auto it = defaultInstances_.begin(); it != defaultInstances_.end();)
+        if (it->second.get() == &f) it = defaultInstances_.erase(it);
+        else ++it;
+    if (activeForm_ == &f) activeForm_ = nullptr;
+    forms_.erase(std::remove_if(forms_.begin(), forms_.end(), [&](const FormPtr& p) { return p.get() == &f; }),
+                 forms_.end());
+}
+
+void Application::formShown(Form& f) {
+    if (topModal() && topModal() != &f && !f.isShownModal()) {
+        // A modeless form cannot come up over a modal one: it stays behind.
+        if (driver_) driver_->formShown(f);
+        return;
+    }
+    // Shown forms go to the top of the window order.
+    forms_.erase(std::remove_if(forms_.begin(), forms_.end(), [&](const FormPtr& p) { return p.get() == &f; }),
+                 forms_.end());
+    forms_.push_back(std::static_pointer_cast<Form>(f.shared_from_this()));
+    activate(&f);
+    if (driver_) driver_->formShown(f);
+}
+
+void Application::formHidden(Form& f) {
+    if (activeForm_ != &f) return;
+    Form* next = nullptr;
+    for (auto it = modalStack_.rbegin(); it != modalStack_.rend() && !next; ++it)
+        if (*it != &f && (*it)->visible()) next = *it;
+    if (!next)
+        for (auto it = forms_.rbegin(); it != forms_.rend() && !next; ++it)
+            if (it->get() != &f && (*it)->visible()) next = it->get();
+    activate(next);
+    if (activeForm_ == &f) activeForm_ = nullptr;
+}
+
+void Application::activate(Form* f) {
+    if (f == activeForm_) return;
+    if (f && topModal() && f != topModal() && !f->isShownModal()) return;
+    Form* old = activeForm_;
+    if (old) {
+        auto keepOld = old->shared_from_this();
+        if (Control* c = old->activeControl()) c->dispatchMessage({c->hWnd(), wm::KillFocus, 0, 0});
+        old->raise("Deactivate");
+        if (activeForm_ != old) return;  // a handler activated another form
+    }
+    activeForm_ = f;
+    if (!f) return;
+    auto keep = f->shared_from_this();
+    f->raise("Activate");
+    if (activeForm_ != f) return;
+    Control* c = f->activeControl();
+    if (!c || !c->canReceiveFocus()) {
+        c = nullptr;
+        for (Control* k : f->tabOrder())
+            if (k->tabStop() && k->canReceiveFocus()) {
+                c = k;
+                break;
+            }
+    }
+    f->setActiveControl(c);
+    if (c) c->dispatchMessage({c->hWnd(), wm::SetFocus, 0, 0});
+}
+
+void Application::controlGone(Control& c) {
+    if (Form* f = c.form()) f->forgetControl(&c);
+}
+
+FormPtr Application::defaultInstance(std::type_index type, const std::function<FormPtr()>& create) {
+    auto it = defaultInstances_.find(type);
+    if (it != defaultInstances_.end()) return it->second;
+    FormPtr f = create();
+    defaultInstances_[type] = f;
+    return f;
+}
+
+void Application::registerFormClass(const std::string& className, std::function<FormPtr()> create) {
+    formClasses_[automation::asciiLowerCopy(className)] = {className, std::move(create)};
+}
+
+FormPtr Application::createForm(const std::string& className) {
+    auto it = formClasses_.find(automation::asciiLowerCopy(className));
+    if (it == formClasses_.end()) automation::raise(automation::err::CannotCreateObject, "ui", "No form class " + className);
+    return it->second.second();
+}
+
+std::vector<std::string> Application::formClassNames() const {
+    std::vector<std::string> r;
+    for (const auto& [k, v] : formClasses_) r.push_back(v.first);
+    return r;
+}
+
+// Timers.
+
+void Application::timerChanged(Timer& t) {
+    if (t.running()) {
+        if (std::find(timers_.begin(), timers_.end(), &t) == timers_.end()) timers_.push_back(&t);
+        t.setDue(toMs(clock_->now()) + t.interval());
+    } else {
+        eraseValue(timers_, &t);
+    }
+}
+
+void Application::timerGone(Timer& t) { eraseValue(timers_, &t); }
+
+void Application::runDueTimers() {
+    double now = toMs(clock_->now());
+    for (;;) {
+        Timer* due = nullptr;
+        for (Timer* t : timers_)
+            if (t->due() <= now + 1e-3 && (!due || t->due() < due->due())) due = t;
+        if (!due) return;
+        due->setDue(now + due->interval());
+        due->fire();
+    }
+}
+
+void Application::advanceClock(double ms) {
+    double target = toMs(clock_->now()) + ms;
+    for (;;) {
+        Timer* next = nullptr;
+        for (Timer* t : timers_)
+            if (!next || t->due() < next->due()) next = t;
+        if (!next || next->due() > target + 1e-3) break;
+        double now = toMs(clock_->now());
+        if (next->due() > now) clock_->advance(next->due() - now);
+        next->setDue(next->due() + next->interval());
+        next->fire();
+    }
+    double now = toMs(clock_->now());
+    if (target > now) clock_->advance(target - now);
+}
+
+// Dialogs.
+
+DialogAnswer Application::askDriver(const DialogRequest& request) {
+    dialogLog_.push_back(DialogRecord{request, {}, false});
+    int index = static_cast<int>(dialogLog_.size()) - 1;
+    int outer = openDialog_;
+    openDialog_ = index;
+    struct Restore {
+        int& slot;
+        int value;
+        ~Restore() { slot = value; }
+    } restore{openDialog_, outer};
+    std::string what = (request.kind == DialogKind::MessageBox ? "the message box \"" : "the dialog \"") +
+                       request.text + "\"" + (request.title.empty() ? "" : " (" + request.title + ")");
+    if (driver_) driver_->dialogOpened(request);
+    runLoop([this, index] { return dialogLog_[static_cast<size_t>(index)].answered; }, what);
+    return dialogLog_[static_cast<size_t>(index)].answer;
+}
+
+void Application::answerOpenDialog(const DialogAnswer& answer) {
+    DialogRecord* d = openDialog();
+    if (!d) throw ScriptFailure("no dialog is open");
+    d->answer = answer;
+    d->answered = true;
+}
+
+void Application::addPrintout(Printout p) { printouts_.push_back(std::move(p)); }
+
+// Windows.
+
+int32_t Application::registerWindow(Control& c) {
+    int32_t h = nextHandle_;
+    nextHandle_ += 4;
+    windows_[h] = &c;
+    return h;
+}
+
+void Application::unregisterWindow(int32_t hWnd) { windows_.erase(hWnd); }
+
+Control* Application::windowFromHandle(int32_t hWnd) const {
+    auto it = windows_.find(hWnd);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+void Application::reset() {
+    auto forms = std::move(forms_);
+    forms_.clear();
+    for (auto& f : forms) f->discard();
+    forms.clear();
+    modalStack_.clear();
+    activeForm_ = nullptr;
+    keyQueue_.clear();
+    posted_.clear();
+    timers_.clear();
+    dialogLog_.clear();
+    openDialog_ = -1;
+    printouts_.clear();
+    defaultInstances_.clear();
+    title_.clear();
+    dialogHost_ = std::make_shared<DriverDialogHost>();
+    clock_ = std::make_shared<ManualClock>();
+}
+
+}  // namespace ui

@@ -1,0 +1,142 @@
+#include "ui/ComboBox.h"
+
+#include "automation/ClassInfo.h"
+#include "automation/Convert.h"
+
+namespace ui {
+
+ComboBox::ComboBox() : Control("ComboBox") {}
+
+void ComboBox::setText(const std::string& v) {
+    if (style_ == 2) {
+        int i = -1;
+        for (int k = 0; k < items_.count(); ++k)
+            if (items_.text(k) == v) i = k;
+        if (i < 0 && !v.empty()) automation::raise(383, className(), "'Text' property is read-only");
+        setListIndex(i);
+        return;
+    }
+    if (v == edit_.text()) return;
+    edit_.setText(v);
+    raise("Change");
+}
+
+void ComboBox::addItem(const std::string& item, std::optional<int> index) {
+    int at = items_.add(item, index.value_or(-1));
+    newIndex_ = at;
+    if (listIndex_ >= at) ++listIndex_;
+}
+
+void ComboBox::removeItem(int index) {
+    items_.remove(index);
+    if (listIndex_ == index) {
+        listIndex_ = -1;
+        if (style_ == 2) edit_.setText("");
+    } else if (listIndex_ > index) {
+        --listIndex_;
+    }
+}
+
+void ComboBox::clear() {
+    items_.clear();
+    listIndex_ = -1;
+    edit_.setText("");
+}
+
+void ComboBox::setListIndex(int v) {
+    if (v < -1 || v >= items_.count()) automation::raise(380, className(), "Invalid property value");
+    bool changed = v != listIndex_;
+    listIndex_ = v;
+    edit_.setText(v >= 0 ? items_.text(v) : (style_ == 2 ? std::string() : edit_.text()));
+    if (changed) raise("Click");
+}
+
+void ComboBox::userSetValue(const std::string& value) {
+    if (locked_) automation::raise(5, className(), displayName() + " is locked");
+    if (!hasFocus() && !setFocus()) return;
+    int i = -1;
+    for (int k = 0; k < items_.count(); ++k)
+        if (items_.text(k) == value) {
+            i = k;
+            break;
+        }
+    if (i < 0 && !value.empty()) {
+        auto n = automation::parseNumber(value);
+        if (style_ == 2 && n && *n >= 0 && *n < items_.count() && *n == static_cast<int>(*n)) i = static_cast<int>(*n);
+    }
+    if (i >= 0) {
+        setListIndex(i);
+        return;
+    }
+    if (style_ == 2) automation::raise(5, className(), displayName() + " has no item \"" + value + "\"");
+    std::string before = edit_.text();
+    edit_.selectAll();
+    edit_.replaceSelection(value);
+    if (edit_.text() != before) raise("Change");
+}
+
+void ComboBox::insertText(const std::string& t) {
+    if (style_ == 2 || locked_) return;
+    std::string before = edit_.text();
+    edit_.typeText(t);
+    if (edit_.text() != before) raise("Change");
+}
+
+std::string ComboBox::valueText() const { return edit_.text(); }
+
+void ComboBox::defaultKeyDown(int& keyCode, int shift) {
+    if (keyCode == key::Down && listIndex_ + 1 < items_.count()) {
+        setListIndex(listIndex_ + 1);
+    } else if (keyCode == key::Up && listIndex_ > 0) {
+        setListIndex(listIndex_ - 1);
+    } else if (style_ != 2 && !locked_) {
+        std::string before = edit_.text();
+        edit_.keyDown(keyCode, shift);
+        if (edit_.text() != before) raise("Change");
+    }
+}
+
+void ComboBox::defaultKeyPress(int& ascii) {
+    if (locked_) return;
+    if (style_ == 2) {
+        // A letter chooses the next item starting with it.
+        if (ascii < 32) return;
+        char c = static_cast<char>(ascii);
+        for (int k = 1; k <= items_.count(); ++k) {
+            int i = (listIndex_ + k) % items_.count();
+            const auto& t = items_.text(i);
+            if (!t.empty() && automation::asciiLower(t[0]) == automation::asciiLower(c)) {
+                setListIndex(i);
+                return;
+            }
+        }
+        return;
+    }
+    std::string before = edit_.text();
+    edit_.typeChar(ascii);
+    if (edit_.text() != before) raise("Change");
+}
+
+const automation::ClassInfo& ComboBox::classInfo() const {
+    static const automation::ClassInfo info = [] {
+        automation::ClassInfo i("ComboBox");
+        i.inherit(Control::commonMembers());
+        automation::ClassBuilder<ComboBox> c(i);
+        c.property("Text", &ComboBox::text, &ComboBox::setText).asDefault();
+        c.property("Style", &ComboBox::style, &ComboBox::setStyle);
+        c.method("AddItem", &ComboBox::addItem);
+        c.method("RemoveItem", &ComboBox::removeItem);
+        c.method("Clear", &ComboBox::clear);
+        c.property("ListCount", &ComboBox::listCount);
+        c.property("List", &ComboBox::list, &ComboBox::setList);
+        c.property("ItemData", &ComboBox::itemData, &ComboBox::setItemData);
+        c.property("ListIndex", &ComboBox::listIndex, &ComboBox::setListIndex);
+        c.property("NewIndex", &ComboBox::newIndex);
+        c.property("Sorted", &ComboBox::sorted, &ComboBox::setSorted);
+        c.property("Locked", &ComboBox::locked, &ComboBox::setLocked);
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace ui

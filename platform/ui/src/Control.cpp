@@ -1,0 +1,316 @@
+#include "ui/Control.h"
+
+#include <algorithm>
+
+#include "automation/ClassInfo.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace ui {
+
+using automation::ClassBuilder;
+using automation::ClassInfo;
+
+Control::Control(std::string typeName) : typeName_(std::move(typeName)), font_(std::make_shared<StdFont>()) {
+    hWnd_ = app().registerWindow(*this);
+}
+
+Control::~Control() {
+    app().unregisterWindow(hWnd_);
+    if (form_ && form_ != this) form_->forgetControl(this);
+}
+
+std::string Control::displayName() const {
+    if (index_ < 0) return name_;
+    return name_ + "(" + std::to_string(index_) + ")";
+}
+
+void Control::move(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    if (width >= 0) setWidth(width);
+    if (height >= 0) setHeight(height);
+}
+
+void Control::setEnabled(bool v) {
+    bool hadFocus = hasFocus();
+    enabled_ = v;
+    if (hadFocus && !canReceiveFocus()) app().moveFocus(true);
+}
+
+void Control::setVisible(bool v) {
+    bool hadFocus = hasFocus();
+    visible_ = v;
+    if (hadFocus && !canReceiveFocus()) app().moveFocus(true);
+}
+
+bool Control::effectivelyVisible() const {
+    if (!visible_) return false;
+    if (!container_) return true;
+    return container_->effectivelyVisible() && container_->pageShown(containerPage_);
+}
+
+bool Control::effectivelyEnabled() const {
+    if (!enabled_) return false;
+    if (container_) return container_->effectivelyEnabled();
+    if (form_ && form_ != this) return form_->enabled();
+    return true;
+}
+
+void Control::setTabIndex(int v) {
+    if (form_ && form_ != this) form_->renumberTabIndexes(*this, v);
+    else tabIndex_ = v;
+}
+
+void Control::setFontObject(std::shared_ptr<StdFont> f) {
+    if (f) font_ = std::move(f);
+}
+
+void Control::setContainer(Control* container, int page) {
+    container_ = container;
+    containerPage_ = container ? page : -1;
+}
+
+bool Control::canReceiveFocus() const {
+    return canTakeFocus() && form_ && form_->isLoaded() && effectivelyVisible() && effectivelyEnabled();
+}
+
+bool Control::hasFocus() const { return app().focusedControl() == this; }
+
+bool Control::setFocus() {
+    if (!canTakeFocus() || !effectivelyVisible() || !effectivelyEnabled() || !form_)
+        automation::raise(uierr::InvalidProcedureCall, className(),
+                          "Invalid procedure call or argument: " + displayName() + " cannot take the focus");
+    return app().setFocus(*this);
+}
+
+int Control::on(std::string_view event, std::function<void(std::span<Variant>)> handler) {
+    return events().connect(event, [this, handler = std::move(handler)](std::span<Variant> a) {
+        if (index_ >= 0 && !a.empty()) handler(a.subspan(1));
+        else handler(a);
+    });
+}
+
+namespace {
+int argInt(std::span<Variant> a, size_t i) { return i < a.size() ? a[i].toLong() : 0; }
+}  // namespace
+
+int Control::onClick(std::function<void()> h) {
+    return on("Click", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Control::onDblClick(std::function<void()> h) {
+    return on("DblClick", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Control::onChange(std::function<void()> h) {
+    return on("Change", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Control::onGotFocus(std::function<void()> h) {
+    return on("GotFocus", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Control::onLostFocus(std::function<void()> h) {
+    return on("LostFocus", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Control::onValidate(std::function<void(bool&)> h) {
+    return on("Validate", [h = std::move(h)](std::span<Variant> a) {
+        bool cancel = !a.empty() && a[0].toBool();
+        h(cancel);
+        if (!a.empty()) a[0] = Variant(cancel);
+    });
+}
+int Control::onKeyDown(std::function<void(int&, int)> h) {
+    return on("KeyDown", [h = std::move(h)](std::span<Variant> a) {
+        int code = argInt(a, 0);
+        h(code, argInt(a, 1));
+        if (!a.empty()) a[0] = Variant(static_cast<int16_t>(code));
+    });
+}
+int Control::onKeyUp(std::function<void(int&, int)> h) {
+    return on("KeyUp", [h = std::move(h)](std::span<Variant> a) {
+        int code = argInt(a, 0);
+        h(code, argInt(a, 1));
+        if (!a.empty()) a[0] = Variant(static_cast<int16_t>(code));
+    });
+}
+int Control::onKeyPress(std::function<void(int&)> h) {
+    return on("KeyPress", [h = std::move(h)](std::span<Variant> a) {
+        int ascii = argInt(a, 0);
+        h(ascii);
+        if (!a.empty()) a[0] = Variant(static_cast<int16_t>(ascii));
+    });
+}
+
+void Control::disconnect(int cookie) { events().disconnect(cookie); }
+
+void Control::raise(std::string_view event, std::span<Variant> args) {
+    if (!hasEvents()) return;
+    auto keep = shared_from_this();
+    if (index_ < 0) {
+        events().raise(event, args);
+        return;
+    }
+    std::vector<Variant> all;
+    all.reserve(args.size() + 1);
+    all.emplace_back(static_cast<int16_t>(index_));
+    all.insert(all.end(), args.begin(), args.end());
+    events().raise(event, all);
+    for (size_t i = 0; i < args.size(); ++i) args[i] = std::move(all[i + 1]);
+}
+
+int64_t Control::dispatchMessage(WindowMessage message) {
+    auto keep = shared_from_this();
+    auto hooks = hooks_;
+    bool run = true;
+    int64_t result = 0;
+    for (auto& h : hooks) h->before(message, run, result);
+    if (run) result = windowProc(message);
+    for (auto& h : hooks) h->after(message);
+    return result;
+}
+
+void Control::addMessageHook(std::shared_ptr<MessageHook> hook) { hooks_.push_back(std::move(hook)); }
+
+void Control::removeMessageHook(const std::shared_ptr<MessageHook>& hook) {
+    hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
+}
+
+int64_t Control::windowProc(WindowMessage& m) {
+    switch (m.msg) {
+        case wm::KeyDown:
+        case wm::KeyUp: {
+            bool down = m.msg == wm::KeyDown;
+            Variant args[] = {Variant(static_cast<int16_t>(m.wParam)), Variant(static_cast<int16_t>(m.lParam))};
+            raise(down ? "KeyDown" : "KeyUp", args);
+            int code = args[0].toLong();
+            if (code != 0) {
+                if (down) defaultKeyDown(code, static_cast<int>(m.lParam));
+                else defaultKeyUp(code, static_cast<int>(m.lParam));
+            }
+            return code;
+        }
+        case wm::Char: {
+            Variant args[] = {Variant(static_cast<int16_t>(m.wParam))};
+            raise("KeyPress", args);
+            int ascii = args[0].toLong();
+            if (ascii != 0) defaultKeyPress(ascii);
+            return ascii;
+        }
+        case wm::SetFocus:
+            raise("GotFocus");
+            return 0;
+        case wm::KillFocus:
+            raise("LostFocus");
+            return 0;
+        case wm::GetTextLength:
+            return static_cast<int64_t>(windowText().size());
+        default:
+            return 0;
+    }
+}
+
+void Control::userClick() {
+    if (canTakeFocus() && !hasFocus() && !setFocus()) return;
+    raise("Click");
+}
+
+void Control::userDblClick() {
+    if (canTakeFocus() && !hasFocus() && !setFocus()) return;
+    raise("DblClick");
+}
+
+void Control::userSetValue(const std::string&) {
+    automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no value");
+}
+
+std::string Control::valueText() const { return captionText(); }
+
+std::string Control::windowText() const { return captionText(); }
+
+// Late binding.
+
+const ClassInfo& Control::commonMembers() {
+    static const ClassInfo info = [] {
+        ClassInfo i("Control");
+        ClassBuilder<Control> c(i);
+        c.property("Name", &Control::name);
+        c.raw("Index", 0, 0, [](Control& s, std::span<Variant>) {
+            if (s.index() < 0)
+                automation::raise(343, s.className(), "Object not an array");
+            return Variant(static_cast<int16_t>(s.index()));
+        });
+        c.property("Enabled", &Control::enabled, &Control::setEnabled);
+        c.property("Visible", &Control::visible, &Control::setVisible);
+        c.property("Left", &Control::left, &Control::setLeft);
+        c.property("Top", &Control::top, &Control::setTop);
+        c.property("Width", &Control::width, &Control::setWidth);
+        c.property("Height", &Control::height, &Control::setHeight);
+        c.property("TabIndex", &Control::tabIndex, &Control::setTabIndex);
+        c.property("TabStop", &Control::tabStop, &Control::setTabStop);
+        c.property("CausesValidation", &Control::causesValidation, &Control::setCausesValidation);
+        c.property("Tag", &Control::tag, &Control::setTag);
+        c.property("ToolTipText", &Control::toolTipText, &Control::setToolTipText);
+        c.property("ForeColor", &Control::foreColor, &Control::setForeColor);
+        c.property("BackColor", &Control::backColor, &Control::setBackColor);
+        c.property("hWnd", &Control::hWnd);
+        c.raw("Font", 0, 0, [](Control& s, std::span<Variant>) { return Variant(s.fontObject()); });
+        c.raw("FontName", 0, 0, [](Control& s, std::span<Variant>) { return Variant(s.font().name); });
+        c.raw("FontSize", 0, 0, [](Control& s, std::span<Variant>) { return Variant(s.font().size); });
+        c.raw("FontBold", 0, 0, [](Control& s, std::span<Variant>) { return Variant(s.font().bold); });
+        c.raw("FontItalic", 0, 0, [](Control& s, std::span<Variant>) { return Variant(s.font().italic); });
+        c.raw("FontUnderline", 0, 0, [](Control& s, std::span<Variant>) { return Variant(s.font().underline); });
+        auto put = [&i](const char* name, std::function<void(Control&, const Variant&)> f) {
+            auto& m = const_cast<ClassInfo::Member&>(*i.member(i.idOfName(name)));
+            m.let = [f](automation::Object& o, std::span<Variant>, const Variant& v) { f(static_cast<Control&>(o), v); };
+        };
+        {
+            auto& m = const_cast<ClassInfo::Member&>(*i.member(i.idOfName("Font")));
+            m.set = [](automation::Object& o, std::span<Variant>, const Variant& v) {
+                auto f = std::dynamic_pointer_cast<StdFont>(v.toObject());
+                if (!f) automation::raise(automation::err::TypeMismatch);
+                static_cast<Control&>(o).setFontObject(f);
+            };
+        }
+        put("FontName", [](Control& s, const Variant& v) { s.font().name = v.toString(); });
+        put("FontSize", [](Control& s, const Variant& v) { s.font().size = v.toDouble(); });
+        put("FontBold", [](Control& s, const Variant& v) { s.font().bold = v.toBool(); });
+        put("FontItalic", [](Control& s, const Variant& v) { s.font().italic = v.toBool(); });
+        put("FontUnderline", [](Control& s, const Variant& v) { s.font().underline = v.toBool(); });
+        c.raw("Container", 0, 0, [](Control& s, std::span<Variant>) {
+            if (s.container()) return Variant(s.container()->shared_from_this());
+            if (s.form() && s.form() != &s) return Variant(s.form()->shared_from_this());
+            return Variant::nothing();
+        });
+        c.raw("Parent", 0, 0, [](Control& s, std::span<Variant>) {
+            if (s.form()) return Variant(s.form()->shared_from_this());
+            return Variant::nothing();
+        });
+        c.raw("SetFocus", 0, 0, [](Control& s, std::span<Variant>) {
+            s.setFocus();
+            return Variant();
+        });
+        c.raw("Move", 1, 4, [](Control& s, std::span<Variant> a) {
+            auto arg = [&](size_t k, int fallback) {
+                return k < a.size() && !a[k].isMissing() ? a[k].toLong() : fallback;
+            };
+            s.move(arg(0, s.left()), arg(1, s.top()), arg(2, s.width()), arg(3, s.height()));
+            return Variant();
+        });
+        c.raw("Refresh", 0, 0, [](Control&, std::span<Variant>) { return Variant(); });
+        c.raw("ZOrder", 0, 1, [](Control&, std::span<Variant>) { return Variant(); });
+        // Look-only settings: accepted and kept, without effect on behaviour.
+        for (const char* name : {"Appearance", "BorderStyle", "MousePointer", "HelpContextID", "WhatsThisHelpID",
+                                 "OLEDropMode", "DragMode", "RightToLeft"}) {
+            std::string key = name;
+            c.raw(name, 0, 0, [key](Control& s, std::span<Variant>) {
+                auto it = s.looks_.find(automation::asciiLowerCopy(key));
+                return it == s.looks_.end() ? Variant(0) : it->second;
+            });
+            put(name, [key](Control& s, const Variant& v) { s.looks_[automation::asciiLowerCopy(key)] = v; });
+        }
+        return i;
+    }();
+    return info;
+}
+
+const ClassInfo& Control::classInfo() const { return commonMembers(); }
+
+}  // namespace ui

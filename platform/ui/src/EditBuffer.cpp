@@ -1,0 +1,117 @@
+#include "ui/EditBuffer.h"
+
+#include <algorithm>
+
+#include "ui/TextUnits.h"
+#include "ui/Types.h"
+
+namespace ui {
+
+int EditBuffer::length() const { return static_cast<int>(charCount(text_)); }
+
+void EditBuffer::setText(std::string t) {
+    text_ = std::move(t);
+    selStart_ = 0;
+    selLength_ = 0;
+    anchor_ = 0;
+}
+
+std::string EditBuffer::selText() const {
+    return charSubstr(text_, static_cast<size_t>(selStart_), static_cast<size_t>(selLength_));
+}
+
+void EditBuffer::setSelStart(int v) {
+    selStart_ = std::clamp(v, 0, length());
+    selLength_ = 0;
+    anchor_ = selStart_;
+}
+
+void EditBuffer::setSelLength(int v) { selLength_ = std::clamp(v, 0, length() - selStart_); }
+
+void EditBuffer::selectAll() {
+    selStart_ = 0;
+    selLength_ = length();
+    anchor_ = 0;
+}
+
+std::string EditBuffer::fitting(std::string_view insert) const {
+    if (maxLength_ <= 0) return std::string(insert);
+    std::string rest = charSubstr(text_, 0, static_cast<size_t>(selStart_)) +
+                       charSubstr(text_, static_cast<size_t>(selStart_ + selLength_));
+    auto measure = [this](std::string_view s) {
+        return static_cast<int>(inBytes_ ? gbkByteLength(s) : charCount(s));
+    };
+    int room = maxLength_ - measure(rest);
+    if (room <= 0) return {};
+    std::string out;
+    size_t i = 0;
+    while (i < insert.size()) {
+        size_t next = byteOffsetOfChar(insert.substr(i), 1) + i;
+        std::string candidate = out + std::string(insert.substr(i, next - i));
+        if (measure(candidate) > room) break;
+        out = std::move(candidate);
+        i = next;
+    }
+    return out;
+}
+
+bool EditBuffer::replaceSelection(std::string_view insert, bool limited) {
+    std::string piece = limited ? fitting(insert) : std::string(insert);
+    if (piece.empty() && selLength_ == 0) return false;
+    size_t a = byteOffsetOfChar(text_, static_cast<size_t>(selStart_));
+    size_t b = byteOffsetOfChar(text_, static_cast<size_t>(selStart_ + selLength_));
+    text_ = text_.substr(0, a) + piece + text_.substr(b);
+    selStart_ += static_cast<int>(charCount(piece));
+    selLength_ = 0;
+    anchor_ = selStart_;
+    return true;
+}
+
+bool EditBuffer::typeChar(int ascii) {
+    if (ascii == key::Back) {
+        if (selLength_ > 0) return replaceSelection("", false);
+        if (selStart_ == 0) return false;
+        --selStart_;
+        selLength_ = 1;
+        return replaceSelection("", false);
+    }
+    if (ascii < 32 || ascii > 126) return false;
+    char c = static_cast<char>(ascii);
+    return replaceSelection(std::string_view(&c, 1));
+}
+
+bool EditBuffer::typeText(std::string_view t) { return replaceSelection(t); }
+
+bool EditBuffer::keyDown(int code, int shift) {
+    bool extend = shift & vbShiftMask;
+    int len = length();
+    int caret = (selLength_ > 0 && anchor_ == selStart_) ? selStart_ + selLength_ : selStart_;
+    auto moveTo = [&](int pos) {
+        pos = std::clamp(pos, 0, len);
+        if (extend) {
+            int from = (selLength_ > 0) ? anchor_ : caret;
+            selStart_ = std::min(from, pos);
+            selLength_ = std::abs(pos - from);
+            anchor_ = from;
+        } else {
+            selStart_ = pos;
+            selLength_ = 0;
+            anchor_ = pos;
+        }
+    };
+    switch (code) {
+        case key::Home: moveTo(0); return false;
+        case key::End: moveTo(len); return false;
+        case key::Left: moveTo(caret - 1); return false;
+        case key::Right: moveTo(caret + 1); return false;
+        case key::Delete:
+            if (selLength_ == 0) {
+                if (selStart_ >= len) return false;
+                selLength_ = 1;
+            }
+            return replaceSelection("", false);
+        default: return false;
+    }
+}
+
+}  // namespace ui

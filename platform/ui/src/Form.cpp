@@ -1,0 +1,322 @@
+#include "ui/Form.h"
+
+#include <algorithm>
+
+#include "automation/CaseInsensitive.h"
+#include "automation/ClassInfo.h"
+#include "ui/Application.h"
+#include "ui/CommandButton.h"
+#include "ui/ControlArrayObject.h"
+#include "ui/ControlsCollection.h"
+
+namespace ui {
+
+using automation::ClassBuilder;
+using automation::ClassInfo;
+using automation::iequals;
+
+namespace {
+// Late-bound ids of the form's controls, above those of its members.
+constexpr automation::DispId ControlIdBase = 0x10000;
+}  // namespace
+
+Form::Form(std::string className) : Control(std::move(className)) {
+    form_ = this;
+    name_ = typeName_;
+    visible_ = false;
+    tabStop_ = false;
+    width_ = 4800;
+    height_ = 3600;
+    backColor_ = vbButtonFace;
+    foreColor_ = vbButtonText;
+    caption_ = name_;
+}
+
+Form::~Form() {
+    if (collection_) collection_->detach();
+    for (auto& c : controls_) {
+        c->form_ = nullptr;
+        c->container_ = nullptr;
+    }
+    defaultButton_ = nullptr;
+    cancelButton_ = nullptr;
+    activeControl_ = nullptr;
+    controls_.clear();
+}
+
+void Form::adopt(const ControlPtr& c, std::string name, int index) {
+    if (findControl(name, index))
+        automation::raise(360, typeName_, "Object already loaded: " + name + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+    for (const auto& other : controls_)
+        if (iequals(other->name(), name) && (other->index() >= 0) != (index >= 0))
+            automation::raise(343, typeName_, "Object not an array: " + name);
+    c->name_ = std::move(name);
+    c->index_ = index;
+    c->form_ = this;
+    c->tabIndex_ = static_cast<int>(controls_.size());
+    controls_.push_back(c);
+    if (index >= 0)
+        for (const auto& h : arrayHandlers_)
+            if (iequals(h.arrayName, c->name_)) connectArrayHandler(*c, h);
+    if (loaded_) c->formLoaded();
+}
+
+void Form::removeControl(Control& c) {
+    auto it = std::find_if(controls_.begin(), controls_.end(), [&](const ControlPtr& p) { return p.get() == &c; });
+    if (it == controls_.end()) return;
+    ControlPtr keep = *it;
+    if (keep->hasFocus()) app().moveFocus(true);
+    forgetControl(&c);
+    for (auto& other : controls_)
+        if (other->container_ == &c) other->container_ = nullptr;
+    controls_.erase(it);
+    keep->form_ = nullptr;
+    int n = 0;
+    for (Control* o : tabOrder()) o->tabIndex_ = n++;
+}
+
+void Form::forgetControl(Control* c) {
+    if (activeControl_ == c) activeControl_ = nullptr;
+    if (defaultButton_ == c) defaultButton_ = nullptr;
+    if (cancelButton_ == c) cancelButton_ = nullptr;
+}
+
+Control* Form::findControl(std::string_view name, int index) const {
+    for (const auto& c : controls_)
+        if (c->index() == index && iequals(c->name(), name)) return c.get();
+    return nullptr;
+}
+
+bool Form::hasControlNamed(std::string_view name) const {
+    for (const auto& c : controls_)
+        if (iequals(c->name(), name)) return true;
+    return false;
+}
+
+Control& Form::control(std::string_view name, int index) const {
+    if (Control* c = findControl(name, index)) return *c;
+    if (!hasControlNamed(name))
+        automation::raise(uierr::ControlNotFound, typeName_, "Control '" + std::string(name) + "' not found");
+    if (index < 0) automation::raise(343, typeName_, "Object not an array: " + std::string(name));
+    automation::raise(uierr::ControlArrayElementMissing, typeName_,
+                      "Control array element '" + std::to_string(index) + "' doesn't exist: " + std::string(name));
+}
+
+std::vector<Control*> Form::tabOrder() const {
+    std::vector<Control*> r;
+    for (const auto& c : controls_) r.push_back(c.get());
+    std::stable_sort(r.begin(), r.end(), [](Control* a, Control* b) { return a->tabIndex_ < b->tabIndex_; });
+    return r;
+}
+
+void Form::renumberTabIndexes(Control& moved, int newIndex) {
+    auto order = tabOrder();
+    order.erase(std::remove(order.begin(), order.end(), &moved), order.end());
+    newIndex = std::clamp(newIndex, 0, static_cast<int>(order.size()));
+    order.insert(order.begin() + newIndex, &moved);
+    int n = 0;
+    for (Control* c : order) c->tabIndex_ = n++;
+}
+
+std::shared_ptr<ControlsCollection> Form::controlsCollection() {
+    if (!collection_) collection_ = std::make_shared<ControlsCollection>(*this);
+    return collection_;
+}
+
+void Form::setDefaultButton(CommandButton* b) {
+    if (defaultButton_ && defaultButton_ != b) defaultButton_->clearDefaultFlag();
+    defaultButton_ = b;
+}
+
+void Form::setCancelButton(CommandButton* b) {
+    if (cancelButton_ && cancelButton_ != b) cancelButton_->clearCancelFlag();
+    cancelButton_ = b;
+}
+
+// Showing.
+
+void Form::load() {
+    if (loaded_) return;
+    auto self = std::static_pointer_cast<Form>(shared_from_this());
+    loaded_ = true;
+    app().formLoaded(self);
+    for (auto& c : std::vector<ControlPtr>(controls_)) c->formLoaded();
+    raise("Load");
+}
+
+void Form::show(int modal) {
+    auto self = std::static_pointer_cast<Form>(shared_from_this());
+    if (modal && (isShownModal() || visible_))
+        automation::raise(uierr::FormAlreadyShown, typeName_, "Form already displayed; can't show modally");
+    load();
+    if (!loaded_) return;  // unloaded itself while loading
+    if (!visible_) {
+        visible_ = true;
+        app().formShown(*this);
+    } else {
+        app().activate(this);
+    }
+    if (modal) app().runModal(*this);
+}
+
+void Form::hide() {
+    if (!visible_) return;
+    auto self = shared_from_this();
+    visible_ = false;
+    app().formHidden(*this);
+}
+
+void Form::setVisible(bool v) {
+    if (v) show(vbModeless);
+    else hide();
+}
+
+bool Form::unload(int mode) {
+    if (!loaded_) return true;
+    auto self = std::static_pointer_cast<Form>(shared_from_this());
+    Variant q[] = {Variant(static_cast<int16_t>(0)), Variant(static_cast<int16_t>(mode))};
+    raise("QueryUnload", q);
+    if (q[0].toLong() != 0 || !loaded_) return !loaded_;
+    Variant u[] = {Variant(static_cast<int16_t>(0))};
+    raise("Unload", u);
+    if (u[0].toLong() != 0 || !loaded_) return !loaded_;
+    hide();
+    loaded_ = false;
+    for (auto& c : std::vector<ControlPtr>(controls_)) c->formUnloaded();
+    activeControl_ = nullptr;
+    app().formUnloaded(*this);
+    return true;
+}
+
+void Form::discard() {
+    loaded_ = false;
+    visible_ = false;
+    modalDepth_ = 0;
+    activeControl_ = nullptr;
+}
+
+void Form::setWindowState(int v) {
+    windowState_ = v;
+    raise("Resize");
+}
+
+void Form::setWidth(int v) {
+    bool changed = v != width_;
+    width_ = v;
+    if (changed && loaded_) raise("Resize");
+}
+
+void Form::setHeight(int v) {
+    bool changed = v != height_;
+    height_ = v;
+    if (changed && loaded_) raise("Resize");
+}
+
+// Events.
+
+int Form::onLoad(std::function<void()> h) {
+    return on("Load", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Form::onActivate(std::function<void()> h) {
+    return on("Activate", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Form::onDeactivate(std::function<void()> h) {
+    return on("Deactivate", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Form::onResize(std::function<void()> h) {
+    return on("Resize", [h = std::move(h)](std::span<Variant>) { h(); });
+}
+int Form::onQueryUnload(std::function<void(bool&, int)> h) {
+    return on("QueryUnload", [h = std::move(h)](std::span<Variant> a) {
+        bool cancel = a[0].toLong() != 0;
+        h(cancel, a[1].toLong());
+        a[0] = Variant(static_cast<int16_t>(cancel ? 1 : 0));
+    });
+}
+int Form::onUnload(std::function<void(bool&)> h) {
+    return on("Unload", [h = std::move(h)](std::span<Variant> a) {
+        bool cancel = a[0].toLong() != 0;
+        h(cancel);
+        a[0] = Variant(static_cast<int16_t>(cancel ? 1 : 0));
+    });
+}
+
+int Form::connectArray(const std::string& name, std::string event, std::function<void(int, std::span<Variant>)> handler) {
+    ArrayHandler h{name, std::move(event), std::move(handler), nextArrayCookie_++};
+    for (auto& c : controls_)
+        if (c->index() >= 0 && iequals(c->name(), name)) connectArrayHandler(*c, h);
+    arrayHandlers_.push_back(std::move(h));
+    return arrayHandlers_.back().cookie;
+}
+
+void Form::connectArrayHandler(Control& element, const ArrayHandler& h) {
+    Control* e = &element;
+    auto fn = h.handler;
+    element.events().connect(h.event, [e, fn](std::span<Variant> a) {
+        if (a.empty()) return;
+        fn(a[0].toLong(), a.subspan(1));
+    });
+    (void)e;
+}
+
+// Late binding.
+
+const ClassInfo& Form::formMembers() {
+    static const ClassInfo info = [] {
+        ClassInfo i("Form");
+        i.inherit(Control::commonMembers());
+        ClassBuilder<Form> c(i);
+        c.raw("Controls", 0, 0, [](Form& f, std::span<Variant>) { return Variant(f.controlsCollection()); });
+        i.setDefault(i.idOfName("Controls"));
+        c.property("Caption", &Form::caption, &Form::setCaption);
+        c.property("KeyPreview", &Form::keyPreview, &Form::setKeyPreview);
+        c.property("WindowState", &Form::windowState, &Form::setWindowState);
+        c.property("ScaleWidth", &Form::scaleWidth);
+        c.property("ScaleHeight", &Form::scaleHeight);
+        c.property("MousePointer", &Form::mousePointer, &Form::setMousePointer);
+        c.raw("Show", 0, 2, [](Form& f, std::span<Variant> a) {
+            f.show(!a.empty() && !a[0].isMissing() ? a[0].toLong() : vbModeless);
+            return Variant();
+        });
+        c.method("Hide", &Form::hide);
+        c.raw("ActiveControl", 0, 0, [](Form& f, std::span<Variant>) {
+            if (!f.activeControl()) automation::raise(91);
+            return Variant(f.activeControl()->shared_from_this());
+        });
+        return i;
+    }();
+    return info;
+}
+
+const ClassInfo& Form::classInfo() const { return formMembers(); }
+
+automation::DispId Form::idOfName(std::string_view name) const {
+    auto id = classInfo().idOfName(name);
+    if (id != automation::DispIdUnknown) return id;
+    for (size_t k = 0; k < controls_.size(); ++k)
+        if (iequals(controls_[k]->name(), name)) return ControlIdBase + static_cast<automation::DispId>(k);
+    return automation::DispIdUnknown;
+}
+
+Variant Form::invoke(automation::DispId id, automation::CallType type, std::span<Variant> args) {
+    if (id < ControlIdBase) return Control::invoke(id, type, args);
+    size_t k = static_cast<size_t>(id - ControlIdBase);
+    if (k >= controls_.size()) automation::raise(automation::err::MemberNotSupported, typeName_);
+    Control& first = *controls_[k];
+    bool put = type == automation::CallType::Let || type == automation::CallType::Set;
+    size_t indexArgs = put ? args.size() - 1 : args.size();
+    Control* target = &first;
+    std::span<Variant> rest = args;
+    if (first.index() >= 0) {
+        if (indexArgs == 0) {
+            if (put) automation::raise(automation::err::MemberNotSupported, typeName_);
+            return Variant(std::make_shared<ControlArrayObject>(*this, first.name()));
+        }
+        target = &control(first.name(), args[0].toLong());
+        rest = args.subspan(1);
+    }
+    if (rest.empty() && !put) return Variant(target->shared_from_this());
+    return target->invoke(automation::DispIdValue, put ? type : automation::CallType::Get, rest);
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+#include "ui/Label.h"
+
+#include "automation/ClassInfo.h"
+
+namespace ui {
+
+Label::Label() : Control("Label") { setTabStop(false); }
+
+const automation::ClassInfo& Label::classInfo() const {
+    static const automation::ClassInfo info = [] {
+        automation::ClassInfo i("Label");
+        i.inherit(Control::commonMembers());
+        automation::ClassBuilder<Label> c(i);
+        c.property("Caption", &Label::caption, &Label::setCaption).asDefault();
+        c.property("Alignment", &Label::alignment, &Label::setAlignment);
+        c.property("AutoSize", &Label::autoSize, &Label::setAutoSize);
+        c.property("WordWrap", &Label::wordWrap, &Label::setWordWrap);
+        c.property("BackStyle", &Label::backStyle, &Label::setBackStyle);
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace ui

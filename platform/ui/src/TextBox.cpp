@@ -1,0 +1,101 @@
+#include "ui/TextBox.h"
+
+#include "automation/ClassInfo.h"
+#include "ui/TextUnits.h"
+
+namespace ui {
+
+TextBox::TextBox() : Control("TextBox") {}
+
+void TextBox::setText(const std::string& v) {
+    if (v == buffer_.text()) return;
+    buffer_.setText(v);
+    raise("Change");
+}
+
+void TextBox::setSelText(const std::string& v) {
+    std::string before = buffer_.text();
+    buffer_.replaceSelection(v, false);
+    edited(before);
+}
+
+void TextBox::edited(const std::string& before) {
+    if (buffer_.text() != before) raise("Change");
+}
+
+void TextBox::userSetValue(const std::string& value) {
+    if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
+    std::string before = buffer_.text();
+    buffer_.selectAll();
+    buffer_.replaceSelection(value);
+    edited(before);
+}
+
+void TextBox::insertText(const std::string& t) {
+    if (locked_) return;
+    std::string before = buffer_.text();
+    buffer_.typeText(t);
+    edited(before);
+}
+
+std::string TextBox::valueText() const {
+    if (passwordChar_.empty()) return buffer_.text();
+    std::string masked;
+    for (size_t i = 0; i < charCount(buffer_.text()); ++i) masked += passwordChar_;
+    return masked;
+}
+
+int64_t TextBox::windowProc(WindowMessage& m) {
+    if (m.msg == wm::EmGetSel) {
+        int64_t a = buffer_.selStart();
+        int64_t b = a + buffer_.selLength();
+        return a | (b << 16);
+    }
+    if (m.msg == wm::EmSetSel) {
+        buffer_.setSelStart(static_cast<int>(m.wParam));
+        buffer_.setSelLength(static_cast<int>(m.lParam - m.wParam));
+        return 0;
+    }
+    if (m.msg == wm::SetText) return 0;
+    return Control::windowProc(m);
+}
+
+void TextBox::defaultKeyDown(int& keyCode, int shift) {
+    if (keyCode == key::Delete && locked_) return;
+    std::string before = buffer_.text();
+    buffer_.keyDown(keyCode, shift);
+    edited(before);
+}
+
+void TextBox::defaultKeyPress(int& ascii) {
+    if (locked_) return;
+    std::string before = buffer_.text();
+    if (ascii == key::Return) {
+        if (multiLine_) buffer_.typeText("\r\n");
+    } else {
+        buffer_.typeChar(ascii);
+    }
+    edited(before);
+}
+
+const automation::ClassInfo& TextBox::classInfo() const {
+    static const automation::ClassInfo info = [] {
+        automation::ClassInfo i("TextBox");
+        i.inherit(Control::commonMembers());
+        automation::ClassBuilder<TextBox> c(i);
+        c.property("Text", &TextBox::text, &TextBox::setText).asDefault();
+        c.property("MaxLength", &TextBox::maxLength, &TextBox::setMaxLength);
+        c.property("MaxLengthInBytes", &TextBox::maxLengthInBytes, &TextBox::setMaxLengthInBytes);
+        c.property("SelStart", &TextBox::selStart, &TextBox::setSelStart);
+        c.property("SelLength", &TextBox::selLength, &TextBox::setSelLength);
+        c.property("SelText", &TextBox::selText, &TextBox::setSelText);
+        c.property("PasswordChar", &TextBox::passwordChar, &TextBox::setPasswordChar);
+        c.property("Locked", &TextBox::locked, &TextBox::setLocked);
+        c.property("MultiLine", &TextBox::multiLine, &TextBox::setMultiLine);
+        c.property("Alignment", &TextBox::alignment, &TextBox::setAlignment);
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace ui

@@ -7,6 +7,7 @@ namespace automation {
 namespace detail {
 void raiseArgumentNotOptional() { raise(err::ArgumentNotOptional); }
 void raiseTypeMismatch() { raise(err::TypeMismatch); }
+void raiseWrongNumberOfArguments() { raise(err::WrongNumberOfArguments); }
 }  // namespace detail
 
 DispId ClassInfo::idOfName(std::string_view name) const {

@@ -102,6 +102,11 @@ TEST(LateBinding, OptionalByRefAndDefaultMember) {
     Variant args[] = {Variant(2), Variant("two")};
     o.invokeByName("Item", CallType::Let, args);
     EXPECT_EQ(c->lastItem_, "2=two");
+    // An assignment without its index, or with too many, is refused.
+    EXPECT_EQ(errorOf([&] { o.let("Item", Variant("x")); }), err::ArgumentNotOptional);
+    Variant three[] = {Variant(1), Variant(2), Variant("x")};
+    EXPECT_EQ(errorOf([&] { o.invokeByName("Item", CallType::Let, three); }), err::WrongNumberOfArguments);
+    EXPECT_EQ(c->lastItem_, "2=two");
 
     auto p = std::make_shared<Counter>();
     o.set("Partner", Variant(p));

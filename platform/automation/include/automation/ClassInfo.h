@@ -14,6 +14,7 @@
 // included), Variant& (by reference), std::string, numbers, bool, Currency,
 // Date, std::shared_ptr<T> of an object class, std::optional<T> (empty when
 // the argument is left out). A typed parameter left out raises error 449.
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -90,6 +91,7 @@ struct IsOptional<std::optional<T>> : std::true_type {
 
 [[noreturn]] void raiseArgumentNotOptional();
 [[noreturn]] void raiseTypeMismatch();
+[[noreturn]] void raiseWrongNumberOfArguments();
 
 // Conversion of one by-value parameter.
 template <class P>
@@ -196,7 +198,7 @@ Variant toResult(R&& r) {
 }
 
 template <class T, class R, class... P, class Fn, size_t... I>
-Variant callWith(T& self, Fn&& fn, std::span<Variant> args, std::index_sequence<I...>) {
+Variant callWith(T& self, Fn&& fn, [[maybe_unused]] std::span<Variant> args, std::index_sequence<I...>) {
     std::tuple<ArgSlot<P>...> slots{ArgSlot<P>(args[I])...};
     if constexpr (std::is_void_v<R>) {
         fn(self, std::get<I>(slots).get()...);
@@ -299,9 +301,14 @@ private:
     // Setter members take the index arguments first and the value last.
     template <class... Q>
     ClassInfo::PutFn makePut(void (T::*fn)(Q...)) {
+        static_assert(sizeof...(Q) >= 1, "a setter takes the value as its last parameter");
         return [fn](Object& o, std::span<Variant> indices, const Variant& value) {
-            std::vector<Variant> all(indices.begin(), indices.end());
-            all.push_back(value);
+            // Index arguments left out arrive as Missing (a typed one raises 449).
+            constexpr size_t indexCount = sizeof...(Q) - 1;
+            if (indices.size() > indexCount) detail::raiseWrongNumberOfArguments();
+            std::array<Variant, sizeof...(Q)> all;
+            for (size_t i = 0; i < indexCount; ++i) all[i] = i < indices.size() ? indices[i] : Variant::missing();
+            all[indexCount] = value;
             detail::callWith<T, void, Q...>(
                 static_cast<T&>(o), [fn](T& s, auto&&... a) { (s.*fn)(std::forward<decltype(a)>(a)...); },
                 std::span<Variant>(all), std::index_sequence_for<Q...>{});

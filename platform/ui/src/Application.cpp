@@ -6,7 +6,7 @@
 #include "automation/CaseInsensitive.h"
 
 #include "ui/CommandButton.h"
-#include "ui/Timer.h"
+#include "vb/Clock.h"
 
 namespace ui {
 
@@ -17,8 +17,6 @@ class DriverDialogHost : public DialogHost {
 public:
     DialogAnswer show(const DialogRequest& request) override { return app().askDriver(request); }
 };
-
-double toMs(automation::Date d) { return d.serial * MillisecondsPerDay; }
 
 template <class T>
 void eraseValue(std::vector<T>& v, const T& x) {
@@ -33,7 +31,7 @@ Application& Application::instance() {
 }
 
 Application::Application()
-    : clock_(std::make_shared<ManualClock>()), dialogHost_(std::make_shared<DriverDialogHost>()) {}
+    : dialogHost_(std::make_shared<DriverDialogHost>()) {}
 
 std::vector<FormPtr> Application::forms() const { return forms_; }
 
@@ -51,6 +49,7 @@ void Application::runLoop(const std::function<bool()>& done, const std::string& 
             posted_.pop_front();
             work();
         }
+        runDueTimers();
         if (done()) return;
         if (!driver_) throw ScriptFailure("nothing drives the forms while " + what + " waits");
         if (!driver_->step()) throw ScriptFailure("the script ended while " + what + " waits");
@@ -346,45 +345,13 @@ std::vector<std::string> Application::formClassNames() const {
     return r;
 }
 
-// Timers.
+// Time.
 
-void Application::timerChanged(Timer& t) {
-    if (t.running()) {
-        if (std::find(timers_.begin(), timers_.end(), &t) == timers_.end()) timers_.push_back(&t);
-        t.setDue(toMs(clock_->now()) + t.interval());
-    } else {
-        eraseValue(timers_, &t);
-    }
-}
-
-void Application::timerGone(Timer& t) { eraseValue(timers_, &t); }
-
-void Application::runDueTimers() {
-    double now = toMs(clock_->now());
-    for (;;) {
-        Timer* due = nullptr;
-        for (Timer* t : timers_)
-            if (t->due() <= now + 1e-3 && (!due || t->due() < due->due())) due = t;
-        if (!due) return;
-        due->setDue(now + due->interval());
-        due->fire();
-    }
-}
+void Application::runDueTimers() { vb::Clock::instance().runDue(); }
 
 void Application::advanceClock(double ms) {
-    double target = toMs(clock_->now()) + ms;
-    for (;;) {
-        Timer* next = nullptr;
-        for (Timer* t : timers_)
-            if (!next || t->due() < next->due()) next = t;
-        if (!next || next->due() > target + 1e-3) break;
-        double now = toMs(clock_->now());
-        if (next->due() > now) clock_->advance(next->due() - now);
-        next->setDue(next->due() + next->interval());
-        next->fire();
-    }
-    double now = toMs(clock_->now());
-    if (target > now) clock_->advance(target - now);
+    if (ms > 0) vb::Clock::instance().advance(ms / 1000.0);
+    runDueTimers();
 }
 
 // Dialogs.
@@ -440,14 +407,12 @@ void Application::reset() {
     activeForm_ = nullptr;
     keyQueue_.clear();
     posted_.clear();
-    timers_.clear();
     dialogLog_.clear();
     openDialog_ = -1;
     printouts_.clear();
     defaultInstances_.clear();
     title_.clear();
     dialogHost_ = std::make_shared<DriverDialogHost>();
-    clock_ = std::make_shared<ManualClock>();
 }
 
 }  // namespace ui

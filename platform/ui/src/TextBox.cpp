@@ -6,6 +6,7 @@
 namespace ui {
 
 TextBox::TextBox() : Control("TextBox") {}
+TextBox::TextBox(std::string typeName) : Control(std::move(typeName)) {}
 
 void TextBox::setText(const std::string& v) {
     if (v == buffer_.text()) return;

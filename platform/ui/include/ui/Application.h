@@ -12,7 +12,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "ui/Clock.h"
 #include "ui/Dialogs.h"
 #include "ui/Driver.h"
 #include "ui/Form.h"
@@ -20,8 +19,6 @@
 #include "ui/Printing.h"
 
 namespace ui {
-
-class Timer;
 
 // A failure of the driver's script: an expectation that did not hold, a
 // command that cannot run, a dialog nobody answers. It is not an automation
@@ -74,14 +71,11 @@ public:
     // Tab / Shift+Tab on the active form.
     bool moveFocus(bool forward);
 
-    // Clock and timers.
-    Clock& clock() const { return *clock_; }
-    void setClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
-    // Moves the clock on, firing each timer when it falls due.
+    // Time: timers run on the process's clock (vb::Clock). Under virtual
+    // time (tests) advanceClock moves it on, firing each timer when it falls
+    // due; under real time DoEvents and the loops run what is due.
     void advanceClock(double milliseconds);
     void runDueTimers();
-    void timerChanged(Timer& t);
-    void timerGone(Timer& t);
 
     // Dialogs.
     DialogHost& dialogHost() const { return *dialogHost_; }
@@ -134,8 +128,6 @@ private:
     std::deque<KeyStroke> keyQueue_;
     bool processingKeys_ = false;
     std::deque<std::function<void()>> posted_;
-    std::shared_ptr<Clock> clock_;
-    std::vector<Timer*> timers_;
     std::shared_ptr<DialogHost> dialogHost_;
     std::vector<DialogRecord> dialogLog_;
     int openDialog_ = -1;

@@ -44,6 +44,7 @@ public:
     bool wantsKey(int keyCode, int shift) const override { return multiLine_ && keyCode == key::Return; }
 
 protected:
+    explicit TextBox(std::string typeName);
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;

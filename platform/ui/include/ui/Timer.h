@@ -1,8 +1,8 @@
 #pragma once
-// A timer: raises Timer every Interval milliseconds of the application's
-// clock while Enabled and its form is loaded. Tests move a manual clock on
-// (Application::advanceClock, the script's "wait"); each timer fires when
-// it falls due.
+// A timer: raises Timer every Interval milliseconds of the process's clock
+// (vb::Clock) while Enabled and its form is loaded. Under virtual time tests
+// move the clock on (Application::advanceClock, the script's "wait") and each
+// timer fires when it falls due.
 #include "ui/Control.h"
 
 namespace ui {
@@ -20,17 +20,14 @@ public:
     bool running() const;
     int onTimer(std::function<void()> handler);
 
-    // Used by the application.
-    double due() const { return due_; }
-    void setDue(double ms) { due_ = ms; }
-    void fire() { raise("Timer"); }
-
     void formLoaded() override;
     void formUnloaded() override;
 
 private:
+    void reschedule();
+    void wake();
     int interval_ = 0;
-    double due_ = 0;
+    int64_t wakeUp_ = 0;  // the clock's wake-up id, 0 when none
 };
 
 }  // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+// The base of the numeric input boxes Float3D and IntText3D: Value between
+// Min and Max with a number of decimals, Text shown with those decimals, a
+// spin (Up/Down keys or the spin buttons) by Increment. Typing accepts
+// digits, one point and a leading minus; leaving the box (or Enter) reads
+// the text, keeps it within Min and Max and raises Change when the value
+// changed.
+#include "ui/Control.h"
+#include "ui/EditBuffer.h"
+
+namespace ui {
+
+class NumericBox : public Control {
+public:
+    const automation::ClassInfo& classInfo() const override;
+
+    double value() const { return value_; }
+    void setValue(double v);  // kept within Min..Max; Change when it changes
+    std::string text() const;
+    void setText(const std::string& v);
+    double min() const { return min_; }
+    void setMin(double v);
+    double max() const { return max_; }
+    void setMax(double v);
+    int decimalPlaces() const { return decimals_; }
+    void setDecimalPlaces(int v);
+    bool spin() const { return spin_; }
+    void setSpin(bool v) { spin_ = v; }
+    double increment() const { return increment_; }
+    void setIncrement(double v) { increment_ = v; }
+    bool locked() const { return locked_; }
+    void setLocked(bool v) { locked_ = v; }
+    // One step of the spin buttons (+1 up, -1 down).
+    void spinBy(int steps);
+
+    bool canTakeFocus() const override { return true; }
+    void userSetValue(const std::string& value) override;
+    std::string valueText() const override { return text(); }
+    std::string windowText() const override { return text(); }
+
+protected:
+    NumericBox(std::string typeName, int decimals);
+    int64_t windowProc(WindowMessage& m) override;
+    void defaultKeyDown(int& keyCode, int shift) override;
+    void defaultKeyPress(int& keyAscii) override;
+
+private:
+    std::string formatted(double v) const;
+    double fit(double v) const;
+    void commit();
+    double value_ = 0;
+    double min_ = -1e15, max_ = 1e15;
+    int decimals_;
+    bool spin_ = false;
+    double increment_ = 1;
+    bool locked_ = false;
+    bool editing_ = false;
+    EditBuffer edit_;
+};
+
+}  // namespace ui

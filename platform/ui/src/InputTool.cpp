@@ -1,0 +1,182 @@
+#include "ui/InputTool.h"
+
+#include <cctype>
+#include <map>
+
+#include "automation/ClassInfo.h"
+#include "automation/Convert.h"
+#include "vb/Format.h"
+
+namespace ui {
+
+InputTool::InputTool() : Control("InputTool") {}
+
+void InputTool::setText(const std::string& v) {
+    if (v == edit_.text()) return;
+    edit_.setText(v);
+    raise("Change");
+}
+
+void InputTool::edited(const std::string& before) {
+    if (edit_.text() == before) return;
+    raise("Change");
+    raise("Notify");
+}
+
+Variant InputTool::dateValue() const {
+    auto d = automation::parseDate(edit_.text());
+    return d ? Variant(*d) : Variant::null();
+}
+
+void InputTool::setDateValue(const Variant& v) {
+    if (v.isEmptyOrNull()) {
+        setText("");
+        return;
+    }
+    setText(vb::Format(Variant(v.toDate()), "yyyy-mm-dd"));
+}
+
+void InputTool::addItem(const std::string& item, std::optional<int> index) { items_.add(item, index.value_or(-1)); }
+
+void InputTool::clearList() {
+    items_.clear();
+    listIndex_ = -1;
+}
+
+void InputTool::setListIndex(int v) {
+    if (v < -1 || v >= items_.count()) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
+    listIndex_ = v;
+    setText(v >= 0 ? items_.text(v) : std::string());
+}
+
+bool InputTool::accepts(int ascii) const {
+    if (ascii < 32) return true;
+    switch (kind_) {
+        case AmountKind: return std::isdigit(ascii) || ascii == '.' || ascii == '-';
+        case NumberKind: return std::isdigit(ascii) || ascii == '-';
+        case DateKind: return std::isdigit(ascii) || ascii == '-' || ascii == '/' || ascii == '.';
+        case ListKind: return false;
+        default: return true;
+    }
+}
+
+void InputTool::userSetValue(const std::string& value) {
+    if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
+    if (!hasFocus() && !setFocus()) return;
+    if (kind_ == ListKind) {
+        for (int i = 0; i < items_.count(); ++i)
+            if (items_.text(i) == value) return setListIndex(i);
+        auto n = automation::parseNumber(value);
+        if (n && *n >= -1 && *n < items_.count()) return setListIndex(static_cast<int>(*n));
+        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no item \"" + value + "\"");
+    }
+    std::string before = edit_.text();
+    edit_.selectAll();
+    edit_.replaceSelection(value);
+    edited(before);
+}
+
+void InputTool::insertText(const std::string& t) {
+    if (locked_ || kind_ != TextKind) return;
+    std::string before = edit_.text();
+    edit_.typeText(t);
+    edited(before);
+}
+
+void InputTool::userDblClick() {
+    if (!hasFocus() && !setFocus()) return;
+    raise("DblClick");
+    raise("LookUp");
+}
+
+void InputTool::userClickButton() {
+    if (!popButton_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no lookup button");
+    if (!hasFocus() && !setFocus()) return;
+    raise("ButtonClick");
+}
+
+int64_t InputTool::windowProc(WindowMessage& m) {
+    if (m.msg == wm::SetFocus && initSelectAll_) edit_.selectAll();
+    if (m.msg == wm::EmGetSel) {
+        int64_t a = edit_.selStart();
+        return a | ((a + edit_.selLength()) << 16);
+    }
+    if (m.msg == wm::EmSetSel) {
+        edit_.setSelStart(static_cast<int>(m.wParam));
+        edit_.setSelLength(static_cast<int>(m.lParam - m.wParam));
+        return 0;
+    }
+    return Control::windowProc(m);
+}
+
+void InputTool::defaultKeyDown(int& keyCode, int shift) {
+    if (kind_ == ListKind) {
+        if (keyCode == key::Down && listIndex_ + 1 < items_.count()) setListIndex(listIndex_ + 1);
+        if (keyCode == key::Up && listIndex_ > 0) setListIndex(listIndex_ - 1);
+        return;
+    }
+    if (locked_ && keyCode == key::Delete) return;
+    std::string before = edit_.text();
+    edit_.keyDown(keyCode, shift);
+    edited(before);
+}
+
+void InputTool::defaultKeyPress(int& ascii) {
+    if (locked_ || !accepts(ascii)) return;
+    std::string before = edit_.text();
+    edit_.typeChar(ascii);
+    edited(before);
+}
+
+std::string InputTool::memberOfNumber(int number) {
+    static const std::map<int, std::string> names = {
+        {1, "AddItem"},   {8, "InputKind"},   {13, "ListIndex"}, {17, "MinDate"},    {18, "MaxLength"},
+        {19, "DateValue"}, {23, "Text"},      {47, "ItemID"},    {48, "ItemNumber"}, {49, "ItemName"},
+        {50, "SubHWnd"},  {56, "DisplayStyle"},
+    };
+    auto it = names.find(number);
+    return it == names.end() ? std::string() : it->second;
+}
+
+Variant InputTool::callByNumber(int number, automation::CallType type, std::span<Variant> args) {
+    std::string name = memberOfNumber(number);
+    if (name.empty()) automation::raise(automation::err::MemberNotSupported, className(), "No member number " + std::to_string(number));
+    return invokeByName(name, type, args);
+}
+
+const automation::ClassInfo& InputTool::classInfo() const {
+    static const automation::ClassInfo info = [] {
+        automation::ClassInfo i("InputTool");
+        i.inherit(Control::commonMembers());
+        automation::ClassBuilder<InputTool> c(i);
+        c.property("Text", &InputTool::text, &InputTool::setText).asDefault();
+        c.property("Caption", &InputTool::caption, &InputTool::setCaption);
+        c.property("InputKind", &InputTool::inputKind, &InputTool::setInputKind);
+        c.property("ItemID", &InputTool::itemId, &InputTool::setItemId);
+        c.property("ItemNumber", &InputTool::itemNumber, &InputTool::setItemNumber);
+        c.property("ItemName", &InputTool::itemName, &InputTool::setItemName);
+        c.property("PopButton", &InputTool::popButton, &InputTool::setPopButton);
+        c.property("MaxLength", &InputTool::maxLength, &InputTool::setMaxLength);
+        c.property("MaxLengthInBytes", &InputTool::maxLengthInBytes, &InputTool::setMaxLengthInBytes);
+        c.property("Locked", &InputTool::locked, &InputTool::setLocked);
+        c.property("InitSelectAll", &InputTool::initSelectAll, &InputTool::setInitSelectAll);
+        c.property("FrameStyle", &InputTool::frameStyle, &InputTool::setFrameStyle);
+        c.property("DisplayStyle", &InputTool::displayStyle, &InputTool::setDisplayStyle);
+        c.property("Format", &InputTool::format, &InputTool::setFormat);
+        c.property("SelStart", &InputTool::selStart, &InputTool::setSelStart);
+        c.property("SelLength", &InputTool::selLength, &InputTool::setSelLength);
+        c.property("DateValue", &InputTool::dateValue, &InputTool::setDateValue);
+        c.property("MinDate", &InputTool::minDate, &InputTool::setMinDate);
+        c.method("AddItem", &InputTool::addItem);
+        c.method("Clear", &InputTool::clearList);
+        c.property("ListCount", &InputTool::listCount);
+        c.property("List", &InputTool::list);
+        c.property("ListIndex", &InputTool::listIndex, &InputTool::setListIndex);
+        c.property("SubHWnd", &InputTool::subHWnd);
+        c.raw("TextFont", 0, 0, [](InputTool& s, std::span<Variant>) { return Variant(s.textFont()); });
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace ui

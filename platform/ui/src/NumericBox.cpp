@@ -1,0 +1,139 @@
+#include "ui/NumericBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+
+#include "automation/ClassInfo.h"
+#include "automation/Convert.h"
+
+namespace ui {
+
+NumericBox::NumericBox(std::string typeName, int decimals) : Control(std::move(typeName)), decimals_(decimals) {}
+
+std::string NumericBox::formatted(double v) const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals_, v);
+    std::string s = buf;
+    if (s == "-0" || s.rfind("-0.", 0) == 0 && std::stod(s) == 0) s = s.substr(1);
+    return s;
+}
+
+double NumericBox::fit(double v) const {
+    double scale = std::pow(10.0, decimals_);
+    v = std::round(v * scale) / scale;
+    return std::clamp(v, min_, max_);
+}
+
+void NumericBox::setValue(double v) {
+    v = fit(v);
+    editing_ = false;
+    if (v == value_) return;
+    value_ = v;
+    raise("Change");
+}
+
+std::string NumericBox::text() const { return editing_ ? edit_.text() : formatted(value_); }
+
+void NumericBox::setText(const std::string& v) {
+    auto n = automation::parseNumber(v);
+    setValue(n ? *n : 0);
+}
+
+void NumericBox::setMin(double v) {
+    min_ = v;
+    if (value_ < min_) setValue(min_);
+}
+
+void NumericBox::setMax(double v) {
+    max_ = v;
+    if (value_ > max_) setValue(max_);
+}
+
+void NumericBox::setDecimalPlaces(int v) {
+    if (v < 0 || v > 10) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
+    decimals_ = v;
+    value_ = fit(value_);
+}
+
+void NumericBox::spinBy(int steps) {
+    commit();
+    setValue(value_ + steps * increment_);
+}
+
+void NumericBox::commit() {
+    if (!editing_) return;
+    editing_ = false;
+    auto n = automation::parseNumber(edit_.text());
+    double v = fit(n ? *n : 0);
+    if (v != value_) {
+        value_ = v;
+        raise("Change");
+    }
+}
+
+void NumericBox::userSetValue(const std::string& value) {
+    if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
+    if (!hasFocus() && !setFocus()) return;
+    auto n = automation::parseNumber(value);
+    if (!n && !value.empty()) automation::raise(uierr::InvalidProcedureCall, className(), "\"" + value + "\" is no number");
+    setValue(n ? *n : 0);
+}
+
+int64_t NumericBox::windowProc(WindowMessage& m) {
+    if (m.msg == wm::KillFocus) commit();
+    if (m.msg == wm::SetFocus && !locked_) {
+        editing_ = true;
+        edit_.setText(formatted(value_));
+        edit_.selectAll();
+    }
+    return Control::windowProc(m);
+}
+
+void NumericBox::defaultKeyDown(int& keyCode, int shift) {
+    if (spin_ && !locked_ && (keyCode == key::Up || keyCode == key::Down)) {
+        spinBy(keyCode == key::Up ? 1 : -1);
+        return;
+    }
+    if (keyCode == key::Return) {
+        commit();
+        return;
+    }
+    if (!editing_ || locked_) return;
+    edit_.keyDown(keyCode, shift);
+}
+
+void NumericBox::defaultKeyPress(int& ascii) {
+    if (locked_) return;
+    if (!editing_) {
+        editing_ = true;
+        edit_.setText(formatted(value_));
+        edit_.selectAll();
+    }
+    bool ok = ascii == key::Back || std::isdigit(ascii) || (ascii == '.' && decimals_ > 0 && edit_.text().find('.') == std::string::npos) ||
+              (ascii == '-' && min_ < 0 && edit_.selStart() == 0);
+    if (ok) edit_.typeChar(ascii);
+}
+
+const automation::ClassInfo& NumericBox::classInfo() const {
+    static const automation::ClassInfo info = [] {
+        automation::ClassInfo i("NumericBox");
+        i.inherit(Control::commonMembers());
+        automation::ClassBuilder<NumericBox> c(i);
+        c.property("Value", &NumericBox::value, &NumericBox::setValue).asDefault();
+        c.property("Text", &NumericBox::text, &NumericBox::setText);
+        c.property("Min", &NumericBox::min, &NumericBox::setMin);
+        c.property("Max", &NumericBox::max, &NumericBox::setMax);
+        c.property("MinValue", &NumericBox::min, &NumericBox::setMin);
+        c.property("MaxValue", &NumericBox::max, &NumericBox::setMax);
+        c.property("DecimalPlaces", &NumericBox::decimalPlaces, &NumericBox::setDecimalPlaces);
+        c.property("Spin", &NumericBox::spin, &NumericBox::setSpin);
+        c.property("Increment", &NumericBox::increment, &NumericBox::setIncrement);
+        c.property("Locked", &NumericBox::locked, &NumericBox::setLocked);
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace ui

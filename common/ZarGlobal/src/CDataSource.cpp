@@ -1,7 +1,6 @@
 #include "ZarGlobal/CDataSource.h"
 
 #include "TransactionState.h"
-#include "ValueTable.h"
 #include "WriterSlot.h"
 
 namespace ZarGlobal {
@@ -11,7 +10,7 @@ using automation::Variant;
 CDataSource::CDataSource()
     : factory_(std::make_shared<UnitConnectionFactory>()),
       writer_(std::make_shared<WriterSlot>()),
-      shared_(std::make_unique<ValueTable>()),
+      shared_(lumo::Dictionary::create()),
       groups_(std::make_shared<SharedPropertyGroupManager>()) {
     current_ = newState();
 }
@@ -85,13 +84,10 @@ bool CDataSource::isOracle() const { return dbmsName() == "Oracle"; }
 
 // ---- shared values --------------------------------------------------------------
 
-bool CDataSource::existShareProperty(const std::string& name) const { return shared_->contains(name); }
+bool CDataSource::existShareProperty(const std::string& name) const { return shared_->lookup(name); }
 
-Variant CDataSource::getShareProperty(const std::string& name) {
-    if (!shared_->contains(name)) shared_->put(name, Variant());
-    return shared_->get(name);
-}
+Variant CDataSource::getShareProperty(const std::string& name) { return (*shared_)[name]; }
 
-void CDataSource::setShareProperty(const std::string& name, const Variant& value) { shared_->put(name, value); }
+void CDataSource::setShareProperty(const std::string& name, const Variant& value) { shared_->setItem(name, value); }
 
 }  // namespace ZarGlobal

@@ -1,6 +1,5 @@
 #include "ZarGlobal/SharedProperty.h"
 
-#include "ValueTable.h"
 #include "automation/Error.h"
 
 namespace ZarGlobal {
@@ -14,19 +13,19 @@ const automation::ClassInfo& SharedProperty::classInfo() const {
     return info;
 }
 
-void SharedProperty::bind(std::shared_ptr<ValueTable> values, std::string name) {
+void SharedProperty::bind(std::shared_ptr<lumo::Dictionary> values, std::string name) {
     values_ = std::move(values);
     name_ = std::move(name);
 }
 
 automation::Variant SharedProperty::value() const {
     if (!values_) automation::raise(automation::err::ObjectNotSet, "SharedProperty.Value");
-    return values_->get(name_);
+    return values_->item(name_);
 }
 
 void SharedProperty::setValue(const automation::Variant& value) {
     if (!values_) automation::raise(automation::err::ObjectNotSet, "SharedProperty.Value");
-    values_->put(name_, value);
+    values_->setItem(name_, value);
 }
 
 }  // namespace ZarGlobal

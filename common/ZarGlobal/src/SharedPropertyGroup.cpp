@@ -1,11 +1,10 @@
 #include "ZarGlobal/SharedPropertyGroup.h"
 
-#include "ValueTable.h"
 #include "automation/Error.h"
 
 namespace ZarGlobal {
 
-SharedPropertyGroup::SharedPropertyGroup() : values_(std::make_shared<ValueTable>()) {}
+SharedPropertyGroup::SharedPropertyGroup() : values_(lumo::Dictionary::create()) {}
 
 const automation::ClassInfo& SharedPropertyGroup::classInfo() const {
     static const automation::ClassInfo info =
@@ -18,14 +17,14 @@ const automation::ClassInfo& SharedPropertyGroup::classInfo() const {
 }
 
 std::shared_ptr<SharedProperty> SharedPropertyGroup::createProperty(const std::string& name, bool& exists) {
-    exists = values_->contains(name);
-    if (!exists) values_->put(name, automation::Variant());
+    exists = values_->lookup(name);
+    if (!exists) values_->setItem(name, automation::Variant());
     auto handle = std::make_shared<SharedProperty>();
     handle->bind(values_, name);
     return handle;
 }
 
-bool SharedPropertyGroup::existProperty(const std::string& name) const { return values_->contains(name); }
+bool SharedPropertyGroup::existProperty(const std::string& name) const { return values_->lookup(name); }
 
 std::shared_ptr<SharedProperty> SharedPropertyGroup::property(const std::string& name) {
     if (!existProperty(name))

@@ -14,12 +14,9 @@ const automation::ClassInfo& SharedPropertyGroupManager::classInfo() const {
 std::shared_ptr<SharedPropertyGroup> SharedPropertyGroupManager::createPropertyGroup(const std::string& name,
                                                                                      int32_t, int32_t,
                                                                                      bool& exists) {
-    auto it = groups_.find(name);
-    exists = it != groups_.end();
-    if (exists) return it->second;
-    auto group = std::make_shared<SharedPropertyGroup>();
-    groups_.emplace(name, group);
-    return group;
+    exists = groups_->lookup(name);
+    if (!exists) groups_->setItem(name, automation::Variant(std::make_shared<SharedPropertyGroup>()));
+    return std::static_pointer_cast<SharedPropertyGroup>(groups_->item(name).obj());
 }
 
 std::shared_ptr<SharedPropertyGroup> SharedPropertyGroupManager::group(const std::string& name) {

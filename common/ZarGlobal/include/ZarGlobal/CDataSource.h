@@ -26,7 +26,6 @@
 namespace ZarGlobal {
 
 class TransactionState;
-class ValueTable;
 class WriterSlot;
 
 class CDataSource : public automation::Object, public host::IObjMonitor {
@@ -86,7 +85,7 @@ private:
 
     std::shared_ptr<UnitConnectionFactory> factory_;
     std::shared_ptr<WriterSlot> writer_;
-    std::unique_ptr<ValueTable> shared_;
+    std::shared_ptr<lumo::Dictionary> shared_;  // the shared values, name to value
     std::shared_ptr<SharedPropertyGroupManager> groups_;
 
     int16_t callDepth_ = 0;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "automation/ClassInfo.h"
+#include "lumo/Dictionary.h"
 
 namespace ZarGlobal {
 
-class ValueTable;
 
 class SharedProperty : public automation::Object {
 public:
@@ -23,9 +23,9 @@ public:
 
 private:
     friend class SharedPropertyGroup;
-    void bind(std::shared_ptr<ValueTable> values, std::string name);
+    void bind(std::shared_ptr<lumo::Dictionary> values, std::string name);
 
-    std::shared_ptr<ValueTable> values_;
+    std::shared_ptr<lumo::Dictionary> values_;
     std::string name_;
 };
 

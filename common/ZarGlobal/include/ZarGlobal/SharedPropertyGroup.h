@@ -20,7 +20,7 @@ public:
     std::shared_ptr<SharedProperty> property(const std::string& name);
 
 private:
-    std::shared_ptr<ValueTable> values_;
+    std::shared_ptr<lumo::Dictionary> values_;
 };
 
 }  // namespace ZarGlobal

@@ -2,10 +2,8 @@
 // Shared values of one process, as named groups of named values.
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "ZarGlobal/SharedPropertyGroup.h"
-#include "automation/CaseInsensitive.h"
 
 namespace ZarGlobal {
 
@@ -25,9 +23,7 @@ public:
     std::shared_ptr<SharedPropertyGroup> group(const std::string& name);
 
 private:
-    std::unordered_map<std::string, std::shared_ptr<SharedPropertyGroup>, automation::CaseInsensitiveHash,
-                       automation::CaseInsensitiveEqual>
-        groups_;
+    std::shared_ptr<lumo::Dictionary> groups_ = lumo::Dictionary::create();  // name to group
 };
 
 }  // namespace ZarGlobal

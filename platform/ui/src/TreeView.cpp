@@ -1,0 +1,152 @@
+#include "ui/TreeView.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "automation/ClassInfo.h"
+
+namespace ui {
+
+TreeView::TreeView() : Control("TreeView") {}
+
+std::vector<Node*>& TreeView::siblingsOf(Node& n) { return n.parent_ ? n.parent_->children_ : roots_; }
+
+Node& TreeView::addNode(Node* relative, int relationship, const std::string& key, const std::string& text,
+                        const Variant& image, const Variant& selectedImage) {
+    auto n = std::make_shared<Node>();
+    n->owner_ = this;
+    n->key_ = key;
+    n->text_ = text;
+    n->image_ = image;
+    n->selectedImage_ = selectedImage;
+    nodes_.insert(n);
+    Node* raw = n.get();
+    if (!relative) {
+        roots_.push_back(raw);
+    } else if (relationship == tvwChild) {
+        raw->parent_ = relative;
+        relative->children_.push_back(raw);
+    } else {
+        raw->parent_ = relative->parent_;
+        auto& s = siblingsOf(*relative);
+        auto it = std::find(s.begin(), s.end(), relative);
+        switch (relationship) {
+            case tvwFirst: s.insert(s.begin(), raw); break;
+            case tvwPrevious: s.insert(it, raw); break;
+            case tvwNext: s.insert(it + 1, raw); break;
+            default: s.push_back(raw); break;
+        }
+    }
+    return *raw;
+}
+
+void TreeView::removeNode(const Variant& k) {
+    auto n = nodes_.item(k);
+    std::vector<Node*> doomed;
+    std::function<void(Node*)> collect = [&](Node* x) {
+        doomed.push_back(x);
+        for (Node* c : x->children_) collect(c);
+    };
+    collect(n.get());
+    auto& s = siblingsOf(*n);
+    s.erase(std::remove(s.begin(), s.end(), n.get()), s.end());
+    for (Node* d : doomed) {
+        if (selected_ == d) selected_ = nullptr;
+        d->owner_ = nullptr;
+        nodes_.remove(Variant(nodes_.indexOf(d)));
+    }
+}
+
+void TreeView::clear() {
+    for (auto& n : nodes_.all()) n->owner_ = nullptr;
+    nodes_.clear();
+    roots_.clear();
+    selected_ = nullptr;
+}
+
+Node& TreeView::resolve(const std::string& which) const {
+    if (Node* n = findKey(which)) return *n;
+    for (const auto& n : nodes_.all())
+        if (n->text() == which) return *n;
+    automation::raise(uierr::ElementNotFound, className(), displayName() + " has no node \"" + which + "\"");
+}
+
+int TreeView::onNodeClick(std::function<void(Node&)> h) {
+    return on("NodeClick", [h = std::move(h)](std::span<Variant> a) {
+        if (auto n = std::dynamic_pointer_cast<Node>(a[0].toObject())) h(*n);
+    });
+}
+
+void TreeView::userPick(const std::string& which) {
+    Node& n = resolve(which);
+    if (!hasFocus() && !setFocus()) return;
+    selected_ = &n;
+    Variant args[] = {Variant(n.shared_from_this())};
+    raise("NodeClick", args);
+    raise("Click");
+}
+
+void TreeView::userExpand(const std::string& which, bool expand) {
+    Node& n = resolve(which);
+    n.expanded_ = expand;
+    Variant args[] = {Variant(n.shared_from_this())};
+    raise(expand ? "Expand" : "Collapse", args);
+}
+
+std::vector<std::string> TreeView::lines() const {
+    std::vector<std::string> out;
+    std::function<void(Node*, int)> walk = [&](Node* n, int level) {
+        out.push_back(std::string(static_cast<size_t>(level) * 2, ' ') + (n == selected_ ? "> " : "  ") + n->text() +
+                      (n->key().empty() ? "" : "  [" + n->key() + "]"));
+        if (n->expanded_)
+            for (Node* c : n->children_) walk(c, level + 1);
+    };
+    for (Node* r : roots_) walk(r, 0);
+    return out;
+}
+
+std::string TreeView::valueText() const { return selected_ ? selected_->text() : std::string(); }
+
+std::shared_ptr<CollectionObject> TreeView::nodesObject() {
+    CollectionObject::Operations ops;
+    ops.count = [this] { return nodeCount(); };
+    ops.item = [this](const Variant& k) { return Variant(nodes_.item(k)); };
+    ops.add = [this](std::span<Variant> a) {
+        // Add([Relative], [Relationship], [Key], [Text], [Image], [SelectedImage])
+        Node* relative = nullptr;
+        if (!a[0].isMissing() && !a[0].isEmpty()) {
+            if (a[0].isObject()) relative = dynamic_cast<Node*>(a[0].toObject().get());
+            else relative = nodes_.item(a[0]).get();
+        }
+        int rel = a[1].isMissing() ? tvwLast : a[1].toLong();
+        std::string key = a[2].isMissing() ? std::string() : a[2].toString();
+        std::string text = a[3].isMissing() ? std::string() : a[3].toString();
+        Variant image = a[4].isMissing() ? Variant() : a[4];
+        Variant sel = a[5].isMissing() ? Variant() : a[5];
+        return Variant(addNode(relative, rel, key, text, image, sel).shared_from_this());
+    };
+    ops.remove = [this](const Variant& k) { removeNode(k); };
+    ops.clear = [this] { clear(); };
+    return std::make_shared<CollectionObject>("Nodes", weak_from_this(), std::move(ops));
+}
+
+const automation::ClassInfo& TreeView::classInfo() const {
+    static const automation::ClassInfo info = [] {
+        automation::ClassInfo i("TreeView");
+        i.inherit(Control::commonMembers());
+        automation::ClassBuilder<TreeView> c(i);
+        c.raw("Nodes", 0, 0, [](TreeView& s, std::span<Variant>) { return Variant(s.nodesObject()); });
+        c.raw("SelectedItem", 0, 0, [](TreeView& s, std::span<Variant>) {
+            return s.selectedItem() ? Variant(s.selectedItem()->shared_from_this()) : Variant::nothing();
+        });
+        auto& m = const_cast<automation::ClassInfo::Member&>(*i.member(i.idOfName("SelectedItem")));
+        m.set = [](automation::Object& o, std::span<Variant>, const Variant& v) {
+            static_cast<TreeView&>(o).setSelectedItem(dynamic_cast<Node*>(v.toObject().get()));
+        };
+        c.objectProperty("ImageList", &TreeView::imageList, &TreeView::setImageList);
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+// The T-SQL engine: runs the system's T-SQL texts (single statements and whole
+// batches) on a SQLite connection. It tokenizes and parses the text into a
+// tree, runs control flow, variables, cursors and transactions itself, and
+// writes each query or change as SQLite SQL with variables bound as
+// parameters. Parsed texts and generated statements are cached per connection.
+//
+// Use:
+//     sqldb::Database db("acct.db");
+//     tsql::Engine engine;
+//     auto result = engine.execute(db, "select top 1 FName from t_Item where FNumber = ?", params);
+// or plug it in for every connection (Connection.Execute, Recordset.Open ...):
+//     tsql::installAsDefaultExecutor();
+//     db.execute("update T set ...");
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "sqldb/BatchResult.h"
+#include "sqldb/Executor.h"
+#include "sqldb/Value.h"
+
+namespace sqldb {
+class Database;
+}
+
+namespace tsql {
+
+class Dialect;
+
+class Engine : public sqldb::Executor {
+public:
+    Engine();
+    ~Engine() override;
+
+    // Runs a batch as one unit: outside a transaction, a failing statement
+    // leaves none of the batch's changes (inside one, the batch's own changes
+    // are undone and the transaction stays open, unless SET XACT_ABORT ON, which
+    // rolls it back). Throws sqldb::DbError with the line and position.
+    sqldb::BatchResult execute(sqldb::Database& db, std::string_view text,
+                               std::span<const sqldb::Value> params) override;
+
+    // Parses and generates the text without running it (for checks and
+    // benchmarks); throws sqldb::DbError like execute().
+    void prepare(sqldb::Database& db, std::string_view text);
+
+    // The engine shared by the process.
+    static std::shared_ptr<Engine> shared();
+
+private:
+    sqldb::BatchResult run(sqldb::Database& db, std::string_view text, std::span<const sqldb::Value> params,
+                           bool nested);
+    std::unique_ptr<Dialect> dialect_;
+};
+
+// Makes the shared engine the executor of every sqldb::Database that has no
+// executor of its own, and installs its SQL functions on every new connection.
+void installAsDefaultExecutor();
+
+}  // namespace tsql

@@ -1,0 +1,116 @@
+#include "Catalog.h"
+
+#include <sqlite3.h>
+
+#include "sqldb/Database.h"
+#include "sqldb/Statement.h"
+#include "sqldb/Text.h"
+
+namespace tsql {
+
+int CatalogTable::findColumn(std::string_view n) const {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (sqldb::equalsIgnoreCase(columns[i].name, n)) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Catalog::key(const std::string& schema, const std::string& name) {
+    return sqldb::toLowerAscii(schema) + "\x1f" + sqldb::toLowerAscii(name);
+}
+
+std::uint64_t Catalog::version(const std::string& schema, const std::string& name) const {
+    auto it = versions_.find(key(schema, name));
+    return it == versions_.end() ? 0 : it->second;
+}
+
+void Catalog::tableChanged(const std::string& schema, const std::string& name) {
+    auto k = key(schema, name);
+    tables_.erase(k);
+    versions_[k] = ++counter_;
+}
+
+void Catalog::invalidateAll() {
+    tables_.clear();
+    ++epoch_;
+}
+
+void Catalog::checkExternalChanges() {
+    auto stmt = db_.statements().acquire("PRAGMA schema_version");
+    std::int64_t v = stmt->step() ? stmt->column(0).toInteger() : 0;
+    if (v != schemaVersion_) {
+        if (schemaVersion_ != -1) invalidateAll();
+        schemaVersion_ = v;
+    }
+}
+
+std::int64_t Catalog::objectId(const std::string& schema, const std::string& name) {
+    std::string k = (sqldb::equalsIgnoreCase(schema, "temp") ? "tempdb." : sqldb::toLowerAscii(schema) + ".") +
+                    sqldb::toLowerAscii(name);
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : k) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    std::int64_t id = static_cast<std::int64_t>(h & 0x7fffffff);
+    return id == 0 ? 1 : id;
+}
+
+std::shared_ptr<const CatalogTable> Catalog::table(const std::string& schema, const std::string& name) {
+    auto k = key(schema, name);
+    auto it = tables_.find(k);
+    if (it != tables_.end()) return it->second;
+    auto t = load(schema, name);
+    tables_[k] = t;
+    return t;
+}
+
+std::shared_ptr<const CatalogTable> Catalog::load(const std::string& schema, const std::string& name) {
+    std::string master = sqldb::equalsIgnoreCase(schema, "temp") ? "sqlite_temp_master"
+                                                                 : "\"" + schema + "\".sqlite_master";
+    std::string sql;
+    auto table = std::make_shared<CatalogTable>();
+    table->schema = schema;
+    {
+        sqldb::Statement find(db_, "SELECT type, name, sql FROM " + master +
+                                       " WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+        find.bind(1, sqldb::Value(name));
+        if (!find.step()) return nullptr;
+        table->isView = find.column(0).toText() == "view";
+        table->name = find.column(1).toText();
+        sql = sqldb::toLowerAscii(find.column(2).toText());
+    }
+    bool autoincrement = sql.find("autoincrement") != std::string::npos;
+    std::string quotedName = "\"";
+    for (char c : table->name) {
+        if (c == '"') quotedName += '"';
+        quotedName += c;
+    }
+    quotedName += '"';
+    sqldb::Statement info(db_, "PRAGMA \"" + schema + "\".table_info(" + quotedName + ")");
+    while (info.step()) {
+        CatalogColumn c;
+        c.name = info.column(1).toText();
+        c.declaredType = info.column(2).toText();
+        c.type = sqldb::parseTypeName(c.declaredType);
+        c.notNull = info.column(3).toInteger() != 0;
+        c.primaryKey = info.column(5).toInteger() != 0;
+        if (c.primaryKey && autoincrement && sqldb::equalsIgnoreCase(c.declaredType, "integer")) {
+            c.identity = true;
+            c.type = sqldb::TypeInfo::of(sqldb::ColumnType::Integer);
+            table->hasIdentity = true;
+        }
+        if (!table->isView) {
+            const char* dataType = nullptr;
+            const char* collation = nullptr;
+            int notNull = 0, pk = 0, autoinc = 0;
+            if (sqlite3_table_column_metadata(db_.handle(), schema.c_str(), table->name.c_str(), c.name.c_str(),
+                                              &dataType, &collation, &notNull, &pk, &autoinc) == SQLITE_OK &&
+                collation)
+                c.caseInsensitive = sqldb::equalsIgnoreCase(collation, sqldb::kTextCollation);
+        }
+        table->columns.push_back(std::move(c));
+    }
+    return table;
+}
+
+}  // namespace tsql

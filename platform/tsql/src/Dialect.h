@@ -1,0 +1,45 @@
+#pragma once
+// SQL generation behind an interface: the interpreter asks for plans and runs
+// them; how T-SQL becomes the target database's SQL is the dialect's business.
+// SqliteDialect is the one in use; a server dialect can be added beside it.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Ast.h"
+#include "Plan.h"
+
+namespace sqldb {
+class Database;
+}
+
+namespace tsql {
+
+class Catalog;
+
+// What generation may look at: the connection, its catalogue, the declared
+// types of the batch's variables.
+struct GenerationContext {
+    sqldb::Database& db;
+    Catalog& catalog;
+    std::function<std::optional<sqldb::TypeInfo>(const std::string& lowerName)> variableType;
+};
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    virtual const char* name() const = 0;
+
+    // A SELECT (returning rows, assigning variables or filling a table with INTO).
+    virtual std::shared_ptr<Plan> planQuery(const Query& query, GenerationContext& ctx) = 0;
+    // One value: "SELECT <expr>" for SET, IF, WHILE, PRINT and arguments.
+    virtual std::shared_ptr<Plan> planValue(const Expr& expr, GenerationContext& ctx) = 0;
+    // INSERT, UPDATE, DELETE and the definition statements.
+    virtual std::shared_ptr<Plan> planStatement(const Stmt& stmt, GenerationContext& ctx) = 0;
+};
+
+std::unique_ptr<Dialect> makeSqliteDialect();
+
+}  // namespace tsql

@@ -1,0 +1,578 @@
+#include "Interpreter.h"
+
+#include <cstdio>
+
+#include "Conversions.h"
+#include "Parser.h"
+#include "sqldb/DbError.h"
+#include "sqldb/ProcedureRegistry.h"
+#include "sqldb/Statement.h"
+#include "sqldb/Text.h"
+
+namespace tsql {
+
+using sqldb::ColumnType;
+using sqldb::DbError;
+using sqldb::ErrorCode;
+using sqldb::TypeInfo;
+using sqldb::Value;
+
+namespace {
+std::string lower(std::string_view s) { return sqldb::toLowerAscii(s); }
+
+bool truthy(const Value& v) {
+    if (v.isInteger()) return v.integer() != 0;
+    if (v.isReal()) return v.real() != 0;
+    return false;
+}
+
+DbError at(const DbError& e, const Stmt& s) { return e.at(s.line, s.column); }
+}  // namespace
+
+Interpreter::Interpreter(sqldb::Database& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
+                         std::span<const Value> params, sqldb::BatchResult& out, NestedRunner nested)
+    : db_(db),
+      session_(session),
+      dialect_(dialect),
+      program_(std::move(program)),
+      params_(params),
+      out_(out),
+      nested_(std::move(nested)) {
+    for (const auto& [name, type] : program_->variables) {
+        auto key = lower(name);
+        declared_[key] = type.info();
+        variables_[key] = Variable{type.info(), Value()};
+    }
+    run_ = ++session_.runCounter;
+}
+
+void Interpreter::run() {
+    try {
+        executeList(program_->statements);
+    } catch (...) {
+        // Cursors declared by a failed batch go with it, so that running the
+        // batch again does not find them declared.
+        for (auto it = session_.cursors.begin(); it != session_.cursors.end();) {
+            if (it->second.declaredByRun == run_) it = session_.cursors.erase(it);
+            else ++it;
+        }
+        throw;
+    }
+}
+
+Interpreter::Flow Interpreter::executeList(const std::vector<StmtPtr>& list) {
+    for (const auto& s : list) {
+        Flow f = execute(*s);
+        if (f != Flow::Normal) return f;
+    }
+    return Flow::Normal;
+}
+
+// ---- plans -----------------------------------------------------------------
+
+GenerationContext Interpreter::context() {
+    return GenerationContext{db_, session_.catalog, [this](const std::string& name) -> std::optional<TypeInfo> {
+                                 auto it = declared_.find(name);
+                                 if (it == declared_.end()) return std::nullopt;
+                                 return it->second;
+                             }};
+}
+
+bool Interpreter::valid(const Plan& plan) {
+    if (plan.epoch != session_.catalog.epoch()) return false;
+    for (const auto& d : plan.dependencies)
+        if (session_.catalog.version(d.schema, d.name) != d.version) return false;
+    return true;
+}
+
+const Plan& Interpreter::planOf(const Stmt& s, std::size_t index, const std::function<std::shared_ptr<Plan>()>& make) {
+    if (s.plans.size() <= index) s.plans.resize(index + 1);
+    auto& slot = s.plans[index];
+    if (!slot || !valid(*slot)) slot = make();
+    return *slot;
+}
+
+const Plan& Interpreter::valuePlan(const Stmt& s, std::size_t index, const Expr& e) {
+    return planOf(s, index, [&] {
+        auto ctx = context();
+        return dialect_.planValue(e, ctx);
+    });
+}
+
+// ---- running ---------------------------------------------------------------
+
+Value Interpreter::slotValue(const ParamSlot& slot) {
+    switch (slot.kind) {
+        case ParamSlot::Kind::Variable: {
+            auto it = variables_.find(slot.name);
+            return it == variables_.end() ? Value() : it->second.value;
+        }
+        case ParamSlot::Kind::BatchParameter:
+            if (slot.index < 0 || static_cast<std::size_t>(slot.index) >= params_.size())
+                throw DbError(ErrorCode::Other, "No value given for one or more required parameters.", 0);
+            return params_[static_cast<std::size_t>(slot.index)];
+        case ParamSlot::Kind::System: {
+            const std::string& n = slot.name;
+            if (n == "@@rowcount") return Value(static_cast<std::int64_t>(session_.rowCount));
+            if (n == "@@fetch_status") return Value(static_cast<std::int64_t>(session_.fetchStatus));
+            if (n == "@@identity") return session_.identity;
+            if (n == "@@trancount") return Value(static_cast<std::int64_t>(db_.transactionLevel()));
+            if (n == "@@error" || n == "@@nestlevel" || n == "@@procid" || n == "@@options") return Value(std::int64_t{0});
+            if (n == "@@spid") return Value(std::int64_t{51});
+            if (n == "@@datefirst") return Value(std::int64_t{7});
+            if (n == "@@max_precision") return Value(std::int64_t{38});
+            if (n == "@@language") return Value("us_english");
+            if (n == "@@servername") return Value("LOCAL");
+            return Value("SQLite T-SQL engine");
+        }
+    }
+    return Value();
+}
+
+void Interpreter::bind(sqldb::Statement& st, const PlanStep& step) {
+    for (std::size_t i = 0; i < step.params.size(); ++i) st.bind(static_cast<int>(i + 1), slotValue(step.params[i]));
+}
+
+Value Interpreter::evaluate(const Stmt& s, std::size_t index, const Expr& e, TypeInfo* type) {
+    const Plan& plan = valuePlan(s, index, e);
+    const PlanStep& step = plan.steps.front();
+    auto st = db_.statements().acquire(step.sql);
+    bind(*st, step);
+    Value v = st->step() ? st->column(0) : Value();
+    if (type) *type = plan.valueTypes.front();
+    return v;
+}
+
+bool Interpreter::condition(const Stmt& s, std::size_t index, const Expr& e) { return truthy(evaluate(s, index, e)); }
+
+std::int64_t Interpreter::runSteps(const Plan& plan) {
+    std::int64_t count = 0;
+    for (const auto& step : plan.steps) {
+        auto st = db_.statements().acquire(step.sql);
+        bind(*st, step);
+        count = st->run();
+    }
+    return count;
+}
+
+void Interpreter::afterChange(const Plan& plan, std::int64_t count, const Stmt& s) {
+    for (const auto& [schema, name] : plan.changesTables) session_.catalog.tableChanged(schema, name);
+    if (!plan.countsRows) return;
+    session_.rowCount = count;
+    if (plan.setsIdentity && count > 0) session_.identity = Value(db_.lastInsertId());
+    if (!session_.noCount) {
+        sqldb::StatementResult r;
+        r.recordsAffected = count;
+        r.line = s.line;
+        out_.results.push_back(std::move(r));
+    }
+}
+
+Interpreter::Variable& Interpreter::variable(const std::string& name, const Stmt& s) {
+    auto it = variables_.find(lower(name));
+    if (it == variables_.end())
+        throw DbError(ErrorCode::Syntax, "Must declare the scalar variable \"" + name + "\".", 137, s.line, s.column);
+    return it->second;
+}
+
+void Interpreter::assign(const std::string& name, const Value& v, const TypeInfo& from) {
+    auto& var = variables_.at(lower(name));
+    var.value = convertValue(v, from, var.type);
+}
+
+// ---- statements ------------------------------------------------------------
+
+Interpreter::Flow Interpreter::execute(const Stmt& s) {
+    try {
+        switch (s.kind) {
+            case StmtKind::Select: runSelect(static_cast<const SelectStmt&>(s)); break;
+            case StmtKind::Insert:
+                if (static_cast<const InsertStmt&>(s).exec) {
+                    runInsertExec(static_cast<const InsertStmt&>(s));
+                    break;
+                }
+                [[fallthrough]];
+            case StmtKind::Update:
+            case StmtKind::Delete:
+            case StmtKind::CreateTable:
+            case StmtKind::CreateIndex:
+            case StmtKind::CreateView:
+            case StmtKind::Drop:
+            case StmtKind::AlterTable:
+            case StmtKind::Truncate: runChange(s); break;
+            case StmtKind::Declare: {
+                const auto& d = static_cast<const DeclareStmt&>(s);
+                for (std::size_t i = 0; i < d.variables.size(); ++i) {
+                    if (!d.variables[i].initial) continue;
+                    TypeInfo type;
+                    Value v = evaluate(s, i, *d.variables[i].initial, &type);
+                    assign(d.variables[i].name, v, type);
+                }
+                break;
+            }
+            case StmtKind::SetVariable: {
+                const auto& d = static_cast<const SetVariableStmt&>(s);
+                variable(d.name, s);
+                TypeInfo type;
+                Value v = evaluate(s, 0, *d.value, &type);
+                assign(d.name, v, type);
+                session_.rowCount = 1;
+                break;
+            }
+            case StmtKind::SetOption: {
+                const auto& o = static_cast<const SetOptionStmt&>(s);
+                if (o.option == "nocount") session_.noCount = o.on;
+                else if (o.option == "xact_abort") session_.xactAbort = o.on;
+                break;
+            }
+            case StmtKind::If: {
+                const auto& i = static_cast<const IfStmt&>(s);
+                if (condition(s, 0, *i.condition)) return execute(*i.then);
+                if (i.otherwise) return execute(*i.otherwise);
+                break;
+            }
+            case StmtKind::While: {
+                const auto& w = static_cast<const WhileStmt&>(s);
+                while (condition(s, 0, *w.condition)) {
+                    Flow f = execute(*w.body);
+                    if (f == Flow::Break) break;
+                    if (f == Flow::Return) return f;
+                }
+                break;
+            }
+            case StmtKind::Block: return executeList(static_cast<const BlockStmt&>(s).statements);
+            case StmtKind::Break: return Flow::Break;
+            case StmtKind::Continue: return Flow::Continue;
+            case StmtKind::Return: return Flow::Return;
+            case StmtKind::DeclareCursor: runDeclareCursor(static_cast<const DeclareCursorStmt&>(s)); break;
+            case StmtKind::OpenCursor: runOpen(static_cast<const CursorStmt&>(s)); break;
+            case StmtKind::FetchCursor: runFetch(static_cast<const FetchStmt&>(s)); break;
+            case StmtKind::CloseCursor: {
+                auto& c = cursor(static_cast<const CursorStmt&>(s).name, s);
+                if (!c.open) throw DbError(ErrorCode::Cursor, "The cursor is not open.", 16917);
+                c.open = false;
+                c.rows.clearRows();
+                break;
+            }
+            case StmtKind::DeallocateCursor: {
+                const auto& name = static_cast<const CursorStmt&>(s).name;
+                cursor(name, s);
+                session_.cursors.erase(lower(name));
+                break;
+            }
+            case StmtKind::Exec: {
+                auto sets = runExec(static_cast<const ExecStmt&>(s));
+                for (auto& rs : sets) {
+                    sqldb::StatementResult r;
+                    r.resultSet = std::move(rs);
+                    r.line = s.line;
+                    out_.results.push_back(std::move(r));
+                }
+                break;
+            }
+            case StmtKind::BeginTran: db_.beginTransaction(); break;
+            case StmtKind::CommitTran: db_.commitTransaction(); break;
+            case StmtKind::RollbackTran:
+                db_.rollbackTransaction();
+                session_.catalog.invalidateAll();
+                break;
+            case StmtKind::Raiserror: runRaiserror(static_cast<const RaiserrorStmt&>(s)); break;
+            case StmtKind::Print: {
+                TypeInfo type;
+                Value v = evaluate(s, 0, *static_cast<const PrintStmt&>(s).value, &type);
+                out_.messages.push_back(convertValue(v, type, TypeInfo::text(0)).toText());
+                break;
+            }
+            case StmtKind::Noop: break;
+        }
+    } catch (const DbError& e) {
+        if (session_.xactAbort && db_.transactionLevel() > 0) {
+            try {
+                db_.rollbackTransaction();
+            } catch (const DbError&) {
+            }
+            session_.catalog.invalidateAll();
+        }
+        throw at(e, s);
+    }
+    return Flow::Normal;
+}
+
+void Interpreter::runSelect(const SelectStmt& s) {
+    const Plan& plan = planOf(s, 0, [&] {
+        auto ctx = context();
+        return dialect_.planQuery(*s.query, ctx);
+    });
+    const SelectCore& first = s.query->cores.front();
+    if (!first.into.empty()) {
+        std::int64_t count = runSteps(plan);
+        afterChange(plan, count, s);
+        return;
+    }
+    const PlanStep& step = plan.steps.back();
+    auto st = db_.statements().acquire(step.sql);
+    bind(*st, step);
+    if (!first.items.empty() && !first.items.front().assignTo.empty()) {
+        // SELECT @a = x, @b = y FROM ...: the last row wins; no row leaves the values.
+        long long rows = 0;
+        std::size_t n = first.items.size();
+        std::vector<Value> last(n);
+        while (st->step()) {
+            ++rows;
+            for (std::size_t i = 0; i < n; ++i) last[i] = st->column(static_cast<int>(i));
+            for (std::size_t i = 0; i < n; ++i) assign(first.items[i].assignTo, last[i], plan.valueTypes[i]);
+        }
+        session_.rowCount = rows;
+        return;
+    }
+    sqldb::StatementResult r;
+    r.resultSet = st->readAll(plan.columns);
+    r.line = s.line;
+    session_.rowCount = static_cast<long long>(r.resultSet->rowCount());
+    out_.results.push_back(std::move(r));
+}
+
+void Interpreter::runChange(const Stmt& s) {
+    const Plan& plan = planOf(s, 0, [&] {
+        auto ctx = context();
+        return dialect_.planStatement(s, ctx);
+    });
+    std::int64_t count = 0;
+    try {
+        count = runSteps(plan);
+    } catch (...) {
+        for (const auto& [schema, name] : plan.changesTables) session_.catalog.tableChanged(schema, name);
+        throw;
+    }
+    afterChange(plan, count, s);
+}
+
+void Interpreter::runInsertExec(const InsertStmt& s) {
+    const Plan& plan = planOf(s, 0, [&] {
+        auto ctx = context();
+        return dialect_.planStatement(s, ctx);
+    });
+    auto sets = runExec(static_cast<const ExecStmt&>(*s.exec));
+    std::int64_t count = 0;
+    const PlanStep& step = plan.steps.front();
+    if (!sets.empty()) {
+        const auto& rs = sets.front();
+        if (rs.columnCount() != plan.valueTypes.size())
+            throw DbError(ErrorCode::Syntax, "Column name or number of supplied values does not match table definition.", 213);
+        for (std::size_t r = 0; r < rs.rowCount(); ++r) {
+            auto st = db_.statements().acquire(step.sql);
+            for (std::size_t c = 0; c < rs.columnCount(); ++c)
+                st->bind(static_cast<int>(c + 1), convertValue(rs.at(r, c), rs.columns()[c].type, plan.valueTypes[c]));
+            count += st->run();
+        }
+    }
+    afterChange(plan, count, s);
+}
+
+// ---- cursors ---------------------------------------------------------------
+
+CursorState& Interpreter::cursor(const std::string& name, const Stmt& s) {
+    auto it = session_.cursors.find(lower(name));
+    if (it == session_.cursors.end())
+        throw DbError(ErrorCode::Cursor, "A cursor with the name '" + name + "' does not exist.", 16916, s.line,
+                      s.column);
+    return it->second;
+}
+
+void Interpreter::runDeclareCursor(const DeclareCursorStmt& s) {
+    auto key = lower(s.name);
+    if (session_.cursors.count(key))
+        throw DbError(ErrorCode::Cursor, "A cursor with the name '" + s.name + "' already exists.", 16915);
+    CursorState c;
+    c.program = program_;
+    c.declaration = &s;
+    c.declaredByRun = run_;
+    session_.cursors.emplace(key, std::move(c));
+}
+
+void Interpreter::runOpen(const CursorStmt& s) {
+    auto& c = cursor(s.name, s);
+    if (c.open) throw DbError(ErrorCode::Cursor, "The cursor is already open.", 16905);
+    const DeclareCursorStmt& decl = *c.declaration;
+    const Plan& plan = planOf(decl, 0, [&] {
+        auto ctx = context();
+        return dialect_.planQuery(*decl.query, ctx);
+    });
+    // The rows are read when the cursor opens (the variables of the query take
+    // their values at that moment), so changes made while fetching do not
+    // disturb the walk.
+    const PlanStep& step = plan.steps.back();
+    auto st = db_.statements().acquire(step.sql);
+    bind(*st, step);
+    c.rows = st->readAll(plan.columns);
+    c.types = plan.valueTypes;
+    c.position = -1;
+    c.open = true;
+    session_.rowCount = static_cast<long long>(c.rows.rowCount());
+}
+
+void Interpreter::runFetch(const FetchStmt& s) {
+    auto& c = cursor(s.cursor, s);
+    if (!c.open) throw DbError(ErrorCode::Cursor, "The cursor is not open.", 16917);
+    long long n = static_cast<long long>(c.rows.rowCount());
+    long long target = c.position;
+    const std::string& d = s.direction;
+    if (d == "next") target = c.position + 1;
+    else if (d == "prior") target = c.position - 1;
+    else if (d == "first") target = 0;
+    else if (d == "last") target = n - 1;
+    else {
+        long long k = toNumber(evaluate(s, 0, *s.offset)).toInteger();
+        if (d == "absolute") target = k > 0 ? k - 1 : k < 0 ? n + k : -1;
+        else target = c.position + k;
+    }
+    if (target < 0 || target >= n) {
+        c.position = target < 0 ? -1 : n;
+        session_.fetchStatus = -1;
+        return;
+    }
+    c.position = target;
+    session_.fetchStatus = 0;
+    auto row = c.rows.row(static_cast<std::size_t>(target));
+    if (s.into.empty()) {
+        sqldb::ResultSet rs(c.rows.columns());
+        rs.appendRow(std::vector<Value>(row.begin(), row.end()));
+        sqldb::StatementResult r;
+        r.resultSet = std::move(rs);
+        r.line = s.line;
+        out_.results.push_back(std::move(r));
+        return;
+    }
+    if (s.into.size() != row.size())
+        throw DbError(ErrorCode::Cursor,
+                      "Cursorfetch: The number of variables declared in the INTO list must match that of selected "
+                      "columns.",
+                      16924);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        variable(s.into[i], s);
+        assign(s.into[i], row[i], c.types[i]);
+    }
+}
+
+// ---- procedures and errors -------------------------------------------------
+
+std::vector<sqldb::ResultSet> Interpreter::runExec(const ExecStmt& s) {
+    if (s.dynamicSql) {
+        TypeInfo type;
+        Value text = evaluate(s, 0, *s.dynamicSql, &type);
+        sqldb::BatchResult nested;
+        nested_(convertValue(text, type, TypeInfo::text(0)).toText(), nested);
+        std::vector<sqldb::ResultSet> sets;
+        for (auto& r : nested.results)
+            if (r.resultSet) sets.push_back(std::move(*r.resultSet));
+        for (auto& m : nested.messages) out_.messages.push_back(std::move(m));
+        return sets;
+    }
+    std::string name = joinName(s.procedure);
+    std::vector<sqldb::ProcedureArgument> args;
+    std::vector<std::pair<std::size_t, std::string>> outputs;  // argument index -> variable
+    for (std::size_t i = 0; i < s.arguments.size(); ++i) {
+        const auto& a = s.arguments[i];
+        sqldb::ProcedureArgument pa;
+        pa.name = a.name;
+        pa.output = a.output;
+        if (a.value) {
+            if (a.output) {
+                if (a.value->kind != ExprKind::Variable)
+                    throw DbError(ErrorCode::Syntax, "An OUTPUT argument must be a variable.", 179);
+                pa.value = variable(a.value->text, s).value;
+                outputs.emplace_back(i, a.value->text);
+            } else {
+                pa.value = evaluate(s, i + 1, *a.value);
+            }
+        }
+        args.push_back(std::move(pa));
+    }
+    auto call = sqldb::ProcedureRegistry::instance().invoke(db_, name, args);
+    // Output arguments go back into the caller's variables.
+    const auto& params = call.definition.parameters;
+    std::size_t position = 0;
+    std::vector<int> argToParam(args.size(), -1);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i].name.empty()) {
+            argToParam[i] = static_cast<int>(position++);
+            continue;
+        }
+        std::string wanted = lower(args[i].name[0] == '@' ? args[i].name.substr(1) : args[i].name);
+        for (std::size_t p = 0; p < params.size(); ++p) {
+            std::string pn = lower(params[p].name);
+            if (!pn.empty() && pn[0] == '@') pn = pn.substr(1);
+            if (pn == wanted) argToParam[i] = static_cast<int>(p);
+        }
+    }
+    for (const auto& [argIndex, varName] : outputs) {
+        int p = argToParam[argIndex];
+        if (p < 0) continue;
+        assign(varName, call.arguments[static_cast<std::size_t>(p)], params[static_cast<std::size_t>(p)].type);
+    }
+    if (!s.returnVariable.empty()) assign(s.returnVariable, Value(call.returnValue), TypeInfo::of(ColumnType::Integer));
+    return std::move(call.resultSets);
+}
+
+void Interpreter::runRaiserror(const RaiserrorStmt& s) {
+    std::vector<Value> args;
+    std::vector<TypeInfo> types;
+    for (std::size_t i = 0; i < s.args.size(); ++i) {
+        TypeInfo t;
+        args.push_back(evaluate(s, i, *s.args[i], &t));
+        types.push_back(t);
+    }
+    std::string format = args[0].isInteger() ? "Error " + std::to_string(args[0].integer())
+                                             : convertValue(args[0], types[0], TypeInfo::text(0)).toText();
+    int severity = static_cast<int>(toNumber(args[1]).toInteger());
+    int state = static_cast<int>(toNumber(args[2]).toInteger());
+    // printf-style substitution of the further arguments.
+    std::string message;
+    std::size_t next = 3;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            message += format[i];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            message += '%';
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::string spec = "%";
+        while (j < format.size() && std::string_view("-+ 0#").find(format[j]) != std::string_view::npos) spec += format[j++];
+        while (j < format.size() && ((format[j] >= '0' && format[j] <= '9') || format[j] == '.')) spec += format[j++];
+        if (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'I')) ++j;
+        if (j >= format.size()) {
+            message += format.substr(i);
+            break;
+        }
+        char conv = format[j];
+        Value a = next < args.size() ? args[next] : Value();
+        TypeInfo t = next < types.size() ? types[next] : TypeInfo();
+        ++next;
+        char buf[512];
+        if (conv == 'd' || conv == 'i' || conv == 'u' || conv == 'x' || conv == 'X' || conv == 'o') {
+            spec += "ll";
+            spec += conv == 'i' ? 'd' : conv;
+            std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<long long>(a.isNull() ? 0 : toNumber(a).toInteger()));
+            message += buf;
+        } else {
+            spec += 's';
+            std::string text = a.isNull() ? "(null)" : convertValue(a, t, TypeInfo::text(0)).toText();
+            std::snprintf(buf, sizeof buf, spec.c_str(), text.c_str());
+            message += buf;
+        }
+        i = j;
+    }
+    if (severity <= 10) {
+        out_.messages.push_back(message);
+        return;
+    }
+    DbError e(ErrorCode::Raised, message, args[0].isInteger() ? static_cast<int>(args[0].integer()) : 50000);
+    e.setSeverity(severity, state);
+    throw e;
+}
+
+}  // namespace tsql

@@ -1,0 +1,83 @@
+#pragma once
+// Runs a parsed batch: control flow, variables, cursors, transactions,
+// procedure calls and RAISERROR here; every query and change through the
+// dialect's generated SQL with variables bound as parameters.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "Ast.h"
+#include "Dialect.h"
+#include "Session.h"
+#include "sqldb/BatchResult.h"
+#include "sqldb/Database.h"
+
+namespace sqldb {
+class Statement;
+}
+
+namespace tsql {
+
+class Interpreter {
+public:
+    // runText runs a nested text (EXEC('...')) on the same connection.
+    using NestedRunner = std::function<void(const std::string& text, sqldb::BatchResult& out)>;
+
+    Interpreter(sqldb::Database& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
+                std::span<const sqldb::Value> params, sqldb::BatchResult& out, NestedRunner nested);
+    // Throws sqldb::DbError placed at the failing statement.
+    void run();
+
+private:
+    enum class Flow { Normal, Break, Continue, Return };
+    struct Variable {
+        sqldb::TypeInfo type;
+        sqldb::Value value;
+    };
+
+    Flow execute(const Stmt& s);
+    Flow executeList(const std::vector<StmtPtr>& list);
+
+    // plans
+    GenerationContext context();
+    bool valid(const Plan& plan);
+    const Plan& planOf(const Stmt& s, std::size_t index, const std::function<std::shared_ptr<Plan>()>& make);
+    const Plan& valuePlan(const Stmt& s, std::size_t index, const Expr& e);
+
+    // running plans
+    void bind(sqldb::Statement& st, const PlanStep& step);
+    sqldb::Value slotValue(const ParamSlot& slot);
+    sqldb::Value evaluate(const Stmt& s, std::size_t index, const Expr& e, sqldb::TypeInfo* type = nullptr);
+    bool condition(const Stmt& s, std::size_t index, const Expr& e);
+    std::int64_t runSteps(const Plan& plan);
+    void afterChange(const Plan& plan, std::int64_t count, const Stmt& s);
+    void assign(const std::string& name, const sqldb::Value& v, const sqldb::TypeInfo& from);
+    Variable& variable(const std::string& name, const Stmt& s);
+
+    // statements
+    void runSelect(const SelectStmt& s);
+    void runChange(const Stmt& s);
+    void runInsertExec(const InsertStmt& s);
+    void runDeclareCursor(const DeclareCursorStmt& s);
+    void runOpen(const CursorStmt& s);
+    void runFetch(const FetchStmt& s);
+    CursorState& cursor(const std::string& name, const Stmt& s);
+    std::vector<sqldb::ResultSet> runExec(const ExecStmt& s);
+    void runRaiserror(const RaiserrorStmt& s);
+
+    sqldb::Database& db_;
+    Session& session_;
+    Dialect& dialect_;
+    std::shared_ptr<Program> program_;
+    std::span<const sqldb::Value> params_;
+    sqldb::BatchResult& out_;
+    NestedRunner nested_;
+    std::unordered_map<std::string, Variable> variables_;
+    std::unordered_map<std::string, sqldb::TypeInfo> declared_;
+    std::uint64_t run_ = 0;
+};
+
+}  // namespace tsql

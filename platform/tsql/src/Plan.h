@@ -1,0 +1,43 @@
+#pragma once
+// What the generator makes of one statement: the SQL to run for it (one or
+// more steps), where its "?" values come from, the description of the rows it
+// returns, and the tables whose definition it relied on.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sqldb/ColumnType.h"
+
+namespace tsql {
+
+struct ParamSlot {
+    enum class Kind { Variable, BatchParameter, System } kind = Kind::Variable;
+    std::string name;   // variable ("@x", lower-case) or system variable ("@@rowcount")
+    int index = 0;      // batch parameter position
+};
+
+struct PlanStep {
+    std::string sql;
+    std::vector<ParamSlot> params;   // bound to ?1, ?2, ... in order
+    bool returnsRows = false;
+};
+
+struct Dependency {
+    std::string schema;
+    std::string name;
+    std::uint64_t version = 0;
+};
+
+struct Plan {
+    std::vector<PlanStep> steps;
+    std::vector<sqldb::Column> columns;        // rows returned by the last step
+    std::vector<sqldb::TypeInfo> valueTypes;   // static types of the values of the last step
+    std::vector<Dependency> dependencies;
+    std::uint64_t epoch = 0;
+    std::vector<std::pair<std::string, std::string>> changesTables;  // DDL: tables to forget afterwards
+    bool setsIdentity = false;                 // INSERT into a table with an identity column
+    bool countsRows = false;                   // INSERT/UPDATE/DELETE: report records affected
+};
+
+}  // namespace tsql

@@ -1,0 +1,60 @@
+#pragma once
+// What the engine keeps per connection: the catalogue cache, parsed texts,
+// SET options, @@ variables and open cursors.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Ast.h"
+#include "Catalog.h"
+#include "sqldb/Database.h"
+#include "sqldb/ResultSet.h"
+
+namespace tsql {
+
+struct CursorState {
+    std::shared_ptr<Program> program;   // keeps the declaration alive
+    const DeclareCursorStmt* declaration = nullptr;
+    bool open = false;
+    sqldb::ResultSet rows;
+    std::vector<sqldb::TypeInfo> types;
+    long long position = -1;            // current row, 0-based; -1 before the first
+    std::uint64_t declaredByRun = 0;
+};
+
+class ProgramCache {
+public:
+    explicit ProgramCache(std::size_t capacity = 256) : capacity_(capacity) {}
+    std::shared_ptr<Program> find(const std::string& text);
+    void put(const std::string& text, std::shared_ptr<Program> program);
+
+private:
+    struct Entry {
+        std::shared_ptr<Program> program;
+        std::list<std::string>::iterator order;
+    };
+    std::size_t capacity_;
+    std::list<std::string> lru_;
+    std::unordered_map<std::string, Entry> map_;
+};
+
+class Session : public sqldb::SessionExtension {
+public:
+    explicit Session(sqldb::Database& db) : catalog(db) {}
+
+    Catalog catalog;
+    ProgramCache programs;
+    bool noCount = false;
+    bool xactAbort = false;
+    sqldb::Value identity;
+    long long rowCount = 0;
+    int fetchStatus = -1;
+    std::unordered_map<std::string, CursorState> cursors;   // by lower-case name
+    std::uint64_t runCounter = 0;
+};
+
+}  // namespace tsql

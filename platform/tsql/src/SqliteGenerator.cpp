@@ -1,0 +1,1347 @@
+#include "SqliteGenerator.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Conversions.h"
+#include "sqldb/Database.h"
+#include "sqldb/DbError.h"
+#include "sqldb/ProcedureRegistry.h"
+#include "sqldb/Text.h"
+
+namespace tsql {
+
+using sqldb::ColumnType;
+using sqldb::DbError;
+using sqldb::ErrorCode;
+using sqldb::TypeInfo;
+
+namespace {
+
+const char* kCollate = " COLLATE \"TEXTCI\"";
+
+std::string lower(std::string_view s) { return sqldb::toLowerAscii(s); }
+
+bool isAggregateName(const std::string& n) {
+    return n == "sum" || n == "count" || n == "min" || n == "max" || n == "avg" || n == "count_big" ||
+           n == "stdev" || n == "var";
+}
+
+TypeInfo intType() { return TypeInfo::of(ColumnType::Integer); }
+
+}  // namespace
+
+void failAt(const Expr& e, ErrorCode code, const std::string& message, int native) {
+    throw DbError(code, message, native, e.line, e.column);
+}
+
+int typePrecedence(const TypeInfo& t) {
+    switch (t.type) {
+        case ColumnType::DateTime: return 100;
+        case ColumnType::Float: return 90;
+        case ColumnType::Real: return 85;
+        case ColumnType::Decimal: return 80;
+        case ColumnType::Money: return 75;
+        case ColumnType::BigInt: return 70;
+        case ColumnType::Integer: return 65;
+        case ColumnType::SmallInt: return 60;
+        case ColumnType::TinyInt: return 55;
+        case ColumnType::Bit: return 50;
+        case ColumnType::Text: return t.unicode ? 20 : 15;
+        case ColumnType::Blob: return 10;
+        case ColumnType::Unknown: return 0;
+    }
+    return 0;
+}
+
+namespace {
+int integerPrecision(const TypeInfo& t) {
+    switch (t.type) {
+        case ColumnType::BigInt: return 19;
+        case ColumnType::Integer: return 10;
+        case ColumnType::SmallInt: return 5;
+        case ColumnType::TinyInt: return 3;
+        case ColumnType::Bit: return 1;
+        default: return 18;
+    }
+}
+}  // namespace
+
+TypeInfo arithmeticType(const TypeInfo& a, const TypeInfo& b, char op) {
+    if (!a.isKnown() || !b.isKnown()) return a.isKnown() ? a : b;
+    if (a.isInteger() && b.isInteger()) {
+        const TypeInfo& w = typePrecedence(a) >= typePrecedence(b) ? a : b;
+        return w.type == ColumnType::Bit ? intType() : TypeInfo::of(w.type);
+    }
+    if (a.type == ColumnType::Float || b.type == ColumnType::Float || a.type == ColumnType::Real ||
+        b.type == ColumnType::Real)
+        return TypeInfo::of(ColumnType::Float);
+    bool decimal = a.type == ColumnType::Decimal || b.type == ColumnType::Decimal;
+    if (!decimal) return TypeInfo::of(ColumnType::Money);
+    int p1 = a.type == ColumnType::Decimal || a.type == ColumnType::Money ? a.precision : integerPrecision(a);
+    int s1 = a.type == ColumnType::Decimal || a.type == ColumnType::Money ? a.scale : 0;
+    int p2 = b.type == ColumnType::Decimal || b.type == ColumnType::Money ? b.precision : integerPrecision(b);
+    int s2 = b.type == ColumnType::Decimal || b.type == ColumnType::Money ? b.scale : 0;
+    int p, s;
+    switch (op) {
+        case '*': p = p1 + p2 + 1; s = s1 + s2; break;
+        case '/': s = std::max(6, s1 + p2 + 1); p = p1 - s1 + s2 + s; break;
+        default: s = std::max(s1, s2); p = std::max(p1 - s1, p2 - s2) + s + 1; break;
+    }
+    if (p > 38) {
+        int intDigits = p - s;
+        s = std::max(std::min(s, 6), 38 - intDigits);
+        p = 38;
+    }
+    return TypeInfo::decimal(p, s);
+}
+
+std::string SqliteGenerator::quote(std::string_view id) {
+    std::string out = "\"";
+    for (char c : id) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string SqliteGenerator::stringLiteral(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+PlanStep& SqliteGenerator::beginStep(bool returnsRows) {
+    plan_.steps.emplace_back();
+    step_ = &plan_.steps.back();
+    step_->returnsRows = returnsRows;
+    return *step_;
+}
+
+std::string SqliteGenerator::param(const ParamSlot& slot) {
+    auto& params = step_->params;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const auto& p = params[i];
+        if (p.kind == slot.kind && p.name == slot.name && p.index == slot.index) return "?" + std::to_string(i + 1);
+    }
+    params.push_back(slot);
+    return "?" + std::to_string(params.size());
+}
+
+// ---- names -----------------------------------------------------------------
+
+ResolvedTable SqliteGenerator::resolveTable(const Name& name, int line, int column) {
+    ResolvedTable r;
+    const std::string& table = name.back();
+    if (isTempName(name)) {
+        r.schema = "temp";
+    } else if (name.size() >= 3 && !name[name.size() - 3].empty()) {
+        r.schema = ctx_.db.attachCatalog(name[name.size() - 3]);
+    } else {
+        r.schema = "main";
+    }
+    r.table = ctx_.catalog.table(r.schema, table);
+    plan_.dependencies.push_back({r.schema, table, ctx_.catalog.version(r.schema, table)});
+    if (!r.table) {
+        std::string l = lower(table);
+        if (r.schema == "main" && (l == "sysobjects" || l == "syscolumns")) {
+            r.special = l;
+            return r;
+        }
+        throw DbError(ErrorCode::NoSuchTable, "Invalid object name '" + joinName(name) + "'.", 208, line, column);
+    }
+    if (r.schema == "main") r.sqlRef = quote(r.table->name);
+    else r.sqlRef = quote(r.schema) + "." + quote(r.table->name);
+    return r;
+}
+
+Source SqliteGenerator::sourceFor(const ResolvedTable& t, const std::string& alias) {
+    Source s;
+    s.refName = alias.empty() ? (t.table ? t.table->name : t.special) : alias;
+    s.tableName = t.table ? t.table->name : t.special;
+    s.sqlName = s.refName;
+    s.schema = t.schema;
+    s.table = t.table;
+    s.baseTable = t.table && !t.table->isView;
+    if (t.table) {
+        for (const auto& c : t.table->columns) {
+            SourceColumn sc;
+            sc.name = c.name;
+            sc.value.type = c.type;
+            sc.value.caseInsensitive = c.caseInsensitive;
+            sc.value.baseSchema = t.schema;
+            sc.value.baseTable = t.table->name;
+            sc.value.baseColumn = c.name;
+            sc.value.key = c.primaryKey;
+            sc.value.identity = c.identity;
+            sc.value.nullable = !c.notNull;
+            s.columns.push_back(std::move(sc));
+        }
+    } else {
+        auto add = [&](const char* n, TypeInfo type) {
+            SourceColumn sc;
+            sc.name = n;
+            sc.value.type = type;
+            s.columns.push_back(std::move(sc));
+        };
+        add("id", intType());
+        add("name", TypeInfo::text(128, true));
+        if (t.special == "sysobjects") {
+            add("xtype", TypeInfo::text(2));
+            add("type", TypeInfo::text(2));
+            add("uid", intType());
+            add("parent_obj", intType());
+        } else {
+            add("colid", intType());
+            add("xtype", intType());
+            add("length", intType());
+            add("isnullable", intType());
+            add("typename", TypeInfo::text(128));
+        }
+    }
+    return s;
+}
+
+GenValue SqliteGenerator::resolveColumn(const Expr& e, Scope& scope) {
+    const std::string& column = e.names.back();
+    std::string qualifier = e.names.size() >= 2 ? e.names[e.names.size() - 2] : std::string();
+    for (Scope* s = &scope; s; s = s->parent) {
+        const Source* found = nullptr;
+        const SourceColumn* foundColumn = nullptr;
+        bool qualifierMatched = false;
+        for (const auto& src : s->sources) {
+            if (!qualifier.empty() && !sqldb::equalsIgnoreCase(src.refName, qualifier) &&
+                !(sqldb::equalsIgnoreCase(src.tableName, qualifier) && !src.derived))
+                continue;
+            if (!qualifier.empty()) qualifierMatched = true;
+            for (const auto& c : src.columns) {
+                if (!sqldb::equalsIgnoreCase(c.name, column)) continue;
+                if (found && found != &src) {
+                    if (qualifier.empty())
+                        failAt(e, ErrorCode::NoSuchColumn, "Ambiguous column name '" + column + "'.", 209);
+                    continue;
+                }
+                if (!found) {
+                    found = &src;
+                    foundColumn = &c;
+                }
+            }
+            if (!qualifier.empty() && found) break;
+        }
+        if (found) {
+            GenValue v = foundColumn->value;
+            v.sql = (found->sqlName.empty() ? std::string() : quote(found->sqlName) + ".") + quote(foundColumn->name);
+            v.literal = nullptr;
+            v.aggregate = false;
+            return v;
+        }
+        if (qualifierMatched)
+            failAt(e, ErrorCode::NoSuchColumn, "Invalid column name '" + column + "'.", 207);
+    }
+    if (!qualifier.empty())
+        failAt(e, ErrorCode::NoSuchColumn, "The multi-part identifier \"" + joinName(e.names) + "\" could not be bound.",
+               4104);
+    failAt(e, ErrorCode::NoSuchColumn, "Invalid column name '" + column + "'.", 207);
+}
+
+// ---- queries ---------------------------------------------------------------
+
+void SqliteGenerator::planSelect(const Query& q) {
+    const SelectCore& first = q.cores.front();
+    bool assigns = !first.items.empty() && !first.items.front().assignTo.empty();
+    if (!first.into.empty()) {
+        // SELECT ... INTO t: create the table from the query's columns, then fill it.
+        PlanStep& create = beginStep();
+        auto out = genQuery(q, nullptr);
+        (void)create;
+        plan_.steps.pop_back();
+        ResolvedTable target;
+        const Name& into = first.into;
+        bool temp = isTempName(into);
+        target.schema = temp ? "temp"
+                             : (into.size() >= 3 && !into[into.size() - 3].empty()
+                                    ? ctx_.db.attachCatalog(into[into.size() - 3])
+                                    : "main");
+        std::string tableName = into.back();
+        std::string ref = target.schema == "main" ? quote(tableName) : quote(target.schema) + "." + quote(tableName);
+        std::string ddl = std::string("CREATE ") + (temp ? "TEMP " : "") + "TABLE " +
+                          (temp ? quote(tableName) : ref) + " (";
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < out.values.size(); ++i) {
+            const std::string& n = out.names[i];
+            if (n.empty())
+                throw DbError(ErrorCode::Syntax,
+                              "An object or column name is missing or empty. For SELECT INTO statements, verify "
+                              "each column has a name.",
+                              1038, first.line, first.column);
+            for (auto& s : seen)
+                if (sqldb::equalsIgnoreCase(s, n))
+                    throw DbError(ErrorCode::Syntax,
+                                  "Column names in each table must be unique. Column name '" + n +
+                                      "' in table '" + tableName + "' is specified more than once.",
+                                  2705, first.line, first.column);
+            seen.push_back(n);
+            TypeInfo t = out.values[i].type;
+            if (!t.isKnown()) t = TypeInfo::text(0);
+            if (i) ddl += ", ";
+            ddl += quote(n) + " " + (t.sqlName().empty() ? std::string("sql_variant") : t.sqlName());
+            if (t.isText()) ddl += kCollate;
+        }
+        ddl += ")";
+        PlanStep& createStep = beginStep();
+        createStep.sql = ddl;
+        noteChange(target.schema, tableName);
+        PlanStep& insert = beginStep();
+        auto filled = genQuery(q, nullptr);
+        insert.sql = "INSERT INTO " + (temp ? quote(tableName) : ref) + " " + filled.sql;
+        plan_.countsRows = true;
+        return;
+    }
+    beginStep(!assigns);
+    auto out = genQuery(q, nullptr);
+    step_->sql = out.sql;
+    for (std::size_t i = 0; i < out.values.size(); ++i) {
+        const auto& v = out.values[i];
+        sqldb::Column c;
+        c.name = out.names[i];
+        c.type = v.type;
+        c.declaredType = v.type.sqlName();
+        c.nullable = v.nullable;
+        c.baseCatalog = v.baseSchema;
+        c.baseTable = v.baseTable;
+        c.baseColumn = v.baseColumn;
+        c.key = v.key;
+        c.identity = v.identity;
+        plan_.columns.push_back(std::move(c));
+        plan_.valueTypes.push_back(v.type);
+    }
+}
+
+void SqliteGenerator::planValue(const Expr& expr) {
+    beginStep(true);
+    Scope scope;
+    auto v = gen(expr, scope);
+    step_->sql = "SELECT " + v.sql;
+    plan_.valueTypes.push_back(v.type);
+}
+
+QueryOutput SqliteGenerator::genQuery(const Query& q, Scope* parent, bool forceNames) {
+    if (q.cores.size() == 1) return genCore(q.cores[0], parent, &q.orderBy, forceNames);
+    QueryOutput out;
+    for (std::size_t i = 0; i < q.cores.size(); ++i) {
+        auto core = genCore(q.cores[i], parent, nullptr, forceNames && i == 0);
+        if (i == 0) {
+            out.values = core.values;
+            out.names = core.names;
+            out.sql = core.sql;
+            continue;
+        }
+        if (core.values.size() != out.values.size())
+            throw DbError(ErrorCode::Syntax,
+                          "All queries combined using a UNION operator must have an equal number of expressions "
+                          "in their target lists.",
+                          205, q.cores[i].line, q.cores[i].column);
+        for (std::size_t c = 0; c < out.values.size(); ++c) {
+            auto& a = out.values[c];
+            const auto& b = core.values[c];
+            if (typePrecedence(b.type) > typePrecedence(a.type) &&
+                !(a.type.isText() && b.type.isNumeric()))
+                a.type = b.type;
+            a.baseTable.clear();
+            a.baseColumn.clear();
+            a.key = a.identity = false;
+        }
+        out.sql += q.unionAll[i - 1] ? " UNION ALL " : " UNION ";
+        out.sql += core.sql;
+    }
+    if (!q.orderBy.empty()) out.sql += genOrderBy(q.orderBy, nullptr, out, true);
+    return out;
+}
+
+QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, const std::vector<OrderItem>* orderBy,
+                                     bool forceNames) {
+    Scope scope;
+    scope.parent = parent;
+    std::string from = genFrom(core.from, scope);
+    QueryOutput out;
+    std::string items;
+    auto addItem = [&](GenValue v, const std::string& name) {
+        if (!items.empty()) items += ", ";
+        std::string sql = v.sql;
+        if (core.distinct && v.type.isText() && !v.caseInsensitive) sql += kCollate;
+        std::string emitted = forceNames ? "c" + std::to_string(out.values.size() + 1) : name;
+        items += sql + " AS " + quote(emitted);
+        out.values.push_back(std::move(v));
+        out.names.push_back(forceNames ? emitted : name);
+    };
+    for (const auto& item : core.items) {
+        const Expr& e = *item.expr;
+        if (e.kind == ExprKind::Star) {
+            bool any = false;
+            std::string qualifier = e.names.empty() ? std::string() : e.names.back();
+            for (const auto& src : scope.sources) {
+                if (!qualifier.empty() && !sqldb::equalsIgnoreCase(src.refName, qualifier) &&
+                    !sqldb::equalsIgnoreCase(src.tableName, qualifier))
+                    continue;
+                any = true;
+                for (const auto& c : src.columns) {
+                    GenValue v = c.value;
+                    v.sql = (src.sqlName.empty() ? std::string() : quote(src.sqlName) + ".") + quote(c.name);
+                    addItem(std::move(v), c.name);
+                }
+            }
+            if (!any) {
+                if (qualifier.empty())
+                    failAt(e, ErrorCode::Syntax, "Must specify table to select from.", 263);
+                failAt(e, ErrorCode::NoSuchTable,
+                       "The column prefix '" + qualifier + "' does not match with a table name or alias name used "
+                       "in the query.", 107);
+            }
+            continue;
+        }
+        GenValue v = gen(e, scope);
+        std::string name;
+        if (item.hasAlias) name = item.alias;
+        else if (e.kind == ExprKind::Column) name = e.names.back();
+        addItem(std::move(v), name);
+    }
+    std::string sql = "SELECT ";
+    if (core.distinct) sql += "DISTINCT ";
+    sql += items;
+    if (!from.empty()) sql += " FROM " + from;
+    if (core.where) sql += " WHERE " + gen(*core.where, scope).sql;
+    if (!core.groupBy.empty()) {
+        sql += " GROUP BY ";
+        for (std::size_t i = 0; i < core.groupBy.size(); ++i) {
+            auto g = gen(*core.groupBy[i], scope);
+            if (i) sql += ", ";
+            sql += g.sql;
+            if (g.type.isText() && !g.caseInsensitive) sql += kCollate;
+        }
+    }
+    if (core.having) sql += " HAVING " + gen(*core.having, scope).sql;
+    if (orderBy && !orderBy->empty()) {
+        scope.outputNames = &out.names;
+        sql += genOrderBy(*orderBy, &scope, out, false);
+    }
+    if (core.top) {
+        GenValue top = gen(*core.top, scope);
+        sql += " LIMIT " + top.sql;
+        if (!orderBy) sql = "SELECT * FROM (" + sql + ")";
+    }
+    out.sql = sql;
+    return out;
+}
+
+std::string SqliteGenerator::genOrderBy(const std::vector<OrderItem>& items, Scope* scope, const QueryOutput& out,
+                                        bool compound) {
+    std::string sql = " ORDER BY ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Expr& e = *items[i].expr;
+        if (i) sql += ", ";
+        std::string term;
+        TypeInfo type;
+        bool ci = false;
+        int position = -1;
+        if (e.kind == ExprKind::Literal && e.literal == LiteralKind::Integer) {
+            position = std::atoi(e.text.c_str()) - 1;
+            if (position < 0 || position >= static_cast<int>(out.values.size()))
+                failAt(e, ErrorCode::Syntax,
+                       "The ORDER BY position number " + e.text +
+                           " is out of range of the number of items in the select list.",
+                       108);
+        } else if (e.kind == ExprKind::Column && (e.names.size() == 1 || compound)) {
+            for (std::size_t k = 0; k < out.names.size(); ++k)
+                if (sqldb::equalsIgnoreCase(out.names[k], e.names.back())) {
+                    position = static_cast<int>(k);
+                    break;
+                }
+            // A source column of the same name wins when it is qualified; unqualified the alias wins.
+        }
+        if (position >= 0) {
+            term = std::to_string(position + 1);
+            type = out.values[static_cast<std::size_t>(position)].type;
+            ci = out.values[static_cast<std::size_t>(position)].caseInsensitive;
+        } else {
+            if (compound || !scope)
+                failAt(e, ErrorCode::Syntax,
+                       "ORDER BY items must appear in the select list if the statement contains a UNION operator.",
+                       104);
+            GenValue v = gen(e, *scope);
+            term = v.sql;
+            type = v.type;
+            ci = v.caseInsensitive;
+        }
+        sql += term;
+        if (type.isText() && !ci) sql += kCollate;
+        if (items[i].descending) sql += " DESC";
+    }
+    return sql;
+}
+
+std::string SqliteGenerator::genFrom(const std::vector<TableRefPtr>& from, Scope& scope) {
+    std::string sql;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (i) sql += ", ";
+        sql += genTableRef(*from[i], scope);
+    }
+    return sql;
+}
+
+std::string SqliteGenerator::genTableRef(const TableRef& ref, Scope& scope) {
+    switch (ref.kind) {
+        case TableRef::Kind::Named: {
+            auto t = resolveTable(ref.name, ref.line, ref.column);
+            Source s = sourceFor(t, ref.alias);
+            for (const auto& other : scope.sources)
+                if (sqldb::equalsIgnoreCase(other.refName, s.refName))
+                    throw DbError(ErrorCode::Syntax,
+                                  "The objects \"" + other.refName + "\" and \"" + s.refName +
+                                      "\" in the FROM clause have the same exposed names. Use correlation names "
+                                      "to distinguish them.",
+                                  1013, ref.line, ref.column);
+            std::string sql;
+            if (!t.special.empty()) {
+                if (t.special == "sysobjects") {
+                    sql = "(SELECT tsql_object_id(name) AS \"id\", name AS \"name\", CASE type WHEN 'view' THEN "
+                          "'V' ELSE 'U' END AS \"xtype\", CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS "
+                          "\"type\", 0 AS \"uid\", 0 AS \"parent_obj\" FROM sqlite_master WHERE type IN "
+                          "('table','view') AND name NOT LIKE 'sqlite%')";
+                } else {
+                    sql = "(SELECT tsql_object_id(m.name) AS \"id\", p.name AS \"name\", p.cid + 1 AS \"colid\", "
+                          "0 AS \"xtype\", 0 AS \"length\", 1 - p.\"notnull\" AS \"isnullable\", p.type AS "
+                          "\"typename\" FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN "
+                          "('table','view') AND m.name NOT LIKE 'sqlite%')";
+                }
+            } else {
+                sql = t.sqlRef;
+            }
+            sql += " AS " + quote(s.sqlName);
+            scope.sources.push_back(std::move(s));
+            return sql;
+        }
+        case TableRef::Kind::Derived: {
+            auto out = genQuery(*ref.query, scope.parent);
+            Source s;
+            s.refName = ref.alias;
+            s.sqlName = ref.alias;
+            s.derived = true;
+            for (std::size_t i = 0; i < out.values.size(); ++i) {
+                SourceColumn c;
+                c.name = out.names[i];
+                c.value = out.values[i];
+                c.value.sql.clear();
+                c.value.literal = nullptr;
+                c.value.aggregate = false;
+                s.columns.push_back(std::move(c));
+            }
+            scope.sources.push_back(std::move(s));
+            return "(" + out.sql + ") AS " + quote(ref.alias);
+        }
+        case TableRef::Kind::Join: {
+            std::string left = genTableRef(*ref.left, scope);
+            std::size_t leftCount = scope.sources.size();
+            std::string right = genTableRef(*ref.right, scope);
+            if (ref.join == JoinType::Left || ref.join == JoinType::Full)
+                for (std::size_t i = leftCount; i < scope.sources.size(); ++i)
+                    for (auto& c : scope.sources[i].columns) c.value.nullable = true;
+            const char* kw = "JOIN";
+            switch (ref.join) {
+                case JoinType::Inner: kw = "JOIN"; break;
+                case JoinType::Left: kw = "LEFT JOIN"; break;
+                case JoinType::Right: kw = "RIGHT JOIN"; break;
+                case JoinType::Full: kw = "FULL JOIN"; break;
+                case JoinType::Cross: kw = "CROSS JOIN"; break;
+            }
+            std::string sql = left + " " + kw + " " + right;
+            if (ref.on) sql += " ON " + gen(*ref.on, scope).sql;
+            return sql;
+        }
+    }
+    return {};
+}
+
+GenValue SqliteGenerator::genSubquery(const Query& q, Scope& scope) {
+    auto out = genQuery(q, &scope);
+    if (out.values.size() != 1)
+        throw DbError(ErrorCode::Syntax,
+                      "Only one expression can be specified in the select list when the subquery is not "
+                      "introduced with EXISTS.",
+                      116, q.line, q.column);
+    GenValue v = out.values[0];
+    v.literal = nullptr;
+    v.aggregate = false;
+    v.baseTable.clear();
+    v.baseColumn.clear();
+    const SelectCore& core = q.cores[0];
+    bool singleRow = q.cores.size() == 1 &&
+                     ((core.groupBy.empty() && v.type.isKnown() && out.values[0].aggregate) ||
+                      (core.top && core.top->kind == ExprKind::Literal && core.top->text == "1") ||
+                      core.from.empty());
+    bool simple = q.cores.size() == 1 && core.groupBy.empty() && !core.having && !core.distinct && !core.top &&
+                  q.orderBy.empty() && !out.values[0].aggregate && !core.from.empty();
+    if (singleRow || !simple) {
+        v.sql = "(" + out.sql + ")";
+        return v;
+    }
+    // A subquery that yields several rows is an error, as on the server.
+    Scope inner;
+    inner.parent = &scope;
+    std::string from = genFrom(core.from, inner);
+    GenValue item = gen(*core.items[0].expr, inner);
+    std::string sql = "(SELECT CASE WHEN count(*) > 1 THEN tsql_error(512) ELSE min(" + item.sql + ") END FROM " + from;
+    if (core.where) sql += " WHERE " + gen(*core.where, inner).sql;
+    v.sql = sql + ")";
+    return v;
+}
+
+// ---- expressions -----------------------------------------------------------
+
+GenValue SqliteGenerator::genLiteral(const Expr& e) {
+    GenValue v;
+    v.literal = &e;
+    v.nullable = false;
+    switch (e.literal) {
+        case LiteralKind::Null:
+            v.sql = "NULL";
+            v.isNull = true;
+            v.literal = nullptr;
+            v.nullable = true;
+            break;
+        case LiteralKind::Integer: {
+            v.sql = e.text;
+            long long n = std::strtoll(e.text.c_str(), nullptr, 10);
+            bool big = e.text.size() > 10 || n > 2147483647LL || n < -2147483648LL;
+            if (e.text.size() > 18) {
+                v.type = TypeInfo::decimal(static_cast<int>(e.text.size()), 0);
+            } else {
+                v.type = TypeInfo::of(big ? ColumnType::BigInt : ColumnType::Integer);
+            }
+            break;
+        }
+        case LiteralKind::Decimal: {
+            v.sql = e.text;
+            if (v.sql[0] == '.' ) v.sql = "0" + v.sql;
+            if (v.sql.rfind("-.", 0) == 0) v.sql = "-0" + v.sql.substr(1);
+            if (v.sql.back() == '.') v.sql += "0";
+            auto dot = e.text.find('.');
+            int scale = static_cast<int>(e.text.size() - dot - 1);
+            int digits = 0;
+            for (char c : e.text)
+                if (c >= '0' && c <= '9') ++digits;
+            v.type = TypeInfo::decimal(std::max(digits, 1), scale);
+            break;
+        }
+        case LiteralKind::Float:
+            v.sql = e.text;
+            v.type = TypeInfo::of(ColumnType::Float);
+            break;
+        case LiteralKind::String:
+            v.sql = stringLiteral(e.text);
+            v.type = TypeInfo::text(static_cast<int>(std::max<std::size_t>(sqldb::utf8Length(e.text), 1)), e.national);
+            break;
+        case LiteralKind::Binary:
+            v.sql = "X'" + (e.text.size() % 2 ? "0" + e.text : e.text) + "'";
+            v.type = TypeInfo::of(ColumnType::Blob);
+            v.literal = nullptr;
+            break;
+    }
+    return v;
+}
+
+GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
+    switch (e.kind) {
+        case ExprKind::Literal: return genLiteral(e);
+        case ExprKind::Column: return resolveColumn(e, scope);
+        case ExprKind::Star: failAt(e, ErrorCode::Syntax, "Incorrect syntax near '*'.", 102);
+        case ExprKind::Variable: {
+            std::string name = lower(e.text);
+            auto type = ctx_.variableType(name);
+            if (!type)
+                failAt(e, ErrorCode::Syntax, "Must declare the scalar variable \"" + e.text + "\".", 137);
+            GenValue v;
+            v.sql = param({ParamSlot::Kind::Variable, name, 0});
+            v.type = *type;
+            return v;
+        }
+        case ExprKind::SystemVariable: {
+            static const char* known[] = {"@@rowcount", "@@fetch_status", "@@identity", "@@trancount", "@@error",
+                                          "@@spid", "@@version", "@@servername", "@@language", "@@nestlevel",
+                                          "@@datefirst", "@@procid", "@@max_precision", "@@options"};
+            bool ok = false;
+            for (auto* k : known) ok = ok || e.text == k;
+            if (!ok) failAt(e, ErrorCode::Unsupported, "The construct '" + e.text + "' is not supported.");
+            GenValue v;
+            v.sql = param({ParamSlot::Kind::System, e.text, 0});
+            v.type = (e.text == "@@version" || e.text == "@@servername" || e.text == "@@language")
+                         ? TypeInfo::text(128, true)
+                         : e.text == "@@identity" ? TypeInfo::decimal(38, 0) : intType();
+            return v;
+        }
+        case ExprKind::Parameter: {
+            GenValue v;
+            v.sql = param({ParamSlot::Kind::BatchParameter, "", e.paramIndex});
+            return v;
+        }
+        case ExprKind::Unary: {
+            GenValue a = gen(*e.args[0], scope);
+            GenValue v;
+            v.aggregate = a.aggregate;
+            if (e.text == "-") {
+                v.sql = "(-" + (a.type.isText() ? asNumber(a) : a.sql) + ")";
+                v.type = a.type.isText() ? TypeInfo::of(ColumnType::Float) : a.type;
+            } else {
+                v.sql = "(~" + a.sql + ")";
+                v.type = a.type;
+            }
+            return v;
+        }
+        case ExprKind::Binary: return genBinary(e, scope);
+        case ExprKind::Compare: {
+            GenValue a = gen(*e.args[0], scope);
+            GenValue b = gen(*e.args[1], scope);
+            return genCompare(a, e.text, b);
+        }
+        case ExprKind::And:
+        case ExprKind::Or: {
+            GenValue a = gen(*e.args[0], scope);
+            GenValue b = gen(*e.args[1], scope);
+            GenValue v;
+            v.sql = "(" + a.sql + (e.kind == ExprKind::And ? " AND " : " OR ") + b.sql + ")";
+            v.type = TypeInfo::of(ColumnType::Bit);
+            v.aggregate = a.aggregate || b.aggregate;
+            return v;
+        }
+        case ExprKind::Not: {
+            GenValue a = gen(*e.args[0], scope);
+            GenValue v;
+            v.sql = "(NOT " + a.sql + ")";
+            v.type = TypeInfo::of(ColumnType::Bit);
+            v.aggregate = a.aggregate;
+            return v;
+        }
+        case ExprKind::Like: {
+            GenValue a = gen(*e.args[0], scope);
+            GenValue p = gen(*e.args[1], scope);
+            std::string left = a.type.isDateTime() || a.type.isNumeric() ? asText(a) : a.sql;
+            bool classes = p.literal && p.literal->literal == LiteralKind::String &&
+                           p.literal->text.find('[') != std::string::npos;
+            GenValue v;
+            v.type = TypeInfo::of(ColumnType::Bit);
+            if (classes || e.args.size() > 2) {
+                v.sql = "tsql_like(" + left + ", " + p.sql;
+                if (e.args.size() > 2) v.sql += ", " + gen(*e.args[2], scope).sql;
+                v.sql += ")";
+                if (e.negated) v.sql = "(NOT " + v.sql + ")";
+            } else {
+                v.sql = "(" + left + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql + ")";
+            }
+            v.aggregate = a.aggregate;
+            return v;
+        }
+        case ExprKind::Between: {
+            GenValue a = gen(*e.args[0], scope);
+            GenValue lo = gen(*e.args[1], scope);
+            GenValue hi = gen(*e.args[2], scope);
+            GenValue v;
+            v.type = TypeInfo::of(ColumnType::Bit);
+            v.sql = "(" + genCompare(a, ">=", lo).sql + " AND " + genCompare(a, "<=", hi).sql + ")";
+            if (e.negated) v.sql = "(NOT " + v.sql + ")";
+            v.aggregate = a.aggregate;
+            return v;
+        }
+        case ExprKind::InList:
+        case ExprKind::InQuery: return genIn(e, scope);
+        case ExprKind::Exists: {
+            auto out = genQuery(*e.query, &scope);
+            GenValue v;
+            v.type = TypeInfo::of(ColumnType::Bit);
+            v.sql = "EXISTS (" + out.sql + ")";
+            return v;
+        }
+        case ExprKind::IsNull: {
+            GenValue a = gen(*e.args[0], scope);
+            GenValue v;
+            v.type = TypeInfo::of(ColumnType::Bit);
+            v.sql = "(" + a.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+            v.aggregate = a.aggregate;
+            return v;
+        }
+        case ExprKind::Case: return genCase(e, scope);
+        case ExprKind::Function: return genFunction(e, scope);
+        case ExprKind::Cast: return genCast(e, scope);
+        case ExprKind::Subquery: return genSubquery(*e.query, scope);
+    }
+    failAt(e, ErrorCode::Unsupported, "The construct is not supported.");
+}
+
+std::string SqliteGenerator::asNumber(const GenValue& v) {
+    if (v.type.isNumeric() || v.isNull) return v.sql;
+    if (v.literal && v.literal->literal == LiteralKind::String) {
+        auto t = sqldb::trimBlanks(v.literal->text);
+        if (t.empty()) return "0";
+        if (auto n = parseNumber(t)) {
+            if (n->integral) return std::to_string(n->integer);
+            return sqldb::formatReal(n->real);
+        }
+    }
+    if (v.type.isDateTime()) return castSql(v, TypeInfo::of(ColumnType::Float), -1);
+    return "tsql_num(" + v.sql + ")";
+}
+
+std::string SqliteGenerator::asDate(const GenValue& v) {
+    if (v.type.isDateTime() || v.isNull) return v.sql;
+    if (v.literal && v.literal->literal == LiteralKind::String) {
+        if (auto c = sqldb::canonicalDateTime(v.literal->text)) return stringLiteral(*c);
+    }
+    return "tsql_date(" + v.sql + ")";
+}
+
+std::string SqliteGenerator::asText(const GenValue& v) {
+    if (v.type.isText() || v.isNull || !v.type.isKnown()) return v.sql;
+    if (v.literal && v.type.isInteger()) return stringLiteral(v.literal->text);
+    return castSql(v, TypeInfo::text(0), -1);
+}
+
+std::string SqliteGenerator::castSql(const GenValue& v, const TypeInfo& to, int style) {
+    std::string fromSpec = v.type.isKnown() ? v.type.sqlName() : "";
+    return "tsql_cast(" + v.sql + ", " + stringLiteral(fromSpec) + ", " + stringLiteral(to.sqlName()) + ", " +
+           std::to_string(style) + ")";
+}
+
+std::string SqliteGenerator::textCompared(const GenValue& v) { return v.sql; }
+
+std::string SqliteGenerator::convertImplicit(const GenValue& v, const TypeInfo& to) {
+    if (v.isNull || !to.isKnown() || !v.type.isKnown()) {
+        if (to.isDateTime() && !v.isNull && !v.type.isKnown()) return "tsql_date(" + v.sql + ")";
+        return v.sql;
+    }
+    if (to.isDateTime()) return asDate(v);
+    if (to.isNumeric()) {
+        if (v.type.isNumeric()) return v.sql;
+        if (v.type.isText()) return asNumber(v);
+        return castSql(v, to, -1);
+    }
+    if (to.isText()) return asText(v);
+    return v.sql;
+}
+
+GenValue SqliteGenerator::genCompare(const GenValue& a, const std::string& op, const GenValue& b) {
+    GenValue v;
+    v.type = TypeInfo::of(ColumnType::Bit);
+    v.aggregate = a.aggregate || b.aggregate;
+    std::string sop = op;
+    const TypeInfo& ta = a.type;
+    const TypeInfo& tb = b.type;
+    std::string l = a.sql, r = b.sql;
+    if (a.isNull || b.isNull) {
+        // Comparing with NULL is never true.
+    } else if (ta.isDateTime() || tb.isDateTime()) {
+        l = asDate(a);
+        r = asDate(b);
+    } else if (ta.isText() && tb.isText()) {
+        r += kCollate;
+    } else if (ta.isText() && tb.isNumeric()) {
+        l = asNumber(a);
+    } else if (ta.isNumeric() && tb.isText()) {
+        r = asNumber(b);
+    } else if ((ta.isText() && !tb.isKnown()) || (!ta.isKnown() && tb.isText())) {
+        r += kCollate;
+    }
+    v.sql = "(" + l + " " + sop + " " + r + ")";
+    return v;
+}
+
+GenValue SqliteGenerator::genIn(const Expr& e, Scope& scope) {
+    GenValue a = gen(*e.args[0], scope);
+    GenValue v;
+    v.type = TypeInfo::of(ColumnType::Bit);
+    v.aggregate = a.aggregate;
+    std::string list;
+    std::string left = a.sql;
+    if (e.kind == ExprKind::InQuery) {
+        auto out = genQuery(*e.query, &scope);
+        if (out.values.size() != 1)
+            failAt(e, ErrorCode::Syntax,
+                   "Only one expression can be specified in the select list when the subquery is not introduced "
+                   "with EXISTS.",
+                   116);
+        const TypeInfo& tb = out.values[0].type;
+        if (a.type.isDateTime() && !tb.isDateTime()) {
+            left = a.sql;
+            list = "SELECT tsql_date(c1) FROM (" + genQuery(*e.query, &scope, true).sql + ")";
+        } else if (a.type.isText() && tb.isNumeric()) {
+            left = asNumber(a);
+            list = out.sql;
+        } else if (a.type.isNumeric() && tb.isText()) {
+            list = "SELECT tsql_num(c1) FROM (" + genQuery(*e.query, &scope, true).sql + ")";
+        } else {
+            if (a.type.isText() || (!a.type.isKnown() && tb.isText())) left += kCollate;
+            list = out.sql;
+        }
+    } else {
+        std::vector<GenValue> items;
+        bool anyNumber = false, anyText = false;
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            items.push_back(gen(*e.args[i], scope));
+            anyNumber = anyNumber || items.back().type.isNumeric();
+            anyText = anyText || items.back().type.isText();
+        }
+        bool numeric = a.type.isNumeric() || (a.type.isText() && anyNumber);
+        if (a.type.isText() && anyNumber) left = asNumber(a);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) list += ", ";
+            if (a.type.isDateTime()) list += asDate(items[i]);
+            else if (numeric) list += asNumber(items[i]);
+            else list += items[i].sql;
+        }
+        if (!numeric && !a.type.isDateTime() && (a.type.isText() || anyText)) left += kCollate;
+    }
+    v.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + list + "))";
+    return v;
+}
+
+GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
+    GenValue a = gen(*e.args[0], scope);
+    GenValue b = gen(*e.args[1], scope);
+    GenValue v;
+    v.aggregate = a.aggregate || b.aggregate;
+    char op = e.text[0];
+    const TypeInfo& ta = a.type;
+    const TypeInfo& tb = b.type;
+    bool known = ta.isKnown() && tb.isKnown();
+    if (a.isNull || b.isNull) {
+        v.sql = "NULL";
+        v.type = a.isNull ? tb : ta;
+        return v;
+    }
+    if (op == '+') {
+        if (ta.isText() && tb.isText()) {
+            v.sql = "(" + a.sql + " || " + b.sql + ")";
+            v.type = TypeInfo::text(ta.size > 0 && tb.size > 0 ? ta.size + tb.size : 0, ta.unicode || tb.unicode);
+        } else if (ta.isDateTime() || tb.isDateTime()) {
+            v.sql = "tsql_add(" + (ta.isDateTime() ? castSql(a, TypeInfo::of(ColumnType::Float), -1) : asNumber(a)) +
+                    ", " + (tb.isDateTime() ? castSql(b, TypeInfo::of(ColumnType::Float), -1) : asNumber(b)) + ")";
+            v.sql = "tsql_date(" + v.sql + ")";
+            v.type = TypeInfo::of(ColumnType::DateTime);
+        } else if (known && (ta.isNumeric() || tb.isNumeric())) {
+            v.sql = "(" + asNumber(a) + " + " + asNumber(b) + ")";
+            v.type = arithmeticType(ta.isNumeric() ? ta : tb, tb.isNumeric() ? tb : ta, '+');
+        } else {
+            v.sql = "tsql_add(" + a.sql + ", " + b.sql + ")";
+            v.type = ta.isKnown() ? ta : tb;
+        }
+        return v;
+    }
+    if (op == '-' && (ta.isDateTime() || tb.isDateTime())) {
+        std::string x = ta.isDateTime() ? castSql(a, TypeInfo::of(ColumnType::Float), -1) : asNumber(a);
+        std::string y = tb.isDateTime() ? castSql(b, TypeInfo::of(ColumnType::Float), -1) : asNumber(b);
+        v.sql = "tsql_date((" + x + " - " + y + "))";
+        v.type = TypeInfo::of(ColumnType::DateTime);
+        return v;
+    }
+    std::string x = ta.isKnown() ? asNumber(a) : a.sql;
+    std::string y = tb.isKnown() ? asNumber(b) : b.sql;
+    TypeInfo nta = ta.isText() ? TypeInfo::of(ColumnType::Float) : ta;
+    TypeInfo ntb = tb.isText() ? TypeInfo::of(ColumnType::Float) : tb;
+    v.type = arithmeticType(nta, ntb, op);
+    switch (op) {
+        case '-':
+        case '*': v.sql = "(" + x + " " + op + " " + y + ")"; break;
+        case '/':
+        case '%': {
+            bool integerDivision = nta.isInteger() && ntb.isInteger();
+            bool literalDivisor = b.literal && b.literal->literal != LiteralKind::String &&
+                                  std::strtod(b.literal->text.c_str(), nullptr) != 0;
+            if (op == '%') {
+                v.sql = literalDivisor && integerDivision ? "(" + x + " % " + y + ")"
+                                                          : "tsql_mod(" + x + ", " + y + ")";
+            } else if (literalDivisor && known) {
+                v.sql = integerDivision ? "(" + x + " / " + y + ")" : "(CAST(" + x + " AS REAL) / " + y + ")";
+            } else {
+                int mode = !known ? 2 : integerDivision ? 1 : 0;
+                v.sql = "tsql_div(" + x + ", " + y + ", " + std::to_string(mode) + ")";
+            }
+            break;
+        }
+        case '&':
+        case '|': v.sql = "(" + x + " " + op + " " + y + ")"; break;
+        case '^': v.sql = "((" + x + " | " + y + ") - (" + x + " & " + y + "))"; break;
+        default: failAt(e, ErrorCode::Unsupported, "The operator '" + e.text + "' is not supported.");
+    }
+    return v;
+}
+
+GenValue SqliteGenerator::genCase(const Expr& e, Scope& scope) {
+    std::size_t i = 0;
+    std::optional<GenValue> operand;
+    if (e.hasOperand) operand = gen(*e.args[i++], scope);
+    std::vector<std::pair<std::string, GenValue>> branches;
+    bool aggregate = operand && operand->aggregate;
+    std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
+    for (; i + 1 < end + 1 && i < end; i += 2) {
+        GenValue when = gen(*e.args[i], scope);
+        std::string cond = operand ? genCompare(*operand, "=", when).sql : when.sql;
+        GenValue then = gen(*e.args[i + 1], scope);
+        aggregate = aggregate || when.aggregate || then.aggregate;
+        branches.emplace_back(cond, std::move(then));
+    }
+    std::optional<GenValue> otherwise;
+    if (e.hasElse) otherwise = gen(*e.args.back(), scope);
+    TypeInfo type;
+    auto consider = [&](const GenValue& g) {
+        if (!g.isNull && typePrecedence(g.type) > typePrecedence(type)) type = g.type;
+    };
+    for (auto& [c, g] : branches) consider(g);
+    if (otherwise) consider(*otherwise);
+    auto branchSql = [&](const GenValue& g) { return type.isDateTime() ? asDate(g) : g.sql; };
+    GenValue v;
+    v.sql = "CASE";
+    for (auto& [c, g] : branches) v.sql += " WHEN " + c + " THEN " + branchSql(g);
+    if (otherwise) {
+        v.sql += " ELSE " + branchSql(*otherwise);
+        aggregate = aggregate || otherwise->aggregate;
+    }
+    v.sql += " END";
+    v.type = type;
+    v.aggregate = aggregate;
+    return v;
+}
+
+GenValue SqliteGenerator::genCast(const Expr& e, Scope& scope) {
+    GenValue a = gen(*e.args[0], scope);
+    TypeInfo to = e.type.info();
+    int style = -1;
+    if (e.args.size() > 1) {
+        const Expr& s = *e.args[1];
+        if (s.kind != ExprKind::Literal || s.literal != LiteralKind::Integer)
+            failAt(s, ErrorCode::Unsupported, "The construct 'CONVERT with a computed style' is not supported.");
+        style = std::atoi(s.text.c_str());
+    }
+    if (to.isText() && to.size == 0 && e.type.arg1 < 0) to.size = 30;  // varchar without length
+    GenValue v;
+    v.type = to;
+    v.aggregate = a.aggregate;
+    if (a.isNull) {
+        v.sql = "NULL";
+        return v;
+    }
+    // Cheap cases that need no function.
+    if (to.isText() && a.type.isText() && to.size == 0) {
+        v.sql = a.sql;
+        return v;
+    }
+    if (to.isInteger() && a.type.isInteger() && to.type != ColumnType::Bit) {
+        v.sql = a.sql;
+        return v;
+    }
+    if (to.isDateTime() && a.literal && a.literal->literal == LiteralKind::String && style < 0) {
+        if (auto c = sqldb::canonicalDateTime(a.literal->text)) {
+            v.sql = stringLiteral(*c);
+            return v;
+        }
+    }
+    v.sql = castSql(a, to, style);
+    return v;
+}
+
+GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
+    std::string name = e.text;
+    if (name.rfind("dbo.", 0) == 0) name = name.substr(4);
+    auto arg = [&](std::size_t i) { return gen(*e.args.at(i), scope); };
+    auto argc = e.args.size();
+    auto need = [&](std::size_t lo, std::size_t hi) {
+        if (argc < lo || argc > hi)
+            failAt(e, ErrorCode::Syntax,
+                   "The " + name + " function requires " + std::to_string(lo) + " argument(s).", 174);
+    };
+    GenValue v;
+    auto call = [&](const std::string& fn, const std::vector<std::string>& args) {
+        std::string s = fn + "(";
+        for (std::size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i];
+        return s + ")";
+    };
+    // aggregates
+    if (isAggregateName(name)) {
+        v.aggregate = true;
+        if (name == "count" || name == "count_big") {
+            need(1, 1);
+            v.type = TypeInfo::of(name == "count" ? ColumnType::Integer : ColumnType::BigInt);
+            if (e.args[0]->kind == ExprKind::Star) {
+                v.sql = "count(*)";
+            } else {
+                GenValue a = arg(0);
+                std::string inner = a.sql;
+                if (e.distinct && a.type.isText() && !a.caseInsensitive) inner += kCollate;
+                v.sql = std::string("count(") + (e.distinct ? "DISTINCT " : "") + inner + ")";
+            }
+            v.nullable = false;
+            return v;
+        }
+        need(1, 1);
+        GenValue a = arg(0);
+        std::string inner = a.type.isText() && name != "min" && name != "max" ? asNumber(a) : a.sql;
+        if ((name == "min" || name == "max") && a.type.isText() && !a.caseInsensitive) inner += kCollate;
+        if (e.distinct && a.type.isText() && (name == "sum" || name == "avg")) inner = asNumber(a);
+        std::string fn = name == "stdev" || name == "var" ? "" : name;
+        if (fn.empty()) failAt(e, ErrorCode::Unsupported, "The function '" + name + "' is not supported.");
+        v.sql = fn + "(" + (e.distinct ? "DISTINCT " : "") + inner + ")";
+        v.type = a.type;
+        if (name == "sum" || name == "avg") {
+            if (a.type.isInteger()) v.type = TypeInfo::of(a.type.type == ColumnType::BigInt ? ColumnType::BigInt : ColumnType::Integer);
+            else if (a.type.type == ColumnType::Decimal) v.type = TypeInfo::decimal(38, a.type.scale);
+            else if (a.type.isText() || !a.type.isKnown()) v.type = TypeInfo::of(ColumnType::Float);
+            if (name == "avg" && a.type.isInteger()) v.sql = "CAST(" + v.sql + " AS INTEGER)";
+            if (name == "avg" && a.type.type == ColumnType::Decimal)
+                v.type = TypeInfo::decimal(38, std::max(6, a.type.scale));
+        }
+        return v;
+    }
+    if (name == "isnull") {
+        need(2, 2);
+        GenValue a = arg(0), b = arg(1);
+        v.type = a.isNull ? b.type : a.type;
+        v.caseInsensitive = a.caseInsensitive;
+        v.sql = "ifnull(" + a.sql + ", " + (a.type.isKnown() && !a.isNull ? convertImplicit(b, a.type) : b.sql) + ")";
+        v.aggregate = a.aggregate || b.aggregate;
+        v.nullable = b.nullable;
+        return v;
+    }
+    if (name == "coalesce") {
+        if (argc < 2) need(2, 99);
+        std::vector<GenValue> args;
+        for (std::size_t i = 0; i < argc; ++i) args.push_back(arg(i));
+        TypeInfo t;
+        for (auto& a : args)
+            if (!a.isNull && typePrecedence(a.type) > typePrecedence(t)) t = a.type;
+        std::vector<std::string> parts;
+        for (auto& a : args) {
+            parts.push_back((t.isDateTime() || t.isNumeric()) && !(t.isNumeric() && a.type.isText()) ? convertImplicit(a, t) : a.sql);
+            v.aggregate = v.aggregate || a.aggregate;
+        }
+        v.sql = call("coalesce", parts);
+        v.type = t;
+        return v;
+    }
+    if (name == "nullif") {
+        need(2, 2);
+        GenValue a = arg(0), b = arg(1);
+        v.sql = "CASE WHEN " + genCompare(a, "=", b).sql + " THEN NULL ELSE " + a.sql + " END";
+        v.type = a.type;
+        return v;
+    }
+    if (name == "getdate" || name == "sysdatetime" || name == "getutcdate" || name == "current_timestamp") {
+        need(0, 0);
+        v.sql = "sqldb_now()";
+        v.type = TypeInfo::of(ColumnType::DateTime);
+        v.nullable = false;
+        return v;
+    }
+    if (name == "dateadd" || name == "datediff" || name == "datepart" || name == "datename") {
+        static const char* parts[] = {"year", "yy", "yyyy", "quarter", "qq", "q", "month", "mm", "m", "dayofyear",
+                                      "dy", "y", "day", "dd", "d", "week", "wk", "ww", "weekday", "dw", "hour", "hh",
+                                      "minute", "mi", "n", "second", "ss", "s", "millisecond", "ms"};
+        const std::string& part = e.names.at(0);
+        bool ok = false;
+        for (auto* p : parts) ok = ok || part == p;
+        if (!ok) failAt(e, ErrorCode::Syntax, "'" + part + "' is not a recognized " + name + " option.", 155);
+        std::string p = stringLiteral(part);
+        if (name == "dateadd") {
+            GenValue n = arg(0), d = arg(1);
+            v.sql = call("tsql_dateadd", {p, asNumber(n), asDate(d)});
+            v.type = TypeInfo::of(ColumnType::DateTime);
+            v.aggregate = n.aggregate || d.aggregate;
+        } else if (name == "datediff") {
+            GenValue a = arg(0), b = arg(1);
+            v.sql = call("tsql_datediff", {p, asDate(a), asDate(b)});
+            v.type = intType();
+            v.aggregate = a.aggregate || b.aggregate;
+        } else {
+            GenValue d = arg(0);
+            v.sql = call(name == "datepart" ? "tsql_datepart" : "tsql_datename", {p, asDate(d)});
+            v.type = name == "datepart" ? intType() : TypeInfo::text(30, true);
+            v.aggregate = d.aggregate;
+        }
+        return v;
+    }
+    if (name == "year" || name == "month" || name == "day") {
+        need(1, 1);
+        GenValue d = arg(0);
+        v.sql = call("tsql_datepart", {stringLiteral(name), asDate(d)});
+        v.type = intType();
+        v.aggregate = d.aggregate;
+        return v;
+    }
+    // string functions
+    auto textArg = [&](std::size_t i, bool& agg) {
+        GenValue a = arg(i);
+        agg = agg || a.aggregate;
+        return a;
+    };
+    if (name == "len" || name == "datalength") {
+        need(1, 1);
+        GenValue a = textArg(0, v.aggregate);
+        std::string s = a.type.isText() || !a.type.isKnown() ? a.sql : asText(a);
+        v.sql = call(name == "len" ? "tsql_len" : "tsql_datalength", {s, a.type.unicode ? "1" : "0"});
+        v.type = intType();
+        return v;
+    }
+    if (name == "left" || name == "right") {
+        need(2, 2);
+        GenValue a = textArg(0, v.aggregate), n = textArg(1, v.aggregate);
+        v.sql = call(name == "left" ? "tsql_left" : "tsql_right", {asText(a), asNumber(n)});
+        v.type = TypeInfo::text(a.type.isText() ? a.type.size : 0, a.type.unicode);
+        return v;
+    }
+    if (name == "substring") {
+        need(3, 3);
+        GenValue a = textArg(0, v.aggregate), s = textArg(1, v.aggregate), n = textArg(2, v.aggregate);
+        v.sql = call("tsql_substring", {asText(a), asNumber(s), asNumber(n)});
+        v.type = TypeInfo::text(a.type.isText() ? a.type.size : 0, a.type.unicode);
+        return v;
+    }
+    if (name == "charindex") {
+        need(2, 3);
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < argc; ++i) {
+            GenValue a = textArg(i, v.aggregate);
+            args.push_back(i < 2 ? asText(a) : asNumber(a));
+        }
+        v.sql = call("tsql_charindex", args);
+        v.type = intType();
+        return v;
+    }
+    if (name == "ltrim" || name == "rtrim" || name == "upper" || name == "lower" || name == "reverse" ||
+        name == "trim") {
+        need(1, 1);
+        GenValue a = textArg(0, v.aggregate);
+        std::string fn = name == "reverse" ? "tsql_reverse" : name == "trim" ? "tsql_trim" : name;
+        v.sql = call(fn, {asText(a)});
+        v.type = a.type.isText() ? a.type : TypeInfo::text(30);
+        v.caseInsensitive = a.caseInsensitive && (name == "ltrim" || name == "rtrim" || name == "trim");
+        return v;
+    }
+    if (name == "replace") {
+        need(3, 3);
+        GenValue a = textArg(0, v.aggregate), b = textArg(1, v.aggregate), c = textArg(2, v.aggregate);
+        v.sql = call("tsql_replace", {asText(a), asText(b), asText(c)});
+        v.type = TypeInfo::text(0, a.type.unicode);
+        return v;
+    }
+    if (name == "replicate" || name == "space" || name == "stuff" || name == "str" || name == "char" ||
+        name == "nchar" || name == "ascii" || name == "unicode") {
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < argc; ++i) {
+            GenValue a = textArg(i, v.aggregate);
+            bool textual = (name == "replicate" && i == 0) || (name == "stuff" && (i == 0 || i == 3)) ||
+                           name == "ascii" || name == "unicode";
+            args.push_back(textual ? asText(a) : asNumber(a));
+        }
+        if (name == "ascii" || name == "unicode") {
+            need(1, 1);
+            v.sql = call("unicode", args);
+            v.type = intType();
+        } else if (name == "char" || name == "nchar") {
+            need(1, 1);
+            v.sql = call("char", args);
+            v.type = TypeInfo::text(1, name == "nchar");
+        } else {
+            if (name == "replicate") need(2, 2);
+            if (name == "space") need(1, 1);
+            if (name == "stuff") need(4, 4);
+            if (name == "str") need(1, 3);
+            v.sql = call("tsql_" + name, args);
+            v.type = TypeInfo::text(0);
+        }
+        return v;
+    }
+    // numbers
+    if (name == "abs" || name == "floor" || name == "ceiling" || name == "sign") {
+        need(1, 1);
+        GenValue a = textArg(0, v.aggregate);
+        v.sql = call(name == "abs" ? "abs" : "tsql_" + name, {asNumber(a)});
+        v.type = a.type.isText() ? TypeInfo::of(ColumnType::Float) : a.type;
+        if ((name == "floor" || name == "ceiling") && v.type.type == ColumnType::Decimal) v.type.scale = 0;
+        return v;
+    }
+    if (name == "round") {
+        need(2, 3);
+        std::vector<std::string> args;
+        GenValue a = textArg(0, v.aggregate);
+        args.push_back(asNumber(a));
+        for (std::size_t i = 1; i < argc; ++i) args.push_back(asNumber(textArg(i, v.aggregate)));
+        v.sql = call("tsql_round", args);
+        v.type = a.type.isText() ? TypeInfo::of(ColumnType::Float) : a.type;
+        return v;
+    }
+    if (name == "power" || name == "sqrt" || name == "square" || name == "exp" || name == "log" ||
+        name == "log10" || name == "pi" || name == "rand") {
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < argc; ++i) args.push_back(asNumber(textArg(i, v.aggregate)));
+        if (name == "square") {
+            v.sql = "(" + args.at(0) + " * " + args.at(0) + ")";
+        } else if (name == "rand") {
+            v.sql = "((random() / 18446744073709551616.0) + 0.5)";
+        } else if (name == "log" && args.size() == 1) {
+            v.sql = call("ln", args);
+        } else {
+            v.sql = call(name == "power" ? "pow" : name, args);
+        }
+        v.type = TypeInfo::of(ColumnType::Float);
+        return v;
+    }
+    if (name == "isnumeric" || name == "isdate") {
+        need(1, 1);
+        GenValue a = textArg(0, v.aggregate);
+        v.sql = call("tsql_" + name, {a.sql});
+        v.type = intType();
+        return v;
+    }
+    if (name == "object_id") {
+        need(1, 2);
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < argc; ++i) args.push_back(asText(textArg(i, v.aggregate)));
+        v.sql = call("tsql_object_id", args);
+        v.type = intType();
+        return v;
+    }
+    if (name == "newid") {
+        v.sql = "tsql_newid()";
+        v.type = TypeInfo::text(36);
+        return v;
+    }
+    if (name == "scope_identity" || name == "ident_current") {
+        v.sql = param({ParamSlot::Kind::System, "@@identity", 0});
+        v.type = TypeInfo::decimal(38, 0);
+        return v;
+    }
+    if (name == "db_name") {
+        v.sql = stringLiteral(ctx_.db.catalogName().empty() ? "main" : ctx_.db.catalogName());
+        v.type = TypeInfo::text(128, true);
+        return v;
+    }
+    if (name == "host_name" || name == "app_name" || name == "user_name" || name == "suser_sname" ||
+        name == "system_user" || name == "current_user") {
+        v.sql = "''";
+        v.type = TypeInfo::text(128, true);
+        return v;
+    }
+    // functions registered by the system
+    if (auto fn = sqldb::ProcedureRegistry::instance().findFunction(name)) {
+        if (fn->arity >= 0 && static_cast<std::size_t>(fn->arity) != argc)
+            failAt(e, ErrorCode::Syntax,
+                   "An insufficient number of arguments were supplied for the procedure or function " + name + ".",
+                   313);
+        ctx_.db.refreshRegisteredFunctions();
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < argc; ++i) args.push_back(textArg(i, v.aggregate).sql);
+        v.sql = call(quote(sqldb::ProcedureRegistry::normalizeName(name)), args);
+        return v;
+    }
+    failAt(e, ErrorCode::Unsupported, "'" + e.text + "' is not a recognized built-in function name.", 195);
+}
+
+}  // namespace tsql

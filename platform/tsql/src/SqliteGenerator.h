@@ -1,0 +1,141 @@
+#pragma once
+// The SQLite SQL writer behind SqliteDialect: expressions and queries
+// (SqliteGenerator.cpp), changes and definitions (SqliteStatements.cpp).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ast.h"
+#include "Catalog.h"
+#include "Dialect.h"
+#include "Plan.h"
+#include "sqldb/DbError.h"
+
+namespace tsql {
+
+// One generated expression: its SQL and what is known of its value.
+struct GenValue {
+    std::string sql;
+    sqldb::TypeInfo type;
+    bool caseInsensitive = false;   // compares under TEXTCI already
+    bool isNull = false;            // the NULL literal
+    const Expr* literal = nullptr;  // a string or number literal, for folding
+    bool aggregate = false;
+    std::string baseSchema, baseTable, baseColumn;
+    bool key = false;
+    bool identity = false;
+    bool nullable = true;
+};
+
+struct SourceColumn {
+    std::string name;
+    GenValue value;   // type and base information (sql unused)
+};
+
+struct Source {
+    std::string refName;   // how the query names it: alias or table name
+    std::string tableName; // base table name (also accepted as qualifier)
+    std::string sqlName;   // name emitted in SQL (empty: unqualified)
+    std::vector<SourceColumn> columns;
+    bool baseTable = false;
+    std::string schema;
+    std::shared_ptr<const CatalogTable> table;
+    bool derived = false;
+};
+
+struct Scope {
+    Scope* parent = nullptr;
+    std::vector<Source> sources;
+    const std::vector<std::string>* outputNames = nullptr;  // select aliases, for ORDER BY
+};
+
+struct ResolvedTable {
+    std::string schema;
+    std::shared_ptr<const CatalogTable> table;
+    std::string sqlRef;   // qualified SQL name
+    std::string special;  // "sysobjects" / "syscolumns" when a system view is meant
+};
+
+struct QueryOutput {
+    std::string sql;
+    std::vector<GenValue> values;
+    std::vector<std::string> names;
+};
+
+class SqliteGenerator {
+public:
+    SqliteGenerator(GenerationContext& ctx, Plan& plan) : ctx_(ctx), plan_(plan) {}
+
+    // queries and values
+    void planSelect(const Query& query);
+    void planValue(const Expr& expr);
+    // statements
+    void planInsert(const InsertStmt& s);
+    void planUpdate(const UpdateStmt& s);
+    void planDelete(const DeleteStmt& s);
+    void planCreateTable(const CreateTableStmt& s);
+    void planCreateIndex(const CreateIndexStmt& s);
+    void planCreateView(const CreateViewStmt& s);
+    void planDrop(const DropStmt& s);
+    void planAlter(const AlterTableStmt& s);
+    void planTruncate(const TruncateStmt& s);
+
+    static std::string quote(std::string_view identifier);
+    static std::string stringLiteral(std::string_view text);
+
+private:
+    // steps and parameters
+    PlanStep& beginStep(bool returnsRows = false);
+    std::string param(const ParamSlot& slot);
+
+    // names
+    ResolvedTable resolveTable(const Name& name, int line, int column);
+    Source sourceFor(const ResolvedTable& t, const std::string& alias);
+    GenValue resolveColumn(const Expr& e, Scope& scope);
+
+    // queries
+    QueryOutput genQuery(const Query& q, Scope* parent, bool forceNames = false);
+    QueryOutput genCore(const SelectCore& core, Scope* parent, const std::vector<OrderItem>* orderBy,
+                        bool forceNames);
+    std::string genFrom(const std::vector<TableRefPtr>& from, Scope& scope);
+    std::string genTableRef(const TableRef& ref, Scope& scope);
+    std::string genOrderBy(const std::vector<OrderItem>& items, Scope* scope, const QueryOutput& out,
+                           bool compound);
+    GenValue genSubquery(const Query& q, Scope& scope);
+
+    // expressions
+    GenValue gen(const Expr& e, Scope& scope);
+    GenValue genLiteral(const Expr& e);
+    GenValue genBinary(const Expr& e, Scope& scope);
+    GenValue genCompare(const GenValue& a, const std::string& op, const GenValue& b);
+    GenValue genCase(const Expr& e, Scope& scope);
+    GenValue genFunction(const Expr& e, Scope& scope);
+    GenValue genCast(const Expr& e, Scope& scope);
+    GenValue genIn(const Expr& e, Scope& scope);
+
+    // conversions
+    std::string asNumber(const GenValue& v);
+    std::string asDate(const GenValue& v);
+    std::string asText(const GenValue& v);
+    std::string castSql(const GenValue& v, const sqldb::TypeInfo& to, int style);
+    std::string convertImplicit(const GenValue& v, const sqldb::TypeInfo& to);
+    std::string convertForStore(const GenValue& v, const CatalogColumn& column);
+    std::string textCompared(const GenValue& v);
+
+    // definitions
+    std::string columnDefinition(const ColumnDef& c, bool identityKey);
+    std::string defaultSql(const Expr& e, const CatalogColumn& column);
+    void noteChange(const std::string& schema, const std::string& name);
+
+    GenerationContext& ctx_;
+    Plan& plan_;
+    PlanStep* step_ = nullptr;
+};
+
+sqldb::TypeInfo arithmeticType(const sqldb::TypeInfo& a, const sqldb::TypeInfo& b, char op);
+int typePrecedence(const sqldb::TypeInfo& t);
+[[noreturn]] void failAt(const Expr& e, sqldb::ErrorCode code, const std::string& message, int native = 0);
+
+}  // namespace tsql

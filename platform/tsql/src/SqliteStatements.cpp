@@ -1,0 +1,543 @@
+// INSERT, UPDATE, DELETE and the definition statements, written for SQLite.
+
+#include <algorithm>
+
+#include "Conversions.h"
+#include "SqliteGenerator.h"
+#include "sqldb/Database.h"
+#include "sqldb/DbError.h"
+#include "sqldb/Text.h"
+
+namespace tsql {
+
+using sqldb::ColumnType;
+using sqldb::DbError;
+using sqldb::ErrorCode;
+using sqldb::TypeInfo;
+
+namespace {
+const char* kCollate = " COLLATE \"TEXTCI\"";
+
+[[noreturn]] void failStmt(const Stmt& s, ErrorCode code, const std::string& message, int native = 0) {
+    throw DbError(code, message, native, s.line, s.column);
+}
+}  // namespace
+
+void SqliteGenerator::noteChange(const std::string& schema, const std::string& name) {
+    plan_.changesTables.emplace_back(schema, name);
+}
+
+std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogColumn& column) {
+    const TypeInfo& to = column.type;
+    const TypeInfo& from = v.type;
+    if (v.isNull || !to.isKnown()) return v.sql;
+    switch (to.type) {
+        case ColumnType::DateTime: return asDate(v);
+        case ColumnType::Decimal:
+        case ColumnType::Money: {
+            int scale = to.type == ColumnType::Money ? 4 : to.scale;
+            if (from.isInteger()) return v.sql;
+            if ((from.type == ColumnType::Decimal || from.type == ColumnType::Money) && from.scale <= scale)
+                return v.sql;
+            if (v.literal && v.literal->literal != LiteralKind::String) {
+                return sqldb::formatReal(roundDecimal(std::strtod(v.literal->text.c_str(), nullptr), scale));
+            }
+            return castSql(v, to, -1);
+        }
+        case ColumnType::Integer:
+        case ColumnType::SmallInt:
+        case ColumnType::TinyInt:
+        case ColumnType::BigInt:
+            if (from.isInteger() && from.type != ColumnType::Bit) return v.sql;
+            if (v.literal && v.literal->literal == LiteralKind::String) {
+                auto n = parseNumber(v.literal->text);
+                if (n && n->integral) return std::to_string(n->integer);
+                if (sqldb::trimBlanks(v.literal->text).empty()) return "0";
+            }
+            return castSql(v, to, -1);
+        case ColumnType::Bit:
+            if (v.literal && v.literal->literal == LiteralKind::Integer) return v.literal->text == "0" ? "0" : "1";
+            return castSql(v, to, -1);
+        case ColumnType::Float:
+        case ColumnType::Real:
+            if (from.isNumeric()) return v.sql;
+            if (v.literal && v.literal->literal == LiteralKind::String) {
+                if (auto n = parseNumber(v.literal->text)) return sqldb::formatReal(n->real);
+            }
+            return castSql(v, to, -1);
+        case ColumnType::Text:
+            if (from.isText() || !from.isKnown()) return v.sql;
+            if (v.literal && from.isInteger()) return stringLiteral(v.literal->text);
+            return castSql(v, TypeInfo::text(0, to.unicode), -1);
+        default: return v.sql;
+    }
+}
+
+// ---- INSERT ----------------------------------------------------------------
+
+void SqliteGenerator::planInsert(const InsertStmt& s) {
+    auto t = resolveTable(s.target, s.line, s.column);
+    if (!t.table || t.table->isView)
+        failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the INSERT cannot be changed.");
+    const CatalogTable& table = *t.table;
+    std::vector<const CatalogColumn*> columns;
+    if (!s.columns.empty()) {
+        for (const auto& name : s.columns) {
+            int i = table.findColumn(name);
+            if (i < 0) failStmt(s, ErrorCode::NoSuchColumn, "Invalid column name '" + name + "'.", 207);
+            columns.push_back(&table.columns[static_cast<std::size_t>(i)]);
+        }
+    } else {
+        for (const auto& c : table.columns)
+            if (!c.identity) columns.push_back(&c);
+    }
+    plan_.setsIdentity = table.hasIdentity;
+    plan_.countsRows = true;
+    std::string head = "INSERT INTO " + t.sqlRef;
+    if (s.defaultValues) {
+        beginStep().sql = head + " DEFAULT VALUES";
+        return;
+    }
+    head += " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) head += (i ? ", " : "") + quote(columns[i]->name);
+    head += ")";
+    if (s.exec) {
+        // The rows come from a procedure; the interpreter binds them one by one.
+        PlanStep& step = beginStep();
+        step.sql = head + " VALUES (";
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            step.sql += (i ? ", ?" : "?") + std::to_string(i + 1);
+            plan_.valueTypes.push_back(columns[i]->type);
+        }
+        step.sql += ")";
+        return;
+    }
+    PlanStep& step = beginStep();
+    if (!s.rows.empty()) {
+        std::string values;
+        for (const auto& row : s.rows) {
+            if (row.size() != columns.size())
+                failStmt(s, ErrorCode::Syntax,
+                         row.size() > columns.size()
+                             ? "There are more columns in the INSERT statement than values specified in the VALUES clause."
+                             : "There are fewer columns in the INSERT statement than values specified in the VALUES clause.",
+                         109);
+            Scope scope;
+            values += values.empty() ? "(" : ", (";
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                GenValue v = gen(*row[i], scope);
+                values += (i ? ", " : "") + convertForStore(v, *columns[i]);
+            }
+            values += ")";
+        }
+        step.sql = head + " VALUES " + values;
+        return;
+    }
+    auto out = genQuery(*s.query, nullptr);
+    if (out.values.size() != columns.size())
+        failStmt(s, ErrorCode::Syntax,
+                 "The select list for the INSERT statement contains " +
+                     std::string(out.values.size() > columns.size() ? "more" : "fewer") +
+                     " items than the insert list.",
+                 121);
+    bool needsConversion = false;
+    std::vector<std::string> converted;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        GenValue ref = out.values[i];
+        ref.sql = "\"__src\".\"c" + std::to_string(i + 1) + "\"";
+        std::string c = convertForStore(ref, *columns[i]);
+        if (c != ref.sql) needsConversion = true;
+        converted.push_back(c);
+    }
+    if (!needsConversion) {
+        step.sql = head + " " + out.sql;
+        return;
+    }
+    step.params.clear();
+    auto forced = genQuery(*s.query, nullptr, true);
+    std::string select = "SELECT ";
+    for (std::size_t i = 0; i < converted.size(); ++i) select += (i ? ", " : "") + converted[i];
+    step.sql = head + " " + select + " FROM (" + forced.sql + ") AS \"__src\"";
+}
+
+// ---- UPDATE ----------------------------------------------------------------
+
+namespace {
+const Source* findTargetSource(const Scope& scope, const Name& target) {
+    const std::string& last = target.back();
+    for (const auto& src : scope.sources)
+        if (sqldb::equalsIgnoreCase(src.refName, last)) return &src;
+    for (const auto& src : scope.sources)
+        if (!src.derived && sqldb::equalsIgnoreCase(src.tableName, last)) return &src;
+    return nullptr;
+}
+}  // namespace
+
+void SqliteGenerator::planUpdate(const UpdateStmt& s) {
+    PlanStep& step = beginStep();
+    plan_.countsRows = true;
+    Scope scope;
+    std::string from;
+    const Source* inFrom = nullptr;
+    if (!s.from.empty()) {
+        from = genFrom(s.from, scope);
+        inFrom = findTargetSource(scope, s.target);
+    }
+    ResolvedTable target;
+    std::string targetName = "__target";
+    if (inFrom) {
+        if (inFrom->derived || !inFrom->table)
+            failStmt(s, ErrorCode::Unsupported, "The construct 'UPDATE of a derived table' is not supported.");
+        target.schema = inFrom->schema;
+        target.table = inFrom->table;
+        target.sqlRef = target.schema == "main" ? quote(target.table->name)
+                                                : quote(target.schema) + "." + quote(target.table->name);
+    } else {
+        target = resolveTable(s.target, s.line, s.column);
+        if (!target.table || target.table->isView)
+            failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the UPDATE cannot be changed.");
+        Source src = sourceFor(target, "");
+        src.refName = s.target.back();
+        src.sqlName = targetName;
+        scope.sources.insert(scope.sources.begin(), std::move(src));
+        inFrom = nullptr;
+    }
+    const CatalogTable& table = *target.table;
+    std::string sets;
+    for (const auto& a : s.sets) {
+        const std::string& colName = a.column.back();
+        int i = table.findColumn(colName);
+        if (i < 0) failStmt(s, ErrorCode::NoSuchColumn, "Invalid column name '" + colName + "'.", 207);
+        const CatalogColumn& col = table.columns[static_cast<std::size_t>(i)];
+        if (col.identity)
+            failStmt(s, ErrorCode::Constraint, "Cannot update identity column '" + col.name + "'.", 8102);
+        GenValue v = gen(*a.value, scope);
+        if (!sets.empty()) sets += ", ";
+        sets += quote(col.name) + " = " + convertForStore(v, col);
+    }
+    std::string where = s.where ? gen(*s.where, scope).sql : std::string();
+    std::string sql = "UPDATE " + target.sqlRef + " AS " + quote(targetName) + " SET " + sets;
+    if (inFrom) {
+        sql += " FROM " + from + " WHERE " + quote(inFrom->sqlName) + ".rowid = " + quote(targetName) + ".rowid";
+        if (!where.empty()) sql += " AND " + where;
+    } else {
+        if (!from.empty()) sql += " FROM " + from;
+        if (!where.empty()) sql += " WHERE " + where;
+    }
+    step.sql = sql;
+}
+
+// ---- DELETE ----------------------------------------------------------------
+
+void SqliteGenerator::planDelete(const DeleteStmt& s) {
+    PlanStep& step = beginStep();
+    plan_.countsRows = true;
+    Scope scope;
+    if (!s.from.empty()) {
+        std::string from = genFrom(s.from, scope);
+        const Source* inFrom = findTargetSource(scope, s.target);
+        if (inFrom) {
+            if (inFrom->derived || !inFrom->table || inFrom->table->isView)
+                failStmt(s, ErrorCode::Unsupported, "The construct 'DELETE from a derived table' is not supported.");
+            std::string ref = inFrom->schema == "main" ? quote(inFrom->table->name)
+                                                       : quote(inFrom->schema) + "." + quote(inFrom->table->name);
+            std::string sql = "DELETE FROM " + ref + " WHERE rowid IN (SELECT " + quote(inFrom->sqlName) +
+                              ".rowid FROM " + from;
+            if (s.where) sql += " WHERE " + gen(*s.where, scope).sql;
+            step.sql = sql + ")";
+            return;
+        }
+        // DELETE t FROM other ... WHERE t.x = other.x: the target is outside the FROM list.
+        auto target = resolveTable(s.target, s.line, s.column);
+        if (!target.table || target.table->isView)
+            failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the DELETE cannot be changed.");
+        Scope outer;
+        Source src = sourceFor(target, "");
+        src.refName = s.target.back();
+        src.sqlName = "__target";
+        outer.sources.push_back(std::move(src));
+        Scope inner;
+        inner.parent = &outer;
+        std::string innerFrom = genFrom(s.from, inner);
+        std::string sql = "DELETE FROM " + target.sqlRef + " AS \"__target\" WHERE EXISTS (SELECT 1 FROM " + innerFrom;
+        if (s.where) sql += " WHERE " + gen(*s.where, inner).sql;
+        step.sql = sql + ")";
+        return;
+    }
+    auto target = resolveTable(s.target, s.line, s.column);
+    if (!target.table || target.table->isView)
+        failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the DELETE cannot be changed.");
+    Source src = sourceFor(target, "");
+    src.refName = s.target.back();
+    src.sqlName = "__target";
+    scope.sources.push_back(std::move(src));
+    std::string sql = "DELETE FROM " + target.sqlRef + " AS \"__target\"";
+    if (s.where) sql += " WHERE " + gen(*s.where, scope).sql;
+    step.sql = sql;
+}
+
+// ---- definitions -----------------------------------------------------------
+
+std::string SqliteGenerator::defaultSql(const Expr& e, const CatalogColumn& column) {
+    Scope scope;
+    GenValue v = gen(e, scope);
+    std::string sql = convertForStore(v, column);
+    if (v.literal || v.isNull) {
+        if (sql.rfind("tsql_", 0) == 0) return "(" + sql + ")";
+        return sql;
+    }
+    return "(" + sql + ")";
+}
+
+std::string SqliteGenerator::columnDefinition(const ColumnDef& c, bool identityKey) {
+    TypeInfo type = c.type.info();
+    CatalogColumn col;
+    col.name = c.name;
+    col.type = type;
+    std::string sql = quote(c.name) + " ";
+    if (identityKey) {
+        sql += "INTEGER PRIMARY KEY AUTOINCREMENT";
+    } else {
+        sql += type.sqlName();
+        if (type.isText()) sql += kCollate;
+        if (c.primaryKey) sql += " PRIMARY KEY";
+    }
+    if (c.notNull) sql += " NOT NULL";
+    if (c.unique && !identityKey) sql += " UNIQUE";
+    if (c.defaultValue) sql += " DEFAULT " + defaultSql(*c.defaultValue, col);
+    if (!c.references.empty()) {
+        sql += " REFERENCES " + quote(c.references.back());
+        if (!c.referenceColumns.empty()) {
+            sql += " (";
+            for (std::size_t i = 0; i < c.referenceColumns.size(); ++i)
+                sql += (i ? ", " : "") + quote(c.referenceColumns[i]);
+            sql += ")";
+        }
+    }
+    return sql;
+}
+
+void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
+    bool temp = isTempName(s.name);
+    std::string schema = temp ? "temp"
+                              : (s.name.size() >= 3 && !s.name[s.name.size() - 3].empty()
+                                     ? ctx_.db.attachCatalog(s.name[s.name.size() - 3])
+                                     : "main");
+    const std::string& name = s.name.back();
+    // SQLite numbers only an INTEGER PRIMARY KEY; an identity column becomes
+    // the key and a declared key on other columns becomes a unique constraint.
+    const ColumnDef* identity = nullptr;
+    for (const auto& c : s.columns)
+        if (c.identity) {
+            if (identity) failStmt(s, ErrorCode::Syntax, "Multiple identity columns specified for table '" + name + "'.", 2744);
+            identity = &c;
+        }
+    std::vector<std::string> parts;
+    bool keyMovedToUnique = false;
+    for (const auto& c : s.columns) {
+        if (&c == identity) {
+            parts.push_back(columnDefinition(c, true));
+        } else if (identity && c.primaryKey) {
+            ColumnDef copy;
+            copy.name = c.name;
+            copy.type = c.type;
+            copy.notNull = true;
+            copy.unique = true;
+            parts.push_back(columnDefinition(copy, false));
+            if (c.defaultValue) failStmt(s, ErrorCode::Unsupported, "The construct 'default on a key column beside an identity' is not supported.");
+        } else {
+            parts.push_back(columnDefinition(c, false));
+        }
+        if (c.check) {
+            Scope scope;
+            Source self;
+            for (const auto& other : s.columns) {
+                SourceColumn sc;
+                sc.name = other.name;
+                sc.value.type = other.type.info();
+                self.columns.push_back(std::move(sc));
+            }
+            scope.sources.push_back(std::move(self));
+            parts.back() += " CHECK (" + gen(*c.check, scope).sql + ")";
+        }
+    }
+    for (const auto& tc : s.constraints) {
+        auto columnList = [&](const std::vector<std::string>& cols) {
+            std::string out = "(";
+            for (std::size_t i = 0; i < cols.size(); ++i) out += (i ? ", " : "") + quote(cols[i]);
+            return out + ")";
+        };
+        switch (tc.kind) {
+            case TableConstraint::Kind::PrimaryKey:
+                if (identity) {
+                    if (tc.columns.size() == 1 && sqldb::equalsIgnoreCase(tc.columns[0], identity->name)) break;
+                    parts.push_back("UNIQUE " + columnList(tc.columns));
+                    keyMovedToUnique = true;
+                } else {
+                    parts.push_back("PRIMARY KEY " + columnList(tc.columns));
+                }
+                break;
+            case TableConstraint::Kind::Unique: parts.push_back("UNIQUE " + columnList(tc.columns)); break;
+            case TableConstraint::Kind::ForeignKey: {
+                std::string fk = "FOREIGN KEY " + columnList(tc.columns) + " REFERENCES " + quote(tc.references.back());
+                if (!tc.referenceColumns.empty()) fk += " " + columnList(tc.referenceColumns);
+                parts.push_back(fk);
+                break;
+            }
+            case TableConstraint::Kind::Check: {
+                Scope scope;
+                Source self;
+                for (const auto& other : s.columns) {
+                    SourceColumn sc;
+                    sc.name = other.name;
+                    sc.value.type = other.type.info();
+                    self.columns.push_back(std::move(sc));
+                }
+                scope.sources.push_back(std::move(self));
+                parts.push_back("CHECK (" + gen(*tc.expr, scope).sql + ")");
+                break;
+            }
+            case TableConstraint::Kind::Default: break;
+        }
+    }
+    (void)keyMovedToUnique;
+    std::string ref = schema == "main" || temp ? quote(name) : quote(schema) + "." + quote(name);
+    std::string sql = std::string("CREATE ") + (temp ? "TEMP " : "") + "TABLE " + ref + " (";
+    for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? ", " : "") + parts[i];
+    sql += ")";
+    beginStep().sql = sql;
+    if (identity && identity->seed != 1) {
+        std::string seq = temp ? "temp.sqlite_sequence" : quote(schema) + ".sqlite_sequence";
+        beginStep().sql = "INSERT INTO " + seq + " (name, seq) VALUES (" + stringLiteral(name) + ", " +
+                          std::to_string(identity->seed - 1) + ")";
+    }
+    noteChange(schema, name);
+}
+
+void SqliteGenerator::planCreateIndex(const CreateIndexStmt& s) {
+    auto t = resolveTable(s.table, s.line, s.column);
+    if (!t.table) failStmt(s, ErrorCode::NoSuchTable, "Invalid object name '" + joinName(s.table) + "'.", 208);
+    std::string sql = std::string("CREATE ") + (s.unique ? "UNIQUE " : "") + "INDEX ";
+    sql += (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(s.name) + " ON " + quote(t.table->name) + " (";
+    for (std::size_t i = 0; i < s.columns.size(); ++i) {
+        if (t.table->findColumn(s.columns[i].first) < 0)
+            failStmt(s, ErrorCode::NoSuchColumn, "Column name '" + s.columns[i].first + "' does not exist in the target table or view.", 1911);
+        sql += (i ? ", " : "") + quote(s.columns[i].first) + (s.columns[i].second ? " DESC" : "");
+    }
+    beginStep().sql = sql + ")";
+    noteChange(t.schema, t.table->name);
+}
+
+void SqliteGenerator::planCreateView(const CreateViewStmt& s) {
+    std::string schema = s.name.size() >= 3 && !s.name[s.name.size() - 3].empty()
+                             ? ctx_.db.attachCatalog(s.name[s.name.size() - 3])
+                             : "main";
+    PlanStep& step = beginStep();
+    auto out = genQuery(*s.query, nullptr);
+    if (!step.params.empty())
+        failStmt(s, ErrorCode::Syntax, "Variables are not allowed in the CREATE VIEW statement.", 4513);
+    std::vector<std::string> seen;
+    for (const auto& n : out.names) {
+        if (n.empty())
+            failStmt(s, ErrorCode::Syntax,
+                     "Create View or Function failed because no column name was specified for a column.", 4511);
+        for (const auto& m : seen)
+            if (sqldb::equalsIgnoreCase(m, n))
+                failStmt(s, ErrorCode::Syntax, "Column names in each view must be unique. Column name '" + n +
+                                                   "' in view '" + s.name.back() + "' is specified more than once.",
+                         4506);
+        seen.push_back(n);
+    }
+    std::string ref = schema == "main" ? quote(s.name.back()) : quote(schema) + "." + quote(s.name.back());
+    step.sql = "CREATE VIEW " + ref + " AS " + out.sql;
+    noteChange(schema, s.name.back());
+}
+
+void SqliteGenerator::planDrop(const DropStmt& s) {
+    for (std::size_t i = 0; i < s.names.size(); ++i) {
+        const Name& n = s.names[i];
+        if (s.what == DropStmt::What::Index) {
+            const Name& tableName = s.tables[i];
+            bool temp = isTempName(tableName);
+            std::string schema = temp ? "temp" : "main";
+            beginStep().sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") +
+                              (temp ? "temp." : "") + quote(n.back());
+            noteChange(schema, tableName.back());
+            continue;
+        }
+        bool temp = isTempName(n);
+        std::string schema = temp ? "temp"
+                                  : (n.size() >= 3 && !n[n.size() - 3].empty() ? ctx_.db.attachCatalog(n[n.size() - 3])
+                                                                               : "main");
+        std::string ref = schema == "main" ? quote(n.back()) : quote(schema) + "." + quote(n.back());
+        const char* what = s.what == DropStmt::What::View ? "VIEW " : "TABLE ";
+        if (!s.ifExists) {
+            auto t = ctx_.catalog.table(schema, n.back());
+            plan_.dependencies.push_back({schema, n.back(), ctx_.catalog.version(schema, n.back())});
+            if (!t || t->isView != (s.what == DropStmt::What::View))
+                throw DbError(ErrorCode::NoSuchTable,
+                              std::string("Cannot drop the ") + (s.what == DropStmt::What::View ? "view" : "table") +
+                                  " '" + joinName(n) + "', because it does not exist or you do not have permission.",
+                              3701, s.line, s.column);
+        }
+        beginStep().sql = std::string("DROP ") + what + (s.ifExists ? "IF EXISTS " : "") + ref;
+        noteChange(schema, n.back());
+    }
+}
+
+void SqliteGenerator::planAlter(const AlterTableStmt& s) {
+    auto t = resolveTable(s.table, s.line, s.column);
+    if (!t.table || t.table->isView)
+        failStmt(s, ErrorCode::NoSuchTable, "Invalid object name '" + joinName(s.table) + "'.", 208);
+    noteChange(t.schema, t.table->name);
+    switch (s.action) {
+        case AlterTableStmt::Action::AddColumns:
+            for (const auto& c : s.columns) {
+                if (c.identity || c.primaryKey)
+                    failStmt(s, ErrorCode::Unsupported, "The construct 'ALTER TABLE ADD with an identity or key column' is not supported.");
+                std::string def = columnDefinition(c, false);
+                if (c.notNull && !c.defaultValue) {
+                    // SQLite needs a default to add a NOT NULL column; existing rows get the type's zero.
+                    TypeInfo type = c.type.info();
+                    def += type.isText() ? " DEFAULT ''"
+                           : type.isDateTime() ? " DEFAULT '1900-01-01 00:00:00.000'"
+                                               : " DEFAULT 0";
+                }
+                beginStep().sql = "ALTER TABLE " + t.sqlRef + " ADD COLUMN " + def;
+            }
+            break;
+        case AlterTableStmt::Action::DropColumns:
+            for (const auto& n : s.dropNames) beginStep().sql = "ALTER TABLE " + t.sqlRef + " DROP COLUMN " + quote(n);
+            break;
+        case AlterTableStmt::Action::AddConstraint: {
+            const auto& tc = s.constraint;
+            if (tc.kind == TableConstraint::Kind::PrimaryKey || tc.kind == TableConstraint::Kind::Unique) {
+                std::string name = tc.name.empty() ? "UQ_" + t.table->name + "_" + tc.columns.front() : tc.name;
+                std::string sql = "CREATE UNIQUE INDEX " + (t.schema == "main" ? std::string() : quote(t.schema) + ".") +
+                                  quote(name) + " ON " + quote(t.table->name) + " (";
+                for (std::size_t i = 0; i < tc.columns.size(); ++i) sql += (i ? ", " : "") + quote(tc.columns[i]);
+                beginStep().sql = sql + ")";
+            }
+            // Foreign keys, checks and defaults added later are kept as documentation only:
+            // SQLite cannot add them to an existing table.
+            break;
+        }
+        case AlterTableStmt::Action::DropConstraint:
+            for (const auto& n : s.dropNames)
+                beginStep().sql = "DROP INDEX IF EXISTS " + (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(n);
+            break;
+    }
+}
+
+void SqliteGenerator::planTruncate(const TruncateStmt& s) {
+    auto t = resolveTable(s.table, s.line, s.column);
+    if (!t.table || t.table->isView)
+        failStmt(s, ErrorCode::NoSuchTable, "Invalid object name '" + joinName(s.table) + "'.", 208);
+    beginStep().sql = "DELETE FROM " + t.sqlRef;
+    if (t.table->hasIdentity) {
+        std::string seq = t.schema == "temp" ? "temp.sqlite_sequence" : quote(t.schema) + ".sqlite_sequence";
+        beginStep().sql = "DELETE FROM " + seq + " WHERE name = " + stringLiteral(t.table->name);
+    }
+}
+
+}  // namespace tsql

@@ -131,7 +131,8 @@ TEST(Dictionary, ClonesAreIndependent) {
     source->setItem("Self", source);
     auto self = source->cloneAll();
     EXPECT_EQ(self->item("self").toObject(), self);
-    source->remove("Self");  // break the cycle so the test does not leak
+    source->remove("Self");  // break both cycles so the test does not leak
+    self->remove("Self");
 }
 
 TEST(Dictionary, ManyKeysStayFindable) {

@@ -199,6 +199,8 @@ Clock::Scope::Scope(automation::Date at) {
     {
         std::lock_guard lock(c.mutex_);
         firstId_ = c.nextId_;
+        wasVirtual_ = c.virtual_;
+        previousMicros_ = c.virtualMicros_;
     }
     c.setTime(at);
 }
@@ -206,7 +208,9 @@ Clock::Scope::Scope(automation::Date at) {
 Clock::Scope::~Scope() {
     Clock& c = instance();
     c.dropFrom(firstId_);
-    c.useRealTime();
+    std::lock_guard lock(c.mutex_);
+    c.virtual_ = wasVirtual_;
+    c.virtualMicros_ = previousMicros_;
 }
 
 }  // namespace vb

@@ -24,6 +24,11 @@ TEST(Clock, FollowsTheComputerUntilSet) {
         Clock::instance().advance(16 * 3600);  // past midnight
         EXPECT_EQ(formatGeneralDate(vb::Now()), "2024-05-02 00:30:00");
         EXPECT_EQ(errorOf([] { Clock::instance().advance(-1); }), automation::err::InvalidCall);
+        {
+            Clock::Scope inner(makeDate(2030, 1, 1));
+            EXPECT_EQ(vb::Year(vb::Now()), 2030);
+        }
+        EXPECT_EQ(formatGeneralDate(vb::Now()), "2024-05-02 00:30:00");  // the outer scope's time again
     }
     EXPECT_FALSE(Clock::instance().isVirtual());
     EXPECT_GE(vb::Now().serial, before.serial);

@@ -49,7 +49,8 @@ public:
     automation::Variant* find(std::string_view key);
     // Adds the key or replaces its value.
     void setItem(std::string_view key, automation::Variant value);
-    // The stored value, added as Empty when the key is absent.
+    // The stored value, added as Empty when the key is absent (the reference
+    // holds until the dictionary next changes).
     automation::Variant& operator[](std::string_view key);
     bool lookup(std::string_view key) const { return find(key) != nullptr; }
     automation::Variant getValue(std::string_view key, const automation::Variant& fallback = {}) const;

@@ -54,8 +54,8 @@ public:
     void removeListener(int64_t id);
 
     // Virtual time for the length of a scope (tests): sets the clock and,
-    // when the scope ends, returns to real time and drops the wake-ups and
-    // listeners added meanwhile.
+    // when the scope ends, drops the wake-ups and listeners added meanwhile
+    // and puts the clock back as it was (real, or the outer scope's time).
     class Scope {
     public:
         explicit Scope(automation::Date at);
@@ -65,6 +65,8 @@ public:
 
     private:
         int64_t firstId_;
+        bool wasVirtual_;
+        int64_t previousMicros_;
     };
 
 private:

@@ -39,7 +39,7 @@ function(project_tests name)
   add_test(NAME ${name} COMMAND ${name}Tests --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "RETAIL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "RETAIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};RETAIL_SETTINGS_FILE=${CMAKE_CURRENT_BINARY_DIR}/test-settings;RETAIL_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/test-data")
 endfunction()
 
 function(project_program name)

@@ -148,7 +148,7 @@ TEST(Operators, ArithmeticPromotesAndPropagatesNull) {
 
 TEST(Operators, ComparisonConvertsTextBesideNumbers) {
     EXPECT_TRUE(Variant("10") == Variant(10));
-    EXPECT_TRUE(Variant("9") < Variant("10") == false);  // two texts compare as text
+    EXPECT_FALSE(Variant("9") < Variant("10"));  // two texts compare as text
     EXPECT_TRUE(Variant("9") < Variant(10));
     EXPECT_TRUE(Variant() == Variant(0));
     EXPECT_TRUE(Variant() == Variant(""));

@@ -1,0 +1,212 @@
+#pragma once
+// The spreadsheet grid. Rows and columns count from 1; row 0 (or
+// SpreadHeader + n) addresses the column-header rows, column 0 the row
+// headers. Like the original control it is driven through an address:
+// Col/Row (and Col2/Row2 with BlockMode) say which cells the format
+// properties (CellType, Lock, TypeNumberDecPlaces, ..., CellTag, colours)
+// and Text/Value apply to; -1 means every column or row (Row = -1 sets a
+// whole column, Col = -1 a whole row, both the whole sheet). The last
+// setting wins: a column setting replaces the cell settings of that column.
+//
+// Cell types (the control's numbering): 0 date, 1 edit, 3 integer, 5 static
+// text, 7 button, 8 combo box, 9 picture, 10 check box, 13 number (with
+// TypeNumberDecPlaces, TypeNumberMin, TypeNumberMax).
+//
+// Events: LeaveCell(Col, Row, NewCol, NewRow, Cancel) before the active
+// cell moves (also for SetActiveCell; not again while one runs: a handler
+// that moves the active cell decides where it goes), Click(Col, Row),
+// DblClick(Col, Row), Change(Col, Row) after an edit, EditChange(Col, Row),
+// EditMode(Col, Row, Mode, ChangeMade), ButtonClicked(Col, Row,
+// ButtonDown) for check boxes and buttons, ComboSelChange(Col, Row),
+// KeyDown/KeyPress/KeyUp, GotFocus/LostFocus.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+#include "ui/EditBuffer.h"
+
+namespace ui {
+
+class SpreadGrid : public Control {
+public:
+    static constexpr int SpreadHeader = -1000;
+    enum CellType {
+        CellDate = 0, CellEdit = 1, CellFloat = 2, CellInteger = 3, CellStatic = 5, CellTime = 6, CellButton = 7,
+        CellCombo = 8, CellPicture = 9, CellCheck = 10, CellNumber = 13,
+    };
+
+    SpreadGrid();
+    const automation::ClassInfo& classInfo() const override;
+
+    // Size.
+    int maxRows() const { return maxRows_; }
+    void setMaxRows(int v);
+    int maxCols() const { return maxCols_; }
+    void setMaxCols(int v);
+    int dataRowCnt() const;  // the last row holding data
+    int dataColCnt() const;
+    int colHeaderRows() const { return headerRows_; }
+    void setColHeaderRows(int v) { headerRows_ = v < 0 ? 0 : v; }
+
+    // The address of the property calls.
+    int col() const { return col_; }
+    void setCol(int v) { col_ = v; }
+    int row() const { return row_; }
+    void setRow(int v) { row_ = v; }
+    int col2() const { return col2_; }
+    void setCol2(int v) { col2_ = v; }
+    int row2() const { return row2_; }
+    void setRow2(int v) { row2_ = v; }
+    bool blockMode() const { return blockMode_; }
+    void setBlockMode(bool v) { blockMode_ = v; }
+
+    // The active cell.
+    int activeCol() const { return activeCol_; }
+    int activeRow() const { return activeRow_; }
+    // Moves the active cell (LeaveCell first; false when it was cancelled or
+    // its handler moved the cell elsewhere).
+    bool setActiveCell(int col, int row);
+
+    // Cells by coordinates.
+    std::string getText(int col, int row) const;  // as shown (numbers with their decimals)
+    void setText(int col, int row, const Variant& value);
+    std::string cellValue(int col, int row) const;  // unformatted (numbers plain, check boxes 1/0, combos the index)
+    // At the address.
+    std::string text() const;
+    void setAddressedText(const std::string& v);
+    std::string value() const;
+    void setAddressedValue(const std::string& v);
+
+    // Formats of a cell (as they apply to it).
+    int cellType(int col, int row) const;
+    bool locked(int col, int row) const;
+    int decimals(int col, int row) const;
+    std::optional<double> minimum(int col, int row) const;
+    std::optional<double> maximum(int col, int row) const;
+    std::vector<std::string> comboItems(int col, int row) const;
+    std::string cellTag(int col, int row) const;
+    int32_t cellForeColor(int col, int row) const;
+    int32_t cellBackColor(int col, int row) const;
+    // Formats at the address (what the late-bound properties do).
+    Variant addressedFormat(const std::string& property) const;
+    void setAddressedFormat(const std::string& property, const Variant& v);
+
+    // Columns and rows.
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool v);
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool v);
+    double colWidth(int col) const;
+    void setColWidth(int col, double v);
+    double rowHeight(int row) const;
+    void setRowHeight(int row, double v);
+    std::string colId(int col) const;
+    void setColId(int col, const std::string& id);
+    std::string dataField(int col) const;
+    void setDataField(int col, const std::string& field);
+    int getColFromId(const std::string& id) const;  // -1 when none
+    int colsFrozen() const { return colsFrozen_; }
+    void setColsFrozen(int v) { colsFrozen_ = v; }
+    int rowsFrozen() const { return rowsFrozen_; }
+    void setRowsFrozen(int v) { rowsFrozen_ = v; }
+    bool reDraw() const { return reDraw_; }
+    void setReDraw(bool v) { reDraw_ = v; }
+    bool processTab() const { return processTab_; }
+    void setProcessTab(bool v) { processTab_ = v; }
+
+    // Spans of header or data cells.
+    void addCellSpan(int col, int row, int numCols, int numRows);
+    void removeCellSpan(int col, int row);
+    struct Span {
+        int col, row, cols, rows;
+    };
+    const std::vector<Span>& spans() const { return spans_; }
+
+    // Rows and ranges. Inserting and deleting move the cells; MaxRows stays.
+    void insertRows(int row, int count);
+    void deleteRows(int row, int count);
+    void insertCols(int col, int count);
+    void deleteCols(int col, int count);
+    // Clears cells (data only: texts; otherwise also cell formats).
+    void clearRange(int col, int row, int col2, int row2, bool dataOnly);
+    // The control's Action codes: 0 active cell, 1 go to cell, 2 select block,
+    // 3 clear, 4 delete column, 5 delete row, 6 insert column, 7 insert row,
+    // 12 clear text, 13 print.
+    void setAction(int action);
+
+    // Printing: a text rendering of the visible columns, header rows first.
+    void printSheet(bool preview = false);
+    std::vector<std::vector<std::string>> table(bool withHidden = false) const;
+
+    // Typed event helpers.
+    int onLeaveCell(std::function<void(int col, int row, int newCol, int newRow, bool& cancel)> handler);
+    int onCellClick(std::function<void(int col, int row)> handler);
+    int onCellDblClick(std::function<void(int col, int row)> handler);
+    int onCellChange(std::function<void(int col, int row)> handler);
+    int onEditChange(std::function<void(int col, int row)> handler);
+    int onButtonClicked(std::function<void(int col, int row, int buttonDown)> handler);
+
+    // What the user does. Errors (error 5) for a locked cell or one outside the sheet.
+    bool userClickCell(int col, int row);  // focus, LeaveCell, Click
+    void userDblClickCell(int col, int row);
+    void userEditCell(int col, int row, const std::string& text);
+    void userCheckCell(int col, int row);  // check boxes and buttons: ButtonClicked
+    void userSetValue(const std::string& value) override;  // edits the active cell
+
+    bool canTakeFocus() const override { return true; }
+    bool wantsKey(int keyCode, int shift) const override;
+    std::string valueText() const override;
+    std::string windowText() const override;
+
+protected:
+    int64_t windowProc(WindowMessage& m) override;
+    void defaultKeyDown(int& keyCode, int shift) override;
+    void defaultKeyPress(int& keyAscii) override;
+
+private:
+    struct Format {
+        std::map<std::string, Variant> values;  // by lower-cased property name
+    };
+    struct Key {
+        int col, row;
+        bool operator<(const Key& o) const { return row != o.row ? row < o.row : col < o.col; }
+    };
+    static int normRow(int row) { return row == 0 ? SpreadHeader : row; }
+    static int normCol(int col) { return col == 0 ? SpreadHeader : col; }
+    std::optional<Variant> formatOf(int col, int row, const std::string& name) const;
+    void setFormat(int col, int row, const std::string& name, const Variant& v);
+    std::string storeText(int col, int row, const std::string& text) const;  // normalised for the cell type
+    std::string shownText(int col, int row) const;
+    void checkCell(int col, int row) const;
+    void beginEdit(bool replace);
+    void commitEdit();
+    template <class F>
+    void forAddressed(F f) const;
+
+    int maxRows_ = 500, maxCols_ = 500;
+    int headerRows_ = 1;
+    int col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;
+    bool blockMode_ = false;
+    int activeCol_ = 1, activeRow_ = 1;
+    bool inLeaveCell_ = false;
+    bool movedDuringLeave_ = false;
+    std::map<Key, std::string> cells_;
+    Format sheet_;
+    std::map<int, Format> colFormats_, rowFormats_;
+    std::map<Key, Format> cellFormats_;
+    std::map<int, bool> colHidden_, rowHidden_;
+    std::map<int, double> colWidth_, rowHeight_;
+    std::map<int, std::string> colIds_, dataFields_;
+    std::vector<Span> spans_;
+    int colsFrozen_ = 0, rowsFrozen_ = 0;
+    bool reDraw_ = true;
+    bool processTab_ = false;
+    bool editing_ = false;
+    std::string editBefore_;
+    EditBuffer edit_;
+};
+
+}  // namespace ui

@@ -1,0 +1,682 @@
+#include "ui/SpreadGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "automation/CaseInsensitive.h"
+#include "automation/Convert.h"
+#include "ui/Application.h"
+#include "ui/Printing.h"
+
+namespace ui {
+
+using automation::asciiLowerCopy;
+
+namespace {
+std::vector<std::string> splitTabs(const std::string& s) {
+    std::vector<std::string> out;
+    if (s.empty()) return out;
+    size_t a = 0;
+    for (;;) {
+        size_t b = s.find('\t', a);
+        out.push_back(s.substr(a, b == std::string::npos ? std::string::npos : b - a));
+        if (b == std::string::npos) break;
+        a = b + 1;
+    }
+    return out;
+}
+
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    if (s.size() > 1 && s[0] == '-' && std::strtod(s.c_str(), nullptr) == 0) s = s.substr(1);
+    return s;
+}
+}  // namespace
+
+SpreadGrid::SpreadGrid() : Control("fpSpread") {}
+
+void SpreadGrid::setMaxRows(int v) {
+    if (v < 0) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
+    maxRows_ = v;
+    for (auto it = cells_.begin(); it != cells_.end();)
+        if (it->first.row > v) it = cells_.erase(it);
+        else ++it;
+}
+
+void SpreadGrid::setMaxCols(int v) {
+    if (v < 0) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
+    maxCols_ = v;
+    for (auto it = cells_.begin(); it != cells_.end();)
+        if (it->first.col > v) it = cells_.erase(it);
+        else ++it;
+}
+
+int SpreadGrid::dataRowCnt() const {
+    int n = 0;
+    for (const auto& [k, t] : cells_)
+        if (k.row >= 1 && k.col >= 1 && !t.empty()) n = std::max(n, k.row);
+    return n;
+}
+
+int SpreadGrid::dataColCnt() const {
+    int n = 0;
+    for (const auto& [k, t] : cells_)
+        if (k.row >= 1 && k.col >= 1 && !t.empty()) n = std::max(n, k.col);
+    return n;
+}
+
+// Formats.
+
+std::optional<Variant> SpreadGrid::formatOf(int col, int row, const std::string& name) const {
+    auto find = [&](const Format& f) -> std::optional<Variant> {
+        auto it = f.values.find(name);
+        if (it == f.values.end()) return std::nullopt;
+        return it->second;
+    };
+    if (col != -1 && row != -1)
+        if (auto it = cellFormats_.find(Key{normCol(col), normRow(row)}); it != cellFormats_.end())
+            if (auto v = find(it->second)) return v;
+    if (row != -1)
+        if (auto it = rowFormats_.find(normRow(row)); it != rowFormats_.end())
+            if (auto v = find(it->second)) return v;
+    if (col != -1)
+        if (auto it = colFormats_.find(normCol(col)); it != colFormats_.end())
+            if (auto v = find(it->second)) return v;
+    return find(sheet_);
+}
+
+void SpreadGrid::setFormat(int col, int row, const std::string& name, const Variant& v) {
+    if (col == -1 && row == -1) {
+        sheet_.values[name] = v;
+        for (auto* m : {&colFormats_, &rowFormats_})
+            for (auto& [k, f] : *m) f.values.erase(name);
+        for (auto& [k, f] : cellFormats_) f.values.erase(name);
+    } else if (row == -1) {
+        colFormats_[normCol(col)].values[name] = v;
+        for (auto& [k, f] : cellFormats_)
+            if (k.col == normCol(col)) f.values.erase(name);
+    } else if (col == -1) {
+        rowFormats_[normRow(row)].values[name] = v;
+        for (auto& [k, f] : cellFormats_)
+            if (k.row == normRow(row)) f.values.erase(name);
+    } else {
+        cellFormats_[Key{normCol(col), normRow(row)}].values[name] = v;
+    }
+}
+
+template <class F>
+void SpreadGrid::forAddressed(F f) const {
+    if (!blockMode_) {
+        f(col_, row_);
+        return;
+    }
+    int c1 = std::min(col_, col2_), c2 = std::max(col_, col2_);
+    int r1 = std::min(row_, row2_), r2 = std::max(row_, row2_);
+    if (c1 == -1 || r1 == -1) {
+        // A block over whole rows or columns.
+        if (c1 == -1 && r1 == -1) return f(-1, -1);
+        if (r1 == -1)
+            for (int c = c1; c <= c2; ++c) f(c, -1);
+        else
+            for (int r = r1; r <= r2; ++r) f(-1, r);
+        return;
+    }
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c) f(c, r);
+}
+
+int SpreadGrid::cellType(int col, int row) const {
+    auto v = formatOf(col, row, "celltype");
+    return v ? v->toLong() : CellEdit;
+}
+
+bool SpreadGrid::locked(int col, int row) const {
+    auto v = formatOf(col, row, "lock");
+    return v && v->toBool();
+}
+
+int SpreadGrid::decimals(int col, int row) const {
+    int t = cellType(col, row);
+    const char* name = t == CellFloat ? "typefloatdecimalplaces" : "typenumberdecplaces";
+    auto v = formatOf(col, row, name);
+    if (v) return v->toLong();
+    return (t == CellNumber || t == CellFloat) ? 2 : 0;
+}
+
+std::optional<double> SpreadGrid::minimum(int col, int row) const {
+    int t = cellType(col, row);
+    auto v = formatOf(col, row, t == CellInteger ? "typeintegermin" : t == CellFloat ? "typefloatmin" : "typenumbermin");
+    if (!v) return std::nullopt;
+    return v->toDouble();
+}
+
+std::optional<double> SpreadGrid::maximum(int col, int row) const {
+    int t = cellType(col, row);
+    auto v = formatOf(col, row, t == CellInteger ? "typeintegermax" : t == CellFloat ? "typefloatmax" : "typenumbermax");
+    if (!v) return std::nullopt;
+    return v->toDouble();
+}
+
+std::vector<std::string> SpreadGrid::comboItems(int col, int row) const {
+    auto v = formatOf(col, row, "typecomboboxlist");
+    return v ? splitTabs(v->toString()) : std::vector<std::string>{};
+}
+
+std::string SpreadGrid::cellTag(int col, int row) const {
+    auto v = formatOf(col, row, "celltag");
+    return v ? v->toString() : std::string();
+}
+
+int32_t SpreadGrid::cellForeColor(int col, int row) const {
+    auto v = formatOf(col, row, "forecolor");
+    return v ? v->toLong() : 0;
+}
+
+int32_t SpreadGrid::cellBackColor(int col, int row) const {
+    auto v = formatOf(col, row, "backcolor");
+    return v ? v->toLong() : 0xFFFFFF;
+}
+
+Variant SpreadGrid::addressedFormat(const std::string& property) const {
+    std::string name = asciiLowerCopy(property);
+    if (name == "celltype") return Variant(cellType(col_, row_));
+    if (name == "lock") return Variant(locked(col_, row_));
+    if (name == "typenumberdecplaces") return Variant(decimals(col_, row_));
+    auto v = formatOf(col_, row_, name);
+    return v ? *v : Variant();
+}
+
+void SpreadGrid::setAddressedFormat(const std::string& property, const Variant& v) {
+    std::string name = asciiLowerCopy(property);
+    forAddressed([&](int c, int r) { const_cast<SpreadGrid*>(this)->setFormat(c, r, name, v); });
+    if (name == "typecomboboxindex" || name == "typecomboboxcursel") {
+        forAddressed([&](int c, int r) {
+            if (c < 1 || r < 1) return;
+            auto items = comboItems(c, r);
+            int i = v.toLong();
+            const_cast<SpreadGrid*>(this)->cells_[Key{c, r}] = i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : "";
+        });
+    }
+}
+
+// Texts.
+
+std::string SpreadGrid::storeText(int col, int row, const std::string& text) const {
+    if (row < 1 || col < 1) return text;
+    switch (cellType(col, row)) {
+        case CellNumber:
+        case CellFloat:
+        case CellInteger: {
+            if (text.empty()) return "";
+            auto n = automation::parseNumber(text);
+            if (!n) return "";
+            double v = *n;
+            if (cellType(col, row) == CellInteger) v = std::round(v);
+            return automation::formatDouble(v);
+        }
+        case CellCheck: {
+            if (text.empty()) return "";
+            auto n = automation::parseNumber(text);
+            bool on = n ? *n != 0 : automation::iequals(text, "true");
+            return on ? "1" : "0";
+        }
+        default:
+            return text;
+    }
+}
+
+std::string SpreadGrid::shownText(int col, int row) const {
+    auto it = cells_.find(Key{normCol(col), normRow(row)});
+    std::string raw = it == cells_.end() ? std::string() : it->second;
+    if (row < 1 || col < 1 || raw.empty()) return raw;
+    int t = cellType(col, row);
+    if (t == CellNumber || t == CellFloat) {
+        auto n = automation::parseNumber(raw);
+        return n ? fixed(*n, decimals(col, row)) : raw;
+    }
+    return raw;
+}
+
+std::string SpreadGrid::getText(int col, int row) const { return shownText(col, row); }
+
+std::string SpreadGrid::cellValue(int col, int row) const {
+    auto it = cells_.find(Key{normCol(col), normRow(row)});
+    std::string raw = it == cells_.end() ? std::string() : it->second;
+    if (row < 1 || col < 1) return raw;
+    int t = cellType(col, row);
+    if (t == CellCombo) {
+        auto items = comboItems(col, row);
+        auto f = std::find(items.begin(), items.end(), raw);
+        return f == items.end() ? (raw.empty() ? "" : "-1") : std::to_string(f - items.begin());
+    }
+    if (t == CellDate && !raw.empty()) {
+        if (auto d = automation::parseDate(raw)) {
+            auto p = automation::splitDate(*d);
+            char b[16];
+            std::snprintf(b, sizeof b, "%04d%02d%02d", p.year, p.month, p.day);
+            return b;
+        }
+    }
+    return raw;
+}
+
+void SpreadGrid::setText(int col, int row, const Variant& value) {
+    if (col > maxCols_ || row > maxRows_) return;  // outside the sheet: ignored, as the control does
+    std::string v = value.isEmptyOrNull() ? std::string() : value.toString();
+    std::string stored = storeText(col, row, v);
+    if (stored.empty()) cells_.erase(Key{normCol(col), normRow(row)});
+    else cells_[Key{normCol(col), normRow(row)}] = stored;
+}
+
+std::string SpreadGrid::text() const { return shownText(col_, row_); }
+
+void SpreadGrid::setAddressedText(const std::string& v) {
+    forAddressed([&](int c, int r) {
+        auto* self = const_cast<SpreadGrid*>(this);
+        if (c == -1 || r == -1) {
+            for (int rr = (r == -1 ? 1 : r); rr <= (r == -1 ? maxRows_ : r); ++rr)
+                for (int cc = (c == -1 ? 1 : c); cc <= (c == -1 ? maxCols_ : c); ++cc) self->setText(cc, rr, Variant(v));
+            return;
+        }
+        self->setText(c, r, Variant(v));
+    });
+}
+
+std::string SpreadGrid::value() const { return cellValue(col_, row_); }
+
+void SpreadGrid::setAddressedValue(const std::string& v) {
+    forAddressed([&](int c, int r) {
+        auto* self = const_cast<SpreadGrid*>(this);
+        if (c < 1 || r < 1) return self->setText(c, r, Variant(v));
+        if (cellType(c, r) == CellCombo) {
+            auto items = comboItems(c, r);
+            auto n = automation::parseNumber(v);
+            int i = n ? static_cast<int>(*n) : -1;
+            self->setText(c, r, Variant(i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : std::string()));
+            return;
+        }
+        if (cellType(c, r) == CellDate && v.size() == 8) {
+            self->setText(c, r, Variant(v.substr(0, 4) + "-" + v.substr(4, 2) + "-" + v.substr(6, 2)));
+            return;
+        }
+        self->setText(c, r, Variant(v));
+    });
+}
+
+// Columns and rows.
+
+bool SpreadGrid::colHidden(int col) const {
+    auto it = colHidden_.find(col);
+    return it != colHidden_.end() && it->second;
+}
+void SpreadGrid::setColHidden(int col, bool v) { colHidden_[col] = v; }
+bool SpreadGrid::rowHidden(int row) const {
+    auto it = rowHidden_.find(row);
+    return it != rowHidden_.end() && it->second;
+}
+void SpreadGrid::setRowHidden(int row, bool v) { rowHidden_[row] = v; }
+double SpreadGrid::colWidth(int col) const {
+    auto it = colWidth_.find(col);
+    return it == colWidth_.end() ? 8.43 : it->second;
+}
+void SpreadGrid::setColWidth(int col, double v) { colWidth_[col] = v; }
+double SpreadGrid::rowHeight(int row) const {
+    auto it = rowHeight_.find(row);
+    return it == rowHeight_.end() ? 12.27 : it->second;
+}
+void SpreadGrid::setRowHeight(int row, double v) { rowHeight_[row] = v; }
+std::string SpreadGrid::colId(int col) const {
+    auto it = colIds_.find(col);
+    return it == colIds_.end() ? std::string() : it->second;
+}
+void SpreadGrid::setColId(int col, const std::string& id) { colIds_[col] = id; }
+std::string SpreadGrid::dataField(int col) const {
+    auto it = dataFields_.find(col);
+    return it == dataFields_.end() ? std::string() : it->second;
+}
+void SpreadGrid::setDataField(int col, const std::string& field) { dataFields_[col] = field; }
+
+int SpreadGrid::getColFromId(const std::string& id) const {
+    for (const auto& [c, v] : colIds_)
+        if (automation::iequals(v, id)) return c;
+    return -1;
+}
+
+void SpreadGrid::addCellSpan(int col, int row, int numCols, int numRows) {
+    removeCellSpan(col, row);
+    spans_.push_back(Span{col, normRow(row), numCols, numRows});
+}
+
+void SpreadGrid::removeCellSpan(int col, int row) {
+    spans_.erase(std::remove_if(spans_.begin(), spans_.end(),
+                                [&](const Span& s) { return s.col == col && s.row == normRow(row); }),
+                 spans_.end());
+}
+
+// Rows and ranges.
+
+void SpreadGrid::insertRows(int row, int count) {
+    if (count <= 0 || row < 1) return;
+    std::map<Key, std::string> moved;
+    for (auto& [k, t] : cells_) moved[k.row >= row ? Key{k.col, k.row + count} : k] = t;
+    cells_.clear();
+    for (auto& [k, t] : moved)
+        if (k.row <= maxRows_) cells_[k] = t;
+    std::map<Key, Format> formats;
+    for (auto& [k, f] : cellFormats_) formats[k.row >= row ? Key{k.col, k.row + count} : k] = f;
+    cellFormats_ = std::move(formats);
+}
+
+void SpreadGrid::deleteRows(int row, int count) {
+    if (count <= 0 || row < 1) return;
+    std::map<Key, std::string> moved;
+    for (auto& [k, t] : cells_) {
+        if (k.row >= row && k.row < row + count) continue;
+        moved[k.row >= row + count ? Key{k.col, k.row - count} : k] = t;
+    }
+    cells_ = std::move(moved);
+    std::map<Key, Format> formats;
+    for (auto& [k, f] : cellFormats_) {
+        if (k.row >= row && k.row < row + count) continue;
+        formats[k.row >= row + count ? Key{k.col, k.row - count} : k] = f;
+    }
+    cellFormats_ = std::move(formats);
+}
+
+void SpreadGrid::insertCols(int col, int count) {
+    if (count <= 0 || col < 1) return;
+    std::map<Key, std::string> moved;
+    for (auto& [k, t] : cells_) moved[k.col >= col ? Key{k.col + count, k.row} : k] = t;
+    cells_.clear();
+    for (auto& [k, t] : moved)
+        if (k.col <= maxCols_) cells_[k] = t;
+}
+
+void SpreadGrid::deleteCols(int col, int count) {
+    if (count <= 0 || col < 1) return;
+    std::map<Key, std::string> moved;
+    for (auto& [k, t] : cells_) {
+        if (k.col >= col && k.col < col + count) continue;
+        moved[k.col >= col + count ? Key{k.col - count, k.row} : k] = t;
+    }
+    cells_ = std::move(moved);
+}
+
+void SpreadGrid::clearRange(int c1, int r1, int c2, int r2, bool dataOnly) {
+    if (c1 == -1) c1 = 1, c2 = maxCols_;
+    if (r1 == -1) r1 = 1, r2 = maxRows_;
+    for (auto it = cells_.begin(); it != cells_.end();) {
+        const Key& k = it->first;
+        if (k.col >= std::min(c1, c2) && k.col <= std::max(c1, c2) && k.row >= std::min(r1, r2) && k.row <= std::max(r1, r2))
+            it = cells_.erase(it);
+        else
+            ++it;
+    }
+    if (dataOnly) return;
+    for (auto it = cellFormats_.begin(); it != cellFormats_.end();) {
+        const Key& k = it->first;
+        if (k.col >= std::min(c1, c2) && k.col <= std::max(c1, c2) && k.row >= std::min(r1, r2) && k.row <= std::max(r1, r2))
+            it = cellFormats_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SpreadGrid::setAction(int action) {
+    switch (action) {
+        case 0:
+        case 1: setActiveCell(col_, row_); break;
+        case 2: break;  // selecting a block changes nothing that forms read
+        case 3: clearRange(col_, row_, blockMode_ ? col2_ : col_, blockMode_ ? row2_ : row_, false); break;
+        case 4: deleteCols(col_, blockMode_ ? std::abs(col2_ - col_) + 1 : 1); break;
+        case 5: deleteRows(row_, blockMode_ ? std::abs(row2_ - row_) + 1 : 1); break;
+        case 6: insertCols(col_, blockMode_ ? std::abs(col2_ - col_) + 1 : 1); break;
+        case 7: insertRows(row_, blockMode_ ? std::abs(row2_ - row_) + 1 : 1); break;
+        case 12: clearRange(col_, row_, blockMode_ ? col2_ : col_, blockMode_ ? row2_ : row_, true); break;
+        case 13: printSheet(false); break;
+        default: break;
+    }
+}
+
+// The active cell.
+
+bool SpreadGrid::setActiveCell(int col, int row) {
+    if (inLeaveCell_) {
+        activeCol_ = col;
+        activeRow_ = row;
+        movedDuringLeave_ = true;
+        return true;
+    }
+    if (col == activeCol_ && row == activeRow_) return true;
+    commitEdit();
+    inLeaveCell_ = true;
+    movedDuringLeave_ = false;
+    Variant args[] = {Variant(activeCol_), Variant(activeRow_), Variant(col), Variant(row), Variant(false)};
+    try {
+        raise("LeaveCell", args);
+    } catch (...) {
+        inLeaveCell_ = false;
+        throw;
+    }
+    inLeaveCell_ = false;
+    if (args[4].toBool() || movedDuringLeave_) return false;
+    activeCol_ = col;
+    activeRow_ = row;
+    return true;
+}
+
+// Printing.
+
+std::vector<std::vector<std::string>> SpreadGrid::table(bool withHidden) const {
+    std::vector<std::vector<std::string>> rows;
+    auto visibleCols = [&] {
+        std::vector<int> cs;
+        for (int c = 1; c <= maxCols_; ++c)
+            if (withHidden || !colHidden(c)) cs.push_back(c);
+        return cs;
+    }();
+    for (int h = 0; h < headerRows_; ++h) {
+        std::vector<std::string> r;
+        for (int c : visibleCols) r.push_back(shownText(c, SpreadHeader + h));
+        rows.push_back(r);
+    }
+    for (int row = 1; row <= maxRows_; ++row) {
+        if (!withHidden && rowHidden(row)) continue;
+        std::vector<std::string> r;
+        for (int c : visibleCols) {
+            std::string t = shownText(c, row);
+            if (cellType(c, row) == CellCheck) t = t == "1" ? "[x]" : "[ ]";
+            r.push_back(t);
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void SpreadGrid::printSheet(bool preview) {
+    Printout p;
+    p.source = displayName();
+    p.title = form() ? form()->caption() : std::string();
+    p.preview = preview;
+    p.pages = renderTable(table(), headerRows_);
+    app().addPrintout(std::move(p));
+}
+
+// Events.
+
+int SpreadGrid::onLeaveCell(std::function<void(int, int, int, int, bool&)> h) {
+    return on("LeaveCell", [h = std::move(h)](std::span<Variant> a) {
+        bool cancel = a[4].toBool();
+        h(a[0].toLong(), a[1].toLong(), a[2].toLong(), a[3].toLong(), cancel);
+        a[4] = Variant(cancel);
+    });
+}
+int SpreadGrid::onCellClick(std::function<void(int, int)> h) {
+    return on("Click", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
+}
+int SpreadGrid::onCellDblClick(std::function<void(int, int)> h) {
+    return on("DblClick", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
+}
+int SpreadGrid::onCellChange(std::function<void(int, int)> h) {
+    return on("Change", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
+}
+int SpreadGrid::onEditChange(std::function<void(int, int)> h) {
+    return on("EditChange", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
+}
+int SpreadGrid::onButtonClicked(std::function<void(int, int, int)> h) {
+    return on("ButtonClicked", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong(), a[2].toLong()); });
+}
+
+// The user.
+
+void SpreadGrid::checkCell(int col, int row) const {
+    if (col < 1 || row < 1 || col > maxCols_ || row > maxRows_)
+        automation::raise(uierr::InvalidProcedureCall, className(),
+                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") is outside " + displayName() +
+                              " (" + std::to_string(maxCols_) + " columns, " + std::to_string(maxRows_) + " rows)");
+    if (colHidden(col) || rowHidden(row))
+        automation::raise(uierr::InvalidProcedureCall, className(),
+                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is hidden");
+}
+
+bool SpreadGrid::userClickCell(int col, int row) {
+    checkCell(col, row);
+    if (!hasFocus() && !setFocus()) return false;
+    if (!setActiveCell(col, row)) return false;
+    raiseValues("Click", col, row);
+    return true;
+}
+
+void SpreadGrid::userDblClickCell(int col, int row) {
+    if (!userClickCell(col, row)) return;
+    raiseValues("DblClick", col, row);
+}
+
+void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
+    if (!userClickCell(col, row)) return;
+    if (activeCol_ != col || activeRow_ != row) return;
+    if (locked(col, row))
+        automation::raise(uierr::InvalidProcedureCall, className(),
+                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
+    int t = cellType(col, row);
+    if (t == CellCheck || t == CellButton) {
+        std::string want = storeText(col, row, text);
+        if (getText(col, row) != want) userCheckCell(col, row);
+        return;
+    }
+    if (t == CellCombo) {
+        auto items = comboItems(col, row);
+        if (std::find(items.begin(), items.end(), text) == items.end() && !text.empty())
+            automation::raise(uierr::InvalidProcedureCall, className(), "The combo cell has no item \"" + text + "\"");
+    }
+    beginEdit(true);
+    edit_.setText(text);
+    raiseValues("EditChange", col, row);
+    commitEdit();
+}
+
+void SpreadGrid::userCheckCell(int col, int row) {
+    if (activeCol_ != col || activeRow_ != row) {
+        if (!userClickCell(col, row)) return;
+    }
+    if (locked(col, row))
+        automation::raise(uierr::InvalidProcedureCall, className(),
+                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
+    int t = cellType(col, row);
+    if (t != CellCheck && t != CellButton)
+        automation::raise(uierr::InvalidProcedureCall, className(), "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") has no check box");
+    int down = 0;
+    if (t == CellCheck) {
+        bool on = getText(col, row) == "1";
+        setText(col, row, Variant(on ? "0" : "1"));
+        down = on ? 0 : 1;
+    }
+    raiseValues("ButtonClicked", col, row, down);
+}
+
+void SpreadGrid::userSetValue(const std::string& value) { userEditCell(activeCol_, activeRow_, value); }
+
+void SpreadGrid::beginEdit(bool replace) {
+    if (editing_) return;
+    editing_ = true;
+    editBefore_ = getText(activeCol_, activeRow_);
+    edit_.setText(replace ? std::string() : editBefore_);
+    edit_.setSelStart(edit_.length());
+    raiseValues("EditMode", activeCol_, activeRow_, 1, false);
+}
+
+void SpreadGrid::commitEdit() {
+    if (!editing_) return;
+    editing_ = false;
+    int c = activeCol_, r = activeRow_;
+    std::string typed = edit_.text();
+    std::string stored = storeText(c, r, typed);
+    bool accepted = true;
+    int t = cellType(c, r);
+    if ((t == CellNumber || t == CellFloat || t == CellInteger) && !stored.empty()) {
+        double v = std::strtod(stored.c_str(), nullptr);
+        auto lo = minimum(c, r), hi = maximum(c, r);
+        if ((lo && v < *lo - 1e-9) || (hi && v > *hi + 1e-9)) accepted = false;  // refused, as the control does
+    }
+    if (!typed.empty() && stored.empty()) accepted = false;
+    if (accepted) setText(c, r, Variant(typed));
+    bool changed = accepted && getText(c, r) != editBefore_;
+    if (changed) raiseValues("Change", c, r);
+    raiseValues("EditMode", c, r, 0, changed);
+}
+
+bool SpreadGrid::wantsKey(int keyCode, int shift) const {
+    if (keyCode == key::Tab) return processTab_;
+    return keyCode == key::Return && editing_;
+}
+
+int64_t SpreadGrid::windowProc(WindowMessage& m) {
+    if (m.msg == wm::KillFocus) commitEdit();
+    return Control::windowProc(m);
+}
+
+void SpreadGrid::defaultKeyDown(int& keyCode, int shift) {
+    int c = activeCol_, r = activeRow_;
+    switch (keyCode) {
+        case key::Up: if (r > 1) setActiveCell(c, r - 1); return;
+        case key::Down: if (r < maxRows_) setActiveCell(c, r + 1); return;
+        case key::Left: if (!editing_ && c > 1) setActiveCell(c - 1, r); return;
+        case key::Right: if (!editing_ && c < maxCols_) setActiveCell(c + 1, r); return;
+        case key::Tab: if (c < maxCols_) setActiveCell(c + 1, r); return;
+        case key::Return: commitEdit(); return;
+        default:
+            if (editing_) edit_.keyDown(keyCode, shift);
+            return;
+    }
+}
+
+void SpreadGrid::defaultKeyPress(int& ascii) {
+    int c = activeCol_, r = activeRow_;
+    if (c < 1 || r < 1 || c > maxCols_ || r > maxRows_ || locked(c, r)) return;
+    int t = cellType(c, r);
+    if (t == CellCheck) {
+        if (ascii == ' ') userCheckCell(c, r);
+        return;
+    }
+    if (t == CellStatic || t == CellPicture || t == CellButton) return;
+    if (ascii == key::Return || ascii == key::Escape || ascii == key::Tab) return;
+    bool numeric = t == CellNumber || t == CellFloat || t == CellInteger;
+    if (numeric && ascii >= 32 && !(std::isdigit(ascii) || ascii == '.' || ascii == '-')) return;
+    beginEdit(true);
+    edit_.typeChar(ascii);
+    raiseValues("EditChange", c, r);
+}
+
+std::string SpreadGrid::valueText() const {
+    return std::to_string(maxRows_) + " rows x " + std::to_string(maxCols_) + " columns, active cell (" +
+           std::to_string(activeCol_) + ", " + std::to_string(activeRow_) + ")";
+}
+
+std::string SpreadGrid::windowText() const { return editing_ ? edit_.text() : getText(activeCol_, activeRow_); }
+
+}  // namespace ui

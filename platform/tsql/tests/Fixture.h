@@ -1,0 +1,29 @@
+#pragma once
+// A small account-set database for the engine's tests: the tables the
+// system's statements touch, with a few rows each, created through the engine
+// itself (T-SQL DDL).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sqldb/Database.h"
+#include "sqldb/ResultSet.h"
+#include "tsql/Engine.h"
+
+namespace fixture {
+
+// Opens a fresh in-memory (or file) database and creates the tables and rows.
+std::unique_ptr<sqldb::Database> accountSet(const std::string& path = ":memory:");
+
+// Runs a text and returns its last result set (empty when it returned none).
+sqldb::ResultSet query(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params = {});
+// One value: first column of the first row of the last result set (Null when none).
+sqldb::Value scalar(sqldb::Database& db, const std::string& text);
+// Runs a text and returns the number of rows it changed.
+long long change(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params = {});
+
+// The scrambled form of a balance that the registered f_decrypt reads back.
+std::string scramble(const std::string& amount);
+
+}  // namespace fixture

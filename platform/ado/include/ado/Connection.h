@@ -1,0 +1,130 @@
+#pragma once
+// ADO's Connection over a SQLite database file.
+//
+// Connection strings:
+//   "Provider=SQLOLEDB.1;User ID=u;Password=p;Initial Catalog=X;Data Source=Y"
+//       opens the file of catalogue X on server Y under the data folder (see
+//       DataFolder.h for the rule); the file must exist.
+//   "Provider=SQLite;Data Source=<file>"  opens (or creates) that file.
+//   "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>"  opens an existing file.
+// User and password are accepted and go nowhere: no error text, log or
+// ConnectionString read back after Open holds the password.
+//
+// Statements run through the executor (see Executor.h); write transactions
+// begin with BEGIN IMMEDIATE; the file uses WAL and waits for other writers
+// (CommandTimeout seconds, or up to ten minutes when it is 0) so that
+// several processes share it.
+//
+// Typed use from C++:
+//   auto cn = std::make_shared<ado::Connection>();
+//   cn->open("Provider=SQLite;Data Source=/tmp/x.db");
+//   int64_t n = 0;
+//   cn->execute("update t set a = 1", &n);
+//   auto rs = cn->execute("select * from t");
+//   cn->beginTrans(); ... cn->commitTrans();
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ado/Errors.h"
+#include "ado/Properties.h"
+#include "automation/Object.h"
+#include "sqldb/BatchResult.h"
+#include "sqldb/ProcedureRegistry.h"
+#include "sqldb/Value.h"
+
+namespace sqldb {
+class Database;
+class Executor;
+}  // namespace sqldb
+
+namespace ado {
+
+class Recordset;
+
+class Connection : public automation::Object {
+public:
+    Connection();
+    ~Connection() override;
+
+    // ---- properties ----------------------------------------------------------
+    std::string connectionString() const;
+    void setConnectionString(const std::string& text);
+    int32_t commandTimeout() const { return commandTimeout_; }
+    void setCommandTimeout(int32_t seconds);
+    int32_t connectionTimeout() const { return connectionTimeout_; }
+    void setConnectionTimeout(int32_t seconds) { connectionTimeout_ = seconds; }
+    int32_t cursorLocation() const { return cursorLocation_; }
+    void setCursorLocation(int32_t location);
+    int32_t state() const;
+    std::string provider() const { return provider_; }
+    void setProvider(const std::string& provider);
+    std::string version() const { return "2.8"; }
+    std::string defaultDatabase() const { return catalog_; }
+    int32_t isolationLevel() const;
+    void setIsolationLevel(int32_t) {}
+    int32_t mode() const { return 0; }
+    void setMode(int32_t) {}
+    int32_t attributes() const { return 0; }
+    void setAttributes(int32_t) {}
+    std::shared_ptr<Errors> errors() const { return errors_; }
+    std::shared_ptr<Properties> properties() const { return properties_; }
+
+    // ---- methods -------------------------------------------------------------
+    void open(std::optional<std::string> connectionString = {}, std::optional<std::string> userId = {},
+              std::optional<std::string> password = {}, std::optional<int32_t> options = {});
+    void close();
+    // Runs a text (or a table or procedure name, by options). Returns the
+    // recordset of the first result with rows, closed when there is none,
+    // nullptr with adExecuteNoRecords. recordsAffected: rows changed, -1 when
+    // no statement changed rows.
+    std::shared_ptr<Recordset> execute(std::string_view text, int64_t* recordsAffected = nullptr,
+                                       int32_t options = -1);
+    int32_t beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    void cancel() {}
+
+    // ---- for the other objects of this layer and for C++ callers ------------
+    bool isOpen() const { return db_ != nullptr; }
+    // The open database; error 3709 when the connection is closed.
+    sqldb::Database& database() const;
+    std::shared_ptr<sqldb::Database> databaseHandle() const { return db_; }
+    // Statements of this connection go to this executor instead of the default one.
+    void setExecutor(std::shared_ptr<sqldb::Executor> executor);
+    // Runs a text through the executor; database errors become automation
+    // errors and entries of Errors. timeoutSeconds: -1 takes CommandTimeout.
+    sqldb::BatchResult run(std::string_view text, std::span<const sqldb::Value> params = {},
+                           int32_t timeoutSeconds = -1);
+    // Calls a registered procedure, errors as for run().
+    sqldb::ProcedureCall callProcedure(std::string_view name, std::span<const sqldb::ProcedureArgument> args,
+                                       int32_t timeoutSeconds = -1);
+
+    const automation::ClassInfo& classInfo() const override;
+
+private:
+    automation::Variant executeLate(const std::string& text, automation::Variant& recordsAffected,
+                                    std::optional<int32_t> options);
+    void openDatabase(const std::string& text);
+    void fillProperties();
+    void applyTimeout(int32_t seconds);
+
+    std::string connectionString_;
+    std::string provider_ = "SQLOLEDB.1";
+    std::string catalog_;
+    std::string server_;
+    bool persistSecurityInfo_ = false;
+    int32_t commandTimeout_ = 30;
+    int32_t connectionTimeout_ = 15;
+    int32_t cursorLocation_ = 2;
+    std::shared_ptr<sqldb::Database> db_;
+    std::shared_ptr<sqldb::Executor> executor_;
+    std::shared_ptr<Errors> errors_;
+    std::shared_ptr<Properties> properties_;
+};
+
+}  // namespace ado

@@ -1,0 +1,165 @@
+#include "BatchWriter.h"
+
+#include "DbErrorMapping.h"
+#include "ado/ErrorNumbers.h"
+#include "automation/Error.h"
+#include "sqldb/Statement.h"
+#include "sqldb/Text.h"
+
+namespace ado {
+
+namespace {
+
+std::string quote(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+[[noreturn]] void cannotWrite(Errors* errors, int32_t number, const std::string& text) {
+    Error::Info info;
+    info.number = number;
+    info.source = std::string(kProviderSource);
+    info.description = text;
+    info.sqlState = "HY000";
+    if (errors) errors->add(info);
+    automation::raise(number, info.source, text);
+}
+
+}  // namespace
+
+BatchWriter::Target BatchWriter::target() const {
+    Target t;
+    std::string catalog, table;
+    const auto& fields = store_.fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto& f = fields[i];
+        if (f.baseTable.empty() || f.baseColumn.empty()) continue;
+        if (table.empty()) {
+            table = f.baseTable;
+            catalog = f.baseCatalog;
+        } else if (!sqldb::equalsIgnoreCase(table, f.baseTable) || !sqldb::equalsIgnoreCase(catalog, f.baseCatalog)) {
+            cannotWrite(errors_, err::Generic,
+                        "The rows come from more than one table (" + table + ", " + f.baseTable +
+                            "): they cannot be written back.");
+        }
+        t.columns.push_back(i);
+        if (f.key) t.keys.push_back(i);
+    }
+    if (table.empty())
+        cannotWrite(errors_, err::Generic, "Insufficient base table information for updating or refreshing.");
+    t.table = (catalog.empty() || sqldb::equalsIgnoreCase(catalog, "main")) ? quote(table)
+                                                                             : quote(catalog) + "." + quote(table);
+    return t;
+}
+
+void BatchWriter::run(const std::string& sql, const std::vector<sqldb::Value>& values, bool mustChange) {
+    sqldb::Statement stmt(db_, sql);
+    stmt.bindAll(values);
+    stmt.run();
+    if (mustChange && db_.changes() == 0)
+        cannotWrite(errors_, err::RowNotFound, std::string(adoErrorText(err::RowNotFound)));
+}
+
+void BatchWriter::insert(const Target& t, size_t row) {
+    std::string names, marks;
+    std::vector<sqldb::Value> values;
+    for (size_t c : t.columns) {
+        const auto& v = store_.at(row, c);
+        if (v.isNull()) continue;  // the column's default applies
+        if (!names.empty()) {
+            names += ", ";
+            marks += ", ";
+        }
+        names += quote(store_.fields()[c].baseColumn);
+        marks += "?";
+        values.push_back(v);
+    }
+    if (names.empty()) run("INSERT INTO " + t.table + " DEFAULT VALUES", values, false);
+    else run("INSERT INTO " + t.table + " (" + names + ") VALUES (" + marks + ")", values, false);
+    // A key the database assigned comes back into the row.
+    if (t.keys.size() != 1) return;
+    for (size_t c : t.keys) {
+        const auto& f = store_.fields()[c];
+        if (store_.at(row, c).isNull() && (f.identity || f.isNumeric()))
+            store_.at(row, c) = sqldb::Value(static_cast<long long>(db_.lastInsertId()));
+    }
+}
+
+void BatchWriter::update(const Target& t, size_t row) {
+    const auto* original = store_.original(row);
+    std::string set, where;
+    std::vector<sqldb::Value> values, conditions;
+    for (size_t c : t.columns) {
+        const auto& now = store_.at(row, c);
+        const auto& before = original ? (*original)[c] : now;
+        if (now == before) continue;
+        if (!set.empty()) set += ", ";
+        set += quote(store_.fields()[c].baseColumn) + " = ?";
+        values.push_back(now);
+        where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
+        conditions.push_back(before);
+    }
+    if (set.empty()) return;
+    for (size_t c : t.keys) {
+        where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
+        conditions.push_back(original ? (*original)[c] : store_.at(row, c));
+    }
+    values.insert(values.end(), conditions.begin(), conditions.end());
+    run("UPDATE " + t.table + " SET " + set + " WHERE " + where.substr(5), values, true);
+}
+
+void BatchWriter::remove(const Target& t, size_t row) {
+    const auto* original = store_.original(row);
+    std::string where;
+    std::vector<sqldb::Value> values;
+    for (size_t c : t.keys) {
+        where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
+        values.push_back(original ? (*original)[c] : store_.at(row, c));
+    }
+    run("DELETE FROM " + t.table + " WHERE " + where.substr(5), values, true);
+}
+
+void BatchWriter::write(const std::vector<size_t>& rows) {
+    if (rows.empty()) return;
+    Target t = target();
+    bool needsKey = false;
+    for (size_t r : rows)
+        if (store_.status(r) == RowStatus::Modified || store_.status(r) == RowStatus::Deleted) needsKey = true;
+    if (needsKey && t.keys.empty())
+        cannotWrite(errors_, err::Generic,
+                    "Insufficient key column information for updating or refreshing: the rows do not hold the key "
+                    "of their table.");
+    // Keys assigned by inserts that are then undone must not stay in the rows.
+    std::vector<std::pair<size_t, std::vector<sqldb::Value>>> saved;
+    try {
+        sqldb::BatchUnit unit(db_, sqldb::BatchUnit::Mode::Immediate);
+        for (size_t r : rows) {
+            switch (store_.status(r)) {
+                case RowStatus::New: {
+                    auto span = store_.row(r);
+                    saved.emplace_back(r, std::vector<sqldb::Value>(span.begin(), span.end()));
+                    insert(t, r);
+                    break;
+                }
+                case RowStatus::Modified: update(t, r); break;
+                case RowStatus::Deleted: remove(t, r); break;
+                default: break;
+            }
+        }
+        unit.commit();
+    } catch (const sqldb::DbError& e) {
+        for (auto& [r, values] : saved)
+            for (size_t c = 0; c < values.size(); ++c) store_.at(r, c) = std::move(values[c]);
+        raiseDbError(e, errors_);
+    } catch (...) {
+        for (auto& [r, values] : saved)
+            for (size_t c = 0; c < values.size(); ++c) store_.at(r, c) = std::move(values[c]);
+        throw;
+    }
+}
+
+}  // namespace ado

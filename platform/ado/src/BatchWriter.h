@@ -1,0 +1,41 @@
+#pragma once
+// Writes the pending changes of rows back to their base table, all in one
+// transaction: INSERT for new rows, UPDATE of the changed columns for
+// modified rows and DELETE for deleted ones, each found by the table's key
+// and by the original values of the columns it changes (a row changed or
+// deleted by someone else since it was read is not overwritten: the batch
+// fails with "Row cannot be located for updating" and nothing is written).
+#include <vector>
+
+#include "RowStore.h"
+#include "ado/Errors.h"
+#include "sqldb/Database.h"
+
+namespace ado {
+
+class BatchWriter {
+public:
+    BatchWriter(sqldb::Database& db, RowStore& store, Errors* errors) : db_(db), store_(store), errors_(errors) {}
+
+    // Raises an automation error (and writes nothing) when a row cannot be
+    // written; the rows keep their pending state then.
+    void write(const std::vector<size_t>& rows);
+
+private:
+    struct Target {
+        std::string table;             // quoted, with its schema when not main
+        std::vector<size_t> columns;   // fields that are columns of the table
+        std::vector<size_t> keys;      // those of them in its key
+    };
+    Target target() const;
+    void insert(const Target& t, size_t row);
+    void update(const Target& t, size_t row);
+    void remove(const Target& t, size_t row);
+    void run(const std::string& sql, const std::vector<sqldb::Value>& values, bool mustChange);
+
+    sqldb::Database& db_;
+    RowStore& store_;
+    Errors* errors_;
+};
+
+}  // namespace ado

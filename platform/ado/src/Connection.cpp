@@ -1,0 +1,337 @@
+#include "ado/Connection.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "ConnectionString.h"
+#include "DbErrorMapping.h"
+#include "ado/Constants.h"
+#include "ado/DataFolder.h"
+#include "ado/ErrorNumbers.h"
+#include "ado/Recordset.h"
+#include "automation/ClassInfo.h"
+#include "automation/Error.h"
+#include "sqldb/Database.h"
+#include "sqldb/Executor.h"
+#include "sqldb/Text.h"
+
+namespace ado {
+
+namespace {
+
+constexpr std::string_view kSource = "ADODB.Connection";
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string directoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// A table name as one bracketed identifier, whatever it holds.
+std::string bracketed(std::string_view name) {
+    std::string out = "[";
+    for (char c : name) {
+        out += c;
+        if (c == ']') out += ']';
+    }
+    return out + "]";
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && sqldb::equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
+}
+
+[[noreturn]] void loginFailed(Errors& errors, const std::string& description, int native) {
+    Error::Info info;
+    info.number = err::Generic;
+    info.source = std::string(kProviderSource);
+    info.description = description;
+    info.nativeError = native;
+    info.sqlState = "42000";
+    errors.add(info);
+    automation::raise(info.number, info.source, info.description);
+}
+
+}  // namespace
+
+Connection::Connection() : errors_(std::make_shared<Errors>()), properties_(std::make_shared<Properties>()) {}
+
+Connection::~Connection() = default;
+
+std::string Connection::connectionString() const {
+    if (db_ && !persistSecurityInfo_) return ConnectionString(connectionString_).withoutSecrets();
+    return connectionString_;
+}
+
+void Connection::setConnectionString(const std::string& text) {
+    if (db_) raiseAdo(err::ObjectOpen, kSource);
+    connectionString_ = text;
+}
+
+void Connection::setCommandTimeout(int32_t seconds) {
+    if (seconds < 0) raiseAdo(err::InvalidArgument, kSource);
+    commandTimeout_ = seconds;
+}
+
+void Connection::setCursorLocation(int32_t location) {
+    if (location != adUseClient && location != adUseServer && location != 1)
+        raiseAdo(err::InvalidArgument, kSource);
+    cursorLocation_ = location;
+}
+
+void Connection::setProvider(const std::string& provider) {
+    if (db_) raiseAdo(err::ObjectOpen, kSource);
+    provider_ = provider;
+}
+
+int32_t Connection::state() const { return db_ ? adStateOpen : adStateClosed; }
+
+int32_t Connection::isolationLevel() const { return adXactReadCommitted; }
+
+sqldb::Database& Connection::database() const {
+    if (!db_) raiseAdo(err::InvalidConnection, kSource);
+    return *db_;
+}
+
+void Connection::setExecutor(std::shared_ptr<sqldb::Executor> executor) {
+    executor_ = std::move(executor);
+    if (db_) db_->setExecutor(executor_);
+}
+
+void Connection::open(std::optional<std::string> text, std::optional<std::string> userId,
+                      std::optional<std::string> password, std::optional<int32_t> options) {
+    if (db_) raiseAdo(err::ObjectOpen, kSource);
+    if (text && !text->empty()) connectionString_ = *text;
+    errors_->clear();
+    // User and password are accepted for the form's sake: the database file
+    // has no logins. They are not kept.
+    (void)userId;
+    (void)password;
+    openDatabase(connectionString_);
+}
+
+void Connection::openDatabase(const std::string& text) {
+    ConnectionString cs(text);
+    auto provider = cs.get({"Provider"});
+    std::string prov = provider ? *provider : provider_;
+    persistSecurityInfo_ = cs.flag({"Persist Security Info"});
+    sqldb::Database::Options options;
+    std::string path;
+    sqldb::Database::CatalogResolver resolver;
+    std::string catalog;
+    if (startsWithNoCase(prov, "SQLOLEDB") || startsWithNoCase(prov, "SQLNCLI") ||
+        startsWithNoCase(prov, "MSOLEDBSQL")) {
+        std::string server = cs.value({"Data Source", "Server", "Address", "Addr", "Network Address"});
+        catalog = cs.value({"Initial Catalog", "Database"});
+        if (sqldb::trimBlanks(catalog).empty())
+            loginFailed(*errors_, "Cannot open a database: the connection names no catalogue (Initial Catalog).",
+                        4060);
+        path = catalogFile(server, catalog);
+        if (!fileExists(path))
+            loginFailed(*errors_,
+                        "Cannot open database \"" + catalog + "\" requested by the login. The login failed.", 4060);
+        options.create = false;
+        server_ = server;
+        resolver = [server](std::string_view name) -> std::optional<std::string> {
+            auto file = catalogFile(server, name);
+            if (!fileExists(file)) return std::nullopt;
+            return file;
+        };
+    } else if (startsWithNoCase(prov, "SQLite") || startsWithNoCase(prov, "Microsoft.Jet.OLEDB") ||
+               startsWithNoCase(prov, "Microsoft.ACE.OLEDB")) {
+        path = cs.value({"Data Source", "DBQ", "Database"});
+        if (path.empty()) loginFailed(*errors_, "The connection names no database file (Data Source).", 0);
+        bool createFile = startsWithNoCase(prov, "SQLite");
+        options.create = createFile;
+        if (!createFile && !fileExists(path))
+            loginFailed(*errors_, "Could not find file '" + path + "'.", 0);
+        std::string dir = directoryOf(path);
+        resolver = [dir](std::string_view name) -> std::optional<std::string> {
+            auto file = dir + "/" + safeFileName(name) + ".db";
+            if (!fileExists(file)) return std::nullopt;
+            return file;
+        };
+    } else {
+        raiseAdo(err::ProviderNotFound, kSource);
+    }
+    std::shared_ptr<sqldb::Database> db;
+    try {
+        db = std::make_shared<sqldb::Database>(path, options);
+    } catch (const sqldb::DbError& e) {
+        raiseDbError(e, errors_.get());
+    }
+    db->setCatalogResolver(std::move(resolver));
+    if (!catalog.empty()) db->setCatalogName(catalog);
+    if (executor_) db->setExecutor(executor_);
+    provider_ = prov;
+    catalog_ = catalog;
+    db_ = std::move(db);
+    fillProperties();
+}
+
+void Connection::fillProperties() {
+    // The provider's facts, as the data source reads them. The function
+    // masks are those of the ODBC/OLE DB definitions for what T-SQL texts
+    // may call through the engine.
+    constexpr int32_t numeric = 0x1 | 0x20 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 | 0x4000 | 0x10000 | 0x20000 |
+                                0x80000 | 0x100000 | 0x400000;
+    constexpr int32_t string = 0x1 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 |
+                               0x2000 | 0x4000 | 0x40000;
+    constexpr int32_t system = 0x2 | 0x4;
+    constexpr int32_t timeDate = 0x1 | 0x2 | 0x4 | 0x20 | 0x100 | 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000;
+    properties_->clear();
+    properties_->add("DBMS Name", automation::Variant("SQLite"), adBSTR);
+    properties_->add("DBMS Version", automation::Variant(std::string(sqlite3_libversion())), adBSTR);
+    properties_->add("Multiple Results", automation::Variant(int32_t(1)), adInteger);
+    properties_->add("Like Escape Clause", automation::Variant("Y"), adBSTR);
+    properties_->add("Integrity Enhancement Facility", automation::Variant(true), adBoolean);
+    properties_->add("Numeric Functions", automation::Variant(numeric), adInteger);
+    properties_->add("String Functions", automation::Variant(string), adInteger);
+    properties_->add("System Functions", automation::Variant(system), adInteger);
+    properties_->add("Time/Date Functions", automation::Variant(timeDate), adInteger);
+    properties_->add("Provider Name", automation::Variant(std::string(kProviderSource)), adBSTR);
+    properties_->add("Current Catalog", automation::Variant(catalog_), adBSTR);
+    properties_->add("Server Name", automation::Variant(server_), adBSTR);
+}
+
+void Connection::close() {
+    if (!db_) raiseAdo(err::ObjectClosed, kSource);
+    auto db = std::move(db_);
+    db_.reset();
+    db->close();
+    properties_->clear();
+}
+
+void Connection::applyTimeout(int32_t seconds) {
+    if (seconds < 0) seconds = commandTimeout_;
+    int ms = seconds == 0 ? 10 * 60 * 1000 : seconds * 1000;
+    sqlite3_busy_timeout(db_->handle(), ms);
+}
+
+sqldb::BatchResult Connection::run(std::string_view text, std::span<const sqldb::Value> params,
+                                   int32_t timeoutSeconds) {
+    auto& db = database();
+    errors_->clear();
+    applyTimeout(timeoutSeconds);
+    sqldb::BatchResult result;
+    try {
+        result = db.execute(text, params);
+    } catch (const sqldb::DbError& e) {
+        raiseDbError(e, errors_.get());
+    } catch (const automation::AutomationError&) {
+        throw;
+    } catch (const std::exception& e) {
+        raiseFailure(e, errors_.get());
+    }
+    for (const auto& m : result.messages) {
+        Error::Info info;
+        info.source = std::string(kProviderSource);
+        info.description = m;
+        info.sqlState = "01000";
+        errors_->add(std::move(info));
+    }
+    return result;
+}
+
+sqldb::ProcedureCall Connection::callProcedure(std::string_view name, std::span<const sqldb::ProcedureArgument> args,
+                                               int32_t timeoutSeconds) {
+    auto& db = database();
+    errors_->clear();
+    applyTimeout(timeoutSeconds);
+    try {
+        db.refreshRegisteredFunctions();
+        return sqldb::ProcedureRegistry::instance().invoke(db, name, args);
+    } catch (const sqldb::DbError& e) {
+        raiseDbError(e, errors_.get());
+    } catch (const automation::AutomationError&) {
+        throw;
+    } catch (const std::exception& e) {
+        raiseFailure(e, errors_.get());
+    }
+}
+
+std::shared_ptr<Recordset> Connection::execute(std::string_view text, int64_t* recordsAffected, int32_t options) {
+    database();
+    int32_t kind = options < 0 ? adCmdText : (options & 0x0F) | (options & (adCmdFile | adCmdTableDirect));
+    std::vector<sqldb::StatementResult> results;
+    int64_t affected = -1;
+    if (kind & adCmdStoredProc) {
+        auto call = callProcedure(text, {});
+        for (auto& rs : call.resultSets) {
+            sqldb::StatementResult r;
+            r.resultSet = std::move(rs);
+            results.push_back(std::move(r));
+        }
+    } else {
+        std::string sql(text);
+        if ((kind & adCmdTable) || (kind & adCmdTableDirect)) sql = "select * from " + bracketed(sql);
+        auto batch = run(sql);
+        affected = batch.recordsAffected();
+        results = std::move(batch.results);
+    }
+    if (recordsAffected) *recordsAffected = affected;
+    if (options >= 0 && (options & adExecuteNoRecords)) return nullptr;
+    return Recordset::fromResults(self<Connection>(), std::move(results), std::string(text), cursorLocation_);
+}
+
+automation::Variant Connection::executeLate(const std::string& text, automation::Variant& recordsAffected,
+                                            std::optional<int32_t> options) {
+    int64_t affected = -1;
+    auto rs = execute(text, &affected, options.value_or(-1));
+    recordsAffected = affected >= INT32_MIN && affected <= INT32_MAX
+                          ? automation::Variant(static_cast<int32_t>(affected))
+                          : automation::Variant(static_cast<long long>(affected));
+    if (!rs) return automation::Variant::nothing();
+    return automation::Variant(rs);
+}
+
+int32_t Connection::beginTrans() {
+    auto& db = database();
+    errors_->clear();
+    guardDb(errors_.get(), [&] { db.beginTransaction(); });
+    return db.transactionLevel();
+}
+
+void Connection::commitTrans() {
+    auto& db = database();
+    errors_->clear();
+    guardDb(errors_.get(), [&] { db.commitTransaction(); });
+}
+
+void Connection::rollbackTrans() {
+    auto& db = database();
+    errors_->clear();
+    guardDb(errors_.get(), [&] { db.rollbackTransaction(); });
+}
+
+const automation::ClassInfo& Connection::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<Connection>("Connection", [](auto& c) {
+        c.property("ConnectionString", &Connection::connectionString, &Connection::setConnectionString).asDefault();
+        c.method("Open", &Connection::open);
+        c.method("Close", &Connection::close);
+        c.method("Execute", &Connection::executeLate);
+        c.method("BeginTrans", &Connection::beginTrans);
+        c.method("CommitTrans", &Connection::commitTrans);
+        c.method("RollbackTrans", &Connection::rollbackTrans);
+        c.method("Cancel", &Connection::cancel);
+        c.property("State", &Connection::state);
+        c.property("CommandTimeout", &Connection::commandTimeout, &Connection::setCommandTimeout);
+        c.property("ConnectionTimeout", &Connection::connectionTimeout, &Connection::setConnectionTimeout);
+        c.property("CursorLocation", &Connection::cursorLocation, &Connection::setCursorLocation);
+        c.property("Provider", &Connection::provider, &Connection::setProvider);
+        c.property("Version", &Connection::version);
+        c.property("DefaultDatabase", &Connection::defaultDatabase);
+        c.property("IsolationLevel", &Connection::isolationLevel, &Connection::setIsolationLevel);
+        c.property("Mode", &Connection::mode, &Connection::setMode);
+        c.property("Attributes", &Connection::attributes, &Connection::setAttributes);
+        c.property("Errors", &Connection::errors);
+        c.property("Properties", &Connection::properties);
+    });
+    return info;
+}
+
+}  // namespace ado

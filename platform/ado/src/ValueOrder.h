@@ -1,0 +1,26 @@
+#pragma once
+// How stored values of a field compare for Sort, Filter and Find: text
+// without regard to case and trailing blanks (as the database compares it),
+// numbers by value, dates in time order; Null before everything.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ado/FieldInfo.h"
+#include "sqldb/Value.h"
+
+namespace ado {
+
+enum class FieldKind : uint8_t { Text, Number, Boolean, Date, Other };
+
+FieldKind kindOf(const FieldInfo& field);
+
+// <0, 0, >0.
+int compareStored(FieldKind kind, const sqldb::Value& a, const sqldb::Value& b);
+
+// A stored value read as a number / a VB date serial / a text; nothing when it is not one.
+std::optional<double> numberOf(const sqldb::Value& v);
+std::optional<double> dateSerialOf(const sqldb::Value& v);
+std::string textOf(const sqldb::Value& v);
+
+}  // namespace ado

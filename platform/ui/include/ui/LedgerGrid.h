@@ -1,0 +1,102 @@
+#pragma once
+// The ledger grid: it holds no data. Rows and columns count from 1, row 1
+// (up to FixedRows) the title rows; for the text of a row it raises
+// GetRowText(Row, Text, ForeColor) and the owner fills Text (cells each
+// followed by "|") and may set the row's colour.
+//
+// Object model (late-bound): Face (Rows, FixedRows, Cols, ForceRefresh,
+// Switch(flag): 512 allows several selected rows), Cell(row, col) (Text,
+// Value), Sel (Row: the current row; Rows: the selected rows as an array),
+// Row(r) (ForeColor), Col(c) (Align 0 left / 1 right / 2 centre, Width,
+// Switch(flag): 16 hides the column), PrintSet (print settings; PrintOut,
+// Preview).
+//
+// Events: GetRowText, Notify(Kind, Name, Value1, Value2, Handled) with
+// Kind 1 "SelChanged" (old row, new row) and Kind 4 "Sort" (column,
+// ascending) when the user clicks a column title, Click, DblClick and the
+// key events.
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class LedgerGrid : public Control {
+public:
+    LedgerGrid();
+    const automation::ClassInfo& classInfo() const override;
+
+    // Face.
+    int rows() const { return rows_; }
+    void setRows(int v);
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int v) { fixedRows_ = v < 0 ? 0 : v; }
+    int cols() const { return cols_; }
+    void setCols(int v) { cols_ = v < 0 ? 0 : v; }
+    bool faceSwitch(int flag) const { return faceFlags_.count(flag) > 0; }
+    void setFaceSwitch(int flag, bool on);
+    void forceRefresh() { ++refreshes_; }
+    int refreshCount() const { return refreshes_; }
+    bool multiSelect() const { return faceSwitch(512); }
+
+    // Rows and cells: asks the owner (GetRowText).
+    std::string rowText(int row, int32_t* color = nullptr);
+    std::vector<std::string> rowCells(int row);
+    std::string cellText(int row, int col);
+    int32_t rowForeColor(int row) const;
+    void setRowForeColor(int row, int32_t c) { rowColors_[row] = c; }
+
+    // Columns.
+    int colAlign(int col) const;
+    void setColAlign(int col, int v) { colAlign_[col] = v; }
+    int colWidth(int col) const;
+    void setColWidth(int col, int v) { colWidth_[col] = v; }
+    bool colSwitch(int col, int flag) const;
+    void setColSwitch(int col, int flag, bool on);
+    bool colHidden(int col) const { return colSwitch(col, 16); }
+
+    // Selection.
+    int currentRow() const { return current_; }
+    void setCurrentRow(int r);
+    std::vector<int> selectedRows() const;  // ascending; the current row when only it is selected
+
+    // Print settings and printing (a text rendering of rows 1 to Rows).
+    Variant printSetting(const std::string& name) const;
+    void setPrintSetting(const std::string& name, const Variant& v);
+    void print(bool preview);
+    std::vector<std::vector<std::string>> table();
+
+    // Typed events.
+    int onGetRowText(std::function<void(int row, std::string& text, int32_t& color)> handler);
+    int onNotify(std::function<void(int kind, const std::string& name, Variant& v1, Variant& v2, bool& handled)> handler);
+
+    // What the user does. Rows outside Rows raise error 5.
+    void userPickRow(int row, bool addToSelection = false);
+    void userDblClickRow(int row);
+    void userSort(int col);  // toggles ascending / descending per column
+    void userSetValue(const std::string& value) override;  // a row number
+
+    bool canTakeFocus() const override { return true; }
+    std::string valueText() const override;
+
+protected:
+    void defaultKeyDown(int& keyCode, int shift) override;
+
+private:
+    bool notify(int kind, const std::string& name, const Variant& v1, const Variant& v2);
+    int rows_ = 1, fixedRows_ = 1, cols_ = 1;
+    std::set<int> faceFlags_;
+    int refreshes_ = 0;
+    std::map<int, int32_t> rowColors_;
+    std::map<int, int> colAlign_, colWidth_;
+    std::map<int, std::set<int>> colFlags_;
+    int current_ = 1;
+    std::set<int> selected_;
+    std::map<int, bool> sortAscending_;
+    std::map<std::string, Variant> printSettings_;
+};
+
+}  // namespace ui

@@ -1,0 +1,227 @@
+#include "ui/LedgerGrid.h"
+
+#include "automation/ClassInfo.h"
+#include "automation/Convert.h"
+#include "ui/Application.h"
+#include "ui/LedgerPart.h"
+#include "ui/Printing.h"
+
+namespace ui {
+
+LedgerGrid::LedgerGrid() : Control("Ledger") {}
+
+void LedgerGrid::setRows(int v) {
+    rows_ = v < 0 ? 0 : v;
+    std::erase_if(selected_, [this](int r) { return r > rows_; });
+    if (current_ > rows_) current_ = rows_ > 0 ? 1 : 0;
+}
+
+void LedgerGrid::setFaceSwitch(int flag, bool on) {
+    if (on) faceFlags_.insert(flag);
+    else faceFlags_.erase(flag);
+}
+
+std::string LedgerGrid::rowText(int row, int32_t* color) {
+    Variant args[] = {Variant(row), Variant(std::string()), Variant(rowForeColor(row))};
+    raise("GetRowText", args);
+    int32_t c = args[2].toLong();
+    if (c != rowForeColor(row)) rowColors_[row] = c;
+    if (color) *color = c;
+    return args[1].toString();
+}
+
+std::vector<std::string> LedgerGrid::rowCells(int row) {
+    std::string t = rowText(row);
+    std::vector<std::string> cells;
+    size_t a = 0;
+    while (a < t.size()) {
+        size_t b = t.find('|', a);
+        if (b == std::string::npos) {
+            cells.push_back(t.substr(a));
+            break;
+        }
+        cells.push_back(t.substr(a, b - a));
+        a = b + 1;
+    }
+    return cells;
+}
+
+std::string LedgerGrid::cellText(int row, int col) {
+    if (row < 1 || row > rows_ || col < 1) return {};
+    auto cells = rowCells(row);
+    return static_cast<size_t>(col) <= cells.size() ? cells[static_cast<size_t>(col - 1)] : std::string();
+}
+
+int32_t LedgerGrid::rowForeColor(int row) const {
+    auto it = rowColors_.find(row);
+    return it == rowColors_.end() ? 0 : it->second;
+}
+
+int LedgerGrid::colAlign(int col) const {
+    auto it = colAlign_.find(col);
+    return it == colAlign_.end() ? 0 : it->second;
+}
+
+int LedgerGrid::colWidth(int col) const {
+    auto it = colWidth_.find(col);
+    return it == colWidth_.end() ? 1000 : it->second;
+}
+
+bool LedgerGrid::colSwitch(int col, int flag) const {
+    auto it = colFlags_.find(col);
+    return it != colFlags_.end() && it->second.count(flag) > 0;
+}
+
+void LedgerGrid::setColSwitch(int col, int flag, bool on) {
+    if (on) colFlags_[col].insert(flag);
+    else colFlags_[col].erase(flag);
+}
+
+void LedgerGrid::setCurrentRow(int r) {
+    if (r < 0 || r > rows_) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
+    current_ = r;
+    selected_.clear();
+    if (r > 0) selected_.insert(r);
+}
+
+std::vector<int> LedgerGrid::selectedRows() const {
+    std::vector<int> r(selected_.begin(), selected_.end());
+    if (r.empty() && current_ > 0) r.push_back(current_);
+    return r;
+}
+
+Variant LedgerGrid::printSetting(const std::string& name) const {
+    auto it = printSettings_.find(name);
+    return it == printSettings_.end() ? Variant() : it->second;
+}
+
+void LedgerGrid::setPrintSetting(const std::string& name, const Variant& v) { printSettings_[name] = v; }
+
+std::vector<std::vector<std::string>> LedgerGrid::table() {
+    std::vector<std::vector<std::string>> out;
+    for (int r = 1; r <= rows_; ++r) {
+        auto cells = rowCells(r);
+        std::vector<std::string> line;
+        int n = std::max(cols_, static_cast<int>(cells.size()));
+        for (int c = 1; c <= n; ++c)
+            if (!colHidden(c)) line.push_back(static_cast<size_t>(c) <= cells.size() ? cells[static_cast<size_t>(c - 1)] : "");
+        out.push_back(line);
+    }
+    return out;
+}
+
+void LedgerGrid::print(bool preview) {
+    Printout p;
+    p.source = displayName();
+    p.title = form() ? form()->caption() : std::string();
+    p.preview = preview;
+    p.pages = renderTable(table(), fixedRows_);
+    app().addPrintout(std::move(p));
+}
+
+int LedgerGrid::onGetRowText(std::function<void(int, std::string&, int32_t&)> h) {
+    return on("GetRowText", [h = std::move(h)](std::span<Variant> a) {
+        std::string text = a[1].toString();
+        int32_t color = a[2].toLong();
+        h(a[0].toLong(), text, color);
+        a[1] = Variant(text);
+        a[2] = Variant(color);
+    });
+}
+
+int LedgerGrid::onNotify(std::function<void(int, const std::string&, Variant&, Variant&, bool&)> h) {
+    return on("Notify", [h = std::move(h)](std::span<Variant> a) {
+        bool handled = a[4].toBool();
+        h(a[0].toLong(), a[1].toString(), a[2], a[3], handled);
+        a[4] = Variant(handled);
+    });
+}
+
+bool LedgerGrid::notify(int kind, const std::string& name, const Variant& v1, const Variant& v2) {
+    Variant args[] = {Variant(kind), Variant(name), v1, v2, Variant(false)};
+    raise("Notify", args);
+    return args[4].toBool();
+}
+
+void LedgerGrid::userPickRow(int row, bool add) {
+    if (row < 1 || row > rows_)
+        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no row " + std::to_string(row));
+    if (!hasFocus() && !setFocus()) return;
+    int old = current_;
+    if (add && multiSelect()) {
+        if (selected_.empty() && current_ > 0) selected_.insert(current_);
+        selected_.insert(row);
+        current_ = row;
+    } else {
+        setCurrentRow(row);
+    }
+    raise("Click");
+    notify(1, "SelChanged", Variant(old), Variant(row));
+}
+
+void LedgerGrid::userDblClickRow(int row) {
+    userPickRow(row);
+    raise("DblClick");
+}
+
+void LedgerGrid::userSort(int col) {
+    if (col < 1) automation::raise(uierr::InvalidProcedureCall, className(), "No column " + std::to_string(col));
+    auto it = sortAscending_.find(col);
+    bool ascending = it == sortAscending_.end() ? true : !it->second;
+    sortAscending_[col] = ascending;
+    notify(4, "Sort", Variant(col), Variant(ascending));
+}
+
+void LedgerGrid::userSetValue(const std::string& value) {
+    auto n = automation::parseNumber(value);
+    if (!n) automation::raise(uierr::InvalidProcedureCall, className(), "Rows are chosen by number");
+    userPickRow(static_cast<int>(*n));
+}
+
+void LedgerGrid::defaultKeyDown(int& keyCode, int) {
+    if (keyCode == key::Down && current_ < rows_) userPickRow(current_ + 1);
+    else if (keyCode == key::Up && current_ > fixedRows_ + 1) userPickRow(current_ - 1);
+}
+
+std::string LedgerGrid::valueText() const {
+    return std::to_string(rows_ - fixedRows_) + " data rows, current row " + std::to_string(current_);
+}
+
+const automation::ClassInfo& LedgerGrid::classInfo() const {
+    static const automation::ClassInfo info = [] {
+        automation::ClassInfo i("Ledger");
+        i.inherit(Control::commonMembers());
+        automation::ClassBuilder<LedgerGrid> c(i);
+        auto self = [](LedgerGrid& g) { return std::static_pointer_cast<LedgerGrid>(g.shared_from_this()); };
+        c.raw("Face", 0, 0, [self](LedgerGrid& g, std::span<Variant>) {
+            return Variant(std::make_shared<LedgerPart>(self(g), LedgerPart::Face));
+        });
+        c.raw("Cell", 2, 2, [self](LedgerGrid& g, std::span<Variant> a) {
+            return Variant(std::make_shared<LedgerPart>(self(g), LedgerPart::Cell, a[0].toLong(), a[1].toLong()));
+        });
+        c.raw("Sel", 0, 0, [self](LedgerGrid& g, std::span<Variant>) {
+            return Variant(std::make_shared<LedgerPart>(self(g), LedgerPart::Selection));
+        });
+        c.raw("Row", 1, 1, [self](LedgerGrid& g, std::span<Variant> a) {
+            return Variant(std::make_shared<LedgerPart>(self(g), LedgerPart::Row, a[0].toLong()));
+        });
+        c.raw("Col", 1, 1, [self](LedgerGrid& g, std::span<Variant> a) {
+            return Variant(std::make_shared<LedgerPart>(self(g), LedgerPart::Column, 0, a[0].toLong()));
+        });
+        c.raw("PrintSet", 0, 0, [self](LedgerGrid& g, std::span<Variant>) {
+            return Variant(std::make_shared<LedgerPart>(self(g), LedgerPart::PrintSet));
+        });
+        c.raw("PrintOut", 0, 0, [](LedgerGrid& g, std::span<Variant>) {
+            g.print(false);
+            return Variant();
+        });
+        c.raw("PrintPreview", 0, 0, [](LedgerGrid& g, std::span<Variant>) {
+            g.print(true);
+            return Variant();
+        });
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace ui

@@ -516,6 +516,9 @@ std::string SqliteGenerator::genTableRef(const TableRef& ref, Scope& scope) {
                           "\"typename\" FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN "
                           "('table','view') AND m.name NOT LIKE 'sqlite%')";
                 }
+            } else if (&ref == rowidSource_) {
+                // SQLite hides the rowid of FROM tables in UPDATE ... FROM; expose it by name.
+                sql = "(SELECT rowid AS \"__rowid\", * FROM " + t.sqlRef + ")";
             } else {
                 sql = t.sqlRef;
             }

@@ -132,6 +132,7 @@ private:
     GenerationContext& ctx_;
     Plan& plan_;
     PlanStep* step_ = nullptr;
+    const TableRef* rowidSource_ = nullptr;  // UPDATE ... FROM: the target's copy exposes its rowid
 };
 
 sqldb::TypeInfo arithmeticType(const sqldb::TypeInfo& a, const sqldb::TypeInfo& b, char op);

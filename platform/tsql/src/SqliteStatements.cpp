@@ -173,8 +173,23 @@ const Source* findTargetSource(const Scope& scope, const Name& target) {
 }
 }  // namespace
 
+namespace {
+const TableRef* findTargetRef(const TableRef& r, const std::string& target) {
+    if (r.kind == TableRef::Kind::Join) {
+        if (auto* f = findTargetRef(*r.left, target)) return f;
+        return findTargetRef(*r.right, target);
+    }
+    if (r.kind != TableRef::Kind::Named) return nullptr;
+    if (r.alias.empty() ? sqldb::equalsIgnoreCase(r.name.back(), target) : sqldb::equalsIgnoreCase(r.alias, target))
+        return &r;
+    return nullptr;
+}
+}  // namespace
+
 void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     PlanStep& step = beginStep();
+    for (const auto& r : s.from)
+        if (!rowidSource_) rowidSource_ = findTargetRef(*r, s.target.back());
     plan_.countsRows = true;
     Scope scope;
     std::string from;
@@ -218,7 +233,7 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     std::string where = s.where ? gen(*s.where, scope).sql : std::string();
     std::string sql = "UPDATE " + target.sqlRef + " AS " + quote(targetName) + " SET " + sets;
     if (inFrom) {
-        sql += " FROM " + from + " WHERE " + quote(inFrom->sqlName) + ".rowid = " + quote(targetName) + ".rowid";
+        sql += " FROM " + from + " WHERE " + quote(inFrom->sqlName) + ".\"__rowid\" = " + quote(targetName) + ".rowid";
         if (!where.empty()) sql += " AND " + where;
     } else {
         if (!from.empty()) sql += " FROM " + from;

@@ -1,0 +1,312 @@
+// The SQL Server behaviour the components rely on, checked on values.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Fixture.h"
+#include "sqldb/DateTime.h"
+#include "sqldb/Statement.h"
+#include "sqldb/Text.h"
+
+using fixture::query;
+using fixture::scalar;
+using sqldb::ColumnType;
+using sqldb::DbError;
+using sqldb::ErrorCode;
+using sqldb::Value;
+
+namespace {
+
+std::string text(const Value& v) { return v.isNull() ? "NULL" : v.toText(); }
+
+std::string render(const sqldb::ResultSet& rs) {
+    std::string out;
+    for (std::size_t r = 0; r < rs.rowCount(); ++r) {
+        if (r) out += ";";
+        for (std::size_t c = 0; c < rs.columnCount(); ++c) out += (c ? "|" : "") + text(rs.at(r, c));
+    }
+    return out;
+}
+
+ErrorCode errorOf(sqldb::Database& db, const std::string& sql) {
+    try {
+        tsql::Engine::shared()->execute(db, sql, {});
+    } catch (const DbError& e) {
+        return e.code();
+    }
+    return ErrorCode::Other;
+}
+
+class Semantics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sqldb::setClock([] { return sqldb::DateTime{2024, 5, 15, 10, 30, 0, 0}; });
+        db = fixture::accountSet();
+    }
+    void TearDown() override { sqldb::setClock({}); }
+    std::unique_ptr<sqldb::Database> db;
+};
+
+TEST_F(Semantics, ExpressionsFollowTheServer) {
+    struct {
+        const char* expr;
+        const char* value;
+    } cases[] = {
+        {"7/2", "3"},
+        {"-7/2", "-3"},
+        {"7/2.0", "3.5"},
+        {"7 % 3", "1"},
+        {"'ab' + 'cd'", "abcd"},
+        {"'5' + 1", "6"},
+        {"1 + '5'", "6"},
+        {"'a' + NULL", "NULL"},
+        {"NULL + 1", "NULL"},
+        {"isnull(NULL, 'x')", "x"},
+        {"coalesce(NULL, NULL, 3)", "3"},
+        {"case when NULL = NULL then 1 else 0 end", "0"},
+        {"case when 'ABC  ' = 'abc' then 1 else 0 end", "1"},
+        {"case when 'abc' < 'ABD' then 1 else 0 end", "1"},
+        {"case when '10' > 9 then 1 else 0 end", "1"},
+        {"len('ab  ')", "2"},
+        {"len('  中文')", "4"},
+        {"datalength('ab中')", "4"},
+        {"left('abcdef', 2)", "ab"},
+        {"right('abcdef', 2)", "ef"},
+        {"right(100+5, 2)", "05"},
+        {"substring('abcdef', 2, 3)", "bcd"},
+        {"substring('abcdef', 0, 3)", "ab"},
+        {"charindex('CD', 'abcdef')", "3"},
+        {"charindex('x', 'abc')", "0"},
+        {"replace('aXbxc', 'x', '-')", "a-b-c"},
+        {"ltrim('  a ') + '|'", "a |"},
+        {"upper('abc')", "ABC"},
+        {"abs(-3)", "3"},
+        {"round(2.675, 2)", "2.68"},
+        {"round(-2.5, 0)", "-3"},
+        {"round(1234, -2)", "1200"},
+        {"floor(2.7)", "2"},
+        {"ceiling(2.1)", "3"},
+        {"sign(-4)", "-1"},
+        {"cast(2.675 as decimal(18,2))", "2.68"},
+        {"cast('12' as int) + 1", "13"},
+        {"convert(int, 12.9)", "12"},
+        {"convert(float, '1.5') * 2", "3"},
+        {"cast(5 as varchar(10)) + 'x'", "5x"},
+        {"cast(12.5 as decimal(18,2))", "12.5"},
+        {"cast(cast(12.5 as decimal(18,2)) as varchar(20))", "12.50"},
+        {"convert(varchar(3), 'abcdef')", "abc"},
+        {"Cast(Convert(Decimal(18,2),12.345) As nvarchar(20))", "12.35"},
+        {"convert(datetime, '')", "1900-01-01 00:00:00.000"},
+        {"cast('2024/5/1' as datetime)", "2024-05-01 00:00:00.000"},
+        {"convert(datetime, '15/05/2024', 103)", "2024-05-15 00:00:00.000"},
+        {"convert(varchar(20), cast('2024-05-01 13:05' as datetime))", "May  1 2024  1:05PM"},
+        {"convert(varchar(10), cast('20240501' as datetime), 120)", "2024-05-01"},
+        {"dateadd(day, 1, '2024-02-28')", "2024-02-29 00:00:00.000"},
+        {"dateadd(month, 1, '2024-01-31')", "2024-02-29 00:00:00.000"},
+        {"dateadd(yy, -1, '2024-02-29')", "2023-02-28 00:00:00.000"},
+        {"DateAdd(Day,10,'')", "1900-01-11 00:00:00.000"},
+        {"datediff(day, '2024-05-01 23:59', '2024-05-02 00:01')", "1"},
+        {"datediff(month, '2023-12-31', '2024-01-01')", "1"},
+        {"datediff(year, '2023-12-31', '2024-01-01')", "1"},
+        {"datediff(hour, '2024-05-01 10:59', '2024-05-01 11:00')", "1"},
+        {"year('2024-05-15') * 100 + month('2024-05-15')", "202405"},
+        {"day(getdate())", "15"},
+        {"datepart(weekday, '2024-05-15')", "4"},
+        {"Cast(Year('2013-07-04') As varchar(4)) + Right(Cast(100+Month('2013-07-04') As varchar(4)),2) + Right(Cast(100+Day('2013-07-04') As varchar(4)),2) +'0001'",
+         "201307040001"},
+        {"(select max(FItemID) from t_Stock)", "6"},
+        {"(select top 1 FNumber from t_Stock order by FNumber desc)", "03"},
+        {"case when exists(select 1 from t_Stock where FNumber='01') then 'y' else 'n' end", "y"},
+        {"case when 'a' in ('A', 'b') then 1 else 0 end", "1"},
+        {"case when '2' in (1, 2) then 1 else 0 end", "1"},
+        {"case when 'abc' like 'A%' then 1 else 0 end", "1"},
+        {"case when 'a1' like '[a-c][0-9]' then 1 else 0 end", "1"},
+        {"case when 'd1' like '[a-c]%' then 1 else 0 end", "0"},
+        {"case when 'x_y' like 'x!_y' escape '!' then 1 else 0 end", "1"},
+        {"isnumeric('12.5') + isnumeric('abc')", "1"},
+        {"object_id('T_Pos_VipRecord') - object_id('dbo.t_pos_viprecord')", "0"},
+        {"object_id('NoSuchTable')", "NULL"},
+        {"nullif(1, 1)", "NULL"},
+        {"str(3.14159, 6, 2)", "  3.14"},
+        {"replicate('ab', 3)", "ababab"},
+        {"stuff('abcdef', 2, 3, 'X')", "aXef"},
+        {"3 & 5 | 8", "9"},
+    };
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(text(scalar(*db, std::string("select ") + c.expr)), c.value) << c.expr;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.expr << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(Semantics, ErrorsOfTheServerAreErrors) {
+    EXPECT_EQ(errorOf(*db, "select 1/0"), ErrorCode::DivideByZero);
+    EXPECT_EQ(errorOf(*db, "select FAccNum / (FAccNum - FAccNum) from T_Pos_VipRecord where FCardId='A001'"),
+              ErrorCode::DivideByZero);
+    EXPECT_EQ(errorOf(*db, "select 'abc' + 1"), ErrorCode::Conversion);
+    EXPECT_EQ(errorOf(*db, "select cast('1.5x' as int)"), ErrorCode::Conversion);
+    EXPECT_EQ(errorOf(*db, "select cast('2024-13-45' as datetime)"), ErrorCode::Conversion);
+    EXPECT_EQ(errorOf(*db, "select count(*) from T_Pos_VipRecord where FVipName = 5"), ErrorCode::Conversion);
+    // A scalar subquery that returns several rows.
+    EXPECT_EQ(errorOf(*db, "select (select FNumber from t_Stock) as x"), ErrorCode::Other);
+    try {
+        tsql::Engine::shared()->execute(*db, "select FItemID from t_Stock where FNumber = (select FNumber from t_Stock)", {});
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeError(), 512);
+    }
+    EXPECT_EQ(errorOf(*db, "select NoSuchColumn from t_Stock"), ErrorCode::NoSuchColumn);
+    EXPECT_EQ(errorOf(*db, "select * from NoSuchTable"), ErrorCode::NoSuchTable);
+    EXPECT_EQ(errorOf(*db, "select FItemID from t_Stock a, t_Item b"), ErrorCode::NoSuchColumn);  // ambiguous
+}
+
+TEST_F(Semantics, TextComparesWithoutCaseAlsoOnTablesCreatedElsewhere) {
+    db->exec("CREATE TABLE plain(code TEXT, amount NUMERIC, stamp TEXT)");
+    db->exec("INSERT INTO plain VALUES ('Abc  ', 10, '2024-05-01 00:00:00.000'), ('abd', 4, '2024-05-02 12:00:00.000')");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from plain where code = 'ABC'")), "1");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from plain where code in ('abc', 'x')")), "1");
+    EXPECT_EQ(text(scalar(*db, "select min(code) from plain where code > 'ABC'")), "abd");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from (select distinct upper(code) c from plain) x")), "2");
+    EXPECT_EQ(render(query(*db, "select code from plain order by code desc")), "abd;Abc  ");
+}
+
+TEST_F(Semantics, DatesInAnyFormCompareWithStoredDates) {
+    auto count = [&](const std::string& where) {
+        return text(scalar(*db, "select count(*) from T_Pos_VipRecord where " + where));
+    };
+    EXPECT_EQ(count("FVipEndDate = '2030-01-01'"), "1");
+    EXPECT_EQ(count("FVipEndDate = '2030/01/01'"), "1");
+    EXPECT_EQ(count("FVipEndDate = '20300101'"), "1");
+    EXPECT_EQ(count("FVipEndDate = '2030-01-01 00:00:00.000'"), "1");
+    EXPECT_EQ(count("FVipEndDate >= '2030-1-1' and FVipEndDate < '2031-06-30 12:00:01'"), "2");
+    EXPECT_EQ(count("FVipEndDate > '1990-01-01 10:00'"), "3");
+    EXPECT_EQ(count("isnull(FModifyDate, '') = ''"), "3");
+    EXPECT_EQ(count("FVipEndDate between '2020-01-01' and '2020-01-01 23:59'"), "1");
+    // Stored in the one canonical form whatever form was written.
+    EXPECT_EQ(text(scalar(*db, "select FVipEndDate from T_Pos_VipRecord where FCardId='A002'")),
+              "2020-01-01 00:00:00.000");
+}
+
+TEST_F(Semantics, DecimalsAreRoundedWhereTheyAreStored) {
+    fixture::change(*db, "update T_Pos_VipRecord set FAccNum = 10.005, FDecNum = '3.3333' where FCardId='A003'");
+    auto rs = query(*db, "select FAccNum, FDecNum, FAccNum / 4, FUseNum / 2 from T_Pos_VipRecord where FCardId='A003'");
+    EXPECT_EQ(render(rs), "10.01|3.33|2.5025|0");
+    fixture::change(*db, "update T_Pos_VipRecord set FAccNum = 10 where FCardId='A003'");
+    // A decimal column that holds a whole number still divides as a decimal.
+    EXPECT_EQ(text(scalar(*db, "select FAccNum / 4 from T_Pos_VipRecord where FCardId='A003'")), "2.5");
+    EXPECT_EQ(text(scalar(*db, "select sum(FAccNum) / count(*) from T_Pos_VipRecord")).substr(0, 8), "186.6666");
+}
+
+TEST_F(Semantics, ResultColumnsCarryTypesAndBaseColumns) {
+    auto rs = query(*db, "select FCardId, FAccNum, getdate() as d, count(*) over_all, convert(varchar(10), getdate(), 120) t "
+                         "from T_Pos_VipRecord group by FCardId, FAccNum");
+    const auto& c = rs.columns();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].baseTable, "T_Pos_VipRecord");
+    EXPECT_TRUE(c[0].key);
+    EXPECT_EQ(c[0].type.type, ColumnType::Text);
+    EXPECT_EQ(c[0].type.size, 30);
+    EXPECT_EQ(c[1].type.type, ColumnType::Decimal);
+    EXPECT_EQ(c[1].type.scale, 2);
+    EXPECT_EQ(c[2].type.type, ColumnType::DateTime);
+    EXPECT_EQ(c[3].name, "over_all");
+    EXPECT_EQ(c[3].type.type, ColumnType::Integer);
+    EXPECT_EQ(c[4].type.type, ColumnType::Text);
+    EXPECT_EQ(c[4].type.size, 10);
+    auto id = query(*db, "select FID from T_Pos_AddMoneyList");
+    EXPECT_TRUE(id.columns()[0].identity);
+}
+
+TEST_F(Semantics, ParametersAreBoundInOrder) {
+    auto rs = query(*db, "Select FTypeId From T_Pos_VipType Where type_name=? and FLimiteCount>=?",
+                    {Value("银卡"), Value(5)});
+    EXPECT_EQ(render(rs), "02");
+    EXPECT_EQ(fixture::change(*db, "UPDATE T_Pos_VipRecord SET FVipName=?,mobile=? WHERE FCardId='A001'",
+                              {Value("赵六"), Value("139")}),
+              1);
+    EXPECT_EQ(text(scalar(*db, "select FVipName + mobile from T_Pos_VipRecord where FCardId='A001'")), "赵六139");
+    EXPECT_EQ(fixture::change(*db, "INSERT INTO T_Pos_VipRecord (FCardId,FVipEndDate) VALUES (?,?)",
+                              {Value("B001"), Value("2025/1/2")}),
+              1);
+    EXPECT_EQ(text(scalar(*db, "select FVipEndDate from T_Pos_VipRecord where FCardId='B001'")), "2025-01-02 00:00:00.000");
+}
+
+TEST_F(Semantics, ChangesThroughJoinsAndAliases) {
+    fixture::change(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate) values (1,21,'XOUT1','2024-05-01')");
+    fixture::change(*db, "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FQty) values (1,1,10,5), (1,2,11,7)");
+    fixture::change(*db, "create table #tmpSTInterID(FInterID int not null,FEntryID int not null,FHookQty decimal(23,10))");
+    fixture::change(*db, " insert into #tmpSTInterID (FInterID,FEntryID,FHookQty) values(1,2,3)\r\n");
+    auto n = fixture::change(*db,
+                             " Update u1 Set u1.FAllHookQTY=u1.FAllHookQTY+t2.FHookQty \r\n From #tmpSTInterID t2 \r\n"
+                             "  inner join ICStockBillEntry u1 on t2.FInterID=u1.FInterID and t2.FEntryID=u1.FEntryID ");
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(render(query(*db, "select FEntryID, FAllHookQTY from ICStockBillEntry order by FEntryID")), "1|0;2|3");
+    // DELETE t FROM t JOIN ...
+    n = fixture::change(*db, "Delete ICStockBillEntry From ICStockBillEntry e inner join #tmpSTInterID t on "
+                             "e.FInterID=t.FInterID and e.FEntryID=t.FEntryID");
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(text(scalar(*db, "select count(*) from ICStockBillEntry")), "1");
+    EXPECT_EQ(fixture::change(*db, "Delete ICStockBill where FInterID=1"), 1);
+    // UPDATE t SET ... FROM t, other WHERE: the target named by its table name.
+    n = fixture::change(*db, "update T_Pos_VipRecord set FCustID = t.FuserId from T_Pos_VipType t where "
+                             "t.FTypeId = T_Pos_VipRecord.FCardType and T_Pos_VipRecord.FCardId = 'A002'");
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(text(scalar(*db, "select FCustID from T_Pos_VipRecord where FCardId='A002'")), "16395");
+}
+
+TEST_F(Semantics, DefinitionsAcceptServerAndJetTypes) {
+    fixture::change(*db,
+                    "Create table t_ad_Company (FID Counter, FNumber Text(80) CONSTRAINT UQNumber UNIQUE, FName Text(255), "
+                    "FLevel Short, FParentID Long, FPassWord Text(255), FAmount Currency, FWhen DateTime, FOn Bit, "
+                    "CONSTRAINT PrimaryKey PRIMARY KEY (FID))");
+    fixture::change(*db, "insert into t_ad_Company (FNumber,FName,FLevel,FAmount,FWhen,FOn) values ('01','A',1,1.23456,'2024-01-01',1)");
+    EXPECT_EQ(render(query(*db, "select FID, FNumber, FAmount, FWhen from t_ad_Company")),
+              "1|01|1.2346|2024-01-01 00:00:00.000");
+    EXPECT_EQ(errorOf(*db, "insert into t_ad_Company (FNumber) values ('01')"), ErrorCode::Constraint);
+    fixture::change(*db, "Alter Table t_ad_Company Add Column FExtra Short Not NULL");
+    EXPECT_EQ(text(scalar(*db, "select FExtra from t_ad_Company")), "0");
+    fixture::change(*db, "alter table t_ad_Company add FCompanyName varchar(80),FDescription varchar(80)");
+    EXPECT_EQ(errorOf(*db, "alter table t_ad_Company add FCompanyName varchar(80)"), ErrorCode::Other);
+    fixture::change(*db, "ALTER TABLE t_ad_Company ADD CONSTRAINT FK_Parent FOREIGN KEY (FParentID) REFERENCES t_ad_Company(FID)");
+    fixture::change(*db, "create table T_Seq (FID int identity(1000,1) primary key, FName varchar(10) not null default '')");
+    fixture::change(*db, "insert into T_Seq (FName) values ('a') insert T_Seq values ('b')");
+    EXPECT_EQ(render(query(*db, "select FID, FName, @@IDENTITY from T_Seq order by FID")), "1000|a|1001;1001|b|1001");
+    fixture::change(*db, "create index IX_Seq on T_Seq (FName desc)");
+    fixture::change(*db, "drop table T_Seq");
+    EXPECT_EQ(text(scalar(*db, "select object_id('T_Seq')")), "NULL");
+}
+
+TEST_F(Semantics, ThreePartNamesReachTheCatalogueFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("tsql-acctctl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto ctl = (dir / "AcctCtl.db").string();
+    {
+        sqldb::Database other(ctl);
+        other.exec("CREATE TABLE T_AcctAllUser (FUserName TEXT COLLATE TEXTCI)");
+        other.exec("INSERT INTO T_AcctAllUser VALUES ('Admin')");
+    }
+    db->setCatalogResolver([&](std::string_view name) -> std::optional<std::string> {
+        if (sqldb::equalsIgnoreCase(name, "AcctCtl")) return ctl;
+        return std::nullopt;
+    });
+    EXPECT_NE(text(scalar(*db, "select object_id('AcctCtl..T_AcctAllUser') as Name")), "NULL");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from AcctCtl..T_AcctAllUser where FUserName='ADMIN'")), "1");
+    EXPECT_EQ(text(scalar(*db, "select object_id('Nowhere..T_AcctAllUser') as Name")), "NULL");
+    EXPECT_EQ(errorOf(*db, "select * from Nowhere..T_AcctAllUser"), ErrorCode::NoSuchTable);
+    db.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Semantics, SessionOptionsAreAccepted) {
+    auto r = tsql::Engine::shared()->execute(
+        *db,
+        "SET NOCOUNT ON SET XACT_ABORT OFF SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED DBCC TRACEOFF(1204) "
+        "SET ANSI_NULLS ON update t_Stock set FName=FName SET NOCOUNT OFF",
+        {});
+    EXPECT_TRUE(r.results.empty());
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// The command language that drives forms, from a test script or typed by a
+// person at the terminal. One command per line; words are separated by
+// blanks; "double quotes" hold blanks (\" and \\ inside); # starts a comment.
+// A control is named as on its form: txtName, cmdStatus(3), or with the form
+// class first: frmEditor.txtName; a property follows after a point:
+// txtName.Text. Commands act on the active form.
+//
+//   set <ctl> <value>          enter a value as the user would (text, check
+//                              box 0/1, list item, page, date, number)
+//   type <text>                type the text into the focused control, key by key
+//   key <keys>                 press keys in SendKeys notation: {ENTER} {TAB}
+//                              {ESC} {F7} ^{TAB} +{END} {HOME}+{END} ...
+//   click <ctl>                click a button, check box, option, label ...
+//   click <toolbar> <tool>     click a tool of a toolbar
+//   click <inputbox> button    click the lookup button of an input box
+//   click <grid> <col> <row>   click a cell of a spreadsheet grid
+//   dblclick <ctl> [row | col row]
+//   focus <ctl>                move the focus (Validate may refuse)
+//   pick <ctl> <item>          choose a list/combo item, list view row (key,
+//                              number or text), tree node, ledger row, tab
+//   check <ctl> <item>         tick a list view row or list box item;
+//   check <grid> <col> <row>   click a check-box cell
+//   sort <ctl> <column>        click a list view or ledger column title
+//   cell <grid> <col> <row>    make a cell active (LeaveCell may refuse)
+//   edit <grid> <col> <row> <text>  type a cell's value
+//   tab <ctl> <page>           choose a tab page (number or caption)
+//   expand|collapse <tree> <node>
+//   nav <navigator> first|previous|next|last
+//   answer <Yes|No|OK|Cancel|Abort|Retry|Ignore | "text" | row number>
+//                              answer the open dialog
+//   expect dialog <text>       the open dialog shows exactly this text
+//   expect dialog-contains <text>
+//   expect title <text>        the open dialog's title
+//   expect <ctl>[.<Prop>] <value>   a control's value (default property) or property
+//   expect enabled|disabled|visible|hidden|focus <ctl>
+//   expect form <FormClass>    the active form
+//   expect cell <grid> <col> <row> <text>
+//   expect printout-contains <text>  the last printout
+//   read <ctl>[.<Prop>]        print a value
+//   close [<FormClass>]        close a form as the user does (QueryUnload mode 0)
+//   open <FormClass>           show a registered form class modeless
+//   wait <ms>                  move the clock on (timers fire)
+//   doevents                   run pending work
+//   show                       print the active form (or the open dialog)
+//   help                       print this list
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class ScriptInterpreter {
+public:
+    explicit ScriptInterpreter(std::ostream* out = nullptr) : out_(out) {}
+    // Runs one command; throws ScriptFailure when it cannot run or an
+    // expectation does not hold.
+    void run(const std::string& line);
+    static std::vector<std::string> tokenize(const std::string& line);
+    static std::string help();
+
+private:
+    std::ostream* out_;
+};
+
+}  // namespace ui

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ado/Ado.h"
 #include "automation/Error.h"
+#include "sqldb/Value.h"
 
 namespace adotest {
 
@@ -66,6 +68,17 @@ protected:
     }
 
     void exec(const std::string& sql) { cn->execute(sql); }
+    void exec(const std::string& sql, std::vector<sqldb::Value> params) { cn->run(sql, params); }
+
+    // True when the tests run with the T-SQL engine as the executor (see ExecutorChoice.cpp).
+    static bool withEngine() {
+        const char* choice = std::getenv("ADO_TEST_EXECUTOR");
+        return choice && std::string(choice) == "tsql";
+    }
+    // A table whose integer key the database numbers.
+    static std::string numberedKey(const std::string& name) {
+        return withEngine() ? name + " int identity(1,1) primary key" : name + " integer primary key";
+    }
 
     std::shared_ptr<ado::Recordset> query(const std::string& sql) { return cn->execute(sql); }
 

@@ -130,10 +130,10 @@ TEST(ConnectionOpen, AnswersTheProviderFacts) {
 class ConnectionTest : public DatabaseTest {};
 
 TEST_F(ConnectionTest, ExecuteReportsRowsAffectedAndReturnsTheFirstResultWithRows) {
-    exec("create table t (id integer primary key, name text collate TEXTCI)");
+    exec("create table t (id int primary key, name varchar(20) collate TEXTCI)");
     int64_t n = 0;
-    auto none = cn->execute("insert into t (name) values ('a'); insert into t (name) values ('b');"
-                            "insert into t (name) values ('c'); update t set name = 'z' where id > 1",
+    auto none = cn->execute("insert into t (id, name) values (1, 'a'); insert into t (id, name) values (2, 'b');"
+                            "insert into t (id, name) values (3, 'c'); update t set name = 'z' where id > 1",
                             &n);
     EXPECT_EQ(n, 5);
     ASSERT_TRUE(none);
@@ -151,7 +151,7 @@ TEST_F(ConnectionTest, ExecuteReportsRowsAffectedAndReturnsTheFirstResultWithRow
     EXPECT_EQ(cn->execute("delete from t", &n, ado::adCmdText | ado::adExecuteNoRecords), nullptr);
     EXPECT_EQ(n, 2);
     // Text compares as the account sets expect: case and trailing blanks aside.
-    exec("insert into t (name) values ('Abc')");
+    exec("insert into t (id, name) values (4, 'Abc')");
     EXPECT_EQ(query("select count(*) from t where name = 'aBC  '")->value(0).toLong(), 1);
 }
 

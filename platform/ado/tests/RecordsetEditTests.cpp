@@ -2,6 +2,7 @@
 
 #include "AdoTestSupport.h"
 #include "automation/SafeArray.h"
+#include "sqldb/Statement.h"
 
 using namespace adotest;
 using automation::SafeArray;
@@ -13,7 +14,7 @@ class EditTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("create table T_Item (FItemID integer primary key, FNumber varchar(20) collate TEXTCI not null, "
+        exec("create table T_Item (" + numberedKey("FItemID") + ", FNumber varchar(20) collate TEXTCI not null, "
              "FName nvarchar(40) collate TEXTCI, FPrice money, FDate datetime)");
         exec("insert into T_Item (FNumber, FName, FPrice) values ('A1', 'Apple', 2.5)");
         exec("insert into T_Item (FNumber, FName, FPrice) values ('B2', 'Bean', 1)");
@@ -99,7 +100,9 @@ TEST_F(EditTest, UpdateBatchWritesInsertsChangesAndDeletesBack) {
 
     rs->updateBatch();
     EXPECT_EQ(names(), "Apricot,Corn,Date");
-    EXPECT_EQ(query("select '' || FDate from T_Item where FNumber = 'D4'")->value(0).toString(), "2024-05-01 12:00:00.000");
+    sqldb::Statement stored(cn->database(), "select FDate from T_Item where FNumber = 'D4'");
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.column(0).toText(), "2024-05-01 12:00:00.000");
     rs->moveLast();
     EXPECT_EQ(rs->value("FItemID").toLong(), 4);  // the key the database gave
     EXPECT_EQ(rs->status(), ado::adRecUnmodified);
@@ -138,7 +141,7 @@ TEST_F(EditTest, UpdateBatchNeedsTheKeyOfTheBaseTable) {
     EXPECT_EQ(errorOf([&] { joined->updateBatch(); }), 0);  // one table behind both columns
     EXPECT_EQ(names(), "y,Bean,Corn");
 
-    auto computed = openRs("select FName || '!' as x from T_Item", ado::adLockBatchOptimistic);
+    auto computed = openRs("select upper(FName) as x from T_Item", ado::adLockBatchOptimistic);
     computed->setValue(0, Variant("z"));
     computed->update();
     EXPECT_EQ(errorOf([&] { computed->updateBatch(); }), ado::err::Generic);

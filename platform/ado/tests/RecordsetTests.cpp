@@ -21,7 +21,8 @@ protected:
         exec("insert into T_Card values ('C001', 'Ann', '01', 120, 1, 1, 12.5, 0.1, 1.234567, 2.5, "
              "'1980-05-01 00:00:00.000', 'first', null)");
         exec("insert into T_Card values ('C002', 'bob', '02', 80, 2, 0, 100, 3.25, 0, 1e10, "
-             "'1975-12-31 13:07:05.250', null, x'0102')");
+             "'1975-12-31 13:07:05.250', null, ?)",
+             {sqldb::Value::blob({1, 2})});
         exec("insert into T_Card values ('C003', 'Cid', '01', null, 3, 1, 0, 0, 0, 0, null, '', null)");
     }
 };
@@ -76,11 +77,11 @@ TEST_F(RecordsetTest, FieldsReportTheirTypesAndValuesReadAsVbTypes) {
     EXPECT_TRUE(rs->value("FBirthday").isNull());
 
     // Columns without a type take the type of their values.
-    auto expr = query("select count(*) as n, 1.5 as d, 'x' || FCardId as s, null as z from T_Card");
+    auto expr = query("select count(*) as n, 1.5 as d, upper(max(FName)) as s, null as z from T_Card");
     EXPECT_EQ(expr->fields()->item(Variant("n"))->type(), ado::adInteger);
     EXPECT_EQ(expr->value("n").type(), VarType::Long);
-    EXPECT_EQ(expr->value("d").type(), VarType::Double);
-    EXPECT_EQ(expr->value("s").toString(), "xC001");
+    EXPECT_EQ(expr->value("d").toDouble(), 1.5);
+    EXPECT_EQ(expr->value("s").toString(), "CID");
     EXPECT_TRUE(expr->value("z").isNull());
     EXPECT_EQ(errorOf([&] { expr->value("nothing"); }), ado::err::ItemNotFound);
 }

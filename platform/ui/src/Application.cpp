@@ -68,6 +68,7 @@ void Application::runModal(Form& f) {
             f.leaveModal();
         }
     } leave{*this, f};
+    f.makeShown();
     runLoop([&f] { return !f.isLoaded() || !f.visible(); }, "the modal form " + f.name() + " (\"" + f.caption() + "\")");
 }
 

@@ -150,13 +150,17 @@ void Form::show(int modal) {
         automation::raise(uierr::FormAlreadyShown, typeName_, "Form already displayed; can't show modally");
     load();
     if (!loaded_) return;  // unloaded itself while loading
+    if (modal) app().runModal(*this);
+    else makeShown();
+}
+
+void Form::makeShown() {
     if (!visible_) {
         visible_ = true;
         app().formShown(*this);
     } else {
         app().activate(this);
     }
-    if (modal) app().runModal(*this);
 }
 
 void Form::hide() {

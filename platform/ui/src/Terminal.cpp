@@ -79,7 +79,7 @@ bool TerminalDriver::step() {
         return true;
     }
     auto tokens = ScriptInterpreter::tokenize(line);
-    if (!tokens.empty() && tokens[0] != "show" && tokens[0] != "help" && tokens[0] != "read" && !app().openDialog()) {
+    if (!tokens.empty() && tokens[0] != "show" && tokens[0] != "help" && tokens[0] != "read" && tokens[0] != "answer" && !app().openDialog()) {
         if (Form* f = app().activeForm()) out_ << describeForm(*f);
     }
     return true;

@@ -116,6 +116,7 @@ public:
 
     // Used by the application.
     void setActiveControl(Control* c) { activeControl_ = c; }
+    void makeShown();  // visible and active
     void enterModal() { ++modalDepth_; }
     void leaveModal() { --modalDepth_; }
     void forgetControl(Control* c);

@@ -21,6 +21,7 @@ DemoListForm::DemoListForm() : Form("DemoListForm") {
     put("B01", "Bread", true);
     put("A01", "Apple", true);
     put("C01", "Cheese", false);
+    lvItems.setSelectedItem(nullptr);
 
     onLoad([this] { refreshButtons(); });
     lvItems.onItemClick([this](ui::ListItem&) { refreshButtons(); });

@@ -1,0 +1,274 @@
+// Form behaviour that every form relies on: keys, focus, validation,
+// control arrays, grids, timers, list views and modal showing.
+#include <gtest/gtest.h>
+
+#include "ui/Application.h"
+#include "ui/CommandButton.h"
+#include "ui/Keyboard.h"
+#include "ui/ListView.h"
+#include "ui/Session.h"
+#include "ui/SpreadGrid.h"
+#include "ui/TextBox.h"
+#include "ui/Timer.h"
+
+using namespace ui;
+
+namespace {
+
+class ProbeForm : public Form {
+public:
+    ProbeForm() : Form("ProbeForm") {
+        cmdStatus[0].setCaption("lost");
+        cmdStatus[5].setCaption("void");
+        cmdStatus.onClick([this](int index) { clicked.push_back(index); });
+    }
+    TextBox& txtA = add<TextBox>("txtA");
+    TextBox& txtB = add<TextBox>("txtB");
+    CommandButton& cmdGo = add<CommandButton>("cmdGo");
+    // An array with a gap: there is no element 4.
+    CommandButton& s0 = add<CommandButton>("cmdStatus", 0);
+    CommandButton& s3 = add<CommandButton>("cmdStatus", 3);
+    CommandButton& s5 = add<CommandButton>("cmdStatus", 5);
+    ControlArray<CommandButton> cmdStatus = array<CommandButton>("cmdStatus");
+    SpreadGrid& grid = add<SpreadGrid>("grid");
+    ListView& lv = add<ListView>("lv");
+    Timer& tmr = add<Timer>("tmr");
+    std::vector<int> clicked;
+    std::vector<std::string> log;
+};
+
+std::shared_ptr<ProbeForm> shown(Session&) {
+    auto f = std::make_shared<ProbeForm>();
+    f->show();
+    return f;
+}
+
+}  // namespace
+
+TEST(FormBehaviour, KeyPreviewCancelsAKeyBeforeTheControl) {
+    struct Case {
+        const char* keys;
+        std::string textAfter;
+        std::vector<std::string> seen;
+    };
+    // The form drops "x" in KeyPress and F7 in KeyDown; other keys reach the box.
+    const Case cases[] = {
+        {"ab", "ab", {"form down 65", "box down 65", "form press 97", "box press 97", "form down 66", "box down 66", "form press 98", "box press 98"}},
+        {"x", "", {"form down 88", "box down 88", "form press 120"}},
+        {"{F7}", "", {"form down 118"}},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        auto f = shown(s);
+        f->setKeyPreview(true);
+        f->onKeyDown([&](int& code, int) {
+            f->log.push_back("form down " + std::to_string(code));
+            if (code == key::F7) code = 0;
+        });
+        f->onKeyPress([&](int& ascii) {
+            f->log.push_back("form press " + std::to_string(ascii));
+            if (ascii == 'x') ascii = 0;
+        });
+        f->txtA.onKeyDown([&](int& code, int) { f->log.push_back("box down " + std::to_string(code)); });
+        f->txtA.onKeyPress([&](int& ascii) { f->log.push_back("box press " + std::to_string(ascii)); });
+        s.run(std::string("focus txtA\nkey ") + c.keys);
+        EXPECT_EQ(f->txtA.text(), c.textAfter) << c.keys;
+        EXPECT_EQ(f->log, c.seen) << c.keys;
+    }
+}
+
+TEST(FormBehaviour, ValidateWithCancelKeepsTheFocus) {
+    Session s;
+    auto f = shown(s);
+    f->txtA.onValidate([&](bool& cancel) { cancel = f->txtA.text() != "ok"; });
+    f->txtA.onLostFocus([&] { f->log.push_back("lost"); });
+    f->cmdGo.onClick([&] { f->log.push_back("go"); });
+    s.run(R"(
+        focus txtA
+        type bad
+        key {TAB}
+        expect focus txtA
+        click cmdGo
+        expect focus txtA
+        focus txtB
+        expect focus txtA
+        set txtA ok
+        click cmdGo
+        expect focus cmdGo
+    )");
+    EXPECT_EQ(f->log, (std::vector<std::string>{"lost", "go"}));
+    // A control that does not cause validation takes the focus anyway.
+    f->txtA.setText("bad again");
+    s.run("focus txtA");
+    f->txtB.setCausesValidation(false);
+    s.run("focus txtB\nexpect focus txtB");
+}
+
+TEST(FormBehaviour, EnterBecomesTabWhereTheFormSaysSo) {
+    Session s;
+    auto f = shown(s);
+    f->setKeyPreview(true);
+    f->onKeyPress([](int& ascii) {
+        if (ascii != key::Return) return;
+        ascii = 0;
+        SendKeys("{TAB}");
+    });
+    s.run(R"(
+        focus txtA
+        key {ENTER}
+        expect focus txtB
+        key {ENTER}
+        expect focus cmdGo
+        key +{TAB}
+        expect focus txtB
+    )");
+    // Without the handler Enter stays in the box.
+    Session s2;
+    auto g = shown(s2);
+    s2.run("focus txtA\nkey {ENTER}\nexpect focus txtA");
+}
+
+TEST(FormBehaviour, ControlArrayWithAGap) {
+    Session s;
+    auto f = shown(s);
+    EXPECT_EQ(f->cmdStatus.indices(), (std::vector<int>{0, 3, 5}));
+    EXPECT_EQ(f->cmdStatus.lbound(), 0);
+    EXPECT_EQ(f->cmdStatus.ubound(), 5);
+    EXPECT_EQ(f->cmdStatus.count(), 3);
+    EXPECT_FALSE(f->cmdStatus.exists(4));
+    try {
+        f->cmdStatus[4];
+        FAIL();
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), uierr::ControlArrayElementMissing);
+    }
+    // Late-bound: the form by control name and index, the array object.
+    EXPECT_EQ(f->get("cmdStatus", 5).toString(), "False");  // the button's default member Value
+    EXPECT_EQ(objectOf(f->get("cmdStatus")).get("Count").toLong(), 3);
+    EXPECT_EQ(objectOf(f->get("cmdStatus", 0)).get("Caption").toString(), "lost");
+    EXPECT_EQ(objectOf(f->get("cmdStatus", 3)).get("Index").toLong(), 3);
+    // Elements added later share the array's handler; events carry the index.
+    f->add<CommandButton>("cmdStatus", 6);
+    s.run("click cmdStatus(5)\nclick cmdStatus(6)\nclick cmdStatus(0)");
+    EXPECT_EQ(f->clicked, (std::vector<int>{5, 6, 0}));
+    EXPECT_THROW(s.run("click cmdStatus(4)"), ScriptFailure);
+}
+
+TEST(FormBehaviour, GridLeaveCellCancelKeepsTheActiveCell) {
+    Session s;
+    auto f = shown(s);
+    SpreadGrid& g = f->grid;
+    g.setMaxCols(3);
+    g.setMaxRows(4);
+    g.setCol(2);
+    g.setRow(-1);
+    g.setAddressedFormat("CellType", Variant(SpreadGrid::CellNumber));
+    g.setAddressedFormat("TypeNumberMax", Variant(100));
+    g.setCol(3);
+    g.setAddressedFormat("Lock", Variant(true));
+    // Leaving column 2 with more than 50 is refused.
+    g.onLeaveCell([&](int col, int row, int newCol, int newRow, bool& cancel) {
+        f->log.push_back(std::to_string(col) + "," + std::to_string(row) + "->" + std::to_string(newCol) + "," + std::to_string(newRow));
+        cancel = col == 2 && std::stod("0" + g.getText(col, row)) > 50;
+    });
+    s.run(R"(
+        edit grid 2 1 60
+        expect cell grid 2 1 60.00
+        cell grid 1 1
+        expect grid.ActiveCol 2
+        edit grid 2 1 500
+        expect cell grid 2 1 60.00
+        edit grid 2 1 40
+        cell grid 1 2
+        expect grid.ActiveRow 2
+    )");
+    EXPECT_EQ(f->log, (std::vector<std::string>{"1,1->2,1", "2,1->1,1", "2,1->1,2"}));
+    EXPECT_EQ(g.dataRowCnt(), 1);
+    EXPECT_THROW(s.run("edit grid 3 2 x"), ScriptFailure);  // a locked cell
+}
+
+TEST(FormBehaviour, TimerFiresOnTheVirtualClock) {
+    Session s;
+    auto f = shown(s);
+    int fired = 0;
+    f->tmr.onTimer([&] { ++fired; });
+    f->tmr.setInterval(300);
+    s.run("wait 299");
+    EXPECT_EQ(fired, 0);
+    s.run("wait 1");
+    EXPECT_EQ(fired, 1);
+    s.run("wait 1000");
+    EXPECT_EQ(fired, 4);
+    f->tmr.setEnabled(false);
+    s.run("wait 1000");
+    EXPECT_EQ(fired, 4);
+    f->tmr.setEnabled(true);
+    f->unload();
+    s.advance(1000);
+    EXPECT_EQ(fired, 4);  // no timer runs on an unloaded form
+}
+
+TEST(FormBehaviour, ListViewSortsByColumnText) {
+    Session s;
+    auto f = shown(s);
+    ListView& lv = f->lv;
+    lv.addColumn("Code");
+    lv.addColumn("Name");
+    for (auto [code, name] : {std::pair{"K_2", "beta"}, {"K_1", "Alpha"}, {"K_3", "gamma"}}) lv.addItem(code + 2, code).setSubItem(1, name);
+    lv.onColumnClick([&](ColumnHeader& c) {
+        lv.setSortOrder(lv.sortKey() == c.index - 1 && lv.sortOrder() == 0 ? 1 : 0);
+        lv.setSortKey(c.index - 1);
+        lv.setSorted(true);
+    });
+    auto order = [&] {
+        std::string r;
+        for (const auto& i : lv.items()) r += i->text();
+        return r;
+    };
+    struct Case {
+        int column;
+        const char* order;
+    };
+    for (auto c : {Case{2, "123"}, Case{2, "321"}, Case{1, "123"}, Case{1, "321"}}) {
+        s.run("sort lv " + std::to_string(c.column));
+        EXPECT_EQ(order(), c.order) << c.column;
+    }
+    EXPECT_EQ(lv.item(Variant("K_3")).index(), 1);
+    lv.addItem("0", "K_0");  // a sorted list keeps new rows in order
+    EXPECT_EQ(order(), "3210");
+}
+
+TEST(FormBehaviour, ModalFormHiddenEndsTheModalLoop) {
+    Session s(R"(
+        expect form ProbeForm
+        click cmdGo
+        expect form ProbeForm
+    )");
+    auto f = std::make_shared<ProbeForm>();
+    f->cmdGo.onClick([&] { f->hide(); });
+    int activations = 0;
+    f->onActivate([&] { ++activations; });
+    f->show(vbModal);
+    // Hidden, not unloaded: the caller reads the form after the modal call.
+    EXPECT_TRUE(f->isLoaded());
+    EXPECT_FALSE(f->visible());
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(s.remaining(), 1u);
+    // Showing it modally again runs a new loop on the rest of the script.
+    s.script("click cmdGo");
+    f->show(vbModal);
+    EXPECT_TRUE(s.finished());
+}
+
+TEST(FormBehaviour, QueryUnloadCancelKeepsTheFormAndTellsTheMode) {
+    Session s("close\nexpect form ProbeForm\nclose");
+    auto f = std::make_shared<ProbeForm>();
+    std::vector<int> modes;
+    f->onQueryUnload([&](bool& cancel, int mode) {
+        modes.push_back(mode);
+        cancel = modes.size() == 1;
+    });
+    f->show(vbModal);
+    EXPECT_FALSE(f->isLoaded());
+    EXPECT_EQ(modes, (std::vector<int>{vbFormControlMenu, vbFormControlMenu}));
+}

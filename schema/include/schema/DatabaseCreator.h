@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sqldb {
+class Database;
+}
+
+namespace schema {
+
+// Choices a new account set or head-office database is made with.
+struct AccountSetOptions {
+    // First and current inventory period; default: the year and month of today.
+    std::optional<int> startYear;
+    std::optional<int> startPeriod;
+    // The branch this database belongs to ("IC" settings g_branch_no and
+    // g_branch_id); empty and 0 for a stand-alone shop and for head office.
+    std::string branchNumber;
+    int branchId = 0;
+};
+
+// Create the tables, views and starting rows of a database on an empty
+// connection, in one transaction, and register the account set's stored
+// procedures with the engine. The scripts run through the T-SQL engine
+// whatever the connection's executor. A failing script raises sqldb::DbError
+// naming the script; nothing of the database is kept then.
+void createAccountSet(sqldb::Database& db, const AccountSetOptions& options = {});
+void createHeadOffice(sqldb::Database& db, const AccountSetOptions& options = {});
+void createAccountControl(sqldb::Database& db);
+
+// Applies the options to an account set or head-office database made
+// earlier (for example a copy of a prepared file).
+void applyAccountSetOptions(sqldb::Database& db, const AccountSetOptions& options);
+
+}  // namespace schema

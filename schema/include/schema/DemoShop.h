@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "sqldb/DateTime.h"
+
+namespace sqldb {
+class Database;
+}
+
+namespace schema {
+
+// Size and shape of a generated demo shop. The same options and seed give the
+// same rows.
+struct DemoShopOptions {
+    int branches = 2;              // branch shops, two POS terminals and two cashiers each
+    int items = 80;                // items in the catalogue
+    int saleRows = 3000;           // POS sale rows, spread over the days
+    int days = 28;                 // days of sales, ending on lastDay
+    std::optional<sqldb::DateTime> lastDay;  // default: today
+    std::uint32_t seed = 20240501;
+
+    // The shop that `retail-host init` makes: a few weeks of a small chain.
+    static DemoShopOptions small();
+    // A large chain for benchmarks: 1,000,000 POS sale rows.
+    static DemoShopOptions large();
+};
+
+struct DemoShopSummary {
+    int branches = 0;
+    int items = 0;
+    int tickets = 0;
+    std::int64_t saleRows = 0;
+    std::int64_t paymentRows = 0;
+    std::int64_t daySumRows = 0;
+};
+
+// Fills an account set made by createAccountSet with a retail chain: branch
+// shops and warehouses, units, item categories and items with prices and
+// barcodes, opening stock, POS terminals, cashiers, salesclerks, counters and
+// counter fees, suppliers and customers, settlement methods, accounts, a shop
+// group, and POS sales with their payments and cashier day totals. All rows
+// are written in one transaction; on failure nothing is written and the
+// error (sqldb::DbError) reaches the caller.
+DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& options = DemoShopOptions::small());
+
+}  // namespace schema

@@ -1,0 +1,69 @@
+#include "schema/DatabaseCreator.h"
+
+#include <string>
+#include <vector>
+
+#include "schema/HostProcedures.h"
+#include "schema/Scripts.h"
+#include "sqldb/Database.h"
+#include "sqldb/DbError.h"
+#include "sqldb/Value.h"
+#include "tsql/Engine.h"
+
+namespace schema {
+namespace {
+
+void runScripts(sqldb::Database& db, const std::vector<Script>& scripts) {
+    for (const auto& script : scripts) {
+        try {
+            tsql::Engine::shared()->execute(db, script.text, {});
+        } catch (const sqldb::DbError& error) {
+            throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(),
+                                 error.nativeError(), error.line(), error.position());
+        }
+    }
+}
+
+void setProfile(sqldb::Database& db, const char* category, const char* key, const std::string& value) {
+    db.execute("update t_SystemProfile set FValue = ? where FCategory = ? and FKey = ?",
+               std::vector<sqldb::Value>{value, category, key});
+}
+
+}  // namespace
+
+void applyAccountSetOptions(sqldb::Database& db, const AccountSetOptions& options) {
+    if (options.startYear) {
+        setProfile(db, "IC", "StartYear", std::to_string(*options.startYear));
+        setProfile(db, "IC", "CurrentYear", std::to_string(*options.startYear));
+    }
+    if (options.startPeriod) {
+        setProfile(db, "IC", "StartPeriod", std::to_string(*options.startPeriod));
+        setProfile(db, "IC", "CurrentPeriod", std::to_string(*options.startPeriod));
+    }
+    setProfile(db, "IC", "g_branch_no", options.branchNumber);
+    setProfile(db, "IC", "g_branch_id", std::to_string(options.branchId));
+}
+
+namespace {
+
+void create(sqldb::Database& db, const std::vector<Script>& scripts, const AccountSetOptions* options) {
+    registerHostProcedures();
+    sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
+    runScripts(db, scripts);
+    if (options) applyAccountSetOptions(db, *options);
+    unit.commit();
+}
+
+}  // namespace
+
+void createAccountSet(sqldb::Database& db, const AccountSetOptions& options) {
+    create(db, accountSetScripts(), &options);
+}
+
+void createHeadOffice(sqldb::Database& db, const AccountSetOptions& options) {
+    create(db, headOfficeScripts(), &options);
+}
+
+void createAccountControl(sqldb::Database& db) { create(db, accountControlScripts(), nullptr); }
+
+}  // namespace schema

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DemoRandom.h"
+#include "schema/DemoShop.h"
+
+namespace sqldb {
+class Database;
+}
+
+namespace schema {
+
+// Master data of the demo shop, written to the account set and kept for the
+// sales generator.
+class DemoCatalog {
+public:
+    struct Branch {
+        int stockId;          // t_Stock row of the shop; its sales and stock are booked on it
+        std::string number;   // two characters
+        std::vector<std::string> terminals;  // PosID
+        std::vector<std::string> cashiers;   // FCashierNo
+        std::vector<std::string> counters;   // FNumber of the counters
+    };
+    struct Item {
+        int itemId;
+        int unitId;
+        double price;        // retail price
+        double costPrice;
+        bool weighed;        // sold by the kilogram
+        std::string barcode;
+    };
+
+    DemoCatalog(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random);
+
+    void write();
+
+    const std::vector<Branch>& branches() const { return branches_; }
+    const std::vector<Item>& items() const { return items_; }
+    const std::vector<std::string>& salesclerks() const { return salesclerks_; }
+
+private:
+    void writeUnits();
+    void writePartners();
+    void writeAccountsAndSettlements();
+    void writeBranches();
+    void writeItems();
+    void writeRetailBaseData();
+    void writeOpeningStock();
+
+    sqldb::Database& db_;
+    const DemoShopOptions& options_;
+    DemoRandom& random_;
+    std::vector<Branch> branches_;
+    std::vector<Item> items_;
+    std::vector<std::string> salesclerks_;
+};
+
+}  // namespace schema

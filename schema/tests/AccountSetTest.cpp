@@ -1,0 +1,107 @@
+// A new account set holds every table and view of the schema, each table
+// takes a row, and every view shows rows once its tables have some.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "schema/SchemaObjects.h"
+#include "schema/Scripts.h"
+#include "testsupport/TestDatabase.h"
+
+namespace {
+
+struct ColumnDefinition {
+    std::string name;
+    std::string type;
+    bool identity = false;
+};
+
+// The columns of every table as the scripts declare them.
+std::map<std::string, std::vector<ColumnDefinition>> declaredColumns() {
+    std::map<std::string, std::vector<ColumnDefinition>> tables;
+    static const std::regex table(R"(create table (\w+) \(([\s\S]*?)\n\);)");
+    static const std::regex column(R"(^\s+(\w+) (\w+(?:\(\d+(?:,\d+)?\))?)(.*)$)");
+    for (const auto& script : schema::accountSetScripts()) {
+        std::string text(script.text);
+        for (std::sregex_iterator it(text.begin(), text.end(), table), end; it != end; ++it) {
+            auto& columns = tables[(*it)[1]];
+            std::string body = (*it)[2];
+            size_t pos = 0;
+            while (pos < body.size()) {
+                size_t eol = body.find('\n', pos);
+                std::string line = body.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
+                pos = eol == std::string::npos ? body.size() : eol + 1;
+                std::smatch match;
+                if (std::regex_match(line, match, column) && match[1] != "primary") {
+                    columns.push_back({match[1], match[2], match[3].str().find("identity") != std::string::npos});
+                }
+            }
+        }
+    }
+    return tables;
+}
+
+// A value that fits the column: two-character texts (so that the branch-shop
+// view, which lists two-character numbers, shows the sample warehouse).
+std::string sampleValue(const std::string& type) {
+    if (type.starts_with("datetime")) return "'2024-05-01'";
+    if (type.find("char") != std::string::npos) return type.find("(1)") != std::string::npos ? "'T'" : "'T1'";
+    return "1";
+}
+
+TEST(AccountSet, EveryTableTakesARowAndEveryViewShowsRows) {
+    auto accountSet = testsupport::TestDatabase::accountSet();
+    auto columns = declaredColumns();
+    auto objects = schema::accountSetObjects();
+    ASSERT_GT(objects.size(), 80u);
+    for (const auto& object : objects) {
+        if (object.kind != schema::ObjectKind::Table) continue;
+        SCOPED_TRACE(object.name);
+        const auto& list = columns.at(object.name);
+        std::string names, values;
+        for (const auto& column : list) {
+            if (column.identity) continue;
+            names += (names.empty() ? "" : ", ") + column.name;
+            values += (values.empty() ? "" : ", ") + sampleValue(column.type);
+        }
+        auto before = accountSet.run("select count(*) from " + object.name).firstResultSet()->at(0, 0).toInteger();
+        // Seeded tables may already hold the sample key: start from an empty table.
+        accountSet.run("delete from " + object.name);
+        accountSet.run("insert into " + object.name + " (" + names + ") values (" + values + ")");
+        auto after = accountSet.run("select count(*) from " + object.name).firstResultSet()->at(0, 0).toInteger();
+        EXPECT_EQ(after, 1) << "had " << before << " rows";
+    }
+    for (const auto& object : objects) {
+        if (object.kind != schema::ObjectKind::View) continue;
+        auto rows = accountSet.run("select count(*) from " + object.name).firstResultSet()->at(0, 0).toInteger();
+        EXPECT_GE(rows, 1) << object.name;
+    }
+}
+
+TEST(AccountSet, HeadOfficeAndAccountControlAreCreatedToo) {
+    auto headOffice = testsupport::TestDatabase::headOffice();
+    EXPECT_EQ(headOffice.run("select count(*) from T_Pos_VipRecord").firstResultSet()->at(0, 0).toInteger(), 0);
+    auto control = testsupport::TestDatabase::accountControl();
+    auto version = control.run("select FValue from t_ad_SystemProfile where FCategory = 'Base' and FKey = 'Version'");
+    EXPECT_EQ(version.firstResultSet()->at(0, 0).toText(), "1.0");
+    control.run("insert into t_ad_xwaccount_gl (FAcctNumber, FAcctName, FDBType) values ('01', '演示账套', 1)");
+    auto ids = control.run("select FAcctID from t_ad_xwaccount_gl");
+    EXPECT_EQ(ids.firstResultSet()->at(0, 0).toInteger(), 1) << "the id is given by the database";
+}
+
+TEST(AccountSet, IdentityColumnsNumberNewRows) {
+    auto accountSet = testsupport::TestDatabase::accountSet();
+    accountSet.run(
+        "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum) values ('C1', '3', 10)\n"
+        "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum) values ('C1', '1', 4)");
+    auto rows = accountSet.run("select FFlowID, FFlag from T_Pos_VipGiftList order by FFlowID").takeFirstResultSet();
+    ASSERT_EQ(rows->rowCount(), 2u);
+    EXPECT_EQ(rows->at(1, 0).toInteger(), rows->at(0, 0).toInteger() + 1);
+    EXPECT_EQ(rows->at(0, 1).toInteger(), 0) << "redemptions start as not yet issued";
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace testsupport {
+
+enum class DatabaseKind { AccountSet, HeadOffice, AccountControl };
+
+}  // namespace testsupport

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testsupport/ShopFixture.h"
+#include "testsupport/TestDatabase.h"
+
+namespace {
+
+using testsupport::ShopFixture;
+using testsupport::ShopRole;
+using testsupport::TestDatabase;
+
+std::string profile(TestDatabase& database, const std::string& category, const std::string& key) {
+    auto result =
+        database.run("select FValue from t_SystemProfile where FCategory = '" + category + "' and FKey = '" + key + "'");
+    return result.firstResultSet()->at(0, 0).toText();
+}
+
+TEST(TestDatabase, EachTestGetsAnIndependentCopyWithItsOwnRows) {
+    auto first = TestDatabase::accountSet("insert into t_Stock (FItemID, FNumber, FName) values (11, '01', '旗舰店')");
+    auto second = TestDatabase::accountSet();
+    EXPECT_NE(first.path(), second.path());
+    EXPECT_EQ(first.run("select count(*) from t_Stock").firstResultSet()->at(0, 0).toInteger(), 1);
+    EXPECT_EQ(second.run("select count(*) from t_Stock").firstResultSet()->at(0, 0).toInteger(), 0);
+}
+
+TEST(TestDatabase, TheFileGoesWithTheObject) {
+    std::filesystem::path file;
+    {
+        auto database = TestDatabase::accountSet();
+        file = database.path();
+        EXPECT_TRUE(std::filesystem::exists(file));
+        TestDatabase moved = std::move(database);
+        EXPECT_TRUE(std::filesystem::exists(file)) << "a move keeps the file";
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(TestDatabase, OptionsSetTheBranchAndThePeriod) {
+    schema::AccountSetOptions options;
+    options.branchNumber = "03";
+    options.branchId = 13;
+    options.startYear = 2023;
+    options.startPeriod = 11;
+    auto database = TestDatabase::accountSet({}, options);
+    EXPECT_EQ(profile(database, "IC", "g_branch_no"), "03");
+    EXPECT_EQ(profile(database, "IC", "g_branch_id"), "13");
+    EXPECT_EQ(profile(database, "IC", "CurrentYear"), "2023");
+    EXPECT_EQ(profile(database, "IC", "StartPeriod"), "11");
+}
+
+TEST(ShopFixture, RolesSetTheBagAndTheDatabases) {
+    struct Case {
+        ShopRole role;
+        bool isBranch;
+        bool shares;
+        bool headOfficeFile;
+        const char* branchNumber;
+    };
+    for (auto c : {Case{ShopRole::StandAlone, false, false, false, ""},
+                   Case{ShopRole::HeadOffice, false, false, false, ""},
+                   Case{ShopRole::BranchOwnCards, true, false, false, "01"},
+                   Case{ShopRole::BranchSharedOnline, true, true, true, "01"},
+                   Case{ShopRole::BranchSharedOffline, true, true, false, "01"}}) {
+        auto fixture = ShopFixture::create(c.role);
+        SCOPED_TRACE(static_cast<int>(c.role));
+        EXPECT_EQ(fixture.propertyBag().isBranch, c.isBranch);
+        EXPECT_EQ(fixture.propertyBag().svCardShareType, c.shares);
+        EXPECT_EQ(fixture.propertyBag().branchNum, c.branchNumber);
+        EXPECT_EQ(profile(fixture.shop(), "IC", "g_branch_no"), c.branchNumber);
+        EXPECT_EQ(profile(fixture.shop(), "VIP", "SVCardShareType"), c.shares ? "1" : "0");
+        EXPECT_EQ(std::filesystem::exists(fixture.headOfficeFile()), c.headOfficeFile);
+        EXPECT_EQ(fixture.headOffice() != nullptr, c.headOfficeFile);
+        if (c.shares) {
+            EXPECT_EQ(profile(fixture.shop(), "VIP", "PosSavingServerDb"), fixture.headOfficeSetting());
+            EXPECT_EQ(fixture.headOfficeSetting().substr(0, fixture.headOfficeSetting().find('/')),
+                      ShopFixture::kHeadOfficeServer);
+        }
+    }
+}
+
+TEST(ShopFixture, RowsGoToTheirDatabase) {
+    auto fixture = ShopFixture::create(ShopRole::BranchSharedOnline,
+                                       "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '金卡')",
+                                       "insert into T_Pos_VipType (FTypeId, type_name) values ('09', '总部卡')");
+    EXPECT_EQ(fixture.shop().run("select type_name from T_Pos_VipType").firstResultSet()->at(0, 0).toText(), "金卡");
+    EXPECT_EQ(fixture.headOffice()->run("select type_name from T_Pos_VipType").firstResultSet()->at(0, 0).toText(),
+              "总部卡");
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
+#include "sqldb/Text.h"
 
 namespace tsql {
 
@@ -48,9 +49,27 @@ std::shared_ptr<Engine> Engine::shared() {
 
 void installAsDefaultExecutor() { sqldb::Database::setDefaultExecutor(Engine::shared()); }
 
-void Engine::prepare(sqldb::Database& db, std::string_view text) {
+std::size_t Engine::compile(sqldb::Database& db, std::string_view text) {
     Session& session = sessionFor(db);
-    programFor(session, text);
+    auto program = Parser(text).parseProgram();
+    GenerationContext ctx{db, session.catalog, [&](const std::string& name) -> std::optional<sqldb::TypeInfo> {
+                              for (const auto& [n, t] : program->variables)
+                                  if (sqldb::equalsIgnoreCase(n, name)) return t.info();
+                              return std::nullopt;
+                          }};
+    std::size_t steps = 0;
+    for (const auto& s : program->statements) {
+        std::shared_ptr<Plan> plan;
+        switch (s->kind) {
+            case StmtKind::Select: plan = dialect_->planQuery(*static_cast<const SelectStmt&>(*s).query, ctx); break;
+            case StmtKind::Insert:
+            case StmtKind::Update:
+            case StmtKind::Delete: plan = dialect_->planStatement(*s, ctx); break;
+            default: break;
+        }
+        if (plan) steps += plan->steps.size();
+    }
+    return steps;
 }
 
 sqldb::BatchResult Engine::execute(sqldb::Database& db, std::string_view text, std::span<const sqldb::Value> params) {

@@ -148,9 +148,27 @@ bool Interpreter::condition(const Stmt& s, std::size_t index, const Expr& e) { r
 std::int64_t Interpreter::runSteps(const Plan& plan) {
     std::int64_t count = 0;
     for (const auto& step : plan.steps) {
-        auto st = db_.statements().acquire(step.sql);
-        bind(*st, step);
-        count = st->run();
+        try {
+            auto st = db_.statements().acquire(step.sql);
+            bind(*st, step);
+            count = st->run();
+        } catch (const DbError& e) {
+            // Say it the way the server does for what definitions commonly meet.
+            const std::string& m = e.message();
+            auto q = m.find('"');
+            if (m.rfind("table ", 0) == 0 && m.find("already exists") != std::string::npos && q != std::string::npos) {
+                auto q2 = m.find('"', q + 1);
+                throw DbError(ErrorCode::Other,
+                              "There is already an object named '" + m.substr(q + 1, q2 - q - 1) + "' in the database.",
+                              2714);
+            }
+            if (m.rfind("duplicate column name: ", 0) == 0)
+                throw DbError(ErrorCode::Other,
+                              "Column names in each table must be unique. Column name '" + m.substr(23) +
+                                  "' is specified more than once.",
+                              2705);
+            throw;
+        }
     }
     return count;
 }

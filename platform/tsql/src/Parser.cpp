@@ -190,6 +190,7 @@ void Parser::noteTarget(const Name& name, const std::vector<TableRefPtr>* from) 
 // ---- statements ------------------------------------------------------------
 
 StmtPtr Parser::parseStatement() {
+    DepthGuard guard(*this);
     const Token& t = peek();
     if (t.is(TokenKind::Identifier)) {
         std::string w = lower(t.text);
@@ -962,6 +963,7 @@ StmtPtr Parser::parseRaiserror() {
 // ---- queries ---------------------------------------------------------------
 
 std::shared_ptr<Query> Parser::parseQuery() {
+    DepthGuard guard(*this);
     auto q = std::make_shared<Query>();
     q->line = peek().line;
     q->column = peek().column;
@@ -1221,7 +1223,17 @@ TableRefPtr Parser::parseTableFactor() {
 
 // ---- expressions -----------------------------------------------------------
 
-ExprPtr Parser::parseExpr() { return parseOr(); }
+Parser::DepthGuard::DepthGuard(Parser& parser) : p(parser) {
+    // Deep nesting would exhaust the stack; the server refuses it too.
+    if (++p.depth_ > 150)
+        throw DbError(ErrorCode::Syntax, "Some part of your SQL statement is nested too deeply.", 191, p.peek().line,
+                      p.peek().column);
+}
+
+ExprPtr Parser::parseExpr() {
+    DepthGuard guard(*this);
+    return parseOr();
+}
 
 ExprPtr Parser::parseOr() {
     auto left = parseAnd();
@@ -1385,6 +1397,7 @@ ExprPtr Parser::parseMultiplicative() {
 }
 
 ExprPtr Parser::parseUnary() {
+    DepthGuard guard(*this);
     const Token& t = peek();
     if (t.isSymbol('-') || t.isSymbol('+') || t.isSymbol('~')) {
         next();

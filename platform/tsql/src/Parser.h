@@ -81,6 +81,11 @@ private:
     Name parseName();
 
     // expressions
+    struct DepthGuard {
+        Parser& p;
+        explicit DepthGuard(Parser& parser);
+        ~DepthGuard() { --p.depth_; }
+    };
     ExprPtr parseExpr();
     ExprPtr parseOr();
     ExprPtr parseAnd();
@@ -103,6 +108,7 @@ private:
     std::size_t pos_ = 0;
     Program* program_ = nullptr;
     int parameterCount_ = 0;
+    int depth_ = 0;   // nesting of expressions, queries and blocks
 };
 
 

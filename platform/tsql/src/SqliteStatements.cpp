@@ -118,7 +118,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
         for (const auto& row : s.rows) {
             if (row.size() != columns.size())
                 failStmt(s, ErrorCode::Syntax,
-                         row.size() > columns.size()
+                         row.size() < columns.size()
                              ? "There are more columns in the INSERT statement than values specified in the VALUES clause."
                              : "There are fewer columns in the INSERT statement than values specified in the VALUES clause.",
                          109);

@@ -41,9 +41,11 @@ public:
     sqldb::BatchResult execute(sqldb::Database& db, std::string_view text,
                                std::span<const sqldb::Value> params) override;
 
-    // Parses and generates the text without running it (for checks and
-    // benchmarks); throws sqldb::DbError like execute().
-    void prepare(sqldb::Database& db, std::string_view text);
+    // Parses the text and generates SQL for its queries and changes without
+    // running it and without using or filling the cache (for checks and
+    // benchmarks). Returns the number of SQLite statements generated.
+    // Throws sqldb::DbError like execute().
+    std::size_t compile(sqldb::Database& db, std::string_view text);
 
     // The engine shared by the process.
     static std::shared_ptr<Engine> shared();

@@ -1,0 +1,194 @@
+// Controls and services whose faults forms would not survive: dialog
+// answers, key notation, byte-length limits, tab pages, the ledger grid's
+// row texts, sorting notices and printing, option groups.
+#include <gtest/gtest.h>
+
+#include "ui/Application.h"
+#include "ui/CommandButton.h"
+#include "ui/Dialogs.h"
+#include "ui/Frame.h"
+#include "ui/InputTool.h"
+#include "ui/Keyboard.h"
+#include "ui/LedgerGrid.h"
+#include "ui/OptionButton.h"
+#include "ui/SSTab.h"
+#include "ui/Session.h"
+#include "ui/TextBox.h"
+
+using namespace ui;
+
+namespace {
+class Host : public Form {
+public:
+    Host() : Form("Host") {}
+    TextBox& txt = add<TextBox>("txt");
+    SSTab& tabs = add<SSTab>("tabs");
+    TextBox& onPage1 = add<TextBox>("onPage1");
+    LedgerGrid& ldg = add<LedgerGrid>("ldg");
+    Frame& fra = add<Frame>("fra");
+    OptionButton& optA = add<OptionButton>("optA");
+    OptionButton& optB = add<OptionButton>("optB");
+    OptionButton& optC = add<OptionButton>("optC");
+    InputTool& it = add<InputTool>("it");
+};
+}  // namespace
+
+TEST(Controls, DialogsAreAnsweredByTheScriptAndRecorded) {
+    Session s(R"(
+        expect dialog "Days to extend"
+        answer "30"
+        answer Cancel
+        expect title "Open"
+        answer "/tmp/prices.xls"
+        expect dialog-contains "card"
+        answer 2
+        answer OK
+    )");
+    EXPECT_EQ(InputBox("Days to extend", "Extend"), "30");
+    EXPECT_EQ(InputBox("Again", "Extend", "5"), "");
+    EXPECT_EQ(ShowOpenFile("Open", "Excel (*.xls)|*.xls"), "/tmp/prices.xls");
+    DialogRequest picker;
+    picker.kind = DialogKind::Picker;
+    picker.text = "Pick a card";
+    picker.choices = {"A01", "B02", "C03"};
+    DialogAnswer a = ShowDialog(picker);
+    ASSERT_EQ(a.picks, std::vector<int>{1});
+    EXPECT_EQ(a.text, "B02");
+    EXPECT_EQ(MsgBox("Done"), vbOK);
+    EXPECT_TRUE(s.finished());
+    ASSERT_EQ(s.dialogs().size(), 5u);
+    EXPECT_EQ(s.dialogs()[1].answer.button, vbCancel);
+    EXPECT_EQ(s.dialogs()[2].request.filter, "Excel (*.xls)|*.xls");
+
+    Session wrong("answer Yes");
+    EXPECT_THROW(MsgBox("Saved", vbInformation), ScriptFailure);  // an OK box has no Yes
+    Session none;
+    EXPECT_THROW(MsgBox("Nobody answers"), ScriptFailure);
+}
+
+TEST(Controls, SendKeysNotation) {
+    struct Case {
+        const char* keys;
+        std::vector<std::pair<int, int>> codeAndShift;
+    };
+    const Case cases[] = {
+        {"{TAB}", {{key::Tab, 0}}},
+        {"{HOME}+{END}", {{key::Home, 0}, {key::End, vbShiftMask}}},
+        {"^{TAB}", {{key::Tab, vbCtrlMask}}},
+        {"{F7}{F8}", {{key::F7, 0}, {key::F8, 0}}},
+        {"~", {{key::Return, 0}}},
+        {"+(ab)c", {{'A', vbShiftMask}, {'B', vbShiftMask}, {'C', 0}}},
+        {"{BS 2}", {{key::Back, 0}, {key::Back, 0}}},
+    };
+    for (const auto& c : cases) {
+        auto strokes = parseSendKeys(c.keys);
+        std::vector<std::pair<int, int>> got;
+        for (const auto& k : strokes) got.emplace_back(k.keyCode, k.shift);
+        EXPECT_EQ(got, c.codeAndShift) << c.keys;
+    }
+    EXPECT_EQ(parseSendKeys("+a")[0].character, 'A');
+    EXPECT_THROW(parseSendKeys("{NOSUCHKEY}"), automation::AutomationError);
+    EXPECT_THROW(parseSendKeys("{TAB"), automation::AutomationError);
+}
+
+TEST(Controls, TextBoxLimitsTypingInCharactersOrGbkBytes) {
+    Session s;
+    auto f = std::make_shared<Host>();
+    f->show();
+    f->txt.setMaxLength(4);
+    s.run("focus txt\ntype 会员卡号码");
+    EXPECT_EQ(f->txt.text(), "会员卡号");
+    f->txt.setText("");
+    f->txt.setMaxLengthInBytes(true);
+    s.run("type 会员卡号码");
+    EXPECT_EQ(f->txt.text(), "会员");
+    s.run("key {HOME}+{END}");
+    EXPECT_EQ(f->txt.selText(), "会员");
+    s.run("type ab");
+    EXPECT_EQ(f->txt.text(), "ab");
+    f->txt.setText("programmatic text is not cut");
+    EXPECT_EQ(f->txt.text(), "programmatic text is not cut");
+}
+
+TEST(Controls, TabPagesHideTheirControlsAndDisabledPagesRefuseTheUser) {
+    Session s;
+    auto f = std::make_shared<Host>();
+    f->onPage1.setContainer(&f->tabs, 1);
+    f->show();
+    std::vector<int> previous;
+    f->tabs.onTabClick([&](int p) { previous.push_back(p); });
+    EXPECT_FALSE(f->onPage1.effectivelyVisible());
+    s.run("tab tabs 1\nfocus onPage1\nexpect visible onPage1");
+    f->tabs.setTabEnabled(0, false);
+    EXPECT_THROW(s.run("tab tabs 0"), ScriptFailure);
+    f->tabs.setTab(2);  // code may choose any page; the focus leaves the hidden box
+    EXPECT_NE(app().focusedControl(), &f->onPage1);
+    EXPECT_EQ(previous, (std::vector<int>{0, 1}));
+}
+
+TEST(Controls, LedgerGridAsksItsOwnerForRowsAndReportsSorting) {
+    Session s;
+    auto f = std::make_shared<Host>();
+    LedgerGrid& g = f->ldg;
+    std::vector<std::string> rows = {"Card|Name|", "A01|Ann|", "B02|Bob|"};
+    g.onGetRowText([&](int r, std::string& text, int32_t& color) {
+        if (r >= 1 && r <= static_cast<int>(rows.size())) text = rows[static_cast<size_t>(r - 1)];
+        if (r == 3) color = vbRed;
+    });
+    std::vector<std::string> notices;
+    g.onNotify([&](int kind, const std::string& name, Variant& v1, Variant& v2, bool& handled) {
+        notices.push_back(std::to_string(kind) + name + v1.toString() + v2.toString());
+        handled = true;
+    });
+    f->show();
+    Variant faceObject = g.get("Face");  // parts are views: keep the object while using it
+    automation::Object& face = automation::objectOf(faceObject);
+    face.let("Rows", Variant(3));
+    face.let("FixedRows", Variant(1));
+    EXPECT_EQ(automation::objectOf(g.get("Cell", 3, 2)).get("Text").toString(), "Bob");
+    EXPECT_EQ(g.rowForeColor(3), vbRed);
+    s.run("pick ldg 2\nsort ldg 1\nsort ldg 1");
+    EXPECT_EQ(automation::objectOf(g.get("Sel")).get("Row").toLong(), 2);
+    EXPECT_EQ(notices, (std::vector<std::string>{"1SelChanged12", "4Sort1True", "4Sort1False"}));
+    g.setColSwitch(2, 16, true);  // a hidden column is not printed
+    automation::objectOf(g.get("PrintSet")).call("Preview");
+    ASSERT_EQ(s.printouts().size(), 1u);
+    EXPECT_TRUE(s.printouts()[0].preview);
+    EXPECT_EQ(s.printouts()[0].text(), "Card\nA01\nB02\n");
+    EXPECT_THROW(s.run("pick ldg 9"), ScriptFailure);
+}
+
+TEST(Controls, OptionButtonsFormGroupsByContainer) {
+    Session s;
+    auto f = std::make_shared<Host>();
+    f->optC.setContainer(&f->fra);
+    f->optC.setValue(true);
+    f->show();
+    s.run("click optA\nclick optB");
+    EXPECT_FALSE(f->optA.value());
+    EXPECT_TRUE(f->optB.value());
+    EXPECT_TRUE(f->optC.value());  // another group
+}
+
+TEST(Controls, InputToolMembersByNumberAndKinds) {
+    Session s;
+    auto f = std::make_shared<Host>();
+    f->show();
+    InputTool& it = f->it;
+    Variant text("A01");
+    it.callByNumber(23, automation::CallType::Let, std::span<Variant>(&text, 1));
+    EXPECT_EQ(it.text(), "A01");
+    Variant kind(InputTool::AmountKind);
+    it.callByNumber(8, automation::CallType::Let, std::span<Variant>(&kind, 1));
+    it.setText("");
+    s.run("focus it\ntype 12a.5");
+    EXPECT_EQ(it.text(), "12.5");  // an amount box drops letters
+    EXPECT_NE(it.callByNumber(50, automation::CallType::Get, {}).toLong(), 0);
+    EXPECT_EQ(app().windowFromHandle(it.subHWnd()), &it);
+    EXPECT_THROW(s.run("click it button"), ScriptFailure);  // no lookup button
+    int lookups = 0;
+    it.on("ButtonClick", [&](std::span<Variant>) { ++lookups; });
+    it.setPopButton(true);
+    s.run("click it button");
+    EXPECT_EQ(lookups, 1);
+}

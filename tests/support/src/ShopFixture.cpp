@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ado/DataFolder.h"
 #include "sqldb/Value.h"
 
 namespace testsupport {
@@ -9,16 +10,34 @@ namespace {
 
 constexpr const char* kBranchNumber = "01";
 constexpr int kBranchId = 11;
+constexpr const char* kLogin = "retail";
+constexpr const char* kHeadOfficePassword = "retail-test";
 
 void setProfile(TestDatabase& database, const char* category, const char* key, const std::string& value) {
     database.db().execute("update t_SystemProfile set FValue = ? where FCategory = ? and FKey = ?",
                           std::vector<sqldb::Value>{value, category, key});
 }
 
+std::string catalogFileName(std::string_view catalog) { return ado::safeFileName(catalog) + ".db"; }
+
 }  // namespace
 
 std::filesystem::path ShopFixture::headOfficeFile() const {
-    return dataFolder() / kHeadOfficeServer / (std::string(kHeadOfficeCatalog) + ".db");
+    return dataFolder() / ado::safeFileName(kHeadOfficeServer) / catalogFileName(kHeadOfficeCatalog);
+}
+
+std::string ShopFixture::shopConnectString() const {
+    return std::string("Provider=SQLOLEDB.1;User ID=") + kLogin + ";Password=;Data Source=.;Initial Catalog=" +
+           kShopCatalog;
+}
+
+std::string ShopFixture::headOfficeConnectString() const {
+    return std::string("Provider=SQLOLEDB.1;User ID=") + kLogin + ";Password=" + kHeadOfficePassword +
+           ";Data Source=" + kHeadOfficeServer + ";Initial Catalog=" + kHeadOfficeCatalog;
+}
+
+ShopFixture::~ShopFixture() {
+    if (folder_ && ado::dataDirectory() == dataFolder().string()) ado::setDataDirectory("");
 }
 
 ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::string_view headOfficeRows) {
@@ -26,9 +45,11 @@ ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::strin
     fixture.role_ = role;
     fixture.bag_ = propertyBagFor(role, kBranchNumber, kBranchId);
     fixture.folder_ = std::make_unique<TemporaryDirectory>("retail-shop");
+    ado::setDataDirectory(fixture.dataFolder().string());
 
     const auto kind = role == ShopRole::HeadOffice ? DatabaseKind::HeadOffice : DatabaseKind::AccountSet;
-    fixture.shop_ = std::make_unique<TestDatabase>(TestDatabase::copyOf(kind, fixture.folder_->path() / "shop.db"));
+    fixture.shop_ = std::make_unique<TestDatabase>(
+        TestDatabase::copyOf(kind, fixture.dataFolder() / catalogFileName(kShopCatalog)));
     if (isBranch(role)) {
         schema::AccountSetOptions options;
         options.branchNumber = kBranchNumber;
@@ -36,8 +57,8 @@ ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::strin
         schema::applyAccountSetOptions(fixture.shop_->db(), options);
     }
     if (sharesCardsWithHeadOffice(role)) {
-        fixture.headOfficeSetting_ =
-            std::string(kHeadOfficeServer) + "/" + kHeadOfficeCatalog + "/retail/retail-test";
+        fixture.headOfficeSetting_ = std::string(kHeadOfficeServer) + "/" + kHeadOfficeCatalog + "/" + kLogin + "/" +
+                                     kHeadOfficePassword;
         setProfile(*fixture.shop_, "VIP", "PosSavingServerDb", fixture.headOfficeSetting_);
         setProfile(*fixture.shop_, "VIP", "SVCardShareType", "1");
         if (role == ShopRole::BranchSharedOnline) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ado/Ado.h"
 #include "testsupport/ShopFixture.h"
 #include "testsupport/TestDatabase.h"
 
@@ -77,6 +78,22 @@ TEST(ShopFixture, RolesSetTheBagAndTheDatabases) {
             EXPECT_EQ(profile(fixture.shop(), "VIP", "PosSavingServerDb"), fixture.headOfficeSetting());
             EXPECT_EQ(fixture.headOfficeSetting().substr(0, fixture.headOfficeSetting().find('/')),
                       ShopFixture::kHeadOfficeServer);
+        }
+    }
+}
+
+TEST(ShopFixture, ConnectionStringsFindTheDatabasesWhileHeadOfficeIsOnline) {
+    for (auto role : {ShopRole::BranchSharedOnline, ShopRole::BranchSharedOffline}) {
+        auto fixture = ShopFixture::create(role, "insert into t_Stock (FItemID, FNumber, FName) values (11, '01', 'A')");
+        auto shop = std::make_shared<ado::Connection>();
+        shop->open(fixture.shopConnectString());
+        EXPECT_EQ(shop->execute("select count(*) from t_Stock")->fields()->item(0)->value().toLong(), 1);
+        shop->close();
+        auto headOffice = std::make_shared<ado::Connection>();
+        if (role == ShopRole::BranchSharedOnline) {
+            EXPECT_NO_THROW(headOffice->open(fixture.headOfficeConnectString()));
+        } else {
+            EXPECT_ANY_THROW(headOffice->open(fixture.headOfficeConnectString()));
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,32 +11,43 @@
 
 namespace testsupport {
 
-// The databases of one shop installation in a role:
-// - stand-alone and branch roles: the shop's account set (branches carry
-//   their number and id in the "IC" settings g_branch_no and g_branch_id);
-// - head office: the head-office database as the shop's own;
-// - branches sharing stored-value cards: also the head-office database, in a
-//   data folder under the server and catalogue that the branch's "VIP"
-//   setting PosSavingServerDb names ("server/catalogue/user/password"), and
-//   "VIP" SVCardShareType 1. When head office is offline, the setting names a
-//   catalogue whose file does not exist.
+// The databases of one shop installation in a role, laid out in a data folder
+// of its own the way "Provider=SQLOLEDB.1" connections find them, and that
+// folder made the process's data folder while the fixture lives:
+// - the shop's own database is catalogue RETAILSHOP on this computer: the
+//   account set of a stand-alone shop or a branch (branches carry their number
+//   and id in the "IC" settings g_branch_no and g_branch_id), the head-office
+//   database for the head-office role;
+// - a branch sharing stored-value cards names head office in its "VIP"
+//   setting PosSavingServerDb ("server/catalogue/user/password", catalogue
+//   HQRETAIL on server HQSERVER) and has "VIP" SVCardShareType 1; while head
+//   office is online that catalogue's file exists, offline it does not.
 class ShopFixture {
 public:
+    static constexpr const char* kShopCatalog = "RETAILSHOP";
     static constexpr const char* kHeadOfficeServer = "HQSERVER";
     static constexpr const char* kHeadOfficeCatalog = "HQRETAIL";
 
     // rows and headOfficeRows: T-SQL texts for the test's own rows.
     static ShopFixture create(ShopRole role, std::string_view rows = {}, std::string_view headOfficeRows = {});
 
+    ShopFixture(ShopFixture&& other) noexcept = default;
+    ShopFixture& operator=(ShopFixture&&) = delete;
+    ~ShopFixture();
+
     ShopRole role() const { return role_; }
     const PropertyBagValues& propertyBag() const { return bag_; }
     TestDatabase& shop() { return *shop_; }
-    // The head-office database of a branch that shares cards while head office
-    // is online; nullptr in every other role.
+    // The head-office database of a branch sharing cards with head office
+    // online; nullptr in every other role.
     TestDatabase* headOffice() { return headOffice_.get(); }
-    // Folder that holds the head-office database as <server>/<catalogue>.db.
+
     std::filesystem::path dataFolder() const { return folder_->path() / "data"; }
     std::filesystem::path headOfficeFile() const;
+    // Connection strings of the shop's database and of head office, as the
+    // host and the head-office link write them.
+    std::string shopConnectString() const;
+    std::string headOfficeConnectString() const;
     // The value of PosSavingServerDb (empty when the role has no head office link).
     const std::string& headOfficeSetting() const { return headOfficeSetting_; }
 

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "automation/DynamicObject.h"
+#include "automation/Error.h"
+#include "system/CommandWords.h"
+#include "system/ComputerName.h"
+#include "system/DesktopWindow.h"
+#include "system/LocalAddress.h"
+#include "system/ProgramLauncher.h"
+#include "system/TemporarySettings.h"
+#include "system/WindowsPaths.h"
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const automation::AutomationError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+bool waitForFile(const std::filesystem::path& p) {
+    for (int i = 0; i < 200; ++i) {
+        if (std::filesystem::exists(p)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ComputerName, IsTheHostNameInCapitalsWithoutItsDomain) {
+    char buffer[256] = {};
+    ASSERT_EQ(::gethostname(buffer, sizeof buffer - 1), 0);
+    std::string expected(buffer);
+    expected = expected.substr(0, expected.find('.'));
+    for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(sys::computerName(), expected);
+    EXPECT_EQ(sys::readComputerName().value_or(""), expected);
+}
+
+TEST(LocalAddress, IsADottedQuadOrEmpty) {
+    std::string address = sys::localIPv4Address();
+    if (!address.empty()) {
+        EXPECT_TRUE(std::regex_match(address, std::regex(R"(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})"))) << address;
+        EXPECT_NE(address.rfind("127.", 0), 0u) << "a loopback address is not the computer's address";
+    }
+}
+
+TEST(DesktopWindow, KeepsObjectsByNameUntilRemoved) {
+    auto bag = std::make_shared<automation::DynamicObject>("Bag");
+    EXPECT_EQ(sys::propertyBagName(), std::to_string(::getpid()));
+    EXPECT_EQ(sys::DesktopWindow::property("no-such-property"), nullptr);
+
+    sys::DesktopWindow::setProperty(sys::propertyBagName(), bag);
+    EXPECT_EQ(sys::DesktopWindow::property(sys::propertyBagName()), bag);
+    EXPECT_TRUE(sys::DesktopWindow::removeProperty(sys::propertyBagName()));
+    EXPECT_FALSE(sys::DesktopWindow::removeProperty(sys::propertyBagName()));
+    EXPECT_EQ(sys::DesktopWindow::property(sys::propertyBagName()), nullptr);
+}
+
+TEST(CommandWords, SplitWithoutAShell) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(sys::splitCommandWords("  /opt/scale  --port  /dev/ttyS0 "), (V{"/opt/scale", "--port", "/dev/ttyS0"}));
+    EXPECT_EQ(sys::splitCommandWords(R"(label "C:\a b\x" "say \"hi\"" "")"),
+              (V{"label", R"(C:\a b\x)", R"(say "hi")", ""}));
+    EXPECT_EQ(sys::splitCommandWords("echo $HOME;rm *"), (V{"echo", "$HOME;rm", "*"}));
+    EXPECT_TRUE(sys::splitCommandWords("   ").empty());
+    EXPECT_EQ(errorOf([] { sys::splitCommandWords("a \"b"); }), automation::err::InvalidCall);
+}
+
+class ProgramLauncherTest : public ::testing::Test {
+protected:
+    sys::TemporarySettings settings;
+    std::filesystem::path folder = settings.folder();
+};
+
+TEST_F(ProgramLauncherTest, StartsTheConfiguredCommandWithTheArgumentsAsTheyAre) {
+    sys::ProgramLauncher::configure("C:\\Program Files\\Tessary\\XWOthers\\Scale.exe", "touch");
+    auto marker = folder / "零售版V4#SERVER#AIS 2024";
+    int32_t pid = sys::ProgramLauncher::start("\\XWOthers\\scale.exe", {marker.string()});
+    EXPECT_GT(pid, 0);
+    EXPECT_TRUE(waitForFile(marker)) << "the argument reaches the program as one word, blanks and all";
+}
+
+TEST_F(ProgramLauncherTest, AMissingCommandOrProgramIsAnError) {
+    EXPECT_EQ(errorOf([] { sys::ProgramLauncher::start("\\XWOthers\\pricetag.exe"); }),
+              automation::err::FileNotFound);
+    sys::ProgramLauncher::configure("pricetag.exe", "/no/such/folder/pricetag --print");
+    EXPECT_EQ(errorOf([] { sys::ProgramLauncher::start("\\XWOthers\\pricetag.exe"); }),
+              automation::err::FileNotFound);
+    sys::ProgramLauncher::configure("pricetag.exe", "no-such-program-on-the-path-xyz");
+    EXPECT_EQ(errorOf([] { sys::ProgramLauncher::start("pricetag.exe"); }), automation::err::FileNotFound);
+}
+
+TEST(WindowsPaths, MapDrivesIntoTheDrivesFolder) {
+    ::setenv("RETAIL_DRIVES_DIR", "/srv/drives", 1);
+    EXPECT_EQ(sys::nativePath("C:\\Windows\\System32\\ZarVBF.els"), "/srv/drives/c/Windows/System32/ZarVBF.els");
+    EXPECT_EQ(sys::nativePath("d:/Data/..\\..\\..\\x.txt"), "/srv/drives/d/x.txt");
+    EXPECT_EQ(sys::nativePath("\\Program Files\\a.ini"), "/srv/drives/c/Program Files/a.ini");
+    EXPECT_EQ(sys::nativePath("/tmp/file.txt"), "/tmp/file.txt");
+    EXPECT_EQ(sys::nativePath("sub\\file.txt"), "sub/file.txt");
+    EXPECT_EQ(sys::specialFolder(1), "C:\\Windows\\System32");
+    EXPECT_EQ(errorOf([] { sys::specialFolder(7); }), automation::err::InvalidCall);
+    ::unsetenv("RETAIL_DRIVES_DIR");
+}

@@ -1,0 +1,298 @@
+// Whole batches as the components send them: variables, control flow,
+// cursors, temporary tables, procedures and transactions.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Fixture.h"
+#include "sqldb/DateTime.h"
+#include "sqldb/ProcedureRegistry.h"
+
+using fixture::query;
+using fixture::scalar;
+using sqldb::DbError;
+using sqldb::ErrorCode;
+using sqldb::Value;
+
+namespace {
+
+std::string text(const Value& v) { return v.isNull() ? "NULL" : v.toText(); }
+
+std::string render(const sqldb::ResultSet& rs) {
+    std::string out;
+    for (std::size_t r = 0; r < rs.rowCount(); ++r) {
+        if (r) out += ";";
+        for (std::size_t c = 0; c < rs.columnCount(); ++c) out += (c ? "|" : "") + text(rs.at(r, c));
+    }
+    return out;
+}
+
+sqldb::BatchResult run(sqldb::Database& db, const std::string& batch) {
+    return tsql::Engine::shared()->execute(db, batch, {});
+}
+
+class Batches : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sqldb::setClock([] { return sqldb::DateTime{2024, 5, 15, 10, 30, 0, 0}; });
+        db = fixture::accountSet();
+    }
+    void TearDown() override { sqldb::setClock({}); }
+    std::unique_ptr<sqldb::Database> db;
+};
+
+// The points deduction of one card: the consumption row of the branch and the
+// card's used points, guarded by the branch number and @blnIsinset.
+std::string deductionBatch(const std::string& card, int points, int dec, int acc, int j) {
+    std::string n = std::to_string(j), p = std::to_string(points);
+    std::string dp = std::to_string(dec + points), a = std::to_string(acc);
+    return "\r\ninsert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,FComFlag)"
+           "\r\nselect 3,'01','" + card + "','1',0," + p + " ,16394,getdate(),'积分冲减',0"
+           "\r\n declare @blnIsinset" + n + " int \r\n set @blnIsinset" + n + "=1 \r\n"
+           " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId='" + card + "' and FBranchID=3)\r\n"
+           " begin \r\n insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag )\r\n"
+           " select '" + card + "',3,'01'," + p + ",'1' \r\n set @blnIsinset" + n + "=0 \r\n end \r\n Else \r\n"
+           " update T_Pos_VipConsume set FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + p + "\r\n"
+           " where FCardId='" + card + "' and FBranchID=3\r\n"
+           "If (select FValue from t_SystemProfile where lower(FCategory)='ic' and lower(FKey)='g_branch_no')='01' or @blnIsinset" + n + "=1\r\n"
+           " update T_Pos_VipRecord set FDecNum=case when " + dp + ">" + a + " then " + a + " else " + dp + " end,FAccNum= " + a + "\r\n"
+           " where FCardId='" + card + "'";
+}
+
+TEST_F(Batches, PointsDeductionUpdatesTheCardAtItsOwnBranch) {
+    run(*db, deductionBatch("A001", 50, 100, 500, 3));
+    EXPECT_EQ(render(query(*db, "select FVipMinusTotalNum from T_Pos_VipConsume where FCardId='A001'")), "60");
+    EXPECT_EQ(render(query(*db, "select FDecNum, FAccNum from T_Pos_VipRecord where FCardId='A001'")), "150|500");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from T_Pos_VipGiftList where FCardId='A001' and flag='1'")), "1");
+    // Never beyond the accumulated points.
+    run(*db, deductionBatch("A001", 450, 150, 500, 1));
+    EXPECT_EQ(text(scalar(*db, "select FDecNum from T_Pos_VipRecord where FCardId='A001'")), "500");
+}
+
+TEST_F(Batches, PointsDeductionReplayedAtHeadOfficeSkipsCardsItDidNotKnow) {
+    run(*db, "update t_SystemProfile set FValue='00' where FCategory='IC' and FKey='g_branch_no'");
+    run(*db, deductionBatch("A003", 20, 0, 100, 1));  // no consumption row yet: inserted, card left alone
+    EXPECT_EQ(text(scalar(*db, "select FVipMinusTotalNum from T_Pos_VipConsume where FCardId='A003'")), "20");
+    EXPECT_EQ(text(scalar(*db, "select FDecNum from T_Pos_VipRecord where FCardId='A003'")), "0");
+    run(*db, deductionBatch("A001", 30, 100, 500, 1));  // known card: updated
+    EXPECT_EQ(text(scalar(*db, "select FDecNum from T_Pos_VipRecord where FCardId='A001'")), "130");
+}
+
+TEST_F(Batches, StoredValueTopUpWritesBalanceJournalAndLog) {
+    auto r = run(*db,
+                 "\r\n update T_Pos_VipRecord set FResidualAmt='053' where FCardId='A001'"
+                 "\r\ninsert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid,FBranchno,other1,"
+                 "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)"
+                 "\r\nselect 'A001',100,16394,'2024-05-15 10:30:00',250,3,'01','',100,'350',1,'1'"
+                 "\r\nINSERT INTO t_Log (FDate,FUserID,FFunctionID,FStatement,FDescription,FMachineName,FIPAddress) VALUES "
+                 "('2024-05-15 10:30',16394,'MCM0001',5,'分店[01]进行储值管理---会员卡充值','POS1','10.0.0.5')");
+    EXPECT_EQ(r.recordsAffected(), 3);
+    EXPECT_EQ(text(scalar(*db, "select dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord where FCardId='A001'")), "350");
+    EXPECT_EQ(render(query(*db, "select FCardId, FPlusAmt, FOldAmt, FResidualAmt, FComFlag from T_Pos_AddMoneyList")),
+              "A001|100|250|350|1");
+    EXPECT_EQ(render(query(*db, "select FDate, FFunctionID from t_Log")), "2024-05-15 10:30:00.000|MCM0001");
+}
+
+TEST_F(Batches, ABatchIsAllOrNothing) {
+    const char* batch =
+        "update T_Pos_VipRecord set FAccNum = 1 where FCardId='A001'\r\n"
+        "insert into t_Log (FUserID) values (1)\r\n"
+        "delete from T_Pos_VipGift\r\n"
+        "update t_Stock set FName = 'x'\r\n"
+        "insert into T_Pos_VipType (FTypeId, type_name) values ('01', 'duplicate key')\r\n"
+        "update t_Stock set FName = 'y'";
+    try {
+        run(*db, batch);
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::Constraint);
+        EXPECT_EQ(e.line(), 5);
+    }
+    EXPECT_EQ(text(scalar(*db, "select FAccNum from T_Pos_VipRecord where FCardId='A001'")), "500");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from t_Log")), "0");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from T_Pos_VipGift")), "2");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from t_Stock where FName = 'x'")), "0");
+    // Inside a transaction of the caller, the batch's own changes go and the transaction stays.
+    db->beginTransaction();
+    run(*db, "update t_Stock set FName = 'kept' where FItemID = 3");
+    EXPECT_THROW(run(*db, "update t_Stock set FName = 'gone' where FItemID = 5 select 1/0"), DbError);
+    EXPECT_EQ(db->transactionLevel(), 1);
+    db->commitTransaction();
+    EXPECT_EQ(render(query(*db, "select FName from t_Stock where FItemID in (3,5) order by FItemID")), "kept;分店");
+}
+
+TEST_F(Batches, TransactionsAndXactAbort) {
+    run(*db, "begin tran update t_Stock set FName='a' where FItemID=3 rollback tran update t_Stock set FName='b' where FItemID=5");
+    EXPECT_EQ(render(query(*db, "select FName from t_Stock where FItemID in (3,5) order by FItemID")), "总店;b");
+    run(*db, "BEGIN TRANSACTION update t_Stock set FName='c' where FItemID=3 select @@TRANCOUNT COMMIT");
+    EXPECT_EQ(text(scalar(*db, "select FName from t_Stock where FItemID=3")), "c");
+    // SET XACT_ABORT ON: the failing statement rolls back the open transaction and ends the batch.
+    EXPECT_THROW(run(*db, "SET XACT_ABORT ON\r\nbegin tran\r\nupdate t_Stock set FName='d' where FItemID=3\r\n"
+                          "insert into t_Stock (FItemID,FNumber,FName) values (3,'x','dup')\r\ncommit"),
+                 DbError);
+    EXPECT_EQ(db->transactionLevel(), 0);
+    EXPECT_EQ(text(scalar(*db, "select FName from t_Stock where FItemID=3")), "c");
+    run(*db, "SET XACT_ABORT OFF");
+    EXPECT_THROW(run(*db, "commit"), DbError);
+}
+
+TEST_F(Batches, VariablesConvertToTheirDeclaredTypes) {
+    auto rs = query(*db,
+                    "declare @d datetime, @t varchar(20), @e datetime, @n decimal(18,2), @s varchar(3), @i int, @b bit\r\n"
+                    "set @d = '2024-05-01 13:05'\r\nset @t = @d\r\nset @e = ''\r\nset @n = 2.675\r\nset @s = 'abcdef'\r\n"
+                    "set @i = '42'\r\nset @b = 5\r\nselect @t, @e, @n, @s, @i + 1, @b, dateadd(day, 1, @d)");
+    EXPECT_EQ(render(rs), "May  1 2024  1:05PM|1900-01-01 00:00:00.000|2.68|abc|43|1|2024-05-02 13:05:00.000");
+    // SELECT @v = ... : the last row wins; no row leaves the value.
+    rs = query(*db,
+               "declare @name nvarchar(50), @cnt int\r\nset @name = 'none'\r\n"
+               "select @name = FName from t_Stock order by FItemID\r\nselect @cnt = @@ROWCOUNT\r\n"
+               "select @name, @cnt\r\nselect @name = FName from t_Stock where 1 = 0\r\nselect @name");
+    EXPECT_EQ(render(rs), "旧店");
+    EXPECT_THROW(run(*db, "set @undeclared = 1"), DbError);
+    EXPECT_THROW(run(*db, "declare @a int declare @A int"), DbError);
+}
+
+TEST_F(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
+    auto rs = query(*db,
+                    "declare @i int, @s varchar(100)\r\nselect @i = 0, @s = ''\r\n"
+                    "while @i < 10\r\nbegin\r\n  set @i = @i + 1\r\n  if @i % 2 = 0 continue\r\n  if @i > 7 break\r\n"
+                    "  set @s = @s + cast(@i as varchar(2)) + ','\r\nend\r\nselect @s, @i");
+    EXPECT_EQ(render(rs), "1,3,5,7,|9");
+    auto r = run(*db, "select 1 as a\r\nif 1 = 1 return\r\nselect 2 as b");
+    ASSERT_EQ(r.results.size(), 1u);
+    EXPECT_EQ(render(*r.firstResultSet()), "1");
+}
+
+TEST_F(Batches, EachQueryGivesAResultInOrder) {
+    auto r = run(*db, "select 1 as a\r\nupdate t_Stock set FName = FName where FItemID = 3\r\nselect 2 as b\r\n"
+                      "set nocount on\r\nupdate t_Stock set FName = FName\r\nselect 3 as c");
+    ASSERT_EQ(r.results.size(), 4u);
+    EXPECT_EQ(r.results[1].recordsAffected, 1);
+    EXPECT_EQ(r.resultSets().size(), 3u);
+    EXPECT_EQ(text(r.firstResultSet()->at(0, 0)), "1");
+    EXPECT_EQ(text(r.lastResultSet()->at(0, 0)), "3");
+    EXPECT_EQ(r.lastResultSet()->columns()[0].name, "c");
+}
+
+TEST_F(Batches, NextBillIdBatchReservesNumbers) {
+    auto batch = [](int advance) {
+        return std::string("Declare @BillID    bigInt\r\nDeclare @UpDate    tinyint\r\nDeclare @TableName nvarchar(100)\r\n\r\n"
+                           "Set NoCount On\r\nSet @UpDate=") +
+               std::to_string(advance) +
+               "\r\nSelect @TableName=FHeadTable From ICTransactionType Where FID=29\r\n"
+               "If IsNull(@TableName,'')='' Select @TableName=FTableName From ICClassType Where FID=29\r\n\r\n"
+               "Select @BillID=FMaxNum From ICMaxNum Where FTableName=@TableName\r\nIf IsNull(@BillID,0)=0\r\n   Begin\r\n"
+               "       Set @BillID=1000\r\n       If @UpDate=1 Insert Into ICMaxNum(FTableName,FMaxNum) Values(@TableName,@BillID)\r\n"
+               "   End\r\nElse\r\n   Begin\r\n       Set @BillID=@BillID+1\r\n"
+               "       If @UpDate=1 Update ICMaxNum Set FMaxNum=@BillID Where FTableName=@TableName\r\n   End\r\n\r\n"
+               "Set NoCount Off\r\nSelect @BillID As BillId";
+    };
+    EXPECT_EQ(text(scalar(*db, batch(0))), "2001");
+    EXPECT_EQ(text(scalar(*db, batch(1))), "2001");
+    EXPECT_EQ(text(scalar(*db, batch(1))), "2002");
+    run(*db, "delete from ICMaxNum");
+    EXPECT_EQ(text(scalar(*db, batch(1))), "1000");
+    EXPECT_EQ(text(scalar(*db, "select FMaxNum from ICMaxNum where FTableName='ICStockBill'")), "1000");
+}
+
+TEST_F(Batches, CreateTableOnlyWhenMissing) {
+    const char* text1 =
+        "if object_id('t_UserNotView') is null Create table t_UserNotView(FUserName varchar(30) primary key,FPwd "
+        "varchar(32),FAcctIDStr varchar(600) not null)";
+    run(*db, text1);
+    run(*db, "insert into t_UserNotView values ('当前登录用户', '', '(1,2)')");
+    run(*db, text1);
+    EXPECT_EQ(text(scalar(*db, "select FAcctIDStr from t_UserNotView where FUserName =(select FUserName from "
+                               "t_UserNotView where FUserName='当前登录用户')")),
+              "(1,2)");
+}
+
+TEST_F(Batches, PaymentSummaryWalksACursor) {
+    run(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FExplanation) values (9,21,'XOUT9','2024-05-15','POS')"
+             " insert into T_Pos_Build_Bill values ('F1','XOUT9',''), ('F2','XOUT9','')"
+             " insert into T_Pos_PayList values ('F1','RMB',10.5), ('F2','RMB',4), ('F2','ZZZ',3)");
+    run(*db,
+        "--更新单据摘要\r\nDeclare @FPayNote nvarchar(100)\r\nDeclare @Notes    nvarchar(255)\r\nSet @Notes=''\r\n"
+        "--获取多种付款方式明细汇总\r\nDeclare NoteList Cursor For\r\n"
+        "Select B.FPayName + ':' + Cast(Convert(Decimal(18,2),A.FAmount) As nvarchar(20)) As FPayNote\r\nFrom (\r\n\r\n"
+        "Select FPayWay,Sum(FPayAmount) As FAmount\r\nFrom T_Pos_PayList\r\n"
+        "Where FFlowNo In(Select FFlowNo From T_Pos_Build_Bill Where FBillNo='XOUT9')\r\nGroup By FPayWay\r\n)A\r\n"
+        "Left Join T_Pos_PaymentType B On A.FPayWay=B.FPayWay\r\n\r\nOpen NoteList\r\n"
+        "Fetch Next From NoteList Into @FPayNote\r\n\r\nWhile @@Fetch_Status=0\r\nBegin\r\n"
+        "if @Notes='' Set @Notes=@FPayNote Else Set @Notes=@Notes + ',' + @FPayNote\r\n"
+        "Fetch Next From NoteList Into @FPayNote\r\nEnd\r\nClose NoteList\r\nDealLocate NoteList\r\n\r\n"
+        "If @Notes<>'' UpDate ICStockBill Set FExplanation=FExplanation + ' ' + @Notes Where FInterID=9");
+    EXPECT_EQ(text(scalar(*db, "select FExplanation from ICStockBill where FInterID=9")), "POS 人民币:14.50,其他:3.00");
+}
+
+TEST_F(Batches, CursorsFetchInEveryDirectionAndReportStatus) {
+    auto rs = query(*db,
+                    "declare @n varchar(20), @s varchar(100) set @s = ''\r\n"
+                    "declare c scroll cursor for select FNumber from t_Stock order by FNumber\r\nopen c\r\n"
+                    "fetch last from c into @n set @s = @s + @n + '/'\r\nfetch prior from c into @n set @s = @s + @n + '/'\r\n"
+                    "fetch first from c into @n set @s = @s + @n + '/'\r\nfetch absolute 2 from c into @n set @s = @s + @n + '/'\r\n"
+                    "fetch relative 5 from c into @n set @s = @s + cast(@@fetch_status as varchar(3))\r\n"
+                    "close c deallocate c select @s");
+    EXPECT_EQ(render(rs), "03/02/01/0101/-1");
+    EXPECT_THROW(run(*db, "open nosuchcursor"), DbError);
+    EXPECT_THROW(run(*db, "declare c cursor for select 1 declare c cursor for select 2"), DbError);
+    run(*db, "declare c cursor for select 1");  // the failed batch left no cursor behind
+    EXPECT_THROW(run(*db, "fetch next from c"), DbError);  // declared but not open
+    run(*db, "deallocate c");
+}
+
+TEST_F(Batches, ProceduresAreCalledWithOutputParameters) {
+    sqldb::ProcedureRegistry::instance().registerProcedure(
+        {"dbo.pr_AddPoints",
+         {{"@FCardId", sqldb::TypeInfo::text(30), sqldb::ParamDirection::Input, std::nullopt},
+          {"@FPoints", sqldb::TypeInfo::of(sqldb::ColumnType::Integer), sqldb::ParamDirection::Input, Value(1)},
+          {"@FTotal", sqldb::TypeInfo::decimal(18, 2), sqldb::ParamDirection::Output, std::nullopt}},
+         [](sqldb::ProcedureCall& call) {
+             auto& engine = *tsql::Engine::shared();
+             std::vector<Value> p{call.argument("FPoints"), call.argument("FCardId")};
+             engine.execute(call.database, "update T_Pos_VipRecord set FAccNum = FAccNum + ? where FCardId = ?", p);
+             std::vector<Value> q{call.argument("FCardId")};
+             auto rs = engine.execute(call.database, "select FAccNum from T_Pos_VipRecord where FCardId = ?", q);
+             call.argument("@FTotal") = rs.firstResultSet()->at(0, 0);
+             call.resultSets.push_back(std::move(*rs.takeFirstResultSet()));
+             call.returnValue = 7;
+         }});
+    auto r = run(*db,
+                 "declare @t decimal(18,2), @rc int\r\nexec @rc = pr_AddPoints 'A001', @FTotal = @t output\r\n"
+                 "EXECUTE dbo.pr_AddPoints @FPoints = 10, @FCardId = 'A001', @FTotal = @t OUT\r\nselect @t, @rc");
+    ASSERT_EQ(r.resultSets().size(), 3u);
+    EXPECT_EQ(render(*r.lastResultSet()), "511|7");
+    try {
+        run(*db, "select 1\r\nexec pr_NoSuchProcedure 1");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::NoSuchProcedure);
+        EXPECT_EQ(e.line(), 2);
+    }
+    sqldb::ProcedureRegistry::instance().unregisterProcedure("pr_AddPoints");
+}
+
+TEST_F(Batches, RaiserrorReachesTheCallerWithItsLine) {
+    auto r = run(*db, "raiserror('note %s', 10, 1, 'only') print 'hello ' + 'there'");
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_EQ(r.messages[0], "note only");
+    EXPECT_EQ(r.messages[1], "hello there");
+    try {
+        run(*db, "update t_Stock set FName = 'z'\r\n\r\nif 1 = 1\r\n  RAISERROR('卡 %s 余额不足: %d', 16, 1, 'A001', 42)");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::Raised);
+        EXPECT_EQ(e.message(), "卡 A001 余额不足: 42");
+        EXPECT_EQ(e.line(), 4);
+        EXPECT_EQ(e.severity(), 16);
+    }
+    EXPECT_EQ(text(scalar(*db, "select count(*) from t_Stock where FName = 'z'")), "0");
+}
+
+TEST_F(Batches, DynamicSqlRunsOnTheSameConnection) {
+    auto rs = query(*db, "declare @sql nvarchar(200) set @sql = 'select count(*) from t_Stock where FDeleted = 0' exec(@sql)");
+    EXPECT_EQ(render(rs), "3");
+}
+
+}  // namespace

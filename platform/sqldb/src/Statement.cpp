@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 #include "sqldb/SqliteValues.h"
@@ -121,8 +123,13 @@ ResultSet Statement::readAll(std::vector<Column> columns) {
     ResultSet rs(std::move(columns));
     int n = columnCount();
     auto& cells = rs.cells();
-    while (step())
+    auto width = static_cast<std::size_t>(n);
+    while (step()) {
+        // Grow fourfold: big results are moved and paged in far less often
+        // than with the vector's own doubling.
+        if (cells.size() + width > cells.capacity()) cells.reserve(std::max(cells.capacity() * 4, width * 16));
         for (int i = 0; i < n; ++i) cells.push_back(readColumn(stmt_, i));
+    }
     return rs;
 }
 

@@ -30,6 +30,14 @@ bool Recordset::immediateWrites() const {
 }
 
 Recordset::Variant Recordset::value(size_t field) const {
+    // The common case first: an open recordset on a row that is there.
+    if (store_ && pos_ >= 0 && field < store_->fieldCount()) {
+        auto p = static_cast<size_t>(pos_);
+        if (identity_ ? p < store_->rowCount() : p < view_.size()) {
+            size_t r = identity_ ? p : view_[p];
+            if (store_->visible(r)) return store_->fields()[field].read(store_->at(r, field));
+        }
+    }
     requireOpen();
     if (pos_ < 0 || pos_ >= static_cast<int64_t>(viewSize())) raiseAdo(err::NoCurrentRecord, kSource);
     size_t r = currentRow();

@@ -56,6 +56,7 @@ void Recordset::resetPosition() {
 
 bool Recordset::eof() const {
     requireOpen();
+    if (store_->noneHidden()) return pos_ >= static_cast<int64_t>(viewSize());
     return !hasVisibleRows() || pos_ >= static_cast<int64_t>(viewSize());
 }
 
@@ -81,7 +82,7 @@ void Recordset::moveLast() {
 
 void Recordset::moveNext() {
     requireOpen();
-    finishEdit();
+    if (editMode_ != adEditNone) finishEdit();
     if (eof()) raiseAdo(err::NoCurrentRecord, kSource);
     ++pos_;
     auto size = static_cast<int64_t>(viewSize());

@@ -133,6 +133,54 @@ void reportQueryRatio() {
                 rows, engineTime, handTime, engineTime / handTime, engineRows == handRows ? "" : "  ROW COUNTS DIFFER");
 }
 
+std::string topUpBatch(long i, bool tsqlForm) {
+    // One card's top-up as the stored-value form builds it; the values change per batch.
+    std::string amount = std::to_string(100 + i % 50), balance = std::to_string(1000 + i);
+    std::string date = tsqlForm ? "2024-05-15 10:30:00" : "2024-05-15 10:30:00.000";
+    std::string card = "C" + std::to_string(i % 100);
+    return "\r\n update T_Pos_VipRecord set FResidualAmt='" + balance + "' where FCardId='" + card + "'" +
+           std::string(tsqlForm ? "" : ";") + "\r\ninsert " + std::string(tsqlForm ? "" : "into ") +
+           "T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid,FBranchno,other1,FPlusRealAmt,"
+           "FResidualAmt,FBalanceStyle,FComFlag)\r\nselect '" + card + "'," + amount + ",16394,'" + date + "',900,3,'01','',"
+           + amount + ",'" + balance + "',1,'1'";
+}
+
+void reportBatchRatio() {
+    long batches = envNumber("TSQL_BENCH_BATCHES", 2000);
+    auto dir = std::filesystem::temp_directory_path() / ("tsql-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        sqldb::Database db((dir / "acct.db").string());
+        auto engine = std::make_shared<tsql::Engine>();
+        db.setExecutor(engine);
+        db.execute("create table T_Pos_VipRecord (FCardId varchar(30) not null primary key, FResidualAmt varchar(50))"
+                   " create table T_Pos_AddMoneyList (FID int identity(1,1) primary key, FCardId varchar(30) not null,"
+                   " FPlusAmt money null, fuserid int null, FOperDate datetime null, FOldAmt money null, Fbranchid int null,"
+                   " FBranchno varchar(10) null, other1 nvarchar(50) null, FPlusRealAmt money null,"
+                   " FResidualAmt varchar(50) null, FBalanceStyle int null, FComFlag char(1) default '0')");
+        for (int c = 0; c < 100; ++c) db.execute("insert into T_Pos_VipRecord values ('C" + std::to_string(c) + "', '900')");
+        auto timeIt = [&](const std::function<void(long)>& one) {
+            auto start = std::chrono::steady_clock::now();
+            for (long i = 0; i < batches; ++i) one(i);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        // Each batch through Connection.Execute: the engine runs it as one unit and commits.
+        double engineVarying = timeIt([&](long i) { db.execute(topUpBatch(i, true)); });
+        std::string fixed = topUpBatch(7, true);
+        double engineSame = timeIt([&](long) { db.execute(fixed); });
+        // The same statements by hand for SQLite, one transaction per batch.
+        double handVarying = timeIt([&](long i) { db.exec("BEGIN IMMEDIATE;" + topUpBatch(i, false) + ";COMMIT"); });
+        std::string fixedHand = "BEGIN IMMEDIATE;" + topUpBatch(7, false) + ";COMMIT";
+        double handSame = timeIt([&](long) { db.exec(fixedHand); });
+        std::printf("Top-up batch, %ld batches, a commit each:\n", batches);
+        std::printf("  new text per batch:  engine %.0f batches/s, hand-written %.0f batches/s, ratio %.2f (aim < 1.5)\n",
+                    batches / engineVarying, batches / handVarying, engineVarying / handVarying);
+        std::printf("  same text repeated:  engine %.0f batches/s, hand-written %.0f batches/s, ratio %.2f\n",
+                    batches / engineSame, batches / handSame, engineSame / handSame);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,5 +188,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     reportQueryRatio();
+    reportBatchRatio();
     return 0;
 }

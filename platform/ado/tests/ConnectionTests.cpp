@@ -242,3 +242,20 @@ TEST_F(ConnectionTest, ClosingLeavesRecordsetsReadable) {
     EXPECT_EQ(rs->value(0).toLong(), 2);
     EXPECT_EQ(errorOf([&] { cn->execute("select 1"); }), ado::err::InvalidConnection);
 }
+
+TEST_F(ConnectionTest, RecordsetsAndCommandsOpenTheirOwnConnectionFromAString) {
+    exec("create table t_DataTypeInfo (FDataType int, FTypeName varchar(30))");
+    exec("insert into t_DataTypeInfo values (202, 'nvarchar')");
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->open(Variant("select * from t_DataTypeInfo"), Variant("Provider=SQLite;Data Source=" + path));
+    EXPECT_EQ(rs->value("FTypeName").toString(), "nvarchar");
+    ASSERT_TRUE(rs->connection());
+    EXPECT_NE(rs->connection(), cn);
+
+    auto cmd = std::make_shared<ado::Command>();
+    cmd->setActiveConnection(Variant(cn->connectionString()));
+    cmd->setCommandText("select count(*) from t_DataTypeInfo where FDataType = ?");
+    cmd->parameters()->add(cmd->createParameter(std::string("t"), ado::adInteger, ado::adParamInput, 0, Variant(202)));
+    EXPECT_EQ(cmd->execute()->value(0).toLong(), 1);
+}

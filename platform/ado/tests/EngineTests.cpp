@@ -64,6 +64,12 @@ TEST_F(EngineTest, ExecTextAndDboFunctionsReachTheRegistry) {
     EXPECT_EQ(query("select dbo.fn_Twice(21) as a, fn_Twice(1) as b")->value("a").toLong(), 42);
 }
 
+TEST_F(EngineTest, TheDataSourcesSessionStatementsRun) {
+    for (const char* text : {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "SET TRANSACTION ISOLATION LEVEL READ COMMITTED",
+                             "SET NOCOUNT OFF", "SET NOCOUNT ON", "DBCC TRACEOFF"})
+        EXPECT_EQ(errorOf([&] { cn->execute(text); }), 0) << text;
+}
+
 TEST_F(EngineTest, BatchesWithTempTablesAndTypedExpressions) {
     int64_t n = 0;
     auto rs = cn->execute("set nocount on\r\n"

@@ -58,6 +58,8 @@ struct Expr {
     bool hasElse = false;
     int paramIndex = -1;     // Parameter: 0-based position among the batch's "?" marks
     int style = -1;          // CONVERT style when given as a number
+    int literalSlot = -1;    // Literal: its place among the text's literals when bound as a parameter
+    bool slotNegated = false;  // "-5": the literal's token is 5 and the sign is the parser's
 };
 
 struct SelectItem {
@@ -343,6 +345,9 @@ struct Program {
     bool writesTemp = false;             // changes #temp tables only
     bool controlsTransactions = false;   // BEGIN TRAN / COMMIT / ROLLBACK inside
     std::vector<std::string> catalogs;   // three-part names to attach before running
+    // Literals the generated SQL depends on by value (ORDER BY 1, varchar(10),
+    // definitions ...): a text with other values there needs its own program.
+    std::vector<std::pair<int, std::string>> pinnedLiterals;
 };
 
 }  // namespace tsql

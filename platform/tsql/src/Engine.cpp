@@ -5,6 +5,7 @@
 
 #include "Dialect.h"
 #include "Interpreter.h"
+#include "Lexer.h"
 #include "Parser.h"
 #include "RuntimeFunctions.h"
 #include "Session.h"
@@ -25,11 +26,59 @@ Session& sessionFor(sqldb::Database& db) {
     return *raw;
 }
 
-std::shared_ptr<Program> programFor(Session& session, std::string_view text) {
-    std::string key(text);
-    if (auto p = session.programs.find(key)) return p;
-    std::shared_ptr<Program> program = Parser(text).parseProgram();
-    session.programs.put(key, program);
+// A text as the cache sees it: its shape (literals masked, their kind kept),
+// the literal texts and their values.
+struct ShapedText {
+    std::vector<Token> tokens;
+    std::string shape;
+    std::vector<std::string> literalTexts;
+    std::vector<sqldb::Value> literalValues;
+};
+
+ShapedText shapeOf(std::string_view text) {
+    ShapedText out;
+    out.tokens = Lexer(text).tokenize();
+    out.shape.reserve(text.size());
+    for (const auto& t : out.tokens) {
+        out.shape += static_cast<char>('A' + static_cast<int>(t.kind));
+        if (!Parser::isParameterizableLiteral(t)) {
+            out.shape += t.text;
+            out.shape += '\x1f';
+            continue;
+        }
+        // The kind decides the literal's type: keep it in the shape.
+        switch (t.kind) {
+            case TokenKind::String:
+                out.shape += t.nationalString ? 'N' : 'S';
+                out.literalValues.emplace_back(t.text);
+                break;
+            case TokenKind::Integer: {
+                bool big = t.text.size() > 10 || std::strtoll(t.text.c_str(), nullptr, 10) > 2147483647LL;
+                out.shape += t.text.size() > 18 ? "L" + t.text : big ? "B" : "I";
+                out.literalValues.emplace_back(static_cast<std::int64_t>(std::strtoll(t.text.c_str(), nullptr, 10)));
+                break;
+            }
+            case TokenKind::Decimal: {
+                auto dot = t.text.find('.');
+                out.shape += "D" + std::to_string(t.text.size() - dot - 1) + "." + std::to_string(t.text.size());
+                out.literalValues.emplace_back(std::strtod(t.text.c_str(), nullptr));
+                break;
+            }
+            default:
+                out.shape += 'F';
+                out.literalValues.emplace_back(std::strtod(t.text.c_str(), nullptr));
+                break;
+        }
+        out.shape += '\x1f';
+        out.literalTexts.push_back(t.text);
+    }
+    return out;
+}
+
+std::shared_ptr<Program> programFor(Session& session, ShapedText& text) {
+    if (auto p = session.programs.find(text.shape, text.literalTexts)) return p;
+    std::shared_ptr<Program> program = Parser(std::move(text.tokens), true).parseProgram();
+    session.programs.put(text.shape, program);
     return program;
 }
 
@@ -51,7 +100,7 @@ void installAsDefaultExecutor() { sqldb::Database::setDefaultExecutor(Engine::sh
 
 std::size_t Engine::compile(sqldb::Database& db, std::string_view text) {
     Session& session = sessionFor(db);
-    auto program = Parser(text).parseProgram();
+    auto program = Parser(Lexer(text).tokenize(), true).parseProgram();
     GenerationContext ctx{db, session.catalog, [&](const std::string& name) -> std::optional<sqldb::TypeInfo> {
                               for (const auto& [n, t] : program->variables)
                                   if (sqldb::equalsIgnoreCase(n, name)) return t.info();
@@ -81,7 +130,8 @@ sqldb::BatchResult Engine::run(sqldb::Database& db, std::string_view text, std::
     if (!db.isOpen()) throw sqldb::DbError(sqldb::ErrorCode::Other, "the database is closed");
     Session& session = sessionFor(db);
     db.refreshRegisteredFunctions();
-    auto program = programFor(session, text);
+    ShapedText shaped = shapeOf(text);
+    auto program = programFor(session, shaped);
     if (params.size() < static_cast<std::size_t>(program->parameterCount))
         throw sqldb::DbError(sqldb::ErrorCode::Other, "No value given for one or more required parameters.");
     sqldb::BatchResult result;
@@ -97,7 +147,7 @@ sqldb::BatchResult Engine::run(sqldb::Database& db, std::string_view text, std::
     else if (program->writesTemp || program->controlsTransactions || program->statements.size() > 1)
         unit.emplace(db, sqldb::BatchUnit::Mode::Deferred);
     try {
-        Interpreter interpreter(db, session, *dialect_, program, params, result,
+        Interpreter interpreter(db, session, *dialect_, program, params, shaped.literalValues, result,
                                 [this, &db](const std::string& inner, sqldb::BatchResult& out) {
                                     out = run(db, inner, {}, true);
                                 });

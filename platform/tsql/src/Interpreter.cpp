@@ -1,5 +1,6 @@
 #include "Interpreter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Conversions.h"
@@ -30,12 +31,14 @@ DbError at(const DbError& e, const Stmt& s) { return e.at(s.line, s.column); }
 }  // namespace
 
 Interpreter::Interpreter(sqldb::Database& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
-                         std::span<const Value> params, sqldb::BatchResult& out, NestedRunner nested)
+                         std::span<const Value> params, std::span<const Value> literals, sqldb::BatchResult& out,
+                         NestedRunner nested)
     : db_(db),
       session_(session),
       dialect_(dialect),
       program_(std::move(program)),
       params_(params),
+      literals_(literals),
       out_(out),
       nested_(std::move(nested)) {
     for (const auto& [name, type] : program_->variables) {
@@ -111,6 +114,13 @@ Value Interpreter::slotValue(const ParamSlot& slot) {
             if (slot.index < 0 || static_cast<std::size_t>(slot.index) >= params_.size())
                 throw DbError(ErrorCode::Other, "No value given for one or more required parameters.", 0);
             return params_[static_cast<std::size_t>(slot.index)];
+        case ParamSlot::Kind::Literal: {
+            if (slot.index < 0 || static_cast<std::size_t>(slot.index) >= literals_.size()) return Value();
+            const Value& v = literals_[static_cast<std::size_t>(slot.index)];
+            if (slot.name.empty()) return v;
+            if (v.isInteger()) return Value(-v.integer());
+            return Value(-v.toReal());
+        }
         case ParamSlot::Kind::System: {
             const std::string& n = slot.name;
             if (n == "@@rowcount") return Value(static_cast<std::int64_t>(session_.rowCount));
@@ -130,7 +140,9 @@ Value Interpreter::slotValue(const ParamSlot& slot) {
 }
 
 void Interpreter::bind(sqldb::Statement& st, const PlanStep& step) {
-    for (std::size_t i = 0; i < step.params.size(); ++i) st.bind(static_cast<int>(i + 1), slotValue(step.params[i]));
+    // A value the generator folded away (NULL + x) leaves its slot unused.
+    std::size_t used = std::min(step.params.size(), static_cast<std::size_t>(st.parameterCount()));
+    for (std::size_t i = 0; i < used; ++i) st.bind(static_cast<int>(i + 1), slotValue(step.params[i]));
 }
 
 Value Interpreter::evaluate(const Stmt& s, std::size_t index, const Expr& e, TypeInfo* type) {

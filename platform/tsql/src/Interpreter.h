@@ -26,8 +26,10 @@ public:
     // runText runs a nested text (EXEC('...')) on the same connection.
     using NestedRunner = std::function<void(const std::string& text, sqldb::BatchResult& out)>;
 
+    // literals: the values of the text's literals that the program binds as parameters.
     Interpreter(sqldb::Database& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
-                std::span<const sqldb::Value> params, sqldb::BatchResult& out, NestedRunner nested);
+                std::span<const sqldb::Value> params, std::span<const sqldb::Value> literals, sqldb::BatchResult& out,
+                NestedRunner nested);
     // Throws sqldb::DbError placed at the failing statement.
     void run();
 
@@ -73,6 +75,7 @@ private:
     Dialect& dialect_;
     std::shared_ptr<Program> program_;
     std::span<const sqldb::Value> params_;
+    std::span<const sqldb::Value> literals_;
     sqldb::BatchResult& out_;
     NestedRunner nested_;
     std::unordered_map<std::string, Variable> variables_;

@@ -67,7 +67,34 @@ bool isTempName(const Name& name) {
     return name.size() >= 3 && sqldb::equalsIgnoreCase(name[name.size() - 3], "tempdb");
 }
 
-Parser::Parser(std::string_view text) { tokens_ = Lexer(text).tokenize(); }
+Parser::Parser(std::string_view text) : Parser(Lexer(text).tokenize(), false) {}
+
+Parser::Parser(std::vector<Token> tokens, bool parameterizeLiterals)
+    : tokens_(std::move(tokens)), parameterize_(parameterizeLiterals) {
+    int n = 0;
+    ordinals_.reserve(tokens_.size());
+    for (const auto& t : tokens_) ordinals_.push_back(isParameterizableLiteral(t) ? n++ : -1);
+}
+
+bool Parser::isParameterizableLiteral(const Token& t) {
+    return t.is(TokenKind::String) || t.is(TokenKind::Integer) || t.is(TokenKind::Decimal) || t.is(TokenKind::Float);
+}
+
+void Parser::pinToken(std::size_t tokenIndex) {
+    if (!program_ || tokenIndex >= ordinals_.size() || ordinals_[tokenIndex] < 0) return;
+    int ordinal = ordinals_[tokenIndex];
+    for (const auto& [o, text] : program_->pinnedLiterals)
+        if (o == ordinal) return;
+    program_->pinnedLiterals.emplace_back(ordinal, tokens_[tokenIndex].text);
+}
+
+void Parser::pinExpr(Expr& e) {
+    if (e.kind != ExprKind::Literal || e.literalSlot < 0) return;
+    for (std::size_t i = 0; i < ordinals_.size(); ++i)
+        if (ordinals_[i] == e.literalSlot) pinToken(i);
+    e.literalSlot = -1;
+    e.slotNegated = false;
+}
 
 const Token& Parser::peek(std::size_t k) const {
     std::size_t i = pos_ + k;
@@ -194,6 +221,23 @@ StmtPtr Parser::parseStatement() {
     const Token& t = peek();
     if (t.is(TokenKind::Identifier)) {
         std::string w = lower(t.text);
+        bool definition = w == "create" || w == "alter" || w == "drop" || w == "dbcc" ||
+                          (w == "set" && !peek(1).is(TokenKind::Variable));
+        if (definition && parameterize_ && !pinAll_) {
+            // A definition or an option is part of the SQL itself: its literals stay in the text.
+            std::size_t start = pos_;
+            pinAll_ = true;
+            StmtPtr s;
+            try {
+                s = parseStatement();
+            } catch (...) {
+                pinAll_ = false;
+                throw;
+            }
+            pinAll_ = false;
+            for (std::size_t i = start; i < pos_; ++i) pinToken(i);
+            return s;
+        }
         if (w == "select") return parseSelectStatement();
         if (w == "insert") return parseInsert();
         if (w == "update") return parseUpdate();
@@ -417,11 +461,13 @@ TypeName Parser::parseTypeName() {
         if (acceptWord("varying")) t.name = "nvarchar";
     }
     if (acceptSymbol('(')) {
+        pinToken(pos_);
         const Token& a = next();
         if (a.isWord("max")) t.arg1 = 0;
         else if (a.is(TokenKind::Integer)) t.arg1 = std::atoi(a.text.c_str());
         else syntaxError(a);
         if (acceptSymbol(',')) {
+            pinToken(pos_);
             const Token& b = next();
             if (!b.is(TokenKind::Integer)) syntaxError(b);
             t.arg2 = std::atoi(b.text.c_str());
@@ -997,6 +1043,7 @@ std::shared_ptr<Query> Parser::parseQuery() {
         do {
             OrderItem item;
             item.expr = parseExpr();
+            pinExpr(*item.expr);
             if (acceptWord("desc")) item.descending = true;
             else acceptWord("asc");
             q->orderBy.push_back(std::move(item));
@@ -1025,6 +1072,7 @@ void Parser::parseSelectCore(SelectCore& core) {
                 syntaxError(n);
             core.top = parsePrimary();
         }
+        pinExpr(*core.top);
         if (peekWord("percent")) unsupported(topTok, "TOP ... PERCENT");
         if (peekWord("with") && peekWord("ties", 1)) unsupported(topTok, "TOP ... WITH TIES");
     }
@@ -1321,6 +1369,7 @@ ExprPtr Parser::parsePredicate() {
         e->args.push_back(std::move(left));
         e->args.push_back(parseAdditive());
         if (acceptWord("escape")) e->args.push_back(parseAdditive());
+        for (std::size_t i = 1; i < e->args.size(); ++i) pinExpr(*e->args[i]);
         return e;
     }
     if (acceptWord("between")) {
@@ -1408,6 +1457,7 @@ ExprPtr Parser::parseUnary() {
              operand->literal == LiteralKind::Float) &&
             operand->text[0] != '-') {
             operand->text = "-" + operand->text;
+            operand->slotNegated = operand->literalSlot >= 0;
             operand->line = t.line;
             operand->column = t.column;
             return operand;
@@ -1424,19 +1474,30 @@ ExprPtr Parser::parsePrimary() {
     const Token& t = peek();
     switch (t.kind) {
         case TokenKind::String: {
+            std::size_t index = pos_;
             next();
             auto e = makeExpr(ExprKind::Literal, t);
             e->literal = LiteralKind::String;
             e->national = t.nationalString;
             e->text = t.text;
+            if (parameterize_) {
+                if (pinAll_) pinToken(index);
+                else e->literalSlot = ordinals_[index];
+            }
             return e;
         }
         case TokenKind::Integer:
         case TokenKind::Decimal:
         case TokenKind::Float:
         case TokenKind::Binary: {
+            std::size_t index = pos_;
             next();
             auto e = makeExpr(ExprKind::Literal, t);
+            if (parameterize_ && t.kind != TokenKind::Binary) {
+                // Whole numbers beyond 64 bits stay in the SQL text.
+                if (pinAll_ || (t.kind == TokenKind::Integer && t.text.size() > 18)) pinToken(index);
+                else e->literalSlot = ordinals_[index];
+            }
             e->literal = t.kind == TokenKind::Integer   ? LiteralKind::Integer
                          : t.kind == TokenKind::Decimal ? LiteralKind::Decimal
                          : t.kind == TokenKind::Float   ? LiteralKind::Float
@@ -1576,7 +1637,10 @@ ExprPtr Parser::parseFunction(const Token& at, std::string name) {
         e->type = parseTypeName();
         expectSymbol(',');
         e->args.push_back(parseExpr());
-        if (acceptSymbol(',')) e->args.push_back(parseExpr());
+        if (acceptSymbol(',')) {
+            e->args.push_back(parseExpr());
+            pinExpr(*e->args.back());
+        }
         expectSymbol(')');
         e->text = "convert";
         return e;
@@ -1594,6 +1658,7 @@ ExprPtr Parser::parseFunction(const Token& at, std::string name) {
     }
     std::string bare = name.rfind("dbo.", 0) == 0 ? name.substr(4) : name;
     if (bare == "dateadd" || bare == "datediff" || bare == "datepart" || bare == "datename") {
+        pinToken(pos_);
         const Token& part = next();
         if (part.is(TokenKind::Identifier) || part.is(TokenKind::String)) e->names.push_back(lower(part.text));
         else syntaxError(part);
@@ -1625,6 +1690,7 @@ ExprPtr Parser::parseFunction(const Token& at, std::string name) {
     expectSymbol(')');
     if (peekWord("over")) unsupported(peek(), "OVER (window functions)");
     if (peekWord("within")) unsupported(peek(), "WITHIN GROUP");
+    if (name == "object_id" && !e->args.empty()) pinExpr(*e->args[0]);
     return e;
 }
 

@@ -16,6 +16,13 @@ namespace tsql {
 class Parser {
 public:
     explicit Parser(std::string_view text);
+    // From tokens already made. With parameterizeLiterals, literals become
+    // parameters of the generated SQL (see literalOrdinals) except where the SQL
+    // depends on their value; those are listed in Program::pinnedLiterals.
+    Parser(std::vector<Token> tokens, bool parameterizeLiterals);
+
+    // The literal tokens that parameterization numbers, in order: strings and numbers.
+    static bool isParameterizableLiteral(const Token& t);
 
     // Throws sqldb::DbError (Syntax or Unsupported) with line and column.
     std::unique_ptr<Program> parseProgram();
@@ -104,7 +111,14 @@ private:
     void noteTarget(const Name& name, const std::vector<TableRefPtr>* from);
     void noteName(const Name& name);
 
+    // literals bound as parameters
+    void pinToken(std::size_t tokenIndex);
+    void pinExpr(Expr& e);
+
     std::vector<Token> tokens_;
+    std::vector<int> ordinals_;      // literal ordinal of each token, -1 for others
+    bool parameterize_ = false;
+    bool pinAll_ = false;            // inside a definition: every literal is part of it
     std::size_t pos_ = 0;
     Program* program_ = nullptr;
     int parameterCount_ = 0;

@@ -12,9 +12,9 @@
 namespace tsql {
 
 struct ParamSlot {
-    enum class Kind { Variable, BatchParameter, System } kind = Kind::Variable;
-    std::string name;   // variable ("@x", lower-case) or system variable ("@@rowcount")
-    int index = 0;      // batch parameter position
+    enum class Kind { Variable, BatchParameter, System, Literal } kind = Kind::Variable;
+    std::string name;   // variable ("@x", lower-case), system variable ("@@rowcount"), "-" for a negated literal
+    int index = 0;      // batch parameter position or literal ordinal
 };
 
 struct PlanStep {

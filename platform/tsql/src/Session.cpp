@@ -2,21 +2,32 @@
 
 namespace tsql {
 
-std::shared_ptr<Program> ProgramCache::find(const std::string& text) {
-    auto it = map_.find(text);
+std::shared_ptr<Program> ProgramCache::find(const std::string& shape, const std::vector<std::string>& literals) {
+    auto it = map_.find(shape);
     if (it == map_.end()) return nullptr;
     lru_.splice(lru_.begin(), lru_, it->second.order);
-    return it->second.program;
+    for (const auto& program : it->second.programs) {
+        bool same = true;
+        for (const auto& [ordinal, text] : program->pinnedLiterals)
+            if (static_cast<std::size_t>(ordinal) >= literals.size() || literals[static_cast<std::size_t>(ordinal)] != text) {
+                same = false;
+                break;
+            }
+        if (same) return program;
+    }
+    return nullptr;
 }
 
-void ProgramCache::put(const std::string& text, std::shared_ptr<Program> program) {
-    auto it = map_.find(text);
+void ProgramCache::put(const std::string& shape, std::shared_ptr<Program> program) {
+    auto it = map_.find(shape);
     if (it != map_.end()) {
-        it->second.program = std::move(program);
+        auto& programs = it->second.programs;
+        if (programs.size() >= 8) programs.erase(programs.begin());
+        programs.push_back(std::move(program));
         return;
     }
-    lru_.push_front(text);
-    map_.emplace(text, Entry{std::move(program), lru_.begin()});
+    lru_.push_front(shape);
+    map_.emplace(shape, Entry{{std::move(program)}, lru_.begin()});
     while (map_.size() > capacity_) {
         map_.erase(lru_.back());
         lru_.pop_back();

@@ -26,15 +26,18 @@ struct CursorState {
     std::uint64_t declaredByRun = 0;
 };
 
+// Parsed texts by their shape: the text with its literals masked. A program
+// serves every text of that shape whose pinned literals (those the SQL depends
+// on by value) are the same.
 class ProgramCache {
 public:
     explicit ProgramCache(std::size_t capacity = 256) : capacity_(capacity) {}
-    std::shared_ptr<Program> find(const std::string& text);
-    void put(const std::string& text, std::shared_ptr<Program> program);
+    std::shared_ptr<Program> find(const std::string& shape, const std::vector<std::string>& literals);
+    void put(const std::string& shape, std::shared_ptr<Program> program);
 
 private:
     struct Entry {
-        std::shared_ptr<Program> program;
+        std::vector<std::shared_ptr<Program>> programs;
         std::list<std::string>::iterator order;
     };
     std::size_t capacity_;

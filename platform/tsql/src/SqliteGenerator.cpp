@@ -607,6 +607,19 @@ GenValue SqliteGenerator::genLiteral(const Expr& e) {
     GenValue v;
     v.literal = &e;
     v.nullable = false;
+    if (e.literalSlot >= 0) {
+        // Bound as a parameter: the same SQL serves every value. The type comes
+        // from the literal's kind; nothing may be folded from its value.
+        Expr copy;
+        copy.kind = ExprKind::Literal;
+        copy.literal = e.literal;
+        copy.national = e.national;
+        copy.text = e.text;
+        GenValue typed = genLiteral(copy);
+        typed.sql = param({ParamSlot::Kind::Literal, e.slotNegated ? "-" : "", e.literalSlot});
+        typed.literal = nullptr;
+        return typed;
+    }
     switch (e.literal) {
         case LiteralKind::Null:
             v.sql = "NULL";

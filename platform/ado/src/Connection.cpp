@@ -275,7 +275,9 @@ std::shared_ptr<Recordset> Connection::execute(std::string_view text, int64_t* r
     }
     if (recordsAffected) *recordsAffected = affected;
     if (options >= 0 && (options & adExecuteNoRecords)) return nullptr;
-    return Recordset::fromResults(self<Connection>(), std::move(results), std::string(text), cursorLocation_);
+    // A connection made on the stack by C++ code hands out recordsets without one.
+    auto owner = std::dynamic_pointer_cast<Connection>(weak_from_this().lock());
+    return Recordset::fromResults(std::move(owner), std::move(results), std::string(text), cursorLocation_);
 }
 
 automation::Variant Connection::executeLate(const std::string& text, automation::Variant& recordsAffected,

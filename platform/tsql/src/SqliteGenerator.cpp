@@ -410,6 +410,8 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     }
     std::string sql = "SELECT ";
     if (core.distinct) sql += "DISTINCT ";
+    if (&core == rowidCore_ && scope.sources.size() == 1)
+        sql += quote(scope.sources[0].sqlName) + ".rowid AS \"__rowid\", ";
     sql += items;
     if (!from.empty()) sql += " FROM " + from;
     if (core.where) sql += " WHERE " + gen(*core.where, scope).sql;
@@ -527,6 +529,18 @@ std::string SqliteGenerator::genTableRef(const TableRef& ref, Scope& scope) {
             return sql;
         }
         case TableRef::Kind::Derived: {
+            if (&ref == rowidSource_) {
+                // The target of an UPDATE given as a derived table: one table, plain rows.
+                const Query& q = *ref.query;
+                const SelectCore& c = q.cores[0];
+                if (q.cores.size() != 1 || c.from.size() != 1 || c.from[0]->kind != TableRef::Kind::Named ||
+                    !c.groupBy.empty() || c.distinct || c.top || c.having)
+                    throw DbError(ErrorCode::Unsupported,
+                                  "The derived table '" + ref.alias + "' is not updatable because it is not a plain "
+                                  "selection from one table.",
+                                  4405, ref.line, ref.column);
+                rowidCore_ = &c;
+            }
             auto out = genQuery(*ref.query, scope.parent);
             Source s;
             s.refName = ref.alias;

@@ -133,6 +133,7 @@ private:
     Plan& plan_;
     PlanStep* step_ = nullptr;
     const TableRef* rowidSource_ = nullptr;  // UPDATE ... FROM: the target's copy exposes its rowid
+    const SelectCore* rowidCore_ = nullptr;  // ... also through a derived table over one table
 };
 
 sqldb::TypeInfo arithmeticType(const sqldb::TypeInfo& a, const sqldb::TypeInfo& b, char op);

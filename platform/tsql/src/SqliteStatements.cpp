@@ -179,6 +179,7 @@ const TableRef* findTargetRef(const TableRef& r, const std::string& target) {
         if (auto* f = findTargetRef(*r.left, target)) return f;
         return findTargetRef(*r.right, target);
     }
+    if (r.kind == TableRef::Kind::Derived) return sqldb::equalsIgnoreCase(r.alias, target) ? &r : nullptr;
     if (r.kind != TableRef::Kind::Named) return nullptr;
     if (r.alias.empty() ? sqldb::equalsIgnoreCase(r.name.back(), target) : sqldb::equalsIgnoreCase(r.alias, target))
         return &r;
@@ -200,9 +201,13 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     }
     ResolvedTable target;
     std::string targetName = "__target";
-    if (inFrom) {
-        if (inFrom->derived || !inFrom->table)
-            failStmt(s, ErrorCode::Unsupported, "The construct 'UPDATE of a derived table' is not supported.");
+    if (inFrom && inFrom->derived) {
+        // Changes go to the one table under the derived table.
+        const TableRef* ref = rowidSource_;
+        target = resolveTable(ref->query->cores[0].from[0]->name, s.line, s.column);
+        if (!target.table || target.table->isView)
+            failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the UPDATE cannot be changed.");
+    } else if (inFrom) {
         target.schema = inFrom->schema;
         target.table = inFrom->table;
         target.sqlRef = target.schema == "main" ? quote(target.table->name)
@@ -220,7 +225,18 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     const CatalogTable& table = *target.table;
     std::string sets;
     for (const auto& a : s.sets) {
-        const std::string& colName = a.column.back();
+        std::string colName = a.column.back();
+        if (inFrom && inFrom->derived) {
+            // A column of the derived table names a column of its table.
+            std::string base;
+            for (const auto& c : inFrom->columns)
+                if (sqldb::equalsIgnoreCase(c.name, colName) && sqldb::equalsIgnoreCase(c.value.baseTable, table.name))
+                    base = c.value.baseColumn;
+            if (base.empty())
+                failStmt(s, ErrorCode::Unsupported,
+                         "The column '" + colName + "' of the derived table '" + inFrom->refName + "' cannot be updated.", 4406);
+            colName = base;
+        }
         int i = table.findColumn(colName);
         if (i < 0) failStmt(s, ErrorCode::NoSuchColumn, "Invalid column name '" + colName + "'.", 207);
         const CatalogColumn& col = table.columns[static_cast<std::size_t>(i)];

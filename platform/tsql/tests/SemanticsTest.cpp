@@ -310,3 +310,13 @@ TEST_F(Semantics, SessionOptionsAreAccepted) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Semantics, UpdateThroughADerivedTable) {
+    auto n = fixture::change(*db, "Update v Set v.FName = v.FName + '*' From (select FItemID, FName from t_Stock where FDeleted = 0) v "
+                                  "where v.FItemID < 5");
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(render(query(*db, "select FName from t_Stock order by FItemID")), "总店*;总店仓*;分店;旧店");
+    EXPECT_EQ(errorOf(*db, "Update v Set v.c = 1 From (select count(*) c from t_Stock) v"), ErrorCode::Unsupported);
+}
+}  // namespace

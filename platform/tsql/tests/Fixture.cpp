@@ -111,7 +111,8 @@ create table ICStockBillEntry (FDetailID int identity(1,1) not null primary key,
     FHookStatus int default 0)
 create table ICHookRelations (FGroupNo int not null, FHookType int, FIBTag int, FIBInterID int, FIBNo varchar(50),
     FYear int, FPeriod int, FEntryID int, FHookQty decimal(23,10), FHookerID int)
-create table ICSale (FInterID int not null primary key, FBillNo varchar(50), FFromPos int default 0, FHookStatus int default 0)
+create table ICSale (FInterID int not null primary key, FBillNo varchar(50), FFromPos int default 0, FHookStatus int default 0,
+    FYear int, FPeriod int, FYearPeriod varchar(10) default '', FHookInterID int default 0, FHookerID int default 0)
 create table ICTransactionType (FID int not null primary key, FName varchar(80), FHeadTable varchar(100))
 create table ICClassType (FID int not null primary key, FName varchar(80), FTableName varchar(100))
 create table ICMaxNum (FTableName varchar(100) not null primary key, FMaxNum int not null default 0)
@@ -170,7 +171,7 @@ insert into t_MeasureUnit values (1,1,1,'PCS','个',1), (2,2,1,'BOX','箱',12), 
 insert into ICSwitch values (1,'AllowNegative',1)
 insert into t_ICItem values (10,'I10','可乐',1,0,0,2), (11,'I11','牛奶',1,1,1,2), (12,'I12','面包',1,0,1,2)
 insert into ICInventory (FBrNo,FItemID,FStockID,FQty) values ('0',10,4,100)
-insert into ICSale values (500,'XS500',1,0)
+insert into ICSale (FInterID,FBillNo,FFromPos,FHookStatus,FYear,FPeriod) values (500,'XS500',1,0,2013,7)
 insert into ICTransactionType values (21,'销售出库','ICStockBill'), (29,'其他出库','')
 insert into ICClassType values (29,'其他出库','ICStockBill')
 insert into ICMaxNum values ('ICStockBill',2000)

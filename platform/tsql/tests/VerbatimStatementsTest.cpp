@@ -256,6 +256,9 @@ const Case kCases[] = {
     {"SELECT Top 1 A.FInterID FROM ICSale A\r\nINNER JOIN ICHookRelations B On A.FInterID=B.FIBInterID And B.FIBTag=0\r\n"
      "WHERE A.FFromPos=1 And B.FGroupNo=7\r\n",
      "", -1, nullptr, nullptr},
+    {"   Update ICSale Set\r\n       FHookInterID=7,\r\n       FYearPeriod=Cast(FYear As varchar(4)) + '-' + "
+     "Right(Cast(FPeriod+100 As Varchar(3)),2),\r\n       FHookerID=16394,\r\n       FHookStatus=2\r\n       Where FInterID=500",
+     nullptr, 1, "select FHookInterID, FYearPeriod, FHookerID, FHookStatus from ICSale", "7|2013-07|16394|2"},
     {"select * from ICInventory Where FBrNo='0' AND FStockID=4 AND FItemID=10", "0|10|4|0|0|||0|100|0|0|0", -1, nullptr,
      nullptr},
     {"Select count(*) From ICStockBill Where FTranType=1 and FInterId in (Select Distinct FIBInterID from  ICHookRelations Where "

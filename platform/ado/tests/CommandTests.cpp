@@ -10,6 +10,15 @@ using automation::Variant;
 
 namespace {
 
+sqldb::ProcedureParameter param(std::string name, sqldb::TypeInfo type,
+                                sqldb::ParamDirection direction = sqldb::ParamDirection::Input) {
+    sqldb::ProcedureParameter p;
+    p.name = std::move(name);
+    p.type = type;
+    p.direction = direction;
+    return p;
+}
+
 class CommandTest : public DatabaseTest {
 protected:
     void SetUp() override {
@@ -67,14 +76,16 @@ TEST_F(CommandTest, QuestionMarksAreBoundToTheParametersInOrder) {
 TEST_F(CommandTest, StoredProcedureGivesOutputParametersAndReturnValue) {
     sqldb::ProcedureDefinition def;
     def.name = "sp_ObjectInUsed";
-    def.parameters = {{"@ObjectType", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
-                      {"@ItemID", sqldb::TypeInfo::text(20)},
-                      {"@Where", sqldb::TypeInfo::text(40), sqldb::ParamDirection::Output}};
+    def.parameters = {param("@ObjectType", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)),
+                      param("@ItemID", sqldb::TypeInfo::text(20)),
+                      param("@Where", sqldb::TypeInfo::text(40), sqldb::ParamDirection::Output)};
     def.body = [](sqldb::ProcedureCall& call) {
         bool used = call.argument("ObjectType").integer() == 50 && call.argument("@ItemID").text() == "12";
         call.returnValue = used ? 1 : 0;
         call.argument("Where") = sqldb::Value(used ? "T_Pos_VipRecord" : "");
-        sqldb::ResultSet rows({sqldb::Column{"FTable"}});
+        sqldb::Column column;
+        column.name = "FTable";
+        sqldb::ResultSet rows({column});
         rows.appendRow({sqldb::Value("T_Pos_VipRecord")});
         call.resultSets.push_back(std::move(rows));
     };
@@ -107,10 +118,10 @@ TEST_F(CommandTest, StoredProcedureGivesOutputParametersAndReturnValue) {
 TEST_F(CommandTest, NamedDateParametersComeBackAsDates) {
     sqldb::ProcedureDefinition def;
     def.name = "GetPeriodStartEnd";
-    def.parameters = {{"aYear", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
-                      {"aPeriod", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
-                      {"aPeriodStart", sqldb::TypeInfo::of(sqldb::ColumnType::DateTime), sqldb::ParamDirection::Output},
-                      {"aPeriodEnd", sqldb::TypeInfo::of(sqldb::ColumnType::DateTime), sqldb::ParamDirection::Output}};
+    def.parameters = {param("aYear", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)),
+                      param("aPeriod", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)),
+                      param("aPeriodStart", sqldb::TypeInfo::of(sqldb::ColumnType::DateTime), sqldb::ParamDirection::Output),
+                      param("aPeriodEnd", sqldb::TypeInfo::of(sqldb::ColumnType::DateTime), sqldb::ParamDirection::Output)};
     def.body = [](sqldb::ProcedureCall& call) {
         auto y = call.argument("aYear").integer(), p = call.argument("aPeriod").integer();
         char start[32];

@@ -60,3 +60,15 @@ TEST(DateTime, ClockCanBeFixed) {
     setClock({});
     EXPECT_GT(now().year, 2020);
 }
+
+#include "sqldb/Decimal.h"
+
+TEST(Decimal, RoundsHalfAwayFromZeroOnTheWrittenDigits) {
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(-2.675, 2), -2.68);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(1.005, 2), 1.01);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(0.125, 2), 0.13);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(1234.5, -2), 1200);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(99.995, 2), 100);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(12.34567, 4), 12.3457);
+}

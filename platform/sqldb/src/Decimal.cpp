@@ -1,0 +1,52 @@
+#include "sqldb/Decimal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace sqldb {
+
+double roundDecimal(double v, int scale) {
+    if (!std::isfinite(v)) return v;
+    if (scale < 0) {
+        double p = std::pow(10.0, -scale);
+        return roundDecimal(v / p, 0) * p;
+    }
+    // Work on the shortest decimal text of the double, so that 2.675 rounds
+    // to 2.68 the way an exact decimal does.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    auto parsed = std::strtod(buf, nullptr);
+    std::snprintf(buf, sizeof buf, "%.*f", scale + 3, parsed);
+    std::string s = buf;
+    bool negative = s[0] == '-';
+    if (negative) s.erase(0, 1);
+    auto dot = s.find('.');
+    std::string digits = s.substr(0, dot) + s.substr(dot + 1);
+    std::size_t keep = dot + static_cast<std::size_t>(scale);
+    // Half away from zero on the first dropped digit.
+    bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+        int i = static_cast<int>(digits.size()) - 1;
+        while (i >= 0) {
+            if (digits[static_cast<std::size_t>(i)] == '9') {
+                digits[static_cast<std::size_t>(i)] = '0';
+                --i;
+            } else {
+                ++digits[static_cast<std::size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++dot;
+        }
+    }
+    std::string out = (negative ? "-" : "") + digits.substr(0, dot) + "." + digits.substr(dot);
+    double r = std::strtod(out.c_str(), nullptr);
+    return r == 0 ? 0.0 : r;
+}
+
+}  // namespace sqldb

@@ -296,3 +296,33 @@ TEST_F(Batches, DynamicSqlRunsOnTheSameConnection) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Batches, StockShortageCheckOfGiftRedemptions) {
+    run(*db, "create table t_AuxItem (FItemID int primary key, FName varchar(50))\r\n"
+             "insert into T_Pos_VipGiftList (Fbranchid,FCardId,Fitemid,FItemNum,FOperDate,FFlag) values "
+             "(4,'A001',10,150,'2024-05-02 09:00',0), (4,'A001',10,5,'2024-05-03',0), (4,'A001',11,1,'2024-05-03',0), "
+             "(4,'A001',10,1,'2024-05-09',0), (4,'A001',10,1,'2024-05-02',1)");
+    auto r = run(*db,
+                 "Set NoCount On\r\n--获取所有未生成其他出库单的POS明细数据，汇总起来插入临时表\r\n"
+                 "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail\r\n"
+                 "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n\r\n"
+                 "Select FBranchID As FStockID,FItemID,FAuxPropID,Sum(FItemNum)As FQty_Out\r\nInto #PosDetail\r\n"
+                 "From T_Pos_VipGiftList\r\nWhere FItemID<>0 and FFlag=0 And FOperDate>='2024-05-01' And FOperDate<'2024-05-04'\r\n"
+                 "Group By FBranchId,FItemID,FAuxPropID\r\n\r\n--对应库存写入临时表\r\n"
+                 "Select A.FStockID,A.FItemID,A.FAuxPropId,Sum(A.FQty) As FQty\r\nInto #StoreDetail\r\nFrom IcInventory      A\r\n"
+                 "Inner Join #PosDetail B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
+                 "Where A.FQty>0\r\nGroup By A.FStockID,A.FItemID,A.FAuxPropId\r\n\r\nSet NoCount Off\r\n\r\n--获取库存不足的列表\r\n"
+                 "Select C.FName As FStoreName,D.FNumber As FItemNO,D.FName As FItemName,E.FName As FAuxPropName,F.FName As "
+                 "FUnitName,A.FQty_Out,IsNull(B.FQty,0) As FStore\r\nFrom #PosDetail         A\r\n"
+                 "Left Join #StoreDetail  B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
+                 "Left Join t_Stock       C On A.FStockId=C.FItemID\r\nLeft Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
+                 "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\nLeft Join t_MeasureUnit F On D.FUnitID=F.FItemID\r\n"
+                 "Where A.FQty_Out>IsNull(B.FQty,0)\r\nOrder By A.FStockID,A.FItemID,A.FAuxPropID\r\n\r\n"
+                 "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n"
+                 "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail");
+    ASSERT_EQ(r.results.size(), 1u);
+    EXPECT_EQ(render(*r.firstResultSet()), "总店仓|I10|可乐|NULL|个|155|100;总店仓|I11|牛奶|NULL|个|1|0");
+    EXPECT_EQ(text(scalar(*db, "select object_id('tempdb..#PosDetail')")), "NULL");
+}
+}  // namespace

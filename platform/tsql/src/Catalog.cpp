@@ -19,7 +19,11 @@ std::string Catalog::key(const std::string& schema, const std::string& name) {
 }
 
 std::uint64_t Catalog::version(const std::string& schema, const std::string& name) const {
-    auto it = versions_.find(key(schema, name));
+    return versionOf(key(schema, name));
+}
+
+std::uint64_t Catalog::versionOf(const std::string& k) const {
+    auto it = versions_.find(k);
     return it == versions_.end() ? 0 : it->second;
 }
 

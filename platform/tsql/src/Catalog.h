@@ -46,6 +46,9 @@ public:
     std::shared_ptr<const CatalogTable> table(const std::string& schema, const std::string& name);
     // Changes whenever the table is created, dropped or altered through the engine.
     std::uint64_t version(const std::string& schema, const std::string& name) const;
+    // The same by the table's key (see key()), without building it again.
+    std::uint64_t versionOf(const std::string& key) const;
+    static std::string key(const std::string& schema, const std::string& name);
     std::uint64_t epoch() const { return epoch_; }
 
     void tableChanged(const std::string& schema, const std::string& name);
@@ -57,7 +60,6 @@ public:
     static std::int64_t objectId(const std::string& schema, const std::string& name);
 
 private:
-    static std::string key(const std::string& schema, const std::string& name);
     std::shared_ptr<const CatalogTable> load(const std::string& schema, const std::string& name);
 
     sqldb::Database& db_;

@@ -130,8 +130,17 @@ sqldb::BatchResult Engine::run(sqldb::Database& db, std::string_view text, std::
     if (!db.isOpen()) throw sqldb::DbError(sqldb::ErrorCode::Other, "the database is closed");
     Session& session = sessionFor(db);
     db.refreshRegisteredFunctions();
-    ShapedText shaped = shapeOf(text);
-    auto program = programFor(session, shaped);
+    std::shared_ptr<Program> program;
+    std::vector<sqldb::Value> literals;
+    if (auto* hit = session.texts.find(text)) {
+        program = hit->program;
+        literals = hit->literals;
+    } else {
+        ShapedText shaped = shapeOf(text);
+        program = programFor(session, shaped);
+        literals = std::move(shaped.literalValues);
+        session.texts.put(text, {program, literals});
+    }
     if (params.size() < static_cast<std::size_t>(program->parameterCount))
         throw sqldb::DbError(sqldb::ErrorCode::Other, "No value given for one or more required parameters.");
     sqldb::BatchResult result;
@@ -147,7 +156,7 @@ sqldb::BatchResult Engine::run(sqldb::Database& db, std::string_view text, std::
     else if (program->writesTemp || program->controlsTransactions || program->statements.size() > 1)
         unit.emplace(db, sqldb::BatchUnit::Mode::Deferred);
     try {
-        Interpreter interpreter(db, session, *dialect_, program, params, shaped.literalValues, result,
+        Interpreter interpreter(db, session, *dialect_, program, params, literals, result,
                                 [this, &db](const std::string& inner, sqldb::BatchResult& out) {
                                     out = run(db, inner, {}, true);
                                 });

@@ -84,7 +84,7 @@ GenerationContext Interpreter::context() {
 bool Interpreter::valid(const Plan& plan) {
     if (plan.epoch != session_.catalog.epoch()) return false;
     for (const auto& d : plan.dependencies)
-        if (session_.catalog.version(d.schema, d.name) != d.version) return false;
+        if (session_.catalog.versionOf(d.key) != d.version) return false;
     return true;
 }
 

@@ -24,8 +24,7 @@ struct PlanStep {
 };
 
 struct Dependency {
-    std::string schema;
-    std::string name;
+    std::string key;     // the catalogue's key of the table (schema and name)
     std::uint64_t version = 0;
 };
 

@@ -34,4 +34,26 @@ void ProgramCache::put(const std::string& shape, std::shared_ptr<Program> progra
     }
 }
 
+const TextCache::Entry* TextCache::find(std::string_view text) {
+    auto it = map_.find(std::string(text));
+    if (it == map_.end()) return nullptr;
+    lru_.splice(lru_.begin(), lru_, it->second.order);
+    return &it->second.entry;
+}
+
+void TextCache::put(std::string_view text, Entry entry) {
+    std::string key(text);
+    auto it = map_.find(key);
+    if (it != map_.end()) {
+        it->second.entry = std::move(entry);
+        return;
+    }
+    lru_.push_front(key);
+    map_.emplace(std::move(key), Slot{std::move(entry), lru_.begin()});
+    while (map_.size() > capacity_) {
+        map_.erase(lru_.back());
+        lru_.pop_back();
+    }
+}
+
 }  // namespace tsql

@@ -45,12 +45,36 @@ private:
     std::unordered_map<std::string, Entry> map_;
 };
 
+// The last texts run, exactly as written, with their program and literal
+// values: a text run again needs no tokenizing at all.
+class TextCache {
+public:
+    struct Entry {
+        std::shared_ptr<Program> program;
+        std::vector<sqldb::Value> literals;
+    };
+    explicit TextCache(std::size_t capacity = 64) : capacity_(capacity) {}
+    const Entry* find(std::string_view text);
+    void put(std::string_view text, Entry entry);
+    void clear() { map_.clear(); lru_.clear(); }
+
+private:
+    struct Slot {
+        Entry entry;
+        std::list<std::string>::iterator order;
+    };
+    std::size_t capacity_;
+    std::list<std::string> lru_;
+    std::unordered_map<std::string, Slot> map_;
+};
+
 class Session : public sqldb::SessionExtension {
 public:
     explicit Session(sqldb::Database& db) : catalog(db) {}
 
     Catalog catalog;
     ProgramCache programs;
+    TextCache texts;
     bool noCount = false;
     bool xactAbort = false;
     sqldb::Value identity;

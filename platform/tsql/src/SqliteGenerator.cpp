@@ -144,7 +144,7 @@ ResolvedTable SqliteGenerator::resolveTable(const Name& name, int line, int colu
         r.schema = "main";
     }
     r.table = ctx_.catalog.table(r.schema, table);
-    plan_.dependencies.push_back({r.schema, table, ctx_.catalog.version(r.schema, table)});
+    plan_.dependencies.push_back({Catalog::key(r.schema, table), ctx_.catalog.version(r.schema, table)});
     if (!r.table) {
         std::string l = lower(table);
         if (r.schema == "main" && (l == "sysobjects" || l == "syscolumns")) {

@@ -504,7 +504,7 @@ void SqliteGenerator::planDrop(const DropStmt& s) {
         const char* what = s.what == DropStmt::What::View ? "VIEW " : "TABLE ";
         if (!s.ifExists) {
             auto t = ctx_.catalog.table(schema, n.back());
-            plan_.dependencies.push_back({schema, n.back(), ctx_.catalog.version(schema, n.back())});
+            plan_.dependencies.push_back({Catalog::key(schema, n.back()), ctx_.catalog.version(schema, n.back())});
             if (!t || t->isView != (s.what == DropStmt::What::View))
                 throw DbError(ErrorCode::NoSuchTable,
                               std::string("Cannot drop the ") + (s.what == DropStmt::What::View ? "view" : "table") +

@@ -1,0 +1,65 @@
+#include "Dialog.h"
+
+#include "DialogBridge.h"
+#include "ZarVBF/Language.h"
+#include "ui/Types.h"
+
+namespace ZarVBF {
+
+Dialog::Dialog() : Form("Dialog") {
+    move(0, 0, 5715, 2235);
+    setCaption("信息提示");
+    lblmessage.move(1770, 405, 3735, 1155);
+    lblmessage.setWordWrap(true);
+    lblmessage.setBackStyle(0);
+    lblmessage.setCaption("没有权限");
+    btnDetail.move(150, 1755, 1250, 330);
+    btnDetail.setCaption("代码>>");
+    OKButton.move(4425, 1755, 1150, 330);
+    OKButton.setCaption("确定(&O)");
+    RtDetail.move(150, 2250, 5430, 1110);
+    RtDetail.setMultiLine(true);
+    RtDetail.setLocked(true);
+    Image1.move(360, 270, 960, 960);
+    Image1.setVisible(false);
+    Image3.move(-15, -15, 5790, 2250);
+    Image2.move(5040, 75, 480, 480);
+    Image2.setVisible(false);
+
+    onLoad([this] {
+        setFormFont(*this);
+        OKButton.setCaption(translate("确定(&O)"));
+        btnDetail.setCaption(translate("查看错误代码"));
+        setHeight(ClosedHeight);
+        detailOpen_ = false;
+    });
+    btnDetail.onClick([this] { toggleDetail(); });
+    OKButton.onClick([this] { unload(); });
+}
+
+void Dialog::toggleDetail() {
+    btnDetail.setCaption(translate("查看错误代码"));
+    setHeight(height() + (detailOpen_ ? -DetailPaneHeight : DetailPaneHeight));
+    detailOpen_ = !detailOpen_;
+}
+
+void Dialog::showError(const std::string& message, const std::string& detail) {
+    load();
+    lblmessage.setCaption(message);
+    RtDetail.setText(detail);
+    Image1.setVisible(true);
+    setCaption(translate("信息提示"));
+    showThroughDialogHost(
+        *this,
+        [this] {
+            ui::DialogRequest r;
+            r.kind = ui::DialogKind::MessageBox;
+            r.title = caption();
+            r.text = lblmessage.caption();
+            r.style = ui::vbOKOnly | ui::vbCritical;
+            return r;
+        },
+        [this](const ui::DialogAnswer&) { OKButton.userClick(); });
+}
+
+}  // namespace ZarVBF

@@ -124,12 +124,15 @@ TEST_F(ErrorDialog, ParametersFillThePlaceholdersInOrder) {
     expectDialog();
     XWF::global().handleError(inUseError(), {Variant("X"), Variant("Y")});
     EXPECT_EQ(shown[0].message, "单据X已被Y使用");
+    expectDialog();
+    XWF::global().handleError(inUseError(), {Variant::null(), Variant(automation::SafeArray::of({1}))});
+    EXPECT_EQ(shown[1].message, "单据已被使用") << "a parameter without a text form adds nothing";
 
     // Late bound, with an empty array and a text without placeholders.
     expectDialog();
     Variant empty(automation::SafeArray::of({}));
     automation::CreateObject("ZarVBF.XWF")->call("HandleError", Variant(16457), automation::byRef(empty));
-    EXPECT_EQ(shown[1].message, "没有参数");
+    EXPECT_EQ(shown[2].message, "没有参数");
 }
 
 TEST_F(ErrorDialog, TooFewParametersShowTheStandardTextInsteadOfFailing) {

@@ -76,6 +76,10 @@ TEST_F(Language, AnUnknownTextStaysAndTheCallersErrorSurvives) {
     EXPECT_EQ(automation::Err().source(), "frmCard.Save");
     automation::Err().clear();
 
+    // A loader that answers with nothing leaves the text as written.
+    useLanguage("en", {{"空白", ""}});
+    EXPECT_EQ(ZarVBF::translate("空白"), "空白");
+
     // No loader at all: texts stay as written.
     standIns.remove("D8AdeZiduza.Loader");
     ZarVBF::resetLanguage();

@@ -1,5 +1,6 @@
 #include "ZarGlobal/CDataSource.h"
 
+#include "AdoUnitConnection.h"
 #include "TransactionState.h"
 #include "WriterSlot.h"
 
@@ -8,7 +9,7 @@ namespace ZarGlobal {
 using automation::Variant;
 
 CDataSource::CDataSource()
-    : factory_(std::make_shared<UnitConnectionFactory>()),
+    : factory_(std::make_shared<UnitConnectionFactory>([] { return std::make_shared<AdoUnitConnection>(); })),
       writer_(std::make_shared<WriterSlot>()),
       shared_(lumo::Dictionary::create()),
       groups_(std::make_shared<SharedPropertyGroupManager>()) {
@@ -25,7 +26,13 @@ const automation::ClassInfo& CDataSource::classInfo() const {
         c.writeOnly("SetDirtyRead", &CDataSource::setDirtyRead);
         c.method("ChangeDsn", &CDataSource::changeDsn);
         c.method("ExistShareProperty", &CDataSource::existShareProperty);
+        c.method("GetActualType", &CDataSource::getActualTypeLate);
+        c.method("GetBindType", &CDataSource::getBindType);
         c.method("GetShareProperty", &CDataSource::getShareProperty);
+        c.method("GetTypeName", &CDataSource::getTypeNameLate);
+        c.method("HasADOError", &CDataSource::hasADOErrorLate);
+        c.method("LoadDataTypeInfo", &CDataSource::loadDataTypeInfo);
+        c.method("ProcSupported", &CDataSource::procSupported);
         c.method("SetAbort", &CDataSource::setAbort);
         c.method("SetComplete", &CDataSource::setComplete);
         c.method("SetDsn", &CDataSource::setDsn);
@@ -33,11 +40,19 @@ const automation::ClassInfo& CDataSource::classInfo() const {
         c.property("Connection", &CDataSource::connectionObject);
         c.property("ConnectionSrv", &CDataSource::connectionSrvObject);
         c.property("ConnectString", &CDataSource::connectString);
+        c.property("DateTimeFunctions", &CDataSource::dateTimeFunctions);
         c.property("DBMSName", &CDataSource::dbmsName);
+        c.property("DBMSVersion", &CDataSource::dbmsVersion);
+        c.property("IEF", &CDataSource::ief);
         c.property("IsOracle", &CDataSource::isOracle);
+        c.property("LikeEscapeClause", &CDataSource::likeEscapeClause);
+        c.property("MultipleResults", &CDataSource::multipleResults);
+        c.property("NumericFunctions", &CDataSource::numericFunctions);
         c.property("ParseObject", &CDataSource::parse);
         c.property("PropsString", &CDataSource::propsString);
         c.property("SharePropertyGroupManager", &CDataSource::sharePropertyGroupManager);
+        c.property("StringFunctions", &CDataSource::stringFunctions);
+        c.property("SystemFunctions", &CDataSource::systemFunctions);
         c.property("UnCommittedConnection", &CDataSource::unCommittedConnectionObject);
         // The names under which the middle tiers know the same members.
         c.method("MarkAbort", &CDataSource::setAbort);
@@ -48,6 +63,8 @@ const automation::ClassInfo& CDataSource::classInfo() const {
         c.property("GetConnection", &CDataSource::connectionObject);
         c.property("ReadConnection", &CDataSource::unCommittedConnectionObject);
         c.property("GetQueryConnection", &CDataSource::unCommittedConnectionObject);
+        c.method("IsProcSupported", &CDataSource::procSupported);
+        c.method("GetTypeInfo", &CDataSource::getActualTypeLate);
     });
     return info;
 }

@@ -5,6 +5,7 @@
 #include "TransactionState.h"
 #include "ZarGlobal/CDataSource.h"
 #include "ZarGlobal/ClsGlobal.h"
+#include "ado/Connection.h"
 
 namespace ZarGlobal {
 
@@ -100,5 +101,17 @@ void CDataSource::setDirtyRead(bool dirty) { current_->isDirtyRead = dirty; }
 automation::ObjectPtr CDataSource::connectionObject() { return current_->getConnection(); }
 automation::ObjectPtr CDataSource::connectionSrvObject() { return current_->getConnectionSrv(); }
 automation::ObjectPtr CDataSource::unCommittedConnectionObject() { return current_->getUnCommittedConnection(); }
+
+namespace {
+std::shared_ptr<ado::Connection> asAdo(const automation::ObjectPtr& object) {
+    auto cn = std::dynamic_pointer_cast<ado::Connection>(object);
+    if (!cn) automation::raise(automation::err::TypeMismatch, "CDataSource.Connection", "No ADO connection");
+    return cn;
+}
+}  // namespace
+
+std::shared_ptr<ado::Connection> CDataSource::connection() { return asAdo(connectionObject()); }
+std::shared_ptr<ado::Connection> CDataSource::connectionSrv() { return asAdo(connectionSrvObject()); }
+std::shared_ptr<ado::Connection> CDataSource::unCommittedConnection() { return asAdo(unCommittedConnectionObject()); }
 
 }  // namespace ZarGlobal

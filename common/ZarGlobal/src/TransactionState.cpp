@@ -43,6 +43,7 @@ void TransactionState::ensureConnectionOpen() {
     if (!parseObject)
         automation::raise(automation::err::ObjectNotSet, "CDataSource.Connection",
                           "No login properties: SetDsn was not called");
+    connection->setCommandTimeout(0);
     connection->open(parseObject->conStr());
 }
 
@@ -69,6 +70,11 @@ automation::ObjectPtr TransactionState::prepare(const char* isolation, bool noCo
     }
     connection->setCursorLocation(cursorLocation);
     beginTransIfNeeded();
+    // While another connection of this data source holds the write
+    // transaction, a write here could only wait for it, and it cannot end
+    // while this thread waits: a short wait makes such a write fail at once
+    // rather than after the long wait of a connection without time limit.
+    connection->setCommandTimeout(writer_->heldByAnother(connection.get()) ? 1 : 0);
     return connection->object();
 }
 

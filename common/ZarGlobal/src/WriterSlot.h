@@ -18,6 +18,8 @@ public:
                               "enclosing unit of this process holds the account set's write transaction");
         holder_ = connection;
     }
+    // Whether a connection other than this one holds the write transaction.
+    bool heldByAnother(const UnitConnection* connection) const { return holder_ && holder_ != connection; }
     void release(const UnitConnection* connection) {
         if (holder_ == connection) holder_ = nullptr;
     }

@@ -18,6 +18,7 @@ public:
         write("open " + connectString);
         open_ = true;
     }
+    void setCommandTimeout(int32_t seconds) override { timeout = seconds; }
     void close() override {
         write("close");
         open_ = false;
@@ -33,6 +34,7 @@ public:
     automation::ObjectPtr object() override { return object_; }
 
     bool failCommit = false;
+    int32_t timeout = -1;
     const std::string& name() const { return name_; }
 
 private:

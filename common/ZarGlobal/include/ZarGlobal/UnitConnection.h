@@ -16,8 +16,10 @@ public:
     virtual ~UnitConnection() = default;
 
     virtual bool isOpen() const = 0;
-    // Opens on the connection string, with no limit on a command's time.
+    // Opens on the connection string.
     virtual void open(const std::string& connectString) = 0;
+    // Seconds a statement may wait (for other writers among others); 0 no limit.
+    virtual void setCommandTimeout(int32_t seconds) = 0;
     virtual void close() = 0;
     // Runs a statement and drops its result.
     virtual void execute(const std::string& sql) = 0;

@@ -87,6 +87,8 @@ std::string today() { return sqldb::formatDateTime(sqldb::now()); }
 DemoCatalog::DemoCatalog(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random)
     : db_(db), options_(options), random_(random) {}
 
+int DemoCatalog::categoryCount() const { return static_cast<int>(std::size(kCategories)); }
+
 void DemoCatalog::write() {
     writeUnits();
     writePartners();

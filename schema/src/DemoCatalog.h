@@ -39,6 +39,8 @@ public:
     const std::vector<Branch>& branches() const { return branches_; }
     const std::vector<Item>& items() const { return items_; }
     const std::vector<std::string>& salesclerks() const { return salesclerks_; }
+    // Item categories (t_Item ids 1 to this number).
+    int categoryCount() const;
 
 private:
     void writeUnits();

@@ -41,18 +41,18 @@ std::string dayText(const sqldb::DateTime& day) {
 }  // namespace
 
 DemoSales::DemoSales(sqldb::Database& db, const DemoShopOptions& options, const DemoCatalog& catalog,
-                     DemoRandom& random)
-    : db_(db), options_(options), catalog_(catalog), random_(random) {}
+                     DemoRandom& random, DemoMembers* members)
+    : db_(db), options_(options), catalog_(catalog), random_(random), members_(members) {}
 
 void DemoSales::write() {
     RowWriter sales(db_, "T_Pos_SaleList",
                     {"FComNo", "FFlowNo", "FOperDate", "FBranchId", "FBranchNo", "FPosNo", "FItemID", "FAuxPropID",
                      "FUnitID", "FBarCode", "FSaleQty", "FSalePrice", "FSaleMoney", "FSecSaleQty", "FSecSalePrice",
                      "FPrice", "FAmount", "FDiscRate", "FDiscountAmount", "FDiscountType", "FInPrice", "FCashierNo",
-                     "FSaleMan", "FCounterNo", "FSellWay"});
+                     "FSaleMan", "FCounterNo", "FSellWay", "FCardId"});
     RowWriter payments(db_, "T_Pos_PayList",
                        {"FFlowNo", "FOperDate", "FBranchId", "FBranchNo", "FPosNo", "FCashierNo", "FPayWay",
-                        "FPayAmount", "FRmbAmount"});
+                        "FPayAmount", "FRmbAmount", "FCardId"});
     RowWriter daySums(db_, "T_Pos_CasherDaysum",
                       {"FOperDate", "FBranchID", "FBranchNo", "FPosNo", "FCashierNo", "FPayWay", "FAmount",
                        "FRmbAmount", "FBills", "FBDate", "FEDate"});
@@ -65,9 +65,10 @@ void DemoSales::write() {
     sqldb::DateTime last = options_.lastDay.value_or(sqldb::now());
     const std::int64_t lastDay = sqldb::dayNumber(last.year, last.month, last.day);
     const std::vector<Payment> cash = {{"RMB", 1.0}};
-    const std::vector<Payment> card = {{"CRD", 1.0}};
+    const std::vector<Payment> bankCard = {{"CRD", 1.0}};
     const std::vector<Payment> split = {{"RMB", 0.8}, {"SHP", 0.2}};
-    std::vector<Value> row(25);
+    std::vector<Value> row(26);
+    const std::vector<Payment> storedValue = {{"SAV", 1.0}};
 
     for (int d = 0; d < days && saleRows_ < target; ++d) {
         sqldb::DateTime day = sqldb::fromDayNumber(lastDay - (days - 1) + d);
@@ -97,6 +98,8 @@ void DemoSales::write() {
             const bool isReturn = random_.chance(0.015);
             const int lines = static_cast<int>(std::min<std::int64_t>(random_.between(1, 6), rowsToday - rowsWritten));
             const std::string& clerk = random_.chance(0.3) ? clerks[0] : random_.pick(clerks);
+            const int card = members_ && !isReturn ? members_->pickCard() : -1;
+            const Value cardId = card >= 0 ? Value(members_->cardId(card)) : Value();
             double total = 0;
             for (int line = 1; line <= lines; ++line) {
                 const auto& item = random_.pick(items);
@@ -129,20 +132,26 @@ void DemoSales::write() {
                        cashier,
                        clerk,
                        Value(),
-                       isReturn ? "B" : "A"};
+                       isReturn ? "B" : "A",
+                       cardId};
                 sales.insert(row);
                 total += money;
             }
             rowsWritten += lines;
             ++tickets_;
             const double sign = isReturn ? -1.0 : 1.0;
-            const auto& paid = isReturn || random_.chance(0.7) ? cash : (random_.chance(0.8) ? card : split);
+            const bool paidByCard = card >= 0 && members_->recordTicket(card, branch.stockId, branch.number,
+                                                                        flow, time, round2(total));
+            const auto& paid = paidByCard                         ? storedValue
+                               : isReturn || random_.chance(0.7) ? cash
+                               : random_.chance(0.8)             ? bankCard
+                                                                 : split;
             double left = round2(total);
             for (std::size_t p = 0; p < paid.size(); ++p) {
                 double amount = p + 1 == paid.size() ? left : round2(total * paid[p].share);
                 left = round2(left - amount);
                 payments.insert({std::string(flow), time, branch.stockId, branch.number, posId, cashier, paid[p].way,
-                                 sign * amount, sign * amount});
+                                 sign * amount, sign * amount, paidByCard ? cardId : Value()});
                 auto& sum = totals[{b, posId, cashier, paid[p].way}];
                 sum.amount += sign * amount;
                 ++sum.bills;

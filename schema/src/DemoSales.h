@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "DemoCatalog.h"
+#include "DemoMembers.h"
 #include "DemoRandom.h"
 #include "schema/DemoShop.h"
 
@@ -16,7 +17,9 @@ namespace schema {
 // cashiers' day totals per payment type.
 class DemoSales {
 public:
-    DemoSales(sqldb::Database& db, const DemoShopOptions& options, const DemoCatalog& catalog, DemoRandom& random);
+    // members: the member cards that tickets may carry, or nullptr.
+    DemoSales(sqldb::Database& db, const DemoShopOptions& options, const DemoCatalog& catalog, DemoRandom& random,
+              DemoMembers* members);
 
     void write();
 
@@ -30,6 +33,7 @@ private:
     const DemoShopOptions& options_;
     const DemoCatalog& catalog_;
     DemoRandom& random_;
+    DemoMembers* members_;
     int tickets_ = 0;
     std::int64_t saleRows_ = 0;
     std::int64_t paymentRows_ = 0;

@@ -1,8 +1,13 @@
 #include "schema/DemoShop.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DemoCatalog.h"
+#include "DemoMembers.h"
 #include "DemoRandom.h"
 #include "DemoSales.h"
 #include "sqldb/Database.h"
@@ -18,12 +23,13 @@ DemoShopOptions DemoShopOptions::large() {
     options.items = 2000;
     options.saleRows = 1000000;
     options.days = 90;
+    options.memberCards = 5000;
     return options;
 }
 
 DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& options) {
     if (options.branches < 1 || options.branches > 49 || options.items < 1 || options.saleRows < 0 ||
-        options.days < 1) {
+        options.days < 1 || options.memberCards < 0) {
         throw sqldb::DbError(sqldb::ErrorCode::Other,
                              "demo shop: 1 to 49 branches, at least one item and one day, no negative row count");
     }
@@ -31,8 +37,19 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
     DemoCatalog catalog(db, options, random);
     catalog.write();
-    DemoSales sales(db, options, catalog, random);
+    std::optional<DemoMembers> members;
+    if (options.encryptBalance && options.memberCards > 0) {
+        sqldb::DateTime last = options.lastDay.value_or(sqldb::now());
+        auto firstDay = sqldb::fromDayNumber(sqldb::dayNumber(last.year, last.month, last.day) - options.days + 1);
+        members.emplace(db, options, random, sqldb::formatDateTime(firstDay));
+        members->writeTypes(catalog.categoryCount());
+        std::vector<std::pair<int, std::string>> branches;
+        for (const auto& branch : catalog.branches()) branches.emplace_back(branch.stockId, branch.number);
+        members->issueCards(branches);
+    }
+    DemoSales sales(db, options, catalog, random, members ? &*members : nullptr);
     sales.write();
+    if (members) members->writeCards();
     unit.commit();
 
     DemoShopSummary summary;
@@ -42,6 +59,8 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     summary.saleRows = sales.saleRows();
     summary.paymentRows = sales.paymentRows();
     summary.daySumRows = sales.daySumRows();
+    summary.memberCards = members ? members->cardCount() : 0;
+    summary.memberTickets = members ? members->tickets() : 0;
     return summary;
 }
 

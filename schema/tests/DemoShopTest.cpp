@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "MemberCardCodec/AmountScrambler.h"
 #include "schema/DemoShop.h"
 #include "sqldb/DbError.h"
 #include "testsupport/TestDatabase.h"
@@ -16,6 +17,8 @@ schema::DemoShopOptions smallOptions() {
     options.lastDay = sqldb::DateTime{2024, 5, 31};
     options.saleRows = 1500;
     options.days = 10;
+    options.memberCards = 30;
+    options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
     return options;
 }
 
@@ -71,6 +74,29 @@ TEST_F(DemoShop, StockCoversTheSalesOfEveryItem) {
                      "group by FBranchId, FItemID) s left join ICInventory i on i.FStockID = s.FBranchId "
                      "and i.FItemID = s.FItemID where isnull(i.FQty, 0) < s.q"),
               0);
+}
+
+TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirTickets) {
+    EXPECT_EQ(summary.memberCards, 30);
+    EXPECT_GT(summary.memberTickets, 0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord"), 30);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r left join T_Pos_VipType t on t.FTypeId = r.FCardType "
+                     "where t.FTypeId is null"),
+              0);
+    // Balance = opening top-up - stored-value payments.
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r where abs(dbo.f_decrypt(r.FResidualAmt) "
+                     "+ isnull((select sum(FPayAmount) from T_Pos_PayList p where p.FCardId = r.FCardId and p.FPayWay = 'SAV'), 0) "
+                     "- isnull((select sum(FPlusAmt) from T_Pos_AddMoneyList a where a.FCardId = r.FCardId), 0)) > 0.005"),
+              0);
+    EXPECT_GT(number("select count(*) from T_Pos_PayList where FPayWay = 'SAV'"), 0);
+    // Points = opening points + points of the card's tickets, also per branch.
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r where abs(r.FAccNum "
+                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId), 0) "
+                     "- isnull((select sum(vip_acc) from T_Pos_CardPaylist c where c.FCardId = r.FCardId and c.fcardtype = '1'), 0)) > 0.005"),
+              0);
+    EXPECT_NEAR(number("select sum(FAccNum) from T_Pos_VipRecord"), number("select sum(FVipAccNum) from T_Pos_VipConsume"),
+                0.005);
+    EXPECT_EQ(number("select count(distinct FFlowNo) from T_Pos_SaleList where FCardId is not null"), summary.memberTickets);
 }
 
 TEST(DemoShopOptions, TheSameSeedGivesTheSameShop) {

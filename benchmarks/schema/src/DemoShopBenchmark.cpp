@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "MemberCardCodec/AmountScrambler.h"
 #include "schema/DatabaseCreator.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     try {
         auto options = schema::DemoShopOptions::large();
         if (argc > 1) options.saleRows = std::atoi(argv[1]);
+        options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
         testsupport::TemporaryDirectory folder("retail-demo-benchmark");
         sqldb::Database db((folder.path() / "demo.db").string());
         testsupport::useTsqlEngine(db);
@@ -37,9 +39,11 @@ int main(int argc, char** argv) {
         start = std::chrono::steady_clock::now();
         auto summary = schema::generateDemoShop(db, options);
         double seconds = secondsSince(start);
-        std::printf("demo shop: %d branches, %d items, %d tickets, %lld sale rows, %lld payments, %lld day totals\n",
+        std::printf("demo shop: %d branches, %d items, %d tickets, %lld sale rows, %lld payments, %lld day totals, "
+                    "%d member cards used on %d tickets\n",
                     summary.branches, summary.items, summary.tickets, static_cast<long long>(summary.saleRows),
-                    static_cast<long long>(summary.paymentRows), static_cast<long long>(summary.daySumRows));
+                    static_cast<long long>(summary.paymentRows), static_cast<long long>(summary.daySumRows),
+                    summary.memberCards, summary.memberTickets);
         std::printf("generate demo shop: %.2f s (%.0f sale rows/s)\n", seconds,
                     seconds > 0 ? summary.saleRows / seconds : 0.0);
         return 0;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "sqldb/DateTime.h"
 
@@ -20,6 +23,13 @@ struct DemoShopOptions {
     int days = 28;                 // days of sales, ending on lastDay
     std::optional<sqldb::DateTime> lastDay;  // default: today
     std::uint32_t seed = 20240501;
+    // Member cards issued (card types, rules and cards join only when the
+    // balance scrambler is given). Cards collect points on their tickets,
+    // stored-value cards also pay with their balance.
+    int memberCards = 60;
+    // The stored form of a balance (the member-card amount scrambler:
+    // amount text in, the text of T_Pos_VipRecord.FResidualAmt out).
+    std::function<std::string(std::string_view)> encryptBalance;
 
     // The shop that `retail-host init` makes: a few weeks of a small chain.
     static DemoShopOptions small();
@@ -34,13 +44,17 @@ struct DemoShopSummary {
     std::int64_t saleRows = 0;
     std::int64_t paymentRows = 0;
     std::int64_t daySumRows = 0;
+    int memberCards = 0;
+    int memberTickets = 0;
 };
 
 // Fills an account set made by createAccountSet with a retail chain: branch
 // shops and warehouses, units, item categories and items with prices and
 // barcodes, opening stock, POS terminals, cashiers, salesclerks, counters and
 // counter fees, suppliers and customers, settlement methods, accounts, a shop
-// group, and POS sales with their payments and cashier day totals. All rows
+// group, POS sales with their payments and cashier day totals, and (with the
+// balance scrambler) member card types with their rules, member cards with
+// their opening journals, card payments and branch totals. All rows
 // are written in one transaction; on failure nothing is written and the
 // error (sqldb::DbError) reaches the caller.
 DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& options = DemoShopOptions::small());

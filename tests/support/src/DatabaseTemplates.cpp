@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "MemberCardCodec/DecryptFunction.h"
 #include "schema/DatabaseCreator.h"
 #include "sqldb/Database.h"
 #include "testsupport/EngineSetup.h"
@@ -37,6 +38,8 @@ const std::filesystem::path& DatabaseTemplates::templateFor(DatabaseKind kind) {
     static std::unique_ptr<TemporaryDirectory> folder;
     static std::map<DatabaseKind, std::filesystem::path> made;
     std::lock_guard<std::mutex> lock(mutex);
+    // The account set's own database function, as production registers it.
+    MemberCardCodec::registerDecryptFunction();
     if (!folder) folder = std::make_unique<TemporaryDirectory>("retail-templates");
     auto found = made.find(kind);
     if (found == made.end()) found = made.emplace(kind, makeTemplate(folder->path(), kind)).first;

@@ -1,0 +1,24 @@
+-- What the host's own services keep in an account set besides the users,
+-- rights, logs, task locks and counters.
+
+-- Which bills a user sees in the bill lists: 0 every bill, 1 the bills of
+-- the members of the user's groups, 2 only the user's own. A user without
+-- a row sees every bill; members of an administrator group always do.
+create table t_HostUserBillView (
+    FUserID int not null primary key,
+    FViewMode smallint not null default 0
+);
+
+-- Per-user profiles: named sets of sections of named values, kept per file
+-- name. FValueType is the value's VarType (2 Integer, 3 Long, 5 Double,
+-- 6 Currency, 7 Date, 8 String, 11 Boolean); FValue its text.
+create table t_HostUserProfile (
+    FUserID int not null,
+    FProfile varchar(255) not null,
+    FFileName varchar(255) not null,
+    FSection varchar(255) not null,
+    FKey varchar(255) not null,
+    FValueType smallint not null default 8,
+    FValue varchar(4000) null,
+    primary key (FUserID, FProfile, FFileName, FSection, FKey)
+);

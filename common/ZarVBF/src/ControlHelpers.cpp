@@ -1,4 +1,5 @@
 #include "ControlHelpers.h"
+#include "KeepCallersError.h"
 
 #include <map>
 
@@ -78,6 +79,7 @@ bool isTextReadOnly(const automation::ObjectPtr& txt) {
 }
 
 void setMaxLength(automation::Object& form) {
+    KeepCallersError keep;
     std::vector<automation::ObjectPtr> controls;
     try {
         if (auto* f = dynamic_cast<ui::Form*>(&form)) {
@@ -88,14 +90,14 @@ void setMaxLength(automation::Object& form) {
             for (int32_t i = 0; i < n; ++i) controls.push_back(all.get("Item", i).toObject());
         }
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // Not a form with controls: nothing to limit.
     }
     for (const auto& c : controls) {
         if (!c) continue;
         try {
             limitInBytes(*c);
         } catch (const automation::AutomationError&) {
-            automation::Err().clear();  // a control without a limit or a window
+            // A control without a limit or a window.
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "DecimalKeyFilter.h"
+#include "KeepCallersError.h"
 
 #include <algorithm>
 
@@ -50,6 +51,7 @@ bool digitFits(const std::string& candidate, double dblMax, double dblMin, int32
 }  // namespace
 
 void formatDecimal(automation::Object& ctl, int& keyAscii, double dblMax, double dblMin, int32_t decPlaces) {
+    KeepCallersError keep;
     try {
         if (keyAscii == Backspace || keyAscii == CarriageReturn) return;
         if (keyAscii == Minus) {
@@ -79,7 +81,7 @@ void formatDecimal(automation::Object& ctl, int& keyAscii, double dblMax, double
         }
         keyAscii = 0;
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // The box lacks a member: the key stays as it is now.
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ZarVBF/ErrorReporting.h"
+#include "KeepCallersError.h"
 
 #include <iostream>
 
@@ -32,10 +33,10 @@ size_t countOf(std::string_view text, std::string_view what) {
 // without a text form adds nothing either, since the dialog must not fail.
 std::string parameterText(const Variant& v) {
     if (v.isNull()) return {};
+    KeepCallersError keep;
     try {
         return v.toString();
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
         return {};
     }
 }
@@ -43,11 +44,11 @@ std::string parameterText(const Variant& v) {
 // The file's text for the number, translated; "" when the file has none or
 // cannot be read (the dialog then shows the standard text).
 std::string fileMessage(int32_t number) {
+    KeepCallersError keep;
     try {
         std::string raw = ErrorTable::instance().rawText(number);
         return raw.empty() ? raw : translate(raw);
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
         return {};
     }
 }
@@ -129,6 +130,7 @@ void writeErrorLog(const Variant& errObj, std::string_view place) {
     std::string at = !place.empty() && place.front() == '[' ? std::string(place) : "[ZarVBF]" + std::string(place);
     if (!automation::Registry::instance().contains(LogManager)) {
         std::string what;
+        KeepCallersError keep;
         try {
             if (errObj.isObject()) {
                 automation::Object& e = automation::objectOf(errObj);
@@ -138,7 +140,6 @@ void writeErrorLog(const Variant& errObj, std::string_view place) {
                 what = errObj.toString();
             }
         } catch (const automation::AutomationError& failure) {
-            automation::Err().clear();
             what = failure.description();
         }
         std::clog << at << " " << what << std::endl;

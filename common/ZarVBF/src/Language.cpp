@@ -1,4 +1,5 @@
 #include "ZarVBF/Language.h"
+#include "KeepCallersError.h"
 
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
@@ -47,13 +48,7 @@ ObjectPtr formResLoader() {
 
 std::string translateText(std::string_view text, std::string_view languageId) {
     // Translating must not disturb the error a handler is about to report.
-    const automation::ErrorState pending = automation::Err().save();
-    struct Restore {
-        const automation::ErrorState& saved;
-        ~Restore() {
-            if (saved.number != 0) automation::Err().restore(saved);
-        }
-    } restore{pending};
+    KeepCallersError keep;
 
     if (languageId.empty() ? languageCode() == LanguageSimplifiedChinese : automation::iequals(languageId, "chs"))
         return std::string(text);
@@ -68,7 +63,6 @@ std::string translateText(std::string_view text, std::string_view languageId) {
         if (loaded.empty()) return std::string(text);
         return std::string(lead, ' ') + loaded + std::string(trail, ' ');
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
         return std::string(text);
     }
 }
@@ -76,12 +70,13 @@ std::string translateText(std::string_view text, std::string_view languageId) {
 }  // namespace
 
 int32_t getLanguageCode() {
+    KeepCallersError keep;
     try {
         std::string name = automation::CreateObject(LanguageService)->get("CurrentLanguage").toString();
         if (name == "cht") return LanguageTraditionalChinese;
         if (name == "en") return LanguageEnglish;
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // No language service: Simplified Chinese.
     }
     return LanguageSimplifiedChinese;
 }
@@ -107,6 +102,7 @@ std::string translateTo(std::string_view text, std::string_view languageId) {
 }
 
 std::string loadFormTexts(automation::Object& form, const Variant& extra) {
+    KeepCallersError keep;
     try {
         Variant texts = formResLoader()->call("LoadFrmResStrings", Variant(form.shared_from_this()),
                                               Variant(languageName()), Variant(""), Variant(ResourceBaseName), extra);
@@ -122,18 +118,17 @@ std::string loadFormTexts(automation::Object& form, const Variant& extra) {
         }
         return joined;
     } catch (const automation::AutomationError& e) {
-        automation::Err().clear();
         return e.description();
     }
 }
 
 std::string setFormFont(automation::Object& form) {
+    KeepCallersError keep;
     try {
         return formResLoader()
             ->call("SetFrmFont", Variant(form.shared_from_this()), Variant(languageName()))
             .toString();
     } catch (const automation::AutomationError& e) {
-        automation::Err().clear();
         return e.description();
     }
 }

@@ -92,6 +92,7 @@ class ZarVBFTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZarVBF::registerClasses();
+        automation::Err().clear();
         ui::app().reset();
         dialogs = std::make_shared<ScriptedDialogs>();
         ui::app().setDialogHost(dialogs);

@@ -25,6 +25,11 @@ void TransactionState::clear() {
     } catch (...) {
         // A connection that cannot even close is dropped all the same.
     }
+    if (!connectionBorrowed_ && transactionBegun_) {
+        // Closing the connection ended its transaction: the unit has none left to end.
+        writer_->release(connection.get());
+        transactionBegun_ = false;
+    }
     connection.reset();
     parseObject.reset();
 }

@@ -197,3 +197,16 @@ TEST_F(UnitsOfWork, OnlyObjectsDeclaringATransModeAreWatched) {
     EXPECT_EQ(global.getTransMode(automation::Variant(ObjectPtr(broken))), -1);
     EXPECT_EQ(automation::Err().number(), 0);
 }
+
+TEST_F(UnitsOfWork, ChangeDsnInsideAUnitDropsItsTransaction) {
+    auto t = tier(TransMode::RequiresTransaction, [&] {
+        source->connectionObject();
+        source->changeDsn();
+        source->setDsn("ConnectString=db2;UserID=1");
+        source->connectionObject();
+        source->setComplete();
+    });
+    run(t);
+    EXPECT_EQ(connections.transactions(),
+              (Lines{"c1 open db", "c1 BEGIN", "c1 close", "c2 open db2", "c2 BEGIN", "c2 COMMIT"}));
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The host's language and text resources.
+//
+// "QelLangInfo.LangInfo" (also "ZarLangInfo.LangInfo"): CurrentLanguage, the
+// language of this process: "chs" (the default), "cht" or "en". It is the
+// "LANGUAGE" of the login when someone has logged in, else the setting
+// "Language" under HKCU\Software\Tessary\Retail.
+//
+// "D8AdeZiduza.Loader": ResDirectory, ResFileBaseName, LanguageID;
+// LoadString(Key) gives the key's text in the language set, from the
+// translation file <ResDirectory>/<ResFileBaseName>.<LanguageID>.txt (lines
+// "key<TAB>text", UTF-8, "#" starts a comment). A key without a text in
+// that language raises error 5 (the callers then keep the key itself). An
+// empty ResDirectory takes the host's resource folder: RETAIL_RESOURCE_DIR,
+// else the setting "ResourceDir" under HKLM\SOFTWARE\Tessary\Retail, else
+// the folder the program was built with.
+//
+// "ZarFrmRes.FrmResLoader": LoadFrmResStrings(Form, Language, Dir, BaseName,
+// [Extra]) translates the captions of the form and its controls in place
+// and answers an array of the texts it changed ("name=text");
+// SetFrmFont(Form, Language) keeps the fonts and answers "".
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "automation/ClassInfo.h"
+
+namespace host {
+
+std::string currentLanguage();
+std::string resourceDirectory();
+
+class LangInfo : public automation::Object {
+public:
+    std::string currentLanguageMember() const { return currentLanguage(); }
+    const automation::ClassInfo& classInfo() const override;
+};
+
+class ResourceLoader : public automation::Object {
+public:
+    std::string resDirectory() const { return directory_; }
+    void setResDirectory(const std::string& v) { directory_ = v; }
+    std::string resFileBaseName() const { return baseName_; }
+    void setResFileBaseName(const std::string& v) { baseName_ = v; }
+    std::string languageID() const { return language_; }
+    void setLanguageID(const std::string& v) { language_ = v; }
+
+    std::string loadString(const std::string& key);
+    // The text, or nothing.
+    std::optional<std::string> find(const std::string& key);
+
+    const automation::ClassInfo& classInfo() const override;
+
+private:
+    std::string directory_;
+    std::string baseName_ = "J8Base";
+    std::string language_ = "chs";
+};
+
+class FormResourceLoader : public automation::Object {
+public:
+    automation::Variant loadFrmResStrings(const automation::ObjectPtr& form, const std::string& language,
+                                          const std::string& directory, const std::string& baseName,
+                                          const automation::Variant& extra);
+    std::string setFrmFont(const automation::ObjectPtr& form, const std::string& language);
+    const automation::ClassInfo& classInfo() const override;
+};
+
+void registerLanguageServices();
+
+}  // namespace host

@@ -1,0 +1,30 @@
+#pragma once
+// The card desk's message object ("QelNotice.NoticeGlobal", one global
+// object), showing through the dialog host:
+//   ShowNotice(Text)                  an information box with OK
+//   ShowQuestion(Text, [Flag]) -> Long  a Yes/No box; 1 for Yes, 0 for No
+//   ShowError(Error, [Params])        the error's description (its number
+//                                     and source below it) in an error box;
+//                                     Error is an error object or a text
+#include <string>
+
+#include "automation/ClassInfo.h"
+
+namespace host {
+
+class NoticeGlobal : public automation::Object {
+public:
+    static constexpr const char* Title = "提示";
+
+    static std::shared_ptr<NoticeGlobal> instance();
+
+    void showNotice(const std::string& text);
+    int32_t showQuestion(const std::string& text, const automation::Variant& flag);
+    void showError(const automation::Variant& error, const automation::Variant& params);
+
+    const automation::ClassInfo& classInfo() const override;
+};
+
+void registerNoticeGlobal();
+
+}  // namespace host

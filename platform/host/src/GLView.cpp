@@ -1,0 +1,81 @@
+#include "host/GLView.h"
+
+#include "ado/Connection.h"
+#include "automation/Error.h"
+#include "automation/Registry.h"
+#include "host/AccountSet.h"
+#include "host/Picker.h"
+#include "lumo/Dictionary.h"
+
+namespace host {
+namespace {
+
+std::string text(const automation::Variant& v) {
+    return v.isMissing() || v.isEmptyOrNull() || v.isObject() ? std::string() : v.toString();
+}
+
+// An entry of an options dictionary, Empty when there is none.
+automation::Variant option(const automation::Variant& options, const char* key) {
+    if (!options.isObject() || options.isNothing()) return {};
+    if (auto dict = std::dynamic_pointer_cast<lumo::Dictionary>(options.obj())) return dict->item(key);
+    return {};
+}
+
+automation::ObjectPtr pick(PickerRequest request) { return runPicker(AccountSet::openCurrent(), request); }
+
+}  // namespace
+
+automation::ObjectPtr GLView::itemLookup(int32_t itemClass, const automation::Variant& search,
+                                         const automation::Variant& filter, const automation::Variant& options) {
+    auto source = LookupSources::itemClass(itemClass);
+    if (!source)
+        automation::raise(automation::err::InvalidCall, "QelCorvGLView.GLView.ItemLookup",
+                          "There is no picker for the item class " + std::to_string(itemClass) + ".");
+    PickerRequest request{*source, text(search), text(filter), false};
+    if (request.search.empty()) request.search = text(option(options, "Search"));
+    auto multi = option(options, "MultiSlt");
+    request.multiSelect = !multi.isEmptyOrNull() && multi.toBool();
+    return pick(request);
+}
+
+automation::ObjectPtr GLView::subMesLookup(int32_t typeId, const automation::Variant& search,
+                                           const automation::Variant& filter) {
+    return pick(PickerRequest{LookupSources::subMessages(typeId), text(search), text(filter), false});
+}
+
+automation::ObjectPtr GLView::unitLookup(int32_t unitGroupId, const automation::Variant& search) {
+    return pick(PickerRequest{LookupSources::units(unitGroupId), text(search), {}, false});
+}
+
+automation::ObjectPtr GLView::currencyLookup(const automation::Variant& search, const automation::Variant&) {
+    return pick(PickerRequest{LookupSources::currencies(), text(search), {}, false});
+}
+
+automation::ObjectPtr GLView::accountLookup(const automation::Variant& search, const automation::Variant&,
+                                            const automation::Variant& options) {
+    PickerRequest request{LookupSources::accounts(), text(search), {}, false};
+    if (std::string filter = text(option(options, "FFilter")); !filter.empty()) request.search = filter;
+    return pick(request);
+}
+
+automation::ObjectPtr GLView::settTypeLookup(const automation::Variant& search) {
+    return pick(PickerRequest{LookupSources::settlementTypes(), text(search), {}, false});
+}
+
+const automation::ClassInfo& GLView::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<GLView>("GLView", [](auto& c) {
+        c.method("ItemLookup", &GLView::itemLookup);
+        c.method("SubMesLookup", &GLView::subMesLookup);
+        c.method("UnitLookup", &GLView::unitLookup);
+        c.method("CurrencyLookup", &GLView::currencyLookup);
+        c.method("AccountLookup", &GLView::accountLookup);
+        c.method("SettTypeLookup", &GLView::settTypeLookup);
+    });
+    return info;
+}
+
+void registerGLView() {
+    automation::Registry::instance().addClass<GLView>("QelCorvGLView.GLView", {"ZarCorvGLView.GLView"});
+}
+
+}  // namespace host

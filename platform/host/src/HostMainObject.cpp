@@ -1,0 +1,52 @@
+#include "host/HostMainObject.h"
+
+#include "host/HostScreens.h"
+#include "host/ShareProps.h"
+
+namespace host {
+
+const automation::ClassInfo& StatusPanel::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<StatusPanel>(
+        "Panel", [](auto& c) { c.property("Text", &StatusPanel::text, &StatusPanel::setText).asDefault(); });
+    return info;
+}
+
+std::shared_ptr<StatusPanel> StatusBarObject::panel(const std::string& key) {
+    auto& p = panels_[key];
+    if (!p) p = std::make_shared<StatusPanel>();
+    return p;
+}
+
+const automation::ClassInfo& StatusBarObject::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<StatusBarObject>("StatusBar", [](auto& c) {
+        c.property("Panels", &StatusBarObject::panels);
+        c.method("Item", &StatusBarObject::panel).asDefault();
+    });
+    return info;
+}
+
+automation::ObjectPtr HostMainObject::showForm(const std::string&, const std::string& formId,
+                                               const automation::Variant&, const automation::Variant&,
+                                               const automation::Variant& caption, const automation::Variant&,
+                                               const automation::Variant&) {
+    std::string title = caption.isMissing() || caption.isEmptyOrNull() ? std::string() : caption.toString();
+    HostScreens::record(ScreenRequest{"report", formId, title}, true);
+    return nullptr;
+}
+
+std::string HostMainObject::propsString() const {
+    auto props = ShareProps::current(ShareProps::PropsString);
+    return props.isString() ? props.str() : std::string();
+}
+
+const automation::ClassInfo& HostMainObject::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<HostMainObject>("XWMain", [](auto& c) {
+        c.property("cache", &HostMainObject::cache);
+        c.property("StatusBar", &HostMainObject::statusBar);
+        c.method("ShowForm", &HostMainObject::showForm);
+        c.property("PropsString", &HostMainObject::propsString);
+    });
+    return info;
+}
+
+}  // namespace host

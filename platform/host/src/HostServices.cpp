@@ -1,0 +1,55 @@
+#include "host/HostServices.h"
+
+#include "ado/Ado.h"
+#include "host/BillScreens.h"
+#include "host/Cache.h"
+#include "host/ClassDataServices.h"
+#include "host/Diagnostics.h"
+#include "host/FileSystemObject.h"
+#include "host/GLData.h"
+#include "host/GLView.h"
+#include "host/HostHelpers.h"
+#include "host/HostLog.h"
+#include "host/Language.h"
+#include "host/NoticeGlobal.h"
+#include "host/NumberServices.h"
+#include "host/ObjectFactory.h"
+#include "host/RecordSets.h"
+#include "host/SecurityInfo.h"
+#include "host/ShareProps.h"
+#include "host/SystemProfile.h"
+#include "host/UserProfile.h"
+#include "lumo/Registration.h"
+#include "tsql/Engine.h"
+
+namespace host {
+
+void registerHostServices() {
+    registerShareProps();
+    registerSecurityInfo();
+    registerHostLogs();
+    registerSystemProfiles();
+    registerNumberServices();
+    registerClassDataServices();
+    registerGLView();
+    registerGLData();
+    registerRecordSets();
+    registerLanguageServices();
+    registerDiagnostics();
+    registerUserProfile();
+    registerNoticeGlobal();
+    registerCacheFacade();
+    registerBillScreens();
+    registerHostHelpers();
+    registerFileSystemObject();
+}
+
+void registerPlatform() {
+    tsql::installAsDefaultExecutor();
+    lumo::registerClasses();
+    ado::registerClasses();
+    registerObjectFactory();
+    registerHostServices();
+}
+
+}  // namespace host

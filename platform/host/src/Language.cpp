@@ -1,0 +1,153 @@
+#include "host/Language.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "automation/Error.h"
+#include "automation/Registry.h"
+#include "automation/SafeArray.h"
+#include "host/LoginProperties.h"
+#include "host/ShareProps.h"
+#include "system/SettingsStore.h"
+#include "ui/Form.h"
+
+#ifndef HOST_RESOURCE_DIR
+#define HOST_RESOURCE_DIR ""
+#endif
+
+namespace host {
+namespace {
+
+std::string known(std::string language) {
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return language == "cht" || language == "en" ? language : std::string();
+}
+
+using Table = std::map<std::string, std::string>;
+
+// Translation files read once per process and kept.
+const Table& translations(const std::filesystem::path& file) {
+    static std::mutex mutex;
+    static std::map<std::string, Table> cache;
+    std::lock_guard lock(mutex);
+    auto [it, added] = cache.try_emplace(file.string());
+    if (added) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line.front() == '#') continue;
+            auto tab = line.find('\t');
+            if (tab == std::string::npos || tab == 0) continue;
+            it->second.emplace(line.substr(0, tab), line.substr(tab + 1));
+        }
+    }
+    return it->second;
+}
+
+}  // namespace
+
+std::string currentLanguage() {
+    auto props = ShareProps::current(ShareProps::PropsString);
+    if (props.isString() && !props.str().empty()) {
+        try {
+            if (auto lang = known(LoginProperties::parse(props.str()).value(LoginProperties::Language)); !lang.empty())
+                return lang;
+            return "chs";
+        } catch (const automation::AutomationError&) {
+        }
+    }
+    auto setting = sys::SettingsStore::current().value("HKCU\\Software\\Tessary\\Retail", "Language");
+    if (setting && std::holds_alternative<std::string>(*setting)) {
+        if (auto lang = known(std::get<std::string>(*setting)); !lang.empty()) return lang;
+    }
+    return "chs";
+}
+
+std::string resourceDirectory() {
+    if (const char* d = std::getenv("RETAIL_RESOURCE_DIR"); d && *d) return d;
+    auto setting = sys::SettingsStore::current().value("HKLM\\SOFTWARE\\Tessary\\Retail", "ResourceDir");
+    if (setting && std::holds_alternative<std::string>(*setting) && !std::get<std::string>(*setting).empty())
+        return std::get<std::string>(*setting);
+    return HOST_RESOURCE_DIR;
+}
+
+const automation::ClassInfo& LangInfo::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<LangInfo>(
+        "LangInfo", [](auto& c) { c.property("CurrentLanguage", &LangInfo::currentLanguageMember); });
+    return info;
+}
+
+std::optional<std::string> ResourceLoader::find(const std::string& key) {
+    std::string dir = directory_.empty() ? resourceDirectory() : directory_;
+    std::string language = known(language_).empty() ? "chs" : known(language_);
+    if (language == "chs") return key;
+    auto file = std::filesystem::path(dir) / (baseName_ + "." + language + ".txt");
+    const Table& table = translations(file);
+    auto it = table.find(key);
+    if (it == table.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string ResourceLoader::loadString(const std::string& key) {
+    if (auto text = find(key)) return *text;
+    automation::raise(automation::err::InvalidCall, "D8AdeZiduza.Loader.LoadString",
+                      "No " + language_ + " text for \"" + key + "\" in " + baseName_ + ".");
+}
+
+const automation::ClassInfo& ResourceLoader::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<ResourceLoader>("Loader", [](auto& c) {
+        c.property("ResDirectory", &ResourceLoader::resDirectory, &ResourceLoader::setResDirectory);
+        c.property("ResFileBaseName", &ResourceLoader::resFileBaseName, &ResourceLoader::setResFileBaseName);
+        c.property("LanguageID", &ResourceLoader::languageID, &ResourceLoader::setLanguageID);
+        c.method("LoadString", &ResourceLoader::loadString);
+    });
+    return info;
+}
+
+automation::Variant FormResourceLoader::loadFrmResStrings(const automation::ObjectPtr& form,
+                                                          const std::string& language, const std::string& directory,
+                                                          const std::string& baseName, const automation::Variant&) {
+    ResourceLoader loader;
+    loader.setResDirectory(directory);
+    loader.setResFileBaseName(baseName.empty() ? "J8Base" : baseName);
+    loader.setLanguageID(language);
+    std::vector<automation::Variant> changed;
+    auto translate = [&](automation::Object& target, const std::string& name) {
+        if (!target.hasMember("Caption")) return;
+        std::string caption = target.get("Caption").toString();
+        if (caption.empty()) return;
+        auto text = loader.find(caption);
+        if (!text || *text == caption) return;
+        target.let("Caption", automation::Variant(*text));
+        changed.emplace_back(name + "=" + *text);
+    };
+    if (form) {
+        translate(*form, "Caption");
+        if (auto f = std::dynamic_pointer_cast<ui::Form>(form))
+            for (const auto& control : f->controls()) translate(*control, control->name());
+    }
+    return automation::Variant(automation::SafeArray::of(std::move(changed)));
+}
+
+std::string FormResourceLoader::setFrmFont(const automation::ObjectPtr&, const std::string&) { return {}; }
+
+const automation::ClassInfo& FormResourceLoader::classInfo() const {
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<FormResourceLoader>("FrmResLoader", [](auto& c) {
+            c.method("LoadFrmResStrings", &FormResourceLoader::loadFrmResStrings);
+            c.method("SetFrmFont", &FormResourceLoader::setFrmFont);
+        });
+    return info;
+}
+
+void registerLanguageServices() {
+    auto& registry = automation::Registry::instance();
+    registry.addClass<LangInfo>("QelLangInfo.LangInfo", {"ZarLangInfo.LangInfo"});
+    registry.addClass<ResourceLoader>("D8AdeZiduza.Loader");
+    registry.addClass<FormResourceLoader>("ZarFrmRes.FrmResLoader");
+}
+
+}  // namespace host

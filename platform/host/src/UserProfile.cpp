@@ -1,0 +1,124 @@
+#include "host/UserProfile.h"
+
+#include <cstdio>
+
+#include "ado/Connection.h"
+#include "automation/Registry.h"
+#include "host/AccountSet.h"
+#include "host/LoginProperties.h"
+
+namespace host {
+namespace {
+
+struct Login {
+    std::shared_ptr<ado::Connection> db;
+    int32_t userId;
+};
+
+Login currentLogin() {
+    std::string props = AccountSet::currentLoginProperties();
+    return Login{AccountSet::open(props), LoginProperties::parse(props).userId()};
+}
+
+int16_t storedType(const automation::Variant& v) {
+    switch (v.type()) {
+        case automation::VarType::Integer:
+        case automation::VarType::Byte: return 2;
+        case automation::VarType::Long: return 3;
+        case automation::VarType::LongLong: return 20;
+        case automation::VarType::Single:
+        case automation::VarType::Double: return 5;
+        case automation::VarType::Currency: return 6;
+        case automation::VarType::Date: return 7;
+        case automation::VarType::Boolean: return 11;
+        default: return 8;
+    }
+}
+
+std::string exactText(double d) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", d);
+    return buffer;
+}
+
+std::string storedText(const automation::Variant& v, int16_t type) {
+    switch (type) {
+        case 5: return exactText(v.toDouble());
+        case 6: return std::to_string(v.toCurrency().scaled);
+        case 7: return exactText(v.toDate().serial);
+        case 11: return v.toBool() ? "1" : "0";
+        default: return v.isEmptyOrNull() ? std::string() : v.toString();
+    }
+}
+
+automation::Variant readValue(const sqldb::Value& text, int16_t type) {
+    if (text.isNull()) return automation::Variant();
+    std::string t = text.toText();
+    switch (type) {
+        case 2: return automation::Variant(static_cast<int16_t>(std::stol(t)));
+        case 3: return automation::Variant(static_cast<int32_t>(std::stol(t)));
+        case 20: return automation::Variant(static_cast<long long>(std::stoll(t)));
+        case 5: return automation::Variant(std::stod(t));
+        case 6: return automation::Variant(automation::Currency::fromScaled(std::stoll(t)));
+        case 7: return automation::Variant(automation::Date{std::stod(t)});
+        case 11: return automation::Variant(t == "1");
+        default: return automation::Variant(t);
+    }
+}
+
+}  // namespace
+
+void UserProfile::load(const std::string& profileName, const std::string& fileName) {
+    auto login = currentLogin();
+    auto result = runSql(*login.db,
+                         "select FSection, FKey, FValueType, FValue from t_HostUserProfile "
+                         "where FUserID = ? and FProfile = ? and FFileName = ? order by FSection, FKey",
+                         {login.userId, profileName, fileName});
+    sections_ = lumo::Dictionary::create();
+    auto* rows = result.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
+        std::string section = rows->at(r, 0).toText();
+        auto existing = sections_->item(section);
+        std::shared_ptr<lumo::Dictionary> values;
+        if (existing.isObject()) values = std::dynamic_pointer_cast<lumo::Dictionary>(existing.obj());
+        if (!values) {
+            values = lumo::Dictionary::create();
+            sections_->setItem(section, automation::Variant(values));
+        }
+        values->setItem(rows->at(r, 1).toText(),
+                        readValue(rows->at(r, 3), static_cast<int16_t>(rows->at(r, 2).toInteger())));
+    }
+}
+
+void UserProfile::save(const std::string& profileName, const std::string& fileName) {
+    auto login = currentLogin();
+    std::string sql = "delete from t_HostUserProfile where FUserID = ? and FProfile = ? and FFileName = ?\n";
+    std::vector<sqldb::Value> params{login.userId, profileName, fileName};
+    for (const auto& section : sections_->entries()) {
+        auto values = section.value.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(section.value.obj())
+                                               : nullptr;
+        if (!values) continue;
+        for (const auto& entry : values->entries()) {
+            if (entry.value.isObject()) continue;
+            int16_t type = storedType(entry.value);
+            sql += "insert into t_HostUserProfile (FUserID, FProfile, FFileName, FSection, FKey, FValueType, FValue) "
+                   "values (?, ?, ?, ?, ?, ?, ?)\n";
+            params.insert(params.end(), {login.userId, profileName, fileName, section.key, entry.key, type,
+                                         entry.value.isNull() ? sqldb::Value() : sqldb::Value(storedText(entry.value, type))});
+        }
+    }
+    runSql(*login.db, sql, params);
+}
+
+const automation::ClassInfo& UserProfile::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<UserProfile>("UserProfile", [](auto& c) {
+        c.method("Load", &UserProfile::load);
+        c.method("Save", &UserProfile::save);
+        c.property("Dictionary", &UserProfile::dictionary);
+    });
+    return info;
+}
+
+void registerUserProfile() { automation::Registry::instance().addClass<UserProfile>("ZarCorvBASE.UserProfile"); }
+
+}  // namespace host

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "HostTestShop.h"
+#include "automation/Registry.h"
+#include "system/ComputerName.h"
+#include "system/LocalAddress.h"
+
+using hosttest::Shop;
+
+TEST(HostLogs, RowsCarryUserComputerNameAndAddress) {
+    Shop shop;
+    auto log = automation::CreateObject("QelBasqBase.LogServer");
+    EXPECT_TRUE(log->call("WriteLog", shop.props(20), "MCM0001", 5, "充值 100 元", "POS-01", "10.0.0.7").toBool());
+    auto row = shop.run("select FSource, FUserID, FFunctionID, FType, FDescription, FMachineName, FIPAddress "
+                        "from t_HostLog");
+    auto* rows = row.lastResultSet();
+    ASSERT_EQ(rows->rowCount(), 1u);
+    EXPECT_EQ(rows->at(0, 0).toInteger(), 0);
+    EXPECT_EQ(rows->at(0, 1).toInteger(), 20);
+    EXPECT_EQ(rows->at(0, 2).toText(), "MCM0001");
+    EXPECT_EQ(rows->at(0, 3).toInteger(), 5);
+    EXPECT_EQ(rows->at(0, 4).toText(), "充值 100 元");
+    EXPECT_EQ(rows->at(0, 5).toText(), "POS-01");
+    EXPECT_EQ(rows->at(0, 6).toText(), "10.0.0.7");
+}
+
+TEST(HostLogs, MissingMachineFactsComeFromTheLoginThenFromTheSystem) {
+    Shop shop;
+    host::LoginProperties withFacts = host::LoginProperties::parse(shop.props(20));
+    withFacts.set("MachineName", "COUNTER-2");
+    withFacts.set("IP", "192.168.9.9");
+    automation::CreateObject("QelBasqBase.LogServer")->call("WriteLog", withFacts.toString(), "MCM0002", 5, "x", "", "");
+    automation::CreateObject("QelMSystem.TransLog")->call("WriteLog", "SYS009", 3, "", shop.props(21));
+
+    EXPECT_EQ(shop.scalar("select FMachineName + '|' + FIPAddress from t_HostLog where FSource = 0"),
+              "COUNTER-2|192.168.9.9");
+    EXPECT_EQ(shop.scalar("select FMachineName + '|' + FIPAddress + '|' + cast(FUserID as varchar(10)) "
+                          "from t_HostLog where FSource = 1"),
+              sys::computerName() + "|" + sys::localIPv4Address() + "|21");
+}
+
+TEST(HostLogs, NeverWriteTheLoginPropertiesAndCutLongTexts) {
+    Shop shop;
+    std::string props = shop.props(20);
+    automation::CreateObject("QelBasqBase.LogServer")
+        ->call("WriteLog", props, "MCM0001", 5, std::string(1500, 'x'), "", "");
+    EXPECT_EQ(shop.scalar("select count(*) from t_HostLog where FDescription like '%ConnectString%' "
+                          "or FDescription like '%Data Source%'"),
+              "0");
+    EXPECT_EQ(shop.scalar("select len(FDescription) from t_HostLog"), "1000");
+}

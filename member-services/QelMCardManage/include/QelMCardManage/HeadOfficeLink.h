@@ -1,0 +1,60 @@
+#pragma once
+// The link of a branch shop that shares stored-value cards with its head
+// office (the system's module modPublicBranch, link half): the head-office
+// connection string built from the account set's "VIP" setting
+// "PosSavingServerDb" ("server/database/user/password"), a fresh connection
+// for every use, and the check that refuses an operation while head office
+// cannot be reached.
+//
+// The connection string is built once per thread and kept (a later change of
+// the setting takes effect where it has not been built yet).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ado {
+class Connection;
+}
+
+namespace QelMCardManage {
+
+// The operations that must reach head office; the codes of the online check
+// and of the replay (WriteBranchLog).
+enum HeadOfficeOperation : int16_t {
+    PointsDeduction = 0,
+    GiftRedemption = 1,
+    StoredValueTopUp = 2,
+    PointsIntoStoredValue = 3,
+    CardStatusOperation = 4,
+    PasswordChange = 5,
+    CardChange = 6,
+};
+
+// True when the operation may go ahead: always at a head office and at a
+// branch that keeps its cards; at a branch sharing cards only while a
+// connection to head office can be opened. A refused operation 0 to 6 shows
+// its own message in an information box; any other code is refused silently.
+bool CheckHeadOfficeOnline(int16_t operation);
+
+// True when a connection to head office could be opened (it is closed again).
+bool TestHeadOfficeLink();
+
+// A new, open connection to the head-office database, or nullptr when it
+// cannot be opened (no setting, a setting of fewer than four parts, a missing
+// database, a refused login). Nothing is shown or raised.
+std::shared_ptr<ado::Connection> OpenHeadOfficeConnection();
+
+// Reads the setting and builds the thread's head-office connection string.
+// A setting of fewer than four parts raises error 9 and leaves the string
+// empty, so the next attempt reads the setting again.
+void GetHeadOfficeConnectString();
+// Builds the string (GetHeadOfficeConnectString).
+void LoadConnectStrings();
+
+// The thread's head-office connection string ("" until built).
+const std::string& HeadOfficeConnectString();
+// Drops the thread's string, as unloading the library did: the next
+// connection reads the setting again (a host that changes account sets, tests).
+void ForgetHeadOfficeConnectString();
+
+}  // namespace QelMCardManage

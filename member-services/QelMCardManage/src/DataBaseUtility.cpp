@@ -1,0 +1,119 @@
+#include "QelMCardManage/DataBaseUtility.h"
+
+#include "system/DesktopWindow.h"
+
+#include "QelMCardManage/ErrorTrap.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "ado/FieldInfo.h"
+#include "ado/Recordset.h"
+#include "automation/SafeArray.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+
+namespace QelMCardManage {
+
+namespace {
+
+constexpr const char* kSecurityService = "QelBasqBase.SecurityInfo";
+constexpr const char* kLogService = "QelBasqBase.LogServer";
+constexpr const char* kSharedProperties = "QelPropsMgr.ShareProps";
+constexpr const char* kHelperFunctions = "ZarVBF.XWF";
+
+// The common error dialog for an error that was trapped; an error dialog that
+// cannot be shown leaves nothing more to tell.
+void showErrorDialog(const automation::ErrorState& error) {
+    try {
+        automation::Variant params(automation::SafeArray::of({}));
+        automation::CreateObject(kHelperFunctions)
+            ->call("HandleError", automation::Variant(error.number), automation::byRef(params));
+    } catch (const automation::AutomationError&) {
+    }
+}
+
+}  // namespace
+
+bool CheckAccess(host::IDataSource& dataSource, int32_t objectType, int32_t objectID, int32_t desiredAccess,
+                 const std::string& source) {
+    try {
+        auto security = host::ProxyGlobal::instance()->createInstance(kSecurityService);
+        auto parse = dataSource.parseObject();
+        if (!parse) automation::raise(automation::err::ObjectNotSet, "QelDataSource.GetParseObject");
+        automation::Variant type(objectType), id(objectID), access(desiredAccess), from(source);
+        return security
+            ->call("AccessCheck", parse->propsString(), automation::byRef(type), automation::byRef(id),
+                   automation::byRef(access), true, automation::byRef(from))
+            .toBool();
+    } catch (...) {
+        showErrorDialog(TrapError());
+        return false;
+    }
+}
+
+std::string GetPropsString() { return GetSharePropsValue("PropsString").toString(); }
+
+automation::Variant GetSharePropsValue(const std::string& name) {
+    auto service = automation::CreateObject(kSharedProperties);
+    automation::Variant answer = service->call("GetProperty", sys::currentProcessId(), name);
+    if (answer.isObject()) return answer;
+    return answer.value();
+}
+
+bool WriteOperationLog(host::IDataSource& dataSource, const std::string& functionID, int16_t logType,
+                       const std::string& description, std::string machineName, std::string ipAddress) {
+    // Each step goes on when the one before failed: the log never stops the
+    // work it records.
+    automation::ObjectPtr logService;
+    try {
+        logService = host::ProxyGlobal::instance()->createInstance(kLogService);
+    } catch (...) {
+        TrapError();
+    }
+    std::shared_ptr<host::IParseObject> parse;
+    try {
+        parse = dataSource.parseObject();
+    } catch (...) {
+        TrapError();
+    }
+    if (machineName.empty() || ipAddress.empty()) {
+        try {
+            if (parse) machineName = parse->getProperty("MachineName");
+        } catch (...) {
+            TrapError();
+        }
+        try {
+            if (parse) ipAddress = parse->getProperty("IP");
+        } catch (...) {
+            TrapError();
+        }
+    }
+    try {
+        if (!logService) automation::raise(automation::err::ObjectNotSet, kLogService);
+        std::string props = parse ? parse->propsString() : std::string();
+        return logService
+            ->call("WriteLog", props, functionID, logType, TrimToByteLen(description, 250), machineName, ipAddress)
+            .toBool();
+    } catch (...) {
+        TrapError();
+        return false;
+    }
+}
+
+std::shared_ptr<lumo::Dictionary> RecordsetToDictionary(ado::Recordset& recordset) {
+    auto record = lumo::Dictionary::create();
+    const size_t count = recordset.fieldCount();
+    record->reserve(count);
+    for (size_t i = 0; i < count; ++i) record->setItem(recordset.fieldInfo(i).name, recordset.value(i));
+    return record;
+}
+
+std::shared_ptr<lumo::Vector> RecordsetToCollection(ado::Recordset& recordset) {
+    auto rows = lumo::Vector::create();
+    while (!recordset.eof()) {
+        rows->add(automation::Variant(RecordsetToDictionary(recordset)));
+        recordset.moveNext();
+    }
+    return rows;
+}
+
+}  // namespace QelMCardManage

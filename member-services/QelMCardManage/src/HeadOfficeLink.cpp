@@ -1,0 +1,94 @@
+#include "QelMCardManage/HeadOfficeLink.h"
+
+#include <array>
+
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/ErrorTrap.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "ado/Connection.h"
+#include "automation/Error.h"
+#include "ui/Dialogs.h"
+#include "vb/Strings.h"
+
+namespace QelMCardManage {
+
+namespace {
+
+thread_local std::string headOfficeConnectString;
+
+constexpr std::array<const char*, 7> kRefusals = {
+    "检测到未联上总部数据库，请联网后再冲减积分！",
+    "礼品兑换需与总部联网，请联网后再兑换！",
+    "充值需与总部联网，请联网后再充值！",
+    "积分转储值需与总部联网，请联网后再转！",
+    "卡状态操作要求与总部联网，请先联网！",
+    "修改密码需要与总部联网，请先联网！",
+    "换卡必须先联网，请先联网！",
+};
+
+// A part of the setting as a connection-string value. Parts are taken as
+// they stand; one holding ";" or starting with a quote is enclosed in braces,
+// so that it cannot add keys of its own to the connection string.
+std::string connectionValue(const std::string& part) {
+    bool plain = part.find(';') == std::string::npos && part.find('}') == std::string::npos &&
+                 (part.empty() || (part.front() != '\'' && part.front() != '"' && part.front() != '{'));
+    return plain ? part : "{" + part + "}";
+}
+
+}  // namespace
+
+bool CheckHeadOfficeOnline(int16_t operation) {
+    if (!IsBranch() || !IsCardShareType()) return true;
+    if (TestHeadOfficeLink()) return true;
+    if (operation >= 0 && operation < static_cast<int16_t>(kRefusals.size()))
+        ui::MsgBox(kRefusals[static_cast<size_t>(operation)], ui::vbInformation);
+    return false;
+}
+
+bool TestHeadOfficeLink() {
+    try {
+        auto connection = OpenHeadOfficeConnection();
+        if (!connection || connection->state() < 1) return false;
+        connection->close();
+        return true;
+    } catch (...) {
+        TrapError();
+        return false;
+    }
+}
+
+std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
+    try {
+        if (headOfficeConnectString.empty()) LoadConnectStrings();
+        auto connection = std::make_shared<ado::Connection>();
+        connection->setConnectionString(headOfficeConnectString);
+        connection->open();
+        return connection;
+    } catch (...) {
+        TrapError();
+        return nullptr;
+    }
+}
+
+void GetHeadOfficeConnectString() {
+    std::string value = GetMCFieldValue(
+                            "select IsNull(FValue,'') as FValue from t_systemprofile where FCategory='VIP' and "
+                            "FKey='PosSavingServerDb'",
+                            "FValue")
+                            .toString();
+    headOfficeConnectString.clear();
+    std::vector<std::string> parts = vb::Split(value, "/");
+    if (parts.size() < 4)
+        automation::raise(automation::err::SubscriptOutOfRange, "modPublicBranch.GetHeadOfficeConnectString");
+    headOfficeConnectString = "Provider=SQLOLEDB.1;User ID=" + connectionValue(parts[2]) +
+                              ";Password=" + connectionValue(parts[3]) + ";Data Source=" +
+                              connectionValue(parts[0]) + ";Initial Catalog=" + connectionValue(parts[1]);
+}
+
+void LoadConnectStrings() { GetHeadOfficeConnectString(); }
+
+const std::string& HeadOfficeConnectString() { return headOfficeConnectString; }
+
+void ForgetHeadOfficeConnectString() { headOfficeConnectString.clear(); }
+
+}  // namespace QelMCardManage

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "tsql/Engine.h"
+
+namespace {
+
+using automation::Variant;
+
+class RecordsetConversion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tsql::installAsDefaultExecutor();
+        cn_->open("Provider=SQLite;Data Source=:memory:");
+        cn_->execute("create table T (FCardId varchar(20), FName varchar(20), FAmt float, FDate datetime)");
+        cn_->execute("insert into T values ('1', '  A1 ', 5, '2024-03-01'), ('2', null, null, null)");
+    }
+    std::shared_ptr<lumo::Dictionary> row(lumo::Vector& rows, int i) {
+        return std::dynamic_pointer_cast<lumo::Dictionary>(rows.item(i).toObject());
+    }
+    std::shared_ptr<ado::Connection> cn_ = std::make_shared<ado::Connection>();
+};
+
+TEST_F(RecordsetConversion, RowsBecomeRecordDictionariesWithNullsKept) {
+    auto rs = cn_->execute("select FCardId, FName, FAmt, FDate from T order by FCardId");
+    auto rows = QelMCardManage::RecordsetToCollection(*rs);
+    ASSERT_EQ(rows->count(), 2);
+    EXPECT_TRUE(rs->eof()) << "the recordset is left at its end";
+    auto first = row(*rows, 1);
+    EXPECT_EQ(first->key(1), "FCardId");
+    EXPECT_EQ(first->key(4), "FDate");
+    EXPECT_EQ(first->item("FName").toString(), "  A1 ");
+    EXPECT_DOUBLE_EQ(first->item("FAmt").toDouble(), 5);
+    EXPECT_TRUE(first->item("FDate").isDate());
+    auto second = row(*rows, 2);
+    EXPECT_TRUE(second->item("FName").isNull());
+    EXPECT_TRUE(second->item("FAmt").isNull());
+
+    auto atEnd = QelMCardManage::RecordsetToCollection(*rs);
+    EXPECT_EQ(atEnd->count(), 0);
+}
+
+TEST_F(RecordsetConversion, TrimmedVectorHoldsTrimmedTexts) {
+    cn_->setCursorLocation(3);
+    auto rs = cn_->execute("select FCardId, FName, FAmt from T order by FCardId");
+    auto rows = QelMCardManage::RecordsetToTrimmedVector(*rs);
+    ASSERT_EQ(rows->count(), 2);
+    auto first = row(*rows, 1);
+    EXPECT_EQ(first->item("FName").toString(), "A1");
+    EXPECT_TRUE(first->item("FAmt").isString());
+    EXPECT_EQ(first->item("FAmt").toString(), "5");
+    EXPECT_TRUE(row(*rows, 2)->item("FName").isNull());
+
+    auto closed = cn_->execute("update T set FAmt = 1 where 1 = 0");
+    EXPECT_EQ(QelMCardManage::RecordsetToTrimmedVector(*closed)->count(), 0);
+}
+
+}  // namespace

@@ -569,15 +569,23 @@ void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
         if (getText(col, row) != want) userCheckCell(col, row);
         return;
     }
+    std::string entered = text;
     if (t == CellCombo) {
+        // An item as it stands, or (as a drop-down list takes it) its number from 0.
         auto items = comboItems(col, row);
-        if (std::find(items.begin(), items.end(), text) == items.end() && !text.empty())
-            automation::raise(uierr::InvalidProcedureCall, className(), "The combo cell has no item \"" + text + "\"");
+        if (std::find(items.begin(), items.end(), text) == items.end() && !text.empty()) {
+            auto n = automation::parseNumber(text);
+            if (n && *n >= 0 && *n < static_cast<double>(items.size()) && *n == static_cast<int>(*n))
+                entered = items[static_cast<size_t>(*n)];
+            else
+                automation::raise(uierr::InvalidProcedureCall, className(), "The combo cell has no item \"" + text + "\"");
+        }
     }
     beginEdit(true);
-    edit_.setText(text);
+    edit_.setText(entered);
     raiseValues("EditChange", col, row);
     commitEdit();
+    if (t == CellCombo) raiseValues("ComboSelChange", col, row);
 }
 
 void SpreadGrid::userCheckCell(int col, int row) {

@@ -150,6 +150,8 @@ public:
     int onButtonClicked(std::function<void(int col, int row, int buttonDown)> handler);
 
     // What the user does. Errors (error 5) for a locked cell or one outside the sheet.
+    // A combo cell takes one of its items, or the item's number from 0, and
+    // raises ComboSelChange after the edit.
     bool userClickCell(int col, int row);  // focus, LeaveCell, Click
     void userDblClickCell(int col, int row);
     void userEditCell(int col, int row, const std::string& text);

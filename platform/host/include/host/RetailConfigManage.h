@@ -1,0 +1,23 @@
+#pragma once
+// The retail configuration window ("QelRetailConfig.RetailConfigManage"),
+// which lies outside the system. It keeps the POS configuration through the
+// retail configuration store "QelMRetailConfig.RetailConfigMaintain"; until
+// that store is built, ShowRetailConfig tells the user that the
+// configuration is not available and returns.
+#include "automation/ClassInfo.h"
+
+namespace host {
+
+class RetailConfigManage : public automation::Object {
+public:
+    static constexpr const char* NotAvailableText =
+        "零售参数设置暂不可用：零售参数服务（QelMRetailConfig.RetailConfigMaintain）尚未安装。";
+
+    const automation::ClassInfo& classInfo() const override;
+
+    void showRetailConfig();
+};
+
+void registerRetailConfigManage();
+
+}  // namespace host

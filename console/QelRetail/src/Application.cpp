@@ -1,0 +1,148 @@
+#include "QelRetail/Application.h"
+
+#include "HostServices.h"
+#include "LateBound.h"
+#include "OutsideProgram.h"
+#include "QelRetail/ConsoleFunctions.h"
+#include "QelRetail/ICData.h"
+#include "ReportOpening.h"
+#include "RetailModule/AppProperties.h"
+#include "ZarVBF/XWF.h"
+#include "automation/Registry.h"
+#include "host/ProxyGlobal.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelRetail {
+
+namespace {
+
+// Clears the busy flag on every way out of a dispatch.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+const automation::ClassInfo& Application::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<Application>("Application", [](auto& c) {
+        c.method("CallFunc", &Application::callFunc);
+        c.method("OneTimeAlert", &Application::oneTimeAlert);
+        c.method("SubID", &Application::subID);
+        c.method("GetPeriodString", &Application::getPeriodString);
+        c.method("AccessCheck", &Application::accessCheck);
+        c.method("RefreshPeriodString", &Application::refreshPeriodString);
+        c.method("RptAccessCheck", &Application::rptAccessCheck);
+    });
+    return info;
+}
+
+void Application::callFunc(const automation::Variant& dctPara, const automation::Variant& oXWMain) {
+    try {
+        holdMainApp(oXWMain.isMissing() ? nullptr : oXWMain.toObject());
+        automation::Object& para = automation::objectOf(dctPara);
+        std::string other = vb::Trim(itemOf(para, "OTHERPARAM").toString());
+        if (vb::UCase(vb::Left(other, 3)) == "RPT") {
+            int32_t reportId = automation::Variant(vb::Val(vb::Mid(other, 4))).toLong();
+            openReportById(reportId, 0, false);
+            return;
+        }
+        automation::Variant funcId(vb::Trim(itemOf(para, "FUNCID").toString()));
+        dispatch(funcId.toLong());
+    } catch (const automation::AutomationError&) {
+        // An unreadable function number or a report that cannot be opened:
+        // the host's call ends quietly.
+        automation::Err().clear();
+    }
+}
+
+void Application::dispatch(int32_t funcId) {
+    if (busy_) return;  // the host called again from inside a form of this object
+    BusyScope busy(busy_);
+    const ConsoleFunction* f = findConsoleFunction(funcId);
+    if (!f) return;
+    automation::ObjectPtr component;
+    try {
+        run(*f, component);
+    } catch (const automation::AutomationError& e) {
+        component.reset();
+        ZarVBF::XWF::global().handleError(e);
+    }
+}
+
+void Application::run(const ConsoleFunction& f, automation::ObjectPtr& component) {
+    if (f.right) {
+        std::string props = getPropsString();
+        int32_t access = f.right->branchDependent ? (RetailModule::isBranch() ? AccessRead : AccessAdd) : f.right->access;
+        if (!accessCheck(props, f.right->group, f.right->objectId, access, f.right->source)) return;
+    }
+    if (f.kind == ActionKind::Component && f.createBeforeLog) component = automation::CreateObject(f.progId);
+    if (f.logBefore) writeTransLog(f.logBefore->id, f.logBefore->type, f.logBefore->text);
+    switch (f.kind) {
+        case ActionKind::Bill:
+            openClassBill(f.billClass);
+            break;
+        case ActionKind::Component: {
+            if (!component) component = automation::CreateObject(f.progId);
+            std::vector<automation::Variant> args = f.arguments;
+            component->call(f.member, std::span<automation::Variant>(args));
+            break;
+        }
+        case ActionKind::Program:
+            startOutsideProgram(f, getPropsString());
+            break;
+    }
+    if (f.logAfter) writeTransLog(f.logAfter->id, f.logAfter->type, f.logAfter->text);
+    component.reset();
+}
+
+std::string Application::getPeriodString() { return getICData()->currentPeriod(); }
+
+bool Application::accessCheck(std::string& propsString, int32_t objectType, int32_t objectId, int32_t desiredAccess,
+                              const std::string& source) {
+    try {
+        automation::ObjectPtr security = host::ProxyGlobal::instance()->createInstance("QelBasqBase.SecurityInfo");
+        automation::Variant props(propsString);
+        bool granted =
+            security->call("AccessCheck", automation::byRef(props), objectType, objectId, desiredAccess, true, source).toBool();
+        propsString = props.toString();
+        return granted;
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);
+        return false;
+    }
+}
+
+void Application::refreshPeriodString() {
+    std::string text = "采购管理：" + getPeriodString();
+    automation::ObjectPtr mainApp = heldMainApp();
+    if (!mainApp) mainApp = getMainApp();
+    automation::ObjectPtr cache = held(mainApp->get("cache"));
+    cache->call("RemoveCategory", "Sys_PeriodStringList");
+    cache->call("Add", "Sys_PeriodStringList", subID(), text);
+    automation::ObjectPtr panels = held(held(mainApp->get("StatusBar"))->get("Panels"));
+    held(itemOf(*panels, "period"))->let("Text", text);
+}
+
+bool Application::rptAccessCheck(std::string& propsString, std::string& rptId, int32_t& desiredAccess,
+                                 const std::string& source) {
+    rptId = vb::Replace(rptId, "Rpt", "");
+    automation::ObjectPtr catalogue = host::ProxyGlobal::instance()->createInstance("ZARMPUBLIC.Rpt");
+    automation::Variant props(propsString);
+    automation::Variant rs = catalogue->call("GetReportByInterID", automation::byRef(props),
+                                             automation::Variant(rptId).toInteger());
+    propsString = props.toString();
+    automation::Object& records = automation::objectOf(rs);
+    int32_t objectType = records.get("Fields", "FObjectType").toLong();
+    int32_t objectId = records.get("Fields", "FObjectID").toLong();
+    return accessCheck(propsString, objectType, objectId, desiredAccess, source);
+}
+
+}  // namespace QelRetail

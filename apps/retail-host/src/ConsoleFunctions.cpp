@@ -73,4 +73,19 @@ std::string describeAction(const ConsoleFunction& f) {
     return {};
 }
 
+std::string neededProgId(const ConsoleFunction& f) {
+    switch (f.kind) {
+        case ActionKind::Bill: return BillServiceProgId;
+        case ActionKind::Component: return f.progId;
+        case ActionKind::Program: return {};
+    }
+    return {};
+}
+
+const ConsoleFunction* findConsoleFunction(int32_t id) {
+    for (const auto& f : consoleFunctions())
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
 }  // namespace retailhost

@@ -33,4 +33,11 @@ inline constexpr const char* BillServiceProgId = "ZarSingleClassBill.ClassInfoMa
 // "QelMCBaseData.Application.ShowBaseData(51)", "bill 1070002", "program \XWOthers\scale.exe".
 std::string describeAction(const ConsoleFunction& f);
 
+// The programmatic identifier a function needs registered, or empty for
+// outside programs.
+std::string neededProgId(const ConsoleFunction& f);
+
+// The function of a number, or nullptr.
+const ConsoleFunction* findConsoleFunction(int32_t id);
+
 }  // namespace retailhost

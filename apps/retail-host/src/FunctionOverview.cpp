@@ -8,29 +8,18 @@
 
 namespace retailhost {
 
-namespace {
-
-// The identifier a function needs registered, or empty for outside programs.
-std::string neededProgId(const ConsoleFunction& f) {
-    switch (f.kind) {
-        case ActionKind::Bill: return BillServiceProgId;
-        case ActionKind::Component: return f.progId;
-        case ActionKind::Program: return {};
-    }
-    return {};
-}
-
-}  // namespace
-
 void printFunctionOverview(std::ostream& out, const automation::Registry& registry) {
-    out << "Retail host: no account set is open yet.\n\n";
-    out << "Console functions (FUNCID, name, what it opens):\n";
+    out << "Console functions (number, FUNCID, name, what it opens):\n";
     std::set<std::string> missing;
+    const bool consoleBuilt = registry.contains("QelRetail.Application");
+    if (!consoleBuilt) missing.insert("QelRetail.Application");
+    int index = 0;
     for (const auto& f : consoleFunctions()) {
         std::string needed = neededProgId(f);
         bool ready = needed.empty() || registry.contains(needed);
         if (!ready) missing.insert(needed);
-        out << "  " << f.id << "  " << std::left << std::setw(42) << f.name << describeAction(f);
+        out << "  " << std::right << std::setw(2) << ++index << "  " << f.id << "  " << std::left << std::setw(42)
+            << f.name << describeAction(f);
         if (f.kind == ActionKind::Program) out << "  [outside program]";
         else if (!ready) out << "  [not built yet]";
         out << '\n';

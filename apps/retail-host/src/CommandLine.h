@@ -1,0 +1,44 @@
+#pragma once
+// The command line of the retail host:
+//
+//   retail-host init DIR [--role ROLE] [--demo] [--demo-settings FILE] [--name NAME]
+//                        [--branch-number NO] [--branch-id ID] [--head-office SERVER/CATALOG]
+//   retail-host [--shop DIR] [--user NAME]
+//   retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]
+//   retail-host functions
+//   retail-host help
+//
+// ROLE: standalone (the default), head-office, branch (keeps its cards to
+// itself), branch-shared (shares stored-value cards with head office).
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace retailhost {
+
+struct CommandLine {
+    enum class Command { Open, Init, Run, Functions, Help };
+    Command command = Command::Open;
+    std::string folder;  // init: the new shop's folder; else --shop
+    std::string role = "standalone";
+    bool demo = false;
+    std::string demoSettings;
+    std::string name;
+    std::string branchNumber = "01";
+    int32_t branchId = 11;
+    std::string headOffice = "HQSERVER/HQRETAIL";
+    std::string user;
+    int32_t functionId = 0;
+    std::string scriptFile;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError with what is wrong.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+std::string usageText();
+
+}  // namespace retailhost

@@ -25,8 +25,11 @@ void HostScreens::record(ScreenRequest request, bool notify) {
         log().requests.push_back(request);
     }
     if (!notify) return;
-    std::string text = "这是宿主程序的窗口（" + request.kind + " " + request.target +
-                       (request.detail.empty() ? "" : "：" + request.detail) + "），本程序只记录这次打开请求。";
+    std::string what = request.kind == "bill"     ? "单据（类型 " + request.target + "）"
+                       : request.kind == "report" ? "报表窗口（" + request.target + "）"
+                                                  : request.kind + "（" + request.target + "）";
+    if (!request.detail.empty()) what += "“" + request.detail + "”";
+    std::string text = "宿主程序的" + what + "不在本程序中，已记录这次打开请求。";
     ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, "信息提示");
 }
 

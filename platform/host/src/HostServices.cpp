@@ -10,6 +10,7 @@
 #include "host/GLView.h"
 #include "host/HostHelpers.h"
 #include "host/HostLog.h"
+#include "host/ItemPicker.h"
 #include "host/Language.h"
 #include "host/NoticeGlobal.h"
 #include "host/NumberServices.h"
@@ -32,6 +33,7 @@ void registerHostServices() {
     registerNumberServices();
     registerClassDataServices();
     registerGLView();
+    registerItemPicker();
     registerGLData();
     registerRecordSets();
     registerLanguageServices();

@@ -36,6 +36,20 @@ std::optional<LookupSource> LookupSources::itemClass(int32_t itemClassId) {
         case 10:
             return LookupSource{"辅助属性", "select FItemID, FNumber, FName from t_AuxItem where isnull(FDeleted, 0) = 0",
                                 {}};
+        case 46:
+            return LookupSource{"分店",
+                                "select FItemID, FNumber, FName, FParentID, FProperty, FTradetype, FBranchman, "
+                                "FBranchtel, FAddress from t_ls_branchshop where isnull(FDeleted, 0) = 0",
+                                {}};
+        case 120: {
+            LookupSource currencies = LookupSources::currencies();
+            return currencies;
+        }
+        case 623:
+            return LookupSource{"店组",
+                                "select distinct FItemID, FNumber, FName, FGroupID, FGroupName from vw_BranchGroup "
+                                "where isnull(FDeleted, 0) = 0",
+                                {}};
         default:
             return std::nullopt;
     }

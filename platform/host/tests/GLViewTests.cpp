@@ -120,3 +120,28 @@ TEST(GLData, AnswersWhatTheLookupListsRead) {
     auto rs = items->get("Recordset");
     EXPECT_EQ(automation::objectOf(rs).get("RecordCount").toLong(), 1);
 }
+
+TEST(ItemPicker, PicksAndListsRecordsOfTheRetailItemClasses) {
+    Shop shop("insert into t_Stock (FItemID, FNumber, FName) values (301, '01', '一店');"
+              "insert into t_Stock (FItemID, FNumber, FName) values (302, '02', '二店');"
+              "insert into t_Stock (FItemID, FNumber, FName) values (303, '01.01', '一店仓库');"
+              "insert into T_Branch_Group_Info (FItemID, FGroupID, FBranchID, FBranchNo, FGroupName) "
+              "values (2, '002', 301, '01', '连锁门店');"
+              "insert into T_Branch_Group_Info (FItemID, FGroupID, FBranchID, FBranchNo, FGroupName) "
+              "values (2, '002', 302, '02', '连锁门店');");
+    ui::Session session("answer 2");
+    auto picker = automation::CreateObject("ZarItemLookUp.clsShowItem");
+    picker->call("GetItem", 46, Variant::missing(), "");
+    EXPECT_EQ(session.dialogs()[0].request.choices, (std::vector<std::string>{"01  一店", "02  二店"}))
+        << "branch shops are the warehouses numbered with two characters";
+    EXPECT_EQ(automation::objectOf(picker->get("SelItemInfo")).get("Item", "FItemID").toLong(), 302);
+
+    picker->call("GetItemAllField", 46);
+    EXPECT_EQ(automation::objectOf(picker->get("AllItemInfo")).get("Count").toLong(), 2);
+    picker->call("GetAllItem", 623);
+    auto groups = picker->get("ItemInfo");
+    ASSERT_EQ(automation::objectOf(groups).get("Count").toLong(), 2) << "the starting group and the new one, once";
+    EXPECT_EQ(automation::objectOf(automation::objectOf(groups).get("Item", 2)).get("Item", "FGroupName").toString(),
+              "连锁门店");
+    EXPECT_EQ(hosttest::errorOf([&] { picker->call("GetAllItem", 9999); }), automation::err::InvalidCall);
+}

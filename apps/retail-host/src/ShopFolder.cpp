@@ -77,6 +77,7 @@ ShopSettings ShopFolder::read() const {
     s.branchNumber = text(store, "BranchNumber");
     s.branchId = number(store, "BranchID", 0);
     s.headOffice = text(store, "HeadOffice");
+    s.language = text(store, "Language", s.language);
     return s;
 }
 
@@ -92,6 +93,7 @@ void ShopFolder::write(const ShopSettings& s) const {
     store.setValue(SettingsKey, "BranchNumber", s.branchNumber);
     store.setValue(SettingsKey, "BranchID", int64_t{s.branchId});
     store.setValue(SettingsKey, "HeadOffice", s.headOffice);
+    store.setValue(SettingsKey, "Language", s.language);
 }
 
 std::string ShopFolder::connectString(const ShopSettings& s) const {
@@ -105,6 +107,7 @@ host::ShopConnection ShopFolder::open(const ShopSettings& s) const {
     c.connectString = connectString(s);
     c.accountSetName = s.name.empty() ? s.catalog : s.name;
     c.dbServer = s.server;
+    c.language = s.language;
     c.bag.appType = s.appType;
     c.bag.serverUser = s.serverUser;
     return c;

@@ -36,6 +36,7 @@ struct ShopSettings {
     std::string branchNumber;
     int32_t branchId = 0;
     std::string headOffice;  // "SERVER/CATALOG" of a branch sharing cards
+    std::string language = "chs";  // of the login: "chs", "cht" or "en"
 };
 
 class ShopFolder {

@@ -39,8 +39,8 @@ sqldb::BatchResult runSql(ado::Connection& connection, std::string_view sql,
 // The first column of the first row of the last result set, or nothing.
 std::optional<sqldb::Value> firstValue(ado::Connection& connection, std::string_view sql,
                                        const std::vector<sqldb::Value>& params = {});
-// A recordset over the last result set that a text returns (an empty
-// recordset without fields when it returns none).
+// A client-side recordset over the last result set that a text returns
+// (a closed recordset when it returns none).
 std::shared_ptr<ado::Recordset> lastResultRecordset(const std::shared_ptr<ado::Connection>& connection,
                                                      std::string_view sql,
                                                      const std::vector<sqldb::Value>& params = {});

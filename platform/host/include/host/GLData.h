@@ -14,7 +14,8 @@
 //   GetItem(ItemClassID, [Unused], Number), GetSubMes(TypeID, [Unused], Number),
 //   GetAccount(Number)       the record (Number, Name, Detail), or Nothing
 //   GetAccountFullName(AccountID) -> text
-//   DeleteOptions            Boolean: whether disabled records are listed too
+//   DeleteOptions            Boolean, taken and kept; disabled records are
+//                            never listed
 #include <cstdint>
 #include <string>
 

@@ -1,0 +1,277 @@
+#include "frmItem.h"
+
+#include "QelRetailItem/Application.h"
+#include "ZarVBF/XWF.h"
+#include "automation/Registry.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelRetailItem {
+
+namespace {
+
+const char* const CrLf = "\r\n";
+
+// A query through a new host application connection.
+automation::ObjectPtr query(const std::string& sql) {
+    automation::ObjectPtr connection = automation::CreateObject("QelConnection.AppConnection");
+    return connection->call("Execute", sql).toObject();
+}
+
+automation::Variant field(automation::Object& rs, const char* name) {
+    return automation::objectOf(rs.get("Fields", name)).get("Value");
+}
+
+std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+// A unit as the unit cells hold it: the name in sight, the id and the
+// conversion rate in a tail beyond the cell's width.
+std::string unitEntry(const automation::Variant& name, const automation::Variant& unitId,
+                      const automation::Variant& coefficient) {
+    return textOf(name) + vb::Space(150) + "|" + textOf(unitId) + "|" + textOf(coefficient);
+}
+
+automation::Variant itemOf(automation::Object& dictionary, const char* key) {
+    automation::Variant args[] = {automation::Variant(key)};
+    return dictionary.invoke(automation::DispIdValue, automation::CallType::Get, args);
+}
+
+}  // namespace
+
+frmItem::frmItem() : Form("frmItem") {
+    setCaption("零售资料");
+    move(0, 0, 9000, 6000);
+    fraBasic.setCaption("基本信息");
+    lblNumber.setContainer(&fraBasic);
+    lblName.setContainer(&fraBasic);
+    lblModel.setContainer(&fraBasic);
+    lblNumber.setCaption("商品编号：");
+    lblName.setCaption("商品名称：");
+    lblModel.setCaption("规格型号：");
+    cmdOK.setCaption("确定(&O)");
+    cmdCancel.setCaption("取消(&C)");
+    cmdDelete.setCaption("删除行(&D)");
+    Spread.setTabIndex(0);
+
+    onLoad([this] { formLoad(); });
+    onActivate([this] {
+        try {
+            Spread.setFocus();
+        } catch (const automation::AutomationError&) {
+        }
+    });
+    Spread.on("ComboSelChange", [this](std::span<automation::Variant> args) {
+        if (args.size() >= 2) unitChosen(args[0].toLong(), args[1].toLong());
+    });
+    Spread.onEditChange([](int, int) { itemFormState().dataChanged = true; });
+    cmdDelete.onClick([this] { deleteRow(); });
+    cmdCancel.onClick([this] { unload(); });
+    cmdOK.onClick([this] { accept(); });
+}
+
+void frmItem::formLoad() {
+    try {
+        icon_ = itemFormState().formIcon;
+        loadUnitList();
+        layoutGrid();
+        loadRows();
+        itemFormState().dataChanged = false;
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().alert(e.description());
+    }
+}
+
+void frmItem::loadUnitList() {
+    unitList_.clear();
+    automation::ObjectPtr rs = query("Select * from t_MeasureUnit  Where FMeasureUnitID>0 and FUnitGroupID = " +
+                                     std::to_string(itemFormState().unitGroupID));
+    while (!rs->get("EOF").toBool()) {
+        unitList_ += unitEntry(field(*rs, "FName"), field(*rs, "FMeasureUnitID"), field(*rs, "FCoefficient")) + "\t";
+        rs->call("MoveNext");
+    }
+}
+
+void frmItem::layoutGrid() {
+    Spread.setMaxCols(ColUnitID);
+    Spread.setMaxRows(GridRows);
+    const char* headers[] = {"序号", "单位", "换算率", "条形码", "零售价", "会员价", "单位ID"};
+    for (int c = 0; c <= ColUnitID; ++c) Spread.setText(c, 0, headers[c]);
+
+    auto column = [this](int col) {
+        Spread.setCol(col);
+        Spread.setRow(-1);
+    };
+    column(ColUnit);
+    Spread.setAddressedFormat("CellType", ui::SpreadGrid::CellCombo);
+    Spread.setAddressedFormat("TypeComboBoxList", unitList_);
+    Spread.setAddressedFormat("TypeComboBoxEditable", false);
+    column(ColCoefficient);
+    Spread.setAddressedFormat("Lock", true);
+    for (int col : {ColSalePrice, ColMemberPrice}) {
+        column(col);
+        Spread.setAddressedFormat("CellType", ui::SpreadGrid::CellNumber);
+        Spread.setAddressedFormat("TypeNumberMin", 0.0);
+        Spread.setAddressedFormat("TypeNumberMax", 99999999.9999);
+        Spread.setAddressedFormat("TypeNumberDecPlaces", 4);
+        Spread.setAddressedFormat("TypeNumberDecimal", ".");
+        Spread.setAddressedFormat("TypeNumberSeparator", ",");
+    }
+    Spread.setColHidden(ColUnitID, true);
+    Spread.setColWidth(ColUnit, 12);
+    Spread.setColWidth(ColBarCode, 16);
+}
+
+void frmItem::loadRows() {
+    ItemFormState& st = itemFormState();
+    lblNumber.setCaption("物料编号：" + st.itemNumber);
+    lblName.setCaption("物料名称：" + st.itemName);
+    lblModel.setCaption("规格型号：" + st.itemModel);
+    if (!st.vctData) {
+        automation::ObjectPtr rs = query(
+            std::string("Select a.Fitemid,a.Funitid,a.FBarcode,a.FSalePrice,a.FVipPrice,b.FNumber,c.FName,c.FCoefficient") +
+            CrLf + " from t_ItemPrice a inner join t_IcItem b on a.fitemid=b.fitemid " + CrLf +
+            " inner join t_MeasureUnit c on a.FUnitID=c.FMeasureUnitID  Where b.fitemid = " + std::to_string(st.itemID) +
+            CrLf);
+        // Every saved row gets a grid row, even past the usual fifteen.
+        for (int row = 1; !rs->get("EOF").toBool(); ++row) {
+            if (row > Spread.maxRows()) Spread.setMaxRows(row);
+            fillRowFromRecord(row, *rs);
+            rs->call("MoveNext");
+        }
+        return;
+    }
+    automation::ObjectPtr rows = st.vctData;
+    int32_t n = rows->get("Size").toLong();
+    if (n > Spread.maxRows()) Spread.setMaxRows(n);
+    for (int32_t i = 1; i <= n; ++i) {
+        automation::ObjectPtr holder = automation::objectOf(rows->get("Item", i)).shared_from_this();
+        automation::Object& d = *holder;
+        Spread.setText(ColUnit, i, itemOf(d, "Unit"));
+        Spread.setText(ColCoefficient, i, itemOf(d, "Coefficient"));
+        Spread.setText(ColBarCode, i, itemOf(d, "BarCode"));
+        Spread.setText(ColSalePrice, i, itemOf(d, "SalePrice"));
+        Spread.setText(ColMemberPrice, i, itemOf(d, "MemberPrice"));
+        Spread.setText(ColUnitID, i, itemOf(d, "UnitID"));
+    }
+}
+
+void frmItem::fillRowFromRecord(int row, automation::Object& rs) {
+    automation::Variant unitId = field(rs, "Funitid");
+    Spread.setText(ColUnit, row, unitEntry(field(rs, "FName"), unitId, field(rs, "FCoefficient")));
+    Spread.setText(ColCoefficient, row, field(rs, "FCoefficient"));
+    Spread.setText(ColBarCode, row, field(rs, "FBarcode"));
+    Spread.setText(ColSalePrice, row, field(rs, "FSalePrice"));
+    Spread.setText(ColMemberPrice, row, field(rs, "FVipPrice"));
+    Spread.setText(ColUnitID, row, unitId);
+    if (isUnitUsed(unitId.isEmptyOrNull() ? 0 : unitId.toLong())) {
+        Spread.setCol(ColUnit);
+        Spread.setRow(row);
+        Spread.setAddressedFormat("Lock", true);
+    }
+}
+
+bool frmItem::isUnitUsed(int32_t unitId) {
+    int32_t itemId = itemFormState().itemID;
+    if (itemId == 0) return false;
+    automation::ObjectPtr rs = query("Select 1  from T_Pos_SaleList Where fitemid = " + std::to_string(itemId) +
+                                     " and Funitid=" + std::to_string(unitId));
+    return !rs->get("EOF").toBool();
+}
+
+std::string frmItem::cellText(int col, int row) const { return vb::Trim(Spread.getText(col, row)); }
+
+void frmItem::unitChosen(int col, int row) {
+    try {
+        std::string text = cellText(col, row);
+        if (text.empty()) {
+            Spread.clearRange(ColUnit, row, ColUnitID, row, true);
+        } else {
+            auto parts = vb::Split(text, "|");
+            if (parts.size() < 3) automation::raise(automation::err::SubscriptOutOfRange, "frmItem");
+            Spread.setText(ColCoefficient, row, vb::Val(parts[2]));
+            Spread.setText(ColUnitID, row, vb::Trim(parts[1]));
+        }
+    } catch (const automation::AutomationError&) {
+        automation::Err().clear();
+    }
+    itemFormState().dataChanged = true;
+}
+
+void frmItem::deleteRow() {
+    int row = Spread.activeRow();
+    if (row < 1) return;
+    try {
+        auto unitId = automation::Variant(vb::Val(Spread.getText(ColUnitID, row))).toLong();
+        // A failing check deletes nothing: a unit that POS sales use must stay.
+        if (isUnitUsed(unitId)) {
+            ZarVBF::XWF::global().alert("单位已使用，不能删除！");
+            return;
+        }
+        Spread.deleteRows(row, 1);
+        itemFormState().dataChanged = true;
+    } catch (const automation::AutomationError&) {
+        automation::Err().clear();
+    }
+}
+
+void frmItem::stopAt(int col, int row, const std::string& message) {
+    ZarVBF::XWF::global().alert(message);
+    try {
+        Spread.setFocus();
+        Spread.setActiveCell(col, row);
+    } catch (const automation::AutomationError&) {
+        automation::Err().clear();
+    }
+}
+
+void frmItem::accept() {
+    ItemFormState& st = itemFormState();
+    try {
+        // The rows are handed over only when all of them pass: a refused OK
+        // leaves the host's list as it was.
+        std::shared_ptr<lumo::Vector> rows;
+        int n = Spread.dataRowCnt();
+        for (int i = 1; i <= n; ++i) {
+            std::string unit = cellText(ColUnit, i);
+            if (unit.empty()) continue;
+            std::string barCode = cellText(ColBarCode, i);
+            if (barCode.empty()) {
+                stopAt(ColBarCode, i, "请输入第" + std::to_string(i) + "行的条形码！");
+                return;
+            }
+            for (int j = i + 1; j <= n; ++j) {
+                std::string otherUnit = cellText(ColUnit, j);
+                if (otherUnit.empty()) continue;
+                if (otherUnit == unit) {
+                    stopAt(ColUnit, j, "第" + std::to_string(i) + "行和第" + std::to_string(j) + "行单位重复，请重新输入！");
+                    return;
+                }
+                std::string otherBarCode = cellText(ColBarCode, j);
+                if (!otherBarCode.empty() && otherBarCode == barCode) {
+                    stopAt(ColBarCode, j,
+                           "第" + std::to_string(i) + "行和第" + std::to_string(j) + "行条形码重复，请重新输入！");
+                    return;
+                }
+            }
+            auto d = lumo::Dictionary::create();
+            d->setItem("BarCode", barCode);
+            d->setItem("SalePrice", vb::Val(Spread.cellValue(ColSalePrice, i)));
+            d->setItem("MemberPrice", vb::Val(Spread.cellValue(ColMemberPrice, i)));
+            d->setItem("UnitID", cellText(ColUnitID, i));
+            d->setItem("Unit", unit);
+            d->setItem("Coefficient", cellText(ColCoefficient, i));
+            if (!rows) rows = lumo::Vector::create();
+            rows->add(d);
+        }
+        st.vctData = rows;
+        st.ok = true;
+        hide();
+    } catch (const automation::AutomationError& e) {
+        st.ok = false;
+        ZarVBF::XWF::global().handleError(e);
+    }
+}
+
+}  // namespace QelRetailItem

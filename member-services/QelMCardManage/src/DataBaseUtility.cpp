@@ -6,7 +6,7 @@
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
-#include "automation/SafeArray.h"
+#include "ZarVBF/XWF.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -18,15 +18,12 @@ namespace {
 constexpr const char* kSecurityService = "QelBasqBase.SecurityInfo";
 constexpr const char* kLogService = "QelBasqBase.LogServer";
 constexpr const char* kSharedProperties = "QelPropsMgr.ShareProps";
-constexpr const char* kHelperFunctions = "ZarVBF.XWF";
-
-// The common error dialog for an error that was trapped; an error dialog that
-// cannot be shown leaves nothing more to tell.
+// The common error dialog for an error that was trapped, with an empty
+// parameter list; an error dialog that cannot be shown leaves nothing more
+// to tell.
 void showErrorDialog(const automation::ErrorState& error) {
     try {
-        automation::Variant params(automation::SafeArray::of({}));
-        automation::CreateObject(kHelperFunctions)
-            ->call("HandleError", automation::Variant(error.number), automation::byRef(params));
+        ZarVBF::XWF::global().handleError(error);
     } catch (const automation::AutomationError&) {
     }
 }

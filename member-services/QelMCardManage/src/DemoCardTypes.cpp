@@ -19,11 +19,11 @@ struct TypeRow {
 };
 
 constexpr TypeRow kTypes[] = {
-    {"01", "普通会员卡", "0", "1", "1", "1", "0", 0, "0"},
-    {"02", "银卡", "1", "0", "1", "1", "0", 0, "1"},
-    {"03", "金卡", "2", "0", "1", "1", "1", 0, "1"},
-    {"04", "储值卡", "0", "1", "0", "1", "0", 0, "0"},
-    {"05", "员工卡", "0", "7", "1", "0", "0", 200, "0"},
+    {"10", "会员积分储值卡", "0", "1", "1", "1", "0", 0, "0"},
+    {"11", "银卡", "1", "0", "1", "1", "0", 0, "1"},
+    {"12", "金卡", "2", "0", "1", "1", "1", 0, "1"},
+    {"13", "储值礼品卡", "0", "1", "0", "1", "0", 0, "0"},
+    {"14", "员工卡", "0", "7", "1", "0", "0", 200, "0"},
 };
 
 void writeSettings(RowInsert& params, const TypeRow& type) {
@@ -42,8 +42,8 @@ void writeSettings(RowInsert& params, const TypeRow& type) {
 
 const std::vector<DemoCardType>& demoCardTypes() {
     static const std::vector<DemoCardType> types = {
-        {"01", true, true, 55}, {"02", true, true, 20}, {"03", true, true, 10}, {"04", false, true, 12},
-        {"05", true, false, 3},
+        {"10", true, true, 55}, {"11", true, true, 20}, {"12", true, true, 10}, {"13", false, true, 12},
+        {"14", true, false, 3},
     };
     return types;
 }
@@ -67,7 +67,7 @@ int writeCardTypes(sqldb::Database& db, const DemoShopContext& shop, DemoChoices
         if (way == "0") {
             // A discount for every item category; the staff card takes the most.
             for (int category : shop.categories) {
-                double discount = std::string(type.id) == "05" ? 85.0 : 95.0 + choices.between(0, 3);
+                double discount = std::string(type.id) == "14" ? 85.0 : 95.0 + choices.between(0, 3);
                 byCategory.insert({type.id, category, discount, sqldb::Value()});
             }
         } else if (way == "1") {
@@ -92,14 +92,16 @@ int writeCardTypes(sqldb::Database& db, const DemoShopContext& shop, DemoChoices
     }
 
     // Gifts for points: a few items at every branch, for every card type or one.
+    // The demo shop's own members may already offer a gift of the item.
     RowInsert gifts(db, "T_Pos_VipGift",
                     {"FItemID", "FCardType", "FBranchID", "FBranchNo", "FItemNum", "FVipNum", "FBeginDate",
-                     "FEndDate"});
+                     "FEndDate"},
+                    true);
     const size_t giftItems = std::min<size_t>(6, shop.items.size());
     int offers = 0;
     for (size_t i = 0; i < giftItems; ++i) {
         const int item = shop.items[i * (shop.items.size() / giftItems)];
-        const std::string cardType = i % 3 == 2 ? "03" : "All";
+        const std::string cardType = i % 3 == 2 ? "12" : "All";
         const double pointsNeeded = 500.0 * static_cast<double>(1 + choices.between(0, 5));
         for (const auto& branch : shop.branches) {
             gifts.insert({item, cardType, branch.stockId, branch.number, 1.0, pointsNeeded,

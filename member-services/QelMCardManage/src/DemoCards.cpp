@@ -67,7 +67,7 @@ DemoCardsWritten writeCards(sqldb::Database& db, const DemoShopContext& shop, De
                       "FConsumVipCount", "FConsumVipAmt", "FComFlag"});
 
     for (int n = 1; n <= count; ++n) {
-        const std::string cardId = "8800" + padded(n, 6);
+        const std::string cardId = "8900" + padded(n, 6);
         const DemoCardType& type = pickType(choices);
         const std::string status = pickStatus(choices);
         const bool issued = status != "9";

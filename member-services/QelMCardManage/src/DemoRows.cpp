@@ -5,18 +5,19 @@
 namespace QelMCardManage::demo {
 
 namespace {
-std::string insertText(std::string_view table, std::initializer_list<std::string_view> columns) {
+std::string insertText(std::string_view table, std::initializer_list<std::string_view> columns, bool keepExisting) {
     std::string names, marks;
     for (auto column : columns) {
         names += (names.empty() ? "" : ", ") + std::string(column);
         marks += marks.empty() ? "?" : ", ?";
     }
-    return "insert into " + std::string(table) + " (" + names + ") values (" + marks + ")";
+    return std::string(keepExisting ? "insert or ignore into " : "insert into ") + std::string(table) + " (" + names + ") values (" + marks + ")";
 }
 }  // namespace
 
-RowInsert::RowInsert(sqldb::Database& db, std::string_view table, std::initializer_list<std::string_view> columns)
-    : statement_(db, insertText(table, columns)), columns_(columns.size()) {}
+RowInsert::RowInsert(sqldb::Database& db, std::string_view table, std::initializer_list<std::string_view> columns,
+                     bool keepExisting)
+    : statement_(db, insertText(table, columns, keepExisting)), columns_(columns.size()) {}
 
 void RowInsert::insert(std::initializer_list<sqldb::Value> values) {
     if (values.size() != columns_)

@@ -16,7 +16,9 @@ namespace QelMCardManage::demo {
 
 class RowInsert {
 public:
-    RowInsert(sqldb::Database& db, std::string_view table, std::initializer_list<std::string_view> columns);
+    // keepExisting: a row whose key is already there is left as it is.
+    RowInsert(sqldb::Database& db, std::string_view table, std::initializer_list<std::string_view> columns,
+              bool keepExisting = false);
     void insert(std::initializer_list<sqldb::Value> values);
     std::int64_t rows() const { return rows_; }
 

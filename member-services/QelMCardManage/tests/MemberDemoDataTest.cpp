@@ -17,7 +17,9 @@ protected:
     static void SetUpTestSuite() {
         MemberCardCodec::registerDecryptFunction();
         database_ = new testsupport::TestDatabase(testsupport::TestDatabase::accountSet());
-        schema::generateDemoShop(database_->db());
+        auto shop = schema::DemoShopOptions::small();
+        shop.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
+        shopMembers_ = schema::generateDemoShop(database_->db(), shop).memberCards;
         summary_ = QelMCardManage::generateMemberDemo(database_->db());
     }
     static void TearDownTestSuite() {
@@ -28,26 +30,32 @@ protected:
 
     static testsupport::TestDatabase* database_;
     static QelMCardManage::MemberDemoSummary summary_;
+    static int shopMembers_;
 };
+
+int MemberDemoData::shopMembers_ = 0;
 
 testsupport::TestDatabase* MemberDemoData::database_ = nullptr;
 QelMCardManage::MemberDemoSummary MemberDemoData::summary_;
 
 TEST_F(MemberDemoData, CardTypesCarryEveryKindOfRule) {
     EXPECT_EQ(summary_.cardTypes, 5);
-    EXPECT_EQ(value("select count(*) from T_Pos_VipType").toInteger(), 5);
+    EXPECT_EQ(value("select count(*) from T_Pos_VipType where FTypeId >= '10'").toInteger(), 5);
     EXPECT_GT(value("select count(*) from T_Pos_VipTypeDisc").toInteger(), 0) << "discounts by category";
     EXPECT_GT(value("select count(*) from T_Pos_VipDiscount where FAccNumMin is null").toInteger(), 0) << "by points";
     EXPECT_GT(value("select count(*) from T_Pos_VipDiscount where len(FAccNumMin) > 0").toInteger(), 0) << "by spend";
     EXPECT_GT(value("select count(*) from T_Pos_VipSet").toInteger(), 0);
     EXPECT_GT(value("select count(*) from T_Pos_VipPointToAmt where FZhRate > 0").toInteger(), 0);
     EXPECT_GT(value("select count(*) from T_Pos_VipPointToAmt where saving_amt > 0").toInteger(), 0);
-    EXPECT_EQ(value("select count(*) from T_Pos_VipParam").toInteger(), 5 * 18);
+    EXPECT_EQ(value("select count(*) from T_Pos_VipParam where FCardType >= '10'").toInteger(), 5 * 18);
+    EXPECT_GT(summary_.gifts, 0);
     EXPECT_EQ(value("select count(*) from T_Pos_VipGift").toInteger(), summary_.gifts);
 }
 
 TEST_F(MemberDemoData, CardsOfEveryStatusWithJournals) {
-    EXPECT_EQ(value("select count(*) from T_Pos_VipRecord").toInteger(), 3000);
+    EXPECT_GT(shopMembers_, 0) << "the demo shop's own members stay";
+    EXPECT_EQ(value("select count(*) from T_Pos_VipRecord").toInteger(), 3000 + shopMembers_);
+    EXPECT_EQ(value("select count(*) from T_Pos_VipRecord where FCardId like '8900%'").toInteger(), 3000);
     auto statuses = database_->run("select distinct FCardStatus from T_Pos_VipRecord order by FCardStatus");
     std::set<std::string> seen;
     for (size_t i = 0; i < statuses.firstResultSet()->rowCount(); ++i)
@@ -68,7 +76,7 @@ TEST_F(MemberDemoData, CardsOfEveryStatusWithJournals) {
 TEST_F(MemberDemoData, TheDatabaseFunctionReadsEveryBalanceAsTheScramblerDoes) {
     auto result = database_->run("select FCardId, FResidualAmt, dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord");
     auto* rows = result.firstResultSet();
-    ASSERT_EQ(rows->rowCount(), 3000u);
+    ASSERT_EQ(rows->rowCount(), static_cast<size_t>(3000 + shopMembers_));
     int withBalance = 0;
     for (size_t i = 0; i < rows->rowCount(); ++i) {
         const std::string stored = rows->at(i, 1).toText();
@@ -79,7 +87,7 @@ TEST_F(MemberDemoData, TheDatabaseFunctionReadsEveryBalanceAsTheScramblerDoes) {
     EXPECT_GT(withBalance, 1000);
     // The opening journal holds the same amounts in plain numbers.
     EXPECT_EQ(value("select count(*) from T_Pos_VipRecord r join T_Pos_AddMoneyList a on a.FCardId = r.FCardId "
-                    "and a.other1 = '初始金额' where abs(dbo.f_decrypt(r.FResidualAmt) - a.FResidualAmt) > 0.001")
+                    "and a.other1 = '初始金额' where r.FCardId like '8900%' and abs(dbo.f_decrypt(r.FResidualAmt) - a.FResidualAmt) > 0.001")
                   .toInteger(),
               0);
 }

@@ -23,7 +23,7 @@ namespace QelMCardManage {
 // host security service ("QelBasqBase.SecurityInfo", created through the
 // host's object factory; AccessCheck with the show flag on, so the service
 // shows a refusal itself). Never raises: a failure of its own is shown in the
-// common error dialog (XWF.HandleError) and answers False.
+// common error dialog (XWF.HandleError, empty parameter list) and answers False.
 bool CheckAccess(host::IDataSource& dataSource, int32_t objectType, int32_t objectID, int32_t desiredAccess,
                  const std::string& source);
 

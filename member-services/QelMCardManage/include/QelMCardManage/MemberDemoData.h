@@ -1,9 +1,13 @@
 #pragma once
-// Member data of the demo shop: card types with discount, points and
-// stored-value rules, gift offers, and member cards of every status with
-// scrambled balances and their opening journal rows. Run on an account set
-// after schema::generateDemoShop (it reads the shop's branches, item
-// categories, items and salesclerks).
+// Member data of the demo shop beside the members that schema::generateDemoShop
+// issues with its tickets: five more card types (types 10 to 14) with every
+// kind of discount rule (by item category, by points, by accumulated spend),
+// points rules, both points-into-stored-value ladders and their parameters,
+// gift offers, and member cards 8900000001 ... of every status (normal,
+// lapsed, lost, void, blacklisted, unused; a few disabled) with scrambled
+// balances and their opening journal rows. Run on an account set after
+// schema::generateDemoShop: it reads the shop's branches, item categories,
+// items and salesclerks.
 #include <cstdint>
 
 namespace sqldb {

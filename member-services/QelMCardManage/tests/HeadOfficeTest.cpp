@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "MemberRows.h"
+#include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Session.h"
+
+namespace {
+
+using namespace QelMCardManage;
+using testsupport::ShopRole;
+
+const char* const kRefusals[] = {
+    "检测到未联上总部数据库，请联网后再冲减积分！", "礼品兑换需与总部联网，请联网后再兑换！",
+    "充值需与总部联网，请联网后再充值！",           "积分转储值需与总部联网，请联网后再转！",
+    "卡状态操作要求与总部联网，请先联网！",         "修改密码需要与总部联网，请先联网！",
+    "换卡必须先联网，请先联网！",
+};
+
+// The batch of a stored-value top-up of card C001 by 100 (balance 50 -> 150).
+std::string topUpBatch() {
+    return "update T_Pos_VipRecord set FResidualAmt='" + MemberCardCodec::EncryptAmount("150") +
+           "' where FCardId='C001'\r\n"
+           "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, FOldAmt, Fbranchid, FBranchno, FResidualAmt, other1, "
+           "FComFlag)\r\nselect 'C001', 100, 50, 11, '01', 150, '', '1'";
+}
+
+TEST(HeadOfficeLink, EachOperationIsRefusedWithItsOwnMessageWhileHeadOfficeIsMissing) {
+    MemberTier tier(ShopRole::BranchSharedOffline, memberRows());
+    ASSERT_FALSE(std::filesystem::exists(tier.shop().headOfficeFile()));
+    ui::Session session;
+    for (int16_t code = 0; code <= 6; ++code) {
+        session.script("answer OK");
+        EXPECT_FALSE(CheckHeadOfficeOnline(code)) << code;
+        ASSERT_EQ(session.dialogs().size(), static_cast<size_t>(code + 1));
+        EXPECT_EQ(session.dialogs().back().request.text, kRefusals[code]);
+        EXPECT_EQ(ui::messageBoxIcon(session.dialogs().back().request.style), "Information");
+    }
+    EXPECT_FALSE(CheckHeadOfficeOnline(7));
+    EXPECT_EQ(session.dialogs().size(), 7u) << "an unknown operation is refused without a message";
+    EXPECT_FALSE(TestHeadOfficeLink());
+    EXPECT_EQ(QueryHeadOffice("select * from T_Pos_VipRecord")->count(), 0);
+    EXPECT_EQ(GetHeadOfficeFieldValue("select FCardId from T_Pos_VipRecord", "FCardId").toString(), "");
+}
+
+TEST(HeadOfficeLink, ShopsWithoutSharedCardsNeverAskHeadOffice) {
+    for (auto role : {ShopRole::StandAlone, ShopRole::HeadOffice, ShopRole::BranchOwnCards}) {
+        MemberTier tier(role, memberRows());
+        ui::Session session;
+        for (int16_t code = 0; code <= 7; ++code) EXPECT_TRUE(CheckHeadOfficeOnline(code));
+        EXPECT_TRUE(session.dialogs().empty());
+        EXPECT_TRUE(HeadOfficeConnectString().empty()) << "the setting is not even read";
+        EXPECT_TRUE(WriteBranchLog(topUpBatch(), StoredValueTopUp)) << "nothing to replay";
+    }
+}
+
+TEST(HeadOfficeLink, ReachableHeadOfficePassesTheCheck) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    ui::Session session;
+    EXPECT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp));
+    EXPECT_TRUE(session.dialogs().empty());
+    EXPECT_TRUE(TestHeadOfficeLink());
+    EXPECT_EQ(HeadOfficeConnectString().rfind("Provider=SQLOLEDB.1;User ID=retail;Password=", 0), 0u);
+}
+
+TEST(HeadOfficeLink, ASettingOfThreePartsNeverConnects) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    tier.shop().shop().run(
+        "update t_SystemProfile set FValue = 'HQSERVER/HQRETAIL/retail' where FCategory = 'VIP' and FKey = "
+        "'PosSavingServerDb'");
+    EXPECT_FALSE(TestHeadOfficeLink());
+    EXPECT_TRUE(HeadOfficeConnectString().empty()) << "read again at the next attempt";
+}
+
+TEST(HeadOfficeLink, TheBuiltConnectionStringIsKeptOnTheThread) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    ASSERT_TRUE(TestHeadOfficeLink());
+    tier.shop().shop().run(
+        "update t_SystemProfile set FValue = 'OTHER/NOWHERE/u/p' where FCategory = 'VIP' and FKey = "
+        "'PosSavingServerDb'");
+    EXPECT_TRUE(TestHeadOfficeLink()) << "the running library keeps the string it built";
+    ForgetHeadOfficeConnectString();
+    EXPECT_FALSE(TestHeadOfficeLink());
+}
+
+TEST(HeadOfficeReplay, ABatchLandsLocallyAndIsReplayedWithItsLogRow) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    ui::Session session;
+    ASSERT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp));
+    tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
+    ASSERT_TRUE(WriteBranchLog(topUpBatch(), StoredValueTopUp));
+    EXPECT_TRUE(session.dialogs().empty());
+
+    const std::string balance = MemberCardCodec::EncryptAmount("150");
+    EXPECT_EQ(tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(), balance);
+    EXPECT_EQ(tier.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(), balance);
+    EXPECT_EQ(tier.headOfficeValue("select count(*) from T_Pos_AddMoneyList where FCardId = 'C001'").toInteger(), 1);
+
+    auto log = tier.shop().headOffice()->run(
+        "select FUserID, FFunctionID, FStatement, FDescription, FMachineName, FIPAddress, "
+        "datepart(second, FDate) from t_Log");
+    ASSERT_EQ(log.firstResultSet()->rowCount(), 1u);
+    EXPECT_EQ(log.firstResultSet()->at(0, 0).toInteger(), 16394);
+    EXPECT_EQ(log.firstResultSet()->at(0, 1).toText(), "MCM0001");
+    EXPECT_EQ(log.firstResultSet()->at(0, 2).toInteger(), 5);
+    EXPECT_EQ(log.firstResultSet()->at(0, 3).toText(), "分店[01]进行储值管理---会员卡充值");
+    EXPECT_EQ(log.firstResultSet()->at(0, 4).toText(), GetLocalHostName());
+    EXPECT_EQ(log.firstResultSet()->at(0, 5).toText(), GetLocalIP());
+    EXPECT_EQ(log.firstResultSet()->at(0, 6).toInteger(), 0) << "the log keeps no seconds";
+    EXPECT_EQ(tier.shopValue("select count(*) from t_Log").toInteger(), 0) << "the log row is head office's";
+}
+
+TEST(HeadOfficeReplay, ChangeOfCardLogNamesTheBranchAndUnknownCodesReplayWithoutLog) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    ASSERT_TRUE(WriteBranchLog("update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'C003'", CardChange));
+    EXPECT_EQ(tier.headOfficeValue("select FDescription from t_Log").toText(), "分店[01]换卡");
+    ASSERT_TRUE(WriteBranchLog("update T_Pos_VipRecord set FCardStatus = '1' where FCardId = 'C003'", 7));
+    EXPECT_EQ(tier.headOfficeValue("select count(*) from t_Log").toInteger(), 1);
+    EXPECT_EQ(tier.headOfficeValue("select FCardStatus from T_Pos_VipRecord where FCardId = 'C003'").toText(), "1");
+}
+
+TEST(HeadOfficeReplay, AFailingReplayIsReportedAndLosesNothingLocally) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    // Head office cannot take the journal row: the replay fails there.
+    tier.shop().headOffice()->run("drop table T_Pos_AddMoneyList");
+    ui::Session session("answer OK");
+    ASSERT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp));
+    tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
+    EXPECT_FALSE(WriteBranchLog(topUpBatch(), StoredValueTopUp));
+
+    ASSERT_EQ(session.dialogs().size(), 1u);
+    const std::string& told = session.dialogs().front().request.text;
+    EXPECT_NE(told.find("未能同步到总部数据库"), std::string::npos) << told;
+    EXPECT_NE(told.find("T_Pos_AddMoneyList"), std::string::npos) << "the reason is shown: " << told;
+
+    const std::string balance = MemberCardCodec::EncryptAmount("150");
+    EXPECT_EQ(tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(), balance);
+    EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 1);
+    // Head office kept none of the batch, nor its log row.
+    EXPECT_EQ(tier.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(),
+              MemberCardCodec::EncryptAmount("50"));
+    EXPECT_EQ(tier.headOfficeValue("select count(*) from t_Log").toInteger(), 0);
+}
+
+TEST(HeadOfficeReplay, HeadOfficeGoneBeforeTheReplayIsReportedToo) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    ASSERT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp));
+    tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
+    tier.shop().headOffice()->close();
+    std::filesystem::rename(tier.shop().headOfficeFile(), tier.shop().headOfficeFile().string() + ".away");
+    ui::Session session("answer OK");
+    EXPECT_FALSE(WriteBranchLog(topUpBatch(), StoredValueTopUp));
+    ASSERT_EQ(session.dialogs().size(), 1u);
+    EXPECT_NE(session.dialogs().front().request.text.find("无法连接总部数据库"), std::string::npos);
+    EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 1);
+}
+
+TEST(HeadOfficeReplay, QueriesReadHeadOfficeAsTrimmedTexts) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(),
+                    memberRows() + "update T_Pos_VipRecord set FVipName = '  张三 ' where FCardId = 'C001'");
+    auto rows = QueryHeadOffice("select FCardId, FVipName, FAccNum, password from T_Pos_VipRecord where FCardId = 'C002' or FCardId = 'C001' order by FCardId");
+    ASSERT_EQ(rows->count(), 2);
+    auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+    EXPECT_EQ(first->item("FVipName").toString(), "张三");
+    EXPECT_EQ(first->item("FAccNum").toString(), "100");
+    auto second = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(2).toObject());
+    EXPECT_TRUE(second->item("password").isNull());
+    EXPECT_EQ(QueryHeadOffice("select * from T_Pos_VipRecord where 1 = 0")->count(), 0);
+    EXPECT_EQ(GetHeadOfficeFieldValue("select FAccNum from T_Pos_VipRecord where FCardId = 'C001'", "FAccNum").toDouble(), 100);
+    EXPECT_EQ(GetHeadOfficeFieldValue("select FAccNum from T_Pos_VipRecord where 1 = 0", "FAccNum").toString(), "");
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "MemberTierFixture.h"
+
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/Registration.h"
+#include "ZarGlobal/Registration.h"
+#include "ado/Connection.h"
+#include "host/HostServices.h"
+#include "host/PropertyBag.h"
+#include "host/ProxyGlobal.h"
+#include "host/ShareProps.h"
+#include "lumo/Dictionary.h"
+
+void MemberTier::registerOnce() {
+    static const bool done = [] {
+        host::registerPlatform();
+        ZarGlobal::registerClasses();
+        QelMCardManage::registerClasses();
+        return true;
+    }();
+    (void)done;
+}
+
+MemberTier::MemberTier(testsupport::ShopRole role, std::string_view rows, std::string_view headOfficeRows,
+                       int userId)
+    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows))) {
+    loginProperties_ = "ConnectString={" + shop_.shopConnectString() +
+                       "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
+                       "UserID=" + std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
+                       ";MachineName=DESK-07;IP=10.1.2.7";
+
+    // The host logs in: the process's data source serves the shop's account set.
+    source_ = std::make_shared<ZarGlobal::CDataSource>();
+    source_->setDsn(loginProperties_);
+    host::ProxyGlobal::instance()->setMonitor(source_);
+    host::ShareProps::setCurrent(host::ShareProps::PropsString, loginProperties_);
+    auto bag = host::PropertyBag::publish();
+    ado::Connection accountSet;
+    accountSet.open(shop_.shopConnectString());
+    host::PropertyBag::fill(*bag, accountSet, {});
+    accountSet.close();
+    QelMCardManage::ForgetHeadOfficeConnectString();
+}
+
+MemberTier::~MemberTier() {
+    QelMCardManage::ForgetHeadOfficeConnectString();
+    host::PropertyBag::withdraw();
+    host::ShareProps::clearCurrent();
+    host::ProxyGlobal::instance()->setMonitor(nullptr);
+}
+
+std::shared_ptr<QelMCardManage::MCMaintain> MemberTier::throughFactory() {
+    return host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+}
+
+std::shared_ptr<QelMCardManage::MCMaintain> MemberTier::plainly() {
+    return std::dynamic_pointer_cast<QelMCardManage::MCMaintain>(
+        automation::CreateObject("QelMCardManage.MCMaintain"));
+}
+
+sqldb::Value MemberTier::shopValue(const std::string& sql) {
+    return shop_.shop().run(sql).firstResultSet()->at(0, 0);
+}
+
+sqldb::Value MemberTier::headOfficeValue(const std::string& sql) {
+    return shop_.headOffice()->run(sql).firstResultSet()->at(0, 0);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A shop in a role with the member tier ready to run on it, as the host sets
+// it up at login: the account set (and, at a branch sharing cards, the
+// head-office database in the data folder), a fresh data source registered
+// as the object factory's monitor and serving the login, the login
+// properties string in the shared properties, and the property bag filled
+// from the shop's settings. The host services are the platform's own.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "QelMCardManage/MCMaintain.h"
+#include "ZarGlobal/CDataSource.h"
+#include "sqldb/Value.h"
+#include "testsupport/ShopFixture.h"
+
+class MemberTier {
+public:
+    // userId: the logged-in user (the administrator unless given).
+    explicit MemberTier(testsupport::ShopRole role, std::string_view rows = {}, std::string_view headOfficeRows = {},
+                        int userId = 16394);
+    ~MemberTier();
+    MemberTier(const MemberTier&) = delete;
+    MemberTier& operator=(const MemberTier&) = delete;
+
+    testsupport::ShopFixture& shop() { return shop_; }
+    const std::string& loginProperties() const { return loginProperties_; }
+
+    // MCMaintain as the host's object factory makes it (calls are units of
+    // work) and as a plain creation makes it.
+    std::shared_ptr<QelMCardManage::MCMaintain> throughFactory();
+    std::shared_ptr<QelMCardManage::MCMaintain> plainly();
+
+    // One value of a query on the shop's account set (or on head office).
+    sqldb::Value shopValue(const std::string& sql);
+    sqldb::Value headOfficeValue(const std::string& sql);
+
+    const std::shared_ptr<ZarGlobal::CDataSource>& dataSource() const { return source_; }
+
+private:
+    static void registerOnce();
+
+    testsupport::ShopFixture shop_;
+    std::string loginProperties_;
+    std::shared_ptr<ZarGlobal::CDataSource> source_;
+};

@@ -1,6 +1,7 @@
 #include "AdoUnitConnection.h"
 
 #include "ado/Recordset.h"
+#include "host/WriterConnections.h"
 
 namespace ZarGlobal {
 
@@ -10,5 +11,25 @@ void AdoUnitConnection::open(const std::string& connectString) {
 }
 
 void AdoUnitConnection::execute(const std::string& sql) { connection_->execute(sql, nullptr, -1); }
+
+void AdoUnitConnection::close() {
+    host::WriterConnections::withdraw(connection_);
+    connection_->close();
+}
+
+void AdoUnitConnection::beginTrans() {
+    connection_->beginTrans();
+    host::WriterConnections::publish(connection_);
+}
+
+void AdoUnitConnection::commitTrans() {
+    connection_->commitTrans();
+    host::WriterConnections::withdraw(connection_);
+}
+
+void AdoUnitConnection::rollbackTrans() {
+    host::WriterConnections::withdraw(connection_);
+    connection_->rollbackTrans();
+}
 
 }  // namespace ZarGlobal

@@ -1,5 +1,8 @@
 #pragma once
-// A transaction state's connection as an ADO connection.
+// A transaction state's connection as an ADO connection. While its
+// transaction is open the connection is published as the writer of its
+// database file, so that host services that write to the same file meanwhile
+// join the unit instead of waiting for its lock.
 #include <memory>
 
 #include "ZarGlobal/UnitConnection.h"
@@ -14,12 +17,12 @@ public:
     bool isOpen() const override { return connection_->isOpen(); }
     void open(const std::string& connectString) override;
     void setCommandTimeout(int32_t seconds) override { connection_->setCommandTimeout(seconds); }
-    void close() override { connection_->close(); }
+    void close() override;
     void execute(const std::string& sql) override;
     void setCursorLocation(int32_t location) override { connection_->setCursorLocation(location); }
-    void beginTrans() override { connection_->beginTrans(); }
-    void commitTrans() override { connection_->commitTrans(); }
-    void rollbackTrans() override { connection_->rollbackTrans(); }
+    void beginTrans() override;
+    void commitTrans() override;
+    void rollbackTrans() override;
     automation::ObjectPtr object() override { return connection_; }
 
 private:

@@ -5,7 +5,9 @@
 
 #include "AccountSetFixture.h"
 #include "PlanTier.h"
+#include "StubTier.h"
 #include "automation/Registry.h"
+#include "host/WriterConnections.h"
 
 using host::TransMode;
 
@@ -114,4 +116,24 @@ TEST(NestingOnSqlite, AWriteBesideTheWriterFailsInsteadOfWaiting) {
     ASSERT_EQ(PlanTier::context().notes.size(), 1u);
     EXPECT_EQ(PlanTier::context().notes[0].rfind("caught ", 0), 0u);
     EXPECT_EQ(account.keptRows(), "a");
+}
+
+TEST(NestingOnSqlite, TheUnitsWriterIsPublishedWhileItsTransactionIsOpen) {
+    AccountSetFixture account;
+    automation::Registry::Override registry;
+    RegisteredDataSource data;
+    std::shared_ptr<ado::Connection> seen;
+    registry.add("Test.Writer", [&] {
+        return makeStubTier(R, [&] {
+            data.source->setDsn(account.loginProperties());
+            EXPECT_EQ(host::WriterConnections::find(account.file().string()), nullptr);
+            auto cn = data.source->connection();
+            seen = host::WriterConnections::find(account.file().string());
+            EXPECT_EQ(seen, cn);
+            data.source->setComplete();
+        });
+    });
+    host::ProxyGlobal::instance()->createInstance("Test.Writer")->call("Run");
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(host::WriterConnections::find(account.file().string()), nullptr);
 }

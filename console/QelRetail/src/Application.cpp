@@ -10,12 +10,16 @@
 #include "ZarVBF/XWF.h"
 #include "automation/Registry.h"
 #include "host/ProxyGlobal.h"
+#include "ui/Application.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
 
 namespace QelRetail {
 
 namespace {
+
+// The runtime's "Internal error", for failures that carry no number.
+constexpr int32_t InternalError = 51;
 
 // Clears the busy flag on every way out of a dispatch.
 class BusyScope {
@@ -60,6 +64,10 @@ void Application::callFunc(const automation::Variant& dctPara, const automation:
         // An unreadable function number or a report that cannot be opened:
         // the host's call ends quietly.
         automation::Err().clear();
+    } catch (const ui::ScriptFailure&) {
+        throw;  // a test script or the terminal driver stopped: not the function's error
+    } catch (const std::exception&) {
+        automation::Err().clear();
     }
 }
 
@@ -74,6 +82,12 @@ void Application::dispatch(int32_t funcId) {
     } catch (const automation::AutomationError& e) {
         component.reset();
         ZarVBF::XWF::global().handleError(e);
+    } catch (const ui::ScriptFailure&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A failure that is no numbered error still reaches the user as one.
+        component.reset();
+        ZarVBF::XWF::global().handleError(automation::AutomationError(InternalError, "QelRetail.Application.Dispatch", e.what()));
     }
 }
 

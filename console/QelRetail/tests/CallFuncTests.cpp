@@ -97,6 +97,23 @@ TEST_F(CallFunc, AFailingEntryCallIsShownAndTheComponentReleased) {
     EXPECT_TRUE(created.expired());
 }
 
+TEST_F(CallFunc, AFailureWithoutANumberIsShownToo) {
+    host_.registry().add("QelCardManage.Application", [&] {
+        auto o = std::make_shared<Recorder>("QelCardManage.Application", host_.journal);
+        o->memberFn("ShowForm", [](std::span<Variant>) -> Variant { throw std::out_of_range("row 7 of 6"); });
+        return o;
+    });
+    session_.script("answer OK");
+    call({{"FUNCID", "20100104"}});
+    EXPECT_TRUE(session_.finished());
+    ASSERT_EQ(session_.dialogs().size(), 1u);
+}
+
+TEST_F(CallFunc, AScriptThatStopsIsNotSwallowed) {
+    session_.script("click cmdNothing");  // no form is shown: the script fails inside the error dialog's wait
+    EXPECT_THROW(call({{"FUNCID", "20100108"}}), ui::ScriptFailure);
+}
+
 TEST_F(CallFunc, ComponentsAreReleasedAfterTheirCall) {
     std::weak_ptr<automation::Object> created;
     host_.registry().add("QelMCBaseData.Application", [&] {

@@ -137,15 +137,21 @@ TEST_F(UnitsOfWork, NewStatesInsideATransactionGetConnectionsOfTheirOwn) {
 
 TEST_F(UnitsOfWork, ASecondWriteTransactionOfTheProcessIsRefusedAtOnce) {
     auto own = tier(TransMode::RequiresNewTransaction, [&] { source->connectionObject(); });
+    auto reader = tier(TransMode::NoTransactions, [&] { source->connectionObject(); });
     int error = 0;
     auto outer = tier(TransMode::RequiresTransaction, [&] {
         source->connectionObject();
         error = errorNumberOf([&] { run(own); });
+        run(reader);
         source->setComplete();
     });
     run(outer);
     EXPECT_EQ(error, 100);
-    EXPECT_EQ(connections.transactions(), (Lines{"c1 open db", "c1 BEGIN", "c2 open db", "c1 COMMIT", "c2 close"}));
+    EXPECT_EQ(connections.transactions(), (Lines{"c1 open db", "c1 BEGIN", "c2 open db", "c3 open db", "c1 COMMIT",
+                                                 "c2 close", "c3 close"}));
+    // A connection beside the writer waits only briefly; the writer's own without limit.
+    EXPECT_EQ(connections.made[0]->timeout, 0);
+    EXPECT_EQ(connections.made[2]->timeout, 1);
 }
 
 TEST_F(UnitsOfWork, AnErrorLeavingTheOpeningCallRollsTheUnitBack) {

@@ -55,8 +55,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 throw UsageError("unknown role " + c.role + " (standalone, head-office, branch, branch-shared)");
             break;
         case CommandLine::Command::Run:
-            if (positional.size() != 1) throw UsageError("run needs a function number");
-            c.functionId = wholeNumber(positional[0], "The function number");
+            if (positional.size() == 2 && positional[0] == "item") {
+                c.itemNumber = positional[1];
+            } else {
+                if (positional.size() != 1) throw UsageError("run needs a function number, or item and an item number");
+                c.functionId = wholeNumber(positional[0], "The function number");
+            }
             if (c.scriptFile.empty()) throw UsageError("run needs --script FILE");
             break;
         default:
@@ -79,6 +83,8 @@ std::string usageText() {
            "      offers the console's functions\n"
            "  retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]\n"
            "      logs in and runs one function driven by a script of ui commands\n"
+           "  retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]\n"
+           "      logs in and runs the item price and barcode form of an item driven by a script\n"
            "  retail-host functions\n"
            "      lists the console's functions and which components are not built yet\n";
 }

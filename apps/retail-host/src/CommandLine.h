@@ -5,6 +5,7 @@
 //                        [--branch-number NO] [--branch-id ID] [--head-office SERVER/CATALOG]
 //   retail-host [--shop DIR] [--user NAME]
 //   retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]
+//   retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]
 //   retail-host functions
 //   retail-host help
 //
@@ -29,6 +30,7 @@ struct CommandLine {
     std::string headOffice = "HQSERVER/HQRETAIL";
     std::string user;
     int32_t functionId = 0;
+    std::string itemNumber;  // run item NUMBER: the item price form
     std::string scriptFile;
 };
 

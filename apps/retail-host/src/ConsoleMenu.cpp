@@ -4,6 +4,8 @@
 
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
+#include "ItemPrices.h"
+#include "ReportRequest.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Registry.h"
 
@@ -58,7 +60,7 @@ bool ConsoleMenu::start(const ConsoleFunction& f) {
 int ConsoleMenu::run() {
     list();
     for (;;) {
-        auto answer = prompter_.line("\n功能（序号、功能号或名称；l 列出，q 退出）: ");
+        auto answer = prompter_.line("\n功能（序号、功能号或名称；i 物料零售资料，rpt 报表号；l 列出，q 退出）: ");
         if (!answer) {
             prompter_.out() << "（输入结束）\n";
             return 0;
@@ -68,6 +70,21 @@ int ConsoleMenu::run() {
         if (a == "q" || a == "quit" || a == "exit") return 0;
         if (a == "l" || a == "list") {
             list();
+            continue;
+        }
+        if (a == "i" || a == "item") {
+            auto number = prompter_.line("物料编号: ");
+            if (!number || !ItemPrices::runInTerminal(trimmed(*number), prompter_)) {
+                prompter_.out() << "（输入结束）\n";
+                return 0;
+            }
+            continue;
+        }
+        if (ReportRequest::isReportRequest(a)) {
+            if (!ReportRequest::runInTerminal(a, prompter_)) {
+                prompter_.out() << "（输入结束）\n";
+                return 0;
+            }
             continue;
         }
         std::string why;

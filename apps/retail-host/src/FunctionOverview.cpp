@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ConsoleFunctions.h"
+#include "ReportRequest.h"
 
 namespace retailhost {
 
@@ -24,6 +25,8 @@ void printFunctionOverview(std::ostream& out, const automation::Registry& regist
         else if (!ready) out << "  [not built yet]";
         out << '\n';
     }
+    out << "   i  item prices                               QelRetailItem.Application.ShowForm (by item number)\n";
+    ReportRequest::list(out);
     out << '\n';
     if (missing.empty()) {
         out << "Every component the console calls is built.\n";

@@ -5,6 +5,7 @@
 
 #include "ComponentRegistry.h"
 #include "ConsoleMenu.h"
+#include "ItemPrices.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
 #include "LoginDialog.h"
@@ -15,6 +16,8 @@
 #include "host/AccountSet.h"
 #include "host/HostServices.h"
 #include "host/HostSession.h"
+#include "host/ReportCatalogue.h"
+#include "host/RetailConfigManage.h"
 #include "schema/HostProcedures.h"
 #include "ui/Application.h"
 
@@ -25,6 +28,8 @@ void HostProgram::setUp() {
         host::registerPlatform();
         schema::registerHostProcedures();
         registerComponents();
+        host::registerReportCatalogue();
+        host::registerRetailConfigManage();
         ui::app().setTitle("零售管理");
         return true;
     }();
@@ -83,6 +88,12 @@ int HostProgram::run() {
     }
     std::stringstream script;
     script << file.rdbuf();
+    if (!options_.itemNumber.empty()) {
+        if (!logIn()) return 1;
+        int rc = ItemPrices::runWithScript(options_.itemNumber, script.str(), prompter_.out());
+        host::HostSession::end();
+        return rc;
+    }
     const ConsoleFunction* f = findConsoleFunction(options_.functionId);
     if (!f) {
         prompter_.out() << "没有这个功能: " << options_.functionId << '\n';

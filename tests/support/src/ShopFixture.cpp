@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "ado/Ado.h"
 #include "ado/DataFolder.h"
+#include "lumo/Dictionary.h"
 #include "sqldb/Value.h"
+#include "tsql/Engine.h"
 
 namespace testsupport {
 namespace {
@@ -36,8 +39,32 @@ std::string ShopFixture::headOfficeConnectString() const {
            ";Data Source=" + kHeadOfficeServer + ";Initial Catalog=" + kHeadOfficeCatalog;
 }
 
+ShopFixture::ShopFixture(ShopFixture&& other) noexcept
+    : role_(other.role_),
+      bag_(std::move(other.bag_)),
+      folder_(std::move(other.folder_)),
+      shop_(std::move(other.shop_)),
+      headOffice_(std::move(other.headOffice_)),
+      headOfficeSetting_(std::move(other.headOfficeSetting_)),
+      publishedBag_(other.publishedBag_) {
+    other.publishedBag_ = false;
+}
+
 ShopFixture::~ShopFixture() {
+    if (publishedBag_) host::PropertyBag::withdraw();
     if (folder_ && ado::dataDirectory() == dataFolder().string()) ado::setDataDirectory("");
+}
+
+void ShopFixture::publishPropertyBag(const host::PropertyBagSettings& settings) {
+    // The host reads the shop's settings through ADO, which runs T-SQL only
+    // with the engine as the executor of its connections.
+    tsql::installAsDefaultExecutor();
+    auto connection = std::make_shared<ado::Connection>();
+    connection->open(shopConnectString());
+    auto bag = host::PropertyBag::publish();
+    host::PropertyBag::fill(*bag, *connection, settings);
+    connection->close();
+    publishedBag_ = true;
 }
 
 ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::string_view headOfficeRows) {

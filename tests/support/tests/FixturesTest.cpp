@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ado/Ado.h"
+#include "host/PropertyBag.h"
+#include "lumo/Dictionary.h"
 #include "testsupport/ShopFixture.h"
 #include "testsupport/TestDatabase.h"
 
@@ -95,6 +97,26 @@ TEST(ShopFixture, ConnectionStringsFindTheDatabasesWhileHeadOfficeIsOnline) {
         } else {
             EXPECT_ANY_THROW(headOffice->open(fixture.headOfficeConnectString()));
         }
+    }
+}
+
+TEST(ShopFixture, PublishedPropertyBagTellsTheRole) {
+    for (auto role : {ShopRole::StandAlone, ShopRole::HeadOffice, ShopRole::BranchOwnCards,
+                      ShopRole::BranchSharedOnline, ShopRole::BranchSharedOffline}) {
+        SCOPED_TRACE(static_cast<int>(role));
+        {
+            auto fixture = ShopFixture::create(role);
+            fixture.publishPropertyBag();
+            auto bag = host::PropertyBag::current();
+            ASSERT_TRUE(bag);
+            const auto& expected = fixture.propertyBag();
+            EXPECT_EQ(bag->item("ISBranch").toBool(), expected.isBranch);
+            EXPECT_EQ(bag->item("SVCardShareType").toBool(), expected.svCardShareType);
+            EXPECT_EQ(bag->item("BranchNum").toString(), expected.branchNum);
+            EXPECT_EQ(bag->item("BranchID").toString(), expected.branchId);
+            EXPECT_EQ(bag->item("AppType").toLong(), expected.appType);
+        }
+        EXPECT_FALSE(host::PropertyBag::current()) << "withdrawn with the fixture";
     }
 }
 

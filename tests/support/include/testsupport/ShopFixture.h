@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/PropertyBag.h"
 #include "testsupport/ShopRole.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "testsupport/TestDatabase.h"
@@ -31,7 +32,7 @@ public:
     // rows and headOfficeRows: T-SQL texts for the test's own rows.
     static ShopFixture create(ShopRole role, std::string_view rows = {}, std::string_view headOfficeRows = {});
 
-    ShopFixture(ShopFixture&& other) noexcept = default;
+    ShopFixture(ShopFixture&& other) noexcept;
     ShopFixture& operator=(ShopFixture&&) = delete;
     ~ShopFixture();
 
@@ -51,6 +52,12 @@ public:
     // The value of PosSavingServerDb (empty when the role has no head office link).
     const std::string& headOfficeSetting() const { return headOfficeSetting_; }
 
+    // Publishes the process-wide property bag as the host fills it from this
+    // shop's database; the bag is withdrawn when the fixture ends. The
+    // values are those of propertyBag(). Makes the T-SQL engine the default
+    // executor of the process's connections.
+    void publishPropertyBag(const host::PropertyBagSettings& settings = {});
+
 private:
     ShopFixture() = default;
 
@@ -60,6 +67,7 @@ private:
     std::unique_ptr<TestDatabase> shop_;
     std::unique_ptr<TestDatabase> headOffice_;
     std::string headOfficeSetting_;
+    bool publishedBag_ = false;
 };
 
 }  // namespace testsupport

@@ -16,8 +16,6 @@
 #include "host/AccountSet.h"
 #include "host/HostServices.h"
 #include "host/HostSession.h"
-#include "host/ReportCatalogue.h"
-#include "host/RetailConfigManage.h"
 #include "schema/HostProcedures.h"
 #include "ui/Application.h"
 
@@ -28,8 +26,6 @@ void HostProgram::setUp() {
         host::registerPlatform();
         schema::registerHostProcedures();
         registerComponents();
-        host::registerReportCatalogue();
-        host::registerRetailConfigManage();
         ui::app().setTitle("零售管理");
         return true;
     }();

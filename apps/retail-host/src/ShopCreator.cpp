@@ -9,6 +9,8 @@
 #include "host/HostSession.h"
 #include "host/ProfileValues.h"
 #include "schema/DatabaseCreator.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelMCardManage/MemberDemoData.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
 #include "sqldb/Value.h"
@@ -103,7 +105,16 @@ void ShopCreator::createAccountSet(const ShopFolder&, const ShopSettings& s) {
         setProfile(db, "VIP", "PosSavingServerDb", server + "/" + catalog + "/" + s.serverUser + "/");
         setProfile(db, "VIP", "SVCardShareType", "1");
     }
-    if (options_.demo) schema::generateDemoShop(db);
+    if (options_.demo) generateDemoRows(db);
+}
+
+void ShopCreator::generateDemoRows(sqldb::Database& db) {
+    // The same seeds make the same cards at a branch and at its head office,
+    // which is what shared stored-value cards need.
+    auto options = schema::DemoShopOptions::small();
+    options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
+    schema::generateDemoShop(db, options);
+    QelMCardManage::generateMemberDemo(db);
 }
 
 void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings& s) {
@@ -114,7 +125,7 @@ void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings
     sqldb::Database db(file);
     schema::createHeadOffice(db);
     setProfile(db, "VIP", "SVCardShareType", "1");
-    if (options_.demo) schema::generateDemoShop(db);
+    if (options_.demo) generateDemoRows(db);
 }
 
 void ShopCreator::createAccountControl(const ShopFolder&, const ShopSettings& s) {

@@ -8,6 +8,10 @@
 #include "Prompter.h"
 #include "ShopFolder.h"
 
+namespace sqldb {
+class Database;
+}
+
 namespace retailhost {
 
 class ShopCreator {
@@ -20,6 +24,8 @@ public:
 private:
     void createAccountSet(const ShopFolder& folder, const ShopSettings& settings);
     void createHeadOfficeOfBranch(const ShopFolder& folder, const ShopSettings& settings);
+    // Demo rows: the shop's base data and sales, card types and member cards.
+    void generateDemoRows(sqldb::Database& db);
     void createAccountControl(const ShopFolder& folder, const ShopSettings& settings);
     void createLogins(const ShopFolder& folder, const ShopSettings& settings);
 

@@ -16,12 +16,16 @@
 #include "host/NumberServices.h"
 #include "host/ObjectFactory.h"
 #include "host/RecordSets.h"
+#include "host/ReportCatalogue.h"
+#include "host/RetailConfigManage.h"
 #include "host/SecurityInfo.h"
 #include "host/ShareProps.h"
 #include "host/SystemProfile.h"
 #include "host/UserProfile.h"
 #include "lumo/Registration.h"
+#include "sqldb/DateTime.h"
 #include "tsql/Engine.h"
+#include "vb/Clock.h"
 
 namespace host {
 
@@ -44,9 +48,14 @@ void registerHostServices() {
     registerBillScreens();
     registerHostHelpers();
     registerFileSystemObject();
+    registerReportCatalogue();
+    registerRetailConfigManage();
 }
 
 void registerPlatform() {
+    // GETDATE() in SQL and Now in the components read the same clock, so a
+    // test that sets the time sees it in the rows it writes too.
+    sqldb::setClock([] { return sqldb::fromVbDate(vb::Clock::instance().now().serial); });
     tsql::installAsDefaultExecutor();
     lumo::registerClasses();
     ado::registerClasses();

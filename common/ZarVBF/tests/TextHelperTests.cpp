@@ -1,4 +1,5 @@
 // XWF's text and number helpers, case by case.
+#include "automation/ErrorNumberOf.h"
 #include "Beep.h"
 #include "Fixture.h"
 #include "ZarVBF/XWF.h"
@@ -9,17 +10,6 @@ namespace zarvbf_test {
 using ZarVBF::XWF;
 
 using TextHelpers = ZarVBFTest;
-
-namespace {
-int32_t errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST_F(TextHelpers, FixedWidthText) {
     auto& x = XWF::global();
@@ -38,9 +28,9 @@ TEST_F(TextHelpers, FixedWidthText) {
     EXPECT_EQ(x.fixedReal("7", 4, 2), "   7   ");
     EXPECT_EQ(x.fixedReal("1.2.3", 2, 2), " 1.2.") << "from the first point on, cut to DeciLen + 1";
     EXPECT_EQ(x.fixedReal("123456.25", 3, 1), "456.2");
-    EXPECT_EQ(errorOf([&] { x.fixedString("a", -1); }), 5);
-    EXPECT_EQ(errorOf([&] { x.fixedStringR("a", -1); }), 5);
-    EXPECT_EQ(errorOf([&] { x.fixedReal("1.5", -1, 2); }), 5);
+    EXPECT_EQ(automation::errorNumberOf([&] { x.fixedString("a", -1); }), 5);
+    EXPECT_EQ(automation::errorNumberOf([&] { x.fixedStringR("a", -1); }), 5);
+    EXPECT_EQ(automation::errorNumberOf([&] { x.fixedReal("1.5", -1, 2); }), 5);
 }
 
 TEST_F(TextHelpers, BlankValuesAndFractions) {
@@ -51,7 +41,7 @@ TEST_F(TextHelpers, BlankValuesAndFractions) {
     EXPECT_TRUE(x.isEmptyStr(Variant("   ")));
     EXPECT_FALSE(x.isEmptyStr(Variant(" a ")));
     EXPECT_FALSE(x.isEmptyStr(Variant(0)));
-    EXPECT_EQ(errorOf([&] { x.isEmptyStr(Variant(automation::SafeArray::of({1, 2}))); }), 13);
+    EXPECT_EQ(automation::errorNumberOf([&] { x.isEmptyStr(Variant(automation::SafeArray::of({1, 2}))); }), 13);
 
     for (double n : {0.5, 1.25, 3.0, 0.1, -2.75, 1e20}) EXPECT_FALSE(x.isFraction(n)) << n;
     EXPECT_TRUE(x.isFraction(1.0 / 3.0));

@@ -1,22 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "automation/ErrorNumberOf.h"
 #include "RetailModule/MParse.h"
 #include "automation/Error.h"
 
 using RetailModule::MParse;
-
-namespace {
-
-int errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
 
 TEST(MParse, ReadsKeysValuesAndBracedValues) {
     MParse p;
@@ -53,17 +41,17 @@ TEST(MParse, TableOfShapes) {
 
 TEST(MParse, ErrorsReachTheCaller) {
     MParse p;
-    EXPECT_EQ(errorNumber([&] { p.getPropValue("UserID"); }), automation::err::InvalidCall);  // before any parse
-    EXPECT_EQ(errorNumber([&] { p.parsePropsString("A=1;B=2;a=3;C=4"); }), automation::err::KeyAlreadyAssociated);
+    EXPECT_EQ(automation::errorNumberOf([&] { p.getPropValue("UserID"); }), automation::err::InvalidCall);  // before any parse
+    EXPECT_EQ(automation::errorNumberOf([&] { p.parsePropsString("A=1;B=2;a=3;C=4"); }), automation::err::KeyAlreadyAssociated);
     EXPECT_EQ(p.getPropValue("B"), "2");  // the keys before the duplicate stay
     EXPECT_FALSE(p.hasKey("C"));
 
     p.parsePropsString("UserID=40000");
-    EXPECT_EQ(errorNumber([&] { p.getUserID(); }), automation::err::Overflow);
+    EXPECT_EQ(automation::errorNumberOf([&] { p.getUserID(); }), automation::err::Overflow);
     p.parsePropsString("UserID=abc");
-    EXPECT_EQ(errorNumber([&] { p.getUserID(); }), automation::err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([&] { p.getUserID(); }), automation::err::TypeMismatch);
     p.parsePropsString("UserName=x");
-    EXPECT_EQ(errorNumber([&] { p.getUserID(); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([&] { p.getUserID(); }), automation::err::InvalidCall);
 }
 
 TEST(MParse, ParseReplacesTheTable) {

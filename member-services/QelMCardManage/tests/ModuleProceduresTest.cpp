@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "automation/ErrorNumberOf.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -11,14 +12,6 @@ namespace {
 
 using namespace QelMCardManage;
 
-int errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(CardStatusNames, KnownCodesHaveNamesOthersNone) {
     const std::pair<int, const char*> cases[] = {{0, "正常"}, {1, "失效"}, {2, "挂失"}, {3, "作废"},
@@ -56,10 +49,10 @@ TEST(GetNextNumber, AdvancesKeepingTheWidthUpToTheCeiling) {
 }
 
 TEST(GetNextNumber, RefusesWhatIsNoNumber) {
-    EXPECT_EQ(errorNumberOf([] { GetNextNumber("A12", 2); }), automation::err::TypeMismatch);
-    EXPECT_EQ(errorNumberOf([] { GetNextNumber("1", 2); }), automation::err::InvalidCall);
-    EXPECT_EQ(errorNumberOf([] { GetNextNumber("", 2); }), automation::err::InvalidCall);
-    EXPECT_EQ(errorNumberOf([] { GetNextNumber(std::string(30, '1'), 2); }), automation::err::Overflow);
+    EXPECT_EQ(automation::errorNumberOf([] { GetNextNumber("A12", 2); }), automation::err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { GetNextNumber("1", 2); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([] { GetNextNumber("", 2); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([] { GetNextNumber(std::string(30, '1'), 2); }), automation::err::Overflow);
 }
 
 TEST(SqlString, QuotesAndDoublesQuotes) {

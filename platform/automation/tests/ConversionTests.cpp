@@ -2,23 +2,13 @@
 
 #include <cmath>
 
+#include "automation/ErrorNumberOf.h"
 #include "automation/Convert.h"
 #include "automation/Error.h"
 #include "automation/Operators.h"
 #include "automation/SafeArray.h"
 
 using namespace automation;
-
-namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST(Conversion, IntegersRoundHalvesToEvenAndCheckRange) {
     struct Case {
@@ -36,24 +26,24 @@ TEST(Conversion, IntegersRoundHalvesToEvenAndCheckRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.toString());
         EXPECT_EQ(CLng(c.in), c.lng);
-        EXPECT_EQ(errorOf([&] { CInt(c.in); }), c.err);
+        EXPECT_EQ(automation::errorNumberOf([&] { CInt(c.in); }), c.err);
     }
-    EXPECT_EQ(errorOf([] { CLng(Variant(2147483648.0)); }), err::Overflow);
-    EXPECT_EQ(errorOf([] { CByte(Variant(256)); }), err::Overflow);
-    EXPECT_EQ(errorOf([] { CByte(Variant(-1)); }), err::Overflow);
+    EXPECT_EQ(automation::errorNumberOf([] { CLng(Variant(2147483648.0)); }), err::Overflow);
+    EXPECT_EQ(automation::errorNumberOf([] { CByte(Variant(256)); }), err::Overflow);
+    EXPECT_EQ(automation::errorNumberOf([] { CByte(Variant(-1)); }), err::Overflow);
     EXPECT_EQ(CByte(Variant(254.5)), 254);
 }
 
 TEST(Conversion, TypeMismatchAndNull) {
-    EXPECT_EQ(errorOf([] { CLng(Variant("abc")); }), err::TypeMismatch);
-    EXPECT_EQ(errorOf([] { CDbl(Variant("")); }), err::TypeMismatch);
-    EXPECT_EQ(errorOf([] { CDbl(Variant("12abc")); }), err::TypeMismatch);
-    EXPECT_EQ(errorOf([] { CBool(Variant("maybe")); }), err::TypeMismatch);
-    EXPECT_EQ(errorOf([] { CDate(Variant("not a date")); }), err::TypeMismatch);
-    EXPECT_EQ(errorOf([] { CStr(Variant::null()); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([] { CLng(Variant::null()); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([] { CBool(Variant::null()); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([] { CLng(Variant::missing()); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { CLng(Variant("abc")); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { CDbl(Variant("")); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { CDbl(Variant("12abc")); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { CBool(Variant("maybe")); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { CDate(Variant("not a date")); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { CStr(Variant::null()); }), err::InvalidUseOfNull);
+    EXPECT_EQ(automation::errorNumberOf([] { CLng(Variant::null()); }), err::InvalidUseOfNull);
+    EXPECT_EQ(automation::errorNumberOf([] { CBool(Variant::null()); }), err::InvalidUseOfNull);
+    EXPECT_EQ(automation::errorNumberOf([] { CLng(Variant::missing()); }), err::TypeMismatch);
 }
 
 TEST(Conversion, TextForms) {
@@ -90,7 +80,7 @@ TEST(Conversion, BooleansAndCurrency) {
     EXPECT_EQ(CCur(Variant(0.00005)).scaled, 0);   // half to even
     EXPECT_EQ(CCur(Variant(0.00015)).scaled, 2);
     EXPECT_EQ(CCur(Variant("19.99")).scaled, 199900);
-    EXPECT_EQ(errorOf([] { CCur(Variant(1e20)); }), err::Overflow);
+    EXPECT_EQ(automation::errorNumberOf([] { CCur(Variant(1e20)); }), err::Overflow);
 }
 
 TEST(Conversion, DatesFromTextAndParts) {
@@ -139,8 +129,8 @@ TEST(Operators, ArithmeticPromotesAndPropagatesNull) {
     EXPECT_EQ(intDivide(Variant(7), Variant(2)).toLong(), 3);
     EXPECT_EQ(modulo(Variant(-7), Variant(3)).toLong(), -1);
     EXPECT_EQ(intDivide(Variant(7.5), Variant(2)).toLong(), 4);  // operands round first
-    EXPECT_EQ(errorOf([] { divide(Variant(1), Variant(0)); }), err::DivisionByZero);
-    EXPECT_EQ(errorOf([] { modulo(Variant(1), Variant(0.4)); }), err::DivisionByZero);
+    EXPECT_EQ(automation::errorNumberOf([] { divide(Variant(1), Variant(0)); }), err::DivisionByZero);
+    EXPECT_EQ(automation::errorNumberOf([] { modulo(Variant(1), Variant(0.4)); }), err::DivisionByZero);
     EXPECT_EQ(add(Variant(makeDate(2008, 2, 28)), Variant(1)).type(), VarType::Date);
     EXPECT_EQ(subtract(Variant(makeDate(2008, 3, 1)), Variant(makeDate(2008, 2, 28))).toDouble(), 2);
     EXPECT_EQ(multiply(Variant(Currency::fromDouble(1.5)), Variant(3)).type(), VarType::Currency);
@@ -159,7 +149,7 @@ TEST(Operators, ComparisonConvertsTextBesideNumbers) {
     EXPECT_EQ(compareText(Variant("abc"), Variant("ABC")), 0);
     EXPECT_TRUE(Variant(true) == Variant(-1));
     EXPECT_TRUE(Variant(makeDate(2008, 3, 5)) == Variant("2008-03-05"));
-    EXPECT_EQ(errorOf([] { (void)(Variant("abc") == Variant(1)); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { (void)(Variant("abc") == Variant(1)); }), err::TypeMismatch);
 }
 
 TEST(Operators, LogicalWithNull) {
@@ -179,7 +169,7 @@ TEST(Arrays, BoundsAndRedim) {
     EXPECT_EQ(a->ubound(2), 1);
     EXPECT_EQ(a->at(3, 1).str(), "");
     a->at(2, 1) = Variant("x");
-    EXPECT_EQ(errorOf([&] { a->at(4, 0); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(automation::errorNumberOf([&] { a->at(4, 0); }), err::SubscriptOutOfRange);
     a->redim({{1, 3}, {0, 4}}, true);
     EXPECT_EQ(a->at(2, 1).str(), "x");
     EXPECT_EQ(a->ubound(2), 3);

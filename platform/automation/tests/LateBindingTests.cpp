@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "automation/ErrorNumberOf.h"
 #include "automation/ClassInfo.h"
 #include "automation/DynamicObject.h"
 #include "automation/Registry.h"
@@ -50,14 +51,6 @@ private:
     std::shared_ptr<Counter> partner_;
 };
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -70,7 +63,7 @@ TEST(LateBinding, CreatedByEitherProgIdInAnyCase) {
     ObjectPtr b = CreateObject("ZARTEST.counter");
     EXPECT_EQ(a->className(), "Counter");
     EXPECT_NE(a, b);
-    EXPECT_EQ(errorOf([] { CreateObject("Nobody.Here"); }), err::CannotCreateObject);
+    EXPECT_EQ(automation::errorNumberOf([] { CreateObject("Nobody.Here"); }), err::CannotCreateObject);
 }
 
 TEST(LateBinding, OptionalByRefAndDefaultMember) {
@@ -92,9 +85,9 @@ TEST(LateBinding, OptionalByRefAndDefaultMember) {
     EXPECT_EQ(n.toLong(), 11);
 
     EXPECT_EQ(o.call("Describe", "v=").str(), "v=42");
-    EXPECT_EQ(errorOf([&] { o.call("Describe"); }), err::ArgumentNotOptional);
-    EXPECT_EQ(errorOf([&] { o.call("Describe", "a", "b"); }), err::WrongNumberOfArguments);
-    EXPECT_EQ(errorOf([&] { o.call("NoSuchThing"); }), err::MemberNotSupported);
+    EXPECT_EQ(automation::errorNumberOf([&] { o.call("Describe"); }), err::ArgumentNotOptional);
+    EXPECT_EQ(automation::errorNumberOf([&] { o.call("Describe", "a", "b"); }), err::WrongNumberOfArguments);
+    EXPECT_EQ(automation::errorNumberOf([&] { o.call("NoSuchThing"); }), err::MemberNotSupported);
 
     o.let("Value", Variant("7"));
     EXPECT_EQ(c->value(), 7);
@@ -103,15 +96,15 @@ TEST(LateBinding, OptionalByRefAndDefaultMember) {
     o.invokeByName("Item", CallType::Let, args);
     EXPECT_EQ(c->lastItem_, "2=two");
     // An assignment without its index, or with too many, is refused.
-    EXPECT_EQ(errorOf([&] { o.let("Item", Variant("x")); }), err::ArgumentNotOptional);
+    EXPECT_EQ(automation::errorNumberOf([&] { o.let("Item", Variant("x")); }), err::ArgumentNotOptional);
     Variant three[] = {Variant(1), Variant(2), Variant("x")};
-    EXPECT_EQ(errorOf([&] { o.invokeByName("Item", CallType::Let, three); }), err::WrongNumberOfArguments);
+    EXPECT_EQ(automation::errorNumberOf([&] { o.invokeByName("Item", CallType::Let, three); }), err::WrongNumberOfArguments);
     EXPECT_EQ(c->lastItem_, "2=two");
 
     auto p = std::make_shared<Counter>();
     o.set("Partner", Variant(p));
     EXPECT_EQ(c->partner(), p);
-    EXPECT_EQ(errorOf([&] { o.set("Partner", Variant(std::make_shared<DynamicObject>())); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([&] { o.set("Partner", Variant(std::make_shared<DynamicObject>())); }), err::TypeMismatch);
 }
 
 TEST(LateBinding, EventsReachEveryListenerWithByRefArguments) {
@@ -158,7 +151,7 @@ TEST(LateBinding, MonitorSeesNestedCallsOnce) {
         CallScope outer(*c, "Describe");
         CallScope inner(*c, "Describe");
     }
-    EXPECT_EQ(errorOf([&] { c->call("Describe"); }), err::ArgumentNotOptional);
+    EXPECT_EQ(automation::errorNumberOf([&] { c->call("Describe"); }), err::ArgumentNotOptional);
     EXPECT_EQ(rec->log, (std::vector<std::string>{"enter Add", "leave Add", "enter Describe", "leave Describe",
                                                    "enter Describe", "fail Describe"}));
 }

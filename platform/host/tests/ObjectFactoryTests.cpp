@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "automation/ErrorNumberOf.h"
 #include "automation/DynamicObject.h"
 #include "automation/Registry.h"
 #include "host/DataSourceGlobal.h"
@@ -13,14 +14,6 @@ using automation::Variant;
 
 namespace {
 
-int errorNumberOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // Watches the objects that have a member "Watched" and logs their calls.
 class LoggingMonitor : public automation::DynamicObject, public IObjMonitor {
@@ -86,24 +79,24 @@ TEST_F(ObjectFactory, AttachesTheMonitorToTheObjectsItAccepts) {
     ObjectPtr watched = factory->call("CreateInstance", "Test.Watched").toObject();
     ObjectPtr plain = ProxyGlobal::instance()->createInstance("Test.Plain");
     watched->call("Run");
-    EXPECT_EQ(errorNumberOf([&] { watched->call("Fail"); }), 5);
+    EXPECT_EQ(automation::errorNumberOf([&] { watched->call("Fail"); }), 5);
     plain->call("Run");
     automation::CreateObject("Test.Watched")->call("Run");  // created plainly: not watched
     EXPECT_EQ(monitor->log, (std::vector<std::string>{"enter Run", "leave Run", "enter Fail", "fail Fail"}));
 
-    EXPECT_EQ(errorNumberOf([&] { factory->call("CreateInstance", "Test.Nobody"); }),
+    EXPECT_EQ(automation::errorNumberOf([&] { factory->call("CreateInstance", "Test.Nobody"); }),
               automation::err::CannotCreateObject);
     // Only a call monitor can be registered.
-    EXPECT_EQ(errorNumberOf([&] { factory->set("Monitor", Variant(plain)); }), automation::err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([&] { factory->set("Monitor", Variant(plain)); }), automation::err::TypeMismatch);
     EXPECT_EQ(factory->get("Monitor").obj(), monitor);
 }
 
 TEST_F(ObjectFactory, DataSourceGlobalHandsOutTheMonitorAsDataSource) {
     ObjectPtr global = automation::CreateObject("QelGlobal.DataSourceGlobal");
-    EXPECT_EQ(errorNumberOf([&] { global->get("DataSource"); }), automation::err::ObjectNotSet);
+    EXPECT_EQ(automation::errorNumberOf([&] { global->get("DataSource"); }), automation::err::ObjectNotSet);
 
     ProxyGlobal::instance()->setMonitor(std::make_shared<LoggingMonitor>());
-    EXPECT_EQ(errorNumberOf([&] { DataSourceGlobal::instance()->dataSource(); }), automation::err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([&] { DataSourceGlobal::instance()->dataSource(); }), automation::err::TypeMismatch);
     ProxyGlobal::instance()->setMonitor(nullptr);
 
     // The starter registers the data source at first use.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "automation/ErrorNumberOf.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "lumo/LongDictionary.h"
@@ -9,17 +10,6 @@
 using automation::ObjectPtr;
 using automation::Variant;
 
-namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
-
 TEST(Vector, CountsFromOne) {
     lumo::registerClasses();
     ObjectPtr v = automation::CreateObject("lumo.vector");
@@ -28,7 +18,7 @@ TEST(Vector, CountsFromOne) {
     EXPECT_EQ(v->get("UpperBound").toLong(), 4);
     EXPECT_EQ(v->get("Size").toLong(), 4);
     EXPECT_EQ(v->get("Item", 1).toString(), "a");
-    EXPECT_EQ(errorOf([&] { Variant(v).toString(); }), automation::err::ArgumentNotOptional);
+    EXPECT_EQ(automation::errorNumberOf([&] { Variant(v).toString(); }), automation::err::ArgumentNotOptional);
 }
 
 TEST(Vector, RemoveAndBounds) {
@@ -44,9 +34,9 @@ TEST(Vector, RemoveAndBounds) {
     Variant args[] = {Variant(1), Variant("first")};
     v->invokeByName("Item", automation::CallType::Let, args);
     EXPECT_EQ(v->item(1).toString(), "first");
-    EXPECT_EQ(errorOf([&] { v->get("Item", 0); }), automation::err::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { v->get("Item", 3); }), automation::err::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { v->call("Remove", 2, 5); }), automation::err::SubscriptOutOfRange);
+    EXPECT_EQ(automation::errorNumberOf([&] { v->get("Item", 0); }), automation::err::SubscriptOutOfRange);
+    EXPECT_EQ(automation::errorNumberOf([&] { v->get("Item", 3); }), automation::err::SubscriptOutOfRange);
+    EXPECT_EQ(automation::errorNumberOf([&] { v->call("Remove", 2, 5); }), automation::err::SubscriptOutOfRange);
     EXPECT_EQ(v->count(), 2);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "automation/ErrorNumberOf.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
@@ -12,14 +13,6 @@ using lumo::Dictionary;
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // A dictionary created the way the components create it.
 ObjectPtr newDictionary() {
@@ -31,7 +24,7 @@ ObjectPtr newDictionary() {
 
 TEST(Dictionary, KeysIgnoreCaseAndKeepTheirOrder) {
     ObjectPtr d = newDictionary();
-    EXPECT_EQ(errorOf([&] { d->let("Item", Variant(1)); }), automation::err::ArgumentNotOptional);
+    EXPECT_EQ(automation::errorNumberOf([&] { d->let("Item", Variant(1)); }), automation::err::ArgumentNotOptional);
     Variant args[] = {Variant("eStock"), Variant(12)};
     d->invokeByName("Item", automation::CallType::Let, args);  // d("eStock") = 12
     auto& dict = static_cast<Dictionary&>(*d);
@@ -48,7 +41,7 @@ TEST(Dictionary, KeysIgnoreCaseAndKeepTheirOrder) {
     EXPECT_EQ(d->get("Key", 1).toString(), "eStock");
     EXPECT_EQ(d->get("Key", 2).toString(), "FName");
     EXPECT_EQ(d->get("Key", 3).toString(), "FNumber");
-    EXPECT_EQ(errorOf([&] { d->get("Key", 4); }), automation::err::SubscriptOutOfRange);
+    EXPECT_EQ(automation::errorNumberOf([&] { d->get("Key", 4); }), automation::err::SubscriptOutOfRange);
     EXPECT_TRUE(d->get("Item", "missing").isEmpty());  // reading adds nothing
     EXPECT_EQ(dict.count(), 3);
 

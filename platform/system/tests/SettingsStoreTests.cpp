@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "automation/ErrorNumberOf.h"
 #include "automation/Error.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
@@ -14,14 +15,6 @@ using sys::SettingValue;
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 std::string fileText(const std::filesystem::path& p) {
     std::ifstream in(p);
@@ -65,8 +58,8 @@ TEST_F(SettingsStoreTest, RoundTripThroughTheFile) {
     EXPECT_NE(text.find("@=\"unnamed\"\n"), std::string::npos);
     EXPECT_NE(text.find("\"LogDir\"=\"C:\\\\Tessary\\\\\\\"Retail\\\"\\n第二行\\tend\"\n"), std::string::npos);
 
-    EXPECT_EQ(errorOf([&] { again.setValue("HKXX\\Software", "a", int64_t{1}); }), automation::err::InvalidCall);
-    EXPECT_EQ(errorOf([&] { again.value("HKLM\\Bad\nName", "a"); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([&] { again.setValue("HKXX\\Software", "a", int64_t{1}); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([&] { again.value("HKLM\\Bad\nName", "a"); }), automation::err::InvalidCall);
 }
 
 TEST_F(SettingsStoreTest, KeysAndTheirSubKeys) {
@@ -96,7 +89,7 @@ TEST_F(SettingsStoreTest, ABrokenFileIsReportedAndKeptAsItIs) {
         EXPECT_EQ(e.number(), automation::err::PathFileAccessError);
         EXPECT_NE(e.description().find("line 3"), std::string::npos) << e.description();
     }
-    EXPECT_EQ(errorOf([&] { store.setValue("HKLM\\Software\\A", "new", int64_t{1}); }),
+    EXPECT_EQ(automation::errorNumberOf([&] { store.setValue("HKLM\\Software\\A", "new", int64_t{1}); }),
               automation::err::PathFileAccessError);
     EXPECT_EQ(fileText(temp.file()), broken);
 }

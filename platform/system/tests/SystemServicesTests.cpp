@@ -7,6 +7,7 @@
 #include <regex>
 #include <thread>
 
+#include "automation/ErrorNumberOf.h"
 #include "automation/DynamicObject.h"
 #include "automation/Error.h"
 #include "system/CommandWords.h"
@@ -19,14 +20,6 @@
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 bool waitForFile(const std::filesystem::path& p) {
     for (int i = 0; i < 200; ++i) {
@@ -75,7 +68,7 @@ TEST(CommandWords, SplitWithoutAShell) {
               (V{"label", R"(C:\a b\x)", R"(say "hi")", ""}));
     EXPECT_EQ(sys::splitCommandWords("echo $HOME;rm *"), (V{"echo", "$HOME;rm", "*"}));
     EXPECT_TRUE(sys::splitCommandWords("   ").empty());
-    EXPECT_EQ(errorOf([] { sys::splitCommandWords("a \"b"); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([] { sys::splitCommandWords("a \"b"); }), automation::err::InvalidCall);
 }
 
 class ProgramLauncherTest : public ::testing::Test {
@@ -93,13 +86,13 @@ TEST_F(ProgramLauncherTest, StartsTheConfiguredCommandWithTheArgumentsAsTheyAre)
 }
 
 TEST_F(ProgramLauncherTest, AMissingCommandOrProgramIsAnError) {
-    EXPECT_EQ(errorOf([] { sys::ProgramLauncher::start("\\XWOthers\\pricetag.exe"); }),
+    EXPECT_EQ(automation::errorNumberOf([] { sys::ProgramLauncher::start("\\XWOthers\\pricetag.exe"); }),
               automation::err::FileNotFound);
     sys::ProgramLauncher::configure("pricetag.exe", "/no/such/folder/pricetag --print");
-    EXPECT_EQ(errorOf([] { sys::ProgramLauncher::start("\\XWOthers\\pricetag.exe"); }),
+    EXPECT_EQ(automation::errorNumberOf([] { sys::ProgramLauncher::start("\\XWOthers\\pricetag.exe"); }),
               automation::err::FileNotFound);
     sys::ProgramLauncher::configure("pricetag.exe", "no-such-program-on-the-path-xyz");
-    EXPECT_EQ(errorOf([] { sys::ProgramLauncher::start("pricetag.exe"); }), automation::err::FileNotFound);
+    EXPECT_EQ(automation::errorNumberOf([] { sys::ProgramLauncher::start("pricetag.exe"); }), automation::err::FileNotFound);
 }
 
 TEST(WindowsPaths, MapDrivesIntoTheDrivesFolder) {
@@ -110,6 +103,6 @@ TEST(WindowsPaths, MapDrivesIntoTheDrivesFolder) {
     EXPECT_EQ(sys::nativePath("/tmp/file.txt"), "/tmp/file.txt");
     EXPECT_EQ(sys::nativePath("sub\\file.txt"), "sub/file.txt");
     EXPECT_EQ(sys::specialFolder(1), "C:\\Windows\\System32");
-    EXPECT_EQ(errorOf([] { sys::specialFolder(7); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([] { sys::specialFolder(7); }), automation::err::InvalidCall);
     ::unsetenv("RETAIL_DRIVES_DIR");
 }

@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "automation/ErrorNumberOf.h"
 #include "automation/Error.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
 #include "system/VbSettings.h"
 
 using namespace sys;
-
-namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST(VbSettings, SaveGetDelete) {
     TemporarySettings temp;
@@ -31,9 +21,9 @@ TEST(VbSettings, SaveGetDelete) {
 
     DeleteSetting("ovp", "Configuration", "Other");
     EXPECT_EQ(GetSetting("ovp", "Configuration", "Other", "gone"), "gone");
-    EXPECT_EQ(errorOf([] { DeleteSetting("ovp", "Configuration", "Other"); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([] { DeleteSetting("ovp", "Configuration", "Other"); }), automation::err::InvalidCall);
     DeleteSetting("ovp");
     EXPECT_EQ(GetSetting("ovp", "Configuration", "LocalDataPath"), "");
-    EXPECT_EQ(errorOf([] { GetSetting("", "a", "b"); }), automation::err::InvalidCall);
-    EXPECT_EQ(errorOf([] { SaveSetting("a", "", "b", "c"); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([] { GetSetting("", "a", "b"); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([] { SaveSetting("a", "", "b", "c"); }), automation::err::InvalidCall);
 }

@@ -7,6 +7,32 @@
 # project_program(<name> [DEPS <targets>...])
 #   An executable from src/*.cpp of the calling folder.
 
+# Two precompiled headers, built once and reused by every target (the flags
+# are the same everywhere); a target whose flags differ falls back to the
+# plain headers.
+set(PROJECT_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+function(project_pch_targets)
+  if(TARGET project_pch_library)
+    return()
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/pch/empty.cpp "")
+  add_library(project_pch_library STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
+  target_link_libraries(project_pch_library PRIVATE automation)
+  target_precompile_headers(project_pch_library PRIVATE ${PROJECT_PCH_DIR}/Library.h)
+  add_library(project_pch_tests STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
+  target_include_directories(project_pch_tests PRIVATE ${PROJECT_PCH_DIR})
+  target_link_libraries(project_pch_tests PRIVATE automation GTest::gtest GTest::gmock)
+  target_precompile_headers(project_pch_tests PRIVATE ${PROJECT_PCH_DIR}/Tests.h)
+endfunction()
+
+function(project_use_pch target kind)
+  if(NOT TARGET automation OR "${target}" STREQUAL "automation")
+    return()
+  endif()
+  project_pch_targets()
+  target_precompile_headers(${target} REUSE_FROM project_pch_${kind})
+endfunction()
+
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
@@ -22,6 +48,7 @@ function(project_library name)
     PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  project_use_pch(${name} library)
 endfunction()
 
 function(project_tests name)
@@ -34,6 +61,7 @@ function(project_tests name)
   target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
                                                   ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  project_use_pch(${name}Tests tests)
   # One CTest entry per executable keeps process start-up low; CTest runs
   # the executables in parallel.
   add_test(NAME ${name} COMMAND ${name}Tests --gtest_brief=1
@@ -48,4 +76,5 @@ function(project_program name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  project_use_pch(${name} library)
 endfunction()

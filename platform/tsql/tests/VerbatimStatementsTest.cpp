@@ -302,7 +302,9 @@ TEST_P(VerbatimStatements, RunAsTheServerWould) {
             auto r = tsql::Engine::shared()->execute(*db, c.statement, {});
             EXPECT_EQ(r.recordsAffected(), c.changed) << c.statement;
         }
-        if (c.check) EXPECT_EQ(render(fixture::query(*db, c.check)), c.checkRows) << c.statement;
+        if (c.check) {
+            EXPECT_EQ(render(fixture::query(*db, c.check)), c.checkRows) << c.statement;
+        }
     } catch (const std::exception& e) {
         ADD_FAILURE() << e.what() << "\n" << c.statement;
     }

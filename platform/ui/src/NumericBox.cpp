@@ -16,7 +16,7 @@ std::string NumericBox::formatted(double v) const {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals_, v);
     std::string s = buf;
-    if (s == "-0" || s.rfind("-0.", 0) == 0 && std::stod(s) == 0) s = s.substr(1);
+    if (s == "-0" || (s.rfind("-0.", 0) == 0 && std::stod(s) == 0)) s = s.substr(1);
     return s;
 }
 

@@ -134,7 +134,10 @@ void DemoCatalog::writePartners() {
     departments.insert({303, "03", "财务部"});
 
     RowWriter employees(db_, "t_Emp", {"FItemID", "FNumber", "FName", "FDepartmentID"});
-    for (int i = 0; i < 5; ++i) employees.insert({401 + i, padded(i + 1, 3), kPeopleNames[i], i < 3 ? 301 : 302});
+    for (int i = 0; i < 5; ++i) {
+        employees.insert({401 + i, padded(i + 1, 3), kPeopleNames[i], i < 3 ? 301 : 302});
+        employees_.push_back(401 + i);
+    }
 }
 
 void DemoCatalog::writeAccountsAndSettlements() {

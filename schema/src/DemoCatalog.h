@@ -39,6 +39,8 @@ public:
     const std::vector<Branch>& branches() const { return branches_; }
     const std::vector<Item>& items() const { return items_; }
     const std::vector<std::string>& salesclerks() const { return salesclerks_; }
+    // Employees (t_Emp ids), who sell member cards among other things.
+    const std::vector<int>& employees() const { return employees_; }
     // Item categories (t_Item ids 1 to this number).
     int categoryCount() const;
 
@@ -57,6 +59,7 @@ private:
     std::vector<Branch> branches_;
     std::vector<Item> items_;
     std::vector<std::string> salesclerks_;
+    std::vector<int> employees_;
 };
 
 }  // namespace schema

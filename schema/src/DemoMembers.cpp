@@ -1,10 +1,11 @@
 #include "DemoMembers.h"
 
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 #include "sqldb/Database.h"
+#include "sqldb/DateTime.h"
+#include "sqldb/DbError.h"
 #include "sqldb/Value.h"
 
 namespace schema {
@@ -12,107 +13,121 @@ namespace {
 
 using sqldb::Value;
 
+constexpr int kAdministrator = 16394;
+
+const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴",
+                                 "徐", "孙", "胡", "朱", "高", "林", "何", "郭", "马", "罗"};
+const char* const kGivenNames[] = {"伟", "芳", "娜", "秀英", "敏", "静", "丽", "强", "磊", "军",
+                                   "洋", "勇", "艳", "杰", "娟", "涛", "明", "超", "秀兰", "霞"};
+const char* const kCompanies[] = {"", "", "西湖电子", "钱江建设", "东方商贸", "市第一医院", "实验中学"};
+
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-std::string padded(int n, int width) {
+std::string padded(long long n, int width) {
     std::string text = std::to_string(n);
     if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
     return text;
 }
 
-struct CardType {
-    const char* id;
-    const char* name;
-    const char* saleWay;
-    double discount;
-    bool points;
-    bool storedValue;
-};
+std::int64_t dayNumberOf(const std::string& text) {
+    auto day = sqldb::parseDateTime(text);
+    if (!day) throw sqldb::DbError(sqldb::ErrorCode::Conversion, "demo shop: not a date: " + text);
+    return sqldb::dayNumber(day->year, day->month, day->day);
+}
 
-const CardType kTypes[] = {
-    {"01", "普通会员卡", "0", 100, true, false},
-    {"02", "金卡", "0", 95, true, true},
-    {"03", "储值卡", "0", 100, false, true},
-};
+std::string dayText(std::int64_t dayNumber) { return sqldb::formatDateTime(sqldb::fromDayNumber(dayNumber)); }
 
-const char* const kMemberNames[] = {"李娜", "王伟", "张敏", "刘洋", "陈杰", "杨静", "赵磊", "黄丽",
-                                    "周强", "吴芳", "徐明", "孙燕", "马军", "朱红", "胡斌", "林晓"};
+template <std::size_t N>
+const char* pickFrom(DemoRandom& random, const char* const (&list)[N]) {
+    return list[static_cast<std::size_t>(random.between(0, static_cast<int>(N) - 1))];
+}
 
 }  // namespace
 
 DemoMembers::DemoMembers(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random,
-                         std::string firstDay)
+                         std::string firstDay, std::string lastDay)
     : db_(db),
       options_(options),
       random_(random),
       firstDay_(std::move(firstDay)),
+      lastDay_(std::move(lastDay)),
       cardPayments_(db, "T_Pos_CardPaylist",
                     {"FFlowNo", "FCardId", "fcardtype", "FPayWay", "AMOUNT", "vip_acc", "FBranchID", "FOperDate"}) {}
 
-void DemoMembers::writeTypes(int categories) {
-    RowWriter types(db_, "T_Pos_VipType",
-                    {"FTypeId", "type_name", "FLimiteCount", "FSaleWay", "FPriceType", "discount", "FAccFlag",
-                     "FSavingFlag", "FVipAccType", "fuserid", "FOperDate"});
-    RowWriter discounts(db_, "T_Pos_VipTypeDisc", {"FTypeId", "item_cls", "discount", "memo"});
-    RowWriter pointRules(db_, "T_Pos_VipSet", {"FTypeId", "item_cls", "FVipAmt", "FVipNum"});
-    RowWriter ladder(db_, "T_Pos_VipPointToAmt", {"FTypeId", "FAccNum", "FZhRate", "saving_amt", "memo"});
-    RowWriter settings(db_, "T_Pos_VipParam", {"FCardType", "FKey", "FValue"});
-    for (const auto& type : kTypes) {
-        types.insert({type.id, type.name, 0, type.saleWay, "1", type.discount, type.points ? "1" : "0",
-                      type.storedValue ? "1" : "0", "0", 16394, firstDay_});
-        for (int category = 1; category <= categories; ++category) {
-            discounts.insert({type.id, category, type.discount, ""});
-            if (type.points) pointRules.insert({type.id, category, 1.0, 1.0});
-        }
-        if (type.points && type.storedValue) {
-            ladder.insert({type.id, 1000.0, 0.0, 10.0, "1000分换10元"});
-            ladder.insert({type.id, 5000.0, 0.0, 60.0, "5000分换60元"});
-        }
-        settings.insert({type.id, "PointWay", type.points ? "0" : "2"});
-        settings.insert({type.id, "PointTranValWay", "1"});
-        settings.insert({type.id, "AccumPointPerBill", "0"});
-        settings.insert({type.id, "BirthdayIncPoint", type.points ? "100" : "0"});
-    }
+std::string DemoMembers::dayFromLast(int offsetDays) const { return dayText(dayNumberOf(lastDay_) + offsetDays); }
+
+void DemoMembers::writeTypes(const std::vector<int>& categories, const std::vector<int>& items,
+                             const std::vector<std::pair<int, std::string>>& branches) {
+    DemoCardTypes types(db_, kAdministrator, dayText(dayNumberOf(firstDay_) - 1100));
+    types.write(categories, random_);
+    giftOffers_ = types.writeGifts(items, branches, dayFromLast(-30), dayFromLast(335), random_);
 }
 
-void DemoMembers::issueCards(const std::vector<std::pair<int, std::string>>& branches) {
-    const std::string& firstDay = firstDay_;
+// Mostly normal cards, some not issued yet, a few of every other status.
+std::string DemoMembers::pickStatus() {
+    const int roll = random_.between(1, 100);
+    if (roll <= 68) return "0";  // normal
+    if (roll <= 80) return "9";  // not issued
+    if (roll <= 86) return "1";  // lapsed
+    if (roll <= 91) return "2";  // reported lost
+    if (roll <= 96) return "3";  // void
+    return "4";                  // blacklisted
+}
+
+void DemoMembers::issueCards(const std::vector<std::pair<int, std::string>>& branches,
+                             const std::vector<int>& salesmen) {
+    if (branches.empty()) throw sqldb::DbError(sqldb::ErrorCode::Other, "demo shop: member cards need a branch");
     RowWriter topUps(db_, "T_Pos_AddMoneyList",
-                     {"Fbranchid", "FBranchno", "FCardId", "other1", "FPlusAmt", "fuserid", "FOperDate",
-                      "FResidualAmt", "FPlusRealAmt", "FOldAmt", "FComFlag"});
+                     {"Fbranchid", "FBranchno", "FCardId", "other1", "FPlusAmt", "FPlusRealAmt", "FOldAmt",
+                      "FResidualAmt", "fuserid", "FOperDate"});
     RowWriter points(db_, "T_Pos_VipGiftList",
-                     {"Fbranchid", "FBranchno", "FCardId", "flag", "FVipNum", "fuserid", "FOperDate", "memo",
-                      "FComFlag"});
-    for (int i = 0; i < options_.memberCards; ++i) {
-        const auto& type = kTypes[static_cast<std::size_t>(i) % std::size(kTypes)];
-        const auto& [branchId, branchNumber] = random_.pick(branches);
+                     {"Fbranchid", "FBranchno", "FCardId", "flag", "FItemNum", "FVipNum", "fuserid", "FOperDate",
+                      "memo", "FComFlag"});
+    const std::int64_t firstDay = dayNumberOf(firstDay_);
+    cards_.reserve(static_cast<std::size_t>(options_.memberCards));
+    for (int n = 1; n <= options_.memberCards; ++n) {
         Card card;
-        card.id = "8800" + padded(i + 1, 6);
-        card.typeId = type.id;
-        card.points = type.points;
-        card.storedValue = type.storedValue;
+        card.id = "8800" + padded(n, 6);
+        card.type = &DemoCardTypes::pick(random_);
+        card.status = pickStatus();
+        const auto& [branchId, branchNumber] = random_.pick(branches);
         card.branchId = branchId;
         card.branchNumber = branchNumber;
-        if (card.storedValue) {
-            card.openingAmount = 100.0 * random_.between(2, 10);
-            card.balance = card.openingAmount;
-            topUps.insert({branchId, branchNumber, card.id, "初始金额", card.openingAmount, 16394, firstDay,
-                           card.openingAmount, card.openingAmount, 0.0, "0"});
+        // Issued before the sales begin; lapsed cards ran out before today.
+        card.start = dayText(firstDay - random_.between(1, 1095));
+        card.end = card.status == "1" ? dayFromLast(-random_.between(1, 60)) : dayFromLast(random_.between(30, 1460));
+        card.salesman = card.issued() && !salesmen.empty() ? random_.pick(salesmen) : 0;
+        card.disabled = random_.chance(0.02);
+
+        if (card.type->holdsStoredValue && card.issued() && card.status != "3") {
+            card.balance = random_.between(0, 200000) / 100.0;
+            if (card.balance > 0)
+                topUps.insert({branchId, branchNumber, card.id, "初始金额", card.balance, card.balance, 0.0,
+                               card.balance, kAdministrator, card.start});
         }
-        if (card.points && random_.chance(0.3)) {
-            card.points0 = 100.0 * random_.between(1, 5);
-            points.insert({branchId, branchNumber, card.id, "3", card.points0, 16394, firstDay, "初始积分", "0"});
-            auto& total = totals_[{i, branchId}];
+        const int index = static_cast<int>(cards_.size());
+        if (card.type->collectsPoints && card.issued() && random_.chance(0.6)) {
+            card.openingPoints = random_.between(1, 20000);
+            points.insert({branchId, branchNumber, card.id, "3", 0.0, card.openingPoints, kAdministrator, card.start,
+                           "初始积分", "0"});
+            auto& total = totals_[{index, branchId}];
             total.branchNumber = branchNumber;
-            total.points += card.points0;
+            total.pointsGained += card.openingPoints;
+            if (random_.chance(0.3)) {
+                card.deductedPoints = random_.between(1, static_cast<int>(card.openingPoints));
+                points.insert({branchId, branchNumber, card.id, "1", 0.0, card.deductedPoints, kAdministrator,
+                               card.start, "积分冲减", "1"});
+                total.pointsLost += card.deductedPoints;
+            }
         }
-        cards_.push_back(card);
+        if (card.status == "0" && !card.disabled) inUse_.push_back(index);
+        cards_.push_back(std::move(card));
     }
 }
 
 int DemoMembers::pickCard() {
-    if (cards_.empty() || !random_.chance(0.2)) return -1;
-    return random_.between(0, static_cast<int>(cards_.size()) - 1);
+    if (inUse_.empty() || !random_.chance(0.2)) return -1;
+    return random_.pick(inUse_);
 }
 
 bool DemoMembers::recordTicket(int index, int branchId, const std::string& branchNumber, const std::string& flowNo,
@@ -122,15 +137,15 @@ bool DemoMembers::recordTicket(int index, int branchId, const std::string& branc
     ++card.uses;
     card.spentTotal += total;
     card.lastUse = time;
-    const double earned = card.points ? std::floor(total) : 0.0;
+    const double earned = card.type->pointsFor(total);
     card.pointsEarned += earned;
     auto& branchTotal = totals_[{index, branchId}];
     branchTotal.branchNumber = branchNumber;
-    branchTotal.points += earned;
+    branchTotal.pointsGained += earned;
     branchTotal.uses += 1;
     branchTotal.amount += total;
     cardPayments_.insert({flowNo, card.id, "1", Value(), total, earned, branchId, time});
-    const bool paysWithBalance = card.storedValue && card.balance >= total && random_.chance(0.4);
+    const bool paysWithBalance = card.type->holdsStoredValue && card.balance >= total && random_.chance(0.4);
     if (paysWithBalance) {
         card.balance = round2(card.balance - total);
         card.spentStoredValue += total;
@@ -142,31 +157,39 @@ bool DemoMembers::recordTicket(int index, int branchId, const std::string& branc
 void DemoMembers::writeCards() {
     RowWriter records(db_, "T_Pos_VipRecord",
                       {"FCardId", "FCardFlowno", "FCardType", "FVipName", "FVipStartDate", "FVipEndDate",
-                       "FCardStatus", "FUseNum", "FAccNum", "FDecNum", "FResidualAmt", "FOperDate", "FSaleDate",
-                       "FModifyDate", "FVipSex", "birthday", "mobile", "fuserid", "Fbranchid", "FConsumAmt",
-                       "FConsumVipAmt", "FConsumVipCount", "FVipSavAmt"});
+                       "FCardStatus", "FDeleted", "forderid", "FUseNum", "FAccNum", "FDecNum", "FResidualAmt",
+                       "FOperDate", "FSaleDate", "FModifyDate", "FVipSex", "birthday", "FBthFlag", "mobile", "company",
+                       "fuserid", "Fbranchid", "FConsumAmt", "FConsumCount", "FConsumVipAmt", "FConsumVipCount",
+                       "FVipSavAmt"});
     RowWriter consumption(db_, "T_Pos_VipConsume",
                           {"FCardId", "Fbranchid", "FBranchno", "FVipCurAccNum", "FVipAccNum", "FVipMinusTotalNum",
                            "FConsumVipCount", "FConsumVipAmt", "FComFlag"});
-    const std::string validTo = std::to_string(std::stoi(firstDay_.substr(0, 4)) + 2) + firstDay_.substr(4);
+    const std::int64_t today = dayNumberOf(lastDay_);
     for (std::size_t i = 0; i < cards_.size(); ++i) {
         const auto& card = cards_[i];
-        const char* name = kMemberNames[i % std::size(kMemberNames)];
-        char mobile[16];
-        std::snprintf(mobile, sizeof mobile, "139%08d", static_cast<int>(10000000 + i * 7919 % 89999999));
-        char birthday[32];
-        std::snprintf(birthday, sizeof birthday, "%04d-%02d-%02d 00:00:00.000", 1960 + static_cast<int>(i % 40),
-                      1 + static_cast<int>(i % 12), 1 + static_cast<int>(i % 28));
-        records.insert({card.id, "NO" + padded(static_cast<int>(i) + 1, 6), card.typeId, name, firstDay_, validTo,
-                        "0", 0, card.points0 + card.pointsEarned, 0.0,
-                        options_.encryptBalance(sqldb::formatReal(card.balance)), firstDay_,
-                        card.lastUse.empty() ? Value() : Value(card.lastUse), firstDay_, i % 2 ? "女" : "男",
-                        std::string(birthday), std::string(mobile), 16394, card.branchId, card.spentStoredValue,
-                        round2(card.spentTotal), card.uses, 0.0});
+        const bool issued = card.issued();
+        auto ifIssued = [&](Value value) { return issued ? value : Value(); };
+        // A void card keeps the plain "0", the form a change of card leaves behind.
+        const std::string balance =
+            card.status == "3" ? std::string("0") : options_.encryptBalance(sqldb::formatReal(card.balance));
+        const int usesLeft = card.type->limitCount > 0 ? card.type->limitCount - card.uses : 0;
+        std::string name = std::string(pickFrom(random_, kSurnames)) + pickFrom(random_, kGivenNames);
+        const char* sex = random_.chance(0.5) ? "男" : "女";
+        std::string birthday = dayText(today - random_.between(18 * 365, 70 * 365));
+        std::string mobile = "13" + std::to_string(random_.between(0, 9)) + padded(static_cast<long long>(i) + 1, 8);
+        std::string company = pickFrom(random_, kCompanies);
+        records.insert({card.id, "F" + padded(static_cast<long long>(i) + 1, 7), card.type->id, ifIssued(name),
+                        card.start, card.end, card.status, card.disabled ? 1 : 0, card.salesman, usesLeft,
+                        card.openingPoints + card.pointsEarned, card.deductedPoints, balance, card.start,
+                        ifIssued(card.start), card.lastUse.empty() ? card.start : card.lastUse, ifIssued(sex),
+                        ifIssued(birthday), ifIssued("公历"), ifIssued(mobile),
+                        company.empty() ? Value() : ifIssued(company), kAdministrator, card.branchId,
+                        card.spentStoredValue, card.uses, round2(card.spentTotal), card.uses, 0.0});
     }
     for (const auto& [key, total] : totals_) {
         consumption.insert({cards_[static_cast<std::size_t>(key.first)].id, key.second, total.branchNumber,
-                            total.points, total.points, 0.0, total.uses, round2(total.amount), "0"});
+                            total.pointsGained, total.pointsGained, total.pointsLost, total.uses,
+                            round2(total.amount), "0"});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoCardTypes.h"
 #include "DemoRandom.h"
 #include "RowWriter.h"
 #include "schema/DemoShop.h"
@@ -16,19 +17,26 @@ class Database;
 
 namespace schema {
 
-// Member card types, their rules and the member cards of the demo shop. The
-// cards are kept in memory while the sales are generated and written at the
-// end, with the balances and points their tickets left.
+// The member cards of the demo shop: cards of every status, issued before
+// the sales begin with opening top-ups and points (and some points deducted
+// since), then used on POS tickets, which earn points by their type's rule
+// and may be paid from the stored value. The cards are kept in memory while
+// the sales are generated and written at the end, so that balances, points,
+// journals and branch totals all agree with the tickets.
 class DemoMembers {
 public:
-    // firstDay: the date the cards were issued (canonical date text).
-    DemoMembers(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random, std::string firstDay);
+    // firstDay: the first day of sales; lastDay: the demo's today (canonical
+    // date texts).
+    DemoMembers(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random, std::string firstDay,
+                std::string lastDay);
 
-    // Card types and rules, and the cards' opening top-ups and points.
-    void writeTypes(int categories);
-    void issueCards(const std::vector<std::pair<int, std::string>>& branches);
+    // Card types with their rules, and the gifts offered for points.
+    void writeTypes(const std::vector<int>& categories, const std::vector<int>& items,
+                    const std::vector<std::pair<int, std::string>>& branches);
+    // The cards, with their opening top-ups, points and deductions.
+    void issueCards(const std::vector<std::pair<int, std::string>>& branches, const std::vector<int>& salesmen);
 
-    // A card for a ticket, or -1 for a customer without one.
+    // A card in use for a ticket, or -1 for a customer without one.
     int pickCard();
     const std::string& cardId(int card) const { return cards_[static_cast<std::size_t>(card)].id; }
     // Books a ticket of the card at a branch: points, branch totals, the card
@@ -40,39 +48,52 @@ public:
     void writeCards();
 
     int cardCount() const { return static_cast<int>(cards_.size()); }
+    int cardTypeCount() const { return static_cast<int>(DemoCardTypes::all().size()); }
+    int giftOffers() const { return giftOffers_; }
     int tickets() const { return tickets_; }
 
 private:
     struct Card {
         std::string id;
-        std::string typeId;
-        bool points = false;
-        bool storedValue = false;
+        const DemoCardType* type = nullptr;
+        std::string status;
         int branchId = 0;
         std::string branchNumber;
+        std::string start;
+        std::string end;
+        int salesman = 0;
+        bool disabled = false;
         double balance = 0;
-        double openingAmount = 0;
-        double points0 = 0;
+        double openingPoints = 0;
+        double deductedPoints = 0;
         double pointsEarned = 0;
         double spentStoredValue = 0;
         double spentTotal = 0;
         int uses = 0;
         std::string lastUse;
+        bool issued() const { return status != "9"; }
     };
     struct BranchTotal {
         std::string branchNumber;
-        double points = 0;
+        double pointsGained = 0;
+        double pointsLost = 0;
         int uses = 0;
         double amount = 0;
     };
+
+    std::string pickStatus();
+    std::string dayFromLast(int offsetDays) const;
 
     sqldb::Database& db_;
     const DemoShopOptions& options_;
     DemoRandom& random_;
     std::string firstDay_;
+    std::string lastDay_;
     std::vector<Card> cards_;
+    std::vector<int> inUse_;  // cards a ticket may carry: issued, normal status
     std::map<std::pair<int, int>, BranchTotal> totals_;  // (card, branch id)
     RowWriter cardPayments_;
+    int giftOffers_ = 0;
     int tickets_ = 0;
 };
 

@@ -23,15 +23,16 @@ DemoShopOptions DemoShopOptions::large() {
     options.items = 2000;
     options.saleRows = 1000000;
     options.days = 90;
-    options.memberCards = 5000;
+    options.memberCards = 100000;
     return options;
 }
 
 DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& options) {
     if (options.branches < 1 || options.branches > 49 || options.items < 1 || options.saleRows < 0 ||
-        options.days < 1 || options.memberCards < 0) {
+        options.days < 1 || options.memberCards < 0 || options.memberCards > 999999) {
         throw sqldb::DbError(sqldb::ErrorCode::Other,
-                             "demo shop: 1 to 49 branches, at least one item and one day, no negative row count");
+                             "demo shop: 1 to 49 branches, at least one item and one day, no negative row count, "
+                             "at most 999,999 member cards");
     }
     DemoRandom random(options.seed);
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
@@ -40,12 +41,17 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     std::optional<DemoMembers> members;
     if (options.encryptBalance && options.memberCards > 0) {
         sqldb::DateTime last = options.lastDay.value_or(sqldb::now());
-        auto firstDay = sqldb::fromDayNumber(sqldb::dayNumber(last.year, last.month, last.day) - options.days + 1);
-        members.emplace(db, options, random, sqldb::formatDateTime(firstDay));
-        members->writeTypes(catalog.categoryCount());
+        const auto lastDay = sqldb::dayNumber(last.year, last.month, last.day);
+        members.emplace(db, options, random, sqldb::formatDateTime(sqldb::fromDayNumber(lastDay - options.days + 1)),
+                        sqldb::formatDateTime(sqldb::fromDayNumber(lastDay)));
+        std::vector<int> categories;
+        for (int id = 1; id <= catalog.categoryCount(); ++id) categories.push_back(id);
+        std::vector<int> items;
+        for (const auto& item : catalog.items()) items.push_back(item.itemId);
         std::vector<std::pair<int, std::string>> branches;
         for (const auto& branch : catalog.branches()) branches.emplace_back(branch.stockId, branch.number);
-        members->issueCards(branches);
+        members->writeTypes(categories, items, branches);
+        members->issueCards(branches, catalog.employees());
     }
     DemoSales sales(db, options, catalog, random, members ? &*members : nullptr);
     sales.write();
@@ -59,6 +65,8 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     summary.saleRows = sales.saleRows();
     summary.paymentRows = sales.paymentRows();
     summary.daySumRows = sales.daySumRows();
+    summary.memberCardTypes = members ? members->cardTypeCount() : 0;
+    summary.giftOffers = members ? members->giftOffers() : 0;
     summary.memberCards = members ? members->cardCount() : 0;
     summary.memberTickets = members ? members->tickets() : 0;
     return summary;

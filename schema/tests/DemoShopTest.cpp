@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "MemberCardCodec/AmountScrambler.h"
+#include "automation/Convert.h"
 #include "schema/DemoShop.h"
 #include "sqldb/DbError.h"
 #include "testsupport/TestDatabase.h"
@@ -17,7 +19,7 @@ schema::DemoShopOptions smallOptions() {
     options.lastDay = sqldb::DateTime{2024, 5, 31};
     options.saleRows = 1500;
     options.days = 10;
-    options.memberCards = 30;
+    options.memberCards = 600;
     options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
     return options;
 }
@@ -76,10 +78,10 @@ TEST_F(DemoShop, StockCoversTheSalesOfEveryItem) {
               0);
 }
 
-TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirTickets) {
-    EXPECT_EQ(summary.memberCards, 30);
+TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirJournalsAndTickets) {
+    EXPECT_EQ(summary.memberCards, 600);
     EXPECT_GT(summary.memberTickets, 0);
-    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord"), 30);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord"), 600);
     EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r left join T_Pos_VipType t on t.FTypeId = r.FCardType "
                      "where t.FTypeId is null"),
               0);
@@ -89,14 +91,94 @@ TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirTickets) {
                      "- isnull((select sum(FPlusAmt) from T_Pos_AddMoneyList a where a.FCardId = r.FCardId), 0)) > 0.005"),
               0);
     EXPECT_GT(number("select count(*) from T_Pos_PayList where FPayWay = 'SAV'"), 0);
-    // Points = opening points + points of the card's tickets, also per branch.
+    EXPECT_NEAR(number("select sum(FConsumAmt) from T_Pos_VipRecord"),
+                number("select sum(FPayAmount) from T_Pos_PayList where FPayWay = 'SAV'"), 0.01);
+    // Points = opening points + points of the card's tickets; deducted = the deductions.
     EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r where abs(r.FAccNum "
-                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId), 0) "
+                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag = '3'), 0) "
                      "- isnull((select sum(vip_acc) from T_Pos_CardPaylist c where c.FCardId = r.FCardId and c.fcardtype = '1'), 0)) > 0.005"),
               0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r where abs(r.FDecNum "
+                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag = '1'), 0)) > 0.005"),
+              0);
+    EXPECT_GT(number("select count(*) from T_Pos_VipGiftList where flag = '1'"), 0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord where FDecNum > FAccNum"), 0);
+    // The branch totals add up to the cards'.
     EXPECT_NEAR(number("select sum(FAccNum) from T_Pos_VipRecord"), number("select sum(FVipAccNum) from T_Pos_VipConsume"),
                 0.005);
+    EXPECT_NEAR(number("select sum(FDecNum) from T_Pos_VipRecord"),
+                number("select sum(FVipMinusTotalNum) from T_Pos_VipConsume"), 0.005);
     EXPECT_EQ(number("select count(distinct FFlowNo) from T_Pos_SaleList where FCardId is not null"), summary.memberTickets);
+    // Tickets earn points by their card type's rule: none without points, one per ten spent on silver cards.
+    EXPECT_EQ(number("select count(*) from T_Pos_CardPaylist c join T_Pos_VipRecord r on r.FCardId = c.FCardId "
+                     "join T_Pos_VipType t on t.FTypeId = r.FCardType where c.fcardtype = '1' and t.FAccFlag = '0' "
+                     "and c.vip_acc <> 0"),
+              0);
+    EXPECT_EQ(number("select count(*) from T_Pos_CardPaylist c join T_Pos_VipRecord r on r.FCardId = c.FCardId "
+                     "where c.fcardtype = '1' and r.FCardType = '03' and c.vip_acc <> floor(c.AMOUNT / 10)"),
+              0);
+    // Only cards in use carry tickets.
+    EXPECT_EQ(number("select count(*) from T_Pos_SaleList s join T_Pos_VipRecord r on r.FCardId = s.FCardId "
+                     "where r.FCardStatus <> '0' or r.FDeleted <> 0"),
+              0);
+}
+
+TEST_F(DemoShop, CardTypesCarryEveryKindOfRule) {
+    EXPECT_EQ(summary.memberCardTypes, 6);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipType"), 6);
+    EXPECT_EQ(number("select count(distinct type_name) from T_Pos_VipType"), 6) << "no two types share a name";
+    for (const char* way : {"0", "1", "2"})
+        EXPECT_GT(number(std::string("select count(*) from T_Pos_VipType where FSaleWay = '") + way + "'"), 0) << way;
+    EXPECT_GT(number("select count(*) from T_Pos_VipTypeDisc"), 0) << "discounts by category";
+    EXPECT_GT(number("select count(*) from T_Pos_VipDiscount where FAccNumMin is null"), 0) << "by points";
+    EXPECT_GT(number("select count(*) from T_Pos_VipDiscount where len(FAccNumMin) > 0"), 0) << "by spend";
+    // Points rules as the editor stores them: by category with a row for the rest, or one row by spend.
+    EXPECT_GT(number("select count(*) from T_Pos_VipSet where item_cls = 0"), 0);
+    EXPECT_GT(number("select count(*) from T_Pos_VipSet where item_cls = -1"), 0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipSet s join T_Pos_VipParam p on p.FCardType = s.FTypeId "
+                     "and p.FKey = 'PointWay' where (s.item_cls = -1 and p.FValue <> '1') or (s.item_cls <> -1 and p.FValue = '1')"),
+              0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipSet s join T_Pos_VipType t on t.FTypeId = s.FTypeId "
+                     "where t.FAccFlag = '0'"),
+              0);
+    EXPECT_GT(number("select count(*) from T_Pos_VipPointToAmt where FZhRate > 0"), 0);
+    EXPECT_GT(number("select count(*) from T_Pos_VipPointToAmt where saving_amt > 0"), 0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipParam"), 6 * 18);
+    EXPECT_GT(summary.giftOffers, 0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipGift"), summary.giftOffers);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipGift g left join T_Pos_VipType t on t.FTypeId = g.FCardType "
+                     "where g.FCardType <> 'All' and t.FTypeId is null"),
+              0);
+}
+
+TEST_F(DemoShop, CardsOfEveryStatus) {
+    auto statuses = accountSet.run("select distinct FCardStatus from T_Pos_VipRecord order by FCardStatus");
+    std::set<std::string> seen;
+    for (size_t i = 0; i < statuses.firstResultSet()->rowCount(); ++i)
+        seen.insert(statuses.firstResultSet()->at(i, 0).toText());
+    EXPECT_EQ(seen, (std::set<std::string>{"0", "1", "2", "3", "4", "9"}));
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord where FCardStatus = '1' and FVipEndDate >= '2024-05-31'"), 0)
+        << "lapsed cards have ended";
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord where FCardStatus = '9' and (FVipName is not null "
+                     "or FAccNum <> 0 or FConsumVipCount <> 0)"),
+              0)
+        << "cards not issued yet belong to nobody";
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord where FCardStatus = '3' and FResidualAmt <> '0'"), 0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord where FVipStartDate >= '2024-05-22'"), 0)
+        << "issued before the sales began";
+}
+
+TEST_F(DemoShop, TheDatabaseFunctionReadsEveryBalanceAsTheScramblerDoes) {
+    auto result = accountSet.run("select FCardId, FResidualAmt, dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord");
+    auto* rows = result.firstResultSet();
+    ASSERT_EQ(rows->rowCount(), 600u);
+    int withBalance = 0;
+    for (size_t i = 0; i < rows->rowCount(); ++i) {
+        const std::string expected = MemberCardCodec::DecryptAmount(rows->at(i, 1).toText());
+        ASSERT_EQ(automation::formatDouble(rows->at(i, 2).toReal()), expected) << rows->at(i, 0).toText();
+        if (expected != "0") ++withBalance;
+    }
+    EXPECT_GT(withBalance, 200);
 }
 
 TEST(DemoShopOptions, TheSameSeedGivesTheSameShop) {

@@ -10,7 +10,6 @@
 #include "host/ProfileValues.h"
 #include "schema/DatabaseCreator.h"
 #include "MemberCardCodec/AmountScrambler.h"
-#include "QelMCardManage/MemberDemoData.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
 #include "sqldb/Value.h"
@@ -109,12 +108,11 @@ void ShopCreator::createAccountSet(const ShopFolder&, const ShopSettings& s) {
 }
 
 void ShopCreator::generateDemoRows(sqldb::Database& db) {
-    // The same seeds make the same cards at a branch and at its head office,
+    // The same seed makes the same cards at a branch and at its head office,
     // which is what shared stored-value cards need.
     auto options = schema::DemoShopOptions::small();
     options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
     schema::generateDemoShop(db, options);
-    QelMCardManage::generateMemberDemo(db);
 }
 
 void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings& s) {

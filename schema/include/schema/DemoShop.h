@@ -23,17 +23,18 @@ struct DemoShopOptions {
     int days = 28;                 // days of sales, ending on lastDay
     std::optional<sqldb::DateTime> lastDay;  // default: today
     std::uint32_t seed = 20240501;
-    // Member cards issued (card types, rules and cards join only when the
-    // balance scrambler is given). Cards collect points on their tickets,
+    // Member cards (card types with every kind of rule, gift offers and
+    // cards of every status join only when the balance scrambler is given).
+    // Cards in use collect points on their tickets by their type's rule;
     // stored-value cards also pay with their balance.
-    int memberCards = 60;
+    int memberCards = 3000;
     // The stored form of a balance (the member-card amount scrambler:
     // amount text in, the text of T_Pos_VipRecord.FResidualAmt out).
     std::function<std::string(std::string_view)> encryptBalance;
 
     // The shop that `retail-host init` makes: a few weeks of a small chain.
     static DemoShopOptions small();
-    // A large chain for benchmarks: 1,000,000 POS sale rows.
+    // A large chain for benchmarks: 1,000,000 POS sale rows, 100,000 member cards.
     static DemoShopOptions large();
 };
 
@@ -44,6 +45,8 @@ struct DemoShopSummary {
     std::int64_t saleRows = 0;
     std::int64_t paymentRows = 0;
     std::int64_t daySumRows = 0;
+    int memberCardTypes = 0;
+    int giftOffers = 0;
     int memberCards = 0;
     int memberTickets = 0;
 };
@@ -53,8 +56,9 @@ struct DemoShopSummary {
 // barcodes, opening stock, POS terminals, cashiers, salesclerks, counters and
 // counter fees, suppliers and customers, settlement methods, accounts, a shop
 // group, POS sales with their payments and cashier day totals, and (with the
-// balance scrambler) member card types with their rules, member cards with
-// their opening journals, card payments and branch totals. All rows
+// balance scrambler) member card types with their rules, gifts for points,
+// member cards of every status with their opening journals, card payments
+// and branch totals. All rows
 // are written in one transaction; on failure nothing is written and the
 // error (sqldb::DbError) reaches the caller.
 DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& options = DemoShopOptions::small());

@@ -141,6 +141,18 @@ Value fnRound(sqldb::Database&, std::span<const Value> a, sqlite3_context*) {
     return Value(truncate ? truncateDecimal(x.real(), n) : roundDecimal(x.real(), n));
 }
 
+// A decimal result of arithmetic at its scale: only the binary rest of the
+// double goes (the exact result has no more places than the scale).
+Value fnAtScale(sqldb::Database&, std::span<const Value> a, sqlite3_context*) {
+    if (!a[0].isReal()) return a[0];
+    double x = a[0].real();
+    double p = std::pow(10.0, static_cast<double>(a[1].toInteger()));
+    double scaled = x * p;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15) return a[0];
+    double r = std::round(scaled) / p;
+    return Value(r == 0 ? 0.0 : r);
+}
+
 Value floorOrCeiling(const Value& v, bool floor) {
     if (v.isNull()) return v;
     Value x = toNumber(v);
@@ -552,6 +564,7 @@ const FunctionSpec kFunctions[] = {
     {"tsql_error", 1, true, entry<fnError>},
     {"tsql_round", 2, true, entry<fnRound>},
     {"tsql_round", 3, true, entry<fnRound>},
+    {"tsql_at_scale", 2, true, entry<fnAtScale>},
     {"tsql_floor", 1, true, entry<fnFloor>},
     {"tsql_ceiling", 1, true, entry<fnCeiling>},
     {"tsql_sign", 1, true, entry<fnSign>},

@@ -29,6 +29,16 @@ bool isAggregateName(const std::string& n) {
 
 TypeInfo intType() { return TypeInfo::of(ColumnType::Integer); }
 
+// Decimals are stored as doubles: a sum, difference or product of them carries
+// a binary rest (0.3 - 0.2 gives 0.09999999999999998) that would make equal
+// amounts compare unequal. The exact result has at most the type's scale, so
+// rounding it there gives the server's value.
+std::string atDecimalScale(const std::string& sql, const TypeInfo& type) {
+    if (type.type != ColumnType::Decimal && type.type != ColumnType::Money) return sql;
+    int scale = type.type == ColumnType::Money ? 4 : type.scale;
+    return "tsql_at_scale(" + sql + ", " + std::to_string(scale) + ")";
+}
+
 }  // namespace
 
 void failAt(const Expr& e, ErrorCode code, const std::string& message, int native) {
@@ -331,7 +341,11 @@ void SqliteGenerator::planValue(const Expr& expr) {
 QueryOutput SqliteGenerator::genQuery(const Query& q, Scope* parent, bool forceNames) {
     if (q.cores.size() == 1) return genCore(q.cores[0], parent, &q.orderBy, forceNames);
     QueryOutput out;
+    // UNION removes duplicates by the leftmost select's collation: its text
+    // columns must compare without case and trailing blanks.
+    bool removesDuplicates = std::find(q.unionAll.begin(), q.unionAll.end(), false) != q.unionAll.end();
     for (std::size_t i = 0; i < q.cores.size(); ++i) {
+        collateTextItems_ = removesDuplicates && i == 0;
         auto core = genCore(q.cores[i], parent, nullptr, forceNames && i == 0);
         if (i == 0) {
             out.values = core.values;
@@ -363,6 +377,8 @@ QueryOutput SqliteGenerator::genQuery(const Query& q, Scope* parent, bool forceN
 
 QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, const std::vector<OrderItem>* orderBy,
                                      bool forceNames) {
+    bool collateText = core.distinct || collateTextItems_;
+    collateTextItems_ = false;
     Scope scope;
     scope.parent = parent;
     std::string from = genFrom(core.from, scope);
@@ -371,7 +387,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     auto addItem = [&](GenValue v, const std::string& name) {
         if (!items.empty()) items += ", ";
         std::string sql = v.sql;
-        if (core.distinct && v.type.isText() && !v.caseInsensitive) sql += kCollate;
+        if (collateText && v.type.isText() && !v.caseInsensitive) sql += kCollate;
         std::string emitted = forceNames ? "c" + std::to_string(out.values.size() + 1) : name;
         items += sql + " AS " + quote(emitted);
         out.values.push_back(std::move(v));
@@ -960,6 +976,7 @@ GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
         } else if (known && (ta.isNumeric() || tb.isNumeric())) {
             v.sql = "(" + asNumber(a) + " + " + asNumber(b) + ")";
             v.type = arithmeticType(ta.isNumeric() ? ta : tb, tb.isNumeric() ? tb : ta, '+');
+            if (ta.isNumeric() && tb.isNumeric()) v.sql = atDecimalScale(v.sql, v.type);
         } else {
             v.sql = "tsql_add(" + a.sql + ", " + b.sql + ")";
             v.type = ta.isKnown() ? ta : tb;
@@ -980,7 +997,10 @@ GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
     v.type = arithmeticType(nta, ntb, op);
     switch (op) {
         case '-':
-        case '*': v.sql = "(" + x + " " + op + " " + y + ")"; break;
+        case '*':
+            v.sql = "(" + x + " " + op + " " + y + ")";
+            if (ta.isNumeric() && tb.isNumeric()) v.sql = atDecimalScale(v.sql, v.type);
+            break;
         case '/':
         case '%': {
             bool integerDivision = nta.isInteger() && ntb.isInteger();
@@ -1051,7 +1071,11 @@ GenValue SqliteGenerator::genCast(const Expr& e, Scope& scope) {
             failAt(s, ErrorCode::Unsupported, "The construct 'CONVERT with a computed style' is not supported.");
         style = std::atoi(s.text.c_str());
     }
-    if (to.isText() && to.size == 0 && e.type.arg1 < 0) to.size = 30;  // varchar without length
+    // A character type without a length means 30 characters in CAST and CONVERT.
+    if (to.isText() && !to.isLong && e.type.arg1 < 0) {
+        std::string n = lower(e.type.name);
+        if (n == "char" || n == "varchar" || n == "nchar" || n == "nvarchar") to.size = 30;
+    }
     GenValue v;
     v.type = to;
     v.aggregate = a.aggregate;
@@ -1120,6 +1144,7 @@ GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
         if (fn.empty()) failAt(e, ErrorCode::Unsupported, "The function '" + name + "' is not supported.");
         v.sql = fn + "(" + (e.distinct ? "DISTINCT " : "") + inner + ")";
         v.type = a.type;
+        if (name == "sum") v.sql = atDecimalScale(v.sql, a.type);
         if (name == "sum" || name == "avg") {
             if (a.type.isInteger()) v.type = TypeInfo::of(a.type.type == ColumnType::BigInt ? ColumnType::BigInt : ColumnType::Integer);
             else if (a.type.type == ColumnType::Decimal) v.type = TypeInfo::decimal(38, a.type.scale);

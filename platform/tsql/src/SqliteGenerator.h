@@ -134,6 +134,7 @@ private:
     PlanStep* step_ = nullptr;
     const TableRef* rowidSource_ = nullptr;  // UPDATE ... FROM: the target's copy exposes its rowid
     const SelectCore* rowidCore_ = nullptr;  // ... also through a derived table over one table
+    bool collateTextItems_ = false;          // the next select core's text items compare under TEXTCI
 };
 
 sqldb::TypeInfo arithmeticType(const sqldb::TypeInfo& a, const sqldb::TypeInfo& b, char op);

@@ -132,6 +132,17 @@ TEST_F(Semantics, ExpressionsFollowTheServer) {
         {"replicate('ab', 3)", "ababab"},
         {"stuff('abcdef', 2, 3, 'X')", "aXef"},
         {"3 & 5 | 8", "9"},
+        // CAST/CONVERT to a character type without a length gives 30 characters.
+        {"convert(varchar, cast('2024-05-01' as datetime), 112)", "20240501"},
+        {"cast(12345 as varchar) + 'x'", "12345x"},
+        {"cast(12345 as nchar)", "12345"},
+        // Decimals are exact: no binary rest after adding, subtracting or multiplying.
+        {"case when 0.3 - 0.2 = 0.1 then 1 else 0 end", "1"},
+        {"0.1 * 3", "0.3"},
+        {"1.1 + 2.2", "3.3"},
+        // UNION removes rows that are equal under the text rules.
+        {"(select count(*) from (select 'a' x union select 'A ') u)", "1"},
+        {"(select count(*) from (select 'a' x union all select 'A') u)", "2"},
     };
     for (const auto& c : cases) {
         try {
@@ -198,6 +209,25 @@ TEST_F(Semantics, DecimalsAreRoundedWhereTheyAreStored) {
     // A decimal column that holds a whole number still divides as a decimal.
     EXPECT_EQ(text(scalar(*db, "select FAccNum / 4 from T_Pos_VipRecord where FCardId='A003'")), "2.5");
     EXPECT_EQ(text(scalar(*db, "select sum(FAccNum) / count(*) from T_Pos_VipRecord")).substr(0, 8), "186.6666");
+}
+
+TEST_F(Semantics, DecimalArithmeticIsExactAtItsScale) {
+    // Balances and quantities are compared after arithmetic (what is left, what
+    // is fully hooked): a binary rest would turn equal amounts unequal.
+    fixture::change(*db, "update T_Pos_VipRecord set FAccNum = 0.3, FDecNum = 0.2 where FCardId='A001'");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from T_Pos_VipRecord where FCardId='A001' and FAccNum-FDecNum >= 0.1")),
+              "1");
+    EXPECT_EQ(text(scalar(*db, "select FAccNum-FDecNum from T_Pos_VipRecord where FCardId='A001'")), "0.1");
+    EXPECT_EQ(text(scalar(*db, "select case when sum(x) = 0.3 then 1 else 0 end from "
+                                "(select FDecNum x from T_Pos_VipRecord where FCardId='A001' union all select 0.1) t")),
+              "1");
+    fixture::change(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate) values (7,21,'X7','2024-05-01')");
+    fixture::change(*db, "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FQty,FAllHookQTY) values (7,1,10,0.3,0.1)");
+    fixture::change(*db, "create table #hook (FInterID int, FEntryID int, FHookQty decimal(23,10))");
+    fixture::change(*db, "insert into #hook values (7, 1, 0.2)");
+    EXPECT_EQ(text(scalar(*db, "select count(*) from ICStockBillEntry u1 join #hook i1 on i1.FInterID=u1.FInterID "
+                                "and i1.FEntryID=u1.FEntryID where u1.FAllHookQTY+i1.FHookQty-u1.FQty=0")),
+              "1");
 }
 
 TEST_F(Semantics, ResultColumnsCarryTypesAndBaseColumns) {

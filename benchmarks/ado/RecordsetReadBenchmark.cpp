@@ -52,6 +52,7 @@ struct Totals {
     long long chars = 0;
     double price = 0;
     long long rows = 0;
+    double openSeconds = 0;  // Recordset only: running the query and keeping its rows
 };
 
 Totals plainLoop(const std::string& path) {
@@ -78,10 +79,12 @@ Totals throughRecordset(const std::string& path, const std::shared_ptr<sqldb::Ex
     cn->open("Provider=SQLite;Data Source=" + path);
     if (executor) cn->setExecutor(executor);
     auto rs = std::make_shared<ado::Recordset>();
+    Totals t;
+    auto start = Clock::now();
     rs->open(automation::Variant(kQuery), automation::Variant(cn), ado::adOpenStatic, ado::adLockReadOnly);
+    t.openSeconds = seconds(start);
     auto fields = rs->fields();
     auto id = fields->at(0), name = fields->at(1), price = fields->at(2);
-    Totals t;
     for (; !rs->eof(); rs->moveNext()) {
         t.ids += id->value().toLong();
         t.chars += static_cast<long long>(name->value().str().size());
@@ -98,8 +101,12 @@ double best(int runs, F&& f, Totals& out) {
     double bestTime = 1e300;
     for (int i = 0; i < runs; ++i) {
         auto start = Clock::now();
-        out = f();
-        bestTime = std::min(bestTime, seconds(start));
+        Totals t = f();
+        double time = seconds(start);
+        if (time < bestTime) {
+            bestTime = time;
+            out = t;
+        }
     }
     return bestTime;
 }
@@ -114,20 +121,22 @@ int main(int argc, char** argv) {
     fill(path, rows);
 
     Totals plain, viaRs;
-    double plainTime = best(3, [&] { return plainLoop(path); }, plain);
-    double rsTime = best(3, [&] { return throughRecordset(path, nullptr); }, viaRs);
+    double plainTime = best(5, [&] { return plainLoop(path); }, plain);
+    double rsTime = best(5, [&] { return throughRecordset(path, nullptr); }, viaRs);
     if (plain.rows != viaRs.rows || plain.ids != viaRs.ids || plain.chars != viaRs.chars) {
         std::fprintf(stderr, "the two readings differ\n");
         return 1;
     }
     std::printf("rows: %d (three fields each: integer, text, float)\n", rows);
     std::printf("sqlite3 prepare/step loop:       %12.0f rows/s  (%.3f s)\n", rows / plainTime, plainTime);
-    std::printf("Recordset, pass-through SQL:     %12.0f rows/s  (%.3f s)\n", rows / rsTime, rsTime);
+    std::printf("Recordset, pass-through SQL:     %12.0f rows/s  (%.3f s; open %.3f s)\n", rows / rsTime, rsTime,
+                viaRs.openSeconds);
     std::printf("ratio Recordset / plain loop:    %12.2f\n", rsTime / plainTime);
 #ifdef ADO_BENCHMARK_WITH_TSQL
     Totals viaEngine;
-    double engineTime = best(3, [&] { return throughRecordset(path, tsql::Engine::shared()); }, viaEngine);
-    std::printf("Recordset, T-SQL engine:         %12.0f rows/s  (%.3f s)\n", rows / engineTime, engineTime);
+    double engineTime = best(5, [&] { return throughRecordset(path, tsql::Engine::shared()); }, viaEngine);
+    std::printf("Recordset, T-SQL engine:         %12.0f rows/s  (%.3f s; open %.3f s)\n", rows / engineTime,
+                engineTime, viaEngine.openSeconds);
     std::printf("ratio Recordset (engine) / plain:%12.2f\n", engineTime / plainTime);
 #endif
     std::filesystem::remove_all(dir);

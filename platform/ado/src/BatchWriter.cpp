@@ -68,7 +68,7 @@ void BatchWriter::insert(const Target& t, size_t row) {
     std::string names, marks;
     std::vector<sqldb::Value> values;
     for (size_t c : t.columns) {
-        const auto& v = store_.at(row, c);
+        auto v = store_.at(row, c);
         if (v.isNull()) continue;  // the column's default applies
         if (!names.empty()) {
             names += ", ";
@@ -76,7 +76,7 @@ void BatchWriter::insert(const Target& t, size_t row) {
         }
         names += quote(store_.fields()[c].baseColumn);
         marks += "?";
-        values.push_back(v);
+        values.push_back(v.value());
     }
     if (names.empty()) run("INSERT INTO " + t.table + " DEFAULT VALUES", values, false);
     else run("INSERT INTO " + t.table + " (" + names + ") VALUES (" + marks + ")", values, false);
@@ -85,7 +85,7 @@ void BatchWriter::insert(const Target& t, size_t row) {
     for (size_t c : t.keys) {
         const auto& f = store_.fields()[c];
         if (store_.at(row, c).isNull() && (f.identity || f.isNumeric()))
-            store_.at(row, c) = sqldb::Value(static_cast<long long>(db_.lastInsertId()));
+            store_.set(row, c, sqldb::Value(static_cast<long long>(db_.lastInsertId())));
     }
 }
 
@@ -94,19 +94,19 @@ void BatchWriter::update(const Target& t, size_t row) {
     std::string set, where;
     std::vector<sqldb::Value> values, conditions;
     for (size_t c : t.columns) {
-        const auto& now = store_.at(row, c);
-        const auto& before = original ? (*original)[c] : now;
+        auto now = store_.at(row, c);
+        auto before = original ? sqldb::ValueRef((*original)[c]) : now;
         if (now == before) continue;
         if (!set.empty()) set += ", ";
         set += quote(store_.fields()[c].baseColumn) + " = ?";
-        values.push_back(now);
+        values.push_back(now.value());
         where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
-        conditions.push_back(before);
+        conditions.push_back(before.value());
     }
     if (set.empty()) return;
     for (size_t c : t.keys) {
         where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
-        conditions.push_back(original ? (*original)[c] : store_.at(row, c));
+        conditions.push_back(original ? (*original)[c] : store_.at(row, c).value());
     }
     values.insert(values.end(), conditions.begin(), conditions.end());
     run("UPDATE " + t.table + " SET " + set + " WHERE " + where.substr(5), values, true);
@@ -118,7 +118,7 @@ void BatchWriter::remove(const Target& t, size_t row) {
     std::vector<sqldb::Value> values;
     for (size_t c : t.keys) {
         where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
-        values.push_back(original ? (*original)[c] : store_.at(row, c));
+        values.push_back(original ? (*original)[c] : store_.at(row, c).value());
     }
     run("DELETE FROM " + t.table + " WHERE " + where.substr(5), values, true);
 }
@@ -140,8 +140,7 @@ void BatchWriter::write(const std::vector<size_t>& rows) {
         for (size_t r : rows) {
             switch (store_.status(r)) {
                 case RowStatus::New: {
-                    auto span = store_.row(r);
-                    saved.emplace_back(r, std::vector<sqldb::Value>(span.begin(), span.end()));
+                    saved.emplace_back(r, store_.rowValues(r));
                     insert(t, r);
                     break;
                 }
@@ -153,11 +152,11 @@ void BatchWriter::write(const std::vector<size_t>& rows) {
         unit.commit();
     } catch (const sqldb::DbError& e) {
         for (auto& [r, values] : saved)
-            for (size_t c = 0; c < values.size(); ++c) store_.at(r, c) = std::move(values[c]);
+            for (size_t c = 0; c < values.size(); ++c) store_.set(r, c, values[c]);
         raiseDbError(e, errors_);
     } catch (...) {
         for (auto& [r, values] : saved)
-            for (size_t c = 0; c < values.size(); ++c) store_.at(r, c) = std::move(values[c]);
+            for (size_t c = 0; c < values.size(); ++c) store_.set(r, c, values[c]);
         throw;
     }
 }

@@ -343,15 +343,15 @@ bool apply(Criteria::Op op, int c) {
 int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 }  // namespace
 
-bool Criteria::compare(const Node& n, const sqldb::Value& v) const {
+bool Criteria::compare(const Node& n, sqldb::ValueRef v) const {
     using K = Operand::Kind;
     if (n.op == Op::IsNull) return v.isNull();
     if (n.op == Op::IsNotNull) return !v.isNull();
     if (n.value.kind == K::Null) return n.op == Op::Eq ? v.isNull() : !v.isNull();
     if (v.isNull()) return false;
     if (n.op == Op::Like) {
-        std::string text = v.isText() ? v.text() : textOf(v);
-        std::string_view view = text;
+        std::string converted = v.isText() ? std::string() : textOf(v);
+        std::string_view view = v.isText() ? v.text() : std::string_view(converted);
         if (n.value.text.empty() || n.value.text.back() != ' ') view = sqldb::trimRightBlanks(view);
         return likeMatch(view, n.value.text);
     }

@@ -51,7 +51,7 @@ public:
 
 private:
     bool eval(const RowStore& store, size_t row, int node) const;
-    bool compare(const Node& n, const sqldb::Value& v) const;
+    bool compare(const Node& n, sqldb::ValueRef v) const;
 
     std::vector<Node> nodes_;
     int root_ = -1;

@@ -16,6 +16,7 @@ namespace ado {
 using automation::Variant;
 using sqldb::ColumnType;
 using sqldb::Value;
+using sqldb::ValueRef;
 
 namespace {
 
@@ -29,13 +30,13 @@ Variant integerVariant(int64_t v) {
     return fitsLong(v) ? Variant(static_cast<int32_t>(v)) : Variant(static_cast<long long>(v));
 }
 
-Variant bytesVariant(const sqldb::Blob& b) {
+Variant bytesVariant(std::span<const uint8_t> b) {
     auto a = automation::SafeArray::create(automation::VarType::Byte, {{0, static_cast<int32_t>(b.size())}});
     for (size_t i = 0; i < b.size(); ++i) a->data()[i] = Variant(static_cast<uint8_t>(b[i]));
     return Variant(a);
 }
 
-Variant textOf(const Value& v) {
+Variant textOf(ValueRef v) {
     switch (v.kind()) {
         case sqldb::ValueKind::Text: return Variant(v.text());
         case sqldb::ValueKind::Integer: return Variant(std::to_string(v.integer()));
@@ -46,7 +47,7 @@ Variant textOf(const Value& v) {
 }
 
 // The value as it is, for a stored value that does not fit its column's type.
-Variant asItIs(const Value& v) {
+Variant asItIs(ValueRef v) {
     switch (v.kind()) {
         case sqldb::ValueKind::Integer: return integerVariant(v.integer());
         case sqldb::ValueKind::Real: return Variant(v.real());
@@ -56,7 +57,7 @@ Variant asItIs(const Value& v) {
     }
 }
 
-Variant currencyOrDouble(const Value& v) {
+Variant currencyOrDouble(ValueRef v) {
     if (v.isInteger()) {
         int64_t i = v.integer();
         if (i > -922337203685477 && i < 922337203685477) return Variant(automation::Currency::fromScaled(i * 10000));
@@ -67,7 +68,7 @@ Variant currencyOrDouble(const Value& v) {
     return Variant(d);
 }
 
-std::optional<bool> booleanOf(const Value& v) {
+std::optional<bool> booleanOf(ValueRef v) {
     if (v.isInteger()) return v.integer() != 0;
     if (v.isReal()) return v.real() != 0;
     if (v.isText()) {
@@ -154,7 +155,7 @@ Reading readingOf(int32_t t) {
     return Reading::Auto;
 }
 
-Variant readValue(const Value& v, Reading reading, int scale) {
+Variant readValue(ValueRef v, Reading reading, int scale) {
     if (v.isNull()) return Variant::null();
     switch (reading) {
         case Reading::Auto: return asItIs(v);
@@ -269,7 +270,7 @@ AdoFacts factsOf(const sqldb::TypeInfo& t) {
 AdoFacts factsOfValues(const sqldb::ResultSet& rows, size_t column) {
     size_t n = rows.rowCount();
     for (size_t r = 0; r < n; ++r) {
-        const Value& v = rows.at(r, column);
+        ValueRef v = rows.at(r, column);
         switch (v.kind()) {
             case sqldb::ValueKind::Integer:
                 return fitsLong(v.integer()) ? AdoFacts{adInteger, 4, 10, -1, true, false}
@@ -335,7 +336,7 @@ FieldInfo FieldInfo::fromAppend(std::string name, int32_t type, int32_t definedS
     return f;
 }
 
-Variant FieldInfo::read(const Value& value) const { return readValue(value, reading, scale); }
+Variant FieldInfo::read(ValueRef value) const { return readValue(value, reading, scale); }
 
 Value FieldInfo::write(const Variant& value) const { return storeValue(value, type); }
 

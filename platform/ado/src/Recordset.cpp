@@ -76,7 +76,7 @@ void Recordset::adoptResults(std::vector<sqldb::StatementResult> results) {
     pending->pop_front();
     pending_ = pending->empty() ? nullptr : pending;
     if (maxRecords_ > 0 && rows.rowCount() > static_cast<size_t>(maxRecords_))
-        rows.cells().resize(static_cast<size_t>(maxRecords_) * rows.columnCount());
+        rows.truncateRows(static_cast<size_t>(maxRecords_));
     if (cursorLocation_ == adUseClient) cursorType_ = adOpenStatic;
     openStore(RowStore::fromResult(std::move(rows)));
 }

@@ -72,12 +72,11 @@ void Recordset::setValue(size_t field, const Variant& value) {
     size_t r = currentRow();
     auto stored = store_->fields()[field].write(value);
     if (editMode_ == adEditNone) {
-        auto row = store_->row(r);
-        editSaved_.assign(row.begin(), row.end());
+        editSaved_ = store_->rowValues(r);
         editRow_ = r;
         editMode_ = adEditInProgress;
     }
-    store_->at(r, field) = std::move(stored);
+    store_->set(r, field, stored);
 }
 
 void Recordset::setValues(const Variant& fieldList, const Variant& values) {
@@ -136,7 +135,7 @@ void Recordset::cancelUpdate() {
         if (pos_ > size) pos_ = size;
         while (pos_ >= 0 && pos_ < size && !store_->visible(currentRow())) ++pos_;
     } else if (editMode_ == adEditInProgress) {
-        for (size_t c = 0; c < editSaved_.size(); ++c) store_->at(editRow_, c) = std::move(editSaved_[c]);
+        for (size_t c = 0; c < editSaved_.size(); ++c) store_->set(editRow_, c, editSaved_[c]);
     }
     editMode_ = adEditNone;
     editSaved_.clear();
@@ -149,8 +148,7 @@ void Recordset::markChanged(size_t row) {
         return;
     }
     if (s == RowStatus::Unchanged) {
-        auto values = store_->row(row);
-        store_->rememberOriginal(row, std::vector<sqldb::Value>(values.begin(), values.end()));
+        store_->rememberOriginal(row, store_->rowValues(row));
     }
     store_->setStatus(row, RowStatus::Deleted);
 }
@@ -246,7 +244,7 @@ void Recordset::cancelBatch(std::optional<int32_t> affect) {
             continue;
         }
         if (const auto* original = store_->original(r)) {
-            for (size_t c = 0; c < original->size(); ++c) store_->at(r, c) = (*original)[c];
+            for (size_t c = 0; c < original->size(); ++c) store_->set(r, c, (*original)[c]);
         }
         store_->forgetOriginal(r);
         store_->setStatus(r, RowStatus::Unchanged);

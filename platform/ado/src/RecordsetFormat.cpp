@@ -24,7 +24,7 @@ public:
         u32(static_cast<uint32_t>(s.size()));
         out.insert(out.end(), s.begin(), s.end());
     }
-    void value(const sqldb::Value& v) {
+    void value(sqldb::ValueRef v) {
         switch (v.kind()) {
             case sqldb::ValueKind::Null: u8(0); break;
             case sqldb::ValueKind::Integer: u8(1); u64(static_cast<uint64_t>(v.integer())); break;
@@ -143,11 +143,11 @@ std::vector<uint8_t> saveRows(const RowStore& store, const std::vector<uint32_t>
     for (size_t r : chosen) {
         auto status = store.status(r);
         w.u8(static_cast<uint8_t>(status));
-        for (const auto& v : store.row(r)) w.value(v);
+        for (size_t c = 0; c < store.fieldCount(); ++c) w.value(store.at(r, c));
         const auto* original = store.original(r);
         w.u8(original ? 1 : 0);
         if (original)
-            for (const auto& v : *original) w.value(v);
+            for (const auto& v : *original) w.value(sqldb::ValueRef(v));
     }
     return std::move(w.out);
 }

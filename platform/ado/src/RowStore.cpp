@@ -4,7 +4,7 @@ namespace ado {
 
 RowStore::RowStore(std::vector<FieldInfo> fields, sqldb::ResultSet rows)
     : fields_(std::move(fields)), rows_(std::move(rows)) {
-    rowCount_ = fields_.empty() ? 0 : rows_.cells().size() / fields_.size();
+    rowCount_ = fields_.empty() ? 0 : rows_.rowCount();
     for (size_t i = 0; i < fields_.size(); ++i) names_.emplace(fields_[i].name, i);
 }
 
@@ -42,8 +42,7 @@ void RowStore::setStatus(size_t row, RowStatus s) {
 }
 
 size_t RowStore::appendRow() {
-    auto& cells = rows_.cells();
-    cells.resize(cells.size() + fields_.size());
+    if (!fields_.empty()) rows_.appendNullRow();
     size_t row = rowCount_++;
     if (!status_.empty()) status_.push_back(RowStatus::Unchanged);
     setStatus(row, RowStatus::New);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -36,11 +35,10 @@ public:
     std::optional<size_t> fieldIndex(std::string_view name) const;
 
     size_t rowCount() const { return rowCount_; }
-    const sqldb::Value& at(size_t row, size_t column) const { return rows_.cells()[row * fields_.size() + column]; }
-    sqldb::Value& at(size_t row, size_t column) { return rows_.cells()[row * fields_.size() + column]; }
-    std::span<const sqldb::Value> row(size_t r) const {
-        return {rows_.cells().data() + r * fields_.size(), fields_.size()};
-    }
+    // A view of a stored value, valid until the rows change (see ResultSet).
+    sqldb::ValueRef at(size_t row, size_t column) const { return rows_.at(row, column); }
+    void set(size_t row, size_t column, const sqldb::Value& value) { rows_.set(row, column, value); }
+    std::vector<sqldb::Value> rowValues(size_t r) const { return rows_.rowValues(r); }
 
     RowStatus status(size_t row) const { return status_.empty() ? RowStatus::Unchanged : status_[row]; }
     void setStatus(size_t row, RowStatus status);

@@ -1,5 +1,7 @@
 #include "ValueOrder.h"
 
+#include <algorithm>
+
 #include "automation/Convert.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/Text.h"
@@ -15,14 +17,14 @@ FieldKind kindOf(const FieldInfo& field) {
     return FieldKind::Other;
 }
 
-std::optional<double> numberOf(const sqldb::Value& v) {
+std::optional<double> numberOf(sqldb::ValueRef v) {
     if (v.isInteger()) return static_cast<double>(v.integer());
     if (v.isReal()) return v.real();
     if (v.isText()) return automation::parseNumber(v.text());
     return std::nullopt;
 }
 
-std::optional<double> dateSerialOf(const sqldb::Value& v) {
+std::optional<double> dateSerialOf(sqldb::ValueRef v) {
     if (v.isText()) {
         auto t = sqldb::trimBlanks(v.text());
         if (t.empty()) return std::nullopt;
@@ -33,7 +35,7 @@ std::optional<double> dateSerialOf(const sqldb::Value& v) {
     return std::nullopt;
 }
 
-std::string textOf(const sqldb::Value& v) {
+std::string textOf(sqldb::ValueRef v) {
     if (v.isReal()) return automation::formatDouble(v.real());
     return v.toText();
 }
@@ -42,7 +44,7 @@ namespace {
 
 int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
-int rankOfKind(const sqldb::Value& v) {
+int rankOfKind(sqldb::ValueRef v) {
     switch (v.kind()) {
         case sqldb::ValueKind::Null: return 0;
         case sqldb::ValueKind::Integer:
@@ -53,7 +55,7 @@ int rankOfKind(const sqldb::Value& v) {
     return 4;
 }
 
-int compareByKind(const sqldb::Value& a, const sqldb::Value& b) {
+int compareByKind(sqldb::ValueRef a, sqldb::ValueRef b) {
     int ra = rankOfKind(a), rb = rankOfKind(b);
     if (ra != rb) return ra < rb ? -1 : 1;
     switch (a.kind()) {
@@ -62,14 +64,18 @@ int compareByKind(const sqldb::Value& a, const sqldb::Value& b) {
             if (a.isInteger() && b.isInteger()) return a.integer() < b.integer() ? -1 : (a.integer() > b.integer());
             return sign(a.toReal() - b.toReal());
         case sqldb::ValueKind::Text: return sqldb::compareText(a.text(), b.text());
-        case sqldb::ValueKind::Blob: return a.bytes() < b.bytes() ? -1 : (b.bytes() < a.bytes() ? 1 : 0);
+        case sqldb::ValueKind::Blob: {
+            auto x = a.bytes(), y = b.bytes();
+            if (std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end())) return -1;
+            return std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end()) ? 1 : 0;
+        }
         default: return 0;
     }
 }
 
 }  // namespace
 
-int compareStored(FieldKind kind, const sqldb::Value& a, const sqldb::Value& b) {
+int compareStored(FieldKind kind, sqldb::ValueRef a, sqldb::ValueRef b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     switch (kind) {
         case FieldKind::Text:

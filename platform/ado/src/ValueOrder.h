@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ado/FieldInfo.h"
-#include "sqldb/Value.h"
+#include "sqldb/ValueRef.h"
 
 namespace ado {
 
@@ -16,11 +16,11 @@ enum class FieldKind : uint8_t { Text, Number, Boolean, Date, Other };
 FieldKind kindOf(const FieldInfo& field);
 
 // <0, 0, >0.
-int compareStored(FieldKind kind, const sqldb::Value& a, const sqldb::Value& b);
+int compareStored(FieldKind kind, sqldb::ValueRef a, sqldb::ValueRef b);
 
 // A stored value read as a number / a VB date serial / a text; nothing when it is not one.
-std::optional<double> numberOf(const sqldb::Value& v);
-std::optional<double> dateSerialOf(const sqldb::Value& v);
-std::string textOf(const sqldb::Value& v);
+std::optional<double> numberOf(sqldb::ValueRef v);
+std::optional<double> dateSerialOf(sqldb::ValueRef v);
+std::string textOf(sqldb::ValueRef v);
 
 }  // namespace ado

@@ -1,15 +1,32 @@
 #include "sqldb/ResultSet.h"
 
+#include <algorithm>
+
 #include "sqldb/BatchResult.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Text.h"
 
 namespace sqldb {
 
-const Value& ResultSet::at(std::size_t row, std::string_view column) const {
+ValueRef ResultSet::at(std::size_t row, std::string_view column) const {
     auto idx = findColumn(column);
     if (!idx) throw DbError(ErrorCode::NoSuchColumn, "Item cannot be found: column '" + std::string(column) + "'");
     return at(row, *idx);
+}
+
+std::vector<Value> ResultSet::rowValues(std::size_t row) const {
+    std::vector<Value> values;
+    values.reserve(columns_.size());
+    for (std::size_t c = 0; c < columns_.size(); ++c) values.push_back(at(row, c).value());
+    return values;
+}
+
+void ResultSet::set(std::size_t row, std::size_t column, const Value& value) {
+    Cell& target = cells_[row * columns_.size() + column];
+    Cell old = target;
+    target = store(ValueRef(value));
+    forget(old);
+    compactArena();
 }
 
 std::optional<std::size_t> ResultSet::findColumn(std::string_view name) const {
@@ -18,27 +35,76 @@ std::optional<std::size_t> ResultSet::findColumn(std::string_view name) const {
     return std::nullopt;
 }
 
-void ResultSet::appendRow(std::vector<Value>&& values) {
+void ResultSet::appendRow(const std::vector<Value>& values) {
     if (values.size() != columns_.size())
         throw DbError(ErrorCode::Other, "row has " + std::to_string(values.size()) + " values for " +
                                             std::to_string(columns_.size()) + " columns");
-    for (auto& v : values) cells_.push_back(std::move(v));
+    for (const auto& v : values) cells_.push_back(store(ValueRef(v)));
 }
 
-std::span<Value> ResultSet::appendEmptyRow() {
+std::size_t ResultSet::appendNullRow() {
+    if (columns_.empty()) throw DbError(ErrorCode::Other, "a result without columns holds no rows");
     cells_.resize(cells_.size() + columns_.size());
-    return row(rowCount() - 1);
+    return rowCount() - 1;
 }
 
-void ResultSet::insertRow(std::size_t before, std::vector<Value>&& values) {
+void ResultSet::insertRow(std::size_t before, const std::vector<Value>& values) {
     if (values.size() != columns_.size()) throw DbError(ErrorCode::Other, "row width does not match the columns");
+    std::vector<Cell> row;
+    row.reserve(values.size());
+    for (const auto& v : values) row.push_back(store(ValueRef(v)));
     auto pos = cells_.begin() + static_cast<std::ptrdiff_t>(before * columns_.size());
-    cells_.insert(pos, std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+    cells_.insert(pos, row.begin(), row.end());
 }
 
 void ResultSet::eraseRow(std::size_t r) {
     auto first = cells_.begin() + static_cast<std::ptrdiff_t>(r * columns_.size());
-    cells_.erase(first, first + static_cast<std::ptrdiff_t>(columns_.size()));
+    auto last = first + static_cast<std::ptrdiff_t>(columns_.size());
+    for (auto it = first; it != last; ++it) forget(*it);
+    cells_.erase(first, last);
+    compactArena();
+}
+
+void ResultSet::truncateRows(std::size_t n) {
+    if (n >= rowCount()) return;
+    for (std::size_t i = n * columns_.size(); i < cells_.size(); ++i) forget(cells_[i]);
+    cells_.resize(n * columns_.size());
+    compactArena();
+}
+
+void ResultSet::clearRows() {
+    cells_.clear();
+    arena_.clear();
+    garbage_ = 0;
+}
+
+std::uint64_t ResultSet::toArena(const char* data, std::size_t size) {
+    const char* base = arena_.data();
+    bool own = !arena_.empty() && data >= base && data < base + arena_.size();
+    auto from = static_cast<std::size_t>(data - base);
+    std::uint64_t offset = arena_.size();
+    if (arena_.capacity() - arena_.size() < size) arena_.reserve(std::max(arena_.capacity() * 2, arena_.size() + size));
+    if (own) data = arena_.data() + from;  // a value of this result set copied within it
+    arena_.resize(arena_.size() + size);
+    std::memcpy(arena_.data() + offset, data, size);
+    return offset;
+}
+
+void ResultSet::compactArena() {
+    // Values replaced or erased leave their bytes behind; once they are most
+    // of the arena, the live ones move together.
+    if (garbage_ < 64 * 1024 || garbage_ * 2 < arena_.size()) return;
+    std::vector<char> fresh;
+    fresh.reserve(arena_.size() - garbage_);
+    for (auto& c : cells_) {
+        if (!c.inArena()) continue;
+        std::uint64_t offset = fresh.size();
+        fresh.insert(fresh.end(), arena_.begin() + static_cast<std::ptrdiff_t>(c.word()),
+                     arena_.begin() + static_cast<std::ptrdiff_t>(c.word() + c.arenaSize()));
+        std::memcpy(c.raw, &offset, sizeof offset);
+    }
+    arena_ = std::move(fresh);
+    garbage_ = 0;
 }
 
 std::int64_t BatchResult::recordsAffected() const {

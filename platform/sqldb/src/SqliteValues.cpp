@@ -1,43 +1,37 @@
 #include "sqldb/SqliteValues.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace sqldb {
 
-Value readValue(sqlite3_value* v) {
+ValueRef valueRef(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+        case SQLITE_INTEGER: return ValueRef::ofInteger(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return ValueRef::ofReal(sqlite3_value_double(v));
         case SQLITE_TEXT: {
             auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return Value(std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+            if (!p) throw std::bad_alloc();  // SQLite ran out of memory converting the text
+            return ValueRef::ofText({p, static_cast<std::size_t>(sqlite3_value_bytes(v))});
         }
         case SQLITE_BLOB: {
             auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
-            int n = sqlite3_value_bytes(v);
-            return Value::blob(Blob(p, p + n));
+            auto n = static_cast<std::size_t>(sqlite3_value_bytes(v));
+            return ValueRef::ofBlob({p, p ? n : 0});
         }
-        default: return Value();
+        default: return {};
     }
 }
 
-Value readColumn(sqlite3_stmt* s, int i) {
-    switch (sqlite3_column_type(s, i)) {
-        case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, i)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
-        case SQLITE_TEXT: {
-            auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, i))));
-        }
-        case SQLITE_BLOB: {
-            auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, i));
-            int n = sqlite3_column_bytes(s, i);
-            return Value::blob(p ? Blob(p, p + n) : Blob());
-        }
-        default: return Value();
-    }
-}
+// Through the column's sqlite3_value: one call into SQLite per read instead
+// of a type call and then a payload call (connections are opened without
+// SQLite's own mutex; each is used by one thread at a time).
+ValueRef columnRef(sqlite3_stmt* s, int i) { return valueRef(sqlite3_column_value(s, i)); }
+
+Value readValue(sqlite3_value* v) { return valueRef(v).value(); }
+
+Value readColumn(sqlite3_stmt* s, int i) { return columnRef(s, i).value(); }
 
 void bindValue(sqlite3_stmt* s, int index, const Value& v) {
     int rc = SQLITE_OK;

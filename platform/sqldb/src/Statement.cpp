@@ -122,13 +122,16 @@ ResultSet Statement::readAll() {
 ResultSet Statement::readAll(std::vector<Column> columns) {
     ResultSet rs(std::move(columns));
     int n = columnCount();
-    auto& cells = rs.cells();
-    auto width = static_cast<std::size_t>(n);
+    std::size_t rows = 0, room = 0;
     while (step()) {
         // Grow fourfold: big results are moved and paged in far less often
         // than with the vector's own doubling.
-        if (cells.size() + width > cells.capacity()) cells.reserve(std::max(cells.capacity() * 4, width * 16));
-        for (int i = 0; i < n; ++i) cells.push_back(readColumn(stmt_, i));
+        if (rows == room) {
+            room = std::max<std::size_t>(room * 4, 16);
+            rs.reserveRows(room);
+        }
+        for (int i = 0; i < n; ++i) rs.appendValue(columnRef(stmt_, i));
+        ++rows;
     }
     return rs;
 }

@@ -1,5 +1,7 @@
 #include "sqldb/Value.h"
 
+#include "sqldb/ValueRef.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,41 +15,10 @@ Value Value::blob(Blob bytes) {
     return v;
 }
 
-std::int64_t Value::toInteger() const {
-    switch (kind()) {
-        case ValueKind::Integer: return integer();
-        case ValueKind::Real: return static_cast<std::int64_t>(real());
-        case ValueKind::Text: return static_cast<std::int64_t>(std::strtod(text().c_str(), nullptr));
-        default: return 0;
-    }
-}
-
-double Value::toReal() const {
-    switch (kind()) {
-        case ValueKind::Integer: return static_cast<double>(integer());
-        case ValueKind::Real: return real();
-        case ValueKind::Text: return std::strtod(text().c_str(), nullptr);
-        default: return 0.0;
-    }
-}
-
-std::string Value::toText() const {
-    switch (kind()) {
-        case ValueKind::Integer: return std::to_string(integer());
-        case ValueKind::Real: return formatReal(real());
-        case ValueKind::Text: return text();
-        case ValueKind::Blob: {
-            static const char* hex = "0123456789ABCDEF";
-            std::string out = "0x";
-            for (auto b : bytes()) {
-                out += hex[b >> 4];
-                out += hex[b & 15];
-            }
-            return out;
-        }
-        default: return {};
-    }
-}
+// One lenient reading for stored values and Values alike.
+std::int64_t Value::toInteger() const { return ValueRef(*this).toInteger(); }
+double Value::toReal() const { return ValueRef(*this).toReal(); }
+std::string Value::toText() const { return ValueRef(*this).toText(); }
 
 std::string formatReal(double v) {
     if (std::isnan(v)) return "NaN";

@@ -463,7 +463,7 @@ void Interpreter::runFetch(const FetchStmt& s) {
     }
     c.position = target;
     session_.fetchStatus = 0;
-    auto row = c.rows.row(static_cast<std::size_t>(target));
+    auto row = c.rows.rowValues(static_cast<std::size_t>(target));
     if (s.into.empty()) {
         sqldb::ResultSet rs(c.rows.columns());
         rs.appendRow(std::vector<Value>(row.begin(), row.end()));

@@ -30,6 +30,7 @@
 #include "sqldb/ColumnType.h"
 #include "sqldb/ResultSet.h"
 #include "sqldb/Value.h"
+#include "sqldb/ValueRef.h"
 
 namespace ado {
 
@@ -59,7 +60,8 @@ struct FieldInfo {
     // A field appended by the caller (Fields.Append).
     static FieldInfo fromAppend(std::string name, int32_t type, int32_t definedSize, int32_t attributes);
 
-    automation::Variant read(const sqldb::Value& value) const;
+    automation::Variant read(sqldb::ValueRef value) const;
+    automation::Variant read(const sqldb::Value& value) const { return read(sqldb::ValueRef(value)); }
     // The stored form of a value assigned to the field; error 3421 when the
     // value cannot become the field's type.
     sqldb::Value write(const automation::Variant& value) const;
@@ -73,7 +75,10 @@ struct FieldInfo {
 // How values of an ADO type read, and how a Variant is stored for it (also
 // used for command parameters).
 Reading readingOf(int32_t adoType);
-automation::Variant readValue(const sqldb::Value& value, Reading reading, int scale);
+automation::Variant readValue(sqldb::ValueRef value, Reading reading, int scale);
+inline automation::Variant readValue(const sqldb::Value& value, Reading reading, int scale) {
+    return readValue(sqldb::ValueRef(value), reading, scale);
+}
 sqldb::Value storeValue(const automation::Variant& value, int32_t adoType);
 
 // Canonical date text <-> VB date.

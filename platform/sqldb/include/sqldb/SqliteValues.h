@@ -6,11 +6,15 @@
 
 #include "sqldb/DbError.h"
 #include "sqldb/Value.h"
+#include "sqldb/ValueRef.h"
 
 namespace sqldb {
 
 Value readValue(sqlite3_value* value);
 Value readColumn(sqlite3_stmt* stmt, int column);
+// Views of the value, valid until the statement steps or resets (the function returns).
+ValueRef valueRef(sqlite3_value* value);
+ValueRef columnRef(sqlite3_stmt* stmt, int column);
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value);  // throws DbError
 void resultValue(sqlite3_context* ctx, const Value& value);
 

@@ -27,12 +27,19 @@ constexpr std::array<const char*, 7> kRefusals = {
 };
 
 // A part of the setting as a connection-string value. Parts are taken as
-// they stand; one holding ";" or starting with a quote is enclosed in braces,
-// so that it cannot add keys of its own to the connection string.
+// they stand; one that holds ";" or a quote or brace is enclosed in quotes
+// or braces that it does not hold itself, so that it cannot end its value
+// early and add keys of its own to the connection string. A part that holds
+// every kind of enclosing mark cannot be written safely: no connection then.
 std::string connectionValue(const std::string& part) {
-    bool plain = part.find(';') == std::string::npos && part.find('}') == std::string::npos &&
-                 (part.empty() || (part.front() != '\'' && part.front() != '"' && part.front() != '{'));
-    return plain ? part : "{" + part + "}";
+    auto holds = [&](char c) { return part.find(c) != std::string::npos; };
+    const bool plain = !holds(';') && !holds('{') && !holds('}') && !holds('"') && !holds('\'');
+    if (plain) return part;
+    if (!holds('"')) return "\"" + part + "\"";
+    if (!holds('}')) return "{" + part + "}";
+    if (!holds('\'')) return "'" + part + "'";
+    automation::raise(automation::err::InvalidCall, "modPublicBranch.GetHeadOfficeConnectString",
+                      "A part of the head-office setting cannot be put into a connection string");
 }
 
 }  // namespace

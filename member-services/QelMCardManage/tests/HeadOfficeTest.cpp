@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
@@ -10,6 +11,8 @@
 #include "QelMCardManage/PublicFunctions.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "sqldb/Database.h"
+#include "sqldb/Value.h"
 #include "ui/Session.h"
 
 namespace {
@@ -77,6 +80,25 @@ TEST(HeadOfficeLink, ASettingOfThreePartsNeverConnects) {
         "'PosSavingServerDb'");
     EXPECT_FALSE(TestHeadOfficeLink());
     EXPECT_TRUE(HeadOfficeConnectString().empty()) << "read again at the next attempt";
+}
+
+TEST(HeadOfficeLink, APartOfTheSettingCannotAddKeysToTheConnectionString) {
+    // Each password would name another server if it could end its value early.
+    for (const char* password : {"x;Data Source=NOWHERE", "x}y;Data Source=NOWHERE", "{x};Data Source=NOWHERE",
+                                 "\"x\";Data Source=NOWHERE", "x}\";Data Source=NOWHERE"}) {
+        MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+        tier.shop().shop().db().execute(
+            "update t_SystemProfile set FValue = ? where FCategory = 'VIP' and FKey = 'PosSavingServerDb'",
+            std::vector<sqldb::Value>{std::string("HQSERVER/HQRETAIL/retail/") + password});
+        EXPECT_TRUE(TestHeadOfficeLink()) << password;
+    }
+    // A part holding every kind of quote and brace cannot be written: no connection, nothing raised.
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    tier.shop().shop().db().execute(
+        "update t_SystemProfile set FValue = 'HQSERVER/HQRETAIL/retail/a''b\"c}d' where FCategory = 'VIP' and "
+        "FKey = 'PosSavingServerDb'");
+    EXPECT_FALSE(TestHeadOfficeLink());
+    EXPECT_TRUE(HeadOfficeConnectString().empty());
 }
 
 TEST(HeadOfficeLink, TheBuiltConnectionStringIsKeptOnTheThread) {

@@ -55,9 +55,15 @@ std::string trimmedText(const automation::Variant& value) { return vb::Trim(valu
 
 bool WriteBranchLog(const std::string& batch, int16_t operation) {
     if (!IsBranch() || !IsCardShareType()) return true;
-    const std::string text = batch + "\r\n" + logStatement(operation);
     std::string failure;
-    if (ExecuteOnHeadOffice(text, &failure)) return true;
+    try {
+        // The local write has been made: a log row that cannot even be
+        // written down is a failed replay like any other, told and answered.
+        const std::string text = batch + "\r\n" + logStatement(operation);
+        if (ExecuteOnHeadOffice(text, &failure)) return true;
+    } catch (...) {
+        failure = TrapError().description;
+    }
     ui::MsgBox(std::string(kReplayFailed) + "\r\n" + failure, ui::vbInformation);
     return false;
 }

@@ -171,6 +171,21 @@ TEST(HeadOfficeReplay, AFailingReplayIsReportedAndLosesNothingLocally) {
     EXPECT_EQ(tier.headOfficeValue("select count(*) from t_Log").toInteger(), 0);
 }
 
+TEST(HeadOfficeReplay, ALogRowThatCannotBeMadeIsAFailedReplayToo) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
+    // A login whose user id is no number: the log row cannot be written down.
+    std::string login = tier.loginProperties();
+    login.replace(login.find("UserID=16394"), 12, "UserID=abc");
+    tier.dataSource()->setDsn(login);
+    ui::Session session("answer OK");
+    EXPECT_FALSE(WriteBranchLog(topUpBatch(), StoredValueTopUp));
+    ASSERT_EQ(session.dialogs().size(), 1u);
+    EXPECT_NE(session.dialogs().front().request.text.find("未能同步到总部数据库"), std::string::npos);
+    EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 1);
+    EXPECT_EQ(tier.headOfficeValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 0);
+}
+
 TEST(HeadOfficeReplay, HeadOfficeGoneBeforeTheReplayIsReportedToo) {
     MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
     ASSERT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp));

@@ -1,15 +1,10 @@
 #include "Beep.h"
 
+#include "ui/Application.h"
+
 namespace ZarVBF {
 
-namespace {
-int& beeps() {
-    static int n = 0;
-    return n;
-}
-}  // namespace
-
-void beep() { ++beeps(); }
-int beepCount() { return beeps(); }
+void beep() { ui::Beep(); }
+int beepCount() { return ui::app().beepCount(); }
 
 }  // namespace ZarVBF

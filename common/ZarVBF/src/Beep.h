@@ -1,7 +1,7 @@
 #pragma once
-// The system beep of the message box and the number filter. The headless
-// user interface has no speaker: beeps are counted so that tests can see
-// them.
+// The system beep of the message box and the number filter: the forms
+// runtime's beep (ui::Beep), counted so that tests can see it and told to
+// the person at the terminal.
 namespace ZarVBF {
 
 void beep();

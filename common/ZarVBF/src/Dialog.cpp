@@ -56,6 +56,7 @@ void Dialog::showError(const std::string& message, const std::string& detail) {
             r.kind = ui::DialogKind::MessageBox;
             r.title = caption();
             r.text = lblmessage.caption();
+            r.detail = RtDetail.text();
             r.style = ui::vbOKOnly | ui::vbCritical;
             return r;
         },

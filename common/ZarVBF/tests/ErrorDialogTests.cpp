@@ -36,6 +36,7 @@ protected:
             EXPECT_NE(dlg, nullptr) << "the error dialog is the active form";
             if (dlg) {
                 EXPECT_EQ(dlg->lblmessage.caption(), r.text);
+                EXPECT_EQ(dlg->RtDetail.text(), r.detail) << "the code, source and description reach the dialog host";
                 shown.push_back({r.title, r.text, dlg->RtDetail.text(), r.style, dlg->Image1.visible(), dlg->height()});
             }
             return ui::DialogAnswer{ui::vbOK, {}, {}};

@@ -6,6 +6,7 @@
 #include "automation/CaseInsensitive.h"
 
 #include "ui/CommandButton.h"
+#include "ui/Screen.h"
 #include "vb/Clock.h"
 
 namespace ui {
@@ -383,6 +384,11 @@ void Application::answerOpenDialog(const DialogAnswer& answer) {
 
 void Application::addPrintout(Printout p) { printouts_.push_back(std::move(p)); }
 
+void Application::beep() {
+    ++beeps_;
+    if (driver_) driver_->beeped();
+}
+
 // Windows.
 
 int32_t Application::registerWindow(Control& c) {
@@ -411,6 +417,8 @@ void Application::reset() {
     dialogLog_.clear();
     openDialog_ = -1;
     printouts_.clear();
+    beeps_ = 0;
+    screen()->setMousePointer(vbDefault);
     defaultInstances_.clear();
     title_.clear();
     dialogHost_ = std::make_shared<DriverDialogHost>();

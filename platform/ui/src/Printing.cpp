@@ -17,6 +17,19 @@ int displayWidth(const std::string& text) {
     return w;
 }
 
+std::string clipToWidth(const std::string& text, int width) {
+    int w = 0;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+        int cw = len == 1 ? 1 : 2;
+        if (w + cw > width) return text.substr(0, i);
+        w += cw;
+        i += len;
+    }
+    return text;
+}
+
 std::vector<std::vector<std::string>> renderTable(const std::vector<std::vector<std::string>>& rows, int headerRows,
                                                   int linesPerPage) {
     std::vector<int> widths;

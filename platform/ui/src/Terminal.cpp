@@ -1,5 +1,7 @@
 #include "ui/Terminal.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "ui/Application.h"
@@ -13,8 +15,41 @@ namespace ui {
 
 namespace {
 
-void indentTable(std::ostringstream& out, const std::vector<std::vector<std::string>>& rows, int headerRows, size_t maxRows) {
+// Twips of one display column of the forms' 9-point font (an ASCII
+// character; a Chinese one takes two).
+constexpr int TwipsPerColumn = 90;
+
+int columnsOfTwips(int twips) { return std::max(1, (twips + TwipsPerColumn - 1) / TwipsPerColumn); }
+
+// The display widths of the columns a grid shows (hidden ones left out, as
+// in its table()).
+std::vector<int> shownWidths(const SpreadGrid& g) {
+    std::vector<int> widths;
+    for (int c = 1; c <= g.maxCols(); ++c)
+        if (!g.colHidden(c)) widths.push_back(std::max(1, static_cast<int>(std::ceil(g.colWidth(c)))));
+    return widths;
+}
+
+std::vector<int> shownWidths(const LedgerGrid& g) {
+    std::vector<int> widths;
+    for (int c = 1; c <= g.cols(); ++c)
+        if (!g.colHidden(c)) widths.push_back(columnsOfTwips(g.colWidth(c)));
+    return widths;
+}
+
+std::vector<int> shownWidths(const ListView& l) {
+    std::vector<int> widths;
+    for (int c = 1; c <= l.columnCount(); ++c) widths.push_back(columnsOfTwips(l.column(Variant(c)).getWidth()));
+    return widths;
+}
+
+// Each cell cut to its column's width: a person sees what the grid shows,
+// not texts that run on (a combo text padded with blanks and a hidden id).
+void indentTable(std::ostringstream& out, const std::vector<std::vector<std::string>>& rows, int headerRows,
+                 size_t maxRows, const std::vector<int>& widths) {
     std::vector<std::vector<std::string>> shown(rows.begin(), rows.begin() + std::min(rows.size(), maxRows));
+    for (auto& row : shown)
+        for (size_t c = 0; c < row.size() && c < widths.size(); ++c) row[c] = clipToWidth(row[c], widths[c]);
     auto pages = renderTable(shown, headerRows, 1 << 20);
     for (const auto& page : pages)
         for (const auto& l : page) out << "      | " << l << "\n";
@@ -36,9 +71,9 @@ std::string describeForm(Form& form) {
         if (!value.empty()) out << ": " << value;
         if (!c->effectivelyEnabled()) out << "  (disabled)";
         out << "\n";
-        if (auto* g = dynamic_cast<SpreadGrid*>(c)) indentTable(out, g->table(), g->colHeaderRows(), 12);
-        else if (auto* l = dynamic_cast<LedgerGrid*>(c)) indentTable(out, l->table(), l->fixedRows(), 12);
-        else if (auto* lv = dynamic_cast<ListView*>(c)) indentTable(out, lv->table(), 1, 12);
+        if (auto* g = dynamic_cast<SpreadGrid*>(c)) indentTable(out, g->table(), g->colHeaderRows(), 12, shownWidths(*g));
+        else if (auto* l = dynamic_cast<LedgerGrid*>(c)) indentTable(out, l->table(), l->fixedRows(), 12, shownWidths(*l));
+        else if (auto* lv = dynamic_cast<ListView*>(c)) indentTable(out, lv->table(), 1, 12, shownWidths(*lv));
         else if (auto* tv = dynamic_cast<TreeView*>(c))
             for (const auto& line : tv->lines()) out << "      | " << line << "\n";
     }
@@ -49,6 +84,13 @@ std::string describeDialog(const DialogRequest& r) {
     std::ostringstream out;
     static const char* kinds[] = {"message box", "input box", "open file", "save file", "picker"};
     out << "** " << kinds[static_cast<int>(r.kind)] << (r.title.empty() ? "" : " \"" + r.title + "\"") << ": " << r.text << "\n";
+    if (!r.detail.empty()) {
+        std::istringstream lines(r.detail);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            out << "   | " << line << "\n";
+        }
+    }
     if (r.kind == DialogKind::MessageBox) {
         out << "   buttons:";
         for (const auto& [name, code] : messageBoxButtons(r.style))
@@ -88,6 +130,8 @@ bool TerminalDriver::step() {
 void TerminalDriver::dialogOpened(const DialogRequest& request) { out_ << describeDialog(request); }
 
 void TerminalDriver::formShown(Form& form) { out_ << describeForm(form); }
+
+void TerminalDriver::beeped() { out_ << "(beep)\n"; }
 
 int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>& start) {
     TerminalDriver driver(in, out);

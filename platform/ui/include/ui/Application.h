@@ -87,6 +87,10 @@ public:
     DialogAnswer askDriver(const DialogRequest& request);
     void answerOpenDialog(const DialogAnswer& answer);
 
+    // VB's Beep: there is no speaker; each beep is counted and told to the driver.
+    void beep();
+    int beepCount() const { return beeps_; }
+
     // Printouts.
     std::vector<Printout>& printouts() { return printouts_; }
     void addPrintout(Printout p);
@@ -113,7 +117,8 @@ public:
     void runModal(Form& f);
     void controlGone(Control& c);
 
-    // Forgets every form, dialog, timer and queued key (no events run).
+    // Forgets every form, dialog, timer, queued key and beep (no events run);
+    // the screen's mouse pointer goes back to the default.
     void reset();
 
 private:
@@ -132,6 +137,7 @@ private:
     std::vector<DialogRecord> dialogLog_;
     int openDialog_ = -1;
     std::vector<Printout> printouts_;
+    int beeps_ = 0;
     std::map<int32_t, Control*> windows_;
     int32_t nextHandle_ = 0x1000;
     std::map<std::type_index, FormPtr> defaultInstances_;
@@ -142,6 +148,9 @@ inline Application& app() { return Application::instance(); }
 
 // VB's DoEvents.
 inline void DoEvents() { app().doEvents(); }
+
+// VB's Beep.
+inline void Beep() { app().beep(); }
 
 // The default instance of a form class (VB's use of a form by its name).
 template <class T>

@@ -19,6 +19,8 @@ struct DialogRequest {
     DialogKind kind = DialogKind::MessageBox;
     std::string title;
     std::string text;                  // prompt or message
+    std::string detail;                // further text the dialog can show (the error dialog's code,
+                                       // source and description)
     int style = 0;                     // MsgBox: buttons + icon + default button
     std::string defaultText;           // InputBox default, file dialog file name
     std::string filter;                // file dialogs: "Excel (*.xls)|*.xls"

@@ -17,6 +17,8 @@ public:
     // Told when a dialog opens and when a form is shown (the terminal prints them).
     virtual void dialogOpened(const DialogRequest& request) {}
     virtual void formShown(Form& form) {}
+    // Told of each beep (the terminal shows it).
+    virtual void beeped() {}
 };
 
 }  // namespace ui

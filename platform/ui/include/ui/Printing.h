@@ -22,5 +22,8 @@ std::vector<std::vector<std::string>> renderTable(const std::vector<std::vector<
                                                   int linesPerPage = 60);
 // Display width of a text: two per character outside ASCII.
 int displayWidth(const std::string& text);
+// The longest beginning of a text that fits `width` display columns (a
+// character is never split).
+std::string clipToWidth(const std::string& text, int width);
 
 }  // namespace ui

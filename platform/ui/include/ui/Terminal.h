@@ -16,8 +16,10 @@ namespace ui {
 class Form;
 
 // The form as text: caption, then each control with its kind, caption and
-// value, marks for disabled, hidden and focused controls, grids as tables.
+// value, marks for disabled, hidden and focused controls, grids as tables
+// (each cell cut to its column's width).
 std::string describeForm(Form& form);
+// A dialog as text: kind, title, text, its detail lines, buttons or choices.
 std::string describeDialog(const struct DialogRequest& request);
 
 class TerminalDriver : public Driver {
@@ -28,6 +30,7 @@ public:
     bool step() override;
     void dialogOpened(const DialogRequest& request) override;
     void formShown(Form& form) override;
+    void beeped() override;
 
 private:
     std::istream& in_;

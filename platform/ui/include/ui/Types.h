@@ -80,6 +80,13 @@ constexpr int vbIgnore = 5;
 constexpr int vbYes = 6;
 constexpr int vbNo = 7;
 
+// Mouse pointers (Screen.MousePointer, Form.MousePointer).
+constexpr int vbDefault = 0;
+constexpr int vbArrow = 1;
+constexpr int vbHourglass = 11;
+constexpr int vbArrowHourglass = 13;
+constexpr int vbCustom = 99;
+
 // CheckBox values.
 constexpr int vbUnchecked = 0;
 constexpr int vbChecked = 1;

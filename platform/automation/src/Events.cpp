@@ -25,18 +25,30 @@ int EventSource::connectSink(const std::shared_ptr<Object>& sink, std::string pr
     return listeners_.back()->cookie;
 }
 
+EventSource::~EventSource() { disconnectAll(); }
+
 void EventSource::disconnect(int cookie) {
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [cookie](const auto& l) { return l->cookie == cookie; }),
+                                    [cookie](const auto& l) {
+                                        if (l->cookie != cookie) return false;
+                                        l->disconnected = true;
+                                        return true;
+                                    }),
                      listeners_.end());
 }
 
-void EventSource::disconnectAll() { listeners_.clear(); }
+void EventSource::disconnectAll() {
+    for (auto& l : listeners_) l->disconnected = true;
+    listeners_.clear();
+}
 
 void EventSource::raise(std::string_view eventName, std::span<Variant> args) {
     // A listener may connect or disconnect others while the event runs.
+    // The snapshot keeps each listener alive; nothing of this source is
+    // touched after a handler ran but the listeners' own flags.
     auto snapshot = listeners_;
     for (const auto& l : snapshot) {
+        if (l->disconnected) continue;
         if (l->handler) {
             if (iequals(l->eventName, eventName)) l->handler(args);
             continue;

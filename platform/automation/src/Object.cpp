@@ -17,6 +17,10 @@ std::string Object::className() const { return classInfo().name(); }
 DispId Object::idOfName(std::string_view name) const { return classInfo().idOfName(name); }
 
 Variant Object::invoke(DispId id, CallType type, std::span<Variant> args) {
+    // As a COM caller does, hold the object for the length of the call: a
+    // member may drop the last other reference to it (an event handler
+    // releasing the object that raised it).
+    auto keep = weak_from_this().lock();
     const auto* m = classInfo().member(id);
     if (monitor_ && m) {
         CallScope scope(*this, m->name);
@@ -67,6 +71,7 @@ CallScope::CallScope(Object& target, std::string_view member) {
     if (!monitor || insideMonitor) return;
     if (innermostScope && innermostTarget == &target && iequals(innermostMember, member)) return;
     target_ = &target;
+    keep_ = target.weak_from_this().lock();
     member_ = member;
     outer_ = innermostScope;
     exceptions_ = std::uncaught_exceptions();

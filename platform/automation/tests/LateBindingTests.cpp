@@ -186,3 +186,59 @@ TEST(LateBinding, DynamicObjectRecordsCalls) {
     ASSERT_EQ(d->callsOf("Run").size(), 1u);
     EXPECT_EQ(d->callsOf("Run")[0].args[1].toLong(), 2);
 }
+
+TEST(LateBinding, ListenersChangedWhileAnEventRuns) {
+    // A listener that disconnects another (a form unloading a control whose
+    // handler would touch it) keeps that one from running in the same event;
+    // a listener connected meanwhile waits for the next event.
+    EventSource src;
+    std::vector<std::string> ran;
+    int second = 0;
+    src.connect("Click", [&](std::span<Variant>) {
+        ran.push_back("first");
+        src.disconnect(second);
+        src.connect("Click", [&](std::span<Variant>) { ran.push_back("late"); });
+    });
+    second = src.connect("Click", [&](std::span<Variant>) { ran.push_back("second"); });
+    src.raise("Click");
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    src.raise("Click");
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "first", "late"}));
+
+    // disconnectAll from inside a listener stops the rest as well.
+    EventSource all;
+    int calls = 0;
+    all.connect("Tick", [&](std::span<Variant>) { ++calls; all.disconnectAll(); });
+    all.connect("Tick", [&](std::span<Variant>) { ++calls; });
+    all.raise("Tick");
+    EXPECT_EQ(calls, 1);
+
+    // The source may go away with its owner while its event runs.
+    auto owner = std::make_shared<Counter>();
+    owner->events().connect("Changed", [&](std::span<Variant>) { owner.reset(); });
+    owner->events().connect("Changed", [&](std::span<Variant>) { ++calls; });
+    std::shared_ptr<Counter> keep = owner;
+    keep->events().raiseValues("Changed", 1);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(LateBinding, MonitoredObjectReleasedDuringItsOwnCall) {
+    // The last holder lets go of the object while its member runs (a form
+    // that releases its middle-tier object from an event of that object):
+    // the monitor still sees the leave, on a live object.
+    struct Recorder : CallMonitor {
+        std::vector<std::string> log;
+        void methodEnter(Object&, std::string_view m) override { log.push_back("enter " + std::string(m)); }
+        void methodLeave(Object& o, std::string_view m, bool) override {
+            log.push_back("leave " + std::string(m) + " " + o.className());
+        }
+    };
+    auto rec = std::make_shared<Recorder>();
+    auto holder = std::make_shared<std::shared_ptr<Counter>>(std::make_shared<Counter>());
+    (*holder)->attachMonitor(rec);
+    (*holder)->events().connect("Changed", [holder](std::span<Variant>) { holder->reset(); });
+    Object* raw = holder->get();
+    raw->call("Add", 1);
+    EXPECT_EQ(*holder, nullptr);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter Add", "leave Add Counter"}));
+}

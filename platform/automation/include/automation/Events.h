@@ -17,6 +17,12 @@ class EventSource {
 public:
     using Handler = std::function<void(std::span<Variant> args)>;
 
+    EventSource() = default;
+    EventSource(const EventSource&) = delete;
+    EventSource& operator=(const EventSource&) = delete;
+    // A source that goes away while one of its events runs calls no further listener.
+    ~EventSource();
+
     // Listens to one event (name compared without regard to case); returns a
     // cookie for disconnect().
     int connect(std::string_view eventName, Handler handler);
@@ -27,6 +33,9 @@ public:
     void disconnect(int cookie);
     void disconnectAll();
 
+    // Listeners run in the order they connected. One disconnected while the
+    // event runs does not run any more; one connected meanwhile runs from the
+    // next event on.
     void raise(std::string_view eventName, std::span<Variant> args = {});
     template <class... A>
     void raiseValues(std::string_view eventName, A&&... values) {
@@ -43,6 +52,7 @@ private:
         Handler handler;
         std::weak_ptr<Object> sink;
         std::string prefix;
+        bool disconnected = false;
     };
     std::vector<std::shared_ptr<Listener>> listeners_;
     int nextCookie_ = 1;

@@ -93,6 +93,7 @@ public:
 
 private:
     Object* target_ = nullptr;
+    std::shared_ptr<Object> keep_;  // the target lives until its leave is reported
     std::string_view member_;
     CallScope* outer_ = nullptr;
     int exceptions_ = 0;

@@ -206,8 +206,10 @@ Interpreter::Variable& Interpreter::variable(const std::string& name, const Stmt
 }
 
 void Interpreter::assign(const std::string& name, const Value& v, const TypeInfo& from) {
-    auto& var = variables_.at(lower(name));
-    var.value = convertValue(v, from, var.type);
+    auto it = variables_.find(lower(name));
+    if (it == variables_.end())
+        throw DbError(ErrorCode::Syntax, "Must declare the scalar variable \"" + name + "\".", 137);
+    it->second.value = convertValue(v, from, it->second.type);
 }
 
 // ---- statements ------------------------------------------------------------
@@ -344,6 +346,7 @@ void Interpreter::runSelect(const SelectStmt& s) {
     bind(*st, step);
     if (!first.items.empty() && !first.items.front().assignTo.empty()) {
         // SELECT @a = x, @b = y FROM ...: the last row wins; no row leaves the values.
+        for (const auto& item : first.items) variable(item.assignTo, s);
         long long rows = 0;
         std::size_t n = first.items.size();
         std::vector<Value> last(n);

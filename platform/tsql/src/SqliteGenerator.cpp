@@ -1337,7 +1337,8 @@ GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
         std::vector<std::string> args;
         for (std::size_t i = 0; i < argc; ++i) args.push_back(asNumber(textArg(i, v.aggregate)));
         if (name == "square") {
-            v.sql = "(" + args.at(0) + " * " + args.at(0) + ")";
+            need(1, 1);
+            v.sql = "(" + args[0] + " * " + args[0] + ")";
         } else if (name == "rand") {
             v.sql = "((random() / 18446744073709551616.0) + 0.5)";
         } else if (name == "log" && args.size() == 1) {

@@ -41,6 +41,10 @@ TEST(Errors, RefusalsNameTheConstructAndItsPlace) {
         {"select * from t_Stock where FItemID in (select FItemID, FNumber from t_Stock)", ErrorCode::Syntax, 1, 37, "Only one expression"},
         {"goto done", ErrorCode::Unsupported, 1, 1, "GOTO"},
         {"select 1 union select 1, 2", ErrorCode::Syntax, 1, 16, "UNION"},
+        // Errors of the engine's own, never a failure of another kind.
+        {"select @nobody = FName from t_Stock", ErrorCode::Syntax, 1, 1, "@nobody"},
+        {"select @nobody = 1 from t_Stock where 1 = 0", ErrorCode::Syntax, 1, 1, "@nobody"},
+        {"select square() from t_Stock", ErrorCode::Syntax, 1, 8, "square"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,6 +1,7 @@
 #include "host/UserProfile.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "ado/Connection.h"
 #include "automation/Registry.h"
@@ -51,9 +52,7 @@ std::string storedText(const automation::Variant& v, int16_t type) {
     }
 }
 
-automation::Variant readValue(const sqldb::Value& text, int16_t type) {
-    if (text.isNull()) return automation::Variant();
-    std::string t = text.toText();
+automation::Variant readStoredValue(const std::string& t, int16_t type) {
     switch (type) {
         case 2: return automation::Variant(static_cast<int16_t>(std::stol(t)));
         case 3: return automation::Variant(static_cast<int32_t>(std::stol(t)));
@@ -63,6 +62,19 @@ automation::Variant readValue(const sqldb::Value& text, int16_t type) {
         case 7: return automation::Variant(automation::Date{std::stod(t)});
         case 11: return automation::Variant(t == "1");
         default: return automation::Variant(t);
+    }
+}
+
+// A stored value as the type it was saved with; a row whose text does not
+// read as that type (changed by hand) is a clear type mismatch.
+automation::Variant readValue(const sqldb::Value& text, int16_t type) {
+    if (text.isNull()) return automation::Variant();
+    std::string t = text.toText();
+    try {
+        return readStoredValue(t, type);
+    } catch (const std::logic_error&) {
+        automation::raise(automation::err::TypeMismatch, "ZarCorvBASE.UserProfile.Load",
+                          "The stored profile value \"" + t + "\" is not of its type " + std::to_string(type) + ".");
     }
 }
 

@@ -59,6 +59,12 @@ TEST(UserProfile, KeepsEachUsersSectionsWithTheirTypes) {
     other->call("Load", "ZarFunction.IniFile", automation::byRef(file));
     EXPECT_EQ(std::dynamic_pointer_cast<lumo::Dictionary>(other->get("Dictionary").obj())->count(), 0)
         << "another user has a profile of his own";
+
+    // A stored value changed by hand into something that is not its type.
+    shop.loginAs(20);
+    shop.run("update t_HostUserProfile set FValue = 'wide' where FUserID = 20 and FKey = 'Width'");
+    EXPECT_EQ(hosttest::errorOf([&] { again->call("Load", "ZarFunction.IniFile", automation::byRef(file)); }),
+              automation::err::TypeMismatch);
 }
 
 TEST(ClassData, GetDataAnswersTheLastResultAndSaveItemIsAllOrNothing) {

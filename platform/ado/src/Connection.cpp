@@ -12,6 +12,7 @@
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
 #include "sqldb/Database.h"
+#include "sqldb/Deadline.h"
 #include "sqldb/Executor.h"
 #include "sqldb/Text.h"
 
@@ -206,17 +207,20 @@ void Connection::close() {
     properties_->clear();
 }
 
-void Connection::applyTimeout(int32_t seconds) {
+std::chrono::milliseconds Connection::applyTimeout(int32_t seconds) {
     if (seconds < 0) seconds = commandTimeout_;
-    int ms = seconds == 0 ? 10 * 60 * 1000 : seconds * 1000;
-    sqlite3_busy_timeout(db_->handle(), ms);
+    // The wait for another writer is part of the command's time; without a
+    // limit it still ends after ten minutes rather than never.
+    std::chrono::milliseconds limit = std::chrono::seconds(seconds);
+    db_->setBusyTimeout(seconds == 0 ? std::chrono::minutes(10) : limit);
+    return limit;
 }
 
 sqldb::BatchResult Connection::run(std::string_view text, std::span<const sqldb::Value> params,
                                    int32_t timeoutSeconds) {
     auto& db = database();
     errors_->clear();
-    applyTimeout(timeoutSeconds);
+    sqldb::Deadline limit(db, applyTimeout(timeoutSeconds));
     sqldb::BatchResult result;
     try {
         result = db.execute(text, params);
@@ -241,7 +245,7 @@ sqldb::ProcedureCall Connection::callProcedure(std::string_view name, std::span<
                                                int32_t timeoutSeconds) {
     auto& db = database();
     errors_->clear();
-    applyTimeout(timeoutSeconds);
+    sqldb::Deadline limit(db, applyTimeout(timeoutSeconds));
     try {
         db.refreshRegisteredFunctions();
         return sqldb::ProcedureRegistry::instance().invoke(db, name, args);

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "sqldb/DateTime.h"
+#include "sqldb/Deadline.h"
 #include "sqldb/Executor.h"
 #include "sqldb/ProcedureRegistry.h"
 #include "sqldb/SqliteValues.h"
@@ -101,7 +103,8 @@ Database::~Database() { close(); }
 
 void Database::configure(const Options& options) {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    busyTimeout_ = std::chrono::milliseconds(options.busyTimeoutMs);
+    sqlite3_busy_handler(db_, busy, this);
     bool memory = path_.empty() || path_ == ":memory:" || path_.rfind("file::memory:", 0) == 0;
     if (!memory && !options.readOnly) {
         exec("PRAGMA journal_mode=WAL");
@@ -127,6 +130,7 @@ void Database::close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     level_ = 0;
+    lost_ = false;
     units_.clear();
 }
 
@@ -137,9 +141,11 @@ void Database::exec(std::string_view sql) {
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
     if (rc != SQLITE_OK) {
+        auto error = sqliteError(db_, rc);
+        afterFailure();
         auto pending = takePendingError();
         if (pending) throw *pending;
-        throw sqliteError(db_, rc);
+        throw error;
     }
 }
 
@@ -149,6 +155,7 @@ std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
 BatchResult Database::execute(std::string_view text, std::span<const Value> params) {
     if (!db_) throw DbError(ErrorCode::Other, "the database is closed");
     auto ex = executor();
+    Deadline limit(*this, timeLimit_);
     return ex->execute(*this, text, params);
 }
 
@@ -202,6 +209,81 @@ void Database::refreshRegisteredFunctions() {
                                    binding, callRegisteredFunction, nullptr, nullptr,
                                    [](void* p) { delete static_cast<FunctionBinding*>(p); });
     }
+}
+
+// ---- time ----------------------------------------------------------------------
+
+namespace {
+// Virtual machine steps between two looks at the clock: often enough to stop
+// within a millisecond or so, rarely enough to cost nothing measurable.
+constexpr int kStepsBetweenClockReads = 1000;
+}  // namespace
+
+void Database::setDeadline(Clock::time_point deadline) {
+    if (deadline == deadline_) return;
+    deadline_ = deadline;
+    if (!db_) return;
+    if (deadline == Clock::time_point::max()) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    else sqlite3_progress_handler(db_, kStepsBetweenClockReads, progress, this);
+}
+
+int Database::progress(void* self) {
+    return Clock::now() >= static_cast<Database*>(self)->deadline_ ? 1 : 0;
+}
+
+int Database::busy(void* self, int count) {
+    // SQLite's own schedule of short sleeps, ending at the busy timeout or at
+    // the deadline, whichever comes first.
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int known = static_cast<int>(std::size(delays));
+    auto* db = static_cast<Database*>(self);
+    int delay = count < known ? delays[count] : delays[known - 1];
+    long long prior = count < known ? totals[count] : totals[known - 1] + 100LL * (count - (known - 1));
+    long long timeout = db->busyTimeout_.count();
+    if (prior + delay > timeout) {
+        delay = static_cast<int>(timeout - prior);
+        if (delay <= 0) return 0;
+    }
+    if (db->deadline_ != Clock::time_point::max()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(db->deadline_ - Clock::now()).count();
+        if (left <= 0) return 0;
+        delay = static_cast<int>(std::min<long long>(delay, left));
+    }
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+void Database::checkDeadline() const {
+    if (deadline_ != Clock::time_point::max() && Clock::now() >= deadline_)
+        throw DbError(ErrorCode::Timeout, "Query timeout expired");
+}
+
+void Database::beforeStatement(bool writes) {
+    if (lost_ && writes) refuseLostTransaction();
+    checkDeadline();
+}
+
+void Database::refuseLostTransaction() const {
+    throw DbError(ErrorCode::Transaction,
+                  "The transaction was undone when a statement in it was interrupted or failed; roll it back "
+                  "before writing again.",
+                  3930);
+}
+
+void Database::afterFailure() {
+    if (!db_ || inTransaction()) return;
+    markUnitsDead(0);  // their savepoints went with the transaction
+    if (level_ == 0) return;
+    // SQLite undid the explicit transaction. A stand-in keeps what runs
+    // before the caller ends it from committing piece by piece.
+    lost_ = true;
+    explicitIsSavepoint_ = false;
+    commitWhenExplicitEnds_ = false;
+    auto deadline = deadline_;
+    setDeadline(Clock::time_point::max());
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    setDeadline(deadline);
 }
 
 // ---- catalogues --------------------------------------------------------------
@@ -279,6 +361,16 @@ void Database::commitTransaction() {
         --level_;
         return;
     }
+    if (lost_) {
+        level_ = 0;
+        lost_ = false;
+        if (inTransaction()) exec("ROLLBACK");
+        markUnitsDead(0);
+        throw DbError(ErrorCode::Transaction,
+                      "The transaction cannot be committed: it was undone when a statement in it was interrupted "
+                      "or failed.",
+                      3930);
+    }
     if (explicitIsSavepoint_) {
         exec("RELEASE sqldb_tran");
         if (commitWhenExplicitEnds_) {
@@ -297,6 +389,12 @@ void Database::rollbackTransaction() {
         throw DbError(ErrorCode::Transaction,
                       "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3903);
     level_ = 0;
+    if (lost_) {
+        lost_ = false;
+        if (inTransaction()) exec("ROLLBACK");
+        markUnitsDead(0);
+        return;
+    }
     if (explicitIsSavepoint_) {
         explicitIsSavepoint_ = false;
         exec("ROLLBACK TO sqldb_tran");

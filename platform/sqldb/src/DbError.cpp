@@ -16,6 +16,7 @@ const char* errorCodeName(ErrorCode code) {
         case ErrorCode::Transaction: return "transaction error";
         case ErrorCode::NoSuchProcedure: return "no such procedure";
         case ErrorCode::Cursor: return "cursor error";
+        case ErrorCode::Timeout: return "timeout";
         case ErrorCode::Other: return "database error";
     }
     return "database error";

@@ -71,6 +71,11 @@ DbError sqliteError(sqlite3* db, int rc) {
         case SQLITE_CONSTRAINT: code = ErrorCode::Constraint; break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED: code = ErrorCode::Busy; break;
+        case SQLITE_INTERRUPT:
+            // Only a time limit interrupts statements (see Deadline.h).
+            code = ErrorCode::Timeout;
+            msg = "Query timeout expired";
+            break;
         default:
             if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0 ||
                 msg.rfind("unknown database", 0) == 0)

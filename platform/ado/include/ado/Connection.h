@@ -12,8 +12,15 @@
 //
 // Statements run through the executor (see Executor.h); write transactions
 // begin with BEGIN IMMEDIATE; the file uses WAL and waits for other writers
-// (CommandTimeout seconds, or up to ten minutes when it is 0) so that
-// several processes share it.
+// so that several processes share it.
+//
+// CommandTimeout (seconds, 30 by default; 0 = no limit) bounds each Execute,
+// Recordset.Open and stored-procedure call of the connection, waiting for
+// other writers included (that wait ends after ten minutes when there is no
+// limit); Command.CommandTimeout bounds the command's own runs. A command
+// that runs out of time fails with 0x80040E31 "Query timeout expired". A
+// write cut short inside BeginTrans takes the whole transaction with it:
+// later writes are refused and CommitTrans fails until RollbackTrans.
 //
 // Typed use from C++:
 //   auto cn = std::make_shared<ado::Connection>();
@@ -22,6 +29,7 @@
 //   cn->execute("update t set a = 1", &n);
 //   auto rs = cn->execute("select * from t");
 //   cn->beginTrans(); ... cn->commitTrans();
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -111,7 +119,8 @@ private:
                                     std::optional<int32_t> options);
     void openDatabase(const std::string& text);
     void fillProperties();
-    void applyTimeout(int32_t seconds);
+    // The time limit of a command (-1: CommandTimeout); sets the wait for other writers.
+    std::chrono::milliseconds applyTimeout(int32_t seconds);
 
     std::string connectionString_;
     std::string provider_ = "SQLOLEDB.1";

@@ -5,6 +5,7 @@
 // resolved to attached files; @@TRANCOUNT-style transactions shared by the ADO
 // layer and by batches; a slot for the T-SQL engine's per-connection state.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -69,12 +70,23 @@ public:
     // ---- running texts -------------------------------------------------------
     // Runs a text through this connection's executor (the T-SQL engine once it
     // is installed, otherwise SQLite SQL as it stands). "?" marks are bound to
-    // params in order.
+    // params in order. The text runs within timeLimit() (see Deadline.h).
     BatchResult execute(std::string_view text, std::span<const Value> params = {});
     void setExecutor(std::shared_ptr<Executor> executor) { executor_ = std::move(executor); }
     std::shared_ptr<Executor> executor() const;
     static void setDefaultExecutor(std::shared_ptr<Executor> executor);
     static std::shared_ptr<Executor> defaultExecutor();
+
+    // ---- time ----------------------------------------------------------------
+    // How long one text run by execute() may take; zero (the default) sets no
+    // limit. Deadline scopes bound other work the same way.
+    void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+    std::chrono::milliseconds timeLimit() const { return timeLimit_; }
+    // How long a statement waits for another connection's lock (within the deadline).
+    void setBusyTimeout(std::chrono::milliseconds wait) { busyTimeout_ = wait; }
+    // Throws DbError(Timeout) once the deadline has passed: for work that runs
+    // outside SQLite for long, such as an interpreter's loop.
+    void checkDeadline() const;
 
     // ---- transactions --------------------------------------------------------
     // @@TRANCOUNT: explicit transactions begun by BEGIN TRAN or the ADO layer.
@@ -88,6 +100,12 @@ public:
     void rollbackTransaction();
     // True while SQLite holds a transaction open on this connection.
     bool inTransaction() const;
+    // True when SQLite undid the explicit transaction under way, as it does
+    // when a write in it is interrupted or fails for want of disk or memory.
+    // Its work is gone; until the caller ends it, a stand-in transaction keeps
+    // later statements from committing on their own: writes are refused,
+    // rolling back ends it quietly, committing rolls back and throws.
+    bool transactionLost() const { return lost_; }
 
     // ---- catalogues ----------------------------------------------------------
     static void setDefaultCatalogResolver(CatalogResolver resolver);
@@ -122,6 +140,9 @@ public:
 
 private:
     friend class BatchUnit;
+    friend class Deadline;
+    friend class Statement;
+    using Clock = std::chrono::steady_clock;
     struct UnitFrame {
         bool ownsTransaction = false;
         bool alive = true;
@@ -130,6 +151,14 @@ private:
     };
     void configure(const Options& options);
     void markUnitsDead(std::size_t from);
+    // Called before a statement starts and after one fails.
+    bool guarded() const { return deadline_ != Clock::time_point::max() || lost_; }
+    void beforeStatement(bool writes);
+    void afterFailure();
+    [[noreturn]] void refuseLostTransaction() const;
+    void setDeadline(Clock::time_point deadline);
+    static int progress(void* self);
+    static int busy(void* self, int count);
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -141,6 +170,11 @@ private:
     std::map<std::string, std::string> attached_;  // lower-case catalogue -> schema alias
     std::optional<DbError> pendingError_;
     std::uint64_t functionsGeneration_ = 0;
+
+    std::chrono::milliseconds timeLimit_{0};
+    std::chrono::milliseconds busyTimeout_{10000};
+    Clock::time_point deadline_ = Clock::time_point::max();
+    bool lost_ = false;
 
     int level_ = 0;
     bool explicitIsSavepoint_ = false;

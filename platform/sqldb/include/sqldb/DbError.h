@@ -22,6 +22,7 @@ enum class ErrorCode {
     Transaction,      // COMMIT without BEGIN, transaction misuse
     NoSuchProcedure,  // EXEC of a name nobody registered
     Cursor,           // cursor misuse (unknown, not open, declared twice)
+    Timeout,          // the text ran beyond its time limit (see Deadline.h)
     Other
 };
 

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "AdoTestSupport.h"
+
+using namespace adotest;
+using automation::Variant;
+
+namespace {
+
+// A query that keeps the database busy for minutes (300^4 rows joined),
+// written so that both executors take it.
+constexpr const char* kSlowCount = "select count(*) from n a, n b, n c, n d";
+
+class CommandTimeoutTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        exec("create table n (a int)");
+        cn->beginTrans();
+        for (int i = 0; i < 300; ++i) exec("insert into n values (" + std::to_string(i) + ")");
+        cn->commitTrans();
+    }
+
+    void expectTimeout(const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), ado::err::Timeout);
+        EXPECT_EQ(e.source(), ado::kProviderSource);
+        EXPECT_EQ(e.description(), "Query timeout expired");
+        ASSERT_EQ(cn->errors()->count(), 1);
+        EXPECT_EQ(cn->errors()->item(Variant(0))->sqlState(), "HYT00");
+    }
+};
+
+}  // namespace
+
+TEST_F(CommandTimeoutTest, SlowQueryStopsAtTheConnectionsOrTheCommandsLimit) {
+    EXPECT_EQ(cn->commandTimeout(), 30);
+    cn->setCommandTimeout(1);
+    expectTimeout(captured([&] { cn->execute(kSlowCount); }));
+    EXPECT_EQ(count("n"), 300);  // the connection goes on
+
+    // The command's own limit applies, whatever the connection's.
+    cn->setCommandTimeout(0);
+    auto cmd = std::make_shared<ado::Command>();
+    cmd->setActiveConnection(Variant(cn));
+    cmd->setCommandText(kSlowCount);
+    cmd->setCommandTimeout(1);
+    expectTimeout(captured([&] { cmd->execute(); }));
+    EXPECT_EQ(errorOf([&] { cmd->setCommandTimeout(-1); }), ado::err::InvalidArgument);
+}
+
+TEST_F(CommandTimeoutTest, WriteCutShortInATransactionLeavesNothingBehind) {
+    exec("create table t (a int)");
+    exec("insert into t values (1)");
+    cn->beginTrans();
+    exec("insert into t values (2)");
+    cn->setCommandTimeout(1);
+    expectTimeout(captured([&] { exec(std::string("update t set a = (") + kSlowCount + ")"); }));
+
+    // The database undid the whole transaction: a later write must not be
+    // committed on its own, and committing reports the loss.
+    EXPECT_EQ(errorOf([&] { exec("insert into t values (3)"); }), ado::err::NoTransaction);
+    EXPECT_EQ(errorOf([&] { cn->commitTrans(); }), ado::err::NoTransaction);
+    EXPECT_EQ(connect()->execute("select count(*) from t")->value(0).toLong(), 1);
+
+    // The same after RollbackTrans, which ends it quietly.
+    cn->beginTrans();
+    exec("insert into t values (2)");
+    expectTimeout(captured([&] { exec(std::string("update t set a = (") + kSlowCount + ")"); }));
+    cn->rollbackTrans();
+    exec("insert into t values (4)");
+    auto rs = connect()->execute("select a from t order by a");
+    EXPECT_EQ(rs->getString(), "1\r4\r");
+}

@@ -1,6 +1,7 @@
 #include "Criteria.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "ado/ErrorNumbers.h"
 #include "automation/Convert.h"
@@ -139,14 +140,19 @@ public:
         advance();
     }
 
+    // A chain of terms is one node (however long a list of "OR FID = n"
+    // the caller builds, it is evaluated without recursion).
     int parseOr() {
-        int left = parseAnd();
+        int first = parseAnd();
+        if (!isWord(tok_, "or")) return first;
+        Criteria::Node n;
+        n.kind = Criteria::Node::Kind::Or;
+        n.terms.push_back(first);
         while (isWord(tok_, "or")) {
             advance();
-            int right = parseAnd();
-            left = add(Criteria::Node::Kind::Or, left, right);
+            n.terms.push_back(parseAnd());
         }
-        return left;
+        return push(std::move(n));
     }
 
     void parseSingle() {
@@ -160,21 +166,26 @@ public:
 
 private:
     int parseAnd() {
-        int left = parseClause();
+        int first = parseClause();
+        if (!isWord(tok_, "and")) return first;
+        Criteria::Node n;
+        n.kind = Criteria::Node::Kind::And;
+        n.terms.push_back(first);
         while (isWord(tok_, "and")) {
             advance();
-            int right = parseClause();
-            left = add(Criteria::Node::Kind::And, left, right);
+            n.terms.push_back(parseClause());
         }
-        return left;
+        return push(std::move(n));
     }
 
     int parseClause() {
         if (tok_.kind == Token::Kind::LParen) {
+            if (++depth_ > Criteria::kMaxNesting) badCriteria("parentheses nested too deeply");
             advance();
             int inner = parseOr();
             if (tok_.kind != Token::Kind::RParen) badCriteria("a parenthesis is not closed");
             advance();
+            --depth_;
             return inner;
         }
         return parseComparison();
@@ -271,7 +282,8 @@ private:
                 else if (auto dt = sqldb::parseDateTime(tok_.text); dt && !isDate && !tok_.text.empty())
                     serial = sqldb::toVbDate(*dt);
                 else if (auto d = automation::parseDate(tok_.text)) serial = d->serial;
-                if (!serial) wrong();
+                // A number far outside the calendar is no date (and would overflow reading it as one).
+                if (!serial || !(std::fabs(*serial) < 3e6)) wrong();
                 v.number = *serial;
                 v.text = sqldb::formatDateTime(sqldb::fromVbDate(*serial));
                 break;
@@ -289,19 +301,13 @@ private:
         out_.nodes_.push_back(std::move(n));
         return static_cast<int>(out_.nodes_.size() - 1);
     }
-    int add(Criteria::Node::Kind kind, int left, int right) {
-        Criteria::Node n;
-        n.kind = kind;
-        n.left = left;
-        n.right = right;
-        return push(std::move(n));
-    }
     void advance() { tok_ = lexer_.next(); }
 
     Lexer lexer_;
     const RowStore& store_;
     Criteria& out_;
     Token tok_;
+    int depth_ = 0;
 };
 
 Criteria Criteria::compile(std::string_view text, const RowStore& store, bool single) {
@@ -321,8 +327,14 @@ bool Criteria::matches(const RowStore& store, size_t row) const { return eval(st
 bool Criteria::eval(const RowStore& store, size_t row, int index) const {
     const Node& n = nodes_[static_cast<size_t>(index)];
     switch (n.kind) {
-        case Node::Kind::And: return eval(store, row, n.left) && eval(store, row, n.right);
-        case Node::Kind::Or: return eval(store, row, n.left) || eval(store, row, n.right);
+        case Node::Kind::And:
+            for (int term : n.terms)
+                if (!eval(store, row, term)) return false;
+            return true;
+        case Node::Kind::Or:
+            for (int term : n.terms)
+                if (eval(store, row, term)) return true;
+            return false;
         case Node::Kind::Compare: return compare(n, store.at(row, n.field));
     }
     return false;

@@ -4,6 +4,7 @@
 //
 //   criteria   := clause { (AND | OR) clause }      AND binds tighter than OR
 //   clause     := "(" criteria ")" | field op value | field IS [NOT] NULL
+//                 (parentheses nest at most kMaxNesting deep)
 //   field      := name | [name with blanks]         any letter case
 //   op         := = | <> | != | < | > | <= | >= | LIKE
 //   value      := 'text' ('' for a quote) | number | #date# | NULL | TRUE | FALSE
@@ -31,6 +32,8 @@ public:
     // criterion (`single`) is one comparison.
     static Criteria compile(std::string_view text, const RowStore& store, bool single = false);
 
+    static constexpr int kMaxNesting = 256;
+
     bool matches(const RowStore& store, size_t row) const;
 
     struct Operand {
@@ -41,8 +44,7 @@ public:
     enum class Op : uint8_t { Eq, Ne, Lt, Gt, Le, Ge, Like, IsNull, IsNotNull };
     struct Node {
         enum class Kind : uint8_t { And, Or, Compare } kind = Kind::Compare;
-        int left = -1;
-        int right = -1;
+        std::vector<int> terms;  // And, Or: every term of the chain, evaluated in turn
         size_t field = 0;
         FieldKind fieldKind = FieldKind::Text;
         Op op = Op::Eq;

@@ -105,6 +105,7 @@ public:
         }
     }
     bool atEnd() const { return pos_ == in_.size(); }
+    size_t remaining() const { return in_.size() - pos_; }
 
 private:
     std::span<const uint8_t> in_;
@@ -156,6 +157,10 @@ std::shared_ptr<RowStore> loadRows(std::span<const uint8_t> bytes) {
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) notSaved();
     Reader r(bytes.subspan(sizeof kMagic));
     uint32_t n = r.u32();
+    // Each field takes at least this many bytes: a count that the rest
+    // cannot hold is a damaged file, not a reason to allocate it.
+    constexpr size_t kLeastFieldBytes = 4 + 5 * 4 + 1 + 4 * 4 + 2;
+    if (n > r.remaining() / kLeastFieldBytes) notSaved();
     std::vector<FieldInfo> fields(n);
     std::vector<sqldb::Column> columns(n);
     for (uint32_t i = 0; i < n; ++i) {

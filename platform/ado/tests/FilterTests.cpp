@@ -75,6 +75,14 @@ TEST_F(FilterTest, CriteriaSelectTheRowsTheyDescribe) {
     for (const auto& c : cases) EXPECT_EQ(matches(c.criteria), c.ids) << c.criteria;
 }
 
+// A criterion built from a long list of keys is one chain, however long.
+TEST_F(FilterTest, LongChainsOfTermsAreTakenWhole) {
+    std::string criteria = "FCardId = '9003'";
+    for (int i = 0; i < 200000; ++i) criteria += " or FCardId = 'K" + std::to_string(i) + "'";
+    EXPECT_EQ(matches(criteria + " or FCardId = '8002'"), "8002,9003");
+    EXPECT_EQ(matches("FCardType = '01' and FCardStatus < 5 and FDetail = 1 and FAmount >= 0"), "8001,9003");
+}
+
 TEST_F(FilterTest, FilterCountsMovesAndClears) {
     rs->moveLast();
     rs->setFilter(Variant("FCardType = '01'"));
@@ -97,6 +105,9 @@ TEST_F(FilterTest, FilterCountsMovesAndClears) {
     EXPECT_EQ(errorOf([&] { rs->setFilter(Variant("NoField = 1")); }), ado::err::ItemNotFound);
     EXPECT_EQ(errorOf([&] { rs->setFilter(Variant("FCardStatus = 'abc'")); }), ado::err::InvalidArgument);
     EXPECT_EQ(errorOf([&] { rs->setFilter(Variant("(FCardStatus = 1")); }), ado::err::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { rs->setFilter(Variant("birthday = 1e300")); }), ado::err::InvalidArgument);
+    std::string deep = std::string(100000, '(') + "FCardStatus = 1" + std::string(100000, ')');
+    EXPECT_EQ(errorOf([&] { rs->setFilter(Variant(deep)); }), ado::err::InvalidArgument);
     EXPECT_EQ(rs->recordCount(), 1);
 
     // A filter of bookmarks.

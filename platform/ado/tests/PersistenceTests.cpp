@@ -82,6 +82,15 @@ TEST_F(PersistenceTest, SavedToAFileWithItsFilterAndPendingChanges) {
     EXPECT_EQ(broken->state(), ado::adStateClosed);
 }
 
+// A damaged header is refused before anything is allocated by it.
+TEST(SavedRecordset, FieldCountBeyondTheDataIsRefused) {
+    auto stream = std::make_shared<ado::Stream>();
+    stream->setBytes({'R', 'M', 'R', 'S', 'E', 'T', '0', '1', 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0});
+    auto rs = std::make_shared<ado::Recordset>();
+    EXPECT_EQ(errorOf([&] { rs->open(Variant(stream)); }), ado::err::InvalidArgument);
+    EXPECT_EQ(rs->state(), ado::adStateClosed);
+}
+
 TEST(Stream, TextRoundTripsInItsCharacterSet) {
     TempDir dir;
     struct Case {

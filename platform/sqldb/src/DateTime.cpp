@@ -284,9 +284,11 @@ DateTime fromVbDate(double vb) {
 
 DateTime addMonths(const DateTime& v, std::int64_t months) {
     std::int64_t total = v.year * 12LL + (v.month - 1) + months;
+    // Floor division: months before year 0 stay in 1..12 (callers check the year's range).
+    std::int64_t year = total >= 0 ? total / 12 : -((-total + 11) / 12);
     DateTime out = v;
-    out.year = static_cast<int>(total / 12);
-    out.month = static_cast<int>(total % 12) + 1;
+    out.year = static_cast<int>(year);
+    out.month = static_cast<int>(total - year * 12) + 1;
     int dim = daysInMonth(out.year, out.month);
     if (out.day > dim) out.day = dim;
     return out;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace sqldb {
 
@@ -18,8 +19,11 @@ double roundDecimal(double v, int scale) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     auto parsed = std::strtod(buf, nullptr);
-    std::snprintf(buf, sizeof buf, "%.*f", scale + 3, parsed);
-    std::string s = buf;
+    // Fifteen significant digits all before the point: nothing to round.
+    if (std::fabs(parsed) >= 1e15) return parsed;
+    std::vector<char> fixed(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.*f", scale + 3, parsed)) + 1);
+    std::snprintf(fixed.data(), fixed.size(), "%.*f", scale + 3, parsed);
+    std::string s = fixed.data();
     bool negative = s[0] == '-';
     if (negative) s.erase(0, 1);
     auto dot = s.find('.');

@@ -52,6 +52,9 @@ TEST(DateTime, DayNumbersAndMonths) {
     EXPECT_EQ(fromDayNumber(45411), (DateTime{2024, 5, 1}));
     EXPECT_EQ(addMonths(DateTime{2024, 1, 31}, 1), (DateTime{2024, 2, 29}));
     EXPECT_EQ(addMonths(DateTime{2024, 3, 15}, -14), (DateTime{2023, 1, 15}));
+    // Far back the month stays a month (the caller refuses the year).
+    EXPECT_EQ(addMonths(DateTime{1, 1, 31}, -13), (DateTime{-1, 12, 31}));
+    EXPECT_EQ(addMonths(DateTime{2024, 1, 31}, -30001).month, 12);
 }
 
 TEST(DateTime, ClockCanBeFixed) {
@@ -71,4 +74,13 @@ TEST(Decimal, RoundsHalfAwayFromZeroOnTheWrittenDigits) {
     EXPECT_DOUBLE_EQ(sqldb::roundDecimal(1234.5, -2), 1200);
     EXPECT_DOUBLE_EQ(sqldb::roundDecimal(99.995, 2), 100);
     EXPECT_DOUBLE_EQ(sqldb::roundDecimal(12.34567, 4), 12.3457);
+}
+
+// Magnitudes whose fixed text is longer than any small buffer come back whole.
+TEST(Decimal, HugeValuesKeepTheirValue) {
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(1e300, 2), 1e300);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(-1e300, 4), -1e300);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(1e59, 2), 1e59);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(1e-40, 38), 0);
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(123456789012.125, 2), 123456789012.13);
 }

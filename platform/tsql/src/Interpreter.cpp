@@ -28,6 +28,16 @@ bool truthy(const Value& v) {
 }
 
 DbError at(const DbError& e, const Stmt& s) { return e.at(s.line, s.column); }
+
+// Whether an expression reads one of the variables a SELECT assigns.
+bool readsAny(const Expr& e, const std::vector<SelectItem>& items) {
+    if (e.kind == ExprKind::Variable)
+        for (const auto& item : items)
+            if (sqldb::equalsIgnoreCase(item.assignTo, e.text)) return true;
+    for (const auto& a : e.args)
+        if (a && readsAny(*a, items)) return true;
+    return false;
+}
 }  // namespace
 
 Interpreter::Interpreter(sqldb::Database& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
@@ -346,12 +356,23 @@ void Interpreter::runSelect(const SelectStmt& s) {
     bind(*st, step);
     if (!first.items.empty() && !first.items.front().assignTo.empty()) {
         // SELECT @a = x, @b = y FROM ...: the last row wins; no row leaves the values.
-        for (const auto& item : first.items) variable(item.assignTo, s);
+        bool accumulates = false;
+        for (const auto& item : first.items) {
+            variable(item.assignTo, s);
+            accumulates = accumulates || readsAny(*item.expr, first.items);
+        }
         long long rows = 0;
         std::size_t n = first.items.size();
         std::vector<Value> last(n);
         while (st->step()) {
-            ++rows;
+            // Every row is computed from the values the variables had when the
+            // query began: "SELECT @s = @s + x" over several rows would not
+            // accumulate as the server does, so it is refused, not answered wrongly.
+            if (++rows > 1 && accumulates)
+                throw DbError(ErrorCode::Unsupported,
+                              "The construct 'SELECT @variable = expression reading @variable over several rows' "
+                              "is not supported; use a cursor.",
+                              0, s.line, s.column);
             for (std::size_t i = 0; i < n; ++i) last[i] = st->column(static_cast<int>(i));
             for (std::size_t i = 0; i < n; ++i) assign(first.items[i].assignTo, last[i], plan.valueTypes[i]);
         }

@@ -149,6 +149,16 @@ TEST_F(Batches, VariablesConvertToTheirDeclaredTypes) {
                "select @name = FName from t_Stock order by FItemID\r\nselect @cnt = @@ROWCOUNT\r\n"
                "select @name, @cnt\r\nselect @name = FName from t_Stock where 1 = 0\r\nselect @name");
     EXPECT_EQ(render(rs), "旧店");
+    // A variable read in its own assignment: fine over one row, refused over
+    // several (the server would accumulate row by row).
+    rs = query(*db, "declare @s varchar(100) set @s = 'x' select @s = @s + FNumber from t_Stock where FItemID = 3 select @s");
+    EXPECT_EQ(render(rs), "x01");
+    try {
+        run(*db, "declare @s varchar(100) set @s = '' select @s = @s + FNumber + ',' from t_Stock select @s");
+        ADD_FAILURE() << "accumulating over several rows was answered";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), sqldb::ErrorCode::Unsupported) << e.what();
+    }
     EXPECT_THROW(run(*db, "set @undeclared = 1"), DbError);
     EXPECT_THROW(run(*db, "declare @a int declare @A int"), DbError);
 }

@@ -19,7 +19,6 @@ schema::DemoShopOptions smallOptions() {
     options.lastDay = sqldb::DateTime{2024, 5, 31};
     options.saleRows = 1500;
     options.days = 10;
-    options.memberCards = 600;
     options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
     return options;
 }
@@ -79,9 +78,9 @@ TEST_F(DemoShop, StockCoversTheSalesOfEveryItem) {
 }
 
 TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirJournalsAndTickets) {
-    EXPECT_EQ(summary.memberCards, 600);
+    EXPECT_EQ(summary.memberCards, schema::DemoShopOptions::small().memberCards);
     EXPECT_GT(summary.memberTickets, 0);
-    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord"), 600);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord"), summary.memberCards);
     EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r left join T_Pos_VipType t on t.FTypeId = r.FCardType "
                      "where t.FTypeId is null"),
               0);
@@ -171,14 +170,14 @@ TEST_F(DemoShop, CardsOfEveryStatus) {
 TEST_F(DemoShop, TheDatabaseFunctionReadsEveryBalanceAsTheScramblerDoes) {
     auto result = accountSet.run("select FCardId, FResidualAmt, dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord");
     auto* rows = result.firstResultSet();
-    ASSERT_EQ(rows->rowCount(), 600u);
+    ASSERT_EQ(rows->rowCount(), static_cast<size_t>(summary.memberCards));
     int withBalance = 0;
     for (size_t i = 0; i < rows->rowCount(); ++i) {
         const std::string expected = MemberCardCodec::DecryptAmount(rows->at(i, 1).toText());
         ASSERT_EQ(automation::formatDouble(rows->at(i, 2).toReal()), expected) << rows->at(i, 0).toText();
         if (expected != "0") ++withBalance;
     }
-    EXPECT_GT(withBalance, 200);
+    EXPECT_GT(withBalance, summary.memberCards / 2);
 }
 
 TEST(DemoShopOptions, TheSameSeedGivesTheSameShop) {

@@ -108,6 +108,20 @@ TEST_F(RetailHost, ABranchSharingCardsGetsItsHeadOfficeDatabase) {
     EXPECT_EQ(value("VIP", "PosSavingServerDb"), "HQ/CENTRAL/sa/");
     EXPECT_EQ(value("VIP", "SVCardShareType"), "1");
     EXPECT_EQ(value("IC", "g_branch_no"), "02");
+    // Shared stored-value cards: head office holds the same cards with the same balances and points.
+    auto cards = [](sqldb::Database& database) {
+        auto r = database.execute("select FCardId, FResidualAmt, FAccNum, FDecNum from T_Pos_VipRecord order by FCardId");
+        std::vector<std::string> rows;
+        const auto* set = r.lastResultSet();
+        for (size_t i = 0; i < set->rowCount(); ++i)
+            rows.push_back(set->at(i, 0).toText() + " " + set->at(i, 1).toText() + " " + set->at(i, 2).toText() + " " +
+                           set->at(i, 3).toText());
+        return rows;
+    };
+    sqldb::Database headOffice((shop / "data" / "hq" / "central.db").string());
+    auto branchCards = cards(db);
+    EXPECT_GT(branchCards.size(), 1000u);
+    EXPECT_EQ(branchCards, cards(headOffice));
     EXPECT_EQ(run("--shop '" + shop.string() + "'", "demo\nPa55-w0rd!\nq\n"), 0) << output;
     EXPECT_TRUE(has("与总部共享储值卡")) << output;
 }

@@ -1,5 +1,6 @@
 #include "Prompter.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,21 +9,41 @@
 namespace retailhost {
 namespace {
 
+// The terminal as it was before echo went off; a signal that ends the
+// program while a password is typed puts it back first, so the shell the
+// person returns to still echoes.
+termios savedTerminal{};
+struct sigaction savedInt {}, savedTerm {}, savedHup {};
+
+void restoreAndRaise(int signal) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
 // Turns the terminal's echo off for the life of the object.
 class EchoOff {
 public:
     EchoOff() {
-        if (::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
-        termios quiet = saved_;
+        if (::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
+        struct sigaction restore {};
+        restore.sa_handler = restoreAndRaise;
+        ::sigemptyset(&restore.sa_mask);
+        ::sigaction(SIGINT, &restore, &savedInt);
+        ::sigaction(SIGTERM, &restore, &savedTerm);
+        ::sigaction(SIGHUP, &restore, &savedHup);
+        termios quiet = savedTerminal;
         quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
         active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
-        if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+        if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+        ::sigaction(SIGINT, &savedInt, nullptr);
+        ::sigaction(SIGTERM, &savedTerm, nullptr);
+        ::sigaction(SIGHUP, &savedHup, nullptr);
     }
 
 private:
-    termios saved_{};
     bool active_ = false;
 };
 

@@ -5,42 +5,22 @@
 
 #include <filesystem>
 
-#include "Fixture.h"
+#include "AccountSetTest.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/ProcedureRegistry.h"
 
 using fixture::query;
+using fixture::render;
+using fixture::run;
 using fixture::scalar;
+using fixture::text;
 using sqldb::DbError;
 using sqldb::ErrorCode;
 using sqldb::Value;
 
 namespace {
 
-std::string text(const Value& v) { return v.isNull() ? "NULL" : v.toText(); }
-
-std::string render(const sqldb::ResultSet& rs) {
-    std::string out;
-    for (std::size_t r = 0; r < rs.rowCount(); ++r) {
-        if (r) out += ";";
-        for (std::size_t c = 0; c < rs.columnCount(); ++c) out += (c ? "|" : "") + text(rs.at(r, c));
-    }
-    return out;
-}
-
-sqldb::BatchResult run(sqldb::Database& db, const std::string& batch) {
-    return tsql::Engine::shared()->execute(db, batch, {});
-}
-
-class Batches : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sqldb::setClock([] { return sqldb::DateTime{2024, 5, 15, 10, 30, 0, 0}; });
-        db = fixture::accountSet();
-    }
-    void TearDown() override { sqldb::setClock({}); }
-    std::unique_ptr<sqldb::Database> db;
-};
+using Batches = fixture::AccountSetTest;
 
 // The points deduction of one card: the consumption row of the branch and the
 // card's used points, guarded by the branch number and @blnIsinset.

@@ -212,6 +212,21 @@ sqldb::Value scalar(sqldb::Database& db, const std::string& text) {
     return rs.at(0, 0);
 }
 
+sqldb::BatchResult run(sqldb::Database& db, const std::string& batch) {
+    return tsql::Engine::shared()->execute(db, batch, {});
+}
+
+std::string text(const sqldb::Value& v) { return v.isNull() ? "NULL" : v.toText(); }
+
+std::string render(const sqldb::ResultSet& rs) {
+    std::string out;
+    for (std::size_t r = 0; r < rs.rowCount(); ++r) {
+        if (r) out += ";";
+        for (std::size_t c = 0; c < rs.columnCount(); ++c) out += (c ? "|" : "") + text(rs.at(r, c));
+    }
+    return out;
+}
+
 long long change(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params) {
     auto r = tsql::Engine::shared()->execute(db, text, params);
     return r.recordsAffected();

@@ -23,6 +23,14 @@ sqldb::Value scalar(sqldb::Database& db, const std::string& text);
 // Runs a text and returns the number of rows it changed.
 long long change(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params = {});
 
+// Runs a batch through the engine and returns all it answered.
+sqldb::BatchResult run(sqldb::Database& db, const std::string& batch);
+
+// A value as the tests compare it: its text, or "NULL".
+std::string text(const sqldb::Value& v);
+// A result set as one line: columns joined by "|", rows by ";".
+std::string render(const sqldb::ResultSet& rs);
+
 // The scrambled form of a balance that the registered f_decrypt reads back.
 std::string scramble(const std::string& amount);
 

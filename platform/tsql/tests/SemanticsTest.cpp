@@ -4,30 +4,21 @@
 
 #include <filesystem>
 
-#include "Fixture.h"
+#include "AccountSetTest.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/Statement.h"
 #include "sqldb/Text.h"
 
 using fixture::query;
+using fixture::render;
 using fixture::scalar;
+using fixture::text;
 using sqldb::ColumnType;
 using sqldb::DbError;
 using sqldb::ErrorCode;
 using sqldb::Value;
 
 namespace {
-
-std::string text(const Value& v) { return v.isNull() ? "NULL" : v.toText(); }
-
-std::string render(const sqldb::ResultSet& rs) {
-    std::string out;
-    for (std::size_t r = 0; r < rs.rowCount(); ++r) {
-        if (r) out += ";";
-        for (std::size_t c = 0; c < rs.columnCount(); ++c) out += (c ? "|" : "") + text(rs.at(r, c));
-    }
-    return out;
-}
 
 ErrorCode errorOf(sqldb::Database& db, const std::string& sql) {
     try {
@@ -38,15 +29,7 @@ ErrorCode errorOf(sqldb::Database& db, const std::string& sql) {
     return ErrorCode::Other;
 }
 
-class Semantics : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sqldb::setClock([] { return sqldb::DateTime{2024, 5, 15, 10, 30, 0, 0}; });
-        db = fixture::accountSet();
-    }
-    void TearDown() override { sqldb::setClock({}); }
-    std::unique_ptr<sqldb::Database> db;
-};
+using Semantics = fixture::AccountSetTest;
 
 TEST_F(Semantics, ExpressionsFollowTheServer) {
     struct {

@@ -7,30 +7,18 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "Fixture.h"
+#include "AccountSetTest.h"
 #include "sqldb/DateTime.h"
 
 using fixture::query;
+using fixture::render;
+using fixture::run;
 using fixture::scalar;
+using fixture::text;
 using sqldb::DbError;
 using sqldb::Value;
 
 namespace {
-
-std::string text(const Value& v) { return v.isNull() ? "NULL" : v.toText(); }
-
-std::string render(const sqldb::ResultSet& rs) {
-    std::string out;
-    for (std::size_t r = 0; r < rs.rowCount(); ++r) {
-        if (r) out += ";";
-        for (std::size_t c = 0; c < rs.columnCount(); ++c) out += (c ? "|" : "") + text(rs.at(r, c));
-    }
-    return out;
-}
-
-sqldb::BatchResult run(sqldb::Database& db, const std::string& batch) {
-    return tsql::Engine::shared()->execute(db, batch, {});
-}
 
 const std::string kSeven =
     " FItemID=@FItemID And FAuxPropID=@FAuxPropID And FStockID=@FStockID And FStockPlaceID=@FSPID And "
@@ -125,11 +113,10 @@ std::string otherOutStockSql(int interId) {
     return s;
 }
 
-class StockBatches : public ::testing::Test {
+class StockBatches : public fixture::AccountSetTest {
 protected:
     void SetUp() override {
-        sqldb::setClock([] { return sqldb::DateTime{2024, 5, 15, 10, 30, 0, 0}; });
-        db = fixture::accountSet();
+        AccountSetTest::SetUp();
         run(*db,
             "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FCheckerID) values (1001,29,'QOUT1001','2024-05-10',16394)\r\n"
             "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FDCStockID,FQty,FAuxQty,FAmount) values "
@@ -137,8 +124,6 @@ protected:
             "insert into ICInventory (FBrNo,FItemID,FStockID,FBatchNo,FKFDate,FKFPeriod,FQty) values "
             "('0',11,4,'B2','2024-02-01',365,10), ('0',11,4,'B1','2024-01-01',365,5)");
     }
-    void TearDown() override { sqldb::setClock({}); }
-    std::unique_ptr<sqldb::Database> db;
 };
 
 TEST_F(StockBatches, FifoDeductionSplitsEntriesPerBatch) {

@@ -6,20 +6,9 @@
 #include "Fixture.h"
 #include "sqldb/DateTime.h"
 
-namespace {
+using fixture::render;
 
-std::string render(const sqldb::ResultSet& rs) {
-    std::string out;
-    for (std::size_t r = 0; r < rs.rowCount(); ++r) {
-        if (r) out += ";";
-        for (std::size_t c = 0; c < rs.columnCount(); ++c) {
-            if (c) out += "|";
-            const auto& v = rs.at(r, c);
-            out += v.isNull() ? "NULL" : v.toText();
-        }
-    }
-    return out;
-}
+namespace {
 
 struct Case {
     const char* statement;

@@ -257,14 +257,8 @@ StmtPtr Parser::parseStatement() {
         if (w == "if") return parseIf();
         if (w == "while") return parseWhile();
         if (w == "begin") return parseBegin();
-        if (w == "break") {
-            auto s = std::make_unique<Stmt>(StmtKind::Break);
-            s->line = t.line, s->column = t.column;
-            next();
-            return s;
-        }
-        if (w == "continue") {
-            auto s = std::make_unique<Stmt>(StmtKind::Continue);
+        if (w == "break" || w == "continue") {
+            auto s = std::make_unique<Stmt>(w == "break" ? StmtKind::Break : StmtKind::Continue);
             s->line = t.line, s->column = t.column;
             next();
             return s;
@@ -1283,29 +1277,21 @@ ExprPtr Parser::parseExpr() {
     return parseOr();
 }
 
-ExprPtr Parser::parseOr() {
-    auto left = parseAnd();
-    while (peekWord("or")) {
+ExprPtr Parser::parseWordChain(const char* word, ExprKind kind, ExprPtr (Parser::*operand)()) {
+    auto left = (this->*operand)();
+    while (peekWord(word)) {
         const Token& at = next();
-        auto e = makeExpr(ExprKind::Or, at);
+        auto e = makeExpr(kind, at);
         e->args.push_back(std::move(left));
-        e->args.push_back(parseAnd());
+        e->args.push_back((this->*operand)());
         left = std::move(e);
     }
     return left;
 }
 
-ExprPtr Parser::parseAnd() {
-    auto left = parseNot();
-    while (peekWord("and")) {
-        const Token& at = next();
-        auto e = makeExpr(ExprKind::And, at);
-        e->args.push_back(std::move(left));
-        e->args.push_back(parseNot());
-        left = std::move(e);
-    }
-    return left;
-}
+ExprPtr Parser::parseOr() { return parseWordChain("or", ExprKind::Or, &Parser::parseAnd); }
+
+ExprPtr Parser::parseAnd() { return parseWordChain("and", ExprKind::And, &Parser::parseNot); }
 
 ExprPtr Parser::parseNot() {
     if (peekWord("not")) {
@@ -1412,38 +1398,29 @@ ExprPtr Parser::parsePredicate() {
     return left;
 }
 
-ExprPtr Parser::parseAdditive() {
-    auto left = parseMultiplicative();
+ExprPtr Parser::parseSymbolChain(std::string_view symbols, std::string_view compoundable,
+                                 ExprPtr (Parser::*operand)()) {
+    auto left = (this->*operand)();
     for (;;) {
         const Token& t = peek();
-        if (!(t.isSymbol('+') || t.isSymbol('-') || t.isSymbol('&') || t.isSymbol('|') || t.isSymbol('^'))) break;
-        // "+=" belongs to a SET statement, not to this expression.
-        if (peekSymbol('=', 1) && (t.isSymbol('+') || t.isSymbol('-'))) break;
+        if (!(t.kind == TokenKind::Symbol && t.text.size() == 1)) break;
+        const char c = t.text[0];
+        if (symbols.find(c) == std::string_view::npos) break;
+        // "+=" and the like belong to a SET statement, not to this expression.
+        if (peekSymbol('=', 1) && compoundable.find(c) != std::string_view::npos) break;
         next();
         auto e = makeExpr(ExprKind::Binary, t);
         e->text = t.text;
         e->args.push_back(std::move(left));
-        e->args.push_back(parseMultiplicative());
+        e->args.push_back((this->*operand)());
         left = std::move(e);
     }
     return left;
 }
 
-ExprPtr Parser::parseMultiplicative() {
-    auto left = parseUnary();
-    for (;;) {
-        const Token& t = peek();
-        if (!(t.isSymbol('*') || t.isSymbol('/') || t.isSymbol('%'))) break;
-        if (peekSymbol('=', 1)) break;
-        next();
-        auto e = makeExpr(ExprKind::Binary, t);
-        e->text = t.text;
-        e->args.push_back(std::move(left));
-        e->args.push_back(parseUnary());
-        left = std::move(e);
-    }
-    return left;
-}
+ExprPtr Parser::parseAdditive() { return parseSymbolChain("+-&|^", "+-", &Parser::parseMultiplicative); }
+
+ExprPtr Parser::parseMultiplicative() { return parseSymbolChain("*/%", "*/%", &Parser::parseUnary); }
 
 ExprPtr Parser::parseUnary() {
     DepthGuard guard(*this);

@@ -105,6 +105,12 @@ private:
     ExprPtr parseCase(const Token& at);
     ExprPtr parseFunction(const Token& at, std::string name);
     ExprPtr makeExpr(ExprKind kind, const Token& at) const;
+    // One level of left-associative operators: operands read by `operand`,
+    // joined by the keyword `word` ...
+    ExprPtr parseWordChain(const char* word, ExprKind kind, ExprPtr (Parser::*operand)());
+    // ... or by one of the one-character `symbols`; those of `compoundable`
+    // stop the chain before "=" ("+=" belongs to a SET statement).
+    ExprPtr parseSymbolChain(std::string_view symbols, std::string_view compoundable, ExprPtr (Parser::*operand)());
     bool comparisonAhead(std::string& op, std::size_t& length) const;
 
     // program bookkeeping

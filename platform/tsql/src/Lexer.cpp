@@ -96,38 +96,20 @@ void Lexer::readNumber(Token& t) {
 }
 
 void Lexer::readQuoted(Token& t, char close) {
-    advance();  // opening [ or "
+    readEnclosed(t, close, "Unclosed quotation mark after the identifier.");  // [name] or "name"
+}
+
+void Lexer::readString(Token& t) { readEnclosed(t, '\'', "Unclosed quotation mark after the character string."); }
+
+void Lexer::readEnclosed(Token& t, char close, const char* unclosed) {
+    advance();  // the opening character
     std::string value;
     for (;;) {
-        if (pos_ >= text_.size())
-            throw DbError(ErrorCode::Syntax, "Unclosed quotation mark after the identifier.", 105, t.line, t.column);
+        if (pos_ >= text_.size()) throw DbError(ErrorCode::Syntax, unclosed, 105, t.line, t.column);
         char c = peek();
         if (c == close) {
             if (peek(1) == close) {
                 value += c;
-                advance(2);
-                continue;
-            }
-            advance();
-            break;
-        }
-        value += c;
-        advance();
-    }
-    t.text = std::move(value);
-}
-
-void Lexer::readString(Token& t) {
-    advance();  // opening quote
-    std::string value;
-    for (;;) {
-        if (pos_ >= text_.size())
-            throw DbError(ErrorCode::Syntax, "Unclosed quotation mark after the character string.", 105, t.line,
-                          t.column);
-        char c = peek();
-        if (c == '\'') {
-            if (peek(1) == '\'') {
-                value += '\'';
                 advance(2);
                 continue;
             }

@@ -23,6 +23,9 @@ private:
     void readNumber(Token& t);
     void readQuoted(Token& t, char close);
     void readString(Token& t);
+    // Text up to `close`, a doubled `close` standing for one; `unclosed` is
+    // the error when the text ends first.
+    void readEnclosed(Token& t, char close, const char* unclosed);
 
     std::string_view text_;
     std::size_t pos_ = 0;

@@ -363,6 +363,19 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
             if (identity) failStmt(s, ErrorCode::Syntax, "Multiple identity columns specified for table '" + name + "'.", 2744);
             identity = &c;
         }
+    // A CHECK reads the columns of the table being created.
+    auto ownColumns = [&] {
+        Scope scope;
+        Source self;
+        for (const auto& other : s.columns) {
+            SourceColumn sc;
+            sc.name = other.name;
+            sc.value.type = other.type.info();
+            self.columns.push_back(std::move(sc));
+        }
+        scope.sources.push_back(std::move(self));
+        return scope;
+    };
     std::vector<std::string> parts;
     bool keyMovedToUnique = false;
     for (const auto& c : s.columns) {
@@ -380,15 +393,7 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
             parts.push_back(columnDefinition(c, false));
         }
         if (c.check) {
-            Scope scope;
-            Source self;
-            for (const auto& other : s.columns) {
-                SourceColumn sc;
-                sc.name = other.name;
-                sc.value.type = other.type.info();
-                self.columns.push_back(std::move(sc));
-            }
-            scope.sources.push_back(std::move(self));
+            Scope scope = ownColumns();
             parts.back() += " CHECK (" + gen(*c.check, scope).sql + ")";
         }
     }
@@ -416,15 +421,7 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
                 break;
             }
             case TableConstraint::Kind::Check: {
-                Scope scope;
-                Source self;
-                for (const auto& other : s.columns) {
-                    SourceColumn sc;
-                    sc.name = other.name;
-                    sc.value.type = other.type.info();
-                    self.columns.push_back(std::move(sc));
-                }
-                scope.sources.push_back(std::move(self));
+                Scope scope = ownColumns();
                 parts.push_back("CHECK (" + gen(*tc.expr, scope).sql + ")");
                 break;
             }

@@ -1,12 +1,10 @@
 #include "FunctionRunner.h"
 
+#include "FormRun.h"
 #include "automation/Registry.h"
 #include "host/HostMainObject.h"
 #include "host/HostSession.h"
 #include "lumo/Dictionary.h"
-#include "ui/Application.h"
-#include "ui/ScriptDriver.h"
-#include "ui/Terminal.h"
 
 namespace retailhost {
 
@@ -27,28 +25,14 @@ void FunctionRunner::callConsole(int32_t functionId) {
 }
 
 bool FunctionRunner::runInTerminal(const ConsoleFunction& f, Prompter& prompter) {
-    prompter.out() << "（输入界面命令操作窗体，help 列出命令）\n";
-    ui::runTerminal(prompter.in(), prompter.out(), [&] { callConsole(f.id); });
-    return !prompter.in().eof();
+    return FormRun::inTerminal(prompter, [&] { callConsole(f.id); });
 }
 
 int FunctionRunner::runWithScript(int32_t functionId, const std::string& script, std::ostream& out) {
-    ui::ScriptDriver driver;
-    driver.append(script);
-    ui::Driver* previous = ui::app().driver();
-    ui::app().setDriver(&driver);
-    int rc = 0;
-    try {
+    return FormRun::withScript(script, out, [&] {
         callConsole(functionId);
-        while (driver.remaining() > 0) driver.step();
-    } catch (const ui::ScriptFailure& e) {
-        out << "!! " << e.what() << '\n';
-        rc = 1;
-    }
-    out << driver.transcript();
-    ui::app().reset();
-    ui::app().setDriver(previous);
-    return rc;
+        return 0;
+    });
 }
 
 }  // namespace retailhost

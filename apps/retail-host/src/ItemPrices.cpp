@@ -1,11 +1,9 @@
 #include "ItemPrices.h"
 
+#include "FormRun.h"
 #include "ado/Connection.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
-#include "ui/Application.h"
-#include "ui/ScriptDriver.h"
-#include "ui/Terminal.h"
 
 namespace retailhost {
 
@@ -76,28 +74,11 @@ bool ItemPrices::edit(const std::string& itemNumber, std::ostream& out) {
 }
 
 bool ItemPrices::runInTerminal(const std::string& itemNumber, Prompter& prompter) {
-    prompter.out() << "（输入界面命令操作窗体，help 列出命令）\n";
-    ui::runTerminal(prompter.in(), prompter.out(), [&] { edit(itemNumber, prompter.out()); });
-    return !prompter.in().eof();
+    return FormRun::inTerminal(prompter, [&] { edit(itemNumber, prompter.out()); });
 }
 
 int ItemPrices::runWithScript(const std::string& itemNumber, const std::string& script, std::ostream& out) {
-    ui::ScriptDriver driver;
-    driver.append(script);
-    ui::Driver* previous = ui::app().driver();
-    ui::app().setDriver(&driver);
-    int rc = 0;
-    try {
-        if (!edit(itemNumber, out)) rc = 2;
-        while (rc == 0 && driver.remaining() > 0) driver.step();
-    } catch (const ui::ScriptFailure& e) {
-        out << "!! " << e.what() << '\n';
-        rc = 1;
-    }
-    out << driver.transcript();
-    ui::app().reset();
-    ui::app().setDriver(previous);
-    return rc;
+    return FormRun::withScript(script, out, [&] { return edit(itemNumber, out) ? 0 : 2; });
 }
 
 }  // namespace retailhost

@@ -2,51 +2,32 @@
 // "retail-host run", on the demo shop.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
+#include "HostProgramTest.h"
 #include "sqldb/Database.h"
-#include "testsupport/TemporaryDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ItemPricesInTheHost : public ::testing::Test {
+class ItemPricesInTheHost : public hosttest::HostProgramTest {
 protected:
-    testsupport::TemporaryDirectory dir{"retail-host-items"};
-    fs::path shop = dir.path() / "shop";
-    std::string output;
+    ItemPricesInTheHost() : HostProgramTest("retail-host-items") {}
 
     void SetUp() override {
-        std::ofstream(dir.path() / "demo.settings") << "[HKLM\\SOFTWARE\\Tessary\\Retail\\Demo]\n"
-                                                       "\"User\"=\"demo\"\n\"Password\"=\"Pa55-w0rd!\"\n";
-        ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() + "'",
-                      ""),
-                  0)
-            << output;
+        writeDemoSettings();
+        ASSERT_EQ(initDemo(), 0) << output;
     }
 
-    int run(const std::string& arguments, const std::string& input) {
-        std::ofstream(dir.path() / "input.txt", std::ios::binary) << input;
-        std::string command = "RETAIL_SETTINGS_FILE='" + (dir.path() / "settings").string() + "' '" +
-                              RETAIL_HOST_PROGRAM + "' " + arguments + " < '" + (dir.path() / "input.txt").string() +
-                              "' > '" + (dir.path() / "output.txt").string() + "' 2>&1";
-        int status = std::system(command.c_str());
-        std::ifstream in(dir.path() / "output.txt", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        output = s.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     std::string script(const std::string& name, const std::string& text) {
         auto p = dir.path() / name;
         std::ofstream(p) << text;
         return p.string();
     }
-    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
     // The demo's mineral water (02.00007): two units, a saved price for one of them.
     std::vector<std::string> prices() {
         sqldb::Database db((shop / "data" / "retail.db").string());

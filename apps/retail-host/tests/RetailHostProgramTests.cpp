@@ -1,55 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "ComponentRegistry.h"
+#include "HostProgramTest.h"
 #include "sqldb/Database.h"
-#include "testsupport/TemporaryDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using hosttest::fileText;
 
 // The program run with its own settings file, the given standard input
 // and arguments.
-class RetailHost : public ::testing::Test {
+class RetailHost : public hosttest::HostProgramTest {
 protected:
-    testsupport::TemporaryDirectory dir{"retail-host"};
-    fs::path shop = dir.path() / "shop";
-    std::string output;
+    RetailHost() : HostProgramTest("retail-host") {}
 
-    void SetUp() override {
-        std::ofstream(dir.path() / "demo.settings") << "[HKLM\\SOFTWARE\\Tessary\\Retail\\Demo]\n"
-                                                       "\"User\"=\"demo\"\n\"Password\"=\"Pa55-w0rd!\"\n"
-                                                       "\"ShopName\"=\"测试门店\"\n";
-    }
-
-    int run(const std::string& arguments, const std::string& input) {
-        std::ofstream(dir.path() / "input.txt", std::ios::binary) << input;
-        std::string command = "RETAIL_SETTINGS_FILE='" + (dir.path() / "settings").string() + "' '" +
-                              RETAIL_HOST_PROGRAM + "' " + arguments + " < '" + (dir.path() / "input.txt").string() +
-                              "' > '" + (dir.path() / "output.txt").string() + "' 2>&1";
-        int status = std::system(command.c_str());
-        output = fileText(dir.path() / "output.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    int initDemo(const std::string& more = {}) {
-        return run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
-                       "' " + more,
-                   "");
-    }
-    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+    void SetUp() override { writeDemoSettings("\"ShopName\"=\"测试门店\"\n"); }
 };
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// A test of the retail-host program as a person runs it: its own settings
+// file, a demo settings file with the demo login, the given standard input
+// and arguments; what it printed is kept in `output`.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "testsupport/TemporaryDirectory.h"
+
+namespace hosttest {
+
+namespace fs = std::filesystem;
+
+inline std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HostProgramTest : public ::testing::Test {
+protected:
+    explicit HostProgramTest(std::string_view prefix) : dir(prefix) {}
+
+    testsupport::TemporaryDirectory dir;
+    fs::path shop = dir.path() / "shop";
+    std::string output;
+
+    // The demo's settings with its login; `more` adds lines to the same key.
+    void writeDemoSettings(const std::string& more = {}) {
+        std::ofstream(dir.path() / "demo.settings") << "[HKLM\\SOFTWARE\\Tessary\\Retail\\Demo]\n"
+                                                       "\"User\"=\"demo\"\n\"Password\"=\"Pa55-w0rd!\"\n"
+                                                    << more;
+    }
+
+    int run(const std::string& arguments, const std::string& input) {
+        std::ofstream(dir.path() / "input.txt", std::ios::binary) << input;
+        std::string command = "RETAIL_SETTINGS_FILE='" + (dir.path() / "settings").string() + "' '" +
+                              RETAIL_HOST_PROGRAM + "' " + arguments + " < '" + (dir.path() / "input.txt").string() +
+                              "' > '" + (dir.path() / "output.txt").string() + "' 2>&1";
+        int status = std::system(command.c_str());
+        output = fileText(dir.path() / "output.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Makes the demo shop in `shop`.
+    int initDemo(const std::string& more = {}) {
+        return run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                       "' " + more,
+                   "");
+    }
+    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+}  // namespace hosttest

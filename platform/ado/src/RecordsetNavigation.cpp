@@ -109,6 +109,15 @@ std::optional<size_t> Recordset::positionOfRow(size_t row) const {
     return static_cast<size_t>(it - view_.begin());
 }
 
+int64_t Recordset::positionOfBookmark(const Variant& bookmark) const {
+    double d = bookmark.toDouble();
+    // Bookmarks are row numbers from 1; anything else names no row.
+    if (!(d >= 1 && d <= static_cast<double>(store_->rowCount()))) raiseAdo(err::InvalidArgument, kSource);
+    auto at = positionOfRow(static_cast<size_t>(d) - 1);
+    if (!at) raiseAdo(err::InvalidArgument, kSource);
+    return static_cast<int64_t>(*at);
+}
+
 void Recordset::move(int32_t records, const Variant& start) {
     requireOpen();
     finishEdit();
@@ -116,9 +125,7 @@ void Recordset::move(int32_t records, const Variant& start) {
     int64_t size = static_cast<int64_t>(viewSize());
     int64_t p = pos_;
     if (isBookmark(start)) {
-        auto at = positionOfRow(static_cast<size_t>(start.toDouble()) - 1);
-        if (!at) raiseAdo(err::InvalidArgument, kSource);
-        p = static_cast<int64_t>(*at);
+        p = positionOfBookmark(start);
     } else if (!start.isMissing() && !start.isEmpty()) {
         switch (start.toLong()) {
             case adBookmarkCurrent: break;
@@ -179,11 +186,7 @@ Recordset::Variant Recordset::bookmark() const {
 void Recordset::setBookmark(const Variant& bookmark) {
     requireOpen();
     finishEdit();
-    double d = bookmark.toDouble();
-    if (d < 1) raiseAdo(err::InvalidArgument, kSource);
-    auto at = positionOfRow(static_cast<size_t>(d) - 1);
-    if (!at) raiseAdo(err::InvalidArgument, kSource);
-    pos_ = static_cast<int64_t>(*at);
+    pos_ = positionOfBookmark(bookmark);
 }
 
 void Recordset::rebuildView() {
@@ -267,9 +270,7 @@ void Recordset::find(const std::string& criteria, std::optional<int32_t> skipRec
     int64_t size = static_cast<int64_t>(viewSize());
     int64_t p = pos_;
     if (isBookmark(start)) {
-        auto at = positionOfRow(static_cast<size_t>(start.toDouble()) - 1);
-        if (!at) raiseAdo(err::InvalidArgument, kSource);
-        p = static_cast<int64_t>(*at);
+        p = positionOfBookmark(start);
     } else if (!start.isMissing() && !start.isEmpty()) {
         switch (start.toLong()) {
             case adBookmarkCurrent: break;

@@ -114,6 +114,14 @@ TEST_F(RecordsetTest, MovesOverTheRowsWithPositionsAndBookmarks) {
     EXPECT_EQ(rs->value(0).toString(), "C003");
     rs->move(-1, mark);
     EXPECT_EQ(rs->value(0).toString(), "C002");
+    for (double noRow : {-1.0, 0.0, 4.0, 1e300}) {
+        EXPECT_EQ(errorOf([&] { rs->setBookmark(Variant(noRow)); }), ado::err::InvalidArgument) << noRow;
+        EXPECT_EQ(errorOf([&] { rs->move(0, Variant(noRow)); }), ado::err::InvalidArgument) << noRow;
+        EXPECT_EQ(errorOf([&] { rs->find("FCardId = 'C001'", 0, ado::adSearchForward, Variant(noRow)); }),
+                  ado::err::InvalidArgument)
+            << noRow;
+    }
+    EXPECT_EQ(rs->value(0).toString(), "C002");
     rs->move(5);
     EXPECT_TRUE(rs->eof());
     EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(4); }), ado::err::InvalidArgument);

@@ -185,6 +185,8 @@ private:
     void markChanged(size_t row);
     void resetPosition();
     std::optional<size_t> positionOfRow(size_t row) const;
+    // The view position of a bookmark; InvalidArgument when it names no row of the view.
+    int64_t positionOfBookmark(const Variant& bookmark) const;
 
     std::shared_ptr<Connection> connection_;
     std::string connectionText_;  // ActiveConnection given as a string, opened at Open

@@ -5,29 +5,11 @@
 
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
+#include "host/LoginProperties.h"
 
 namespace ZarGlobal {
 
 using automation::Variant;
-
-namespace {
-
-// Only spaces are trimmed; tabs and line breaks stay part of a key or value.
-std::string_view trimSpaces(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-// The text before the first `c` and the text after it; without `c`, the
-// whole text and nothing.
-std::pair<std::string_view, std::string_view> splitAt(std::string_view s, char c) {
-    size_t p = s.find(c);
-    if (p == std::string_view::npos) return {s, {}};
-    return {s.substr(0, p), s.substr(p + 1)};
-}
-
-}  // namespace
 
 const automation::ClassInfo& CParse::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<CParse>("CParse", [](auto& c) {
@@ -49,34 +31,13 @@ const automation::ClassInfo& CParse::classInfo() const {
 bool CParse::parseString(std::string_view text) {
     text_ = std::string(text);
     table_.emplace();
-    std::string_view rest = text_;
-    for (;;) {
-        std::string_view key;
-        if (!rest.empty()) {
-            auto [before, after] = splitAt(rest, '=');
-            key = trimSpaces(before);
-            rest = after;
-        }
-        std::string_view value;
-        rest = trimSpaces(rest);
-        if (!rest.empty() && rest.front() == '{') {
-            rest.remove_prefix(1);
-            auto [inside, after] = splitAt(rest, '}');
-            value = inside;
-            // Whatever stands between the closing brace and the next ";" is ignored.
-            rest = splitAt(after, ';').second;
-        } else {
-            auto [before, after] = splitAt(rest, ';');
-            value = before;
-            rest = after;
-        }
-        value = trimSpaces(value);
-        if (key.empty()) break;
+    // The entries before a key given twice stay stored.
+    host::LoginProperties::readEntries(text_, [&](std::string_view key, std::string_view value) {
         for (const auto& entry : *table_)
             if (automation::iequals(entry.first, key))
                 automation::raise(automation::err::KeyAlreadyAssociated, "CParse.ParseString");
         table_->emplace_back(std::string(key), std::string(value));
-    }
+    });
     return true;
 }
 

@@ -8,6 +8,7 @@
 namespace host {
 namespace {
 
+// Only spaces are trimmed; tabs and line breaks stay part of a key or value.
 std::string_view trimSpaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -23,8 +24,8 @@ std::pair<std::string_view, std::string_view> splitAt(std::string_view s, char c
 
 }  // namespace
 
-LoginProperties LoginProperties::parse(std::string_view text) {
-    LoginProperties result;
+void LoginProperties::readEntries(std::string_view text,
+                                  const std::function<void(std::string_view key, std::string_view value)>& entry) {
     std::string_view rest = text;
     for (;;) {
         auto [keyPart, afterKey] = splitAt(rest, '=');
@@ -40,6 +41,7 @@ LoginProperties LoginProperties::parse(std::string_view text) {
                 rest = {};
             } else {
                 value = trimmed.substr(0, close);
+                // Whatever stands between the closing brace and the next ";" is ignored.
                 rest = splitAt(trimmed.substr(close + 1), ';').second;
             }
         } else {
@@ -49,12 +51,19 @@ LoginProperties LoginProperties::parse(std::string_view text) {
         }
         value = trimSpaces(value);
         if (key.empty()) break;
+        entry(key, value);
+        if (rest.empty()) break;
+    }
+}
+
+LoginProperties LoginProperties::parse(std::string_view text) {
+    LoginProperties result;
+    readEntries(text, [&](std::string_view key, std::string_view value) {
         if (result.find(key))
             automation::raise(automation::err::KeyAlreadyAssociated, "LoginProperties.Parse",
                               "The key " + std::string(key) + " is given twice in the login properties.");
         result.entries_.emplace_back(std::string(key), std::string(value));
-        if (rest.empty()) break;
-    }
+    });
     return result;
 }
 

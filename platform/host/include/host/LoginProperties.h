@@ -7,6 +7,7 @@
 // that brace and the next ";" is ignored, an entry without a key ends the
 // text); writing braces every value that needs it, so that the components
 // read back exactly what was set.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ public:
     LoginProperties() = default;
     // Error 457 for a key given twice.
     static LoginProperties parse(std::string_view text);
+    // Hands each entry of a text to `entry` in order (key and value without
+    // the blanks at their ends), as the components read it; `entry` may end
+    // the reading by raising. Keys given twice are left to `entry`.
+    static void readEntries(std::string_view text,
+                            const std::function<void(std::string_view key, std::string_view value)>& entry);
 
     std::optional<std::string> find(std::string_view key) const;
     // The value, or the empty text when the key is absent.

@@ -1,8 +1,8 @@
 #include "ado/Connection.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
+#include "CommandSource.h"
 #include "ConnectionString.h"
 #include "DbErrorMapping.h"
 #include "ado/Constants.h"
@@ -22,24 +22,9 @@ namespace {
 
 constexpr std::string_view kSource = "ADODB.Connection";
 
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string directoryOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-// A table name as one bracketed identifier, whatever it holds.
-std::string bracketed(std::string_view name) {
-    std::string out = "[";
-    for (char c : name) {
-        out += c;
-        if (c == ']') out += ']';
-    }
-    return out + "]";
 }
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -272,7 +257,7 @@ std::shared_ptr<Recordset> Connection::execute(std::string_view text, int64_t* r
         }
     } else {
         std::string sql(text);
-        if ((kind & adCmdTable) || (kind & adCmdTableDirect)) sql = "select * from " + bracketed(sql);
+        if ((kind & adCmdTable) || (kind & adCmdTableDirect)) sql = selectAllFrom(sql);
         auto batch = run(sql);
         affected = batch.recordsAffected();
         results = std::move(batch.results);

@@ -2,8 +2,8 @@
 
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
+#include "CommandSource.h"
 #include "RecordsetFormat.h"
 #include "RowStore.h"
 #include "ado/Command.h"
@@ -19,20 +19,6 @@ namespace ado {
 namespace {
 
 constexpr std::string_view kSource = "ADODB.Recordset";
-
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string bracketed(std::string_view name) {
-    std::string out = "[";
-    for (char c : name) {
-        out += c;
-        if (c == ']') out += ']';
-    }
-    return out + "]";
-}
 
 }  // namespace
 
@@ -180,7 +166,7 @@ void Recordset::open(const Variant& source, const Variant& activeConnection, std
             results.push_back(std::move(r));
         }
     } else {
-        auto batch = connection_->run(kind == adCmdTable ? "select * from " + bracketed(text) : text);
+        auto batch = connection_->run(kind == adCmdTable ? selectAllFrom(text) : text);
         results = std::move(batch.results);
     }
     adoptResults(std::move(results));

@@ -206,16 +206,7 @@ sqldb::BatchResult Connection::run(std::string_view text, std::span<const sqldb:
     auto& db = database();
     errors_->clear();
     sqldb::Deadline limit(db, applyTimeout(timeoutSeconds));
-    sqldb::BatchResult result;
-    try {
-        result = db.execute(text, params);
-    } catch (const sqldb::DbError& e) {
-        raiseDbError(e, errors_.get());
-    } catch (const automation::AutomationError&) {
-        throw;
-    } catch (const std::exception& e) {
-        raiseFailure(e, errors_.get());
-    }
+    sqldb::BatchResult result = guardCommand(errors_.get(), [&] { return db.execute(text, params); });
     for (const auto& m : result.messages) {
         Error::Info info;
         info.source = std::string(kProviderSource);
@@ -231,16 +222,10 @@ sqldb::ProcedureCall Connection::callProcedure(std::string_view name, std::span<
     auto& db = database();
     errors_->clear();
     sqldb::Deadline limit(db, applyTimeout(timeoutSeconds));
-    try {
+    return guardCommand(errors_.get(), [&] {
         db.refreshRegisteredFunctions();
         return sqldb::ProcedureRegistry::instance().invoke(db, name, args);
-    } catch (const sqldb::DbError& e) {
-        raiseDbError(e, errors_.get());
-    } catch (const automation::AutomationError&) {
-        throw;
-    } catch (const std::exception& e) {
-        raiseFailure(e, errors_.get());
-    }
+    });
 }
 
 std::shared_ptr<Recordset> Connection::execute(std::string_view text, int64_t* recordsAffected, int32_t options) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ado/Errors.h"
+#include "automation/Error.h"
 #include "sqldb/DbError.h"
 
 namespace ado {
@@ -23,6 +24,21 @@ auto guardDb(Errors* errors, F&& f) -> decltype(f()) {
         return f();
     } catch (const sqldb::DbError& e) {
         raiseDbError(e, errors);
+    }
+}
+
+// Runs f as a command: database failures as above, any other failure that
+// is not already an automation error as an unspecified database error.
+template <class F>
+auto guardCommand(Errors* errors, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const sqldb::DbError& e) {
+        raiseDbError(e, errors);
+    } catch (const automation::AutomationError&) {
+        throw;
+    } catch (const std::exception& e) {
+        raiseFailure(e, errors);
     }
 }
 

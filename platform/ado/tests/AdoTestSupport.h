@@ -11,6 +11,7 @@
 
 #include "ado/Ado.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "sqldb/Value.h"
 
 namespace adotest {
@@ -33,14 +34,7 @@ private:
 };
 
 // The error number a call raises, 0 when it raises none.
-inline int32_t errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
+inline constexpr auto& errorOf = automation::errorNumberOf;
 
 inline automation::AutomationError captured(const std::function<void()>& f) {
     try {

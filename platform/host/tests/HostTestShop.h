@@ -13,6 +13,7 @@
 #include <string>
 
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "host/HostServices.h"
 #include "host/LoginProperties.h"
 #include "host/ShareProps.h"
@@ -79,14 +80,8 @@ private:
     mutable testsupport::ShopFixture fixture_;
 };
 
-inline int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
+// The error number a call raises, 0 when it raises none.
+inline constexpr auto& errorOf = automation::errorNumberOf;
 
 // Runs `work` in a child process and answers its exit code (the child ends
 // with _exit, so nothing of this process is torn down twice).

@@ -2,13 +2,7 @@
 #include <functional>
 
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 
 // The VB error number that `f` raises, 0 when it raises none.
-inline int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const automation::AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
+inline constexpr auto& errorOf = automation::errorNumberOf;

@@ -44,13 +44,7 @@ Form* Application::topModal() const { return modalStack_.empty() ? nullptr : mod
 
 void Application::runLoop(const std::function<bool()>& done, const std::string& what) {
     for (;;) {
-        processQueuedKeys();
-        while (!posted_.empty()) {
-            auto work = std::move(posted_.front());
-            posted_.pop_front();
-            work();
-        }
-        runDueTimers();
+        doEvents();
         if (done()) return;
         if (!driver_) throw ScriptFailure("nothing drives the forms while " + what + " waits");
         if (!driver_->step()) throw ScriptFailure("the script ended while " + what + " waits");

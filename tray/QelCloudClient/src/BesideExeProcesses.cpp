@@ -1,0 +1,99 @@
+#include "BesideExeProcesses.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace QelCloudClient {
+
+namespace {
+
+int openPidfd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+bool sendSignal(int pidfd, int signal) {
+    return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
+}
+
+// True when the process ended within the time.
+bool waitForEnd(int pidfd, std::chrono::milliseconds time) {
+    pollfd watched{pidfd, POLLIN, 0};
+    int left = static_cast<int>(time.count());
+    auto until = std::chrono::steady_clock::now() + time;
+    while (true) {
+        int ready = ::poll(&watched, 1, left);
+        if (ready > 0) return true;
+        if (ready == 0) return false;
+        if (errno != EINTR) return false;
+        left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    until - std::chrono::steady_clock::now()).count());
+        if (left < 0) left = 0;
+    }
+}
+
+}  // namespace
+
+BesideExeProcesses::BesideExeProcesses(std::filesystem::path folder, ProcessTable table)
+    : folder_(std::move(folder)), table_(std::move(table)) {}
+
+pid_t BesideExeProcesses::FindProcessBesideExe(std::string_view name) const {
+    auto running = table_.processesRunning(pathOf(name));
+    return running.empty() ? 0 : running.front();
+}
+
+pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vector<std::string>& arguments) const {
+    std::string program = pathOf(name).string();
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    std::vector<std::string> words = arguments;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    // The tray program blocks the signals it reads from its event loop and
+    // ignores SIGPIPE; the connector starts with neither.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    ::sigemptyset(&none);
+    ::sigemptyset(&defaults);
+    for (int signal : {SIGTERM, SIGINT, SIGCHLD, SIGPIPE, SIGHUP}) ::sigaddset(&defaults, signal);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    int failed = ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    return failed ? 0 : pid;
+}
+
+bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) const {
+    if (pid <= 0) return false;
+    int pidfd = openPidfd(pid);
+    if (pidfd < 0) return false;
+    // The id was read before the process was held; make sure it still runs
+    // the program and was not ended and its id given to another.
+    bool ended = false;
+    if (table_.runs(pid, pathOf(name)) && sendSignal(pidfd, SIGTERM)) {
+        if (!waitForEnd(pidfd, terminateWait)) {
+            sendSignal(pidfd, SIGKILL);
+            waitForEnd(pidfd, terminateWait);
+        }
+        ended = true;
+    }
+    ::close(pidfd);
+    reapEndedChildren();
+    return ended;
+}
+
+void BesideExeProcesses::reapEndedChildren() const {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+}  // namespace QelCloudClient

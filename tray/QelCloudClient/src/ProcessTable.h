@@ -1,0 +1,31 @@
+#pragma once
+// Which processes run a given executable file: read from the kernel's
+// process folders (/proc, or a tree laid out like it). Only processes of
+// one user count (the owner of /proc/PID), and a process counts when its
+// "exe" link names the file, after symbolic links in the file's path are
+// resolved. Ended processes that were not yet reaped have no "exe" and do
+// not count.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace QelCloudClient {
+
+class ProcessTable {
+public:
+    explicit ProcessTable(std::filesystem::path processRoot = "/proc");
+    ProcessTable(std::filesystem::path processRoot, uid_t owner);
+
+    // In ascending process id order.
+    std::vector<pid_t> processesRunning(const std::filesystem::path& executable) const;
+    bool runs(pid_t pid, const std::filesystem::path& executable) const;
+
+private:
+    bool matches(const std::filesystem::path& processFolder, const std::filesystem::path& resolved) const;
+
+    std::filesystem::path root_;
+    uid_t owner_;
+};
+
+}  // namespace QelCloudClient

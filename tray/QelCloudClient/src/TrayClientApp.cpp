@@ -1,0 +1,127 @@
+#include "TrayClientApp.h"
+
+#include <signal.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "CommandChannel.h"
+#include "EventLoop.h"
+#include "ProgramPaths.h"
+#include "SingleInstanceLock.h"
+#include "TrayClientDlg.h"
+#include "TrayCommands.h"
+
+#ifndef QELCLOUDCLIENT_FONT_FILE
+#define QELCLOUDCLIENT_FONT_FILE "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+#endif
+
+namespace QelCloudClient {
+
+namespace {
+
+std::chrono::milliseconds watchdogInterval() {
+    std::chrono::milliseconds interval{5000};
+    if (const char* text = std::getenv("QELCLOUDCLIENT_WATCHDOG_MS")) {
+        long value = 0;
+        std::string_view view(text);
+        auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+        if (error == std::errc() && end == view.data() + view.size() && value >= 10)
+            interval = std::chrono::milliseconds(value);
+    }
+    return interval;
+}
+
+TrayClientSettings settings() {
+    TrayClientSettings settings;
+    settings.programFile = ownExecutable();
+    settings.fontFile = QELCLOUDCLIENT_FONT_FILE;
+    settings.autostartEntry = AutorunEntry::defaultEntryFile();
+    settings.watchdogInterval = watchdogInterval();
+    return settings;
+}
+
+}  // namespace
+
+int TrayClientApp::run(const std::vector<std::string>& words) {
+    if (!words.empty()) {
+        if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+            std::cout << TrayCommands::usage();
+            return 0;
+        }
+        if (!TrayCommands::isCommandWord(words[0])) {
+            std::cerr << "QelCloudClient: unknown command " << words[0] << "\n" << TrayCommands::usage();
+            return 2;
+        }
+        return handCommandOver(words);
+    }
+
+    auto folder = SingleInstanceLock::runtimeFolder();
+    SingleInstanceLock lock(folder);
+    if (lock.state() == SingleInstanceLock::State::HeldByOther) {
+        handOver(SingleInstanceLock::socketPath(*folder), {"show"});
+        return 0;
+    }
+    std::unique_ptr<CommandListener> listener;
+    if (lock.state() == SingleInstanceLock::State::Owned) {
+        listener = std::make_unique<CommandListener>(SingleInstanceLock::socketPath(*folder));
+        if (!listener->isListening())
+            std::cerr << "QelCloudClient: no command socket in " << folder->string()
+                      << "; a later start cannot reach this one" << std::endl;
+    } else {
+        std::cerr << "QelCloudClient: no single-instance lock can be had; running as the only instance"
+                  << std::endl;
+    }
+    runMainWindow(listener.get());
+    // The socket goes first, so that a new start that wins the lock finds no
+    // socket of this instance.
+    if (listener) listener->close();
+    lock.release();
+    return 0;
+}
+
+int TrayClientApp::handCommandOver(std::vector<std::string> words) {
+    if (words.size() > 1 && TrayCommands::takesFile(words[0])) {
+        std::error_code error;
+        auto absolute = std::filesystem::absolute(words[1], error);
+        if (!error) words[1] = absolute.string();
+    }
+    auto folder = SingleInstanceLock::runtimeFolder();
+    auto answer = folder ? handOver(SingleInstanceLock::socketPath(*folder), words) : std::nullopt;
+    if (!answer) {
+        std::cerr << "QelCloudClient: no running instance to hand \"" << words[0] << "\" to" << std::endl;
+        return 1;
+    }
+    if (answer->starts_with("error: ")) {
+        std::cerr << "QelCloudClient: " << answer->substr(7);
+        return 2;
+    }
+    std::cout << *answer;
+    return 0;
+}
+
+void TrayClientApp::runMainWindow(CommandListener* listener) {
+    EventLoop loop;
+    TrayClientDlg window(settings(), loop, std::cerr);
+    TrayCommands commands(window);
+    loop.onTimer([&](unsigned id) { window.OnTimer(id); });
+    loop.onSignal([&](int signal) {
+        if (signal == SIGCHLD)
+            window.OnChildEnded();
+        else
+            window.OnTrayExit();
+    });
+    if (listener && listener->isListening()) {
+        loop.watch(listener->fd(), [&] {
+            if (auto request = listener->accept()) listener->answer(*request, commands.run(request->words));
+        });
+    }
+    loop.afterEachEvent([&] { window.paintIfNeeded(); });
+    window.OnInitDialog();
+    loop.run();
+    window.OnDestroy();
+}
+
+}  // namespace QelCloudClient

@@ -1,0 +1,112 @@
+// The built program, run as a user runs it (see TrayProgram.h).
+#include <gtest/gtest.h>
+
+#include "TrayProgram.h"
+
+using namespace QelCloudClient::tests;
+
+namespace {
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+const std::string notConnected = "tray icon 130 \"沃朗Qel Connector未连接\"";
+const std::string connected = "tray icon 128 \"沃朗Qel Connector已连接\"";
+
+}  // namespace
+
+TEST(TrayProgram, KeepsItsConnectorRunningAndShowsItInTheIcon) {
+    TrayProgram tray;
+    tray.setConnectorCommandLine(R"(--server \"two words\" $HOME)");
+    pid_t leftOver = tray.startOther(tray.connector());
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.connectors().size() == 1; }));
+
+    pid_t pid = tray.start();
+    ASSERT_GT(pid, 0);
+    // The connector that ran at start is ended, then started again by a look.
+    EXPECT_TRUE(tray.waitForEnd(leftOver));
+    pid_t connector = 0;
+    ASSERT_TRUE(tray.waitUntil([&] {
+        auto running = tray.connectors();
+        connector = running.size() == 1 && running[0] != leftOver ? running[0] : 0;
+        return connector != 0 && tray.status()["icon"] == "128";
+    }));
+    auto status = tray.status();
+    EXPECT_EQ(status["tip"], "沃朗Qel Connector已连接");
+    EXPECT_EQ(status["connector"], std::to_string(connector));
+    EXPECT_EQ(readFile(tray.argumentsFile()), "start\n--server\ntwo words\n$HOME\n") << "words passed as they are";
+    std::string log = readFile(tray.logFile());
+    EXPECT_LT(log.find(notConnected), log.find(connected)) << log;
+
+    // Killed, it is seen gone at the next look and started again.
+    ::kill(connector, SIGKILL);
+    pid_t again = 0;
+    ASSERT_TRUE(tray.waitUntil([&] {
+        auto running = tray.connectors();
+        again = running.size() == 1 && running[0] != connector ? running[0] : 0;
+        return again != 0;
+    }));
+    EXPECT_TRUE(tray.waitUntil([&] { return count(readFile(tray.logFile()), notConnected) == 2; }))
+        << readFile(tray.logFile());
+
+    // Exit ends the connector and the program, and removes the icon.
+    auto answer = tray.command({"exit"});
+    EXPECT_EQ(answer.exitCode, 0);
+    EXPECT_EQ(answer.out, "ended\n");
+    EXPECT_TRUE(tray.waitForEnd(pid));
+    EXPECT_FALSE(isRunning(again));
+    EXPECT_NE(readFile(tray.logFile()).find("tray icon removed"), std::string::npos);
+}
+
+TEST(TrayProgram, AProcessOfThatNameElsewhereIsNeitherCountedNorEnded) {
+    TrayProgram tray;
+    fs::create_directories(tray.folder / "elsewhere");
+    fs::copy_file(CONNECTOR_STAND_IN, tray.folder / "elsewhere/QelConnector");
+    pid_t stranger = tray.startOther(tray.folder / "elsewhere/QelConnector");
+
+    pid_t pid = tray.start();
+    // No command line set: the connector starts without arguments.
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.connectors().size() == 1 && tray.status()["icon"] == "128"; }));
+    EXPECT_EQ(readFile(tray.argumentsFile()), "start\n");
+    EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
+    EXPECT_TRUE(tray.waitForEnd(pid));
+    EXPECT_TRUE(tray.connectors().empty());
+    EXPECT_TRUE(isRunning(stranger));
+
+    // The lock is free again: the next start is the first instance.
+    pid_t next = tray.start();
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.command({"status"}).exitCode == 0; }));
+    EXPECT_EQ(tray.command({"exit"}).out, "ended\n");
+    EXPECT_TRUE(tray.waitForEnd(next));
+}
+
+TEST(TrayProgram, ASecondStartShowsTheFirstInstanceAndEnds) {
+    TrayProgram tray;
+    // Started from another folder than its own, it keeps to the tray.
+    pid_t pid = tray.start(tray.folder.path());
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["window"] == "hidden"; }));
+    EXPECT_EQ(tray.command({"click", "480", "15"}).out, "not over the window\n");
+
+    auto second = tray.command({});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "") << "no icon and no window of its own";
+    EXPECT_EQ(tray.status()["window"], "shown");
+    EXPECT_EQ(count(readFile(tray.logFile()), "tray icon 130"), 1);
+
+    // SIGTERM takes the road of Exit.
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(tray.waitForEnd(pid));
+    EXPECT_NE(readFile(tray.logFile()).find("tray icon removed"), std::string::npos);
+    EXPECT_TRUE(tray.connectors().empty());
+
+    // Nothing runs now: a plain start would be the first, a command finds nobody.
+    auto none = tray.command({"status"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "QelCloudClient: no running instance to hand \"status\" to\n");
+    auto unknown = tray.command({"bogus"});
+    EXPECT_EQ(unknown.exitCode, 2);
+}

@@ -80,6 +80,7 @@ TEST(TrayProgramWindow, DrawsTheSkinAsTheReferencePictures) {
 
     auto status = tray.status();
     EXPECT_EQ(status["autorun"], "on");
+    EXPECT_EQ(status["window"], "shown") << "started in its own folder, it stays visible";
     EXPECT_EQ(status["size"], "507 357");
     EXPECT_EQ(status["title"], "沃朗Qel网络直连工具客户端");
     EXPECT_NE(readFile(tray.autostartEntry()).find("\nExec=\"" + tray.program().string() + "\"\n"),

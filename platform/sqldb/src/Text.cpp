@@ -1,5 +1,7 @@
 #include "sqldb/Text.h"
 
+#include <algorithm>
+
 namespace sqldb {
 
 namespace {
@@ -53,6 +55,37 @@ std::string toUpperAscii(std::string_view s) {
     for (auto& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return out;
+}
+
+namespace {
+// Bytes of the UTF-8 sequence that starts with c, and its units in a declared length.
+std::size_t sequenceLength(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+std::size_t unitsOf(unsigned char c, bool unicode) {
+    if (unicode) return c >= 0xF0 ? 2 : 1;
+    return c < 0x80 ? 1 : 2;
+}
+}  // namespace
+
+std::size_t declaredLength(std::string_view s, bool unicode) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        n += unitsOf(c, unicode);
+        i += sequenceLength(c);
+    }
+    return n;
+}
+
+std::string_view leftByDeclaredLength(std::string_view s, std::size_t units, bool unicode) {
+    std::size_t used = 0, i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t u = unitsOf(c, unicode);
+        if (used + u > units) break;
+        used += u;
+        i += sequenceLength(c);
+    }
+    return s.substr(0, std::min(i, s.size()));
 }
 
 std::size_t utf8Length(std::string_view s) {

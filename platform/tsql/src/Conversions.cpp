@@ -21,6 +21,25 @@ DbError conversionError(const char* toTypeName, int native) {
                    native);
 }
 
+Value fitToColumn(const Value& v, const TypeInfo& column) {
+    if (!column.isText() || column.size <= 0 || column.isLong || v.isNull() || v.isBlob()) return v;
+    auto size = static_cast<std::size_t>(column.size);
+    std::string text = v.isText() ? std::string() : v.toText();
+    std::string_view s = v.isText() ? std::string_view(v.text()) : std::string_view(text);
+    // UTF-8 takes at least as many bytes as either count has units.
+    if (s.size() <= size || sqldb::declaredLength(s, column.unicode) <= size) return v;
+    std::string_view kept = sqldb::trimRightBlanks(s);
+    std::size_t keptLength = sqldb::declaredLength(kept, column.unicode);
+    if (keptLength > size)
+        throw DbError(ErrorCode::Constraint, "String or binary data would be truncated.", 8152);
+    return Value(std::string(kept) + std::string(size - keptLength, ' '));
+}
+
+Value valueForColumn(const Value& v, const TypeInfo& from, const TypeInfo& column) {
+    if (!column.isText() || column.size <= 0 || column.isLong) return convertValue(v, from, column);
+    return fitToColumn(convertValue(v, from, TypeInfo::text(0, column.unicode)), column);
+}
+
 std::optional<ParsedNumber> parseNumber(std::string_view text) {
     text = sqldb::trimBlanks(text);
     if (text.empty()) return std::nullopt;
@@ -199,10 +218,41 @@ std::optional<sqldb::DateTime> readDate(const Value& v, int style) {
     return std::nullopt;
 }
 
+sqldb::DateTime roundToDatetime(const sqldb::DateTime& d) {
+    // Within each ten milliseconds: 0-1 -> 0, 2-4 -> 3.33, 5-8 -> 6.67, 9 -> 10 (ticks of 3.33 ms).
+    static const int kTickOf[10] = {0, 0, 3, 3, 3, 7, 7, 7, 7, 10};
+    int unit = d.millisecond % 10;
+    if (kTickOf[unit] == unit) return d;
+    int ms = d.millisecond - unit + kTickOf[unit];
+    if (ms < 1000) {
+        sqldb::DateTime out = d;
+        out.millisecond = ms;
+        return out;
+    }
+    auto out = sqldb::fromMilliseconds(sqldb::toMilliseconds(d) - d.millisecond + 1000);
+    if (out.year > 9999)
+        throw DbError(ErrorCode::Conversion,
+                      "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.",
+                      242);
+    return out;
+}
+
+sqldb::DateTime roundToSmallDatetime(const sqldb::DateTime& d) {
+    auto ms = sqldb::toMilliseconds(d) + 30001;
+    auto minutes = ms >= 0 ? ms / 60000 : -((-ms + 59999) / 60000);
+    return sqldb::fromMilliseconds(minutes * 60000);
+}
+
+std::optional<std::string> datetimeText(std::string_view text, bool small) {
+    auto d = sqldb::parseDateTime(text);
+    if (!d) return std::nullopt;
+    return sqldb::formatDateTime(small ? roundToSmallDatetime(*d) : roundToDatetime(*d));
+}
+
 Value toDate(const Value& v, int style) {
     auto d = readDate(v, style);
     if (!d) return Value();
-    return Value(sqldb::formatDateTime(*d));
+    return Value(sqldb::formatDateTime(roundToDatetime(*d)));
 }
 
 Value toNumber(const Value& v) {
@@ -353,20 +403,18 @@ Value convertValue(const Value& v, const TypeInfo& from, const TypeInfo& to, int
                 const auto& b = v.bytes();
                 s.assign(b.begin(), b.end());
             }
-            if (to.size > 0 && sqldb::utf8Length(s) > static_cast<std::size_t>(to.size))
-                s = utf8Substring(s, 0, to.size);
+            if (to.size > 0 && s.size() > static_cast<std::size_t>(to.size))
+                s = std::string(sqldb::leftByDeclaredLength(s, static_cast<std::size_t>(to.size), to.unicode));
             return Value(std::move(s));
         }
         case ColumnType::DateTime: {
-            if (from.isDateTime() && v.isText() && sqldb::isCanonicalDateTime(v.text())) return v;
-            auto d = readDate(v, style);
-            if (to.small) {
-                // smalldatetime keeps whole minutes.
-                auto ms = sqldb::toMilliseconds(*d);
-                ms = (ms + 30000) / 60000 * 60000;
-                d = sqldb::fromMilliseconds(ms);
+            // A datetime already on a tick stays as it is (the common case: one column into another).
+            if (!to.small && from.isDateTime() && v.isText() && sqldb::isCanonicalDateTime(v.text())) {
+                char last = v.text()[22];
+                if (last == '0' || last == '3' || last == '7') return v;
             }
-            return Value(sqldb::formatDateTime(*d));
+            auto d = readDate(v, style);
+            return Value(sqldb::formatDateTime(to.small ? roundToSmallDatetime(*d) : roundToDatetime(*d)));
         }
         case ColumnType::Integer:
         case ColumnType::SmallInt:

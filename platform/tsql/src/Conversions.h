@@ -31,6 +31,16 @@ Value toDate(const Value& v, int style = -1);
 // Dates of any form as DateTime; nullopt for NULL. Throws for text that is not a date.
 std::optional<sqldb::DateTime> readDate(const Value& v, int style = -1);
 
+// datetime keeps time in steps of 1/300 second: milliseconds round to .000,
+// .003 or .007 of their ten (…59.999 becomes the next second, .998 is .997).
+// Throws DbError (Conversion) when rounding leaves the year 9999.
+sqldb::DateTime roundToDatetime(const sqldb::DateTime& d);
+// smalldatetime keeps whole minutes: 29.998 seconds round down, 29.999 up.
+sqldb::DateTime roundToSmallDatetime(const sqldb::DateTime& d);
+// The canonical text of a date written as text, as a datetime (or a
+// smalldatetime) holds it; nullopt when the text is not a date.
+std::optional<std::string> datetimeText(std::string_view text, bool small);
+
 // Text of a number the way SQL Server writes its type: decimals with their
 // scale ("5.00"), money with two places, float with up to six significant digits.
 std::string numberText(const Value& v, const TypeInfo& from);
@@ -51,6 +61,14 @@ struct ParsedNumber {
 std::optional<ParsedNumber> parseNumber(std::string_view text);
 
 sqldb::DbError conversionError(const char* toTypeName, int native = 245);
+
+// The value a char, varchar, nchar or nvarchar column of that declared length
+// stores (see sqldb::declaredLength): the value itself when it fits; without
+// the trailing blanks beyond the length; otherwise DbError 8152, since
+// characters would be lost. Other columns take the value as it is.
+Value fitToColumn(const Value& v, const TypeInfo& column);
+// The same for a value of type "from" on its way into the column: converted, then fitted.
+Value valueForColumn(const Value& v, const TypeInfo& from, const TypeInfo& column);
 
 // Characters of a UTF-8 text: the first n, from start (0-based), ...
 std::string utf8Substring(std::string_view s, long long start, long long count);

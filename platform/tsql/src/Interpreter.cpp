@@ -416,7 +416,7 @@ void Interpreter::runInsertExec(const InsertStmt& s) {
         for (std::size_t r = 0; r < rs.rowCount(); ++r) {
             auto st = db_.statements().acquire(step.sql);
             for (std::size_t c = 0; c < rs.columnCount(); ++c)
-                st->bind(static_cast<int>(c + 1), convertValue(rs.at(r, c), rs.columns()[c].type, plan.valueTypes[c]));
+                st->bind(static_cast<int>(c + 1), valueForColumn(rs.at(r, c), rs.columns()[c].type, plan.valueTypes[c]));
             count += st->run();
         }
     }

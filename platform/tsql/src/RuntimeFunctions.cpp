@@ -249,9 +249,15 @@ Value fnDateAdd(sqldb::Database&, std::span<const Value> a, sqlite3_context*) {
         case Part::Second: d = sqldb::fromMilliseconds(ms + n * 1000LL); break;
         case Part::Millisecond: d = sqldb::fromMilliseconds(ms + n); break;
     }
-    if (d.year < 1753 || d.year > 9999)
+    if (d.year < 1753 || d.year > 9999 || (d.year == 9999 && d.month == 12 && d.day == 31 && d.hour == 23 &&
+                                           d.minute == 59 && d.second == 59 && d.millisecond > 997))
         throw DbError(ErrorCode::Conversion, "Adding a value to a 'datetime' column caused an overflow.", 517);
-    return Value(sqldb::formatDateTime(d));
+    return Value(sqldb::formatDateTime(roundToDatetime(d)));
+}
+
+// getdate(): now, on a tick of datetime.
+Value fnGetDate(sqldb::Database&, std::span<const Value>, sqlite3_context*) {
+    return Value(sqldb::formatDateTime(roundToDatetime(sqldb::now())));
 }
 
 Value fnDateDiff(sqldb::Database&, std::span<const Value> a, sqlite3_context*) {
@@ -549,6 +555,28 @@ Value fnNewId(sqldb::Database&, std::span<const Value>, sqlite3_context*) {
     return Value(std::string(buf));
 }
 
+// tsql_fit(value, length, unicode): the value a text column of that declared
+// length stores, or error 8152. Written against SQLite's values directly: it
+// runs for every text written into a sized column.
+void fitEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* value = argv[0];
+    int type = sqlite3_value_type(value);
+    auto size = sqlite3_value_int64(argv[1]);
+    if (type == SQLITE_NULL || type == SQLITE_BLOB || sqlite3_value_bytes(value) <= size) {
+        sqlite3_result_value(ctx, value);
+        return;
+    }
+    auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
+    try {
+        TypeInfo column = TypeInfo::text(static_cast<int>(size), sqlite3_value_int(argv[2]) != 0);
+        Value fitted = fitToColumn(sqldb::readValue(value), column);
+        sqldb::resultValue(ctx, fitted);
+    } catch (const DbError& e) {
+        db->setPendingError(e);
+        sqlite3_result_error(ctx, e.message().c_str(), -1);
+    }
+}
+
 struct FunctionSpec {
     const char* name;
     int arity;
@@ -574,6 +602,7 @@ const FunctionSpec kFunctions[] = {
     {"tsql_date", 1, true, entry<fnDate>},
     {"tsql_date", 2, true, entry<fnDate>},
     {"tsql_dateadd", 3, true, entry<fnDateAdd>},
+    {"tsql_getdate", 0, false, entry<fnGetDate>},
     {"tsql_datediff", 3, true, entry<fnDateDiff>},
     {"tsql_datepart", 2, true, entry<fnDatePart>},
     {"tsql_datename", 2, true, entry<fnDateName>},
@@ -598,6 +627,7 @@ const FunctionSpec kFunctions[] = {
     {"tsql_object_id", 1, false, entry<fnObjectId>},
     {"tsql_object_id", 2, false, entry<fnObjectId>},
     {"tsql_newid", 0, false, entry<fnNewId>},
+    {"tsql_fit", 3, true, fitEntry},
 };
 
 }  // namespace

@@ -106,6 +106,13 @@ TypeInfo arithmeticType(const TypeInfo& a, const TypeInfo& b, char op) {
     return TypeInfo::decimal(p, s);
 }
 
+std::string declaredTypeSql(const TypeInfo& type) {
+    // SQLite reads a type's size only as a number: "varchar(max)" goes in quotes,
+    // and comes back from the catalogue as written.
+    std::string name = type.sqlName();
+    return name.find("(max)") == std::string::npos ? name : SqliteGenerator::quote(name);
+}
+
 std::string SqliteGenerator::quote(std::string_view id) {
     std::string out = "\"";
     for (char c : id) {
@@ -188,6 +195,7 @@ Source SqliteGenerator::sourceFor(const ResolvedTable& t, const std::string& ali
             sc.value.key = c.primaryKey;
             sc.value.identity = c.identity;
             sc.value.nullable = !c.notNull;
+            sc.value.declaredSize = true;
             s.columns.push_back(std::move(sc));
         }
     } else {
@@ -297,7 +305,7 @@ void SqliteGenerator::planSelect(const Query& q) {
             TypeInfo t = out.values[i].type;
             if (!t.isKnown()) t = TypeInfo::text(0);
             if (i) ddl += ", ";
-            ddl += quote(n) + " " + (t.sqlName().empty() ? std::string("sql_variant") : t.sqlName());
+            ddl += quote(n) + " " + (t.sqlName().empty() ? std::string("sql_variant") : declaredTypeSql(t));
             if (t.isText()) ddl += kCollate;
         }
         ddl += ")";
@@ -367,6 +375,8 @@ QueryOutput SqliteGenerator::genQuery(const Query& q, Scope* parent, bool forceN
             a.baseTable.clear();
             a.baseColumn.clear();
             a.key = a.identity = false;
+            a.declaredSize = a.declaredSize && b.declaredSize && b.type.isText() && a.type.isText() &&
+                             b.type.unicode == a.type.unicode && b.type.size > 0 && b.type.size <= a.type.size;
         }
         out.sql += q.unionAll[i - 1] ? " UNION ALL " : " UNION ";
         out.sql += core.sql;
@@ -711,6 +721,7 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
             GenValue v;
             v.sql = param({ParamSlot::Kind::Variable, name, 0});
             v.type = *type;
+            v.declaredSize = true;
             return v;
         }
         case ExprKind::SystemVariable: {
@@ -838,10 +849,15 @@ std::string SqliteGenerator::asNumber(const GenValue& v) {
     return "tsql_num(" + v.sql + ")";
 }
 
-std::string SqliteGenerator::asDate(const GenValue& v) {
-    if (v.type.isDateTime() || v.isNull) return v.sql;
+std::string SqliteGenerator::asDate(const GenValue& v, bool small) {
+    if (v.isNull || (v.type.isDateTime() && (v.type.small || !small))) return v.sql;
     if (v.literal && v.literal->literal == LiteralKind::String) {
-        if (auto c = sqldb::canonicalDateTime(v.literal->text)) return stringLiteral(*c);
+        if (auto c = datetimeText(v.literal->text, small)) return stringLiteral(*c);
+    }
+    if (small) {
+        TypeInfo to = TypeInfo::of(ColumnType::DateTime);
+        to.small = true;
+        return castSql(v, to, -1);
     }
     return "tsql_date(" + v.sql + ")";
 }
@@ -886,8 +902,10 @@ GenValue SqliteGenerator::genCompare(const GenValue& a, const std::string& op, c
     if (a.isNull || b.isNull) {
         // Comparing with NULL is never true.
     } else if (ta.isDateTime() || tb.isDateTime()) {
-        l = asDate(a);
-        r = asDate(b);
+        // The other side takes the date's type: a smalldatetime compares in whole minutes.
+        bool small = (!ta.isDateTime() || ta.small) && (!tb.isDateTime() || tb.small);
+        l = asDate(a, small);
+        r = asDate(b, small);
     } else if (ta.isText() && tb.isText()) {
         r += kCollate;
     } else if (ta.isText() && tb.isNumeric()) {
@@ -940,7 +958,7 @@ GenValue SqliteGenerator::genIn(const Expr& e, Scope& scope) {
         if (a.type.isText() && anyNumber) left = asNumber(a);
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) list += ", ";
-            if (a.type.isDateTime()) list += asDate(items[i]);
+            if (a.type.isDateTime()) list += asDate(items[i], a.type.small);
             else if (numeric) list += asNumber(items[i]);
             else list += items[i].sql;
         }
@@ -1025,6 +1043,53 @@ GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
     return v;
 }
 
+TypeInfo resultTypeOf(const std::vector<const GenValue*>& values) {
+    TypeInfo type;
+    for (const GenValue* g : values)
+        if (!g->isNull && typePrecedence(g->type) > typePrecedence(type)) type = g->type;
+    if (type.isText()) {
+        // The longest of the texts; unlimited when any is.
+        for (const GenValue* g : values) {
+            if (g->isNull || !g->type.isText()) continue;
+            type.unicode = type.unicode || g->type.unicode;
+            type.isLong = type.isLong || g->type.isLong;
+            if (g->type.size == 0 || type.size == 0) type.size = 0;
+            else type.size = std::max(type.size, g->type.size);
+            type.fixedLength = type.fixedLength && g->type.fixedLength;
+        }
+    } else if (type.type == ColumnType::Decimal) {
+        // Room for the integer digits and the decimals of every exact branch.
+        int scale = 0, digits = 0;
+        for (const GenValue* g : values) {
+            if (g->isNull || !g->type.isExact()) continue;
+            bool fraction = g->type.type == ColumnType::Decimal || g->type.type == ColumnType::Money;
+            int p = fraction ? g->type.precision : integerPrecision(g->type);
+            int sc = fraction ? g->type.scale : 0;
+            scale = std::max(scale, sc);
+            digits = std::max(digits, p - sc);
+        }
+        type = TypeInfo::decimal(std::min(38, digits + scale), scale);
+    }
+    return type;
+}
+
+std::string SqliteGenerator::convertBranch(const GenValue& g, const TypeInfo& to) {
+    if (g.isNull || !to.isKnown() || !g.type.isKnown()) return g.sql;
+    if (to.isDateTime()) return asDate(g, to.small);
+    if (!to.isNumeric() || !g.type.isText()) return g.sql;
+    // Text in a numeric result converts, or fails the row that takes it.
+    if (g.literal && g.literal->literal == LiteralKind::String) {
+        try {
+            Value n = convertValue(Value(g.literal->text), g.type, to);
+            if (n.isInteger()) return std::to_string(n.integer());
+            return sqldb::formatReal(n.real());
+        } catch (const DbError&) {
+            // Left to the row: only a row that takes this branch fails.
+        }
+    }
+    return castSql(g, to, -1);
+}
+
 GenValue SqliteGenerator::genCase(const Expr& e, Scope& scope) {
     std::size_t i = 0;
     std::optional<GenValue> operand;
@@ -1041,18 +1106,21 @@ GenValue SqliteGenerator::genCase(const Expr& e, Scope& scope) {
     }
     std::optional<GenValue> otherwise;
     if (e.hasElse) otherwise = gen(*e.args.back(), scope);
-    TypeInfo type;
-    auto consider = [&](const GenValue& g) {
-        if (!g.isNull && typePrecedence(g.type) > typePrecedence(type)) type = g.type;
-    };
-    for (auto& [c, g] : branches) consider(g);
-    if (otherwise) consider(*otherwise);
-    auto branchSql = [&](const GenValue& g) { return type.isDateTime() ? asDate(g) : g.sql; };
+    // The CASE has the type of highest precedence among its results.
+    std::vector<const GenValue*> results;
+    for (auto& [c, g] : branches) results.push_back(&g);
+    if (otherwise) results.push_back(&*otherwise);
+    if (std::all_of(results.begin(), results.end(), [](const GenValue* g) { return g->isNull; }))
+        failAt(e, ErrorCode::Syntax,
+               "At least one of the result expressions in a CASE specification must be an expression other than "
+               "the NULL constant.",
+               8133);
+    TypeInfo type = resultTypeOf(results);
     GenValue v;
     v.sql = "CASE";
-    for (auto& [c, g] : branches) v.sql += " WHEN " + c + " THEN " + branchSql(g);
+    for (auto& [c, g] : branches) v.sql += " WHEN " + c + " THEN " + convertBranch(g, type);
     if (otherwise) {
-        v.sql += " ELSE " + branchSql(*otherwise);
+        v.sql += " ELSE " + convertBranch(*otherwise, type);
         aggregate = aggregate || otherwise->aggregate;
     }
     v.sql += " END";
@@ -1093,7 +1161,7 @@ GenValue SqliteGenerator::genCast(const Expr& e, Scope& scope) {
         return v;
     }
     if (to.isDateTime() && a.literal && a.literal->literal == LiteralKind::String && style < 0) {
-        if (auto c = sqldb::canonicalDateTime(a.literal->text)) {
+        if (auto c = datetimeText(a.literal->text, to.small)) {
             v.sql = stringLiteral(*c);
             return v;
         }
@@ -1167,14 +1235,15 @@ GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
     }
     if (name == "coalesce") {
         if (argc < 2) need(2, 99);
+        // COALESCE is a CASE: the type of highest precedence, each argument converted to it.
         std::vector<GenValue> args;
         for (std::size_t i = 0; i < argc; ++i) args.push_back(arg(i));
-        TypeInfo t;
-        for (auto& a : args)
-            if (!a.isNull && typePrecedence(a.type) > typePrecedence(t)) t = a.type;
+        std::vector<const GenValue*> results;
+        for (auto& a : args) results.push_back(&a);
+        TypeInfo t = resultTypeOf(results);
         std::vector<std::string> parts;
         for (auto& a : args) {
-            parts.push_back((t.isDateTime() || t.isNumeric()) && !(t.isNumeric() && a.type.isText()) ? convertImplicit(a, t) : a.sql);
+            parts.push_back(convertBranch(a, t));
             v.aggregate = v.aggregate || a.aggregate;
         }
         v.sql = call("coalesce", parts);
@@ -1190,7 +1259,7 @@ GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
     }
     if (name == "getdate" || name == "sysdatetime" || name == "getutcdate" || name == "current_timestamp") {
         need(0, 0);
-        v.sql = "sqldb_now()";
+        v.sql = "tsql_getdate()";
         v.type = TypeInfo::of(ColumnType::DateTime);
         v.nullable = false;
         return v;

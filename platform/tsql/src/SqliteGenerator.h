@@ -27,6 +27,9 @@ struct GenValue {
     bool key = false;
     bool identity = false;
     bool nullable = true;
+    // The type's length holds for every value: a column or a variable (a
+    // literal's length is that of the text it was first generated for).
+    bool declaredSize = false;
 };
 
 struct SourceColumn {
@@ -117,12 +120,17 @@ private:
 
     // conversions
     std::string asNumber(const GenValue& v);
-    std::string asDate(const GenValue& v);
+    // The value as a datetime (small: as a smalldatetime, whole minutes).
+    std::string asDate(const GenValue& v, bool small = false);
     std::string asText(const GenValue& v);
     std::string castSql(const GenValue& v, const sqldb::TypeInfo& to, int style);
     std::string convertImplicit(const GenValue& v, const sqldb::TypeInfo& to);
-    std::string convertForStore(const GenValue& v, const CatalogColumn& column);
+    // The value as a column stores it; fit: texts are held to the column's length.
+    std::string convertForStore(const GenValue& v, const CatalogColumn& column, bool fit = true);
+    std::string fittedText(const std::string& sql, const GenValue& v, const sqldb::TypeInfo& column);
     std::string textCompared(const GenValue& v);
+    // A result of CASE or COALESCE in the type of the whole (text into a number fails the row).
+    std::string convertBranch(const GenValue& v, const sqldb::TypeInfo& to);
 
     // definitions
     std::string columnDefinition(const ColumnDef& c, bool identityKey);
@@ -137,8 +145,13 @@ private:
     bool collateTextItems_ = false;          // the next select core's text items compare under TEXTCI
 };
 
+// A column's type as SQLite DDL writes it, read back by sqldb::parseTypeName.
+std::string declaredTypeSql(const sqldb::TypeInfo& type);
 sqldb::TypeInfo arithmeticType(const sqldb::TypeInfo& a, const sqldb::TypeInfo& b, char op);
 int typePrecedence(const sqldb::TypeInfo& t);
+// The type of a CASE or COALESCE: that of highest precedence among the values
+// (NULL constants aside), wide enough for every text or exact number among them.
+sqldb::TypeInfo resultTypeOf(const std::vector<const GenValue*>& values);
 [[noreturn]] void failAt(const Expr& e, sqldb::ErrorCode code, const std::string& message, int native = 0);
 
 }  // namespace tsql

@@ -27,12 +27,27 @@ void SqliteGenerator::noteChange(const std::string& schema, const std::string& n
     plan_.changesTables.emplace_back(schema, name);
 }
 
-std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogColumn& column) {
+std::string SqliteGenerator::fittedText(const std::string& sql, const GenValue& v, const TypeInfo& column) {
+    if (column.size <= 0 || column.isLong) return sql;
+    const TypeInfo& from = v.type;
+    auto size = static_cast<std::size_t>(column.size);
+    if (v.literal && v.literal->literal == LiteralKind::String) {
+        const std::string& text = v.literal->text;
+        if (text.size() <= size || sqldb::declaredLength(text, column.unicode) <= size) return sql;
+    } else if (v.declaredSize && from.isText() && from.size > 0 && !from.isLong) {
+        // A column or variable no longer than this column needs no check.
+        auto longest = static_cast<std::size_t>(from.size) * (from.unicode && !column.unicode ? 2 : 1);
+        if (longest <= size) return sql;
+    }
+    return "tsql_fit(" + sql + ", " + std::to_string(size) + ", " + (column.unicode ? "1" : "0") + ")";
+}
+
+std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogColumn& column, bool fit) {
     const TypeInfo& to = column.type;
     const TypeInfo& from = v.type;
     if (v.isNull || !to.isKnown()) return v.sql;
     switch (to.type) {
-        case ColumnType::DateTime: return asDate(v);
+        case ColumnType::DateTime: return asDate(v, to.small);
         case ColumnType::Decimal:
         case ColumnType::Money: {
             int scale = to.type == ColumnType::Money ? 4 : to.scale;
@@ -65,10 +80,12 @@ std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogCol
                 if (auto n = parseNumber(v.literal->text)) return sqldb::formatReal(n->real);
             }
             return castSql(v, to, -1);
-        case ColumnType::Text:
-            if (from.isText() || !from.isKnown()) return v.sql;
-            if (v.literal && from.isInteger()) return stringLiteral(v.literal->text);
-            return castSql(v, TypeInfo::text(0, to.unicode), -1);
+        case ColumnType::Text: {
+            std::string sql = from.isText() || !from.isKnown() ? v.sql
+                              : v.literal && from.isInteger()  ? stringLiteral(v.literal->text)
+                                                               : castSql(v, TypeInfo::text(0, to.unicode), -1);
+            return fit ? fittedText(sql, v, to) : sql;
+        }
         default: return v.sql;
     }
 }
@@ -312,7 +329,7 @@ void SqliteGenerator::planDelete(const DeleteStmt& s) {
 std::string SqliteGenerator::defaultSql(const Expr& e, const CatalogColumn& column) {
     Scope scope;
     GenValue v = gen(e, scope);
-    std::string sql = convertForStore(v, column);
+    std::string sql = convertForStore(v, column, false);
     if (v.literal || v.isNull) {
         if (sql.rfind("tsql_", 0) == 0) return "(" + sql + ")";
         return sql;
@@ -329,7 +346,7 @@ std::string SqliteGenerator::columnDefinition(const ColumnDef& c, bool identityK
     if (identityKey) {
         sql += "INTEGER PRIMARY KEY AUTOINCREMENT";
     } else {
-        sql += type.sqlName();
+        sql += declaredTypeSql(type);
         if (type.isText()) sql += kCollate;
         if (c.primaryKey) sql += " PRIMARY KEY";
     }

@@ -3,7 +3,7 @@
 // getdate() gives fixed answers; the clock is given back afterwards.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 
 #include "Fixture.h"
 #include "sqldb/DateTime.h"
@@ -14,10 +14,12 @@ class AccountSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sqldb::setClock([] { return sqldb::DateTime{2024, 5, 15, 10, 30, 0, 0}; });
-        db = accountSet();
+        set.emplace(accountSet());
+        db = &set->db();
     }
     void TearDown() override { sqldb::setClock({}); }
-    std::unique_ptr<sqldb::Database> db;
+    std::optional<testsupport::TestDatabase> set;
+    sqldb::Database* db = nullptr;
 };
 
 }  // namespace fixture

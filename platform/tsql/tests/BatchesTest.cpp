@@ -61,7 +61,7 @@ TEST_F(Batches, PointsDeductionReplayedAtHeadOfficeSkipsCardsItDidNotKnow) {
 
 TEST_F(Batches, StoredValueTopUpWritesBalanceJournalAndLog) {
     auto r = run(*db,
-                 "\r\n update T_Pos_VipRecord set FResidualAmt='053' where FCardId='A001'"
+                 "\r\n update T_Pos_VipRecord set FResidualAmt='" + fixture::scramble("350") + "' where FCardId='A001'"
                  "\r\ninsert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid,FBranchno,other1,"
                  "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)"
                  "\r\nselect 'A001',100,16394,'2024-05-15 10:30:00',250,3,'01','',100,'350',1,'1'"
@@ -77,7 +77,7 @@ TEST_F(Batches, StoredValueTopUpWritesBalanceJournalAndLog) {
 TEST_F(Batches, ABatchIsAllOrNothing) {
     const char* batch =
         "update T_Pos_VipRecord set FAccNum = 1 where FCardId='A001'\r\n"
-        "insert into t_Log (FUserID) values (1)\r\n"
+        "insert into t_Log (FDate, FUserID, FFunctionID) values (getdate(), 1, 'X')\r\n"
         "delete from T_Pos_VipGift\r\n"
         "update t_Stock set FName = 'x'\r\n"
         "insert into T_Pos_VipType (FTypeId, type_name) values ('01', 'duplicate key')\r\n"
@@ -201,7 +201,8 @@ TEST_F(Batches, CreateTableOnlyWhenMissing) {
 TEST_F(Batches, PaymentSummaryWalksACursor) {
     run(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FExplanation) values (9,21,'XOUT9','2024-05-15','POS')"
              " insert into T_Pos_Build_Bill values ('F1','XOUT9',''), ('F2','XOUT9','')"
-             " insert into T_Pos_PayList values ('F1','RMB',10.5), ('F2','RMB',4), ('F2','ZZZ',3)");
+             " insert into T_Pos_PayList (FFlowNo,FOperDate,FPayWay,FPayAmount) values ('F1','2024-05-15','RMB',10.5),"
+             " ('F2','2024-05-15','RMB',4), ('F2','2024-05-15','ZZZ',3)");
     run(*db,
         "--更新单据摘要\r\nDeclare @FPayNote nvarchar(100)\r\nDeclare @Notes    nvarchar(255)\r\nSet @Notes=''\r\n"
         "--获取多种付款方式明细汇总\r\nDeclare NoteList Cursor For\r\n"
@@ -289,10 +290,9 @@ TEST_F(Batches, DynamicSqlRunsOnTheSameConnection) {
 
 namespace {
 TEST_F(Batches, StockShortageCheckOfGiftRedemptions) {
-    run(*db, "create table t_AuxItem (FItemID int primary key, FName varchar(50))\r\n"
-             "insert into T_Pos_VipGiftList (Fbranchid,FCardId,Fitemid,FItemNum,FOperDate,FFlag) values "
-             "(4,'A001',10,150,'2024-05-02 09:00',0), (4,'A001',10,5,'2024-05-03',0), (4,'A001',11,1,'2024-05-03',0), "
-             "(4,'A001',10,1,'2024-05-09',0), (4,'A001',10,1,'2024-05-02',1)");
+    run(*db, "insert into T_Pos_VipGiftList (Fbranchid,FCardId,flag,Fitemid,FItemNum,FOperDate,FFlag) values "
+             "(4,'A001','2',10,150,'2024-05-02 09:00',0), (4,'A001','2',10,5,'2024-05-03',0), "
+             "(4,'A001','2',11,1,'2024-05-03',0), (4,'A001','2',10,1,'2024-05-09',0), (4,'A001','2',10,1,'2024-05-02',1)");
     auto r = run(*db,
                  "Set NoCount On\r\n--获取所有未生成其他出库单的POS明细数据，汇总起来插入临时表\r\n"
                  "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail\r\n"

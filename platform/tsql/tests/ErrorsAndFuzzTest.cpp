@@ -22,7 +22,8 @@ struct Refusal {
 };
 
 TEST(Errors, RefusalsNameTheConstructAndItsPlace) {
-    auto db = fixture::accountSet();
+    auto set = fixture::accountSet();
+    auto* db = &set.db();
     const Refusal cases[] = {
         {"WITH x AS (select 1 a) select * from x", ErrorCode::Unsupported, 1, 1, "WITH"},
         {"select FNumber,\r\n  row_number() over (order by FNumber) from t_Stock", ErrorCode::Unsupported, 2, 16, "OVER"},
@@ -60,7 +61,8 @@ TEST(Errors, RefusalsNameTheConstructAndItsPlace) {
 }
 
 TEST(Errors, MessagesDoNotRepeatStringLiterals) {
-    auto db = fixture::accountSet();
+    auto set = fixture::accountSet();
+    auto* db = &set.db();
     for (const char* text : {"select * from t_Stock where FName = 'Secret1' 'Secret2'",
                              "update T_Pos_VipRecord set password = 'Secret1' where FCardId = 12 + 'Secret2x'",
                              "select * from T_Pos_VipRecord where password = 5 and FCardId = 'A001'"}) {
@@ -75,7 +77,8 @@ TEST(Errors, MessagesDoNotRepeatStringLiterals) {
 }
 
 TEST(Errors, DeepNestingIsRefusedNotFatal) {
-    auto db = fixture::accountSet();
+    auto set = fixture::accountSet();
+    auto* db = &set.db();
     std::string deep = "select " + std::string(5000, '(') + "1" + std::string(5000, ')');
     EXPECT_THROW(tsql::Engine::shared()->execute(*db, deep, {}), DbError);
 }
@@ -118,7 +121,8 @@ bool mayLoopForever(const std::string& text) {
 }
 
 TEST(Fuzz, RandomAndMutatedTextsNeverCrashTheEngine) {
-    auto db = fixture::accountSet();
+    auto set = fixture::accountSet();
+    auto* db = &set.db();
     std::mt19937 rng(20240515);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);

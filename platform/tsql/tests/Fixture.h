@@ -1,7 +1,6 @@
 #pragma once
-// A small account-set database for the engine's tests: the tables the
-// system's statements touch, with a few rows each, created through the engine
-// itself (T-SQL DDL).
+// The engine's tests run on a real account set (made from schema/) with a few
+// rows of their own in the tables the system's statements touch.
 
 #include <memory>
 #include <string>
@@ -9,12 +8,13 @@
 
 #include "sqldb/Database.h"
 #include "sqldb/ResultSet.h"
+#include "testsupport/TestDatabase.h"
 #include "tsql/Engine.h"
 
 namespace fixture {
 
-// Opens a fresh in-memory (or file) database and creates the tables and rows.
-std::unique_ptr<sqldb::Database> accountSet(const std::string& path = ":memory:");
+// A fresh account set with the test rows, in a folder of its own.
+testsupport::TestDatabase accountSet();
 
 // Runs a text and returns its last result set (empty when it returned none).
 sqldb::ResultSet query(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params = {});
@@ -31,7 +31,7 @@ std::string text(const sqldb::Value& v);
 // A result set as one line: columns joined by "|", rows by ";".
 std::string render(const sqldb::ResultSet& rs);
 
-// The scrambled form of a balance that the registered f_decrypt reads back.
+// The stored (scrambled) form of a balance, which dbo.f_decrypt reads back.
 std::string scramble(const std::string& amount);
 
 }  // namespace fixture

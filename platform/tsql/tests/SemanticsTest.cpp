@@ -185,24 +185,25 @@ TEST_F(Semantics, DatesInAnyFormCompareWithStoredDates) {
 }
 
 TEST_F(Semantics, DecimalsAreRoundedWhereTheyAreStored) {
-    fixture::change(*db, "update T_Pos_VipRecord set FAccNum = 10.005, FDecNum = '3.3333' where FCardId='A003'");
-    auto rs = query(*db, "select FAccNum, FDecNum, FAccNum / 4, FUseNum / 2 from T_Pos_VipRecord where FCardId='A003'");
+    // The cashier's day sums keep their amounts as decimal(20,2).
+    fixture::change(*db, "update T_Pos_CasherDaysum set FAmount = 10.005, FRmbAmount = '3.3333' where FPayWay='USD'");
+    auto rs = query(*db, "select FAmount, FRmbAmount, FAmount / 4, FBills / 2 from T_Pos_CasherDaysum where FPayWay='USD'");
     EXPECT_EQ(render(rs), "10.01|3.33|2.5025|0");
-    fixture::change(*db, "update T_Pos_VipRecord set FAccNum = 10 where FCardId='A003'");
+    fixture::change(*db, "update T_Pos_CasherDaysum set FAmount = 10 where FPayWay='USD'");
     // A decimal column that holds a whole number still divides as a decimal.
-    EXPECT_EQ(text(scalar(*db, "select FAccNum / 4 from T_Pos_VipRecord where FCardId='A003'")), "2.5");
-    EXPECT_EQ(text(scalar(*db, "select sum(FAccNum) / count(*) from T_Pos_VipRecord")).substr(0, 8), "186.6666");
+    EXPECT_EQ(text(scalar(*db, "select FAmount / 4 from T_Pos_CasherDaysum where FPayWay='USD'")), "2.5");
+    EXPECT_EQ(text(scalar(*db, "select sum(FAmount) / 3 from T_Pos_CasherDaysum")).substr(0, 8), "56.66666");
 }
 
 TEST_F(Semantics, DecimalArithmeticIsExactAtItsScale) {
     // Balances and quantities are compared after arithmetic (what is left, what
     // is fully hooked): a binary rest would turn equal amounts unequal.
-    fixture::change(*db, "update T_Pos_VipRecord set FAccNum = 0.3, FDecNum = 0.2 where FCardId='A001'");
-    EXPECT_EQ(text(scalar(*db, "select count(*) from T_Pos_VipRecord where FCardId='A001' and FAccNum-FDecNum >= 0.1")),
-              "1");
-    EXPECT_EQ(text(scalar(*db, "select FAccNum-FDecNum from T_Pos_VipRecord where FCardId='A001'")), "0.1");
-    EXPECT_EQ(text(scalar(*db, "select case when sum(x) = 0.3 then 1 else 0 end from "
-                                "(select FDecNum x from T_Pos_VipRecord where FCardId='A001' union all select 0.1) t")),
+    fixture::change(*db, "update T_Pos_CasherDaysum set FAmount = 0.3, FRmbAmount = 0.2 where FPayWay='USD'");
+    const char* usd = " from T_Pos_CasherDaysum where FPayWay='USD'";
+    EXPECT_EQ(text(scalar(*db, std::string("select count(*)") + usd + " and FAmount-FRmbAmount >= 0.1")), "1");
+    EXPECT_EQ(text(scalar(*db, std::string("select FAmount-FRmbAmount") + usd)), "0.1");
+    EXPECT_EQ(text(scalar(*db, std::string("select case when sum(x) = 0.3 then 1 else 0 end from (select FRmbAmount x") +
+                                   usd + " union all select 0.1) t")),
               "1");
     fixture::change(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate) values (7,21,'X7','2024-05-01')");
     fixture::change(*db, "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FQty,FAllHookQTY) values (7,1,10,0.3,0.1)");
@@ -221,16 +222,18 @@ TEST_F(Semantics, ResultColumnsCarryTypesAndBaseColumns) {
     EXPECT_EQ(c[0].baseTable, "T_Pos_VipRecord");
     EXPECT_TRUE(c[0].key);
     EXPECT_EQ(c[0].type.type, ColumnType::Text);
-    EXPECT_EQ(c[0].type.size, 30);
-    EXPECT_EQ(c[1].type.type, ColumnType::Decimal);
-    EXPECT_EQ(c[1].type.scale, 2);
+    EXPECT_EQ(c[0].type.size, 20);
+    EXPECT_EQ(c[1].type.type, ColumnType::Float);
     EXPECT_EQ(c[2].type.type, ColumnType::DateTime);
     EXPECT_EQ(c[3].name, "over_all");
     EXPECT_EQ(c[3].type.type, ColumnType::Integer);
     EXPECT_EQ(c[4].type.type, ColumnType::Text);
     EXPECT_EQ(c[4].type.size, 10);
-    auto id = query(*db, "select FID from T_Pos_AddMoneyList");
+    auto id = query(*db, "select FFlowID from T_Pos_AddMoneyList");
     EXPECT_TRUE(id.columns()[0].identity);
+    auto amount = query(*db, "select FAmount from T_Pos_CasherDaysum").columns()[0].type;
+    EXPECT_EQ(amount.type, ColumnType::Decimal);
+    EXPECT_EQ(amount.scale, 2);
 }
 
 TEST_F(Semantics, ParametersAreBoundInOrder) {
@@ -241,7 +244,7 @@ TEST_F(Semantics, ParametersAreBoundInOrder) {
                               {Value("赵六"), Value("139")}),
               1);
     EXPECT_EQ(text(scalar(*db, "select FVipName + mobile from T_Pos_VipRecord where FCardId='A001'")), "赵六139");
-    EXPECT_EQ(fixture::change(*db, "INSERT INTO T_Pos_VipRecord (FCardId,FVipEndDate) VALUES (?,?)",
+    EXPECT_EQ(fixture::change(*db, "INSERT INTO T_Pos_VipRecord (FCardId,FCardType,FVipEndDate) VALUES (?,'01',?)",
                               {Value("B001"), Value("2025/1/2")}),
               1);
     EXPECT_EQ(text(scalar(*db, "select FVipEndDate from T_Pos_VipRecord where FCardId='B001'")), "2025-01-02 00:00:00.000");
@@ -309,7 +312,7 @@ TEST_F(Semantics, ThreePartNamesReachTheCatalogueFile) {
     EXPECT_EQ(text(scalar(*db, "select count(*) from AcctCtl..T_AcctAllUser where FUserName='ADMIN'")), "1");
     EXPECT_EQ(text(scalar(*db, "select object_id('Nowhere..T_AcctAllUser') as Name")), "NULL");
     EXPECT_EQ(errorOf(*db, "select * from Nowhere..T_AcctAllUser"), ErrorCode::NoSuchTable);
-    db.reset();
+    set->close();
     std::filesystem::remove_all(dir);
 }
 

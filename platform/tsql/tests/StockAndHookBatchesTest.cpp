@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 #include "AccountSetTest.h"
 #include "sqldb/DateTime.h"
 
@@ -181,14 +178,14 @@ TEST_F(StockBatches, UnhookingThroughTemporaryTables) {
 TEST_F(StockBatches, InvoicesHookedAndStockBillsDeletedByGroup) {
     run(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FHookInterID,FCheckerID) values "
              "(3001,100,'B1','2024-05-01',7,1), (3002,21,'B2','2024-05-01',7,1), (3003,29,'B3','2024-05-01',7,1)\r\n"
-             "insert into ICHookRelations (FGroupNo,FIBTag,FIBInterID) values (7,4,3003)");
+             "insert into ICHookRelations (FGroupNo,FHookType,FIBTag,FIBInterID) values (7,1,4,3003)");
     run(*db, "Update ICStockBill Set FCheckerID =0 where FHookInterID=7 And (FTranType in(100,101,102)  or FInterID "
              "in(select FIBInterID from ICHookRelations where FGroupno=7 and FIBTag=4))\r\n"
              "Delete ICStockBill  where FHookInterID=7 And (FTranType in(100,101,102)  or FInterID in(select FIBInterID "
              "from ICHookRelations where FGroupno=7 and FIBTag=4))\r\n");
     EXPECT_EQ(render(query(*db, "select FInterID, FCheckerID from ICStockBill where FInterID > 3000")), "3002|1");
-    run(*db, "create table ICPurchaseEntry (FInterID int, FEntryID int, FAmountMust decimal(18,2), FDeductTax decimal(18,2), FNoMust decimal(18,2))\r\n"
-             "insert into ICPurchaseEntry values (500,1,5,1,2), (501,1,5,1,2)\r\n"
+    run(*db, "insert into ICPurchaseEntry (FInterID,FEntryID,FItemID,FAmountMust,FDeductTax,FNoMust) values "
+             "(500,1,10,5,1,2), (501,1,10,5,1,2)\r\n"
              "select 500 as FInterID, 1 as FEntryID into #tmpInterID");
     run(*db, "if(select FValue from t_systemprofile where FKey='ClearExpenseWhenUnHook' and FCategory='IC')=1 \r\n"
              "update t1 set t1.FAmountMust=0, t1.FDeductTax = 0,FNoMust=0 from ICPurchaseEntry t1, #tmpInterID  t2 where "
@@ -198,11 +195,10 @@ TEST_F(StockBatches, InvoicesHookedAndStockBillsDeletedByGroup) {
 }
 
 TEST(TemporaryTables, BelongToOneConnection) {
-    auto dir = std::filesystem::temp_directory_path() / ("tsql-temp-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto path = (dir / "acct.db").string();
+    auto set = fixture::accountSet();
+    auto* first = &set.db();
+    auto path = set.path().string();
     {
-        auto first = fixture::accountSet(path);
         sqldb::Database second(path);
         run(*first, "select FItemID, FNumber into #shops from t_Stock where FDeleted = 0\r\n"
                     "create table #tmpPur(FInterID int not null ) \r\ninsert #tmpPur values (1)");
@@ -218,11 +214,10 @@ TEST(TemporaryTables, BelongToOneConnection) {
         // A failed batch takes its temporary table with it.
         EXPECT_THROW(run(*first, "create table #gone (x int) select 1/0"), DbError);
         EXPECT_EQ(text(scalar(*first, "select object_id('tempdb..#gone')")), "NULL");
-        first.reset();
-        sqldb::Database again(path);
-        EXPECT_EQ(text(scalar(again, "select object_id('tempdb..#shops')")), "NULL");
     }
-    std::filesystem::remove_all(dir);
+    set.close();
+    sqldb::Database again(path);
+    EXPECT_EQ(text(scalar(again, "select object_id('tempdb..#shops')")), "NULL");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+
 #include "Fixture.h"
 #include "sqldb/DateTime.h"
 
@@ -10,6 +13,7 @@ using fixture::render;
 
 namespace {
 
+// "{250}" in a text stands for the stored (scrambled) form of the balance 250.
 struct Case {
     const char* statement;
     const char* rows;          // rendered result of the statement (queries), or nullptr
@@ -39,8 +43,10 @@ const Case kCases[] = {
     {"Select * From (select FItemID,FNumber,FName,FDeleted,FProperty,FParentID from t_stock) VW Where (fnumber like '01%') Order By FNumber desc",
      "4|0101|总店仓|0|0|3;3|01|总店|0|1|0", -1, nullptr, nullptr},
     {"select FAccNum-FDecNum as LeavePoint,* from T_Pos_VipRecord where FCardId='A001'",
-     "400|A001|F001|01|张三|0|500|100|052|2030-01-01 00:00:00.000|0|0||13800000001|5|0|NULL", -1, nullptr, nullptr},
-    {"Select FResidualAmt,FAccNum-FDecNum as Cur_Num From T_Pos_VipRecord Where FCardId='a001'", "052|400", -1,
+     "400|A001|F001|NULL|01|张三|NULL|2030-01-01 00:00:00.000|0|0|0|0|0|"
+     "500|100|{250}|NULL|NULL|NULL||NULL|NULL|NULL|NULL|13800000001|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|0|NULL|NULL|0|5|0|0|0|0|0|0|0|0|0|NULL|NULL|NULL|0",
+     -1, nullptr, nullptr},
+    {"Select FResidualAmt,FAccNum-FDecNum as Cur_Num From T_Pos_VipRecord Where FCardId='a001'", "{250}|400", -1,
      nullptr, nullptr},
     {"Select Top 1  '1' As ExistCheck From T_Pos_VipRecord Where FCardId='A002'", "1", -1, nullptr, nullptr},
     {"select 1 from T_Pos_VipRecord where FCardId='A003' and isnull(password,'') = ''", "1", -1, nullptr, nullptr},
@@ -58,21 +64,29 @@ const Case kCases[] = {
     {"Select * From (select r.FCardId, r.FCardStatus, r.FVipEndDate, r.FResidualAmt, t.FSavingFlag from T_Pos_VipRecord r "
      "inner join T_Pos_VipType t on r.FCardType = t.FTypeId) VW Where ( FSavingFlag='1' and FCardStatus='0'  and  "
      "datediff(day,getdate(),FVipEndDate)>0  and  convert(float,dbo.f_decrypt(FResidualAmt)) >= 100) Order By FCardId",
-     "A001|0|2030-01-01 00:00:00.000|052|1", -1, nullptr, nullptr},
+     "A001|0|2030-01-01 00:00:00.000|{250}|1", -1, nullptr, nullptr},
     {"SELECT a.Type_Name,B.FCardId,b.FCardFlowno,b.FVipName,Case b.FCardStatus When '0' Then '正常' When '1' Then '失效' "
      "When '2' Then '挂失' When '4' Then '黑名单' End As FCardStatus,b.FCardType,d.FVipAccNum,d.FConsumVipCount,d.FConsumVipAmt,d.amount  "
      "From T_Pos_VipType a Inner Join T_Pos_VipRecord b On a.FTypeId=b.FCardType left Join (select FcardId,isnull(max(AMOUNT),0) As amount ,"
      "isnull(sum(AMOUNT),0) as FConsumVipAmt,isnull(sum(vip_acc),0) as FVipAccNum,isnull(count(fcardid),0) as FConsumVipCount  "
      " from T_Pos_CardPaylist where (fcardtype='1' or fcardtype='3')  group by FcardId) d On b.FCardId=d.FCardId where 1=1  and b.FCardType='01' order by b.FCardId",
      "金卡|A001|F001|张三|正常|01|10|2|100|70;金卡|A003|F003|王五|正常|01|NULL|NULL|NULL|NULL", -1, nullptr, nullptr},
-    {" Select c.*,limit_use=case c.FUseNum when 0 then '无限次' else c.FUseNum  end,u.FName as salesman,t.type_name, \r\n"
+    // The approval list, its number of uses made text as the server needs it (the text branch makes the
+    // CASE int otherwise, and a card type with unlimited uses would fail the list).
+    {" Select c.*,limit_use=case c.FUseNum when 0 then '无限次' else Cast(c.FUseNum As varchar(10)) end,u.FName as salesman,t.type_name, \r\n"
      " status_name=case FCardStatus when '0' then '正常' when '1' then '失效' when '2' then '挂失' when '3' then '作废' "
      "when '4' then '黑名单' when '9' then '未使用' end \r\n from  T_Pos_VipRecordEdit c left join t_emp u on c.forderid = u.FItemID "
      "left join T_Pos_VipType t on c.FCardType = t.FTypeId where FApproveFlag = '0' Order By FCardId",
-     "A001|01|0|0|1|0|无限次|业务员甲|金卡|正常;A009|02|3|9|2|0|3|业务员乙|银卡|未使用", -1, nullptr, nullptr},
+     "1|0|A001|NULL|01|NULL|NULL|NULL|0|1|0|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|0|NULL|NULL|"
+     "0|0|0|NULL|无限次|业务员甲|金卡|正常;"
+     "2|0|A009|NULL|02|NULL|NULL|NULL|9|2|3|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|0|NULL|NULL|"
+     "0|0|0|NULL|3|业务员乙|银卡|未使用",
+     -1, nullptr, nullptr},
     {" select * from T_Pos_VipRecord a right join  (Select FCardId from  T_Pos_VipRecordEdit   where FApproveFlag = '0') t on a.FCardId = t.FCardId",
-     "A001|F001|01|张三|0|500|100|052|2030-01-01 00:00:00.000|0|0||13800000001|5|0|NULL|A001;"
-     "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|A009",
+     "A001|F001|NULL|01|张三|NULL|2030-01-01 00:00:00.000|0|0|0|0|0|"
+     "500|100|{250}|NULL|NULL|NULL||NULL|NULL|NULL|NULL|13800000001|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|0|NULL|NULL|0|5|0|0|0|0|0|0|0|0|0|NULL|NULL|NULL|0|A001;"
+     "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|"
+     "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|A009",
      -1, nullptr, nullptr},
     {"update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FCardId = 'A001'\r\nupdate  T_Pos_VipRecordEdit set FApproveFlag ='1' where FCardId = 'A009'\r\n",
      nullptr, 2, "select count(*) from T_Pos_VipRecordEdit where FApproveFlag='0'", "0"},
@@ -93,7 +107,7 @@ const Case kCases[] = {
      nullptr, 1, "select FComFlag, FVipCurAccNum, FVipAccNum from T_Pos_VipConsume", "0|20|20"},
     {"select FCardId from T_Pos_VipRecord where FCardId='A001' And FAccNum-FDecNum>=400", "A001", -1, nullptr, nullptr},
     {"select 1 from T_Pos_VipRecord where FCardId= 'A002' and  FCardStatus=2", "1", -1, nullptr, nullptr},
-    {"Select * From T_Pos_VipType Where (type_name ='银卡')", "02|银卡|5|1|3|98|1|0|16395|2024-01-02 00:00:00.000|1|0",
+    {"Select * From T_Pos_VipType Where (type_name ='银卡')", "02|银卡|5|1|3|98|1|0|1|16395|2024-01-02 00:00:00.000|0|0",
      -1, nullptr, nullptr},
     // ---- card-type rules ----
     {"select * from ( \r\n select isnull(d.FTypeId,'01') as FTypeId,c.FItemID as item_cls,isnull(d.discount,100) as discount,"
@@ -103,10 +117,11 @@ const Case kCases[] = {
      "where fitemid not in(select item_cls from  T_Pos_VipTypeDisc where FTypeId='01') and FItemClassID=4 AND FDetail=0 AND "
      "FDeleted=0 \r\n ) a  order by FNumber ",
      "01|21|90|食品九折|01|食品|0|1|0;01|22|100||02|日用|0|1|0", -1, nullptr, nullptr},
-    {"select * from  T_Pos_VipDiscount where FAccNumMin is null and FTypeId= '01'", "01|NULL|NULL|95", -1, nullptr, nullptr},
-    {"select * from  T_Pos_VipDiscount where len(FAccNumMin)>0 and  FTypeId= '01'", "01|100|500|90", -1, nullptr, nullptr},
+    {"select * from  T_Pos_VipDiscount where FAccNumMin is null and FTypeId= '01'", "01|NULL|NULL|95|NULL", -1, nullptr,
+     nullptr},
+    {"select * from  T_Pos_VipDiscount where len(FAccNumMin)>0 and  FTypeId= '01'", "01|100|500|90|NULL", -1, nullptr, nullptr},
     {"SELECT 31 FTypeID ,item_cls = FItemID, * FROM t_Item WHERE FItemClassID=4 AND FDetail=0 AND FDeleted=0 ORDER BY FNumber ",
-     "31|21|21|4|01|食品|0|1|0|0;31|22|22|4|02|日用|0|1|0|0", -1, nullptr, nullptr},
+     "31|21|21|4|01|食品|0|1|0|0|NULL;31|22|22|4|02|日用|0|1|0|0|NULL", -1, nullptr, nullptr},
     {"select FName,FItemID,FNumber from t_Item where FItemClassID=4 and FNumber = '0101'", "饮料|23|0101", -1, nullptr, nullptr},
     {"insert into T_Pos_VipParam(FCardType,FKey,FValue)  values('01','AccWay','2')", nullptr, 1,
      "select count(*) from T_Pos_VipParam where FCardType='01'", "2"},
@@ -126,14 +141,14 @@ const Case kCases[] = {
      nullptr, -2, nullptr, nullptr},
     {"insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid,FBranchno,other1,FPlusRealAmt,"
      "FResidualAmt,FBalanceStyle,FComFlag)\r\nselect 'A001',100,16394,'2024-05-15 10:30:00',250,3,'01','',95.55555,'053',1,'1'",
-     nullptr, 1, "select FID, FOperDate, FPlusRealAmt, FResidualAmt from T_Pos_AddMoneyList",
-     "1|2024-05-15 10:30:00.000|95.5556|053"},
-    {" update T_Pos_VipRecord set FResidualAmt='053' where FCardId='A001'", nullptr, 1,
+     nullptr, 1, "select FFlowID, FOperDate, FPlusRealAmt, FResidualAmt from T_Pos_AddMoneyList",
+     "1|2024-05-15 10:30:00.000|95.55555|53"},
+    {" update T_Pos_VipRecord set FResidualAmt='{350}' where FCardId='A001'", nullptr, 1,
      "select dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord where FCardId='A001'", "350"},
     {"INSERT INTO T_Pos_VipPointClear (FAccDate, hostip, hostname, FOperDate, fuserid, FClearDesc,memo )\r\n select "
      "getdate(),'10.0.0.5','POS1',getdate(),'16394','','积分清除操作'",
      nullptr, 1, "select fuserid, memo from T_Pos_VipPointClear", "16394|积分清除操作"},
-    {"select * from t_stock where FNumber like '01_%' order by FNumber ", "4|0101|总店仓|0|0|3|NULL|500|NULL|NULL|NULL",
+    {"select * from t_stock where FNumber like '01_%' order by FNumber ", "4|0101|总店仓|3|500|0|NULL|NULL|NULL|NULL|0|",
      -1, nullptr, nullptr},
     {"Delete from T_Pos_VipGift where FItemID=12 and FCardType='All' and FBranchID=3", nullptr, 1,
      "select FBranchID from T_Pos_VipGift", "5"},
@@ -153,8 +168,8 @@ const Case kCases[] = {
     {"Update t_ls_MemberCard set FLeaveAmountStored= FLeaveAmountStored + 30.5\r\n Where FCardId=1", nullptr, 1,
      "select FLeaveAmountStored from t_LS_MemberCard where FCardId=1", "50.5"},
     // ---- retail base data ----
-    {"SELECT FName,FSQLTableName FROM t_BaseDataItem WHERE FItemClassID=621", "柜组|T_Pos_Counter", -1, nullptr, nullptr},
-    {"Select Top 1 '1' As ExistCheck,* From T_Pos_Counter Where FItemID='2'", "1|2|002|二柜|20|二楼|0|NULL|0|,", -1,
+    {"SELECT FName,FSQLTableName FROM t_BaseDataItem WHERE FItemClassID=621", "柜台|T_Pos_Counter", -1, nullptr, nullptr},
+    {"Select Top 1 '1' As ExistCheck,* From T_Pos_Counter Where FItemID='2'", "1|2|002|二柜|0|20|二楼|NULL|0|,", -1,
      nullptr, nullptr},
     {"Select top 1 FItemID from T_Pos_Counter order by FItemID desc", "3", -1, nullptr, nullptr},
     {" Update T_Pos_Counter Set FDeleted=1 where FItemID='1'", nullptr, 1,
@@ -184,7 +199,7 @@ const Case kCases[] = {
      "END AS ASFIsRegisterShow,b.HostIP, b.Memo, isnull(b.IsDelete,0) as IsDelete,b.POSDesc,s.FItemID AS ASFBranchShopID, "
      "s.FNumber AS ASFBranchShopNumber, s.FName AS ASFBranchShopName FROM T_Pos_RegPos AS b LEFT OUTER JOIN t_Stock AS s ON "
      "b.Fbranchid = s.FItemID WHERE len(b.POSID) >1  and b.IsDelete = 0",
-     "P01|P01|HOST1|3|1|是|10.0.0.1||0|一号机|3|01|总店", -1, nullptr, nullptr},
+     "01|01|HOST1|3|1|是|10.0.0.1||0|一号机|3|01|总店", -1, nullptr, nullptr},
     {"SELECT 1 as FRowNumber, rtrim(a.FCashierNo) as FCashierNo,rtrim(a.FCashierName) as FCashierName,rtrim(a.FCashierPw) as "
      "FCashierPw,a.FCashierGrant,a.FDiscountRate, a.FBranchID,(b.FNumber +'-'+isnull(b.FName,'')) as ASFBranchShopName,case when "
      "a.Status='0' then '正常' else '失效' end as  Status ,rtrim(a.FCashierNo) as FNumber From T_Pos_cashier a left join t_Stock b "
@@ -201,14 +216,14 @@ const Case kCases[] = {
      "Isnull(d.FPayWay,'0') As HasUsed,f.Fname as FSettleName from T_Pos_PaymentType a left join t_Currency b on "
      "a.FCurrencyID=b.FCurrencyID left join t_Account c on a.FIncomAcctID=c.FAccountID Left Join T_Pos_casherdaysum d On "
      "a.FPayWay=d.FPayWay Left Join t_Settle f On a.FCostAcctID=f.FitemID and f.FitemID<>0where FPayFlag='0' order by a.FPayWay",
-     "RMB|RMB|人民币|RMB|人民币|0|1|1001|1|是|1001|0|NULL|RMB|RMB-人民币|人民币|1001|现金|0|1|0|RMB|NULL;"
-     "ZZZ|ZZZ|其他|ZZZ|其他|0|2|0|0.5|否|0|1|NULL|USD|USD-美元|美元|NULL|NULL|0|7.1|0|ZZZ|现金结算",
+     "RMB|RMB|人民币|RMB|人民币|0|1|1001|1|是|1001|0|NULL|RMB|RMB-人民币|人民币|1001|现金|1|1|0|RMB|NULL;"
+     "ZZZ|ZZZ|其他|ZZZ|其他|0|2|0|0.5|否|0|1|NULL|USD|USD-美元|美元|NULL|NULL|1|7.1|0|ZZZ|现金结算",
      -1, nullptr, nullptr},
     {"select FRPPrice from t_Ls_ItemPrice where FBranchShop=0 and FItemID=10 and FUnitID=1 and FRPPrice is not null and "
      "(FRPBeginDate<='2024-05-15' and FRPEndDate>='2024-05-15') and (FRPBeginTime<='10:30:00' and FRPEndTime>='10:30:00')",
      "9.5", -1, nullptr, nullptr},
     {"select FRetailPrice from t_Ls_ItemPrice where FBranchShop=3 and FItemID=10 and FUnitID=1", "11", -1, nullptr, nullptr},
-    {"select FBarcode from vw_barcode where FItemID=10 and FUnitID=1 order by FBarcode", "10;10", -1, nullptr, nullptr},
+    {"select FBarcode from vw_barcode where FItemID=10 and FUnitID=1 order by FBarcode", "6901", -1, nullptr, nullptr},
     {"Select FItemID,FNumber,FName,isnull(FTradetype,0) as FTradetype,isnull(FProperty,0) as FProperty from t_Stock where "
      "len(FNumber)=2 and FItemID=5",
      "5|02|分店|2|1", -1, nullptr, nullptr},
@@ -219,7 +234,7 @@ const Case kCases[] = {
      "'pos_a_starttime','pos_a_endtime','pos_n_starttime','pos_n_endtime','pos_r_starttime','pos_r_endtime','shift_date')\r\n"
      "insert into t_SystemProfile(FCategory,FKey,FValue,FDescription) \r\nselect 'pos','pos_m_starttime','08:30:001','早班开始'\r\n\r\n",
      nullptr, 3, "select FCategory, FValue from t_SystemProfile where FKey='pos_m_starttime'", "pos|08:30:001"},
-    {"Select * from t_MeasureUnit  Where FMeasureUnitID>0 and FUnitGroupID = 1", "1|1|1|PCS|个|1;2|2|1|BOX|箱|12", -1,
+    {"Select * from t_MeasureUnit  Where FMeasureUnitID>0 and FUnitGroupID = 1", "1|1|1|PCS|个|1|0|0;2|2|1|BOX|箱|12|0|0", -1,
      nullptr, nullptr},
     {"SELECT FOperate FROM ICSwitch WHERE FShortCut='allownegative'", "1", -1, nullptr, nullptr},
     // ---- reports ----
@@ -269,10 +284,25 @@ const Case kCases[] = {
 
 class VerbatimStatements : public ::testing::TestWithParam<std::size_t> {};
 
+std::string expand(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        const char* close = *p == '{' ? std::strchr(p, '}') : nullptr;
+        if (close && close > p + 1 && std::isdigit(static_cast<unsigned char>(p[1]))) {
+            out += fixture::scramble(std::string(p + 1, close));
+            p = close;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
 TEST_P(VerbatimStatements, RunAsTheServerWould) {
     const Case& c = kCases[GetParam()];
     sqldb::setClock([] { return kToday; });
-    auto db = fixture::accountSet();
+    auto set = fixture::accountSet();
+    auto* db = &set.db();
     if (c.changed == -2) {
         // Malformed input: refused with an error that names a position.
         try {
@@ -285,14 +315,15 @@ TEST_P(VerbatimStatements, RunAsTheServerWould) {
         return;
     }
     try {
+        std::string statement = expand(c.statement);
         if (c.rows) {
-            EXPECT_EQ(render(fixture::query(*db, c.statement)), c.rows) << c.statement;
+            EXPECT_EQ(render(fixture::query(*db, statement)), expand(c.rows)) << c.statement;
         } else {
-            auto r = tsql::Engine::shared()->execute(*db, c.statement, {});
+            auto r = tsql::Engine::shared()->execute(*db, statement, {});
             EXPECT_EQ(r.recordsAffected(), c.changed) << c.statement;
         }
         if (c.check) {
-            EXPECT_EQ(render(fixture::query(*db, c.check)), c.checkRows) << c.statement;
+            EXPECT_EQ(render(fixture::query(*db, c.check)), expand(c.checkRows)) << c.statement;
         }
     } catch (const std::exception& e) {
         ADD_FAILURE() << e.what() << "\n" << c.statement;

@@ -25,4 +25,13 @@ std::string_view trimBlanks(std::string_view s);
 // Number of characters of a UTF-8 text.
 std::size_t utf8Length(std::string_view s);
 
+// The length of a UTF-8 text as a declared text column counts it: bytes of
+// the double-byte code page for char and varchar (ASCII one, any other
+// character two), UTF-16 code units for nchar and nvarchar (a character
+// beyond the basic plane two).
+std::size_t declaredLength(std::string_view s, bool unicode);
+// The longest start of a UTF-8 text within that many units of declaredLength;
+// a character is never split.
+std::string_view leftByDeclaredLength(std::string_view s, std::size_t units, bool unicode);
+
 }  // namespace sqldb

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "sqldb/Database.h"
 #include "sqldb/Statement.h"
@@ -73,6 +74,30 @@ void BM_CachedStatementByHand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CachedStatementByHand);
+
+// One row into a table of sized texts, as a form's save writes it: every
+// text is held to its column's length.
+void BM_InsertRowWithTexts(benchmark::State& state) {
+    sqldb::Database db(":memory:");
+    tsql::Engine engine;
+    engine.execute(db,
+                   "create table t_ItemPrice (FItemID int not null, FUnitID int not null, FBarCode varchar(80) null,"
+                   " FName nvarchar(80) null, FNote varchar(255) null, FFlag char(1) null, FSalePrice decimal(28,10) null)",
+                   {});
+    const char* sql = "insert into t_ItemPrice (FItemID, FUnitID, FBarCode, FName, FNote, FFlag, FSalePrice) "
+                      "values (?, ?, ?, ?, ?, ?, ?)";
+    std::vector<sqldb::Value> params{sqldb::Value(1), sqldb::Value(1), sqldb::Value("6901234567890"),
+                                     sqldb::Value("可口可乐 500ml"), sqldb::Value("a note of some length, not too long"),
+                                     sqldb::Value("1"), sqldb::Value(3.5)};
+    sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
+    long long i = 0;
+    for (auto _ : state) {
+        params[0] = sqldb::Value(++i);
+        engine.execute(db, sql, params);
+    }
+    unit.commit();
+}
+BENCHMARK(BM_InsertRowWithTexts);
 
 double seconds(const std::function<void()>& work, int repeat) {
     double best = 1e30;

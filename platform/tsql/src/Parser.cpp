@@ -5,6 +5,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "BuiltinFunctions.h"
 #include "Lexer.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Text.h"
@@ -1634,20 +1635,13 @@ ExprPtr Parser::parseFunction(const Token& at, std::string name) {
         if (parts.size() >= 3 && !parts.back().empty()) noteName(parts);
     }
     std::string bare = name.rfind("dbo.", 0) == 0 ? name.substr(4) : name;
-    if (bare == "dateadd" || bare == "datediff" || bare == "datepart" || bare == "datename") {
+    const BuiltinFunction* builtin = findBuiltin(bare);
+    if (builtin && builtin->datePartFirst) {
         pinToken(pos_);
         const Token& part = next();
         if (part.is(TokenKind::Identifier) || part.is(TokenKind::String)) e->names.push_back(lower(part.text));
         else syntaxError(part);
-        if (bare == "datepart" || bare == "datename") {
-            expectSymbol(',');
-            e->args.push_back(parseExpr());
-        } else {
-            expectSymbol(',');
-            e->args.push_back(parseExpr());
-            expectSymbol(',');
-            e->args.push_back(parseExpr());
-        }
+        while (acceptSymbol(',')) e->args.push_back(parseExpr());
         expectSymbol(')');
         return e;
     }

@@ -1,7 +1,9 @@
 #pragma once
-// The SQL functions the generated SQL calls (tsql_num, tsql_cast, tsql_div,
-// tsql_dateadd, ...): SQL Server semantics evaluated inside SQLite. Installed
-// on every connection the engine runs on.
+// The SQL functions the generated SQL calls: those of operators and
+// conversions (tsql_num, tsql_cast, tsql_div, tsql_fit ...) and those the
+// built-in function table names (tsql_dateadd, tsql_left ...): SQL Server
+// semantics evaluated inside SQLite. Installed on every connection the engine
+// runs on.
 
 namespace sqldb {
 class Database;

@@ -22,12 +22,9 @@ const char* kCollate = " COLLATE \"TEXTCI\"";
 
 std::string lower(std::string_view s) { return sqldb::toLowerAscii(s); }
 
-bool isAggregateName(const std::string& n) {
-    return n == "sum" || n == "count" || n == "min" || n == "max" || n == "avg" || n == "count_big" ||
-           n == "stdev" || n == "var";
-}
-
 TypeInfo intType() { return TypeInfo::of(ColumnType::Integer); }
+
+}  // namespace
 
 // Decimals are stored as doubles: a sum, difference or product of them carries
 // a binary rest (0.3 - 0.2 gives 0.09999999999999998) that would make equal
@@ -38,8 +35,6 @@ std::string atDecimalScale(const std::string& sql, const TypeInfo& type) {
     int scale = type.type == ColumnType::Money ? 4 : type.scale;
     return "tsql_at_scale(" + sql + ", " + std::to_string(scale) + ")";
 }
-
-}  // namespace
 
 void failAt(const Expr& e, ErrorCode code, const std::string& message, int native) {
     throw DbError(code, message, native, e.line, e.column);
@@ -874,8 +869,6 @@ std::string SqliteGenerator::castSql(const GenValue& v, const TypeInfo& to, int 
            std::to_string(style) + ")";
 }
 
-std::string SqliteGenerator::textCompared(const GenValue& v) { return v.sql; }
-
 std::string SqliteGenerator::convertImplicit(const GenValue& v, const TypeInfo& to) {
     if (v.isNull || !to.isKnown() || !v.type.isKnown()) {
         if (to.isDateTime() && !v.isNull && !v.type.isKnown()) return "tsql_date(" + v.sql + ")";
@@ -1173,300 +1166,51 @@ GenValue SqliteGenerator::genCast(const Expr& e, Scope& scope) {
 GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
     std::string name = e.text;
     if (name.rfind("dbo.", 0) == 0) name = name.substr(4);
-    auto arg = [&](std::size_t i) { return gen(*e.args.at(i), scope); };
-    auto argc = e.args.size();
-    auto need = [&](std::size_t lo, std::size_t hi) {
-        if (argc < lo || argc > hi)
+    if (const BuiltinFunction* f = findBuiltin(name)) {
+        auto argc = static_cast<int>(e.args.size());
+        if (argc < f->minArgs || argc > f->maxArgs)
             failAt(e, ErrorCode::Syntax,
-                   "The " + name + " function requires " + std::to_string(lo) + " argument(s).", 174);
-    };
-    GenValue v;
-    auto call = [&](const std::string& fn, const std::vector<std::string>& args) {
-        std::string s = fn + "(";
-        for (std::size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i];
-        return s + ")";
-    };
-    // aggregates
-    if (isAggregateName(name)) {
-        v.aggregate = true;
-        if (name == "count" || name == "count_big") {
-            need(1, 1);
-            v.type = TypeInfo::of(name == "count" ? ColumnType::Integer : ColumnType::BigInt);
-            if (e.args[0]->kind == ExprKind::Star) {
-                v.sql = "count(*)";
-            } else {
-                GenValue a = arg(0);
-                std::string inner = a.sql;
-                if (e.distinct && a.type.isText() && !a.caseInsensitive) inner += kCollate;
-                v.sql = std::string("count(") + (e.distinct ? "DISTINCT " : "") + inner + ")";
-            }
-            v.nullable = false;
-            return v;
-        }
-        need(1, 1);
-        GenValue a = arg(0);
-        std::string inner = a.type.isText() && name != "min" && name != "max" ? asNumber(a) : a.sql;
-        if ((name == "min" || name == "max") && a.type.isText() && !a.caseInsensitive) inner += kCollate;
-        if (e.distinct && a.type.isText() && (name == "sum" || name == "avg")) inner = asNumber(a);
-        std::string fn = name == "stdev" || name == "var" ? "" : name;
-        if (fn.empty()) failAt(e, ErrorCode::Unsupported, "The function '" + name + "' is not supported.");
-        v.sql = fn + "(" + (e.distinct ? "DISTINCT " : "") + inner + ")";
-        v.type = a.type;
-        if (name == "sum") v.sql = atDecimalScale(v.sql, a.type);
-        if (name == "sum" || name == "avg") {
-            if (a.type.isInteger()) v.type = TypeInfo::of(a.type.type == ColumnType::BigInt ? ColumnType::BigInt : ColumnType::Integer);
-            else if (a.type.type == ColumnType::Decimal) v.type = TypeInfo::decimal(38, a.type.scale);
-            else if (a.type.isText() || !a.type.isKnown()) v.type = TypeInfo::of(ColumnType::Float);
-            if (name == "avg" && a.type.isInteger()) v.sql = "CAST(" + v.sql + " AS INTEGER)";
-            if (name == "avg" && a.type.type == ColumnType::Decimal)
-                v.type = TypeInfo::decimal(38, std::max(6, a.type.scale));
-        }
-        return v;
-    }
-    if (name == "isnull") {
-        need(2, 2);
-        GenValue a = arg(0), b = arg(1);
-        v.type = a.isNull ? b.type : a.type;
-        v.caseInsensitive = a.caseInsensitive;
-        v.sql = "ifnull(" + a.sql + ", " + (a.type.isKnown() && !a.isNull ? convertImplicit(b, a.type) : b.sql) + ")";
-        v.aggregate = a.aggregate || b.aggregate;
-        v.nullable = b.nullable;
-        return v;
-    }
-    if (name == "coalesce") {
-        if (argc < 2) need(2, 99);
-        // COALESCE is a CASE: the type of highest precedence, each argument converted to it.
-        std::vector<GenValue> args;
-        for (std::size_t i = 0; i < argc; ++i) args.push_back(arg(i));
-        std::vector<const GenValue*> results;
-        for (auto& a : args) results.push_back(&a);
-        TypeInfo t = resultTypeOf(results);
-        std::vector<std::string> parts;
-        for (auto& a : args) {
-            parts.push_back(convertBranch(a, t));
-            v.aggregate = v.aggregate || a.aggregate;
-        }
-        v.sql = call("coalesce", parts);
-        v.type = t;
-        return v;
-    }
-    if (name == "nullif") {
-        need(2, 2);
-        GenValue a = arg(0), b = arg(1);
-        v.sql = "CASE WHEN " + genCompare(a, "=", b).sql + " THEN NULL ELSE " + a.sql + " END";
-        v.type = a.type;
-        return v;
-    }
-    if (name == "getdate" || name == "sysdatetime" || name == "getutcdate" || name == "current_timestamp") {
-        need(0, 0);
-        v.sql = "tsql_getdate()";
-        v.type = TypeInfo::of(ColumnType::DateTime);
-        v.nullable = false;
-        return v;
-    }
-    if (name == "dateadd" || name == "datediff" || name == "datepart" || name == "datename") {
-        static const char* parts[] = {"year", "yy", "yyyy", "quarter", "qq", "q", "month", "mm", "m", "dayofyear",
-                                      "dy", "y", "day", "dd", "d", "week", "wk", "ww", "weekday", "dw", "hour", "hh",
-                                      "minute", "mi", "n", "second", "ss", "s", "millisecond", "ms"};
-        const std::string& part = e.names.at(0);
-        bool ok = false;
-        for (auto* p : parts) ok = ok || part == p;
-        if (!ok) failAt(e, ErrorCode::Syntax, "'" + part + "' is not a recognized " + name + " option.", 155);
-        std::string p = stringLiteral(part);
-        if (name == "dateadd") {
-            GenValue n = arg(0), d = arg(1);
-            v.sql = call("tsql_dateadd", {p, asNumber(n), asDate(d)});
-            v.type = TypeInfo::of(ColumnType::DateTime);
-            v.aggregate = n.aggregate || d.aggregate;
-        } else if (name == "datediff") {
-            GenValue a = arg(0), b = arg(1);
-            v.sql = call("tsql_datediff", {p, asDate(a), asDate(b)});
-            v.type = intType();
-            v.aggregate = a.aggregate || b.aggregate;
-        } else {
-            GenValue d = arg(0);
-            v.sql = call(name == "datepart" ? "tsql_datepart" : "tsql_datename", {p, asDate(d)});
-            v.type = name == "datepart" ? intType() : TypeInfo::text(30, true);
-            v.aggregate = d.aggregate;
-        }
-        return v;
-    }
-    if (name == "year" || name == "month" || name == "day") {
-        need(1, 1);
-        GenValue d = arg(0);
-        v.sql = call("tsql_datepart", {stringLiteral(name), asDate(d)});
-        v.type = intType();
-        v.aggregate = d.aggregate;
-        return v;
-    }
-    // string functions
-    auto textArg = [&](std::size_t i, bool& agg) {
-        GenValue a = arg(i);
-        agg = agg || a.aggregate;
-        return a;
-    };
-    if (name == "len" || name == "datalength") {
-        need(1, 1);
-        GenValue a = textArg(0, v.aggregate);
-        std::string s = a.type.isText() || !a.type.isKnown() ? a.sql : asText(a);
-        v.sql = call(name == "len" ? "tsql_len" : "tsql_datalength", {s, a.type.unicode ? "1" : "0"});
-        v.type = intType();
-        return v;
-    }
-    if (name == "left" || name == "right") {
-        need(2, 2);
-        GenValue a = textArg(0, v.aggregate), n = textArg(1, v.aggregate);
-        v.sql = call(name == "left" ? "tsql_left" : "tsql_right", {asText(a), asNumber(n)});
-        v.type = TypeInfo::text(a.type.isText() ? a.type.size : 0, a.type.unicode);
-        return v;
-    }
-    if (name == "substring") {
-        need(3, 3);
-        GenValue a = textArg(0, v.aggregate), s = textArg(1, v.aggregate), n = textArg(2, v.aggregate);
-        v.sql = call("tsql_substring", {asText(a), asNumber(s), asNumber(n)});
-        v.type = TypeInfo::text(a.type.isText() ? a.type.size : 0, a.type.unicode);
-        return v;
-    }
-    if (name == "charindex") {
-        need(2, 3);
-        std::vector<std::string> args;
-        for (std::size_t i = 0; i < argc; ++i) {
-            GenValue a = textArg(i, v.aggregate);
-            args.push_back(i < 2 ? asText(a) : asNumber(a));
-        }
-        v.sql = call("tsql_charindex", args);
-        v.type = intType();
-        return v;
-    }
-    if (name == "ltrim" || name == "rtrim" || name == "upper" || name == "lower" || name == "reverse" ||
-        name == "trim") {
-        need(1, 1);
-        GenValue a = textArg(0, v.aggregate);
-        std::string fn = name == "reverse" ? "tsql_reverse" : name == "trim" ? "tsql_trim" : name;
-        v.sql = call(fn, {asText(a)});
-        v.type = a.type.isText() ? a.type : TypeInfo::text(30);
-        v.caseInsensitive = a.caseInsensitive && (name == "ltrim" || name == "rtrim" || name == "trim");
-        return v;
-    }
-    if (name == "replace") {
-        need(3, 3);
-        GenValue a = textArg(0, v.aggregate), b = textArg(1, v.aggregate), c = textArg(2, v.aggregate);
-        v.sql = call("tsql_replace", {asText(a), asText(b), asText(c)});
-        v.type = TypeInfo::text(0, a.type.unicode);
-        return v;
-    }
-    if (name == "replicate" || name == "space" || name == "stuff" || name == "str" || name == "char" ||
-        name == "nchar" || name == "ascii" || name == "unicode") {
-        std::vector<std::string> args;
-        for (std::size_t i = 0; i < argc; ++i) {
-            GenValue a = textArg(i, v.aggregate);
-            bool textual = (name == "replicate" && i == 0) || (name == "stuff" && (i == 0 || i == 3)) ||
-                           name == "ascii" || name == "unicode";
-            args.push_back(textual ? asText(a) : asNumber(a));
-        }
-        if (name == "ascii" || name == "unicode") {
-            need(1, 1);
-            v.sql = call("unicode", args);
-            v.type = intType();
-        } else if (name == "char" || name == "nchar") {
-            need(1, 1);
-            v.sql = call("char", args);
-            v.type = TypeInfo::text(1, name == "nchar");
-        } else {
-            if (name == "replicate") need(2, 2);
-            if (name == "space") need(1, 1);
-            if (name == "stuff") need(4, 4);
-            if (name == "str") need(1, 3);
-            v.sql = call("tsql_" + name, args);
-            v.type = TypeInfo::text(0);
-        }
-        return v;
-    }
-    // numbers
-    if (name == "abs" || name == "floor" || name == "ceiling" || name == "sign") {
-        need(1, 1);
-        GenValue a = textArg(0, v.aggregate);
-        v.sql = call(name == "abs" ? "abs" : "tsql_" + name, {asNumber(a)});
-        v.type = a.type.isText() ? TypeInfo::of(ColumnType::Float) : a.type;
-        if ((name == "floor" || name == "ceiling") && v.type.type == ColumnType::Decimal) v.type.scale = 0;
-        return v;
-    }
-    if (name == "round") {
-        need(2, 3);
-        std::vector<std::string> args;
-        GenValue a = textArg(0, v.aggregate);
-        args.push_back(asNumber(a));
-        for (std::size_t i = 1; i < argc; ++i) args.push_back(asNumber(textArg(i, v.aggregate)));
-        v.sql = call("tsql_round", args);
-        v.type = a.type.isText() ? TypeInfo::of(ColumnType::Float) : a.type;
-        return v;
-    }
-    if (name == "power" || name == "sqrt" || name == "square" || name == "exp" || name == "log" ||
-        name == "log10" || name == "pi" || name == "rand") {
-        std::vector<std::string> args;
-        for (std::size_t i = 0; i < argc; ++i) args.push_back(asNumber(textArg(i, v.aggregate)));
-        if (name == "square") {
-            need(1, 1);
-            v.sql = "(" + args[0] + " * " + args[0] + ")";
-        } else if (name == "rand") {
-            v.sql = "((random() / 18446744073709551616.0) + 0.5)";
-        } else if (name == "log" && args.size() == 1) {
-            v.sql = call("ln", args);
-        } else {
-            v.sql = call(name == "power" ? "pow" : name, args);
-        }
-        v.type = TypeInfo::of(ColumnType::Float);
-        return v;
-    }
-    if (name == "isnumeric" || name == "isdate") {
-        need(1, 1);
-        GenValue a = textArg(0, v.aggregate);
-        v.sql = call("tsql_" + name, {a.sql});
-        v.type = intType();
-        return v;
-    }
-    if (name == "object_id") {
-        need(1, 2);
-        std::vector<std::string> args;
-        for (std::size_t i = 0; i < argc; ++i) args.push_back(asText(textArg(i, v.aggregate)));
-        v.sql = call("tsql_object_id", args);
-        v.type = intType();
-        return v;
-    }
-    if (name == "newid") {
-        v.sql = "tsql_newid()";
-        v.type = TypeInfo::text(36);
-        return v;
-    }
-    if (name == "scope_identity" || name == "ident_current") {
-        v.sql = param({ParamSlot::Kind::System, "@@identity", 0});
-        v.type = TypeInfo::decimal(38, 0);
-        return v;
-    }
-    if (name == "db_name") {
-        v.sql = stringLiteral(ctx_.db.catalogName().empty() ? "main" : ctx_.db.catalogName());
-        v.type = TypeInfo::text(128, true);
-        return v;
-    }
-    if (name == "host_name" || name == "app_name" || name == "user_name" || name == "suser_sname" ||
-        name == "system_user" || name == "current_user") {
-        v.sql = "''";
-        v.type = TypeInfo::text(128, true);
-        return v;
+                   "The " + name + " function requires " + std::to_string(f->minArgs) + " argument(s).", 174);
+        if (f->sqlite.generate) return f->sqlite.generate(*this, *f, e, scope);
+        return genBuiltinCall(*f, e, scope);
     }
     // functions registered by the system
     if (auto fn = sqldb::ProcedureRegistry::instance().findFunction(name)) {
+        auto argc = e.args.size();
         if (fn->arity >= 0 && static_cast<std::size_t>(fn->arity) != argc)
             failAt(e, ErrorCode::Syntax,
                    "An insufficient number of arguments were supplied for the procedure or function " + name + ".",
                    313);
         ctx_.db.refreshRegisteredFunctions();
-        std::vector<std::string> args;
-        for (std::size_t i = 0; i < argc; ++i) args.push_back(textArg(i, v.aggregate).sql);
-        v.sql = call(quote(sqldb::ProcedureRegistry::normalizeName(name)), args);
+        GenValue v;
+        v.sql = quote(sqldb::ProcedureRegistry::normalizeName(name)) + "(";
+        for (std::size_t i = 0; i < argc; ++i) {
+            GenValue a = gen(*e.args[i], scope);
+            v.aggregate = v.aggregate || a.aggregate;
+            v.sql += (i ? ", " : "") + a.sql;
+        }
+        v.sql += ")";
         return v;
     }
     failAt(e, ErrorCode::Unsupported, "'" + e.text + "' is not a recognized built-in function name.", 195);
+}
+
+GenValue SqliteGenerator::genBuiltinCall(const BuiltinFunction& f, const Expr& e, Scope& scope) {
+    GenValue v;
+    std::vector<TypeInfo> types;
+    v.sql = std::string(f.sqlite.function) + "(";
+    for (std::size_t i = 0; i < e.args.size(); ++i) {
+        GenValue a = gen(*e.args[i], scope);
+        v.aggregate = v.aggregate || a.aggregate;
+        char how = f.args.empty() ? 'A' : f.args[std::min(i, f.args.size() - 1)];
+        v.sql += i ? ", " : "";
+        v.sql += how == 'T' ? asText(a) : how == 'N' ? asNumber(a) : how == 'D' ? asDate(a) : a.sql;
+        if (i == 0 && f.sqlite.keepsTextCompare) v.caseInsensitive = a.caseInsensitive;
+        types.push_back(a.type);
+    }
+    v.sql += ")";
+    v.type = f.result(types);
+    return v;
 }
 
 }  // namespace tsql

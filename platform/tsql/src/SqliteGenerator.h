@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Ast.h"
+#include "BuiltinFunctions.h"
 #include "Catalog.h"
 #include "Dialect.h"
 #include "Plan.h"
@@ -88,10 +89,22 @@ public:
     static std::string quote(std::string_view identifier);
     static std::string stringLiteral(std::string_view text);
 
-private:
-    // steps and parameters
-    PlanStep& beginStep(bool returnsRows = false);
+    // What the built-in functions that write their own calls use (SqliteBuiltinCalls.cpp).
+    GenerationContext& context() { return ctx_; }
+    GenValue gen(const Expr& e, Scope& scope);
     std::string param(const ParamSlot& slot);
+    GenValue genCompare(const GenValue& a, const std::string& op, const GenValue& b);
+    std::string asNumber(const GenValue& v);
+    // The value as a datetime (small: as a smalldatetime, whole minutes).
+    std::string asDate(const GenValue& v, bool small = false);
+    std::string asText(const GenValue& v);
+    std::string convertImplicit(const GenValue& v, const sqldb::TypeInfo& to);
+    // A result of CASE or COALESCE in the type of the whole (text into a number fails the row).
+    std::string convertBranch(const GenValue& v, const sqldb::TypeInfo& to);
+
+private:
+    // steps
+    PlanStep& beginStep(bool returnsRows = false);
 
     // names
     ResolvedTable resolveTable(const Name& name, int line, int column);
@@ -109,28 +122,20 @@ private:
     GenValue genSubquery(const Query& q, Scope& scope);
 
     // expressions
-    GenValue gen(const Expr& e, Scope& scope);
     GenValue genLiteral(const Expr& e);
     GenValue genBinary(const Expr& e, Scope& scope);
-    GenValue genCompare(const GenValue& a, const std::string& op, const GenValue& b);
     GenValue genCase(const Expr& e, Scope& scope);
     GenValue genFunction(const Expr& e, Scope& scope);
+    // A built-in function whose call is one SQL function call (see BuiltinFunctions.h).
+    GenValue genBuiltinCall(const BuiltinFunction& f, const Expr& e, Scope& scope);
     GenValue genCast(const Expr& e, Scope& scope);
     GenValue genIn(const Expr& e, Scope& scope);
 
     // conversions
-    std::string asNumber(const GenValue& v);
-    // The value as a datetime (small: as a smalldatetime, whole minutes).
-    std::string asDate(const GenValue& v, bool small = false);
-    std::string asText(const GenValue& v);
     std::string castSql(const GenValue& v, const sqldb::TypeInfo& to, int style);
-    std::string convertImplicit(const GenValue& v, const sqldb::TypeInfo& to);
     // The value as a column stores it; fit: texts are held to the column's length.
     std::string convertForStore(const GenValue& v, const CatalogColumn& column, bool fit = true);
     std::string fittedText(const std::string& sql, const GenValue& v, const sqldb::TypeInfo& column);
-    std::string textCompared(const GenValue& v);
-    // A result of CASE or COALESCE in the type of the whole (text into a number fails the row).
-    std::string convertBranch(const GenValue& v, const sqldb::TypeInfo& to);
 
     // definitions
     std::string columnDefinition(const ColumnDef& c, bool identityKey);
@@ -145,6 +150,8 @@ private:
     bool collateTextItems_ = false;          // the next select core's text items compare under TEXTCI
 };
 
+// A decimal or money result of arithmetic rounded to its scale (doubles carry binary rests).
+std::string atDecimalScale(const std::string& sql, const sqldb::TypeInfo& type);
 // A column's type as SQLite DDL writes it, read back by sqldb::parseTypeName.
 std::string declaredTypeSql(const sqldb::TypeInfo& type);
 sqldb::TypeInfo arithmeticType(const sqldb::TypeInfo& a, const sqldb::TypeInfo& b, char op);

@@ -115,6 +115,9 @@ TEST_F(Semantics, ExpressionsFollowTheServer) {
         {"replicate('ab', 3)", "ababab"},
         {"stuff('abcdef', 2, 3, 'X')", "aXef"},
         {"3 & 5 | 8", "9"},
+        {"round(log(8, 2), 6)", "3"},
+        {"round(log(exp(2)), 6)", "2"},
+        {"power(2, 10)", "1024"},
         // CAST/CONVERT to a character type without a length gives 30 characters.
         {"convert(varchar, cast('2024-05-01' as datetime), 112)", "20240501"},
         {"cast(12345 as varchar) + 'x'", "12345x"},

@@ -1,7 +1,8 @@
 #pragma once
-// A real account set (schema and starting rows, run by the T-SQL engine)
-// with a table T_Nest for the tests' rows, a data source registered as the
-// object factory's monitor, and a fresh connection to check what was kept.
+// The shared test account set (testsupport::AccountSetConnection) with a table
+// T_Nest for the tests' rows, the login properties that point the data source
+// at it, a data source registered as the object factory's monitor, and a
+// fresh connection to check what was kept.
 #include <memory>
 #include <string>
 
@@ -10,29 +11,22 @@
 #include "ado/Recordset.h"
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
-#include "testsupport/TestDatabase.h"
-#include "tsql/Engine.h"
+#include "testsupport/AccountSetConnection.h"
 
 class AccountSetFixture {
 public:
     explicit AccountSetFixture(std::string_view rows = {})
-        : database_(makeDatabase(rows)),
-          connectString_("Provider=SQLite;Data Source=" + database_.path().string()),
-          loginProperties_("ConnectString={" + connectString_ + "};DBMS Name=Microsoft SQL Server;DBMS Version=8;"
-                           "LANGUAGE=chs;AcctType=SP;SubID=1;UserID=16394;UserName=administrator") {
-        database_.close();
-    }
+        : set_("create table T_Nest (FValue varchar(20) not null)\n" + std::string(rows)),
+          loginProperties_("ConnectString={" + set_.connectString() +
+                           "};DBMS Name=Microsoft SQL Server;DBMS Version=8;"
+                           "LANGUAGE=chs;AcctType=SP;SubID=1;UserID=16394;UserName=administrator") {}
 
-    const std::string& connectString() const { return connectString_; }
+    const std::string& connectString() const { return set_.connectString(); }
     const std::string& loginProperties() const { return loginProperties_; }
-    const std::filesystem::path& file() const { return database_.path(); }
+    const std::filesystem::path& file() const { return set_.file(); }
 
     // A connection of its own, opened for this one check.
-    std::shared_ptr<ado::Connection> freshConnection() const {
-        auto cn = std::make_shared<ado::Connection>();
-        cn->open(connectString_);
-        return cn;
-    }
+    std::shared_ptr<ado::Connection> freshConnection() const { return set_.freshConnection(); }
     // The rows of T_Nest as another connection sees them, in order: "a b".
     std::string keptRows() const {
         auto rs = freshConnection()->execute("select FValue from T_Nest order by FValue");
@@ -43,16 +37,7 @@ public:
     void clearRows() const { freshConnection()->execute("delete from T_Nest"); }
 
 private:
-    static testsupport::TestDatabase makeDatabase(std::string_view rows) {
-        tsql::installAsDefaultExecutor();
-        auto db = testsupport::TestDatabase::accountSet();
-        db.run("create table T_Nest (FValue varchar(20) not null)");
-        if (!rows.empty()) db.run(rows);
-        return db;
-    }
-
-    testsupport::TestDatabase database_;
-    std::string connectString_;
+    testsupport::AccountSetConnection set_;
     std::string loginProperties_;
 };
 

@@ -6,6 +6,7 @@
 #include "ado/Ado.h"
 #include "host/PropertyBag.h"
 #include "lumo/Dictionary.h"
+#include "testsupport/AccountSetConnection.h"
 #include "testsupport/ShopFixture.h"
 #include "testsupport/TestDatabase.h"
 
@@ -52,6 +53,20 @@ TEST(TestDatabase, OptionsSetTheBranchAndThePeriod) {
     EXPECT_EQ(profile(database, "IC", "g_branch_id"), "13");
     EXPECT_EQ(profile(database, "IC", "CurrentYear"), "2023");
     EXPECT_EQ(profile(database, "IC", "StartPeriod"), "11");
+}
+
+TEST(AccountSetConnection, ConnectionsThroughAdoSeeTheRowsAndTheChanges) {
+    std::filesystem::path file;
+    {
+        testsupport::AccountSetConnection set("insert into t_Stock (FItemID, FNumber, FName) values (11, '01', '旗舰店')");
+        file = set.file();
+        set.run("update t_Stock set FName = FName + '*' where FItemID = 11");
+        auto rs = set.freshConnection()->execute("select FName from t_Stock");
+        EXPECT_EQ(rs->fields()->item(0)->value().toString(), "旗舰店*");
+        // T-SQL reaches the engine through the connection: a text longer than its column is refused.
+        EXPECT_ANY_THROW(set.run("update t_Stock set FNumber = replicate('9', 81)"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the file goes with the object";
 }
 
 TEST(ShopFixture, RolesSetTheBagAndTheDatabases) {

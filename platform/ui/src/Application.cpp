@@ -67,6 +67,65 @@ void Application::runModal(Form& f) {
     runLoop([&f] { return !f.isLoaded() || !f.visible(); }, "the modal form " + f.name() + " (\"" + f.caption() + "\")");
 }
 
+// User actions and the trap of their handlers' errors.
+
+namespace {
+
+// Sets a flag for a scope and puts the earlier value back after it.
+struct FlagScope {
+    bool& flag;
+    bool saved;
+    FlagScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
+    ~FlagScope() { flag = saved; }
+};
+
+void showAsMessageBox(const automation::ErrorState& error) {
+    DialogRequest r;
+    r.kind = DialogKind::MessageBox;
+    r.title = app().title();
+    r.text = error.description.empty() ? automation::runtimeErrorText(error.number) : error.description;
+    r.detail = "Run-time error " + std::to_string(error.number) + (error.source.empty() ? "" : "\nSource: " + error.source);
+    r.style = vbOKOnly | vbCritical;
+    app().dialogHost().show(r);
+}
+
+}  // namespace
+
+void Application::userAction(const std::function<void()>& action) {
+    FlagScope trap(trapHandlers_, true);
+    action();
+}
+
+void Application::dispatchEvent(const std::function<void()>& handlers) {
+    if (!trapHandlers_) return handlers();
+    automation::ErrorState error;
+    {
+        FlagScope inside(trapHandlers_, false);
+        try {
+            handlers();
+            return;
+        } catch (const ScriptFailure&) {
+            throw;
+        } catch (const InputEnded&) {
+            throw;
+        } catch (const automation::AutomationError& e) {
+            error = automation::ErrorState{e.number(), e.source(), e.description()};
+        } catch (const std::exception& e) {
+            error = automation::ErrorState{51, "ui", e.what()};  // no number of its own: "Internal error"
+        }
+    }
+    showUnhandledError(error);
+}
+
+void Application::setUnhandledErrorDialog(std::function<void(const automation::ErrorState&)> show) {
+    unhandledErrorDialog_ = std::move(show);
+}
+
+void Application::showUnhandledError(const automation::ErrorState& error) {
+    if (unhandledErrorDialog_) unhandledErrorDialog_(error);
+    else showAsMessageBox(error);
+}
+
 // Keyboard.
 
 void Application::pressKey(const KeyStroke& stroke) {
@@ -88,7 +147,7 @@ void Application::processQueuedKeys() {
     while (!keyQueue_.empty()) {
         KeyStroke k = keyQueue_.front();
         keyQueue_.pop_front();
-        deliverKey(k);
+        userAction([&] { deliverKey(k); });  // queued keys are the user's, whoever sent them
     }
 }
 
@@ -163,7 +222,7 @@ void Application::doEvents() {
     while (!posted_.empty()) {
         auto work = std::move(posted_.front());
         posted_.pop_front();
-        work();
+        userAction(work);
     }
     runDueTimers();
 }
@@ -343,7 +402,11 @@ std::vector<std::string> Application::formClassNames() const {
 
 // Time.
 
-void Application::runDueTimers() { vb::Clock::instance().runDue(); }
+// A timer's handler is no part of the code running when it falls due: its
+// errors are trapped as a user action's are.
+void Application::runDueTimers() {
+    userAction([] { vb::Clock::instance().runDue(); });
+}
 
 void Application::advanceClock(double ms) {
     if (ms > 0) vb::Clock::instance().advance(ms / 1000.0);
@@ -416,6 +479,8 @@ void Application::reset() {
     defaultInstances_.clear();
     title_.clear();
     dialogHost_ = std::make_shared<DriverDialogHost>();
+    unhandledErrorDialog_ = nullptr;
+    trapHandlers_ = false;
 }
 
 }  // namespace ui

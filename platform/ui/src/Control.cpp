@@ -145,14 +145,14 @@ void Control::raise(std::string_view event, std::span<Variant> args) {
     if (!hasEvents()) return;
     auto keep = shared_from_this();
     if (index_ < 0) {
-        events().raise(event, args);
+        app().dispatchEvent([&] { events().raise(event, args); });
         return;
     }
     std::vector<Variant> all;
     all.reserve(args.size() + 1);
     all.emplace_back(static_cast<int16_t>(index_));
     all.insert(all.end(), args.begin(), args.end());
-    events().raise(event, all);
+    app().dispatchEvent([&] { events().raise(event, all); });
     for (size_t i = 0; i < args.size(); ++i) args[i] = std::move(all[i + 1]);
 }
 
@@ -223,7 +223,20 @@ void Control::userSetValue(const std::string&) {
 
 std::string Control::valueText() const { return captionText(); }
 
+const ScriptVerbs& Control::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<Control>("click", "", "click it (press a button, tick a box, choose an option)",
+                         [](Control& c, VerbArgs) { c.userClick(); }),
+        verbFor<Control>("dblclick", "", "double-click it", [](Control& c, VerbArgs) { c.userDblClick(); }),
+        ScriptVerb{"focus", "", "move the focus to it (the control leaving may refuse)",
+                   [](Control& c, VerbArgs) { c.setFocus(); }, [](const Control& c) { return c.canTakeFocus(); }},
+    });
+    return verbs;
+}
+
 std::string Control::windowText() const { return captionText(); }
+
+std::string Control::readProperty(const std::string& property) { return get(property).toString(); }
 
 // Late binding.
 

@@ -104,4 +104,12 @@ const automation::ClassInfo& DateTimePicker::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& DateTimePicker::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<DateTimePicker>("set", "<date>", "enter a date (2024-01-31)",
+                                [](DateTimePicker& c, VerbArgs a) { c.userSetValue(a[0]); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

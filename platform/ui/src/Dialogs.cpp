@@ -32,6 +32,14 @@ int messageBoxDefault(int style) {
     return buttons[which].second;
 }
 
+std::optional<int> messageBoxClosedAnswer(int style) {
+    auto buttons = messageBoxButtons(style);
+    for (const auto& [name, code] : buttons)
+        if (code == vbCancel) return code;
+    if (buttons.size() == 1) return buttons.front().second;
+    return std::nullopt;
+}
+
 int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
     DialogRequest r;
     r.kind = DialogKind::MessageBox;

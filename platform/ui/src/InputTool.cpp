@@ -179,4 +179,15 @@ const automation::ClassInfo& InputTool::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& InputTool::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<InputTool>("click", "button", "press its lookup button (opens the list to choose from)",
+                           [](InputTool& c, VerbArgs) { c.userClickButton(); }),
+        verbFor<InputTool>("set", "<text>", "replace its text (a list: choose the item)",
+                           [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        verbFor<InputTool>("pick", "<item>", "choose an item of its list", [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

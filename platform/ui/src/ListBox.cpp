@@ -104,4 +104,15 @@ const automation::ClassInfo& ListBox::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& ListBox::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<ListBox>("pick", "<item>", "choose an item by its text or its number from 0",
+                         [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        verbFor<ListBox>("set", "<item>", "the same as pick", [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        verbFor<ListBox>("check", "<number>", "tick or untick the item with this number from 0",
+                         [](ListBox& c, VerbArgs a) { c.userCheck(verbNumber(a[0], "the item")); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

@@ -256,4 +256,18 @@ const automation::ClassInfo& ListView::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& ListView::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<ListView>("pick", "<row>", "choose a row by its key, number or text",
+                          [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
+        verbFor<ListView>("set", "<row>", "the same as pick", [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
+        verbFor<ListView>("dblclick", "<row>", "double-click a row (usually opens it)",
+                          [](ListView& c, VerbArgs a) { c.userDblClickItem(a[0]); }),
+        verbFor<ListView>("check", "<row>", "tick or untick a row", [](ListView& c, VerbArgs a) { c.userCheck(a[0]); }),
+        verbFor<ListView>("sort", "<column>", "click a column's title (sorts by it)",
+                          [](ListView& c, VerbArgs a) { c.userClickColumn(verbNumber(a[0], "the column")); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

@@ -136,4 +136,11 @@ const automation::ClassInfo& NumericBox::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& NumericBox::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<NumericBox>("set", "<number>", "enter a number", [](NumericBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

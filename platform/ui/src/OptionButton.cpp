@@ -43,4 +43,11 @@ const automation::ClassInfo& OptionButton::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& OptionButton::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<OptionButton>("set", "<1>", "choose this option", [](OptionButton& c, VerbArgs a) { c.userSetValue(a[0]); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

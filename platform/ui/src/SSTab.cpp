@@ -89,4 +89,13 @@ const automation::ClassInfo& SSTab::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& SSTab::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<SSTab>("tab", "<page>", "show a page by its caption or number from 0", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        verbFor<SSTab>("pick", "<page>", "the same as tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        verbFor<SSTab>("set", "<page>", "the same as tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

@@ -1,20 +1,15 @@
 #include "ui/Script.h"
 
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
-#include "ui/ComboBox.h"
-#include "ui/DataNavigator.h"
-#include "ui/InputTool.h"
-#include "ui/LedgerGrid.h"
-#include "ui/ListBox.h"
-#include "ui/ListView.h"
-#include "ui/SSTab.h"
 #include "ui/SpreadGrid.h"
-#include "ui/TabStrip.h"
 #include "ui/Terminal.h"
-#include "ui/Toolbar.h"
-#include "ui/TreeView.h"
+#include "ui/VisibleText.h"
 
 namespace ui {
 
@@ -24,11 +19,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& why) { throw ScriptFailure(why); }
 
-int number(const std::string& s, const char* what) {
-    auto n = automation::parseNumber(s);
-    if (!n) fail(std::string(what) + " must be a number, not \"" + s + "\"");
-    return static_cast<int>(*n);
-}
 
 struct Target {
     Form* form = nullptr;
@@ -65,7 +55,7 @@ Target resolve(const std::string& ref, bool wantProperty = true) {
     int index = -1;
     if (auto p = name.find('('); p != std::string::npos) {
         if (name.back() != ')') fail("bad control name \"" + name + "\"");
-        index = number(name.substr(p + 1, name.size() - p - 2), "an index");
+        index = verbNumber(name.substr(p + 1, name.size() - p - 2), "an index");
         name = name.substr(0, p);
     }
     t.control = t.form->findControl(name, index);
@@ -92,16 +82,9 @@ Control& usable(const std::string& ref) {
     return *t.control;
 }
 
-template <class T>
-T& as(Control& c, const char* what) {
-    auto* t = dynamic_cast<T*>(&c);
-    if (!t) fail(c.displayName() + " is a " + c.className() + ", not " + what);
-    return *t;
-}
-
 std::string readValue(const Target& t) {
     if (t.property.empty()) return t.control->valueText();
-    return t.control->get(t.property).toString();
+    return t.control->readProperty(t.property);
 }
 
 void need(const std::vector<std::string>& w, size_t n, const char* usage) {
@@ -185,8 +168,152 @@ std::vector<std::string> ScriptInterpreter::tokenize(const std::string& line) {
     return out;
 }
 
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// Commands of the driver itself; the commands on controls are the
+// controls' own verbs. `help` empty: for test scripts, not listed for a person.
+struct DriverCommand {
+    const char* name;
+    const char* words;
+    const char* help;
+    void (*run)(const Words& w, std::ostream* out);
+};
+
+void closeForm(const Words& w, std::ostream*) {
+    Form* f = w.size() >= 2 ? formNamed(w[1]) : app().activeForm();
+    if (!f) fail(w.size() >= 2 ? "no form " + w[1] + " is loaded" : "no form is shown");
+    f->unload(vbFormControlMenu);
+}
+
+void expect(const Words& w, std::ostream*) {
+    need(w, 3, "expect <what> ...");
+    std::string what = automation::asciiLowerCopy(w[1]);
+    if (what == "enabled" || what == "disabled") {
+        Target t = resolve(w[2], false);
+        bool on = t.control->effectivelyEnabled();
+        if (on != (what == "enabled")) fail(t.control->displayName() + " is " + (on ? "enabled" : "disabled"));
+    } else if (what == "visible" || what == "hidden") {
+        Target t = resolve(w[2], false);
+        bool on = t.control->effectivelyVisible();
+        if (on != (what == "visible")) fail(t.control->displayName() + " is " + (on ? "visible" : "hidden"));
+    } else if (what == "focus") {
+        Target t = resolve(w[2], false);
+        Control* f = app().focusedControl();
+        if (f != t.control) fail("the focus is on " + (f ? f->displayName() : std::string("no control")) + ", not " + t.control->displayName());
+    } else if (what == "form") {
+        Form* f = app().activeForm();
+        if (!f || !iequals(f->className(), w[2]))
+            fail("the active form is " + (f ? f->className() : std::string("none")) + ", not " + w[2]);
+    } else if (what == "cell") {
+        need(w, 6, "expect cell <grid> <col> <row> <text>");
+        auto* g = dynamic_cast<SpreadGrid*>(resolve(w[2], false).control);
+        if (!g) fail(w[2] + " is no spreadsheet grid");
+        int col = verbNumber(w[3], "the column"), row = verbNumber(w[4], "the row");
+        std::string actual = g->getText(col, row);
+        if (actual != w[5] && g->shownCellText(col, row) != w[5])
+            fail("cell (" + w[3] + ", " + w[4] + ") of " + g->displayName() + " holds \"" + actual + "\", expected \"" + w[5] + "\"");
+    } else if (what == "printout-contains") {
+        if (app().printouts().empty()) fail("nothing was printed");
+        std::string text = app().printouts().back().text();
+        if (text.find(w[2]) == std::string::npos) fail("the last printout does not contain \"" + w[2] + "\":\n" + text);
+    } else {
+        Target t = resolve(w[1]);
+        std::string actual = readValue(t);
+        if (actual != w[2]) fail(w[1] + " is \"" + actual + "\", expected \"" + w[2] + "\"");
+    }
+}
+
+const DriverCommand kCommands[] = {
+    {"show", "", "print the whole form again (or the open box)", [](const Words&, std::ostream* out) { printForm(out); }},
+    {"q", "", "close the form, as its close box does", closeForm},
+    {"close", "[<FormClass>]", "the same as q; close <FormClass>: that form", closeForm},
+    {"type", "<text>", "type into the control that has the focus",
+     [](const Words& w, std::ostream*) {
+         need(w, 2, "type <text>");
+         for (const auto& k : strokesForText(w[1])) app().pressKey(k);
+     }},
+    {"key", "<keys>", "press keys: {ENTER} {TAB} {ESC} {F2} {DEL} +{TAB}",
+     [](const Words& w, std::ostream*) {
+         need(w, 2, "key <keys>");
+         for (size_t i = 1; i < w.size(); ++i)
+             for (const auto& k : parseSendKeys(w[i])) app().pressKey(k);
+     }},
+    {"read", "<name>[.<Property>]", "print a control's value (or a property)",
+     [](const Words& w, std::ostream* out) {
+         need(w, 2, "read <control>[.<property>]");
+         std::string value = readValue(resolve(w[1]));
+         if (out) *out << visibleText(w[1]) << " = " << visibleText(value) << "\n";
+     }},
+    {"expect", "<what> ...", nullptr, expect},
+    {"open", "<FormClass>", nullptr,
+     [](const Words& w, std::ostream*) {
+         need(w, 2, "open <FormClass>");
+         app().createForm(w[1])->show(vbModeless);
+     }},
+    {"wait", "<ms>", nullptr,
+     [](const Words& w, std::ostream*) {
+         need(w, 2, "wait <milliseconds>");
+         app().advanceClock(verbNumber(w[1], "the time"));
+     }},
+    {"doevents", "", nullptr, [](const Words&, std::ostream*) { app().doEvents(); }},
+};
+
+const DriverCommand* driverCommand(const std::string& name) {
+    for (const auto& c : kCommands)
+        if (iequals(c.name, name)) return &c;
+    return nullptr;
+}
+
+std::string usageOf(const Control& c, const std::vector<const ScriptVerb*>& rows) {
+    std::string usage;
+    for (const ScriptVerb* r : rows)
+        usage += (usage.empty() ? "" : " | ") + r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words);
+    return usage;
+}
+
+std::string verbNames(const Control& c) {
+    std::vector<std::string> names;
+    for (const ScriptVerb* r : c.scriptVerbs().offered(c))
+        if (std::find(names.begin(), names.end(), r->verb) == names.end()) names.push_back(r->verb);
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    return list;
+}
+
+// Labels and frames take clicks too, but a person need not be told.
+bool takesMoreThanClicks(const Control& c) {
+    for (const ScriptVerb* r : c.scriptVerbs().offered(c))
+        if (!iequals(r->verb, "click") && !iequals(r->verb, "dblclick")) return true;
+    return false;
+}
+
+// A command on a control: the verb of the control's class that takes the words.
+void runVerb(const Words& w) {
+    if (w.size() < 2) {
+        if (Form* f = app().activeForm())
+            for (Control* c : f->tabOrder())
+                for (const ScriptVerb* r : c->scriptVerbs().offered(*c))
+                    if (iequals(r->verb, w[0])) fail(w[0] + " needs the name of a control: " + w[0] + " <name> " + r->words);
+        fail("unknown command \"" + w[0] + "\" (help lists the commands)");
+    }
+    Control& c = usable(w[1]);
+    VerbArgs args(w.data() + 2, w.size() - 2);
+    const ScriptVerbs& verbs = c.scriptVerbs();
+    if (const ScriptVerb* row = verbs.find(c, w[0], args)) return row->run(c, args);
+    std::vector<const ScriptVerb*> same;
+    for (const ScriptVerb* r : verbs.offered(c))
+        if (iequals(r->verb, w[0])) same.push_back(r);
+    if (!same.empty()) fail("usage: " + usageOf(c, same));
+    fail(c.displayName() + " (" + c.className() + ") does not take \"" + w[0] + "\"; it takes: " + verbNames(c));
+}
+
+}  // namespace
+
 void ScriptInterpreter::run(const std::string& line) {
-    std::vector<std::string> w = tokenize(line);
+    Words w = tokenize(line);
     if (w.empty()) return;
     std::string cmd = automation::asciiLowerCopy(w[0]);
     DialogRecord* dialog = app().openDialog();
@@ -199,7 +326,7 @@ void ScriptInterpreter::run(const std::string& line) {
         return;
     }
     if (cmd == "help") {
-        if (out_) *out_ << help();
+        if (out_) *out_ << help(w.size() >= 2 ? w[1] : std::string());
         return;
     }
     if (cmd == "show") {
@@ -222,154 +349,55 @@ void ScriptInterpreter::run(const std::string& line) {
              ": \"" + dialog->request.text + "\" while the script wants: " + line);
 
     try {
-        if (cmd == "set") {
-            need(w, 3, "set <control> <value>");
-            usable(w[1]).userSetValue(w[2]);
-        } else if (cmd == "type") {
-            need(w, 2, "type <text>");
-            for (const auto& k : strokesForText(w[1])) app().pressKey(k);
-        } else if (cmd == "key") {
-            need(w, 2, "key <keys>");
-            for (size_t i = 1; i < w.size(); ++i)
-                for (const auto& k : parseSendKeys(w[i])) app().pressKey(k);
-        } else if (cmd == "click") {
-            need(w, 2, "click <control> [tool | button | col row]");
-            Control& c = usable(w[1]);
-            if (auto* tb = dynamic_cast<Toolbar*>(&c)) {
-                need(w, 3, "click <toolbar> <tool>");
-                tb->userClickTool(w[2]);
-            } else if (auto* g = dynamic_cast<SpreadGrid*>(&c); g && w.size() >= 4) {
-                g->userClickCell(number(w[2], "the column"), number(w[3], "the row"));
-            } else if (auto* it = dynamic_cast<InputTool*>(&c); it && w.size() >= 3 && iequals(w[2], "button")) {
-                it->userClickButton();
-            } else if (auto* n = dynamic_cast<DataNavigator*>(&c); n && w.size() >= 3) {
-                n->userSetValue(w[2]);
-            } else {
-                c.userClick();
-            }
-        } else if (cmd == "dblclick") {
-            need(w, 2, "dblclick <control> [row | col row]");
-            Control& c = usable(w[1]);
-            if (auto* g = dynamic_cast<SpreadGrid*>(&c); g && w.size() >= 4)
-                g->userDblClickCell(number(w[2], "the column"), number(w[3], "the row"));
-            else if (auto* l = dynamic_cast<LedgerGrid*>(&c); l && w.size() >= 3)
-                l->userDblClickRow(number(w[2], "the row"));
-            else if (auto* lv = dynamic_cast<ListView*>(&c); lv && w.size() >= 3)
-                lv->userDblClickItem(w[2]);
-            else
-                c.userDblClick();
-        } else if (cmd == "focus") {
-            need(w, 2, "focus <control>");
-            Control& c = usable(w[1]);
-            if (!c.canTakeFocus()) fail(c.displayName() + " cannot take the focus");
-            c.setFocus();
-        } else if (cmd == "pick") {
-            need(w, 3, "pick <control> <item>");
-            Control& c = usable(w[1]);
-            if (auto* lv = dynamic_cast<ListView*>(&c)) lv->userPick(w[2]);
-            else if (auto* tv = dynamic_cast<TreeView*>(&c)) tv->userPick(w[2]);
-            else if (auto* lg = dynamic_cast<LedgerGrid*>(&c)) {
-                for (size_t i = 2; i < w.size(); ++i) lg->userPickRow(number(w[i], "the row"), i > 2);
-            } else if (auto* tb = dynamic_cast<Toolbar*>(&c)) tb->userClickTool(w[2]);
-            else c.userSetValue(w[2]);
-        } else if (cmd == "check") {
-            need(w, 3, "check <control> <item> | check <grid> <col> <row>");
-            Control& c = usable(w[1]);
-            if (auto* lv = dynamic_cast<ListView*>(&c)) lv->userCheck(w[2]);
-            else if (auto* lb = dynamic_cast<ListBox*>(&c)) lb->userCheck(number(w[2], "the item"));
-            else if (auto* g = dynamic_cast<SpreadGrid*>(&c)) {
-                need(w, 4, "check <grid> <col> <row>");
-                g->userCheckCell(number(w[2], "the column"), number(w[3], "the row"));
-            } else fail(c.displayName() + " has no check boxes");
-        } else if (cmd == "sort") {
-            need(w, 3, "sort <control> <column>");
-            Control& c = usable(w[1]);
-            if (auto* lv = dynamic_cast<ListView*>(&c)) lv->userClickColumn(number(w[2], "the column"));
-            else as<LedgerGrid>(c, "a list view or ledger grid").userSort(number(w[2], "the column"));
-        } else if (cmd == "cell") {
-            need(w, 4, "cell <grid> <col> <row>");
-            as<SpreadGrid>(usable(w[1]), "a spreadsheet grid").userClickCell(number(w[2], "the column"), number(w[3], "the row"));
-        } else if (cmd == "edit") {
-            need(w, 5, "edit <grid> <col> <row> <text>");
-            as<SpreadGrid>(usable(w[1]), "a spreadsheet grid").userEditCell(number(w[2], "the column"), number(w[3], "the row"), w[4]);
-        } else if (cmd == "tab") {
-            need(w, 3, "tab <control> <page>");
-            Control& c = usable(w[1]);
-            if (auto* t = dynamic_cast<SSTab*>(&c)) t->userSetValue(w[2]);
-            else as<TabStrip>(c, "a tab control").userSetValue(w[2]);
-        } else if (cmd == "expand" || cmd == "collapse") {
-            need(w, 3, "expand <tree> <node>");
-            as<TreeView>(usable(w[1]), "a tree view").userExpand(w[2], cmd == "expand");
-        } else if (cmd == "nav") {
-            need(w, 3, "nav <navigator> first|previous|next|last");
-            as<DataNavigator>(usable(w[1]), "a data navigator").userSetValue(w[2]);
-        } else if (cmd == "expect") {
-            need(w, 3, "expect <what> ...");
-            std::string what = automation::asciiLowerCopy(w[1]);
-            if (what == "enabled" || what == "disabled") {
-                Target t = resolve(w[2], false);
-                bool on = t.control->effectivelyEnabled();
-                if (on != (what == "enabled")) fail(t.control->displayName() + " is " + (on ? "enabled" : "disabled"));
-            } else if (what == "visible" || what == "hidden") {
-                Target t = resolve(w[2], false);
-                bool on = t.control->effectivelyVisible();
-                if (on != (what == "visible")) fail(t.control->displayName() + " is " + (on ? "visible" : "hidden"));
-            } else if (what == "focus") {
-                Target t = resolve(w[2], false);
-                Control* f = app().focusedControl();
-                if (f != t.control) fail("the focus is on " + (f ? f->displayName() : std::string("no control")) + ", not " + t.control->displayName());
-            } else if (what == "form") {
-                Form* f = app().activeForm();
-                if (!f || !iequals(f->className(), w[2]))
-                    fail("the active form is " + (f ? f->className() : std::string("none")) + ", not " + w[2]);
-            } else if (what == "cell") {
-                need(w, 6, "expect cell <grid> <col> <row> <text>");
-                auto& g = as<SpreadGrid>(*resolve(w[2], false).control, "a spreadsheet grid");
-                std::string actual = g.getText(number(w[3], "the column"), number(w[4], "the row"));
-                if (actual != w[5]) fail("cell (" + w[3] + ", " + w[4] + ") of " + g.displayName() + " holds \"" + actual + "\", expected \"" + w[5] + "\"");
-            } else if (what == "printout-contains") {
-                if (app().printouts().empty()) fail("nothing was printed");
-                std::string text = app().printouts().back().text();
-                if (text.find(w[2]) == std::string::npos) fail("the last printout does not contain \"" + w[2] + "\":\n" + text);
-            } else {
-                Target t = resolve(w[1]);
-                std::string actual = readValue(t);
-                if (actual != w[2])
-                    fail(w[1] + " is \"" + actual + "\", expected \"" + w[2] + "\"");
-            }
-        } else if (cmd == "read") {
-            need(w, 2, "read <control>[.<property>]");
-            Target t = resolve(w[1]);
-            if (out_) *out_ << w[1] << " = " << readValue(t) << "\n";
-        } else if (cmd == "close") {
-            Form* f = w.size() >= 2 ? formNamed(w[1]) : app().activeForm();
-            if (!f) fail(w.size() >= 2 ? "no form " + w[1] + " is loaded" : "no form is shown");
-            f->unload(vbFormControlMenu);
-        } else if (cmd == "open") {
-            need(w, 2, "open <FormClass>");
-            app().createForm(w[1])->show(vbModeless);
-        } else if (cmd == "wait") {
-            need(w, 2, "wait <milliseconds>");
-            app().advanceClock(number(w[1], "the time"));
-        } else if (cmd == "doevents") {
-            app().doEvents();
-        } else {
-            fail("unknown command \"" + w[0] + "\" (help lists the commands)");
-        }
+        app().userAction([&] {
+            if (const DriverCommand* c = driverCommand(cmd)) c->run(w, out_);
+            else runVerb(w);
+        });
     } catch (const automation::AutomationError& e) {
         fail("run-time error " + std::to_string(e.number()) + ": " + e.description());
     }
 }
 
-std::string ScriptInterpreter::help() {
-    return "set <ctl> <value> | type <text> | key <keys> | click <ctl> [tool|button|col row]\n"
-           "dblclick <ctl> [row|col row] | focus <ctl> | pick <ctl> <item> | check <ctl> <item>\n"
-           "sort <ctl> <column> | cell <grid> <col> <row> | edit <grid> <col> <row> <text>\n"
-           "tab <ctl> <page> | expand|collapse <tree> <node> | nav <navigator> first|previous|next|last\n"
-           "answer <button|text|row> | expect dialog|dialog-contains|title <text>\n"
-           "expect <ctl>[.Prop] <value> | expect enabled|disabled|visible|hidden|focus <ctl>\n"
-           "expect form <FormClass> | expect cell <grid> <col> <row> <text> | expect printout-contains <text>\n"
-           "read <ctl>[.Prop] | close [<FormClass>] | open <FormClass> | wait <ms> | doevents | show | help\n";
+std::string ScriptInterpreter::help(const std::string& name) {
+    // Two columns that fit 80: the command, then what it does, wrapped.
+    constexpr size_t Left = 24, Right = 53;
+    std::ostringstream out;
+    auto row = [&out](const std::string& command, const std::string& what) {
+        out << "  " << command;
+        size_t at = 0;
+        bool first = true;
+        while (at < what.size()) {
+            size_t end = what.size() - at <= Right ? what.size() : what.rfind(' ', at + Right);
+            if (end == std::string::npos || end <= at) end = std::min(what.size(), at + Right);
+            if (first && command.size() < Left) out << std::string(Left - command.size(), ' ') << " ";
+            else out << "\n" << std::string(Left + 3, ' ');
+            out << what.substr(at, end - at);
+            first = false;
+            at = what.find_first_not_of(' ', end);
+            if (at == std::string::npos) break;
+        }
+        out << "\n";
+    };
+    if (!name.empty()) {
+        Control& c = *resolve(name, false).control;
+        out << visibleText(c.displayName()) << " [" << c.className() << "]:\n";
+        for (const ScriptVerb* r : c.scriptVerbs().offered(c))
+            row(r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words), r->help);
+        return out.str();
+    }
+    out << "Commands:\n";
+    for (const auto& c : kCommands)
+        if (c.help) row(std::string(c.name) + (*c.words ? std::string(" ") + c.words : ""), c.help);
+    row("answer <button | text>", "answer the open message box or dialog");
+    row("help [<name>]", "this list; help <name>: what a control takes");
+    if (Form* f = app().activeForm()) {
+        out << "The controls of \"" << visibleText(f->caption()) << "\" and their commands (write: click cmdOK):\n";
+        for (Control* c : f->tabOrder())
+            if (c->effectivelyVisible() && (c->canTakeFocus() || takesMoreThanClicks(*c)))
+                row(c->displayName() + (c->effectivelyEnabled() ? "" : " (disabled)"), verbNames(*c));
+        out << "q closes the form.\n";
+    }
+    return out.str();
 }
 
 }  // namespace ui

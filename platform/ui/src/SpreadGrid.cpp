@@ -167,6 +167,37 @@ std::vector<std::string> SpreadGrid::comboItems(int col, int row) const {
     return v ? splitTabs(v->toString()) : std::vector<std::string>{};
 }
 
+std::string SpreadGrid::itemInSight(int col, const std::string& item) const {
+    const int width = std::max(1, static_cast<int>(std::ceil(colWidth(col))));
+    size_t end = item.find_last_not_of(' ');
+    if (end == std::string::npos) return {};
+    for (size_t blank = item.find("  "); blank != std::string::npos && blank < end; blank = item.find("  ", blank + 1)) {
+        size_t next = item.find_first_not_of(' ', blank);
+        if (displayWidth(item.substr(0, next)) >= width) return item.substr(0, blank);
+        blank = next;
+    }
+    return item.substr(0, end + 1);
+}
+
+std::string SpreadGrid::shownCellText(int col, int row) const {
+    std::string text = getText(col, row);
+    return col >= 1 && row >= 1 && cellType(col, row) == CellCombo ? itemInSight(col, text) : text;
+}
+
+std::optional<std::string> SpreadGrid::comboItemFor(int col, int row, const std::string& text, bool byNumber) const {
+    auto items = comboItems(col, row);
+    for (const auto& item : items)
+        if (item == text) return item;
+    for (const auto& item : items)
+        if (!text.empty() && itemInSight(col, item) == text) return item;
+    if (byNumber && !text.empty()) {
+        auto n = automation::parseNumber(text);
+        if (n && *n >= 0 && *n < static_cast<double>(items.size()) && *n == static_cast<int>(*n))
+            return items[static_cast<size_t>(*n)];
+    }
+    return std::nullopt;
+}
+
 std::string SpreadGrid::cellTag(int col, int row) const {
     auto v = formatOf(col, row, "celltag");
     return v ? v->toString() : std::string();
@@ -570,22 +601,23 @@ void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
         return;
     }
     std::string entered = text;
-    if (t == CellCombo) {
-        // An item as it stands, or (as a drop-down list takes it) its number from 0.
-        auto items = comboItems(col, row);
-        if (std::find(items.begin(), items.end(), text) == items.end() && !text.empty()) {
-            auto n = automation::parseNumber(text);
-            if (n && *n >= 0 && *n < static_cast<double>(items.size()) && *n == static_cast<int>(*n))
-                entered = items[static_cast<size_t>(*n)];
-            else
-                automation::raise(uierr::InvalidProcedureCall, className(), "The combo cell has no item \"" + text + "\"");
+    if (t == CellCombo && !text.empty()) {
+        // An item as it stands or as it is seen, or (as a drop-down list takes it) its number from 0.
+        auto item = comboItemFor(col, row, text, true);
+        if (!item) {
+            std::string offered;
+            auto items = comboItems(col, row);
+            for (size_t i = 0; i < items.size(); ++i)
+                offered += (i ? ", " : "") + std::to_string(i) + " " + itemInSight(col, items[i]);
+            automation::raise(uierr::InvalidProcedureCall, className(),
+                              "The list cell has no item \"" + text + "\" (it offers: " + offered + ")");
         }
+        entered = *item;
     }
     beginEdit(true);
     edit_.setText(entered);
     raiseValues("EditChange", col, row);
     commitEdit();
-    if (t == CellCombo) raiseValues("ComboSelChange", col, row);
 }
 
 void SpreadGrid::userCheckCell(int col, int row) {
@@ -623,9 +655,20 @@ void SpreadGrid::commitEdit() {
     editing_ = false;
     int c = activeCol_, r = activeRow_;
     std::string typed = edit_.text();
+    int t = cellType(c, r);
+    bool itemChosen = t == CellCombo && typed.empty();  // emptied: no item chosen now
+    if (t == CellCombo && !typed.empty()) {
+        // Typed text that names an item chooses it; a list that takes only
+        // its items keeps its text otherwise.
+        if (auto item = comboItemFor(c, r, typed, false)) {
+            typed = *item;
+            itemChosen = true;
+        } else if (auto editable = formatOf(c, r, "typecomboboxeditable"); editable && !editable->toBool()) {
+            typed = editBefore_;
+        }
+    }
     std::string stored = storeText(c, r, typed);
     bool accepted = true;
-    int t = cellType(c, r);
     if ((t == CellNumber || t == CellFloat || t == CellInteger) && !stored.empty()) {
         double v = std::strtod(stored.c_str(), nullptr);
         auto lo = minimum(c, r), hi = maximum(c, r);
@@ -636,6 +679,7 @@ void SpreadGrid::commitEdit() {
     bool changed = accepted && getText(c, r) != editBefore_;
     if (changed) raiseValues("Change", c, r);
     raiseValues("EditMode", c, r, 0, changed);
+    if (itemChosen) raiseValues("ComboSelChange", c, r);
 }
 
 bool SpreadGrid::wantsKey(int keyCode, int shift) const {
@@ -657,10 +701,29 @@ void SpreadGrid::defaultKeyDown(int& keyCode, int shift) {
         case key::Right: if (!editing_ && c < maxCols_) setActiveCell(c + 1, r); return;
         case key::Tab: if (c < maxCols_) setActiveCell(c + 1, r); return;
         case key::Return: commitEdit(); return;
+        case key::F2:
+            // Changes the cell's text rather than typing over it.
+            if (takesTyping(c, r)) beginEdit(false);
+            return;
         default:
             if (editing_) edit_.keyDown(keyCode, shift);
             return;
     }
+}
+
+bool SpreadGrid::takesTyping(int c, int r) const {
+    if (c < 1 || r < 1 || c > maxCols_ || r > maxRows_ || locked(c, r)) return false;
+    int t = cellType(c, r);
+    return t != CellCheck && t != CellStatic && t != CellPicture && t != CellButton;
+}
+
+void SpreadGrid::insertText(const std::string& text) {
+    int c = activeCol_, r = activeRow_;
+    if (!takesTyping(c, r)) return;
+    int t = cellType(c, r);
+    if (t == CellNumber || t == CellFloat || t == CellInteger || t == CellDate || t == CellTime) return;  // no digits
+    beginEdit(true);
+    if (edit_.typeText(text)) raiseValues("EditChange", c, r);
 }
 
 void SpreadGrid::defaultKeyPress(int& ascii) {
@@ -671,7 +734,7 @@ void SpreadGrid::defaultKeyPress(int& ascii) {
         if (ascii == ' ') userCheckCell(c, r);
         return;
     }
-    if (t == CellStatic || t == CellPicture || t == CellButton) return;
+    if (!takesTyping(c, r)) return;
     if (ascii == key::Return || ascii == key::Escape || ascii == key::Tab) return;
     bool numeric = t == CellNumber || t == CellFloat || t == CellInteger;
     if (numeric && ascii >= 32 && !(std::isdigit(ascii) || ascii == '.' || ascii == '-')) return;
@@ -681,10 +744,37 @@ void SpreadGrid::defaultKeyPress(int& ascii) {
 }
 
 std::string SpreadGrid::valueText() const {
+    std::string shown = editing_ ? edit_.text() : shownCellText(activeCol_, activeRow_);
     return std::to_string(maxRows_) + " rows x " + std::to_string(maxCols_) + " columns, active cell (" +
-           std::to_string(activeCol_) + ", " + std::to_string(activeRow_) + ")";
+           std::to_string(activeCol_) + ", " + std::to_string(activeRow_) + ")" + (shown.empty() ? "" : ": " + shown) +
+           (editing_ ? " (changing)" : "");
 }
 
 std::string SpreadGrid::windowText() const { return editing_ ? edit_.text() : getText(activeCol_, activeRow_); }
+
+std::string SpreadGrid::readProperty(const std::string& property) {
+    if (automation::iequals(property, "Text")) return shownCellText(col_, row_);
+    return Control::readProperty(property);
+}
+
+const ScriptVerbs& SpreadGrid::scriptVerbs() const {
+    auto colRow = [](VerbArgs a) { return std::pair{verbNumber(a[0], "the column"), verbNumber(a[1], "the row")}; };
+    static const ScriptVerbs verbs({
+        verbFor<SpreadGrid>("cell", "<col> <row>", "make a cell the active one (then type into it, or press {F2} to change it)",
+                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userClickCell(c, r); }),
+        verbFor<SpreadGrid>("edit", "<col> <row> <text>",
+                            "put a text into a cell (a list cell: one of its items by the text shown or its number from 0)",
+                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userEditCell(c, r, a[2]); }),
+        verbFor<SpreadGrid>("click", "<col> <row>", "click a cell",
+                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userClickCell(c, r); }),
+        verbFor<SpreadGrid>("dblclick", "<col> <row>", "double-click a cell",
+                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userDblClickCell(c, r); }),
+        verbFor<SpreadGrid>("check", "<col> <row>", "tick or untick a check-box cell, press a button cell",
+                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userCheckCell(c, r); }),
+        verbFor<SpreadGrid>("set", "<text>", "put a text into the active cell",
+                            [](SpreadGrid& g, VerbArgs a) { g.userSetValue(a[0]); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
 
 }  // namespace ui

@@ -91,4 +91,14 @@ const automation::ClassInfo& TabStrip::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& TabStrip::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<TabStrip>("tab", "<tab>", "choose a tab by its caption, key or number from 1",
+                          [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        verbFor<TabStrip>("pick", "<tab>", "the same as tab", [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        verbFor<TabStrip>("set", "<tab>", "the same as tab", [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

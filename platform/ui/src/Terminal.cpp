@@ -4,12 +4,15 @@
 #include <cmath>
 #include <sstream>
 
+#include "automation/CaseInsensitive.h"
+#include "automation/Convert.h"
 #include "ui/Application.h"
 #include "ui/LedgerGrid.h"
 #include "ui/ListView.h"
 #include "ui/Printing.h"
 #include "ui/SpreadGrid.h"
 #include "ui/TreeView.h"
+#include "ui/VisibleText.h"
 
 namespace ui {
 
@@ -45,52 +48,211 @@ std::vector<int> shownWidths(const ListView& l) {
 
 // Each cell cut to its column's width: a person sees what the grid shows,
 // not texts that run on (a combo text padded with blanks and a hidden id).
-void indentTable(std::ostringstream& out, const std::vector<std::vector<std::string>>& rows, int headerRows,
-                 size_t maxRows, const std::vector<int>& widths) {
+std::vector<std::string> tableLines(const std::vector<std::vector<std::string>>& rows, int headerRows, size_t maxRows,
+                                    const std::vector<int>& widths) {
     std::vector<std::vector<std::string>> shown(rows.begin(), rows.begin() + std::min(rows.size(), maxRows));
     for (auto& row : shown)
-        for (size_t c = 0; c < row.size() && c < widths.size(); ++c) row[c] = clipToWidth(row[c], widths[c]);
-    auto pages = renderTable(shown, headerRows, 1 << 20);
-    for (const auto& page : pages)
-        for (const auto& l : page) out << "      | " << l << "\n";
-    if (rows.size() > maxRows) out << "      | ... " << rows.size() - maxRows << " more rows\n";
+        for (size_t c = 0; c < row.size(); ++c) {
+            row[c] = visibleText(row[c]);
+            if (c < widths.size()) row[c] = clipToWidth(row[c], widths[c]);
+        }
+    std::vector<std::string> lines;
+    for (const auto& page : renderTable(shown, headerRows, 1 << 20))
+        for (const auto& l : page) lines.push_back("      | " + l);
+    if (rows.size() > maxRows) lines.push_back("      | ... " + std::to_string(rows.size() - maxRows) + " more rows");
+    return lines;
 }
 
-}  // namespace
+std::vector<std::string> bodyOf(Control& c) {
+    if (auto* g = dynamic_cast<SpreadGrid*>(&c)) return tableLines(g->table(), g->colHeaderRows(), 12, shownWidths(*g));
+    if (auto* l = dynamic_cast<LedgerGrid*>(&c)) return tableLines(l->table(), l->fixedRows(), 12, shownWidths(*l));
+    if (auto* lv = dynamic_cast<ListView*>(&c)) return tableLines(lv->table(), 1, 12, shownWidths(*lv));
+    std::vector<std::string> lines;
+    if (auto* tv = dynamic_cast<TreeView*>(&c))
+        for (const auto& line : tv->lines()) lines.push_back("      | " + visibleText(line));
+    return lines;
+}
 
-std::string describeForm(Form& form) {
-    std::ostringstream out;
-    out << "== " << form.className() << " \"" << form.caption() << "\"" << (form.isShownModal() ? " (modal)" : "") << "\n";
-    Control* focus = app().focusedControl();
-    for (Control* c : form.tabOrder()) {
-        if (!c->effectivelyVisible()) continue;
-        std::string caption = c->captionText();
-        std::string value = c->valueText();
-        out << (c == focus ? " > " : "   ") << c->displayName() << " [" << c->className() << "]";
-        if (!caption.empty() && caption != value) out << " \"" << caption << "\"";
-        if (!value.empty()) out << ": " << value;
-        if (!c->effectivelyEnabled()) out << "  (disabled)";
-        out << "\n";
-        if (auto* g = dynamic_cast<SpreadGrid*>(c)) indentTable(out, g->table(), g->colHeaderRows(), 12, shownWidths(*g));
-        else if (auto* l = dynamic_cast<LedgerGrid*>(c)) indentTable(out, l->table(), l->fixedRows(), 12, shownWidths(*l));
-        else if (auto* lv = dynamic_cast<ListView*>(c)) indentTable(out, lv->table(), 1, 12, shownWidths(*lv));
-        else if (auto* tv = dynamic_cast<TreeView*>(c))
-            for (const auto& line : tv->lines()) out << "      | " << line << "\n";
+// Several lines of a dialog's text under one heading: the first after the
+// heading, the others indented.
+std::string indented(const std::string& text, const char* indent) {
+    std::string shown = visibleText(text, LineBreaks::Keep);
+    std::string out;
+    for (char ch : shown) {
+        out += ch;
+        if (ch == '\n') out += indent;
     }
-    return out.str();
+    return out;
 }
 
-std::string describeDialog(const DialogRequest& r) {
-    std::ostringstream out;
+std::string dialogHeading(const DialogRequest& r) {
     static const char* kinds[] = {"message box", "input box", "open file", "save file", "picker"};
-    out << "** " << kinds[static_cast<int>(r.kind)] << (r.title.empty() ? "" : " \"" + r.title + "\"") << ": " << r.text << "\n";
+    std::ostringstream out;
+    out << "** " << kinds[static_cast<int>(r.kind)] << (r.title.empty() ? "" : " \"" + visibleText(r.title) + "\"") << ": "
+        << indented(r.text, "   ") << "\n";
     if (!r.detail.empty()) {
         std::istringstream lines(r.detail);
         for (std::string line; std::getline(lines, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            out << "   | " << line << "\n";
+            out << "   | " << visibleText(line) << "\n";
         }
     }
+    return out.str();
+}
+
+// The dialog as a person at the terminal answers it: buttons numbered.
+std::string dialogForAPerson(const DialogRequest& r) {
+    std::ostringstream out;
+    out << dialogHeading(r);
+    const bool closable = r.kind != DialogKind::MessageBox || messageBoxClosedAnswer(r.style).has_value();
+    if (r.kind == DialogKind::MessageBox) {
+        auto buttons = messageBoxButtons(r.style);
+        out << "  ";
+        for (size_t i = 0; i < buttons.size(); ++i) out << "  " << i + 1 << ") " << buttons[i].first;
+        out << "\n   Type a button's number or name" << (closable ? "; q closes the box.\n" : ".\n");
+    } else if (r.kind == DialogKind::Picker) {
+        for (size_t i = 0; i < r.choices.size(); ++i) out << "   " << i + 1 << ") " << visibleText(r.choices[i]) << "\n";
+        out << "   Type the number of a row" << (r.multiSelect ? " (several: 1 3 4)" : "") << "; q cancels.\n";
+    } else {
+        if (!r.defaultText.empty()) out << "   (now: " << visibleText(r.defaultText) << ")\n";
+        out << "   Type the " << (r.kind == DialogKind::InputBox ? "text" : "file's path")
+            << (r.defaultText.empty() ? "" : ", or answer OK to keep it") << "; q cancels.\n";
+    }
+    return out.str();
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// The answer a person's line gives a dialog, or nothing when it gives none.
+std::optional<DialogAnswer> personsAnswer(const DialogRequest& r, const std::string& line) {
+    DialogAnswer a;
+    if (r.kind == DialogKind::MessageBox) {
+        auto buttons = messageBoxButtons(r.style);
+        auto n = automation::parseNumber(line);
+        if (n && *n >= 1 && *n <= static_cast<double>(buttons.size()) && *n == std::floor(*n)) {
+            a.button = buttons[static_cast<size_t>(*n) - 1].second;
+            return a;
+        }
+        for (const auto& [name, code] : buttons)
+            if (automation::iequals(name, line) || (line.size() == 1 && automation::iequals(name.substr(0, 1), line))) {
+                a.button = code;
+                return a;
+            }
+        if (automation::iequals(line, "{ENTER}")) {
+            a.button = messageBoxDefault(r.style);
+            return a;
+        }
+        return std::nullopt;
+    }
+    if (r.kind == DialogKind::Picker) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            auto n = automation::parseNumber(word);
+            if (!n || *n < 1 || *n > static_cast<double>(r.choices.size()) || *n != std::floor(*n)) return std::nullopt;
+            a.picks.push_back(static_cast<int>(*n) - 1);
+        }
+        if (a.picks.empty() || (a.picks.size() > 1 && !r.multiSelect)) return std::nullopt;
+        a.text = r.choices[static_cast<size_t>(a.picks.front())];
+        return a;
+    }
+    a.text = line;
+    return a;
+}
+
+std::optional<DialogAnswer> closingAnswer(const DialogRequest& r) {
+    DialogAnswer a;
+    a.button = vbCancel;
+    if (r.kind != DialogKind::MessageBox) return a;
+    auto button = messageBoxClosedAnswer(r.style);
+    if (!button) return std::nullopt;
+    a.button = *button;
+    return a;
+}
+
+bool closesDialog(const std::string& word) {
+    for (const char* w : {"q", "close", "cancel", "{ESC}"})
+        if (automation::iequals(word, w)) return true;
+    return false;
+}
+
+}  // namespace
+
+// The form as the person saw it: its heading and each shown control's
+// line and table lines, by the control's name.
+struct FormPicture {
+    struct Block {
+        std::string name;
+        std::string line;
+        std::vector<std::string> body;
+    };
+    std::weak_ptr<automation::Object> form;
+    std::string heading;
+    std::vector<Block> blocks;
+
+    static FormPicture of(Form& form) {
+        FormPicture p;
+        p.form = form.shared_from_this();
+        p.heading = "== " + form.className() + " \"" + visibleText(form.caption()) + "\"" +
+                    (form.isShownModal() ? " (modal)" : "");
+        Control* focus = app().focusedControl();
+        for (Control* c : form.tabOrder()) {
+            if (!c->effectivelyVisible()) continue;
+            std::string caption = c->captionText();
+            std::string value = c->valueText();
+            std::string line = (c == focus ? " > " : "   ") + c->displayName() + " [" + c->className() + "]";
+            if (!caption.empty() && caption != value) line += " \"" + visibleText(caption) + "\"";
+            if (!value.empty()) line += ": " + visibleText(value);
+            if (!c->effectivelyEnabled()) line += "  (disabled)";
+            p.blocks.push_back(Block{c->displayName(), line, bodyOf(*c)});
+        }
+        return p;
+    }
+
+    std::string text() const {
+        std::string out = heading + "\n";
+        for (const auto& b : blocks) {
+            out += b.line + "\n";
+            for (const auto& l : b.body) out += l + "\n";
+        }
+        return out;
+    }
+
+    // The lines of `now` that differ from this picture (the table's title
+    // line comes along with its changed rows), and the controls gone from sight.
+    std::string changesTo(const FormPicture& now) const {
+        std::string out;
+        if (now.heading != heading) out += now.heading + "\n";
+        for (const auto& b : now.blocks) {
+            auto old = std::find_if(blocks.begin(), blocks.end(), [&](const Block& o) { return o.name == b.name; });
+            if (old == blocks.end()) {
+                out += b.line + "\n";
+                for (const auto& l : b.body) out += l + "\n";
+                continue;
+            }
+            std::string rows;
+            for (size_t i = 0; i < b.body.size(); ++i)
+                if (i >= old->body.size() || old->body[i] != b.body[i]) rows += b.body[i] + "\n";
+            if (b.line != old->line || !rows.empty()) out += b.line + "\n";
+            if (!rows.empty() && !b.body.empty() && rows.rfind(b.body.front(), 0) != 0) out += b.body.front() + "\n";
+            out += rows;
+        }
+        for (const auto& o : blocks)
+            if (std::none_of(now.blocks.begin(), now.blocks.end(), [&](const Block& b) { return b.name == o.name; }))
+                out += "   " + o.name + " (no longer shown)\n";
+        return out;
+    }
+};
+
+std::string describeForm(Form& form) { return FormPicture::of(form).text(); }
+
+std::string describeDialog(const DialogRequest& r) {
+    std::ostringstream out;
+    out << dialogHeading(r);
     if (r.kind == DialogKind::MessageBox) {
         out << "   buttons:";
         for (const auto& [name, code] : messageBoxButtons(r.style))
@@ -99,37 +261,119 @@ std::string describeDialog(const DialogRequest& r) {
         if (!icon.empty()) out << "   icon: " << icon;
         out << "\n";
     } else if (r.kind == DialogKind::Picker) {
-        for (size_t i = 0; i < r.choices.size(); ++i) out << "   " << i + 1 << ". " << r.choices[i] << "\n";
+        for (size_t i = 0; i < r.choices.size(); ++i) out << "   " << i + 1 << ". " << visibleText(r.choices[i]) << "\n";
     } else if (!r.defaultText.empty()) {
-        out << "   default: " << r.defaultText << "\n";
+        out << "   default: " << visibleText(r.defaultText) << "\n";
     }
-    out << "   (answer with: answer <button> or answer \"text\")\n";
     return out.str();
 }
 
+TerminalDriver::TerminalDriver(std::istream& in, std::ostream& out)
+    : in_(in), out_(out), interpreter_(&out), seen_(std::make_unique<FormPicture>()) {}
+
+TerminalDriver::~TerminalDriver() = default;
+
 bool TerminalDriver::step() {
+    if (DialogRecord* d = app().openDialog()) {
+        answerDialog(*d);
+        return true;
+    }
     out_ << "> " << std::flush;
     std::string line;
     if (!std::getline(in_, line)) throw InputEnded();
+    std::string command;
+    const size_t printsBefore = prints_;
     try {
+        auto words = ScriptInterpreter::tokenize(line);
+        if (words.empty()) return true;
+        command = automation::asciiLowerCopy(words[0]);
         interpreter_.run(line);
     } catch (const ScriptFailure& e) {
-        out_ << "!! " << e.what() << "\n";
-        return true;
-    } catch (const automation::AutomationError& e) {
-        out_ << "!! run-time error " << e.number() << ": " << e.description() << "\n";
+        out_ << "!! " << visibleText(e.what()) << "\n";
+        printChanges(true);
         return true;
     }
-    auto tokens = ScriptInterpreter::tokenize(line);
-    if (!tokens.empty() && tokens[0] != "show" && tokens[0] != "help" && tokens[0] != "read" && tokens[0] != "answer" && !app().openDialog()) {
-        if (Form* f = app().activeForm()) out_ << describeForm(*f);
+    if (command == "help" || command == "read") return true;
+    if (command == "show") {
+        remember(app().activeForm());
+        return true;
     }
+    // A command that opened a form or a dialog has said enough already.
+    printChanges(prints_ != printsBefore);
     return true;
 }
 
-void TerminalDriver::dialogOpened(const DialogRequest& request) { out_ << describeDialog(request); }
+void TerminalDriver::answerDialog(DialogRecord& d) {
+    const DialogRequest request = d.request;
+    out_ << "? " << std::flush;
+    std::string line;
+    if (!std::getline(in_, line)) {
+        auto closing = closingAnswer(request);
+        if (!closing) throw InputEnded();
+        out_ << "\n(input ended: the " << (request.kind == DialogKind::MessageBox ? "message box" : "dialog")
+             << " is closed)\n";
+        app().answerOpenDialog(*closing);
+        return;
+    }
+    line = trimmed(line);
+    if (line.empty()) return;
+    std::string first = line.substr(0, line.find(' '));
+    if (automation::iequals(first, "show")) {
+        out_ << dialogForAPerson(request);
+        return;
+    }
+    if (automation::iequals(first, "help")) {
+        out_ << "A dialog waits for an answer; the form goes on when it has one.\n" << dialogForAPerson(request);
+        return;
+    }
+    if (automation::iequals(first, "answer")) {
+        try {
+            interpreter_.run(line);
+        } catch (const ScriptFailure& e) {
+            out_ << "!! " << visibleText(e.what()) << "\n";
+        }
+        return;
+    }
+    std::string word = automation::iequals(first, "key") ? trimmed(line.substr(first.size())) : line;
+    if (closesDialog(word)) {
+        if (auto closing = closingAnswer(request)) return app().answerOpenDialog(*closing);
+        out_ << "This box needs an answer: type the number or name of one of its buttons.\n";
+        return;
+    }
+    if (auto answer = personsAnswer(request, word)) return app().answerOpenDialog(*answer);
+    out_ << "!! \"" << visibleText(line) << "\" answers nothing here.\n" << dialogForAPerson(request);
+}
 
-void TerminalDriver::formShown(Form& form) { out_ << describeForm(form); }
+void TerminalDriver::remember(Form* form) { *seen_ = form ? FormPicture::of(*form) : FormPicture{}; }
+
+void TerminalDriver::printChanges(bool quietIfSame) {
+    Form* form = app().activeForm();
+    if (!form || app().openDialog()) return;
+    FormPicture now = FormPicture::of(*form);
+    if (seen_->form.lock().get() != form) {
+        out_ << now.text();
+        ++prints_;
+    } else {
+        std::string changes = seen_->changesTo(now);
+        if (!changes.empty()) {
+            out_ << changes;
+            ++prints_;
+        }
+        else if (!quietIfSame) out_ << "   (nothing changed on the form)\n";
+    }
+    *seen_ = std::move(now);
+}
+
+void TerminalDriver::dialogOpened(const DialogRequest& request) {
+    out_ << dialogForAPerson(request);
+    ++prints_;
+}
+
+void TerminalDriver::formShown(Form& form) {
+    out_ << describeForm(form);
+    ++prints_;
+    if (&form == app().activeForm()) remember(&form);
+}
 
 void TerminalDriver::beeped() { out_ << "(beep)\n"; }
 
@@ -150,7 +394,7 @@ int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>
     } catch (const InputEnded&) {
         out << "\n(input ended)\n";
     } catch (const ScriptFailure& e) {
-        out << "!! " << e.what() << "\n";
+        out << "!! " << visibleText(e.what()) << "\n";
         rc = 1;
     }
     app().reset();

@@ -82,4 +82,13 @@ const automation::ClassInfo& Toolbar::classInfo() const {
     return info;
 }
 
+const ScriptVerbs& Toolbar::scriptVerbs() const {
+    static const ScriptVerbs verbs({
+        verbFor<Toolbar>("click", "<tool>", "press a tool by its key or caption",
+                         [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
+        verbFor<Toolbar>("pick", "<tool>", "the same as click", [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
+    }, &Control::scriptVerbs());
+    return verbs;
+}
+
 }  // namespace ui

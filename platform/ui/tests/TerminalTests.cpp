@@ -11,6 +11,8 @@
 #include "ui/Session.h"
 #include "ui/SpreadGrid.h"
 #include "ui/Terminal.h"
+#include "ui/TextBox.h"
+#include "ui/CommandButton.h"
 
 using namespace ui;
 
@@ -108,4 +110,126 @@ TEST(Screen, MousePointerIsKeptAndCheckedAndResetWithTheRuntime) {
     app().reset();
     EXPECT_EQ(screen()->mousePointer(), vbDefault);
     EXPECT_THROW(screen()->get("ActiveForm"), automation::AutomationError);
+}
+
+namespace {
+
+// A form that asks: its buttons open message boxes and keep the answers;
+// closing it asks whether to save.
+class AskingForm : public Form {
+public:
+    AskingForm() : Form("AskingForm") {
+        setCaption("资料");
+        cmdAsk.onClick([this] { answers.push_back(MsgBox("保存吗？", vbYesNoCancel)); });
+        cmdYesNo.onClick([this] { answers.push_back(MsgBox("删除吗？", vbYesNo)); });
+        cmdOkCancel.onClick([this] { answers.push_back(MsgBox("继续吗？", vbOKCancel)); });
+        onQueryUnload([this](bool& cancel, int mode) {
+            modes.push_back(mode);
+            int a = MsgBox("保存修改吗？", vbYesNoCancel);
+            answers.push_back(a);
+            cancel = a == vbCancel;
+        });
+    }
+    TextBox& txtA = add<TextBox>("txtA");
+    TextBox& txtB = add<TextBox>("txtB");
+    CommandButton& cmdAsk = add<CommandButton>("cmdAsk");
+    CommandButton& cmdYesNo = add<CommandButton>("cmdYesNo");
+    CommandButton& cmdOkCancel = add<CommandButton>("cmdOkCancel");
+    std::vector<int> answers;
+    std::vector<int> modes;
+};
+
+struct Sitting {
+    std::shared_ptr<AskingForm> form;
+    std::string output;
+};
+
+Sitting sit(const std::string& typed) {
+    Session s;
+    Sitting r;
+    r.output = terminalShowing(
+        [&] {
+            r.form = std::make_shared<AskingForm>();
+            r.form->show(vbModal);
+        },
+        typed);
+    return r;
+}
+
+// Nothing that a test script says reaches a person.
+void expectNoScriptWording(const std::string& output) {
+    for (const char* w : {"script", "unexpected dialog", "Internal error", "run-time error 51"})
+        EXPECT_EQ(output.find(w), std::string::npos) << w << " in:\n" << output;
+}
+
+}  // namespace
+
+TEST(Terminal, AMessageBoxNumbersItsButtonsAndTakesANumberANameOrALetter) {
+    Sitting r = sit("click cmdAsk\n2\nclick cmdAsk\ncancel\nclick cmdAsk\ny\nclick cmdAsk\n7\nYes\nq\n2\n");
+    EXPECT_EQ(r.form->answers, (std::vector<int>{vbNo, vbCancel, vbYes, vbYes, vbNo}));
+    EXPECT_NE(r.output.find("** message box: 保存吗？\n    1) Yes  2) No  3) Cancel\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"7\" answers nothing here"), std::string::npos) << r.output;
+    EXPECT_FALSE(r.form->isLoaded());
+    expectNoScriptWording(r.output);
+}
+
+TEST(Terminal, QClosesABoxThatCanBeClosedAndAsksAgainAtOneThatCannot) {
+    Sitting r = sit("click cmdOkCancel\nq\nclick cmdYesNo\nq\n1\nq\nq\nq\n2\n");
+    // OK/Cancel closed with Cancel; Yes/No needs its answer; the form's own
+    // question on closing: closed twice with Cancel, then No.
+    EXPECT_EQ(r.form->answers, (std::vector<int>{vbCancel, vbYes, vbCancel, vbNo}));
+    EXPECT_NE(r.output.find("This box needs an answer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.form->modes, (std::vector<int>{vbFormControlMenu, vbFormControlMenu}));
+    EXPECT_FALSE(r.form->isLoaded());
+    expectNoScriptWording(r.output);
+}
+
+TEST(Terminal, TheEndOfInputClosesABoxThatCanBeClosedAndEndsTheSessionAtOneThatCannot) {
+    Sitting closable = sit("click cmdOkCancel\n");
+    EXPECT_EQ(closable.form->answers, (std::vector<int>{vbCancel}));
+    EXPECT_NE(closable.output.find("(input ended"), std::string::npos) << closable.output;
+    expectNoScriptWording(closable.output);
+
+    Sitting needed = sit("click cmdYesNo\n");
+    EXPECT_TRUE(needed.form->answers.empty());
+    EXPECT_NE(needed.output.find("(input ended)"), std::string::npos) << needed.output;
+    expectNoScriptWording(needed.output);
+}
+
+TEST(Terminal, AfterACommandOnlyWhatChangedIsPrintedAndShowPrintsTheWholeForm) {
+    Sitting r = sit("set txtA hello\nfocus txtB\nhelp\nshow\nq\n2\n");
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = r.output.find(what); at != std::string::npos; at = r.output.find(what, at + 1)) ++n;
+        return n;
+    };
+    // txtB: when the form opens, when the focus moves to it, on show.
+    EXPECT_EQ(count("txtB [TextBox]"), 3u) << r.output;
+    EXPECT_EQ(count("cmdAsk [CommandButton]"), 2u) << r.output;  // opening and show
+    EXPECT_NE(r.output.find(" > txtB [TextBox]\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("   txtA [TextBox]: hello\n"), std::string::npos) << r.output;
+    // The help is for a person: what each command does and how to leave.
+    EXPECT_NE(r.output.find("q closes the form"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("print the whole form again"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("txtA "), std::string::npos) << r.output;
+}
+
+TEST(Terminal, ControlCharactersFromOutsideArePrintedEscaped) {
+    Session s;
+    std::string shown = terminalShowing(
+        [] {
+            auto f = std::make_shared<AskingForm>();
+            f->setCaption("\x1b]0;owned\x07");
+            f->txtA.setText("\x1b[2J");
+            f->show(vbModeless);
+            MsgBox("bad \x1b[31mname", vbOKOnly, "\x9b""1m");
+        },
+        "1\nread txtA\nset txtB \"\x1b[H\"\n");
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\x07'), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\x9b'), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\\x1b]0;owned\\x07"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("txtA = \\x1b[2J"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("bad \\x1b[31mname"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("txtB [TextBox]: \\x1b[H"), std::string::npos) << shown;
 }

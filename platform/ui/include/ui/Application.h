@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "automation/Error.h"
 #include "ui/Dialogs.h"
 #include "ui/Driver.h"
 #include "ui/Form.h"
@@ -54,6 +55,25 @@ public:
     // Runs the driver until `done` holds; ScriptFailure naming `what` when the
     // driver runs out first.
     void runLoop(const std::function<bool()>& done, const std::string& what);
+
+    // What the user does (a command of the driver, a key, a click of the
+    // graphical front end) runs through userAction. An error that the event
+    // handler it fires does not handle is shown in the error dialog instead
+    // of ending the program, and the form stays open for the user to try
+    // again; so are errors of timers and posted work. Errors raised by an
+    // event that form code causes (setting Text fires Change) go back to
+    // that code, as VB passes them up the calls. Stops of the driver
+    // (ScriptFailure, InputEnded) pass. Errors of the action itself, before
+    // any handler runs (a hidden control cannot be clicked), reach the caller.
+    void userAction(const std::function<void()>& action);
+    // Runs an event's handlers: at the first handler of a user action, under
+    // the trap above.
+    void dispatchEvent(const std::function<void()>& handlers);
+    // The error dialog for errors no handler took. The default is a critical
+    // message box through the dialog host: the description, with the error's
+    // number and source as its detail. The host program may show its own.
+    void setUnhandledErrorDialog(std::function<void(const automation::ErrorState&)> show);
+    void showUnhandledError(const automation::ErrorState& error);
 
     // Keyboard: one stroke from the user to the focused control (or form).
     void pressKey(const KeyStroke& stroke);
@@ -142,6 +162,8 @@ private:
     int32_t nextHandle_ = 0x1000;
     std::map<std::type_index, FormPtr> defaultInstances_;
     std::map<std::string, std::pair<std::string, std::function<FormPtr()>>> formClasses_;
+    bool trapHandlers_ = false;  // the next event dispatch is the first of a user action
+    std::function<void(const automation::ErrorState&)> unhandledErrorDialog_;
 };
 
 inline Application& app() { return Application::instance(); }

@@ -15,6 +15,7 @@ class ComboBox : public Control {
 public:
     ComboBox();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     int style() const { return style_; }
     void setStyle(int v) { style_ = v; }

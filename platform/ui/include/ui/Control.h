@@ -18,6 +18,7 @@
 
 #include "automation/Object.h"
 #include "ui/MessageHook.h"
+#include "ui/ScriptVerbs.h"
 #include "ui/StdFont.h"
 #include "ui/Types.h"
 
@@ -128,6 +129,11 @@ public:
     void addMessageHook(std::shared_ptr<MessageHook> hook);
     void removeMessageHook(const std::shared_ptr<MessageHook>& hook);
 
+    // The verbs a script or a person at the terminal can use on the control
+    // (ui/ScriptVerbs.h); a class adds its own rows to its base's table.
+    // Every control takes click and dblclick, and focus when it can have the focus.
+    virtual const ScriptVerbs& scriptVerbs() const;
+
     // What the user does, as the driver and the terminal ask it.
     virtual void userClick();
     virtual void userDblClick();
@@ -136,6 +142,10 @@ public:
     virtual void userSetValue(const std::string& value);
     // The value as the terminal shows it and `read` prints it.
     virtual std::string valueText() const;
+    // A property as `read` prints it and `expect` compares it: its text, or
+    // what a person sees of it where the control shows less (a list cell's
+    // item without its hidden tail).
+    virtual std::string readProperty(const std::string& property);
     // The caption, when the kind has one.
     virtual std::string captionText() const { return {}; }
     // Window text (GetWindowText): the caption or the text.

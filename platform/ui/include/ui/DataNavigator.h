@@ -27,6 +27,7 @@ public:
     DataNavigator();
     ~DataNavigator() override;
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     automation::ObjectPtr recordset() const { return recordset_; }
     void setRecordset(automation::ObjectPtr rs);

@@ -11,6 +11,7 @@ class DateTimePicker : public Control {
 public:
     DateTimePicker();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     Variant value() const { return value_; }
     void setValue(const Variant& v);

@@ -5,6 +5,7 @@
 // each dialog and asks the driver for the answer: the test script ("answer
 // Yes") or the person at the terminal. A dialog nobody answers fails the
 // running script with the dialog's text.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ std::vector<std::pair<std::string, int>> messageBoxButtons(int style);
 std::string messageBoxIcon(int style);
 // The answer code of the default button.
 int messageBoxDefault(int style);
+// The answer of a message box closed without choosing a button (Esc, the
+// close box): Cancel where it has one, OK where OK is its only button;
+// nothing where it must be answered (Yes/No, Abort/Retry/Ignore).
+std::optional<int> messageBoxClosedAnswer(int style);
 
 class DialogHost {
 public:

@@ -25,6 +25,7 @@ public:
 
     InputTool();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     const std::string& caption() const { return caption_; }
     void setCaption(const std::string& v) { caption_ = v; }

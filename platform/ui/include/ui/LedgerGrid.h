@@ -28,6 +28,7 @@ class LedgerGrid : public Control {
 public:
     LedgerGrid();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     // Face.
     int rows() const { return rows_; }

@@ -14,6 +14,7 @@ class ListBox : public Control {
 public:
     ListBox();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     void addItem(const std::string& item, std::optional<int> index = std::nullopt);
     void removeItem(int index);

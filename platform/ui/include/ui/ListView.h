@@ -20,6 +20,7 @@ class ListView : public Control {
 public:
     ListView();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     // Columns.
     ColumnHeader& addColumn(const std::string& text, int width = 1440, int alignment = 0, const std::string& key = {},

@@ -13,6 +13,7 @@ namespace ui {
 class NumericBox : public Control {
 public:
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     double value() const { return value_; }
     void setValue(double v);  // kept within Min..Max; Change when it changes

@@ -9,6 +9,7 @@ class OptionButton : public Control {
 public:
     OptionButton();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     const std::string& caption() const { return caption_; }
     void setCaption(const std::string& v) { caption_ = v; }

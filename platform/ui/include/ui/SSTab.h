@@ -15,6 +15,7 @@ class SSTab : public Control {
 public:
     SSTab();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     int tabs() const { return static_cast<int>(pages_.size()); }
     void setTabs(int n);

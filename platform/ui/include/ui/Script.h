@@ -6,11 +6,12 @@
 // class first: frmEditor.txtName; a property follows after a point:
 // txtName.Text. Commands act on the active form.
 //
+// Commands on a control are the control's own verbs (ui/ScriptVerbs.h): the
+// driver finds the control and runs the verb its class declares, so the
+// list below grows with the controls:
+//
 //   set <ctl> <value>          enter a value as the user would (text, check
 //                              box 0/1, list item, page, date, number)
-//   type <text>                type the text into the focused control, key by key
-//   key <keys>                 press keys in SendKeys notation: {ENTER} {TAB}
-//                              {ESC} {F7} ^{TAB} +{END} {HOME}+{END} ...
 //   click <ctl>                click a button, check box, option, label ...
 //   click <toolbar> <tool>     click a tool of a toolbar
 //   click <inputbox> button    click the lookup button of an input box
@@ -18,7 +19,7 @@
 //   dblclick <ctl> [row | col row]
 //   focus <ctl>                move the focus (Validate may refuse)
 //   pick <ctl> <item>          choose a list/combo item, list view row (key,
-//                              number or text), tree node, ledger row, tab
+//                              number or text), tree node, ledger row(s), tab
 //   check <ctl> <item>         tick a list view row or list box item;
 //   check <grid> <col> <row>   click a check-box cell
 //   sort <ctl> <column>        click a list view or ledger column title
@@ -27,6 +28,12 @@
 //   tab <ctl> <page>           choose a tab page (number or caption)
 //   expand|collapse <tree> <node>
 //   nav <navigator> first|previous|next|last
+//
+// Commands of the driver itself:
+//
+//   type <text>                type the text into the focused control, key by key
+//   key <keys>                 press keys in SendKeys notation: {ENTER} {TAB}
+//                              {ESC} {F2} ^{TAB} +{END} {HOME}+{END} ...
 //   answer <Yes|No|OK|Cancel|Abort|Retry|Ignore | "text" | row number>
 //                              answer the open dialog
 //   expect dialog <text>       the open dialog shows exactly this text
@@ -35,15 +42,20 @@
 //   expect <ctl>[.<Prop>] <value>   a control's value (default property) or property
 //   expect enabled|disabled|visible|hidden|focus <ctl>
 //   expect form <FormClass>    the active form
-//   expect cell <grid> <col> <row> <text>
+//   expect cell <grid> <col> <row> <text>   (a list cell: its item's text in sight)
 //   expect printout-contains <text>  the last printout
 //   read <ctl>[.<Prop>]        print a value
-//   close [<FormClass>]        close a form as the user does (QueryUnload mode 0)
+//   close [<FormClass>] | q    close a form as the user does (QueryUnload mode 0)
 //   open <FormClass>           show a registered form class modeless
 //   wait <ms>                  move the clock on (timers fire)
 //   doevents                   run pending work
 //   show                       print the active form (or the open dialog)
-//   help                       print this list
+//   help [<ctl>]               the commands, and what each control of the
+//                              active form takes; with a control, its verbs
+//
+// A test script is strict: a command while a dialog is open fails unless it
+// answers or inspects it. The terminal takes a person's answers to dialogs
+// itself (ui/Terminal.h).
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,7 +69,9 @@ public:
     // expectation does not hold.
     void run(const std::string& line);
     static std::vector<std::string> tokenize(const std::string& line);
-    static std::string help();
+    // The commands for a person: the driver's own, then what each control of
+    // the active form takes; with `control` named, that control's verbs.
+    static std::string help(const std::string& control = {});
 
 private:
     std::ostream* out_;

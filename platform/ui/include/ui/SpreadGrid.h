@@ -40,6 +40,7 @@ public:
 
     SpreadGrid();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     // Size.
     int maxRows() const { return maxRows_; }
@@ -87,6 +88,12 @@ public:
     std::optional<double> minimum(int col, int row) const;
     std::optional<double> maximum(int col, int row) const;
     std::vector<std::string> comboItems(int col, int row) const;
+    // What a person sees of a list item in a cell of column `col`: an item
+    // may carry data after a run of blanks that pushes it past the column's
+    // width ("条" + 150 blanks + "|7|10"); that tail is cut.
+    std::string itemInSight(int col, const std::string& item) const;
+    // A cell's text as shown: a list cell's item in sight, others as getText.
+    std::string shownCellText(int col, int row) const;
     std::string cellTag(int col, int row) const;
     int32_t cellForeColor(int col, int row) const;
     int32_t cellBackColor(int col, int row) const;
@@ -150,8 +157,9 @@ public:
     int onButtonClicked(std::function<void(int col, int row, int buttonDown)> handler);
 
     // What the user does. Errors (error 5) for a locked cell or one outside the sheet.
-    // A combo cell takes one of its items, or the item's number from 0, and
-    // raises ComboSelChange after the edit.
+    // A combo cell takes one of its items (as it stands or as it is seen),
+    // or the item's number from 0, and raises ComboSelChange after the edit;
+    // so does text typed into it that names an item.
     bool userClickCell(int col, int row);  // focus, LeaveCell, Click
     void userDblClickCell(int col, int row);
     void userEditCell(int col, int row, const std::string& text);
@@ -162,6 +170,9 @@ public:
     bool wantsKey(int keyCode, int shift) const override;
     std::string valueText() const override;
     std::string windowText() const override;
+    std::string readProperty(const std::string& property) override;
+    // Text from an input method goes into the active cell as typed keys do.
+    void insertText(const std::string& text) override;
 
 protected:
     int64_t windowProc(WindowMessage& m) override;
@@ -185,6 +196,11 @@ private:
     void checkCell(int col, int row) const;
     void beginEdit(bool replace);
     void commitEdit();
+    // The item a text names in a list cell: the item itself, its text in
+    // sight, or (`byNumber`) its number from 0.
+    std::optional<std::string> comboItemFor(int col, int row, const std::string& text, bool byNumber) const;
+    // Whether typing may go into the active cell (unlocked, a kind that takes text).
+    bool takesTyping(int col, int row) const;
     template <class F>
     void forAddressed(F f) const;
 

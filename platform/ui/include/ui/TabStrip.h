@@ -14,6 +14,7 @@ class TabStrip : public Control {
 public:
     TabStrip();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     TabItem& addTab(const std::string& caption, const std::string& key = {}, int index = 0);
     TabItem& tab(const Variant& indexOrKey) const { return *tabs_.item(indexOrKey); }

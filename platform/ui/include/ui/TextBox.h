@@ -12,6 +12,7 @@ class TextBox : public Control {
 public:
     TextBox();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     const std::string& text() const { return buffer_.text(); }
     // Raises Change when the text differs.

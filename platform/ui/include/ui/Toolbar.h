@@ -16,6 +16,7 @@ class Toolbar : public Control {
 public:
     Toolbar();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     Tool& addTool(const std::string& name, const std::string& caption = {}, const std::string& toolTip = {});
     // By name or 1-based index; error 35601 when missing.

@@ -19,6 +19,7 @@ public:
 
     TreeView();
     const automation::ClassInfo& classInfo() const override;
+    const ScriptVerbs& scriptVerbs() const override;
 
     // Relative: nullptr for a root node.
     Node& addNode(Node* relative, int relationship, const std::string& key, const std::string& text,

@@ -476,6 +476,7 @@ void Application::reset() {
     printouts_.clear();
     beeps_ = 0;
     screen()->setMousePointer(vbDefault);
+    screen()->setPixels(1024, 768);
     defaultInstances_.clear();
     title_.clear();
     dialogHost_ = std::make_shared<DriverDialogHost>();

@@ -11,9 +11,19 @@ void Screen::setMousePointer(int v) {
     mousePointer_ = v;
 }
 
+void Screen::setPixels(int wide, int high) {
+    if (wide < 1 || high < 1) automation::raise(uierr::InvalidPropertyValue, "Screen", "Invalid property value");
+    pixelsWide_ = wide;
+    pixelsHigh_ = high;
+}
+
 const automation::ClassInfo& Screen::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<Screen>("Screen", [](auto& c) {
         c.property("MousePointer", &Screen::mousePointer, &Screen::setMousePointer);
+        c.property("Width", &Screen::width);
+        c.property("Height", &Screen::height);
+        c.raw("TwipsPerPixelX", 0, 0, [](Screen&, std::span<Variant>) { return Variant(TwipsPerPixel); });
+        c.raw("TwipsPerPixelY", 0, 0, [](Screen&, std::span<Variant>) { return Variant(TwipsPerPixel); });
         c.raw("ActiveForm", 0, 0, [](Screen&, std::span<Variant>) {
             Form* f = app().activeForm();
             if (!f) automation::raise(automation::err::ObjectNotSet);

@@ -11,6 +11,7 @@ const automation::ClassInfo& Tool::classInfo() const {
         c.property("Key", &Tool::getName);
         c.property("ToolTipText", &Tool::getToolTipText, &Tool::setToolTipText);
         c.property("Tag", &Tool::getTag, &Tool::setTag);
+        c.property("Description", &Tool::getDescription, &Tool::setDescription);
         c.property("Enabled", &Tool::getEnabled, &Tool::setEnabled);
         c.property("Visible", &Tool::getVisible, &Tool::setVisible);
         c.property("Checked", &Tool::getChecked, &Tool::setChecked);

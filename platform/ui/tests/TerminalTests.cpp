@@ -94,7 +94,7 @@ TEST(Terminal, BeepsAreCountedAndHeard) {
     EXPECT_NE(shown.find("(beep)"), std::string::npos) << shown;
 }
 
-TEST(Screen, MousePointerIsKeptAndCheckedAndResetWithTheRuntime) {
+TEST(Screen, MousePointerAndSizeAreKeptAndCheckedAndResetWithTheRuntime) {
     Session s;
     screen()->setMousePointer(vbHourglass);
     EXPECT_EQ(screen()->get("MousePointer").toLong(), vbHourglass);
@@ -106,9 +106,14 @@ TEST(Screen, MousePointerIsKeptAndCheckedAndResetWithTheRuntime) {
     } catch (const automation::AutomationError& e) {
         EXPECT_EQ(e.number(), uierr::InvalidPropertyValue);
     }
+    EXPECT_EQ(screen()->get("Width").toLong(), 1024 * 15);
+    screen()->setPixels(800, 600);
+    EXPECT_EQ(screen()->get("Height").toLong() / screen()->get("TwipsPerPixelY").toLong(), 600);
+    EXPECT_THROW(screen()->setPixels(0, 600), automation::AutomationError);
     screen()->setMousePointer(vbHourglass);
     app().reset();
     EXPECT_EQ(screen()->mousePointer(), vbDefault);
+    EXPECT_EQ(screen()->width(), 1024 * 15);
     EXPECT_THROW(screen()->get("ActiveForm"), automation::AutomationError);
 }
 

@@ -138,7 +138,7 @@ public:
     void controlGone(Control& c);
 
     // Forgets every form, dialog, timer, queued key and beep (no events run);
-    // the screen's mouse pointer goes back to the default.
+    // the screen's mouse pointer and size go back to the defaults.
     void reset();
 
 private:

@@ -6,6 +6,9 @@
 //
 //   MousePointer (Integer, get/let): 0 default, 11 hourglass, ... (0..15, 99)
 //   ActiveForm, ActiveControl (objects; error 91 when there is none)
+//   Width, Height (twips, read-only), TwipsPerPixelX, TwipsPerPixelY (15):
+//   the screen a form is laid out on, 1024 x 768 pixels unless set
+//   (setPixels, for a host or a test that lays out for another size)
 #include <memory>
 
 #include "automation/ClassInfo.h"
@@ -19,10 +22,18 @@ public:
     // Error 380 for a value that is no mouse pointer.
     void setMousePointer(int v);
 
+    static constexpr int TwipsPerPixel = 15;
+    int width() const { return pixelsWide_ * TwipsPerPixel; }
+    int height() const { return pixelsHigh_ * TwipsPerPixel; }
+    // Error 380 for a size below one pixel.
+    void setPixels(int wide, int high);
+
     const automation::ClassInfo& classInfo() const override;
 
 private:
     int mousePointer_ = vbDefault;
+    int pixelsWide_ = 1024;
+    int pixelsHigh_ = 768;
 };
 
 // The screen of the process (reset with the forms runtime).

@@ -14,6 +14,7 @@ public:
     std::string caption;
     std::string toolTipText;
     std::string tagText;
+    std::string description;  // what the tool does, as a customizing dialog lists it
     bool enabled = true;
     bool visible = true;
     bool checked = false;  // pressed
@@ -26,6 +27,8 @@ public:
     void setCaption(const std::string& v) { caption = v; }
     const std::string& getToolTipText() const { return toolTipText; }
     void setToolTipText(const std::string& v) { toolTipText = v; }
+    const std::string& getDescription() const { return description; }
+    void setDescription(const std::string& v) { description = v; }
     const std::string& getTag() const { return tagText; }
     void setTag(const std::string& v) { tagText = v; }
     bool getEnabled() const { return enabled; }

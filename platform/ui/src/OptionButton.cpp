@@ -45,7 +45,7 @@ const automation::ClassInfo& OptionButton::classInfo() const {
 
 const ScriptVerbs& OptionButton::scriptVerbs() const {
     static const ScriptVerbs verbs({
-        verbFor<OptionButton>("set", "<1>", "choose this option", [](OptionButton& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        verbFor<OptionButton>("set", "<value>", "choose this option (any value)", [](OptionButton& c, VerbArgs a) { c.userSetValue(a[0]); }),
     }, &Control::scriptVerbs());
     return verbs;
 }

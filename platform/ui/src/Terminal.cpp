@@ -149,6 +149,11 @@ std::optional<DialogAnswer> personsAnswer(const DialogRequest& r, const std::str
         }
         return std::nullopt;
     }
+    if (automation::iequals(line, "{ENTER}")) {  // OK: the text as it stands
+        if (r.kind == DialogKind::Picker) return std::nullopt;
+        a.text = r.defaultText;
+        return a;
+    }
     if (r.kind == DialogKind::Picker) {
         std::istringstream words(line);
         for (std::string word; words >> word;) {

@@ -128,6 +128,18 @@ public:
         cmdAsk.onClick([this] { answers.push_back(MsgBox("保存吗？", vbYesNoCancel)); });
         cmdYesNo.onClick([this] { answers.push_back(MsgBox("删除吗？", vbYesNo)); });
         cmdOkCancel.onClick([this] { answers.push_back(MsgBox("继续吗？", vbOKCancel)); });
+        cmdName.onClick([this] { texts.push_back(InputBox("名称", "", "默认")); });
+        cmdPick.onClick([this] {
+            DialogRequest r;
+            r.kind = DialogKind::Picker;
+            r.text = "选择";
+            r.choices = {"甲", "乙", "丙"};
+            r.multiSelect = true;
+            DialogAnswer a = ShowDialog(r);
+            std::string picked = a.cancelled() ? "cancelled" : "";
+            for (int p : a.picks) picked += std::to_string(p);
+            texts.push_back(picked);
+        });
         onQueryUnload([this](bool& cancel, int mode) {
             modes.push_back(mode);
             int a = MsgBox("保存修改吗？", vbYesNoCancel);
@@ -140,7 +152,10 @@ public:
     CommandButton& cmdAsk = add<CommandButton>("cmdAsk");
     CommandButton& cmdYesNo = add<CommandButton>("cmdYesNo");
     CommandButton& cmdOkCancel = add<CommandButton>("cmdOkCancel");
+    CommandButton& cmdName = add<CommandButton>("cmdName");
+    CommandButton& cmdPick = add<CommandButton>("cmdPick");
     std::vector<int> answers;
+    std::vector<std::string> texts;
     std::vector<int> modes;
 };
 
@@ -186,6 +201,14 @@ TEST(Terminal, QClosesABoxThatCanBeClosedAndAsksAgainAtOneThatCannot) {
     EXPECT_NE(r.output.find("This box needs an answer"), std::string::npos) << r.output;
     EXPECT_EQ(r.form->modes, (std::vector<int>{vbFormControlMenu, vbFormControlMenu}));
     EXPECT_FALSE(r.form->isLoaded());
+    expectNoScriptWording(r.output);
+}
+
+TEST(Terminal, InputBoxesTakeTheLineAndPickersTheRowNumbers) {
+    Sitting r = sit("click cmdName\nApple Pie\nclick cmdName\nq\nclick cmdName\n{ENTER}\n"
+                    "click cmdPick\n3 1\nclick cmdPick\n4\nq\nq\n2\n");
+    EXPECT_EQ(r.form->texts, (std::vector<std::string>{"Apple Pie", "", "默认", "20", "cancelled"}));
+    EXPECT_NE(r.output.find("   2) 乙\n"), std::string::npos) << r.output;
     expectNoScriptWording(r.output);
 }
 

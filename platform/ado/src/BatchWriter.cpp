@@ -29,6 +29,18 @@ std::string quote(std::string_view name) {
     automation::raise(number, info.source, text);
 }
 
+// A text longer than its column is refused as the T-SQL engine refuses it
+// (error 8152); blanks beyond the length go silently.
+sqldb::Value heldToColumn(const FieldInfo& field, sqldb::Value v) {
+    if (!v.isText()) return v;
+    auto column = sqldb::parseTypeName(field.declaredType);
+    if (!column.isText() || column.size <= 0 || column.isLong) return v;
+    auto fitted = sqldb::fitDeclaredLength(v.text(), static_cast<std::size_t>(column.size), column.unicode);
+    if (!fitted) throw sqldb::DbError(sqldb::ErrorCode::Constraint, "String or binary data would be truncated.", 8152);
+    if (fitted->size() == v.text().size()) return v;
+    return sqldb::Value(std::string(*fitted));
+}
+
 }  // namespace
 
 BatchWriter::Target BatchWriter::target() const {
@@ -76,7 +88,7 @@ void BatchWriter::insert(const Target& t, size_t row) {
         }
         names += quote(store_.fields()[c].baseColumn);
         marks += "?";
-        values.push_back(v.value());
+        values.push_back(heldToColumn(store_.fields()[c], v.value()));
     }
     if (names.empty()) run("INSERT INTO " + t.table + " DEFAULT VALUES", values, false);
     else run("INSERT INTO " + t.table + " (" + names + ") VALUES (" + marks + ")", values, false);
@@ -99,7 +111,7 @@ void BatchWriter::update(const Target& t, size_t row) {
         if (now == before) continue;
         if (!set.empty()) set += ", ";
         set += quote(store_.fields()[c].baseColumn) + " = ?";
-        values.push_back(now.value());
+        values.push_back(heldToColumn(store_.fields()[c], now.value()));
         where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
         conditions.push_back(before.value());
     }

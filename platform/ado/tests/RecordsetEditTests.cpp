@@ -126,6 +126,30 @@ TEST_F(EditTest, UpdateBatchRefusesToOverwriteARowChangedMeanwhileAndWritesNothi
     EXPECT_EQ(rs->value(1).toString(), "Apple");
 }
 
+TEST_F(EditTest, WritingBackHoldsTextsToTheirColumnsLength) {
+    // FNumber is varchar(20) (bytes of the double-byte code page), FName nvarchar(40) (characters).
+    auto rs = openRs("select FItemID, FNumber, FName from T_Item order by FItemID", ado::adLockBatchOptimistic);
+    rs->setValue(2, Variant(std::string(40, 'x') + "   "));  // blanks beyond the length go
+    rs->moveNext();
+    rs->setValue(1, Variant("中文中文中文中文中文"));  // 20 bytes: fits
+    rs->update();
+    rs->updateBatch();
+    EXPECT_EQ(names(), std::string(40, 'x') + ",Bean,Corn");
+    rs->moveLast();
+    rs->setValue(1, Variant("中文中文中文中文中文a"));  // 21 bytes
+    rs->moveFirst();
+    rs->setValue(2, Variant("Apricot"));
+    rs->update();
+    auto e = captured([&] { rs->updateBatch(); });
+    EXPECT_EQ(e.description(), "String or binary data would be truncated.");
+    EXPECT_EQ(names(), std::string(40, 'x') + ",Bean,Corn") << "nothing of the batch is written";
+    rs->cancelBatch();
+    rs->addNew(Variant(SafeArray::of({Variant("FNumber"), Variant("FName")})),
+               Variant(SafeArray::of({Variant(std::string(100000, '6')), Variant("Long")})));
+    EXPECT_NE(captured([&] { rs->updateBatch(); }).number(), 0);
+    EXPECT_EQ(count("T_Item"), 3);
+}
+
 TEST_F(EditTest, UpdateBatchNeedsTheKeyOfTheBaseTable) {
     auto rs = openRs("select FNumber, FName from T_Item", ado::adLockBatchOptimistic);
     rs->setValue(1, Variant("x"));

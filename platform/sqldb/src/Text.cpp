@@ -88,6 +88,13 @@ std::string_view leftByDeclaredLength(std::string_view s, std::size_t units, boo
     return s.substr(0, std::min(i, s.size()));
 }
 
+std::optional<std::string_view> fitDeclaredLength(std::string_view s, std::size_t length, bool unicode) {
+    // UTF-8 takes at least as many bytes as either count has units.
+    if (s.size() <= length || declaredLength(s, unicode) <= length) return s;
+    if (declaredLength(trimRightBlanks(s), unicode) > length) return std::nullopt;
+    return leftByDeclaredLength(s, length, unicode);
+}
+
 std::size_t utf8Length(std::string_view s) {
     std::size_t n = 0;
     for (unsigned char c : s)

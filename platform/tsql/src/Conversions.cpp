@@ -23,16 +23,12 @@ DbError conversionError(const char* toTypeName, int native) {
 
 Value fitToColumn(const Value& v, const TypeInfo& column) {
     if (!column.isText() || column.size <= 0 || column.isLong || v.isNull() || v.isBlob()) return v;
-    auto size = static_cast<std::size_t>(column.size);
     std::string text = v.isText() ? std::string() : v.toText();
     std::string_view s = v.isText() ? std::string_view(v.text()) : std::string_view(text);
-    // UTF-8 takes at least as many bytes as either count has units.
-    if (s.size() <= size || sqldb::declaredLength(s, column.unicode) <= size) return v;
-    std::string_view kept = sqldb::trimRightBlanks(s);
-    std::size_t keptLength = sqldb::declaredLength(kept, column.unicode);
-    if (keptLength > size)
-        throw DbError(ErrorCode::Constraint, "String or binary data would be truncated.", 8152);
-    return Value(std::string(kept) + std::string(size - keptLength, ' '));
+    auto fitted = sqldb::fitDeclaredLength(s, static_cast<std::size_t>(column.size), column.unicode);
+    if (!fitted) throw DbError(ErrorCode::Constraint, "String or binary data would be truncated.", 8152);
+    if (fitted->size() == s.size()) return v;
+    return Value(std::string(*fitted));
 }
 
 Value valueForColumn(const Value& v, const TypeInfo& from, const TypeInfo& column) {

@@ -3,6 +3,7 @@
 // (ASCII), and text values compare the way SQL Server's default collation does:
 // without regard to letter case and ignoring trailing blanks.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,10 @@ std::size_t declaredLength(std::string_view s, bool unicode);
 // The longest start of a UTF-8 text within that many units of declaredLength;
 // a character is never split.
 std::string_view leftByDeclaredLength(std::string_view s, std::size_t units, bool unicode);
+// The text a char/varchar/nchar/nvarchar column of that length stores: the
+// text itself when it fits, its start when only blanks lie beyond the length
+// (they go silently); nullopt when characters would be lost (the server's
+// error 8152, "String or binary data would be truncated.").
+std::optional<std::string_view> fitDeclaredLength(std::string_view s, std::size_t length, bool unicode);
 
 }  // namespace sqldb

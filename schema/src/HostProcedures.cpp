@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "schema/Counters.h"
+#include "schema/MemberReportProcedures.h"
 #include "schema/ObjectUsage.h"
 #include "schema/Periods.h"
 #include "sqldb/ColumnType.h"
@@ -113,6 +114,7 @@ void registerHostProcedures() {
         registry.registerProcedure({"sp_ObjectInUsed", objectInUseParameters(), objectInUse});
         registry.registerProcedure({"sp_ObjectInUsed_Retail", objectInUseParameters(), objectInUse});
     });
+    registerMemberReportProcedures();
 }
 
 }  // namespace schema

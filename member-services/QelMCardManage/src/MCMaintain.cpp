@@ -27,12 +27,15 @@ const automation::ClassInfo& MCMaintain::classInfo() const {
     // Members in the slot order of the class's interface.
     static const automation::ClassInfo info = automation::ClassInfo::build<MCMaintain>("MCMaintain", [](auto& c) {
         c.method("CheckCardExist", &MCMaintain::checkCardExistLate);
-        // MakeCard and ChangeMemberCard come here.
+        c.method("MakeCard", &MCMaintain::makeCardLate);
+        c.method("ChangeMemberCard", &MCMaintain::changeMemberCard);
         c.method("CheckPassword", &MCMaintain::checkPassword);
         c.method("GetList", &MCMaintain::getListLate);
-        // GetNextMCNumber, GetPRInfo and QueryMCInfo come here.
+        c.method("GetNextMCNumber", &MCMaintain::getNextMCNumber);
+        c.method("GetPRInfo", &MCMaintain::getPRInfoLate);
+        c.method("QueryMCInfo", &MCMaintain::queryMCInfoLate);
         c.method("QuerySavingList", &MCMaintain::querySavingList);
-        // UpdateMCInfo comes here.
+        c.method("UpdateMCInfo", &MCMaintain::updateMCInfoLate);
         c.property("BaseNumber", &MCMaintain::baseNumber, &MCMaintain::setBaseNumber);
         c.property("TransMode", &MCMaintain::transMode);
         c.method("GetCardTypeName", &MCMaintain::getCardTypeName);

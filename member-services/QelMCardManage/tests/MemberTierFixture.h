@@ -11,6 +11,7 @@
 
 #include "QelMCardManage/MCMaintain.h"
 #include "ZarGlobal/CDataSource.h"
+#include "host/ProxyGlobal.h"
 #include "sqldb/Value.h"
 #include "testsupport/ShopFixture.h"
 
@@ -30,6 +31,11 @@ public:
     // work) and as a plain creation makes it.
     std::shared_ptr<QelMCardManage::MCMaintain> throughFactory();
     std::shared_ptr<QelMCardManage::MCMaintain> plainly();
+    // Any class of the member tier as the host's object factory makes it.
+    template <class T>
+    std::shared_ptr<T> created(const std::string& progId) {
+        return host::ProxyGlobal::instance()->create<T>(progId);
+    }
 
     // One value of a query on the shop's account set (or on head office).
     sqldb::Value shopValue(const std::string& sql);

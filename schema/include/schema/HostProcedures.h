@@ -17,6 +17,8 @@ namespace schema {
 //                       @ObjectType int, @ObjectID varchar(20); return value 1 when
 //                       business data refer to the record, 0 when not (see ObjectUsage.h)
 //
+// and the member report procedures (MemberReportProcedures.h).
+//
 // Every procedure raises an error rather than answer when it cannot: an
 // unknown bill kind, a date outside every period, an unknown object type.
 void registerHostProcedures();

@@ -5,7 +5,10 @@
 // passwords and card types with it, fills its lookup lists (GetTableInfo) and
 // sends the whole SQL batch of every points and stored-value operation
 // through ExecuteSQL; most member-card queries of the system run through
-// ExecQuery (by way of ExecMCQuery and GetMCFieldValue).
+// ExecQuery (by way of ExecMCQuery and GetMCFieldValue). The card desk
+// changes a member's card with ChangeMemberCard. The members of the older
+// card model (t_LS_MemberCard and its journals: MakeCard, GetNextMCNumber,
+// GetPRInfo, QueryMCInfo, UpdateMCInfo) are the host add-ons' interface.
 //
 // It declares TransMode 2 (requires a transaction): created through the
 // host's object factory, each call is a unit of work that commits when the
@@ -29,6 +32,8 @@ class Dictionary;
 
 namespace QelMCardManage {
 
+class CommandBuilder;
+
 class MCMaintain : public MemberServiceFrame {
 public:
     MCMaintain();
@@ -47,6 +52,49 @@ public:
                                   const std::string& order = {}, bool package = true);
     // Nothing (an empty Variant).
     automation::Variant querySavingList() { return {}; }
+
+    // ---- change of card ----------------------------------------------------
+    // Moves the old card's balance and points onto the new card, journals
+    // the move on both cards ("换卡减值"/"换卡加值", "换卡冲减积分"/"换卡奖励积分",
+    // the branch totals), voids the old card with no balance and no points
+    // left, copies the member's data onto the new card and makes it valid;
+    // logs "会员卡换卡" and, at a branch sharing cards, replays the same move
+    // on head office (code 6), which applies it to its own copies. The
+    // balances are read inside the write transaction and the card rows are
+    // written under a guard on what was read. 1 after the change; -1 with
+    // nothing written when a card is missing, the old card is void, a
+    // balance does not decrypt, or the right is refused.
+    // Equal numbers change the card type of `itemID` to `newCardType` (1; -1
+    // when the card or the type is missing). Raises nothing.
+    int32_t changeMemberCard(const automation::Variant& itemID, const std::string& oldNumber,
+                             const std::string& newNumber, const std::string& newCardType);
+
+    // ---- older card model --------------------------------------------------
+    // Issues a card row (FNumber, FMemberType, FPassword, FAvailableFrom,
+    // FAvailableTo; state 0; the member type's FLeastAmount) and logs "制卡:".
+    // False, nothing written, for a number already issued, a refused right
+    // or any error.
+    bool makeCard(const std::shared_ptr<lumo::Dictionary>& record);
+    // The highest card number plus one at its width ("0001" for none; "" past
+    // the ceiling of its width). The number is taken again by MakeCard,
+    // which refuses it when another card took it meanwhile.
+    std::string getNextMCNumber();
+    // The rebate step for a points balance (FPointValue, FRebateAmount): the
+    // largest threshold not above it; nullptr when below every threshold.
+    automation::ObjectPtr getPRInfo(double leavePoints);
+    // Cards with state 1 and points left, narrowed by the filter record's
+    // AvailableB/E, SendCardDateB/E (dates), NumberB/E (texts), PointB/E
+    // (numbers) and ordered by its OrderBy; a list vector. Error 0x80044043
+    // "缺少数据包" without a record.
+    automation::ObjectPtr queryMCInfo(const std::shared_ptr<lumo::Dictionary>& filter);
+    // One operation on the older card model by code: "6" member data, "1"
+    // issue, "2" points adjustment, "3" points clearing of a list, "4" status
+    // and validity of a member card (T_Pos_VipRecord), "7" top-up. Each runs
+    // with its journal and its log line as one transaction. `obj` is
+    // replaced by the points record (2), its items by theirs (3), and
+    // cleared after a successful 1, 4 or 6. False, nothing written, for an
+    // unknown code, a missing card, a refused right or a failed write.
+    bool updateMCInfo(automation::Variant& obj, const std::string& code, int16_t operate = 0);
     const std::string& baseNumber() const { return baseNumber_; }
     void setBaseNumber(const std::string& number) { baseNumber_ = number; }
     // 2, RequiresTransaction.
@@ -81,6 +129,19 @@ protected:
     static std::string decryptAmtText(const std::string& stored);
 
 private:
+    struct CardUpdate;
+    bool runCardUpdate(const CardUpdate& update, automation::Variant& obj, int16_t operate);
+    bool updateRecord(const CardUpdate& update, CommandBuilder& builder, const std::shared_ptr<lumo::Dictionary>& record,
+                      int16_t operate, std::string logText);
+    bool updateChangePoint(CommandBuilder& builder, const std::shared_ptr<lumo::Dictionary>& record, int32_t objectID,
+                           bool clearing, const std::string& logText);
+    bool updateFillAmount(const std::shared_ptr<lumo::Dictionary>& record);
+    std::shared_ptr<lumo::Dictionary> buildChangePointRecord(const lumo::Dictionary& source, int16_t operate);
+    void journalIfSaving(const automation::Variant& cardId, int16_t operate, const lumo::Dictionary& record);
+    void writeCardConsume(int32_t cardId, int16_t operate, const lumo::Dictionary& record,
+                          std::optional<double> leaveAfter = std::nullopt);
+    int32_t userID();
+
     automation::ObjectPtr package(const std::shared_ptr<ado::Recordset>& recordset, bool package);
 
     // Late-bound forms (optional arguments left out arrive as 0, False or "";
@@ -91,6 +152,10 @@ private:
                                     std::optional<bool> package);
     automation::Variant getTableInfoLate(const automation::Variant& typeID, const std::string& filter,
                                          std::optional<bool> package);
+    bool makeCardLate(automation::Variant& record);
+    automation::Variant getPRInfoLate(double leavePoints);
+    automation::Variant queryMCInfoLate(automation::Variant& filter, std::optional<bool> package);
+    bool updateMCInfoLate(automation::Variant& obj, automation::Variant& code, std::optional<int16_t> operate);
 
     std::string baseNumber_;
 };

@@ -1,0 +1,92 @@
+// MCMaintain: the change of a member's card.
+#include "ChangeOfCardBatch.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/ErrorTrap.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "QelMCardManage/SaveTransaction.h"
+#include "QelMCardManage/SqlText.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "automation/Convert.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "vb/DateTime.h"
+
+namespace QelMCardManage {
+
+namespace {
+
+constexpr const char* kChangeSource = "ZarMCardManage.MCMaintain.ChangeMemberCard";
+
+[[noreturn]] void refuse(const std::string& message) { automation::raise(automation::err::InvalidCall, kChangeSource, message); }
+
+// A stored balance that reads as nothing without being a form of zero was damaged.
+bool decrypts(const automation::Variant& stored) {
+    if (stored.isEmptyOrNull()) return true;
+    const std::string text = stored.toString();
+    if (text.empty() || text == "0" || text == MemberCardCodec::EncryptAmount("0")) return true;
+    return MemberCardCodec::DecryptAmount(text) != "0";
+}
+
+}  // namespace
+
+int32_t MCMaintain::userID() {
+    auto parse = dataSource().parseObject();
+    if (!parse) automation::raise(automation::err::ObjectNotSet, "QelDataSource.GetParseObject");
+    return parse->userID();
+}
+
+int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const std::string& oldNumber,
+                                     const std::string& newNumber, const std::string& newCardType) {
+    automation::CallScope scope(*this, "ChangeMemberCard");
+    try {
+        resetDataSource(propsString());
+        dataSource().setAbort();
+        // A refused right stops the change; the security service said so.
+        if (!CheckAccess(dataSource(), 70, 600, 32, "ZarMCardManage.MCMaintain.UpdateMCList")) return -1;
+        auto connection = dataSource().connection();
+        SaveTransaction save(connection);
+        std::string batch;
+        if (oldNumber == newNumber) {
+            batch = ChangeOfCardBatch::cardTypeText(itemID.toString(), newCardType);
+        } else {
+            // Read inside the write transaction: what is checked here is what the batch moves.
+            auto oldCard = openQuery("Select * From T_Pos_VipRecord Where FCardId=" + SqlString(oldNumber));
+            if (!oldCard || oldCard->state() == 0 || oldCard->eof()) refuse("换卡失败：原会员卡不存在。");
+            auto member = RecordsetToDictionary(*oldCard);
+            if (member->item("FCardStatus").toString() == "3") refuse("换卡失败：原会员卡已作废。");
+            auto newCard = openQuery("Select FResidualAmt From T_Pos_VipRecord Where FCardId=" + SqlString(newNumber));
+            if (!newCard || newCard->state() == 0 || newCard->eof()) refuse("换卡失败：新会员卡不存在。");
+            if (!decrypts(member->item("FResidualAmt")) || !decrypts(newCard->value("FResidualAmt")))
+                refuse("换卡失败：会员卡储值余额已损坏，不能换卡。");
+            ChangeOfCardBatch move;
+            move.oldNumber = oldNumber;
+            move.newNumber = newNumber;
+            move.userId = userID();
+            move.branchId = GetBranchID();
+            move.branchNumber = GetBranchNum();
+            move.now = automation::formatGeneralDate(vb::Now());
+            if (move.now.size() == 10) move.now += " 00:00:00";
+            batch = move.moveText(*member);
+        }
+        openQuery(batch);
+        WriteOperationLog(dataSource(), "MCM0001", 5, "会员卡换卡", GetLocalHostName(), GetLocalIP());
+        save.commit();
+        dataSource().setComplete();
+        // Head office applies the same move to its own copies; a refusal
+        // there is told to the clerk and leaves the shop's change standing.
+        WriteBranchLog(batch, CardChange);
+        return 1;
+    } catch (...) {
+        TrapError();
+        dataSource().setAbort();
+        return -1;
+    }
+}
+
+}  // namespace QelMCardManage

@@ -1,0 +1,201 @@
+// Two clerks' processes on one account set: both change the same cards for
+// new cards of their own while a third tops cards up through ExecuteSQL.
+// One change of each card wins; no money or points appear or vanish, and
+// every card's balance and points agree with its journals.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MemberCardCodec/AmountScrambler.h"
+#include "MemberTierFixture.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/Registration.h"
+#include "ZarGlobal/CDataSource.h"
+#include "ZarGlobal/Registration.h"
+#include "ado/Connection.h"
+#include "automation/Convert.h"
+#include "automation/Error.h"
+#include "host/HostServices.h"
+#include "host/PropertyBag.h"
+#include "host/ProxyGlobal.h"
+#include "host/ShareProps.h"
+#include "lumo/Dictionary.h"
+
+extern char** environ;
+
+namespace {
+
+using automation::Variant;
+using testsupport::ShopRole;
+
+constexpr int kCards = 12;
+constexpr int kTopUpRounds = 3;
+constexpr double kTopUp = 10;
+
+std::string oldCard(int i) { return "R" + std::to_string(100 + i); }
+std::string newCard(int i, char clerk) { return std::string("N") + clerk + std::to_string(100 + i); }
+
+std::string raceRows() {
+    std::string rows = "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', 'A', '1', '1');\n";
+    for (int i = 0; i < kCards; ++i) {
+        const std::string amount = std::to_string(100 + i * 7) + ".5";
+        rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) values ('" +
+                oldCard(i) + "', '01', '0', '" + MemberCardCodec::EncryptAmount(amount) + "', " +
+                std::to_string(50 + i) + ", 0);\n"
+                "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values ('" +
+                oldCard(i) + "', " + amount + ", 0, " + amount + ", '初始金额');\n"
+                "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, memo) values ('" + oldCard(i) + "', '3', " +
+                std::to_string(50 + i) + ", '初始积分');\n";
+        for (char clerk : {'A', 'B'})
+            rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) "
+                    "values ('" + newCard(i, clerk) + "', '01', '9', '0', 0, 0);\n";
+    }
+    return rows;
+}
+
+// A top-up computed from the stored balance inside the statement, refused on a void card.
+std::string topUpBatch(const std::string& card) {
+    const std::string id = "'" + card + "'";
+    return "update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(dbo.f_decrypt(FResidualAmt) + 10) where FCardId = " +
+           id + " and FCardStatus <> '3'\r\n"
+           "if @@rowcount <> 1 begin raiserror('void', 16, 1) return end\r\n"
+           "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) select FCardId, 10, "
+           "dbo.f_decrypt(FResidualAmt) - 10, dbo.f_decrypt(FResidualAmt), '充值' from T_Pos_VipRecord where FCardId = " +
+           id;
+}
+
+// ---- the worker: one clerk's process ------------------------------------------------
+
+void runWorker(const std::string& role, const std::string& login, const std::string& out) {
+    host::registerPlatform();
+    ZarGlobal::registerClasses();
+    QelMCardManage::registerClasses();
+    auto source = std::make_shared<ZarGlobal::CDataSource>();
+    source->setDsn(login);
+    host::ProxyGlobal::instance()->setMonitor(source);
+    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
+    auto bag = host::PropertyBag::publish();
+    {
+        ado::Connection accountSet;
+        accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
+        host::PropertyBag::fill(*bag, accountSet, {});
+    }
+    // Start together: the parent closes the pipe on descriptor 3 once all are running.
+    char byte;
+    while (::read(3, &byte, 1) > 0) {
+    }
+    std::ofstream result(out);
+    auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+    if (role == "T") {
+        int done = 0;
+        for (int round = 0; round < kTopUpRounds; ++round)
+            for (int i = 0; i < kCards; ++i)
+                for (const auto& card : {oldCard(i), newCard(i, 'A'), newCard(i, 'B')}) {
+                    try {
+                        tier->executeSQL(login, topUpBatch(card));
+                        ++done;
+                    } catch (const automation::AutomationError&) {
+                        // A card voided by a change takes no top-up.
+                    }
+                }
+        result << done << "\n";
+    } else {
+        for (int i = 0; i < kCards; ++i)
+            result << tier->changeMemberCard(Variant(oldCard(i)), oldCard(i), newCard(i, role[0]), "01") << "\n";
+    }
+}
+
+TEST(MemberCardRaceWorker, Run) {
+    const char* role = std::getenv("MEMBER_RACE_ROLE");
+    if (!role) GTEST_SKIP() << "runs only as a clerk's process of the race test";
+    runWorker(role, std::getenv("MEMBER_RACE_LOGIN"), std::getenv("MEMBER_RACE_OUT"));
+}
+
+// ---- the race --------------------------------------------------------------------------
+
+pid_t spawnClerk(const std::string& role, const std::string& login, const std::string& out, int startPipe) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("MEMBER_RACE_ROLE=" + role);
+    env.push_back("MEMBER_RACE_LOGIN=" + login);
+    env.push_back("MEMBER_RACE_OUT=" + out);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe", filter = "--gtest_filter=MemberCardRaceWorker.Run", brief = "--gtest_brief=1";
+    char* argv[] = {exe.data(), filter.data(), brief.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, startPipe, 3);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0);
+    return pid;
+}
+
+std::vector<int> readNumbers(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<int> numbers;
+    for (int n; in >> n;) numbers.push_back(n);
+    return numbers;
+}
+
+TEST(MemberCardRace, OneChangeOfACardWinsAndNoMoneyOrPointsAppearOrVanish) {
+    MemberTier tier(ShopRole::StandAlone, raceRows());
+    const std::string file = tier.shop().shop().path().string();
+    const std::string login = "ConnectString={Provider=SQLite;Data Source=" + file +
+                              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
+                              "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
+    const double openingMoney = tier.shopValue("select sum(dbo.f_decrypt(FResidualAmt)) from T_Pos_VipRecord").toReal();
+    const double openingPoints = tier.shopValue("select sum(FAccNum - FDecNum) from T_Pos_VipRecord").toReal();
+
+    int start[2];
+    // Closed on exec: only the descriptor 3 made of it reaches the clerks, so that closing it here ends their wait.
+    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
+    const std::string folder = tier.shop().dataFolder().string();
+    std::map<std::string, pid_t> clerks;
+    for (const char* role : {"A", "B", "T"}) clerks[role] = spawnClerk(role, login, folder + "/race-" + role, start[0]);
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const auto& [role, pid] : clerks) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "clerk " << role;
+    }
+
+    const auto a = readNumbers(folder + "/race-A");
+    const auto b = readNumbers(folder + "/race-B");
+    const auto t = readNumbers(folder + "/race-T");
+    ASSERT_EQ(a.size(), static_cast<size_t>(kCards));
+    ASSERT_EQ(b.size(), static_cast<size_t>(kCards));
+    ASSERT_EQ(t.size(), 1u);
+    for (int i = 0; i < kCards; ++i) {
+        EXPECT_EQ((a[i] == 1) + (b[i] == 1), 1) << oldCard(i) << ": exactly one change wins";
+        EXPECT_EQ(a[i] + b[i], 0) << oldCard(i) << ": the other is refused (-1)";
+        EXPECT_EQ(tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = '" + oldCard(i) + "'").toText(), "3");
+    }
+    const double money = tier.shopValue("select sum(dbo.f_decrypt(FResidualAmt)) from T_Pos_VipRecord").toReal();
+    EXPECT_NEAR(money, openingMoney + kTopUp * t[0], 0.001) << "opening balances plus the top-ups that were made";
+    EXPECT_NEAR(tier.shopValue("select sum(FAccNum - FDecNum) from T_Pos_VipRecord").toReal(), openingPoints, 0.001);
+    // Every card agrees with its own journals.
+    auto disagreeing = tier.shop().shop().run(
+        "select c.FCardId from T_Pos_VipRecord c left join (select FCardId, sum(FPlusAmt) as amt from "
+        "T_Pos_AddMoneyList group by FCardId) m on m.FCardId = c.FCardId left join (select FCardId, "
+        "sum(case flag when '3' then FVipNum else -FVipNum end) as pts from T_Pos_VipGiftList group by FCardId) p on "
+        "p.FCardId = c.FCardId where abs(isnull(m.amt, 0) - dbo.f_decrypt(c.FResidualAmt)) > 0.001 or "
+        "abs(isnull(p.pts, 0) - (c.FAccNum - c.FDecNum)) > 0.001");
+    EXPECT_EQ(disagreeing.firstResultSet()->rowCount(), 0u);
+    EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_AddMoneyList where other1 = '充值'").toInteger(), t[0]);
+}
+
+}  // namespace

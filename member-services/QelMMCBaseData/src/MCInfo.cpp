@@ -1,0 +1,230 @@
+#include "MCInfo.h"
+
+#include <cmath>
+
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/CommandBuilder.h"
+#include "RecordValues.h"
+#include "ado/Constants.h"
+#include "automation/ClassInfo.h"
+#include "lumo/Dictionary.h"
+
+namespace QelMMCBaseData {
+
+namespace {
+
+using QelMCardManage::CommandBuilder;
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kSource = "QelMMCBaseData.MCInfo";
+
+struct Column {
+    const char* name;
+    int32_t type;
+    int32_t size;
+};
+
+constexpr Column kCardColumns[] = {
+    {"FCardId", ado::adVarChar, 20},       {"FCardFlowno", ado::adVarChar, 20}, {"FCardType", ado::adChar, 2},
+    {"FVipName", ado::adVarChar, 20},      {"FVipStartDate", ado::adDate, 0},   {"FVipEndDate", ado::adDate, 0},
+    {"FCardStatus", ado::adChar, 1},       {"forderid", ado::adInteger, 0},     {"FUseNum", ado::adInteger, 0},
+    {"FVipTax", ado::adDouble, 0},         {"FAccNum", ado::adDouble, 0},       {"FOperDate", ado::adDate, 0},
+    {"password", ado::adVarChar, 20},      {"FVipSex", ado::adChar, 2},         {"birthday", ado::adDate, 0},
+    {"marriage", ado::adVarChar, 20},      {"mobile", ado::adVarChar, 20},      {"FVipTel", ado::adVarChar, 20},
+    {"company", ado::adVarChar, 40},       {"FVipEmail", ado::adVarChar, 30},   {"FSocialId", ado::adVarChar, 18},
+    {"FVipAdd", ado::adVarChar, 40},       {"FVipZip", ado::adChar, 10},        {"FSalaryLevel", ado::adVarChar, 20},
+    {"degree", ado::adInteger, 0},         {"favor", ado::adVarChar, 50},       {"memo", ado::adVarChar, 50},
+    {"fuserid", ado::adInteger, 0},        {"FCustID", ado::adInteger, 0},      {"FResidualAmt", ado::adVarChar, 20},
+    {"FModifyDate", ado::adDate, 0},       {"nation", ado::adInteger, 0},       {"Fbranchid", ado::adInteger, 0},
+};
+
+constexpr Column kTopUpColumns[] = {
+    {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6},       {"FCardId", ado::adVarChar, 20},
+    {"other1", ado::adVarChar, 40},   {"FPlusAmt", ado::adDouble, 0},      {"fuserid", ado::adSmallInt, 0},
+    {"FOperDate", ado::adDate, 0},    {"FResidualAmt", ado::adDouble, 0},  {"FPlusRealAmt", ado::adDouble, 0},
+};
+
+constexpr Column kPointColumns[] = {
+    {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6},  {"FCardId", ado::adVarChar, 20},
+    {"flag", ado::adChar, 1},         {"FVipNum", ado::adDouble, 0},  {"fuserid", ado::adSmallInt, 0},
+    {"FOperDate", ado::adDate, 0},    {"memo", ado::adVarChar, 20},
+};
+
+constexpr Column kTotalColumns[] = {
+    {"FCardId", ado::adVarChar, 20},     {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6},
+    {"FVipCurAccNum", ado::adDouble, 0}, {"FVipAccNum", ado::adDouble, 0},
+};
+
+template <size_t N>
+void insertRow(const std::shared_ptr<host::IDataSource>& dataSource, const char* table, const Column (&columns)[N],
+               const std::shared_ptr<lumo::Dictionary>& row) {
+    CommandBuilder cb;
+    cb.initClassDataEnv(dataSource);
+    cb.create(table, row);
+    for (const auto& column : columns) cb.describField(column.name, column.type, column.size);
+    cb.execInsert();
+}
+
+double cents(double amount) { return std::round(amount * 100) / 100; }
+
+}  // namespace
+
+MCInfo::MCInfo() {
+    setBaseDataName("会员卡");
+    setBaseDataNumber(50);
+    setTableName("T_Pos_VipRecord");
+    setItemID("FCardId");
+    setAccessObjectID(100);
+    setAccessObjectType(70);
+}
+
+const automation::ClassInfo& MCInfo::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<MCInfo>("MCInfo", [](auto& c) {
+        c.method("GetQuerySQL", &MCInfo::getQuerySQL);
+        describeProperties<MCInfo>(c);
+    });
+    return info;
+}
+
+bool MCInfo::constructDataField(CommandBuilder& cb) {
+    for (const auto& column : kCardColumns) cb.describField(column.name, column.type, column.size);
+    return true;
+}
+
+bool MCInfo::getAttrInfo(lumo::Dictionary&, const std::shared_ptr<host::IDataSource>&) { return true; }
+
+bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, int32_t eType,
+                         const std::shared_ptr<host::IDataSource>& dataSource) {
+    if (eType != Created) return true;
+    if (!properties) automation::raise(automation::err::ObjectNotSet, kSource);
+    checkOpeningBalance(*properties);
+    if (numberValue(properties->item("fill_amt")) != 0) writeInitialAmount(dataSource, *properties);
+    if (numberValue(properties->item("FAccNum")) != 0) writeInitialPoints(dataSource, *properties);
+    return true;
+}
+
+void MCInfo::checkOpeningBalance(const lumo::Dictionary& record) {
+    const double opening = cents(numberValue(record.item("fill_amt")));
+    const automation::Variant stored = record.item("FResidualAmt").value();
+    const double balance =
+        stored.isEmptyOrNull() ? 0.0 : cents(MemberCardCodec::DecryptAmountValue(stored.toString()));
+    if (balance != opening)
+        automation::raise(automation::err::InvalidCall, kSource,
+                          "新会员卡的储值余额与初始金额不符，不能保存（余额只能由初始金额建立）。");
+}
+
+void MCInfo::writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record) {
+    const automation::Variant amount(numberValue(record.item("fill_amt")));
+    auto row = lumo::Dictionary::create();
+    row->setItem("Fbranchid", QelMCardManage::GetBranchID());
+    row->setItem("FBranchno", QelMCardManage::GetBranchNum());
+    row->setItem("FCardId", record.item("FCardId"));
+    row->setItem("other1", "初始金额");
+    row->setItem("FPlusAmt", amount);
+    row->setItem("fuserid", record.item("fuserid"));
+    row->setItem("FOperDate", record.item("FModifyDate"));
+    row->setItem("FResidualAmt", amount);
+    row->setItem("FPlusRealAmt", amount);
+    insertRow(dataSource, "T_Pos_AddMoneyList", kTopUpColumns, row);
+}
+
+void MCInfo::writeInitialPoints(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record) {
+    const automation::Variant points(numberValue(record.item("FAccNum")));
+    auto row = lumo::Dictionary::create();
+    row->setItem("Fbranchid", QelMCardManage::GetBranchID());
+    row->setItem("FBranchno", QelMCardManage::GetBranchNum());
+    row->setItem("FCardId", record.item("FCardId"));
+    row->setItem("flag", "3");
+    row->setItem("FVipNum", points);
+    row->setItem("fuserid", record.item("fuserid"));
+    row->setItem("FOperDate", record.item("FModifyDate"));
+    row->setItem("memo", "初始积分");
+    insertRow(dataSource, "T_Pos_VipGiftList", kPointColumns, row);
+
+    auto total = lumo::Dictionary::create();
+    total->setItem("FCardId", record.item("FCardId"));
+    total->setItem("Fbranchid", QelMCardManage::GetBranchID());
+    total->setItem("FBranchno", QelMCardManage::GetBranchNum());
+    total->setItem("FVipCurAccNum", points);
+    total->setItem("FVipAccNum", points);
+    insertRow(dataSource, "T_Pos_VipConsume", kTotalColumns, total);
+}
+
+std::string MCInfo::getQuerySQL(int32_t queryType) {
+    const std::string statusName =
+        "FCardStatus_name =(case FCardStatus when '0' then '正常' when '1' then '失效' when '2' then '挂失' when '3' "
+        "then '作废' when '4' then '黑名单' when '9' then '未使用' end),";
+    const std::string organization = "  left Join t_Organization O On c.FCustID=O.FItemID ";
+    if (queryType == 0) {
+        return std::string(
+                   " select month(c.birthday) as BirthMonth,day(c.birthday) as BirthDate, FItemID =c.FCardId,FNumber "
+                   "= c.FCardId,FName = FCardFlowno,c.FCardId,c.FCardFlowno,c.FCardType,t.type_Name As "
+                   "FCardTypeName,c.FVipName,") +
+               " c.FVipStartDate,c.FVipEndDate,c.FCardStatus," + " " + statusName +
+               " c.FAccNum,dbo.f_decrypt(c.FResidualAmt) as "
+               "FResidualAmt1,c.FResidualAmt,c.FUseNum,c.FVipTax,c.FOperDate,c.fuserid,c.FVipSex,c.birthday,c."
+               "marriage,c.FVipTel," +
+               " c.FDeleted,c.mobile,c.company,c.FSalaryLevel,c.FVipEmail,c.password,c.forderid,c.FSocialId," +
+               " c.degree,c.FVipAdd,c.FVipZip,c.favor,c.memo,c.FSaleDate,c.FConsumVipCount,c.FConsumVipAmt,c.FDecNum,"
+               "cur_num=c.FAccNum-c.FDecNum," +
+               " c.FVipSavAmt,c.FConsumAmt,c.nation,e.FName as FSalesman,e.FNumber as FSalesmanNum,O.FItemID as "
+               "FCustID,O.FNumber as FCustNum," +
+               " O.FName as FCustName,t.type_name as FCard_Type,t.FSavingFlag,t.FAccFlag,d.FName as FEducation," +
+               " d.FID as FEduNumber,n.FName as FNation,n.FID as FNationNumber,z.FName as FSalaryName,z.FID as "
+               "FSalaryNumber,u.FName as FUserName,Isnull(a.FPlusAmt,0) as FPlusAmt, "
+               "convert(varchar(5),birthday,110) as BirthMD,c.fbranchid,s.fname as FbranchName " +
+               "  from T_Pos_VipRecord c left join t_emp e on c.forderid = e.FItemID " + organization +
+               "  join T_Pos_VipType t on c.FCardType = t.FTypeId " +
+               " Left join T_Pos_AddMoneyList a On c.FCardID=a.FCardID And a.Other1='初始金额' " +
+               "  left join (Select FInterID,FID,FName from t_SubMessage where FTypeID = 23) d on c.degree = "
+               "d.FInterID " +
+               "  left join (Select FInterID,FID,FName from t_SubMessage where FTypeID = 611) n on c.nation = "
+               "n.FInterID " +
+               "  left join (Select FInterID,FID,FName from t_SubMessage where FTypeID = 616) z on c.FSalaryLevel = "
+               "z.FInterID" +
+               "  left join t_user u on u.FUserId=c.FUserID" + kCrLf + "  left join t_stock s on c.FbranchId=s.fitemid" +
+               kCrLf + "  where c.FDeleted=0 " + kCrLf;
+    }
+    if (queryType == 1) {
+        return std::string(
+                   " select month(c.birthday) as BirthMonth,day(c.birthday) as BirthDate,FItemID =c.FCardId,FNumber = "
+                   "c.FCardId,FName = FCardFlowno,c.FCardId,c.FCardFlowno,c.FCardType,t.type_Name As "
+                   "FCardTypeName,c.FVipName,") +
+               " c.FVipStartDate,c.FVipEndDate,c.FCardStatus," + statusName +
+               " c.FAccNum,c.FResidualAmt,c.FUseNum,c.FVipTax,c.FOperDate,c.fuserid,c.FVipSex,c.birthday,c.marriage,"
+               "c.FVipTel," +
+               " c.FDeleted,c.mobile,c.company,c.FSalaryLevel,c.FVipEmail,c.password,c.forderid,c.FSocialId,c.degree,"
+               "c.FVipAdd," +
+               " c.FVipZip,c.favor,c.memo,c.FSaleDate,c.FConsumVipCount,c.FConsumVipAmt,c.FDecNum,cur_num=c.FAccNum-c."
+               "FDecNum," +
+               " c.FVipSavAmt,c.FConsumAmt,c.nation,e.FName as FSalesman,e.FNumber as FSalesmanNum,O.FItemID as "
+               "FCustID,O.FNumber as FCustNum," +
+               " O.FName as FCustName,t.type_name as FCard_Type,t.FSavingFlag,t.FAccFlag," +
+               " d.FName as FEducation,d.FID as FEduNumber,n.FName as FNation,n.FID as FNationNumber,z.FName as "
+               "FSalaryName,z.FID as FSalaryNumber, convert(varchar(5),birthday,110) as BirthMD,c.fbranchid,s.fname "
+               "as FbranchName " +
+               " from T_Pos_VipRecord c left join t_emp e on c.forderid = e.FItemID join T_Pos_VipType t on "
+               "c.FCardType = t.FTypeId" +
+               organization +
+               " left join (Select FInterID,FID,FName from t_SubMessage where FTypeID = 23) d on c.degree = "
+               "d.FInterID " +
+               " left join (Select FInterID,FID,FName from t_SubMessage where FTypeID = 611) n on c.nation = "
+               "n.FInterID" +
+               " left join (Select FInterID,FID,FName from t_SubMessage where FTypeID = 616) z on c.FSalaryLevel = "
+               "z.FInterID " +
+               kCrLf + " left join t_user u on u.FUserId=c.FUserID" + kCrLf +
+               "  left join t_stock s on c.FbranchId=s.fitemid";
+    }
+    if (queryType == 2) {
+        return std::string(
+                   " select FItemID =c.FCardId,FNumber = c.FCardId,FName = "
+                   "FCardFlowno,c.FCardId,c.FCardFlowno,c.FCardType,c.FVipName,t.FSavingFlag,t.FAccFlag,c.FCardStatus,"
+                   "c.FDeleted ") +
+               " from T_Pos_VipRecord c left join t_emp e on c.forderid = e.FItemID join T_Pos_VipType t on "
+               "c.FCardType = t.FTypeId" +
+               " left join t_user u on u.FUserId=c.FUserID" + kCrLf;
+    }
+    return {};
+}
+
+}  // namespace QelMMCBaseData

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BaseDataTier.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "ado/Recordset.h"
+#include "automation/Error.h"
+#include "ui/Session.h"
+
+namespace {
+
+using automation::Variant;
+using testsupport::ShopRole;
+
+std::string rows() {
+    return "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', '储值卡', '1', '1');\n"
+           "insert into t_Emp (FItemID, FNumber, FName) values (7, 'E7', '王业务');\n"
+           "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FResidualAmt, FAccNum, FDecNum) values "
+           "('L1', '01', '挂失者', '2', '" + MemberCardCodec::EncryptAmount("30") + "', 8, 0), "
+           "('V1', '01', '作废者', '3', '0', 0, 0);\n";
+}
+
+std::shared_ptr<lumo::Dictionary> newCard(const char* id, const char* openingAmount, double openingPoints) {
+    return dict({{"FCardId", id},
+                 {"FCardFlowno", "F-1"},
+                 {"FCardType", "01"},
+                 {"FVipName", "O'Hara 李"},
+                 {"FVipStartDate", "2024-05-01"},
+                 {"FVipEndDate", "2027-04-30"},
+                 {"FCardStatus", "0"},
+                 {"forderid", 7},
+                 {"FAccNum", openingPoints},
+                 {"FResidualAmt", MemberCardCodec::EncryptAmount(openingAmount)},
+                 {"fill_amt", openingAmount},
+                 {"fuserid", 16394},
+                 {"FModifyDate", "2024-05-01 09:00:00"},
+                 {"ExtendProperties", 1}});
+}
+
+class MemberCards : public ::testing::Test {
+protected:
+    MemberTier tier_{ShopRole::BranchOwnCards, rows()};
+    std::shared_ptr<automation::Object> vip_ = vipMaintain("50");
+
+    int64_t count(const std::string& sql) { return tier_.shopValue(sql).toInteger(); }
+    std::string text(const std::string& sql) {
+        auto v = tier_.shopValue(sql);
+        return v.isNull() ? "<null>" : v.toText();
+    }
+    std::vector<int64_t> journals(const std::string& card) {
+        return {count("select count(*) from T_Pos_AddMoneyList where FCardId = '" + card + "'"),
+                count("select count(*) from T_Pos_VipGiftList where FCardId = '" + card + "'"),
+                count("select count(*) from T_Pos_VipConsume where FCardId = '" + card + "'")};
+    }
+};
+
+TEST_F(MemberCards, ANewCardWithOpeningValueAndPointsGetsItsJournals) {
+    auto card = newCard("M1", "100", 50);
+    EXPECT_TRUE(vip_->call("Create", card).toBool());
+    EXPECT_EQ(journals("M1"), (std::vector<int64_t>{1, 1, 1}));
+    EXPECT_EQ(text("select other1 + '|' + convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), FResidualAmt) + "
+                   "'|' + convert(varchar(20), FPlusRealAmt) + '|' + FBranchno from T_Pos_AddMoneyList"),
+              "初始金额|100|100|100|01");
+    EXPECT_EQ(text("select flag + '|' + memo from T_Pos_VipGiftList where FVipNum = 50 and Fbranchid = 11"), "3|初始积分");
+    EXPECT_EQ(count("select FVipCurAccNum + FVipAccNum from T_Pos_VipConsume where FCardId = 'M1'"), 100);
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(text("select FResidualAmt from T_Pos_VipRecord where FCardId = 'M1'")), "100");
+    EXPECT_EQ(text("select FVipName from T_Pos_VipRecord where FCardId = 'M1'"), "O'Hara 李");
+    EXPECT_EQ(count("select count(*) from t_HostLog where FFunctionID = 'MCM0001' and FDescription = '新增会员卡:M1'"), 1);
+
+    EXPECT_TRUE(vip_->call("Create", newCard("M2", "0", 0)).toBool());
+    EXPECT_EQ(journals("M2"), (std::vector<int64_t>{0, 0, 0}));
+}
+
+TEST_F(MemberCards, ABalanceWithoutItsOpeningJournalIsRefused) {
+    auto card = newCard("M3", "100", 0);
+    card->setItem("FResidualAmt", MemberCardCodec::EncryptAmount("1000"));
+    EXPECT_THROW(vip_->call("Create", card), automation::AutomationError);
+    card->remove("fill_amt");
+    EXPECT_THROW(vip_->call("Create", card), automation::AutomationError);
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId = 'M3'"), 0);
+    EXPECT_EQ(count("select count(*) from T_Pos_AddMoneyList"), 0);
+}
+
+TEST_F(MemberCards, AJournalThatCannotBeWrittenLeavesNoCard) {
+    tier_.shop().shop().run("drop table T_Pos_VipConsume");
+    EXPECT_THROW(vip_->call("Create", newCard("M4", "20", 5)), automation::AutomationError);
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId = 'M4'"), 0);
+    EXPECT_EQ(count("select count(*) from T_Pos_AddMoneyList") + count("select count(*) from T_Pos_VipGiftList"), 0);
+    EXPECT_EQ(count("select count(*) from t_HostLog"), 0);
+}
+
+TEST_F(MemberCards, AnUpdateWritesNoJournalAndLeavesBalanceAndPointsAlone) {
+    // A top-up made since the editor read the card must not be undone by its save.
+    auto card = newCard("L1", "999", 999);
+    card->setItem("FCardId_old", "L1");
+    card->setItem("FCardStatus", "2");
+    card->setItem("FVipName", "新名字");
+    EXPECT_TRUE(vip_->call("Update", card).toBool());
+    EXPECT_EQ(text("select FVipName from T_Pos_VipRecord where FCardId = 'L1'"), "新名字");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(text("select FResidualAmt from T_Pos_VipRecord where FCardId = 'L1'")), "30");
+    EXPECT_EQ(count("select FAccNum from T_Pos_VipRecord where FCardId = 'L1'"), 8);
+    EXPECT_EQ(journals("L1"), (std::vector<int64_t>{0, 0, 0}));
+    EXPECT_EQ(count("select count(*) from t_HostLog where FDescription = '修改会员卡:L1'"), 1);
+}
+
+TEST_F(MemberCards, DisableAndRestoreKeepTheStatusAndTheBalance) {
+    EXPECT_TRUE(vip_->call("SetItemDeleted", "'L1','V1'", 1).toBool());
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FDeleted = 1"), 2);
+    EXPECT_TRUE(vip_->call("SetItemDeleted", "'L1','V1'", 0).toBool());
+    EXPECT_EQ(text("select FCardStatus from T_Pos_VipRecord where FCardId = 'L1'"), "2") << "a lost card stays lost";
+    EXPECT_EQ(text("select FCardStatus from T_Pos_VipRecord where FCardId = 'V1'"), "3") << "a void card stays void";
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FDeleted = 0"), 2);
+    EXPECT_EQ(count("select count(*) from t_HostLog where FDescription like '反禁用会员卡:%'"), 1);
+}
+
+TEST_F(MemberCards, TheThreeListsAndTheDetail) {
+    EXPECT_TRUE(vip_->call("Create", newCard("M1", "100", 50)).toBool());
+    vip_->call("SetItemDeleted", "'V1'", 1);
+    struct Case {
+        int type;
+        int rows;
+        std::vector<const char*> columns;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, {"FItemID", "FName", "FCardStatus_name", "FResidualAmt1", "FPlusAmt", "FSalesman", "cur_num", "BirthMD"}},
+        {1, 3, {"FItemID", "FCardTypeName", "FCardStatus_name", "FSalesman", "FbranchName"}},
+        {2, 3, {"FItemID", "FNumber", "FSavingFlag", "FDeleted"}},
+    };
+    for (const auto& c : cases) {
+        auto list = std::dynamic_pointer_cast<lumo::Vector>(vip_->call("GetList", "", "FItemID", true, c.type).toObject());
+        ASSERT_TRUE(list) << c.type;
+        ASSERT_EQ(list->count(), c.rows) << c.type;
+        auto first = std::dynamic_pointer_cast<lumo::Dictionary>(list->item(2).toObject());
+        for (const char* column : c.columns) EXPECT_TRUE(first->lookup(column)) << c.type << " " << column;
+    }
+    auto detail = std::dynamic_pointer_cast<lumo::Dictionary>(vip_->call("GetDetail", "M1").toObject());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->item("FResidualAmt1").toDouble(), 100);
+    EXPECT_EQ(detail->item("FPlusAmt").toDouble(), 100);
+    EXPECT_EQ(detail->item("FSalesman").toString(), "王业务");
+    EXPECT_EQ(detail->item("FCardStatus_name").toString(), "正常");
+    EXPECT_TRUE(vip_->call("GetDetail", "V1").isNothing()) << "a disabled card has no detail";
+    EXPECT_TRUE(vip_->call("GetDetail", "M1' or '1'='1").isNothing());
+    auto recordset = std::dynamic_pointer_cast<ado::Recordset>(vip_->call("GetList", "FItemID = 'M1'").toObject());
+    ASSERT_TRUE(recordset) << "without package, the recordset";
+    EXPECT_EQ(recordset->value("FVipName").toString(), "O'Hara 李");
+}
+
+TEST_F(MemberCards, ACardWithJournalsIsInUse) {
+    EXPECT_TRUE(vip_->call("Create", newCard("M1", "10", 0)).toBool());
+    EXPECT_TRUE(vip_->call("Create", newCard("M2", "0", 0)).toBool());
+    ui::Session session("answer OK");
+    EXPECT_FALSE(vip_->call("Delete", "M1").toBool());
+    EXPECT_NE(session.dialogs().at(0).request.text.find("当前会员卡已有业务发生或已被使用，不能删除！"), std::string::npos);
+    EXPECT_TRUE(vip_->call("Delete", "M2").toBool());
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId in ('M1', 'M2')"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "QelMVipRpt/GLData.h"
+
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/ErrorTrap.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "ado/Command.h"
+#include "ado/Connection.h"
+#include "ado/Constants.h"
+#include "ado/Parameter.h"
+#include "ado/Parameters.h"
+#include "ado/Recordset.h"
+#include "automation/ClassInfo.h"
+#include "lumo/Dictionary.h"
+
+namespace QelMVipRpt {
+
+namespace {
+constexpr int32_t kFailed = -7000;
+constexpr const char* kSource = "ZarMVipRpt.ReportData.GetRptData";
+}  // namespace
+
+GLData::GLData() : MemberServiceFrame(Keeps::ParseObject) {}
+
+const automation::ClassInfo& GLData::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<GLData>("GLData", [](auto& c) {
+        c.method("GetRptData", &GLData::getRptDataLate);
+        c.property("RptID", &GLData::rptID, &GLData::setRptID);
+        c.property("TransMode", &GLData::transMode);
+    });
+    return info;
+}
+
+std::string GLData::paraString(const lumo::Dictionary& filter) {
+    std::string text;
+    for (int32_t i = 1; i <= filter.count(); ++i) {
+        const automation::Variant& value = filter.valueAt(i);
+        const std::string shown = value.isEmptyOrNull() ? std::string() : value.toString();
+        if (!shown.empty()) text += "$" + filter.key(i) + "$" + shown + "|";
+    }
+    return text;
+}
+
+std::string GLData::procedureName(int32_t reportID) {
+    if (reportID >= 10901 && reportID <= 10906) return "pr_GetReportData" + std::to_string(reportID);
+    return {};
+}
+
+std::shared_ptr<ado::Recordset> GLData::getRptData(const std::string& loginProperties,
+                                                   const std::shared_ptr<lumo::Dictionary>& filter) {
+    automation::CallScope scope(*this, "GetRptData");
+    std::shared_ptr<ado::Connection> headOffice;
+    try {
+        const std::string parameters = filter ? paraString(*filter) : std::string();
+        const std::string procedure = procedureName(rptID_);
+        auto command = std::make_shared<ado::Command>();
+        resetDataSource(loginProperties);
+        std::shared_ptr<ado::Connection> connection;
+        if (rptID_ == 10901 && QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) {
+            // The shared balances are head office's.
+            headOffice = QelMCardManage::OpenHeadOfficeConnection();
+            if (!headOffice) automation::raise(automation::err::ObjectNotSet, kSource);
+            headOffice->setCursorLocation(ado::adUseClient);
+            connection = headOffice;
+        } else {
+            connection = dataSource().readConnection();
+        }
+        command->setActiveConnection(automation::Variant(connection));
+        command->setCommandText(procedure);
+        command->setCommandTimeout(0);
+        command->setCommandType(ado::adCmdStoredProc);
+        command->parameters()->add(
+            command->createParameter("ReturnMsg", ado::adVarChar, ado::adParamOutput, 500, std::string()));
+        command->parameters()->add(
+            command->createParameter("ParaString", ado::adVarChar, ado::adParamInput, 2000, parameters));
+        auto rows = command->execute();
+        const automation::Variant message = command->parameters()->item(0)->value();
+        if (!message.isEmptyOrNull() && !message.toString().empty())
+            automation::raise(kFailed, kSource, message.toString());
+        if (rows) rows->setActiveConnection(automation::Variant(nullptr));
+        if (headOffice) headOffice->close();
+        return rows;
+    } catch (...) {
+        auto error = QelMCardManage::TrapError();
+        if (headOffice && headOffice->state() != 0) headOffice->close();
+        automation::raise(kFailed, kSource, error.description);
+    }
+}
+
+automation::Variant GLData::getRptDataLate(const std::string& loginProperties, automation::Variant& filter) {
+    auto dictionary = filter.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(filter.toObject()) : nullptr;
+    return automation::Variant(getRptData(loginProperties, dictionary));
+}
+
+}  // namespace QelMVipRpt

@@ -1,6 +1,7 @@
 #include "ado/Connection.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "CommandSource.h"
 #include "ConnectionString.h"
@@ -42,6 +43,40 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     automation::raise(info.number, info.source, info.description);
 }
 
+// ADO's words for the modes of "Mode=" in a connection string, or a number.
+int32_t modeNamed(const std::string& text) {
+    std::string t(sqldb::trimBlanks(text));
+    if (sqldb::equalsIgnoreCase(t, "Read")) return adModeRead;
+    if (sqldb::equalsIgnoreCase(t, "Write")) return adModeWrite;
+    if (sqldb::equalsIgnoreCase(t, "ReadWrite") || sqldb::equalsIgnoreCase(t, "Read|Write")) return adModeReadWrite;
+    try {
+        return std::stoi(t);
+    } catch (const std::exception&) {
+        return adModeUnknown;  // the sharing modes and the rest: reading and writing
+    }
+}
+
+// The SQLite URI that opens a file for reading only. A folder this process
+// cannot write to cannot hold the lock file (-shm) that reading a WAL file
+// needs; when no writer is at work on the file either (no -wal file), it is
+// read as unchanging.
+std::string readOnlyUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?mode=ro";
+    if (::access(directoryOf(path).c_str(), W_OK) != 0 && !fileExists(path + "-wal")) uri += "&immutable=1";
+    return uri;
+}
+
 }  // namespace
 
 Connection::Connection() : errors_(std::make_shared<Errors>()), properties_(std::make_shared<Properties>()) {}
@@ -61,6 +96,11 @@ void Connection::setConnectionString(const std::string& text) {
 void Connection::setCommandTimeout(int32_t seconds) {
     if (seconds < 0) raiseAdo(err::InvalidArgument, kSource);
     commandTimeout_ = seconds;
+}
+
+void Connection::setMode(int32_t mode) {
+    if (db_) raiseAdo(err::ObjectOpen, kSource);
+    mode_ = mode;
 }
 
 void Connection::setCursorLocation(int32_t location) {
@@ -105,6 +145,7 @@ void Connection::openDatabase(const std::string& text) {
     auto provider = cs.get({"Provider"});
     std::string prov = provider ? *provider : provider_;
     persistSecurityInfo_ = cs.flag({"Persist Security Info"});
+    if (auto mode = cs.get({"Mode"})) mode_ = modeNamed(*mode);
     sqldb::Database::Options options;
     std::string path;
     sqldb::Database::CatalogResolver resolver;
@@ -143,6 +184,15 @@ void Connection::openDatabase(const std::string& text) {
         };
     } else {
         raiseAdo(err::ProviderNotFound, kSource);
+    }
+    if (mode_ == adModeRead) {
+        options.readOnly = true;
+        path = readOnlyUri(path);
+        resolver = [found = std::move(resolver)](std::string_view name) -> std::optional<std::string> {
+            auto file = found(name);
+            if (file) file = readOnlyUri(*file);
+            return file;
+        };
     }
     std::shared_ptr<sqldb::Database> db;
     try {

@@ -10,6 +10,12 @@
 // User and password are accepted and go nowhere: no error text, log or
 // ConnectionString read back after Open holds the password.
 //
+// "Mode=Read" in the connection string (or Mode = adModeRead before Open)
+// opens the file read-only: nothing is written to it, not even the switch to
+// WAL, and writes fail. A file in a folder that cannot be written to (and
+// that no writer is at work on) is then read as it stands, without the lock
+// file that WAL needs.
+//
 // Statements run through the executor (see Executor.h); write transactions
 // begin with BEGIN IMMEDIATE; the file uses WAL and waits for other writers
 // so that several processes share it.
@@ -75,8 +81,8 @@ public:
     std::string defaultDatabase() const { return catalog_; }
     int32_t isolationLevel() const;
     void setIsolationLevel(int32_t) {}
-    int32_t mode() const { return 0; }
-    void setMode(int32_t) {}
+    int32_t mode() const { return mode_; }
+    void setMode(int32_t mode);
     int32_t attributes() const { return 0; }
     void setAttributes(int32_t) {}
     std::shared_ptr<Errors> errors() const { return errors_; }
@@ -130,6 +136,7 @@ private:
     int32_t commandTimeout_ = 30;
     int32_t connectionTimeout_ = 15;
     int32_t cursorLocation_ = 2;
+    int32_t mode_ = 0;
     std::shared_ptr<sqldb::Database> db_;
     std::shared_ptr<sqldb::Executor> executor_;
     std::shared_ptr<Errors> errors_;

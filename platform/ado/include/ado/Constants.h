@@ -181,4 +181,11 @@ constexpr int32_t adCRLF = -1;
 // IsolationLevelEnum (reported only)
 constexpr int32_t adXactReadCommitted = 0x1000;
 
+// ConnectModeEnum: what a connection may do (Connection.Mode, or "Mode=" in
+// the connection string).
+constexpr int32_t adModeUnknown = 0;
+constexpr int32_t adModeRead = 1;
+constexpr int32_t adModeWrite = 2;
+constexpr int32_t adModeReadWrite = 3;
+
 }  // namespace ado

@@ -68,78 +68,78 @@ std::vector<ConsoleFunction> buildTable() {
     const LogLine sys009Start{"SYS009", 1, ""};
     const LogLine sys009End{"SYS009", 3, ""};
     std::vector<ConsoleFunction> t;
-    t.push_back(logBefore(program(20080100, "Barcode labels", right(GroupOutsidePrograms, 900, AccessRun, ZarDoOperate), 3,
+    t.push_back(logBefore(program(20080100, "条码标签打印", right(GroupOutsidePrograms, 900, AccessRun, ZarDoOperate), 3,
                                   "\\XWOthers\\barcodeprint.exe", P::Shop),
                           {"SYS007", 1, "条码价签"}));
-    t.push_back(logBefore(program(20080101, "Electronic scale", right(GroupOutsidePrograms, 1000, AccessRun, ZarDoOperate), 3,
+    t.push_back(logBefore(program(20080101, "电子秤", right(GroupOutsidePrograms, 1000, AccessRun, ZarDoOperate), 3,
                                   "\\XWOthers\\scale.exe", P::Shop),
                           {"SYS006", 1, "电子秤"}));
-    t.push_back(logAfter(program(20080103, "Daily balance", right(GroupOutsidePrograms, 100, AccessRun, ZarDoOperate), 3,
+    t.push_back(logAfter(program(20080103, "日结", right(GroupOutsidePrograms, 100, AccessRun, ZarDoOperate), 3,
                                  "ZarDailyBal.exe", P::DailyBalance),
                          {"LS0001", 3, ""}));
-    t.push_back(bill(20080104, "Retail bill 1070002", std::nullopt, 1070002));
-    t.push_back(bill(20080106, "Retail bill 1070004", billRight(GroupHostBill18, 400), 1070004));
-    t.push_back(bill(20080108, "Retail bill 1070007", billRight(GroupHostBill16, 600), 1070007));
+    t.push_back(bill(20080104, "零售单据 1070002", std::nullopt, 1070002));
+    t.push_back(bill(20080106, "零售单据 1070004", billRight(GroupHostBill18, 400), 1070004));
+    t.push_back(bill(20080108, "零售单据 1070007", billRight(GroupHostBill16, 600), 1070007));
     {
-        auto f = component(20080110, "Retail configuration", right(GroupRetail, 10, AccessRun, ZarDoOperate),
+        auto f = component(20080110, "零售参数设置", right(GroupRetail, 10, AccessRun, ZarDoOperate),
                            "QelRetailConfig.RetailConfigManage", "ShowRetailConfig");
         f.createBeforeLog = true;
         f.logBefore = sys009End;
         f.logAfter = sys009End;
         t.push_back(std::move(f));
     }
-    t.push_back(logBefore(program(20080111, "Price tags", right(GroupOutsidePrograms, 700, AccessRun, ZarDoOperate), 3,
+    t.push_back(logBefore(program(20080111, "价签打印", right(GroupOutsidePrograms, 700, AccessRun, ZarDoOperate), 3,
                                   "\\XWOthers\\pricetag.exe", P::Shop),
                           {"SYS007", 1, "价签打印"}));
-    t.push_back(bill(20080114, "Retail bill 1070008", billRight(GroupHostBill18, 1400), 1070008));
-    t.push_back(bill(20080115, "Retail bill 1070009", billRight(GroupHostBill18, 200), 1070009));
-    t.push_back(bill(20080116, "Retail bill 1070006", billRight(GroupHostBill18, 300), 1070006));
-    t.push_back(bill(20080117, "Retail bill 1070001", billRight(GroupHostBill18, 500), 1070001));
-    t.push_back(bill(20080118, "Retail bill 10700014", billRight(GroupHostBill18, 600), 10700014));
-    t.push_back(bill(20080119, "Retail bill 1070012", std::nullopt, 1070012));
-    t.push_back(bill(20080120, "Retail bill 1070005", billRight(GroupHostBill18, 700), 1070005));
-    t.push_back(bill(20080121, "Retail bill 10700011", std::nullopt, 10700011));
-    t.push_back(bill(20080122, "Retail bill 1070003", billRight(GroupHostBill18, 900), 1070003));
-    t.push_back(bill(20080123, "Retail bill 10700015", billRight(GroupHostBill18, 1000), 10700015));
-    t.push_back(bill(20080124, "Retail bill 10700013", billRight(GroupHostBill18, 400), 10700013));
-    t.push_back(bill(20080125, "Retail bill 10700017", billRight(GroupHostBill18, 1300), 10700017));
-    t.push_back(component(20080201, "POS terminals", right(GroupRetail, 20, AccessRead, ZarDoOperate),
+    t.push_back(bill(20080114, "零售单据 1070008", billRight(GroupHostBill18, 1400), 1070008));
+    t.push_back(bill(20080115, "零售单据 1070009", billRight(GroupHostBill18, 200), 1070009));
+    t.push_back(bill(20080116, "零售单据 1070006", billRight(GroupHostBill18, 300), 1070006));
+    t.push_back(bill(20080117, "零售单据 1070001", billRight(GroupHostBill18, 500), 1070001));
+    t.push_back(bill(20080118, "零售单据 10700014", billRight(GroupHostBill18, 600), 10700014));
+    t.push_back(bill(20080119, "零售单据 1070012", std::nullopt, 1070012));
+    t.push_back(bill(20080120, "零售单据 1070005", billRight(GroupHostBill18, 700), 1070005));
+    t.push_back(bill(20080121, "零售单据 10700011", std::nullopt, 10700011));
+    t.push_back(bill(20080122, "零售单据 1070003", billRight(GroupHostBill18, 900), 1070003));
+    t.push_back(bill(20080123, "零售单据 10700015", billRight(GroupHostBill18, 1000), 10700015));
+    t.push_back(bill(20080124, "零售单据 10700013", billRight(GroupHostBill18, 400), 10700013));
+    t.push_back(bill(20080125, "零售单据 10700017", billRight(GroupHostBill18, 1300), 10700017));
+    t.push_back(component(20080201, "POS 机", right(GroupRetail, 20, AccessRead, ZarDoOperate),
                           "QelLSBaseData.BaseDataManage", "ShowBaseData", {47}));
-    t.push_back(logAfter(logBefore(component(20080202, "POS sales into sales bills", right(GroupRetail, 30, AccessRun, ZarDoOperate),
+    t.push_back(logAfter(logBefore(component(20080202, "POS 销售生成销售单", right(GroupRetail, 30, AccessRun, ZarDoOperate),
                                              "QelBusinessExchange.CreateSaleBill", "Show"),
                                    sys009Start),
                          sys009End));
-    t.push_back(component(20080203, "Cashiers", right(GroupRetail, 130, AccessRead, QelDoOperate),
+    t.push_back(component(20080203, "收银员", right(GroupRetail, 130, AccessRead, QelDoOperate),
                           "QelLSBaseData.BaseDataManage", "ShowBaseData", {49}));
-    t.push_back(component(20080207, "POS function keys", right(GroupPosFunctionKeys, 100, AccessRun, ZarDoOperate),
+    t.push_back(component(20080207, "POS 功能键", right(GroupPosFunctionKeys, 100, AccessRun, ZarDoOperate),
                           "ZarLSBaseData.BaseDataManage", "ShowBaseData", {620}));
-    t.push_back(component(20080209, "Payment types", right(GroupRetail, 140, AccessRead, QelDoOperate),
+    t.push_back(component(20080209, "付款方式", right(GroupRetail, 140, AccessRead, QelDoOperate),
                           "QelLSBaseData.BaseDataManage", "ShowBaseData", {624}));
-    t.push_back(component(20080210, "Item barcodes and prices with Excel", right(GroupRetail, 150, AccessRun, QelDoOperate),
+    t.push_back(component(20080210, "商品条码价格导入导出", right(GroupRetail, 150, AccessRun, QelDoOperate),
                           "QelBusinessExchange.WareInfoExporter", "Show"));
-    t.push_back(component(20100101, "Card types", right(GroupRetail, 50, AccessRead, QelReadData),
+    t.push_back(component(20100101, "会员卡类型", right(GroupRetail, 50, AccessRead, QelReadData),
                           "QelMCBaseData.Application", "ShowBaseData", {51}));
-    t.push_back(component(20100102, "Member cards", right(GroupRetail, 70, AccessRead, QelReadData),
+    t.push_back(component(20100102, "会员卡", right(GroupRetail, 70, AccessRead, QelReadData),
                           "QelMCBaseData.Application", "ShowBaseData", {50}));
-    t.push_back(component(20100103, "Card desk", right(GroupRetail, 90, AccessRun, QelDoOperate),
+    t.push_back(component(20100103, "会员卡业务", right(GroupRetail, 90, AccessRun, QelDoOperate),
                           "QelCardManage.Application", "ShowForm", {1}));
-    t.push_back(component(20100104, "Member settings", right(GroupRetail, 40, AccessRun, QelDoOperate),
+    t.push_back(component(20100104, "会员参数设置", right(GroupRetail, 40, AccessRun, QelDoOperate),
                           "QelCardManage.Application", "ShowForm", {2}));
-    t.push_back(component(20100105, "Batch card making", right(GroupRetail, 60, AccessRun, QelDoOperate),
+    t.push_back(component(20100105, "批量制卡", right(GroupRetail, 60, AccessRun, QelDoOperate),
                           "QelMCBaseData.Application", "ShowBaseData", {52, "BatchMake"}));
-    t.push_back(component(20100107, "Points", right(GroupRetail, 100, AccessRun, QelDoOperate),
+    t.push_back(component(20100107, "积分管理", right(GroupRetail, 100, AccessRun, QelDoOperate),
                           "QelCardManage.Application", "ShowForm", {4, 0}));
-    t.push_back(component(20100108, "Stored value", right(GroupRetail, 120, AccessRun, QelDoOperate),
+    t.push_back(component(20100108, "储值管理", right(GroupRetail, 120, AccessRun, QelDoOperate),
                           "QelCardManage.Application", "ShowForm", {5, 0}));
-    t.push_back(logAfter(logBefore(component(20100109, "Gift redemptions into stock-issue bills",
+    t.push_back(logAfter(logBefore(component(20100109, "礼品兑换生成其他出库单",
                                              right(GroupRetail, 110, AccessRun, QelDoOperate),
                                              "QelBusinessExchange.CreateOtherOutBill", "Show"),
                                    sys009Start),
                          sys009End));
-    t.push_back(bill(20110721, "Retail bill 10700016", billRight(GroupHostBill18, 1100), 10700016));
-    t.push_back(component(20110726, "Card-type upgrade", right(GroupRetail, 80, AccessRun, QelDoOperate),
+    t.push_back(bill(20110721, "零售单据 10700016", billRight(GroupHostBill18, 1100), 10700016));
+    t.push_back(component(20110726, "会员卡类型升级", right(GroupRetail, 80, AccessRun, QelDoOperate),
                           "QelMCBaseData.Application", "ShowBaseData", {53}));
-    t.push_back(program(20130922, "Newer electronic scale", right(GroupRetail, 160, AccessRun, QelDoOperate), 1,
+    t.push_back(program(20130922, "新电子秤", right(GroupRetail, 160, AccessRun, QelDoOperate), 1,
                         "Qel\\ZARPUBLIC\\XWOthers\\newscale.exe", P::Shop));
     return t;
 }

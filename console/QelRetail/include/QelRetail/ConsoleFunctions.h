@@ -3,7 +3,15 @@
 // checks (or none), the operation-log lines written before and after, and
 // its action: a host single-class bill, one entry call on a component
 // created by programmatic identifier, or an outside program. The host lists
-// its retail menu from this table; the console dispatches by it.
+// its retail menu from this table (read-only: consoleFunctions() and
+// findConsoleFunction()); the console dispatches by it.
+//
+// Usage (a host listing the menu):
+//   for (const QelRetail::ConsoleFunction& f : QelRetail::consoleFunctions())
+//       menu.add(f.funcId, ZarVBF::translate(f.caption), QelRetail::describeAction(f));
+//
+// Captions are Simplified Chinese, the keys of their translations in
+// resources/lang/QelRetail.<language>.txt.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -51,7 +59,7 @@ enum class ProgramParameters {
 
 struct ConsoleFunction {
     int32_t funcId = 0;
-    const char* caption = "";  // the menu text
+    const char* caption = "";  // the menu text, Simplified Chinese
     std::optional<RightCheck> right;
     ActionKind kind = ActionKind::Bill;
     // Bill.

@@ -1,7 +1,11 @@
 #include "frmItem.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "QelRetailItem/Application.h"
 #include "ZarVBF/XWF.h"
+#include "automation/Convert.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -65,7 +69,14 @@ frmItem::frmItem() : Form("frmItem") {
     Spread.on("ComboSelChange", [this](std::span<automation::Variant> args) {
         if (args.size() >= 2) unitChosen(args[0].toLong(), args[1].toLong());
     });
-    Spread.onEditChange([](int, int) { itemFormState().dataChanged = true; });
+    Spread.onEditChange([this](int col, int row) {
+        itemFormState().dataChanged = true;
+        priceTyped(col, row);
+    });
+    Spread.on("EditMode", [this](std::span<automation::Variant> args) {
+        if (args.size() >= 4 && args[2].toLong() == 0) priceEditEnded(args[0].toLong(), args[1].toLong(), args[3].toBool());
+    });
+    Spread.onKeyPress([this](int& keyAscii) { priceKey(keyAscii); });
     cmdDelete.onClick([this] { deleteRow(); });
     cmdCancel.onClick([this] { unload(); });
     cmdOK.onClick([this] { accept(); });
@@ -113,7 +124,7 @@ void frmItem::layoutGrid() {
         column(col);
         Spread.setAddressedFormat("CellType", ui::SpreadGrid::CellNumber);
         Spread.setAddressedFormat("TypeNumberMin", 0.0);
-        Spread.setAddressedFormat("TypeNumberMax", 99999999.9999);
+        Spread.setAddressedFormat("TypeNumberMax", MaxPrice);
         Spread.setAddressedFormat("TypeNumberDecPlaces", 4);
         Spread.setAddressedFormat("TypeNumberDecimal", ".");
         Spread.setAddressedFormat("TypeNumberSeparator", ",");
@@ -140,6 +151,8 @@ void frmItem::loadRows() {
             fillRowFromRecord(row, *rs);
             rs->call("MoveNext");
         }
+        rowsFromDatabase_ = true;
+        loadedRows_ = savedRows();
         return;
     }
     automation::ObjectPtr rows = st.vctData;
@@ -187,6 +200,7 @@ void frmItem::unitChosen(int col, int row) {
         std::string text = cellText(col, row);
         if (text.empty()) {
             Spread.clearRange(ColUnit, row, ColUnitID, row, true);
+            forgetRefusedPrices(row, false);
         } else {
             auto parts = vb::Split(text, "|");
             if (parts.size() < 3) automation::raise(automation::err::SubscriptOutOfRange, "frmItem");
@@ -210,6 +224,7 @@ void frmItem::deleteRow() {
             return;
         }
         Spread.deleteRows(row, 1);
+        forgetRefusedPrices(row, true);
         itemFormState().dataChanged = true;
     } catch (const automation::AutomationError&) {
         automation::Err().clear();
@@ -232,10 +247,27 @@ void frmItem::accept() {
         // The rows are handed over only when all of them pass: a refused OK
         // leaves the host's list as it was.
         std::shared_ptr<lumo::Vector> rows;
+        if (!refusedPrices_.empty()) {
+            auto [col, row] = refusedPrices_.begin()->first;
+            stopAt(col, row, priceMessage(col, row));
+            return;
+        }
+        if (rowsChangedSinceLoad()) {
+            ZarVBF::XWF::global().alert("记录已被其他用户修改，请重新读取！");
+            return;
+        }
         int n = Spread.dataRowCnt();
         for (int i = 1; i <= n; ++i) {
             std::string unit = cellText(ColUnit, i);
-            if (unit.empty()) continue;
+            if (unit.empty()) {
+                // A row with a barcode or a price but no unit would be lost.
+                if (!cellText(ColBarCode, i).empty() || !cellText(ColSalePrice, i).empty() ||
+                    !cellText(ColMemberPrice, i).empty()) {
+                    stopAt(ColUnit, i, "请选择第" + std::to_string(i) + "行的单位！");
+                    return;
+                }
+                continue;
+            }
             std::string barCode = cellText(ColBarCode, i);
             if (barCode.empty()) {
                 stopAt(ColBarCode, i, "请输入第" + std::to_string(i) + "行的条形码！");
@@ -273,5 +305,62 @@ void frmItem::accept() {
         ZarVBF::XWF::global().handleError(e);
     }
 }
+
+std::string frmItem::priceMessage(int col, int row) {
+    return "第" + std::to_string(row) + "行的" + (col == ColSalePrice ? "零售价" : "会员价") +
+           "应是0到99999999.9999之间的数字，请重新输入！";
+}
+
+void frmItem::priceTyped(int col, int row) {
+    if (isPriceColumn(col)) typedPrices_[{col, row}] = Spread.windowText();
+}
+
+void frmItem::priceEditEnded(int col, int row, bool changed) {
+    auto typed = typedPrices_.find({col, row});
+    if (typed == typedPrices_.end()) return;
+    std::string text = vb::Trim(typed->second);
+    typedPrices_.erase(typed);
+    auto price = automation::parseNumber(text);
+    bool taken = text.empty() || (price && *price >= 0 && *price <= MaxPrice);
+    if (taken || changed) {
+        refusedPrices_.erase({col, row});
+        return;
+    }
+    refusedPrices_[{col, row}] = true;
+    ZarVBF::XWF::global().alert(priceMessage(col, row));
+}
+
+void frmItem::forgetRefusedPrices(int row, bool rowDeleted) {
+    std::map<std::pair<int, int>, bool> kept;
+    for (const auto& [cell, refused] : refusedPrices_) {
+        if (cell.second == row) continue;
+        kept[{cell.first, rowDeleted && cell.second > row ? cell.second - 1 : cell.second}] = refused;
+    }
+    refusedPrices_ = std::move(kept);
+}
+
+void frmItem::priceKey(int& keyAscii) {
+    int col = Spread.activeCol(), row = Spread.activeRow();
+    if (!isPriceColumn(col) || keyAscii < 32 || keyAscii >= 127) return;
+    if (std::isdigit(keyAscii) || keyAscii == '.' || keyAscii == '-') return;
+    keyAscii = 0;
+    ZarVBF::XWF::global().alert(priceMessage(col, row));
+}
+
+std::vector<std::string> frmItem::savedRows() const {
+    automation::ObjectPtr rs = query("Select FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice Where FItemID = " +
+                                     std::to_string(itemFormState().itemID));
+    std::vector<std::string> rows;
+    while (!rs->get("EOF").toBool()) {
+        std::string row;
+        for (const char* name : {"FUnitID", "FBarCode", "FSalePrice", "FVipPrice"}) row += textOf(field(*rs, name)) + "|";
+        rows.push_back(row);
+        rs->call("MoveNext");
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool frmItem::rowsChangedSinceLoad() const { return rowsFromDatabase_ && savedRows() != loadedRows_; }
 
 }  // namespace QelRetailItem

@@ -1,8 +1,11 @@
 #pragma once
 // The item price and barcode form: one grid row per unit of the item, with
 // its conversion rate, barcode, retail price and member price.
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
@@ -22,6 +25,7 @@ public:
     static constexpr int ColMemberPrice = 5;
     static constexpr int ColUnitID = 6;
     static constexpr int GridRows = 15;
+    static constexpr double MaxPrice = 99999999.9999;
 
     frmItem();
 
@@ -51,8 +55,28 @@ private:
     std::string cellText(int col, int row) const;
     void stopAt(int col, int row, const std::string& message);
 
+    // Prices: text the grid refused (not a number, or out of range) is told
+    // at once and kept until the cell takes a price, so that OK cannot save
+    // the value the cell fell back to.
+    static bool isPriceColumn(int col) { return col == ColSalePrice || col == ColMemberPrice; }
+    static std::string priceMessage(int col, int row);
+    void priceTyped(int col, int row);
+    void priceEditEnded(int col, int row, bool changed);
+    void priceKey(int& keyAscii);
+    // A row cleared or deleted (the rows below move up) takes its refusals along.
+    void forgetRefusedPrices(int row, bool rowDeleted);
+    // The saved rows as read when the form loaded, to refuse a save over
+    // rows that someone else changed meanwhile (empty when the host handed
+    // the rows in).
+    std::vector<std::string> savedRows() const;
+    bool rowsChangedSinceLoad() const;
+
     std::string unitList_;
     automation::ObjectPtr icon_;
+    std::map<std::pair<int, int>, std::string> typedPrices_;  // by (col, row), while the cell is edited
+    std::map<std::pair<int, int>, bool> refusedPrices_;
+    bool rowsFromDatabase_ = false;
+    std::vector<std::string> loadedRows_;
 };
 
 }  // namespace QelRetailItem

@@ -14,6 +14,8 @@
 #include "lumo/Vector.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/ShopFixture.h"
+#include "ui/Form.h"
+#include "ui/ScriptDriver.h"
 #include "ui/Session.h"
 
 using automation::Variant;
@@ -248,15 +250,105 @@ TEST_F(ItemForm, WithoutAnItemIdEveryRowCanGoAndEmptyPricesAreZero) {
         edit Spread 1 2 1
         edit Spread 3 2 X2
         click cmdOK
+        expect dialog 请选择第1行的单位！
+        answer OK
+        edit Spread 3 1 ""
+        click cmdOK
     )");
     automation::ObjectPtr app = open(0);
     app->call("ShowForm");
     EXPECT_TRUE(s.finished());
     auto rows = rowsOf(app->get("vctData").toObject());
-    ASSERT_EQ(rows.size(), 1u);  // the row without a unit is skipped
+    ASSERT_EQ(rows.size(), 1u);  // the emptied row is skipped
     EXPECT_EQ(rows[0].barCode, "X2");
     EXPECT_EQ(rows[0].salePrice, 0);
     EXPECT_EQ(rows[0].memberPrice, 0);
+}
+
+TEST_F(ItemForm, PricesThatAreNoPricesAndRowsWithoutAUnitAreRefusedAndKept) {
+    ui::Session s(R"(
+        # text the price cells refuse is told at once; the cell keeps its price
+        edit Spread 4 1 abc
+        expect dialog 第1行的零售价应是0到99999999.9999之间的数字，请重新输入！
+        answer OK
+        expect cell Spread 4 1 2.5000
+        edit Spread 5 2 -5
+        expect dialog 第2行的会员价应是0到99999999.9999之间的数字，请重新输入！
+        answer OK
+        edit Spread 4 2 999999999999
+        expect dialog 第2行的零售价应是0到99999999.9999之间的数字，请重新输入！
+        answer OK
+        cell Spread 5 1
+        type x
+        expect dialog 第1行的会员价应是0到99999999.9999之间的数字，请重新输入！
+        answer OK
+
+        # and OK does not save what the cells fell back to
+        click cmdOK
+        expect dialog 第1行的零售价应是0到99999999.9999之间的数字，请重新输入！
+        answer OK
+        edit Spread 4 1 3
+        edit Spread 5 2 26
+        click cmdOK
+        expect dialog 第2行的零售价应是0到99999999.9999之间的数字，请重新输入！
+        answer OK
+        edit Spread 4 2 30
+
+        # a row with a barcode and prices but no unit
+        edit Spread 3 3 6909999
+        edit Spread 4 3 1.5
+        click cmdOK
+        expect dialog 请选择第3行的单位！
+        answer OK
+        expect cell Spread 3 3 6909999
+        edit Spread 1 3 2
+        click cmdOK
+    )");
+    automation::ObjectPtr app = open();
+    app->call("ShowForm");
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(app->get("OK").toBool());
+    auto rows = rowsOf(app->get("vctData").toObject());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0].salePrice, 3);
+    EXPECT_DOUBLE_EQ(rows[1].salePrice, 30);
+    EXPECT_DOUBLE_EQ(rows[1].memberPrice, 26);
+    EXPECT_EQ(rows[2].barCode, "6909999");
+    EXPECT_EQ(rows[2].unitId, "703");
+    EXPECT_DOUBLE_EQ(rows[2].salePrice, 1.5);
+}
+
+// Another clerk saves the item's rows while this form is open.
+class ChangedMeanwhile : public ui::ScriptDriver {
+public:
+    explicit ChangedMeanwhile(testsupport::ShopFixture& shop) : shop_(shop) {}
+    void formShown(ui::Form& form) override {
+        ui::ScriptDriver::formShown(form);
+        if (form.className() == "frmItem")
+            shop_.shop().run("update t_ItemPrice set FBarCode = 'OTHER' where FItemID = 1001 and FUnitID = 702");
+    }
+
+private:
+    testsupport::ShopFixture& shop_;
+};
+
+TEST_F(ItemForm, ASaveOverRowsChangedSinceTheyWereReadIsRefused) {
+    ui::Session s;
+    ChangedMeanwhile driver(shop_);
+    driver.append(R"(
+        edit Spread 3 2 MINE
+        click cmdOK
+        expect dialog 记录已被其他用户修改，请重新读取！
+        answer OK
+        expect cell Spread 3 2 MINE
+        click cmdCancel
+    )");
+    ui::app().setDriver(&driver);
+    automation::ObjectPtr app = open();
+    app->call("ShowForm");
+    EXPECT_EQ(driver.remaining(), 0u);
+    EXPECT_FALSE(app->get("OK").toBool());
+    EXPECT_EQ(app->get("vctData").toObject(), nullptr);
 }
 
 TEST_F(ItemForm, AMissingBarcodeIsAsked) {

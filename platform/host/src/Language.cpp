@@ -66,11 +66,23 @@ std::string currentLanguage() {
     return "chs";
 }
 
+namespace {
+
+std::string& programResourceDirectory() {
+    static std::string directory;
+    return directory;
+}
+
+}  // namespace
+
+void setProgramResourceDirectory(std::string directory) { programResourceDirectory() = std::move(directory); }
+
 std::string resourceDirectory() {
     if (const char* d = std::getenv("RETAIL_RESOURCE_DIR"); d && *d) return d;
     auto setting = sys::SettingsStore::current().value("HKLM\\SOFTWARE\\Tessary\\Retail", "ResourceDir");
     if (setting && std::holds_alternative<std::string>(*setting) && !std::get<std::string>(*setting).empty())
         return std::get<std::string>(*setting);
+    if (!programResourceDirectory().empty()) return programResourceDirectory();
     return HOST_RESOURCE_DIR;
 }
 

@@ -13,7 +13,7 @@ const automation::ClassInfo& RetailConfigManage::classInfo() const {
 }
 
 void RetailConfigManage::showRetailConfig() {
-    if (automation::Registry::instance().contains("QelMRetailConfig.RetailConfigMaintain")) {
+    if (automation::Registry::instance().contains(StoreProgId)) {
         // The configuration window itself is the host's; record the request.
         HostScreens::record({"form", "QelRetailConfig.RetailConfigManage", "零售参数设置"}, true);
         return;

@@ -13,7 +13,8 @@
 // that language raises error 5 (the callers then keep the key itself). An
 // empty ResDirectory takes the host's resource folder: RETAIL_RESOURCE_DIR,
 // else the setting "ResourceDir" under HKLM\SOFTWARE\Tessary\Retail, else
-// the folder the program was built with.
+// the program's own folder (setProgramResourceDirectory), else the folder
+// of the host services' own texts.
 //
 // "ZarFrmRes.FrmResLoader": LoadFrmResStrings(Form, Language, Dir, BaseName,
 // [Extra]) translates the captions of the form and its controls in place
@@ -30,6 +31,10 @@ namespace host {
 
 std::string currentLanguage();
 std::string resourceDirectory();
+// The folder of a program's resources (its texts gathered with those of the
+// host services and the components), used when neither the environment nor
+// the settings name one.
+void setProgramResourceDirectory(std::string directory);
 
 class LangInfo : public automation::Object {
 public:

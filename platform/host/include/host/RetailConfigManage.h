@@ -10,6 +10,8 @@ namespace host {
 
 class RetailConfigManage : public automation::Object {
 public:
+    // The configuration store this window needs.
+    static constexpr const char* StoreProgId = "QelMRetailConfig.RetailConfigMaintain";
     static constexpr const char* NotAvailableText =
         "零售参数设置暂不可用：零售参数服务（QelMRetailConfig.RetailConfigMaintain）尚未安装。";
 

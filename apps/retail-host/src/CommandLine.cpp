@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "HostText.h"
+
 namespace retailhost {
 namespace {
 
@@ -10,7 +12,7 @@ int32_t wholeNumber(const std::string& text, const std::string& what) {
     int32_t n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        throw UsageError(what + " must be a whole number: " + text);
+        throw UsageError(tr("{} 必须是整数: {}", {what, text}));
     return n;
 }
 
@@ -24,11 +26,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         const std::string& first = args[0];
         if (first == "init") c.command = CommandLine::Command::Init, ++i;
         else if (first == "run") c.command = CommandLine::Command::Run, ++i;
+        else if (first == "password") c.command = CommandLine::Command::Password, ++i;
         else if (first == "functions") c.command = CommandLine::Command::Functions, ++i;
         else if (first == "help" || first == "--help" || first == "-h") c.command = CommandLine::Command::Help, ++i;
     }
     auto value = [&](const std::string& option) -> std::string {
-        if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
+        if (i + 1 >= args.size()) throw UsageError(tr("{} 后面要有值", {option}));
         return args[++i];
     };
     std::vector<std::string> positional;
@@ -44,49 +47,64 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (a == "--branch-id") c.branchId = wholeNumber(value(a), "--branch-id");
         else if (a == "--head-office") c.headOffice = value(a);
         else if (a == "--script") c.scriptFile = value(a);
-        else if (a.rfind("--", 0) == 0) throw UsageError("unknown option " + a);
+        else if (a.rfind("--", 0) == 0) throw UsageError(tr("没有这个选项: {}", {a}));
         else positional.push_back(a);
     }
     switch (c.command) {
         case CommandLine::Command::Init:
-            if (positional.size() != 1) throw UsageError("init needs the folder of the new shop");
+            if (positional.size() != 1) throw UsageError(tr("init 后面要有新门店的文件夹"));
             c.folder = positional[0];
             if (c.role != "standalone" && c.role != "head-office" && c.role != "branch" && c.role != "branch-shared")
-                throw UsageError("unknown role " + c.role + " (standalone, head-office, branch, branch-shared)");
+                throw UsageError(tr("没有这个门店类型: {}（standalone、head-office、branch、branch-shared）", {c.role}));
             break;
         case CommandLine::Command::Run:
             if (positional.size() == 2 && positional[0] == "item") {
                 c.itemNumber = positional[1];
             } else {
-                if (positional.size() != 1) throw UsageError("run needs a function number, or item and an item number");
-                c.functionId = wholeNumber(positional[0], "The function number");
+                if (positional.size() != 1) throw UsageError(tr("run 后面要有功能号，或 item 和物料编号"));
+                c.functionId = wholeNumber(positional[0], tr("功能号"));
             }
-            if (c.scriptFile.empty()) throw UsageError("run needs --script FILE");
+            if (c.scriptFile.empty()) throw UsageError(tr("run 要有 --script FILE"));
+            break;
+        case CommandLine::Command::Password:
+            if (positional.size() != 1) throw UsageError(tr("password 后面要有用户名"));
+            c.passwordUser = positional[0];
             break;
         default:
-            if (!positional.empty()) throw UsageError("unexpected argument " + positional[0]);
+            if (!positional.empty()) throw UsageError(tr("多余的参数: {}", {positional[0]}));
             break;
     }
     return c;
 }
 
 std::string usageText() {
-    return "Usage:\n"
-           "  retail-host init DIR [--role standalone|head-office|branch|branch-shared] [--demo]\n"
-           "                       [--demo-settings FILE] [--name NAME] [--branch-number NO] [--branch-id ID]\n"
-           "                       [--head-office SERVER/CATALOG]\n"
-           "      makes a shop in DIR: its account set, account-control database and, for a\n"
-           "      branch sharing stored-value cards, the head-office database; --demo adds the\n"
-           "      demo rows and the demo login\n"
-           "  retail-host [--shop DIR] [--user NAME]\n"
-           "      opens the shop (DIR, else the shop made last), asks for user and password and\n"
-           "      offers the console's functions\n"
-           "  retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]\n"
-           "      logs in and runs one function driven by a script of ui commands\n"
-           "  retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]\n"
-           "      logs in and runs the item price and barcode form of an item driven by a script\n"
-           "  retail-host functions\n"
-           "      lists the console's functions and which components are not built yet\n";
+    // Command lines stand as they are; the lines that explain them are texts
+    // of the user's language.
+    struct Line {
+        bool text;
+        const char* line;
+    };
+    static const Line lines[] = {
+        {true, "用法:"},
+        {false, "  retail-host init DIR [--role standalone|head-office|branch|branch-shared] [--demo]"},
+        {false, "                       [--demo-settings FILE] [--name NAME] [--branch-number NO] [--branch-id ID]"},
+        {false, "                       [--head-office SERVER/CATALOG]"},
+        {true, "      在 DIR 中建立门店：账套、账套管理数据库，与总部共享储值卡的分店还有总部数据库；"},
+        {true, "      --demo 加入演示数据和演示登录"},
+        {false, "  retail-host [--shop DIR] [--user NAME]"},
+        {true, "      打开门店（DIR，否则最后建立的门店），输入用户名和密码，然后选择零售控制台的功能"},
+        {false, "  retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]"},
+        {true, "      登录后按界面命令脚本运行一个功能"},
+        {false, "  retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]"},
+        {true, "      登录后按脚本运行一个物料的条形码和价格窗体"},
+        {false, "  retail-host password USER [--shop DIR] [--user NAME]"},
+        {true, "      登录后设置用户 USER 的密码（自己的，或以管理员组的用户设置别人的）"},
+        {false, "  retail-host functions"},
+        {true, "      列出零售控制台的功能和尚未安装的组件"},
+    };
+    std::string text;
+    for (const auto& l : lines) text += (l.text ? tr(l.line) : std::string(l.line)) + "\n";
+    return text;
 }
 
 }  // namespace retailhost

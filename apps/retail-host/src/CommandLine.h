@@ -6,6 +6,7 @@
 //   retail-host [--shop DIR] [--user NAME]
 //   retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]
 //   retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]
+//   retail-host password USER [--shop DIR] [--user NAME]
 //   retail-host functions
 //   retail-host help
 //
@@ -18,7 +19,7 @@
 namespace retailhost {
 
 struct CommandLine {
-    enum class Command { Open, Init, Run, Functions, Help };
+    enum class Command { Open, Init, Run, Password, Functions, Help };
     Command command = Command::Open;
     std::string folder;  // init: the new shop's folder; else --shop
     std::string role = "standalone";
@@ -32,6 +33,7 @@ struct CommandLine {
     int32_t functionId = 0;
     std::string itemNumber;  // run item NUMBER: the item price form
     std::string scriptFile;
+    std::string passwordUser;  // password USER
 };
 
 class UsageError : public std::runtime_error {
@@ -39,7 +41,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws UsageError with what is wrong.
+// Throws UsageError with what is wrong (in the user's language).
 CommandLine parseCommandLine(int argc, const char* const* argv);
 std::string usageText();
 

@@ -2,12 +2,15 @@
 
 #include <charconv>
 
+#include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
+#include "HostText.h"
 #include "ItemPrices.h"
 #include "ReportRequest.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Registry.h"
+#include "host/HostScreens.h"
 
 namespace retailhost {
 namespace {
@@ -18,83 +21,148 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+bool holds(const std::string& caption, const std::string& lowerPart) {
+    return automation::asciiLowerCopy(caption).find(lowerPart) != std::string::npos;
+}
+
 }  // namespace
 
-const ConsoleFunction* ConsoleMenu::choose(const std::string& answer, std::string& why) {
+struct ConsoleMenu::Command {
+    std::initializer_list<const char*> words;
+    Next (ConsoleMenu::*run)(const std::string& rest);
+};
+
+const ConsoleMenu::Command* ConsoleMenu::commandOf(const std::string& word) {
+    static const Command commands[] = {
+        {{"help", "h", "?", "帮助"}, &ConsoleMenu::help},
+        {{"l", "list"}, &ConsoleMenu::list},
+        {{"i", "item"}, &ConsoleMenu::item},
+        {{"requests"}, &ConsoleMenu::requests},
+        {{"q", "quit", "exit"}, &ConsoleMenu::quit},
+    };
+    for (const auto& c : commands)
+        for (const char* w : c.words)
+            if (automation::iequals(word, w)) return &c;
+    return nullptr;
+}
+
+const QelRetail::ConsoleFunction* ConsoleMenu::choose(const std::string& answer, std::string& why) {
     std::string a = trimmed(answer);
-    auto functions = consoleFunctions();
+    auto functions = QelRetail::consoleFunctions();
     int32_t n = 0;
     auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), n);
     if (!a.empty() && ec == std::errc() && end == a.data() + a.size()) {
         if (n >= 1 && n <= static_cast<int32_t>(functions.size())) return &functions[static_cast<size_t>(n - 1)];
-        if (const ConsoleFunction* f = findConsoleFunction(n)) return f;
-        why = "没有这个功能: " + a;
+        if (const auto* f = QelRetail::findConsoleFunction(n)) return f;
+        why = tr("没有这个功能: {}（help 查看可以输入什么）", {a});
         return nullptr;
     }
-    const ConsoleFunction* found = nullptr;
+    const QelRetail::ConsoleFunction* found = nullptr;
     int matches = 0;
     std::string lower = automation::asciiLowerCopy(a);
     for (const auto& f : functions) {
-        if (automation::asciiLowerCopy(f.name).find(lower) != std::string::npos) {
+        if (holds(f.caption, lower) || holds(tr(f.caption), lower)) {
             found = &f;
             ++matches;
         }
     }
     if (matches == 1) return found;
-    why = matches == 0 ? "没有这个功能: " + a : "有 " + std::to_string(matches) + " 个功能的名称含有“" + a + "”，请输入序号。";
+    why = matches == 0 ? tr("没有这个功能: {}（help 查看可以输入什么）", {a})
+                       : tr("有 {} 个功能的名称含有“{}”，请输入序号。", {std::to_string(matches), a});
     return nullptr;
 }
 
-void ConsoleMenu::list() { printFunctionOverview(prompter_.out(), automation::Registry::instance()); }
+ConsoleMenu::Next ConsoleMenu::help(const std::string&) {
+    auto& out = prompter_.out();
+    out << tr("可以输入:") << '\n'
+        << "  " << tr("序号、功能号或名称的一部分   打开零售控制台的一个功能") << '\n'
+        << "  " << tr("i [物料编号、名称或条形码]  物料的条形码和价格") << '\n'
+        << "  " << tr("rpt报表号                   打开报表，例如 rpt10801") << '\n'
+        << "  " << tr("l                           列出功能和报表") << '\n'
+        << "  " << tr("requests                    已记录的宿主窗口请求") << '\n'
+        << "  " << tr("help                        这段说明") << '\n'
+        << "  " << tr("q                           退出") << '\n'
+        << tr("打开的窗体中输入 help 列出窗体的命令。") << '\n';
+    return Next::Stay;
+}
 
-bool ConsoleMenu::start(const ConsoleFunction& f) {
-    auto missing = FunctionRunner::missingComponents(f);
-    if (!missing.empty()) {
-        prompter_.out() << f.id << " " << f.name << ": 以下组件尚未构建，暂时不能打开:\n";
-        for (const auto& id : missing) prompter_.out() << "  " << id << '\n';
-        return true;
+ConsoleMenu::Next ConsoleMenu::list(const std::string&) {
+    printFunctionList(prompter_.out(), automation::Registry::instance());
+    return Next::Stay;
+}
+
+ConsoleMenu::Next ConsoleMenu::item(const std::string& rest) {
+    std::string request = rest;
+    if (request.empty()) {
+        auto typed = prompter_.line(tr("物料编号、名称或条形码: "));
+        if (!typed) return Next::InputEnded;
+        request = trimmed(*typed);
+        if (request.empty()) return Next::Stay;
     }
-    return FunctionRunner::runInTerminal(f, prompter_);
+    return ItemPrices::runInTerminal(request, prompter_) ? Next::Stay : Next::InputEnded;
+}
+
+ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {
+    std::string why;
+    const auto* report = ReportRequest::reportOf(answer, why);
+    if (!report) {
+        prompter_.out() << why << '\n';
+        return Next::Stay;
+    }
+    return ReportRequest::runInTerminal(*report, prompter_) ? Next::Stay : Next::InputEnded;
+}
+
+ConsoleMenu::Next ConsoleMenu::requests(const std::string&) {
+    auto& out = prompter_.out();
+    auto rows = host::HostScreens::recorded(20);
+    if (rows.empty()) {
+        out << tr("宿主日志中还没有宿主窗口的打开请求。") << '\n';
+        return Next::Stay;
+    }
+    out << tr("最近的宿主窗口打开请求（宿主日志，最新的在前）:") << '\n';
+    for (const auto& r : rows)
+        out << "  " << shown(r.date) << "  " << shown(r.userName) << "  " << shown(r.kind) << "  " << shown(r.description)
+            << '\n';
+    return Next::Stay;
+}
+
+ConsoleMenu::Next ConsoleMenu::quit(const std::string&) { return Next::Quit; }
+
+ConsoleMenu::Next ConsoleMenu::function(const std::string& answer) {
+    std::string why;
+    const auto* f = choose(answer, why);
+    if (!f) {
+        prompter_.out() << why << '\n';
+        return Next::Stay;
+    }
+    auto status = functionStatus(*f);
+    if (status.availability == Availability::NotInstalled) {
+        FunctionRunner::sayNotInstalled(*f, status.missing, prompter_.out());
+        return Next::Stay;
+    }
+    return FunctionRunner::runInTerminal(*f, prompter_) ? Next::Stay : Next::InputEnded;
 }
 
 int ConsoleMenu::run() {
-    list();
+    list({});
     for (;;) {
-        auto answer = prompter_.line("\n功能（序号、功能号或名称；i 物料零售资料，rpt 报表号；l 列出，q 退出）: ");
+        auto answer = prompter_.line("\n" + tr("功能（序号、功能号或名称；help 帮助，l 列出，q 退出）: "));
         if (!answer) {
-            prompter_.out() << "（输入结束）\n";
+            prompter_.out() << tr("（输入结束）") << '\n';
             return 0;
         }
         std::string a = trimmed(*answer);
         if (a.empty()) continue;
-        if (a == "q" || a == "quit" || a == "exit") return 0;
-        if (a == "l" || a == "list") {
-            list();
-            continue;
-        }
-        if (a == "i" || a == "item") {
-            auto number = prompter_.line("物料编号: ");
-            if (!number || !ItemPrices::runInTerminal(trimmed(*number), prompter_)) {
-                prompter_.out() << "（输入结束）\n";
-                return 0;
-            }
-            continue;
-        }
-        if (ReportRequest::isReportRequest(a)) {
-            if (!ReportRequest::runInTerminal(a, prompter_)) {
-                prompter_.out() << "（输入结束）\n";
-                return 0;
-            }
-            continue;
-        }
-        std::string why;
-        const ConsoleFunction* f = choose(a, why);
-        if (!f) {
-            prompter_.out() << why << '\n';
-            continue;
-        }
-        if (!start(*f)) {
-            prompter_.out() << "（输入结束）\n";
+        size_t space = a.find_first_of(" \t");
+        std::string word = a.substr(0, space);
+        std::string rest = space == std::string::npos ? std::string() : trimmed(a.substr(space));
+        Next next;
+        if (const Command* c = commandOf(word)) next = (this->*c->run)(rest);
+        else if (ReportRequest::isReportRequest(a)) next = report(a);
+        else next = function(a);
+        if (next == Next::Quit) return 0;
+        if (next == Next::InputEnded) {
+            prompter_.out() << tr("（输入结束）") << '\n';
             return 0;
         }
     }

@@ -1,12 +1,15 @@
 #pragma once
-// The host's menu of the console's functions, after login: the functions by
-// number and name; a choice (its number in the list, its FUNCID, or a part
-// of its name) runs the function through the console and comes back to the
-// menu; "l" lists the functions again, "q" (or the end of the input) quits.
+// The host's menu after login. The function list is shown once at the start
+// and again on request ("l"); a choice (its number in the list, its function
+// number, or a part of its caption) runs the function through the console
+// and comes back to the menu. The menu's own commands are a table (see
+// ConsoleMenu.cpp): "help", "l", "i" (the item price form), "rpt<id>" (a
+// report), "requests" (the host windows asked for), "q" (or the end of the
+// input) quits.
 #include <string>
 
-#include "ConsoleFunctions.h"
 #include "Prompter.h"
+#include "QelRetail/ConsoleFunctions.h"
 
 namespace retailhost {
 
@@ -17,12 +20,21 @@ public:
     int run();
 
     // The function an answer chooses, or nullptr (with the reason in `why`).
-    static const ConsoleFunction* choose(const std::string& answer, std::string& why);
+    // Captions match in the user's language and in Simplified Chinese.
+    static const QelRetail::ConsoleFunction* choose(const std::string& answer, std::string& why);
 
 private:
-    void list();
-    // False when the input ended.
-    bool start(const ConsoleFunction& f);
+    enum class Next { Stay, Quit, InputEnded };
+    struct Command;
+    static const Command* commandOf(const std::string& word);
+
+    Next help(const std::string& rest);
+    Next list(const std::string& rest);
+    Next item(const std::string& rest);
+    Next report(const std::string& answer);
+    Next requests(const std::string& rest);
+    Next quit(const std::string& rest);
+    Next function(const std::string& answer);
 
     Prompter& prompter_;
 };

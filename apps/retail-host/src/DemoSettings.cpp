@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "FailureText.h"
+#include "HostText.h"
 #include "system/SettingsStore.h"
 
 #ifndef RETAIL_HOST_DEMO_SETTINGS
@@ -25,11 +27,11 @@ std::filesystem::path DemoSettings::builtInFile() { return RETAIL_HOST_DEMO_SETT
 DemoSettings DemoSettings::read(const std::filesystem::path& file) {
     std::filesystem::path path = file.empty() ? builtInFile() : file;
     if (path.empty() || !std::filesystem::is_regular_file(path))
-        throw std::runtime_error("The demo settings file is missing: " + path.string());
+        throw HostFailure(tr("找不到演示设置文件: {}", {path.string()}));
     sys::SettingsStore store(path);
     DemoSettings s{text(store, "User"), text(store, "Password"), text(store, "ShopName")};
     if (s.user.empty() || s.password.empty())
-        throw std::runtime_error("The demo settings " + path.string() + " name no demo user and password.");
+        throw HostFailure(tr("演示设置文件 {} 中没有演示用户和密码。", {path.string()}));
     return s;
 }
 

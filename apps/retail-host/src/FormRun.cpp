@@ -1,5 +1,6 @@
 #include "FormRun.h"
 
+#include "HostText.h"
 #include "ui/Application.h"
 #include "ui/ScriptDriver.h"
 #include "ui/Terminal.h"
@@ -7,7 +8,7 @@
 namespace retailhost {
 
 bool FormRun::inTerminal(Prompter& prompter, const std::function<void()>& open) {
-    prompter.out() << "（输入界面命令操作窗体，help 列出命令）\n";
+    prompter.out() << tr("（输入界面命令操作窗体，help 列出命令）") << '\n';
     ui::runTerminal(prompter.in(), prompter.out(), open);
     return !prompter.in().eof();
 }

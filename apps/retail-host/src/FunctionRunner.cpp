@@ -1,21 +1,14 @@
 #include "FunctionRunner.h"
 
 #include "FormRun.h"
+#include "FunctionAvailability.h"
+#include "HostText.h"
 #include "automation/Registry.h"
 #include "host/HostMainObject.h"
 #include "host/HostSession.h"
 #include "lumo/Dictionary.h"
 
 namespace retailhost {
-
-std::vector<std::string> FunctionRunner::missingComponents(const ConsoleFunction& f) {
-    auto& registry = automation::Registry::instance();
-    std::vector<std::string> missing;
-    if (!registry.contains(ConsoleProgId)) missing.emplace_back(ConsoleProgId);
-    std::string needed = neededProgId(f);
-    if (!needed.empty() && !registry.contains(needed)) missing.push_back(needed);
-    return missing;
-}
 
 void FunctionRunner::callConsole(int32_t functionId) {
     auto console = automation::CreateObject(ConsoleProgId);
@@ -24,8 +17,8 @@ void FunctionRunner::callConsole(int32_t functionId) {
     console->call("CallFunc", automation::Variant(parameters), automation::Variant(host::HostSession::mainObject()));
 }
 
-bool FunctionRunner::runInTerminal(const ConsoleFunction& f, Prompter& prompter) {
-    return FormRun::inTerminal(prompter, [&] { callConsole(f.id); });
+bool FunctionRunner::runInTerminal(const QelRetail::ConsoleFunction& f, Prompter& prompter) {
+    return FormRun::inTerminal(prompter, [&] { callConsole(f.funcId); });
 }
 
 int FunctionRunner::runWithScript(int32_t functionId, const std::string& script, std::ostream& out) {
@@ -33,6 +26,12 @@ int FunctionRunner::runWithScript(int32_t functionId, const std::string& script,
         callConsole(functionId);
         return 0;
     });
+}
+
+void FunctionRunner::sayNotInstalled(const QelRetail::ConsoleFunction& f, const std::vector<std::string>& missing,
+                                     std::ostream& out) {
+    out << tr("{} {}: 以下组件尚未安装，暂时不能打开:", {std::to_string(f.funcId), tr(f.caption)}) << '\n';
+    for (const auto& id : missing) out << "  " << id << '\n';
 }
 
 }  // namespace retailhost

@@ -5,26 +5,22 @@
 // (a person types the ui commands) or under a script.
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "ConsoleFunctions.h"
 #include "Prompter.h"
+#include "QelRetail/ConsoleFunctions.h"
 
 namespace retailhost {
 
 class FunctionRunner {
 public:
-    static constexpr const char* ConsoleProgId = "QelRetail.Application";
-
-    // The programmatic identifiers a function needs that are not registered
-    // (the console first); empty when it can run.
-    static std::vector<std::string> missingComponents(const ConsoleFunction& f);
-
     // In the terminal; false when the input ended while the function ran.
-    static bool runInTerminal(const ConsoleFunction& f, Prompter& prompter);
+    static bool runInTerminal(const QelRetail::ConsoleFunction& f, Prompter& prompter);
     // Under a script of ui commands; answers 0, or 1 when the script failed
     // (the failure is printed).
     static int runWithScript(int32_t functionId, const std::string& script, std::ostream& out);
+    // Says why a function that is not installed cannot run: what is missing.
+    static void sayNotInstalled(const QelRetail::ConsoleFunction& f, const std::vector<std::string>& missing,
+                                std::ostream& out);
 
 private:
     static void callConsole(int32_t functionId);

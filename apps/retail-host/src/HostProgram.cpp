@@ -3,21 +3,32 @@
 #include <fstream>
 #include <sstream>
 
+#include "AccountSetFile.h"
 #include "ComponentRegistry.h"
 #include "ConsoleMenu.h"
-#include "ItemPrices.h"
+#include "DemoSettings.h"
+#include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
+#include "HostText.h"
+#include "ItemPrices.h"
 #include "LoginDialog.h"
+#include "NewPassword.h"
 #include "ShopCreator.h"
 #include "ShopFolder.h"
+#include "ZarVBF/Language.h"
 #include "ado/Connection.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/HostServices.h"
 #include "host/HostSession.h"
+#include "host/Language.h"
 #include "schema/HostProcedures.h"
 #include "ui/Application.h"
+
+#ifndef RETAIL_HOST_RESOURCE_DIR
+#define RETAIL_HOST_RESOURCE_DIR ""
+#endif
 
 namespace retailhost {
 
@@ -26,7 +37,8 @@ void HostProgram::setUp() {
         host::registerPlatform();
         schema::registerHostProcedures();
         registerComponents();
-        ui::app().setTitle("零售管理");
+        host::setProgramResourceDirectory(RETAIL_HOST_RESOURCE_DIR);
+        ui::app().setTitle(tr("零售管理"));
         return true;
     }();
     (void)done;
@@ -36,75 +48,112 @@ int HostProgram::init() {
     ShopSettings settings = ShopCreator(options_, prompter_).create();
     ShopFolder folder(options_.folder);
     auto& out = prompter_.out();
-    out << "已建立门店“" << settings.name << "”（" << shopRoleDescription(settings.role) << "）: " << folder.dir().string()
+    out << tr("已建立门店“{}”（{}）: {}", {settings.name, tr(shopRoleDescription(settings.role)), folder.dir().string()})
         << '\n';
-    if (settings.role == ShopRole::BranchShared) out << "总部数据库: " << settings.headOffice << '\n';
-    if (!ShopFolder::defaultFolder()) {
-        ShopFolder::setDefaultFolder(folder.dir());
-        out << "以后不带 --shop 运行 retail-host 时打开这个门店。\n";
+    if (settings.role == ShopRole::BranchShared) out << tr("总部数据库: {}", {settings.headOffice}) << '\n';
+    if (options_.demo) {
+        DemoSettings demo = DemoSettings::read(options_.demoSettings);
+        std::string file = options_.demoSettings.empty() ? DemoSettings::builtInFile().string() : options_.demoSettings;
+        out << tr("演示登录: 用户 {}（密码见 {}）", {demo.user, file}) << '\n'
+            << tr("系统管理员 administrator 还没有密码，不能登录。要设置它的密码，以 {} 登录:", {demo.user}) << '\n'
+            << "  retail-host password administrator --shop '" << shown(folder.dir().string()) << "' --user "
+            << shown(demo.user) << '\n';
     }
+    out << tr("以后不带 --shop 运行 retail-host 时打开这个门店。") << '\n';
     return 0;
 }
 
-bool HostProgram::logIn() {
+HostProgram::Login HostProgram::logIn() {
+    auto& out = prompter_.out();
     std::filesystem::path dir;
     if (!options_.folder.empty()) dir = options_.folder;
     else if (auto remembered = ShopFolder::defaultFolder()) dir = *remembered;
     else {
-        prompter_.out() << "没有指定门店。请用 --shop DIR 打开一个门店，或先用 retail-host init DIR 建立门店。\n";
-        return false;
+        out << tr("没有指定门店。请用 --shop DIR 打开一个门店，或先用 retail-host init DIR 建立门店。") << '\n';
+        return Login::Failed;
     }
     ShopFolder folder(dir);
     ShopSettings settings = folder.read();
-    host::ShopConnection shop = folder.open(settings);
-    prompter_.out() << "门店“" << shop.accountSetName << "”（" << shopRoleDescription(settings.role) << "）: "
-                    << folder.dir().string() << '\n';
+    checkAccountSetFile(folder.accountSetFile(settings));
+    readOnly_ = !folder.writable(settings);
+    host::ShopConnection shop = folder.open(settings, readOnly_);
+    out << tr("门店“{}”（{}）: {}", {shop.accountSetName, tr(shopRoleDescription(settings.role)), folder.dir().string()})
+        << '\n';
+    if (readOnly_) out << tr("门店的文件不能写入，以只读方式打开：可以查看，不能保存修改。") << '\n';
     auto db = std::make_shared<ado::Connection>();
     db->open(shop.connectString);
-    auto user = askForLogin(*db, prompter_, options_.user);
-    if (!user) return false;
+    LoginResult login = askForLogin(*db, prompter_, options_.user);
+    if (!login.user) return login.failedTries > 0 ? Login::Failed : Login::InputEnded;
     db->close();
-    host::HostSession::begin(shop, *user);
-    prompter_.out() << "欢迎，" << user->name << "。\n";
-    return true;
+    host::HostSession::begin(shop, *login.user);
+    // From here on the login's language.
+    ZarVBF::resetLanguage();
+    user_ = login.user;
+    out << tr("欢迎，{}。", {login.user->name}) << '\n';
+    return Login::LoggedIn;
 }
 
 int HostProgram::open() {
-    if (!logIn()) return prompter_.in().eof() ? 0 : 1;
+    Login login = logIn();
+    if (login != Login::LoggedIn) return exitCodeOf(login);
     int rc = ConsoleMenu(prompter_).run();
     host::HostSession::end();
     return rc;
 }
 
 int HostProgram::run() {
+    auto& out = prompter_.out();
     std::ifstream file(options_.scriptFile);
     if (!file) {
-        prompter_.out() << "无法读取脚本: " << options_.scriptFile << '\n';
+        out << tr("无法读取脚本: {}", {options_.scriptFile}) << '\n';
         return 2;
     }
     std::stringstream script;
     script << file.rdbuf();
-    if (!options_.itemNumber.empty()) {
-        if (!logIn()) return 1;
-        int rc = ItemPrices::runWithScript(options_.itemNumber, script.str(), prompter_.out());
-        host::HostSession::end();
-        return rc;
+    const QelRetail::ConsoleFunction* f = nullptr;
+    if (options_.itemNumber.empty()) {
+        f = QelRetail::findConsoleFunction(options_.functionId);
+        if (!f) {
+            out << tr("没有这个功能: {}", {std::to_string(options_.functionId)}) << '\n';
+            return 2;
+        }
     }
-    const ConsoleFunction* f = findConsoleFunction(options_.functionId);
-    if (!f) {
-        prompter_.out() << "没有这个功能: " << options_.functionId << '\n';
-        return 2;
-    }
-    if (!logIn()) return 1;
+    Login login = logIn();
+    if (login != Login::LoggedIn) return 1;
     int rc = 0;
-    auto missing = FunctionRunner::missingComponents(*f);
-    if (!missing.empty()) {
-        prompter_.out() << f->id << " " << f->name << ": 以下组件尚未构建，暂时不能打开:\n";
-        for (const auto& id : missing) prompter_.out() << "  " << id << '\n';
+    if (!f) {
+        rc = ItemPrices::runWithScript(options_.itemNumber, script.str(), out);
+    } else if (auto status = functionStatus(*f); status.availability == Availability::NotInstalled) {
+        FunctionRunner::sayNotInstalled(*f, status.missing, out);
         rc = 3;
     } else {
-        rc = FunctionRunner::runWithScript(f->id, script.str(), prompter_.out());
+        rc = FunctionRunner::runWithScript(f->funcId, script.str(), out);
     }
+    host::HostSession::end();
+    return rc;
+}
+
+int HostProgram::password() {
+    auto& out = prompter_.out();
+    Login login = logIn();
+    if (login != Login::LoggedIn) return exitCodeOf(login);
+    int rc = 1;
+    auto db = host::AccountSet::openCurrent();
+    auto target = host::RightsTable(*db).findUser(options_.passwordUser);
+    if (readOnly_) {
+        out << tr("门店以只读方式打开，不能设置密码。") << '\n';
+    } else if (!user_->administrator && (!target || target->id != user_->id)) {
+        out << tr("只有管理员组的用户可以设置别人的密码。") << '\n';
+    } else if (!target) {
+        out << tr("没有用户 {}。", {options_.passwordUser}) << '\n';
+    } else if (auto password = askForNewPassword(prompter_, target->name)) {
+        host::HostSession::setPassword(*db, target->id, *password);
+        out << tr("已设置用户 {} 的密码。", {target->name}) << '\n';
+        rc = 0;
+    } else {
+        out << tr("密码没有设置。") << '\n';
+    }
+    db.reset();
     host::HostSession::end();
     return rc;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Asks for the user and the password (without echo) and checks them against
-// the account set's salted hashes; three tries. A user without a password
-// cannot log in.
+// the account set's salted hashes; three tries. Every failed try gets the
+// same answer, so that nobody learns which user names exist (a user without
+// a password, or a forbidden one, cannot log in either).
 #include <optional>
 #include <string>
 
@@ -14,8 +15,11 @@ class Connection;
 
 namespace retailhost {
 
-// Nothing when the input ended or the tries were used up.
-std::optional<host::UserRecord> askForLogin(ado::Connection& accountSet, Prompter& prompter,
-                                            const std::string& presetUser);
+struct LoginResult {
+    std::optional<host::UserRecord> user;  // nothing: not logged in
+    int failedTries = 0;
+};
+
+LoginResult askForLogin(ado::Connection& accountSet, Prompter& prompter, const std::string& presetUser);
 
 }  // namespace retailhost

@@ -1,34 +1,53 @@
 #include "ReportRequest.h"
 
-#include "FunctionRunner.h"
+#include <algorithm>
+#include <charconv>
+
+#include "FormRun.h"
+#include "FunctionAvailability.h"
+#include "HostText.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Registry.h"
 #include "host/HostMainObject.h"
 #include "host/HostSession.h"
-#include "host/ReportDefinitions.h"
 #include "lumo/Dictionary.h"
-#include "ui/Terminal.h"
+#include "ui/Printing.h"
 
 namespace retailhost {
 
 bool ReportRequest::isReportRequest(const std::string& answer) {
-    return answer.size() > 3 && automation::iequals(answer.substr(0, 3), "rpt") &&
-           std::isdigit(static_cast<unsigned char>(answer[3]));
+    return answer.size() >= 3 && automation::iequals(answer.substr(0, 3), "rpt");
+}
+
+const host::ReportDefinition* ReportRequest::reportOf(const std::string& answer, std::string& why) {
+    std::string id = answer.substr(std::min<size_t>(3, answer.size()));
+    int32_t n = 0;
+    auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
+    bool digits = !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const host::ReportDefinition* report =
+        digits && ec == std::errc() && end == id.data() + id.size() ? host::findReportDefinition(n) : nullptr;
+    if (!report) why = tr("没有这个报表: {}（l 列出报表）", {answer});
+    return report;
 }
 
 void ReportRequest::list(std::ostream& out) {
-    out << "Reports (rpt and the report id):\n";
-    for (const auto& r : host::reportDefinitions()) out << "  rpt" << r.id << "  " << r.name << '\n';
+    out << tr("报表（rpt 加报表号；宿主的报表窗口不在本程序中，只记录请求）:") << '\n';
+    auto reports = host::reportDefinitions();
+    for (size_t i = 0; i < reports.size(); ++i) {
+        std::string entry = "  rpt" + std::to_string(reports[i].id) + "  " + tr(reports[i].name);
+        bool last = i % 2 == 1 || i + 1 == reports.size();
+        if (!last) entry = ui::clipToWidth(entry, 38) + std::string(static_cast<size_t>(std::max(0, 38 - ui::displayWidth(ui::clipToWidth(entry, 38)))), ' ');
+        out << entry << (last ? "\n" : "");
+    }
 }
 
-bool ReportRequest::runInTerminal(const std::string& request, Prompter& prompter) {
-    ui::runTerminal(prompter.in(), prompter.out(), [&] {
-        auto console = automation::CreateObject(FunctionRunner::ConsoleProgId);
+bool ReportRequest::runInTerminal(const host::ReportDefinition& report, Prompter& prompter) {
+    return FormRun::inTerminal(prompter, [&] {
+        auto console = automation::CreateObject(ConsoleProgId);
         auto parameters = lumo::Dictionary::create();
-        parameters->setItem("OTHERPARAM", request);
+        parameters->setItem("OTHERPARAM", "RPT" + std::to_string(report.id));
         console->call("CallFunc", automation::Variant(parameters), automation::Variant(host::HostSession::mainObject()));
     });
-    return !prompter.in().eof();
 }
 
 }  // namespace retailhost

@@ -1,10 +1,15 @@
 #include "ShopCreator.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "DemoSettings.h"
+#include "FailureText.h"
+#include "HostText.h"
+#include "NewPassword.h"
 #include "ado/Connection.h"
 #include "ado/DataFolder.h"
+#include "automation/Error.h"
 #include "host/AccountSet.h"
 #include "host/HostSession.h"
 #include "host/ProfileValues.h"
@@ -13,6 +18,7 @@
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
 #include "sqldb/Value.h"
+#include "system/SettingsStore.h"
 
 namespace retailhost {
 namespace {
@@ -22,12 +28,34 @@ void setProfile(sqldb::Database& db, const char* category, const char* key, cons
                std::vector<sqldb::Value>{value, category, key});
 }
 
+// A name the shop keeps, shown and written into settings: no control
+// characters (a newline would split a line of the settings or the screen).
+bool hasControlCharacter(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+size_t characterCount(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The server and the catalogue of "SERVER/CATALOG". They become file names
+// and part of the head office's connection setting ("server/catalog/user/"),
+// so nothing that could end or add an entry there is taken.
 std::pair<std::string, std::string> splitServerCatalog(const std::string& text) {
     auto slash = text.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size())
-        throw std::runtime_error("--head-office takes SERVER/CATALOG, not " + text);
+    bool bad = slash == std::string::npos || slash == 0 || slash + 1 >= text.size() ||
+               text.find('/', slash + 1) != std::string::npos || hasControlCharacter(text) ||
+               text.find_first_of(";={}'\"") != std::string::npos;
+    if (bad) throw HostFailure(tr("--head-office 的格式是 服务器/账套，例如 HQSERVER/HQRETAIL（不含分号、等号、花括号、引号和控制字符）: {}", {text}));
     return {text.substr(0, slash), text.substr(slash + 1)};
 }
+
+constexpr size_t MaxNameLength = 80;     // t_ad_xwaccount_gl.FCompanyName
+constexpr size_t MaxBranchNumberLength = 6;  // FBranchno of the journals
 
 // Removes what a failed init made, unless the init succeeded.
 class Cleanup {
@@ -55,30 +83,18 @@ private:
 
 ShopSettings ShopCreator::create() {
     ShopFolder folder(options_.folder);
-    if (folder.exists()) throw std::runtime_error("There is a shop in " + folder.dir().string() + " already.");
+    ShopSettings s = checkedSettings(folder);
+    // The user's settings are read (and a damaged file found) before anything is made.
+    try {
+        ShopFolder::defaultFolder();
+    } catch (const automation::AutomationError& e) {
+        throw HostFailure(failureText(tr("用户设置文件 {} 读不出来，没有建立门店。", {sys::SettingsStore::defaultLocation().string()}), e));
+    }
+    std::optional<DemoSettings> demo;
+    if (options_.demo) demo = DemoSettings::read(options_.demoSettings);
+    if (s.name.empty()) s.name = demo && !demo->shopName.empty() ? demo->shopName : "零售门店";
+
     bool existed = std::filesystem::exists(folder.dir());
-    if (existed && !std::filesystem::is_directory(folder.dir()))
-        throw std::runtime_error(folder.dir().string() + " is not a folder.");
-    if (existed && std::filesystem::exists(folder.dataFolder()))
-        throw std::runtime_error(folder.dataFolder().string() + " exists already; choose an empty folder.");
-
-    ShopSettings s;
-    s.role = *shopRoleNamed(options_.role);
-    s.catalog = s.role == ShopRole::HeadOffice ? "HQRETAIL" : "RETAIL";
-    if (s.role == ShopRole::Branch || s.role == ShopRole::BranchShared) {
-        if (options_.branchNumber.empty() || options_.branchId <= 0)
-            throw std::runtime_error("A branch needs its number and id (--branch-number, --branch-id).");
-        s.branchNumber = options_.branchNumber;
-        s.branchId = options_.branchId;
-    }
-    if (s.role == ShopRole::BranchShared) {
-        splitServerCatalog(options_.headOffice);
-        s.headOffice = options_.headOffice;
-    }
-    std::string demoName;
-    if (options_.demo) demoName = DemoSettings::read(options_.demoSettings).shopName;
-    s.name = !options_.name.empty() ? options_.name : !demoName.empty() ? demoName : "零售门店";
-
     Cleanup cleanup(folder.dir(), existed);
     std::filesystem::create_directories(folder.dataFolder());
     ado::setDataDirectory(folder.dataFolder().string());
@@ -87,7 +103,46 @@ ShopSettings ShopCreator::create() {
     createAccountControl(folder, s);
     folder.write(s);
     createLogins(folder, s);
+    ShopFolder::setDefaultFolder(folder.dir());
     cleanup.keep();
+    return s;
+}
+
+ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) const {
+    if (folder.exists()) throw HostFailure(tr("{} 中已经有门店。", {folder.dir().string()}));
+    if (std::filesystem::exists(folder.dir()) && !std::filesystem::is_directory(folder.dir()))
+        throw HostFailure(tr("{} 不是文件夹。", {folder.dir().string()}));
+    if (std::filesystem::exists(folder.dataFolder()))
+        throw HostFailure(tr("{} 已经存在，请选择一个空文件夹。", {folder.dataFolder().string()}));
+
+    ShopSettings s;
+    s.role = *shopRoleNamed(options_.role);
+    s.catalog = s.role == ShopRole::HeadOffice ? "HQRETAIL" : "RETAIL";
+    if (hasControlCharacter(options_.name)) throw HostFailure(tr("门店名称不能含有换行或其他控制字符。"));
+    if (characterCount(options_.name) > MaxNameLength)
+        throw HostFailure(tr("门店名称最多 {} 个字。", {std::to_string(MaxNameLength)}));
+    s.name = options_.name;
+    if (s.role == ShopRole::Branch || s.role == ShopRole::BranchShared) {
+        const std::string& number = options_.branchNumber;
+        bool digits = !number.empty() && number.size() <= MaxBranchNumberLength &&
+                      number.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits)
+            throw HostFailure(tr("分店编号是 1 到 {} 位数字，例如 01: {}", {std::to_string(MaxBranchNumberLength), number}));
+        if (options_.branchId <= 0)
+            throw HostFailure(tr("分店 ID 是正整数: {}", {std::to_string(options_.branchId)}));
+        s.branchNumber = number;
+        s.branchId = options_.branchId;
+    }
+    if (s.role == ShopRole::BranchShared) {
+        auto [server, catalog] = splitServerCatalog(options_.headOffice);
+        // Head office is another database than the shop's own two.
+        ado::setDataDirectory(folder.dataFolder().string());
+        std::string headOffice = ado::catalogFile(server, catalog);
+        if (headOffice == ado::catalogFile(s.server, s.catalog) ||
+            headOffice == ado::catalogFile(s.server, ShopFolder::AccountControlCatalog))
+            throw HostFailure(tr("总部数据库不能是门店自己的账套或账套管理数据库: {}", {options_.headOffice}));
+        s.headOffice = options_.headOffice;
+    }
     return s;
 }
 
@@ -147,32 +202,15 @@ void ShopCreator::createLogins(const ShopFolder& folder, const ShopSettings& s) 
                      "insert into t_Group (FGroupID, FUserID) values (1, 1001)",
                      {demo.user});
         host::HostSession::setPassword(*db, 1001, demo.password);
-        prompter_.out() << "演示登录: 用户 " << demo.user << "（密码见 " 
-                        << (options_.demoSettings.empty() ? DemoSettings::builtInFile().string() : options_.demoSettings)
-                        << "）\n";
         // The administrator keeps no password: nobody can log in as him
-        // until one is set.
+        // until the demo user sets one (retail-host password).
         return;
     }
     // The administrator's password is asked for now: a user without one
     // cannot log in.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        auto first = prompter_.secret("请设置系统管理员 administrator 的密码: ");
-        if (!first) throw std::runtime_error("The input ended before the administrator's password was set.");
-        if (first->empty()) {
-            prompter_.out() << "密码不能为空。\n";
-            continue;
-        }
-        auto second = prompter_.secret("请再输入一次: ");
-        if (!second) throw std::runtime_error("The input ended before the administrator's password was set.");
-        if (*first != *second) {
-            prompter_.out() << "两次输入的密码不一致。\n";
-            continue;
-        }
-        host::HostSession::setPassword(*db, 16394, *first);
-        return;
-    }
-    throw std::runtime_error("The administrator's password was not set.");
+    auto password = askForNewPassword(prompter_, "administrator");
+    if (!password) throw HostFailure(tr("系统管理员的密码没有设置，没有建立门店。"));
+    host::HostSession::setPassword(*db, 16394, *password);
 }
 
 }  // namespace retailhost

@@ -17,11 +17,15 @@ namespace retailhost {
 class ShopCreator {
 public:
     ShopCreator(const CommandLine& options, Prompter& prompter) : options_(options), prompter_(prompter) {}
-    // Error (std::runtime_error, automation or database errors) when the
-    // shop cannot be made; a half-made folder is removed then.
+    // Every option and the user's settings are checked before anything is
+    // made; errors (HostFailure, automation or database errors) when the
+    // shop cannot be made, and a half-made folder is removed then. The new
+    // shop becomes the one retail-host opens without --shop.
     ShopSettings create();
 
 private:
+    // The settings the options ask for; HostFailure saying what is wrong.
+    ShopSettings checkedSettings(const ShopFolder& folder) const;
     void createAccountSet(const ShopFolder& folder, const ShopSettings& settings);
     void createHeadOfficeOfBranch(const ShopFolder& folder, const ShopSettings& settings);
     // Demo rows: the shop's base data and sales, card types and member cards.

@@ -1,7 +1,11 @@
 #include "ShopFolder.h"
 
+#include <unistd.h>
+
 #include <stdexcept>
 
+#include "FailureText.h"
+#include "HostText.h"
 #include "ado/DataFolder.h"
 #include "system/SettingsStore.h"
 
@@ -9,6 +13,7 @@ namespace retailhost {
 namespace {
 
 constexpr const char* HostKey = "HKCU\\Software\\Tessary\\Retail\\Host";
+constexpr const char* UserKey = "HKCU\\Software\\Tessary\\Retail";
 
 std::string text(const sys::SettingsStore& store, const char* name, const std::string& fallback = {}) {
     auto v = store.value(ShopFolder::SettingsKey, name);
@@ -63,11 +68,11 @@ ShopFolder::ShopFolder(std::filesystem::path dir) : dir_(std::filesystem::absolu
 bool ShopFolder::exists() const { return std::filesystem::is_regular_file(settingsFile()); }
 
 ShopSettings ShopFolder::read() const {
-    if (!exists()) throw std::runtime_error("There is no shop in " + dir_.string() + " (make one with: retail-host init DIR).");
+    if (!exists()) throw HostFailure(tr("{} 中没有门店（用 retail-host init DIR 建立门店）。", {dir_.string()}));
     sys::SettingsStore store(settingsFile());
     ShopSettings s;
     auto role = shopRoleNamed(text(store, "Role", "standalone"));
-    if (!role) throw std::runtime_error("The shop's role is unknown: " + text(store, "Role"));
+    if (!role) throw HostFailure(tr("门店的类型不明: {}", {text(store, "Role")}));
     s.role = *role;
     s.catalog = text(store, "AccountSet", s.catalog);
     s.name = text(store, "Name");
@@ -96,21 +101,35 @@ void ShopFolder::write(const ShopSettings& s) const {
     store.setValue(SettingsKey, "Language", s.language);
 }
 
-std::string ShopFolder::connectString(const ShopSettings& s) const {
+std::string ShopFolder::connectString(const ShopSettings& s, bool readOnly) const {
     return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + s.serverUser + ";Initial Catalog=" +
-           s.catalog + ";Data Source=" + s.server;
+           s.catalog + ";Data Source=" + s.server + (readOnly ? ";Mode=Read" : "");
 }
 
-host::ShopConnection ShopFolder::open(const ShopSettings& s) const {
+host::ShopConnection ShopFolder::open(const ShopSettings& s, bool readOnly) const {
     ado::setDataDirectory(dataFolder().string());
     host::ShopConnection c;
-    c.connectString = connectString(s);
+    c.connectString = connectString(s, readOnly);
     c.accountSetName = s.name.empty() ? s.catalog : s.name;
     c.dbServer = s.server;
-    c.language = s.language;
+    auto userLanguage = sys::SettingsStore::current().value(UserKey, "Language");
+    c.language = userLanguage && std::holds_alternative<std::string>(*userLanguage) &&
+                         !std::get<std::string>(*userLanguage).empty()
+                     ? std::get<std::string>(*userLanguage)
+                     : s.language;
     c.bag.appType = s.appType;
     c.bag.serverUser = s.serverUser;
     return c;
+}
+
+std::filesystem::path ShopFolder::accountSetFile(const ShopSettings& s) const {
+    ado::setDataDirectory(dataFolder().string());
+    return ado::catalogFile(s.server, s.catalog);
+}
+
+bool ShopFolder::writable(const ShopSettings& s) const {
+    auto file = accountSetFile(s);
+    return ::access(file.parent_path().c_str(), W_OK) == 0 && ::access(file.c_str(), W_OK) == 0;
 }
 
 std::optional<std::filesystem::path> ShopFolder::defaultFolder() {

@@ -55,10 +55,17 @@ public:
     ShopSettings read() const;
     void write(const ShopSettings& settings) const;
 
-    // The ADO connection string of the account set, and all the host's
-    // login needs. Also makes DIR/data the data folder of the process.
-    std::string connectString(const ShopSettings& settings) const;
-    host::ShopConnection open(const ShopSettings& settings) const;
+    // The ADO connection string of the account set ("Mode=Read" added for
+    // reading only), and all the host's login needs. Also makes DIR/data the
+    // data folder of the process. The login's language is the user's setting
+    // "Language" under HKCU\Software\Tessary\Retail when there is one, else
+    // the shop's.
+    std::string connectString(const ShopSettings& settings, bool readOnly = false) const;
+    host::ShopConnection open(const ShopSettings& settings, bool readOnly = false) const;
+    // The account set's database file.
+    std::filesystem::path accountSetFile(const ShopSettings& settings) const;
+    // False when this process cannot write the account set or its folder.
+    bool writable(const ShopSettings& settings) const;
 
     // The shop that `retail-host` opens when no --shop is given (the host's
     // setting "ShopFolder" under HKCU\Software\Tessary\Retail\Host).

@@ -4,12 +4,31 @@
 #include <iostream>
 
 #include "CommandLine.h"
+#include "FailureText.h"
 #include "HostProgram.h"
+#include "HostText.h"
 #include "Prompter.h"
-#include "automation/Error.h"
+
+namespace {
+
+void sayFailure(const std::exception& e) {
+    using retailhost::HostFailure;
+    std::cout << std::flush;
+    bool own = dynamic_cast<const HostFailure*>(&e) != nullptr;
+    std::cerr << "retail-host: " << retailhost::failureText(own ? "" : retailhost::tr("出错了，程序结束。"), e) << '\n';
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using retailhost::CommandLine;
+    // The texts of the user's language are there from the start, usage errors included.
+    try {
+        retailhost::HostProgram::setUp();
+    } catch (const std::exception& e) {
+        sayFailure(e);
+        return 1;
+    }
     CommandLine options;
     try {
         options = retailhost::parseCommandLine(argc, argv);
@@ -24,19 +43,15 @@ int main(int argc, char** argv) {
     retailhost::Prompter prompter = retailhost::Prompter::standard();
     retailhost::HostProgram program(options, prompter);
     try {
-        retailhost::HostProgram::setUp();
         switch (options.command) {
             case CommandLine::Command::Init: return program.init();
             case CommandLine::Command::Run: return program.run();
+            case CommandLine::Command::Password: return program.password();
             case CommandLine::Command::Functions: return program.functions();
             default: return program.open();
         }
-    } catch (const automation::AutomationError& e) {
-        std::cout << std::flush;
-        std::cerr << "retail-host: " << e.description() << " (" << e.number() << ")\n";
     } catch (const std::exception& e) {
-        std::cout << std::flush;
-        std::cerr << "retail-host: " << e.what() << '\n';
+        sayFailure(e);
     }
     return 1;
 }

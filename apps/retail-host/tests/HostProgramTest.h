@@ -41,9 +41,14 @@ protected:
                                                     << more;
     }
 
+    // What the program is run under ("setpriv ..." to run it as another user).
+    std::string runUnder;
+
+    fs::path settingsFile() const { return dir.path() / "settings"; }
+
     int run(const std::string& arguments, const std::string& input) {
         std::ofstream(dir.path() / "input.txt", std::ios::binary) << input;
-        std::string command = "RETAIL_SETTINGS_FILE='" + (dir.path() / "settings").string() + "' '" +
+        std::string command = "RETAIL_SETTINGS_FILE='" + settingsFile().string() + "' " + runUnder + " '" +
                               RETAIL_HOST_PROGRAM + "' " + arguments + " < '" + (dir.path() / "input.txt").string() +
                               "' > '" + (dir.path() / "output.txt").string() + "' 2>&1";
         int status = std::system(command.c_str());
@@ -57,6 +62,12 @@ protected:
                    "");
     }
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+    size_t count(const std::string& text) const {
+        size_t n = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size())) ++n;
+        return n;
+    }
+    std::string shopArgument() const { return "--shop '" + shop.string() + "'"; }
 };
 
 }  // namespace hosttest

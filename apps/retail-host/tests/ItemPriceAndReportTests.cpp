@@ -72,6 +72,34 @@ TEST_F(ItemPricesInTheHost, ACancelledFormWritesNothingAndAnUnknownItemIsSaid) {
     EXPECT_TRUE(has("没有这个物料: NO-SUCH")) << output;
 }
 
+TEST_F(ItemPricesInTheHost, AFailedSaveIsShownAndTheFormComesBackWithTheRowsToRetry) {
+    {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        db.exec("create trigger NoBadBarcodes before update on t_ItemPrice when new.FBarCode = 'BAD' "
+                "begin select raise(abort, 'no BAD barcodes'); end");
+    }
+    std::string s = script("retry.script", R"(
+        edit Spread 3 1 BAD
+        edit Spread 4 1 9.5
+        click cmdOK
+        expect dialog-contains 没有保存物料 02.00007 的零售资料，可以再按确定重试。
+        expect dialog-contains 详细信息:
+        expect dialog-contains no BAD barcodes
+        answer OK
+        expect form frmItem
+        expect cell Spread 3 1 BAD
+        expect cell Spread 4 1 9.5000
+        edit Spread 3 1 GOOD
+        click cmdOK
+    )");
+    ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
+        << output;
+    EXPECT_TRUE(has("已保存物料 02.00007")) << output;
+    auto after = prices();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0].find("GOOD 9.5"), std::string::npos) << after[0];
+}
+
 TEST_F(ItemPricesInTheHost, TheMenuOpensTheFormAReportAndSurvivesFunctionsNotBuilt) {
     std::string input = "demo\nPa55-w0rd!\n"
                         "i\n02.00007\nexpect form frmItem\nclose\n"  // the item form, closed
@@ -81,8 +109,41 @@ TEST_F(ItemPricesInTheHost, TheMenuOpensTheFormAReportAndSurvivesFunctionsNotBui
                         "q\n";
     ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
     EXPECT_TRUE(has("rpt10801  零售流水")) << output;
-    EXPECT_TRUE(has("零售流水")) << output;
     EXPECT_TRUE(has("QelCardManage.Application")) << output;
     EXPECT_TRUE(has("1070002")) << output;
+    EXPECT_EQ(output.find("!!"), std::string::npos) << output;
+}
+
+TEST_F(ItemPricesInTheHost, UnknownReportsAreRefusedWithoutALogRowAndHostWindowRequestsCanBeFound) {
+    std::string input = "demo\nPa55-w0rd!\n"
+                        "rpt99999\nrpt10801x\nRPT\n"  // no such report
+                        "4\nanswer OK\n"               // a host bill: recorded
+                        "requests\nq\n";
+    ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
+    EXPECT_TRUE(has("没有这个报表: rpt99999")) << output;
+    EXPECT_TRUE(has("没有这个报表: rpt10801x")) << output;
+    EXPECT_TRUE(has("没有这个报表: RPT")) << output;
+    EXPECT_TRUE(has("已将这次打开请求记入宿主日志")) << output;
+    EXPECT_TRUE(has("demo  bill  1070002")) << "the requests command shows it: " << output;
+    sqldb::Database db((shop / "data" / "retail.db").string());
+    auto rows = [&](const char* where) {
+        return db.execute(std::string("select count(*) from t_HostLog where ") + where).lastResultSet()->at(0, 0).toInteger();
+    };
+    EXPECT_EQ(rows("FFunctionID like 'RPT%'"), 0);
+    EXPECT_EQ(rows("FSource = 2 and FFunctionID = 'bill' and FDescription like '1070002%'"), 1);
+}
+
+TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {
+    std::string input = "demo\nPa55-w0rd!\n"
+                        "i 矿泉\n1\nexpect lblName.Caption 物料名称：矿泉水\nclose\n"  // three match: chosen from the list
+                        "i\n6900000000078\nexpect form frmItem\nclose\n"          // one barcode: opened at once
+                        "i no-such-thing\n"
+                        "q\n";
+    sqldb::Database((shop / "data" / "retail.db").string())
+        .execute("update t_ItemPrice set FBarCode = '6900000000078' where FItemID = (select FItemID from t_ICItem where "
+                 "FNumber = '02.00007')");
+    ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
+    EXPECT_TRUE(has("1  02.00007  矿泉水")) << output;
+    EXPECT_TRUE(has("没有找到物料: no-such-thing")) << output;
     EXPECT_EQ(output.find("!!"), std::string::npos) << output;
 }

@@ -1,12 +1,18 @@
+// retail-host as a person runs it: making shops, logging in, the menu.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "ComponentRegistry.h"
 #include "HostProgramTest.h"
+#include "QelRetail/ConsoleFunctions.h"
 #include "sqldb/Database.h"
+#include "ui/Printing.h"
 
 namespace {
 
@@ -14,57 +20,181 @@ namespace fs = std::filesystem;
 
 using hosttest::fileText;
 
-// The program run with its own settings file, the given standard input
-// and arguments.
 class RetailHost : public hosttest::HostProgramTest {
 protected:
     RetailHost() : HostProgramTest("retail-host") {}
 
     void SetUp() override { writeDemoSettings("\"ShopName\"=\"测试门店\"\n"); }
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> all;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) all.push_back(line);
+        return all;
+    }
 };
 
 }  // namespace
 
-TEST_F(RetailHost, InitThenLoginListAndQuit) {
+TEST_F(RetailHost, InitThenLoginListFromTheConsolesTableHelpAndQuit) {
     ASSERT_EQ(initDemo(), 0) << output;
     EXPECT_TRUE(has("测试门店"));
-    EXPECT_TRUE(fs::exists(shop / "shop.settings"));
     EXPECT_TRUE(fs::exists(shop / "data" / "retail.db"));
     EXPECT_TRUE(fs::exists(shop / "data" / "acctctl.db"));
 
-    ASSERT_EQ(run("", "demo\nPa55-w0rd!\nl\nq\n"), 0) << output;  // the shop made last opens
+    ASSERT_EQ(run("", "demo\nPa55-w0rd!\nhelp\nq\n"), 0) << output;  // the shop made last opens
     EXPECT_TRUE(has("欢迎，demo")) << output;
-    EXPECT_TRUE(has("20100108  Stored value top-up")) << output;
+    // Every function of the console's own table, with its own caption.
+    for (const auto& f : QelRetail::consoleFunctions())
+        EXPECT_TRUE(has(std::to_string(f.funcId) + "  " + f.caption)) << f.funcId << "\n" << output;
+    EXPECT_TRUE(has("20080110  零售参数设置") && has("未安装")) << "a function whose service is missing says so";
+    EXPECT_TRUE(has("rpt报表号")) << "help at the menu";
+    EXPECT_EQ(count("零售控制台的功能（"), 1u) << "the list is shown once, then on request";
+    for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;
     EXPECT_EQ(output.find("Pa55-w0rd!"), std::string::npos) << "the password is never shown";
-    EXPECT_EQ(fileText(shop / "data" / "retail.db").find("Pa55-w0rd!"), std::string::npos)
-        << "nor stored in the clear";
+    EXPECT_EQ(fileText(shop / "data" / "retail.db").find("Pa55-w0rd!"), std::string::npos) << "nor stored in the clear";
 }
 
-TEST_F(RetailHost, AWrongPasswordThreeTimesEndsTheProgram) {
+TEST_F(RetailHost, EveryFailedLoginGetsTheSameAnswerAndEndsNonZero) {
     ASSERT_EQ(initDemo(), 0) << output;
-    EXPECT_EQ(run("--shop '" + shop.string() + "'", "demo\nx\ndemo\ny\nadministrator\nz\n"), 1) << output;
-    EXPECT_TRUE(has("用户名或密码不正确"));
-    EXPECT_TRUE(has("administrator 还没有设置密码")) << "the demo's administrator has no password and cannot log in";
+    EXPECT_TRUE(has("retail-host password administrator")) << "init tells how to give the administrator a password";
+    // A wrong password, an unknown user, a user without a password.
+    EXPECT_EQ(run(shopArgument(), "demo\nx\nnobody\ny\nadministrator\nz\n"), 1) << output;
+    EXPECT_EQ(count("用户名或密码不正确。"), 3u) << output;
+    EXPECT_FALSE(has("administrator 还没有")) << output;
     EXPECT_TRUE(has("登录失败"));
+
+    EXPECT_EQ(run(shopArgument(), "demo\nx\n"), 1) << "the input ended after a failed try: " << output;
+    EXPECT_EQ(run(shopArgument(), ""), 0) << output;
+    EXPECT_EQ(run(shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+    EXPECT_TRUE(has("输入结束")) << output;
 }
 
-TEST_F(RetailHost, TheEndOfTheInputEndsTheProgramCleanly) {
+TEST_F(RetailHost, TheDemoUserGivesTheAdministratorAPassword) {
     ASSERT_EQ(initDemo(), 0) << output;
-    EXPECT_EQ(run("--shop '" + shop.string() + "'", ""), 0) << output;
-    EXPECT_EQ(run("--shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0) << output;
-    EXPECT_TRUE(has("输入结束")) << output;
+    EXPECT_EQ(run("password administrator " + shopArgument() + " --user demo", "Pa55-w0rd!\nnew-one\nnew-one\n"), 0)
+        << output;
+    EXPECT_EQ(run(shopArgument(), "administrator\nnew-one\nq\n"), 0) << output;
+    EXPECT_TRUE(has("欢迎，administrator")) << output;
+    // A user outside the administrators' groups sets no other user's password.
+    sqldb::Database((shop / "data" / "retail.db").string()).execute("delete from t_Group where FUserID = 1001 and FGroupID = 1");
+    EXPECT_EQ(run("password administrator " + shopArgument() + " --user demo", "Pa55-w0rd!\nx\nx\n"), 1) << output;
+    EXPECT_TRUE(has("只有管理员组的用户")) << output;
 }
 
 TEST_F(RetailHost, InitAsksForTheAdministratorsPasswordWithoutTheDemo) {
     EXPECT_EQ(run("init '" + shop.string() + "' --role head-office", "one\ntwo\nsecret\nsecret\n"), 0) << output;
     EXPECT_TRUE(has("两次输入的密码不一致"));
     EXPECT_TRUE(fs::exists(shop / "data" / "hqretail.db"));
-    EXPECT_EQ(run("--shop '" + shop.string() + "'", "administrator\nsecret\nq\n"), 0) << output;
+    EXPECT_EQ(run(shopArgument(), "administrator\nsecret\nq\n"), 0) << output;
     EXPECT_TRUE(has("总部")) << output;
     EXPECT_TRUE(has("欢迎，administrator")) << output;
 
     EXPECT_EQ(run("init '" + shop.string() + "'", ""), 1) << "a shop is not made twice";
-    EXPECT_TRUE(has("already"));
+    EXPECT_TRUE(has("已经有门店")) << output;
+}
+
+TEST_F(RetailHost, TheShopMadeLastOpensWithoutShop) {
+    ASSERT_EQ(initDemo(), 0) << output;
+    fs::path second = dir.path() / "second";
+    ASSERT_EQ(run("init '" + second.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                      "' --name 第二家",
+                  ""),
+              0)
+        << output;
+    EXPECT_EQ(run("", "demo\nPa55-w0rd!\nq\n"), 0) << output;
+    EXPECT_TRUE(has("门店“第二家”")) << output;
+}
+
+TEST_F(RetailHost, InitChecksEverythingBeforeMakingAnything) {
+    struct Case {
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"--role branch-shared --head-office '(local)/RETAIL'", "总部数据库不能是门店自己的账套"},
+        {"--role branch-shared --head-office 'localhost/acctctl'", "总部数据库不能是门店自己的账套"},
+        {"--role branch-shared --head-office 'HQ/X;Provider=SQLite'", "--head-office 的格式是"},
+        {"--role branch-shared --head-office 'HQ/A/B'", "--head-office 的格式是"},
+        {"--role branch --branch-number 'north'", "分店编号是 1 到 6 位数字"},
+        {"--role branch-shared --branch-number 1234567", "分店编号是 1 到 6 位数字"},
+        {"--role branch --branch-id 0", "分店 ID 是正整数"},
+        {"--name 'two\nlines'", "门店名称不能含有换行"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(initDemo(c.arguments), 1) << c.arguments << "\n" << output;
+        EXPECT_TRUE(has(c.said)) << c.arguments << "\n" << output;
+        EXPECT_FALSE(fs::exists(shop)) << c.arguments;
+    }
+    // A damaged settings file of the user is found before the shop is made.
+    std::ofstream(settingsFile()) << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"ShopFolder\"=\"unterminated\n";
+    std::string damaged = fileText(settingsFile());
+    EXPECT_EQ(initDemo(), 1) << output;
+    EXPECT_TRUE(has("用户设置文件")) << output;
+    EXPECT_FALSE(has("已建立门店")) << output;
+    EXPECT_FALSE(fs::exists(shop));
+    EXPECT_EQ(fileText(settingsFile()), damaged);
+}
+
+TEST_F(RetailHost, AFileThatIsNoAccountSetIsRefusedUntouched) {
+    ASSERT_EQ(initDemo(), 0) << output;
+    fs::path file = shop / "data" / "retail.db";
+    std::string malformed = "SQLite format 3" + std::string(1, '\0') + std::string(4080, 'x');
+    for (const std::string& content : {std::string(), std::string("not a database"), malformed}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nq\n"), 1) << output;
+        EXPECT_TRUE(has("没有打开，也没有改动它")) << output;
+        EXPECT_FALSE(has("用户名")) << "refused before the login: " << output;
+        EXPECT_EQ(fileText(file), content);
+    }
+    EXPECT_TRUE(has("详细信息: ")) << "the engine's error as detail: " << output;
+}
+
+TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
+    ASSERT_EQ(initDemo(), 0) << output;
+    fs::path file = shop / "data" / "retail.db";
+    std::string before = fileText(file);
+    // Everybody may read the shop, nobody may write it.
+    auto readOnly = [](const fs::path& p) {
+        fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+        if (fs::is_directory(p))
+            fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                            fs::perm_options::add);
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(shop)) readOnly(entry.path());
+    readOnly(shop);
+    if (::geteuid() == 0) {
+        // The superuser writes anywhere: look as somebody else.
+        runUnder = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        for (fs::path p = dir.path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+            fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(settingsFile(), fs::perms::others_read, fs::perm_options::add);
+    }
+    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\n4\nanswer OK\nq\n"), 0) << output;
+    EXPECT_TRUE(has("以只读方式打开")) << output;
+    EXPECT_TRUE(has("欢迎，demo")) << output;
+    EXPECT_TRUE(has("这次打开请求没有记录")) << "nothing can be written: " << output;
+    EXPECT_EQ(fileText(file), before);
+    EXPECT_FALSE(fs::exists(shop / "data" / "retail.db-wal"));
+    fs::permissions(shop, fs::perms::owner_all, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(shop))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(RetailHost, EnglishByTheUsersSettingWithTheEnginesErrorsAsDetail) {
+    ASSERT_EQ(initDemo(), 0) << output;
+    std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
+    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\n储值\nq\n"), 0) << output;
+    EXPECT_TRUE(has("Welcome, demo.")) << output;
+    EXPECT_TRUE(has("20100108  Stored value")) << output;
+    EXPECT_TRUE(has("20100108 Stored value: cannot be opened")) << "found by its Chinese caption: " << output;
+
+    std::ofstream(shop / "data" / "retail.db", std::ios::binary | std::ios::trunc) << "";
+    EXPECT_EQ(run(shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("is not an account set")) << output;
+    EXPECT_EQ(run("init '" + shop.string() + "'", ""), 1) << output;
+    EXPECT_TRUE(has("There is a shop in")) << output;
 }
 
 TEST_F(RetailHost, ABranchSharingCardsGetsItsHeadOfficeDatabase) {
@@ -93,15 +223,14 @@ TEST_F(RetailHost, ABranchSharingCardsGetsItsHeadOfficeDatabase) {
     auto branchCards = cards(db);
     EXPECT_GT(branchCards.size(), 1000u);
     EXPECT_EQ(branchCards, cards(headOffice));
-    EXPECT_EQ(run("--shop '" + shop.string() + "'", "demo\nPa55-w0rd!\nq\n"), 0) << output;
+    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nq\n"), 0) << output;
     EXPECT_TRUE(has("与总部共享储值卡")) << output;
 }
 
 TEST_F(RetailHost, RunsOneFunctionDrivenByAScript) {
     ASSERT_EQ(initDemo(), 0) << output;
     std::ofstream(dir.path() / "bill.script") << "expect dialog-contains 1070002\nanswer OK\n";
-    int rc = run("run 20080104 --script '" + (dir.path() / "bill.script").string() + "' --shop '" + shop.string() +
-                     "' --user demo",
+    int rc = run("run 20080104 --script '" + (dir.path() / "bill.script").string() + "' " + shopArgument() + " --user demo",
                  "Pa55-w0rd!\n");
     const auto& built = retailhost::registeredComponents();
     if (std::find(built.begin(), built.end(), "QelRetail") == built.end()) {

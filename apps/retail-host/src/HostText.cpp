@@ -1,10 +1,11 @@
 #include "HostText.h"
 
 #include "ZarVBF/Language.h"
+#include "ui/VisibleText.h"
 
 namespace retailhost {
 
-std::string shown(std::string_view text) { return std::string(text); }
+std::string shown(std::string_view text) { return ui::visibleText(text); }
 
 std::string tr(std::string_view key, std::initializer_list<std::string_view> args) {
     std::string pattern = ZarVBF::translate(key);

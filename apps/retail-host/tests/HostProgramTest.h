@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -61,6 +62,24 @@ protected:
                        "' " + more,
                    "");
     }
+    // The demo shop as initDemo() makes it in `shop`, made once per test
+    // program (for each demo settings text) and copied: the tests that are
+    // not about making shops start from it.
+    void copyDemoShop() {
+        static testsupport::TemporaryDirectory templates("retail-host-demo");
+        static std::map<std::string, fs::path> made;
+        std::string key = fileText(dir.path() / "demo.settings");
+        auto it = made.find(key);
+        if (it == made.end()) {
+            ASSERT_EQ(initDemo(), 0) << output;
+            fs::path copy = templates.path() / std::to_string(made.size());
+            fs::copy(shop, copy, fs::copy_options::recursive);
+            made.emplace(key, copy);
+            return;
+        }
+        fs::copy(it->second, shop, fs::copy_options::recursive);
+    }
+
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
     size_t count(const std::string& text) const {
         size_t n = 0;

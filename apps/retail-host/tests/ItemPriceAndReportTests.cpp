@@ -20,7 +20,7 @@ protected:
 
     void SetUp() override {
         writeDemoSettings();
-        ASSERT_EQ(initDemo(), 0) << output;
+        copyDemoShop();
     }
 
     std::string script(const std::string& name, const std::string& text) {
@@ -139,11 +139,16 @@ TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {
                         "i\n6900000000078\nexpect form frmItem\nclose\n"          // one barcode: opened at once
                         "i no-such-thing\n"
                         "q\n";
-    sqldb::Database((shop / "data" / "retail.db").string())
-        .execute("update t_ItemPrice set FBarCode = '6900000000078' where FItemID = (select FItemID from t_ICItem where "
-                 "FNumber = '02.00007')");
+    sqldb::Database db((shop / "data" / "retail.db").string());
+    db.execute("update t_ItemPrice set FBarCode = '6900000000078' where FItemID = (select FItemID from t_ICItem where "
+               "FNumber = '02.00007')");
+    // A name that would retitle and clear the terminal if it were printed as it stands.
+    db.execute("update t_ICItem set FName = ? where FNumber = '02.00035'",
+               std::vector<sqldb::Value>{"\x1b]0;owned\x07\x1b[2J优选矿泉水"});
     ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
     EXPECT_TRUE(has("1  02.00007  矿泉水")) << output;
+    EXPECT_TRUE(has("2  02.00035  \\x1b]0;owned\\x07\\x1b[2J优选矿泉水")) << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << "no control character reaches the terminal";
     EXPECT_TRUE(has("没有找到物料: no-such-thing")) << output;
     EXPECT_EQ(output.find("!!"), std::string::npos) << output;
 }

@@ -39,6 +39,7 @@ protected:
 TEST_F(RetailHost, InitThenLoginListFromTheConsolesTableHelpAndQuit) {
     ASSERT_EQ(initDemo(), 0) << output;
     EXPECT_TRUE(has("测试门店"));
+    EXPECT_TRUE(has("retail-host password administrator")) << "init tells how to give the administrator a password";
     EXPECT_TRUE(fs::exists(shop / "data" / "retail.db"));
     EXPECT_TRUE(fs::exists(shop / "data" / "acctctl.db"));
 
@@ -56,8 +57,7 @@ TEST_F(RetailHost, InitThenLoginListFromTheConsolesTableHelpAndQuit) {
 }
 
 TEST_F(RetailHost, EveryFailedLoginGetsTheSameAnswerAndEndsNonZero) {
-    ASSERT_EQ(initDemo(), 0) << output;
-    EXPECT_TRUE(has("retail-host password administrator")) << "init tells how to give the administrator a password";
+    copyDemoShop();
     // A wrong password, an unknown user, a user without a password.
     EXPECT_EQ(run(shopArgument(), "demo\nx\nnobody\ny\nadministrator\nz\n"), 1) << output;
     EXPECT_EQ(count("用户名或密码不正确。"), 3u) << output;
@@ -71,7 +71,7 @@ TEST_F(RetailHost, EveryFailedLoginGetsTheSameAnswerAndEndsNonZero) {
 }
 
 TEST_F(RetailHost, TheDemoUserGivesTheAdministratorAPassword) {
-    ASSERT_EQ(initDemo(), 0) << output;
+    copyDemoShop();
     EXPECT_EQ(run("password administrator " + shopArgument() + " --user demo", "Pa55-w0rd!\nnew-one\nnew-one\n"), 0)
         << output;
     EXPECT_EQ(run(shopArgument(), "administrator\nnew-one\nq\n"), 0) << output;
@@ -136,7 +136,7 @@ TEST_F(RetailHost, InitChecksEverythingBeforeMakingAnything) {
 }
 
 TEST_F(RetailHost, AFileThatIsNoAccountSetIsRefusedUntouched) {
-    ASSERT_EQ(initDemo(), 0) << output;
+    copyDemoShop();
     fs::path file = shop / "data" / "retail.db";
     std::string malformed = "SQLite format 3" + std::string(1, '\0') + std::string(4080, 'x');
     for (const std::string& content : {std::string(), std::string("not a database"), malformed}) {
@@ -150,7 +150,7 @@ TEST_F(RetailHost, AFileThatIsNoAccountSetIsRefusedUntouched) {
 }
 
 TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
-    ASSERT_EQ(initDemo(), 0) << output;
+    copyDemoShop();
     fs::path file = shop / "data" / "retail.db";
     std::string before = fileText(file);
     // Everybody may read the shop, nobody may write it.
@@ -169,7 +169,7 @@ TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
         runUnder = "setpriv --reuid=65534 --regid=65534 --clear-groups";
         for (fs::path p = dir.path(); !p.empty() && p != p.root_path(); p = p.parent_path())
             fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-        fs::permissions(settingsFile(), fs::perms::others_read, fs::perm_options::add);
+        if (fs::exists(settingsFile())) fs::permissions(settingsFile(), fs::perms::others_read, fs::perm_options::add);
     }
     EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\n4\nanswer OK\nq\n"), 0) << output;
     EXPECT_TRUE(has("以只读方式打开")) << output;
@@ -183,7 +183,7 @@ TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
 }
 
 TEST_F(RetailHost, EnglishByTheUsersSettingWithTheEnginesErrorsAsDetail) {
-    ASSERT_EQ(initDemo(), 0) << output;
+    copyDemoShop();
     std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
     EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\n储值\nq\n"), 0) << output;
     EXPECT_TRUE(has("Welcome, demo.")) << output;
@@ -228,7 +228,7 @@ TEST_F(RetailHost, ABranchSharingCardsGetsItsHeadOfficeDatabase) {
 }
 
 TEST_F(RetailHost, RunsOneFunctionDrivenByAScript) {
-    ASSERT_EQ(initDemo(), 0) << output;
+    copyDemoShop();
     std::ofstream(dir.path() / "bill.script") << "expect dialog-contains 1070002\nanswer OK\n";
     int rc = run("run 20080104 --script '" + (dir.path() / "bill.script").string() + "' " + shopArgument() + " --user demo",
                  "Pa55-w0rd!\n");

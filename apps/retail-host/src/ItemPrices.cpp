@@ -10,6 +10,7 @@
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "lumo/Vector.h"
+#include "system/SettingsStore.h"
 #include "ui/Dialogs.h"
 
 namespace retailhost {
@@ -30,6 +31,15 @@ std::vector<ItemFacts> itemsOf(sqldb::BatchResult result) {
         items.push_back(std::move(item));
     }
     return items;
+}
+
+// How long a save waits for another user's write to end: the host's
+// setting "LockWaitSeconds", else ADO's command timeout.
+int32_t lockWaitSeconds() {
+    auto v = sys::SettingsStore::current().value("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds");
+    if (v && std::holds_alternative<int64_t>(*v) && std::get<int64_t>(*v) > 0 && std::get<int64_t>(*v) <= 3600)
+        return static_cast<int32_t>(std::get<int64_t>(*v));
+    return 30;
 }
 
 // Rolls back unless committed.
@@ -124,6 +134,7 @@ void ItemPrices::save(ado::Connection& accountSet, int32_t itemId, const std::ve
 
 void ItemPrices::edit(const ItemFacts& item, std::ostream& out) {
     auto db = host::AccountSet::openCurrent();
+    db->setCommandTimeout(lockWaitSeconds());
     std::vector<PriceRow> loaded = savedRows(*db, item.id);
     automation::ObjectPtr form = automation::CreateObject(FormProgId);
     form->let("ItemNumber", item.number);
@@ -146,8 +157,7 @@ void ItemPrices::edit(const ItemFacts& item, std::ostream& out) {
         } catch (const automation::AutomationError& e) {
             // The form comes back with the user's rows (none is a list too),
             // and OK saves them again.
-            ui::MsgBox(failureText(tr("没有保存物料 {} 的零售资料，可以再按确定重试。", {item.number}), e),
-                       ui::vbOKOnly | ui::vbCritical, tr("信息提示"));
+            FormRun::showFailure(tr("没有保存物料 {} 的零售资料，可以再按确定重试。", {item.number}), e);
             form->let("OK", false);
             form->set("vctData", rows ? rows : automation::ObjectPtr(lumo::Vector::create()));
         }

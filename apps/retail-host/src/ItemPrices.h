@@ -9,7 +9,9 @@
 // else changed since the form read them (RowsChanged). A save that fails
 // otherwise (the database locked by another user, say) is shown to the
 // user, and the form comes back with the rows as the user left them, so
-// that OK tries again.
+// that OK tries again. A save waits for another user's write at most
+// "LockWaitSeconds" (a whole number under HKCU\Software\Tessary\Retail\Host,
+// 30 when not set).
 #include <cstdint>
 #include <optional>
 #include <ostream>

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "MemberCardCodec/AmountScrambler.h"
 
@@ -93,7 +94,15 @@ insert into t_PeriodDate (FYear,FPeriod,FStartDate,FEndDate) values (2024,1,'202
 
 std::string scramble(const std::string& amount) { return MemberCardCodec::EncryptAmount(amount); }
 
-testsupport::TestDatabase accountSet() { return testsupport::TestDatabase::accountSet(testRows()); }
+testsupport::TestDatabase accountSet() {
+    // The rows are run once per process; each test gets a copy of the result.
+    static const std::filesystem::path source = [] {
+        static auto made = testsupport::TestDatabase::accountSet(testRows());
+        made.close();
+        return made.path();
+    }();
+    return testsupport::TestDatabase::copyOfFile(source);
+}
 
 sqldb::ResultSet query(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params) {
     auto r = tsql::Engine::shared()->execute(db, text, params);

@@ -63,6 +63,13 @@ TestDatabase TestDatabase::copyOf(DatabaseKind kind, const std::filesystem::path
     return TestDatabase(nullptr, file);
 }
 
+TestDatabase TestDatabase::copyOfFile(const std::filesystem::path& source) {
+    auto folder = std::make_unique<TemporaryDirectory>("retail-copy");
+    auto file = folder->path() / source.filename();
+    std::filesystem::copy_file(source, file);
+    return TestDatabase(std::move(folder), file);
+}
+
 TestDatabase TestDatabase::accountSet(std::string_view rows, const schema::AccountSetOptions& options) {
     auto folder = std::make_unique<TemporaryDirectory>("retail-account-set");
     auto file = folder->path() / fileNameOf(DatabaseKind::AccountSet);

@@ -26,6 +26,10 @@ public:
     // A copy of a template kind placed in a given folder under a given file name
     // (the head-office pair puts its files where connection strings find them).
     static TestDatabase copyOf(DatabaseKind kind, const std::filesystem::path& file);
+    // A copy of another database file, in a folder of its own: a fixture's
+    // own template (its rows run once per process). The source must be
+    // closed (nothing left in its write-ahead log).
+    static TestDatabase copyOfFile(const std::filesystem::path& source);
 
     TestDatabase(TestDatabase&& other) noexcept;
     TestDatabase& operator=(TestDatabase&& other) noexcept;

@@ -74,7 +74,7 @@ TEST(SchemaObjects, InventoryHoldsTheTablesAndViewsTheModuleUses) {
 
 TEST(SchemaObjects, AccountControlHoldsItsBaseTables) {
     auto names = lowerNames(schema::accountControlObjects());
-    EXPECT_EQ(names, (std::set<std::string>{"t_ad_xwaccount_gl", "t_ad_dbtype", "t_ad_systemprofile"}));
+    EXPECT_EQ(names, (std::set<std::string>{"t_ad_xwaccount_gl", "t_ad_dbtype", "t_ad_systemprofile", "t_ad_openlogin"}));
 }
 
 }  // namespace

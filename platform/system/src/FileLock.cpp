@@ -1,4 +1,4 @@
-#include "FileLock.h"
+#include "system/FileLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,18 +9,18 @@
 
 #include "automation/Error.h"
 
-namespace sys::detail {
+namespace sys {
 
 FileLock::FileLock(const std::filesystem::path& lockFile) {
     fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0)
-        automation::raise(automation::err::PermissionDenied, "SettingsStore",
+        automation::raise(automation::err::PermissionDenied, "FileLock",
                           "Cannot open " + lockFile.string() + ": " + std::strerror(errno));
     while (::flock(fd_, LOCK_EX) != 0) {
         if (errno == EINTR) continue;
         int e = errno;
         ::close(fd_);
-        automation::raise(automation::err::PermissionDenied, "SettingsStore",
+        automation::raise(automation::err::PermissionDenied, "FileLock",
                           "Cannot lock " + lockFile.string() + ": " + std::strerror(e));
     }
 }
@@ -30,4 +30,4 @@ FileLock::~FileLock() {
     ::close(fd_);
 }
 
-}  // namespace sys::detail
+}  // namespace sys

@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-#include "FileLock.h"
+#include "system/FileLock.h"
 #include "SettingsFile.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
@@ -147,7 +147,7 @@ auto SettingsStore::change(F&& apply) {
     }
     fs::path lockFile = file_;
     lockFile += ".lock";
-    detail::FileLock fileLock(lockFile);
+    FileLock fileLock(lockFile);
     // Always start from what is on disk now: another process may have written.
     Content content = readFile(file_);
     auto result = apply(content);

@@ -1,0 +1,23 @@
+#pragma once
+// The error path of the facades' members: one entry in the server log
+// under the member's label, then the same error raised again.
+#include <string_view>
+#include <utility>
+
+#include "ErrorTrap.h"
+#include "Logger.h"
+
+namespace Sorvin123 {
+
+template <class F>
+auto loggedCall(std::string_view label, F&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (...) {
+        auto error = trapError();
+        LogError(label, error);
+        raiseAgain(error);
+    }
+}
+
+}  // namespace Sorvin123

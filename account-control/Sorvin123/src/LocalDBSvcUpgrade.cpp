@@ -1,0 +1,88 @@
+// The schema upgrade of the account-control database (see LocalDBSvc.h).
+#include <charconv>
+
+#include "DBHelper.h"
+#include "ErrorTrap.h"
+#include "LocalDBSvc.h"
+#include "Logger.h"
+#include "UpgradeScripts.h"
+#include "ado/Connection.h"
+#include "vb/Strings.h"
+
+namespace Sorvin123 {
+
+using automation::Variant;
+
+namespace {
+
+constexpr int32_t adCmdText = 1;
+constexpr int32_t adExecuteNoRecords = 128;
+
+// The stored version as a number; 1.0 when it is empty or no number.
+double versionNumber(const std::string& text) {
+    std::string t = vb::Trim(text);
+    double value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return 1.0;
+    return value;
+}
+
+void rollBack(ado::Connection& cn) {
+    try {
+        cn.rollbackTrans();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+bool LocalDBSvc::UpdateTable(ado::Connection& cn, const std::string& versionText, int32_t resourceId) {
+    LogInfo("Execute upgrade SQL scripts for V" + versionText + " ...", true, true);
+    try {
+        for (const std::string& statement : scriptStatements(LoadResString(resourceId)))
+            cn.execute(statement, nullptr, adCmdText | adExecuteNoRecords);
+        return true;
+    } catch (...) {
+        LogError("LocalDBSvc::UpdateTable", trapError());
+        return false;
+    }
+}
+
+void LocalDBSvc::UpgradeDB(ado::Connection& cn) {
+    bool ranAny = false;
+    for (const UpgradeStep& step : upgradeSteps()) {
+        bool inTransaction = false;
+        try {
+            cn.beginTrans();
+            inTransaction = true;
+            // Read inside the step's transaction: a process that ran the
+            // step meanwhile has written its version already.
+            double current = versionNumber(ReadProfileValue("Version", "Base", "", cn));
+            if (current >= step.version) {
+                cn.commitTrans();
+                continue;
+            }
+            if (!UpdateTable(cn, step.versionText, step.resourceId)) {
+                // Nothing of the failed step stays; the next process tries it again.
+                rollBack(cn);
+                break;
+            }
+            WriteProfileValue("Version", "Base", step.versionText, cn);
+            cn.commitTrans();
+            ranAny = true;
+        } catch (...) {
+            auto error = trapError();
+            if (inTransaction) rollBack(cn);
+            LogError("LocalDBSvc::UpgradeDB()", error);
+            break;
+        }
+    }
+    try {
+        if (ReadProfileValue("CheckAcct", "Base", "", cn).empty()) WriteProfileValue("CheckAcct", "Base", "0", cn);
+        if (ranAny) RunSqlCommand("Update t_ad_dbtype Set FVersion='2000' where FTypeID=1", Variant(""), cn);
+    } catch (...) {
+        LogError("LocalDBSvc::UpgradeDB()", trapError());
+    }
+}
+
+}  // namespace Sorvin123

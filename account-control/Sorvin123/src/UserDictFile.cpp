@@ -1,0 +1,124 @@
+#include "UserDictFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "CompanyPassword.h"
+#include "automation/Error.h"
+#include "lumo/Dictionary.h"
+#include "system/DesktopWindow.h"
+#include "vb/Gbk.h"
+
+namespace Sorvin123 {
+
+using automation::Variant;
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::shared_ptr<lumo::Dictionary> GetOrAddCategory(lumo::Dictionary& dict, const std::string& name) {
+    if (auto* found = dict.find(name); found && found->isObject())
+        if (auto category = std::dynamic_pointer_cast<lumo::Dictionary>(found->obj())) return category;
+    auto category = lumo::Dictionary::create();
+    dict.setItem(name, Variant(category));
+    return category;
+}
+
+[[noreturn]] void raiseFileError(int32_t number, const std::filesystem::path& file, int error) {
+    automation::raise(number, "QelSvrmgr.UserDictMgr", file.string() + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+std::string decodeText(std::string_view bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+        return fromUtf16le(std::vector<uint8_t>(bytes.begin() + 2, bytes.end()));
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    return vb::gbk::fromGbk(bytes);
+}
+
+std::shared_ptr<lumo::Dictionary> parseUserDict(std::string_view text) {
+    auto dict = lumo::Dictionary::create();
+    std::string current;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        std::string_view raw = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() + 1 : end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        std::string_view line = trimmed(raw);
+        if (line.empty()) continue;
+        if (line.front() == '#' || line.front() == ';') continue;
+        if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+            current = std::string(line.substr(1, line.size() - 2));
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        GetOrAddCategory(*dict, current)->setItem(trimmed(line.substr(0, eq)), Variant(std::string(trimmed(line.substr(eq + 1)))));
+    }
+    return dict->count() > 0 ? dict : nullptr;
+}
+
+std::string formatUserDict(const lumo::Dictionary& dict) {
+    std::string out;
+    for (const auto& category : dict.entries()) {
+        out += "[" + category.key + "]\r\n";
+        if (auto entries = std::dynamic_pointer_cast<lumo::Dictionary>(category.value.toObject()))
+            for (const auto& entry : entries->entries()) out += entry.key + "=" + entry.value.toString() + "\r\n";
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string readUserDictText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) raiseFileError(automation::err::FileNotFound, file, errno);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return decodeText(bytes.str());
+}
+
+void writeUserDictFile(const std::filesystem::path& file, const lumo::Dictionary& dict) {
+    std::vector<uint8_t> bytes{0xFF, 0xFE};
+    auto text = utf16leBytes(formatUserDict(dict));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    std::filesystem::create_directories(file.parent_path());
+    auto temporary = file;
+    temporary += ".tmp." + std::to_string(sys::currentProcessId());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) raiseFileError(automation::err::PermissionDenied, temporary, errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int e = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            raiseFileError(automation::err::DeviceIOError, temporary, e);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int e = errno;
+        ::unlink(temporary.c_str());
+        raiseFileError(automation::err::DeviceIOError, temporary, e);
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        int e = errno;
+        ::unlink(temporary.c_str());
+        raiseFileError(automation::err::PermissionDenied, file, e);
+    }
+}
+
+}  // namespace Sorvin123

@@ -1,0 +1,62 @@
+#pragma once
+// Serves objects of this process to other processes of the same user on
+// this computer: each connection creates one object of a served programmatic
+// identifier and then calls its members late-bound; the object is released
+// when the connection ends.
+//
+//     remoting::ObjectServer server("/run/user/1000/retail-member/acctctl.sock",
+//                                   {"Sorvin123.AcctMgr", "Sorvin123.clsAct"});
+//     std::thread serving([&] { server.run(); });
+//     ...
+//     server.stop();            // also safe from a signal handler
+//     serving.join();
+//
+// Only the identifiers given are created (any other is refused with error
+// 429); peers of another user are dropped unanswered. Calls of all
+// connections run one at a time, each on its connection's thread, so the
+// served objects see no two calls at once. An error the object raises
+// reaches the client with its number, source and description; a value that
+// cannot cross (see WireFormat.h) becomes an error of its own.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "remoting/LocalSocket.h"
+
+namespace remoting {
+
+class ObjectServer {
+public:
+    // Starts listening (see listenAt() for the errors).
+    ObjectServer(std::string socketPath, std::vector<std::string> progIds, size_t maxConnections = 64);
+    ~ObjectServer();
+    ObjectServer(const ObjectServer&) = delete;
+    ObjectServer& operator=(const ObjectServer&) = delete;
+
+    const std::string& socketPath() const { return path_; }
+    // Serves until stop(); then ends every connection, waits for their
+    // threads and removes the socket file.
+    void run();
+    // Async-signal-safe.
+    void stop() noexcept;
+
+private:
+    struct Connection;
+    void serve(const std::shared_ptr<Connection>& connection);
+    std::string answer(const std::string& frame, automation::ObjectPtr& object);
+    void reapFinished();
+
+    std::string path_;
+    std::vector<std::string> progIds_;
+    size_t maxConnections_;
+    SocketFd listener_;
+    int wake_[2] = {-1, -1};
+    std::mutex callMutex_;
+    std::mutex connectionsMutex_;
+    std::vector<std::shared_ptr<Connection>> connections_;
+};
+
+}  // namespace remoting

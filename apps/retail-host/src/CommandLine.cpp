@@ -28,6 +28,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (first == "run") c.command = CommandLine::Command::Run, ++i;
         else if (first == "password") c.command = CommandLine::Command::Password, ++i;
         else if (first == "functions") c.command = CommandLine::Command::Functions, ++i;
+        else if (first == "acctctl-service") c.command = CommandLine::Command::AcctCtlService, ++i;
         else if (first == "help" || first == "--help" || first == "-h") c.command = CommandLine::Command::Help, ++i;
     }
     auto value = [&](const std::string& option) -> std::string {
@@ -47,6 +48,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (a == "--branch-id") c.branchId = wholeNumber(value(a), "--branch-id");
         else if (a == "--head-office") c.headOffice = value(a);
         else if (a == "--script") c.scriptFile = value(a);
+        else if (a == "--socket" && c.command == CommandLine::Command::AcctCtlService) c.socket = value(a);
         else if (a.rfind("--", 0) == 0) throw UsageError(tr("没有这个选项: {}", {a}));
         else positional.push_back(a);
     }
@@ -60,6 +62,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         case CommandLine::Command::Run:
             if (positional.size() == 2 && positional[0] == "item") {
                 c.itemNumber = positional[1];
+            } else if (positional.size() == 1 && positional[0] == "acctctl") {
+                c.screen = positional[0];
             } else {
                 if (positional.size() != 1) throw UsageError(tr("run 后面要有功能号，或 item 和物料编号"));
                 c.functionId = wholeNumber(positional[0], tr("功能号"));
@@ -99,6 +103,10 @@ std::string usageText() {
         {true, "      登录后按脚本运行一个物料的条形码和价格窗体"},
         {false, "  retail-host password USER [--shop DIR] [--user NAME]"},
         {true, "      登录后设置用户 USER 的密码（自己的，或以管理员组的用户设置别人的）"},
+        {false, "  retail-host run acctctl --script FILE [--shop DIR] [--user NAME]"},
+        {true, "      登录后按脚本运行账套管理窗体（公司、账套、服务器参数、用户词典）"},
+        {false, "  retail-host acctctl-service [--shop DIR] [--socket PATH]"},
+        {true, "      在本机套接字上为本用户的其他程序提供账套管理服务，直到被停止"},
         {false, "  retail-host functions"},
         {true, "      列出零售控制台的功能和尚未安装的组件"},
     };

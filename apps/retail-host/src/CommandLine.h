@@ -7,6 +7,8 @@
 //   retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]
 //   retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]
 //   retail-host password USER [--shop DIR] [--user NAME]
+//   retail-host run acctctl --script FILE [--shop DIR] [--user NAME]
+//   retail-host acctctl-service [--shop DIR] [--socket PATH]
 //   retail-host functions
 //   retail-host help
 //
@@ -19,7 +21,7 @@
 namespace retailhost {
 
 struct CommandLine {
-    enum class Command { Open, Init, Run, Password, Functions, Help };
+    enum class Command { Open, Init, Run, Password, Functions, Help, AcctCtlService };
     Command command = Command::Open;
     std::string folder;  // init: the new shop's folder; else --shop
     std::string role = "standalone";
@@ -32,6 +34,8 @@ struct CommandLine {
     std::string user;
     int32_t functionId = 0;
     std::string itemNumber;  // run item NUMBER: the item price form
+    std::string screen;      // run acctctl: the account-control screen
+    std::string socket;      // acctctl-service --socket PATH
     std::string scriptFile;
     std::string passwordUser;  // password USER
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "AccountControlScreen.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
@@ -37,6 +38,7 @@ const ConsoleMenu::Command* ConsoleMenu::commandOf(const std::string& word) {
         {{"help", "h", "?", "帮助"}, &ConsoleMenu::help},
         {{"l", "list"}, &ConsoleMenu::list},
         {{"i", "item"}, &ConsoleMenu::item},
+        {{"a", "acctctl", "账套管理"}, &ConsoleMenu::accountControl},
         {{"requests"}, &ConsoleMenu::requests},
         {{"q", "quit", "exit"}, &ConsoleMenu::quit},
     };
@@ -78,6 +80,7 @@ ConsoleMenu::Next ConsoleMenu::help(const std::string&) {
         << "  " << tr("序号、功能号或名称的一部分   打开零售控制台的一个功能") << '\n'
         << "  " << tr("i [物料编号、名称或条形码]  物料的条形码和价格") << '\n'
         << "  " << tr("rpt报表号                   打开报表，例如 rpt10801") << '\n'
+        << "  " << tr("a                           账套管理：公司、账套、服务器参数、用户词典") << '\n'
         << "  " << tr("l                           列出功能和报表") << '\n'
         << "  " << tr("requests                    已记录的宿主窗口请求") << '\n'
         << "  " << tr("help                        这段说明") << '\n'
@@ -100,6 +103,10 @@ ConsoleMenu::Next ConsoleMenu::item(const std::string& rest) {
         if (request.empty()) return Next::Stay;
     }
     return ItemPrices::runInTerminal(request, prompter_) ? Next::Stay : Next::InputEnded;
+}
+
+ConsoleMenu::Next ConsoleMenu::accountControl(const std::string&) {
+    return AccountControlScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
 }
 
 ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {

@@ -31,6 +31,7 @@ private:
     Next help(const std::string& rest);
     Next list(const std::string& rest);
     Next item(const std::string& rest);
+    Next accountControl(const std::string& rest);
     Next report(const std::string& answer);
     Next requests(const std::string& rest);
     Next quit(const std::string& rest);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "AccountControlScreen.h"
 #include "AccountSetFile.h"
 #include "ComponentRegistry.h"
 #include "ConsoleMenu.h"
@@ -14,6 +15,7 @@
 #include "ItemPrices.h"
 #include "LoginDialog.h"
 #include "NewPassword.h"
+#include "OpenLoginRecord.h"
 #include "ShopCreator.h"
 #include "ShopFolder.h"
 #include "ZarVBF/Language.h"
@@ -86,6 +88,7 @@ HostProgram::Login HostProgram::logIn() {
     if (!login.user) return login.failedTries > 0 ? Login::Failed : Login::InputEnded;
     db->close();
     host::HostSession::begin(shop, *login.user);
+    OpenLoginRecord::begin(settings, login.user->name);
     // From here on the login's language.
     ZarVBF::resetLanguage();
     user_ = login.user;
@@ -97,6 +100,7 @@ int HostProgram::open() {
     Login login = logIn();
     if (login != Login::LoggedIn) return exitCodeOf(login);
     int rc = ConsoleMenu(prompter_).run();
+    OpenLoginRecord::end();
     host::HostSession::end();
     return rc;
 }
@@ -111,6 +115,13 @@ int HostProgram::run() {
     std::stringstream script;
     script << file.rdbuf();
     const QelRetail::ConsoleFunction* f = nullptr;
+    if (options_.screen == AccountControlScreen::RunName) {
+        if (logIn() != Login::LoggedIn) return 1;
+        int rc = AccountControlScreen::runWithScript(script.str(), out);
+        OpenLoginRecord::end();
+        host::HostSession::end();
+        return rc;
+    }
     if (options_.itemNumber.empty()) {
         f = QelRetail::findConsoleFunction(options_.functionId);
         if (!f) {
@@ -129,6 +140,7 @@ int HostProgram::run() {
     } else {
         rc = FunctionRunner::runWithScript(f->funcId, script.str(), out);
     }
+    OpenLoginRecord::end();
     host::HostSession::end();
     return rc;
 }
@@ -154,6 +166,7 @@ int HostProgram::password() {
         out << tr("密码没有设置。") << '\n';
     }
     db.reset();
+    OpenLoginRecord::end();
     host::HostSession::end();
     return rc;
 }

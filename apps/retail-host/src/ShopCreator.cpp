@@ -7,6 +7,7 @@
 #include "FailureText.h"
 #include "HostText.h"
 #include "NewPassword.h"
+#include "Sorvin123/ServiceSettings.h"
 #include "ado/Connection.h"
 #include "ado/DataFolder.h"
 #include "automation/Error.h"
@@ -184,6 +185,8 @@ void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings
 void ShopCreator::createAccountControl(const ShopFolder&, const ShopSettings& s) {
     sqldb::Database db(ado::catalogFile(s.server, ShopFolder::AccountControlCatalog));
     schema::createAccountControl(db);
+    // The key the catalogue codes company passwords with.
+    Sorvin123::ensureCompanyPasswordKey();
     db.execute(
         "insert into t_ad_xwaccount_gl (FAcctNumber, FAcctName, FConnectString, FDBType, FServer, FSysUser, FDBName, "
         "FVersion, FCompanyName, FCreator, FCreateTime) values (?, ?, '', 1, ?, ?, ?, '4.0', ?, 'retail-host', getdate())",

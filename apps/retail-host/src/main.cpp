@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "AccountControlService.h"
 #include "CommandLine.h"
 #include "FailureText.h"
 #include "HostProgram.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
             case CommandLine::Command::Run: return program.run();
             case CommandLine::Command::Password: return program.password();
             case CommandLine::Command::Functions: return program.functions();
+            case CommandLine::Command::AcctCtlService: return retailhost::AccountControlService::run(options, std::cout);
             default: return program.open();
         }
     } catch (const std::exception& e) {

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "automation/Object.h"
 #include "remoting/LocalSocket.h"
 
 namespace remoting {

@@ -1,0 +1,165 @@
+// The user dictionary and its file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "AcctCtlFixture.h"
+#include "CompanyPassword.h"
+#include "UserDictFile.h"
+#include "UserDictMgrImpl.h"
+#include "automation/Registry.h"
+#include "lumo/Dictionary.h"
+#include "vb/Gbk.h"
+
+namespace {
+
+using acctctltest::AcctCtlTest;
+using automation::Variant;
+namespace fs = std::filesystem;
+
+class UserDictionary : public AcctCtlTest {
+protected:
+    UserDictionary() { ::setenv("RETAIL_DRIVES_DIR", (folder_.path() / "drives").c_str(), 1); }
+    ~UserDictionary() override { ::unsetenv("RETAIL_DRIVES_DIR"); }
+
+    fs::path file() const { return Sorvin123::UserDictMgrImpl::dictFile(); }
+    void writeBytes(const std::string& bytes) {
+        fs::create_directories(file().parent_path());
+        std::ofstream(file(), std::ios::binary) << bytes;
+    }
+    std::string fileText() const {
+        std::ifstream in(file(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return Sorvin123::decodeText(s.str());
+    }
+    std::string entry(const std::string& category, const std::string& key, bool* found = nullptr) {
+        Variant exists;
+        std::string v = dict->call("GetUserDictEntry", "dsn", category, key, automation::byRef(exists)).toString();
+        if (found) *found = exists.toBool();
+        return v;
+    }
+    void modify(const std::string& category, const std::string& key, const std::string& v) {
+        dict->call("ModifyUserDictEntry", "dsn", category, key, v);
+    }
+
+    automation::ObjectPtr dict = automation::CreateObject("Sorvin123.UserDictMgr");
+};
+
+TEST_F(UserDictionary, LivesInTheCommonResourcesFolderOfTheSystemDrive) {
+    EXPECT_EQ(Sorvin123::UserDictMgrImpl::GetDictFilePath(),
+              "C:\\Program Files\\Common Files\\Tessary\\J8\\Resources\\common_chs.qelresx");
+    EXPECT_EQ(file(), folder_.path() / "drives/c/Program Files/Common Files/Tessary/J8/Resources/common_chs.qelresx");
+}
+
+TEST_F(UserDictionary, AWrittenFileReadsBackWhole) {
+    modify("单位", "kg", "千克");
+    modify("单位", "pcs", "个");
+    modify("Misc", "formula", "a=b+c");
+    modify("Misc", "中文", "值 with spaces");
+    EXPECT_EQ(fileText(), "[单位]\r\nkg=千克\r\npcs=个\r\n\r\n[Misc]\r\nformula=a=b+c\r\n中文=值 with spaces\r\n\r\n");
+    std::ifstream raw(file(), std::ios::binary);
+    EXPECT_EQ(raw.get(), 0xFF);
+    EXPECT_EQ(raw.get(), 0xFE);
+    auto all = std::dynamic_pointer_cast<lumo::Dictionary>(dict->call("GetAllUserDictList", "").toObject());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->count(), 2);
+    bool found = false;
+    EXPECT_EQ(entry("Misc", "formula", &found), "a=b+c");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(entry("单位", "kg"), "千克");
+    EXPECT_EQ(entry("单位", "none", &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(dict->call("GetUserDictTimestamp", "").toString().size(), 16u);
+}
+
+TEST_F(UserDictionary, ReadsGbkAndUtf16FilesAndMendsNothingItDoesNotChange) {
+    const std::string text = "# comment = kept out\r\n top = 上面 \r\n[ 单位 ]\r\n kg = 千克 = 1000g \r\nno equals here\r\n; x=1\r\n";
+    std::vector<std::string> encodings = {vb::gbk::toGbk(text), "\xEF\xBB\xBF" + text};
+    auto utf16 = Sorvin123::utf16leBytes(text);
+    encodings.push_back("\xFF\xFE" + std::string(utf16.begin(), utf16.end()));
+    for (const auto& bytes : encodings) {
+        writeBytes(bytes);
+        EXPECT_EQ(entry("", "top"), "上面");
+        EXPECT_EQ(entry(" 单位 ", "kg"), "千克 = 1000g");
+        bool found = true;
+        entry("", "x", &found);
+        EXPECT_FALSE(found);
+    }
+    // A change rewrites the file: the entry above the first category under
+    // "[]", comments and other lines gone.
+    modify(" 单位 ", "g", "克");
+    EXPECT_EQ(fileText(), "[]\r\ntop=上面\r\n\r\n[ 单位 ]\r\nkg=千克 = 1000g\r\ng=克\r\n\r\n");
+}
+
+TEST_F(UserDictionary, WritesOnlyRealChanges) {
+    modify("A", "k", "abc");
+    auto before = fs::last_write_time(file());
+    fs::last_write_time(file(), before - std::chrono::hours(1));
+    before = fs::last_write_time(file());
+    modify("A", "k", "ABC");    // letter case only
+    modify("B", "new", "");     // no value for a key that is not there
+    EXPECT_EQ(fs::last_write_time(file()), before);
+    EXPECT_EQ(entry("A", "k"), "abc");
+    // Removing the last key leaves the category's line; it is gone when read.
+    dict->call("RemoveUserDictEntry", "", "A", "k");
+    EXPECT_EQ(fileText(), "[A]\r\n\r\n");
+    EXPECT_TRUE(dict->call("GetAllUserDictList", "").isNothing());
+    dict->call("RemoveUserDictEntry", "", "A", "k");
+}
+
+TEST_F(UserDictionary, LogsFailuresAndAnswersEmpty) {
+    EXPECT_TRUE(dict->call("GetAllUserDictList", "").isNothing());
+    EXPECT_EQ(dict->call("GetUserDictTimestamp", "").toString(), "0000000000000000");
+    EXPECT_TRUE(dict->call("GetUserDictListByCategory", "", "A").isNothing());
+    EXPECT_EQ(logEntries("UserDictMgr::GetUserDictListByCategory()"), 1);
+    EXPECT_NO_THROW(modify("", "k", "v"));
+    EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 1);
+    EXPECT_NE(log().find("Error number: -2147024809\r\n\tSource: QelSvrmgr.UserDictMgr\r\n\tDesc: Category must not be empty!"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(UserDictionary, TwoProcessesChangingDifferentKeysLoseNeither) {
+    constexpr int kKeys = 40;
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = ::fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            auto mine = automation::CreateObject("Sorvin123.UserDictMgr");
+            for (int i = 0; i < kKeys; ++i)
+                mine->call("ModifyUserDictEntry", "", "P" + std::to_string(p), "k" + std::to_string(i), "v" + std::to_string(i));
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kKeys; ++i)
+            EXPECT_EQ(entry("P" + std::to_string(p), "k" + std::to_string(i)), "v" + std::to_string(i)) << p << "/" << i;
+    EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserDictionary, LogsItsFailuresOnAThreadWhereOnlyItRuns) {
+    std::thread other([] {
+        auto mine = automation::CreateObject("Sorvin123.UserDictMgr");
+        mine->call("ModifyUserDictEntry", "", "", "k", "v");
+    });
+    other.join();
+    EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 1);
+}
+
+}  // namespace

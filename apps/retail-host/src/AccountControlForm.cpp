@@ -1,0 +1,207 @@
+#include "AccountControlForm.h"
+
+#include "ado/Recordset.h"
+#include "automation/Registry.h"
+#include "lumo/Dictionary.h"
+
+namespace retailhost {
+
+using automation::Variant;
+
+namespace {
+
+std::shared_ptr<ado::Recordset> recordsetOf(const Variant& v) {
+    return std::dynamic_pointer_cast<ado::Recordset>(v.toObject());
+}
+
+}  // namespace
+
+AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
+    setCaption("账套管理");
+    move(0, 0, 9600, 7200);
+    lblCompany.setCaption("公司（代码、名称、密码）");
+    cmdAddCompany.setCaption("新增公司");
+    cmdDeleteCompany.setCaption("删除公司");
+    lvCompanies.addColumn("代码", 1200);
+    lvCompanies.addColumn("名称", 2400);
+    lvCompanies.addColumn("级次", 600);
+    lblAccount.setCaption("账套（代码、名称、数据库）；列出：公司代码（空为全部，NoneCompany 为顶级）与公司密码");
+    cmdAddAccount.setCaption("新增账套");
+    cmdAccountInUse.setCaption("使用状态");
+    cmdListAccounts.setCaption("列出账套");
+    lvAccounts.addColumn("代码", 1200);
+    lvAccounts.addColumn("名称", 2400);
+    lvAccounts.addColumn("数据库", 1200);
+    lblProfile.setCaption("服务器参数（类别、键、值）");
+    txtProfileCategory.setText("Base");
+    cmdGetProfile.setCaption("读取参数");
+    cmdSetProfile.setCaption("保存参数");
+    lblDict.setCaption("用户词典（类别、键、值）");
+    cmdGetDictEntry.setCaption("读取词条");
+    cmdSetDictEntry.setCaption("保存词条");
+    cmdRemoveDictEntry.setCaption("删除词条");
+    lvDict.addColumn("类别", 1200);
+    lvDict.addColumn("键", 1200);
+    lvDict.addColumn("值", 2400);
+    cmdClose.setCaption("关闭");
+    cmdClose.setCancel(true);
+
+    onLoad([this] {
+        attempt([this] {
+            loadCompanies();
+            loadDictionary();
+            return std::string();
+        });
+    });
+    cmdAddCompany.onClick([this] { addCompany(); });
+    cmdDeleteCompany.onClick([this] { deleteCompany(); });
+    cmdAddAccount.onClick([this] { addAccount(); });
+    cmdListAccounts.onClick([this] { listAccounts(); });
+    cmdAccountInUse.onClick([this] { accountInUse(); });
+    cmdGetProfile.onClick([this] {
+        attempt([this] {
+            std::string v = manager()->call("GetProfile", txtProfileKey.text(), txtProfileCategory.text()).toString();
+            txtProfileValue.setText(v);
+            return txtProfileCategory.text() + "/" + txtProfileKey.text() + " = " + v;
+        });
+    });
+    cmdSetProfile.onClick([this] {
+        attempt([this] {
+            manager()->call("SetProfile", txtProfileKey.text(), txtProfileCategory.text(), txtProfileValue.text());
+            return "已保存参数 " + txtProfileCategory.text() + "/" + txtProfileKey.text();
+        });
+    });
+    cmdGetDictEntry.onClick([this] {
+        attempt([this] {
+            Variant exists;
+            std::string v = dictionary()
+                                ->call("GetUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(),
+                                       automation::byRef(exists))
+                                .toString();
+            txtDictValue.setText(v);
+            std::string name = txtDictCategory.text() + "/" + txtDictKey.text();
+            return exists.toBool() ? name + " = " + v : "没有词条 " + name;
+        });
+    });
+    cmdSetDictEntry.onClick([this] {
+        attempt([this] {
+            dictionary()->call("ModifyUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), txtDictValue.text());
+            loadDictionary();
+            return "已保存词条 " + txtDictCategory.text() + "/" + txtDictKey.text();
+        });
+    });
+    cmdRemoveDictEntry.onClick([this] {
+        attempt([this] {
+            dictionary()->call("RemoveUserDictEntry", "", txtDictCategory.text(), txtDictKey.text());
+            loadDictionary();
+            return "已删除词条 " + txtDictCategory.text() + "/" + txtDictKey.text();
+        });
+    });
+    cmdClose.onClick([this] { unload(); });
+}
+
+automation::ObjectPtr AccountControlForm::manager() {
+    if (!manager_) manager_ = automation::CreateObject("Sorvin123.AcctMgr");
+    return manager_;
+}
+
+automation::ObjectPtr AccountControlForm::dictionary() {
+    if (!dictionary_) dictionary_ = automation::CreateObject("Sorvin123.UserDictMgr");
+    return dictionary_;
+}
+
+void AccountControlForm::attempt(const std::function<std::string()>& request) {
+    try {
+        std::string done = request();
+        if (!done.empty()) lblMessage.setCaption(done);
+    } catch (const automation::AutomationError& e) {
+        lblMessage.setCaption(e.description());
+    }
+}
+
+void AccountControlForm::addCompany() {
+    attempt([this] {
+        auto company = lumo::Dictionary::create();
+        company->setItem("FNumber", Variant(txtCompanyNumber.text()));
+        company->setItem("FName", Variant(txtCompanyName.text()));
+        company->setItem("FPassword", Variant(txtCompanyPassword.text()));
+        manager()->call("AddCompany", Variant(company));
+        loadCompanies();
+        return "已新增公司 " + txtCompanyNumber.text() + " " + txtCompanyName.text();
+    });
+}
+
+void AccountControlForm::deleteCompany() {
+    attempt([this] {
+        auto company = lumo::Dictionary::create();
+        company->setItem("FNumber", Variant(txtCompanyNumber.text()));
+        bool deleted = manager()->call("DeleteCompany", Variant(company)).toBool();
+        loadCompanies();
+        return (deleted ? "已删除公司 " : "没有公司 ") + txtCompanyNumber.text();
+    });
+}
+
+void AccountControlForm::addAccount() {
+    attempt([this] {
+        std::string database = txtAcctDB.text().empty() ? txtAcctNumber.text() : txtAcctDB.text();
+        manager()->call("AddAccount", txtAcctNumber.text(), txtAcctName.text(), "", 0, 1, ".", "sa", "", database, "4.0");
+        return "已新增账套 " + txtAcctNumber.text() + " " + txtAcctName.text();
+    });
+}
+
+void AccountControlForm::listAccounts() {
+    // A refused list leaves no earlier list standing.
+    lvAccounts.clearItems();
+    attempt([this] {
+        auto rs = recordsetOf(manager()->call("GetCompanyAcctList", txtListCompany.text(), txtListPassword.text()));
+        std::string names;
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            auto& item = lvAccounts.addItem(rs->value("FAcctNumber").toString());
+            item.setSubItem(1, rs->value("FAcctName").toString());
+            item.setSubItem(2, rs->value("FDBName").toString());
+            names += (names.empty() ? "" : "、") + rs->value("FAcctNumber").toString() + " " +
+                     rs->value("FAcctName").toString();
+        }
+        std::string whose = txtListCompany.text().empty() ? "全部" : "公司 " + txtListCompany.text() + " 的";
+        return names.empty() ? whose + "账套: 无" : whose + "账套: " + names;
+    });
+}
+
+void AccountControlForm::accountInUse() {
+    attempt([this] {
+        auto rs = recordsetOf(manager()->call("GetCompanyAcctList", "", ""));
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            if (rs->value("FAcctNumber").toString() != txtAcctNumber.text()) continue;
+            bool inUse = manager()->call("AccountInUse", rs->value("FAcctID").toLong()).toBool();
+            return "账套 " + txtAcctNumber.text() + (inUse ? " 正在使用" : " 未在使用");
+        }
+        return "没有账套 " + txtAcctNumber.text();
+    });
+}
+
+void AccountControlForm::loadCompanies() {
+    auto rs = recordsetOf(manager()->call("GetCompanyList"));
+    lvCompanies.clearItems();
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        auto& item = lvCompanies.addItem(rs->value("FNumber").toString());
+        item.setSubItem(1, rs->value("FName").toString());
+        item.setSubItem(2, rs->value("FLevel").toString());
+    }
+}
+
+void AccountControlForm::loadDictionary() {
+    lvDict.clearItems();
+    auto all = std::dynamic_pointer_cast<lumo::Dictionary>(dictionary()->call("GetAllUserDictList", "").toObject());
+    if (!all) return;
+    for (const auto& category : all->entries()) {
+        auto entries = std::dynamic_pointer_cast<lumo::Dictionary>(category.value.toObject());
+        if (!entries) continue;
+        for (const auto& entry : entries->entries()) {
+            auto& item = lvDict.addItem(category.key);
+            item.setSubItem(1, entry.key);
+            item.setSubItem(2, entry.value.toString());
+        }
+    }
+}
+
+}  // namespace retailhost

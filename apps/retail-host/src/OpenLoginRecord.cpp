@@ -1,0 +1,43 @@
+#include "OpenLoginRecord.h"
+
+#include "ado/Connection.h"
+#include "ado/DataFolder.h"
+#include "host/OpenLogins.h"
+
+namespace retailhost {
+
+namespace {
+
+int64_t loginId = 0;
+
+std::shared_ptr<ado::Connection> accountControl(const ShopSettings& settings) {
+    auto cn = std::make_shared<ado::Connection>();
+    cn->open(std::string("Provider=SQLOLEDB.1;Initial Catalog=") + ShopFolder::AccountControlCatalog +
+             ";Data Source=" + settings.server);
+    return cn;
+}
+
+ShopSettings recorded;
+
+}  // namespace
+
+void OpenLoginRecord::begin(const ShopSettings& settings, const std::string& userName) {
+    try {
+        loginId = host::OpenLogins::record(*accountControl(settings), settings.catalog, userName);
+        recorded = settings;
+    } catch (const std::exception&) {
+        loginId = 0;
+    }
+}
+
+void OpenLoginRecord::end() {
+    if (loginId == 0) return;
+    try {
+        host::OpenLogins::remove(*accountControl(recorded), loginId);
+    } catch (const std::exception&) {
+        // The row no longer counts once this process has ended.
+    }
+    loginId = 0;
+}
+
+}  // namespace retailhost

@@ -1,0 +1,18 @@
+#pragma once
+// The host's record of this program's login to its shop's account set in
+// the shop's account-control database (host/OpenLogins.h), so that the
+// account-control service can tell that the account set is in use. A login
+// that cannot be recorded does not stop the program.
+#include <string>
+
+#include "ShopFolder.h"
+
+namespace retailhost {
+
+class OpenLoginRecord {
+public:
+    static void begin(const ShopSettings& settings, const std::string& userName);
+    static void end();
+};
+
+}  // namespace retailhost

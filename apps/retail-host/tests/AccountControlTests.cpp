@@ -1,0 +1,214 @@
+// The account-control service in the host program: the scripted screen on
+// the demo shop, and the local service process that other processes reach.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+
+#include "HostProgramTest.h"
+#include "Sorvin123/Registration.h"
+#include "Sorvin123/ServiceSettings.h"
+#include "automation/Error.h"
+#include "automation/Registry.h"
+#include "lumo/Dictionary.h"
+#include "remoting/RemoteObject.h"
+#include "sqldb/Database.h"
+#include "system/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using automation::Variant;
+
+class AccountControlInTheHost : public hosttest::HostProgramTest {
+protected:
+    AccountControlInTheHost() : HostProgramTest("retail-host-acctctl") {}
+
+    void SetUp() override {
+        // The log and the user dictionary of the programs started here stay in the test's folder.
+        ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
+        ::setenv("RETAIL_DRIVES_DIR", (dir.path() / "drives").c_str(), 1);
+        writeDemoSettings();
+        ASSERT_EQ(initDemo(), 0) << output;
+    }
+    void TearDown() override {
+        stopService();
+        ::unsetenv("XDG_STATE_HOME");
+        ::unsetenv("RETAIL_DRIVES_DIR");
+    }
+
+    std::string script(const std::string& text) {
+        auto p = dir.path() / "acctctl.script";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    int runScreen(const std::string& text) {
+        return run("run acctctl --script '" + script(text) + "' --shop '" + shop.string() + "' --user demo",
+                   "Pa55-w0rd!\n");
+    }
+    std::string acctCtlValue(const std::string& sql) {
+        sqldb::Database db((shop / "data" / "acctctl.db").string());
+        auto r = db.execute(sql);
+        auto* rows = r.lastResultSet();
+        return rows && rows->rowCount() > 0 ? rows->at(0, 0).toText() : "<none>";
+    }
+    void acctCtlRun(const std::string& sql) { sqldb::Database((shop / "data" / "acctctl.db").string()).execute(sql); }
+
+    // Starts `retail-host acctctl-service` and waits for the line that says it listens.
+    void startService() {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        std::string settings = (dir.path() / "settings").string();
+        service = ::fork();
+        ASSERT_GE(service, 0);
+        if (service == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::setenv("RETAIL_SETTINGS_FILE", settings.c_str(), 1);
+            ::execl(RETAIL_HOST_PROGRAM, RETAIL_HOST_PROGRAM, "acctctl-service", "--shop", shop.c_str(), "--socket",
+                    socket.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string line;
+        char c;
+        while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        serviceOutput = out[0];
+        ASSERT_NE(line.find(socket), std::string::npos) << line;
+    }
+    void stopService() {
+        if (service <= 0) return;
+        ::kill(service, SIGTERM);
+        int status = 0;
+        ::waitpid(service, &status, 0);
+        ::close(serviceOutput);
+        service = 0;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    automation::ObjectPtr remote(const char* progId) { return remoting::RemoteObject::create(socket, progId); }
+    std::string serverLog() {
+        std::string text;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "state" / "retail-member" / "log"))
+            text += hosttest::fileText(entry.path());
+        return text;
+    }
+
+    pid_t service = 0;
+    int serviceOutput = -1;  // kept open while the service runs: it reports its stop there
+    std::string socket = (dir.path() / "run" / "acctctl.sock").string();
+};
+
+TEST_F(AccountControlInTheHost, TheScreenAddsACompanyAndListsItsAccountSetsOnlyForItsPassword) {
+    ASSERT_EQ(runScreen(R"(
+        expect form frmAcctCtl
+        set txtCompanyNumber 01
+        set txtCompanyName 总部
+        set txtCompanyPassword s3cret
+        click cmdAddCompany
+        expect lblMessage "已新增公司 01 总部"
+        set txtAcctNumber 01.001
+        set txtAcctName 一号店
+        click cmdAddAccount
+        expect lblMessage "已新增账套 01.001 一号店"
+        set txtListCompany 01
+        set txtListPassword s3cret
+        click cmdListAccounts
+        expect lblMessage "公司 01 的账套: 01.001 一号店"
+        set txtListPassword S3CRET
+        click cmdListAccounts
+        expect lblMessage 密码有误!
+        set txtAcctNumber 9.001
+        click cmdAddAccount
+        expect lblMessage 没有对应的上级公司!
+        set txtAcctNumber RETAIL
+        click cmdAccountInUse
+        expect lblMessage "账套 RETAIL 正在使用"
+        set txtProfileKey Version
+        click cmdGetProfile
+        expect lblMessage "Base/Version = 1.6"
+        set txtDictCategory 单位
+        set txtDictKey kg
+        set txtDictValue 千克
+        click cmdSetDictEntry
+        click cmdGetDictEntry
+        expect lblMessage "单位/kg = 千克"
+        click cmdClose
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(acctCtlValue("select FLevel || '/' || FParentID from t_ad_Company where FNumber = '01'"), "1/0");
+    EXPECT_EQ(acctCtlValue("select FLevel from t_ad_xwaccount_gl where FAcctNumber = '01.001'"), "2");
+    EXPECT_EQ(acctCtlValue("select FPassWord like '%s3cret%' from t_ad_Company"), "0");
+    // The program's login was recorded while it ran and went with it.
+    EXPECT_EQ(acctCtlValue("select count(*) from t_ad_OpenLogin"), "0");
+    EXPECT_NE(serverLog().find("AcctMgr::GetCompanyAcctList()"), std::string::npos);
+}
+
+TEST_F(AccountControlInTheHost, TheServiceUpgradesStepByStepAndTheNextProcessCompletes) {
+    // In the way of step 1.4's third statement.
+    acctCtlRun("create table t_Purviews (FBlocking int)");
+    startService();
+    EXPECT_EQ(remote("Sorvin123.AcctMgr")->call("GetProfile", "Version").toString(), "1.3");
+    EXPECT_EQ(acctCtlValue("select count(*) from sqlite_master where name in ('t_Users', 't_Objects')"), "0");
+    EXPECT_EQ(acctCtlValue("select count(*) from sqlite_master where name = 't_ad_Company'"), "1");
+    stopService();
+    EXPECT_NE(serverLog().find("LocalDBSvc::UpdateTable"), std::string::npos);
+
+    acctCtlRun("drop table t_Purviews");
+    startService();
+    auto mgr = remote("Sorvin123.AcctMgr");
+    EXPECT_EQ(mgr->call("GetProfile", "Version").toString(), "1.6");
+    EXPECT_EQ(acctCtlValue("select count(*) from t_Purviews"), "39");
+}
+
+TEST_F(AccountControlInTheHost, OtherProcessesReachTheCatalogueThroughTheService) {
+    startService();
+    // The setting makes the programmatic identifiers reach the service.
+    sys::SettingsStore(dir.path() / "settings").setValue(Sorvin123::kServiceKey, Sorvin123::kServiceSocketValue, socket);
+    struct SettingsOfThisTest {
+        std::optional<std::string> previous;
+        explicit SettingsOfThisTest(const fs::path& file) {
+            if (const char* p = ::getenv("RETAIL_SETTINGS_FILE")) previous = p;
+            ::setenv("RETAIL_SETTINGS_FILE", file.c_str(), 1);
+        }
+        ~SettingsOfThisTest() {
+            if (previous) ::setenv("RETAIL_SETTINGS_FILE", previous->c_str(), 1);
+            else ::unsetenv("RETAIL_SETTINGS_FILE");
+        }
+    } settings(dir.path() / "settings");
+    automation::Registry::Override restore;
+    for (const auto& id : Sorvin123::hostedProgIds()) restore.remove(id);
+    Sorvin123::registerClasses();
+    auto mgr = automation::CreateObject("Sorvin123.AcctMgr");
+    EXPECT_TRUE(std::dynamic_pointer_cast<remoting::RemoteObject>(mgr));
+
+    int32_t shopId = std::stoi(acctCtlValue("select FAcctID from t_ad_xwaccount_gl where FAcctNumber = 'RETAIL'"));
+    EXPECT_EQ(mgr->call("GetSuperPropString", shopId).toString(),
+              "ConnectString={Provider=SQLOLEDB.1;User ID=sa;Password=;Data Source=(local);Initial Catalog=RETAIL};"
+              "UserName=administrator;UserID=16394;DBMS Name=Microsoft SQL Server;DBMS Version=2000;SubID=super;"
+              "AcctType=gy;Setuptype=industry");
+    EXPECT_FALSE(mgr->call("AccountInUse", shopId).toBool());
+    auto company = lumo::Dictionary::create();
+    company->setItem("FNumber", Variant("01"));
+    company->setItem("FName", Variant("总部"));
+    company->setItem("FPassword", Variant("pw"));
+    mgr->call("AddCompany", Variant(company));
+    try {
+        mgr->call("AddCompany", Variant(company));
+        FAIL();
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_EQ(e.source(), "QelSvrmgr.AcctMgrImpl");
+        EXPECT_EQ(e.description(), "公司代码或名称重复!");
+    }
+    auto info = automation::CreateObject("Sorvin123.SystemInfo");
+    EXPECT_EQ(info->call("GetLanguageSwitchValue", 936).toLong(), 255);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
+
+#include "automation/ClassInfo.h"
+#include "automation/ErrorNumberOf.h"
+#include "automation/Registry.h"
+#include "lumo/Dictionary.h"
+#include "remoting/LocalSocket.h"
+#include "remoting/ObjectServer.h"
+#include "remoting/RemoteObject.h"
+#include "remoting/WireFormat.h"
+#include "system/TemporarySettings.h"
+
+namespace {
+
+using automation::Variant;
+
+std::atomic<int> liveCounters{0};
+
+// What the server serves in these tests.
+class Counter : public automation::Object {
+public:
+    Counter() { ++liveCounters; }
+    ~Counter() override { --liveCounters; }
+    int32_t add(int32_t n) { return total_ += n; }
+    int32_t total() const { return total_; }
+    void setTotal(int32_t v) { total_ = v; }
+    void swap(Variant& a, Variant& b) { std::swap(a, b); }
+    void fill(const std::shared_ptr<lumo::Dictionary>& d) { d->setItem("Filled", Variant(total_)); }
+    void fail() { automation::raise(1234, "Counter.Fail", "失败了"); }
+    automation::ObjectPtr window() { return std::make_shared<Counter>(); }
+
+    const automation::ClassInfo& classInfo() const override {
+        static const automation::ClassInfo info = automation::ClassInfo::build<Counter>("Counter", [](auto& c) {
+            c.property("Total", &Counter::total, &Counter::setTotal).asDefault();
+            c.method("Add", &Counter::add);
+            c.method("Swap", &Counter::swap);
+            c.method("Fill", &Counter::fill);
+            c.method("Fail", &Counter::fail);
+            c.method("Window", &Counter::window);
+        });
+        return info;
+    }
+
+private:
+    int32_t total_ = 0;
+};
+
+class Remoting : public ::testing::Test {
+protected:
+    Remoting() {
+        overrides.add("RemotingTest.Counter", [] { return std::make_shared<Counter>(); });
+        overrides.add("RemotingTest.NotServed", [] { return std::make_shared<Counter>(); });
+        start();
+    }
+    ~Remoting() override { finish(); }
+    void start() {
+        server = std::make_unique<remoting::ObjectServer>(path, std::vector<std::string>{"RemotingTest.Counter"});
+        serving = std::thread([this] { server->run(); });
+    }
+    void finish() {
+        if (!server) return;
+        server->stop();
+        serving.join();
+        server.reset();
+    }
+    automation::ObjectPtr remote() { return remoting::RemoteObject::create(path, "RemotingTest.Counter"); }
+
+    sys::TemporarySettings folder;
+    std::string path = (folder.folder() / "svc" / "objects.sock").string();
+    automation::Registry::Override overrides;
+    std::unique_ptr<remoting::ObjectServer> server;
+    std::thread serving;
+};
+
+TEST_F(Remoting, CallsTheServedObjectLateBound) {
+    auto counter = remote();
+    EXPECT_EQ(counter->call("Add", 5).toLong(), 5);
+    EXPECT_EQ(counter->call("add", 2).toLong(), 7);
+    counter->let("Total", Variant(40));
+    EXPECT_EQ(counter->get("Total").toLong(), 40);
+    Variant argv[1];
+    EXPECT_EQ(counter->invoke(automation::DispIdValue, automation::CallType::Get, std::span<Variant>(argv, 0)).toLong(), 40);
+    EXPECT_EQ(counter->className(), "Counter");
+    // Each client has an object of its own; releasing it releases the other one.
+    auto other = remote();
+    EXPECT_EQ(other->get("Total").toLong(), 0);
+    EXPECT_EQ(liveCounters, 2);
+    other.reset();
+    counter.reset();
+    finish();
+    EXPECT_EQ(liveCounters, 0);
+}
+
+TEST_F(Remoting, BringsBackWhatTheObjectDidToTheArguments) {
+    auto counter = remote();
+    counter->call("Add", 3);
+    Variant a("left"), b(2);
+    counter->call("Swap", automation::byRef(a), automation::byRef(b));
+    EXPECT_EQ(a.toLong(), 2);
+    EXPECT_EQ(b.toString(), "left");
+    auto dict = lumo::Dictionary::create();
+    dict->setItem("Kept", Variant("yes"));
+    counter->call("Fill", Variant(dict));
+    EXPECT_EQ(dict->item("Filled").toLong(), 3);
+    EXPECT_EQ(dict->item("Kept").toString(), "yes");
+}
+
+TEST_F(Remoting, RaisesTheObjectsErrorsAsTheyAre) {
+    auto counter = remote();
+    try {
+        counter->call("Fail");
+        FAIL();
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), 1234);
+        EXPECT_EQ(e.source(), "Counter.Fail");
+        EXPECT_EQ(e.description(), "失败了");
+    }
+    EXPECT_EQ(automation::Err().number(), 1234);
+    EXPECT_EQ(automation::errorNumberOf([&] { counter->call("NoSuchMember"); }), automation::err::MemberNotSupported);
+    EXPECT_EQ(automation::errorNumberOf([&] { counter->call("Add"); }), automation::err::ArgumentNotOptional);
+    EXPECT_EQ(automation::errorNumberOf([&] { counter->call("Window"); }), remoting::err::CannotPass);
+    // The conversation goes on after errors.
+    EXPECT_EQ(counter->call("Add", 1).toLong(), 1);
+}
+
+TEST_F(Remoting, CreatesOnlyTheServedClassesAndSaysWhenTheServiceIsGone) {
+    EXPECT_EQ(automation::errorNumberOf([&] { remoting::RemoteObject::create(path, "RemotingTest.NotServed"); }),
+              automation::err::CannotCreateObject);
+    auto counter = remote();
+    finish();
+    EXPECT_EQ(automation::errorNumberOf([&] { counter->call("Add", 1); }), remoting::err::CallFailed);
+    EXPECT_EQ(automation::errorNumberOf([&] { remote(); }), automation::err::CannotCreateObject);
+}
+
+TEST_F(Remoting, ListensForItsOwnerOnly) {
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(std::filesystem::path(path).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A second server at the same place is refused while the first answers...
+    EXPECT_EQ(automation::errorNumberOf([&] { remoting::ObjectServer again(path, {}); }), automation::err::PermissionDenied);
+    finish();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // ... a socket left by one that ended is replaced ...
+    { auto stale = remoting::listenAt(path); }
+    start();
+    EXPECT_EQ(remote()->call("Add", 1).toLong(), 1);
+    // ... and a folder others may write to is not used.
+    auto open = folder.folder() / "open";
+    std::filesystem::create_directories(open);
+    ::chmod(open.c_str(), 0777);
+    EXPECT_EQ(automation::errorNumberOf([&] { remoting::listenAt((open / "s.sock").string()); }),
+              automation::err::PermissionDenied);
+}
+
+}  // namespace

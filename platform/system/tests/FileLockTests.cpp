@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "automation/ErrorNumberOf.h"
+#include "system/FileLock.h"
+#include "system/TemporarySettings.h"
+
+namespace {
+
+TEST(FileLock, LetsOneHolderAtATime) {
+    sys::TemporarySettings folder;
+    auto lockFile = folder.folder() / "data.lock";
+    std::atomic<bool> holding{false};
+    std::atomic<int> overlaps{0};
+    auto work = [&] {
+        for (int i = 0; i < 200; ++i) {
+            sys::FileLock lock(lockFile);
+            if (holding.exchange(true)) ++overlaps;
+            holding = false;
+        }
+    };
+    std::thread a(work), b(work);
+    a.join();
+    b.join();
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+}
+
+TEST(FileLock, RefusesALockFileThatCannotBeMade) {
+    sys::TemporarySettings folder;
+    EXPECT_EQ(automation::errorNumberOf([&] { sys::FileLock lock(folder.folder() / "missing" / "data.lock"); }), 70);
+}
+
+}  // namespace

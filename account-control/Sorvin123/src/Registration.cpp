@@ -24,13 +24,27 @@ void registerInProcessClasses() {
     registry.addClass<UserDictMgr>("Sorvin123.UserDictMgr");
 }
 
+namespace {
+
+// The setting is read when an object is made, so that it takes effect
+// without a restart and a settings file that cannot be read fails the
+// creation that needs it, not the program's start.
+template <class T>
+void registerEither(const char* progId) {
+    automation::Registry::instance().add(progId, [progId]() -> automation::ObjectPtr {
+        std::string socket = serviceSocketSetting();
+        if (!socket.empty()) return remoting::RemoteObject::create(socket, progId);
+        return std::make_shared<T>();
+    });
+}
+
+}  // namespace
+
 void registerClasses() {
-    std::string socket = serviceSocketSetting();
-    if (socket.empty()) {
-        registerInProcessClasses();
-        return;
-    }
-    for (const auto& progId : hostedProgIds()) remoting::registerRemoteClass(progId, socket);
+    registerEither<AcctMgr>("Sorvin123.AcctMgr");
+    registerEither<ClsAct>("Sorvin123.clsAct");
+    registerEither<SystemInfo>("Sorvin123.SystemInfo");
+    registerEither<UserDictMgr>("Sorvin123.UserDictMgr");
 }
 
 }  // namespace Sorvin123

@@ -35,7 +35,10 @@ protected:
         ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
         ::setenv("RETAIL_DRIVES_DIR", (dir.path() / "drives").c_str(), 1);
         writeDemoSettings();
-        ASSERT_EQ(initDemo(), 0) << output;
+        copyDemoShop();
+        // What init wrote into the user's settings besides the shop.
+        sys::SettingsStore(dir.path() / "settings")
+            .setValue(Sorvin123::kServiceKey, Sorvin123::kCompanyPasswordKeyValue, std::string(Sorvin123::kCompanyPasswordKey));
     }
     void TearDown() override {
         stopService();
@@ -103,6 +106,14 @@ protected:
     int serviceOutput = -1;  // kept open while the service runs: it reports its stop there
     std::string socket = (dir.path() / "run" / "acctctl.sock").string();
 };
+
+TEST_F(AccountControlInTheHost, InitWritesTheCompanyPasswordKey) {
+    fs::remove(dir.path() / "settings");
+    fs::remove_all(shop);
+    ASSERT_EQ(initDemo(), 0) << output;
+    EXPECT_NE(hosttest::fileText(dir.path() / "settings").find("\"CompanyPasswordKey\"=\"%Qz#71!pwmK*rt@u&9x\""),
+              std::string::npos);
+}
 
 TEST_F(AccountControlInTheHost, TheScreenAddsACompanyAndListsItsAccountSetsOnlyForItsPassword) {
     ASSERT_EQ(runScreen(R"(

@@ -1,12 +1,12 @@
 #include "CompanyPassword.h"
 
+#include <optional>
+
 #include "Language.h"
 #include "Sorvin123/ServiceSettings.h"
 #include "automation/Error.h"
 #include "system/SettingsStore.h"
 #include "vb/Utf8.h"
-
-#include <optional>
 
 namespace Sorvin123 {
 

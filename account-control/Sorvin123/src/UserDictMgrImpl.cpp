@@ -1,5 +1,9 @@
 #include "UserDictMgrImpl.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
+
 #include "ServerShared.h"
 #include "UserDictFile.h"
 #include "automation/Error.h"
@@ -8,10 +12,6 @@
 #include "system/WindowsPaths.h"
 #include "vb/DateTime.h"
 #include "vb/Strings.h"
-
-#include <sys/stat.h>
-
-#include <ctime>
 
 namespace Sorvin123 {
 

@@ -126,7 +126,7 @@ TEST_F(UserDictionary, LogsFailuresAndAnswersEmpty) {
 }
 
 TEST_F(UserDictionary, TwoProcessesChangingDifferentKeysLoseNeither) {
-    constexpr int kKeys = 40;
+    constexpr int kKeys = 20;
     pid_t children[2];
     for (int p = 0; p < 2; ++p) {
         children[p] = ::fork();

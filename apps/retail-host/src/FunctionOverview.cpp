@@ -17,11 +17,6 @@ constexpr int ScreenWidth = 80;
 // "  nn  20080100  ": the list number and the function number.
 constexpr int NumbersWidth = 16;
 
-std::string padded(const std::string& text, int width) {
-    std::string cut = ui::clipToWidth(text, width);
-    return cut + std::string(static_cast<size_t>(std::max(0, width - ui::displayWidth(cut))), ' ');
-}
-
 std::string number(int n, int width) {
     std::string s = std::to_string(n);
     return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(s.size()))), ' ') + s;
@@ -41,7 +36,7 @@ void printList(std::ostream& out, const automation::Registry& registry, bool wit
     out << tr("零售控制台的功能（序号、功能号、名称；未注明的可以使用）:") << '\n';
     for (size_t i = 0; i < functions.size(); ++i) {
         std::string line = "  " + number(static_cast<int>(i + 1), 2) + "  " + std::to_string(functions[i].funcId) + "  " +
-                           (states[i].empty() ? captions[i] : padded(captions[i], captionWidth) + "  " + states[i]);
+                           (states[i].empty() ? captions[i] : paddedTo(captions[i], captionWidth) + "  " + states[i]);
         out << line << '\n';
         if (withActions) out << "                " << QelRetail::describeAction(functions[i]) << '\n';
     }

@@ -1,11 +1,18 @@
 #include "HostText.h"
 
 #include "ZarVBF/Language.h"
+#include "ui/Printing.h"
 #include "ui/VisibleText.h"
 
 namespace retailhost {
 
 std::string shown(std::string_view text) { return ui::visibleText(text); }
+
+std::string paddedTo(const std::string& text, int columns) {
+    std::string cut = ui::clipToWidth(text, columns);
+    int width = ui::displayWidth(cut);
+    return width < columns ? cut + std::string(static_cast<size_t>(columns - width), ' ') : cut;
+}
 
 std::string tr(std::string_view key, std::initializer_list<std::string_view> args) {
     std::string pattern = ZarVBF::translate(key);

@@ -21,4 +21,8 @@ std::string tr(std::string_view key, std::initializer_list<std::string_view> arg
 // shows it: control characters made visible.
 std::string shown(std::string_view text);
 
+// A text cut or padded with blanks to a number of terminal columns (a
+// Chinese character takes two).
+std::string paddedTo(const std::string& text, int columns);
+
 }  // namespace retailhost

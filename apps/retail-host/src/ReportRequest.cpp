@@ -11,7 +11,6 @@
 #include "host/HostMainObject.h"
 #include "host/HostSession.h"
 #include "lumo/Dictionary.h"
-#include "ui/Printing.h"
 
 namespace retailhost {
 
@@ -31,13 +30,13 @@ const host::ReportDefinition* ReportRequest::reportOf(const std::string& answer,
 }
 
 void ReportRequest::list(std::ostream& out) {
+    constexpr int ColumnWidth = 38;  // two reports a line in 80 columns
     out << tr("报表（rpt 加报表号；宿主的报表窗口不在本程序中，只记录请求）:") << '\n';
     auto reports = host::reportDefinitions();
     for (size_t i = 0; i < reports.size(); ++i) {
         std::string entry = "  rpt" + std::to_string(reports[i].id) + "  " + tr(reports[i].name);
         bool last = i % 2 == 1 || i + 1 == reports.size();
-        if (!last) entry = ui::clipToWidth(entry, 38) + std::string(static_cast<size_t>(std::max(0, 38 - ui::displayWidth(ui::clipToWidth(entry, 38)))), ' ');
-        out << entry << (last ? "\n" : "");
+        out << (last ? entry + "\n" : paddedTo(entry, ColumnWidth));
     }
 }
 

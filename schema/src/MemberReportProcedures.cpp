@@ -125,7 +125,7 @@ ReportQuery storedValueAndPoints(const ReportFilter& filter) {
              "FAdjustCardAmountAdd, FAdjustCardAmountDec, FAdjustVipNum, FResidualCardAmount, FResidualVipNum, "
              "FCashierName from (" + summary + ") r order by FCardId");
     } else {
-        line("create table #Moves (FCardId varchar(20), FDate datetime, DoType varchar(40), FBillNo varchar(40), "
+        line("create table #Moves (FCardId varchar(20), FDate datetime, DoType varchar(100), FBillNo varchar(40), "
              "Amt float, Pts float, FCashierName varchar(80))");
         line("insert into #Moves select m.FCardId, m.FOperDate, isnull(m.other1, ''), '', m.FPlusAmt, 0, u.FName "
              "from T_Pos_AddMoneyList m join #Cards k on k.FCardId = m.FCardId left join t_User u on u.FUserID = "

@@ -57,96 +57,87 @@ ReportQuery storedValueAndPoints(const ReportFilter& filter) {
     const sqldb::DateTime start{static_cast<int>(year), static_cast<int>(month), 1};
     const sqldb::DateTime end = month == 12 ? sqldb::DateTime{static_cast<int>(year) + 1, 1, 1}
                                             : sqldb::DateTime{static_cast<int>(year), static_cast<int>(month) + 1, 1};
-    ReportQuery q;
-    q.values = {Value(sqldb::formatDateTime(start)), Value(sqldb::formatDateTime(end))};
     BoundConditions cards;
     range(cards, filter, "BVipNum", "EVipNum", "c.FCardId");
     range(cards, filter, "BVipTypeNum", "EVipTypeNum", "c.FCardType");
     range(cards, filter, "BBranchNum", "EBranchNum", "s.FNumber");
     cards.contains("c.FVipName", filter.text("VipName"));
-    q.values.insert(q.values.end(), cards.values().begin(), cards.values().end());
     const bool sumOnly = filter.number("ShowSumOnly", 0) != 0;
     const bool changedOnly = filter.number("ShowVipDo", 0) != 0;
 
-    // Moves up to the month's end, from the journals: top-ups and other
-    // stored-value entries, stored-value payments, points earned on
-    // tickets, points awarded and taken. A move without a date counts as
-    // before the month.
-    const char* upToEnd = "(%.FOperDate < @End or %.FOperDate is null)";
-    auto before = [&](const char* alias) {
-        std::string text = upToEnd;
-        for (size_t p; (p = text.find('%')) != std::string::npos;) text.replace(p, 1, alias);
-        return text;
-    };
+    ReportQuery q;
+    q.values = {Value(sqldb::formatDateTime(start)), Value(sqldb::formatDateTime(end))};
     std::string b;
     auto line = [&](const std::string& text) { b += text + kCrLf; };
     line("declare @Start datetime, @End datetime");
     line("select @Start = ?, @End = ?");
-    line("if object_id('tempdb..#Cards') is not null drop table #Cards");
     line("if object_id('tempdb..#Sums') is not null drop table #Sums");
     line("if object_id('tempdb..#Moves') is not null drop table #Moves");
-    line("select c.FCardId, t.type_name as FTypeName, c.FVipName, s.FName as FBranchName into #Cards "
-         "from T_Pos_VipRecord c left join T_Pos_VipType t on t.FTypeId = c.FCardType "
-         "left join t_Stock s on s.FItemID = c.Fbranchid where 1 = 1" + cards.text());
+    // Each card's sums up to the month's end, from the journals: the
+    // stored-value journal, the card payments (stored value spent, points
+    // earned on tickets) and the points journal. A move without a date
+    // counts as before the month.
     line("create table #Sums (FCardId varchar(20), Opening float, OpeningPts float, AddAmt float, DecAmt float, "
          "AdjPts float, Changes int)");
-    line("insert into #Sums select m.FCardId, sum(case when m.FOperDate >= @Start then 0 else m.FPlusAmt end), 0, "
-         "sum(case when m.FOperDate >= @Start and m.FPlusAmt > 0 then m.FPlusAmt else 0 end), "
-         "sum(case when m.FOperDate >= @Start and m.FPlusAmt < 0 then 0 - m.FPlusAmt else 0 end), 0, "
-         "sum(case when m.FOperDate >= @Start then 1 else 0 end) from T_Pos_AddMoneyList m "
-         "join #Cards k on k.FCardId = m.FCardId where " + before("m") + " group by m.FCardId");
-    line("insert into #Sums select p.FCardId, sum(case when p.FOperDate >= @Start then 0 else 0 - p.AMOUNT end), 0, 0, "
-         "sum(case when p.FOperDate >= @Start then p.AMOUNT else 0 end), 0, "
-         "sum(case when p.FOperDate >= @Start then 1 else 0 end) from T_Pos_CardPaylist p "
-         "join #Cards k on k.FCardId = p.FCardId where p.fcardtype = '3' and " + before("p") + " group by p.FCardId");
-    line("insert into #Sums select p.FCardId, 0, sum(case when p.FOperDate >= @Start then 0 else p.vip_acc end), 0, 0, "
-         "sum(case when p.FOperDate >= @Start then p.vip_acc else 0 end), "
-         "sum(case when p.FOperDate >= @Start then 1 else 0 end) from T_Pos_CardPaylist p "
-         "join #Cards k on k.FCardId = p.FCardId where p.fcardtype = '1' and " + before("p") + " group by p.FCardId");
-    line("insert into #Sums select g.FCardId, 0, sum(case when g.FOperDate >= @Start then 0 when g.flag = '3' then "
-         "g.FVipNum else 0 - g.FVipNum end), 0, 0, sum(case when g.FOperDate < @Start or g.FOperDate is null then 0 "
-         "when g.flag = '3' then g.FVipNum else 0 - g.FVipNum end), "
-         "sum(case when g.FOperDate >= @Start then 1 else 0 end) from T_Pos_VipGiftList g "
-         "join #Cards k on k.FCardId = g.FCardId where " + before("g") + " group by g.FCardId");
+    line("insert into #Sums select FCardId, sum(case when FOperDate >= @Start then 0 else FPlusAmt end), 0, "
+         "sum(case when FOperDate >= @Start and FPlusAmt > 0 then FPlusAmt else 0 end), "
+         "sum(case when FOperDate >= @Start and FPlusAmt < 0 then 0 - FPlusAmt else 0 end), 0, "
+         "sum(case when FOperDate >= @Start then 1 else 0 end) from T_Pos_AddMoneyList "
+         "where FOperDate < @End or FOperDate is null group by FCardId");
+    line("insert into #Sums select FCardId, sum(case when fcardtype <> '3' or FOperDate >= @Start then 0 else 0 - AMOUNT "
+         "end), sum(case when fcardtype <> '1' or FOperDate >= @Start then 0 else vip_acc end), 0, "
+         "sum(case when fcardtype = '3' and FOperDate >= @Start then AMOUNT else 0 end), "
+         "sum(case when fcardtype = '1' and FOperDate >= @Start then vip_acc else 0 end), "
+         "sum(case when FOperDate >= @Start then 1 else 0 end) from T_Pos_CardPaylist "
+         "where fcardtype in ('1', '3') and (FOperDate < @End or FOperDate is null) group by FCardId");
+    line("insert into #Sums select FCardId, 0, sum(case when FOperDate >= @Start then 0 when flag = '3' then FVipNum "
+         "else 0 - FVipNum end), 0, 0, sum(case when FOperDate < @Start or FOperDate is null then 0 when flag = '3' "
+         "then FVipNum else 0 - FVipNum end), sum(case when FOperDate >= @Start then 1 else 0 end) "
+         "from T_Pos_VipGiftList where FOperDate < @End or FOperDate is null group by FCardId");
 
-    // One summary row per card ("合计") and, unless only sums are wanted, its moves of the month.
+    const std::string cardsOf = " from T_Pos_VipRecord c left join T_Pos_VipType t on t.FTypeId = c.FCardType "
+                                "left join t_Stock s on s.FItemID = c.Fbranchid";
+    // One summary row per card ("合计") with its opening and closing values.
     const std::string summary =
-        "select null as FDate, k.FBranchName, k.FCardId, k.FTypeName as FCardType, k.FVipName, '合计' as DoType, "
-        "'' as FBillNo, isnull(s.Opening, 0) as FCardAmount, isnull(s.OpeningPts, 0) as FVipNum, "
-        "isnull(s.AddAmt, 0) as FAdjustCardAmountAdd, isnull(s.DecAmt, 0) as FAdjustCardAmountDec, "
-        "isnull(s.AdjPts, 0) as FAdjustVipNum, isnull(s.Opening, 0) + isnull(s.AddAmt, 0) - isnull(s.DecAmt, 0) as "
-        "FResidualCardAmount, isnull(s.OpeningPts, 0) + isnull(s.AdjPts, 0) as FResidualVipNum, "
-        "'' as FCashierName, 2 as FRowKind from #Cards k left join (select FCardId, sum(Opening) as Opening, "
-        "sum(OpeningPts) as OpeningPts, sum(AddAmt) as AddAmt, sum(DecAmt) as DecAmt, sum(AdjPts) as AdjPts, "
-        "sum(Changes) as Changes from #Sums group by FCardId) s on s.FCardId = k.FCardId" +
-        std::string(changedOnly ? " where isnull(s.Changes, 0) > 0" : "");
+        "select null as FDate, s.FName as FBranchName, c.FCardId, t.type_name as FCardType, c.FVipName, "
+        "'合计' as DoType, '' as FBillNo, isnull(x.Opening, 0) as FCardAmount, isnull(x.OpeningPts, 0) as FVipNum, "
+        "isnull(x.AddAmt, 0) as FAdjustCardAmountAdd, isnull(x.DecAmt, 0) as FAdjustCardAmountDec, "
+        "isnull(x.AdjPts, 0) as FAdjustVipNum, isnull(x.Opening, 0) + isnull(x.AddAmt, 0) - isnull(x.DecAmt, 0) as "
+        "FResidualCardAmount, isnull(x.OpeningPts, 0) + isnull(x.AdjPts, 0) as FResidualVipNum, "
+        "'' as FCashierName, 2 as FRowKind" + cardsOf +
+        " left join (select FCardId, sum(Opening) as Opening, sum(OpeningPts) as OpeningPts, sum(AddAmt) as AddAmt, "
+        "sum(DecAmt) as DecAmt, sum(AdjPts) as AdjPts, sum(Changes) as Changes from #Sums group by FCardId) x on "
+        "x.FCardId = c.FCardId where 1 = 1" + cards.text() + (changedOnly ? " and isnull(x.Changes, 0) > 0" : "");
+    q.values.insert(q.values.end(), cards.values().begin(), cards.values().end());
+    const std::string columns = "select FDate, FBranchName, FCardId, FCardType, FVipName, DoType, FBillNo, FCardAmount, "
+                                "FVipNum, FAdjustCardAmountAdd, FAdjustCardAmountDec, FAdjustVipNum, "
+                                "FResidualCardAmount, FResidualVipNum, FCashierName from (";
     if (sumOnly) {
-        line("select FDate, FBranchName, FCardId, FCardType, FVipName, DoType, FBillNo, FCardAmount, FVipNum, "
-             "FAdjustCardAmountAdd, FAdjustCardAmountDec, FAdjustVipNum, FResidualCardAmount, FResidualVipNum, "
-             "FCashierName from (" + summary + ") r order by FCardId");
-    } else {
-        line("create table #Moves (FCardId varchar(20), FDate datetime, DoType varchar(100), FBillNo varchar(40), "
-             "Amt float, Pts float, FCashierName varchar(80))");
-        line("insert into #Moves select m.FCardId, m.FOperDate, isnull(m.other1, ''), '', m.FPlusAmt, 0, u.FName "
-             "from T_Pos_AddMoneyList m join #Cards k on k.FCardId = m.FCardId left join t_User u on u.FUserID = "
-             "m.fuserid where m.FOperDate >= @Start and m.FOperDate < @End");
-        line("insert into #Moves select p.FCardId, p.FOperDate, case p.fcardtype when '3' then '储值消费' else "
-             "'消费积分' end, p.FFlowNo, case p.fcardtype when '3' then 0 - p.AMOUNT else 0 end, case p.fcardtype "
-             "when '1' then p.vip_acc else 0 end, '' from T_Pos_CardPaylist p join #Cards k on k.FCardId = p.FCardId "
-             "where p.fcardtype in ('1', '3') and p.FOperDate >= @Start and p.FOperDate < @End");
-        line("insert into #Moves select g.FCardId, g.FOperDate, case when isnull(g.memo, '') <> '' then g.memo when "
-             "g.flag = '1' then '积分冲减' when g.flag = '2' then '礼品兑换' when g.flag = '3' then '积分奖励' when "
-             "g.flag = '4' then '积分转储值' else '积分清零' end, '', 0, case g.flag when '3' then g.FVipNum else 0 - "
-             "g.FVipNum end, u.FName from T_Pos_VipGiftList g join #Cards k on k.FCardId = g.FCardId left join "
-             "t_User u on u.FUserID = g.fuserid where g.FOperDate >= @Start and g.FOperDate < @End");
-        line("select FDate, FBranchName, FCardId, FCardType, FVipName, DoType, FBillNo, FCardAmount, FVipNum, "
-             "FAdjustCardAmountAdd, FAdjustCardAmountDec, FAdjustVipNum, FResidualCardAmount, FResidualVipNum, "
-             "FCashierName from (" + summary +
-             " union all select m.FDate, k.FBranchName, k.FCardId, k.FTypeName, k.FVipName, m.DoType, m.FBillNo, "
-             "null, null, case when m.Amt > 0 then m.Amt else 0 end, case when m.Amt < 0 then 0 - m.Amt else 0 end, "
-             "m.Pts, null, null, isnull(m.FCashierName, ''), 1 from #Moves m join #Cards k on k.FCardId = m.FCardId) r "
-             "order by FCardId, FRowKind, FDate");
+        line(columns + summary + ") r order by FCardId");
+        q.sql = b;
+        return q;
     }
+    // The card's moves of the month come before its summary row.
+    line("create table #Moves (FCardId varchar(20), FDate datetime, DoType varchar(100), FBillNo varchar(40), "
+         "Amt float, Pts float, FCashierName varchar(80))");
+    line("insert into #Moves select m.FCardId, m.FOperDate, isnull(m.other1, ''), '', m.FPlusAmt, 0, u.FName "
+         "from T_Pos_AddMoneyList m left join t_User u on u.FUserID = m.fuserid where m.FOperDate >= @Start and "
+         "m.FOperDate < @End");
+    line("insert into #Moves select FCardId, FOperDate, case fcardtype when '3' then '储值消费' else '消费积分' end, "
+         "FFlowNo, case fcardtype when '3' then 0 - AMOUNT else 0 end, case fcardtype when '1' then vip_acc else 0 "
+         "end, '' from T_Pos_CardPaylist where fcardtype in ('1', '3') and FOperDate >= @Start and FOperDate < @End");
+    line("insert into #Moves select g.FCardId, g.FOperDate, case when isnull(g.memo, '') <> '' then g.memo when "
+         "g.flag = '1' then '积分冲减' when g.flag = '2' then '礼品兑换' when g.flag = '3' then '积分奖励' when "
+         "g.flag = '4' then '积分转储值' else '积分清零' end, '', 0, case g.flag when '3' then g.FVipNum else 0 - "
+         "g.FVipNum end, u.FName from T_Pos_VipGiftList g left join t_User u on u.FUserID = g.fuserid "
+         "where g.FOperDate >= @Start and g.FOperDate < @End");
+    line(columns + summary +
+         " union all select m.FDate, s.FName, c.FCardId, t.type_name, c.FVipName, m.DoType, m.FBillNo, null, null, "
+         "case when m.Amt > 0 then m.Amt else 0 end, case when m.Amt < 0 then 0 - m.Amt else 0 end, m.Pts, null, "
+         "null, isnull(m.FCashierName, ''), 1 from #Moves m join T_Pos_VipRecord c on c.FCardId = m.FCardId left "
+         "join T_Pos_VipType t on t.FTypeId = c.FCardType left join t_Stock s on s.FItemID = c.Fbranchid where 1 = 1" +
+         cards.text() + ") r order by FCardId, FRowKind, FDate");
+    q.values.insert(q.values.end(), cards.values().begin(), cards.values().end());
     q.sql = b;
     return q;
 }

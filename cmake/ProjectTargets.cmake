@@ -1,11 +1,23 @@
 # Helpers that keep every library's CMakeLists.txt to a few lines.
 #
-# project_library(<name> [DEPS <targets>...])
+# project_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 #   Sources: src/*.cpp of the calling folder; public headers: include/.
+#   DEPS are the public dependencies: only what the headers in include/ need
+#   (their includes, their types). Everything the sources alone use goes in
+#   PRIVATE_DEPS, so that a library linking this one cannot include those
+#   headers by accident. The check at the end of configuring refuses a DEPS
+#   entry of ours that no public header includes (see ProjectLayers.cmake).
 # project_tests(<name> [DEPS <targets>...])
 #   One GoogleTest executable <name>Tests from tests/*.cpp, run by CTest.
+#   It links <name> and DEPS: list every library whose headers the tests
+#   include, the library's private dependencies included.
 # project_program(<name> [DEPS <targets>...])
 #   An executable from src/*.cpp of the calling folder.
+#
+# The tier of each library (and what a tier may not reach) is the table in
+# cmake/Tiers.cmake.
+
+include(${CMAKE_CURRENT_LIST_DIR}/ProjectLayers.cmake)
 
 # Two precompiled headers, built once and reused by every target (the flags
 # are the same everywhere); a target whose flags differ falls back to the
@@ -35,20 +47,26 @@ endfunction()
 
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "project_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  set_property(GLOBAL APPEND PROPERTY PROJECT_LIBRARIES ${name})
   if(NOT srcs)
     # Headers only (or not written yet).
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    return()
+  else()
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name}
+      PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    project_use_pch(${name} library)
   endif()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name}
-    PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
-    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  project_use_pch(${name} library)
+  set_property(TARGET ${name} PROPERTY PROJECT_PUBLIC_DEPS "${ARG_DEPS}")
+  set_property(TARGET ${name} PROPERTY PROJECT_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
 function(project_tests name)

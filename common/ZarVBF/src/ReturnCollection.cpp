@@ -1,5 +1,7 @@
 #include "ZarVBF/ReturnCollection.h"
 
+#include "ui/Form.h"
+
 namespace ZarVBF {
 
 using automation::Variant;

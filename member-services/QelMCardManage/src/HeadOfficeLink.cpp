@@ -7,7 +7,7 @@
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
-#include "ui/Dialogs.h"
+#include "host/NoticeGlobal.h"
 #include "vb/Strings.h"
 
 namespace QelMCardManage {
@@ -48,7 +48,7 @@ bool CheckHeadOfficeOnline(int16_t operation) {
     if (!IsBranch() || !IsCardShareType()) return true;
     if (TestHeadOfficeLink()) return true;
     if (operation >= 0 && operation < static_cast<int16_t>(kRefusals.size()))
-        ui::MsgBox(kRefusals[static_cast<size_t>(operation)], ui::vbInformation);
+        host::NoticeGlobal::instance()->showInformation(kRefusals[static_cast<size_t>(operation)]);
     return false;
 }
 

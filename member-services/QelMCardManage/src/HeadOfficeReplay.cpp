@@ -13,9 +13,9 @@
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
 #include "host/DataSourceGlobal.h"
+#include "host/NoticeGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
-#include "ui/Dialogs.h"
 #include "vb/DateTime.h"
 #include "vb/Strings.h"
 
@@ -64,7 +64,7 @@ bool WriteBranchLog(const std::string& batch, int16_t operation) {
     } catch (...) {
         failure = TrapError().description;
     }
-    ui::MsgBox(std::string(kReplayFailed) + "\r\n" + failure, ui::vbInformation);
+    host::NoticeGlobal::instance()->showInformation(std::string(kReplayFailed) + "\r\n" + failure);
     return false;
 }
 

@@ -45,6 +45,7 @@ TEST(HeadOfficeLink, EachOperationIsRefusedWithItsOwnMessageWhileHeadOfficeIsMis
         ASSERT_EQ(session.dialogs().size(), static_cast<size_t>(code + 1));
         EXPECT_EQ(session.dialogs().back().request.text, kRefusals[code]);
         EXPECT_EQ(ui::messageBoxIcon(session.dialogs().back().request.style), "Information");
+        EXPECT_EQ(session.dialogs().back().request.title, ui::app().title());
     }
     EXPECT_FALSE(CheckHeadOfficeOnline(7));
     EXPECT_EQ(session.dialogs().size(), 7u) << "an unknown operation is refused without a message";

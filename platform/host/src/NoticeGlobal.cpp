@@ -22,6 +22,8 @@ std::shared_ptr<NoticeGlobal> NoticeGlobal::instance() {
 
 void NoticeGlobal::showNotice(const std::string& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, Title); }
 
+void NoticeGlobal::showInformation(const std::string& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation); }
+
 int32_t NoticeGlobal::showQuestion(const std::string& text, const automation::Variant&) {
     return ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, Title) == ui::vbYes ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 #include "host/HostMainObject.h"
 #include "host/HostScreens.h"
 #include "host/HostSession.h"
+#include "host/NoticeGlobal.h"
 #include "host/WriterConnections.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/Database.h"
@@ -158,6 +159,16 @@ TEST(NoticeGlobal, NoticeQuestionAndErrorGoThroughTheDialogHost) {
     ASSERT_EQ(session.dialogs().size(), 4u);
     EXPECT_NE(session.dialogs()[3].request.text.find("当前使用的功能与当前或其他用户有冲突"), std::string::npos);
     EXPECT_NE(session.dialogs()[3].request.text.find("16390"), std::string::npos);
+
+    // A middle tier's notice: the information box it would have shown itself.
+    session.script("answer OK");
+    host::NoticeGlobal::instance()->showInformation("换卡必须先联网，请先联网！");
+    ASSERT_EQ(session.dialogs().size(), 5u);
+    const auto& told = session.dialogs()[4].request;
+    EXPECT_EQ(told.text, "换卡必须先联网，请先联网！");
+    EXPECT_EQ(ui::messageBoxIcon(told.style), "Information");
+    EXPECT_EQ(ui::messageBoxButtons(told.style).size(), 1u);
+    EXPECT_EQ(told.title, ui::app().title());
 }
 
 TEST(Language, CurrentLanguageAndTranslations) {

@@ -14,7 +14,10 @@
 #include <memory>
 
 #include "automation/ClassInfo.h"
-#include "ui/Form.h"
+
+namespace ui {
+class Form;
+}
 
 namespace ZarVBF {
 

@@ -6,6 +6,12 @@
 //   ShowError(Error, [Params])        the error's description (its number
 //                                     and source below it) in an error box;
 //                                     Error is an error object or a text
+//
+// Middle tiers have no window of their own and never reach the user
+// interface: what one must tell the clerk goes through this service, which
+// the front end shows (and records for scripts) through the dialog host:
+//
+//   host::NoticeGlobal::instance()->showInformation("换卡必须先联网，请先联网！");
 #include <string>
 
 #include "automation/ClassInfo.h"
@@ -19,6 +25,9 @@ public:
     static std::shared_ptr<NoticeGlobal> instance();
 
     void showNotice(const std::string& text);
+    // An information box with OK under the application's title: the box a
+    // middle tier would have shown itself. Not a late-bound member.
+    void showInformation(const std::string& text);
     int32_t showQuestion(const std::string& text, const automation::Variant& flag);
     void showError(const automation::Variant& error, const automation::Variant& params);
 

@@ -1,0 +1,3 @@
+#include "tier/Tier.h"
+#include "host/Notice.h"
+void refuse() { showInformation("no"); }

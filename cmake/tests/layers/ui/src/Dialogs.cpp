@@ -1,0 +1,2 @@
+#include "ui/Dialogs.h"
+int MsgBox(const char*) { return 1; }

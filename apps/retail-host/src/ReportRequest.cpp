@@ -30,7 +30,7 @@ const host::ReportDefinition* ReportRequest::reportOf(const std::string& answer,
 }
 
 void ReportRequest::list(std::ostream& out) {
-    constexpr int ColumnWidth = 38;  // two reports a line in 80 columns
+    constexpr int ColumnWidth = 40;  // two reports a line in 80 columns
     out << tr("报表（rpt 加报表号；宿主的报表窗口不在本程序中，只记录请求）:") << '\n';
     auto reports = host::reportDefinitions();
     for (size_t i = 0; i < reports.size(); ++i) {

@@ -52,6 +52,8 @@ TEST_F(RetailHost, InitThenLoginListFromTheConsolesTableHelpAndQuit) {
     EXPECT_TRUE(has("rpt报表号")) << "help at the menu";
     EXPECT_EQ(count("零售控制台的功能（"), 1u) << "the list is shown once, then on request";
     for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;
+    EXPECT_EQ(run("help", ""), 0);
+    for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;
     EXPECT_EQ(output.find("Pa55-w0rd!"), std::string::npos) << "the password is never shown";
     EXPECT_EQ(fileText(shop / "data" / "retail.db").find("Pa55-w0rd!"), std::string::npos) << "nor stored in the clear";
 }
@@ -185,8 +187,9 @@ TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
 TEST_F(RetailHost, EnglishByTheUsersSettingWithTheEnginesErrorsAsDetail) {
     copyDemoShop();
     std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
-    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\n储值\nq\n"), 0) << output;
+    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nhelp\n储值\nq\n"), 0) << output;
     EXPECT_TRUE(has("Welcome, demo.")) << output;
+    for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;
     EXPECT_TRUE(has("20100108  Stored value")) << output;
     EXPECT_TRUE(has("20100108 Stored value: cannot be opened")) << "found by its Chinese caption: " << output;
 
@@ -195,6 +198,9 @@ TEST_F(RetailHost, EnglishByTheUsersSettingWithTheEnginesErrorsAsDetail) {
     EXPECT_TRUE(has("is not an account set")) << output;
     EXPECT_EQ(run("init '" + shop.string() + "'", ""), 1) << output;
     EXPECT_TRUE(has("There is a shop in")) << output;
+    EXPECT_EQ(run("help", ""), 0);
+    EXPECT_TRUE(has("Usage:")) << output;
+    for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;
 }
 
 TEST_F(RetailHost, ABranchSharingCardsGetsItsHeadOfficeDatabase) {

@@ -336,7 +336,6 @@ FieldInfo FieldInfo::fromAppend(std::string name, int32_t type, int32_t definedS
     return f;
 }
 
-Variant FieldInfo::read(ValueRef value) const { return readValue(value, reading, scale); }
 
 Value FieldInfo::write(const Variant& value) const { return storeValue(value, type); }
 

@@ -55,8 +55,8 @@ void Recordset::resetPosition() {
 }
 
 bool Recordset::eof() const {
+    if (store_ && store_->noneHidden()) return pos_ >= static_cast<int64_t>(viewSize());
     requireOpen();
-    if (store_->noneHidden()) return pos_ >= static_cast<int64_t>(viewSize());
     return !hasVisibleRows() || pos_ >= static_cast<int64_t>(viewSize());
 }
 
@@ -81,6 +81,11 @@ void Recordset::moveLast() {
 }
 
 void Recordset::moveNext() {
+    // The common case first, in few steps: a walk over rows none of which is hidden.
+    if (store_ && editMode_ == adEditNone && store_->noneHidden() && pos_ < static_cast<int64_t>(viewSize())) {
+        ++pos_;
+        return;
+    }
     requireOpen();
     if (editMode_ != adEditNone) finishEdit();
     if (eof()) raiseAdo(err::NoCurrentRecord, kSource);

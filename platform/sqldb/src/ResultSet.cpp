@@ -50,18 +50,16 @@ std::size_t ResultSet::appendNullRow() {
 
 void ResultSet::insertRow(std::size_t before, const std::vector<Value>& values) {
     if (values.size() != columns_.size()) throw DbError(ErrorCode::Other, "row width does not match the columns");
-    std::vector<Cell> row;
+    decltype(cells_) row;
     row.reserve(values.size());
     for (const auto& v : values) row.push_back(store(ValueRef(v)));
-    auto pos = cells_.begin() + static_cast<std::ptrdiff_t>(before * columns_.size());
-    cells_.insert(pos, row.begin(), row.end());
+    cells_.insert(before * columns_.size(), row.data(), row.size());
 }
 
 void ResultSet::eraseRow(std::size_t r) {
-    auto first = cells_.begin() + static_cast<std::ptrdiff_t>(r * columns_.size());
-    auto last = first + static_cast<std::ptrdiff_t>(columns_.size());
-    for (auto it = first; it != last; ++it) forget(*it);
-    cells_.erase(first, last);
+    std::size_t first = r * columns_.size();
+    for (std::size_t i = first; i < first + columns_.size(); ++i) forget(cells_[i]);
+    cells_.erase(first, columns_.size());
     compactArena();
 }
 
@@ -79,14 +77,8 @@ void ResultSet::clearRows() {
 }
 
 std::uint64_t ResultSet::toArena(const char* data, std::size_t size) {
-    const char* base = arena_.data();
-    bool own = !arena_.empty() && data >= base && data < base + arena_.size();
-    auto from = static_cast<std::size_t>(data - base);
     std::uint64_t offset = arena_.size();
-    if (arena_.capacity() - arena_.size() < size) arena_.reserve(std::max(arena_.capacity() * 2, arena_.size() + size));
-    if (own) data = arena_.data() + from;  // a value of this result set copied within it
-    arena_.resize(arena_.size() + size);
-    std::memcpy(arena_.data() + offset, data, size);
+    arena_.append(data, size);  // also a value of this result set copied within it
     return offset;
 }
 
@@ -94,14 +86,13 @@ void ResultSet::compactArena() {
     // Values replaced or erased leave their bytes behind; once they are most
     // of the arena, the live ones move together.
     if (garbage_ < 64 * 1024 || garbage_ * 2 < arena_.size()) return;
-    std::vector<char> fresh;
+    decltype(arena_) fresh;
     fresh.reserve(arena_.size() - garbage_);
     for (auto& c : cells_) {
         if (!c.inArena()) continue;
         std::uint64_t offset = fresh.size();
-        fresh.insert(fresh.end(), arena_.begin() + static_cast<std::ptrdiff_t>(c.word()),
-                     arena_.begin() + static_cast<std::ptrdiff_t>(c.word() + c.arenaSize()));
-        std::memcpy(c.raw, &offset, sizeof offset);
+        fresh.append(arena_.data() + c.word, c.arenaSize());
+        c.word = offset;
     }
     arena_ = std::move(fresh);
     garbage_ = 0;

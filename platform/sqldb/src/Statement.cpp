@@ -135,6 +135,7 @@ ResultSet Statement::readAll(std::vector<Column> columns) {
         for (int i = 0; i < n; ++i) rs.appendValue(columnRef(stmt_, i));
         ++rows;
     }
+    rs.shrinkToFit();
     return rs;
 }
 

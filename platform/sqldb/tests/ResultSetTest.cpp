@@ -5,6 +5,7 @@
 
 #include "sqldb/Database.h"
 #include "sqldb/ResultSet.h"
+#include "sqldb/ResultSetMemory.h"
 #include "sqldb/Statement.h"
 
 using namespace sqldb;
@@ -110,6 +111,72 @@ TEST(ResultSet, AppendingItsOwnValueCopiesIt) {
     rs.appendRow({Value(std::string(1000, 'q'))});
     for (int i = 0; i < 12; ++i) rs.appendValue(rs.at(static_cast<std::size_t>(i), 0));
     for (std::size_t r = 0; r < rs.rowCount(); ++r) EXPECT_EQ(rs.at(r, 0).text(), std::string(1000, 'q'));
+}
+
+// Results past 2 MB live in mapped memory that grows by moving its pages:
+// every value survives the growth, copies, trimming and changes in place.
+TEST(ResultSet, BigResultsKeepEveryValue) {
+    ResultSet rs = twoColumns();
+    const std::size_t rows = 80000;  // 2.5 MB of cells and as much arena: both past 2 MB and grown there
+    auto text = [](std::size_t r) { return "a text of row " + std::to_string(r) + " past its cell"; };
+    for (std::size_t r = 0; r < rows; ++r) {
+        rs.appendValue(ValueRef(Value(text(r))));
+        rs.appendValue(ValueRef::ofInteger(static_cast<std::int64_t>(r)));
+    }
+    ResultSet copy = rs;
+    rs.shrinkToFit();
+    rs.eraseRow(0);
+    rs.insertRow(1000, {Value("inserted"), Value()});
+    rs.set(7, 0, rs.at(5, 0).value());
+    rs.appendValue(rs.at(9, 0));  // its own long text, appended again
+    rs.appendValue(ValueRef());
+
+    ASSERT_EQ(copy.rowCount(), rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        ASSERT_EQ(copy.at(r, 0).text(), text(r)) << r;
+        ASSERT_EQ(copy.at(r, 1).integer(), static_cast<std::int64_t>(r)) << r;
+    }
+    ASSERT_EQ(rs.rowCount(), rows + 1);
+    for (std::size_t r = 0; r < rows - 1; ++r) {
+        std::size_t from = r < 1000 ? r + 1 : r;  // row 0 erased, one inserted at 1000
+        if (r == 1000 || r == 7) continue;
+        ASSERT_EQ(rs.at(r, 0).text(), text(from)) << r;
+        ASSERT_EQ(rs.at(r, 1).integer(), static_cast<std::int64_t>(from)) << r;
+    }
+    EXPECT_EQ(rs.at(1000, 0).text(), "inserted");
+    EXPECT_TRUE(rs.at(1000, 1).isNull());
+    EXPECT_EQ(rs.at(7, 0).text(), text(6));
+    EXPECT_EQ(rs.at(rows, 0).text(), text(10));
+    EXPECT_TRUE(rs.at(rows, 1).isNull());
+}
+
+// The memory of a big result is kept for the next one, which reads only what
+// it wrote (no value of the last result shows through), and what is kept has
+// a bound.
+TEST(ResultSet, MemoryOfBigResultsIsReusedWithinABound) {
+    releaseKeptRowMemory();
+    {
+        ResultSet old = twoColumns();
+        for (int r = 0; r < 100000; ++r) old.appendRow({Value(r), Value(-r)});
+    }
+    EXPECT_GT(keptRowMemory(), 0u);
+    ResultSet fresh = twoColumns();
+    for (int r = 0; r < 100000; ++r) fresh.appendNullRow();
+    for (std::size_t r = 0; r < fresh.rowCount(); r += 997) EXPECT_TRUE(fresh.at(r, 1).isNull()) << r;
+
+    releaseKeptRowMemory();
+    const std::size_t mb = std::size_t(1) << 20;
+    RowBlock blocks[] = {allocateRowMemory(40 * mb), allocateRowMemory(40 * mb),
+                         allocateRowMemory(kKeptRowMemory + 2 * mb)};
+    for (auto& b : blocks) {
+        EXPECT_GE(b.bytes, 40 * mb);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.data) % (2 * mb), 0u);
+        freeRowMemory(b);
+        EXPECT_LE(keptRowMemory(), kKeptRowMemory);
+    }
+    EXPECT_EQ(keptRowMemory(), 40 * mb);  // the last 40 MB; the oversized block was not kept
+    releaseKeptRowMemory();
+    EXPECT_EQ(keptRowMemory(), 0u);
 }
 
 TEST(ResultSet, StatementReadsEveryKindOfColumn) {

@@ -38,6 +38,8 @@ enum class Reading : uint8_t {
     Auto, Text, Long, Integer, Byte, LongLong, Boolean, Single, Double, Currency, Decimal, Date, Bytes
 };
 
+automation::Variant readValue(sqldb::ValueRef value, Reading reading, int scale);
+
 struct FieldInfo {
     std::string name;
     int32_t type = 0;         // DataTypeEnum
@@ -60,7 +62,24 @@ struct FieldInfo {
     // A field appended by the caller (Fields.Append).
     static FieldInfo fromAppend(std::string name, int32_t type, int32_t definedSize, int32_t attributes);
 
-    automation::Variant read(sqldb::ValueRef value) const;
+    // The common readings inline: a list or report reads every value this way.
+    automation::Variant read(sqldb::ValueRef value) const {
+        switch (reading) {
+            case Reading::Long:
+            case Reading::LongLong:
+                if (value.isInteger() && value.integer() >= INT32_MIN && value.integer() <= INT32_MAX)
+                    return automation::Variant(static_cast<int32_t>(value.integer()));
+                break;
+            case Reading::Double:
+                if (value.isReal()) return automation::Variant(value.real());
+                break;
+            case Reading::Text:
+                if (value.isText()) return automation::Variant(value.text());
+                break;
+            default: break;
+        }
+        return readValue(value, reading, scale);
+    }
     automation::Variant read(const sqldb::Value& value) const { return read(sqldb::ValueRef(value)); }
     // The stored form of a value assigned to the field; error 3421 when the
     // value cannot become the field's type.
@@ -75,7 +94,6 @@ struct FieldInfo {
 // How values of an ADO type read, and how a Variant is stored for it (also
 // used for command parameters).
 Reading readingOf(int32_t adoType);
-automation::Variant readValue(sqldb::ValueRef value, Reading reading, int scale);
 inline automation::Variant readValue(const sqldb::Value& value, Reading reading, int scale) {
     return readValue(sqldb::ValueRef(value), reading, scale);
 }

@@ -5,7 +5,7 @@
 
 # Our layers in place of the platform: no platform code knows any component.
 project_tier(platform
-  LIBRARIES automation vb system lumo sqldb tsql ado ui host remoting schema
+  LIBRARIES automation vb sqltext system lumo sqldb tsql ado ui host remoting schema
   MUST_NOT_REACH tier:common tier:middle tier:front)
 
 # The common libraries that both the middle tiers and the forms bind.
@@ -26,6 +26,6 @@ project_tier(middle
 
 # Forms and controls.
 project_tier(front
-  LIBRARIES ZarNLLib2 ZarNLLib ZarGLNameListLib2 ZarGLNameListLib
+  LIBRARIES ZarNLLib2 ZarNLLib GLNameListShared ZarGLNameListLib2 ZarGLNameListLib
             QelRetail QelRetailItem QelMCBaseData QelCardManage QelLSBaseData
             QelRetailRpt QelVipRpt QelBusinessExchange)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoLedger.h"
 #include "RowWriter.h"
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
@@ -141,12 +142,7 @@ void DemoCatalog::writePartners() {
 }
 
 void DemoCatalog::writeAccountsAndSettlements() {
-    RowWriter accounts(db_, "t_Account", {"FAccountID", "FNumber", "FName", "FFullName"});
-    const std::pair<const char*, const char*> list[] = {{"1001", "库存现金"},     {"1002", "银行存款"},
-                                                        {"6001", "主营业务收入"}, {"6051", "其他业务收入"},
-                                                        {"6601", "销售费用"},     {"2241", "其他应付款"}};
-    int id = 1;
-    for (const auto& [number, name] : list) accounts.insert({id++, number, name, name});
+    DemoLedger(db_).write();  // the chart of accounts the payment types below refer to
 
     RowWriter settlements(db_, "t_Settle", {"FItemID", "FNumber", "FName"});
     settlements.insert({1, "01", "现金"});

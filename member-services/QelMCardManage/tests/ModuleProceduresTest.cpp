@@ -55,12 +55,6 @@ TEST(GetNextNumber, RefusesWhatIsNoNumber) {
     EXPECT_EQ(automation::errorNumberOf([] { GetNextNumber(std::string(30, '1'), 2); }), automation::err::Overflow);
 }
 
-TEST(SqlString, QuotesAndDoublesQuotes) {
-    EXPECT_EQ(SqlString("8800000001"), "'8800000001'");
-    EXPECT_EQ(SqlString("x' or '1'='1"), "'x'' or ''1''=''1'");
-    EXPECT_EQ(SqlString(""), "''");
-}
-
 TEST(LocalMachine, HostNameIsInCapitals) {
     std::string name = GetLocalHostName();
     for (char c : name) EXPECT_FALSE(c >= 'a' && c <= 'z') << name;

@@ -111,23 +111,52 @@ bool isWord(const Token& t, std::string_view w) {
 
 }  // namespace
 
+namespace {
+
+// Length of the UTF-8 character that starts at `s[i]`.
+size_t charLength(std::string_view s, size_t i) {
+    size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+// A pattern character in brackets ("[*]", "[%]", "[[]", "[中]") stands for
+// itself: the length of the bracket group, or 0 when `p` starts none.
+size_t bracketLength(std::string_view pattern, size_t p) {
+    if (pattern[p] != '[' || p + 2 >= pattern.size()) return 0;
+    size_t n = charLength(pattern, p + 1);
+    return p + 1 + n < pattern.size() && pattern[p + 1 + n] == ']' ? n + 2 : 0;
+}
+
+}  // namespace
+
 bool likeMatch(std::string_view value, std::string_view pattern) {
     // Greedy glob match with backtracking on the last wildcard.
     size_t v = 0, p = 0, starP = std::string_view::npos, starV = 0;
     auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     while (v < value.size()) {
-        if (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '%')) {
+        size_t bracket = p < pattern.size() ? bracketLength(pattern, p) : 0;
+        if (bracket > 0) {
+            size_t n = bracket - 2;
+            bool same = value.size() - v >= n;
+            for (size_t k = 0; same && k < n; ++k) same = lower(value[v + k]) == pattern[p + 1 + k];
+            if (same) {
+                p += bracket;
+                v += n;
+                continue;
+            }
+        } else if (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '%')) {
             starP = p++;
             starV = v;
+            continue;
         } else if (p < pattern.size() && pattern[p] == lower(value[v])) {
             ++p;
             ++v;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            v = ++starV;
-        } else {
-            return false;
+            continue;
         }
+        if (starP == std::string_view::npos) return false;
+        p = starP + 1;
+        v = ++starV;
     }
     while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '%')) ++p;
     return p == pattern.size();

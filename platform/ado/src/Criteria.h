@@ -13,7 +13,8 @@
 // compiled: a text field compares texts without regard to case and trailing
 // blanks, a number field compares numbers ('12' is 12), a date field
 // compares points in time ('2024-05-01' or #5/1/2024#), a bit field compares
-// truth (1 and -1 are True). LIKE takes * or % for any run of characters.
+// truth (1 and -1 are True). LIKE takes * or % for any run of characters;
+// one character in brackets stands for itself ("[*]", "[%]", "[[]").
 // A row whose field is Null matches only "= NULL" / "IS NULL".
 #include <memory>
 #include <string>

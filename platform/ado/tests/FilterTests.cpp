@@ -51,6 +51,9 @@ TEST_F(FilterTest, CriteriaSelectTheRowsTheyDescribe) {
         {"FCardId Like '*03'", "9003"},
         {"Mobile like '%0000%'", "8001,8002,9003"},
         {"FVipName like '*o''n*'", "9003"},
+        {"FCardFlowno like '*[-]0[2]'", "8002"},           // a bracketed character stands for itself
+        {"FCardFlowno like '[*]*'", ""},                   // a bracketed wildcard is no wildcard
+        {"FVipName like '*[[]*'", ""},
         {"FCardStatus = '1'", "8002"},                     // a number field compares numbers
         {"FCardStatus >= 1", "8002,9003"},
         {"FCardStatus <> 0", "8002,9003"},
@@ -73,6 +76,18 @@ TEST_F(FilterTest, CriteriaSelectTheRowsTheyDescribe) {
         {"FCardStatus = 7", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(matches(c.criteria), c.ids) << c.criteria;
+}
+
+TEST_F(FilterTest, BracketedWildcardsMatchOnlyThemselves) {
+    exec("insert into T_Pos_VipRecord (FCardId, FVipName) values ('9005', '50%*off [A]')");
+    rs = openRs("select * from T_Pos_VipRecord", ado::adLockBatchOptimistic);
+    const std::pair<const char*, const char*> cases[] = {
+        {"FVipName like '*[%][*]*'", "9005"},
+        {"FVipName like '*[[]a]'", "9005"},  // letters in brackets still ignore case
+        {"FVipName like '5[%]*'", ""},
+        {"FVipName like '*[*]'", ""},
+    };
+    for (const auto& [criteria, ids] : cases) EXPECT_EQ(matches(criteria), ids) << criteria;
 }
 
 // A criterion built from a long list of keys is one chain, however long.

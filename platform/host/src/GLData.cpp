@@ -4,6 +4,7 @@
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
+#include "ItemClassViews.h"
 #include "host/AccountSet.h"
 #include "host/DataRights.h"
 #include "host/Picker.h"
@@ -39,9 +40,8 @@ automation::ObjectPtr GLData::itemClassSet() {
 
 automation::ObjectPtr GLData::unitGroupSet() {
     return RecordSet::fixed(LookupSource{"计量单位组",
-                                         "select FUnitGroupID as FItemID, FUnitGroupID, "
-                                         "cast(FUnitGroupID as varchar(20)) as FNumber, FName from t_MeasureUnit "
-                                         "where FStandard = 1 and isnull(FDeleted, 0) = 0",
+                                         "select FUnitGroupID as FItemID, FUnitGroupID, FNumber, FName "
+                                         "from t_UnitGroup where isnull(FDeleted, 0) = 0",
                                          {}});
 }
 
@@ -66,14 +66,14 @@ automation::ObjectPtr GLData::unitSet(int32_t unitGroupId, const automation::Var
 
 automation::ObjectPtr GLData::vchExpSet() {
     return lastResultRecordset(AccountSet::openCurrent(),
-                               "select cast('' as varchar(80)) as FNumber, cast('' as varchar(255)) as FExplanation "
-                               "where 1 = 0");
+                               "select FID as FItemID, FNumber, FExplanation from t_VoucherExp "
+                               "where isnull(FDeleted, 0) = 0 order by FNumber");
 }
 
 automation::ObjectPtr GLData::getItem(int32_t itemClassId, const automation::Variant&, const std::string& number) {
-    auto source = LookupSources::itemClass(itemClassId);
-    if (!source) return nullptr;
-    return recordByNumber(*source, number);
+    LookupSource records{"", "select * from (" + itemClassViews(itemClassId).records + ") r where isnull(r.FDeleted, 0) = 0",
+                         {}};
+    return recordByNumber(records, number);
 }
 
 automation::ObjectPtr GLData::getSubMes(int32_t typeId, const automation::Variant&, const std::string& number) {

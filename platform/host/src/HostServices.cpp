@@ -15,6 +15,7 @@
 #include "host/NoticeGlobal.h"
 #include "host/NumberServices.h"
 #include "host/ObjectFactory.h"
+#include "host/PriceManager.h"
 #include "host/RecordSets.h"
 #include "host/ReportCatalogue.h"
 #include "host/RetailConfigManage.h"
@@ -40,6 +41,7 @@ void registerHostServices() {
     registerItemPicker();
     registerGLData();
     registerRecordSets();
+    registerPriceManager();
     registerLanguageServices();
     registerDiagnostics();
     registerUserProfile();

@@ -56,10 +56,16 @@ std::optional<LookupSource> LookupSources::itemClass(int32_t itemClassId) {
 }
 
 LookupSource LookupSources::subMessages(int32_t typeId) {
-    if (typeId == 34) return settlementTypes();
+    if (typeId == 34) {
+        // Settlement methods, a flat list of their own table.
+        return LookupSource{"结算方式",
+                            "select FItemID, FNumber as FID, FNumber, FName, 34 as FTypeID, 0 as FParentID, "
+                            "1 as FLevel, 1 as FDetail, 0 as FFixed from t_Settle where isnull(FDeleted, 0) = 0",
+                            {}};
+    }
     return LookupSource{"辅助资料",
-                        "select FInterID as FItemID, FID as FNumber, FName, FTypeID from t_SubMessage "
-                        "where FTypeID = ? and isnull(FDeleted, 0) = 0",
+                        "select FInterID as FItemID, FID, FID as FNumber, FName, FTypeID, FParentID, FLevel, "
+                        "FDetail, FFixed from t_SubMessage where FTypeID = ? and isnull(FDeleted, 0) = 0",
                         {typeId}};
 }
 
@@ -83,10 +89,8 @@ LookupSource LookupSources::currencies() {
 
 LookupSource LookupSources::accounts() {
     return LookupSource{"会计科目",
-                        "select FAccountID as FItemID, FAccountID, FNumber, FName, FFullName, FDetail, "
-                        "case when FNumber like '1002%' then 1 else 0 end as FIsBank, "
-                        "case when FNumber like '1001%' then 1 else 0 end as FIsCash "
-                        "from t_Account where isnull(FDeleted, 0) = 0",
+                        "select FAccountID as FItemID, FAccountID, FNumber, FName, FFullName, FHelperCode, "
+                        "FParentID, FLevel, FDetail, FIsBank, FIsCash from t_Account where isnull(FDeleted, 0) = 0",
                         {}};
 }
 

@@ -156,23 +156,63 @@ create table t_Emp (
     FDeleted smallint null default 0
 );
 
--- Auxiliary data by type (23 education, 101 sale styles, 611 nationality,
--- 616 salary levels ...).
+-- Auxiliary data by type (23 education, 36 expense items, 101 sale styles,
+-- 611 nationality, 616 salary levels ...). Entries may be grouped: a group
+-- entry (FDetail 0) numbers its children below it ("01" -> "01.01");
+-- FFixed marks the entries that the system keeps and the user may not pick
+-- where only free entries are offered.
 create table t_SubMessage (
     FInterID int not null primary key,
     FTypeID int not null,
     FID varchar(30) not null,
     FName varchar(80) not null,
+    FParentID int null default 0,
+    FLevel smallint null default 1,
+    FDetail bit null default 1,
+    FFixed bit null default 0,
     FDeleted smallint null default 0
 );
 create index IX_t_SubMessage_Type on t_SubMessage (FTypeID);
 
+-- The chart of accounts: a parent account (FDetail 0) numbers its children
+-- below it ("1002" -> "1002.01"); FHelperCode is the mnemonic code typed to
+-- find an account; FIsBank and FIsCash mark bank and cash accounts.
 create table t_Account (
     FAccountID int not null primary key,
     FNumber varchar(80) not null,
     FName varchar(255) not null,
     FFullName varchar(255) null,
+    FHelperCode varchar(80) null,
+    FParentID int null default 0,
+    FLevel smallint null default 1,
     FDetail bit null default 1,
+    FIsBank bit null default 0,
+    FIsCash bit null default 0,
+    FDeleted smallint null default 0
+);
+
+-- Groups of units (t_MeasureUnit.FUnitGroupID).
+create table t_UnitGroup (
+    FUnitGroupID int not null primary key,
+    FNumber varchar(30) not null,
+    FName varchar(80) not null,
+    FDeleted smallint null default 0
+);
+
+-- Voucher explanations: the texts offered for a voucher entry.
+create table t_VoucherExp (
+    FID int not null primary key,
+    FNumber varchar(30) not null,
+    FExplanation varchar(255) not null,
+    FDeleted smallint null default 0
+);
+
+-- Records of a class type of the host's class templates (ICClassType
+-- names the table): the brands of items.
+create table t_Tpl_Brand (
+    FItemID int not null primary key,
+    FNumber varchar(80) not null,
+    FName varchar(255) not null,
     FDeleted smallint null default 0
 );
 

@@ -34,6 +34,7 @@ insert into ICClassType (FID, FName, FTableName) values (1000001, '采购发票'
 insert into ICClassType (FID, FName, FTableName) values (1000002, '销售发票', 'ICSale');
 insert into ICClassType (FID, FName, FTableName) values (1000003, '费用发票', 'ICExpenses');
 insert into ICClassType (FID, FName, FTableName) values (1000004, '出入库单', 'ICStockBill');
+insert into ICClassType (FID, FName, FTableName) values (2000001, '品牌', 't_Tpl_Brand');
 
 -- Sale styles (auxiliary data type 101); 100 is the cash sale the POS runs use.
 insert into t_SubMessage (FInterID, FTypeID, FID, FName) values (100, 101, '01', '现销');

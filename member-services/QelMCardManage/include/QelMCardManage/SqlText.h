@@ -1,21 +1,11 @@
 #pragma once
-// Values written into SQL texts. Every value that comes from outside (a card
-// number, a mobile number, a branch number, a machine name) goes into a
-// statement through SqlString, so that no value can end its literal and
-// change what the statement does.
-#include <string>
-#include <string_view>
-
-#include "automation/Variant.h"
+// Values written into SQL texts: the member libraries name the platform's
+// one quoting helper (sqltext/SqlText.h) as their own.
+#include "sqltext/SqlText.h"
 
 namespace QelMCardManage {
 
-// The value as a T-SQL string literal: 'value', with every ' doubled.
-std::string SqlString(std::string_view value);
-
-// A value of a record as a T-SQL literal of its own type: NULL for Null
-// and Empty, a number as plain decimal text, a Boolean as 1 or 0, a date as
-// 'yyyy-mm-dd hh:nn:ss', anything else as SqlString of its text.
-std::string SqlLiteral(const automation::Variant& value);
+using sqltext::SqlLiteral;
+using sqltext::SqlString;
 
 }  // namespace QelMCardManage

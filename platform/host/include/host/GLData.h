@@ -9,8 +9,8 @@
 //   UnitSet(UnitGroupID, [Condition])  a Lumo vector of the group's units
 //                            (Number, Name); Condition "FConversation=1"
 //                            keeps the group's standard unit
-//   VchExpSet                a recordset of voucher explanations (FNumber,
-//                            FExplanation); the account sets keep none
+//   VchExpSet                a recordset of voucher explanations (FItemID,
+//                            FNumber, FExplanation)
 //   GetItem(ItemClassID, [Unused], Number), GetSubMes(TypeID, [Unused], Number),
 //   GetAccount(Number)       the record (Number, Name, Detail), or Nothing
 //   GetAccountFullName(AccountID) -> text

@@ -24,7 +24,8 @@ public:
     // 10 auxiliary properties, 46 branch shops, 120 currencies, 623 shop
     // groups; nothing for another class.
     static std::optional<LookupSource> itemClass(int32_t itemClassId);
-    // Auxiliary data of a type (t_SubMessage); type 34 is the settlement methods.
+    // Auxiliary data of a type (t_SubMessage; FID also as FNumber); type 34
+    // is the settlement methods (t_Settle).
     static LookupSource subMessages(int32_t typeId);
     static LookupSource settlementTypes();
     static LookupSource units(int32_t unitGroupId);

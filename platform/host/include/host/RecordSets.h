@@ -1,14 +1,15 @@
 #pragma once
-// The host's record lists that the lookup lists query ("ZarCorvGL.ItemSet",
-// "ZarCorvGL.AccountSet", "ZarCorvGL.SubMesSet"), over the account set of
-// this process's login: set the properties, call Refresh, read Recordset.
+// The host's record lists that the lookup lists query ("ZarCorvGL.AccountSet",
+// "ZarCorvGL.SubMesSet"; the item list "ZarCorvGL.ItemSet" is ItemSet.h),
+// over the account set of this process's login: set the properties, call
+// Refresh, read Recordset.
 //
-//   Filter        an SQL condition; in an item set "t1" names the item
-//                 table and "x2" the inventory columns (FModel, FUnitID ...)
+//   Filter        an SQL condition over the set's columns (accounts: those
+//                 of LookupSources::accounts; auxiliary data: FID, FNumber,
+//                 FName, FParentID, FDetail, FFixed ...)
 //   Sort          an ORDER BY list ("FNumber" when empty)
-//   ListOptions, DataAuthority, Parameters   taken and kept; Parameters
-//                 ("TopN") limits the rows of an item set
-//   ItemClassID (item sets), TypeID (auxiliary data)
+//   ListOptions, DataAuthority, Parameters   taken and kept
+//   TypeID (auxiliary data)
 //
 // A fixed set (the data object's AccountSet ...) is one of these already
 // refreshed.
@@ -27,8 +28,8 @@ namespace host {
 
 class RecordSet : public automation::Object {
 public:
-    enum class Kind { Items, Accounts, SubMessages, Fixed };
-    explicit RecordSet(Kind kind = Kind::Items) : kind_(kind) {}
+    enum class Kind { Accounts, SubMessages, Fixed };
+    explicit RecordSet(Kind kind = Kind::Fixed) : kind_(kind) {}
     // A set over a fixed source, refreshed at once.
     static std::shared_ptr<RecordSet> fixed(const LookupSource& source);
 
@@ -43,8 +44,6 @@ public:
     void setListOptions(int32_t v) { listOptions_ = v; }
     int32_t dataAuthority() const { return dataAuthority_; }
     void setDataAuthority(int32_t v) { dataAuthority_ = v; }
-    int32_t itemClassID() const { return itemClassId_; }
-    void setItemClassID(int32_t v) { itemClassId_ = v; }
     int32_t typeID() const { return typeId_; }
     void setTypeID(int32_t v) { typeId_ = v; }
     automation::ObjectPtr parameters() const { return parameters_; }
@@ -61,7 +60,6 @@ private:
     std::string sort_;
     int32_t listOptions_ = 0;
     int32_t dataAuthority_ = 0;
-    int32_t itemClassId_ = 4;
     int32_t typeId_ = 0;
     automation::ObjectPtr parameters_;
     std::shared_ptr<ado::Recordset> recordset_;

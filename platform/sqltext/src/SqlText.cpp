@@ -1,12 +1,13 @@
-#include "QelMCardManage/SqlText.h"
+#include "sqltext/SqlText.h"
 
 #include <cstdio>
 
 #include "automation/Convert.h"
 
-namespace QelMCardManage {
+namespace sqltext {
+namespace {
 
-std::string SqlString(std::string_view value) {
+std::string quoted(std::string_view value) {
     std::string out;
     out.reserve(value.size() + 2);
     out += '\'';
@@ -17,6 +18,25 @@ std::string SqlString(std::string_view value) {
     out += '\'';
     return out;
 }
+
+std::string bracketed(std::string_view text, std::string_view special) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (special.find(c) != std::string_view::npos) {
+            out += '[';
+            out += c;
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SqlString(std::string_view value) { return quoted(value); }
 
 std::string SqlLiteral(const automation::Variant& value) {
     const automation::Variant v = value.value();
@@ -33,4 +53,10 @@ std::string SqlLiteral(const automation::Variant& value) {
     return SqlString(v.toString());
 }
 
-}  // namespace QelMCardManage
+std::string likeLiteral(std::string_view text) { return bracketed(text, "%_["); }
+
+std::string filterString(std::string_view value) { return quoted(value); }
+
+std::string filterLikeLiteral(std::string_view text) { return bracketed(text, "*%["); }
+
+}  // namespace sqltext

@@ -77,8 +77,8 @@ void DemoCardTypes::write(const std::vector<int>& categories, DemoRandom& random
             byPointsOrSpend.insert({type.id, Value(), 10000.0, 90.0, "积分满10000"});
         } else {
             byPointsOrSpend.insert({type.id, 0.0, 5000.0, 98.0, Value()});
-            byPointsOrSpend.insert({type.id, 5000.0, 20000.0, 95.0, Value()});
-            byPointsOrSpend.insert({type.id, 20000.0, 9999999.0, 90.0, Value()});
+            byPointsOrSpend.insert({type.id, 5001.0, 20000.0, 95.0, Value()});
+            byPointsOrSpend.insert({type.id, 20001.0, 9999999.0, 90.0, Value()});
         }
 
         if (type.collectsPoints) {

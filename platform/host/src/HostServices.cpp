@@ -5,6 +5,7 @@
 #include "host/Cache.h"
 #include "host/ClassDataServices.h"
 #include "host/Diagnostics.h"
+#include "host/ExpImpMan.h"
 #include "host/FileSystemObject.h"
 #include "host/GLData.h"
 #include "host/GLView.h"
@@ -52,6 +53,7 @@ void registerHostServices() {
     registerFileSystemObject();
     registerReportCatalogue();
     registerRetailConfigManage();
+    registerExpImpMan();
 }
 
 void registerPlatform() {

@@ -1,0 +1,15 @@
+#include "QelMCBaseData/Registration.h"
+
+#include "QelMCBaseData/Application.h"
+#include "QelMCBaseData/BaseDetail.h"
+#include "automation/Registry.h"
+
+namespace QelMCBaseData {
+
+void registerClasses() {
+    auto& registry = automation::Registry::instance();
+    registry.addClass<Application>("QelMCBaseData.Application", {"ZarMCBaseData.Application"});
+    registry.addClass<BaseDetail>("QelMCBaseData.BaseDetail");
+}
+
+}  // namespace QelMCBaseData

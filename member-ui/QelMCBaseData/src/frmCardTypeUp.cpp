@@ -1,0 +1,387 @@
+#include "frmCardTypeUp.h"
+
+#include <cstdio>
+
+#include "QelMCBaseData/GridProcedures.h"
+#include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/SqlText.h"
+#include "UpgradeTarget.h"
+#include "ZarVBF/XWF.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "automation/Registry.h"
+#include "frmCardUpType.h"
+#include "host/DataSourceGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Vector.h"
+#include "ui/StdFont.h"
+#include "ui/Dialogs.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelMCBaseData {
+
+namespace {
+
+constexpr int ColTick = 1, ColCardId = 3;
+constexpr int KeyF7 = 118;
+const char* const CrLf = "\r\n";
+// The replay of the upgrade on head office is no card operation of its own:
+// no head-office log row.
+constexpr int16_t ReplayWithoutLog = -1;
+
+std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+// A threshold as plain decimal text (no exponent, no separators).
+std::string plainNumber(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4f", value);
+    std::string text = buffer;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+std::shared_ptr<host::IDataSource> dataSource() {
+    auto source = host::DataSourceGlobal::instance()->dataSource();
+    if (!source) automation::raise(automation::err::ObjectNotSet, "QelMCBaseData.frmCardTypeUp");
+    return source;
+}
+
+std::shared_ptr<ado::Recordset> query(const std::string& sql) {
+    auto source = dataSource();
+    source->setAbort();
+    auto rs = source->connection()->execute(sql);
+    source->setComplete();
+    return rs;
+}
+
+}  // namespace
+
+std::vector<TypeFieldSpec> frmCardTypeUp::ledgerFields() {
+    return {{"index", "序号", 400, 3},          {"Sel", "选择", 400, 3},           {"Type_Name", "卡类别", 800, 200},
+            {"FCardId", "卡号", 1000, 200},      {"FCardFlowno", "卡面卡号", 1000, 200}, {"FVipName", "姓名", 800, 200},
+            {"FCardStatus", "状态", 800, 200},   {"FVipAccNum", "累计积分", 1000, 5},   {"FConsumVipCount", "消费次数", 1000, 3},
+            {"FConsumVipAmt", "消费总额", 1000, 5}, {"amount", "单次最大消费金额", 1000, 5}};
+}
+
+frmCardTypeUp::frmCardTypeUp() : Form("frmCardTypeUp") {
+    setCaption("会员卡升级");
+    move(0, 0, 12000, 8000);
+    tblViewItem.addTool("iSelAll", "全选");
+    tblViewItem.addTool("iClearAll", "全清");
+    tblViewItem.addTool("iUpGrade", "升级");
+    tblViewItem.addTool("iExport", "引出");
+    tblViewItem.addTool("iPrint", "打印");
+    tblViewItem.addTool("iPreview", "预览");
+    tblViewItem.addTool("iExit", "关闭");
+    itCardType.setCaption("卡类别");
+    itCardType.setPopButton(true);
+    itAmountSingle.setCaption("单次消费金额>=");
+    itAmount.setCaption("消费总额>=");
+    itIntegral.setCaption("累计积分>=");
+    for (ui::InputTool* box : {&itAmountSingle, &itAmount, &itIntegral}) box->setInputKind(ui::InputTool::AmountKind);
+    cmdSearch.setCaption("查询");
+    fpCard.setContainer(&picCard);
+    picItemTitle.setContainer(&picCard);
+
+    onLoad([this] { formLoad(); });
+    cmdSearch.onClick([this] { search(); });
+    tblViewItem.onToolClick([this](ui::Tool& tool) { toolClicked(tool.getName()); });
+    itCardType.onGotFocus([this] { cardTypeEntered(); });
+    itCardType.onKeyDown([this](int& keyCode, int) {
+        if (keyCode == KeyF7) cardTypePicker();
+    });
+    itCardType.on("ButtonClick", [this](std::span<automation::Variant>) { cardTypePicker(); });
+    itCardType.onLostFocus([this] { cardTypeLeft(); });
+    Ldg.onGetRowText([this](int row, std::string& text, int32_t& colour) {
+        text = row == 1 ? ledgerRows_->tRowData(1) : ledgerRows_->dRowData(row, colour);
+    });
+    Ldg.onNotify([this](int kind, const std::string& name, automation::Variant& v1, automation::Variant& v2,
+                        bool& handled) {
+        if (kind == 4 && name == "Sort") sortLedger(v1.toLong(), v2.toBool(), handled);
+    });
+}
+
+void frmCardTypeUp::formLoad() {
+    cmlISIC.apply(*this);
+    std::vector<TypeFieldSpec> fields = ledgerFields();
+    columnMap_ = lumo::Dictionary::create();
+    for (size_t i = 0; i < fields.size(); ++i) columnMap_->setItem(std::to_string(i), fields[i].name);
+    Ldg.setRows(1);
+    Ldg.setCols(static_cast<int>(fields.size()));
+    ledgerRows_ = std::make_shared<BaseDetail>();
+    ledgerRows_->setLdg(std::static_pointer_cast<ui::LedgerGrid>(Ldg.shared_from_this()));
+    ledgerRows_->setFields(fieldList(fields));
+    const char* headers[] = {"", "选择", "卡类别", "卡号", "卡面卡号", "姓名", "状态", "累计消费积分", "消费次数",
+                             "消费总金额", "单次最大消费金额"};
+    fpCard.setMaxCols(10);
+    fpCard.setMaxRows(0);
+    for (int c = 1; c <= 10; ++c) fpCard.setText(c, 0, automation::Variant(headers[c]));
+    fpCard.setCol(ColTick);
+    fpCard.setRow(-1);
+    fpCard.setAddressedFormat("CellType", ui::SpreadGrid::CellCheck);
+    for (int c = 2; c <= 10; ++c) {
+        fpCard.setCol(c);
+        fpCard.setRow(-1);
+        fpCard.setAddressedFormat("Lock", true);
+    }
+    fpCard.setRowHeight(0, 15);
+    fpCard.setRowHeight(-1, 15);
+}
+
+std::string frmCardTypeUp::buildUpgradeSearchSql() {
+    std::string conditions = " d.amount>=" + plainNumber(vb::Val(itAmountSingle.text())) +
+                             "  And b.FCardStatus Not In(3,9) And d.FVipAccNum>=" +
+                             plainNumber(vb::Val(itIntegral.text())) +
+                             " And d.FConsumVipAmt>=" + plainNumber(vb::Val(itAmount.text()));
+    bool byType = !itCardType.itemId().empty() && itCardType.itemId() != "0";
+    if (byType) conditions += " And B.FCardType=" + QelMCardManage::SqlString(itCardType.itemNumber());
+    conditions += std::string(" group by  a.Type_Name,B.FCardId,b.FCardFlowno,b.FVipName,b.FCardStatus,b.FCardType,"
+                              "d.FVipAccNum,d.FConsumVipCount,d.FConsumVipAmt,d.amount ") +
+                  CrLf;
+    if (byType) conditions += ",b.FCardType";
+    return std::string("SELECT a.Type_Name,B.FCardId,b.FCardFlowno,b.FVipName,") +
+           "Case b.FCardStatus When '0' Then '正常' When '1' Then '失效' When '2' Then '挂失' When '4' Then '黑名单' "
+           "End As FCardStatus," +
+           "b.FCardType,d.FVipAccNum,d.FConsumVipCount,d.FConsumVipAmt,d.amount  " +
+           "From T_Pos_VipType a Inner Join T_Pos_VipRecord b On a.FTypeId=b.FCardType " +
+           "left Join (select FcardId,isnull(max(AMOUNT),0) As amount ,isnull(sum(AMOUNT),0) as FConsumVipAmt,"
+           "isnull(sum(vip_acc),0) as FVipAccNum,isnull(count(fcardid),0) as FConsumVipCount  " +
+           " from T_Pos_CardPaylist where (fcardtype='1' or fcardtype='3')  group by FcardId) d On "
+           "b.FCardId=d.FCardId " +
+           "where 1=1  and " + conditions;
+}
+
+void frmCardTypeUp::search() {
+    searchSql_ = buildUpgradeSearchSql();
+    searchResult_ = query(searchSql_);
+    fillGrid();
+    fillLedger();
+}
+
+void frmCardTypeUp::fillGrid() {
+    ado::Recordset& rs = *searchResult_;
+    int32_t count = rs.recordCount();
+    fpCard.setMaxRows(count < 0 ? 0 : count);
+    const char* fields[] = {"Type_Name", "FCardId", "FCardFlowno", "FVipName", "FCardStatus",
+                            "FVipAccNum", "FConsumVipCount", "FConsumVipAmt", "amount"};
+    int row = 1;
+    if (count > 0) rs.moveFirst();
+    for (; !rs.eof(); rs.moveNext(), ++row) {
+        fpCard.setText(0, row, automation::Variant(row));
+        fpCard.setText(ColTick, row, automation::Variant(1));
+        for (int i = 0; i < 9; ++i) {
+            automation::Variant v = rs.value(fields[i]);
+            if (i >= 5) fpCard.setText(i + 2, row, automation::Variant(vb::Val(textOf(v))));
+            else fpCard.setText(i + 2, row, automation::Variant(textOf(v)));
+        }
+    }
+    if (count > 0) rs.moveFirst();
+}
+
+void frmCardTypeUp::fillLedger() {
+    if (!searchResult_) return;
+    ledgerRows_->setLdg(std::static_pointer_cast<ui::LedgerGrid>(Ldg.shared_from_this()));
+    ledgerRows_->setInfo(RecordsetToCollection(*searchResult_));
+    ledgerRows_->takeJournalData();
+}
+
+void frmCardTypeUp::toolClicked(const std::string& tool) {
+    if (tool == "iSelAll") tickAll(true);
+    else if (tool == "iClearAll") tickAll(false);
+    else if (tool == "iUpGrade") upgrade();
+    else if (tool == "iExport") exportLedger();
+    else if (tool == "iPrint") printLedger(false);
+    else if (tool == "iPreview") printLedger(true);
+    else if (tool == "iExit") unload();
+}
+
+void frmCardTypeUp::tickAll(bool on) {
+    for (int r = 1; r <= fpCard.maxRows(); ++r) fpCard.setText(ColTick, r, automation::Variant(on ? 1 : 0));
+}
+
+std::vector<std::string> frmCardTypeUp::selectedCards() {
+    std::vector<std::string> cards;
+    for (int r = 1; r <= fpCard.maxRows(); ++r)
+        if (fpCard.cellValue(ColTick, r) == "1")
+            cards.push_back(QelMCardManage::SqlString(vb::Trim(fpCard.getText(ColCardId, r))));
+    return cards;
+}
+
+void frmCardTypeUp::upgrade() {
+    std::vector<std::string> selected = selectedCards();
+    if (selected.empty()) {
+        ui::MsgBox("请先选择需要升级的会员卡！", ui::vbInformation, "信息提示");
+        return;
+    }
+    auto dialog = std::make_shared<frmCardUpType>();
+    dialog->show(ui::vbModal);
+    if (dialog->isLoaded()) dialog->unload();
+    if (upgradeTarget().typeId.empty()) return;
+    // When every ticked card is kept there is nothing to change and nothing to log.
+    if (checkUpgradeCompatibility(selected)) {
+        std::string list;
+        for (const auto& card : selected) list += (list.empty() ? "" : ",") + card;
+        upgradeSelectedCards(list);
+        WriteOperationLog("MCM0004", 5, "将会员卡升级到" + upgradeTarget().typeName);
+    }
+    searchResult_ = query(searchSql_);
+    fillGrid();
+    fillLedger();
+}
+
+bool frmCardTypeUp::checkUpgradeCompatibility(std::vector<std::string>& selected) {
+    const std::string target = upgradeTarget().typeId;
+    auto flags = query("select FSavingFlag,FAccFlag from T_Pos_VipType where FTypeId=" + QelMCardManage::SqlString(target));
+    std::string saving = flags->eof() ? std::string() : textOf(flags->value("FSavingFlag"));
+    std::string points = flags->eof() ? std::string() : textOf(flags->value("FAccFlag"));
+    bool any = false;
+    for (std::string& entry : selected) {
+        auto match = query("select * from T_Pos_VipRecord i inner join T_Pos_VipType t on i.FCardType=t.FTypeId " +
+                           std::string("where i.FCardId=") + entry + " and t.FSavingFlag=" +
+                           QelMCardManage::SqlString(saving) + " and t.FAccFlag=" + QelMCardManage::SqlString(points));
+        if (match->eof()) {
+            ZarVBF::XWF::global().alert("会员卡" + entry + "不能升级到" + target + "！");
+            entry = "''";
+        } else {
+            any = true;
+        }
+    }
+    return any;
+}
+
+void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
+    std::string sql = "Update T_Pos_VipRecord Set FCardType=" + QelMCardManage::SqlString(upgradeTarget().typeId) +
+                      " Where FCardId In(" + selected + ")";
+    auto source = dataSource();
+    source->setAbort();
+    source->connection()->execute(sql);
+    source->setComplete();
+    // At a branch sharing cards head office keeps its own copy of the cards.
+    bool sharedBranch = false;
+    try {
+        sharedBranch = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+    } catch (const automation::AutomationError&) {
+    }
+    if (sharedBranch) QelMCardManage::WriteBranchLog(sql, ReplayWithoutLog);
+}
+
+void frmCardTypeUp::sortLedger(int col, bool ascending, bool& handled) {
+    try {
+        if (Ldg.rows() <= Ldg.fixedRows() || col <= 0 || !searchResult_) return;
+        std::string field = vb::Trim(textOf(columnMap_->item(std::to_string(col))));
+        if (field.empty()) return;
+        searchResult_->setFilter(automation::Variant(0));
+        searchResult_->setSort(field + (ascending ? " ASC" : " Desc"));
+        if (searchResult_->recordCount() > 0) searchResult_->moveFirst();
+        fillLedger();
+        Ldg.forceRefresh();
+        handled = true;
+    } catch (const automation::AutomationError&) {
+    }
+}
+
+void frmCardTypeUp::printLedger(bool preview) {
+    if (Ldg.rows() <= Ldg.fixedRows()) return;
+    Ldg.setPrintSetting("Zoom", automation::Variant(0));
+    Ldg.print(preview);
+}
+
+void frmCardTypeUp::exportLedger() {
+    if (Ldg.rows() <= Ldg.fixedRows()) {
+        ui::MsgBox("没有需要引出的数据!", ui::vbInformation, "信息提示");
+        return;
+    }
+    automation::ObjectPtr manager = automation::CreateObject("ZarExpImp80.ExpImpMan");
+    int32_t exported = 0;
+    for (int c = 1; c <= Ldg.cols(); ++c)
+        if (!Ldg.colSwitch(c, 16)) ++exported;
+    int cookie = manager->events().connect("LoadData", [this, exported](std::span<automation::Variant> args) {
+        int32_t row = args[0].toLong();
+        automation::Object& rowData = automation::objectOf(args[1]);
+        for (int32_t c = 1; c <= exported; ++c) {
+            automation::Variant put[] = {automation::Variant(c), automation::Variant(Ldg.cellText(Ldg.fixedRows() + row, c))};
+            rowData.invokeByName("Item", automation::CallType::Let, put);
+        }
+    });
+    manager->let("Cols", exported);
+    manager->let("Rows", Ldg.rows() - Ldg.fixedRows());
+    for (int32_t c = 1; c <= exported; ++c) {
+        automation::Variant caption[] = {automation::Variant(c), automation::Variant(Ldg.cellText(Ldg.fixedRows(), c))};
+        manager->invokeByName("ColCaption", automation::CallType::Let, caption);
+        automation::Variant kind[] = {automation::Variant(c), automation::Variant(Ldg.colAlign(c) == 1 ? 7 : 10)};
+        manager->invokeByName("ColType", automation::CallType::Let, kind);
+        automation::Variant width[] = {automation::Variant(c), automation::Variant(255)};
+        manager->invokeByName("ColWidth", automation::CallType::Let, width);
+    }
+    automation::Variant first(0), second(0);
+    try {
+        manager->call("Export", "升级的会员卡", automation::byRef(first), automation::byRef(second));
+    } catch (...) {
+        manager->events().disconnect(cookie);
+        throw;
+    }
+    manager->events().disconnect(cookie);
+}
+
+void frmCardTypeUp::cardTypeEntered() {
+    if (nameListUnavailable_) return;
+    try {
+        if (!nameList_) {
+            nameList_ = host::ProxyGlobal::instance()->createInstance("ZarGLNameListLib2.GLNameList");
+            nameList_->events().connect("ReturnName", [this](std::span<automation::Variant> a) {
+                if (a.size() >= 3) namePicked(textOf(a[0]), textOf(a[1]), textOf(a[2]));
+            });
+        } else {
+            nameList_->call("Detach");
+        }
+        nameList_->let("LookUpClassID", 51);
+        nameList_->let("NoKeyDownKeyUp", false);
+        nameList_->let("HotTrace", true);
+        nameList_->let("Filter", "");
+        nameList_->call("AttachByHWnd", itCardType.subHWnd(), automation::Variant(std::static_pointer_cast<automation::Object>(itCardType.fontObject())), 18);
+        nameList_->call("ShowMyNameListWindow");
+        itCardType.setText(itCardType.itemNumber());
+    } catch (const automation::AutomationError&) {
+        // Without the name list the box still takes F7 and its button.
+        nameList_ = nullptr;
+        nameListUnavailable_ = true;
+    }
+}
+
+void frmCardTypeUp::namePicked(const std::string& id, const std::string& number, const std::string& name) {
+    auto* box = dynamic_cast<ui::InputTool*>(activeControl());
+    if (!box) return;
+    box->setItemId(id);
+    box->setItemNumber(number);
+    box->setItemName(name);
+    box->setText(name);
+}
+
+void frmCardTypeUp::cardTypePicker() {
+    automation::ObjectPtr picked = ShowItemLookup(51, itCardType.text(), "");
+    if (!picked || !picked->get("ReturnOK").toBool()) return;
+    automation::ObjectPtr rows = picked->get("ReturnObject").toObject();
+    if (!rows) return;
+    automation::Object& first = automation::objectOf(rows->get("Item", 1));
+    std::string name = vb::Trim(textOf(first.get("Item", "type_name")));
+    std::string code = vb::Trim(textOf(first.get("Item", "FTypeId")));
+    itCardType.setText(name);
+    itCardType.setItemName(name);
+    itCardType.setItemId(code);
+    itCardType.setItemNumber(code);
+}
+
+void frmCardTypeUp::cardTypeLeft() {
+    if (vb::Trim(itCardType.text()).empty()) {
+        itCardType.setItemId("0");
+        itCardType.setItemNumber("");
+        itCardType.setItemName("");
+    }
+    itCardType.setText(itCardType.itemName());
+}
+
+}  // namespace QelMCBaseData

@@ -1,0 +1,58 @@
+#include "MemberUiShop.h"
+
+#include "QelMCBaseData/Registration.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/Registration.h"
+#include "QelMMCBaseData/Registration.h"
+#include "ZarGlobal/Registration.h"
+#include "ZarVBF/Registration.h"
+#include "ado/Connection.h"
+#include "host/HostServices.h"
+#include "host/PropertyBag.h"
+#include "host/ProxyGlobal.h"
+#include "host/ShareProps.h"
+
+namespace {
+
+void registerOnce() {
+    static const bool done = [] {
+        host::registerPlatform();
+        ZarGlobal::registerClasses();
+        ZarVBF::registerClasses();
+        QelMCardManage::registerClasses();
+        QelMMCBaseData::registerClasses();
+        QelMCBaseData::registerClasses();
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+MemberUiShop::MemberUiShop(std::string_view rows, testsupport::ShopRole role)
+    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows))) {
+    std::string login = "ConnectString={" + shop_.shopConnectString() +
+                        "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
+                        "UserID=16394;UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
+    source_ = std::make_shared<ZarGlobal::CDataSource>();
+    source_->setDsn(login);
+    host::ProxyGlobal::instance()->setMonitor(source_);
+    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
+    auto bag = host::PropertyBag::publish();
+    ado::Connection accountSet;
+    accountSet.open(shop_.shopConnectString());
+    host::PropertyBag::fill(*bag, accountSet, {});
+    accountSet.close();
+    QelMCardManage::ForgetHeadOfficeConnectString();
+}
+
+MemberUiShop::~MemberUiShop() {
+    QelMCardManage::ForgetHeadOfficeConnectString();
+    host::PropertyBag::withdraw();
+    host::ShareProps::clearCurrent();
+    host::ProxyGlobal::instance()->setMonitor(nullptr);
+}
+
+sqldb::Value MemberUiShop::value(const std::string& sql) { return shop_.shop().run(sql).firstResultSet()->at(0, 0); }
+
+void MemberUiShop::run(const std::string& sql) { shop_.shop().run(sql); }

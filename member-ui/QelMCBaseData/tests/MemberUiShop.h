@@ -1,0 +1,30 @@
+#pragma once
+// A stand-alone shop logged in the way the host sets it up (data source as
+// the factory's monitor, login properties shared, property bag published),
+// with the classes of the member tiers, the host and this library
+// registered, and a script session for the forms.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ZarGlobal/CDataSource.h"
+#include "sqldb/Value.h"
+#include "testsupport/ShopFixture.h"
+
+class MemberUiShop {
+public:
+    explicit MemberUiShop(std::string_view rows = {},
+                          testsupport::ShopRole role = testsupport::ShopRole::StandAlone);
+    ~MemberUiShop();
+    MemberUiShop(const MemberUiShop&) = delete;
+    MemberUiShop& operator=(const MemberUiShop&) = delete;
+
+    testsupport::ShopFixture& shop() { return shop_; }
+    // One value of a query on the account set.
+    sqldb::Value value(const std::string& sql);
+    void run(const std::string& sql);
+
+private:
+    testsupport::ShopFixture shop_;
+    std::shared_ptr<ZarGlobal::CDataSource> source_;
+};

@@ -1,0 +1,91 @@
+#include "host/ExpImpMan.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "automation/Registry.h"
+#include "lumo/Dictionary.h"
+#include "ui/Dialogs.h"
+
+namespace host {
+
+namespace {
+
+std::string cellText(const automation::Variant& v) {
+    if (v.isEmptyOrNull()) return {};
+    std::string text = v.toString();
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+const automation::ClassInfo& ExpImpMan::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<ExpImpMan>("ExpImpMan", [](auto& c) {
+        c.property("Cols", &ExpImpMan::cols, &ExpImpMan::setCols);
+        c.property("Rows", &ExpImpMan::rows, &ExpImpMan::setRows);
+        c.property("ColCaption", &ExpImpMan::colCaption, &ExpImpMan::setColCaption);
+        c.property("ColType", &ExpImpMan::colType, &ExpImpMan::setColType);
+        c.property("ColWidth", &ExpImpMan::colWidth, &ExpImpMan::setColWidth);
+        c.method("Export", &ExpImpMan::exportMember);
+    });
+    return info;
+}
+
+std::string ExpImpMan::colCaption(int32_t col) const {
+    auto it = captions_.find(col);
+    return it == captions_.end() ? std::string() : it->second;
+}
+
+int32_t ExpImpMan::colType(int32_t col) const {
+    auto it = kinds_.find(col);
+    return it == kinds_.end() ? 10 : it->second;
+}
+
+int32_t ExpImpMan::colWidth(int32_t col) const {
+    auto it = widths_.find(col);
+    return it == widths_.end() ? 255 : it->second;
+}
+
+bool ExpImpMan::exportData(const std::string& title, automation::Variant&, automation::Variant&) {
+    std::string path = ui::ShowSaveFile(title, "文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*", {}, title + ".txt");
+    if (path.empty()) return false;
+    writeFile(path);
+    return true;
+}
+
+void ExpImpMan::writeFile(const std::string& path) {
+    // Written beside the target and moved over it at the end, so that a
+    // failed write leaves no half file and no lost old one.
+    std::string temporary = path + ".part";
+    auto fail = [&](const std::string& reason) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        automation::raise(automation::err::PathFileAccessError, "ExpImpMan.Export", "引出文件写入失败: " + path + " (" + reason + ")");
+    };
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) fail(std::strerror(errno));
+    for (int32_t c = 1; c <= cols_; ++c) out << (c > 1 ? "\t" : "") << cellText(automation::Variant(colCaption(c)));
+    out << "\n";
+    for (int32_t r = 1; r <= rows_; ++r) {
+        auto rowData = lumo::Dictionary::create();
+        automation::Variant args[] = {automation::Variant(r), automation::Variant(rowData)};
+        if (hasEvents()) events().raise("LoadData", args);
+        for (int32_t c = 1; c <= cols_; ++c) out << (c > 1 ? "\t" : "") << cellText(rowData->item(std::to_string(c)));
+        out << "\n";
+    }
+    out.flush();
+    if (!out) fail(std::strerror(errno));
+    out.close();
+    std::error_code moved;
+    std::filesystem::rename(temporary, path, moved);
+    if (moved) fail(moved.message());
+}
+
+void registerExpImpMan() { automation::Registry::instance().addClass<ExpImpMan>("ZarExpImp80.ExpImpMan"); }
+
+}  // namespace host

@@ -1,0 +1,77 @@
+// The export manager: the rows the caller hands over reach the chosen file,
+// a cancelled dialog writes nothing, a file that cannot be written is told.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "automation/Error.h"
+#include "automation/Registry.h"
+#include "host/ExpImpMan.h"
+#include "testsupport/TemporaryDirectory.h"
+#include "ui/Session.h"
+
+namespace {
+
+void letAt(automation::Object& o, const char* property, int32_t index, const automation::Variant& value) {
+    automation::Variant args[] = {automation::Variant(index), value};
+    o.invokeByName(property, automation::CallType::Let, args);
+}
+
+std::shared_ptr<host::ExpImpMan> manager() {
+    host::registerExpImpMan();
+    auto man = std::dynamic_pointer_cast<host::ExpImpMan>(automation::CreateObject("ZarExpImp80.ExpImpMan"));
+    man->let("Cols", 2);
+    man->let("Rows", 2);
+    letAt(*man, "ColCaption", 1, automation::Variant("卡号"));
+    man->setColCaption(2, "姓名");
+    man->events().connect("LoadData", [](std::span<automation::Variant> a) {
+        int32_t row = a[0].toLong();
+        automation::Object& data = automation::objectOf(a[1]);
+        letAt(data, "Item", 1, automation::Variant("A" + std::to_string(row)));
+        letAt(data, "Item", 2, automation::Variant(row == 1 ? "张\t三" : "李四"));
+    });
+    return man;
+}
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(ExpImpMan, WritesCaptionsAndRowsToTheChosenFile) {
+    testsupport::TemporaryDirectory dir("expimp");
+    auto target = dir.path() / "cards.txt";
+    ui::Session s("answer \"" + target.string() + "\"\n");
+    auto man = manager();
+    automation::Variant a(0), b(0);
+    EXPECT_TRUE(man->call("Export", "升级的会员卡", automation::byRef(a), automation::byRef(b)).toBool());
+    EXPECT_EQ(fileText(target), "卡号\t姓名\nA1\t张 三\nA2\t李四\n");
+    EXPECT_FALSE(std::filesystem::exists(target.string() + ".part"));
+}
+
+TEST(ExpImpMan, ACancelledDialogWritesNothing) {
+    ui::Session s("answer Cancel\n");
+    auto man = manager();
+    automation::Variant a(0), b(0);
+    EXPECT_FALSE(man->call("Export", "升级的会员卡", automation::byRef(a), automation::byRef(b)).toBool());
+}
+
+TEST(ExpImpMan, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
+    testsupport::TemporaryDirectory dir("expimp");
+    auto target = dir.path() / "missing-folder" / "cards.txt";
+    auto man = manager();
+    try {
+        man->writeFile(target.string());
+        FAIL() << "no error";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), automation::err::PathFileAccessError);
+        EXPECT_NE(e.description().find(target.string()), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing-folder"));
+}

@@ -1,0 +1,188 @@
+// The frame of the older control: creation, attaching, the text box's
+// messages and the two dispatchers.
+#include "ZarGLNameListLib/GLNameList.h"
+
+#include "GLNameListShared/EditWindow.h"
+#include "GLNameListShared/FailureLog.h"
+#include "GLNameListShared/PopupList.h"
+#include "Queries.h"
+#include "ado/Recordset.h"
+#include "automation/Error.h"
+#include "lumo/Dictionary.h"
+#include "ui/MessageHook.h"
+#include "vb/Clock.h"
+
+namespace ZarGLNameListLib {
+
+using automation::Variant;
+
+namespace {
+
+constexpr const char* kPopupProgId = "ZarNLLib.NameList";
+constexpr const char* kSubclasserProgId = "QelSubClassLib.SubClass";
+constexpr int32_t kF8 = 119;
+constexpr int32_t kF9 = 120;
+// A second trigger of the number list within this many seconds is dropped.
+constexpr double kRepeatSeconds = 0.01;
+
+struct ListType {
+    int32_t type;
+    void (GLNameList::*numberList)();
+    void (GLNameList::*nameSearch)();
+};
+
+}  // namespace
+
+struct OlderListQueries {
+    static const ListType* find(int32_t type) {
+        using G = GLNameList;
+        static const ListType kTypes[] = {
+            {nlAccount, &G::listAccounts, &G::searchAccounts},
+            {nlCurrency, &G::listCurrencies, &G::searchCurrencies},
+            {nlItemClass, &G::listItemClasses, &G::searchItemClasses},
+            {nlItem, &G::listItems, &G::searchItems},
+            {nlUnitGroup, &G::listUnitGroups, &G::searchUnitGroups},
+            {nlUnit, &G::listUnits, &G::searchUnits},
+            {nlVchExp, &G::listExplanations, &G::searchExplanations},
+            {nlSubMes, &G::listSubMessages, &G::searchSubMessages},
+            {nlSettleType, &G::listSettleTypes, nullptr},
+        };
+        for (const auto& t : kTypes)
+            if (t.type == type) return &t;
+        return nullptr;
+    }
+};
+
+GLNameList::GLNameList() : myNameList_(std::make_unique<glnamelist::PopupList>(kPopupProgId)) {
+    myNameList_->list().events().connect("SelChanged", [this](std::span<Variant>) {
+        if (textBox_ && window() == myNameList_->objectWindow() && hotTrace) showNumberList();
+    });
+    glData().let("DeleteOptions", false);
+}
+
+GLNameList::~GLNameList() {
+    try {
+        detach();
+    } catch (const automation::AutomationError&) {
+        // The window went first.
+    }
+    if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
+    myNameList_->list().events().disconnectAll();
+}
+
+int32_t GLNameList::window() const { return textBox_ ? textBox_->get("hWnd").toLong() : 0; }
+
+void GLNameList::setNameListType(int32_t v) {
+    nameListType_ = v;
+    prepareListType();
+}
+
+bool GLNameList::noKeyDownKeyUp() const { return myNameList_->noKeyDownKeyUp(); }
+
+void GLNameList::setNoKeyDownKeyUp(bool v) { myNameList_->setNoKeyDownKeyUp(v); }
+
+bool GLNameList::onKeyDown(int16_t& keyCode, int16_t& shift) { return myNameList_->onKeyDown(keyCode, shift); }
+
+bool GLNameList::onKeyUp(int16_t& keyCode, int16_t& shift) { return myNameList_->onKeyUp(keyCode, shift); }
+
+void GLNameList::attach(Variant& textBox, int32_t type) {
+    automation::ObjectPtr box = textBox.toObject();
+    if (subClass_) subClass_->events().disconnectAll();
+    subClass_ = automation::CreateObject(kSubclasserProgId);
+    subClass_->events().connect("EnterWindowProc", [this](std::span<Variant> args) { onEnterWindowProc(args); });
+    subClass_->events().connect("LeaveWindowProc", [this](std::span<Variant> args) { onLeaveWindowProc(args); });
+    int32_t hWnd = box->get("hWnd").toLong();
+    subClass_->call("HookWindow", hWnd);
+    textBox_ = box;
+    nameListType_ = type;
+    prepareListType();
+    myNameList_->setObjectWindow(hWnd);
+    myNameList_->setFonts(box->get("Font"));
+}
+
+void GLNameList::detach() {
+    if (textBox_) {
+        if (myNameList_->visible()) myNameList_->hide();
+        if (subClass_) subClass_->call("UnhookWindow");
+    }
+    textBox_ = nullptr;
+    if (subClass_) subClass_->events().disconnectAll();
+    subClass_ = nullptr;
+}
+
+void GLNameList::detach1() {
+    try {
+        if (textBox_) myNameList_->detach1();
+    } catch (const automation::AutomationError&) {
+        // Every step runs whatever the one before did.
+    }
+    textBox_ = nullptr;
+    if (subClass_) subClass_->events().disconnectAll();
+    subClass_ = nullptr;
+}
+
+// ---- messages ----------------------------------------------------------------------
+
+void GLNameList::onEnterWindowProc(std::span<Variant> args) {
+    try {
+        bool execProc = args[4].toBool();
+        int32_t result = myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(),
+                                                      static_cast<int32_t>(args[2].toLongLong()),
+                                                      static_cast<int32_t>(args[3].toLongLong()), execProc);
+        args[4] = Variant(execProc);
+        if (args.size() > 5) args[5] = Variant(result);
+    } catch (const automation::AutomationError& e) {
+        // A row that cannot be read keeps nothing from the box.
+        glnamelist::logFailure("[ZarGLNameListLib]GLNameList::SubClass_EnterWindowProc()", e);
+        args[4] = Variant(true);
+    }
+}
+
+void GLNameList::onLeaveWindowProc(std::span<Variant> args) {
+    try {
+        int32_t msg = args[1].toLong();
+        int32_t key = static_cast<int32_t>(args[2].toLongLong()) & 0xFFFF;
+        myNameList_->leaveWindowProc(args[0].toLong(), msg, static_cast<int32_t>(args[2].toLongLong()),
+                                     static_cast<int32_t>(args[3].toLongLong()));
+        if (msg == static_cast<int32_t>(ui::wm::SetFocus)) {
+            if (hotTrace) showNumberList();
+        } else if (msg == static_cast<int32_t>(ui::wm::KeyDown)) {
+            if (key == kF8) showNumberList();
+            else if (key == kF9) showNameSearch();
+        } else if (msg == static_cast<int32_t>(ui::wm::Char)) {
+            if (key == '.' && hotTrace && (nameListType_ == nlAccount || nameListType_ == nlItem)) showNumberList();
+        }
+    } catch (const automation::AutomationError& e) {
+        // A name search or a row that fails goes back to the subclasser:
+        // written down, and the box goes on.
+        glnamelist::logFailure("[ZarGLNameListLib]GLNameList::SubClass_LeaveWindowProc()", e);
+    }
+}
+
+void GLNameList::showNumberList() {
+    double now = vb::Clock::instance().timer();
+    // The clock starts again at midnight: a time before the last one has passed.
+    double since = now - lastListTime_;
+    if (since >= 0 && since < kRepeatSeconds) return;
+    try {
+        if (glnamelist::isEditable(window()))
+            if (const ListType* t = OlderListQueries::find(nameListType_)) (this->*t->numberList)();
+    } catch (const automation::AutomationError& e) {
+        glnamelist::logFailure("[ZarGLNameListLib]GLNameList::ShowNumberList()", e);
+    }
+    lastListTime_ = now;
+}
+
+void GLNameList::showNameSearch() {
+    if (!glnamelist::isEditable(window())) return;
+    const ListType* t = OlderListQueries::find(nameListType_);
+    if (t && t->nameSearch) (this->*t->nameSearch)();
+}
+
+std::string GLNameList::wordBeforeCaret(bool includePoint) const {
+    return myNameList_->getSelLeftString(window(), includePoint);
+}
+
+std::string GLNameList::wholeText() const { return glnamelist::trimmedWindowText(window()); }
+
+}  // namespace ZarGLNameListLib

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DemoCatalog.h"
+#include "DemoHooking.h"
 #include "DemoMembers.h"
 #include "DemoRandom.h"
 #include "DemoSales.h"
@@ -56,6 +57,9 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     DemoSales sales(db, options, catalog, random, members ? &*members : nullptr);
     sales.write();
     if (members) members->writeCards();
+    if (catalog.items().size() >= 2 && !catalog.branches().empty())
+        writeDemoHookingBills(db, catalog.items()[0].itemId, catalog.items()[1].itemId,
+                              catalog.branches().front().stockId);
     unit.commit();
 
     DemoShopSummary summary;

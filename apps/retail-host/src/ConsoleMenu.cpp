@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "AccountControlScreen.h"
+#include "HookScreen.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
@@ -39,6 +40,7 @@ const ConsoleMenu::Command* ConsoleMenu::commandOf(const std::string& word) {
         {{"l", "list"}, &ConsoleMenu::list},
         {{"i", "item"}, &ConsoleMenu::item},
         {{"a", "acctctl", "账套管理"}, &ConsoleMenu::accountControl},
+        {{"hook", "发票钩稽"}, &ConsoleMenu::hooking},
         {{"requests"}, &ConsoleMenu::requests},
         {{"q", "quit", "exit"}, &ConsoleMenu::quit},
     };
@@ -81,6 +83,7 @@ ConsoleMenu::Next ConsoleMenu::help(const std::string&) {
         << "  " << tr("i [物料编号、名称或条形码]  物料的条形码和价格") << '\n'
         << "  " << tr("rpt报表号                   打开报表，例如 rpt10801") << '\n'
         << "  " << tr("a                           账套管理：公司、账套、服务器参数、用户词典") << '\n'
+        << "  " << tr("hook                        发票钩稽：发票与出入库单、费用发票的钩稽与反钩稽") << '\n'
         << "  " << tr("l                           列出功能和报表") << '\n'
         << "  " << tr("requests                    已记录的宿主窗口请求") << '\n'
         << "  " << tr("help                        这段说明") << '\n'
@@ -107,6 +110,10 @@ ConsoleMenu::Next ConsoleMenu::item(const std::string& rest) {
 
 ConsoleMenu::Next ConsoleMenu::accountControl(const std::string&) {
     return AccountControlScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
+}
+
+ConsoleMenu::Next ConsoleMenu::hooking(const std::string&) {
+    return HookScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
 }
 
 ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {

@@ -32,6 +32,7 @@ private:
     Next list(const std::string& rest);
     Next item(const std::string& rest);
     Next accountControl(const std::string& rest);
+    Next hooking(const std::string& rest);
     Next report(const std::string& answer);
     Next requests(const std::string& rest);
     Next quit(const std::string& rest);

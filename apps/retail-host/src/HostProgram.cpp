@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AccountControlScreen.h"
+#include "HookScreen.h"
 #include "AccountSetFile.h"
 #include "ComponentRegistry.h"
 #include "ConsoleMenu.h"
@@ -115,9 +116,10 @@ int HostProgram::run() {
     std::stringstream script;
     script << file.rdbuf();
     const QelRetail::ConsoleFunction* f = nullptr;
-    if (options_.screen == AccountControlScreen::RunName) {
+    if (options_.screen == AccountControlScreen::RunName || options_.screen == HookScreen::RunName) {
         if (logIn() != Login::LoggedIn) return 1;
-        int rc = AccountControlScreen::runWithScript(script.str(), out);
+        int rc = options_.screen == HookScreen::RunName ? HookScreen::runWithScript(script.str(), out)
+                                                        : AccountControlScreen::runWithScript(script.str(), out);
         OpenLoginRecord::end();
         host::HostSession::end();
         return rc;

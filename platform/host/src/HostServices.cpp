@@ -20,6 +20,7 @@
 #include "host/RecordSets.h"
 #include "host/ReportCatalogue.h"
 #include "host/RetailConfigManage.h"
+#include "host/SaleCredit.h"
 #include "host/SecurityInfo.h"
 #include "host/ShareProps.h"
 #include "host/SystemProfile.h"
@@ -54,6 +55,7 @@ void registerHostServices() {
     registerReportCatalogue();
     registerRetailConfigManage();
     registerExpImpMan();
+    registerSaleCredit();
 }
 
 void registerPlatform() {

@@ -115,6 +115,7 @@ const automation::ClassInfo& ResourceLoader::classInfo() const {
         c.property("ResFileBaseName", &ResourceLoader::resFileBaseName, &ResourceLoader::setResFileBaseName);
         c.property("LanguageID", &ResourceLoader::languageID, &ResourceLoader::setLanguageID);
         c.method("LoadString", &ResourceLoader::loadString);
+        c.method("Unload", &ResourceLoader::unload);
     });
     return info;
 }

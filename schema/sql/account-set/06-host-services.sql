@@ -22,3 +22,17 @@ create table t_HostUserProfile (
     FValue varchar(4000) null,
     primary key (FUserID, FProfile, FFileName, FSection, FKey)
 );
+
+-- The host's sales-credit service: one row per credit adjustment that a
+-- middle tier asked for (the invoice hooking service asks once per hook
+-- group: FDoSwitch 1 when the group is made, 0 when it is removed). The
+-- "SaleCredit" setting "RefuseAdjust" = '1' makes the service refuse.
+create table t_SaleCreditAdjust (
+    FID int identity(1,1) not null primary key,
+    FGroupNo int not null,
+    FDoSwitch int not null,
+    FActType smallint not null default 0,
+    FBillSource smallint not null default 0,
+    FUserID int not null default 0,
+    FDate datetime null
+);

@@ -6,7 +6,7 @@
 // "LANGUAGE" of the login when someone has logged in, else the setting
 // "Language" under HKCU\Software\Tessary\Retail.
 //
-// "D8AdeZiduza.Loader": ResDirectory, ResFileBaseName, LanguageID;
+// "D8AdeZiduza.Loader": ResDirectory, ResFileBaseName, LanguageID, Unload;
 // LoadString(Key) gives the key's text in the language set, from the
 // translation file <ResDirectory>/<ResFileBaseName>.<LanguageID>.txt (lines
 // "key<TAB>text", UTF-8, "#" starts a comment). A key without a text in
@@ -52,6 +52,8 @@ public:
     void setLanguageID(const std::string& v) { language_ = v; }
 
     std::string loadString(const std::string& key);
+    // Unload: lets go of the texts; the translation files stay cached per process.
+    void unload() {}
     // The text, or nothing.
     std::optional<std::string> find(const std::string& key);
 

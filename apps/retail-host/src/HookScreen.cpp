@@ -1,0 +1,26 @@
+#include "HookScreen.h"
+
+#include "HookForm.h"
+#include "FormRun.h"
+
+namespace retailhost {
+
+namespace {
+
+void show() {
+    auto form = std::make_shared<HookForm>();
+    form->show(ui::vbModal);
+}
+
+}  // namespace
+
+bool HookScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, show); }
+
+int HookScreen::runWithScript(const std::string& script, std::ostream& out) {
+    return FormRun::withScript(script, out, [] {
+        show();
+        return 0;
+    });
+}
+
+}  // namespace retailhost

@@ -1,0 +1,76 @@
+// The invoice hooking screen in the host program, scripted on the demo shop:
+// a purchase invoice hooked with two receipts and an expense invoice,
+// shown, unhooked.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostProgramTest.h"
+#include "sqldb/Database.h"
+
+namespace {
+
+class HookScreenInTheHost : public hosttest::HostProgramTest {
+protected:
+    HookScreenInTheHost() : HostProgramTest("retail-host-hook") {}
+    void SetUp() override {
+        writeDemoSettings();
+        copyDemoShop();
+    }
+    int runScreen(const std::string& text) {
+        auto p = dir.path() / "hook.script";
+        std::ofstream(p) << text;
+        return run("run hook --script '" + p.string() + "' " + shopArgument() + " --user demo", "Pa55-w0rd!\n");
+    }
+    std::string rows(const std::string& sql) {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        auto r = db.execute(sql);
+        auto* set = r.lastResultSet();
+        std::string out;
+        for (size_t i = 0; set && i < set->rowCount(); ++i) {
+            if (i) out += ";";
+            for (size_t c = 0; c < set->columnCount(); ++c) out += (c ? "|" : "") + set->at(i, c).toText();
+        }
+        return out;
+    }
+};
+
+TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked) {
+    ASSERT_EQ(runScreen(R"(
+        expect form frmHook
+        set txtHookType 0
+        set txtInvoice HK-PI-001
+        click cmdOpen
+        expect lblMessage "发票 HK-PI-001：候选单据 2 张，关联单据分录 0 条，连属费用发票 0 张，可选费用发票 1 张"
+        set txtInvoiceEntries 1:4
+        set txtBillEntries HK-IN-001:1:4
+        set txtExpenses HK-EX-001
+        click cmdCheck
+        expect lblMessage 检查通过，可以钩稽
+        click cmdHook
+        expect lblMessage "已钩稽，钩稽组 1：HK-PI-001"
+        click cmdShowGroup
+        expect lblMessage "钩稽组 1：3 行"
+        set txtInvoiceEntries 1:6
+        set txtBillEntries HK-IN-002:1:6
+        set txtExpenses ""
+        click cmdHook
+        expect lblMessage "已钩稽，钩稽组 2：HK-PI-001"
+        set txtInvoiceEntries 1:4
+        set txtBillEntries HK-IN-001:1:4
+        click cmdHook
+        expect lblMessage "选定分录的钩稽数量为零、与分录数量符号相反或超过分录未钩稽的数量，不能钩稽!"
+        click cmdUnhook
+        expect lblMessage "已反钩稽，钩稽组 2"
+        click cmdClose
+    )"), 0) << output;
+    // Group 1 stays: 4 of 10 at 100 is 40.00, partly hooked; group 2 (60.00, complete) is gone.
+    EXPECT_EQ(rows("select r.FGroupNo, r.FIBTag, r.FIBNo, r.FHookAmount from ICHookRelations r order by 1, 2"),
+              "1|0|HK-PI-001|40;1|1|HK-IN-001|40;1|2|HK-EX-001|15");
+    EXPECT_EQ(rows("select e.FAllHookQTY, e.FHookStatus, p.FHookInterID from ICPurchaseEntry e inner join ICPurchase p "
+                   "on p.FInterID=e.FInterID where p.FBillNo='HK-PI-001'"),
+              "4|1|1");
+    EXPECT_EQ(rows("select FGroupNo, FDoSwitch from t_SaleCreditAdjust order by FID"), "1|1;2|1;2|0");
+}
+
+}  // namespace

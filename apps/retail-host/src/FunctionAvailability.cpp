@@ -9,7 +9,8 @@ namespace {
 
 // The host's stand-ins that the console's functions call, and what they do
 // in this program: a window of the host records the request; a stand-in
-// that needs a further service is not installed without it.
+// that needs a further service is not installed without it (the retail
+// configuration window is a form over its store).
 struct StandIn {
     const char* progId;
     const char* needs;  // "" for nothing further
@@ -18,7 +19,7 @@ struct StandIn {
 
 const StandIn standIns[] = {
     {BillServiceProgId, "", true},
-    {"QelRetailConfig.RetailConfigManage", host::RetailConfigManage::StoreProgId, true},
+    {"QelRetailConfig.RetailConfigManage", host::RetailConfigManage::StoreProgId, false},
 };
 
 const StandIn* standInOf(const std::string& progId) {

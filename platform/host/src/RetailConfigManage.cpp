@@ -1,7 +1,7 @@
 #include "host/RetailConfigManage.h"
 
 #include "automation/Registry.h"
-#include "host/HostScreens.h"
+#include "frmRetailConfig.h"
 #include "ui/Dialogs.h"
 
 namespace host {
@@ -13,12 +13,13 @@ const automation::ClassInfo& RetailConfigManage::classInfo() const {
 }
 
 void RetailConfigManage::showRetailConfig() {
-    if (automation::Registry::instance().contains(StoreProgId)) {
-        // The configuration window itself is the host's; record the request.
-        HostScreens::record({"form", "QelRetailConfig.RetailConfigManage", "零售参数设置"}, true);
+    if (!automation::Registry::instance().contains(StoreProgId)) {
+        ui::MsgBox(NotAvailableText, ui::vbOKOnly | ui::vbInformation, "信息提示");
         return;
     }
-    ui::MsgBox(NotAvailableText, ui::vbOKOnly | ui::vbInformation, "信息提示");
+    auto form = std::make_shared<frmRetailConfig>(automation::CreateObject(StoreProgId));
+    form->show(ui::vbModal);
+    if (form->isLoaded()) form->unload();
 }
 
 void registerRetailConfigManage() {

@@ -1,9 +1,11 @@
 #pragma once
 // The retail configuration window ("QelRetailConfig.RetailConfigManage"),
-// which lies outside the system. It keeps the POS configuration through the
-// retail configuration store "QelMRetailConfig.RetailConfigMaintain"; until
-// that store is built, ShowRetailConfig tells the user that the
-// configuration is not available and returns.
+// which lies outside the system. ShowRetailConfig shows the point-of-sale
+// settings of the account set, read from the retail configuration store
+// "QelMRetailConfig.RetailConfigMaintain", in a grid whose values can be
+// changed; OK saves the changes through the store as one batch, Cancel
+// leaves. Without the store it tells the user that the configuration is not
+// available and returns.
 #include "automation/ClassInfo.h"
 
 namespace host {

@@ -1,0 +1,77 @@
+#include "frmRetailConfig.h"
+
+#include "sqltext/SqlText.h"
+
+namespace host {
+
+namespace {
+
+std::string textOf(const automation::Variant& value) {
+    const automation::Variant v = value.value();
+    return v.isEmptyOrNull() ? std::string() : v.toString();
+}
+
+std::string field(automation::Object& record, const char* name) {
+    return textOf(record.get("Item", name));
+}
+
+}  // namespace
+
+frmRetailConfig::frmRetailConfig(automation::ObjectPtr store) : Form("frmRetailConfig"), store_(std::move(store)) {
+    setCaption("零售参数设置");
+    move(0, 0, 9000, 6000);
+    cmdOK.setCaption("确定(&O)");
+    cmdCancel.setCaption("取消(&C)");
+    cmdCancel.setCancel(true);
+    grdConfig.setTabIndex(0);
+    onLoad([this] { loadSettings(); });
+    cmdOK.onClick([this] { accept(); });
+    cmdCancel.onClick([this] { unload(); });
+}
+
+void frmRetailConfig::loadSettings() {
+    loaded_.clear();
+    automation::ObjectPtr rows = store_->call("GetConfigInfo").toObject();
+    const int32_t count = rows ? rows->get("Count").toLong() : 0;
+    grdConfig.setMaxCols(ColDescription);
+    grdConfig.setMaxRows(count);
+    const char* headers[] = {"", "参数", "值", "说明"};
+    for (int col = ColKey; col <= ColDescription; ++col) grdConfig.setText(col, 0, headers[col]);
+    for (int col : {ColKey, ColDescription}) {
+        grdConfig.setCol(col);
+        grdConfig.setRow(-1);
+        grdConfig.setAddressedFormat("Lock", true);
+    }
+    grdConfig.setColWidth(ColKey, 18);
+    grdConfig.setColWidth(ColValue, 20);
+    grdConfig.setColWidth(ColDescription, 30);
+    for (int32_t i = 1; i <= count; ++i) {
+        automation::Object& record = automation::objectOf(rows->get("Item", i));
+        std::string key = field(record, "FKey");
+        std::string value = field(record, "FValue");
+        grdConfig.setText(ColKey, i, key);
+        grdConfig.setText(ColValue, i, value);
+        grdConfig.setText(ColDescription, i, field(record, "FDescription"));
+        loaded_.emplace_back(std::move(key), std::move(value));
+    }
+}
+
+std::string frmRetailConfig::changedBatch() const {
+    std::string batch;
+    for (size_t i = 0; i < loaded_.size(); ++i) {
+        const std::string value = grdConfig.getText(ColValue, static_cast<int>(i + 1));
+        if (value == loaded_[i].second) continue;
+        if (!batch.empty()) batch += "\r\n";
+        batch += "update t_SystemProfile set FValue = " + sqltext::SqlString(value) +
+                 " where FCategory = 'POS' and FKey = " + sqltext::SqlString(loaded_[i].first);
+    }
+    return batch;
+}
+
+void frmRetailConfig::accept() {
+    automation::Variant batch(changedBatch());
+    if (!batch.str().empty()) store_->call("SaveConfigInfo", automation::byRef(batch));
+    unload();
+}
+
+}  // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+// The retail configuration window: the account set's point-of-sale
+// settings (category 'POS') in a grid, one row each, the value editable.
+// OK saves the changed values through the configuration store as one
+// batch and closes; Cancel closes without saving. A save that fails is
+// shown (as every error a form leaves unhandled) and the window stays with
+// what was typed, so that OK can try again.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "automation/Object.h"
+#include "ui/CommandButton.h"
+#include "ui/Form.h"
+#include "ui/SpreadGrid.h"
+
+namespace host {
+
+class frmRetailConfig : public ui::Form {
+public:
+    static constexpr int ColKey = 1;
+    static constexpr int ColValue = 2;
+    static constexpr int ColDescription = 3;
+
+    // store: the configuration store ("QelMRetailConfig.RetailConfigMaintain").
+    explicit frmRetailConfig(automation::ObjectPtr store);
+
+    ui::SpreadGrid& grdConfig = add<ui::SpreadGrid>("grdConfig");
+    ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
+    ui::CommandButton& cmdCancel = add<ui::CommandButton>("cmdCancel");
+
+    // The update batch of the values changed since the window loaded (empty
+    // when none changed); every value and key written as a quoted literal.
+    std::string changedBatch() const;
+
+private:
+    void loadSettings();
+    void accept();
+
+    automation::ObjectPtr store_;
+    std::vector<std::pair<std::string, std::string>> loaded_;  // key and value, by grid row
+};
+
+}  // namespace host

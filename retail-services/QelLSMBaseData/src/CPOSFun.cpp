@@ -1,0 +1,70 @@
+#include "CPOSFun.h"
+
+#include "QelMCardManage/SqlText.h"
+#include "automation/ClassInfo.h"
+#include "automation/Error.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+
+namespace QelLSMBaseData {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+// A key's value as text; Null and Empty as the empty text.
+std::string textOf(const lumo::Dictionary& key, const char* name) {
+    const automation::Variant value = key.item(name).value();
+    return value.isEmptyOrNull() ? std::string() : value.toString();
+}
+
+}  // namespace
+
+const automation::ClassInfo& CPOSFun::classInfo() const {
+    static const automation::ClassInfo info = [] {
+        automation::ClassInfo i("CPOSFun");
+        i.inherit(infoMembers());
+        automation::ClassBuilder<CPOSFun> c(i);
+        c.method("GetUpdateSQL", &CPOSFun::getUpdateSQLLate);
+        return i;
+    }();
+    return info;
+}
+
+bool CPOSFun::constructDataField(CommandBuilder&, int32_t) { return false; }
+
+std::string CPOSFun::getFilterSQL(const std::string& name, const automation::Variant& value) {
+    return name + "=" + QelMCardManage::SqlString(value.value().toString()) + " And Type='1'";
+}
+
+std::string CPOSFun::getUpdateSQL(const std::shared_ptr<lumo::Vector>& keys) {
+    if (!keys) return {};
+    try {
+        std::string batch;
+        for (const auto& item : keys->items()) {
+            auto key = std::dynamic_pointer_cast<lumo::Dictionary>(item.toObject());
+            if (!key) automation::raise(automation::err::TypeMismatch, "CPOSFun.GetUpdateSQL");
+            if (textOf(*key, "HasChange") != "1") continue;
+            batch += "Update T_Pos_Function Set FFuncUdname=" + QelMCardManage::SqlString(textOf(*key, "FFuncUdname")) +
+                     ",FPosKey=" + QelMCardManage::SqlString(textOf(*key, "FPosKey")) +
+                     ",Flag=" + QelMCardManage::SqlString(textOf(*key, "Flag")) +
+                     ",Memo=" + QelMCardManage::SqlString(textOf(*key, "Memo")) +
+                     " where FFuncId=" + QelMCardManage::SqlString(textOf(*key, "FFuncId")) + kCrLf;
+        }
+        if (batch.size() > 5) batch = std::string("Set nocount on") + kCrLf + batch;
+        return batch;
+    } catch (const automation::AutomationError&) {
+        return {};
+    }
+}
+
+std::string CPOSFun::getUpdateSQLLate(const automation::Variant& keys) {
+    if (keys.isEmptyOrNull() || keys.isMissing()) return {};
+    try {
+        return getUpdateSQL(std::dynamic_pointer_cast<lumo::Vector>(keys.toObject()));
+    } catch (const automation::AutomationError&) {
+        return {};
+    }
+}
+
+}  // namespace QelLSMBaseData

@@ -42,9 +42,9 @@ void frmRetailConfig::loadSettings() {
         grdConfig.setRow(-1);
         grdConfig.setAddressedFormat("Lock", true);
     }
-    grdConfig.setColWidth(ColKey, 18);
-    grdConfig.setColWidth(ColValue, 20);
-    grdConfig.setColWidth(ColDescription, 30);
+    grdConfig.setColWidth(ColKey, 16);
+    grdConfig.setColWidth(ColValue, 14);
+    grdConfig.setColWidth(ColDescription, 24);
     for (int32_t i = 1; i <= count; ++i) {
         automation::Object& record = automation::objectOf(rows->get("Item", i));
         std::string key = field(record, "FKey");

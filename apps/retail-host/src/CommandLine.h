@@ -9,6 +9,7 @@
 //   retail-host password USER [--shop DIR] [--user NAME]
 //   retail-host run acctctl --script FILE [--shop DIR] [--user NAME]
 //   retail-host run hook --script FILE [--shop DIR] [--user NAME]
+//   retail-host run lookup --script FILE [--shop DIR] [--user NAME]
 //   retail-host acctctl-service [--shop DIR] [--socket PATH]
 //   retail-host functions
 //   retail-host help
@@ -35,7 +36,7 @@ struct CommandLine {
     std::string user;
     int32_t functionId = 0;
     std::string itemNumber;  // run item NUMBER: the item price form
-    std::string screen;      // run acctctl / hook: the account-control or invoice hooking screen
+    std::string screen;      // run acctctl / hook / lookup: the account-control, invoice hooking or lookup screen
     std::string socket;      // acctctl-service --socket PATH
     std::string scriptFile;
     std::string passwordUser;  // password USER

@@ -4,6 +4,7 @@
 
 #include "AccountControlScreen.h"
 #include "HookScreen.h"
+#include "LookupScreen.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
@@ -41,6 +42,7 @@ const ConsoleMenu::Command* ConsoleMenu::commandOf(const std::string& word) {
         {{"i", "item"}, &ConsoleMenu::item},
         {{"a", "acctctl", "账套管理"}, &ConsoleMenu::accountControl},
         {{"hook", "发票钩稽"}, &ConsoleMenu::hooking},
+        {{"k", "lookup", "名称查找"}, &ConsoleMenu::lookup},
         {{"requests"}, &ConsoleMenu::requests},
         {{"q", "quit", "exit"}, &ConsoleMenu::quit},
     };
@@ -84,6 +86,7 @@ ConsoleMenu::Next ConsoleMenu::help(const std::string&) {
         << "  " << tr("rpt报表号                   打开报表，例如 rpt10801") << '\n'
         << "  " << tr("a                           账套管理：公司、账套、服务器参数、用户词典") << '\n'
         << "  " << tr("hook                        发票钩稽：发票与出入库单、费用发票的钩稽与反钩稽") << '\n'
+        << "  " << tr("k                           名称查找：科目、物料、会员卡等的 F8、F9 查找") << '\n'
         << "  " << tr("l                           列出功能和报表") << '\n'
         << "  " << tr("requests                    已记录的宿主窗口请求") << '\n'
         << "  " << tr("help                        这段说明") << '\n'
@@ -114,6 +117,10 @@ ConsoleMenu::Next ConsoleMenu::accountControl(const std::string&) {
 
 ConsoleMenu::Next ConsoleMenu::hooking(const std::string&) {
     return HookScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
+}
+
+ConsoleMenu::Next ConsoleMenu::lookup(const std::string&) {
+    return LookupScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
 }
 
 ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {

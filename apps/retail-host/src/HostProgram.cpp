@@ -5,6 +5,7 @@
 
 #include "AccountControlScreen.h"
 #include "HookScreen.h"
+#include "LookupScreen.h"
 #include "AccountSetFile.h"
 #include "ComponentRegistry.h"
 #include "ConsoleMenu.h"
@@ -120,6 +121,13 @@ int HostProgram::run() {
         if (logIn() != Login::LoggedIn) return 1;
         int rc = options_.screen == HookScreen::RunName ? HookScreen::runWithScript(script.str(), out)
                                                         : AccountControlScreen::runWithScript(script.str(), out);
+        OpenLoginRecord::end();
+        host::HostSession::end();
+        return rc;
+    }
+    if (options_.screen == LookupScreen::RunName) {
+        if (logIn() != Login::LoggedIn) return 1;
+        int rc = LookupScreen::runWithScript(script.str(), out);
         OpenLoginRecord::end();
         host::HostSession::end();
         return rc;

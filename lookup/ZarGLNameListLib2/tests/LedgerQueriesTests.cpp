@@ -67,3 +67,40 @@ TEST(LedgerQueries, ListAndSearchEachKindOfRecord) {
         EXPECT_EQ(l.data().boundCol, 1) << label;
     }
 }
+
+// Quotes, wildcards and brackets typed into any list or search: nothing
+// fails, and whatever is shown holds the typed text itself.
+TEST(LedgerQueries, TypedPatternCharactersMatchOnlyThemselves) {
+    struct Query {
+        int32_t type, classId, key;
+    };
+    const Query queries[] = {
+        {nlAccount, 0, 119},  {nlAccount, 0, 120}, {nlCurrency, 0, 120}, {nlItemClass, 0, 120},
+        {nlSubMes, 36, 119},  {nlSubMes, 36, 120}, {nlUnit, 1, 120},     {nlTavBase, 2000001, 119},
+        {nlTavBase, 2000001, 120},
+    };
+    for (const auto& q : queries) {
+        NewerLookup l;
+        if (q.type == nlUnit) l.list->setUnitGroupID(q.classId);
+        else l.list->setLookUpClassID(q.classId);
+        l.attach(q.type);
+        for (const char* typed : {"'", "%", "_", "[", "]", "'Neil", "50%_", "*"}) {
+            l.popup().hide();
+            l.typeText(typed);
+            l.press(q.key);
+            std::string label = std::to_string(q.type) + " " + std::to_string(q.key) + " '" + typed + "'";
+            EXPECT_TRUE(lookuptest::LookupShop::logged().empty()) << label;
+            if (!l.popup().visible) continue;
+            for (int32_t r = 1; r <= l.data().rows(); ++r) {
+                std::string row = l.data().text(r, 1) + "|" + l.data().text(r, 2);
+                EXPECT_NE(row.find(typed), std::string::npos) << label << ": " << row;
+            }
+        }
+    }
+    // The one account whose name holds them all is found by them.
+    NewerLookup l;
+    l.attach(nlAccount);
+    l.typeText("O'Neil 50%_");
+    l.press(120);
+    EXPECT_EQ(l.column(1), "6601");
+}

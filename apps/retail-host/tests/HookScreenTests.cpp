@@ -56,15 +56,33 @@ TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked
         set txtExpenses ""
         click cmdHook
         expect lblMessage "已钩稽，钩稽组 2：HK-PI-001"
-        set txtInvoiceEntries 1:4
-        set txtBillEntries HK-IN-001:1:4
-        click cmdHook
-        expect lblMessage "选定分录的钩稽数量为零、与分录数量符号相反或超过分录未钩稽的数量，不能钩稽!"
-        click cmdUnhook
-        expect lblMessage "已反钩稽，钩稽组 2"
         click cmdClose
     )"), 0) << output;
-    // Group 1 stays: 4 of 10 at 100 is 40.00, partly hooked; group 2 (60.00, complete) is gone.
+    // 4 of 10 at 100 is 40.00, partly hooked; the 6 more take the remaining 60.00 and complete the entry.
+    EXPECT_EQ(rows("select r.FGroupNo, r.FIBTag, r.FIBNo, r.FHookAmount from ICHookRelations r order by 1, 2"),
+              "1|0|HK-PI-001|40;1|1|HK-IN-001|40;1|2|HK-EX-001|15;2|0|HK-PI-001|60;2|1|HK-IN-002|60");
+    EXPECT_EQ(rows("select e.FAllHookQTY, e.FHookStatus, p.FHookStatus, p.FHookInterID from ICPurchaseEntry e "
+                   "inner join ICPurchase p on p.FInterID=e.FInterID where p.FBillNo='HK-PI-001'"),
+              "10|2|2|2");
+
+    ASSERT_EQ(runScreen(R"(
+        set txtInvoice HK-PI-001
+        click cmdOpen
+        expect lblMessage "发票 HK-PI-001：候选单据 0 张，关联单据分录 0 条，连属费用发票 0 张，可选费用发票 0 张"
+        set txtGroup 2
+        click cmdUnhook
+        expect lblMessage "已反钩稽，钩稽组 2"
+        click cmdUnhook
+        expect lblMessage "该组钩稽关系被别人反钩稽，不能进行[反钩稽]"
+        set txtGroup 1
+        click cmdRemoveExpenses
+        expect lblMessage "已反补充钩稽，钩稽组 1"
+        click cmdOpen
+        set txtExpenses HK-EX-001
+        click cmdAddExpenses
+        expect lblMessage "已补充钩稽 1 张费用发票"
+        click cmdClose
+    )"), 0) << output;
     EXPECT_EQ(rows("select r.FGroupNo, r.FIBTag, r.FIBNo, r.FHookAmount from ICHookRelations r order by 1, 2"),
               "1|0|HK-PI-001|40;1|1|HK-IN-001|40;1|2|HK-EX-001|15");
     EXPECT_EQ(rows("select e.FAllHookQTY, e.FHookStatus, p.FHookInterID from ICPurchaseEntry e inner join ICPurchase p "

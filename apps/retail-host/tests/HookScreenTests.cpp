@@ -81,14 +81,26 @@ TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked
         set txtExpenses HK-EX-001
         click cmdAddExpenses
         expect lblMessage "已补充钩稽 1 张费用发票"
+        click cmdOpen
+        set txtExpenses ""
+        set txtInvoiceEntries 1:6
+        set txtBillEntries HK-IN-002:1:5
+        click cmdHook
+        expect dialog-contains "差异数量: -1"
+        answer No
+        expect lblMessage 未钩稽：数量不一致
+        click cmdHook
+        expect dialog-contains "请确认是否钩稽"
+        answer Yes
+        expect lblMessage "已钩稽，钩稽组 2：HK-PI-001"
         click cmdClose
     )"), 0) << output;
-    EXPECT_EQ(rows("select r.FGroupNo, r.FIBTag, r.FIBNo, r.FHookAmount from ICHookRelations r order by 1, 2"),
-              "1|0|HK-PI-001|40;1|1|HK-IN-001|40;1|2|HK-EX-001|15");
+    EXPECT_EQ(rows("select r.FGroupNo, r.FIBTag, r.FIBNo, r.FHookQty, r.FHookAmount from ICHookRelations r order by 1, 2"),
+              "1|0|HK-PI-001|4|40;1|1|HK-IN-001|4|40;1|2|HK-EX-001|0|15;2|0|HK-PI-001|6|60;2|1|HK-IN-002|5|50");
     EXPECT_EQ(rows("select e.FAllHookQTY, e.FHookStatus, p.FHookInterID from ICPurchaseEntry e inner join ICPurchase p "
                    "on p.FInterID=e.FInterID where p.FBillNo='HK-PI-001'"),
-              "4|1|1");
-    EXPECT_EQ(rows("select FGroupNo, FDoSwitch from t_SaleCreditAdjust order by FID"), "1|1;2|1;2|0");
+              "10|2|2");
+    EXPECT_EQ(rows("select FGroupNo, FDoSwitch from t_SaleCreditAdjust order by FID"), "1|1;2|1;2|0;2|1");
 }
 
 }  // namespace

@@ -248,6 +248,7 @@ TEST(GetListDataExt, RightsFilterPerMode) {
         {2, "1=1", "21"},
         {1, "1=1", "20,21"},
         {2, "v1.FTranType=1", "error"},
+        {5, "1=1", "error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);

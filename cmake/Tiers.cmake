@@ -26,6 +26,6 @@ project_tier(middle
 
 # Forms and controls.
 project_tier(front
-  LIBRARIES ZarNLLib2 ZarNLLib GLNameListShared ZarGLNameListLib2 ZarGLNameListLib
+  LIBRARIES QelSubClassLib ZarNLLib2 ZarNLLib GLNameListShared ZarGLNameListLib2 ZarGLNameListLib
             QelRetail QelRetailItem QelMCBaseData QelCardManage QelLSBaseData
             QelRetailRpt QelVipRpt QelBusinessExchange)

@@ -8,6 +8,7 @@
 #include "ui/CommandButton.h"
 #include "ui/Screen.h"
 #include "vb/Clock.h"
+#include "vb/Utf8.h"
 
 namespace ui {
 
@@ -160,7 +161,15 @@ void Application::deliverKey(const KeyStroke& stroke) {
     std::shared_ptr<automation::Object> keepTarget = target ? target->shared_from_this() : nullptr;
 
     if (!stroke.text.empty()) {
-        if (target) target->insertText(stroke.text);
+        // An input method hands its characters over as character messages,
+        // so hooks on the edit window see them as typed characters.
+        if (!target) return;
+        std::string_view t = stroke.text;
+        size_t pos = 0;
+        while (pos < t.size()) {
+            char32_t c = vb::utf8::decode(t, pos);
+            target->dispatchMessage({target->hWnd(), wm::Char, static_cast<int64_t>(c), 0});
+        }
         return;
     }
     const int code = stroke.keyCode;

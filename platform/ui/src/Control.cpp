@@ -5,6 +5,8 @@
 #include "automation/ClassInfo.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/TextUnits.h"
+#include "vb/Gbk.h"
 
 namespace ui {
 
@@ -173,6 +175,20 @@ void Control::removeMessageHook(const std::shared_ptr<MessageHook>& hook) {
     hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
 }
 
+// A character outside ASCII (typed through an input method): KeyPress sees
+// its ANSI code as VB does (a double-byte code as a negative Integer); unless
+// a handler drops it, it goes into the text.
+int64_t Control::typedThroughInputMethod(uint32_t codePoint) {
+    std::string text = utf8OfCodePoint(codePoint);
+    if (text.empty()) return 0;
+    auto code = vb::gbk::codeOf(static_cast<char32_t>(codePoint));
+    Variant args[] = {Variant(static_cast<int16_t>(code ? *code : '?'))};
+    raise("KeyPress", args);
+    if (args[0].toLong() == 0) return 0;
+    insertText(text);
+    return static_cast<int64_t>(codePoint);
+}
+
 int64_t Control::windowProc(WindowMessage& m) {
     switch (m.msg) {
         case wm::KeyDown:
@@ -188,6 +204,7 @@ int64_t Control::windowProc(WindowMessage& m) {
             return code;
         }
         case wm::Char: {
+            if (m.wParam > 0x7F) return typedThroughInputMethod(static_cast<uint32_t>(m.wParam));
             Variant args[] = {Variant(static_cast<int16_t>(m.wParam))};
             raise("KeyPress", args);
             int ascii = args[0].toLong();
@@ -201,7 +218,7 @@ int64_t Control::windowProc(WindowMessage& m) {
             raise("LostFocus");
             return 0;
         case wm::GetTextLength:
-            return static_cast<int64_t>(windowText().size());
+            return static_cast<int64_t>(gbkByteLength(windowText()));
         default:
             return 0;
     }

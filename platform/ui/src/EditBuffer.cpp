@@ -2,12 +2,43 @@
 
 #include <algorithm>
 
+#include "ui/TextMetrics.h"
 #include "ui/TextUnits.h"
 #include "ui/Types.h"
 
 namespace ui {
 
 int EditBuffer::length() const { return static_cast<int>(charCount(text_)); }
+
+int EditBuffer::caret() const { return (selLength_ > 0 && anchor_ == selStart_) ? selStart_ + selLength_ : selStart_; }
+
+void EditBuffer::select(int anchor, int caret) {
+    anchor = std::clamp(anchor, 0, length());
+    caret = std::clamp(caret, 0, length());
+    selStart_ = std::min(anchor, caret);
+    selLength_ = std::abs(caret - anchor);
+    anchor_ = anchor;
+}
+
+int64_t EditBuffer::getSelMessage() const {
+    auto a = static_cast<int64_t>(gbkOffsetOfChar(text_, static_cast<size_t>(selStart_)));
+    auto b = static_cast<int64_t>(gbkOffsetOfChar(text_, static_cast<size_t>(selStart_ + selLength_)));
+    return a | (b << 16);
+}
+
+void EditBuffer::setSelMessage(int64_t start, int64_t end) {
+    if (start < 0) {
+        select(caret(), caret());
+        return;
+    }
+    int a = static_cast<int>(charIndexOfGbkOffset(text_, static_cast<size_t>(start)));
+    int b = end < 0 ? length() : static_cast<int>(charIndexOfGbkOffset(text_, static_cast<size_t>(end)));
+    select(a, b);
+}
+
+int EditBuffer::caretX(const StdFont* font) const {
+    return textExtent(font, charSubstr(text_, 0, static_cast<size_t>(caret()))).width;
+}
 
 void EditBuffer::setText(std::string t) {
     text_ = std::move(t);
@@ -85,7 +116,7 @@ bool EditBuffer::typeText(std::string_view t) { return replaceSelection(t); }
 bool EditBuffer::keyDown(int code, int shift) {
     bool extend = shift & vbShiftMask;
     int len = length();
-    int caret = (selLength_ > 0 && anchor_ == selStart_) ? selStart_ + selLength_ : selStart_;
+    int caret = this->caret();
     auto moveTo = [&](int pos) {
         pos = std::clamp(pos, 0, len);
         if (extend) {

@@ -97,13 +97,17 @@ void InputTool::userClickButton() {
 
 int64_t InputTool::windowProc(WindowMessage& m) {
     if (m.msg == wm::SetFocus && initSelectAll_) edit_.selectAll();
-    if (m.msg == wm::EmGetSel) {
-        int64_t a = edit_.selStart();
-        return a | ((a + edit_.selLength()) << 16);
-    }
+    if (m.msg == wm::EmGetSel) return edit_.getSelMessage();
     if (m.msg == wm::EmSetSel) {
-        edit_.setSelStart(static_cast<int>(m.wParam));
-        edit_.setSelLength(static_cast<int>(m.lParam - m.wParam));
+        edit_.setSelMessage(m.wParam, m.lParam);
+        return 0;
+    }
+    if (m.msg == wm::EmReplaceSel) {
+        if (const auto* text = reinterpret_cast<const std::string*>(m.lParam)) {
+            std::string before = edit_.text();
+            edit_.replaceSelection(*text, false);
+            edited(before);
+        }
         return 0;
     }
     return Control::windowProc(m);

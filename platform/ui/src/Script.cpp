@@ -7,6 +7,8 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
+#include "ui/MessageHook.h"
+#include "ui/PopupWindow.h"
 #include "ui/SpreadGrid.h"
 #include "ui/Terminal.h"
 #include "ui/VisibleText.h"
@@ -215,6 +217,15 @@ void expect(const Words& w, std::ostream*) {
         std::string actual = g->getText(col, row);
         if (actual != w[5] && g->shownCellText(col, row) != w[5])
             fail("cell (" + w[3] + ", " + w[4] + ") of " + g->displayName() + " holds \"" + actual + "\", expected \"" + w[5] + "\"");
+    } else if (what == "popup") {
+        // The selected row's first shown column, "none", or "closed".
+        auto popups = PopupWindow::shownPopups();
+        std::string actual = "closed";
+        if (!popups.empty()) {
+            const auto& v = popups.back()->view();
+            actual = v.selected < 0 ? "none" : v.rows[static_cast<size_t>(v.selected)].front();
+        }
+        if (actual != w[2]) fail("the list's selection is \"" + actual + "\", expected \"" + w[2] + "\"");
     } else if (what == "printout-contains") {
         if (app().printouts().empty()) fail("nothing was printed");
         std::string text = app().printouts().back().text();
@@ -223,6 +234,54 @@ void expect(const Words& w, std::ostream*) {
         Target t = resolve(w[1]);
         std::string actual = readValue(t);
         if (actual != w[2]) fail(w[1] + " is \"" + actual + "\", expected \"" + w[2] + "\"");
+    }
+}
+
+PopupWindow& shownPopup() {
+    auto popups = PopupWindow::shownPopups();
+    if (popups.empty()) fail("no list is open");
+    return *popups.back();
+}
+
+// The mouse on the open list: rows are counted from the first row shown.
+void popupCommand(const Words& w, std::ostream* out) {
+    PopupWindow& p = shownPopup();
+    if (w.size() < 2) {
+        if (out) *out << p.describe();
+        return;
+    }
+    std::string what = automation::asciiLowerCopy(w[1]);
+    auto rowArg = [&] {
+        need(w, 3, ("popup " + what + " <row>").c_str());
+        int n = verbNumber(w[2], "the row");
+        if (n < 1 || n > static_cast<int>(p.view().rows.size())) fail("the list shows no row " + w[2]);
+        return p.rowMiddle(n);
+    };
+    auto yArg = [&] {
+        need(w, 3, ("popup " + what + " <y>").c_str());
+        return verbNumber(w[2], "the y position");
+    };
+    if (what == "click") {
+        int y = rowArg();
+        p.userMouse(wm::LButtonDown, 20, y);
+        if (p.shown()) p.userMouse(wm::LButtonUp, 20, y);
+    } else if (what == "dblclick") {
+        int y = rowArg();
+        p.userMouse(wm::LButtonDown, 20, y);
+        if (p.shown()) p.userMouse(wm::LButtonUp, 20, y);
+        if (p.shown()) p.userMouse(wm::LButtonDblClk, 20, y);
+        if (p.shown()) p.userMouse(wm::LButtonUp, 20, y);
+    } else if (what == "press") {
+        p.userMouse(wm::LButtonDown, 20, yArg());
+    } else if (what == "move") {
+        p.userMouse(wm::MouseMove, 20, yArg(), vbLeftButton);
+    } else if (what == "release") {
+        p.userMouse(wm::LButtonUp, 20, w.size() >= 3 ? yArg() : 0);
+    } else if (what == "scroll") {
+        need(w, 3, "popup scroll <value>");
+        p.userScroll(verbNumber(w[2], "the scroll value"));
+    } else {
+        fail("popup takes click, dblclick <row>, press, move <y>, release or scroll <value>");
     }
 }
 
@@ -259,6 +318,9 @@ const DriverCommand kCommands[] = {
          app().advanceClock(verbNumber(w[1], "the time"));
      }},
     {"doevents", "", nullptr, [](const Words&, std::ostream*) { app().doEvents(); }},
+    {"popup", "[click|dblclick <row> | press|move <y> | release | scroll <value>]",
+     "print the open list, or use the mouse on it (rows counted from the first shown; y in pixels)",
+     [](const Words& w, std::ostream* out) { app().userAction([&] { popupCommand(w, out); }); }},
 };
 
 const DriverCommand* driverCommand(const std::string& name) {

@@ -9,7 +9,9 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
+#include "ui/GridCellEditor.h"
 #include "ui/Printing.h"
+#include "ui/TextUnits.h"
 
 namespace ui {
 
@@ -38,7 +40,44 @@ std::string fixed(double v, int decimals) {
 }
 }  // namespace
 
-SpreadGrid::SpreadGrid() : Control("fpSpread") {}
+SpreadGrid::SpreadGrid() : Control("fpSpread"), editor_(std::make_shared<GridCellEditor>(*this)) {}
+
+SpreadGrid::~SpreadGrid() = default;
+
+int32_t SpreadGrid::editWindow() const { return editor_->hWnd(); }
+
+Point SpreadGrid::editorCaret() const { return {1 + edit_.caretX(&font()), 1}; }
+
+namespace {
+bool passesTheEditor(uint32_t msg) {
+    return msg == wm::KeyDown || msg == wm::KeyUp || msg == wm::Char || msg == wm::EmGetSel || msg == wm::EmSetSel ||
+           msg == wm::EmReplaceSel || msg == wm::GetTextLength;
+}
+}  // namespace
+
+// Messages of the editor's own window: the edit messages work on the edited
+// text; keys and characters take the grid's own way (its events and keys).
+int64_t SpreadGrid::editorProc(WindowMessage& m) {
+    switch (m.msg) {
+        case wm::EmGetSel: return edit_.getSelMessage();
+        case wm::EmSetSel: edit_.setSelMessage(m.wParam, m.lParam); return 0;
+        case wm::EmReplaceSel:
+            if (const auto* text = reinterpret_cast<const std::string*>(m.lParam)) {
+                if (!editing_) beginEdit(false);
+                if (edit_.replaceSelection(*text, false)) raiseValues("EditChange", activeCol_, activeRow_);
+            }
+            return 0;
+        case wm::GetTextLength: return static_cast<int64_t>(gbkByteLength(edit_.text()));
+        case wm::KeyDown:
+        case wm::KeyUp:
+        case wm::Char: {
+            WindowMessage own = m;
+            own.hWnd = hWnd();
+            return Control::windowProc(own);
+        }
+        default: return 0;
+    }
+}
 
 void SpreadGrid::setMaxRows(int v) {
     if (v < 0) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
@@ -688,7 +727,15 @@ bool SpreadGrid::wantsKey(int keyCode, int shift) const {
 }
 
 int64_t SpreadGrid::windowProc(WindowMessage& m) {
-    if (m.msg == wm::KillFocus) commitEdit();
+    if (editing_ && passesTheEditor(m.msg)) {
+        WindowMessage e = m;
+        e.hWnd = editor_->hWnd();
+        return editor_->dispatchMessage(e);
+    }
+    if (m.msg == wm::KillFocus) {
+        if (editing_) editor_->dispatchMessage({editor_->hWnd(), wm::KillFocus, m.wParam, 0});
+        commitEdit();
+    }
     return Control::windowProc(m);
 }
 

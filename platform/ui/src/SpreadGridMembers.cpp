@@ -69,6 +69,7 @@ const automation::ClassInfo& SpreadGrid::classInfo() const {
         c.property("Col2", &SpreadGrid::col2, &SpreadGrid::setCol2);
         c.property("Row2", &SpreadGrid::row2, &SpreadGrid::setRow2);
         c.property("BlockMode", &SpreadGrid::blockMode, &SpreadGrid::setBlockMode);
+        c.property("EditHWnd", &SpreadGrid::editWindow);
         c.property("ActiveCol", &SpreadGrid::activeCol);
         c.property("ActiveRow", &SpreadGrid::activeRow);
         c.method("SetActiveCell", &SpreadGrid::setActiveCell);

@@ -9,6 +9,7 @@
 #include "ui/Application.h"
 #include "ui/LedgerGrid.h"
 #include "ui/ListView.h"
+#include "ui/PopupWindow.h"
 #include "ui/Printing.h"
 #include "ui/SpreadGrid.h"
 #include "ui/TreeView.h"
@@ -367,6 +368,22 @@ void TerminalDriver::printChanges(bool quietIfSame) {
         else if (!quietIfSame) out_ << "   (nothing changed on the form)\n";
     }
     *seen_ = std::move(now);
+    printPopup();
+}
+
+// An open list (a popup name list) is printed under the form whenever what
+// it shows changed, and its closing is told.
+void TerminalDriver::printPopup() {
+    auto popups = PopupWindow::shownPopups();
+    if (popups.empty()) {
+        if (popupSeen_ >= 0) out_ << "   [list closed]\n";
+        popupSeen_ = -1;
+        return;
+    }
+    PopupWindow* p = popups.back();
+    if (p->revision() == popupSeen_) return;
+    popupSeen_ = p->revision();
+    out_ << p->describe();
 }
 
 void TerminalDriver::dialogOpened(const DialogRequest& request) {

@@ -24,6 +24,8 @@ void TextBox::edited(const std::string& before) {
     if (buffer_.text() != before) raise("Change");
 }
 
+Point TextBox::caretPosition() const { return {1 + buffer_.caretX(&font()), 1}; }
+
 void TextBox::userSetValue(const std::string& value) {
     if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
     std::string before = buffer_.text();
@@ -47,14 +49,13 @@ std::string TextBox::valueText() const {
 }
 
 int64_t TextBox::windowProc(WindowMessage& m) {
-    if (m.msg == wm::EmGetSel) {
-        int64_t a = buffer_.selStart();
-        int64_t b = a + buffer_.selLength();
-        return a | (b << 16);
-    }
+    if (m.msg == wm::EmGetSel) return buffer_.getSelMessage();
     if (m.msg == wm::EmSetSel) {
-        buffer_.setSelStart(static_cast<int>(m.wParam));
-        buffer_.setSelLength(static_cast<int>(m.lParam - m.wParam));
+        buffer_.setSelMessage(m.wParam, m.lParam);
+        return 0;
+    }
+    if (m.msg == wm::EmReplaceSel) {
+        if (const auto* text = reinterpret_cast<const std::string*>(m.lParam)) setSelText(*text);
         return 0;
     }
     if (m.msg == wm::SetText) return 0;

@@ -154,6 +154,9 @@ public:
     // Text typed through an input method (characters outside ASCII): goes
     // into the text without key events.
     virtual void insertText(const std::string& text) {}
+    // The caret in the control's client area, in pixels (GetCaretPos while
+    // the control has the focus); the top left corner for a control without one.
+    virtual Point caretPosition() const { return {}; }
     // Keys that the control uses itself, so that the form does not turn them
     // into focus moves or button clicks (Tab in a grid, Enter in a multi-line box).
     virtual bool wantsKey(int keyCode, int shift) const { return false; }
@@ -166,6 +169,7 @@ protected:
     // The control's own procedure: raises KeyDown/KeyPress/KeyUp and focus
     // events and does the control's default key handling.
     virtual int64_t windowProc(WindowMessage& message);
+    int64_t typedThroughInputMethod(uint32_t codePoint);
     virtual void defaultKeyDown(int& keyCode, int shift) {}
     virtual void defaultKeyPress(int& keyAscii) {}
     virtual void defaultKeyUp(int& keyCode, int shift) {}

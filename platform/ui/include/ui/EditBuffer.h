@@ -3,6 +3,7 @@
 // box, the numeric boxes and the grid's cell editor: typing, Backspace,
 // Delete, Home/End/arrows (with Shift extending the selection), the
 // selection, and the length limit in characters or in GBK bytes.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,18 @@ public:
     bool keyDown(int keyCode, int shift);  // Delete, Home, End, Left, Right
 
     int length() const;  // characters
+    // The caret: the moving end of the selection (characters).
+    int caret() const;
+    // Selects from `anchor` to `caret` (characters, clamped); the caret ends at `caret`.
+    void select(int anchor, int caret);
+
+    // The edit-window messages, in GBK bytes (ui/MessageHook.h): EM_GETSEL's
+    // result, EM_SETSEL (a negative end: the end of the text; a negative
+    // start: no selection, the caret stays), the caret's x in pixels from the
+    // left of the text in `font`.
+    int64_t getSelMessage() const;
+    void setSelMessage(int64_t start, int64_t end);
+    int caretX(const class StdFont* font) const;
 
 private:
     std::string text_;

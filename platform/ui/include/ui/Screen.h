@@ -25,6 +25,8 @@ public:
     static constexpr int TwipsPerPixel = 15;
     int width() const { return pixelsWide_ * TwipsPerPixel; }
     int height() const { return pixelsHigh_ * TwipsPerPixel; }
+    int pixelsWide() const { return pixelsWide_; }
+    int pixelsHigh() const { return pixelsHigh_; }
     // Error 380 for a size below one pixel.
     void setPixels(int wide, int high);
 

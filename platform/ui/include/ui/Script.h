@@ -43,11 +43,18 @@
 //   expect enabled|disabled|visible|hidden|focus <ctl>
 //   expect form <FormClass>    the active form
 //   expect cell <grid> <col> <row> <text>   (a list cell: its item's text in sight)
+//   expect popup <text>        the open list's selected row (its first shown
+//                              column), "none" or "closed"
 //   expect printout-contains <text>  the last printout
 //   read <ctl>[.<Prop>]        print a value
 //   close [<FormClass>] | q    close a form as the user does (QueryUnload mode 0)
 //   open <FormClass>           show a registered form class modeless
 //   wait <ms>                  move the clock on (timers fire)
+//   popup                      print the open list (a popup name list)
+//   popup click|dblclick <n>   click row n of those shown (from 1)
+//   popup press|move <y>, popup release   hold the left button at y (pixels
+//                              of the list; below or above it to drag)
+//   popup scroll <value>       move the list's scroll bar
 //   doevents                   run pending work
 //   show                       print the active form (or the open dialog)
 //   help [<ctl>]               the commands, and what each control of the

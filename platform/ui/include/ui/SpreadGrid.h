@@ -30,6 +30,8 @@
 
 namespace ui {
 
+class GridCellEditor;
+
 class SpreadGrid : public Control {
 public:
     static constexpr int SpreadHeader = -1000;
@@ -39,7 +41,18 @@ public:
     };
 
     SpreadGrid();
+    ~SpreadGrid() override;
     const automation::ClassInfo& classInfo() const override;
+
+    // The in-place cell editor's window (ui/GridCellEditor.h): while a cell
+    // is edited the grid's key and edit messages pass through it.
+    int32_t editWindow() const;
+    GridCellEditor& cellEditor() const { return *editor_; }
+    bool editing() const { return editing_; }
+    // For the cell editor: its text, caret and own procedure.
+    std::string editorText() const { return edit_.text(); }
+    Point editorCaret() const;
+    int64_t editorProc(WindowMessage& m);
     const ScriptVerbs& scriptVerbs() const override;
 
     // Size.
@@ -225,6 +238,7 @@ private:
     bool editing_ = false;
     std::string editBefore_;
     EditBuffer edit_;
+    std::shared_ptr<GridCellEditor> editor_;
 };
 
 }  // namespace ui

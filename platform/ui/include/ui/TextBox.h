@@ -42,6 +42,7 @@ public:
     std::string windowText() const override { return buffer_.text(); }
     void setWindowText(const std::string& t) override { setText(t); }
     void insertText(const std::string& t) override;
+    Point caretPosition() const override;
     bool wantsKey(int keyCode, int shift) const override { return multiLine_ && keyCode == key::Return; }
 
 protected:

@@ -87,6 +87,10 @@ constexpr int vbHourglass = 11;
 constexpr int vbArrowHourglass = 13;
 constexpr int vbCustom = 99;
 
+// Mouse buttons (MouseDown, MouseUp, MouseMove).
+constexpr int vbLeftButton = 1;
+constexpr int vbRightButton = 2;
+
 // CheckBox values.
 constexpr int vbUnchecked = 0;
 constexpr int vbChecked = 1;
@@ -100,6 +104,20 @@ constexpr int32_t vbWindowText = static_cast<int32_t>(0x80000008u);
 constexpr int32_t vbWindowBackground = static_cast<int32_t>(0x80000005u);
 constexpr int32_t vbButtonFace = static_cast<int32_t>(0x8000000Fu);
 constexpr int32_t vbButtonText = static_cast<int32_t>(0x80000012u);
+
+// Points and rectangles of the screen, in pixels.
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
 
 // Twips per pixel at the usual 96 dots per inch.
 constexpr int TwipsPerPixel = 15;

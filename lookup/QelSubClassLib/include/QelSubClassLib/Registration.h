@@ -1,0 +1,5 @@
+#pragma once
+// Registers "QelSubClassLib.SubClass".
+namespace QelSubClassLib {
+void registerClasses();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Text metrics of the headless screen, simple enough that sizes and
+// placements computed from them can be checked by hand: a font of S points
+// is round(S * 4 / 3) pixels high (9 pt: 12); a single-byte character is
+// half that wide (rounded up), a double-byte (Chinese) character as wide as
+// two. A line of text is one font height high.
+#include <string_view>
+
+#include "ui/StdFont.h"
+
+namespace ui {
+
+struct TextExtent {
+    int width = 0;
+    int height = 0;
+};
+
+// The font's height in pixels (nullptr: the default 9 pt font).
+int fontPixelHeight(const StdFont* font);
+// The size of one line of text in the font (TextWidth, TextHeight).
+TextExtent textExtent(const StdFont* font, std::string_view utf8);
+
+}  // namespace ui

@@ -1,0 +1,17 @@
+#pragma once
+// Where windows are on the headless screen, in pixels: a form's outer
+// rectangle is its Left/Top/Width/Height (twips); its client area starts
+// inside a frame of FormFrame pixels and under a caption bar of FormCaption
+// pixels; a control's rectangle is its own Left/Top/Width/Height inside its
+// containers' client areas. The screen size is ui::screen()'s.
+#include "ui/Control.h"
+
+namespace ui {
+
+constexpr int FormFrame = 3;
+constexpr int FormCaption = 20;
+
+// GetWindowRect: the control's outer rectangle on the screen.
+Rect windowRect(const Control& c);
+
+}  // namespace ui

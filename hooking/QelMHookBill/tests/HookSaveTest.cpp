@@ -149,3 +149,31 @@ TEST(UnHookBill, FailuresLeaveTheGroupAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group as the POS bill exchange writes it (sales invoice from POS sales,
+// everything fully hooked, the bill's month as period) is unhooked like any other.
+TEST(UnHookBill, RemovesAGroupWrittenByThePosExchange) {
+    HookTier tier(
+        "update ICSale set FFromPos=1, FHookInterID=3, FHookerID=16394, FYearPeriod='2026-3', FHookStatus=2 where FInterID=40;"
+        "update ICSaleEntry set FAllHookQTY=5, FAllHookAmount=41.5, FStdAllHookAmount=41.5, FHookInterID=3, FHookStatus=2;"
+        "update ICStockBill set FHookInterID=3, FHookStatus=2 where FInterID=50;"
+        "update ICStockBillEntry set FAllHookQTY=5, FHookInterID=3, FHookStatus=2 where FInterID=50;"
+        "insert into ICHookRelations (FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,FEntryID,"
+        "FHookQty,FItemID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle) values "
+        "(3,1,'0',0,40,'SI-40',2026,3,86,1,5,2,'2026-03-12',16394,41.5,200,101),"
+        "(3,1,'0',1,50,'OUT-50',2026,3,21,1,5,2,'2026-03-11',16394,0,200,100);");
+    auto get = tier.get();
+    EXPECT_TRUE(get->CheckPosHookInfo(tier.login(), 3));
+    Variant info;
+    EXPECT_TRUE(get->CheckHookInfos(tier.login(), 1, 1, 3, info));
+    ASSERT_TRUE(tier.save()->UnHookBill(tier.login(), 1, 3));
+    EXPECT_EQ(tier.rows("select FAllHookQTY, FStdAllHookAmount, FHookStatus, FHookInterID from ICSaleEntry"), "0|0|0|0");
+    EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID, FHookerID, FYearPeriod from ICSale"), "0|0|0|");
+    EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID from ICStockBill where FInterID=50"), "0|0");
+    EXPECT_EQ(tier.rows("select count(*) from ICHookRelations"), "0");
+    EXPECT_EQ(tier.rows("select FGroupNo, FDoSwitch from t_SaleCreditAdjust"), "3|0");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "QelSubClassLib/SubClass.h"
 #include "sqldb/Text.h"
 #include "ui/Application.h"
+#include "ui/DialogCodes.h"
 #include "ui/MessageHook.h"
 #include "ui/PopupWindow.h"
 #include "ui/Screen.h"
@@ -316,6 +317,10 @@ int32_t frmNameList::EnterWindowProc(int32_t hWnd, int32_t msg, int32_t wParam, 
     execProc = true;
     switch (msg) {
         case 2: case 8: case 16: case 18: CloseList(); break;
+        case static_cast<int32_t>(ui::wm::GetDlgCode):
+            // While shown, Enter and Esc are the list's, not the form's buttons'.
+            execProc = false;
+            return static_cast<int32_t>(ui::dlgc::WantAllKeys);
         case 256:
             if (!NoKeyDownKeyUp) {
                 int16_t keyCode = static_cast<int16_t>(wParam & 0xFFFF);

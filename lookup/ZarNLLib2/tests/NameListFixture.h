@@ -11,6 +11,7 @@
 
 #include "ZarNLLib2/NameList.h"
 #include "frmNameList.h"
+#include "ui/CommandButton.h"
 #include "ui/Form.h"
 #include "ui/Keyboard.h"
 #include "ui/Session.h"
@@ -24,9 +25,17 @@ public:
         move(0, 0, 9000, 6000);
         txtCode.move(1500, 1500, 2400, 315);
         txtOther.move(1500, 3000, 2400, 315);
+        cmdOK.setDefault(true);
+        cmdCancel.setCancel(true);
+        cmdOK.onClick([this] { ++okClicks; });
+        cmdCancel.onClick([this] { ++cancelClicks; });
     }
     ui::TextBox& txtCode = add<ui::TextBox>("txtCode");
     ui::TextBox& txtOther = add<ui::TextBox>("txtOther");
+    ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
+    ui::CommandButton& cmdCancel = add<ui::CommandButton>("cmdCancel");
+    int okClicks = 0;
+    int cancelClicks = 0;
 };
 
 struct Row {

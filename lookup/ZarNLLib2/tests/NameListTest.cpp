@@ -41,6 +41,24 @@ TEST_F(NameListTest, ChineseTypedThroughAnInputMethodPassesAsCharacters) {
     EXPECT_EQ(returned.size(), 1u);
 }
 
+TEST_F(NameListTest, WhileShownEnterAndEscAreTheListsNotTheFormsButtons) {
+    numbered(3);
+    attach();
+    boxHolds("00002");
+    list->show();
+    keys("{ESC}");
+    EXPECT_FALSE(list->visible());
+    EXPECT_EQ(form->cancelClicks, 0);
+    list->show();
+    keys("{ENTER}");
+    EXPECT_EQ(returned.size(), 1u);
+    EXPECT_EQ(form->okClicks, 0);
+    // With the list closed the form's buttons take them again.
+    keys("{ENTER}{ESC}");
+    EXPECT_EQ(form->okClicks, 1);
+    EXPECT_EQ(form->cancelClicks, 1);
+}
+
 TEST_F(NameListTest, ShowWithoutRowsOrWindowShowsNothing) {
     list->data()->setCols(2);
     list->data()->setRows(0);

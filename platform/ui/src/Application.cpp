@@ -6,6 +6,7 @@
 #include "automation/CaseInsensitive.h"
 
 #include "ui/CommandButton.h"
+#include "ui/DialogCodes.h"
 #include "ui/Screen.h"
 #include "vb/Clock.h"
 #include "vb/Utf8.h"
@@ -174,7 +175,12 @@ void Application::deliverKey(const KeyStroke& stroke) {
     }
     const int code = stroke.keyCode;
     const int shift = stroke.shift;
-    if (!target || !target->wantsKey(code, shift)) {
+    auto wantsItself = [&] {
+        if (target->wantsKey(code, shift)) return true;
+        if ((code != key::Return && code != key::Escape) || shift != 0) return false;
+        return (target->dispatchMessage({target->hWnd(), wm::GetDlgCode, code, 0}) & dlgc::WantAllKeys) != 0;
+    };
+    if (!target || !wantsItself()) {
         if (code == key::Tab && !(shift & (vbCtrlMask | vbAltMask))) {
             moveFocus(!(shift & vbShiftMask));
             return;

@@ -76,8 +76,8 @@ LookupForm::LookupForm() : Form("frmLookup") {
     }
     lblChosen.move(120, top, 6000, 300);
     cmdClose.setCaption(tr("关闭"));
-    cmdClose.setCancel(true);
     cmdClose.move(5400, top + kRowHeight, 1200, 360);
+    // Not the Cancel button: Esc belongs to the open list (it closes the list, the text stays).
     cmdClose.onClick([this] { unload(); });
     onLoad([this] { attachAll(); });
 }

@@ -45,6 +45,7 @@ public:
     ui::TextBox& txt = add<ui::TextBox>("txt");
     ui::TextBox& other = add<ui::TextBox>("other");
     ui::InputTool& input = add<ui::InputTool>("input");
+    ui::SpreadGrid& grid = add<ui::SpreadGrid>("grid");
 };
 
 // A box as Attach takes it.

@@ -179,7 +179,7 @@ void GLNameList::listItems() {
         }
         if (!fetched) return;  // no records: the list is not touched
         rs = asRecordset(fetched);
-        queryCache_->store(key, {rs, pendingFetch_, narrowBy});
+        queryCache_->store(key, {rs, pendingFetch_, narrowBy, recordCount(rs)});
     }
     currentList_ = rs;
     if (int32_t n = recordCount(rs); n > 0) showOnRequest(lookUpClassId_ == 4 ? 4 : 2, 1, n, Call::Show);

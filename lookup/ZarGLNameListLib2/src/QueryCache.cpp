@@ -15,6 +15,9 @@ const QueryCache::Entry* QueryCache::find(const std::string& key) const {
 }
 
 bool QueryCache::holdsEveryMatch(const Entry& entry, const std::string& text) {
+    // A set fetched for a text is asked again with the new text; a whole list
+    // (the text plays no part in its query) is narrowed whatever its size.
+    if (entry.fetchedFor && entry.records > kNarrowAtMost) return false;
     if (!entry.fetchedFor) return true;
     // The database matched the text without regard to letter case.
     if (entry.narrowField.empty()) return lower(text) == lower(*entry.fetchedFor);

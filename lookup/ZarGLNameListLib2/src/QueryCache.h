@@ -23,13 +23,20 @@ public:
         // The field the fetch matched the text on, by which the set may be
         // narrowed; empty: the set serves only the very text it was fetched for.
         std::string narrowField;
+        // How many records the set held when it was fetched.
+        int32_t records = 0;
     };
+
+    // Narrowing a stored set reads every record it holds; past this many,
+    // asking the database for the new text again is quicker.
+    static constexpr int32_t kNarrowAtMost = 5000;
 
     // An earlier entry under the key is replaced.
     void store(const std::string& key, Entry entry) { entries_[key] = std::move(entry); }
     const Entry* find(const std::string& key) const;
 
-    // Whether the entry holds every record that `text` can match.
+    // Whether the entry holds every record that `text` can match (and is
+    // small enough to be narrowed locally).
     static bool holdsEveryMatch(const Entry& entry, const std::string& text);
 
 private:

@@ -6,6 +6,7 @@
 #include "LookupFixture.h"
 #include "automation/DynamicObject.h"
 #include "automation/Registry.h"
+#include "ui/GridCellEditor.h"
 #include "ui/StdPicture.h"
 
 using namespace ZarGLNameListLib2;
@@ -42,6 +43,17 @@ TEST(Frame, AttachesToATextBoxOrAnInputBoxByItsHandle) {
     std::static_pointer_cast<automation::DynamicObject>(none.toObject())->property("hWnd", Variant(0));
     l.list->attach(none, nlCurrency);
     EXPECT_FALSE(l.list->hasAttached());
+}
+
+TEST(Frame, AttachesToTheCellEditorOfASpreadsheetGrid) {
+    NewerLookup l;
+    Variant grid = lookuptest::boxOf(l.form->grid);
+    l.list->attach(grid, nlCurrency);
+    ASSERT_TRUE(l.list->hasAttached());
+    EXPECT_EQ(l.list->attachedWindow(), l.form->grid.editWindow());
+    EXPECT_NE(l.list->attachedWindow(), l.form->grid.hWnd());
+    l.form->grid.cellEditor().dispatchMessage({l.form->grid.editWindow(), ui::wm::KeyDown, 119, 0});
+    EXPECT_TRUE(l.popup().visible) << "F8 in the cell editor";
 }
 
 TEST(Frame, AttachingAgainLeavesOneHookAndDetachLeavesNone) {

@@ -47,6 +47,7 @@ std::string plainNumber(double value) {
 std::shared_ptr<host::IDataSource> dataSource() {
     auto source = host::DataSourceGlobal::instance()->dataSource();
     if (!source) automation::raise(automation::err::ObjectNotSet, "QelMCBaseData.frmCardTypeUp");
+    source->setDsn(GetPropsString());
     return source;
 }
 

@@ -1,5 +1,6 @@
 #include "frmCardUpType.h"
 
+#include "QelMCBaseData/ModuleProcedures.h"
 #include "UpgradeTarget.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -33,6 +34,7 @@ frmCardUpType::frmCardUpType() : Form("frmCardUpType") {
 void frmCardUpType::formLoad() {
     upgradeTarget() = {};
     auto source = host::DataSourceGlobal::instance()->dataSource();
+    source->setDsn(GetPropsString());
     source->setAbort();
     auto rs = source->connection()->execute("Select FTypeId,type_name from T_Pos_VipType");
     source->setComplete();

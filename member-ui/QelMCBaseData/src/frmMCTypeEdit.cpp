@@ -206,6 +206,9 @@ void frmMCTypeEdit::formLoad() {
 
 void frmMCTypeEdit::initControls() {
     showPage(0);
+    // The first point way and ladder way are chosen from the start.
+    optPointType0.setValue(true);
+    optTranceType0.setValue(true);
     for (const auto& c : controls()) {
         if (auto* box = dynamic_cast<ui::InputTool*>(c.get())) {
             box->setInitSelectAll(true);
@@ -316,7 +319,12 @@ void frmMCTypeEdit::clearGeneralPage(bool chooseFirstWay) {
     iptUseLimit.setText("");
     if (chooseFirstWay) optDiscType0.setValue(true);
     cmbSuitPrice.setListIndex(0);
-    if (saleWay_ != 0) fpDisc.clearRange(1, 1, -1, -1, true);
+    // The next type starts with no rule rows: emptied rows would only fail
+    // the row checks.
+    if (saleWay_ != 0) {
+        fpDisc.clearRange(1, 1, -1, -1, true);
+        fpDisc.setMaxRows(0);
+    }
 }
 
 void frmMCTypeEdit::enableDiscountRows(bool on) {

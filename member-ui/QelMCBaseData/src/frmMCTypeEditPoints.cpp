@@ -18,8 +18,6 @@ namespace {
 
 constexpr int ColCategory = 1, ColLookup = 2, ColName = 3, ColAmount = 4, ColPoints = 5, ColCategoryId = 6, ColType = 7;
 
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
 void ruleMessage(const std::string& message) { ui::MsgBox(message, ui::vbInformation, "信息提示"); }
 
 }  // namespace

@@ -22,10 +22,11 @@ bool frmMCTypeEdit::sharedCardBranch() {
 
 void frmMCTypeEdit::refreshEditorState() {
     if (!loading_) {
+        // Saving needs a number and a name whatever else changed: without them
+        // the save could only fail.
         bool branch = sharedCardBranch();
-        cmdSave.setEnabled(hasCodeAndName() && !branch);
         if (makeSnapshot() != snapshot_) dirty_ = true;
-        if (dirty_ && !branch) cmdSave.setEnabled(true);
+        cmdSave.setEnabled(hasCodeAndName() && !branch);
     }
     switch (SSTabMCInfo.tab()) {
     case 0:
@@ -70,6 +71,7 @@ void frmMCTypeEdit::pageChanged() {
 }
 
 void frmMCTypeEdit::numberLeft() {
+    if (closing_) return;
     if (!(editMode_ == 1 || iptNumber.text() != loadedNumber_)) return;
     std::string number = vb::Trim(iptNumber.text());
     if (number.empty()) return;

@@ -29,11 +29,13 @@ void registerOnce() {
 
 }  // namespace
 
-MemberUiShop::MemberUiShop(std::string_view rows, testsupport::ShopRole role)
-    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows))) {
+MemberUiShop::MemberUiShop(std::string_view rows, testsupport::ShopRole role, std::string_view headOfficeRows,
+                           int userId)
+    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows))) {
     std::string login = "ConnectString={" + shop_.shopConnectString() +
                         "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
-                        "UserID=16394;UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
+                        "UserID=" + std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
+                        ";MachineName=DESK-07;IP=10.1.2.7";
     source_ = std::make_shared<ZarGlobal::CDataSource>();
     source_->setDsn(login);
     host::ProxyGlobal::instance()->setMonitor(source_);
@@ -54,5 +56,9 @@ MemberUiShop::~MemberUiShop() {
 }
 
 sqldb::Value MemberUiShop::value(const std::string& sql) { return shop_.shop().run(sql).firstResultSet()->at(0, 0); }
+
+sqldb::Value MemberUiShop::headOfficeValue(const std::string& sql) {
+    return shop_.headOffice()->run(sql).firstResultSet()->at(0, 0);
+}
 
 void MemberUiShop::run(const std::string& sql) { shop_.shop().run(sql); }

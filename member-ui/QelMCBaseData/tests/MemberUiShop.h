@@ -14,7 +14,8 @@
 class MemberUiShop {
 public:
     explicit MemberUiShop(std::string_view rows = {},
-                          testsupport::ShopRole role = testsupport::ShopRole::StandAlone);
+                          testsupport::ShopRole role = testsupport::ShopRole::StandAlone,
+                          std::string_view headOfficeRows = {}, int userId = 16394);
     ~MemberUiShop();
     MemberUiShop(const MemberUiShop&) = delete;
     MemberUiShop& operator=(const MemberUiShop&) = delete;
@@ -22,6 +23,8 @@ public:
     testsupport::ShopFixture& shop() { return shop_; }
     // One value of a query on the account set.
     sqldb::Value value(const std::string& sql);
+    // The same on head office (a branch sharing cards, online).
+    sqldb::Value headOfficeValue(const std::string& sql);
     void run(const std::string& sql);
 
 private:

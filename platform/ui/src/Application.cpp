@@ -55,18 +55,35 @@ void Application::runLoop(const std::function<bool()>& done, const std::string& 
 
 void Application::runModal(Form& f) {
     auto keep = f.shared_from_this();
-    f.enterModal();
-    modalStack_.push_back(&f);
-    struct Leave {
-        Application& a;
-        Form& f;
-        ~Leave() {
-            eraseValue(a.modalStack_, &f);
-            f.leaveModal();
-        }
-    } leave{*this, f};
-    f.makeShown();
-    runLoop([&f] { return !f.isLoaded() || !f.visible(); }, "the modal form " + f.name() + " (\"" + f.caption() + "\")");
+    {
+        f.enterModal();
+        modalStack_.push_back(&f);
+        struct Leave {
+            Application& a;
+            Form& f;
+            ~Leave() {
+                eraseValue(a.modalStack_, &f);
+                f.leaveModal();
+            }
+        } leave{*this, f};
+        f.makeShown();
+        runLoop([&f] { return !f.isLoaded() || !f.visible(); },
+                "the modal form " + f.name() + " (\"" + f.caption() + "\")");
+    }
+    activateAfterModal(f);
+}
+
+void Application::activateAfterModal(Form& closed) {
+    // While the modal form went away its owner could not take the
+    // activation (the modal form was still on the stack): it takes it now.
+    if (activeForm_ && activeForm_ != &closed && activeForm_->visible()) return;
+    Form* next = nullptr;
+    for (auto it = modalStack_.rbegin(); it != modalStack_.rend() && !next; ++it)
+        if (*it != &closed && (*it)->visible()) next = *it;
+    if (!next)
+        for (auto it = forms_.rbegin(); it != forms_.rend() && !next; ++it)
+            if (it->get() != &closed && (*it)->isLoaded() && (*it)->visible()) next = it->get();
+    if (next) activate(next);
 }
 
 // User actions and the trap of their handlers' errors.

@@ -260,6 +260,29 @@ TEST(FormBehaviour, ModalFormHiddenEndsTheModalLoop) {
     EXPECT_TRUE(s.finished());
 }
 
+TEST(FormBehaviour, AModelessFormIsActiveAgainAfterTheModalFormItOpenedCloses) {
+    Session s(R"(
+        click cmdGo
+        click cmdGo
+        expect form ProbeForm
+        click cmdGo
+        close
+        expect form ProbeForm
+    )");
+    auto owner = std::make_shared<ProbeForm>();
+    int opened = 0;
+    owner->cmdGo.onClick([&] {
+        ++opened;
+        auto dialog = std::make_shared<ProbeForm>();
+        dialog->cmdGo.onClick([dialog] { dialog->unload(); });
+        dialog->show(vbModal);
+    });
+    owner->show();
+    s.run();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(app().activeForm(), owner.get());
+}
+
 TEST(FormBehaviour, QueryUnloadCancelKeepsTheFormAndTellsTheMode) {
     Session s("close\nexpect form ProbeForm\nclose");
     auto f = std::make_shared<ProbeForm>();

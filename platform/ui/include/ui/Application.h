@@ -143,6 +143,8 @@ public:
 
 private:
     Application();
+    // After a modal form's loop: the form that it covered becomes active.
+    void activateAfterModal(Form& closed);
     Form* topModal() const;
 
     std::vector<FormPtr> forms_;

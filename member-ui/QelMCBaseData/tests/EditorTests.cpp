@@ -1,0 +1,257 @@
+// The card-type editor: its row checks, spend bands, the category tree,
+// the record its save sends, change tracking and closing.
+#include <gtest/gtest.h>
+
+#include "CardTypeRows.h"
+#include "MemberUiShop.h"
+#include "frmMCTypeEdit.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Session.h"
+
+using QelMCBaseData::frmMCTypeEdit;
+
+namespace {
+
+std::shared_ptr<frmMCTypeEdit> newTypeEditor() {
+    auto editor = std::make_shared<frmMCTypeEdit>();
+    editor->setEditMode(1);
+    editor->load();
+    return editor;
+}
+
+void fill(ui::SpreadGrid& grid, const std::vector<std::vector<std::string>>& rows) {
+    grid.setMaxRows(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            grid.setText(static_cast<int>(c) + 1, static_cast<int>(r) + 1, automation::Variant(rows[r][c]));
+}
+
+struct CheckCase {
+    const char* what;
+    int grid;  // 0 spend bands, 1 points ladder, 2 point grid, 3 stored-value ladder
+    std::vector<std::vector<std::string>> rows;
+    const char* message;  // "" when the rows pass
+    int page, col, row;
+};
+
+}  // namespace
+
+TEST(CardTypeEditor, RowChecksTellTheFirstFaultAndPutTheCursorOnIt) {
+    MemberUiShop shop(CategoryRows);
+    const CheckCase cases[] = {
+        {"no lower bound", 0, {{"", "1000", "95"}}, "本行消费下限不能为空!", 0, 1, 1},
+        {"no upper bound", 0, {{"1", "", "95"}}, "本行消费上限不能为空!", 0, 2, 1},
+        {"upper not above lower", 0, {{"1000", "1000", "95"}}, "本行消费上限必须大于本行消费下限!", 0, 2, 1},
+        {"overlapping bands", 0, {{"0", "1000", "95"}, {"1000", "5000", "90"}}, "本行消费下限必须大于上一行消费上限!", 0, 1, 2},
+        {"rate zero", 0, {{"0", "1000", "0"}}, "折扣率必须大于零！", 0, 3, 1},
+        {"equal rates", 0, {{"0", "1000", "95"}, {"1001", "5000", "95"}}, "本行折扣率必须小于上一行的折扣率！", 0, 3, 2},
+        {"rising rate", 0, {{"0", "1000", "90"}, {"1001", "5000", "95"}}, "本行折扣率不能小于下一行的折扣率！", 0, 3, 1},
+        {"good bands", 0, {{"0", "1000", "95"}, {"1001", "5000", "90"}}, "", 0, 0, 0},
+        {"no points", 1, {{"", "95"}}, "本行积分不能为空!", 0, 1, 1},
+        {"no rate", 1, {{"100", ""}}, "本行折扣率不能为空!", 0, 2, 1},
+        {"no category", 2, {{"", "", "", "10", "1"}}, "请选择商品类别!", 1, 1, 1},
+        {"same category twice", 2, {{"01", "", "食品", "10", "1"}, {"01", "", "食品", "5", "1"}},
+         "本行商品类别不能和第【2】行商品类别重复！", 1, 1, 1},
+        {"no amount", 2, {{"01", "", "食品", "0", "1"}}, "本行金额不能为空!", 1, 4, 1},
+        {"no points for the amount", 2, {{"01", "", "食品", "10", ""}}, "本行对应积分不能为空!", 1, 5, 1},
+        {"no ladder points", 3, {{"0", "1.5"}}, "本行分值不能为空!", 2, 1, 1},
+        {"no ladder rate", 3, {{"100", "0"}}, "本行返利比例不能为空!", 2, 2, 1},
+    };
+    for (const CheckCase& c : cases) {
+        ui::Session s(*c.message ? "answer OK\n" : "");
+        auto editor = newTypeEditor();
+        bool passed = false;
+        ui::SpreadGrid* grid = nullptr;
+        switch (c.grid) {
+        case 0:
+            editor->optDiscType2.setValue(true);
+            grid = &editor->fpDisc;
+            fill(*grid, c.rows);
+            passed = editor->checkSpendLadderRows(true, 0);
+            break;
+        case 1:
+            editor->optDiscType1.setValue(true);
+            grid = &editor->fpDisc;
+            fill(*grid, c.rows);
+            passed = editor->checkPointsLadderRows(true, 0);
+            break;
+        case 2:
+            grid = &editor->fpPoint;
+            fill(*grid, c.rows);
+            passed = editor->checkPointGridRows(true, 0);
+            break;
+        default:
+            grid = &editor->fpStore;
+            fill(*grid, c.rows);
+            passed = editor->checkStoreGridRows(true, 0);
+            break;
+        }
+        EXPECT_EQ(passed, !*c.message) << c.what;
+        if (!*c.message) continue;
+        ASSERT_FALSE(s.dialogs().empty()) << c.what;
+        EXPECT_EQ(s.dialogs().back().request.text, c.message) << c.what;
+        EXPECT_EQ(s.dialogs().back().request.title, "信息提示") << c.what;
+        if (c.grid != 0) EXPECT_EQ(editor->SSTabMCInfo.tab(), c.page) << c.what;
+        EXPECT_EQ(grid->activeCol(), c.col) << c.what;
+        EXPECT_EQ(grid->activeRow(), c.row) << c.what;
+    }
+}
+
+TEST(CardTypeEditor, CategoryRatesFollowDownTheTreeAndNodesFoldAndUnfold) {
+    MemberUiShop shop(CategoryRows);
+    ui::Session s;
+    auto editor = newTypeEditor();
+    ASSERT_EQ(editor->maxCategoryLevel(), 3);
+    ui::SpreadGrid& grid = editor->fpDisc;
+    ASSERT_EQ(grid.maxRows(), 5);  // 01, 0101, 010101, 02, 0201
+    const int rate = grid.maxCols() - 6, number = grid.maxCols() - 8;
+    EXPECT_EQ(grid.getText(number, 1), "01");
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(grid.rowHidden(r), r != 1 && r != 4) << r;
+    // Unfold 01: only its child shows; unfold 0101: its child too; fold 01: all below hide.
+    grid.userClickCell(1, 1);
+    EXPECT_FALSE(grid.rowHidden(2));
+    EXPECT_TRUE(grid.rowHidden(3));
+    grid.userClickCell(2, 2);
+    EXPECT_FALSE(grid.rowHidden(3));
+    grid.userClickCell(1, 1);
+    EXPECT_TRUE(grid.rowHidden(2));
+    EXPECT_TRUE(grid.rowHidden(3));
+    EXPECT_EQ(grid.getText(grid.maxCols() - 4, 2), "0");  // folded with it
+    // A rate typed for 01 reaches 0101 and 010101, not 02 and its child.
+    grid.userEditCell(rate, 1, "88");
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(grid.cellValue(rate, r), r <= 3 ? "88" : "100") << r;
+}
+
+TEST(CardTypeEditor, SavesTheSettingsAndPointRulesOfEachWay) {
+    MemberUiShop shop(CategoryRows);
+    struct Case {
+        int way;
+        const char* points;  // T_Pos_VipSet rows: item_cls|FVipAmt|FVipNum
+    };
+    for (Case c : {Case{0, "0|20|1;1|10|2;"}, Case{1, "-1|50|3;"}, Case{2, ""}}) {
+        std::string code = "1" + std::to_string(c.way);
+        ui::Session s;
+        auto editor = newTypeEditor();
+        editor->iptNumber.setText(code);
+        editor->iptName.setText("测试卡");
+        editor->chkContinue.setValue(0);
+        editor->chkPoint.setValue(1);
+        editor->chkWeeklyIncPoint.setValue(1);
+        editor->cmbWeekDay.setListIndex(2);
+        editor->IntWeeklyIncTimes.setValue(2);
+        if (c.way == 0) {
+            s.script("tab SSTabMCInfo 1\nclick cmdAdd(1)\nedit fpPoint 1 1 01\ncell fpPoint 4 1\nedit fpPoint 4 1 10\n"
+                     "edit fpPoint 5 1 2\nset intCommAmt 20\n");
+        } else {
+            editor->optPointType(c.way).setValue(true);
+            editor->intCountAmt.setValue(50);
+            editor->IntPoint.setValue(3);
+        }
+        s.script("click cmdSave\n");
+        editor->show(1);
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='" + code + "'").toInteger(), 1) << c.way;
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipParam where FCardType='" + code + "'").toInteger(), 18) << c.way;
+        EXPECT_EQ(shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='PointWay'").text(),
+                  std::to_string(c.way));
+        EXPECT_EQ(shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='WeeklyDay'").text(), "3");
+        EXPECT_EQ(shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='RangeStartDate'").text(), "");
+        std::string points;
+        auto r = shop.shop().shop().run("select item_cls, FVipAmt, FVipNum from T_Pos_VipSet where FTypeId='" + code +
+                                 "' order by item_cls");
+        auto set = r.lastResultSet();
+        for (size_t i = 0; set && i < set->rowCount(); ++i)
+            points += set->at(i, 0).toText() + "|" + set->at(i, 1).toText() + "|" + set->at(i, 2).toText() + ";";
+        EXPECT_EQ(points, c.points) << c.way;
+    }
+}
+
+namespace {
+
+std::shared_ptr<frmMCTypeEdit> typeEditor(const std::string& code) {
+    auto tier = automation::CreateObject("QelMMCBaseData.VIPMaintain");
+    tier->let("BaseNumber", "51");
+    auto editor = std::make_shared<frmMCTypeEdit>();
+    editor->setItemId(code);
+    editor->setInfo(std::dynamic_pointer_cast<lumo::Dictionary>(tier->call("GetDetail", code).toObject()));
+    editor->setEditMode(2);
+    return editor;
+}
+
+}  // namespace
+
+TEST(CardTypeEditorTracking, SaveNeedsNumberAndNameAndTypingBackKeepsTheChange) {
+    MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql);
+    {
+        ui::Session s(R"(
+            set iptNumber 07
+            expect disabled cmdSave
+            set iptName 新卡
+            expect enabled cmdSave
+            set chkContinue 0
+            close
+            expect dialog 当前数据已修改，是否保存？
+            answer No
+        )");
+        newTypeEditor()->show(1);
+    }
+    ui::Session s(R"(
+        set iptName 改名
+        set iptName 普通卡
+        close
+        expect dialog 当前数据已修改，是否保存？
+        answer No
+    )");
+    auto editor = typeEditor("01");
+    editor->show(1);
+    EXPECT_FALSE(editor->isLoaded());
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='07'").toInteger(), 0);
+}
+
+TEST(CardTypeEditorTracking, TheCloseQuestionSavesOnlyValidInputAndNoDropsIt) {
+    MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql);
+    {
+        ui::Session s(R"(
+            set iptName ""
+            close
+            expect dialog 当前数据已修改，是否保存？
+            answer Yes
+            expect dialog 请输入名称！
+            answer OK
+            expect form frmMCTypeEdit
+            set iptName 白银卡
+            close
+            answer Yes
+        )");
+        typeEditor("01")->show(1);
+    }
+    EXPECT_EQ(shop.value("select type_name from T_Pos_VipType where FTypeId='01'").text(), "白银卡");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0002'").toInteger(), 1);
+}
+
+TEST(CardTypeEditorTracking, ACodeInUseCannotChangeAndAnExistingCodeIsEmptied) {
+    MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql);
+    {
+        ui::Session s(R"(
+            set iptNumber 22
+            click cmdSave
+            expect dialog 当前卡类别已有业务发生或已被使用，编码不能修改！
+            answer OK
+            expect iptNumber 02
+            close
+            answer No
+        )");
+        typeEditor("02")->show(1);
+    }
+    ui::Session s(R"(
+        set iptNumber 01
+        focus iptName
+        expect dialog 编码已存在，请重新输入！
+        answer OK
+        expect iptNumber ""
+        close
+        answer No
+    )");
+    newTypeEditor()->show(1);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='22'").toInteger(), 0);
+}

@@ -1,0 +1,105 @@
+// The card-type upgrade and the list at a branch that shares cards with
+// head office: the upgrade reaches head office too, a head office that
+// cannot be reached is told, and card types are not maintained there.
+#include <gtest/gtest.h>
+
+#include "CardTypeRows.h"
+#include "MemberUiShop.h"
+#include "frmCardTypeUp.h"
+#include "frmMCType.h"
+#include "frmMCTypeEdit.h"
+#include "ui/Session.h"
+
+using namespace QelMCBaseData;
+
+namespace {
+
+const char* const UpgradeRows = R"(
+insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values
+ ('01', '普通卡', '0', '1', '1'), ('04', '金卡', '0', '1', '1'), ('05', '储值卡', '0', '0', '1');
+insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus) values
+ ('C1', '01', '张三', '0'), ('C2', '05', '李四', '0'), ('C3', '01', '王五', '3');
+insert into T_Pos_CardPaylist (FCardId, fcardtype, AMOUNT, vip_acc) values
+ ('C1', '1', 300, 30), ('C1', '3', 200, 20), ('C2', '1', 600, 0), ('C3', '1', 900, 90);
+)";
+
+const char* const UpgradeScript = R"(
+    click cmdSearch
+    click tblViewItem iUpGrade
+    expect form frmCardUpType
+    pick cmbCardType 金卡
+    click cmdOK
+    expect dialog 会员卡'C2'不能升级到04！
+    answer OK
+)";
+
+}  // namespace
+
+TEST(CardTypeUpgrade, AtABranchSharingCardsHeadOfficeGetsTheSameChange) {
+    MemberUiShop shop(UpgradeRows, testsupport::ShopRole::BranchSharedOnline, UpgradeRows);
+    ui::Session s(std::string(UpgradeScript) + "click tblViewItem iExit\n");
+    auto window = std::make_shared<frmCardTypeUp>();
+    window->show(0);
+    s.run();
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "04");
+    EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "04");
+    EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C2'").text(), "05");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log").toInteger(), 0);
+}
+
+TEST(CardTypeUpgrade, AHeadOfficeOutOfReachIsToldAndTheShopKeepsItsChange) {
+    MemberUiShop shop(UpgradeRows, testsupport::ShopRole::BranchSharedOffline);
+    ui::Session s(std::string(UpgradeScript) + R"(
+        expect dialog-contains 本店数据已保存，但未能同步到总部数据库
+        answer OK
+        click tblViewItem iExit
+    )");
+    auto window = std::make_shared<frmCardTypeUp>();
+    window->show(0);
+    s.run();
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "04");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0004'").toInteger(), 1);
+}
+
+TEST(CardTypeUpgrade, OnlyIncompatibleCardsTickedChangesNothingAndLogsNothing) {
+    MemberUiShop shop(UpgradeRows);
+    ui::Session s(R"(
+        set itAmount 550
+        click cmdSearch
+        click tblViewItem iUpGrade
+        pick cmbCardType 金卡
+        click cmdOK
+        expect dialog 会员卡'C2'不能升级到04！
+        answer OK
+        click tblViewItem iExit
+    )");
+    auto window = std::make_shared<frmCardTypeUp>();
+    window->show(0);
+    s.run();
+    EXPECT_EQ(window->fpCard.maxRows(), 1);
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C2'").text(), "05");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0004'").toInteger(), 0);
+}
+
+TEST(CardTypeBranch, CardTypesAreNotMaintainedAtABranchSharingCards) {
+    MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql, testsupport::ShopRole::BranchSharedOnline);
+    ui::Session s;
+    auto list = std::make_shared<frmMCType>();
+    list->show(0);
+    for (const char* tool : {"iNew", "iEdit", "iDel"}) EXPECT_FALSE(list->tblViewItem.tool(tool).getVisible()) << tool;
+    list->unload();
+
+    s.script(R"(
+        set iptName 改名
+        expect disabled cmdSave
+        close
+    )");
+    auto tier = automation::CreateObject("QelMMCBaseData.VIPMaintain");
+    tier->let("BaseNumber", "51");
+    auto editor = std::make_shared<frmMCTypeEdit>();
+    editor->setItemId("01");
+    editor->setInfo(std::dynamic_pointer_cast<lumo::Dictionary>(tier->call("GetDetail", "01").toObject()));
+    editor->setEditMode(2);
+    editor->show(1);
+    EXPECT_FALSE(editor->isLoaded());
+}

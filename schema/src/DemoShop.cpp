@@ -8,6 +8,7 @@
 
 #include "DemoCatalog.h"
 #include "DemoHooking.h"
+#include "DemoToolbar.h"
 #include "DemoMembers.h"
 #include "DemoRandom.h"
 #include "DemoSales.h"
@@ -60,6 +61,7 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     if (catalog.items().size() >= 2 && !catalog.branches().empty())
         writeDemoHookingBills(db, catalog.items()[0].itemId, catalog.items()[1].itemId,
                               catalog.branches().front().stockId);
+    writeDemoToolbar(db);
     unit.commit();
 
     DemoShopSummary summary;

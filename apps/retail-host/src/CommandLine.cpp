@@ -62,8 +62,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         case CommandLine::Command::Run:
             if (positional.size() == 2 && positional[0] == "item") {
                 c.itemNumber = positional[1];
-            } else if (positional.size() == 1 &&
-                       (positional[0] == "acctctl" || positional[0] == "hook" || positional[0] == "lookup")) {
+            } else if (positional.size() == 1 && (positional[0] == "acctctl" || positional[0] == "hook" ||
+                                                  positional[0] == "lookup" || positional[0] == "tools")) {
                 c.screen = positional[0];
             } else {
                 if (positional.size() != 1) throw UsageError(tr("run 后面要有功能号，或 item 和物料编号"));
@@ -111,6 +111,8 @@ std::string usageText() {
         {true, "      登录后按脚本运行发票钩稽窗体（钩稽、反钩稽、补充钩稽）"},
         {false, "  retail-host run lookup --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按脚本运行名称查找窗体（每类资料一个输入框，F8、F9 查找）"},
+        {false, "  retail-host run tools --script FILE [--shop DIR] [--user NAME]"},
+        {true, "      登录后按脚本运行工具窗体（INI 与个人设置、库存开关、单据号、期间、库存、复制物料）"},
         {false, "  retail-host acctctl-service [--shop DIR] [--socket PATH]"},
         {true, "      在本机套接字上为本用户的其他程序提供账套管理服务，直到被停止"},
         {false, "  retail-host functions"},

@@ -5,6 +5,7 @@
 #include "AccountControlScreen.h"
 #include "HookScreen.h"
 #include "LookupScreen.h"
+#include "ToolsScreen.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
@@ -43,6 +44,7 @@ const ConsoleMenu::Command* ConsoleMenu::commandOf(const std::string& word) {
         {{"a", "acctctl", "账套管理"}, &ConsoleMenu::accountControl},
         {{"hook", "发票钩稽"}, &ConsoleMenu::hooking},
         {{"k", "lookup", "名称查找"}, &ConsoleMenu::lookup},
+        {{"tools", "工具"}, &ConsoleMenu::tools},
         {{"requests"}, &ConsoleMenu::requests},
         {{"q", "quit", "exit"}, &ConsoleMenu::quit},
     };
@@ -87,6 +89,7 @@ ConsoleMenu::Next ConsoleMenu::help(const std::string&) {
         << "  " << tr("a                           账套管理：公司、账套、服务器参数、用户词典") << '\n'
         << "  " << tr("hook                        发票钩稽：发票与出入库单、费用发票的钩稽与反钩稽") << '\n'
         << "  " << tr("k                           名称查找：科目、物料、会员卡等的 F8、F9 查找") << '\n'
+        << "  " << tr("tools                       工具：INI 与个人设置、库存开关、单据号、期间、库存、复制物料") << '\n'
         << "  " << tr("l                           列出功能和报表") << '\n'
         << "  " << tr("requests                    已记录的宿主窗口请求") << '\n'
         << "  " << tr("help                        这段说明") << '\n'
@@ -121,6 +124,10 @@ ConsoleMenu::Next ConsoleMenu::hooking(const std::string&) {
 
 ConsoleMenu::Next ConsoleMenu::lookup(const std::string&) {
     return LookupScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
+}
+
+ConsoleMenu::Next ConsoleMenu::tools(const std::string&) {
+    return ToolsScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
 }
 
 ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {

@@ -6,6 +6,7 @@
 #include "AccountControlScreen.h"
 #include "HookScreen.h"
 #include "LookupScreen.h"
+#include "ToolsScreen.h"
 #include "AccountSetFile.h"
 #include "ComponentRegistry.h"
 #include "ConsoleMenu.h"
@@ -117,10 +118,12 @@ int HostProgram::run() {
     std::stringstream script;
     script << file.rdbuf();
     const QelRetail::ConsoleFunction* f = nullptr;
-    if (options_.screen == AccountControlScreen::RunName || options_.screen == HookScreen::RunName) {
+    if (options_.screen == AccountControlScreen::RunName || options_.screen == HookScreen::RunName ||
+        options_.screen == ToolsScreen::RunName) {
         if (logIn() != Login::LoggedIn) return 1;
-        int rc = options_.screen == HookScreen::RunName ? HookScreen::runWithScript(script.str(), out)
-                                                        : AccountControlScreen::runWithScript(script.str(), out);
+        int rc = options_.screen == HookScreen::RunName    ? HookScreen::runWithScript(script.str(), out)
+                 : options_.screen == ToolsScreen::RunName ? ToolsScreen::runWithScript(script.str(), out)
+                                                           : AccountControlScreen::runWithScript(script.str(), out);
         OpenLoginRecord::end();
         host::HostSession::end();
         return rc;

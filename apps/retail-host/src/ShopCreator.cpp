@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "DemoSettings.h"
+#include "ZarVBF/ProgressBar.h"
 #include "FailureText.h"
 #include "HostText.h"
 #include "NewPassword.h"
@@ -99,12 +100,37 @@ ShopSettings ShopCreator::create() {
     Cleanup cleanup(folder.dir(), existed);
     std::filesystem::create_directories(folder.dataFolder());
     ado::setDataDirectory(folder.dataFolder().string());
+
+    // The progress window while the shop is made; the terminal prints each
+    // redraw (its text and position).
+    auto& out = prompter_.out();
+    ZarVBF::ProgressBar::setRedrawListener([&out](const ZarVBF::ProgressBar::Redraw& r) {
+        out << tr("进度: {} {}/{}", {r.message, std::to_string(static_cast<long long>(r.value)),
+                                      std::to_string(static_cast<long long>(r.max))})
+            << '\n';
+    });
+    struct ListenerEnd {
+        ~ListenerEnd() { ZarVBF::ProgressBar::setRedrawListener(nullptr); }
+    } listenerEnd;
+    ZarVBF::ProgressBar progress;
+    progress.beginProgress({}, tr("建立账套"), 0, 4);
     createAccountSet(folder, s);
-    if (s.role == ShopRole::BranchShared) createHeadOfficeOfBranch(folder, s);
+    if (s.role == ShopRole::BranchShared) {
+        progress.setMessage(tr("建立总部数据库"));
+        createHeadOfficeOfBranch(folder, s);
+    }
+    progress.setValue(1);
+    progress.setMessage(tr("建立账套管理"));
     createAccountControl(folder, s);
+    progress.setValue(2);
     folder.write(s);
+    progress.setMessage(tr("建立登录"));
     createLogins(folder, s);
+    progress.setValue(3);
     ShopFolder::setDefaultFolder(folder.dir());
+    progress.setMessage(tr("门店已建立"));
+    progress.setValue(4);
+    progress.endProgress();
     cleanup.keep();
     return s;
 }

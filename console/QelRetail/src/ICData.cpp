@@ -172,9 +172,9 @@ std::string ICData::currentPeriod() {
     }
 }
 
-std::shared_ptr<Btns> ICData::iniBtns() {
+std::shared_ptr<ZarFunction::Btns> ICData::iniBtns() {
     if (btns_) return btns_;
-    btns_ = std::make_shared<Btns>();
+    btns_ = std::make_shared<ZarFunction::Btns>();
     try {
         automation::ObjectPtr rows = held(systemService()->call("IniBtns", getPropsString()));
         int32_t n = rows->get("Count").toLong();

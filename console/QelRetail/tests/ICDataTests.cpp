@@ -210,8 +210,10 @@ TEST_F(ICDataFacts, ButtonsAndTimeOut) {
     auto btns = d->iniBtns();
     ASSERT_TRUE(btns);
     ASSERT_EQ(btns->count(), 2);
-    EXPECT_EQ(btns->items()[1].toolTip, "tip2");
-    EXPECT_EQ(btns->items()[1].left, 20);
+    EXPECT_EQ(btns->item(Variant(2))->ToolTip, "tip2");
+    EXPECT_EQ(btns->item(Variant(2))->Left, 20);
+    EXPECT_EQ(btns->item(Variant("0"))->ID, 0);
+    EXPECT_TRUE(btns->item(Variant("0"))->BLoad);
     EXPECT_EQ(d->iniBtns(), btns);
 
     serviceFails_ = true;  // the second row cannot be read

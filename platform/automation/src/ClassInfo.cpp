@@ -1,5 +1,6 @@
 #include "automation/ClassInfo.h"
 
+#include "automation/Enumerator.h"
 #include "automation/SafeArray.h"
 
 namespace automation {
@@ -17,6 +18,8 @@ DispId ClassInfo::idOfName(std::string_view name) const {
 
 const ClassInfo::Member* ClassInfo::member(DispId id) const {
     if (id == DispIdValue) id = default_;
+    // The enumerator member (number -4) is the one named NewEnum.
+    else if (id == DispIdNewEnum) id = idOfName("NewEnum");
     if (id < 1 || id > static_cast<DispId>(members_.size())) return nullptr;
     return &members_[static_cast<size_t>(id - 1)];
 }

@@ -5,6 +5,7 @@
 #include "host/AccountSet.h"
 #include "host/HostScreens.h"
 #include "host/ProfileValues.h"
+#include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/SkinControl.h"
 
@@ -49,7 +50,25 @@ bool SystemService::isTimeOutDB(const std::string& props) { return flag(props, "
 
 void SystemService::setTimeOutDB(bool value, const std::string& props) { setFlag(props, "TimeOutDB", value); }
 
-automation::ObjectPtr SystemService::iniBtns(const std::string&) { return lumo::Vector::create(); }
+automation::ObjectPtr SystemService::iniBtns(const std::string& props) {
+    auto db = AccountSet::open(props);
+    auto result = runSql(*db,
+                         "select FFPicture, FSPicture, FToolTip, FISBtn, FLeft, FTop, FOpt "
+                         "from t_HostToolbarButton order by FIndex");
+    auto buttons = lumo::Vector::create();
+    static const char* const names[] = {"FFPicture", "FSPicture", "FToolTip", "FISBtn", "FLeft", "FTop", "FOpt"};
+    auto* rows = result.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
+        auto row = lumo::Dictionary::create();
+        for (size_t c = 0; c < 7; ++c) {
+            const auto& v = rows->at(r, c);
+            if (c < 3) row->setItem(names[c], automation::Variant(v.isNull() ? std::string() : v.toText()));
+            else row->setItem(names[c], automation::Variant(static_cast<int32_t>(v.isNull() ? 0 : v.toInteger())));
+        }
+        buttons->add(automation::Variant(row));
+    }
+    return buttons;
+}
 
 const automation::ClassInfo& SystemService::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<SystemService>("System", [](auto& c) {

@@ -87,6 +87,8 @@ void UserProfile::load(const std::string& profileName, const std::string& fileNa
                          "where FUserID = ? and FProfile = ? and FFileName = ? order by FSection, FKey",
                          {login.userId, profileName, fileName});
     sections_ = lumo::Dictionary::create();
+    loaded_.clear();
+    loadedName_.reset();
     auto* rows = result.lastResultSet();
     for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
         std::string section = rows->at(r, 0).toText();
@@ -97,15 +99,17 @@ void UserProfile::load(const std::string& profileName, const std::string& fileNa
             values = lumo::Dictionary::create();
             sections_->setItem(section, automation::Variant(values));
         }
-        values->setItem(rows->at(r, 1).toText(),
-                        readValue(rows->at(r, 3), static_cast<int16_t>(rows->at(r, 2).toInteger())));
+        auto type = static_cast<int16_t>(rows->at(r, 2).toInteger());
+        values->setItem(rows->at(r, 1).toText(), readValue(rows->at(r, 3), type));
+        const auto& text = rows->at(r, 3);
+        loaded_[{section, rows->at(r, 1).toText()}] =
+            StoredValue{type, text.isNull() ? std::nullopt : std::optional<std::string>(text.toText())};
     }
+    loadedName_.emplace(profileName, fileName);
 }
 
-void UserProfile::save(const std::string& profileName, const std::string& fileName) {
-    auto login = currentLogin();
-    std::string sql = "delete from t_HostUserProfile where FUserID = ? and FProfile = ? and FFileName = ?\n";
-    std::vector<sqldb::Value> params{login.userId, profileName, fileName};
+UserProfile::StoredRows UserProfile::currentRows() const {
+    StoredRows rows;
     for (const auto& section : sections_->entries()) {
         auto values = section.value.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(section.value.obj())
                                                : nullptr;
@@ -113,13 +117,47 @@ void UserProfile::save(const std::string& profileName, const std::string& fileNa
         for (const auto& entry : values->entries()) {
             if (entry.value.isObject()) continue;
             int16_t type = storedType(entry.value);
-            sql += "insert into t_HostUserProfile (FUserID, FProfile, FFileName, FSection, FKey, FValueType, FValue) "
-                   "values (?, ?, ?, ?, ?, ?, ?)\n";
-            params.insert(params.end(), {login.userId, profileName, fileName, section.key, entry.key, type,
-                                         entry.value.isNull() ? sqldb::Value() : sqldb::Value(storedText(entry.value, type))});
+            rows[{section.key, entry.key}] =
+                StoredValue{type, entry.value.isNull() ? std::nullopt
+                                                       : std::optional<std::string>(storedText(entry.value, type))};
         }
     }
-    runSql(*login.db, sql, params);
+    return rows;
+}
+
+void UserProfile::save(const std::string& profileName, const std::string& fileName) {
+    auto login = currentLogin();
+    const bool sinceLoad = loadedName_ && loadedName_->first == profileName && loadedName_->second == fileName;
+    StoredRows rows = currentRows();
+    std::string sql;
+    std::vector<sqldb::Value> params;
+    auto removeRow = [&](const std::pair<std::string, std::string>& key) {
+        sql += "delete from t_HostUserProfile where FUserID = ? and FProfile = ? and FFileName = ? "
+               "and FSection = ? and FKey = ?\n";
+        params.insert(params.end(), {login.userId, profileName, fileName, key.first, key.second});
+    };
+    if (!sinceLoad) {
+        sql += "delete from t_HostUserProfile where FUserID = ? and FProfile = ? and FFileName = ?\n";
+        params.insert(params.end(), {login.userId, profileName, fileName});
+    } else {
+        for (const auto& [key, value] : loaded_)
+            if (!rows.contains(key)) removeRow(key);
+    }
+    for (const auto& [key, value] : rows) {
+        if (sinceLoad) {
+            auto before = loaded_.find(key);
+            if (before != loaded_.end() && before->second == value) continue;
+            removeRow(key);
+        }
+        sql += "insert into t_HostUserProfile (FUserID, FProfile, FFileName, FSection, FKey, FValueType, FValue) "
+               "values (?, ?, ?, ?, ?, ?, ?)\n";
+        params.insert(params.end(), {login.userId, profileName, fileName, key.first, key.second, value.type,
+                                     value.text ? sqldb::Value(*value.text) : sqldb::Value()});
+    }
+    if (!sql.empty()) runSql(*login.db, sql, params);
+    // What is stored now is what this profile holds.
+    loaded_ = std::move(rows);
+    loadedName_.emplace(profileName, fileName);
 }
 
 const automation::ClassInfo& UserProfile::classInfo() const {

@@ -97,14 +97,28 @@ Variant LedgerGrid::printSetting(const std::string& name) const {
 
 void LedgerGrid::setPrintSetting(const std::string& name, const Variant& v) { printSettings_[name] = v; }
 
+void LedgerGrid::merge(int row1, int col1, int row2, int col2) {
+    if (row1 < 1 || col1 < 1 || row2 < 1 || col2 < 1)
+        automation::raise(automation::err::InvalidCall, className(), "Invalid procedure call or argument");
+    merges_.push_back({std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)});
+}
+
 std::vector<std::vector<std::string>> LedgerGrid::table() {
     std::vector<std::vector<std::string>> out;
     for (int r = 1; r <= rows_; ++r) {
         auto cells = rowCells(r);
         std::vector<std::string> line;
         int n = std::max(cols_, static_cast<int>(cells.size()));
-        for (int c = 1; c <= n; ++c)
-            if (!colHidden(c)) line.push_back(static_cast<size_t>(c) <= cells.size() ? cells[static_cast<size_t>(c - 1)] : "");
+        for (int c = 1; c <= n; ++c) {
+            if (colHidden(c)) continue;
+            std::string text = static_cast<size_t>(c) <= cells.size() ? cells[static_cast<size_t>(c - 1)] : "";
+            for (const auto& m : merges_) {
+                if (r < m.row1 || r > m.row2 || c < m.col1 || c > m.col2 || (r == m.row1 && c == m.col1)) continue;
+                text = c > m.col1 ? "<" : "^";  // covered: the range's first cell speaks for it
+                break;
+            }
+            line.push_back(text);
+        }
         out.push_back(line);
     }
     return out;
@@ -211,6 +225,19 @@ const automation::ClassInfo& LedgerGrid::classInfo() const {
         c.raw("PrintSet", 0, 0, [self](LedgerGrid& g, std::span<Variant>) {
             return Variant(std::make_shared<LedgerPart>(self(g), LedgerPart::PrintSet));
         });
+        c.raw("Merge", 0, 4, [self](LedgerGrid& g, std::span<Variant> a) {
+            // The newer object model's Merge part, or the older grid's Merge(row1, col1, row2, col2).
+            if (a.empty() || std::all_of(a.begin(), a.end(), [](const Variant& v) { return v.isMissing(); }))
+                return Variant(std::make_shared<LedgerPart>(self(g), LedgerPart::Merge));
+            if (a.size() != 4) automation::raise(automation::err::WrongNumberOfArguments, g.className());
+            g.merge(a[0].toLong(), a[1].toLong(), a[2].toLong(), a[3].toLong());
+            return Variant();
+        });
+        c.raw("UnmergeAll", 0, 0, [](LedgerGrid& g, std::span<Variant>) {
+            g.unmergeAll();
+            return Variant();
+        });
+        c.property("FixedRows", &LedgerGrid::fixedRows, &LedgerGrid::setFixedRows);
         c.raw("PrintOut", 0, 0, [](LedgerGrid& g, std::span<Variant>) {
             g.print(false);
             return Variant();

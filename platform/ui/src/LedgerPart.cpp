@@ -18,6 +18,7 @@ const std::vector<std::string>& membersOf(LedgerPart::Kind k) {
     static const std::vector<std::string> sel = {"row", "rows"};
     static const std::vector<std::string> row = {"forecolor"};
     static const std::vector<std::string> col = {"align", "width", "switch"};
+    static const std::vector<std::string> merge = {"unmergeall", "mergecell"};
     static const std::vector<std::string> none;
     switch (k) {
         case LedgerPart::Face: return face;
@@ -25,13 +26,14 @@ const std::vector<std::string>& membersOf(LedgerPart::Kind k) {
         case LedgerPart::Selection: return sel;
         case LedgerPart::Row: return row;
         case LedgerPart::Column: return col;
+        case LedgerPart::Merge: return merge;
         default: return none;
     }
 }
 }  // namespace
 
 std::string LedgerPart::className() const {
-    static const char* names[] = {"Face", "Cell", "Sel", "Row", "Col", "PrintSet"};
+    static const char* names[] = {"Face", "Cell", "Sel", "Row", "Col", "PrintSet", "Merge"};
     return names[kind_];
 }
 
@@ -88,6 +90,14 @@ Variant LedgerPart::invoke(automation::DispId id, automation::CallType type, std
             if (n == "align") { if (put) g.setColAlign(col_, v.toLong()); else return Variant(g.colAlign(col_)); }
             else if (n == "width") { if (put) g.setColWidth(col_, v.toLong()); else return Variant(g.colWidth(col_)); }
             else if (n == "switch") { if (put) g.setColSwitch(col_, arg(0), v.toBool()); else return Variant(g.colSwitch(col_, arg(0))); }
+            return Variant();
+        case Merge:
+            if (n == "unmergeall") {
+                g.unmergeAll();
+            } else {
+                if (args.size() != 4) automation::raise(automation::err::WrongNumberOfArguments, className());
+                g.merge(arg(0), arg(1), arg(2), arg(3));
+            }
             return Variant();
         case PrintSet:
             if (n == "printout" || n == "print") { g.print(false); return Variant(); }

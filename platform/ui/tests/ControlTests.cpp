@@ -192,3 +192,40 @@ TEST(Controls, InputToolMembersByNumberAndKinds) {
     s.run("click it button");
     EXPECT_EQ(lookups, 1);
 }
+
+TEST(Controls, LedgerGridMergesCellsInBothObjectModelsAndPrintsThem) {
+    Session s;
+    auto f = std::make_shared<Host>();
+    LedgerGrid& g = f->ldg;
+    g.setRows(3);
+    g.setCols(4);
+    std::vector<std::string> rows = {"Name|Qty|Price|Sum|", "|||", "pen|2|3|6|"};
+    g.onGetRowText([&](int r, std::string& text, int32_t&) { text = rows[static_cast<size_t>(r - 1)]; });
+    automation::Object& grid = g;
+
+    // The older grid's members.
+    grid.call("Merge", 1, 1, 2, 1);
+    grid.call("Merge", 1, 4, 1, 2);  // corners in any order
+    grid.let("FixedRows", 2);
+    EXPECT_EQ(g.fixedRows(), 2);
+    ASSERT_EQ(g.merges().size(), 2u);
+    EXPECT_EQ(g.merges()[1].col1, 2);
+    EXPECT_EQ(g.table()[0], (std::vector<std::string>{"Name", "Qty", "<", "<"}));
+    EXPECT_EQ(g.table()[1][0], "^");
+    EXPECT_EQ(g.table()[2], (std::vector<std::string>{"pen", "2", "3", "6"}));
+    grid.call("PrintOut");
+    ASSERT_FALSE(app().printouts().empty());
+    EXPECT_NE(app().printouts().back().text().find("Qty  <"), std::string::npos) << app().printouts().back().text();
+    grid.call("UnmergeAll");
+    EXPECT_TRUE(g.merges().empty());
+
+    // The newer object model: Merge.MergeCell, Merge.UnmergeAll, Face.FixedRows.
+    automation::ObjectPtr merge = grid.get("Merge").toObject();
+    merge->call("MergeCell", 1, 2, 1, 3);
+    EXPECT_EQ(g.table()[0], (std::vector<std::string>{"Name", "Qty", "<", "Sum"}));
+    grid.get("Face").toObject()->let("FixedRows", 1);
+    EXPECT_EQ(g.fixedRows(), 1);
+    merge->call("UnmergeAll");
+    EXPECT_TRUE(g.merges().empty());
+    EXPECT_THROW(merge->call("MergeCell", 0, 1, 1, 1), automation::AutomationError);
+}

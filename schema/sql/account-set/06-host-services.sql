@@ -36,3 +36,18 @@ create table t_SaleCreditAdjust (
     FUserID int not null default 0,
     FDate datetime null
 );
+
+-- The buttons of the host's inventory toolbar, in FIndex order, as the
+-- system service's IniBtns hands them to the inventory screens: pictures
+-- (normal, selected), tool tip, whether it is a button (1) or a separator
+-- (0), position in twips and the option the screen runs.
+create table t_HostToolbarButton (
+    FIndex int not null primary key,
+    FFPicture varchar(255) not null default '',
+    FSPicture varchar(255) not null default '',
+    FToolTip varchar(255) not null default '',
+    FISBtn int not null default 1,
+    FLeft int not null default 0,
+    FTop int not null default 0,
+    FOpt int not null default 0
+);

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "QelRetail/Btns.h"
+#include "ZarFunction/Btns.h"
 #include "automation/ClassInfo.h"
 
 namespace QelRetail {
@@ -47,7 +47,7 @@ public:
     std::string currentPeriod();
     // The button set, read from the system service once per object; nullptr
     // when reading it failed.
-    std::shared_ptr<Btns> iniBtns();
+    std::shared_ptr<ZarFunction::Btns> iniBtns();
     bool isTimeOutDB();
     void setTimeOutDB(bool v);
     std::string subSystemID() const { return "cg"; }
@@ -72,7 +72,7 @@ private:
     // The first field of the first row of a settings query.
     automation::Variant firstValue(const std::string& sql);
     bool started_ = false;
-    std::shared_ptr<Btns> btns_;
+    std::shared_ptr<ZarFunction::Btns> btns_;
 };
 
 // A new ICData with the login's user (from the host cache, or parsed from

@@ -7,7 +7,9 @@
 //     t_SystemProfile: ISStarted(Props) (IC ICClosed is 1), SetStarted(Value,
 //     Props), ISDisCivilExportSale(Props) (IC DisCivilExportSale is 1),
 //     ISTimeOutDB(Props) and SetTimeOutDB(Value, Props) (IC TimeOutDB),
-//     IniBtns(Props) -> a Lumo vector of toolbar buttons (none here).
+//     IniBtns(Props) -> a Lumo vector of the inventory toolbar buttons
+//     (t_HostToolbarButton in FIndex order), each a dictionary of "FFPicture",
+//     "FSPicture", "FToolTip" (texts), "FISBtn", "FLeft", "FTop", "FOpt".
 // "QelBasqGLItem.ItemInfo": GetItemMaxLevel(Props, ItemClass) -> the
 //     deepest level of the class's category tree (0 when it has none).
 // "Vyx_ISIC.Chameleon": the skin control; accepts anything, changes nothing.

@@ -8,11 +8,19 @@
 //   Dictionary                    the sections (Lumo dictionaries of values)
 //   Save(ProfileName, FileName)   stores the dictionary as it now is, in
 //                                 place of what was stored
+// A Save of the profile last loaded writes only what changed since that
+// Load (keys added, changed or removed), in one batch; a key that another
+// process saved meanwhile and this profile left alone stays as that process
+// saved it. A Save under another name (or without a Load) replaces the
+// stored profile whole.
 // Values keep their type (whole numbers, numbers, money, dates, Booleans,
 // texts); a value of another kind is stored as its text.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "automation/ClassInfo.h"
 #include "lumo/Dictionary.h"
@@ -27,8 +35,21 @@ public:
 
     const automation::ClassInfo& classInfo() const override;
 
+    // A stored value: its type and its text (none for Null).
+    struct StoredValue {
+        int16_t type = 8;
+        std::optional<std::string> text;
+        bool operator==(const StoredValue&) const = default;
+    };
+    using StoredRows = std::map<std::pair<std::string, std::string>, StoredValue>;
+
 private:
+    StoredRows currentRows() const;
+
     std::shared_ptr<lumo::Dictionary> sections_ = lumo::Dictionary::create();
+    // What the last Load read, and under which names.
+    std::optional<std::pair<std::string, std::string>> loadedName_;
+    StoredRows loaded_;
 };
 
 void registerUserProfile();

@@ -9,7 +9,11 @@
 // Value), Sel (Row: the current row; Rows: the selected rows as an array),
 // Row(r) (ForeColor), Col(c) (Align 0 left / 1 right / 2 centre, Width,
 // Switch(flag): 16 hides the column), PrintSet (print settings; PrintOut,
-// Preview).
+// Preview), Merge (UnmergeAll, MergeCell(row1, col1, row2, col2)). The older
+// grid's members are there too: UnmergeAll, Merge(row1, col1, row2, col2)
+// and FixedRows. A merged range prints its first cell's text across the
+// range: the cells it covers print as "<" (from the left) or "^" (from
+// above).
 //
 // Events: GetRowText, Notify(Kind, Name, Value1, Value2, Handled) with
 // Kind 1 "SelChanged" (old row, new row) and Kind 4 "Sort" (column,
@@ -64,6 +68,15 @@ public:
     void setCurrentRow(int r);
     std::vector<int> selectedRows() const;  // ascending; the current row when only it is selected
 
+    // Merged cells: ranges of whole cells, in the order merged. Error 5 for
+    // a row or column below 1.
+    struct MergedRange {
+        int row1, col1, row2, col2;
+    };
+    void unmergeAll() { merges_.clear(); }
+    void merge(int row1, int col1, int row2, int col2);
+    const std::vector<MergedRange>& merges() const { return merges_; }
+
     // Print settings and printing (a text rendering of rows 1 to Rows).
     Variant printSetting(const std::string& name) const;
     void setPrintSetting(const std::string& name, const Variant& v);
@@ -98,6 +111,7 @@ private:
     std::set<int> selected_;
     std::map<int, bool> sortAscending_;
     std::map<std::string, Variant> printSettings_;
+    std::vector<MergedRange> merges_;
 };
 
 }  // namespace ui

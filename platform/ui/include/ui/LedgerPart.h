@@ -1,7 +1,8 @@
 #pragma once
 // A part of a ledger grid as late-bound callers reach it: its Face, a
-// Cell(row, col), the selection Sel, a Row(r), a Col(c) or the print
-// settings PrintSet. Parts are views: they read and write the grid.
+// Cell(row, col), the selection Sel, a Row(r), a Col(c), the print
+// settings PrintSet or its merged cells Merge (UnmergeAll, MergeCell(row1,
+// col1, row2, col2)). Parts are views: they read and write the grid.
 #include <memory>
 #include <string>
 
@@ -13,7 +14,7 @@ class LedgerGrid;
 
 class LedgerPart : public automation::Object {
 public:
-    enum Kind { Face, Cell, Selection, Row, Column, PrintSet };
+    enum Kind { Face, Cell, Selection, Row, Column, PrintSet, Merge };
 
     LedgerPart(std::shared_ptr<LedgerGrid> grid, Kind kind, int row = 0, int col = 0)
         : grid_(std::move(grid)), kind_(kind), row_(row), col_(col) {}

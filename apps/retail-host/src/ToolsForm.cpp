@@ -1,0 +1,144 @@
+#include "ToolsForm.h"
+
+#include "QelRetail/ICData.h"
+#include "ZarFunction/IniFile.h"
+#include "ZarFunction/J8Funs.h"
+#include "ZarVBF/Profile.h"
+#include "ZarVBF/ProgressBar.h"
+#include "ZarVBF/Retrieve.h"
+#include "ado/Recordset.h"
+#include "automation/Convert.h"
+#include "host/AccountSet.h"
+
+namespace retailhost {
+
+using automation::Variant;
+
+ToolsForm::ToolsForm() : Form("frmTools") {
+    setCaption("工具");
+    move(0, 0, 9000, 6000);
+    txtBranch.setText("0");
+    txtBillType.setText("0");
+    txtTable.setText("ICStockBill");
+    cmdIniWrite.setCaption("写INI");
+    cmdIniRead.setCaption("读INI");
+    cmdSettingWrite.setCaption("写设置");
+    cmdSettingRead.setCaption("读设置");
+    cmdSwitch.setCaption("开关");
+    cmdBillNo.setCaption("单据号");
+    cmdTableNo.setCaption("内码");
+    cmdPeriod.setCaption("期间");
+    cmdStockQty.setCaption("库存");
+    cmdCopyItems.setCaption("复制物料");
+    cmdButtons.setCaption("工具栏");
+    cmdClose.setCaption("关闭");
+    cmdClose.setCancel(true);
+
+    cmdIniWrite.onClick([this] {
+        attempt([this] {
+            ZarVBF::Profile ini;
+            ini.setProfileString(txtSection.text(), txtKey.text(), txtValue.text(), txtIniFile.text());
+            return "INI " + txtSection.text() + "/" + txtKey.text() + " = " + txtValue.text();
+        });
+    });
+    cmdIniRead.onClick([this] {
+        attempt([this] {
+            ZarVBF::Profile ini;
+            return "INI " + txtSection.text() + "/" + txtKey.text() + " = " +
+                   ini.profileString(txtSection.text(), txtKey.text(), std::string("(无)"), txtIniFile.text());
+        });
+    });
+    cmdSettingWrite.onClick([this] {
+        attempt([this] {
+            ZarFunction::IniFile settings;
+            bool saved = settings.saveSet(txtSection.text(), txtKey.text(), Variant(txtValue.text()));
+            return std::string(saved ? "设置已保存 " : "设置没有保存 ") + txtSection.text() + "/" + txtKey.text();
+        });
+    });
+    cmdSettingRead.onClick([this] {
+        attempt([this] {
+            ZarFunction::IniFile settings;
+            return "设置 " + txtSection.text() + "/" + txtKey.text() + " = " +
+                   settings.getSet(txtSection.text(), txtKey.text(), Variant("(无)")).toString();
+        });
+    });
+    cmdSwitch.onClick([this] {
+        attempt([this] {
+            ZarFunction::J8Funs funs;
+            return "开关 " + txtSwitch.text() + " = " +
+                   std::to_string(funs.getFOperate(txtSwitch.text(), host::AccountSet::openCurrent()));
+        });
+    });
+    cmdBillNo.onClick([this] {
+        attempt([this] {
+            ZarFunction::J8Funs funs;
+            auto kind = automation::parseNumber(txtBillType.text());
+            std::string number =
+                kind ? funs.getICBillNo(static_cast<int32_t>(*kind), host::AccountSet::openCurrent()) : std::string();
+            return "单据号 " + (number.empty() ? std::string("(无)") : number);
+        });
+    });
+    cmdTableNo.onClick([this] {
+        attempt([this] {
+            ZarFunction::J8Funs funs;
+            return "内码 " + txtTable.text() + " = " +
+                   std::to_string(funs.getICMaxNum(txtTable.text(), host::AccountSet::openCurrent()));
+        });
+    });
+    cmdPeriod.onClick([this] {
+        attempt([this] {
+            auto date = automation::parseDate(txtDate.text());
+            if (!date) return "日期 " + txtDate.text() + " 不是日期";
+            ZarFunction::J8Funs funs;
+            return "期间 " + txtDate.text() + " = " +
+                   std::to_string(funs.periodFromDate(*date, host::AccountSet::openCurrent()));
+        });
+    });
+    cmdStockQty.onClick([this] {
+        attempt([this] {
+            ZarFunction::J8Funs funs;
+            double qty = funs.getStockNumberByID(txtBranch.text(), txtStock.text(), txtItem.text(), txtUnit.text(),
+                                                 host::AccountSet::openCurrent());
+            return "库存 " + automation::formatDouble(qty);
+        });
+    });
+    cmdCopyItems.onClick([this] {
+        attempt([] {
+            auto source = host::lastResultRecordset(host::AccountSet::openCurrent(),
+                                                    "select FItemID, FNumber, FName from t_ICItem order by FNumber");
+            const int32_t rows = source->get("RecordCount").toLong();
+            ZarVBF::ProgressBar progress;
+            progress.beginProgress({}, std::string("复制物料"), 0, rows > 0 ? rows : 1);
+            auto target = std::make_shared<ado::Recordset>();
+            ZarVBF::Retrieve copier;
+            copier.getData(source, target);
+            progress.setValue(target->get("RecordCount").toLong());
+            progress.endProgress();
+            return "已复制物料 " + std::to_string(target->get("RecordCount").toLong()) + " 行";
+        });
+    });
+    cmdButtons.onClick([this] {
+        attempt([] {
+            auto btns = QelRetail::getICData()->iniBtns();
+            if (!btns) return std::string("工具栏按钮读不出来");
+            std::string text = "工具栏按钮 " + std::to_string(btns->count()) + " 个:";
+            for (int32_t i = 1; i <= btns->count(); ++i) {
+                auto b = btns->item(Variant(i));
+                text += " " + std::to_string(b->ID) + (b->BLoad ? "*" : "") + "=" + b->ToolTip;
+            }
+            return text;
+        });
+    });
+    cmdClose.onClick([this] { unload(); });
+}
+
+void ToolsForm::attempt(const std::function<std::string()>& work) {
+    try {
+        lblMessage.setCaption(work());
+    } catch (const automation::AutomationError& e) {
+        lblMessage.setCaption("失败: " + e.description());
+        automation::Err().clear();
+    }
+}
+
+}  // namespace retailhost

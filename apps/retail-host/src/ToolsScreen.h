@@ -1,0 +1,20 @@
+#pragma once
+// The host's inventory tools (ToolsForm): menu entry "tools" after login,
+// or `retail-host run tools --script FILE`.
+#include <ostream>
+#include <string>
+
+#include "Prompter.h"
+
+namespace retailhost {
+
+class ToolsScreen {
+public:
+    static constexpr const char* RunName = "tools";
+    static constexpr const char* MenuKey = "tools";
+
+    static bool runInTerminal(Prompter& prompter);
+    static int runWithScript(const std::string& script, std::ostream& out);
+};
+
+}  // namespace retailhost

@@ -1,0 +1,84 @@
+// The inventory tools screen in the host program, scripted on the demo shop:
+// an INI key and a per-user setting written and read back after a restart,
+// a switch and a period, the shop's items copied under the progress window,
+// and the seeded toolbar buttons as the console reads them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostProgramTest.h"
+#include "sqldb/Database.h"
+
+namespace {
+
+class ToolsInTheHost : public hosttest::HostProgramTest {
+protected:
+    ToolsInTheHost() : HostProgramTest("retail-host-tools") {}
+    void SetUp() override {
+        writeDemoSettings();
+        copyDemoShop();
+    }
+    int runScreen(const std::string& text) {
+        auto p = dir.path() / "tools.script";
+        std::ofstream(p) << text;
+        return run("run tools --script '" + p.string() + "' " + shopArgument() + " --user demo", "Pa55-w0rd!\n");
+    }
+    std::string scalar(const std::string& sql) {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        auto r = db.execute(sql);
+        auto* set = r.lastResultSet();
+        return set && set->rowCount() ? set->at(0, 0).toText() : std::string();
+    }
+};
+
+TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow) {
+    const std::string ini = (dir.path() / "tools.ini").string();
+    const std::string items = scalar("select count(*) from t_ICItem");
+    ASSERT_EQ(runScreen(R"(
+        expect form frmTools
+        set txtIniFile ")" + ini + R"("
+        set txtSection Scale
+        set txtKey Port
+        set txtValue COM2
+        click cmdIniWrite
+        expect lblMessage "INI Scale/Port = COM2"
+        click cmdSettingWrite
+        expect lblMessage "设置已保存 Scale/Port"
+        set txtSwitch "NOSUCH' or '1'='1"
+        click cmdSwitch
+        expect lblMessage "开关 NOSUCH' or '1'='1 = -1"
+        set txtDate 2013-07-15
+        click cmdPeriod
+        expect lblMessage "期间 2013-07-15 = 7"
+        click cmdCopyItems
+        expect lblMessage "已复制物料 )" + items + R"( 行"
+        click cmdButtons
+        expect lblMessage "工具栏按钮 5 个: 0*=新增 1=保存 2= 3=打印 4=退出"
+        click cmdClose
+    )"), 0) << output;
+    EXPECT_TRUE(has("进度: 复制物料 0/" + items)) << output;
+    EXPECT_TRUE(has("进度: 复制物料 " + items + "/" + items)) << output;
+
+    ASSERT_EQ(runScreen(R"(
+        set txtIniFile ")" + ini + R"("
+        set txtSection Scale
+        set txtKey Port
+        click cmdIniRead
+        expect lblMessage "INI Scale/Port = COM2"
+        click cmdSettingRead
+        expect lblMessage "设置 Scale/Port = COM2"
+        set txtKey Other
+        click cmdSettingRead
+        expect lblMessage "设置 Scale/Other = (无)"
+        click cmdClose
+    )"), 0) << output;
+}
+
+TEST_F(ToolsInTheHost, InitShowsItsProgress) {
+    fs::remove_all(shop);
+    ASSERT_EQ(initDemo(), 0) << output;
+    EXPECT_TRUE(has("进度: 建立账套 0/4")) << output;
+    EXPECT_TRUE(has("进度: 门店已建立 4/4")) << output;
+}
+
+}  // namespace

@@ -74,8 +74,13 @@ TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow
     )"), 0) << output;
 }
 
-TEST_F(ToolsInTheHost, InitShowsItsProgress) {
-    fs::remove_all(shop);
+class InitProgressInTheHost : public hosttest::HostProgramTest {
+protected:
+    InitProgressInTheHost() : HostProgramTest("retail-host-init-progress") {}
+};
+
+TEST_F(InitProgressInTheHost, TheProgressWindowFollowsTheSteps) {
+    writeDemoSettings();
     ASSERT_EQ(initDemo(), 0) << output;
     EXPECT_TRUE(has("进度: 建立账套 0/4")) << output;
     EXPECT_TRUE(has("进度: 门店已建立 4/4")) << output;

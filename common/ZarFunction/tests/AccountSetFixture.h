@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,8 +30,11 @@ public:
         p.set(host::LoginProperties::ConnectString, set_.connectString());
         p.set(host::LoginProperties::UserID, "16394");
         p.set(host::LoginProperties::UserName, "administrator");
-        host::ShareProps::setCurrent(host::ShareProps::PropsString, p.toString());
+        props_ = p.toString();
+        logIn();
     }
+    // The login is per process: a child process logs in again.
+    void logIn() const { host::ShareProps::setCurrent(host::ShareProps::PropsString, props_); }
     ~LoggedInAccountSet() { host::ShareProps::clearCurrent(); }
 
     std::shared_ptr<ado::Connection> connection() const { return set_.freshConnection(); }
@@ -37,6 +42,7 @@ public:
 
 private:
     testsupport::AccountSetConnection set_;
+    std::string props_;
 };
 
 // Runs each piece of work in a child process of its own, all at once, and
@@ -60,7 +66,9 @@ inline bool inChildProcesses(const std::vector<std::function<int()>>& work) {
     for (pid_t pid : children) {
         int status = 0;
         ::waitpid(pid, &status, 0);
-        allPassed = allPassed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!passed) ADD_FAILURE() << "child process ended with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        allPassed = allPassed && passed;
     }
     return allPassed;
 }

@@ -70,12 +70,13 @@ TEST(IniFile, ProcessesWritingDifferentKeysOfOneSectionLoseNone) {
     LoggedInAccountSet set;
     IniFile ini;
     ASSERT_TRUE(ini.saveSet("shared", "seed", Variant(1)));
-    auto writer = [](int process) {
-        return [process]() -> int {
+    auto writer = [&set](int process) {
+        return [&set, process]() -> int {
+            set.logIn();
             IniFile own;
             for (int i = 0; i < 8; ++i)
                 if (!own.saveSet("shared", "p" + std::to_string(process) + "k" + std::to_string(i), Variant(i)))
-                    return 1;
+                    return 10 + i;
             return 0;
         };
     };

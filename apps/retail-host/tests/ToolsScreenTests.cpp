@@ -60,7 +60,7 @@ TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow
     EXPECT_TRUE(has("进度: 复制物料 " + items + "/" + items)) << output;
 
     ASSERT_EQ(runScreen(R"(
-        set txtIniFile ")" + ini + R"("
+        set txtIniFile ")" + ini + R"S("
         set txtSection Scale
         set txtKey Port
         click cmdIniRead
@@ -71,7 +71,7 @@ TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow
         click cmdSettingRead
         expect lblMessage "设置 Scale/Other = (无)"
         click cmdClose
-    )"), 0) << output;
+    )S"), 0) << output;
 }
 
 class InitProgressInTheHost : public hosttest::HostProgramTest {

@@ -112,7 +112,7 @@ std::string usageText() {
         {false, "  retail-host run lookup --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按脚本运行名称查找窗体（每类资料一个输入框，F8、F9 查找）"},
         {false, "  retail-host run tools --script FILE [--shop DIR] [--user NAME]"},
-        {true, "      登录后按脚本运行工具窗体（INI 与个人设置、库存开关、单据号、期间、库存、复制物料）"},
+        {true, "      登录后按脚本运行工具窗体（INI、个人设置、单据号、库存）"},
         {false, "  retail-host acctctl-service [--shop DIR] [--socket PATH]"},
         {true, "      在本机套接字上为本用户的其他程序提供账套管理服务，直到被停止"},
         {false, "  retail-host functions"},

@@ -135,6 +135,9 @@ ConsoleHost::ConsoleHost() {
 }
 
 ConsoleHost::~ConsoleHost() {
+    // The host's forms close with it: the recorded calls (ShowForm with its
+    // report listener, which holds the main object) would keep each other.
+    mainApp->clearCalls();
     // The console holds the host main object for the process; this one goes now.
     QelRetail::holdMainApp(nullptr);
     QelRetail::setProgramStarter(nullptr);

@@ -160,3 +160,32 @@ TEST_F(Reports, LateBoundListenersFromTheRegistry) {
     t->call("Foo");
     EXPECT_EQ(std::dynamic_pointer_cast<QelRetail::TavEvent>(t)->attached(), wrapper_);
 }
+
+// A report form's listener holds the host main object; when the host closes
+// its forms, listener and main object go (nothing keeps the other alive).
+TEST(ReportListeners, GoWithTheHostThatShowedThem) {
+    std::weak_ptr<automation::Object> listener, mainApp;
+    {
+        sys::TemporarySettings settings;
+        ui::Session session;
+        ConsoleHost host;
+        host::registerReportCatalogue();
+        host.registry().add("QelReport.rpt", [] { return std::make_shared<host::ReportCatalogue>(); });
+        host.registry().add("QelConnection.AppConnection", [] { return std::make_shared<automation::DynamicObject>(); });
+        host.mainApp->member("ShowForm", Variant::nothing());
+        auto console = std::make_shared<QelRetail::Application>();
+        auto para = lumo::Dictionary::create();
+        para->setItem("OTHERPARAM", "RPT10801");
+        console->callFunc(para, host.mainApp);
+        auto shown = host.mainApp->callsOf("ShowForm");
+        ASSERT_EQ(shown.size(), 1u);
+        auto control = std::make_shared<Recorder>("ReportControl", host.journal);
+        control->property("SystemName");
+        auto attached = std::make_shared<host::ControlExtender>(control);
+        ASSERT_TRUE(shown[0].args[6].obj()->call("AttachObject", attached).toBool());
+        listener = shown[0].args[6].obj();
+        mainApp = host.mainApp;
+    }
+    EXPECT_TRUE(listener.expired());
+    EXPECT_TRUE(mainApp.expired());
+}

@@ -28,7 +28,9 @@ int32_t number(const sys::SettingsStore& store, const char* name, int32_t fallba
     if (auto* n = std::get_if<int64_t>(&*v)) return static_cast<int32_t>(*n);
     try {
         return std::stoi(std::get<std::string>(*v));
-    } catch (const std::exception&) {
+    } catch (const std::invalid_argument&) {
+        return fallback;
+    } catch (const std::out_of_range&) {
         return fallback;
     }
 }

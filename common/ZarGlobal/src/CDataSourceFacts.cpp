@@ -5,6 +5,7 @@
 #include "ado/Connection.h"
 #include "ado/Constants.h"
 #include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 
 namespace ZarGlobal {
@@ -32,7 +33,8 @@ bool CDataSource::connectDataSource(bool raiseError) {
             try {
                 Variant v = providerProperty(*cn, property);
                 shared_->setItem(key, convert(v));
-            } catch (const std::exception&) {
+            } catch (...) {
+                automation::TrapError();
             }
         };
         auto textOrEmpty = [](const Variant& v) { return v.isEmptyOrNull() ? Variant("") : Variant(v.toString()); };
@@ -62,8 +64,9 @@ bool CDataSource::connectDataSource(bool raiseError) {
         shared_->setItem("Connected", Variant(true));
         cn->close();
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
         if (raiseError) throw;
+        automation::TrapError();
         return false;
     }
 }

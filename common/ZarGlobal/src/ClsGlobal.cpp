@@ -1,6 +1,7 @@
 #include "ZarGlobal/ClsGlobal.h"
 
 #include "ZarGlobal/CDataSource.h"
+#include "automation/ErrorTrap.h"
 #include "host/ProxyGlobal.h"
 
 namespace ZarGlobal {
@@ -23,8 +24,9 @@ host::TransMode ClsGlobal::transModeOf(automation::Object& obj) {
     const auto saved = automation::Err().save();
     try {
         return static_cast<host::TransMode>(obj.get("TransMode").toLong());
-    } catch (const std::exception&) {
+    } catch (...) {
         // No such member, a member that fails, a value that is no number.
+        automation::TrapError();
         automation::Err().restore(saved);
         return host::TransMode::NotQelMTSObject;
     }

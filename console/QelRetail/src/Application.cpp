@@ -8,18 +8,15 @@
 #include "ReportOpening.h"
 #include "RetailModule/AppProperties.h"
 #include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/ProxyGlobal.h"
-#include "ui/Application.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
 
 namespace QelRetail {
 
 namespace {
-
-// The runtime's "Internal error", for failures that carry no number.
-constexpr int32_t InternalError = 51;
 
 // Clears the busy flag on every way out of a dispatch.
 class BusyScope {
@@ -62,11 +59,8 @@ void Application::callFunc(const automation::Variant& dctPara, const automation:
         dispatch(funcId.toLong());
     } catch (const automation::AutomationError&) {
         // An unreadable function number or a report that cannot be opened:
-        // the host's call ends quietly.
-        automation::Err().clear();
-    } catch (const ui::ScriptFailure&) {
-        throw;  // a test script or the terminal driver stopped: not the function's error
-    } catch (const std::exception&) {
+        // the host's call ends quietly. A stop of the session and a failure
+        // that carries no number (a fault of the program) go on to the host.
         automation::Err().clear();
     }
 }
@@ -79,15 +73,12 @@ void Application::dispatch(int32_t funcId) {
     automation::ObjectPtr component;
     try {
         run(*f, component);
-    } catch (const automation::AutomationError& e) {
+    } catch (...) {
+        // A failure that is no numbered error still reaches the user as one;
+        // a stop of the session passes.
+        auto error = automation::TrapError();
         component.reset();
-        ZarVBF::XWF::global().handleError(e);
-    } catch (const ui::ScriptFailure&) {
-        throw;
-    } catch (const std::exception& e) {
-        // A failure that is no numbered error still reaches the user as one.
-        component.reset();
-        ZarVBF::XWF::global().handleError(automation::AutomationError(InternalError, "QelRetail.Application.Dispatch", e.what()));
+        ZarVBF::XWF::global().handleError(error);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "ConsoleStandIns.h"
@@ -17,6 +18,7 @@
 #include "system/ProgramLauncher.h"
 #include "system/TemporarySettings.h"
 #include "ui/Session.h"
+#include "ui/Terminal.h"
 
 using automation::Variant;
 using consoletest::ConsoleHost;
@@ -112,6 +114,38 @@ TEST_F(CallFunc, AFailureWithoutANumberIsShownToo) {
 TEST_F(CallFunc, AScriptThatStopsIsNotSwallowed) {
     session_.script("click cmdNothing");  // no form is shown: the script fails inside the error dialog's wait
     EXPECT_THROW(call({{"FUNCID", "20100108"}}), ui::ScriptFailure);
+}
+
+TEST_F(CallFunc, TheEndOfTheTerminalsInputPassesTheConsole) {
+    std::weak_ptr<automation::Object> created;
+    host_.registry().add("QelCardManage.Application", [&] {
+        auto o = std::make_shared<Recorder>("QelCardManage.Application", host_.journal);
+        o->memberFn("ShowForm", [](std::span<Variant>) -> Variant {
+            ui::MsgBox("请刷卡");  // waits for the person at the terminal
+            return {};
+        });
+        created = o;
+        return o;
+    });
+    std::istringstream closed;
+    std::ostringstream shown;
+    ui::runTerminal(closed, shown, [&] { console_->callFunc(params({{"FUNCID", "20100103"}}), host_.mainApp); });
+    const std::string text = shown.str();
+    EXPECT_NE(text.find("请刷卡"), std::string::npos) << text;
+    EXPECT_NE(text.find("(input ended)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("** message box"), text.rfind("** message box")) << "the stop was shown as an error: " << text;
+    EXPECT_FALSE(console_->busy());
+    EXPECT_TRUE(created.expired());
+}
+
+TEST_F(CallFunc, AFaultOutsideAFunctionIsNotDroppedAsAnError) {
+    host_.registry().add("QelReport.rpt", [] {
+        auto o = std::make_shared<automation::DynamicObject>("Rpt");
+        o->property("NoFilter");
+        o->on("GetRptByID", [](std::span<Variant>) -> Variant { throw std::out_of_range("report 5 of 4"); });
+        return o;
+    });
+    EXPECT_THROW(call({{"OTHERPARAM", "RPT5"}}), std::out_of_range);
 }
 
 TEST_F(CallFunc, ComponentsAreReleasedAfterTheirCall) {

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "RetailModule/AppProperties.h"
+#include "automation/Error.h"
 #include "system/SettingsStore.h"
 #include "vb/Strings.h"
 
@@ -25,7 +26,7 @@ std::string readMachineRegValue(std::string_view keyPath, std::string_view value
         auto value = sys::SettingsStore::current().value("HKLM\\" + std::string(keyPath), valueName);
         if (!value || !std::holds_alternative<std::string>(*value)) return {};
         return vb::Trim(std::get<std::string>(*value));
-    } catch (...) {
+    } catch (const automation::AutomationError&) {
         // An unreadable store reads as a missing value, as a missing key does.
         return {};
     }

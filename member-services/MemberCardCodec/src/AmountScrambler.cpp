@@ -53,12 +53,20 @@ std::optional<double> readAmount(std::string_view text) {
 
 int shiftAt(int position, int length) { return Multiplier * (position + length - Offset); }
 
+bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+[[noreturn]] void storedTextDamaged() {
+    automation::raise(automation::err::InvalidCall, "DecryptAmount", "The stored balance text is damaged");
+}
+
 }  // namespace
 
 std::string EncryptAmount(std::string_view amountText) {
-    if (amountText.empty()) return "0";
+    if (isBlank(amountText)) return "0";
     auto amount = readAmount(amountText);
-    if (!amount) return "0";
+    if (!amount)
+        automation::raise(automation::err::TypeMismatch, "EncryptAmount",
+                          "The amount \"" + std::string(amountText) + "\" is no number");
     std::string scaled = automation::formatDouble(*amount * Scale);
     std::string reversed(scaled.rbegin(), scaled.rend());
     const int n = static_cast<int>(reversed.size());
@@ -77,21 +85,17 @@ std::string DecryptAmount(std::string_view storedText) {
     const int n = static_cast<int>(chars.size());
     std::string plain;
     plain.reserve(chars.size());
-    bool singleByte = true;
     for (int i = 1; i <= n; ++i) {
         char32_t c = chars[i - 1];
         int code = c < 0x80 ? static_cast<int>(c) : static_cast<int>(vb::gbk::codeOf(c).value_or('?'));
         code -= shiftAt(i, n);
-        if (code < 0 || code > 0xFF)
-            automation::raise(automation::err::InvalidCall, "DecryptAmount",
-                              "The stored balance text is damaged");
-        if (code >= 0x80) singleByte = false;
+        // Every character of an amount's text is a single-byte one.
+        if (code < 0 || code >= 0x80) storedTextDamaged();
         plain += static_cast<char>(code);
     }
-    if (!singleByte) return "0";
     std::string amount(plain.rbegin(), plain.rend());
     auto value = readAmount(amount);
-    if (!value) return "0";
+    if (!value) storedTextDamaged();
     return automation::formatDouble(*value / Scale);
 }
 

@@ -5,6 +5,7 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 
 namespace {
 
@@ -41,10 +42,13 @@ TEST(AmountScrambler, TheStoredFormIsFixed) {
     EXPECT_EQ(EncryptAmount("-1"), "4574");
 }
 
-TEST(AmountScrambler, NoAmountIsStoredAsZero) {
-    for (const char* text : {"", "abc", "1,000", "&H10", "12a", "-", ".", "1e"}) EXPECT_EQ(EncryptAmount(text), "0") << text;
+TEST(AmountScrambler, NoAmountIsStoredAsZeroButATextThatIsNoAmountRaises) {
+    EXPECT_EQ(EncryptAmount(""), "0");
+    EXPECT_EQ(EncryptAmount("   "), "0");
     EXPECT_EQ(DecryptAmount("0"), "0");
     EXPECT_EQ(DecryptAmount(""), "0");
+    for (const char* text : {"abc", "1,000", "&H10", "12a", "-", ".", "1e"})
+        EXPECT_EQ(automation::errorNumberOf([&] { EncryptAmount(text); }), automation::err::TypeMismatch) << text;
 }
 
 TEST(AmountScrambler, ZeroIsCodedAndAmountsDifferingInTrailingZerosAgree) {
@@ -55,16 +59,12 @@ TEST(AmountScrambler, ZeroIsCodedAndAmountsDifferingInTrailingZerosAgree) {
     EXPECT_EQ(EncryptAmount("25.1   "), EncryptAmount("25.1"));
 }
 
-TEST(AmountScrambler, DamagedTextsFailOrReadAsZero) {
-    // A control character unshifts below code 0.
-    try {
-        DecryptAmount(std::string("\x01\x01\x01", 3));
-        FAIL() << "a damaged text must fail";
-    } catch (const automation::AutomationError& e) {
-        EXPECT_EQ(e.number(), automation::err::InvalidCall);
-    }
-    // Letters that unshift to something that is no number read as zero.
-    EXPECT_EQ(DecryptAmount("zzz"), "0");
+TEST(AmountScrambler, AStoredTextThatDoesNotReadAsAnAmountRaises) {
+    // Shifted below code 0, unshifted to letters, to a sign alone, to a
+    // character beyond the single-byte range: none of them reads as zero.
+    for (const std::string& stored : {std::string("\x01\x01\x01", 3), std::string("zzz"), std::string("."),
+                                     std::string("\xE4\xB8\xAD")})
+        EXPECT_EQ(automation::errorNumberOf([&] { DecryptAmount(stored); }), automation::err::InvalidCall) << stored;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(DecryptFunction, GivesWhatDecryptAmountGives) {
-    const std::vector<std::string> amounts = {"0", "12.5", "-3", "0.01", "1234.5678", "99999999.99", "abc"};
+    const std::vector<std::string> amounts = {"0", "12.5", "-3", "0.01", "1234.5678", "99999999.99", ""};
     for (const auto& amount : amounts) {
         std::string stored = MemberCardCodec::EncryptAmount(amount);
         auto result = db_.execute("select dbo.f_decrypt(?)", std::vector<sqldb::Value>{stored});
@@ -43,6 +43,9 @@ TEST_F(DecryptFunction, NullStaysNullAndSumsWork) {
 
 TEST_F(DecryptFunction, ADamagedBalanceFailsTheStatement) {
     EXPECT_THROW(db_.execute("select dbo.f_decrypt(char(1) + char(1) + char(1))"), sqldb::DbError);
+    // One that unscrambles to no number is no zero balance either: a sum over it fails.
+    db_.execute("insert into Cards values ('A', ?), ('B', 'zzz')", std::vector<sqldb::Value>{MemberCardCodec::EncryptAmount("10")});
+    EXPECT_THROW(db_.execute("select sum(dbo.f_decrypt(FResidualAmt)) from Cards"), sqldb::DbError);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "QelMCardManage/CheckMaintain.h"
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SaveTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
@@ -54,7 +54,7 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
         dataSource().setComplete();
         return true;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         dataSource().setAbort();
         return false;
     }

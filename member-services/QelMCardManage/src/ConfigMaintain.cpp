@@ -1,13 +1,13 @@
 #include "QelMCardManage/ConfigMaintain.h"
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SaveTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 
 namespace QelMCardManage {
@@ -37,7 +37,7 @@ bool ConfigMaintain::saveConfigInfo(automation::Variant& properties) {
         dataSource().setComplete();
         return true;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         automation::Err().clear();
         return false;
     }
@@ -58,7 +58,7 @@ std::shared_ptr<lumo::Dictionary> ConfigMaintain::getConfigInfo(const std::strin
         }
         return settings;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         automation::Err().clear();
         return nullptr;
     }

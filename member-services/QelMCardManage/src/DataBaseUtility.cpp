@@ -2,11 +2,11 @@
 
 #include "system/DesktopWindow.h"
 
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/PublicFunctions.h"
+#include "ZarVBF/XWF.h"
 #include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
-#include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -42,7 +42,7 @@ bool CheckAccess(host::IDataSource& dataSource, int32_t objectType, int32_t obje
                    automation::byRef(access), true, automation::byRef(from))
             .toBool();
     } catch (...) {
-        showErrorDialog(TrapError());
+        showErrorDialog(automation::TrapError());
         return false;
     }
 }
@@ -64,24 +64,24 @@ bool WriteOperationLog(host::IDataSource& dataSource, const std::string& functio
     try {
         logService = host::ProxyGlobal::instance()->createInstance(kLogService);
     } catch (...) {
-        TrapError();
+        automation::TrapError();
     }
     std::shared_ptr<host::IParseObject> parse;
     try {
         parse = dataSource.parseObject();
     } catch (...) {
-        TrapError();
+        automation::TrapError();
     }
     if (machineName.empty() || ipAddress.empty()) {
         try {
             if (parse) machineName = parse->getProperty("MachineName");
         } catch (...) {
-            TrapError();
+            automation::TrapError();
         }
         try {
             if (parse) ipAddress = parse->getProperty("IP");
         } catch (...) {
-            TrapError();
+            automation::TrapError();
         }
     }
     try {
@@ -91,7 +91,7 @@ bool WriteOperationLog(host::IDataSource& dataSource, const std::string& functio
             ->call("WriteLog", props, functionID, logType, TrimToByteLen(description, 250), machineName, ipAddress)
             .toBool();
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         return false;
     }
 }

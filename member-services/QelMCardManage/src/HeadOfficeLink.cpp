@@ -3,10 +3,10 @@
 #include <array>
 
 #include "QelMCardManage/AppProperties.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "host/NoticeGlobal.h"
 #include "vb/Strings.h"
 
@@ -59,7 +59,7 @@ bool TestHeadOfficeLink() {
         connection->close();
         return true;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         return false;
     }
 }
@@ -72,7 +72,7 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         connection->open();
         return connection;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         return nullptr;
     }
 }

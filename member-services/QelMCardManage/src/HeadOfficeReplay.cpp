@@ -3,7 +3,6 @@
 #include <array>
 
 #include "QelMCardManage/AppProperties.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -12,6 +11,7 @@
 #include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
+#include "automation/ErrorTrap.h"
 #include "host/DataSourceGlobal.h"
 #include "host/NoticeGlobal.h"
 #include "lumo/Dictionary.h"
@@ -62,7 +62,7 @@ bool WriteBranchLog(const std::string& batch, int16_t operation) {
         const std::string text = batch + "\r\n" + logStatement(operation);
         if (ExecuteOnHeadOffice(text, &failure)) return true;
     } catch (...) {
-        failure = TrapError().description;
+        failure = automation::TrapError().description;
     }
     host::NoticeGlobal::instance()->showInformation(std::string(kReplayFailed) + "\r\n" + failure);
     return false;
@@ -80,7 +80,7 @@ bool ExecuteOnHeadOffice(const std::string& sql, std::string* failure) {
         connection->close();
         return true;
     } catch (...) {
-        auto error = TrapError();
+        auto error = automation::TrapError();
         if (failure) *failure = error.description;
         return false;
     }
@@ -98,7 +98,7 @@ automation::Variant GetHeadOfficeFieldValue(const std::string& sql, const std::s
         }
         connection->close();
     } catch (...) {
-        TrapError();
+        automation::TrapError();
     }
     return answer;
 }
@@ -117,7 +117,7 @@ std::shared_ptr<lumo::Vector> QueryHeadOffice(const std::string& sql) {
         }
         connection->close();
     } catch (...) {
-        TrapError();
+        automation::TrapError();
     }
     return rows;
 }

@@ -2,11 +2,11 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
@@ -142,9 +142,9 @@ void MCMaintain::executeSQL(const std::string& dsn, const std::string& sql) {
         connection->execute(sql);
         dataSource().setComplete();
     } catch (...) {
-        auto error = TrapError();
+        auto error = automation::TrapError();
         dataSource().setAbort();
-        RaiseAgain(error, kExecuteSqlSource);
+        automation::RaiseAgain(error, kExecuteSqlSource);
     }
 }
 
@@ -166,23 +166,9 @@ std::shared_ptr<lumo::Dictionary> MCMaintain::cloneWithoutExtend(const std::shar
     return copy;
 }
 
-std::string MCMaintain::encryptAmtText(const std::string& amount) {
-    try {
-        return MemberCardCodec::EncryptAmount(amount);
-    } catch (...) {
-        TrapError();
-        return "0";
-    }
-}
+std::string MCMaintain::encryptAmtText(const std::string& amount) { return MemberCardCodec::EncryptAmount(amount); }
 
-std::string MCMaintain::decryptAmtText(const std::string& stored) {
-    try {
-        return MemberCardCodec::DecryptAmount(stored);
-    } catch (...) {
-        TrapError();
-        return {};
-    }
-}
+std::string MCMaintain::decryptAmtText(const std::string& stored) { return MemberCardCodec::DecryptAmount(stored); }
 
 // ---- late-bound forms ---------------------------------------------------------------
 

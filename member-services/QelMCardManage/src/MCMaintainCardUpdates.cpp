@@ -6,7 +6,6 @@
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SaveTransaction.h"
@@ -15,6 +14,7 @@
 #include "ado/Constants.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "vb/DateTime.h"
@@ -206,8 +206,8 @@ bool MCMaintain::runCardUpdate(const CardUpdate& update, automation::Variant& ob
                 break;
         }
     } catch (...) {
-        auto error = TrapError();
-        RaiseAgain(error, kUpdateSource);
+        auto error = automation::TrapError();
+        automation::RaiseAgain(error, kUpdateSource);
     }
     if (done) save.commit();
     return done;
@@ -246,7 +246,7 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
         dataSource().setComplete();
         return true;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         dataSource().setAbort();
         return false;
     }
@@ -283,7 +283,7 @@ bool MCMaintain::updateChangePoint(CommandBuilder& builder, const std::shared_pt
         WriteOperationLog(dataSource(), "MCM0001", 5, logText, GetLocalHostName(), GetLocalIP());
         return true;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         dataSource().setAbort();
         return false;
     }
@@ -322,7 +322,7 @@ bool MCMaintain::updateFillAmount(const std::shared_ptr<lumo::Dictionary>& recor
         WriteOperationLog(dataSource(), "MCM0001", 5, logText, GetLocalHostName(), GetLocalIP());
         return true;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         dataSource().setAbort();
         return false;
     }

@@ -3,7 +3,6 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
@@ -13,6 +12,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "vb/DateTime.h"
@@ -25,12 +25,15 @@ constexpr const char* kChangeSource = "ZarMCardManage.MCMaintain.ChangeMemberCar
 
 [[noreturn]] void refuse(const std::string& message) { automation::raise(automation::err::InvalidCall, kChangeSource, message); }
 
-// A stored balance that reads as nothing without being a form of zero was damaged.
+// A stored balance that does not read as an amount was damaged.
 bool decrypts(const automation::Variant& stored) {
     if (stored.isEmptyOrNull()) return true;
-    const std::string text = stored.toString();
-    if (text.empty() || text == "0" || text == MemberCardCodec::EncryptAmount("0")) return true;
-    return MemberCardCodec::DecryptAmount(text) != "0";
+    try {
+        MemberCardCodec::DecryptAmount(stored.toString());
+        return true;
+    } catch (const automation::AutomationError&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -83,7 +86,7 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
         WriteBranchLog(batch, CardChange);
         return 1;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         dataSource().setAbort();
         return -1;
     }

@@ -1,12 +1,12 @@
 // MCMaintain: issue and queries of the older card model (t_LS_MemberCard).
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SaveTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 #include "lumo/StringTools.h"
 #include "lumo/Vector.h"
@@ -73,7 +73,7 @@ bool MCMaintain::makeCard(const std::shared_ptr<lumo::Dictionary>& record) {
         dataSource().setComplete();
         return true;
     } catch (...) {
-        TrapError();
+        automation::TrapError();
         dataSource().setAbort();
         return false;
     }

@@ -6,7 +6,10 @@
 #include "MemberTierFixture.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
+#include "automation/DynamicObject.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Registry.h"
 #include "ui/Session.h"
 
 namespace {
@@ -43,6 +46,23 @@ TEST(HostServices, AFailingAccessCheckIsShownAsAnErrorAndRefuses) {
     EXPECT_FALSE(CheckAccess(*stranger.dataSource(), 70, 600, 32, "x"));
     ASSERT_EQ(session.dialogs().size(), 1u);
     EXPECT_NE(automation::Err().number(), 0);
+}
+
+TEST(HostServices, AStopOfTheSessionPassesTheAccessChecksErrorHandler) {
+    // The security service asks the person something and the terminal closes.
+    struct InputEnded : automation::SessionStop {
+        InputEnded() : SessionStop("input ended") {}
+    };
+    MemberTier tier(ShopRole::StandAlone, memberRows());
+    automation::Registry::Override services;
+    services.add("QelBasqBase.SecurityInfo", [] {
+        auto security = std::make_shared<automation::DynamicObject>("SecurityInfo");
+        security->on("AccessCheck", [](std::span<Variant>) -> Variant { throw InputEnded(); });
+        return security;
+    });
+    automation::Err().clear();
+    EXPECT_THROW(CheckAccess(*tier.dataSource(), 70, 600, 32, "ZarMCardManage.MCMaintain.create"), InputEnded);
+    EXPECT_EQ(automation::Err().number(), 0) << "no error was trapped";
 }
 
 TEST(HostServices, TheOperationLogTakesTheLoginsMachineWhenOneIsMissing) {

@@ -9,6 +9,7 @@
 #include "ZarGlobal/ClsGlobal.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqldb/Text.h"
@@ -34,6 +35,18 @@ protected:
         return names;
     }
 };
+
+// The card operations' balance texts: what cannot be read raises, it never
+// becomes a balance of 0.
+TEST(MCMaintainAmounts, AnUnreadableAmountOrBalanceRaises) {
+    struct Tier : QelMCardManage::MCMaintain {
+        using MCMaintain::decryptAmtText;
+        using MCMaintain::encryptAmtText;
+    };
+    EXPECT_EQ(Tier::decryptAmtText(Tier::encryptAmtText("150.5")), "150.5");
+    EXPECT_EQ(automation::errorNumberOf([] { Tier::encryptAmtText("15O"); }), automation::err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([] { Tier::decryptAmtText("zzz"); }), automation::err::InvalidCall);
+}
 
 TEST_F(MCMaintainTest, DeclaresRequiresTransactionBeforeAnyOtherCall) {
     auto plain = tier_.plainly();

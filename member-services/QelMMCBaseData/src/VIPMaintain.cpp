@@ -6,7 +6,6 @@
 #include "MCTypeInfo.h"
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SaveTransaction.h"
 #include "QelMCardManage/SqlText.h"
@@ -18,6 +17,7 @@
 #include "ado/Parameters.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/NoticeGlobal.h"
 #include "lumo/Dictionary.h"
@@ -196,7 +196,7 @@ bool VIPMaintain::remove(const std::string& itemID, bool batchDelete) {
         dataSource().setComplete();
         return true;
     } catch (...) {
-        QelMCardManage::TrapError();
+        automation::TrapError();
         host::NoticeGlobal::instance()->showError(automation::Variant::missing(), automation::Variant::missing());
         return false;
     }

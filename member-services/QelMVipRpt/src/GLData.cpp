@@ -1,7 +1,6 @@
 #include "QelMVipRpt/GLData.h"
 
 #include "QelMCardManage/AppProperties.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "ado/Command.h"
 #include "ado/Connection.h"
@@ -10,6 +9,7 @@
 #include "ado/Parameters.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 
 namespace QelMVipRpt {
@@ -80,7 +80,7 @@ std::shared_ptr<ado::Recordset> GLData::getRptData(const std::string& loginPrope
         if (headOffice) headOffice->close();
         return rows;
     } catch (...) {
-        auto error = QelMCardManage::TrapError();
+        auto error = automation::TrapError();
         if (headOffice && headOffice->state() != 0) headOffice->close();
         automation::raise(kFailed, kSource, error.description);
     }

@@ -6,6 +6,7 @@
 
 #include "ado/Errors.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "sqldb/DbError.h"
 
 namespace ado {
@@ -28,7 +29,8 @@ auto guardDb(Errors* errors, F&& f) -> decltype(f()) {
 }
 
 // Runs f as a command: database failures as above, any other failure that
-// is not already an automation error as an unspecified database error.
+// is not already an automation error or a stop of the session as an
+// unspecified database error.
 template <class F>
 auto guardCommand(Errors* errors, F&& f) -> decltype(f()) {
     try {
@@ -36,6 +38,8 @@ auto guardCommand(Errors* errors, F&& f) -> decltype(f()) {
     } catch (const sqldb::DbError& e) {
         raiseDbError(e, errors);
     } catch (const automation::AutomationError&) {
+        throw;
+    } catch (const automation::SessionStop&) {
         throw;
     } catch (const std::exception& e) {
         raiseFailure(e, errors);

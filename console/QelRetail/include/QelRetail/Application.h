@@ -5,9 +5,12 @@
 // "RPT" and a report id) and the host main object; a function number passes
 // its right check (see ConsoleFunctions.h) and opens a host bill, makes one
 // entry call on a component created by programmatic identifier, or starts
-// an outside program. CallFunc never fails towards the host: the errors of
-// a function are shown in the error dialog, the others are dropped, and a
-// refused right shows nothing.
+// an outside program. CallFunc does not fail towards the host with a
+// numbered error: the errors of a function are shown in the error dialog
+// (a failure without a number as error 51), the others are dropped, and a
+// refused right shows nothing. A stop of the session (automation::
+// SessionStop) and, outside a function, a failure without a number go on to
+// the caller.
 #include <cstdint>
 #include <string>
 

@@ -13,14 +13,16 @@
 namespace MemberCardCodec {
 
 // Amount text (optional sign, digits, optional fraction and exponent, blanks
-// around) to stored text. The empty text and any text that is no number give
-// "0", the stored form of zero; a zero amount gives a one-character text.
+// around) to stored text. The empty (or blank) text gives "0", the stored
+// form of zero; a zero amount gives a one-character text. A text that is no
+// number raises error 13 (type mismatch): a balance is never stored as zero
+// because its amount could not be read.
 std::string EncryptAmount(std::string_view amountText);
 
 // Stored text to amount text in its shortest decimal form ("150.5", "-3",
-// "0"). "0" and the empty text give "0", and so does a text that does not
-// unscramble to a number. A damaged text whose characters shift outside the
-// single-byte range raises error 5 (invalid procedure call).
+// "0"). "0" and the empty text give "0". A damaged text, one that does not
+// unscramble to a number, raises error 5 (invalid procedure call) rather than
+// reading as zero.
 std::string DecryptAmount(std::string_view storedText);
 
 // The amount of a stored text as a number (what f_decrypt answers).

@@ -124,7 +124,9 @@ protected:
     std::shared_ptr<ado::Recordset> openQuery(const std::string& sql);
     // The record without its "ExtendProperties" (a copy when it has them).
     static std::shared_ptr<lumo::Dictionary> cloneWithoutExtend(const std::shared_ptr<lumo::Dictionary>& record);
-    // Amount text to stored balance text ("0" on any error) and back ("" on any error).
+    // Amount text to stored balance text and back. A text that is no amount,
+    // or a stored text that does not read as one, raises: a balance is never
+    // written or read as 0 because it could not be read.
     static std::string encryptAmtText(const std::string& amount);
     static std::string decryptAmtText(const std::string& stored);
 

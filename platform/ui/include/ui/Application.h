@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "ui/Dialogs.h"
 #include "ui/Driver.h"
 #include "ui/Form.h"
@@ -23,17 +24,17 @@ namespace ui {
 
 // A failure of the driver's script: an expectation that did not hold, a
 // command that cannot run, a dialog nobody answers. It is not an automation
-// error, so form code that handles run-time errors does not swallow it.
-class ScriptFailure : public std::runtime_error {
+// error but a stop of the session, so no error handler swallows it.
+class ScriptFailure : public automation::SessionStop {
 public:
-    using std::runtime_error::runtime_error;
+    using automation::SessionStop::SessionStop;
 };
 
 // The driver has no more input (the terminal was closed): unwinds every
-// modal loop.
-class InputEnded : public std::runtime_error {
+// modal loop and passes every error handler.
+class InputEnded : public automation::SessionStop {
 public:
-    InputEnded() : std::runtime_error("input ended") {}
+    InputEnded() : automation::SessionStop("input ended") {}
 };
 
 class Application {

@@ -1,0 +1,62 @@
+#pragma once
+// The one error policy of the system: how a handler catches, what it may
+// swallow and what must pass it.
+//
+// The rule:
+//   1. Only the trap catches everything. A handler that goes on after a
+//      failure (shows it, logs it, answers a default, raises it again under
+//      its own source) catches AutomationError, or catches everything and
+//      calls TrapError() first. `catch (...)` without the trap is only for
+//      cleanup that throws on (`catch (...) { undo(); throw; }`) and in
+//      destructors, which must not throw.
+//   2. A stop of the session passes every handler. When the driver of the
+//      forms (a test script, the terminal) cannot go on, it throws a
+//      SessionStop; the trap throws it on unchanged, so the stop unwinds to
+//      whoever runs the driver and no component mistakes it for its own
+//      error.
+//   3. Programming errors are errors, not answers. A failure that carries no
+//      number (std::logic_error and the like, a library's runtime_error)
+//      becomes error 51 "Internal error" with its own text, so that it
+//      reaches the user or the caller as an error. No handler turns a
+//      trapped error into something that reads as the user's choice
+//      (cancelled, no, nothing picked); running out of memory is error 7.
+//   4. "Skip the failing step and go on" is one handler per step, never one
+//      around a whole block.
+//
+//     try {
+//         ...
+//     } catch (...) {
+//         auto error = automation::TrapError();   // stops go on from here
+//         dataSource.setAbort();
+//         automation::RaiseAgain(error, "ZarMCardManage.MCMaintain.ExecuteSQL");
+//     }
+//
+// Exceptions that are no std::exception (the forced unwinding of a
+// cancelled thread, a foreign exception) pass the trap unchanged as well.
+#include <stdexcept>
+#include <string_view>
+
+#include "automation/Error.h"
+
+namespace automation {
+
+// The session is ending: the driver of the forms stopped (a test script
+// failed or ran out, the terminal's input ended). The user interface layer
+// derives its stops from it, so that every layer below it can let them pass
+// without knowing it.
+class SessionStop : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The error in flight, to be called inside a catch block: its number,
+// source and description as VB's Err gives them to a handler. It becomes the
+// thread's last error (Err). Throws session stops and exceptions that are no
+// std::exception on unchanged.
+ErrorState TrapError();
+
+// Raises the trapped error again with its number and description and the
+// given source.
+[[noreturn]] void RaiseAgain(const ErrorState& error, std::string_view source);
+
+}  // namespace automation

@@ -62,15 +62,6 @@ TEST(MParse, ParseReplacesTheTable) {
     EXPECT_FALSE(p.hasKey("UserName"));
 }
 
-TEST(MParse, CutTokenSteps) {
-    std::string s = "k=v;rest";
-    EXPECT_EQ(MParse::cutToken(s, "="), "k");
-    EXPECT_EQ(s, "v;rest");
-    EXPECT_EQ(MParse::cutToken(s, "#"), "v;rest");
-    EXPECT_EQ(s, "");
-    EXPECT_EQ(MParse::cutToken(s, ";"), "");
-}
-
 TEST(MParse, IsAllDigits) {
     EXPECT_FALSE(RetailModule::isAllDigits(""));
     EXPECT_TRUE(RetailModule::isAllDigits("0123"));

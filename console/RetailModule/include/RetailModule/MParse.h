@@ -4,10 +4,12 @@
 //
 //   ConnectString={Provider=SQLOLEDB.1;Data Source=(local)};UserID=16;UserName=Manager
 //
-// A key runs up to the next "="; a value up to the next ";", or, when it
-// starts with "{", up to the next "}" (what follows up to the next ";" is
-// dropped). Keys and values lose their blanks at both ends; parsing stops at
-// the first empty key; keys compare without regard to letter case.
+// The text is read by the host's reader of login properties
+// (host::LoginProperties::readEntries): a key runs up to the next "="; a
+// value up to the next ";", or, when it starts with "{", up to the next "}"
+// (what follows up to the next ";" is dropped). Keys and values lose their
+// blanks at both ends; parsing stops at the first empty key; keys compare
+// without regard to letter case.
 //
 // Each library holds one parser of its own (moduleParser()); a parse
 // replaces what the parse before it read.
@@ -38,14 +40,6 @@ public:
     std::string getUserName() const { return getPropValue("UserName"); }
 
     const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
-
-    // The token steps of the parse, on the rest of the text (changed in place).
-    // The text before the first `delimiter` (letters compared without regard
-    // to case); the rest after it stays in `rest`. Without a delimiter the
-    // whole text is returned and `rest` becomes empty.
-    static std::string cutToken(std::string& rest, std::string_view delimiter);
-    static std::string takeKey(std::string& rest);
-    static std::string takeValue(std::string& rest);
 
 private:
     std::vector<std::pair<std::string, std::string>> entries_;

@@ -1,9 +1,7 @@
 #include "ErrorTrap.h"
 
-#include <exception>
-#include <new>
-
 #include "ado/ErrorNumbers.h"
+#include "automation/ErrorTrap.h"
 #include "sqldb/DbError.h"
 
 namespace Sorvin123 {
@@ -18,13 +16,11 @@ automation::ErrorState trapError() {
         state.number = ado::err::Generic;
         state.source = std::string(ado::kProviderSource);
         state.description = e.message();
-    } catch (const std::bad_alloc&) {
-        state.number = automation::err::OutOfMemory;
-        state.description = automation::runtimeErrorText(state.number);
-    } catch (const std::exception& e) {
-        state.number = 51;  // Internal error
-        state.source = kDefaultSource;
-        state.description = e.what();
+    } catch (...) {
+        // The system's one rule: stops of the session pass, out of memory is
+        // 7, any other failure without a number 51 with its own text.
+        state = automation::TrapError();
+        if (state.number == automation::err::InternalError) state.source = kDefaultSource;
     }
     automation::Err().set(state);
     return state;

@@ -15,9 +15,10 @@ namespace Sorvin123 {
 
 // The error in flight (call it inside a catch block): automation errors as
 // they are, database errors that reached here unconverted as unspecified
-// database errors, other library failures as error 51 with their text. It
-// becomes the thread's last error. Exceptions that are no std::exception
-// pass on unchanged.
+// database errors, everything else by automation::TrapError (stops of the
+// session and exceptions that are no std::exception pass on unchanged,
+// other library failures are error 51 with their text). It becomes the
+// thread's last error.
 automation::ErrorState trapError();
 
 // Raises the error again with its own number, source and description.

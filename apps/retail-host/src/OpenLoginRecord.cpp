@@ -2,6 +2,7 @@
 
 #include "ado/Connection.h"
 #include "ado/DataFolder.h"
+#include "automation/ErrorTrap.h"
 #include "host/OpenLogins.h"
 
 namespace retailhost {
@@ -25,7 +26,8 @@ void OpenLoginRecord::begin(const ShopSettings& settings, const std::string& use
     try {
         loginId = host::OpenLogins::record(*accountControl(settings), settings.catalog, userName);
         recorded = settings;
-    } catch (const std::exception&) {
+    } catch (...) {
+        automation::TrapError();  // the login stays unrecorded
         loginId = 0;
     }
 }
@@ -34,8 +36,9 @@ void OpenLoginRecord::end() {
     if (loginId == 0) return;
     try {
         host::OpenLogins::remove(*accountControl(recorded), loginId);
-    } catch (const std::exception&) {
+    } catch (...) {
         // The row no longer counts once this process has ended.
+        automation::TrapError();
     }
     loginId = 0;
 }

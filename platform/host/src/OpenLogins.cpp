@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "ado/Connection.h"
 #include "automation/Variant.h"
@@ -59,7 +60,9 @@ int64_t OpenLogins::processStartTime(int32_t processId) {
         if (!(fields >> field)) return 0;
     try {
         return std::stoll(field);
-    } catch (const std::exception&) {
+    } catch (const std::invalid_argument&) {
+        return 0;
+    } catch (const std::out_of_range&) {
         return 0;
     }
 }

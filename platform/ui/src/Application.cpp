@@ -123,14 +123,9 @@ void Application::dispatchEvent(const std::function<void()>& handlers) {
         try {
             handlers();
             return;
-        } catch (const ScriptFailure&) {
-            throw;
-        } catch (const InputEnded&) {
-            throw;
-        } catch (const automation::AutomationError& e) {
-            error = automation::ErrorState{e.number(), e.source(), e.description()};
-        } catch (const std::exception& e) {
-            error = automation::ErrorState{51, "ui", e.what()};  // no number of its own: "Internal error"
+        } catch (...) {
+            // Stops of the driver pass; a failure without a number is 51.
+            error = automation::TrapError();
         }
     }
     showUnhandledError(error);

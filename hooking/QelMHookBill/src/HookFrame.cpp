@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 
 #include "LanguageTexts.h"
 #include "ado/Connection.h"
 #include "ado/ErrorNumbers.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
+#include "automation/ErrorTrap.h"
 #include "host/DataSourceGlobal.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/DbError.h"
@@ -96,9 +96,10 @@ automation::ErrorState trapError() {
         state.number = ado::err::Generic;
         state.source = std::string(ado::kProviderSource);
         state.description = e.message();
-    } catch (const std::bad_alloc&) {
-        state.number = automation::err::OutOfMemory;
-        state.description = automation::runtimeErrorText(state.number);
+    } catch (...) {
+        // The system's one rule: stops of the session pass, out of memory is
+        // 7, any other failure without a number 51 with its own text.
+        state = automation::TrapError();
     }
     automation::Err().set(state);
     return state;

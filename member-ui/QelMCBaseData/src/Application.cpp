@@ -46,7 +46,9 @@ automation::ObjectPtr Application::getMCBaseDataByNumber(int32_t itemClass, cons
         tier->let("BaseNumber", automation::Variant(std::to_string(itemClass)));
         automation::Variant detail = tier->call("GetDetail", number);
         return detail.isObject() ? detail.toObject() : nullptr;
-    } catch (...) {
+    } catch (const automation::AutomationError&) {
+        // A failed read is no record; a stop of the session or a fault
+        // without a number goes on to the caller.
         return nullptr;
     }
 }
@@ -63,7 +65,10 @@ automation::ObjectPtr Application::showFormReturn(int32_t itemClass, bool, int16
         if (!rows || rows->count() == 0) return nullptr;
         picked->setReturnOK(true);
         return picked;
-    } catch (...) {
+    } catch (const automation::AutomationError&) {
+        // A failed pick is no pick; a stop of the session (the terminal
+        // closed while the picker waited) or a fault without a number is
+        // no "nothing picked" and goes on to the caller.
         return nullptr;
     }
 }

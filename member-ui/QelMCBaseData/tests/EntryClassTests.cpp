@@ -4,9 +4,11 @@
 
 #include "MemberUiShop.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
 #include "ui/Application.h"
+#include "ui/Session.h"
 
 namespace {
 
@@ -43,6 +45,15 @@ TEST(EntryClass, WindowsOutsideTheLibraryOpenNothingAndSayWhy) {
     }
     EXPECT_TRUE(entry->call("ShowFormReturn", 53).toObject() == nullptr);
     EXPECT_EQ(ui::app().forms().size(), formsBefore);
+}
+
+TEST(EntryClass, TheSessionEndingWhileThePickerWaitsIsNoEmptyPick) {
+    // The driver has no input left for the card-type picker: the stop passes
+    // ShowFormReturn instead of reading as "nothing picked".
+    MemberUiShop shop(GoldType);
+    ui::Session s;
+    auto entry = automation::CreateObject("QelMCBaseData.Application");
+    EXPECT_THROW(entry->call("ShowFormReturn", 51), automation::SessionStop);
 }
 
 TEST(EntryClass, ScramblesAmountsBothWaysAndHasNoCardStatus) {

@@ -5,7 +5,6 @@
 #include "CPOSFun.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/SaveTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "QueryObjectInUsed.h"
@@ -15,6 +14,7 @@
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Vector.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -83,12 +83,12 @@ std::shared_ptr<lumo::Vector> BaseDataMaintain::getBranch(bool) {
     try {
         dataSource().setAbort();
     } catch (...) {
-        QelMCardManage::TrapError();
+        automation::TrapError();
     }
     try {
         dataSource().setComplete();
     } catch (...) {
-        QelMCardManage::TrapError();
+        automation::TrapError();
     }
     std::shared_ptr<ado::Recordset> rs;
     try {
@@ -96,14 +96,14 @@ std::shared_ptr<lumo::Vector> BaseDataMaintain::getBranch(bool) {
             "Select FItemID,FNumber,FName,isnull(FTradetype,0) as FTradetype,isnull(FProperty,0) as FProperty from "
             "t_Stock where len(FNumber)=2 and FItemID=" + std::to_string(QelMCardManage::GetBranchID()));
     } catch (...) {
-        QelMCardManage::TrapError();
+        automation::TrapError();
     }
     std::shared_ptr<lumo::Vector> result;
     try {
         if (hasRow(rs)) result = QelMCardManage::RecordsetToCollection(*rs);
         closeQuietly(rs);
     } catch (...) {
-        QelMCardManage::TrapError();
+        automation::TrapError();
     }
     return result;
 }

@@ -4,7 +4,6 @@
 
 #include "Errors.h"
 #include "IBaseDataInfo.h"
-#include "QelMCardManage/ErrorTrap.h"
 #include "QelMCardManage/SaveTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "SqlValues.h"
@@ -12,6 +11,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 
 namespace QelLSMBaseData {
 
@@ -67,9 +67,9 @@ void BaseDataMaintain::saveItemRight(const std::string& loginProperties, int32_t
         save.commit();
         dataSource().setComplete();
     } catch (...) {
-        auto error = QelMCardManage::TrapError();
+        auto error = automation::TrapError();
         dataSource().setAbort();
-        QelMCardManage::RaiseAgain(error, kSaveItemRightSource);
+        automation::RaiseAgain(error, kSaveItemRightSource);
     }
 }
 

@@ -18,7 +18,6 @@ constexpr int32_t SubscriptOutOfRange = 9;
 constexpr int32_t ArrayFixedOrLocked = 10;
 constexpr int32_t DivisionByZero = 11;
 constexpr int32_t TypeMismatch = 13;
-constexpr int32_t InternalError = 51;
 constexpr int32_t BadFileNameOrNumber = 52;
 constexpr int32_t FileNotFound = 53;
 constexpr int32_t FileAlreadyOpen = 55;

@@ -40,6 +40,11 @@
 
 namespace automation {
 
+namespace err {
+// A failure that carries no number of its own.
+constexpr int32_t InternalError = 51;
+}  // namespace err
+
 // The session is ending: the driver of the forms stopped (a test script
 // failed or ran out, the terminal's input ended). The user interface layer
 // derives its stops from it, so that every layer below it can let them pass

@@ -13,15 +13,22 @@
 #   include, the library's private dependencies included.
 # project_program(<name> [DEPS <targets>...])
 #   An executable from src/*.cpp of the calling folder.
+# project_benchmark(<name> SOURCES <files>... [DEPS <targets>...])
+#   A benchmark program (benchmarks/). Its figures mean something only in a
+#   Release build, so it is a program only when RETAIL_BENCHMARKS is on (the
+#   default of a Release build). Otherwise its sources are compiled and no
+#   more, by the target "benchmarks", which is not part of "all":
+#   tools/run-tests builds it as a stage of its own to prove they compile.
 #
 # The tier of each library (and what a tier may not reach) is the table in
 # cmake/Tiers.cmake.
 
 include(${CMAKE_CURRENT_LIST_DIR}/ProjectLayers.cmake)
 
-# Two precompiled headers, built once and reused by every target (the flags
-# are the same everywhere); a target whose flags differ falls back to the
-# plain headers.
+# Two precompiled headers of standard (and GoogleTest) headers only, built
+# once and reused by every target (the flags are the same everywhere). Our
+# own headers stay out of them: a file must include what it uses.
+option(RETAIL_PCH "Precompile the standard headers once for every target" ON)
 set(PROJECT_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 function(project_pch_targets)
   if(TARGET project_pch_library)
@@ -29,16 +36,16 @@ function(project_pch_targets)
   endif()
   file(WRITE ${CMAKE_BINARY_DIR}/pch/empty.cpp "")
   add_library(project_pch_library STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
-  target_link_libraries(project_pch_library PRIVATE automation)
   target_precompile_headers(project_pch_library PRIVATE ${PROJECT_PCH_DIR}/Library.h)
   add_library(project_pch_tests STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
   target_include_directories(project_pch_tests PRIVATE ${PROJECT_PCH_DIR})
-  target_link_libraries(project_pch_tests PRIVATE automation GTest::gtest GTest::gmock)
+  target_link_libraries(project_pch_tests PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(project_pch_tests PRIVATE ${PROJECT_PCH_DIR}/Tests.h)
 endfunction()
 
 function(project_use_pch target kind)
-  if(NOT TARGET automation OR "${target}" STREQUAL "automation")
+  # (A tree without GoogleTest, such as the layering check's fixture, has none.)
+  if(NOT RETAIL_PCH OR NOT TARGET GTest::gtest)
     return()
   endif()
   project_pch_targets()

@@ -1,7 +1,9 @@
-// Precompiled for every library and program: the standard headers and the
-// automation layer that nearly every file includes.
+// Precompiled for every library and program: standard headers only, so that
+// a file that forgets to include one of our headers does not compile.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,12 +12,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "automation/ClassInfo.h"
-#include "automation/Error.h"
-#include "automation/Object.h"
-#include "automation/Variant.h"

@@ -11,6 +11,13 @@ void raiseTypeMismatch() { raise(err::TypeMismatch); }
 void raiseWrongNumberOfArguments() { raise(err::WrongNumberOfArguments); }
 }  // namespace detail
 
+ClassInfo::ClassInfo(std::string name) : name_(std::move(name)) {}
+ClassInfo::ClassInfo(const ClassInfo&) = default;
+ClassInfo::ClassInfo(ClassInfo&&) noexcept = default;
+ClassInfo& ClassInfo::operator=(const ClassInfo&) = default;
+ClassInfo& ClassInfo::operator=(ClassInfo&&) noexcept = default;
+ClassInfo::~ClassInfo() = default;
+
 DispId ClassInfo::idOfName(std::string_view name) const {
     auto it = ids_.find(name);
     return it == ids_.end() ? DispIdUnknown : it->second;

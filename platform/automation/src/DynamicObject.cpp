@@ -12,6 +12,9 @@ DispId DynamicObject::ensure(std::string_view name) {
     return id;
 }
 
+DynamicObject::DynamicObject(std::string className) : className_(std::move(className)) {}
+DynamicObject::~DynamicObject() = default;
+
 DynamicObject& DynamicObject::on(std::string_view name, Handler handler) {
     entries_[static_cast<size_t>(ensure(name) - 1)].get = std::move(handler);
     return *this;

@@ -7,6 +7,9 @@
 
 namespace automation {
 
+Object::Object() = default;
+Object::~Object() = default;
+
 const ClassInfo& Object::classInfo() const {
     static const ClassInfo empty("Object");
     return empty;

@@ -79,6 +79,50 @@ Currency Currency::fromDouble(double d) {
     return Currency{static_cast<int64_t>(scaled)};
 }
 
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::EmptyIndex, Variant::Storage>, EmptyTag>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::NullIndex, Variant::Storage>, NullTag>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::BoolIndex, Variant::Storage>, bool>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::ByteIndex, Variant::Storage>, uint8_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::IntegerIndex, Variant::Storage>, int16_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::LongIndex, Variant::Storage>, int32_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::LongLongIndex, Variant::Storage>, int64_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::SingleIndex, Variant::Storage>, float>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::DoubleIndex, Variant::Storage>, double>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::CurrencyIndex, Variant::Storage>, Currency>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::DateIndex, Variant::Storage>, Date>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::StringIndex, Variant::Storage>, std::string>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::ObjectIndex, Variant::Storage>, ObjectPtr>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::ArrayIndex, Variant::Storage>, ArrayPtr>);
+static_assert(std::is_same_v<std::variant_alternative_t<Variant::ErrorIndex, Variant::Storage>, ErrorValue>);
+
+Variant::Variant() noexcept = default;
+Variant::Variant(const Variant&) = default;
+Variant::Variant(Variant&&) noexcept = default;
+Variant& Variant::operator=(const Variant&) = default;
+Variant& Variant::operator=(Variant&&) noexcept = default;
+Variant::~Variant() = default;
+
+Variant::Variant(bool v) : v_(v) {}
+Variant::Variant(uint8_t v) : v_(v) {}
+Variant::Variant(int16_t v) : v_(v) {}
+Variant::Variant(int v) : v_(static_cast<int32_t>(v)) {}
+Variant::Variant(long v) : v_(static_cast<int64_t>(v)) {}
+Variant::Variant(long long v) : v_(static_cast<int64_t>(v)) {}
+Variant::Variant(float v) : v_(v) {}
+Variant::Variant(double v) : v_(v) {}
+Variant::Variant(Currency v) : v_(v) {}
+Variant::Variant(Date v) : v_(v) {}
+Variant::Variant(const char* s) : v_(std::string(s)) {}
+Variant::Variant(std::string s) : v_(std::move(s)) {}
+Variant::Variant(std::string_view s) : v_(std::string(s)) {}
+Variant::Variant(ErrorValue e) : v_(e) {}
+Variant::Variant(ArrayPtr a) : v_(std::move(a)) {}
+Variant::Variant(std::nullptr_t) : v_(ObjectPtr()) {}
+Variant::Variant(NullTag t) : v_(t) {}
+Variant::Variant(ObjectTag, ObjectPtr o) : v_(std::move(o)) {}
+
+Variant Variant::null() { return Variant(NullTag{}); }
+Variant Variant::nothing() { return Variant(ObjectPtr()); }
 Variant Variant::missing() { return Variant(ErrorValue{err::ParamNotFound}); }
 
 bool Variant::isMissing() const {

@@ -15,6 +15,9 @@
 // Date, std::shared_ptr<T> of an object class, std::optional<T> (empty when
 // the argument is left out). A typed parameter left out raises error 449.
 #include <array>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <functional>
 #include <optional>
 #include <span>
@@ -32,10 +35,82 @@
 
 namespace automation {
 
+// A callable of a late-binding table: a plain function pointer and a few
+// bytes of state (a member-function pointer, a lambda without captures or
+// with small trivially copyable ones), or any other callable, kept on the
+// heap and shared by copies. Lighter to compile than std::function: one
+// small function per callable type.
+template <class Sig>
+class MemberFn;
+
+template <class R, class... A>
+class MemberFn<R(A...)> {
+public:
+    using Invoke = R (*)(const void* state, A...);
+
+    MemberFn() = default;
+    MemberFn(std::nullptr_t) {}
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, MemberFn> &&
+                                                !std::is_same_v<std::decay_t<F>, std::nullptr_t>>>
+    MemberFn(F&& f) {
+        assign(std::forward<F>(f));
+    }
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, MemberFn>>>
+    MemberFn& operator=(F&& f) {
+        MemberFn(std::forward<F>(f)).swap(*this);
+        return *this;
+    }
+
+    // `invoke` called with the bytes of `state` (trivially copyable, small).
+    template <class S>
+    static MemberFn withState(Invoke invoke, const S& state) {
+        static_assert(std::is_trivially_copyable_v<S> && sizeof(S) <= StateSize && alignof(S) <= alignof(void*));
+        MemberFn f;
+        std::memcpy(f.bytes_, &state, sizeof(S));
+        f.invoke_ = invoke;
+        return f;
+    }
+
+    explicit operator bool() const { return invoke_ != nullptr; }
+    R operator()(A... a) const { return invoke_(heap_ ? heap_.get() : bytes_, std::forward<A>(a)...); }
+
+    void swap(MemberFn& other) noexcept {
+        std::swap(invoke_, other.invoke_);
+        unsigned char t[StateSize];
+        std::memcpy(t, bytes_, StateSize);
+        std::memcpy(bytes_, other.bytes_, StateSize);
+        std::memcpy(other.bytes_, t, StateSize);
+        heap_.swap(other.heap_);
+    }
+
+private:
+    static constexpr size_t StateSize = 2 * sizeof(void*);
+
+    template <class F>
+    void assign(F&& f) {
+        using D = std::decay_t<F>;
+        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>) {
+            if (!f) return;
+        }
+        invoke_ = [](const void* state, A... a) -> R {
+            return (*static_cast<D*>(const_cast<void*>(state)))(std::forward<A>(a)...);
+        };
+        if constexpr (std::is_trivially_copyable_v<D> && sizeof(D) <= StateSize && alignof(D) <= alignof(void*)) {
+            ::new (static_cast<void*>(bytes_)) D(std::forward<F>(f));
+        } else {
+            heap_ = std::make_shared<D>(std::forward<F>(f));
+        }
+    }
+
+    Invoke invoke_ = nullptr;
+    alignas(void*) unsigned char bytes_[StateSize] = {};
+    std::shared_ptr<void> heap_;
+};
+
 class ClassInfo {
 public:
-    using CallFn = std::function<Variant(Object&, std::span<Variant>)>;
-    using PutFn = std::function<void(Object&, std::span<Variant> indices, const Variant& value)>;
+    using CallFn = MemberFn<Variant(Object&, std::span<Variant>)>;
+    using PutFn = MemberFn<void(Object&, std::span<Variant> indices, const Variant& value)>;
 
     struct Member {
         std::string name;
@@ -46,7 +121,12 @@ public:
         PutFn set;
     };
 
-    explicit ClassInfo(std::string name = "Object") : name_(std::move(name)) {}
+    explicit ClassInfo(std::string name = "Object");
+    ClassInfo(const ClassInfo& other);
+    ClassInfo(ClassInfo&& other) noexcept;
+    ClassInfo& operator=(const ClassInfo& other);
+    ClassInfo& operator=(ClassInfo&& other) noexcept;
+    ~ClassInfo();
 
     template <class T, class F>
     static ClassInfo build(std::string name, F&& describe);
@@ -197,18 +277,69 @@ Variant toResult(R&& r) {
     else return Variant(std::forward<R>(r));
 }
 
+// The converted arguments of one call, converted left to right.
+template <size_t I, class P>
+struct IndexedSlot : ArgSlot<P> {
+    explicit IndexedSlot(Variant& v) : ArgSlot<P>(v) {}
+};
+template <class Seq, class... P>
+struct Slots;
+template <size_t... I, class... P>
+struct Slots<std::index_sequence<I...>, P...> : IndexedSlot<I, P>... {
+    explicit Slots([[maybe_unused]] std::span<Variant> args) : IndexedSlot<I, P>(args[I])... {}
+    void finish() { (IndexedSlot<I, P>::finish(), ...); }
+};
+
 template <class T, class R, class... P, class Fn, size_t... I>
-Variant callWith(T& self, Fn&& fn, [[maybe_unused]] std::span<Variant> args, std::index_sequence<I...>) {
-    std::tuple<ArgSlot<P>...> slots{ArgSlot<P>(args[I])...};
+Variant callWith(T& self, Fn&& fn, std::span<Variant> args, std::index_sequence<I...>) {
+    Slots<std::index_sequence<I...>, P...> slots(args);
     if constexpr (std::is_void_v<R>) {
-        fn(self, std::get<I>(slots).get()...);
-        (std::get<I>(slots).finish(), ...);
+        fn(self, slots.IndexedSlot<I, P>::get()...);
+        slots.finish();
         return Variant();
     } else {
-        Variant r = toResult(fn(self, std::get<I>(slots).get()...));
-        (std::get<I>(slots).finish(), ...);
+        Variant r = toResult(fn(self, slots.IndexedSlot<I, P>::get()...));
+        slots.finish();
         return r;
     }
+}
+
+// A member function called with converted arguments.
+template <class T, class Fn, class R, class... P, size_t... I>
+Variant callMember(T& self, Fn fn, std::span<Variant> args, std::index_sequence<I...>) {
+    Slots<std::index_sequence<I...>, P...> slots(args);
+    if constexpr (std::is_void_v<R>) {
+        (self.*fn)(slots.IndexedSlot<I, P>::get()...);
+        slots.finish();
+        return Variant();
+    } else {
+        Variant r = toResult((self.*fn)(slots.IndexedSlot<I, P>::get()...));
+        slots.finish();
+        return r;
+    }
+}
+
+// The thunk of a method or property get: the member pointer is the state.
+template <class T, class Fn, class R, class... P>
+Variant invokeMethod(const void* state, Object& o, std::span<Variant> args) {
+    Fn fn;
+    std::memcpy(static_cast<void*>(&fn), state, sizeof fn);
+    return callMember<T, Fn, R, P...>(static_cast<T&>(o), fn, args, std::index_sequence_for<P...>{});
+}
+
+// The thunk of a setter: index arguments first, the value last. Index
+// arguments left out arrive as Missing (a typed one raises 449).
+template <class T, class Fn, class... Q>
+void invokePut(const void* state, Object& o, std::span<Variant> indices, const Variant& value) {
+    constexpr size_t indexCount = sizeof...(Q) - 1;
+    if (indices.size() > indexCount) raiseWrongNumberOfArguments();
+    Variant all[sizeof...(Q)];
+    for (size_t i = 0; i < indexCount; ++i) all[i] = i < indices.size() ? indices[i] : Variant::missing();
+    all[indexCount] = value;
+    Fn fn;
+    std::memcpy(static_cast<void*>(&fn), state, sizeof fn);
+    callMember<T, Fn, void, Q...>(static_cast<T&>(o), fn, std::span<Variant>(all, sizeof...(Q)),
+                                  std::index_sequence_for<Q...>{});
 }
 
 }  // namespace detail
@@ -220,24 +351,20 @@ public:
 
     template <class R, class... P>
     ClassBuilder& method(std::string name, R (T::*fn)(P...)) {
-        return addMethod<R, P...>(std::move(name), [fn](T& s, auto&&... a) -> R {
-            return (s.*fn)(std::forward<decltype(a)>(a)...);
-        });
+        return addMethod<R, P...>(std::move(name), fn);
     }
     template <class R, class... P>
     ClassBuilder& method(std::string name, R (T::*fn)(P...) const) {
-        return addMethod<R, P...>(std::move(name), [fn](T& s, auto&&... a) -> R {
-            return (s.*fn)(std::forward<decltype(a)>(a)...);
-        });
+        return addMethod<R, P...>(std::move(name), fn);
     }
     // A member written by hand over the raw arguments.
-    ClassBuilder& raw(std::string name, int minArgs, int maxArgs,
-                      std::function<Variant(T&, std::span<Variant>)> fn) {
+    template <class F>
+    ClassBuilder& raw(std::string name, int minArgs, int maxArgs, F fn) {
         ClassInfo::Member m;
         m.name = std::move(name);
         m.minArgs = minArgs;
         m.maxArgs = maxArgs;
-        m.call = [fn = std::move(fn)](Object& o, std::span<Variant> a) { return fn(static_cast<T&>(o), a); };
+        m.call = [fn = std::move(fn)](Object& o, std::span<Variant> a) -> Variant { return fn(static_cast<T&>(o), a); };
         info_.add(std::move(m));
         return *this;
     }
@@ -291,9 +418,7 @@ private:
         m.name = std::move(name);
         m.maxArgs = static_cast<int>(sizeof...(P));
         m.minArgs = detail::requiredCount<P...>();
-        m.call = [fn](Object& o, std::span<Variant> a) -> Variant {
-            return detail::callWith<T, R, P...>(static_cast<T&>(o), fn, a, std::index_sequence_for<P...>{});
-        };
+        m.call = ClassInfo::CallFn::withState(&detail::invokeMethod<T, Fn, R, P...>, fn);
         info_.add(std::move(m));
         return *this;
     }
@@ -302,17 +427,7 @@ private:
     template <class... Q>
     ClassInfo::PutFn makePut(void (T::*fn)(Q...)) {
         static_assert(sizeof...(Q) >= 1, "a setter takes the value as its last parameter");
-        return [fn](Object& o, std::span<Variant> indices, const Variant& value) {
-            // Index arguments left out arrive as Missing (a typed one raises 449).
-            constexpr size_t indexCount = sizeof...(Q) - 1;
-            if (indices.size() > indexCount) detail::raiseWrongNumberOfArguments();
-            std::array<Variant, sizeof...(Q)> all;
-            for (size_t i = 0; i < indexCount; ++i) all[i] = i < indices.size() ? indices[i] : Variant::missing();
-            all[indexCount] = value;
-            detail::callWith<T, void, Q...>(
-                static_cast<T&>(o), [fn](T& s, auto&&... a) { (s.*fn)(std::forward<decltype(a)>(a)...); },
-                std::span<Variant>(all), std::index_sequence_for<Q...>{});
-        };
+        return ClassInfo::PutFn::withState(&detail::invokePut<T, void (T::*)(Q...), Q...>, fn);
     }
 
     ClassInfo& info_;

@@ -17,7 +17,8 @@ public:
     using Handler = std::function<Variant(std::span<Variant> args)>;
     using PutHandler = std::function<void(std::span<Variant> indices, const Variant& value)>;
 
-    explicit DynamicObject(std::string className = "Object") : className_(std::move(className)) {}
+    explicit DynamicObject(std::string className = "Object");
+    ~DynamicObject() override;
 
     // A method or property get.
     DynamicObject& on(std::string_view name, Handler handler);

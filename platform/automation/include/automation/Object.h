@@ -37,10 +37,10 @@ public:
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object() = default;
+    Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() = default;
+    virtual ~Object();
 
     // The member table for late binding; classes return a static ClassInfo.
     virtual const ClassInfo& classInfo() const;

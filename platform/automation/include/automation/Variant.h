@@ -61,57 +61,66 @@ struct ErrorValue {
 struct EmptyTag {};
 struct NullTag {};
 
+// Every member that builds, copies or visits the std::variant is defined in
+// Variant.cpp: instantiating those for fifteen alternatives costs each file
+// that includes this header most of a second of compile time.
 class Variant {
 public:
     using Storage = std::variant<EmptyTag, NullTag, bool, uint8_t, int16_t, int32_t, int64_t, float, double,
                                  Currency, Date, std::string, ObjectPtr, ArrayPtr, ErrorValue>;
 
-    Variant() = default;
-    Variant(bool v) : v_(v) {}
-    Variant(uint8_t v) : v_(v) {}
-    Variant(int16_t v) : v_(v) {}
-    Variant(int v) : v_(static_cast<int32_t>(v)) {}
-    Variant(long v) : v_(static_cast<int64_t>(v)) {}
-    Variant(long long v) : v_(static_cast<int64_t>(v)) {}
-    Variant(float v) : v_(v) {}
-    Variant(double v) : v_(v) {}
-    Variant(Currency v) : v_(v) {}
-    Variant(Date v) : v_(v) {}
-    Variant(const char* s) : v_(std::string(s)) {}
-    Variant(std::string s) : v_(std::move(s)) {}
-    Variant(std::string_view s) : v_(std::string(s)) {}
-    Variant(ErrorValue e) : v_(e) {}
-    Variant(ArrayPtr a) : v_(std::move(a)) {}
+    Variant() noexcept;
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant();
+
+    Variant(bool v);
+    Variant(uint8_t v);
+    Variant(int16_t v);
+    Variant(int v);
+    Variant(long v);
+    Variant(long long v);
+    Variant(float v);
+    Variant(double v);
+    Variant(Currency v);
+    Variant(Date v);
+    Variant(const char* s);
+    Variant(std::string s);
+    Variant(std::string_view s);
+    Variant(ErrorValue e);
+    Variant(ArrayPtr a);
     template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
-    Variant(std::shared_ptr<T> o) : v_(ObjectPtr(std::move(o))) {}
-    Variant(std::nullptr_t) : v_(ObjectPtr()) {}  // Nothing
+    Variant(std::shared_ptr<T> o) : Variant(ObjectTag{}, ObjectPtr(std::move(o))) {}
+    Variant(std::nullptr_t);  // Nothing
     // Unsigned and character types have no VB counterpart: convert explicitly.
     Variant(unsigned) = delete;
     Variant(unsigned long) = delete;
     Variant(unsigned long long) = delete;
     Variant(char) = delete;
 
-    static Variant null() { return Variant(NullTag{}); }
+    static Variant null();
     static Variant missing();
-    static Variant nothing() { return Variant(ObjectPtr()); }
+    static Variant nothing();
 
     VarType type() const;        // VarType(); arrays give Array | element type
     std::string typeName() const;  // TypeName()
 
-    bool isEmpty() const { return v_.index() == 0; }
-    bool isNull() const { return v_.index() == 1; }
+    bool isEmpty() const { return v_.index() == EmptyIndex; }
+    bool isNull() const { return v_.index() == NullIndex; }
     bool isMissing() const;
-    bool isObject() const { return std::holds_alternative<ObjectPtr>(v_); }
+    bool isObject() const { return v_.index() == ObjectIndex; }
     bool isNothing() const;
-    bool isArray() const { return std::holds_alternative<ArrayPtr>(v_); }
-    bool isString() const { return std::holds_alternative<std::string>(v_); }
-    bool isBoolean() const { return std::holds_alternative<bool>(v_); }
-    bool isDate() const { return std::holds_alternative<Date>(v_); }
-    bool isError() const { return std::holds_alternative<ErrorValue>(v_); }
+    bool isArray() const { return v_.index() == ArrayIndex; }
+    bool isString() const { return v_.index() == StringIndex; }
+    bool isBoolean() const { return v_.index() == BoolIndex; }
+    bool isDate() const { return v_.index() == DateIndex; }
+    bool isError() const { return v_.index() == ErrorIndex; }
     // True for the numeric VarTypes (Byte to Currency, Boolean excluded).
     bool isNumber() const;
     // Empty or Null.
-    bool isEmptyOrNull() const { return v_.index() <= 1; }
+    bool isEmptyOrNull() const { return v_.index() <= NullIndex; }
 
     // Raw access: the value must hold that type.
     const std::string& str() const;
@@ -142,8 +151,15 @@ public:
     // Same type and value (not VB's "=", which is compare()).
     bool sameAs(const Variant& other) const;
 
+    // Positions of the alternatives in Storage (checked in Variant.cpp).
+    static constexpr size_t EmptyIndex = 0, NullIndex = 1, BoolIndex = 2, ByteIndex = 3, IntegerIndex = 4,
+                            LongIndex = 5, LongLongIndex = 6, SingleIndex = 7, DoubleIndex = 8, CurrencyIndex = 9,
+                            DateIndex = 10, StringIndex = 11, ObjectIndex = 12, ArrayIndex = 13, ErrorIndex = 14;
+
 private:
-    explicit Variant(NullTag t) : v_(t) {}
+    struct ObjectTag {};
+    explicit Variant(NullTag t);
+    Variant(ObjectTag, ObjectPtr o);
     Storage v_;
 };
 

@@ -83,14 +83,18 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     auto line = [&](const std::string& statement) { b += statement + kCrLf; };
 
     line("declare @OldText varchar(20), @NewText varchar(20), @OldPoints float, @OldAmt float, @NewAmt float, "
-         "@NewBalance float, @Now datetime");
+         "@NewBalance float, @Now datetime, @OldType varchar(10), @NewType varchar(10), @NewStatus varchar(1)");
     line("set @Now = " + SqlString(now));
     // What the batch moves is read here, inside the transaction that moves it.
-    line("select @OldText = isnull(FResidualAmt, ''), @OldPoints = isnull(FAccNum, 0) - isnull(FDecNum, 0) "
-         "from T_Pos_VipRecord where FCardId = " + oldCard + " and FCardStatus <> '3'");
-    b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 不存在或已作废。", oldNumber);
-    line("select @NewText = isnull(FResidualAmt, '') from T_Pos_VipRecord where FCardId = " + newCard);
+    // Only a card in use or reported lost is changed, for an unissued card of its own type.
+    line("select @OldText = isnull(FResidualAmt, ''), @OldPoints = isnull(FAccNum, 0) - isnull(FDecNum, 0), "
+         "@OldType = FCardType from T_Pos_VipRecord where FCardId = " + oldCard + " and FCardStatus in ('0', '2')");
+    b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 不存在或不在正常、挂失状态。", oldNumber);
+    line("select @NewText = isnull(FResidualAmt, ''), @NewType = FCardType, @NewStatus = FCardStatus "
+         "from T_Pos_VipRecord where FCardId = " + newCard);
     b += refuse("@@rowcount <> 1", "换卡失败：新会员卡 %s 不存在。", newNumber);
+    b += refuse("@NewStatus <> '9'", "换卡失败：新会员卡 %s 不是未使用的卡。", newNumber);
+    b += refuse("@NewType <> @OldType", "换卡失败：新会员卡 %s 与原卡不是同一类别。", newNumber);
     b += refuse(damaged("@OldText") + " or " + damaged("@NewText"), "换卡失败：会员卡储值余额已损坏，不能换卡。");
     line("set @OldAmt = dbo.f_decrypt(@OldText)");
     line("set @NewAmt = dbo.f_decrypt(@NewText)");
@@ -98,10 +102,10 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
 
     // The two card rows, each under a guard on what was read.
     line("update T_Pos_VipRecord set FResidualAmt = '0', FCardStatus = '3', FDecNum = isnull(FDecNum, 0) + @OldPoints "
-         "where FCardId = " + oldCard + " and isnull(FResidualAmt, '') = @OldText and FCardStatus <> '3'");
+         "where FCardId = " + oldCard + " and isnull(FResidualAmt, '') = @OldText and FCardStatus in ('0', '2')");
     b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 已被其他操作改变，请重试。", oldNumber);
     line("update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(@NewBalance), FAccNum = isnull(FAccNum, 0) + "
-         "@OldPoints where FCardId = " + newCard + " and isnull(FResidualAmt, '') = @NewText");
+         "@OldPoints where FCardId = " + newCard + " and isnull(FResidualAmt, '') = @NewText and FCardStatus = '9'");
     b += refuse("@@rowcount <> 1", "换卡失败：新会员卡 %s 已被其他操作改变，请重试。", newNumber);
 
     // The old card's journal: its balance and points leave it.

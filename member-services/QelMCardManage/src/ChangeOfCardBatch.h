@@ -7,9 +7,12 @@
 // card is voided with no balance and no points left; the member's data,
 // read beforehand, go onto the new card, which becomes valid.
 //
-// Every card row is updated under a guard on the values the batch read (the
-// old card not void), one row per update; a miss raises an error and the
-// batch leaves nothing. So does a balance text that does not decrypt.
+// The batch refuses, with nothing written, an old card that is not in use or
+// lost (status 0 or 2), a new card that is missing, already issued (status
+// other than 9) or of another type. Every card row is updated under a guard
+// on the values the batch read and those statuses, one row per update; a
+// miss raises an error and the batch leaves nothing. So does a balance text
+// that does not decrypt.
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "QelMCardManage/CheckMaintain.h"
 
+#include <cmath>
+
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SaveTransaction.h"
@@ -43,7 +45,16 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
             auto record = list->get("Item", i).toObject();
             if (!record) automation::raise(automation::err::ObjectNotSet, "CheckMaintain.UpdateMCApproveInfo");
             cardId = record->get("Item", "FCardId").toString();
-            batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FCardId = " + SqlString(cardId) + kCrLf;
+            const automation::Variant editId = record->get("Item", "FFlowId");
+            if (editId.isEmptyOrNull() || (editId.isString() && editId.toString().empty())) {
+                batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FCardId = " + SqlString(cardId) + kCrLf;
+                continue;
+            }
+            // The edit the user saw and marked, not every pending edit of its card.
+            const double id = editId.toDouble();
+            if (id != std::floor(id) || id < 1) automation::raise(automation::err::InvalidCall, "CheckMaintain.UpdateMCApproveInfo");
+            batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FEditID = " +
+                     std::to_string(static_cast<long long>(id)) + " and FApproveFlag = '0'" + kCrLf;
         }
         if (batch.empty()) return false;
         auto connection = dataSource().connection();

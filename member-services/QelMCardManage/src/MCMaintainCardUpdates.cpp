@@ -18,6 +18,7 @@
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "vb/DateTime.h"
+#include "vb/Strings.h"
 
 namespace QelMCardManage {
 
@@ -115,6 +116,37 @@ void describeVipRecordFields(CommandBuilder& cb, const lumo::Dictionary& record)
 }
 
 void describeNothing(CommandBuilder&, const lumo::Dictionary&) {}
+
+// The card desk's status operations (UpdateMCInfo "4" by Operate): the
+// statuses a card may be in for each. An extension moves the end date of a
+// card in any status but makes only a card in "0" or "1" valid again.
+struct StatusGuard {
+    int16_t operate;
+    const char* allowed;
+    const char* refusal;  // nullptr: the operation goes on, the status stays
+};
+constexpr StatusGuard kStatusGuards[] = {
+    {4, "01", "会员卡 %s 已不在正常或失效状态，不能挂失，请重新查询。"},
+    {5, "123", "会员卡 %s 已不在失效、挂失或作废状态，不能恢复，请重新查询。"},
+    {6, "0", "会员卡 %s 已不在正常状态，不能作废，请重新查询。"},
+    {10, "01", nullptr},
+};
+
+void guardCardStatus(lumo::Dictionary& record, int16_t operate, const automation::Variant& stored) {
+    const std::string status = stored.isEmptyOrNull() ? std::string() : vb::Trim(stored.toString());
+    for (const auto& guard : kStatusGuards) {
+        if (guard.operate != operate) continue;
+        const bool allowed = status.size() == 1 && std::string_view(guard.allowed).find(status[0]) != std::string_view::npos;
+        if (allowed) return;
+        if (guard.refusal) {
+            std::string text = guard.refusal;
+            text.replace(text.find("%s"), 2, record.item("FCardId").toString());
+            fail(text);
+        }
+        if (record.lookup("FCardStatus")) record.setItem("FCardStatus", status);
+        return;
+    }
+}
 
 }  // namespace
 
@@ -227,9 +259,11 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
         std::string key;
         if (memberCard) {
             key = id.toString();
-            if (!hasRow(openQuery("Select Top 1  '1' As ExistCheck From T_Pos_VipRecord Where FCardId=" +
-                                  SqlString(key))))
-                fail("会员卡 " + key + " 不存在。");
+            // The status is tested again here, inside the write: the clerk saw it
+            // at the search, and another desk may have changed it since.
+            auto card = openQuery("Select FCardStatus From T_Pos_VipRecord Where FCardId=" + SqlString(key));
+            if (!hasRow(card)) fail("会员卡 " + key + " 不存在。");
+            guardCardStatus(*record, operate, card->value("FCardStatus"));
         } else {
             key = std::to_string(cardIdOf(*record, "FCardId"));
             if (!hasRow(openQuery("Select Top 1  '1' As ExistCheck From " + table + " Where FCardId=" + key)))

@@ -42,6 +42,9 @@ constexpr int kTopUpRounds = 3;
 constexpr double kTopUp = 10;
 
 std::string oldCard(int i) { return "R" + std::to_string(100 + i); }
+// Two members' cards that two clerks change onto one and the same new card.
+std::string pairedCard(int i, char clerk) { return std::string("P") + clerk + std::to_string(100 + i); }
+std::string sharedCard(int i) { return "S" + std::to_string(100 + i); }
 std::string newCard(int i, char clerk) { return std::string("N") + clerk + std::to_string(100 + i); }
 
 std::string raceRows() {
@@ -58,6 +61,18 @@ std::string raceRows() {
         for (char clerk : {'A', 'B'})
             rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) "
                     "values ('" + newCard(i, clerk) + "', '01', '9', '0', 0, 0);\n";
+        for (char clerk : {'X', 'Y'}) {
+            const std::string paired = std::to_string(30 + i) + (clerk == 'X' ? ".25" : ".75");
+            rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) "
+                    "values ('" + pairedCard(i, clerk) + "', '01', '0', '" + MemberCardCodec::EncryptAmount(paired) +
+                    "', " + std::to_string(20 + i) + ", 0);\n"
+                    "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values ('" +
+                    pairedCard(i, clerk) + "', " + paired + ", 0, " + paired + ", '初始金额');\n"
+                    "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, memo) values ('" + pairedCard(i, clerk) +
+                    "', '3', " + std::to_string(20 + i) + ", '初始积分');\n";
+        }
+        rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) values ('" +
+                sharedCard(i) + "', '01', '9', '0', 0, 0);\n";
     }
     return rows;
 }
@@ -108,6 +123,11 @@ void runWorker(const std::string& role, const std::string& login, const std::str
                     }
                 }
         result << done << "\n";
+    } else if (role == "X" || role == "Y") {
+        for (int i = 0; i < kCards; ++i) {
+            const std::string card = pairedCard(i, role[0]);
+            result << tier->changeMemberCard(Variant(card), card, sharedCard(i), "01") << "\n";
+        }
     } else {
         for (int i = 0; i < kCards; ++i)
             result << tier->changeMemberCard(Variant(oldCard(i)), oldCard(i), newCard(i, role[0]), "01") << "\n";
@@ -164,7 +184,8 @@ TEST(MemberCardRace, OneChangeOfACardWinsAndNoMoneyOrPointsAppearOrVanish) {
     ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
     const std::string folder = tier.shop().dataFolder().string();
     std::map<std::string, pid_t> clerks;
-    for (const char* role : {"A", "B", "T"}) clerks[role] = spawnClerk(role, login, folder + "/race-" + role, start[0]);
+    for (const char* role : {"A", "B", "T", "X", "Y"})
+        clerks[role] = spawnClerk(role, login, folder + "/race-" + role, start[0]);
     ::close(start[0]);
     ::close(start[1]);
     for (const auto& [role, pid] : clerks) {
@@ -183,6 +204,24 @@ TEST(MemberCardRace, OneChangeOfACardWinsAndNoMoneyOrPointsAppearOrVanish) {
         EXPECT_EQ((a[i] == 1) + (b[i] == 1), 1) << oldCard(i) << ": exactly one change wins";
         EXPECT_EQ(a[i] + b[i], 0) << oldCard(i) << ": the other is refused (-1)";
         EXPECT_EQ(tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = '" + oldCard(i) + "'").toText(), "3");
+    }
+    // Two cards moved onto one new card at once: one move wins, the other card keeps what it had.
+    const auto x = readNumbers(folder + "/race-X");
+    const auto y = readNumbers(folder + "/race-Y");
+    ASSERT_EQ(x.size(), static_cast<size_t>(kCards));
+    ASSERT_EQ(y.size(), static_cast<size_t>(kCards));
+    for (int i = 0; i < kCards; ++i) {
+        ASSERT_EQ(x[i] + y[i], 0) << sharedCard(i) << ": exactly one of the two moves lands";
+        const char winner = x[i] == 1 ? 'X' : 'Y';
+        const char loser = winner == 'X' ? 'Y' : 'X';
+        const std::string wonAmount = std::to_string(30 + i) + (winner == 'X' ? ".25" : ".75");
+        EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                      tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + sharedCard(i) + "'")
+                          .toText()),
+                  wonAmount);
+        EXPECT_EQ(tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = '" + pairedCard(i, loser) + "'")
+                      .toText(),
+                  "0");
     }
     const double money = tier.shopValue("select sum(dbo.f_decrypt(FResidualAmt)) from T_Pos_VipRecord").toReal();
     EXPECT_NEAR(money, openingMoney + kTopUp * t[0], 0.001) << "opening balances plus the top-ups that were made";

@@ -7,6 +7,7 @@
 #include "MemberTierFixture.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "automation/Convert.h"
+#include "automation/Error.h"
 #include "sqldb/Value.h"
 #include "ui/Session.h"
 #include "vb/Clock.h"
@@ -29,7 +30,10 @@ std::string changeRows(const std::string& oldBalance = "50") {
            "('N200', '01', null, '9', '" + MemberCardCodec::EncryptAmount("20") +
            "', 5, 0, '1990-06-15', 3, 4, null, 'F200', 0, '12', null, null),"
            "('V300', '01', '作废者', '3', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
-           "('D400', '01', '坏卡', '0', 'STUV', 0, 0, null, 0, 0, null, null, 0, null, null, null);\n"
+           "('D400', '01', '坏卡', '0', 'STUV', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
+           "('I500', '01', '已发', '0', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
+           "('T600', '02', null, '9', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
+           "('E700', '01', '失效者', '1', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null);\n"
            "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values "
            "('C100', " + oldBalance + ", 0, " + oldBalance + ", '初始金额'), ('N200', 20, 0, 20, '初始金额');\n"
            "insert into T_Pos_VipConsume (FCardId, Fbranchid, FBranchno, FVipCurAccNum, FVipAccNum, "
@@ -146,13 +150,29 @@ TEST_F(ChangeMemberCard, ARefusedChangeWritesNothing) {
                                      {"a missing old card", "C999", "N200"},
                                      {"a void old card", "V300", "N200"},
                                      {"a damaged old balance", "D400", "N200"},
-                                     {"a damaged new balance", "C100", "D400"}};
+                                     {"a damaged new balance", "C100", "D400"},
+                                     {"a new card already issued", "C100", "I500"},
+                                     {"a new card of another type", "C100", "T600"},
+                                     {"an expired old card", "E700", "N200"}};
     for (const auto& c : cases) {
         MemberTier tier(ShopRole::StandAlone, changeRows());
+        automation::Err().clear();
         EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant(c.oldCard), c.oldCard, c.newCard, "01"), -1) << c.what;
+        EXPECT_NE(automation::Err().description().find("换卡失败"), std::string::npos) << "the clerk is told: " << c.what;
         expectUntouched(tier);
         EXPECT_EQ(text(tier, "select FResidualAmt from T_Pos_VipRecord where FCardId = 'D400'"), "STUV") << c.what;
     }
+}
+
+TEST_F(ChangeMemberCard, AFailureInsideTheBatchLeavesNothingOfIt) {
+    MemberTier tier(ShopRole::StandAlone, changeRows());
+    // The new card's points journal fails after both card rows were written.
+    tier.shop().shop().db().exec("create trigger fail_points before insert on T_Pos_VipGiftList when new.flag = '3' "
+                                 "begin select raise(abort, 'disk full'); end");
+    EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), -1);
+    tier.shop().shop().db().exec("drop trigger fail_points");
+    expectUntouched(tier);
+    EXPECT_EQ(text(tier, "select FCardStatus from T_Pos_VipRecord where FCardId = 'N200'"), "9");
 }
 
 TEST_F(ChangeMemberCard, ARefusedRightWritesNothing) {

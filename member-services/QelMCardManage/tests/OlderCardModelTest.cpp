@@ -194,9 +194,9 @@ TEST_F(OlderCardModel, CardStatusOperationsAsTheCardDeskSendsThem) {
     const std::vector<Case> cases = {
         {4, {{"FCardStatus", "2"}}, "FCardStatus", "2"},
         {5, {{"FCardStatus", "0"}}, "FCardStatus", "0"},
-        {6, {{"FVipEndDate", "2030-01-31"}, {"FCardStatus", "0"}}, "convert(varchar(10), FVipEndDate, 120)",
+        {10, {{"FVipEndDate", "2030-01-31"}, {"FCardStatus", "0"}}, "convert(varchar(10), FVipEndDate, 120)",
          "2030-01-31"},
-        {10, {{"FCardStatus", "3"}}, "FCardStatus", "3"},
+        {6, {{"FCardStatus", "3"}}, "FCardStatus", "3"},
         {11, {{"password", "n'ew"}}, "password", "n'ew"},
     };
     for (const auto& c : cases) {
@@ -218,6 +218,43 @@ TEST_F(OlderCardModel, CardStatusOperationsAsTheCardDeskSendsThem) {
     Variant missing(record({{"FCardId", "C999"}, {"FCardStatus", "2"}}));
     EXPECT_FALSE(update(missing, "4"));
     EXPECT_EQ(logLines("会员卡维护:C999"), 0);
+}
+
+// The desk's status operations test the card's status again inside the
+// write: a card lost or voided since the clerk's search is not revived.
+TEST_F(OlderCardModel, StatusOperationsTestTheStatusTheCardHasNow) {
+    struct Case {
+        const char* now;
+        int16_t operate;
+        std::vector<std::pair<const char*, Variant>> keys;
+        bool done;
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"3", 4, {{"FCardStatus", "2"}}, false, "3"},
+        {"2", 4, {{"FCardStatus", "2"}}, false, "2"},
+        {"1", 4, {{"FCardStatus", "2"}}, true, "2"},
+        {"0", 5, {{"FCardStatus", "0"}}, false, "0"},
+        {"3", 5, {{"FCardStatus", "0"}}, true, "0"},
+        {"2", 6, {{"FCardStatus", "3"}}, false, "2"},
+        {"3", 10, {{"FVipEndDate", "2030-01-31"}, {"FCardStatus", "0"}}, true, "3"},
+        {"2", 10, {{"FVipEndDate", "2030-01-31"}, {"FCardStatus", "0"}}, true, "2"},
+        {"1", 10, {{"FVipEndDate", "2030-01-31"}, {"FCardStatus", "0"}}, true, "0"},
+        {"3", 11, {{"password", "x"}}, true, "3"},
+    };
+    for (const auto& c : cases) {
+        tier_.shop().shop().run(std::string("update T_Pos_VipRecord set FCardStatus = '") + c.now +
+                                "' where FCardId = 'C001'");
+        auto r = record({{"FCardId", "C001"}});
+        for (const auto& [key, value] : c.keys) r->setItem(key, value);
+        Variant obj(r);
+        automation::Err().clear();
+        EXPECT_EQ(update(obj, "4", c.operate), c.done) << c.now << " " << c.operate;
+        EXPECT_EQ(automation::Err().number() != 0, !c.done) << "a refusal says why: " << c.now << " " << c.operate;
+        EXPECT_EQ(text("select FCardStatus from T_Pos_VipRecord where FCardId = 'C001'"), c.after)
+            << c.now << " " << c.operate;
+    }
+    EXPECT_EQ(logLines("会员卡维护:C001"), 6) << "only what was done is logged";
 }
 
 TEST(OlderCardModelRights, RefusedRightsWriteNothing) {

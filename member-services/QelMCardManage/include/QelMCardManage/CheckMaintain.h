@@ -35,9 +35,11 @@ public:
     CheckMaintain();
     const automation::ClassInfo& classInfo() const override;
 
-    // Marks the edits of the listed cards (items 1 to UBound, each with
-    // "FCardId") approved and logs "审核会员卡:" with the last card. False
-    // for no list or an empty one, and on any error (nothing approved).
+    // Marks the listed edits approved and logs "审核会员卡:" with the last
+    // item's "FCardId". An item that carries its edit's key ("FFlowId", the
+    // FEditID of T_Pos_VipRecordEdit) approves that edit alone; one without
+    // approves every pending edit of its card. False for no list or an empty
+    // one, and on any error (nothing approved).
     bool updateMCApproveInfo(automation::Variant& properties);
     // The pending edits: a list vector (package) or the recordset; nullptr
     // when there is none.

@@ -62,8 +62,9 @@ public:
     // on head office (code 6), which applies it to its own copies. The
     // balances are read inside the write transaction and the card rows are
     // written under a guard on what was read. 1 after the change; -1 with
-    // nothing written when a card is missing, the old card is void, a
-    // balance does not decrypt, or the right is refused.
+    // nothing written (the reason in Err) when a card is missing, the old
+    // card is not in use or lost (status 0 or 2), the new card is issued or
+    // of another type, a balance does not decrypt, or the right is refused.
     // Equal numbers change the card type of `itemID` to `newCardType` (1; -1
     // when the card or the type is missing). Raises nothing.
     int32_t changeMemberCard(const automation::Variant& itemID, const std::string& oldNumber,
@@ -89,7 +90,10 @@ public:
     automation::ObjectPtr queryMCInfo(const std::shared_ptr<lumo::Dictionary>& filter);
     // One operation on the older card model by code: "6" member data, "1"
     // issue, "2" points adjustment, "3" points clearing of a list, "4" status
-    // and validity of a member card (T_Pos_VipRecord), "7" top-up. Each runs
+    // and validity of a member card (T_Pos_VipRecord; the card desk's
+    // operations 4 loss, 5 restore, 6 void, 10 extension test the card's
+    // status again inside the write, see MCMaintainCardUpdates.cpp: a refusal
+    // answers False with the reason in Err), "7" top-up. Each runs
     // with its journal and its log line as one transaction. `obj` is
     // replaced by the points record (2), its items by theirs (3), and
     // cleared after a successful 1, 4 or 6. False, nothing written, for an

@@ -9,6 +9,7 @@
 #include "DemoCatalog.h"
 #include "DemoHooking.h"
 #include "DemoToolbar.h"
+#include "DemoCardDesk.h"
 #include "DemoMembers.h"
 #include "DemoRandom.h"
 #include "DemoSales.h"
@@ -57,7 +58,11 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     }
     DemoSales sales(db, options, catalog, random, members ? &*members : nullptr);
     sales.write();
-    if (members) members->writeCards();
+    if (members) {
+        members->writeCards();
+        sqldb::DateTime last = options.lastDay.value_or(sqldb::now());
+        writeDemoCardDesk(db, sqldb::dayNumber(last.year, last.month, last.day));
+    }
     if (catalog.items().size() >= 2 && !catalog.branches().empty())
         writeDemoHookingBills(db, catalog.items()[0].itemId, catalog.items()[1].itemId,
                               catalog.branches().front().stockId);

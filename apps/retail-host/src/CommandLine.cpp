@@ -63,7 +63,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (positional.size() == 2 && positional[0] == "item") {
                 c.itemNumber = positional[1];
             } else if (positional.size() == 1 && (positional[0] == "acctctl" || positional[0] == "hook" ||
-                                                  positional[0] == "lookup" || positional[0] == "tools")) {
+                                                  positional[0] == "lookup" || positional[0] == "tools" ||
+                                                  positional[0] == "approval")) {
                 c.screen = positional[0];
             } else {
                 if (positional.size() != 1) throw UsageError(tr("run 后面要有功能号，或 item 和物料编号"));
@@ -113,6 +114,8 @@ std::string usageText() {
         {true, "      登录后按脚本运行名称查找窗体（每类资料一个输入框，F8、F9 查找）"},
         {false, "  retail-host run tools --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按脚本运行工具窗体（INI、个人设置、单据号、库存）"},
+        {false, "  retail-host run approval --script FILE [--shop DIR] [--user NAME]"},
+        {true, "      登录后按脚本运行会员档案审核窗体（查询、审核待审的会员资料修改）"},
         {false, "  retail-host acctctl-service [--shop DIR] [--socket PATH]"},
         {true, "      在本机套接字上为本用户的其他程序提供账套管理服务，直到被停止"},
         {false, "  retail-host functions"},

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "AccountControlScreen.h"
+#include "ApprovalScreen.h"
 #include "HookScreen.h"
 #include "LookupScreen.h"
 #include "ToolsScreen.h"
@@ -45,6 +46,7 @@ const ConsoleMenu::Command* ConsoleMenu::commandOf(const std::string& word) {
         {{"hook", "发票钩稽"}, &ConsoleMenu::hooking},
         {{"k", "lookup", "名称查找"}, &ConsoleMenu::lookup},
         {{"tools", "工具"}, &ConsoleMenu::tools},
+        {{"approval", "会员档案审核"}, &ConsoleMenu::approval},
         {{"requests"}, &ConsoleMenu::requests},
         {{"q", "quit", "exit"}, &ConsoleMenu::quit},
     };
@@ -90,6 +92,7 @@ ConsoleMenu::Next ConsoleMenu::help(const std::string&) {
         << "  " << tr("hook                        发票钩稽：发票与出入库单、费用发票的钩稽与反钩稽") << '\n'
         << "  " << tr("k                           名称查找：科目、物料、会员卡等的 F8、F9 查找") << '\n'
         << "  " << tr("tools                       工具：INI、个人设置、单据号、期间、库存") << '\n'
+        << "  " << tr("approval                    会员档案审核：审核前台修改的会员资料") << '\n'
         << "  " << tr("l                           列出功能和报表") << '\n'
         << "  " << tr("requests                    已记录的宿主窗口请求") << '\n'
         << "  " << tr("help                        这段说明") << '\n'
@@ -128,6 +131,10 @@ ConsoleMenu::Next ConsoleMenu::lookup(const std::string&) {
 
 ConsoleMenu::Next ConsoleMenu::tools(const std::string&) {
     return ToolsScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
+}
+
+ConsoleMenu::Next ConsoleMenu::approval(const std::string&) {
+    return ApprovalScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
 }
 
 ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {

@@ -35,6 +35,7 @@ private:
     Next hooking(const std::string& rest);
     Next lookup(const std::string& rest);
     Next tools(const std::string& rest);
+    Next approval(const std::string& rest);
     Next report(const std::string& answer);
     Next requests(const std::string& rest);
     Next quit(const std::string& rest);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AccountControlScreen.h"
+#include "ApprovalScreen.h"
 #include "HookScreen.h"
 #include "LookupScreen.h"
 #include "ToolsScreen.h"
@@ -128,9 +129,10 @@ int HostProgram::run() {
         host::HostSession::end();
         return rc;
     }
-    if (options_.screen == LookupScreen::RunName) {
+    if (options_.screen == LookupScreen::RunName || options_.screen == ApprovalScreen::RunName) {
         if (logIn() != Login::LoggedIn) return 1;
-        int rc = LookupScreen::runWithScript(script.str(), out);
+        int rc = options_.screen == ApprovalScreen::RunName ? ApprovalScreen::runWithScript(script.str(), out)
+                                                            : LookupScreen::runWithScript(script.str(), out);
         OpenLoginRecord::end();
         host::HostSession::end();
         return rc;

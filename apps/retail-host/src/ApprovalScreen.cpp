@@ -1,0 +1,23 @@
+#include "ApprovalScreen.h"
+
+#include "FormRun.h"
+#include "automation/Registry.h"
+
+namespace retailhost {
+
+namespace {
+
+void show() { automation::CreateObject("QelCardManage.Application")->call("ShowForm", 3); }
+
+}  // namespace
+
+bool ApprovalScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, show); }
+
+int ApprovalScreen::runWithScript(const std::string& script, std::ostream& out) {
+    return FormRun::withScript(script, out, [] {
+        show();
+        return 0;
+    });
+}
+
+}  // namespace retailhost

@@ -1,0 +1,32 @@
+#pragma once
+// Queries on the head-office database for a branch that shares stored-value
+// cards with it (the link and replay themselves are QelMCardManage's
+// HeadOfficeLink.h and HeadOfficeReplay.h).
+//
+//   std::shared_ptr<ado::Connection> link;
+//   auto rs = QelCardManage::OpenHeadOfficeRecordset(sql, link);   // nullptr when unreachable
+//   if (!QelCardManage::CheckExistsOnHeadOffice(pointsTest)) refuse();
+//
+// None of them raises.
+#include <memory>
+#include <string>
+
+namespace ado {
+class Connection;
+class Recordset;
+}  // namespace ado
+
+namespace QelCardManage {
+
+// The query's rows with a client-side cursor; the connection stays open and
+// is the caller's through `connection`. nullptr (and no connection) when head
+// office cannot be reached or the query fails.
+std::shared_ptr<ado::Recordset> OpenHeadOfficeRecordset(const std::string& sql,
+                                                        std::shared_ptr<ado::Connection>& connection);
+// True when the query finds a row on head office; False when it does not,
+// head office cannot be reached or the query fails.
+bool ExistsOnHeadOffice(const std::string& sql);
+// ExistsOnHeadOffice at a branch sharing cards; True everywhere else, asking nothing.
+bool CheckExistsOnHeadOffice(const std::string& sql);
+
+}  // namespace QelCardManage

@@ -1,0 +1,50 @@
+#include "QelCardManage/HeadOfficeQueries.h"
+
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+
+namespace QelCardManage {
+
+std::shared_ptr<ado::Recordset> OpenHeadOfficeRecordset(const std::string& sql,
+                                                        std::shared_ptr<ado::Connection>& connection) {
+    connection = nullptr;
+    try {
+        connection = QelMCardManage::OpenHeadOfficeConnection();
+        if (!connection || connection->state() == 0) {
+            connection = nullptr;
+            return nullptr;
+        }
+        connection->setCursorLocation(3);
+        return connection->execute(sql);
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+        return nullptr;
+    }
+}
+
+bool ExistsOnHeadOffice(const std::string& sql) {
+    try {
+        auto connection = QelMCardManage::OpenHeadOfficeConnection();
+        if (!connection || connection->state() == 0) return false;
+        auto rs = connection->execute(sql);
+        const bool found = rs && rs->state() != 0 && !rs->eof();
+        if (rs && rs->state() != 0) rs->close();
+        connection->close();
+        return found;
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+        return false;
+    }
+}
+
+bool CheckExistsOnHeadOffice(const std::string& sql) {
+    if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) return ExistsOnHeadOffice(sql);
+    return true;
+}
+
+}  // namespace QelCardManage

@@ -1,0 +1,33 @@
+#include "QelCardManage/InputChecks.h"
+
+#include "automation/ErrorTrap.h"
+#include "host/NoticeGlobal.h"
+#include "ui/Control.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+bool CheckCardNo(const automation::Variant& cardNumber, ui::Control* control, bool show) {
+    try {
+        const std::string text = cardNumber.isEmptyOrNull() ? std::string() : vb::Trim(cardNumber.toString());
+        const int32_t length = vb::Len(text);
+        if (length >= 1 && length <= 20) return true;
+        if (show) {
+            host::NoticeGlobal::instance()->showNotice(length > 20 ? "卡号必须小于20位！" : "卡号不能为空！");
+            if (control) control->setFocus();
+        }
+        return false;
+    } catch (...) {
+        automation::TrapError();
+        return false;
+    }
+}
+
+bool IsAllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (unsigned char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace QelCardManage

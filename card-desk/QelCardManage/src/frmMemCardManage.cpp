@@ -1,0 +1,463 @@
+#include "frmMemCardManage.h"
+
+#include <cmath>
+
+#include "ExtensionAnswer.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelCardManage/CardFormProcedures.h"
+#include "QelCardManage/InputChecks.h"
+#include "QelCardManage/MemberLists.h"
+#include "QelCardManage/NetTask.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/CardStatus.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/SqlText.h"
+#include "automation/Convert.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Registry.h"
+#include "dlgChangeCard.h"
+#include "dlgPWD.h"
+#include "host/NoticeGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Dialogs.h"
+#include "ui/Types.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+namespace {
+
+using QelMCardManage::SqlString;
+
+constexpr const char* kNameListFilter = "(FCardStatus<>'9' and FCardStatus<>'3' and FDeleted=0)";
+
+// Each operation: the code of its lock and the code the middle tier logs it by.
+struct OperationCodes {
+    int index;
+    const char* lockCode;
+    int16_t tierCode;
+};
+constexpr OperationCodes kOperations[] = {
+    {frmMemCardManage::Loss, "hy0001", 4},    {frmMemCardManage::Restore, "hy0002", 5},
+    {frmMemCardManage::Extend, "hy0003", 10}, {frmMemCardManage::ChangeCard, "hy0004", 0},
+    {frmMemCardManage::Void, "hy0005", 6},    {frmMemCardManage::Password, "hy0006", 11},
+};
+
+const OperationCodes& codesOf(int index) {
+    for (const auto& o : kOperations)
+        if (o.index == index) return o;
+    automation::raise(automation::err::SubscriptOutOfRange, "frmMemCardManage");
+}
+
+// The buttons a card's status enables (their indices; the others are disabled).
+struct StatusButtons {
+    int32_t status;
+    const char* enabled;
+};
+constexpr StatusButtons kStatusButtons[] = {{0, "02356"}, {1, "12"}, {2, "13"}, {3, "1"}};
+
+void refusal(const std::string& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, "提示"); }
+
+bool question(const std::string& text, int icon = ui::vbQuestion) {
+    return ui::MsgBox(text, ui::vbYesNo | icon, "信息提示") == ui::vbYes;
+}
+
+void reportError() { host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant()); }
+
+std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+bool isTrue(const std::string& text) {
+    if (text.empty()) return false;
+    if (text == "True" || text == "true") return true;
+    return vb::Val(text) != 0;
+}
+
+bool letterDigitOrBack(int ascii) {
+    return ascii == ui::key::Back || (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') ||
+           (ascii >= 'a' && ascii <= 'z');
+}
+
+// The middle tier raises "class not registered" or "no such member" while
+// the picker of the member-card windows is not built: F7 then does nothing.
+bool pickerMissing(int32_t number) { return number == 429 || number == 438; }
+
+}  // namespace
+
+frmMemCardManage::frmMemCardManage() : Form("frmMemCardManage") {
+    setCaption("会员卡管理");
+    itNumber.setCaption("会员卡号/手机号*");
+    itNumber.setToolTipText("可输入手机号码查询");
+    itNumber.setMaxLength(20);
+    cmdSearch.setCaption("查询(&O)");
+    const char* captions[] = {"卡    号", "发卡金额：", "卡面编号", "操 作 员", "剩余积分", "姓    名",
+                              "卡 状 态", "有效期至",   "发卡时间", "卡 余 额", "卡 类 别"};
+    for (int i = 0; i <= 10; ++i) itItem[i].setCaption(captions[i]);
+    cmdLoss.setCaption("挂失");
+    cmdRestore.setCaption("恢复");
+    cmdExtend.setCaption("延期");
+    cmdChange.setCaption("换卡");
+    cmdVoid.setCaption("作废");
+    cmdPassword.setCaption("设置密码");
+    cmdPrint.setCaption("打印(&P)");
+    cmdCancel.setCaption("取消(&C)");
+    cmdCancel.setCancel(true);
+
+    onLoad([this] { formLoad(); });
+    cmdSearch.onClick([this] { search(); });
+    cmdStatus.onClick([this](int index) { runOperation(index); });
+    cmdPrint.onClick([this] { Ldg.print(false); });
+    cmdCancel.onClick([this] { unload(); });
+    itNumber.onKeyDown([this](int& keyCode, int) {
+        if (keyCode == ui::key::Return) {
+            keyCode = 0;
+            search();
+        } else if (keyCode == ui::key::F7) {
+            keyCode = 0;
+            showCardPicker();
+        }
+    });
+    itNumber.onKeyPress([](int& ascii) {
+        if (!letterDigitOrBack(ascii)) ascii = 0;
+    });
+    itNumber.onGotFocus([this] { attachCardNameList(); });
+    itNumber.on("LookUp", [this](std::span<automation::Variant>) { showCardPicker(); });
+    itNumber.on("ButtonClick", [this](std::span<automation::Variant>) { showCardPicker(); });
+    Ldg.onGetRowText([this](int row, std::string& text, int32_t&) { rowText(row, text); });
+    onUnload([this](bool&) {
+        EndNetTask(m_lTaskHandle);
+        m_dicCard = nullptr;
+        m_oNameList = nullptr;
+    });
+}
+
+void frmMemCardManage::formLoad() {
+    itNumber.setFrameStyle(2);
+    for (int i = 0; i <= 10; ++i) {
+        itItem[i].setFrameStyle(2);
+        itItem[i].setEnabled(false);
+    }
+    for (int i : cmdStatus.indices()) cmdStatus[i].setEnabled(false);
+    cmdPrint.setEnabled(false);
+    // The card sheet: six rows of four columns (caption, value, caption, value).
+    Ldg.setRows(6);
+    Ldg.setCols(4);
+    const int widths[] = {1200, 3000, 1200, 3000};
+    for (int c = 1; c <= 4; ++c) Ldg.setColWidth(c, widths[c - 1]);
+    cmlISIC.apply(*this);
+}
+
+void frmMemCardManage::clearDisplay() {
+    for (int i = 0; i <= 10; ++i) itItem[i].setText("");
+    for (int i : cmdStatus.indices()) cmdStatus[i].setEnabled(false);
+}
+
+void frmMemCardManage::search() {
+    if (itNumber.text().empty()) {
+        refusal("请输入会员卡号!");
+        clearDisplay();
+        itNumber.setFocus();
+        return;
+    }
+    m_vCardID = automation::Variant(vb::RTrim(itNumber.text()));
+    loadCard();
+    if (!itNumber.text().empty()) updatePasswordButton();
+}
+
+void frmMemCardManage::loadCard() {
+    m_dicCard = nullptr;
+    const std::string id = textOf(m_vCardID);
+    if (id.empty()) return;
+    const std::string quoted = SqlString(id);
+    auto list = std::dynamic_pointer_cast<lumo::Vector>(
+        GetVipList(50, " (FCardId=" + quoted + " or mobile=" + quoted + ") and FDeleted=0 ", "", true));
+    if (!list) return;
+    if (list->count() == 0) {
+        list = std::dynamic_pointer_cast<lumo::Vector>(
+            GetVipList(50, " FCardFlowno=" + quoted + " or mobile=" + quoted, "", true));
+        if (!list) return;
+    }
+    const std::string typed = itNumber.text();
+    std::string notice;
+    std::shared_ptr<lumo::Dictionary> card;
+    if (list->count() == 0) {
+        notice = "不存在会员卡【" + typed + "】,或该卡已被禁用！";
+    } else if (list->count() > 1) {
+        notice = "存在多个对应的卡面卡号，无法查询！";
+    } else {
+        card = std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject());
+        const std::string status = vb::Trim(textOf(card->item("FCardStatus")));
+        if (status == "9") notice = "会员卡【" + typed + "】还未使用！";
+        if (status == "3") notice = "会员卡【" + typed + "】已经作废！";
+    }
+    if (!notice.empty()) {
+        host::NoticeGlobal::instance()->showNotice(notice);
+        clearDisplay();
+        itNumber.setText("");
+        itNumber.setFocus();
+        cmdPrint.setEnabled(false);
+        return;
+    }
+    m_dicCard = card;
+    try {
+        showCardInfo();
+    } catch (...) {
+        automation::TrapError();
+        reportError();
+    }
+    cmdPrint.setEnabled(true);
+}
+
+void frmMemCardManage::showCardInfo() {
+    const lumo::Dictionary& card = *m_dicCard;
+    itItem[0].setText(textOf(card.item("FCardId")));
+    itItem[2].setText(textOf(card.item("FCardFlowno")));
+    itItem[3].setText(textOf(card.item("FUserName")));
+    const double points = vb::Val(textOf(card.item("FAccNum"))) - vb::Val(textOf(card.item("FDecNum")));
+    itItem[4].setText(automation::Variant(points).toString());
+    itItem[5].setText(textOf(card.item("FVipName")));
+    const int32_t status = static_cast<int32_t>(vb::Val(textOf(card.item("FCardStatus"))));
+    itItem[6].setText(QelMCardManage::GetCardStatusName(status));
+    const automation::Variant end = card.item("FVipEndDate");
+    itItem[7].setText(end.isEmptyOrNull() ? std::string() : vb::Format(end, "yyyy-mm-dd"));
+    itItem[8].setText(textOf(card.item("FOperDate")));
+    const std::string stored = textOf(card.item("FResidualAmt"));
+    itItem[9].setText(MemberCardCodec::DecryptAmount(stored) + "元");
+    itItem[10].setText(textOf(card.item("FCardTypeName")));
+    m_vCardID = card.item("FCardId");
+    m_vCardType = card.item("FCardType");
+
+    for (int i : cmdStatus.indices()) cmdStatus[i].setEnabled(false);
+    for (const auto& row : kStatusButtons)
+        if (row.status == status)
+            for (const char* i = row.enabled; *i; ++i) cmdStatus[*i - '0'].setEnabled(true);
+    if (!isTrue(textOf(card.item("FSavingFlag")))) cmdPassword.setEnabled(false);
+}
+
+void frmMemCardManage::updatePasswordButton() {
+    try {
+        if (!QelMCardManage::IsBranch() || !QelMCardManage::IsCardShareType()) return;
+        cmdPassword.setEnabled(isTrue(GetCardTypeValue(vb::Trim(itNumber.text()), "FSavingFlag")));
+    } catch (...) {
+        automation::TrapError();
+        reportError();
+    }
+}
+
+void frmMemCardManage::runOperation(int index) {
+    try {
+        if (m_lTaskHandle > 0) EndNetTask(m_lTaskHandle);
+        m_lTaskHandle = BeginNetTask(CardTask, m_vCardID, codesOf(index).lockCode);
+        if (m_lTaskHandle <= 0) return;
+        doCardOperation(index);
+        loadCard();
+        itNumber.setFocus();
+    } catch (...) {
+        automation::TrapError();
+        EndNetTask(m_lTaskHandle);
+        reportError();
+    }
+}
+
+void frmMemCardManage::doCardOperation(int index) {
+    if (!m_dicCard) return;
+    if (!QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::CardStatusOperation)) return;
+    const int32_t status = static_cast<int32_t>(vb::Val(textOf(m_dicCard->item("FCardStatus"))));
+    auto update = lumo::Dictionary::create();
+    update->setItem("FCardId", m_vCardID);
+    m_iOperation = codesOf(index).tierCode;
+    switch (index) {
+        case Loss: return reportLoss(status, update);
+        case Restore: return restoreCard(status, update);
+        case Extend: return extendCard(update);
+        case ChangeCard: return changeForNewCard(status);
+        case Void: return voidCard(status, update);
+        case Password: return setPassword(update);
+        default: return;
+    }
+}
+
+void frmMemCardManage::succeeded(const std::string& replay, const std::string& message) {
+    QelMCardManage::WriteBranchLog(replay, QelMCardManage::CardStatusOperation);
+    refusal(message);
+}
+
+void frmMemCardManage::reportLoss(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
+    if (status != 0 && status != 1) return refusal("操作失败，会员卡只能在正常或失效状态下挂失！");
+    if (!question("挂失后会员卡将暂停使用，是否继续？")) return;
+    const std::string id = textOf(m_vCardID);
+    update->setItem("FCardStatus", "2");
+    if (!updateCardRecord(update)) return;
+    succeeded("UPDATE T_Pos_VipRecord SET FCardStatus='2' WHERE FCardId=" + SqlString(id),
+              "会员卡(" + vb::RTrim(itNumber.text()) + ")" + QelMCardManage::GetCardStatusName(2) + "操作成功！");
+}
+
+void frmMemCardManage::restoreCard(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
+    if (status != 1 && status != 2 && status != 3) return refusal("操作失败，会员卡在该状态下不能恢复！");
+    const std::string id = textOf(m_vCardID);
+    update->setItem("FCardStatus", "0");
+    if (!question("确定恢复会员卡【" + id + "】?")) return;
+    if (!updateCardRecord(update)) return;
+    succeeded("UPDATE T_Pos_VipRecord SET FCardStatus='0' WHERE FCardId=" + SqlString(id),
+              "会员卡(" + id + ")恢复操作成功！");
+}
+
+void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& update) {
+    ExtensionAnswer answer;
+    for (;;) {
+        answer = readExtensionAnswer(ui::InputBox("请输入延期天数", "会员卡延期"));
+        if (answer.kind == ExtensionAnswer::Stop) return;
+        if (answer.kind == ExtensionAnswer::Days) break;
+        if (answer.kind == ExtensionAnswer::OutOfRange) host::NoticeGlobal::instance()->showNotice(answer.message());
+        else refusal(answer.message());
+    }
+    const std::string id = textOf(m_vCardID);
+    const automation::Variant end = m_dicCard->item("FVipEndDate");
+    const automation::Date from = end.isDate() || vb::IsDate(end) ? end.toDate() : vb::Now();
+    const automation::Date newEnd = vb::DateAdd("d", answer.days, from);
+    update->setItem("FVipEndDate", automation::Variant(newEnd));
+    // A lost or void card stays so; the tier applies the status only to a card still 0 or 1.
+    if (std::floor(newEnd.serial) >= std::floor(vb::Now().serial)) update->setItem("FCardStatus", "0");
+    if (!updateCardRecord(update)) return;
+    succeeded("UPDATE T_Pos_VipRecord SET FVipEndDate=" + SqlString(automation::formatGeneralDate(newEnd)) +
+                  " WHERE FCardId=" + SqlString(id),
+              "会员卡(" + id + ")延期操作成功！");
+}
+
+void frmMemCardManage::changeForNewCard(int32_t status) {
+    if (status != 0 && status != 2) return;
+    const std::string id = textOf(m_vCardID);
+    auto dialog = std::make_shared<dlgChangeCard>();
+    dialog->MCNum = id;
+    dialog->MCTypeID = m_vCardType;
+    dialog->show(ui::vbModal);
+    if (!dialog->OK) return;
+    const std::string newNumber = dialog->MCNum;
+    const std::string newType = textOf(dialog->MCTypeID);
+    if (newNumber == id && newType == textOf(m_vCardType)) return;
+    if (changeCard(newNumber, newType)) refusal("会员卡：" + id + " 已更换成：" + newNumber);
+}
+
+void frmMemCardManage::voidCard(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
+    if (status != 0) return refusal("操作失败，会员卡只能在正常状态下作废！");
+    if (!question("会员卡作废后，将不能再进行任何操作，确定要作废吗？")) return;
+    const std::string id = textOf(m_vCardID);
+    update->setItem("FCardStatus", "3");
+    if (!updateCardRecord(update)) return;
+    succeeded("UPDATE T_Pos_VipRecord SET FCardStatus='3' WHERE FCardId=" + SqlString(id),
+              "会员卡(" + id + ")作废操作成功！");
+}
+
+void frmMemCardManage::setPassword(const std::shared_ptr<lumo::Dictionary>& update) {
+    auto dialog = std::make_shared<dlgPWD>();
+    dialog->ItemID = m_vCardID;
+    dialog->show(ui::vbModal);
+    const bool cancelled = dialog->cancel();
+    const std::string password = vb::Trim(dialog->pwd());
+    if (dialog->isLoaded()) dialog->unload();
+    if (cancelled) return;
+    const std::string id = textOf(m_vCardID);
+    update->setItem("password", password);
+    if (!question("确定修改会员卡【" + id + "】的密码？")) return;
+    if (!updateCardRecord(update)) return;
+    QelMCardManage::WriteBranchLog(
+        "UPDATE T_Pos_VipRecord SET password=" + SqlString(password) + " WHERE FCardId=" + SqlString(id),
+        QelMCardManage::CardStatusOperation);
+    host::NoticeGlobal::instance()->showNotice("会员卡(" + id + ")修改密码成功！");
+}
+
+bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update) {
+    bool done = false;
+    try {
+        if (!itNumber.text().empty()) {
+            auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+            automation::Variant record(update);
+            automation::Err().clear();
+            done = tier->updateMCInfo(record, "4", m_iOperation);
+            // A card changed since the search is refused without raising: tell the clerk why.
+            if (!done && automation::Err().number() != 0) reportError();
+        }
+    } catch (...) {
+        automation::TrapError();
+        reportError();
+        done = false;
+    }
+    m_dicCard = nullptr;
+    return done;
+}
+
+bool frmMemCardManage::changeCard(const std::string& newNumber, const std::string& newType) {
+    bool done = false;
+    try {
+        auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+        const std::string id = textOf(m_vCardID);
+        automation::Err().clear();
+        done = tier->changeMemberCard(m_vCardID, id, newNumber, newType) > 0;
+        // The tier answers a refusal (a card changed meanwhile) without raising: tell the clerk why.
+        if (!done && automation::Err().number() != 0) reportError();
+    } catch (...) {
+        automation::TrapError();
+        reportError();
+    }
+    m_dicCard = nullptr;
+    return done;
+}
+
+void frmMemCardManage::attachCardNameList() {
+    try {
+        if (!m_oNameList) m_oNameList = automation::CreateObject("QelGLNameListLib2.GLNameList");
+        else m_oNameList->call("Detach");
+        m_oNameList->let("LookUpClassID", 50);
+        m_oNameList->let("Filter", kNameListFilter);
+        m_oNameList->let("NoKeyDownKeyUp", false);
+        m_oNameList->let("HotTrace", false);
+        if (itNumber.subHWnd() != 0) {
+            m_oNameList->call("AttachByHWnd", itNumber.subHWnd(),
+                              automation::Variant(std::static_pointer_cast<automation::Object>(itNumber.textFont())),
+                              18);
+            m_oNameList->call("ShowMyNameListWindow");
+        }
+    } catch (...) {
+        // Typing and searching work without the name list.
+        automation::TrapError();
+        automation::Err().clear();
+    }
+}
+
+void frmMemCardManage::showCardPicker() {
+    try {
+        const std::string typed = itNumber.text();
+        auto picked = ShowMCPicker(50, typed, false, kNameListFilter);
+        if (!picked || !picked->get("ReturnOK").toBool()) return;
+        automation::Variant rows = picked->get("ReturnObject");
+        if (!rows.isObject() || !rows.obj()) return;
+        automation::ObjectPtr first = rows.obj()->get("Item", 1).toObject();
+        if (!first) return;
+        itNumber.setText(textOf(first->get("Item", "FCardId")));
+        search();
+    } catch (...) {
+        auto error = automation::TrapError();
+        if (pickerMissing(error.number)) {
+            automation::Err().clear();
+            return;
+        }
+        reportError();
+    }
+}
+
+void frmMemCardManage::rowText(int row, std::string& text) {
+    static const int kSheet[][2] = {{2, 5}, {0, 6}, {7, 8}, {3, 9}, {4, -1}};
+    if (row < 2 || row > 6) return;
+    for (int box : kSheet[row - 2]) {
+        if (box < 0) continue;
+        text += vb::Trim(itItem[box].caption()) + "|" + itItem[box].text() + "|";
+    }
+}
+
+}  // namespace QelCardManage

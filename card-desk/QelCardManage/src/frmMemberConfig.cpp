@@ -1,0 +1,302 @@
+#include "frmMemberConfig.h"
+
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/ConfigMaintain.h"
+#include "QelMCardManage/SqlText.h"
+#include "automation/ErrorTrap.h"
+#include "host/NoticeGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
+#include "ui/Keyboard.h"
+#include "ui/Types.h"
+#include "vb/Numbers.h"
+
+namespace QelCardManage {
+
+namespace {
+
+using QelMCardManage::SqlString;
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kReadFailed = "会员设置读取失败，不能保存，请关闭窗口后重新打开！";
+
+// The number a stored text begins with (0 for none).
+double leadingNumber(const std::string& text) { return vb::Val(text); }
+
+bool sharingBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
+
+std::shared_ptr<QelMCardManage::ConfigMaintain> configTier() {
+    auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::ConfigMaintain>("QelMCardManage.ConfigMaintain");
+    if (!tier) automation::raise(automation::err::ObjectNotSet, "frmMemberConfig");
+    return tier;
+}
+
+}  // namespace
+
+frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
+    using K = Kind;
+    settings_ = {
+        {"MCType", K::List, &cmbMCType},
+        {"SVCType", K::List, &cmbSVCType},
+        {"CardNumProfix", K::Text, &txtCardNumProfix},
+        {"CardNumSuffix", K::Text, &txtCardNumSuffix},
+        {"GoodsPointWork", K::Check, &chkGoodsPointWork},
+        {"CoverCardNum", K::Check, &chkCoverCardNum},
+        {"PrintCardNum", K::Check, &chkPrintCardNum},
+        {"UptMemMsgDirect", K::Check, &chkUptMemMsgDirect},
+        {"PrintMemName", K::Check, &chkPrintMemName},
+        {"BranchShareMem", K::Check, &chkBranchShareMem},
+        {"ManPointRuleIndep", K::Check, &chkManPointRuleIndep},
+        {"SetVipGiftAtZb", K::Check, &ChkSetVipGift},
+        {"SVCardShareType", K::Option, &optShare0},
+        {"LeaveAmount", K::Amount, &fltLeaveAmount},
+        {"DailyAmtLimit", K::Amount, &fltDailyAmtLimit},
+        {"MaxFillAmount", K::Amount, &fltMaxFillAmount},
+        {"MothlyAmtLimit", K::Amount, &fltMothlyAmtLimit},
+        {"AllowFillPlusAmt", K::Check, &chkAllowFillPlusAmt},
+        {"PrintCardShowNum", K::Check, &chkPrintCardShowNum},
+        {"InputPSWOverLim", K::Check, &chkInputPSWOverLim},
+        {"LimitAmount", K::Amount, &fltLimitAmount},
+    };
+    setCaption("会员设置");
+    setKeyPreview(true);
+    SSTabConfig.setTabs(2);
+    SSTabConfig.setTabCaption(0, "基本设置");
+    SSTabConfig.setTabCaption(1, "储值设置");
+    frmContainer0.setContainer(&SSTabConfig, 0);
+    frmContainer2.setContainer(&SSTabConfig, 0);
+    frmContainer3.setContainer(&SSTabConfig, 0);
+    frmContainer1.setContainer(&SSTabConfig, 1);
+    lblCpt0.setCaption("使用范围");
+    lblCpt1.setCaption("业务设置");
+    lblCpt2.setCaption("读卡器设置");
+    lblCpt3.setCaption("业务设置");
+    for (auto* c : std::initializer_list<ui::Control*>{&optShare0, &optShare1}) c->setContainer(&frmContainer0);
+    for (auto* c : std::initializer_list<ui::Control*>{&txtCardNumProfix, &txtCardNumSuffix, &cmbMCType, &cmbSVCType})
+        c->setContainer(&frmContainer2);
+    for (auto* c : std::initializer_list<ui::Control*>{&chkGoodsPointWork, &chkCoverCardNum, &chkPrintCardNum,
+                                                       &chkUptMemMsgDirect, &chkPrintMemName, &chkBranchShareMem,
+                                                       &chkManPointRuleIndep, &ChkSetVipGift})
+        c->setContainer(&frmContainer3);
+    for (auto* c : std::initializer_list<ui::Control*>{&fltLeaveAmount, &fltDailyAmtLimit, &fltMaxFillAmount,
+                                                       &fltMothlyAmtLimit, &chkAllowFillPlusAmt, &chkInputPSWOverLim,
+                                                       &fltLimitAmount, &chkPrintCardShowNum})
+        c->setContainer(&frmContainer1);
+    optShare0.setCaption("限发卡店使用，各分店独立管理会员，且会员信息不共享。");
+    optShare1.setCaption("各分店通用，会员信息由总部统一维护，且使用储值功能时必须实时联网。");
+    chkGoodsPointWork.setCaption("商品积分设置是否有效");
+    chkCoverCardNum.setCaption("刷会员卡时掩盖卡号");
+    chkPrintCardNum.setCaption("会员前台消费打印卡号信息");
+    chkUptMemMsgDirect.setCaption("分店上传会员信息时即时更新会员档案");
+    chkPrintMemName.setCaption("会员前台消费打印会员姓名");
+    chkBranchShareMem.setCaption("会员在各分店通用");
+    chkManPointRuleIndep.setCaption("门店自行管理会员类别积分规则");
+    ChkSetVipGift.setCaption("礼品设置由总部统一维护");
+    chkAllowFillPlusAmt.setCaption("储值卡充值金额允许为负");
+    chkPrintCardShowNum.setCaption("POS消费时储值卡消费打印卡面号码");
+    chkInputPSWOverLim.setCaption("储值卡消费金额超过");
+    cmdSave.setCaption("确定(&s)");
+    cmdExit.setCaption("退出(&x)");
+
+    onLoad([this] { formLoad(); });
+    for (const auto& s : settings_) {
+        if (s.kind == Kind::Text || s.kind == Kind::Amount) s.control->onChange([this] { markConfigChanged(); });
+        else s.control->onClick([this] { markConfigChanged(); });
+    }
+    optShare1.onClick([this] { markConfigChanged(); });
+    chkInputPSWOverLim.onClick([this] { fltLimitAmount.setEnabled(chkInputPSWOverLim.value() == 1); });
+    SSTabConfig.onClick([this] { pageChanged(); });
+    onKeyDown([this](int& keyCode, int shift) {
+        if (keyCode == ui::key::Tab && (shift & ui::vbCtrlMask)) {
+            keyCode = 0;
+            SSTabConfig.setTab(SSTabConfig.tab() + 1 < SSTabConfig.tabs() ? SSTabConfig.tab() + 1 : 0);
+        }
+    });
+    onKeyPress([](int& ascii) {
+        if (ascii == ui::key::Return) ui::SendKeys("{TAB}");
+    });
+    cmdSave.onClick([this] {
+        if (checkAmountLimits()) saveConfig();
+    });
+    cmdExit.onClick([this] {
+        if (exitStep(false)) {
+            exiting_ = true;
+            unload();
+        }
+    });
+    onQueryUnload([this](bool&, int mode) {
+        if (!exiting_ && mode == ui::vbFormControlMenu) exitStep(true);
+    });
+    onUnload([this](bool&) { m_dicConfig = nullptr; });
+}
+
+void frmMemberConfig::formLoad() {
+    m_bFilling = true;
+    initConfigControls();
+    readFailed_ = !readConfig();
+    // Values a sharing branch must keep stand where nothing could be read;
+    // the controls are locked after the stored values are shown.
+    forceBranchValues();
+    showConfig();
+    applyBranchLocks();
+    m_bFilling = false;
+    cmdSave.setEnabled(false);
+    cmlISIC.apply(*this);
+}
+
+void frmMemberConfig::initConfigControls() {
+    for (ui::ComboBox* list : {&cmbMCType, &cmbSVCType}) {
+        list->clear();
+        list->addItem("条码卡");
+        list->addItem("磁卡");
+    }
+    for (ui::Float3D* box :
+         {&fltLeaveAmount, &fltDailyAmtLimit, &fltMaxFillAmount, &fltMothlyAmtLimit, &fltLimitAmount})
+        box->setDecimalPlaces(2);
+    ChkSetVipGift.setVisible(false);
+    lblCpt0.setVisible(false);
+    optShare0.setVisible(false);
+    optShare1.setVisible(false);
+}
+
+bool frmMemberConfig::readConfig() {
+    m_dicConfig = nullptr;
+    try {
+        m_dicConfig = configTier()->getConfigInfo("VIP");
+        return m_dicConfig != nullptr;
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+        return false;
+    }
+}
+
+void frmMemberConfig::forceBranchValues() {
+    if (!sharingBranch()) return;
+    chkPrintCardNum.setValue(1);
+    chkPrintMemName.setValue(1);
+    chkCoverCardNum.setValue(0);
+}
+
+void frmMemberConfig::applyBranchLocks() {
+    if (sharingBranch()) {
+        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                 &cmbMCType, &cmbSVCType, &txtCardNumProfix, &txtCardNumSuffix, &fltLeaveAmount, &fltDailyAmtLimit,
+                 &fltMaxFillAmount, &fltMothlyAmtLimit, &fltLimitAmount, &chkAllowFillPlusAmt, &chkInputPSWOverLim,
+                 &chkPrintCardShowNum})
+            c->setEnabled(false);
+    }
+    if (QelMCardManage::IsBranch() || !QelMCardManage::IsCardShareType()) ChkSetVipGift.setEnabled(false);
+}
+
+void frmMemberConfig::showValue(const Setting& setting, const std::string& stored) {
+    switch (setting.kind) {
+        case Kind::List: {
+            auto& list = static_cast<ui::ComboBox&>(*setting.control);
+            const double position = leadingNumber(stored);
+            list.setListIndex(position == 0 || position == 1 ? static_cast<int>(position) : -1);
+            break;
+        }
+        case Kind::Text: static_cast<ui::TextBox&>(*setting.control).setText(stored); break;
+        case Kind::Check:
+            static_cast<ui::CheckBox&>(*setting.control).setValue(leadingNumber(stored) == 1 ? 1 : 0);
+            break;
+        case Kind::Option: (static_cast<int>(leadingNumber(stored)) == 1 ? optShare1 : optShare0).setValue(true); break;
+        case Kind::Amount: static_cast<ui::Float3D&>(*setting.control).setText(stored); break;
+    }
+}
+
+bool frmMemberConfig::showConfig() {
+    if (!m_dicConfig) return false;
+    for (const auto& s : settings_) {
+        const automation::Variant value = m_dicConfig->item(s.key);
+        showValue(s, value.isEmptyOrNull() ? std::string() : value.toString());
+    }
+    fltLimitAmount.setEnabled(chkInputPSWOverLim.value() == 1);
+    return true;
+}
+
+std::string frmMemberConfig::writtenValue(const Setting& setting) const {
+    switch (setting.kind) {
+        case Kind::List: return std::to_string(static_cast<ui::ComboBox&>(*setting.control).listIndex());
+        case Kind::Text: return static_cast<ui::TextBox&>(*setting.control).text();
+        case Kind::Check: return static_cast<ui::CheckBox&>(*setting.control).value() == 1 ? "1" : "0";
+        case Kind::Option: return optShare0.value() ? "0" : "1";
+        case Kind::Amount: return static_cast<ui::Float3D&>(*setting.control).text();
+    }
+    return {};
+}
+
+std::string frmMemberConfig::buildUpdateBatch() const {
+    std::string batch;
+    for (const auto& s : settings_) {
+        const std::string key = SqlString(s.key);
+        const std::string value = SqlString(writtenValue(s));
+        // A setting whose row is missing is added, so that no setting is lost silently.
+        batch += "IF EXISTS (SELECT 1 FROM t_systemprofile WHERE (FCategory = 'VIP') AND (FKey = " + key + ")) " +
+                 "UPDATE t_systemprofile SET FValue = " + value + " WHERE (FCategory = 'VIP') AND (FKey = " + key +
+                 ") ELSE INSERT INTO t_systemprofile (FCategory, FKey, FValue) VALUES ('VIP', " + key + ", " + value +
+                 ")" + kCrLf;
+    }
+    return batch;
+}
+
+bool frmMemberConfig::checkAmountLimits() {
+    if (vb::Val(fltDailyAmtLimit.text()) > vb::Val(fltMothlyAmtLimit.text())) {
+        host::NoticeGlobal::instance()->showNotice("储值卡每月消费限额需大于每日消费限额！");
+        SSTabConfig.setTab(1);
+        fltMothlyAmtLimit.setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmMemberConfig::saveConfig() {
+    if (readFailed_) {
+        // The controls hold no stored values: saving them would blank every setting.
+        host::NoticeGlobal::instance()->showNotice(kReadFailed);
+        return false;
+    }
+    try {
+        automation::Variant batch(buildUpdateBatch());
+        auto tier = configTier();
+        m_dicConfig = nullptr;
+        const bool saved = tier->saveConfigInfo(batch);
+        if (saved) cmdSave.setEnabled(false);
+        m_bChanged = false;
+        return saved;
+    } catch (...) {
+        automation::TrapError();
+        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+        return false;
+    }
+}
+
+void frmMemberConfig::markConfigChanged() {
+    if (m_bFilling) return;
+    m_bChanged = true;
+    cmdSave.setEnabled(true);
+}
+
+bool frmMemberConfig::exitStep(bool closeBox) {
+    if (!m_bChanged) return true;
+    if (host::NoticeGlobal::instance()->showQuestion("数据已经修改，是否保存？", 0) == 0) {
+        m_bChanged = false;
+        return true;
+    }
+    const bool saved = checkAmountLimits() && saveConfig();
+    return saved || closeBox;
+}
+
+void frmMemberConfig::pageChanged() {
+    if (sharingBranch()) return;
+    try {
+        if (SSTabConfig.tab() == 0) cmbMCType.setFocus();
+        else fltLeaveAmount.setFocus();
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+    }
+}
+
+}  // namespace QelCardManage

@@ -1,0 +1,103 @@
+#pragma once
+// The member settings window: the 21 "VIP" settings of t_systemprofile
+// (card readers, front desk, branches, stored-value limits), read at once
+// and saved together as one batch. At a branch that shares stored-value
+// cards with head office the reader and stored-value settings are locked.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
+#include "ui/CommandButton.h"
+#include "ui/Float3D.h"
+#include "ui/Form.h"
+#include "ui/Frame.h"
+#include "ui/Label.h"
+#include "ui/OptionButton.h"
+#include "ui/SSTab.h"
+#include "ui/SkinControl.h"
+#include "ui/TextBox.h"
+
+namespace lumo {
+class Dictionary;
+}
+
+namespace QelCardManage {
+
+class frmMemberConfig : public ui::Form {
+public:
+    frmMemberConfig();
+
+    // How a setting's control shows its stored text and writes it back.
+    enum class Kind { List, Text, Check, Option, Amount };
+    struct Setting {
+        const char* key;
+        Kind kind;
+        ui::Control* control;
+    };
+    // The 21 settings in the order the save writes them.
+    const std::vector<Setting>& settings() const { return settings_; }
+    // The save's batch: one statement per setting, each followed by CR LF.
+    std::string buildUpdateBatch() const;
+
+    ui::SSTab& SSTabConfig = add<ui::SSTab>("SSTabConfig");
+    ui::Frame& frmContainer0 = add<ui::Frame>("frmContainer", 0);
+    ui::Frame& frmContainer1 = add<ui::Frame>("frmContainer", 1);
+    ui::Frame& frmContainer2 = add<ui::Frame>("frmContainer", 2);
+    ui::Frame& frmContainer3 = add<ui::Frame>("frmContainer", 3);
+    ui::Label& lblCpt0 = add<ui::Label>("lblCpt", 0);
+    ui::Label& lblCpt1 = add<ui::Label>("lblCpt", 1);
+    ui::Label& lblCpt2 = add<ui::Label>("lblCpt", 2);
+    ui::Label& lblCpt3 = add<ui::Label>("lblCpt", 3);
+    ui::ComboBox& cmbMCType = add<ui::ComboBox>("cmbMCType");
+    ui::ComboBox& cmbSVCType = add<ui::ComboBox>("cmbSVCType");
+    ui::TextBox& txtCardNumProfix = add<ui::TextBox>("txtCardNumProfix");
+    ui::TextBox& txtCardNumSuffix = add<ui::TextBox>("txtCardNumSuffix");
+    ui::CheckBox& chkGoodsPointWork = add<ui::CheckBox>("chkGoodsPointWork");
+    ui::CheckBox& chkCoverCardNum = add<ui::CheckBox>("chkCoverCardNum");
+    ui::CheckBox& chkPrintCardNum = add<ui::CheckBox>("chkPrintCardNum");
+    ui::CheckBox& chkUptMemMsgDirect = add<ui::CheckBox>("chkUptMemMsgDirect");
+    ui::CheckBox& chkPrintMemName = add<ui::CheckBox>("chkPrintMemName");
+    ui::CheckBox& chkBranchShareMem = add<ui::CheckBox>("chkBranchShareMem");
+    ui::CheckBox& chkManPointRuleIndep = add<ui::CheckBox>("chkManPointRuleIndep");
+    ui::CheckBox& ChkSetVipGift = add<ui::CheckBox>("ChkSetVipGift");
+    ui::OptionButton& optShare0 = add<ui::OptionButton>("optSVCardShareType", 0);
+    ui::OptionButton& optShare1 = add<ui::OptionButton>("optSVCardShareType", 1);
+    ui::Float3D& fltLeaveAmount = add<ui::Float3D>("fltLeaveAmount");
+    ui::Float3D& fltDailyAmtLimit = add<ui::Float3D>("fltDailyAmtLimit");
+    ui::Float3D& fltMaxFillAmount = add<ui::Float3D>("fltMaxFillAmount");
+    ui::Float3D& fltMothlyAmtLimit = add<ui::Float3D>("fltMothlyAmtLimit");
+    ui::CheckBox& chkAllowFillPlusAmt = add<ui::CheckBox>("chkAllowFillPlusAmt");
+    ui::CheckBox& chkPrintCardShowNum = add<ui::CheckBox>("chkPrintCardShowNum");
+    ui::CheckBox& chkInputPSWOverLim = add<ui::CheckBox>("chkInputPSWOverLim");
+    ui::Float3D& fltLimitAmount = add<ui::Float3D>("fltLimitAmount");
+    ui::CommandButton& cmdSave = add<ui::CommandButton>("cmdSave");
+    ui::CommandButton& cmdExit = add<ui::CommandButton>("cmdExit");
+    ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
+
+private:
+    void formLoad();
+    void initConfigControls();
+    bool readConfig();
+    void forceBranchValues();
+    void applyBranchLocks();
+    bool showConfig();
+    bool checkAmountLimits();
+    bool saveConfig();
+    void markConfigChanged();
+    bool exitStep(bool closeBox);
+    void pageChanged();
+
+    std::string writtenValue(const Setting& setting) const;
+    void showValue(const Setting& setting, const std::string& stored);
+
+    std::vector<Setting> settings_;
+    std::shared_ptr<lumo::Dictionary> m_dicConfig;
+    bool m_bChanged = false;
+    bool m_bFilling = false;
+    bool readFailed_ = false;
+    bool exiting_ = false;
+};
+
+}  // namespace QelCardManage

@@ -1,0 +1,120 @@
+#include "DeskShop.h"
+
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelCardManage/Registration.h"
+#include "QelMCBaseData/Registration.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/Registration.h"
+#include "QelMMCBaseData/Registration.h"
+#include "ZarGlobal/Registration.h"
+#include "ZarVBF/Registration.h"
+#include "ado/Connection.h"
+#include "host/HostServices.h"
+#include "host/PropertyBag.h"
+#include "host/ProxyGlobal.h"
+#include "host/ShareProps.h"
+
+namespace {
+
+void registerOnce() {
+    static const bool done = [] {
+        host::registerPlatform();
+        ZarGlobal::registerClasses();
+        ZarVBF::registerClasses();
+        QelMCardManage::registerClasses();
+        QelMMCBaseData::registerClasses();
+        QelMCBaseData::registerClasses();
+        QelCardManage::registerClasses();
+        return true;
+    }();
+    (void)done;
+}
+
+std::string text(const sqldb::Value& v) { return v.isNull() ? std::string("<null>") : v.toText(); }
+
+}  // namespace
+
+std::string deskRows() {
+    auto amt = [](const char* a) { return std::string("'") + MemberCardCodec::EncryptAmount(a) + "'"; };
+    return "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', '储值卡', '1', '1'), "
+           "('02', '积分卡', '0', '1');\n"
+           "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FCardStatus, FDeleted, "
+           "FResidualAmt, "
+           "FAccNum, FDecNum, mobile, password, FVipStartDate, FVipEndDate, FOperDate) values "
+           "('C100', 'F100', '01', '张三', '0', 0, " +
+           amt("50") +
+           ", 100, 10, '13900000001', '123456', '2023-01-01', "
+           "'2024-12-31', '2023-01-01'),"
+           "('C200', 'F200', '01', '李四', '1', 0, " +
+           amt("20") +
+           ", 0, 0, '13900000002', null, '2022-01-01', "
+           "'2023-12-31', '2022-01-01'),"
+           "('C300', 'F300', '01', '王五', '2', 0, " +
+           amt("30") +
+           ", 40, 0, '13900000003', null, '2023-01-01', "
+           "'2024-12-31', '2023-01-01'),"
+           "('C400', 'F400', '01', '赵六', '3', 0, '0', 0, 0, '13900000004', null, '2023-01-01', '2024-12-31', "
+           "'2023-01-01'),"
+           "('C500', 'F500', '01', null, '9', 0, " +
+           amt("0") +
+           ", 0, 0, null, null, null, null, null),"
+           "('C600', 'F600', '02', null, '9', 0, " +
+           amt("0") +
+           ", 0, 0, null, null, null, null, null),"
+           "('C700', 'F700', '02', '孙七', '0', 0, " +
+           amt("0") +
+           ", 5, 0, '13900000007', null, '2023-01-01', "
+           "'2024-12-31', '2023-01-01'),"
+           "('C701', 'F701', '02', '孙七', '0', 0, " +
+           amt("0") +
+           ", 5, 0, '13900000007', null, '2023-01-01', "
+           "'2024-12-31', '2023-01-01'),"
+           "('C800', 'F800', '02', '周八', '0', 1, " +
+           amt("0") +
+           ", 0, 0, '13900000008', null, '2023-01-01', "
+           "'2024-12-31', '2023-01-01');\n";
+}
+
+DeskShop::DeskShop(std::string_view rows, testsupport::ShopRole role, std::string_view headOfficeRows)
+    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows))) {
+    login_ = "ConnectString={" + shop_.shopConnectString() +
+             "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
+             "UserID=16394;UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
+    source_ = std::make_shared<ZarGlobal::CDataSource>();
+    source_->setDsn(login_);
+    host::ProxyGlobal::instance()->setMonitor(source_);
+    host::ShareProps::setCurrent(host::ShareProps::PropsString, login_);
+    loginObject_ = std::make_shared<host::LoginObject>(login_);
+    host::ShareProps::setCurrent(host::ShareProps::Login, automation::Variant(loginObject_));
+    auto bag = host::PropertyBag::publish();
+    ado::Connection accountSet;
+    accountSet.open(shop_.shopConnectString());
+    host::PropertyBag::fill(*bag, accountSet, {});
+    accountSet.close();
+    QelMCardManage::ForgetHeadOfficeConnectString();
+}
+
+DeskShop::~DeskShop() {
+    QelMCardManage::ForgetHeadOfficeConnectString();
+    host::PropertyBag::withdraw();
+    host::ShareProps::clearCurrent();
+    host::ProxyGlobal::instance()->setMonitor(nullptr);
+}
+
+std::string DeskShop::value(const std::string& sql) { return text(shop_.shop().run(sql).firstResultSet()->at(0, 0)); }
+
+std::string DeskShop::headOfficeValue(const std::string& sql) {
+    return text(shop_.headOffice()->run(sql).firstResultSet()->at(0, 0));
+}
+
+void DeskShop::run(const std::string& sql) { shop_.shop().run(sql); }
+
+std::string DeskShop::column(const std::string& sql) {
+    auto result = shop_.shop().run(sql);
+    const auto* rows = result.firstResultSet();
+    std::string joined;
+    for (size_t i = 0; rows && i < rows->rowCount(); ++i) joined += text(rows->at(i, 0));
+    return joined;
+}
+
+void DeskShop::raw(const std::string& sql) { shop_.shop().db().exec(sql); }

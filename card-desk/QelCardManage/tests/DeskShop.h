@@ -1,0 +1,46 @@
+#pragma once
+// A shop in a role logged in the way the host sets it up (data source as the
+// factory's monitor, login properties and login object shared, property bag
+// published), with the member tiers, the member-card windows and the card
+// desk registered.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ZarGlobal/CDataSource.h"
+#include "host/LoginObject.h"
+#include "sqldb/Value.h"
+#include "testsupport/ShopFixture.h"
+
+class DeskShop {
+public:
+    explicit DeskShop(std::string_view rows = {}, testsupport::ShopRole role = testsupport::ShopRole::StandAlone,
+                      std::string_view headOfficeRows = {});
+    ~DeskShop();
+    DeskShop(const DeskShop&) = delete;
+    DeskShop& operator=(const DeskShop&) = delete;
+
+    testsupport::ShopFixture& shop() { return shop_; }
+    const std::string& login() const { return login_; }
+    // One value of a query on the account set (Null as "<null>").
+    std::string value(const std::string& sql);
+    std::string headOfficeValue(const std::string& sql);
+    // The first column of every row, joined without a separator.
+    std::string column(const std::string& sql);
+    void run(const std::string& sql);
+    // SQLite SQL as it stands (schema changes that stand in for a failing database).
+    void raw(const std::string& sql);
+
+private:
+    testsupport::ShopFixture shop_;
+    std::string login_;
+    std::shared_ptr<ZarGlobal::CDataSource> source_;
+    std::shared_ptr<host::LoginObject> loginObject_;
+};
+
+// Card types 01 (stored value) and 02 (points only); cards:
+//   C100 正常, type 01, balance 50, 100 points of which 10 used, mobile 13900000001, face F100, password 123456
+//   C200 失效 (ended 2023-12-31), type 01, mobile 13900000002
+//   C300 挂失, type 01;  C400 作废;  C500 未使用 type 01;  C600 未使用 type 02
+//   C700 and C701 share the mobile 13900000007;  C800 disabled (FDeleted 1), face F800
+std::string deskRows();

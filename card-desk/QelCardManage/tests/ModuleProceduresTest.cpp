@@ -1,0 +1,206 @@
+// The card desk's module procedures over a real account set: the task lock,
+// the input checks, the password check, the ladder, the look-ups and the
+// head-office queries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DeskShop.h"
+#include "QelCardManage/Application.h"
+#include "QelCardManage/CardFormProcedures.h"
+#include "QelCardManage/HeadOfficeQueries.h"
+#include "QelCardManage/InputChecks.h"
+#include "QelCardManage/MemberLists.h"
+#include "QelCardManage/NetTask.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "automation/Error.h"
+#include "automation/Registry.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Session.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+using automation::Variant;
+using testsupport::ShopRole;
+
+constexpr const char* kConflict = "当前使用的功能与当前或其他用户有冲突";
+
+TEST(CardDeskTaskLock, OneHolderPerCardUntilReleased) {
+    DeskShop shop(deskRows());
+    ui::Session session;
+    EXPECT_EQ(QelCardManage::BeginNetTask(0, Variant("C100"), "hy0001"), -1);
+    int32_t first = QelCardManage::BeginNetTask(2002, Variant("C100"), "hy0001");
+    ASSERT_GT(first, 0);
+    // Another card is free; the same card is refused with the conflict shown once.
+    int32_t other = QelCardManage::BeginNetTask(2002, Variant("C200"), "hy0001");
+    EXPECT_GT(other, 0);
+    session.script("expect dialog-contains " + std::string(kConflict) + "\nanswer OK");
+    EXPECT_EQ(QelCardManage::BeginNetTask(2002, Variant("C100"), "hy0007"), 0);
+    EXPECT_EQ(session.dialogs().size(), 1u);
+    EXPECT_TRUE(QelCardManage::EndNetTask(first));
+    EXPECT_EQ(first, 0);
+    EXPECT_FALSE(QelCardManage::EndNetTask(first)) << "a second release asks nothing";
+    int32_t again = QelCardManage::BeginNetTask(2002, Variant("C100"), "hy0002");
+    EXPECT_GT(again, 0);
+    QelCardManage::EndNetTask(again);
+    QelCardManage::EndNetTask(other);
+    EXPECT_EQ(session.dialogs().size(), 1u);
+}
+
+TEST(CardDeskInputChecks, CardNumbersAndDigits) {
+    ui::Session session;
+    struct Case {
+        std::string number;
+        bool ok;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {{std::string(20, '7'), true, nullptr},
+                                     {std::string(21, '7'), false, "卡号必须小于20位！"},
+                                     {"   ", false, "卡号不能为空！"},
+                                     {" C100 ", true, nullptr},
+                                     {"会员卡一号", true, nullptr}};
+    for (const auto& c : cases) {
+        if (c.notice) session.script(std::string("expect dialog ") + c.notice + "\nanswer OK");
+        EXPECT_EQ(QelCardManage::CheckCardNo(Variant(c.number), nullptr, true), c.ok) << c.number;
+        EXPECT_TRUE(session.finished()) << c.number;
+    }
+    EXPECT_FALSE(QelCardManage::CheckCardNo(Variant(), nullptr, false)) << "no message asked for";
+    EXPECT_TRUE(session.finished());
+
+    struct Digits {
+        const char* text;
+        bool digits;
+    };
+    for (const auto& d : std::vector<Digits>{
+             {"", false}, {"00030", true}, {"12a", false}, {"1 2", false}, {"-5", false}, {"１２", false}, {"9", true}})
+        EXPECT_EQ(QelCardManage::IsAllDigits(d.text), d.digits) << d.text;
+}
+
+TEST(CardDeskPasswords, ThePasswordIsAskedForAsTyped) {
+    DeskShop shop(deskRows() + "update T_Pos_VipRecord set password = 'a''b1' where FCardId = 'C200';");
+    EXPECT_TRUE(QelCardManage::CheckCardPassword(Variant("C200"), "a'b1")) << "a quote matches itself";
+    EXPECT_FALSE(QelCardManage::CheckCardPassword(Variant("C200"), "a''b1"));
+    EXPECT_TRUE(QelCardManage::CheckCardPassword(Variant("C100"), "123456"));
+    EXPECT_TRUE(QelCardManage::CheckCardPassword(Variant("C300"), "")) << "no password reads as empty";
+    EXPECT_FALSE(QelCardManage::CheckCardPassword(Variant("C100"), "1' or '1'='1"));
+    EXPECT_FALSE(QelCardManage::CheckCardPassword(Variant(), "123456"));
+    EXPECT_FALSE(QelCardManage::CheckCardPassword(Variant(0), ""));
+}
+
+TEST(CardDeskLadder, PointsIntoStoredValueStepByStep) {
+    DeskShop shop(
+        "insert into T_Pos_VipPointToAmt (FTypeId, FAccNum, saving_amt, FZhRate) values "
+        "('01', 1000, 15, 0), ('01', 500, 0, 0), ('01', 100, 0, 1),"
+        "('02', 800, 10, 0), ('02', 300, 2, 0), ('02', 100, 1, 0),"
+        "('03', 10, 0.125, 0), ('03', 5, 0.125, 0),"
+        "('04', 0, 5, 0);");
+    struct Case {
+        const char* type;
+        double points;
+        double used;
+        Variant stored;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {"01", 2350, 2300, Variant("33.00"), "the worked example, the passed-over 500 row keeps its points"},
+        {"01", 60, 0, Variant(0), "below every step: the number 0"},
+        {"02", 1000, 1000, Variant("12.00"), "300 does not fit the 200 left; the 100 step after it still applies"},
+        {"03", 15, 15, Variant("0.26"), "rounded after each step (0.13 + 0.125), not once (0.25)"},
+        {"09", 5000, 0, Variant(0), "no step for the type"},
+    };
+    for (const auto& c : cases) {
+        auto result = QelCardManage::GetPointToAmt(c.type, c.points);
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_DOUBLE_EQ(result->item("UsedPoint").toDouble(), c.used) << c.what;
+        const Variant stored = result->item("StoredAmt");
+        EXPECT_EQ(stored.isString(), c.stored.isString()) << c.what;
+        EXPECT_EQ(stored.toString(), c.stored.toString()) << c.what;
+    }
+    EXPECT_FALSE(QelCardManage::GetPointToAmt("04", 10)) << "a step of 0 points fails the ladder";
+}
+
+TEST(CardDeskLookups, KeysAreQuotedAndColumnsPlain) {
+    DeskShop shop(deskRows() +
+                  "insert into t_Stock (FItemID, FNumber, FName) values (7, '01', '总仓');"
+                  "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'X''Y', 'q');");
+    ui::Session session;
+    EXPECT_EQ(QelCardManage::GetCardTypeValue("C100", "FSavingFlag"), "1");
+    EXPECT_EQ(QelCardManage::GetCardTypeValue("13900000001", "type_name"), "储值卡") << "by mobile";
+    EXPECT_EQ(QelCardManage::GetCardTypeValue("C1' or '1'='1", "FSavingFlag"), "");
+    EXPECT_THROW(QelCardManage::GetCardTypeValue("C100", "FSavingFlag from T_Pos_VipType --"),
+                 automation::AutomationError);
+    EXPECT_EQ(QelCardManage::GetVipTypeName("02"), "积分卡");
+    EXPECT_EQ(QelCardManage::GetVipTypeName("0' or '1'='1"), "");
+    EXPECT_EQ(QelCardManage::GetProfileValue("VIP", "X'Y"), "q");
+    EXPECT_EQ(QelCardManage::GetProfileValue("VIP", "NoSuchKey"), "");
+    EXPECT_EQ(QelCardManage::GetStockName("7"), "总仓");
+    EXPECT_EQ(QelCardManage::GetStockName("8"), "");
+    session.script("expect dialog-contains 仓库内码必须是数字\nanswer OK");
+    EXPECT_EQ(QelCardManage::GetStockName("7 or 1=1"), "");
+    EXPECT_TRUE(session.finished());
+    EXPECT_EQ(QelCardManage::ShowMCPicker(52, "", false, ""), nullptr);
+}
+
+TEST(CardDeskLists, TheMemberTierListsCardsAndReportsItsFailures) {
+    DeskShop shop(deskRows());
+    ui::Session session;
+    auto cards =
+        std::dynamic_pointer_cast<lumo::Vector>(QelCardManage::GetVipList(50, "mobile='13900000007'", "FCardId", true));
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(cards->count(), 2);
+    auto rs = QelCardManage::GetVipRecordset(50, "FCardId='none'", "", false);
+    ASSERT_TRUE(rs);
+    EXPECT_NE(QelCardManage::GetVipListSql(50, "", "", true).find("T_Pos_VipRecord"), std::string::npos);
+    session.script("expect dialog-contains no_such_column\nanswer OK");
+    EXPECT_EQ(QelCardManage::GetVipList(50, "no_such_column = 1", "", true), nullptr);
+    EXPECT_TRUE(session.finished());
+}
+
+TEST(CardDeskHeadOffice, QueriesAskHeadOfficeOnlyAtASharingBranch) {
+    {
+        DeskShop standAlone(deskRows());
+        EXPECT_TRUE(QelCardManage::CheckExistsOnHeadOffice("this is not even SQL"));
+    }
+    {
+        DeskShop offline(deskRows(), ShopRole::BranchSharedOffline);
+        std::shared_ptr<ado::Connection> link = std::make_shared<ado::Connection>();
+        EXPECT_EQ(QelCardManage::OpenHeadOfficeRecordset("select 1", link), nullptr);
+        EXPECT_EQ(link, nullptr);
+        EXPECT_FALSE(QelCardManage::ExistsOnHeadOffice("select 1"));
+        EXPECT_FALSE(QelCardManage::CheckExistsOnHeadOffice("select 1"));
+        EXPECT_FALSE(automation::CreateObject("QelCardManage.Application")->call("ConnHQ").toBool());
+    }
+    DeskShop online(deskRows(), ShopRole::BranchSharedOnline, deskRows());
+    EXPECT_TRUE(QelCardManage::CheckExistsOnHeadOffice("select null as a"));
+    EXPECT_FALSE(QelCardManage::CheckExistsOnHeadOffice("select 1 from T_Pos_VipRecord where FCardId = 'none'"));
+    std::shared_ptr<ado::Connection> link;
+    auto rs =
+        QelCardManage::OpenHeadOfficeRecordset("select FCardId from T_Pos_VipRecord where FCardId = 'C100'", link);
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(rs->value("FCardId").toString(), "C100");
+    EXPECT_EQ(link->cursorLocation(), 3);
+    EXPECT_TRUE(automation::CreateObject("QelCardManage.Application")->call("ConnHQ").toBool());
+}
+
+TEST(CardDeskEntry, WindowsNotBuiltYetFailCleanlyAndUnknownNumbersShowNothing) {
+    DeskShop shop(deskRows());
+    ui::Session session;
+    auto desk = automation::CreateObject("QelCardManage.Application");
+    for (int id : {0, 6, 99}) EXPECT_NO_THROW(desk->call("ShowForm", id)) << id;
+    for (int id : {4, 5}) {
+        try {
+            desk->call("ShowForm", id, 0);
+            ADD_FAILURE() << id << " should fail";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.number(), automation::err::InvalidCall) << id;
+        }
+    }
+    EXPECT_TRUE(session.dialogs().empty());
+}
+
+}  // namespace

@@ -177,7 +177,7 @@ TEST_F(CardDeskInTheHost, TheServiceDeskFindsCardsAndRunsEveryOperation) {
     EXPECT_EQ(one("select FCardStatus || '|' || password from T_Pos_VipRecord where FCardId = '" + unissued + "'"),
               "0|654321");
     EXPECT_EQ(one("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + unissued + "'"), points);
-    EXPECT_EQ(one("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + a + "'"), "0.0");
+    EXPECT_EQ(std::stod(one("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + a + "'")), 0);
     EXPECT_EQ(one("select count(*) from T_Pos_AddMoneyList where other1 in ('换卡减值', '换卡加值') and FCardId in ('" +
                   a + "', '" + unissued + "')"),
               "2");
@@ -192,12 +192,14 @@ TEST_F(CardDeskInTheHost, TheServiceDeskFindsCardsAndRunsEveryOperation) {
 TEST_F(CardDeskInTheHost, MemberSettingsRefuseADailyLimitAboveTheMonthlyOneAndSaveAll21) {
     ASSERT_EQ(runScript("20100104", R"(
         expect form frmMemberConfig
+        tab SSTabConfig 1
         set fltDailyAmtLimit 500
         set fltMothlyAmtLimit 300
         click cmdSave
         expect dialog 储值卡每月消费限额需大于每日消费限额！
         answer OK
         set fltMothlyAmtLimit 600
+        tab SSTabConfig 0
         set txtCardNumProfix "%'"
         click cmdSave
         click cmdExit
@@ -208,9 +210,9 @@ TEST_F(CardDeskInTheHost, MemberSettingsRefuseADailyLimitAboveTheMonthlyOneAndSa
     EXPECT_EQ(one("select count(*) from t_SystemProfile where FCategory = 'VIP' and FKey <> 'PosSavingServerDb'"),
               "21");
     EXPECT_EQ(one("select FValue + 0 from t_SystemProfile where FCategory = 'VIP' and FKey = 'DailyAmtLimit'"),
-              "500.0");
+              "500");
     EXPECT_EQ(one("select FValue + 0 from t_SystemProfile where FCategory = 'VIP' and FKey = 'MothlyAmtLimit'"),
-              "600.0");
+              "600");
     EXPECT_EQ(one("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardNumProfix'"), "%'");
     EXPECT_EQ(one("select count(*) from t_HostLog where FFunctionID = 'MCM0003'"), "1");
 }

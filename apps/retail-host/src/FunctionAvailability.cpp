@@ -28,6 +28,26 @@ const StandIn* standInOf(const std::string& progId) {
     return nullptr;
 }
 
+// Components that bring their windows one by one, and the member that says
+// whether a window (by the function's first argument) is there yet.
+struct PartialComponent {
+    const char* progId;
+    const char* member;
+};
+
+const PartialComponent partialComponents[] = {
+    {"QelCardManage.Application", "HasForm"},
+};
+
+bool windowMissing(const QelRetail::ConsoleFunction& f, const automation::Registry& registry) {
+    if (f.kind != QelRetail::ActionKind::Component || f.arguments.empty()) return false;
+    for (const auto& p : partialComponents) {
+        if (std::string_view(f.progId) != p.progId) continue;
+        return !registry.create(p.progId)->call(p.member, f.arguments.front()).toBool();
+    }
+    return false;
+}
+
 std::string calledProgId(const QelRetail::ConsoleFunction& f) {
     switch (f.kind) {
         case QelRetail::ActionKind::Bill: return BillServiceProgId;
@@ -49,6 +69,7 @@ FunctionStatus functionStatus(const QelRetail::ConsoleFunction& f, const automat
     need(called);
     const StandIn* standIn = standInOf(called);
     if (standIn) need(standIn->needs);
+    if (status.missing.empty() && windowMissing(f, registry)) status.missing.push_back(QelRetail::describeAction(f));
     if (!status.missing.empty()) status.availability = Availability::NotInstalled;
     else if (f.kind == QelRetail::ActionKind::Program && !sys::ProgramLauncher::configuredCommand(f.programFile))
         status.availability = Availability::NotConfigured;

@@ -39,6 +39,7 @@ const automation::ClassInfo& Application::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<Application>("Application", [](auto& c) {
         c.method("ShowForm", &Application::showFormLate);
         c.method("ConnHQ", &Application::connHQ);
+        c.method("HasForm", &Application::hasForm);
     });
     return info;
 }
@@ -56,6 +57,12 @@ void Application::showForm(int32_t funcId, const automation::Variant& funClassPa
 
 void Application::showFormLate(int32_t funcId, const automation::Variant& funClassParam) {
     showForm(funcId, funClassParam);
+}
+
+bool Application::hasForm(int32_t funcId) const {
+    for (const auto& window : kWindows)
+        if (window.funcId == funcId) return window.open != nullptr;
+    return false;
 }
 
 bool Application::connHQ() { return QelMCardManage::TestHeadOfficeLink(); }

@@ -201,6 +201,8 @@ TEST(CardDeskEntry, WindowsNotBuiltYetFailCleanlyAndUnknownNumbersShowNothing) {
         }
     }
     EXPECT_TRUE(session.dialogs().empty());
+    for (int id : {1, 2, 3}) EXPECT_TRUE(desk->call("HasForm", id).toBool()) << id;
+    for (int id : {0, 4, 5}) EXPECT_FALSE(desk->call("HasForm", id).toBool()) << id;
 }
 
 }  // namespace

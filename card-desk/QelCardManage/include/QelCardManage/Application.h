@@ -26,6 +26,9 @@ public:
     void showForm(int32_t funcId, const automation::Variant& funClassParam = automation::Variant::missing());
     // True when the head-office database can be reached.
     bool connHQ();
+    // True when this build carries the window of the number (the host lists
+    // the console functions whose window is missing as not installed).
+    bool hasForm(int32_t funcId) const;
 
 private:
     void showFormLate(int32_t funcId, const automation::Variant& funClassParam);

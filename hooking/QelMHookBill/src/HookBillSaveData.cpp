@@ -1,6 +1,6 @@
 #include "QelMHookBill/HookBillSaveData.h"
 
-#include "HookTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMHookBill/HookBillGetData.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -51,7 +51,7 @@ bool HookBillSaveData::writing(const char* member, const std::string& sDsn, F&& 
     try {
         attachDataSource(sDsn);
         connection = dataSource().connection();
-        HookTransaction transaction(connection);
+        host::WriteTransaction transaction(connection);
         work(connection, drop);
         executeIgnoringErrors(*connection, drop);
         dataSource().setComplete();

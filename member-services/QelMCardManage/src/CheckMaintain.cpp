@@ -4,7 +4,7 @@
 
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -58,7 +58,7 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
         }
         if (batch.empty()) return false;
         auto connection = dataSource().connection();
-        SaveTransaction save(connection);
+        host::WriteTransaction save(connection);
         connection->execute(batch);
         WriteOperationLog(dataSource(), "MCM0001", 5, "审核会员卡:" + cardId, GetLocalHostName(), GetLocalIP());
         save.commit();

@@ -2,7 +2,7 @@
 
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -29,7 +29,7 @@ bool ConfigMaintain::saveConfigInfo(automation::Variant& properties) {
         resetDataSource(propsString());
         dataSource().setAbort();
         auto connection = dataSource().connection();
-        SaveTransaction save(connection);
+        host::WriteTransaction save(connection);
         // The desk's own batch: running it is the job.
         connection->execute(properties.toString());
         WriteOperationLog(dataSource(), "MCM0003", 5, "修改会员设置", GetLocalHostName(), GetLocalIP());

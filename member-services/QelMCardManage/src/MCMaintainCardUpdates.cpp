@@ -8,7 +8,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Constants.h"
@@ -181,7 +181,7 @@ bool MCMaintain::updateMCInfo(automation::Variant& obj, const std::string& code,
 bool MCMaintain::runCardUpdate(const CardUpdate& update, automation::Variant& obj, int16_t operate) {
     using Updater = CardUpdate::Updater;
     // The whole operation is one save; the updaters join it and mark the unit.
-    SaveTransaction save(dataSource().connection());
+    host::WriteTransaction save(dataSource().connection());
     CommandBuilder builder;
     builder.initClassDataEnv(dataSourcePtr());
     bool done = false;

@@ -7,7 +7,7 @@
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -53,7 +53,7 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
         // A refused right stops the change; the security service said so.
         if (!CheckAccess(dataSource(), 70, 600, 32, "ZarMCardManage.MCMaintain.UpdateMCList")) return -1;
         auto connection = dataSource().connection();
-        SaveTransaction save(connection);
+        host::WriteTransaction save(connection);
         std::string batch;
         if (oldNumber == newNumber) {
             batch = ChangeOfCardBatch::cardTypeText(itemID.toString(), newCardType);

@@ -2,7 +2,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
@@ -52,7 +52,7 @@ bool MCMaintain::makeCard(const std::shared_ptr<lumo::Dictionary>& record) {
         if (number.empty())
             automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.MakeCard", "制卡失败：卡号为空。");
         const int32_t memberType = record->getValue("FMemberType", 0).toLong();
-        SaveTransaction save(dataSource().connection());
+        host::WriteTransaction save(dataSource().connection());
         // The number is taken here, inside the write: one issued meanwhile is refused.
         if (hasRow(openQuery("select 1 from t_LS_MemberCard where FNumber = " + SqlString(number))))
             automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.MakeCard",

@@ -7,7 +7,7 @@
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "QuotedKeyList.h"
 #include "ado/Command.h"
@@ -31,7 +31,6 @@ using QelMCardManage::CheckAccess;
 using QelMCardManage::CommandBuilder;
 using QelMCardManage::GetLocalHostName;
 using QelMCardManage::GetLocalIP;
-using QelMCardManage::SaveTransaction;
 using QelMCardManage::SqlString;
 using QelMCardManage::WriteOperationLog;
 
@@ -123,7 +122,7 @@ bool VIPMaintain::create(const std::shared_ptr<lumo::Dictionary>& properties, co
     auto info = plugIn();
     if (!properties) automation::raise(automation::err::ObjectNotSet, "QelMMCBaseData.VIPMaintain.Create");
     const std::string key = properties->item(info->itemID()).toString();
-    SaveTransaction save(dataSource().connection());
+    host::WriteTransaction save(dataSource().connection());
     CommandBuilder cb;
     cb.initClassDataEnv(dataSourcePtr());
     cb.create(info->tableName(), cloneForWrite(properties));
@@ -148,7 +147,7 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
     if (!properties) automation::raise(automation::err::ObjectNotSet, "QelMMCBaseData.VIPMaintain.Update");
     const std::string oldKey = properties->item(info->itemID() + "_old").toString();
     auto connection = dataSource().connection();
-    SaveTransaction save(connection);
+    host::WriteTransaction save(connection);
     // An old key that matches no row would still rewrite the rules under the record's code.
     auto existing = connection->execute("select 1 from " + info->tableName() + " where " + info->itemID() + " = " +
                                         SqlString(oldKey));
@@ -177,7 +176,7 @@ bool VIPMaintain::remove(const std::string& itemID, bool batchDelete) {
         // A refused right stops here; the security service has said so.
         if (!CheckAccess(dataSource(), kRightsGroup, rightsObjectID(), kDelete, "QelMMCBaseData.VIPMaintain.Delete"))
             return false;
-        SaveTransaction save(dataSource().connection());
+        host::WriteTransaction save(dataSource().connection());
         if (checkObjectInUse(info->baseDataNumber(), itemID)) {
             if (batchDelete) return false;
             automation::raise(0x80044048, "ZarMMCBaseData.VIPMaintain.Delete",
@@ -278,7 +277,7 @@ bool VIPMaintain::setItemDeleted(const std::string& itemIDs, int32_t flag) {
                           "SetItemDeleted: the keys must be a list of quoted values");
     std::string list;
     for (const auto& key : *keys) list += (list.empty() ? "" : ",") + SqlString(key);
-    SaveTransaction save(connection);
+    host::WriteTransaction save(connection);
     // Only the disabled flag changes: a card keeps its status (and a lost or void card stays so).
     connection->execute(" Update " + info->tableName() + " Set FDeleted=" + std::to_string(flag != 0 ? 1 : 0) +
                         "  Where " + info->itemID() + " In(" + list + ")");

@@ -6,7 +6,7 @@
 #include "IBaseDataInfo.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "RetailTypes.h"
 #include "SqlValues.h"
 #include "TypeContext.h"
@@ -20,7 +20,6 @@
 namespace QelLSMBaseData {
 
 using automation::Variant;
-using QelMCardManage::SaveTransaction;
 
 namespace {
 
@@ -212,7 +211,7 @@ automation::Variant BaseDataMaintain::getMaxValue() {
 void BaseDataMaintain::updateCompose(const std::string& sql) {
     automation::CallScope scope(*this, "UpdateCompose");
     if (sql.empty()) return;
-    SaveTransaction save(dataSource().connection());
+    host::WriteTransaction save(dataSource().connection());
     // The shop-group window's own batch: running it is the job.
     executeQuery(sql);
     save.commit();
@@ -228,7 +227,7 @@ Variant BaseDataMaintain::create(const std::shared_ptr<lumo::Dictionary>& record
     refuseShifts("Create");
     const int32_t number = typeContext().baseNumber;
     readCatalogueFor(number);
-    SaveTransaction save(dataSource().connection());
+    host::WriteTransaction save(dataSource().connection());
     // The info object first: it makes the type's numbering query current.
     auto info = requireInfo("Create");
     ProposedKey proposed(*record);
@@ -274,7 +273,7 @@ Variant BaseDataMaintain::update(const std::shared_ptr<lumo::Dictionary>& record
     refuseShifts("Update");
     const int32_t number = typeContext().baseNumber;
     readCatalogueFor(number);
-    SaveTransaction save(dataSource().connection());
+    host::WriteTransaction save(dataSource().connection());
     auto info = requireInfo("Update");
     if (number != kShopGroups) {
         if (queryHasRows(record->item("CheckRepeate").value().toString())) {
@@ -311,7 +310,7 @@ bool BaseDataMaintain::deleteItem(const Variant& itemID) {
     resetDataSource(propsString());
     refuseShifts("Delete");
     readCatalogueFor(typeContext().baseNumber);
-    SaveTransaction save(dataSource().connection());
+    host::WriteTransaction save(dataSource().connection());
     auto info = requireInfo("Delete");
     const TypeContext& context = typeContext();
     auto current = openQuery("Select " + context.keyField + " From " + context.baseTable + " Where " +
@@ -338,7 +337,7 @@ int32_t BaseDataMaintain::setItemDeleted(const Variant& key, int32_t opFlag) {
     refuseShifts("SetItemDeleted");
     readCatalogueFor(typeContext().baseNumber);
     auto connection = dataSource().connection();
-    SaveTransaction save(connection);
+    host::WriteTransaction save(connection);
     requireInfo("SetItemDeleted");
     const TypeContext& context = typeContext();
     const std::string condition = keyCondition(key, "SetItemDeleted");
@@ -362,7 +361,7 @@ int32_t BaseDataMaintain::setRegStatus(const Variant& itemID) {
     refuseShifts("SetRegStatus");
     readCatalogueFor(typeContext().baseNumber);
     auto connection = dataSource().connection();
-    SaveTransaction save(connection);
+    host::WriteTransaction save(connection);
     requireInfo("SetRegStatus");
     const TypeContext& context = typeContext();
     const std::string condition = keyCondition(itemID, "SetRegStatus");

@@ -5,7 +5,7 @@
 #include "CPOSFun.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "QueryObjectInUsed.h"
 #include "RetailTypes.h"
@@ -145,7 +145,7 @@ void BaseDataMaintain::updatePOSFun(const std::shared_ptr<lumo::Vector>& functio
     auto keys = std::static_pointer_cast<CPOSFun>(createInfoObject(620));
     const std::string batch = keys->getUpdateSQL(functionKeys);
     if (batch.size() <= 1) return;
-    QelMCardManage::SaveTransaction save(dataSource().connection());
+    host::WriteTransaction save(dataSource().connection());
     executeQuery(batch);
     save.commit();
 }

@@ -4,7 +4,7 @@
 
 #include "Errors.h"
 #include "IBaseDataInfo.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "SqlValues.h"
 #include "TypeContext.h"
@@ -39,7 +39,7 @@ void BaseDataMaintain::saveItemRight(const std::string& loginProperties, int32_t
         std::string items;
         if (authorise && operFlag == 0) items = checkedIdList(checkItems, kSaveItemRightSource);
 
-        QelMCardManage::SaveTransaction save(connection);
+        host::WriteTransaction save(connection);
         connection->execute("update " + table + " set FRightUserID = '' where FRightUserID is null" + kCrLf +
                             "update " + table + " set FRightUserID = " + listWithoutUser(userID) +
                             " where FDeleted = 0 and " + listHoldsUser(userID) + kCrLf +

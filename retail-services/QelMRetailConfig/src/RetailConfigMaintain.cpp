@@ -1,7 +1,7 @@
 #include "QelMRetailConfig/RetailConfigMaintain.h"
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/SaveTransaction.h"
+#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -33,7 +33,7 @@ bool RetailConfigMaintain::saveConfigInfo(automation::Variant& properties) {
     resetDataSource(propsString());
     const std::string batch = properties.toString();
     auto connection = dataSource().connection();
-    QelMCardManage::SaveTransaction save(connection);
+    host::WriteTransaction save(connection);
     // The caller's own batch: running it is the job.
     connection->execute(batch);
     save.commit();

@@ -1,25 +1,25 @@
-#include "HookTransaction.h"
+#include "host/WriteTransaction.h"
 
 #include "ado/Connection.h"
 #include "host/WriterConnections.h"
 #include "sqldb/Database.h"
 
-namespace QelMHookBill {
+namespace host {
 
-HookTransaction::HookTransaction(std::shared_ptr<ado::Connection> connection) : connection_(std::move(connection)) {
+WriteTransaction::WriteTransaction(std::shared_ptr<ado::Connection> connection) : connection_(std::move(connection)) {
     auto& db = connection_->database();
     if (db.transactionLevel() > 0 || db.inTransaction()) return;
     connection_->beginTrans();
     owns_ = true;
-    host::WriterConnections::publish(connection_);
+    WriterConnections::publish(connection_);
 }
 
-HookTransaction::~HookTransaction() { rollback(); }
+WriteTransaction::~WriteTransaction() { rollback(); }
 
-void HookTransaction::rollback() {
+void WriteTransaction::rollback() {
     if (!owns_ || done_) return;
     done_ = true;
-    host::WriterConnections::withdraw(connection_);
+    WriterConnections::withdraw(connection_);
     try {
         connection_->rollbackTrans();
     } catch (...) {
@@ -27,13 +27,14 @@ void HookTransaction::rollback() {
     }
 }
 
-void HookTransaction::commit() {
+void WriteTransaction::commit() {
     if (!owns_ || done_) return;
     done_ = true;
-    host::WriterConnections::withdraw(connection_);
+    WriterConnections::withdraw(connection_);
     try {
         connection_->commitTrans();
     } catch (...) {
+        // A commit that fails leaves nothing of the save behind.
         try {
             connection_->rollbackTrans();
         } catch (...) {
@@ -42,4 +43,4 @@ void HookTransaction::commit() {
     }
 }
 
-}  // namespace QelMHookBill
+}  // namespace host

@@ -4,14 +4,8 @@
 // every card's balance and points agree with its journals.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,8 +23,7 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "lumo/Dictionary.h"
-
-extern char** environ;
+#include "testsupport/ProcessRace.h"
 
 namespace {
 
@@ -104,10 +97,7 @@ void runWorker(const std::string& role, const std::string& login, const std::str
         accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
         host::PropertyBag::fill(*bag, accountSet, {});
     }
-    // Start together: the parent closes the pipe on descriptor 3 once all are running.
-    char byte;
-    while (::read(3, &byte, 1) > 0) {
-    }
+    testsupport::waitAtStartingGate();
     std::ofstream result(out);
     auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
     if (role == "T") {
@@ -142,27 +132,6 @@ TEST(MemberCardRaceWorker, Run) {
 
 // ---- the race --------------------------------------------------------------------------
 
-pid_t spawnClerk(const std::string& role, const std::string& login, const std::string& out, int startPipe) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("MEMBER_RACE_ROLE=" + role);
-    env.push_back("MEMBER_RACE_LOGIN=" + login);
-    env.push_back("MEMBER_RACE_OUT=" + out);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe", filter = "--gtest_filter=MemberCardRaceWorker.Run", brief = "--gtest_brief=1";
-    char* argv[] = {exe.data(), filter.data(), brief.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, startPipe, 3);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0);
-    return pid;
-}
-
 std::vector<int> readNumbers(const std::string& file) {
     std::ifstream in(file);
     std::vector<int> numbers;
@@ -179,20 +148,11 @@ TEST(MemberCardRace, OneChangeOfACardWinsAndNoMoneyOrPointsAppearOrVanish) {
     const double openingMoney = tier.shopValue("select sum(dbo.f_decrypt(FResidualAmt)) from T_Pos_VipRecord").toReal();
     const double openingPoints = tier.shopValue("select sum(FAccNum - FDecNum) from T_Pos_VipRecord").toReal();
 
-    int start[2];
-    // Closed on exec: only the descriptor 3 made of it reaches the clerks, so that closing it here ends their wait.
-    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
     const std::string folder = tier.shop().dataFolder().string();
-    std::map<std::string, pid_t> clerks;
+    testsupport::ProcessRace race("MemberCardRaceWorker.Run");
     for (const char* role : {"A", "B", "T", "X", "Y"})
-        clerks[role] = spawnClerk(role, login, folder + "/race-" + role, start[0]);
-    ::close(start[0]);
-    ::close(start[1]);
-    for (const auto& [role, pid] : clerks) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "clerk " << role;
-    }
+        race.add({{"MEMBER_RACE_ROLE", role}, {"MEMBER_RACE_LOGIN", login}, {"MEMBER_RACE_OUT", folder + "/race-" + role}});
+    ASSERT_EQ(race.run(), std::vector<int>({0, 0, 0, 0, 0})) << "every clerk's process ends well";
 
     const auto a = readNumbers(folder + "/race-A");
     const auto b = readNumbers(folder + "/race-B");

@@ -1,0 +1,84 @@
+#include "testsupport/ProcessRace.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+// The gate is descriptor 3 of a racer: the read end of a pipe whose write end
+// only the race holds. Reading it ends (0 bytes) when the race closes it.
+constexpr int kGate = 3;
+
+pid_t spawnRacer(const std::string& racerTest, const std::map<std::string, std::string>& variables, int gate) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const auto& [name, value] : variables) env.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe", filter = "--gtest_filter=" + racerTest, brief = "--gtest_brief=1";
+    char* argv[] = {exe.data(), filter.data(), brief.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, gate, kGate);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::system_error(rc, std::generic_category(), "starting a racer of " + racerTest);
+    return pid;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+ProcessRace::ProcessRace(std::string racerTest) : racerTest_(std::move(racerTest)) {}
+
+ProcessRace::~ProcessRace() = default;
+
+void ProcessRace::add(std::map<std::string, std::string> environment) { racers_.push_back(std::move(environment)); }
+
+std::vector<int> ProcessRace::run() {
+    int gate[2];
+    // Closed on exec: only the descriptor 3 made of the read end reaches the
+    // racers, so that closing both ends here opens the gate.
+    if (::pipe2(gate, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "the starting gate");
+    std::vector<pid_t> started;
+    try {
+        for (const auto& racer : racers_) started.push_back(spawnRacer(racerTest_, racer, gate[0]));
+    } catch (...) {
+        ::close(gate[0]);
+        ::close(gate[1]);
+        for (pid_t pid : started) waitFor(pid);
+        throw;
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    std::vector<int> codes;
+    for (pid_t pid : started) codes.push_back(waitFor(pid));
+    return codes;
+}
+
+void waitAtStartingGate() {
+    if (::fcntl(kGate, F_GETFD) < 0) return;
+    char byte;
+    while (::read(kGate, &byte, 1) > 0) {
+    }
+}
+
+}  // namespace testsupport

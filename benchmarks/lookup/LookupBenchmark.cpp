@@ -30,6 +30,8 @@
 #include "ZarVBF/Registration.h"
 #include "ado/Connection.h"
 #include "automation/Registry.h"
+#include "benchsupport/LargeDemoShop.h"
+#include "benchsupport/Timing.h"
 #include "host/DataSourceGlobal.h"
 #include "host/HostServices.h"
 #include "host/PropertyBag.h"
@@ -49,42 +51,14 @@
 
 namespace {
 
+using benchsupport::median;
+using benchsupport::seconds;
+
 using automation::Variant;
 
 constexpr const char* kCardDeskFilter = "(FCardStatus<>'9' and FCardStatus<>'3' and FDeleted=0)";
 constexpr int32_t kMemberCards = 50;
 constexpr int32_t kNlMemberCard = 18;
-
-double seconds(const std::function<void()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-std::string makeShop(std::filesystem::path& temporary) {
-    std::string file;
-    if (const char* kept = std::getenv("LOOKUP_BENCH_SHOP")) {
-        file = kept;
-        if (std::filesystem::exists(file)) return file;
-    } else {
-        temporary = std::filesystem::temp_directory_path() / ("lookup-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(temporary);
-        file = (temporary / "shop.db").string();
-    }
-    sqldb::Database db(file);
-    schema::createAccountSet(db);
-    auto options = schema::DemoShopOptions::large();
-    options.lastDay = sqldb::DateTime{2024, 5, 20};
-    options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
-    const double made = seconds([&] { schema::generateDemoShop(db, options); });
-    std::printf("large demo shop made in %.1f s\n", made);
-    return file;
-}
 
 class CardBox : public ui::Form {
 public:
@@ -137,28 +111,20 @@ long plainCount(sqldb::Database& db, const std::string& text) {
 }  // namespace
 
 int main() {
-    std::filesystem::path temporary;
     tsql::installAsDefaultExecutor();
     host::registerPlatform();
-    const std::string file = makeShop(temporary);
-    const long rounds = std::max(1L, std::atol(std::getenv("LOOKUP_BENCH_ROUNDS") ? std::getenv("LOOKUP_BENCH_ROUNDS") : "5"));
+    benchsupport::LargeDemoShop shop("LOOKUP_BENCH_SHOP", "lookup");
+    const std::string file = shop.file();
+    const long rounds =
+        std::max(1L, std::atol(std::getenv("LOOKUP_BENCH_ROUNDS") ? std::getenv("LOOKUP_BENCH_ROUNDS") : "5"));
 
     ZarGlobal::registerClasses();
     ZarVBF::registerClasses();
     QelMMCBaseData::registerClasses();
     ZarNLLib2::registerClasses();
     ZarGLNameListLib2::registerClasses();
-    const std::string login = "ConnectString={Provider=SQLite;Data Source=" + file +
-                              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;"
-                              "UserID=16394;UserName=administrator";
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    host::DataSourceGlobal::instance()->dataSource()->setDsn(login);
-    {
-        auto bag = host::PropertyBag::publish();
-        ado::Connection accountSet;
-        accountSet.open("Provider=SQLite;Data Source=" + file);
-        host::PropertyBag::fill(*bag, accountSet, {});
-    }
+    const std::string login = shop.login();
+    shop.signIn();
     ui::Session session;
     sqldb::Database plain(file);
     plain.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
@@ -188,15 +154,13 @@ int main() {
         }
         auto line = [](const char* which, const std::string& text, double took, long rows, double sqlite,
                        long sqliteRows) {
-            std::printf("  %-9s \"%s\": %8.2f ms, %6ld rows; plain SQLite %8.2f ms, %6ld rows; ratio %5.2f%s\n",
-                        which, text.c_str(), took * 1e3, rows, sqlite * 1e3, sqliteRows, took / sqlite,
+            std::printf("  %-9s \"%s\": %8.2f ms, %6ld rows; plain SQLite %8.2f ms, %6ld rows; ratio %5.2f%s\n", which,
+                        text.c_str(), took * 1e3, rows, sqlite * 1e3, sqliteRows, took / sqlite,
                         rows == sqliteRows ? "" : "  ROW COUNTS DIFFER");
         };
         std::printf(" %s text:\n", t.what);
         line("first", firstText, median(first), rowsFirst, median(plainFirst), plainRowsFirst);
-        line("following", followingText, median(following), rowsFollowing, median(plainFollowing),
-             plainRowsFollowing);
+        line("following", followingText, median(following), rowsFollowing, median(plainFollowing), plainRowsFollowing);
     }
-    if (!temporary.empty()) std::filesystem::remove_all(temporary);
     return 0;
 }

@@ -13,9 +13,9 @@
 // the shop is made in a temporary folder and removed.
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,6 +32,8 @@
 #include "ado/Recordset.h"
 #include "automation/DynamicObject.h"
 #include "automation/Registry.h"
+#include "benchsupport/LargeDemoShop.h"
+#include "benchsupport/Timing.h"
 #include "host/DataSourceGlobal.h"
 #include "host/HostServices.h"
 #include "host/PropertyBag.h"
@@ -48,23 +50,10 @@
 
 namespace {
 
+using benchsupport::cpuSeconds;
+using benchsupport::seconds;
+
 using automation::Variant;
-
-// The demo's today; its last whole month is April 2024.
-const sqldb::DateTime kLastDay{2024, 5, 20};
-
-double seconds(const std::function<void()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The processor time of this process, which other processes on a busy machine do not stretch.
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-}
 
 // VIPMaintain's card list (type 0) in SQLite's own words.
 const char* const kPlainCardList =
@@ -90,26 +79,6 @@ const char* const kPlainCardList =
     "left join t_user u on u.FUserId = c.FUserID left join t_stock s on c.FbranchId = s.fitemid "
     "where c.FDeleted = 0) VW";
 
-std::string makeShop(std::filesystem::path& temporary) {
-    std::string file;
-    if (const char* kept = std::getenv("MEMBER_BENCH_SHOP")) {
-        file = kept;
-        if (std::filesystem::exists(file)) return file;
-    } else {
-        temporary = std::filesystem::temp_directory_path() / ("member-reports-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(temporary);
-        file = (temporary / "shop.db").string();
-    }
-    sqldb::Database db(file);
-    schema::createAccountSet(db);
-    auto options = schema::DemoShopOptions::large();
-    options.lastDay = kLastDay;
-    options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
-    const double made = seconds([&] { schema::generateDemoShop(db, options); });
-    std::printf("large demo shop made in %.1f s\n", made);
-    return file;
-}
-
 std::shared_ptr<lumo::Dictionary> filterOf(std::initializer_list<std::pair<const char*, Variant>> entries) {
     auto d = lumo::Dictionary::create();
     for (const auto& [key, value] : entries) d->setItem(key, value);
@@ -119,26 +88,17 @@ std::shared_ptr<lumo::Dictionary> filterOf(std::initializer_list<std::pair<const
 }  // namespace
 
 int main() {
-    std::filesystem::path temporary;
     tsql::installAsDefaultExecutor();
     host::registerPlatform();
-    const std::string file = makeShop(temporary);
+    benchsupport::LargeDemoShop shop("MEMBER_BENCH_SHOP", "member-reports");
+    const std::string file = shop.file();
 
     ZarGlobal::registerClasses();
     ZarVBF::registerClasses();
     QelMMCBaseData::registerClasses();
     QelMVipRpt::registerClasses();
-    const std::string login = "ConnectString={Provider=SQLite;Data Source=" + file +
-                              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;"
-                              "UserID=16394;UserName=administrator";
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    host::DataSourceGlobal::instance()->dataSource()->setDsn(login);
-    {
-        auto bag = host::PropertyBag::publish();
-        ado::Connection accountSet;
-        accountSet.open("Provider=SQLite;Data Source=" + file);
-        host::PropertyBag::fill(*bag, accountSet, {});
-    }
+    const std::string login = shop.login();
+    shop.signIn();
 
     // ---- the card list ----------------------------------------------------------------
     auto vip = automation::CreateObject("QelMMCBaseData.VIPMaintain");
@@ -159,7 +119,8 @@ int main() {
     const double sqlite = seconds([&] { plainRows = plain.execute(kPlainCardList).firstResultSet()->rowCount(); });
     std::printf("VIPMaintain.GetList, member cards (type 0), %ld rows%s:\n", rows,
                 rows == plainRows && rows == vectorRows ? "" : "  ROW COUNTS DIFFER");
-    std::printf("  recordset:               %7.3f s  (ratio to plain SQLite %.2f)\n", asRecordset, asRecordset / sqlite);
+    std::printf("  recordset:               %7.3f s  (ratio to plain SQLite %.2f)\n", asRecordset,
+                asRecordset / sqlite);
     std::printf("  vector of dictionaries:  %7.3f s  (ratio to plain SQLite %.2f)\n", asVector, asVector / sqlite);
     std::printf("  plain SQLite, same rows: %7.3f s\n", sqlite);
 
@@ -175,8 +136,9 @@ int main() {
         {10902, filterOf({{"BDate", begin}, {"EDate", "2024-05-01 00:00:00"}, {"GroupBy", 0}, {"SumOnly", 0}})},
         {10903, filterOf({{"BDate", begin}, {"EDate", end}})},
         {10904, filterOf({{"BDate", begin}, {"EDate", end}, {"GroupBy", 0}, {"SumOnly", 0}})},
-        {10905, filterOf({{"BDate", "2023-06-01 00:00:00"}, {"EDate", "2023-06-30 23:59:59"}, {"GroupBy", 0},
-                          {"SumOnly", 0}})},
+        {10905,
+         filterOf(
+             {{"BDate", "2023-06-01 00:00:00"}, {"EDate", "2023-06-30 23:59:59"}, {"GroupBy", 0}, {"SumOnly", 0}})},
         {10906, filterOf({})},
     };
     std::printf("Member report procedures through GLData for a month (target: under 2 s each):\n");
@@ -195,6 +157,5 @@ int main() {
         std::printf("  pr_GetReportData%d: %7.3f s (processor %6.3f s), %ld rows%s\n", report.id, took, cpu, count,
                     cpu < 2.0 ? "" : "  OVER THE TARGET");
     }
-    if (!temporary.empty()) std::filesystem::remove_all(temporary);
     return 0;
 }

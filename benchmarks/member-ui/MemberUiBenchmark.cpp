@@ -25,6 +25,8 @@
 #include "ZarVBF/Registration.h"
 #include "ado/Connection.h"
 #include "automation/Registry.h"
+#include "benchsupport/LargeDemoShop.h"
+#include "benchsupport/Timing.h"
 #include "host/DataSourceGlobal.h"
 #include "host/HostServices.h"
 #include "host/PropertyBag.h"
@@ -41,13 +43,7 @@
 
 namespace {
 
-const sqldb::DateTime kLastDay{2024, 5, 20};
-
-double seconds(const std::function<void()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using benchsupport::seconds;
 
 // The upgrade search with thresholds 0, in SQLite's own words.
 const char* const kPlainSearch =
@@ -62,50 +58,21 @@ const char* const kPlainSearch =
     "group by a.Type_Name, b.FCardId, b.FCardFlowno, b.FVipName, b.FCardStatus, b.FCardType, d.FVipAccNum, "
     "d.FConsumVipCount, d.FConsumVipAmt, d.amount";
 
-std::string makeShop(std::filesystem::path& temporary) {
-    std::string file;
-    if (const char* kept = std::getenv("MEMBER_BENCH_SHOP")) {
-        file = kept;
-        if (std::filesystem::exists(file)) return file;
-    } else {
-        temporary = std::filesystem::temp_directory_path() / ("member-ui-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(temporary);
-        file = (temporary / "shop.db").string();
-    }
-    sqldb::Database db(file);
-    schema::createAccountSet(db);
-    auto options = schema::DemoShopOptions::large();
-    options.lastDay = kLastDay;
-    options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
-    const double made = seconds([&] { schema::generateDemoShop(db, options); });
-    std::printf("large demo shop made in %.1f s\n", made);
-    return file;
-}
-
 }  // namespace
 
 int main() {
-    std::filesystem::path temporary;
     tsql::installAsDefaultExecutor();
     host::registerPlatform();
-    const std::string file = makeShop(temporary);
+    benchsupport::LargeDemoShop shop("MEMBER_BENCH_SHOP", "member-ui");
+    const std::string file = shop.file();
 
     ZarGlobal::registerClasses();
     ZarVBF::registerClasses();
     QelMCardManage::registerClasses();
     QelMMCBaseData::registerClasses();
     QelMCBaseData::registerClasses();
-    const std::string login = "ConnectString={Provider=SQLite;Data Source=" + file +
-                              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;"
-                              "UserID=16394;UserName=administrator";
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    host::DataSourceGlobal::instance()->dataSource()->setDsn(login);
-    auto bag = host::PropertyBag::publish();
-    {
-        ado::Connection accountSet;
-        accountSet.open("Provider=SQLite;Data Source=" + file);
-        host::PropertyBag::fill(*bag, accountSet, {});
-    }
+    const std::string login = shop.login();
+    shop.signIn();
 
     size_t plainRows = 0;
     const double plain = seconds([&] {
@@ -132,6 +99,5 @@ int main() {
     std::printf("  ratio                                      %8.1f\n", plain > 0 ? window / plain : 0.0);
     std::printf("%s", rows.c_str());
     host::PropertyBag::withdraw();
-    if (!temporary.empty()) std::filesystem::remove_all(temporary);
     return 0;
 }

@@ -37,8 +37,7 @@ void WriteTransaction::commit() {
         // A commit that fails leaves nothing of the save behind.
         try {
             connection_->rollbackTrans();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
 }

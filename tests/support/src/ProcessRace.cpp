@@ -77,8 +77,7 @@ std::vector<int> ProcessRace::run() {
 void waitAtStartingGate() {
     if (::fcntl(kGate, F_GETFD) < 0) return;
     char byte;
-    while (::read(kGate, &byte, 1) > 0) {
-    }
+    while (::read(kGate, &byte, 1) > 0) {}
 }
 
 }  // namespace testsupport

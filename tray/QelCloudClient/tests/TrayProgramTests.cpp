@@ -37,7 +37,9 @@ TEST(TrayProgram, KeepsItsConnectorRunningAndShowsItInTheIcon) {
     auto status = tray.status();
     EXPECT_EQ(status["tip"], "沃朗Qel Connector已连接");
     EXPECT_EQ(status["connector"], std::to_string(connector));
-    EXPECT_EQ(readFile(tray.argumentsFile()), "start\n--server\ntwo words\n$HOME\n") << "words passed as they are";
+    // The connector writes its arguments once it runs: seen running, it may not have yet.
+    EXPECT_TRUE(tray.waitUntil([&] { return readFile(tray.argumentsFile()) == "start\n--server\ntwo words\n$HOME\n"; }))
+        << "words passed as they are: " << readFile(tray.argumentsFile());
     std::string log = readFile(tray.logFile());
     EXPECT_LT(log.find(notConnected), log.find(connected)) << log;
 
@@ -70,7 +72,8 @@ TEST(TrayProgram, AProcessOfThatNameElsewhereIsNeitherCountedNorEnded) {
     pid_t pid = tray.start();
     // No command line set: the connector starts without arguments.
     ASSERT_TRUE(tray.waitUntil([&] { return tray.connectors().size() == 1 && tray.status()["icon"] == "128"; }));
-    EXPECT_EQ(readFile(tray.argumentsFile()), "start\n");
+    EXPECT_TRUE(tray.waitUntil([&] { return readFile(tray.argumentsFile()) == "start\n"; }))
+        << readFile(tray.argumentsFile());
     EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
     EXPECT_TRUE(tray.waitForEnd(pid));
     EXPECT_TRUE(tray.connectors().empty());

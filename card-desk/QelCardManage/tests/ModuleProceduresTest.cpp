@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DeskShop.h"
+#include "ExtensionAnswer.h"
 #include "QelCardManage/Application.h"
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/HeadOfficeQueries.h"
@@ -20,6 +21,7 @@
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Session.h"
+#include "ui/SpreadGrid.h"
 #include "ui/TextBox.h"
 
 namespace {
@@ -203,6 +205,74 @@ TEST(CardDeskEntry, WindowsNotBuiltYetFailCleanlyAndUnknownNumbersShowNothing) {
     EXPECT_TRUE(session.dialogs().empty());
     for (int id : {1, 2, 3}) EXPECT_TRUE(desk->call("HasForm", id).toBool()) << id;
     for (int id : {0, 4, 5}) EXPECT_FALSE(desk->call("HasForm", id).toBool()) << id;
+}
+
+TEST(CardDeskExtension, AnswersAreReadAsTheDeskTellsThem) {
+    using QelCardManage::ExtensionAnswer;
+    struct Case {
+        const char* typed;
+        ExtensionAnswer::Kind kind;
+        int32_t days;
+    };
+    const std::vector<Case> cases = {
+        {"", ExtensionAnswer::Stop, 0},
+        {"   ", ExtensionAnswer::Stop, 0},
+        {"30", ExtensionAnswer::Days, 30},
+        {" 00030 ", ExtensionAnswer::Days, 30},
+        {"36499", ExtensionAnswer::Days, 36499},
+        {"0", ExtensionAnswer::OutOfRange, 0},
+        {"36500", ExtensionAnswer::OutOfRange, 0},
+        {"99999", ExtensionAnswer::OutOfRange, 0},
+        {"-5", ExtensionAnswer::NotDigits, 0},
+        {"1a", ExtensionAnswer::NotDigits, 0},
+        {"１２", ExtensionAnswer::NotDigits, 0},
+        {"000030", ExtensionAnswer::TooLong, 0},
+        {"天天天天天天", ExtensionAnswer::TooLong, 0},
+    };
+    for (const auto& c : cases) {
+        const auto answer = QelCardManage::readExtensionAnswer(c.typed);
+        EXPECT_EQ(answer.kind, c.kind) << c.typed;
+        EXPECT_EQ(answer.days, c.days) << c.typed;
+    }
+    EXPECT_EQ(QelCardManage::readExtensionAnswer("1a").message(), "延期天数必须是大于0的整数,且小于36500天！ ");
+    EXPECT_EQ(QelCardManage::readExtensionAnswer("0").message(), "延期天数必须是大于0的整数,且小于36500天 ");
+}
+
+TEST(CardDeskGiftPackage, TheMarkedColumnsOfEveryRowWithTheTableOfThePointsWindow) {
+    ui::Session session;
+    ui::SpreadGrid grid;
+    grid.setMaxCols(3);
+    grid.setMaxRows(2);
+    const char* ids[] = {"FItemId", "memo", "FNum"};
+    const int types[] = {ui::SpreadGrid::CellEdit, ui::SpreadGrid::CellEdit, ui::SpreadGrid::CellNumber};
+    for (int c = 1; c <= 3; ++c) {
+        grid.setColId(c, ids[c - 1]);
+        grid.setDataField(c, c == 2 ? "" : "S");
+        grid.setCol(c);
+        grid.setRow(-1);
+        grid.setAddressedFormat("CellType", types[c - 1]);
+    }
+    grid.setText(1, 1, Variant("G1"));
+    grid.setText(3, 1, Variant(12.5));
+    grid.setText(1, 2, Variant("G2"));
+    std::shared_ptr<lumo::Vector> package;
+    QelCardManage::GetGiftSaveInfo(1, grid, 1, package);
+    ASSERT_TRUE(package);
+    ASSERT_EQ(package->count(), 1);
+    auto rows = std::dynamic_pointer_cast<lumo::Vector>(package->item(1).toObject());
+    ASSERT_EQ(rows->count(), 3) << "two rows and the table";
+    auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+    EXPECT_EQ(first->item("FItemId").toString(), "G1");
+    EXPECT_DOUBLE_EQ(first->item("FNum").toDouble(), 12.5);
+    EXPECT_FALSE(first->lookup("memo")) << "a column without the save marker";
+    auto second = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(2).toObject());
+    EXPECT_DOUBLE_EQ(second->item("FNum").toDouble(), 0);
+    auto table = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(3).toObject());
+    EXPECT_EQ(table->item("Table").toString(), "T_Pos_VipGift");
+    EXPECT_EQ(table->item("PKCOL3").toString(), "FBranchID");
+    QelCardManage::GetGiftSaveInfo(2, grid, 1, package);
+    rows = std::dynamic_pointer_cast<lumo::Vector>(package->item(1).toObject());
+    EXPECT_EQ(std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(3).toObject())->count(), 0);
 }
 
 }  // namespace

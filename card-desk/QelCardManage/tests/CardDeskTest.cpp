@@ -46,6 +46,9 @@ TEST(CardDesk, FindsACardByNumberFaceOrMobileAndShowsWhatItsStatusAllows) {
         expect disabled cmdStatus(1)
         expect enabled cmdStatus(6)
         expect enabled cmdPrint
+        click cmdPrint
+        expect printout-contains "有效期至  2024-12-31"
+        expect printout-contains "卡 余 额  50元"
         set itNumber F200
         click cmdSearch
         expect itItem(0) C200
@@ -335,6 +338,23 @@ TEST(CardDesk, AtABranchSharingCardsHeadOfficeMustBeReachable) {
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(shop.column("select FCardStatus from T_Pos_VipRecord order by FCardId"), "012399000");
     EXPECT_EQ(shop.value("select count(*) from t_HostLog"), "0");
+}
+
+TEST(CardDesk, AtASharingBranchTheCardTypeDecidesThePasswordButton) {
+    DeskShop shop(deskRows(), ShopRole::BranchSharedOnline, deskRows());
+    ui::Session s(R"(
+        set itNumber C300
+        click cmdSearch
+        expect disabled cmdStatus(0)
+        expect enabled cmdStatus(6)
+        set itNumber C700
+        click cmdSearch
+        expect enabled cmdStatus(0)
+        expect disabled cmdStatus(6)
+        click cmdCancel
+    )");
+    openDesk();
+    EXPECT_TRUE(s.finished());
 }
 
 TEST(CardDesk, AtAReachableHeadOfficeEachChangeIsReplayedWithItsLogRow) {

@@ -221,7 +221,8 @@ void DemoCatalog::writeItems() {
     RowWriter tree(db_, "t_Item", {"FItemID", "FItemClassID", "FNumber", "FName", "FParentID", "FLevel", "FDetail"});
     RowWriter icItems(db_, "t_ICItem",
                       {"FItemID", "FNumber", "FName", "FModel", "FHelpCode", "FParentID", "FUnitGroupID", "FUnitID",
-                       "FQtyDecimal", "FISKFPeriod", "FKFPeriod", "FSalePrice", "FOrderPrice"});
+                       "FQtyDecimal", "FISKFPeriod", "FKFPeriod", "FSalePrice", "FOrderPrice", "FBrand",
+                       "FSupplierID"});
     RowWriter prices(db_, "t_ItemPrice", {"FItemID", "FUnitID", "FBarCode", "FSalePrice", "FVipPrice", "FTradePrice"});
     RowWriter retailPrices(db_, "t_Ls_ItemPrice",
                            {"FBranchShop", "FItemID", "FUnitID", "FRetailPrice", "FRPPrice", "FRPBeginDate",
@@ -251,7 +252,8 @@ void DemoCatalog::writeItems() {
         tree.insert({item.itemId, 4, number, name, product.category + 1, 2, 1});
         icItems.insert({item.itemId, number, name, product.spec, number, product.category + 1, product.unitGroup,
                         product.unitId, product.weighed ? 3 : 0, product.shelfLife ? 1 : 0,
-                        product.shelfLife ? 30 : 0, item.price, item.costPrice});
+                        product.shelfLife ? 30 : 0, item.price, item.costPrice, kBrands[variant],
+                        201 + product.category % 3});
         prices.insert({item.itemId, item.unitId, item.barcode, item.price, round2(item.price * 0.95),
                        round2(item.price * 0.9)});
         if (i % 10 == 3) {

@@ -32,6 +32,14 @@ struct DaySum {
     std::string last;
 };
 
+// Items on promotion (every tenth, as the catalogue prices them) are sold
+// at the promotion price; other discounts are the cashier's, on the line or
+// on the whole ticket.
+const char* discountType(int itemId, int line) {
+    if ((itemId - 10001) % 10 == 3) return "促销特价";
+    return line % 2 == 1 ? "单品折扣" : "整单折扣";
+}
+
 std::string dayText(const sqldb::DateTime& day) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d%02d%02d", day.year, day.month, day.day);
@@ -127,7 +135,7 @@ void DemoSales::write() {
                        amount,
                        discounted ? 90.0 : 100.0,
                        round2(amount - money),
-                       discounted ? Value("单品折扣") : Value(),
+                       discounted ? Value(discountType(item.itemId, line)) : Value(),
                        item.costPrice,
                        cashier,
                        clerk,

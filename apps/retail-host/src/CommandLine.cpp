@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HostText.h"
+#include "ReportRequest.h"
 
 namespace retailhost {
 namespace {
@@ -66,6 +67,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                                                   positional[0] == "lookup" || positional[0] == "tools" ||
                                                   positional[0] == "approval")) {
                 c.screen = positional[0];
+            } else if (positional.size() == 1 && ReportRequest::isReportRequest(positional[0])) {
+                c.report = positional[0];
             } else {
                 if (positional.size() != 1) throw UsageError(tr("run 后面要有功能号，或 item 和物料编号"));
                 c.functionId = wholeNumber(positional[0], tr("功能号"));
@@ -103,6 +106,7 @@ std::string usageText() {
         {false, "  retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按界面命令脚本运行一个功能"},
         {false, "  retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]"},
+        {false, "  retail-host run rptNNNNN --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按脚本运行一个物料的条形码和价格窗体"},
         {false, "  retail-host password USER [--shop DIR] [--user NAME]"},
         {true, "      登录后设置用户 USER 的密码（自己的；管理员组的用户也可设置别人的）"},

@@ -6,6 +6,7 @@
 //   retail-host [--shop DIR] [--user NAME]
 //   retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]
 //   retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]
+//   retail-host run rptNNNNN --script FILE [--shop DIR] [--user NAME]
 //   retail-host password USER [--shop DIR] [--user NAME]
 //   retail-host run acctctl --script FILE [--shop DIR] [--user NAME]
 //   retail-host run hook --script FILE [--shop DIR] [--user NAME]
@@ -36,6 +37,7 @@ struct CommandLine {
     std::string user;
     int32_t functionId = 0;
     std::string itemNumber;  // run item NUMBER: the item price form
+    std::string report;      // run rpt10801: a report in the host's report viewer
     std::string screen;      // run acctctl / hook / lookup: the account-control, invoice hooking or lookup screen
     std::string socket;      // acctctl-service --socket PATH
     std::string scriptFile;

@@ -20,6 +20,7 @@
 #include "LoginDialog.h"
 #include "NewPassword.h"
 #include "OpenLoginRecord.h"
+#include "ReportRequest.h"
 #include "ShopCreator.h"
 #include "ShopFolder.h"
 #include "ZarVBF/Language.h"
@@ -133,6 +134,19 @@ int HostProgram::run() {
         if (logIn() != Login::LoggedIn) return 1;
         int rc = options_.screen == ApprovalScreen::RunName ? ApprovalScreen::runWithScript(script.str(), out)
                                                             : LookupScreen::runWithScript(script.str(), out);
+        OpenLoginRecord::end();
+        host::HostSession::end();
+        return rc;
+    }
+    if (!options_.report.empty()) {
+        std::string why;
+        const host::ReportDefinition* report = ReportRequest::reportOf(options_.report, why);
+        if (!report) {
+            out << why << '\n';
+            return 2;
+        }
+        if (logIn() != Login::LoggedIn) return 1;
+        int rc = ReportRequest::runWithScript(*report, script.str(), out);
         OpenLoginRecord::end();
         host::HostSession::end();
         return rc;

@@ -31,7 +31,7 @@ const host::ReportDefinition* ReportRequest::reportOf(const std::string& answer,
 
 void ReportRequest::list(std::ostream& out) {
     constexpr int ColumnWidth = 40;  // two reports a line in 80 columns
-    out << tr("报表（rpt 加报表号；宿主的报表窗口不在本程序中，只记录请求）:") << '\n';
+    out << tr("报表（rpt 加报表号，在报表窗口中打开）:") << '\n';
     auto reports = host::reportDefinitions();
     for (size_t i = 0; i < reports.size(); ++i) {
         std::string entry = "  rpt" + std::to_string(reports[i].id) + "  " + tr(reports[i].name);
@@ -40,12 +40,26 @@ void ReportRequest::list(std::ostream& out) {
     }
 }
 
+namespace {
+
+// The console opens the report as the menu's "rpt10801" does.
+void openReport(const host::ReportDefinition& report) {
+    auto console = automation::CreateObject(ConsoleProgId);
+    auto parameters = lumo::Dictionary::create();
+    parameters->setItem("OTHERPARAM", "RPT" + std::to_string(report.id));
+    console->call("CallFunc", automation::Variant(parameters), automation::Variant(host::HostSession::mainObject()));
+}
+
+}  // namespace
+
 bool ReportRequest::runInTerminal(const host::ReportDefinition& report, Prompter& prompter) {
-    return FormRun::inTerminal(prompter, [&] {
-        auto console = automation::CreateObject(ConsoleProgId);
-        auto parameters = lumo::Dictionary::create();
-        parameters->setItem("OTHERPARAM", "RPT" + std::to_string(report.id));
-        console->call("CallFunc", automation::Variant(parameters), automation::Variant(host::HostSession::mainObject()));
+    return FormRun::inTerminal(prompter, [&] { openReport(report); });
+}
+
+int ReportRequest::runWithScript(const host::ReportDefinition& report, const std::string& script, std::ostream& out) {
+    return FormRun::withScript(script, out, [&] {
+        openReport(report);
+        return 0;
     });
 }
 

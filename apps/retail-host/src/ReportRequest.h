@@ -23,6 +23,8 @@ public:
     static void list(std::ostream& out);
     // In the terminal; false when the input ended while it ran.
     static bool runInTerminal(const host::ReportDefinition& report, Prompter& prompter);
+    // Driven by a script (retail-host run rpt10801 --script FILE); the exit code.
+    static int runWithScript(const host::ReportDefinition& report, const std::string& script, std::ostream& out);
 };
 
 }  // namespace retailhost

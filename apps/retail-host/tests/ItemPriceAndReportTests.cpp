@@ -133,6 +133,20 @@ TEST_F(ItemPricesInTheHost, UnknownReportsAreRefusedWithoutALogRowAndHostWindowR
     EXPECT_EQ(rows("FSource = 2 and FFunctionID = 'bill' and FDescription like '1070002%'"), 1);
 }
 
+TEST_F(ItemPricesInTheHost, RunOpensAReportInTheViewer) {
+    // The retail journal's filter form comes with its report: until then the
+    // viewer's runner tells that it cannot be made, and the viewer closes.
+    std::string s = script("report.script", "expect dialog 部件不能创建对象\nanswer OK\n");
+    ASSERT_EQ(run("run rpt10801 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
+        << output;
+    EXPECT_EQ(run("run rpt10801x --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 2)
+        << output;
+    EXPECT_TRUE(has("没有这个报表: rpt10801x")) << output;
+    sqldb::Database db((shop / "data" / "retail.db").string());
+    EXPECT_EQ(db.execute("select count(*) from t_HostLog where FFunctionID = 'RPT10801'").lastResultSet()->at(0, 0).toInteger(),
+              1);
+}
+
 TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {
     std::string input = "demo\nPa55-w0rd!\n"
                         "i 矿泉\n1\nexpect lblName.Caption 物料名称：矿泉水\nclose\n"  // three match: chosen from the list

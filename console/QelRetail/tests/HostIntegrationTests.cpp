@@ -106,12 +106,13 @@ TEST_F(InTheHost, ABillWithoutACheckOpensTheHostBillScreen) {
     EXPECT_NE(requests[0].target.find("1070002"), std::string::npos);
 }
 
-TEST_F(InTheHost, AReportGoesToTheHostReportViewerAndIsLogged) {
-    session_.script("answer OK");
+TEST_F(InTheHost, AReportOpensInTheHostReportViewerAndIsLogged) {
+    // The viewer opens and makes the report's runner, which this program
+    // does not link: the viewer tells so and closes.
+    session_.script("expect dialog-contains QelRetailRpt.Application\nanswer OK");
     call("OTHERPARAM", "RPT10801");
-    auto requests = host::HostScreens::requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].kind, "report");
+    EXPECT_TRUE(session_.finished());
+    EXPECT_TRUE(host::HostScreens::requests().empty());
     EXPECT_EQ(scalar("select count(*) from t_HostLog where FSource = 1 and FFunctionID = 'RPT10801' and FType = 5 "
                      "and FUserID = 20"),
               "1");

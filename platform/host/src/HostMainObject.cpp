@@ -1,5 +1,7 @@
 #include "host/HostMainObject.h"
 
+#include "ReportView.h"
+#include "automation/CaseInsensitive.h"
 #include "host/HostScreens.h"
 #include "host/ShareProps.h"
 
@@ -28,8 +30,15 @@ const automation::ClassInfo& StatusBarObject::classInfo() const {
 automation::ObjectPtr HostMainObject::showForm(const std::string&, const std::string& formId,
                                                const automation::Variant&, const automation::Variant&,
                                                const automation::Variant& caption, const automation::Variant&,
-                                               const automation::Variant&) {
+                                               const automation::Variant& listener) {
     std::string title = caption.isMissing() || caption.isEmptyOrNull() ? std::string() : caption.toString();
+    // The report viewer is ours; a request without a listener has no report
+    // to show and is only recorded.
+    automation::ObjectPtr listenerObject = listener.isObject() ? listener.toObject() : nullptr;
+    if (automation::iequals(formId, ReportView::ProgId) && listenerObject) {
+        ReportView::open(title, listenerObject);
+        return nullptr;
+    }
     HostScreens::record(ScreenRequest{"report", formId, title}, true);
     return nullptr;
 }

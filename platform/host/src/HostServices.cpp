@@ -1,5 +1,7 @@
 #include "host/HostServices.h"
 
+#include "ReportFilterControl.h"
+#include "ReportView.h"
 #include "ado/Ado.h"
 #include "host/BillScreens.h"
 #include "host/Cache.h"
@@ -20,6 +22,7 @@
 #include "host/RecordSets.h"
 #include "host/ReportCatalogue.h"
 #include "host/RetailConfigManage.h"
+#include "host/RetailReportData.h"
 #include "host/SaleCredit.h"
 #include "host/SecurityInfo.h"
 #include "host/ShareProps.h"
@@ -27,6 +30,7 @@
 #include "host/UserProfile.h"
 #include "lumo/Registration.h"
 #include "sqldb/DateTime.h"
+#include "automation/Registry.h"
 #include "tsql/Engine.h"
 #include "vb/Clock.h"
 
@@ -56,6 +60,9 @@ void registerHostServices() {
     registerRetailConfigManage();
     registerExpImpMan();
     registerSaleCredit();
+    registerRetailReportData();
+    registerReportFilterControl();
+    automation::Registry::instance().addClass<ReportView>(ReportView::ProgId);
 }
 
 void registerPlatform() {

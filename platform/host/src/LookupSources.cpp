@@ -41,6 +41,25 @@ std::optional<LookupSource> LookupSources::itemClass(int32_t itemClassId) {
                                 "select FItemID, FNumber, FName, FParentID, FProperty, FTradetype, FBranchman, "
                                 "FBranchtel, FAddress from t_ls_branchshop where isnull(FDeleted, 0) = 0",
                                 {}};
+        case 47:
+            return LookupSource{"POS机",
+                                "select PosID as FItemID, PosID as FNumber, isnull(POSDesc, isnull(HostName, '')) as "
+                                "FName from T_Pos_RegPos where IsDelete = 0",
+                                {}};
+        case 49:
+            return LookupSource{"收银员",
+                                "select FCashierNo as FItemID, FCashierNo as FNumber, FCashierName as FName, FBranchNo "
+                                "from T_Pos_cashier where Status = '0'",
+                                {}};
+        case 50:
+            return LookupSource{"会员卡",
+                                "select FCardId as FItemID, FCardId as FNumber, isnull(FVipName, '') as FName, FCardType "
+                                "from T_Pos_VipRecord",
+                                {}};
+        case 51:
+            return LookupSource{"会员卡类型",
+                                "select FTypeId as FItemID, FTypeId as FNumber, type_name as FName from T_Pos_VipType",
+                                {}};
         case 120: {
             LookupSource currencies = LookupSources::currencies();
             return currencies;

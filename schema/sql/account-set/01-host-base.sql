@@ -88,7 +88,10 @@ create table t_ICItem (
     FKFPeriod int null default 0,
     FSalePrice decimal(28,10) null default 0,
     FOrderPrice decimal(28,10) null default 0,
-    FDeleted smallint null default 0
+    FDeleted smallint null default 0,
+    -- The item's brand (a name) and its main supplier (t_Supplier.FItemID).
+    FBrand varchar(80) null default '',
+    FSupplierID int null default 0
 );
 create index IX_t_ICItem_Number on t_ICItem (FNumber);
 

@@ -4,9 +4,12 @@
 //   cache                    its Cache (GetItem, Add, RemoveCategory)
 //   StatusBar                a status bar whose Panels(Key) have a Text
 //   ShowForm(System, FormID, ClassWord, Flag, Caption, Flag2, Listener)
-//                            the host's report viewer and other forms: the
-//                            request is recorded and the user told (see
-//                            HostScreens.h); answers Nothing
+//                            the report viewer ("QelReportView.ReportView")
+//                            with its listener opens modally and returns
+//                            when it is closed; other forms (and a viewer
+//                            without a listener): the request is recorded
+//                            and the user told (see HostScreens.h); answers
+//                            Nothing
 //   PropsString              the login properties string of this process
 #include <map>
 #include <memory>

@@ -21,7 +21,8 @@ class LookupSources {
 public:
     // Items of an item class: 1 customers, 2 departments, 3 employees, 4
     // items and item categories (FDetail 0), 5 warehouses, 8 suppliers,
-    // 10 auxiliary properties, 46 branch shops, 120 currencies, 623 shop
+    // 10 auxiliary properties, 46 branch shops, 47 POS terminals, 49
+    // cashiers, 50 member cards, 51 card types, 120 currencies, 623 shop
     // groups; nothing for another class.
     static std::optional<LookupSource> itemClass(int32_t itemClassId);
     // Auxiliary data of a type (t_SubMessage; FID also as FNumber); type 34

@@ -1,0 +1,148 @@
+// The retail report-data service on the large demo shop (1,000,000 POS
+// sale lines): the T-SQL engine's run of the retail journal (10801) over
+// every sale line, and of the salesclerk commission report (10805) grouped
+// by salesclerk and item, each through the service against the same query
+// written for SQLite and run on a plain SQLite connection, with the ratio
+// (aim: under 1.2).
+//
+// RETAIL_BENCH_SHOP=<file>: the demo account set to use; made there when
+// the file does not exist yet, so later runs skip the generation. Without
+// it the shop is made in a temporary folder and removed.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "ado/Recordset.h"
+#include "automation/Registry.h"
+#include "host/HostServices.h"
+#include "lumo/Dictionary.h"
+#include "schema/DatabaseCreator.h"
+#include "schema/DemoShop.h"
+#include "sqldb/Database.h"
+#include "sqldb/DateTime.h"
+#include "sqldb/Executor.h"
+#include "tsql/Engine.h"
+
+namespace {
+
+using automation::Variant;
+
+double seconds(const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string makeShop(std::filesystem::path& temporary) {
+    std::string file;
+    if (const char* kept = std::getenv("RETAIL_BENCH_SHOP")) {
+        file = kept;
+        if (std::filesystem::exists(file)) return file;
+    } else {
+        temporary = std::filesystem::temp_directory_path() / ("retail-reports-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(temporary);
+        file = (temporary / "shop.db").string();
+    }
+    sqldb::Database db(file);
+    schema::createAccountSet(db);
+    auto options = schema::DemoShopOptions::large();
+    options.lastDay = sqldb::DateTime{2024, 5, 20};
+    const double made = seconds([&] { schema::generateDemoShop(db, options); });
+    std::printf("large demo shop made in %.1f s\n", made);
+    return file;
+}
+
+constexpr const char* kSaleLines =
+    " from T_Pos_SaleList s left join t_ICItem i on i.FItemID = s.FItemID left join t_MeasureUnit u on "
+    "u.FMeasureUnitID = s.FUnitID left join t_AuxItem a on a.FItemID = s.FAuxPropID left join T_Pos_cashier h on "
+    "h.FCashierNo = s.FCashierNo left join t_Stock b on b.FItemID = s.FBranchId left join T_Pos_ShopMan m on m.FSaleId "
+    "= s.FSaleMan left join T_Pos_VipRecord c on c.FCardId = s.FCardId left join t_Supplier sp on sp.FItemID = "
+    "i.FSupplierID where 1 = 1";
+
+// The retail journal in SQLite's own words.
+const std::string kPlainJournal =
+    "select s.FFlowNo as FID, substr(s.FOperDate, 1, 19) as FOperDate, i.FNumber, i.FName, i.FModel, s.FBarCode as "
+    "FBrNo, ifnull(a.FName, '') as FAuxiName, ifnull(a.FName, '') as FAuxPropName, u.FName as FUnitName, (case "
+    "s.FSellWay when 'B' then -1 else 1 end) * s.FSaleQty as FQty, s.FSalePrice, (case s.FSellWay when 'B' then -1 "
+    "else 1 end) * s.FSaleMoney as FSaleAmount, s.FPrice, (case s.FSellWay when 'B' then -1 else 1 end) * s.FAmount "
+    "as FAmount, s.FDiscRate, (case s.FSellWay when 'B' then -1 else 1 end) * s.FDiscountAmount as FDiscountAmount, "
+    "case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, ifnull(s.FDiscountType, '') as FDiscountType, "
+    "s.FCashierNo as FCashierID, ifnull(h.FCashierName, '') as FCashier, b.FNumber as Fstocknum, b.FName as "
+    "Fstockname, s.FPosNo as FPos, ifnull(s.FMemo, '') as FMemo, ifnull(s.FOldFlowNo, '') as FVoucherNo, 1 as "
+    "FSumSort" + std::string(kSaleLines) + " order by s.FOperDate, s.FFlowNo, s.FComNo";
+
+// The commission report grouped by salesclerk and item, in SQLite's own words.
+const std::string kPlainCommission =
+    "create temp table r as select s.FSaleMan as Fsalemanno, ifnull(m.FSaleName, '') as Fsalemanname, i.FNumber as "
+    "Fitemno, i.FName as Fitemname, ifnull(s.FBarCode, '') as Fbarcode, ifnull(u.FName, '') as FunitName, '' as "
+    "FdivideType, '' as FreturnRate, b.FNumber as Fbranchno, b.FName as Fbranchname, s.FFlowNo as Fbillno, (case "
+    "s.FSellWay when 'B' then -1 else 1 end) * s.FSaleQty as FQty, (case s.FSellWay when 'B' then -1 else 1 end) * "
+    "s.FSaleMoney as FSalemoney, null as FdivideAmt, '' as FcustomerNo, '' as FcustomerName, ifnull(s.FCardId, '') "
+    "as FVipNo, ifnull(c.FVipName, '') as FVipName, '' as FbusinessmanNo, '' as FbusinessmanName, (select "
+    "p.FTradePrice from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as Fretailprice, (select "
+    "p.FSalePrice from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as Fsaleprice, (select "
+    "p.FVipPrice from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as FVipprice, '' as "
+    "FEmpNo, '' as FEmpName, 1 as FSumSort, s.FOperDate as FSortDate" + std::string(kSaleLines) +
+    ";\nselect * from (select * from r where 1 = 0 union all select * from r union all select Fsalemanno, "
+    "max(Fsalemanname), Fitemno, max(Fitemname), '', '', '', '', '', '', '小计', sum(FQty) as FQty, sum(FSalemoney) "
+    "as FSalemoney, null, '', '', '', '', '', '', null, null, null, '', '', 101, null from r group by Fsalemanno, "
+    "Fitemno union all select '合计', '', '', '', '', '', '', '', '', '', '', sum(FQty) as FQty, sum(FSalemoney) as "
+    "FSalemoney, null, '', '', '', '', '', '', null, null, null, '', '', 102, null from r) x order by case when "
+    "FSumSort = 102 then 1 else 0 end, Fsalemanno, Fitemno, FSumSort, FSortDate, Fbillno;\ndrop table r;";
+
+}  // namespace
+
+int main() {
+    std::filesystem::path temporary;
+    tsql::installAsDefaultExecutor();
+    host::registerPlatform();
+    const std::string file = makeShop(temporary);
+    const std::string login = "ConnectString={Provider=SQLite;Data Source=" + file +
+                              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;"
+                              "UserID=16394;UserName=administrator";
+    sqldb::Database plain(file);
+    plain.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
+
+    struct Run {
+        const char* what;
+        int id;
+        std::shared_ptr<lumo::Dictionary> filter;
+        const std::string& plainSql;
+    };
+    auto filterOf = [](std::initializer_list<std::pair<const char*, Variant>> entries) {
+        auto d = lumo::Dictionary::create();
+        for (const auto& [key, value] : entries) d->setItem(key, value);
+        return d;
+    };
+    const Run runs[] = {
+        {"10801 retail journal, every sale line", 10801, filterOf({}), kPlainJournal},
+        {"10805 commission by salesclerk and item", 10805, filterOf({{"GroupBy", 1}}), kPlainCommission},
+    };
+    std::printf("Retail report data through the T-SQL engine against plain SQLite (aim: ratio under 1.2):\n");
+    for (const Run& run : runs) {
+        auto data = automation::CreateObject("QelMRetailRpt.GLData");
+        data->let("RptID", run.id);
+        Variant filter(run.filter);
+        long rows = 0;
+        const double engine = seconds([&] {
+            auto rs = std::dynamic_pointer_cast<ado::Recordset>(
+                data->call("GetRptData", login, automation::byRef(filter)).toObject());
+            rows = rs ? rs->recordCount() : 0;
+        });
+        long plainRows = 0;
+        const double sqlite = seconds([&] {
+            auto result = plain.execute(run.plainSql);
+            plainRows = static_cast<long>(result.lastResultSet()->rowCount());
+        });
+        std::printf("  %s: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f, %ld rows%s\n", run.what, engine, sqlite,
+                    engine / sqlite, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER");
+    }
+    if (!temporary.empty()) std::filesystem::remove_all(temporary);
+    return 0;
+}

@@ -1,0 +1,306 @@
+#include "ReportView.h"
+
+#include <climits>
+#include <fstream>
+
+#include "ado/Recordset.h"
+#include "automation/CaseInsensitive.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Registry.h"
+#include "host/ControlExtender.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/Types.h"
+#include "ui/ListItem.h"
+#include "ui/Printing.h"
+#include "vb/Format.h"
+
+namespace host {
+
+namespace {
+
+std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+// The object a member answers, nullptr for Nothing or no object.
+automation::ObjectPtr objectOf(const automation::ObjectPtr& owner, const char* member) {
+    automation::Variant v = owner->get(member);
+    return v.isObject() ? v.toObject() : nullptr;
+}
+
+bool isOK(const automation::ObjectPtr& runner) {
+    auto result = std::dynamic_pointer_cast<lumo::Dictionary>(objectOf(runner, "Result"));
+    automation::Variant ok = result ? result->getValue("OK", false) : automation::Variant(false);
+    return !ok.isNull() && ok.toBool();
+}
+
+std::string errorOf(const automation::ObjectPtr& runner) {
+    auto result = std::dynamic_pointer_cast<lumo::Dictionary>(objectOf(runner, "Result"));
+    return result ? textOf(result->getValue("Error", std::string())) : std::string();
+}
+
+std::string cellText(const automation::Variant& v, const std::string& type) {
+    if (v.isEmptyOrNull()) return {};
+    if (type == "6") return vb::Format(v, "0.00");  // amounts
+    return vb::Format(v);
+}
+
+std::string csvField(const std::string& s) {
+    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+    std::string quoted = "\"";
+    for (char c : s) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+bool endsWithCsv(const std::string& path) {
+    return path.size() >= 4 && automation::iequals(path.substr(path.size() - 4), ".csv");
+}
+
+}  // namespace
+
+const automation::ClassInfo& ReportControl::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<ReportControl>("ReportControl", [](auto& c) {
+        c.property("SystemName", &ReportControl::systemName, &ReportControl::setSystemName);
+        c.method("ShowReport", &ReportControl::showReport);
+    });
+    return info;
+}
+
+void ReportControl::showReport(const automation::ObjectPtr& report) {
+    if (!view_) automation::raise(automation::err::ObjectNotSet, "ReportControl.ShowReport");
+    view_->showReport(report);
+}
+
+ReportView::ReportView() : Form("frmReportView") {
+    setCaption("报表");
+    setWidth(12000);
+    setHeight(8000);
+    control_ = std::make_shared<ReportControl>(this);
+    extender_ = std::make_shared<ControlExtender>(control_);
+    lvwRows.setView(3);
+    lvwRows.setFullRowSelect(true);
+    const std::pair<ui::CommandButton*, const char*> buttons[] = {
+        {&cmdRefresh, "刷新"}, {&cmdFilter, "过滤"}, {&cmdDetail, "明细"},   {&cmdPrint, "打印"},
+        {&cmdExport, "引出"},  {&cmdPrev, "上一页"}, {&cmdNext, "下一页"}, {&cmdClose, "关闭"}};
+    for (auto& [button, caption] : buttons) button->setCaption(caption);
+    cmdClose.setCancel(true);
+    cmdRefresh.onClick([this] {
+        if (runner_ && run(false)) display();
+    });
+    cmdFilter.onClick([this] {
+        if (runner_ && run(true)) display();
+    });
+    cmdDetail.onClick([this] { drillDown(); });
+    cmdPrint.onClick([this] { print(); });
+    cmdExport.onClick([this] { exportRows(); });
+    cmdPrev.onClick([this] {
+        if (page_ > 0) --page_, showPage();
+    });
+    cmdNext.onClick([this] {
+        if ((page_ + 1) * PageSize < rowCount()) ++page_, showPage();
+    });
+    cmdClose.onClick([this] { unload(); });
+    onActivate([this] {
+        if (shownOnce_) return;
+        shownOnce_ = true;
+        try {
+            if (listener_) listener_->call("AfterShow");
+            else if (runner_) display();
+        } catch (...) {
+            auto error = automation::TrapError();
+            ui::MsgBox(error.description, ui::vbExclamation, "报表");
+            unload();
+        }
+    });
+}
+
+ReportView::~ReportView() { control_->forget(); }
+
+void ReportView::open(const std::string& caption, const automation::ObjectPtr& listener) {
+    auto view = std::make_shared<ReportView>();
+    if (!caption.empty()) view->setCaption(caption);
+    view->listener_ = listener;
+    if (listener) listener->call("AttachObject", automation::Variant(std::static_pointer_cast<automation::Object>(view->extender_)));
+    view->show(ui::vbModal);
+}
+
+void ReportView::showReport(const automation::ObjectPtr& report) {
+    if (!report) automation::raise(automation::err::ObjectNotSet, "ReportControl.ShowReport");
+    if (report->hasMember("ProgID")) {
+        runner_ = automation::CreateObject(report->get("ProgID").toString());
+        runner_->let("RptID", report->get("RptID"));
+        runner_->call("ShowFilter", true);
+        if (!isOK(runner_)) {  // cancelled or refused: nothing to show
+            unload();
+            return;
+        }
+        runner_->call("GetReportData");
+        tellFailure();
+    } else {
+        runner_ = report;  // a runner that holds its rows already
+    }
+    display();
+}
+
+bool ReportView::run(bool newFilter) {
+    if (newFilter) {
+        runner_->call("ShowFilter", true);
+        if (!isOK(runner_)) return false;
+        runner_->call("GetReportData");
+    } else {
+        runner_->call("Refresh");  // the same query again
+    }
+    tellFailure();
+    return true;
+}
+
+void ReportView::tellFailure() {
+    if (isOK(runner_)) return;
+    const std::string error = errorOf(runner_);
+    ui::MsgBox(error.empty() ? "报表没有取得数据。" : error, ui::vbInformation, "报表");
+}
+
+void ReportView::display() {
+    columns_.clear();
+    auto header = std::dynamic_pointer_cast<lumo::Vector>(objectOf(runner_, "Header"));
+    if (isOK(runner_) && header) {
+        auto& vector = *header;
+        for (int32_t i = 1; i <= vector.count(); ++i) {
+            auto& column = automation::objectOf(vector.item(i));
+            const bool visible = column.get("Item", "FVisible").toLong() == 1;
+            automation::Variant hide = column.get("Item", "FForceHide");
+            if (!visible || (!hide.isEmptyOrNull() && hide.toBool())) continue;
+            std::string caption = textOf(column.get("Item", "FColCaption"));
+            if (!caption.empty() && caption.back() == '$') caption.pop_back();
+            columns_.push_back({caption, textOf(column.get("Item", "FColName")), textOf(column.get("Item", "FColType"))});
+        }
+    }
+    automation::ObjectPtr property = objectOf(runner_, "Property");
+    lblName.setCaption(property ? textOf(property->get("Item", "Name")) : "");
+    std::string title;
+    for (const std::string& line : titleLines()) title += (title.empty() ? "" : "  ") + line;
+    lblTitle.setCaption(title);
+    lvwRows.clearColumns();
+    for (const Column& c : columns_) lvwRows.addColumn(c.caption);
+    page_ = 0;
+    showPage();
+}
+
+int ReportView::rowCount() const {
+    if (!runner_ || !isOK(runner_) || columns_.empty()) return 0;
+    auto rs = std::dynamic_pointer_cast<ado::Recordset>(objectOf(runner_, "rs"));
+    return rs && rs->state() != 0 ? rs->recordCount() : 0;
+}
+
+std::vector<std::string> ReportView::titleLines() const {
+    std::vector<std::string> lines;
+    auto title = runner_ ? std::dynamic_pointer_cast<lumo::Vector>(objectOf(runner_, "Title")) : nullptr;
+    if (!title) return lines;
+    auto& vector = *title;
+    for (int32_t i = 1; i <= vector.count(); ++i) lines.push_back(textOf(automation::objectOf(vector.item(i)).get("Item", "FCaption")));
+    return lines;
+}
+
+std::vector<std::string> ReportView::captions() const {
+    std::vector<std::string> out;
+    for (const Column& c : columns_) out.push_back(c.caption);
+    return out;
+}
+
+std::vector<std::vector<std::string>> ReportView::rows(int first, int count) const {
+    std::vector<std::vector<std::string>> out;
+    if (rowCount() == 0) return out;
+    auto rs = std::dynamic_pointer_cast<ado::Recordset>(objectOf(runner_, "rs"));
+    rs->moveFirst();
+    if (first > 0) rs->move(first);
+    for (; !rs->eof() && (count < 0 || static_cast<int>(out.size()) < count); rs->moveNext()) {
+        std::vector<std::string> cells;
+        for (const Column& c : columns_)
+            cells.push_back(rs->findField(c.field) ? cellText(rs->value(c.field), c.type) : std::string());
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+void ReportView::showPage() {
+    lvwRows.clearItems();
+    for (const auto& cells : rows(page_ * PageSize, PageSize)) {
+        ui::ListItem& item = lvwRows.addItem(cells.empty() ? std::string() : cells[0]);
+        for (size_t i = 1; i < cells.size(); ++i) item.setSubItem(static_cast<int>(i), cells[i]);
+    }
+    const int total = rowCount();
+    const int pages = std::max(1, (total + PageSize - 1) / PageSize);
+    lblPage.setCaption("第 " + std::to_string(page_ + 1) + "/" + std::to_string(pages) + " 页，共 " +
+                       std::to_string(total) + " 行");
+    cmdPrev.setEnabled(page_ > 0);
+    cmdNext.setEnabled((page_ + 1) * PageSize < total);
+}
+
+void ReportView::drillDown() {
+    ui::ListItem* item = lvwRows.selectedItem();
+    if (!runner_ || !item) {
+        ui::MsgBox("请先选择一行。", ui::vbInformation, "报表");
+        return;
+    }
+    const int32_t row = page_ * PageSize + lvwRows.indexOf(item) - 1;
+    automation::Variant detail = runner_->call("GetDetailReport", row);
+    if (!detail.isObject() || !detail.toObject()) return;  // a total row, or a failure the runner told
+    if (extender_->hasEvents() && extender_->events().listenerCount() > 0) {
+        extender_->raiseObjectEvent("ShowDetailReport", {{"Report", detail}});
+        return;
+    }
+    auto view = std::make_shared<ReportView>();
+    view->runner_ = detail.toObject();
+    view->show(ui::vbModal);
+}
+
+void ReportView::print() {
+    ui::Printout p;
+    p.source = "lvwRows";
+    p.title = lblName.caption();
+    std::vector<std::vector<std::string>> table{captions()};
+    for (auto& r : rows(0, -1)) table.push_back(std::move(r));
+    p.pages = ui::renderTable(table, 1);
+    if (p.pages.empty()) p.pages.emplace_back();
+    auto& first = p.pages.front();
+    std::vector<std::string> head{lblName.caption()};
+    for (const std::string& line : titleLines()) head.push_back(line);
+    first.insert(first.begin(), head.begin(), head.end());
+    ui::app().addPrintout(std::move(p));
+}
+
+void ReportView::exportRows() {
+    const std::string name = lblName.caption().empty() ? "报表" : lblName.caption();
+    const std::string path = ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt", {}, name + ".csv");
+    if (path.empty()) return;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        ui::MsgBox("无法写入文件：" + path, ui::vbExclamation, "报表");
+        return;
+    }
+    if (endsWithCsv(path)) {
+        out << "\xEF\xBB\xBF";  // UTF-8, said so for the spreadsheet that opens it
+        auto line = [&](const std::vector<std::string>& cells) {
+            for (size_t i = 0; i < cells.size(); ++i) out << (i ? "," : "") << csvField(cells[i]);
+            out << "\r\n";
+        };
+        line(captions());
+        for (const auto& r : rows(0, -1)) line(r);
+    } else {
+        out << name << "\n";
+        for (const std::string& l : titleLines()) out << l << "\n";
+        std::vector<std::vector<std::string>> table{captions()};
+        for (auto& r : rows(0, -1)) table.push_back(std::move(r));
+        for (const auto& page : ui::renderTable(table, 1, INT_MAX))
+            for (const std::string& l : page) out << l << "\n";
+    }
+    out.close();
+    if (!out) {
+        ui::MsgBox("无法写入文件：" + path, ui::vbExclamation, "报表");
+        return;
+    }
+    ui::MsgBox("已引出到 " + path, ui::vbInformation, "报表");
+}
+
+}  // namespace host

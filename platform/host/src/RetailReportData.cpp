@@ -1,0 +1,64 @@
+#include "host/RetailReportData.h"
+
+#include "RetailReportQueries.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Registry.h"
+#include "host/AccountSet.h"
+#include "host/DataRights.h"
+#include "host/LoginProperties.h"
+#include "vb/Strings.h"
+
+namespace host {
+
+namespace {
+constexpr int32_t kFailed = -7000;
+constexpr const char* kSource = "QelMRetailRpt.GLData.GetRptData";
+
+std::vector<int32_t> rightsClasses(ado::Connection& db) {
+    std::vector<int32_t> classes;
+    for (const std::string& part : vb::Split(authorizedItemClassList(db), ","))
+        if (!part.empty()) classes.push_back(std::stoi(part));
+    return classes;
+}
+}  // namespace
+
+const automation::ClassInfo& RetailReportData::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<RetailReportData>("GLData", [](auto& c) {
+        c.property("RptID", &RetailReportData::rptID, &RetailReportData::setRptID);
+        c.method("GetRptData", &RetailReportData::getRptDataLate);
+    });
+    return info;
+}
+
+std::shared_ptr<ado::Recordset> RetailReportData::getRptData(const std::string& loginProperties,
+                                                             std::shared_ptr<lumo::Dictionary>& filter) {
+    try {
+        auto db = AccountSet::open(loginProperties);
+        RetailReportLogin login;
+        login.userId = LoginProperties::parse(loginProperties).userId();
+        login.rightsClasses = rightsClasses(*db);
+        auto empty = lumo::Dictionary::create();
+        auto query = retailReportQuery(rptId_, filter ? *filter : *empty, login, *db);
+        if (!query) automation::raise(kFailed, kSource, "报表 " + std::to_string(rptId_) + " 的数据尚未提供");
+        auto rows = lastResultRecordset(db, query->sql, query->values);
+        rows->setActiveConnection(automation::Variant(nullptr));
+        return rows;
+    } catch (...) {
+        auto error = automation::TrapError();
+        automation::raise(kFailed, kSource, error.description);
+    }
+}
+
+automation::Variant RetailReportData::getRptDataLate(const std::string& loginProperties, automation::Variant& filter) {
+    auto dictionary = filter.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(filter.toObject()) : nullptr;
+    auto rows = getRptData(loginProperties, dictionary);
+    return automation::Variant(rows);
+}
+
+void registerRetailReportData() {
+    automation::Registry::instance().addClass<RetailReportData>("QelMRetailRpt.GLData", {"ZarMRetailRpt.GLData"});
+}
+
+}  // namespace host

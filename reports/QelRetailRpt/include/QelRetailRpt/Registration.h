@@ -1,0 +1,9 @@
+#pragma once
+// Registers "QelRetailRpt.Application", "QelRetailRpt.Bar",
+// "QelRetailRpt.IQueryReport" and "QelRetailRpt.IReportFilter". Call once
+// at start, after the host's platform (host::registerPlatform()).
+namespace QelRetailRpt {
+
+void registerClasses();
+
+}  // namespace QelRetailRpt

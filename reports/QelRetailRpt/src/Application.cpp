@@ -1,0 +1,205 @@
+#include "QelRetailRpt/Application.h"
+
+#include "QelRetailRpt/Bar.h"
+#include "QelRetailRpt/IQueryReport.h"
+#include "QelRetailRpt/ReportClasses.h"
+#include "ReportFilter.h"
+#include "RptModule.h"
+#include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Registry.h"
+#include "ui/Dialogs.h"
+#include "ui/Screen.h"
+#include "ui/Types.h"
+
+namespace QelRetailRpt {
+
+namespace {
+
+std::string textOrEmpty(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+bool isOK(const std::shared_ptr<lumo::Dictionary>& result) {
+    automation::Variant ok = result ? result->getValue("OK", false) : automation::Variant(false);
+    return !ok.isNull() && ok.toBool();
+}
+
+std::string errorOf(const std::shared_ptr<lumo::Dictionary>& result) {
+    return result ? textOrEmpty(result->getValue("Error", std::string())) : std::string();
+}
+
+void showDrillDownFailure(const std::string& text) {
+    ui::MsgBox(text, ui::vbInformation, GetLangText("信息提示"));
+}
+
+// A filter value read as a number: absent is the fallback; text that is
+// no number is an error of the drill-down.
+double numberOf(const lumo::Dictionary& filter, const char* key, const automation::Variant& fallback) {
+    automation::Variant v = filter.getValue(key, fallback);
+    return v.isEmptyOrNull() ? 0 : v.toDouble();
+}
+
+}  // namespace
+
+Application::Application() : result_(lumo::Dictionary::create()), property_(lumo::Dictionary::create()) {
+    result_->setItem("OK", false);
+    result_->setItem("Error", std::string());
+}
+
+Application::~Application() {
+    if (progBar_) progBar_->events().disconnectAll();
+}
+
+const automation::ClassInfo& Application::classInfo() const {
+    static const automation::ClassInfo info = automation::ClassInfo::build<Application>("Application", [](auto& c) {
+        c.writeOnly("ExtFirter", &Application::setExtFirter);
+        c.method("GetDetailReport", &Application::getDetailReportLate);
+        c.method("GetReportData", &Application::getReportData);
+        c.method("Refresh", &Application::refresh);
+        c.method("ShowFilter", &Application::showFilterLate);
+        c.objectProperty("Filter", &Application::filter, &Application::setFilterLate);
+        c.property("Header", &Application::header);
+        c.property("Property", &Application::property);
+        c.property("Result", &Application::result);
+        c.property("RptID", &Application::rptID, &Application::setRptID);
+        c.property("rs", &Application::rs);
+        c.property("Title", &Application::title);
+    });
+    return info;
+}
+
+automation::Variant Application::showFilterLate(automation::Variant& bShowFilter) {
+    showFilter(!bShowFilter.isMissing() && !bShowFilter.isEmptyOrNull() && bShowFilter.toBool());
+    return {};
+}
+
+void Application::showFilter(bool bShowFilter) {
+    auto dispatcher = std::make_unique<ReportFilter>();
+    auto tell = [this] {
+        if (!isOK(result_) && !errorOf(result_).empty()) ZarVBF::XWF::global().alert(errorOf(result_));
+    };
+    try {
+        dispatcher->setRptID(automation::Variant(rptId_).toInteger());
+        dispatcher->setShowFilter(bShowFilter);
+        dispatcher->init();
+        result_ = dispatcher->result();
+        if (isOK(result_)) filter_ = dispatcher->filter();
+        else tell();
+    } catch (...) {
+        automation::TrapError();
+        tell();
+    }
+    dispatcher.reset();
+    result_->setItem("Error", std::string());
+}
+
+void Application::setFilterLate(const automation::Variant& filter) {
+    setFilter(filter.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(filter.toObject()) : nullptr);
+}
+
+void Application::setFilter(std::shared_ptr<lumo::Dictionary> filter) {
+    filter_ = std::move(filter);
+    result_->setItem("OK", filter_ != nullptr);
+    result_->setItem("Error", filter_ ? std::string() : GetLangText("请选择过滤条件！"));
+}
+
+void Application::createReport() {
+    if (auto report = QelRetailRpt::createReport(rptId_)) report_ = std::move(report);
+    if (!filter_) automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.Application");
+    filter_->setItem("RptID", rptId_);
+}
+
+void Application::getReportData() {
+    if (!isOK(result_)) return;
+    try {
+        createReport();
+        if (!report_) automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.Application");
+        report_->setFilter(filter_);
+        report_->setRptProperty(property_);
+        refresh();
+    } catch (...) {
+        automation::TrapError();
+        result_->setItem("OK", false);
+        result_->setItem("Error", std::string());
+    }
+}
+
+void Application::refresh() {
+    if (!progBar_) {
+        progBar_ = std::make_shared<Bar>();
+        std::weak_ptr<Application> self = this->self<Application>();
+        progBar_->events().connect("Active", [self](std::span<automation::Variant>) {
+            if (auto me = self.lock()) me->onActive();
+        });
+    }
+    auto bar = progBar_;
+    bar->show();
+}
+
+void Application::onActive() {
+    if (!report_) {
+        progBar_->unload();
+        automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.Application");
+    }
+    progBar_->setMsg(GetLangText("正在连接服务器"));
+    title_ = lumo::Vector::create();
+    header_ = lumo::Vector::create();
+    rs_ = std::make_shared<ado::Recordset>();
+    auto report = report_;
+    report->getRptList(header_, progBar_, rs_, result_);
+    report->builtRptTitleObject(result_, title_, property_);
+}
+
+automation::ObjectPtr Application::getDetailReportLate(int32_t lRow) { return getDetailReport(lRow); }
+
+std::shared_ptr<Application> Application::getDetailReport(int32_t lRow) {
+    try {
+        auto detail = lumo::Dictionary::create();
+        if (!rs_ || !filter_) automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.Application");
+        rs_->moveFirst();
+        rs_->move(lRow);
+        detail->setItem("BDate", filter_->getValue("BDate"));
+        detail->setItem("EDate", filter_->getValue("EDate"));
+        if (rs_->value("FSumSort").toDouble() > 100) return nullptr;
+        const automation::Variant detailId = property_->getValue("DetailRptID", 0);
+        const std::string detailText = textOrEmpty(detailId);
+        if (detailText == "10801") {
+            detail->setItem("BItemNumber", rs_->value("FNumber"));
+            detail->setItem("EItemNumber", rs_->value("FNumber"));
+            detail->setItem("AuxPropName", textOrEmpty(rs_->value("FAuxPropName")));
+            if (numberOf(*filter_, "GroupBy", 0) == 1) detail->setItem("BCashier", rs_->value("FID"));
+            detail->setItem("BBranchNum", filter_->getValue("BBranchNum"));
+            detail->setItem("EBranchNum", filter_->getValue("EBranchNum"));
+            detail->setItem("BStockNum", filter_->getValue("BStock"));
+            detail->setItem("EStockNum", filter_->getValue("EStock"));
+        } else if (detailText == "10802") {
+            if (numberOf(*filter_, "ShowByDay", std::string("0")) == 1) {
+                const std::string day = textOrEmpty(rs_->value("FOperDate"));
+                detail->setItem("BDate", day + " 00:00:00");
+                detail->setItem("EDate", day + " 23:59:59");
+            }
+            if (numberOf(*filter_, "GroupBy", 0) != 0) {
+                detail->setItem("BCashier", textOrEmpty(filter_->getValue("BCashier")));
+                detail->setItem("ECashier", textOrEmpty(filter_->getValue("eCASHIER")));
+            } else {
+                const std::string cashier = textOrEmpty(rs_->value("FCashierNumber"));
+                detail->setItem("BCashier", cashier);
+                detail->setItem("ECashier", cashier);
+            }
+        }
+        auto runner = std::dynamic_pointer_cast<Application>(automation::CreateObject("QelRetailRpt.Application"));
+        if (!runner) automation::raise(automation::err::TypeMismatch, "QelRetailRpt.Application");
+        runner->setRptID(detailId.toLong());
+        runner->setFilter(detail);
+        runner->setExtFirter(detailText);
+        runner->getReportData();
+        if (isOK(runner->result())) return runner;
+        if (!errorOf(runner->result()).empty()) showDrillDownFailure(errorOf(runner->result()));
+        else ui::screen()->setMousePointer(0);
+        return nullptr;
+    } catch (...) {
+        showDrillDownFailure(automation::TrapError().description);
+        return nullptr;
+    }
+}
+
+}  // namespace QelRetailRpt

@@ -1,0 +1,39 @@
+#include "QelRetailRpt/Registration.h"
+
+#include "QelRetailRpt/Application.h"
+#include "QelRetailRpt/Bar.h"
+#include "QelRetailRpt/IQueryReport.h"
+#include "automation/Registry.h"
+
+namespace QelRetailRpt {
+
+const automation::ClassInfo& QueryReportContract::classInfo() const {
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<QueryReportContract>("IQueryReport", [](auto& c) {
+            c.method("BuiltRptTitleObject", &QueryReportContract::builtLate);
+            c.method("GetRptList", &QueryReportContract::getRptListLate);
+            c.method("SetRptProperty", &QueryReportContract::setRptPropertyLate);
+            c.property("Filter", &QueryReportContract::nothing);
+            c.property("rs", &QueryReportContract::nothing);
+        });
+    return info;
+}
+
+const automation::ClassInfo& ReportFilterContract::classInfo() const {
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<ReportFilterContract>("IReportFilter", [](auto& c) {
+            c.method("CheckFilter", &ReportFilterContract::checkFilter);
+            c.method("InitControls", &ReportFilterContract::initControls);
+        });
+    return info;
+}
+
+void registerClasses() {
+    auto& registry = automation::Registry::instance();
+    registry.addClass<Application>("QelRetailRpt.Application");
+    registry.addClass<Bar>("QelRetailRpt.Bar");
+    registry.addClass<QueryReportContract>("QelRetailRpt.IQueryReport");
+    registry.addClass<ReportFilterContract>("QelRetailRpt.IReportFilter");
+}
+
+}  // namespace QelRetailRpt

@@ -1,0 +1,45 @@
+#pragma once
+// A logged-in shop for the report framework's tests: the host's platform,
+// the library's classes, a login of the administrator over a test shop, and
+// the property bag as the host publishes it.
+#include <string_view>
+
+#include "QelRetailRpt/Registration.h"
+#include "ado/Connection.h"
+#include "host/AccountSet.h"
+#include "host/HostServices.h"
+#include "host/HostSession.h"
+#include "host/PropertyBag.h"
+#include "host/RightsTable.h"
+#include "lumo/Dictionary.h"
+#include "testsupport/ShopFixture.h"
+
+namespace rpttest {
+
+class ReportTestShop {
+public:
+    explicit ReportTestShop(std::string_view rows = {})
+        : shop_(testsupport::ShopFixture::create(testsupport::ShopRole::StandAlone, rows)) {
+        static bool registered = [] {
+            host::registerPlatform();
+            QelRetailRpt::registerClasses();
+            return true;
+        }();
+        (void)registered;
+        host::ShopConnection connection;
+        connection.connectString = "Provider=SQLite;Data Source=" + shop_.shop().path().string();
+        auto admin = host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}"))
+                         .findUser(16394);
+        host::HostSession::begin(connection, *admin);
+    }
+    ~ReportTestShop() { host::HostSession::end(); }
+
+    // The published bag (the edition, the data-rights settings).
+    static lumo::Dictionary& bag() { return *host::PropertyBag::current(); }
+    std::shared_ptr<ado::Connection> open() { return host::AccountSet::openCurrent(); }
+
+private:
+    testsupport::ShopFixture shop_;
+};
+
+}  // namespace rpttest

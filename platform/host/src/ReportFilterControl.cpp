@@ -3,6 +3,7 @@
 #include "ado/Connection.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/LookupSource.h"
@@ -102,7 +103,13 @@ void ReportFilterControl::accept() {
     automation::Variant arg(filter_);
     events().raise("CollectControls", std::span<automation::Variant>(&arg, 1));
     events().raise("SaveFilterValues", std::span<automation::Variant>(&arg, 1));
-    store(*filter_);
+    // Remembering the values is a convenience: a shop that cannot be
+    // written (opened read-only) still takes the filter.
+    try {
+        store(*filter_);
+    } catch (...) {
+        automation::TrapError();
+    }
     automation::Variant cancel(static_cast<int16_t>(0));
     events().raise("AcceptFilter", std::span<automation::Variant>(&cancel, 1));
     if (cancel.toLong() != 0) return;

@@ -63,6 +63,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         case CommandLine::Command::Run:
             if (positional.size() == 2 && positional[0] == "item") {
                 c.itemNumber = positional[1];
+            } else if (positional.size() == 2 && positional[0] == "base") {
+                c.screen = positional[0];
+                c.baseType = wholeNumber(positional[1], tr("基础资料类型"));
             } else if (positional.size() == 1 && (positional[0] == "acctctl" || positional[0] == "hook" ||
                                                   positional[0] == "lookup" || positional[0] == "tools" ||
                                                   positional[0] == "approval")) {
@@ -108,6 +111,8 @@ std::string usageText() {
         {false, "  retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]"},
         {false, "  retail-host run rptNNNNN --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按脚本运行一个物料的条形码和价格窗体"},
+        {false, "  retail-host run base TYPE --script FILE [--shop DIR] [--user NAME]"},
+        {true, "      登录后按脚本运行一类零售基础资料的窗体（621 柜台，622 营业员）"},
         {false, "  retail-host password USER [--shop DIR] [--user NAME]"},
         {true, "      登录后设置用户 USER 的密码（自己的；管理员组的用户也可设置别人的）"},
         {false, "  retail-host run acctctl --script FILE [--shop DIR] [--user NAME]"},

@@ -7,6 +7,7 @@
 //   retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]
 //   retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]
 //   retail-host run rptNNNNN --script FILE [--shop DIR] [--user NAME]
+//   retail-host run base TYPE --script FILE [--shop DIR] [--user NAME]
 //   retail-host password USER [--shop DIR] [--user NAME]
 //   retail-host run acctctl --script FILE [--shop DIR] [--user NAME]
 //   retail-host run hook --script FILE [--shop DIR] [--user NAME]
@@ -38,7 +39,9 @@ struct CommandLine {
     int32_t functionId = 0;
     std::string itemNumber;  // run item NUMBER: the item price form
     std::string report;      // run rpt10801: a report in the host's report viewer
-    std::string screen;      // run acctctl / hook / lookup: the account-control, invoice hooking or lookup screen
+    std::string screen;      // run acctctl / hook / lookup / base: the account-control, invoice hooking,
+                             // lookup or retail base-data screen
+    int32_t baseType = 0;    // run base TYPE: the retail base-data type (621 counters, 622 salesclerks)
     std::string socket;      // acctctl-service --socket PATH
     std::string scriptFile;
     std::string passwordUser;  // password USER

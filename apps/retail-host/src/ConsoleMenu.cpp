@@ -4,6 +4,7 @@
 
 #include "AccountControlScreen.h"
 #include "ApprovalScreen.h"
+#include "BaseDataScreen.h"
 #include "HookScreen.h"
 #include "LookupScreen.h"
 #include "ToolsScreen.h"
@@ -47,6 +48,7 @@ const ConsoleMenu::Command* ConsoleMenu::commandOf(const std::string& word) {
         {{"k", "lookup", "名称查找"}, &ConsoleMenu::lookup},
         {{"tools", "工具"}, &ConsoleMenu::tools},
         {{"approval", "会员档案审核"}, &ConsoleMenu::approval},
+        {{"base", "基础资料"}, &ConsoleMenu::baseData},
         {{"requests"}, &ConsoleMenu::requests},
         {{"q", "quit", "exit"}, &ConsoleMenu::quit},
     };
@@ -93,6 +95,7 @@ ConsoleMenu::Next ConsoleMenu::help(const std::string&) {
         << "  " << tr("k                           名称查找：科目、物料、会员卡等的 F8、F9 查找") << '\n'
         << "  " << tr("tools                       工具：INI、个人设置、单据号、期间、库存") << '\n'
         << "  " << tr("approval                    会员档案审核：审核前台修改的会员资料") << '\n'
+        << "  " << tr("base 类型                   零售基础资料：621 柜台，622 营业员") << '\n'
         << "  " << tr("l                           列出功能和报表") << '\n'
         << "  " << tr("requests                    已记录的宿主窗口请求") << '\n'
         << "  " << tr("help                        这段说明") << '\n'
@@ -135,6 +138,16 @@ ConsoleMenu::Next ConsoleMenu::tools(const std::string&) {
 
 ConsoleMenu::Next ConsoleMenu::approval(const std::string&) {
     return ApprovalScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
+}
+
+ConsoleMenu::Next ConsoleMenu::baseData(const std::string& rest) {
+    int32_t type = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), type);
+    if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size() || !BaseDataScreen::find(type)) {
+        prompter_.out() << tr("没有这类零售基础资料窗体: {}（621 柜台，622 营业员）", {rest}) << '\n';
+        return Next::Stay;
+    }
+    return BaseDataScreen::runInTerminal(type, prompter_) ? Next::Stay : Next::InputEnded;
 }
 
 ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {

@@ -4,8 +4,9 @@
 // number, or a part of its caption) runs the function through the console
 // and comes back to the menu. The menu's own commands are a table (see
 // ConsoleMenu.cpp): "help", "l", "i" (the item price form), "rpt<id>" (a
-// report), "requests" (the host windows asked for), "q" (or the end of the
-// input) quits.
+// report), "base <type>" (a retail base-data window without a console
+// function), "requests" (the host windows asked for), "q" (or the end of
+// the input) quits.
 #include <string>
 
 #include "Prompter.h"
@@ -36,6 +37,7 @@ private:
     Next lookup(const std::string& rest);
     Next tools(const std::string& rest);
     Next approval(const std::string& rest);
+    Next baseData(const std::string& rest);
     Next report(const std::string& answer);
     Next requests(const std::string& rest);
     Next quit(const std::string& rest);

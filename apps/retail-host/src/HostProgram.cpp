@@ -5,6 +5,7 @@
 
 #include "AccountControlScreen.h"
 #include "ApprovalScreen.h"
+#include "BaseDataScreen.h"
 #include "HookScreen.h"
 #include "LookupScreen.h"
 #include "ToolsScreen.h"
@@ -126,6 +127,17 @@ int HostProgram::run() {
         int rc = options_.screen == HookScreen::RunName    ? HookScreen::runWithScript(script.str(), out)
                  : options_.screen == ToolsScreen::RunName ? ToolsScreen::runWithScript(script.str(), out)
                                                            : AccountControlScreen::runWithScript(script.str(), out);
+        OpenLoginRecord::end();
+        host::HostSession::end();
+        return rc;
+    }
+    if (options_.screen == BaseDataScreen::RunName) {
+        if (!BaseDataScreen::find(options_.baseType)) {
+            out << tr("没有这类零售基础资料窗体: {}（621 柜台，622 营业员）", {std::to_string(options_.baseType)}) << '\n';
+            return 2;
+        }
+        if (logIn() != Login::LoggedIn) return 1;
+        int rc = BaseDataScreen::runWithScript(options_.baseType, script.str(), out);
         OpenLoginRecord::end();
         host::HostSession::end();
         return rc;

@@ -1,0 +1,39 @@
+#include "BaseDataScreen.h"
+
+#include "FormRun.h"
+#include "automation/Object.h"
+
+namespace retailhost {
+
+namespace {
+
+void show(int32_t type) { automation::CreateObject("QelLSBaseData.BaseDataManage")->call("ShowBaseData", type); }
+
+}  // namespace
+
+const std::vector<BaseDataScreen::Entry>& BaseDataScreen::entries() {
+    static const std::vector<Entry> rows = {
+        {621, "柜台"},
+        {622, "营业员"},
+    };
+    return rows;
+}
+
+const BaseDataScreen::Entry* BaseDataScreen::find(int32_t type) {
+    for (const auto& e : entries())
+        if (e.type == type) return &e;
+    return nullptr;
+}
+
+bool BaseDataScreen::runInTerminal(int32_t type, Prompter& prompter) {
+    return FormRun::inTerminal(prompter, [type] { show(type); });
+}
+
+int BaseDataScreen::runWithScript(int32_t type, const std::string& script, std::ostream& out) {
+    return FormRun::withScript(script, out, [type] {
+        show(type);
+        return 0;
+    });
+}
+
+}  // namespace retailhost

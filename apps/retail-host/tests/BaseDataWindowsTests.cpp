@@ -1,0 +1,200 @@
+// The retail base-data windows from "retail-host run" on the demo shop:
+// cashiers (20080203), POS terminals (20080201), and the menu's counters
+// and salesclerks (run base 621 / 622).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HostProgramTest.h"
+#include "sqldb/Database.h"
+#include "system/LocalAddress.h"
+
+namespace {
+
+class BaseDataWindowsInTheHost : public hosttest::HostProgramTest {
+protected:
+    BaseDataWindowsInTheHost() : HostProgramTest("retail-host-basedata") {}
+
+    void SetUp() override {
+        writeDemoSettings();
+        copyDemoShop();
+    }
+
+    int runScript(const std::string& what, const std::string& scriptText) {
+        auto p = dir.path() / "run.script";
+        std::ofstream(p) << scriptText;
+        return run("run " + what + " --script '" + p.string() + "' --shop '" + shop.string() + "' --user demo",
+                   "Pa55-w0rd!\n");
+    }
+    void exec(const std::string& sql) {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        db.execute(sql);
+    }
+    std::string rows(const std::string& sql) {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        auto r = db.execute(sql);
+        auto set = r.lastResultSet();
+        std::string out;
+        for (size_t i = 0; set && i < set->rowCount(); ++i) {
+            for (size_t c = 0; c < set->columnCount(); ++c)
+                out += (c ? "|" : "") + (set->at(i, c).isNull() ? std::string("NULL") : set->at(i, c).toText());
+            out += "\n";
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+// A clerk adds a cashier with the operation rights and rate 85, is refused
+// a second of the same name, copies the rights of 0101 through F7 instead,
+// disables and enables the first from the toolbar, deletes the second and
+// is refused the deletion of 0101, which has sales.
+TEST_F(BaseDataWindowsInTheHost, CashiersAreKeptThroughTheWindows) {
+    ASSERT_EQ(runScript("20080203", R"(
+        expect form frmCashier
+        click tblItem iNew
+        expect form frmCashierEdit
+        set txtNumber 0301
+        set txtName 新收银
+        set txtPassWord 135790
+        set txtDiscRate 85
+        click chkPowerType(0)
+        click btnOk
+        expect form frmCashier
+        click tblItem iNew
+        set txtNumber 0302
+        set txtName 新收银
+        set txtPassWord 1
+        click chkItem(0)
+        click btnOk
+        expect dialog 收银员名称已经存在！
+        answer OK
+        set txtName 第二收银
+        focus itSamePower
+        key {F7}
+        expect form frmCashier
+        dblclick lvInfo K_0101
+        expect form frmCashierEdit
+        click cmdSamePower
+        click btnOk
+        expect form frmCashier
+        pick lvInfo K_0301
+        click tblItem iUForbid
+        expect dialog 您是否真的要禁用“”?
+        answer Yes
+        click tblItem iUForbid
+        expect dialog 您是否真的要反禁用“”?
+        answer Yes
+        pick lvInfo K_0302
+        click tblItem iDel
+        expect dialog 是否确认删除当前收银员?
+        answer Yes
+        pick lvInfo K_0101
+        click tblItem iDel
+        expect dialog 选择的对象已有业务发生，不能删除！
+        answer OK
+        click tblItem iExit
+    )"),
+              0)
+        << output;
+    std::string operation(31, '0');
+    for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 17, 18, 19, 20, 21, 24, 25, 27, 28, 29, 30, 31})
+        operation[static_cast<size_t>(p - 1)] = '1';
+    EXPECT_EQ(rows("select FCashierNo, FCashierName, FBranchID, FDiscountRate, Status, FCashierGrant from T_Pos_cashier "
+                   "where FCashierNo in ('0301', '0302', '0101') order by FCashierNo"),
+              "0101|张伟|11|0.8|0|" + std::string(31, '1') + "\n0301|新收银|-1|0.85|0|" + operation + "\n");
+    EXPECT_EQ(rows("select FDescription from t_HostLog where FFunctionID = 'A00701' order by FLogID"),
+              "收银员新增\n收银员新增\n收银员禁用\n收银员反禁用\n收银员删除\n");
+}
+
+// A terminal without an address shows this computer's; it is deleted after
+// No and then Yes; a terminal with sales stays.
+TEST_F(BaseDataWindowsInTheHost, TerminalsAreViewedAndDeletedThroughTheWindow) {
+    exec("insert into T_Pos_RegPos (PosID, HostName, HostIP, POSDesc, Fbranchid, FRegeditFlag) "
+         "values ('09', 'POS-09', '', '', 11, 0)");
+    ASSERT_EQ(runScript("20080201", R"(
+        expect form frmPos
+        dblclick lvInfo K_09
+        expect form frmPosEdit
+        expect hidden btnOk
+        expect txtIP ")" + sys::localIPv4Address() + R"("
+        key {ESC}
+        expect form frmPos
+        pick lvInfo K_09
+        click cmdDelete
+        expect dialog 是否确认删除当前POS机?
+        answer No
+        click cmdDelete
+        expect dialog 是否确认删除当前POS机?
+        answer Yes
+        pick lvInfo K_01
+        click cmdDelete
+        expect dialog 选择的对象已有业务发生，不能删除！
+        answer OK
+        click cmdOK
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select PosID from T_Pos_RegPos order by PosID"), "01\n02\n03\n04\n");
+}
+
+// A counter is added with its lessee from the supplier picker and renamed
+// with the lessee kept; a code of three characters is refused.
+TEST_F(BaseDataWindowsInTheHost, CountersAreKeptFromTheMenuEntry) {
+    ASSERT_EQ(runScript("base 621", R"(
+        expect form frmCounter
+        click cmdAdd
+        expect form frmCounterEdit
+        set txtID 099
+        set txtName 鞋帽专柜
+        click btnOk
+        expect dialog 柜台编码必须为四个字符!
+        answer OK
+        set txtID 0999
+        set txtArea 18.5
+        click itSup button
+        answer 1
+        click btnOk
+        expect form frmCounter
+        click cmdModify
+        expect form frmCounterEdit
+        expect disabled itSup
+        set txtName 鞋帽箱包
+        click btnOk
+        expect form frmCounter
+        click cmdOK
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select FNumber, FName, FArea, FSupID from T_Pos_Counter where FNumber = '0999'"),
+              "0999|鞋帽箱包|18.5|204\n");
+}
+
+// A salesclerk is added; the default salesclerk is refused a change, and
+// a name with an apostrophe is refused.
+TEST_F(BaseDataWindowsInTheHost, SalesclerksAreKeptFromTheMenuEntry) {
+    ASSERT_EQ(runScript("base 622", R"(
+        expect form frmShopEmployeer
+        click cmdAdd
+        set txtID 0099
+        set txtName "D'Arcy"
+        click btnOk
+        expect dialog 柜台营业员名称不允许特殊字符!
+        answer OK
+        set txtName 新营业员
+        click btnOk
+        expect form frmShopEmployeer
+        pick lvInfo K_0000
+        click cmdModify
+        expect dialog 缺省营业员不能被修改!
+        answer OK
+        click cmdOK
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select FSaleId, FSaleName, Status from T_Pos_ShopMan where FSaleId = '0099'"), "0099|新营业员|0\n");
+    EXPECT_NE(runScript("base 48", "click cmdOK"), 0);
+    EXPECT_NE(output.find("没有这类零售基础资料窗体: 48"), std::string::npos) << output;
+}

@@ -1,0 +1,177 @@
+#include "BaseDataEdit.h"
+
+#include "BaseDataTypes.h"
+#include "FormProcedures.h"
+#include "IBaseDataEdit.h"
+#include "ModuleState.h"
+#include "RetailModule/AppProperties.h"
+#include "ZarVBF/ReturnCollection.h"
+#include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
+#include "lumo/Dictionary.h"
+#include "ui/CommandButton.h"
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+
+namespace QelLSBaseData {
+
+using automation::Variant;
+
+namespace {
+
+constexpr int32_t Cashiers = 49, Terminals = 47;
+const char* const CashierFields[] = {"FCashierNo", "FCashierName", "FCashierPw", "FBranchID",
+                                     "FDiscountRate", "Status", "FCashierGrant"};
+
+bool viewOnlyHere(int32_t type) {
+    const BaseDataType* row = baseDataType(type);
+    return RetailModule::isBranch() && row && !row->editableAtBranch;
+}
+
+}  // namespace
+
+BaseDataEdit::~BaseDataEdit() {
+    for (auto [control, cookie] : connections_) control->disconnect(cookie);
+    if (form_ && form_->isLoaded()) {
+        try {
+            form_->unload();
+        } catch (...) {
+            // The window goes with its controller whatever its unloading says.
+        }
+    }
+}
+
+std::shared_ptr<ZarVBF::ReturnCollection> BaseDataEdit::ShowEdit(int32_t eItemClass,
+                                                                 std::shared_ptr<lumo::Dictionary> lumoDict,
+                                                                 int32_t eOperationType, const std::string& sFuncName) {
+    (void)eItemClass;  // the window is the current type's
+    auto& state = moduleState();
+    type_ = state.currentType;
+    state.editMode = eOperationType;
+    listCaption_ = sFuncName;
+    row_ = std::move(lumoDict);
+    oldKey_ = row_ ? textOf(row_->getValue(state.listKeyField)) : std::string();
+    result_ = ZarVBF::ReturnCollection::create();
+    const BaseDataType* row = baseDataType(type_);
+    if (!row || !row->editWindow)
+        automation::raise(automation::err::ObjectNotSet, "QelLSBaseData.BaseDataEdit",
+                          "基础资料类型 " + std::to_string(type_) + " 没有编辑窗口");
+    form_ = row->editWindow();
+    contract_ = dynamic_cast<IBaseDataEdit*>(form_.get());
+    mCmdOk_ = dynamic_cast<ui::CommandButton*>(form_->findControl("btnOk"));
+    auto* cancel = dynamic_cast<ui::CommandButton*>(form_->findControl("btnCancel"));
+    if (!contract_ || !mCmdOk_ || !cancel) automation::raise(automation::err::ObjectNotSet, "QelLSBaseData.BaseDataEdit");
+    connections_.emplace_back(mCmdOk_, mCmdOk_->onClick([this] { okClicked(); }));
+    connections_.emplace_back(cancel, cancel->onClick([this] { form_->unload(); }));
+    form_->setKeyPreview(true);
+    connections_.emplace_back(form_.get(), form_->onLoad([this] { editWindowLoad(); }));
+    connections_.emplace_back(form_.get(), form_->onKeyPress([this](int& keyAscii) {
+        if (keyAscii == 27) {
+            keyAscii = 0;
+            form_->unload();
+        } else if (keyAscii == 13 && !dynamic_cast<ui::CommandButton*>(form_->activeControl())) {
+            keyAscii = 0;
+            ui::SendKeys("{TAB}");
+        }
+    }));
+    connections_.emplace_back(form_.get(), form_->onQueryUnload([this](bool& cancel, int) { queryUnload(cancel); }));
+    contract_->setRowInformation(row_);
+    contract_->setOldFlagValue(oldKey_);
+    contract_->Load(ui::vbModal);
+    return result_;
+}
+
+void BaseDataEdit::editWindowLoad() {
+    auto& state = moduleState();
+    if (viewOnlyHere(type_)) state.editMode = EditView;
+    setEditCaption();
+    contract_->FillInputInformation();
+    contract_->AdjustControlByEdition();
+    if (state.editMode == EditModify) {
+        mCmdOk_->setEnabled(true);
+        state.editChanged = false;
+    } else {
+        mCmdOk_->setEnabled(false);
+    }
+    if (viewOnlyHere(type_)) LockEditControls(*form_, true);
+}
+
+void BaseDataEdit::setEditCaption() {
+    int32_t mode = moduleState().editMode;
+    const char* what = mode == EditAdd ? "新增" : mode == EditView ? "查看" : "修改";
+    form_->setCaption(listCaption_ + " - " + what);
+    if (mode == EditAdd || mode == EditView) return;
+    for (const auto& control : form_->controls()) {
+        if (auto* label = dynamic_cast<ui::Label*>(control.get())) {
+            std::string caption = label->caption();
+            std::erase(caption, '*');
+            label->setCaption(caption);
+        }
+    }
+}
+
+bool BaseDataEdit::saveRecord() {
+    if (!contract_->ValidateInputInformation()) return false;
+    std::shared_ptr<lumo::Dictionary> copy;
+    if (type_ == Cashiers && row_) copy = row_->copy();
+    auto record = contract_->GetInputInformation();
+    if (!record) return false;
+    row_ = record;
+    auto& state = moduleState();
+    if (state.editMode == EditModify) savedKey_ = textOf(record->getValue(state.listKeyField));
+    try {
+        auto tier = retailTier(type_);
+        Variant rec(record);
+        Variant answer;
+        if (state.editMode != EditAdd) {
+            answer = tier->call("Update", automation::byRef(rec));
+        } else {
+            answer = tier->call("Create", automation::byRef(rec));
+            savedKey_ = textOf(answer);
+        }
+        if (auto back = std::dynamic_pointer_cast<lumo::Dictionary>(rec.isObject() ? rec.obj() : nullptr)) row_ = back;
+        if (answer.isString() && answer.str() == "Repeate") {
+            ZarVBF::XWF::global().alert(state.baseName + "名称已经存在！");
+            return false;
+        }
+        return true;
+    } catch (...) {
+        auto error = automation::TrapError();
+        if (copy) restoreCashierRow(*copy);
+        ZarVBF::XWF::global().handleError(error);
+        return false;
+    }
+}
+
+void BaseDataEdit::restoreCashierRow(const lumo::Dictionary& copy) {
+    for (const char* field : CashierFields) row_->setItem(field, copy.getValue(field));
+}
+
+void BaseDataEdit::okClicked() {
+    if (!saveRecord()) return;
+    result_->setReturnValue(Variant(savedKey_));
+    result_->setReturnOK(true);
+    mCmdOk_->setEnabled(false);
+    moduleState().editChanged = false;
+    form_->unload();
+}
+
+void BaseDataEdit::queryUnload(bool& cancel) {
+    auto& state = moduleState();
+    if (state.editMode == EditView || type_ == Terminals) state.editChanged = false;
+    if (state.editChanged) {
+        if (ui::MsgBox("数据已经修改，是否保存？", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes) {
+            if (!saveRecord()) {
+                cancel = true;
+                return;
+            }
+            result_->setReturnValue(Variant(savedKey_));
+            result_->setReturnOK(true);
+        }
+    }
+    state.editChanged = false;
+}
+
+}  // namespace QelLSBaseData

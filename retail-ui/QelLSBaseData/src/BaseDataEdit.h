@@ -1,0 +1,59 @@
+#pragma once
+// The edit window controller: shows the type's edit window for one add,
+// modify or view, saves through the middle tier's Create or Update, and
+// hands the saved key back in a ReturnCollection.
+//
+//   BaseDataEdit edit;
+//   auto result = edit.ShowEdit(621, row, EditModify, "柜台");   // modal
+//   if (result->returnOK()) select(result->returnValue());       // the saved key as text
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lumo {
+class Dictionary;
+}
+namespace ui {
+class Control;
+class Form;
+class CommandButton;
+}  // namespace ui
+namespace ZarVBF {
+class ReturnCollection;
+}
+
+namespace QelLSBaseData {
+
+class IBaseDataEdit;
+
+class BaseDataEdit {
+public:
+    BaseDataEdit() = default;
+    ~BaseDataEdit();
+    BaseDataEdit(const BaseDataEdit&) = delete;
+    BaseDataEdit& operator=(const BaseDataEdit&) = delete;
+
+    std::shared_ptr<ZarVBF::ReturnCollection> ShowEdit(int32_t eItemClass, std::shared_ptr<lumo::Dictionary> lumoDict,
+                                                       int32_t eOperationType, const std::string& sFuncName);
+
+private:
+    void editWindowLoad();
+    void setEditCaption();
+    bool saveRecord();
+    void okClicked();
+    void queryUnload(bool& cancel);
+    void restoreCashierRow(const lumo::Dictionary& copy);
+
+    int32_t type_ = 0;
+    std::shared_ptr<ui::Form> form_;
+    IBaseDataEdit* contract_ = nullptr;
+    ui::CommandButton* mCmdOk_ = nullptr;
+    std::vector<std::pair<ui::Control*, int>> connections_;
+    std::shared_ptr<lumo::Dictionary> row_;
+    std::string oldKey_, savedKey_, listCaption_;
+    std::shared_ptr<ZarVBF::ReturnCollection> result_;
+};
+
+}  // namespace QelLSBaseData

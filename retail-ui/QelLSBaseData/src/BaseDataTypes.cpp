@@ -1,0 +1,46 @@
+#include "BaseDataTypes.h"
+
+#include "frmCashier.h"
+#include "frmCashierEdit.h"
+#include "frmCounter.h"
+#include "frmCounterEdit.h"
+#include "frmPos.h"
+#include "frmPosEdit.h"
+#include "frmShopEmployeer.h"
+#include "frmShopEmployeerEdit.h"
+
+namespace QelLSBaseData {
+
+namespace {
+
+template <class T>
+std::shared_ptr<ui::Form> make() {
+    return std::make_shared<T>();
+}
+
+const std::vector<BaseDataType>& table() {
+    static const std::vector<BaseDataType> rows = {
+        {47, "POS机", ListBinding::Standard, {"cmdUnReg"}, 0, true, make<frmPos>, make<frmPosEdit>},
+        {48, "班次", ListBinding::StandsAlone, {}, 32, false, nullptr, nullptr},
+        {49, "收银员", ListBinding::Cashier, {}, 0, true, make<frmCashier>, make<frmCashierEdit>},
+        {620, "POS功能预设", ListBinding::FunctionKeys, {}, 32, true, nullptr, nullptr},
+        {621, "柜台", ListBinding::Standard, {}, 0, false, make<frmCounter>, make<frmCounterEdit>},
+        {622, "营业员", ListBinding::Standard, {"cmdDisable"}, 0, true, make<frmShopEmployeer>,
+         make<frmShopEmployeerEdit>},
+        {623, "店组", ListBinding::Standard, {"cmdDisable"}, 0, false, nullptr, nullptr},
+        {624, "前台付款方式", ListBinding::Standard, {}, 0, false, nullptr, nullptr},
+        {625, "前台非交易收入", ListBinding::Standard, {}, 0, false, nullptr, nullptr},
+        {626, "专柜费用", ListBinding::Standard, {}, 0, false, nullptr, nullptr},
+    };
+    return rows;
+}
+
+}  // namespace
+
+const BaseDataType* baseDataType(int32_t type) {
+    for (const auto& row : table())
+        if (row.type == type) return &row;
+    return nullptr;
+}
+
+}  // namespace QelLSBaseData

@@ -1,0 +1,42 @@
+#include "EditWindow.h"
+
+#include "FormProcedures.h"
+#include "ui/Dialogs.h"
+#include "ui/TextBox.h"
+
+namespace QelLSBaseData {
+
+EditWindow::EditWindow(std::string className, std::string caption) : Form(std::move(className)) {
+    setCaption(caption);
+    btnOk.setCaption("确定(&O)");
+    btnCancel.setCaption("取消(&C)");
+}
+
+bool EditWindow::Load(int32_t vbMod) {
+    show(vbMod);
+    return true;
+}
+
+void EditWindow::refreshOk(bool requiredEmpty, bool changed) {
+    auto& state = moduleState();
+    if (requiredEmpty) {
+        btnOk.setEnabled(false);
+        state.editChanged = false;
+        return;
+    }
+    btnOk.setEnabled(true);
+    state.editChanged = true;
+    if (!changed) {
+        if (editMode() == EditAdd) btnOk.setEnabled(false);
+        state.editChanged = false;
+    }
+}
+
+void EditWindow::refuse(const std::string& message, ui::TextBox* box) {
+    ui::MsgBox(message, ui::vbInformation);
+    if (box) SelectAllText(*box);
+}
+
+bool EditWindow::differs(const ui::TextBox& box) { return box.text() != box.tag(); }
+
+}  // namespace QelLSBaseData

@@ -1,0 +1,43 @@
+#pragma once
+// The common part of the edit windows: the buttons "btnOk" and "btnCancel"
+// that the edit controller binds, the skin control, modal showing, and the
+// shared edit mode and changed flag the windows' OK-button rules use.
+#include <string>
+
+#include "IBaseDataEdit.h"
+#include "ModuleState.h"
+#include "ui/CommandButton.h"
+#include "ui/Form.h"
+#include "ui/SkinControl.h"
+
+namespace ui {
+class TextBox;
+}
+
+namespace QelLSBaseData {
+
+class EditWindow : public ui::Form, public IBaseDataEdit {
+public:
+    EditWindow(std::string className, std::string caption);
+
+    bool Load(int32_t vbMod) override;
+    bool AdjustControlByEdition() override { return true; }
+
+    ui::CommandButton& btnOk = add<ui::CommandButton>("btnOk");
+    ui::CommandButton& btnCancel = add<ui::CommandButton>("btnCancel");
+    ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
+
+protected:
+    static int32_t editMode() { return moduleState().editMode; }
+    // The rule every edit window follows after a change: OK off while a
+    // required input is empty; otherwise on while something differs from
+    // what was loaded (in add mode), and the changed flag says whether
+    // anything differs.
+    void refreshOk(bool requiredEmpty, bool changed);
+    // A message box with the information icon and the application's title;
+    // then the box's text selected.
+    static void refuse(const std::string& message, ui::TextBox* box);
+    static bool differs(const ui::TextBox& box);
+};
+
+}  // namespace QelLSBaseData

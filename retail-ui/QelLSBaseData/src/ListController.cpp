@@ -1,0 +1,484 @@
+#include "ListController.h"
+
+#include "BaseDataEdit.h"
+#include "BaseDataTypes.h"
+#include "FormProcedures.h"
+#include "IBaseDataManage.h"
+#include "ModuleState.h"
+#include "RetailModule/AppProperties.h"
+#include "ZarVBF/ReturnCollection.h"
+#include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/CommandButton.h"
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+#include "ui/ListView.h"
+#include "ui/Toolbar.h"
+#include "vb/Numbers.h"
+
+namespace QelLSBaseData {
+
+using automation::Variant;
+
+namespace {
+
+constexpr int32_t RightAdd = 2, RightModify = 4, RightDelete = 8, RightOpen = 32;
+constexpr const char* DefaultSalesclerk = "0000";
+constexpr int32_t Salesclerks = 622, Cashiers = 49, ShopGroups = 623, FunctionKeys = 620, Terminals = 47;
+
+void showError() {
+    auto error = automation::TrapError();
+    ZarVBF::XWF::global().handleError(error);
+}
+
+// The state the windows share is put back when a window opened from inside
+// another (the cashier lookup of the rights picker) closes, so that the
+// outer windows go on with their own type and names.
+class SharedStateScope {
+public:
+    SharedStateScope() : saved_(moduleState()) {}
+    ~SharedStateScope() { moduleState() = saved_; }
+    SharedStateScope(const SharedStateScope&) = delete;
+    SharedStateScope& operator=(const SharedStateScope&) = delete;
+
+private:
+    ModuleState saved_;
+};
+
+}  // namespace
+
+ListController::~ListController() { releaseForm(); }
+
+void ListController::releaseForm() {
+    if (!form_) return;
+    for (auto [control, cookie] : connections_) control->disconnect(cookie);
+    connections_.clear();
+    try {
+        if (form_->isLoaded()) form_->unload();
+    } catch (...) {
+        // A controller that ends lets its window go whatever its unloading says.
+    }
+    form_.reset();
+    contract_ = nullptr;
+    mCmdModify_ = nullptr;
+    mtblItem_ = nullptr;
+    mLvList_ = nullptr;
+}
+
+std::shared_ptr<ZarVBF::ReturnCollection> ListController::openList(int32_t type, int32_t itemId, bool lookup) {
+    SharedStateScope scope;
+    releaseForm();
+    type_ = type;
+    moduleState().currentType = type;
+    const BaseDataType* row = baseDataType(type);
+    if (row && row->openRight && !checkRight(RightOpen)) return nullptr;
+    readBaseDataNames();
+    lookup_ = lookup ? 1 : 0;
+    itemId_ = itemId;
+    selectedKey_ = std::to_string(itemId);
+    result_ = ZarVBF::ReturnCollection::create();
+    list_ = lumo::Vector::create();
+    createListForm(row);
+    if (row->binding == ListBinding::StandsAlone) {
+        form_->show(ui::vbModal);
+        return nullptr;
+    }
+    bindControls(*row);
+    if (RetailModule::isBranch()) refreshCommand();
+    contract_->Load(ui::vbModal);
+    return result_;
+}
+
+void ListController::readBaseDataNames() {
+    auto tier = automation::CreateObject("QelLSMBaseData.BaseDataMaintain");
+    auto names = std::dynamic_pointer_cast<lumo::Dictionary>(tier->call("GetBaseData", type_).toObject());
+    moduleState().baseTable = names ? textOf(names->getValue("BaseTable", Variant(""))) : std::string();
+    moduleState().baseName = names ? textOf(names->getValue("BaseName", Variant(""))) : std::string();
+}
+
+void ListController::createListForm(const BaseDataType* row) {
+    if (!row || !row->listWindow)
+        automation::raise(automation::err::ObjectNotSet, "QelLSBaseData.BaseDataManage",
+                          "基础资料类型 " + std::to_string(type_) + " 没有列表窗口");
+    form_ = row->listWindow();
+    contract_ = dynamic_cast<IBaseDataManage*>(form_.get());
+}
+
+ui::CommandButton* ListController::bindButton(const char* name, void (ListController::*command)()) {
+    auto* button = dynamic_cast<ui::CommandButton*>(form_->findControl(name));
+    if (button) connect(*button, button->onClick([this, command] { (this->*command)(); }));
+    return button;
+}
+
+void ListController::bindControls(const BaseDataType& row) {
+    switch (row.binding) {
+        case ListBinding::Cashier:
+            mtblItem_ = dynamic_cast<ui::Toolbar*>(form_->findControl("tblItem"));
+            if (mtblItem_)
+                connect(*mtblItem_, mtblItem_->onToolClick([this](ui::Tool& tool) { toolClicked(tool.getName()); }));
+            contract_->setLookupMode(lookup_ == 1);
+            break;
+        case ListBinding::FunctionKeys:
+            mCmdModify_ = bindButton("cmdModify", &ListController::modifyCommand);
+            bindButton("cmdCancel", &ListController::cancelCommand);
+            break;
+        default:
+            bindButton("cmdOK", &ListController::okCommand);
+            bindButton("cmdCancel", &ListController::cancelCommand);
+            bindButton("cmdAdd", &ListController::addCommand);
+            mCmdModify_ = bindButton("cmdModify", &ListController::modifyCommand);
+            bindButton("cmdDelete", &ListController::deleteCommand);
+            bindButton("cmdRefresh", &ListController::refreshCommand);
+            for (const char* name : row.extraButtons)
+                bindButton(name, std::string(name) == "cmdUnReg" ? &ListController::unregisterCommand
+                                                                 : &ListController::disableCommand);
+            break;
+    }
+    mLvList_ = dynamic_cast<ui::ListView*>(form_->findControl("lvInfo"));
+    if (!mLvList_) automation::raise(automation::err::ObjectNotSet, "QelLSBaseData.BaseDataManage");
+    connect(*mLvList_, mLvList_->onItemClick([this](ui::ListItem&) { rowSelected(); }));
+    connect(*mLvList_, mLvList_->onDblClick([this] { doubleClicked(); }));
+    connect(*mLvList_, mLvList_->onColumnClick([this](ui::ColumnHeader& c) { columnClicked(c); }));
+    form_->setKeyPreview(true);
+    connect(*form_, form_->onLoad([this] { listWindowLoad(); }));
+    connect(*form_, form_->onActivate([this] { focusList(); }));
+    connect(*form_, form_->onKeyPress([this](int& keyAscii) {
+        if (keyAscii == 27) cancelCommand();
+    }));
+}
+
+// ---- the list ----------------------------------------------------------------------------------
+
+void ListController::listWindowLoad() {
+    if (type_ != Cashiers && type_ != FunctionKeys) setOkCancelButtons();
+    const BaseDataType* row = baseDataType(type_);
+    if (RetailModule::isBranch() && !row->editableAtBranch) LockEditControls(*form_, lookup_ == 0);
+    resetList();
+    reloadList();
+}
+
+void ListController::setOkCancelButtons() {
+    auto* ok = dynamic_cast<ui::CommandButton*>(form_->findControl("cmdOK"));
+    auto* cancel = dynamic_cast<ui::CommandButton*>(form_->findControl("cmdCancel"));
+    if (!ok || !cancel) return;
+    if (lookup_) {
+        ok->setCaption("确定(&O)");
+        ok->setDefault(true);
+        cancel->setVisible(true);
+        cancel->setCaption("取消(&C)");
+    } else {
+        ok->setCaption("关闭(&E)");
+        ok->setDefault(false);
+        cancel->setVisible(false);
+    }
+}
+
+void ListController::resetList() {
+    mLvList_->setLabelEdit(1);
+    mLvList_->clearColumns();
+    mLvList_->clearItems();
+    mLvList_->setSorted(false);
+    contract_->InitializeListView();
+}
+
+void ListController::reloadList() {
+    loadList();
+    fillList();
+}
+
+void ListController::loadList() {
+    try {
+        bool showDeleted = vb::Val(textOf(GetGLSystemProfile("Base", "DisplayDeleted", Variant("1")))) != 0;
+        list_ = lumo::Vector::create();
+        const std::string& deletedField = moduleState().deletedField;
+        std::string condition;
+        if (deletedField.size() >= 2 && !showDeleted) condition = deletedField + " = 0";
+        if (!filter_.empty()) condition = condition.empty() ? filter_ : condition + " and " + filter_;
+        auto tier = retailTier(type_);
+        auto rows = rowsOf(tier->call("GetList", Variant::missing(), condition, Variant::missing(), true));
+        if (rows) list_ = rows;
+        moduleState().lastListVector = list_;
+    } catch (...) {
+        showError();
+    }
+}
+
+void ListController::fillList() {
+    setListButtons(true);
+    if (type_ == FunctionKeys) {
+        moduleState().posFunctions = list_;
+    } else {
+        FillListView(mLvList_, list_, moduleState().listKeyField, selectedKey_, ListKeyPrefix);
+    }
+    contract_->CallFunction("AfterFillListView", {});
+    if (mLvList_->itemCount() > 0 && list_ && list_->count() >= 1) {
+        if (!mLvList_->selectedItem()) mLvList_->setSelectedItem(&mLvList_->item(Variant(1)));
+        rowSelected();
+    }
+}
+
+void ListController::rowSelected() {
+    selectedKey_ = GetSelectedKey(mLvList_, ListKeyPrefix);
+    if (!selectedKey_.empty()) setListButtons(false);
+}
+
+void ListController::setListButtons(bool initialize) { contract_->SetOperationButton(initialize); }
+
+void ListController::focusList() {
+    try {
+        if (mLvList_ && mLvList_->canReceiveFocus()) mLvList_->setFocus();
+    } catch (...) {
+        automation::TrapError();
+    }
+}
+
+bool ListController::checkRight(int32_t accessBit) {
+    try {
+        auto tier = retailTier(type_);
+        Variant bit(accessBit);
+        return tier->call("AccessCheckPre", automation::byRef(bit)).toBool();
+    } catch (...) {
+        automation::TrapError();
+        return false;
+    }
+}
+
+std::shared_ptr<lumo::Dictionary> ListController::selectedRowInformation(ui::ListView* lv) {
+    std::shared_ptr<lumo::Vector> rows = list_;
+    if (lv) {
+        rows = moduleState().groupVector;
+    } else {
+        lv = mLvList_;
+    }
+    std::string key = GetSelectedKey(lv, ListKeyPrefix);
+    if (key.empty() || !rows) return nullptr;
+    const std::string& keyField = moduleState().listKeyField;
+    for (int32_t i = 1; i <= rows->count(); ++i) {
+        auto record = recordAt(*rows, i);
+        if (record && textOf(record->getValue(keyField, Variant(""))) == key) return record;
+    }
+    return nullptr;
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+void ListController::refreshCommand() {
+    resetList();
+    reloadList();
+    focusList();
+}
+
+void ListController::addCommand() { addRecord(); }
+void ListController::modifyCommand() {
+    modifyRecord();
+    if (type_ == FunctionKeys && mCmdModify_) mCmdModify_->setEnabled(false);
+}
+
+void ListController::addRecord() {
+    if (checkRight(RightAdd)) openEdit(EditAdd);
+}
+
+void ListController::modifyRecord() {
+    if (!checkRight(RightModify)) return;
+    if (type_ == Salesclerks && selectedKey_ == DefaultSalesclerk) {
+        ZarVBF::XWF::global().alert("缺省营业员不能被修改!");
+        return;
+    }
+    if (type_ == FunctionKeys) {
+        try {
+            Variant keys(moduleState().posFunctions);
+            automation::CreateObject("QelLSMBaseData.BaseDataMaintain")->call("UpdatePOSFun", automation::byRef(keys));
+            moduleState().posFunctions = rowsOf(keys);
+        } catch (...) {
+            showError();
+        }
+        return;
+    }
+    openEdit(EditModify);
+}
+
+void ListController::openEdit(int32_t mode) {
+    if (mode != EditAdd && mode != EditModify) return;
+    try {
+        std::shared_ptr<lumo::Dictionary> row;
+        if (mode == EditModify) {
+            row = selectedRowInformation(nullptr);
+            if (!row) return;
+        }
+        BaseDataEdit edit;
+        auto result = edit.ShowEdit(type_, row, mode, form_->caption());
+        if (result->returnOK()) {
+            selectedKey_ = textOf(result->returnValue());
+            refreshCommand();
+        }
+    } catch (...) {
+        showError();
+    }
+}
+
+// True (and the message shown) when the selected record is in use; an
+// in-use test that cannot answer is shown and refuses as well.
+bool ListController::refusedInUse(const char* message) {
+    try {
+        if (!IsItemInUse(Variant(selectedKey_))) return false;
+        ui::MsgBox(message, ui::vbInformation);
+    } catch (...) {
+        showError();
+    }
+    return true;
+}
+
+void ListController::deleteCommand() {
+    if (refusedInUse("选择的对象已有业务发生，不能删除！")) return;
+    deleteRecord();
+}
+
+void ListController::deleteRecord() {
+    if (checkRight(RightDelete)) deleteSelectedRow();
+}
+
+void ListController::deleteSelectedRow() {
+    selectedKey_ = GetSelectedKey(mLvList_, ListKeyPrefix);
+    if (selectedKey_.empty()) return;
+    if (type_ == Salesclerks && selectedKey_ == DefaultSalesclerk) {
+        ZarVBF::XWF::global().alert("缺省营业员不能被删除!");
+        return;
+    }
+    if (ui::MsgBox("是否确认删除当前" + moduleState().baseName + "?",
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbNo)
+        return;
+    try {
+        Variant key(selectedKey_);
+        retailTier(type_)->call("Delete", automation::byRef(key));
+    } catch (...) {
+        showError();
+        return;
+    }
+    selectedKey_.clear();
+    refreshCommand();
+}
+
+void ListController::disableCommand() {
+    if (type_ != ShopGroups && refusedInUse("选择的对象已有业务发生，不能禁用！")) return;
+    toggleDisabled();
+    refreshCommand();
+}
+
+void ListController::toggleDisabled() {
+    selectedKey_ = GetSelectedKey(mLvList_, ListKeyPrefix);
+    if (selectedKey_.empty()) return;
+    auto* item = mLvList_->selectedItem();
+    bool enabled = item->foreColor() == 0;
+    std::string action = enabled ? "禁用" : "反禁用";
+    if (type_ == Salesclerks && selectedKey_ == DefaultSalesclerk) {
+        ZarVBF::XWF::global().alert("缺省营业员不能被禁用!");
+        return;
+    }
+    if (ui::MsgBox("您是否真的要" + action + "“" + item->text() + "”?",
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "信息提示") != ui::vbYes)
+        return;
+    try {
+        Variant key(selectedKey_);
+        Variant answer = retailTier(type_)->call("SetItemDeleted", automation::byRef(key), int16_t(enabled ? 1 : 0));
+        if (answer.toLong() != 0) return;
+    } catch (...) {
+        showError();
+        return;
+    }
+    paintRow(*mLvList_, *item, enabled ? DisabledColour : 0);
+    setListButtons(false);
+}
+
+void ListController::unregisterCommand() {
+    if (ui::MsgBox("反注册后，POS机必须重新注册后才能使用，是否确定?", ui::vbYesNo + ui::vbInformation, "信息提示") ==
+        ui::vbNo)
+        return;
+    std::string key = GetSelectedKey(mLvList_, ListKeyPrefix);
+    if (key.empty()) return;
+    try {
+        Variant k(key);
+        retailTier(Terminals)->call("SetRegStatus", automation::byRef(k));
+    } catch (...) {
+        showError();
+        return;
+    }
+    refreshCommand();
+}
+
+void ListController::okCommand() {
+    if (type_ == ShopGroups && moduleState().branchListFocus) {
+        ui::MsgBox("请选择店组！", ui::vbInformation);
+        return;
+    }
+    returnSelection();
+}
+
+void ListController::returnSelection() {
+    if (lookup_) {
+        auto row = selectedRowInformation(nullptr);
+        if (!row) {
+            ui::MsgBox("请先选择需要返回的信息。", ui::vbInformation);
+            return;
+        }
+        const std::string& deletedField = moduleState().deletedField;
+        if (!deletedField.empty() && row->getValue(deletedField, Variant(0)).toBool() && RetailModule::getAppType() == 1) {
+            ui::MsgBox("当前的数据已被禁用，请重新选择！", ui::vbInformation);
+            return;
+        }
+        result_->setReturnObject(row);
+        result_->setReturnValue(row->getValue(moduleState().listKeyField));
+        result_->setReturnOK(true);
+    } else {
+        result_->setReturnOK(true);
+    }
+    form_->hide();
+}
+
+void ListController::cancelCommand() { form_->unload(); }
+
+void ListController::doubleClicked() {
+    try {
+        if (lookup_) {
+            returnSelection();
+        } else if (!mCmdModify_ || mCmdModify_->enabled() || RetailModule::isBranch()) {
+            modifyRecord();
+        }
+    } catch (...) {
+        automation::TrapError();
+    }
+}
+
+void ListController::columnClicked(ui::ColumnHeader& column) {
+    try {
+        int order = column.getTag().empty() || column.getTag() == "0" ? 1 : 0;
+        mLvList_->setSortKey(column.getIndex() - 1);
+        mLvList_->setSortOrder(order);
+        column.setTag(std::to_string(order));
+        mLvList_->setSorted(true);
+        mLvList_->sort();
+        if (type_ == Cashiers) RenumberListRows(*mLvList_);
+    } catch (...) {
+        automation::TrapError();
+    }
+}
+
+void ListController::toolClicked(const std::string& tool) {
+    bool maintaining = moduleState().cashierMaintenance;
+    if (tool == "iNew") {
+        if (maintaining) addRecord();
+    } else if (tool == "iDel") {
+        // The toolbar deletes with the same in-use test as the Delete button:
+        // a cashier with sales, payments or day totals stays.
+        if (maintaining && !refusedInUse("选择的对象已有业务发生，不能删除！")) deleteRecord();
+    } else if (tool == "iEdit") {
+        modifyRecord();
+    } else if (tool == "iForbid" || tool == "iUForbid") {
+        toggleDisabled();
+    } else if (tool == "iExit") {
+        cancelCommand();
+    }
+}
+
+}  // namespace QelLSBaseData

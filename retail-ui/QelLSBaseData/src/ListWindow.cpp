@@ -1,0 +1,41 @@
+#include "ListWindow.h"
+
+#include "FormProcedures.h"
+
+namespace QelLSBaseData {
+
+ListWindow::ListWindow(std::string className, std::string caption, std::string helpTopic) : Form(std::move(className)) {
+    setCaption(caption);
+    move(0, 0, 9600, 6600);
+    lvInfo.move(120, 120, 9240, 4800);
+    lvInfo.setFullRowSelect(true);
+    lvInfo.setHideSelection(false);
+    onKeyDown([topic = std::move(helpTopic)](int& keyCode, int) { ShowContextHelp(keyCode, topic); });
+}
+
+bool ListWindow::Load(int32_t vbMod) {
+    show(vbMod);
+    return true;
+}
+
+std::string ListWindow::selectedKey() const { return GetSelectedKey(&lvInfo, ListKeyPrefix); }
+
+bool ListWindow::selectedRowDisabled() const {
+    auto* item = lvInfo.selectedItem();
+    return item && item->foreColor() == DisabledColour;
+}
+
+StandardListWindow::StandardListWindow(std::string className, std::string caption, std::string helpTopic)
+    : ListWindow(std::move(className), std::move(caption), std::move(helpTopic)) {
+    const std::pair<ui::CommandButton*, const char*> buttons[] = {
+        {&cmdAdd, "新增(&A)"},     {&cmdModify, "修改(&M)"}, {&cmdDelete, "删除(&D)"},
+        {&cmdRefresh, "刷新(&R)"}, {&cmdOK, "确定(&O)"},     {&cmdCancel, "取消(&C)"}};
+    int left = 120;
+    for (auto [button, text] : buttons) {
+        button->setCaption(text);
+        button->move(left, 5100, 1185, 330);
+        left += 1300;
+    }
+}
+
+}  // namespace QelLSBaseData

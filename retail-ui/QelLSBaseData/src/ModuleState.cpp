@@ -1,0 +1,10 @@
+#include "ModuleState.h"
+
+namespace QelLSBaseData {
+
+ModuleState& moduleState() {
+    static ModuleState state;
+    return state;
+}
+
+}  // namespace QelLSBaseData

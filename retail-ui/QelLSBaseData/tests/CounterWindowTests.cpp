@@ -1,0 +1,120 @@
+// The counter windows (621) over a shop: adding a counter with its lessee
+// from the supplier picker, the code, name, position and area checks, a
+// change that keeps the lessee, and the view-only list of a branch.
+#include <gtest/gtest.h>
+
+#include "RetailUiShop.h"
+
+namespace {
+
+constexpr const char* kCounters = R"(
+insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (201, '001', '华联食品批发', '');
+insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (204, '004', '鲜果园', 'D');
+insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (205, '005', '金鑫珠宝', 'D');
+insert into T_Pos_Counter (FItemID, FNumber, FName, FDeleted, FArea, FStation, FNote, FSupID) values (1, '0101', '水果专柜', '0', 31, '一楼', '', 204);
+insert into T_Pos_Counter (FItemID, FNumber, FName, FDeleted, FArea, FStation, FNote, FSupID) values (2, '0102', '食品专柜', '0', 20, '一楼', '', 201);
+)";
+
+}  // namespace
+
+TEST(CounterWindows, ACounterIsAddedWithItsLesseeAfterTheChecks) {
+    RetailUiShop shop(kCounters);
+    std::string shown = shop.show(621, R"(
+        expect form frmCounter
+        click cmdAdd
+        expect form frmCounterEdit
+        show
+        expect LbV(0).Caption "编    码*"
+        set txtID 010
+        set txtName 珠宝
+        click btnOk
+        expect dialog 柜台编码必须为四个字符!
+        answer OK
+        set txtID 0101
+        set txtName "O'Neil"
+        click btnOk
+        expect dialog 柜台营业员名称不允许特殊字符!
+        answer OK
+        set txtName 一二三四五六七八九十一
+        click btnOk
+        expect dialog 柜台名称长度不能超过20!
+        answer OK
+        set txtName 一二三四五六七八九十
+        click btnOk
+        expect dialog 当前编码已经存在!
+        answer OK
+        set txtID 0103
+        set txtArea 10000000000000
+        click btnOk
+        expect dialog 面积超过了最大值，请重新输入!
+        answer OK
+        set txtArea 12.5
+        set txtStation "柜台's 二楼"
+        click btnOk
+        expect dialog 请选择承租人!
+        answer OK
+        click itSup button
+        expect dialog-contains 供应商
+        answer 2
+        expect itSup 005
+        click btnOk
+        expect form frmCounter
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FNumber, FName, FDeleted, FArea, FStation, FSupID from T_Pos_Counter where FNumber = '0103'"),
+              "0103|一二三四五六七八九十|0|12.5|柜台's 二楼|205\n");
+    EXPECT_EQ(shop.logTexts(), "柜台新增;");
+    EXPECT_NE(shown.find("柜台 - 新增"), std::string::npos) << shown;
+}
+
+TEST(CounterWindows, AChangeKeepsTheStoredLesseeEvenOneThatIsNoLongerLeasable) {
+    RetailUiShop shop(kCounters);
+    std::string shown = shop.show(621, R"(
+        pick lvInfo K_2
+        click cmdModify
+        expect form frmCounterEdit
+        show
+        expect LbV(0).Caption "编    码"
+        expect disabled itSup
+        expect itSup ""
+        set txtName 熟食专柜
+        click btnOk
+        expect form frmCounter
+        pick lvInfo K_1
+        dblclick lvInfo K_1
+        expect itSup 鲜果园
+        set txtID 0102
+        click btnOk
+        expect dialog 当前编码已经存在!
+        answer OK
+        set txtID 0101
+        expect disabled btnOk
+        set txtID 0105
+        click btnOk
+        expect form frmCounter
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FItemID, FNumber, FName, FSupID from T_Pos_Counter order by FItemID"),
+              "1|0105|水果专柜|204\n2|0102|熟食专柜|201\n");
+    EXPECT_NE(shown.find("柜台 - 修改"), std::string::npos) << shown;
+}
+
+TEST(CounterWindows, AtABranchCountersAreOnlyViewed) {
+    RetailUiShop shop(kCounters, testsupport::ShopRole::BranchOwnCards);
+    std::string shown = shop.show(621, R"(
+        expect form frmCounter
+        expect hidden cmdAdd
+        expect hidden cmdDelete
+        expect hidden cmdModify
+        pick lvInfo K_1
+        dblclick lvInfo K_1
+        expect form frmCounterEdit
+        show
+        expect disabled txtName
+        expect disabled btnOk
+        click btnCancel
+        expect form frmCounter
+        click cmdOK
+    )");
+    EXPECT_NE(shown.find("柜台 - 查看"), std::string::npos) << shown;
+}

@@ -102,9 +102,10 @@ TEST_F(BaseDataWindowsInTheHost, CashiersAreKeptThroughTheWindows) {
     std::string operation(31, '0');
     for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 17, 18, 19, 20, 21, 24, 25, 27, 28, 29, 30, 31})
         operation[static_cast<size_t>(p - 1)] = '1';
-    EXPECT_EQ(rows("select FCashierNo, FCashierName, FBranchID, FDiscountRate, Status, FCashierGrant from T_Pos_cashier "
-                   "where FCashierNo in ('0301', '0302', '0101') order by FCashierNo"),
-              "0101|张伟|11|0.8|0|" + std::string(31, '1') + "\n0301|新收银|-1|0.85|0|" + operation + "\n");
+    EXPECT_EQ(
+        rows("select FCashierNo, FCashierName, FBranchID, FDiscountRate, Status, FCashierGrant from T_Pos_cashier "
+             "where FCashierNo in ('0301', '0302', '0101') order by FCashierNo"),
+        "0101|张伟|11|0.8|0|" + std::string(31, '1') + "\n0301|新收银|-1|0.85|0|" + operation + "\n");
     EXPECT_EQ(rows("select FDescription from t_HostLog where FFunctionID = 'A00701' order by FLogID"),
               "收银员新增\n收银员新增\n收银员禁用\n收银员反禁用\n收银员删除\n");
 }
@@ -112,14 +113,16 @@ TEST_F(BaseDataWindowsInTheHost, CashiersAreKeptThroughTheWindows) {
 // A terminal without an address shows this computer's; it is deleted after
 // No and then Yes; a terminal with sales stays.
 TEST_F(BaseDataWindowsInTheHost, TerminalsAreViewedAndDeletedThroughTheWindow) {
-    exec("insert into T_Pos_RegPos (PosID, HostName, HostIP, POSDesc, Fbranchid, FRegeditFlag) "
-         "values ('09', 'POS-09', '', '', 11, 0)");
+    exec(
+        "insert into T_Pos_RegPos (PosID, HostName, HostIP, POSDesc, Fbranchid, FRegeditFlag) "
+        "values ('09', 'POS-09', '', '', 11, 0)");
     ASSERT_EQ(runScript("20080201", R"(
         expect form frmPos
         dblclick lvInfo K_09
         expect form frmPosEdit
         expect hidden btnOk
-        expect txtIP ")" + sys::localIPv4Address() + R"("
+        expect txtIP ")" + sys::localIPv4Address() +
+                                        R"("
         key {ESC}
         expect form frmPos
         pick lvInfo K_09

@@ -188,6 +188,9 @@ void BaseDataMaintain::writeLog(const std::string& text) {
 }
 
 std::shared_ptr<ado::Recordset> BaseDataMaintain::openQuery(const std::string& sql) {
+    // A read that comes before any other call of the process (the windows
+    // read the catalogue row first) hands the data source the login first.
+    if (!dataSource().parseObject()) resetDataSource(propsString());
     return dataSource().connection()->execute(sql);
 }
 

@@ -5,6 +5,8 @@
 #include "CommandBuilder.h"
 #include "IBaseDataInfo.h"
 #include "RetailTier.h"
+#include "ZarGlobal/CDataSource.h"
+#include "host/ProxyGlobal.h"
 #include "TypeContext.h"
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
@@ -197,6 +199,17 @@ TEST_F(BaseDataQueries, TheRightsPreCheckAsksTheTypesObject) {
     Variant a(access);
     EXPECT_TRUE(opened(49)->call("AccessCheckPre", byRef(a)).toBool());
     EXPECT_EQ(a.toLong(), 1);
+}
+
+TEST_F(BaseDataQueries, AReadBeforeAnyOtherCallHandsTheDataSourceTheLogin) {
+    // The host's data source as it stands after login: no call has given it
+    // the login yet. The windows read the catalogue row first.
+    auto fresh = std::make_shared<ZarGlobal::CDataSource>();
+    host::ProxyGlobal::instance()->setMonitor(fresh);
+    auto names = std::dynamic_pointer_cast<lumo::Dictionary>(shop_.tier()->call("GetBaseData", 621).toObject());
+    host::ProxyGlobal::instance()->setMonitor(shop_.dataSource());
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->item("BaseTable").toString(), "T_Pos_Counter");
 }
 
 }  // namespace

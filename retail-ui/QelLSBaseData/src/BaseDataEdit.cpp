@@ -22,8 +22,8 @@ using automation::Variant;
 namespace {
 
 constexpr int32_t Cashiers = 49, Terminals = 47;
-const char* const CashierFields[] = {"FCashierNo", "FCashierName", "FCashierPw", "FBranchID",
-                                     "FDiscountRate", "Status", "FCashierGrant"};
+const char* const CashierFields[] = {"FCashierNo",    "FCashierName", "FCashierPw",   "FBranchID",
+                                     "FDiscountRate", "Status",       "FCashierGrant"};
 
 bool viewOnlyHere(int32_t type) {
     const BaseDataType* row = baseDataType(type);
@@ -62,7 +62,8 @@ std::shared_ptr<ZarVBF::ReturnCollection> BaseDataEdit::ShowEdit(int32_t eItemCl
     contract_ = dynamic_cast<IBaseDataEdit*>(form_.get());
     mCmdOk_ = dynamic_cast<ui::CommandButton*>(form_->findControl("btnOk"));
     auto* cancel = dynamic_cast<ui::CommandButton*>(form_->findControl("btnCancel"));
-    if (!contract_ || !mCmdOk_ || !cancel) automation::raise(automation::err::ObjectNotSet, "QelLSBaseData.BaseDataEdit");
+    if (!contract_ || !mCmdOk_ || !cancel)
+        automation::raise(automation::err::ObjectNotSet, "QelLSBaseData.BaseDataEdit");
     connections_.emplace_back(mCmdOk_, mCmdOk_->onClick([this] { okClicked(); }));
     connections_.emplace_back(cancel, cancel->onClick([this] { form_->unload(); }));
     form_->setKeyPreview(true);

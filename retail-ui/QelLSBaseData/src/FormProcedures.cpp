@@ -2,6 +2,7 @@
 
 #include "ModuleState.h"
 #include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -13,7 +14,6 @@
 #include "ui/ListView.h"
 #include "ui/NumericBox.h"
 #include "ui/TextBox.h"
-#include "automation/ErrorTrap.h"
 #include "vb/Gbk.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"

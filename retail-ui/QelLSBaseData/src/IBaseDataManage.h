@@ -12,7 +12,8 @@ namespace QelLSBaseData {
 class IBaseDataManage {
 public:
     virtual ~IBaseDataManage() = default;
-    virtual automation::Variant CallFunction(const std::string& functionName, std::span<automation::Variant> parameters) = 0;
+    virtual automation::Variant CallFunction(const std::string& functionName,
+                                             std::span<automation::Variant> parameters) = 0;
     virtual void InitializeListView() = 0;
     virtual bool Load(int32_t vbMod) = 0;
     virtual void SetOperationButton(bool blnInitialize) = 0;

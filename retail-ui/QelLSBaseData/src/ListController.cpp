@@ -423,7 +423,8 @@ void ListController::returnSelection() {
             return;
         }
         const std::string& deletedField = moduleState().deletedField;
-        if (!deletedField.empty() && row->getValue(deletedField, Variant(0)).toBool() && RetailModule::getAppType() == 1) {
+        if (!deletedField.empty() && row->getValue(deletedField, Variant(0)).toBool() &&
+            RetailModule::getAppType() == 1) {
             ui::MsgBox("当前的数据已被禁用，请重新选择！", ui::vbInformation);
             return;
         }

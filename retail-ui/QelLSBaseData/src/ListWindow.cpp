@@ -27,9 +27,9 @@ bool ListWindow::selectedRowDisabled() const {
 
 StandardListWindow::StandardListWindow(std::string className, std::string caption, std::string helpTopic)
     : ListWindow(std::move(className), std::move(caption), std::move(helpTopic)) {
-    const std::pair<ui::CommandButton*, const char*> buttons[] = {
-        {&cmdAdd, "新增(&A)"},     {&cmdModify, "修改(&M)"}, {&cmdDelete, "删除(&D)"},
-        {&cmdRefresh, "刷新(&R)"}, {&cmdOK, "确定(&O)"},     {&cmdCancel, "取消(&C)"}};
+    const std::pair<ui::CommandButton*, const char*> buttons[] = {{&cmdAdd, "新增(&A)"},    {&cmdModify, "修改(&M)"},
+                                                                  {&cmdDelete, "删除(&D)"}, {&cmdRefresh, "刷新(&R)"},
+                                                                  {&cmdOK, "确定(&O)"},     {&cmdCancel, "取消(&C)"}};
     int left = 120;
     for (auto [button, text] : buttons) {
         button->setCaption(text);

@@ -17,11 +17,20 @@ frmCashier::frmCashier() : ListWindow("frmCashier", "收银员", "ZarLSBaseData.
     moduleState().deletedField = "";
     lvInfo.move(120, 600, 9240, 3000);
     const std::tuple<const char*, const char*, const char*> tools[] = {
-        {"iNew", "新增", "新增(Ctrl + N)"},   {"iEdit", "修改", "修改(Ctrl + M)"},  {"iDel", "删除", "删除(Ctrl + D)"},
-        {"iRefresh", "刷新", "刷新(F9)"},     {"iPrint", "打印", ""},               {"iPreview", "预览", ""},
-        {"iSeach", "搜索", "搜索(F5)"},       {"iHideCol", "设置", "显示/隐藏列"},  {"iExport", "引出", "引出(Ctr+E)"},
-        {"iUForbid", "反禁用", "反禁用(Ctrl + U)"}, {"iExit", "退出", "退出(Esc)"}, {"iExplore", "浏览", "浏览(F4)"},
-        {"iPageSet", "页面设置", ""},         {"iForbid", "禁用", "禁用(Ctrl + F)"},
+        {"iNew", "新增", "新增(Ctrl + N)"},
+        {"iEdit", "修改", "修改(Ctrl + M)"},
+        {"iDel", "删除", "删除(Ctrl + D)"},
+        {"iRefresh", "刷新", "刷新(F9)"},
+        {"iPrint", "打印", ""},
+        {"iPreview", "预览", ""},
+        {"iSeach", "搜索", "搜索(F5)"},
+        {"iHideCol", "设置", "显示/隐藏列"},
+        {"iExport", "引出", "引出(Ctr+E)"},
+        {"iUForbid", "反禁用", "反禁用(Ctrl + U)"},
+        {"iExit", "退出", "退出(Esc)"},
+        {"iExplore", "浏览", "浏览(F4)"},
+        {"iPageSet", "页面设置", ""},
+        {"iForbid", "禁用", "禁用(Ctrl + F)"},
     };
     for (auto [name, caption, tip] : tools) tblItem.addTool(name, caption, tip);
     for (const char* hidden : {"iExplore", "iPageSet", "iForbid"}) tblItem.tool(Variant(hidden)).setVisible(false);

@@ -19,7 +19,8 @@ namespace QelLSBaseData {
 class frmCashier : public ListWindow {
 public:
     frmCashier();
-    automation::Variant CallFunction(const std::string& functionName, std::span<automation::Variant> parameters) override;
+    automation::Variant CallFunction(const std::string& functionName,
+                                     std::span<automation::Variant> parameters) override;
     void InitializeListView() override;
     void SetOperationButton(bool blnInitialize) override;
     void setLookupMode(bool lookup) override { m_blLookup = lookup; }

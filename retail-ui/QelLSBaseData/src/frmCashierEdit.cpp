@@ -38,8 +38,8 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
     move(0, 0, 8400, 6600);
     add<ui::Label>("Label1", 0).setCaption("基本信息");
     add<ui::Label>("Label1", 1).setCaption("权限设置");
-    const std::pair<int, const char*> labels[] = {{0, "编    码*"}, {1, "姓    名*"}, {3, "密    码*"},
-                                                  {4, "最低折扣%"}, {5, "状    态"}};
+    const std::pair<int, const char*> labels[] = {
+        {0, "编    码*"}, {1, "姓    名*"}, {3, "密    码*"}, {4, "最低折扣%"}, {5, "状    态"}};
     for (auto [index, caption] : labels) add<ui::Label>("LbV", index).setCaption(caption);
     txtNumber.setMaxLength(4);
     txtName.setMaxLength(15);
@@ -51,8 +51,8 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
     cmbStatus.setStyle(2);
     for (const char* text : StatusTexts) cmbStatus.addItem(text);
     int tab = 0;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&txtNumber, &txtName, &txtPassWord, &txtDiscRate,
-                                                              &cmbStatus})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&txtNumber, &txtName, &txtPassWord, &txtDiscRate, &cmbStatus})
         c->setTabIndex(tab++);
 
     for (int g = 0; g < 3; ++g) {
@@ -105,9 +105,8 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
     txtDiscRate.onKeyPress([](int& keyAscii) {
         if (keyAscii != 8 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
     });
-    txtNumber.onValidate([this](bool& cancel) {
-        cancel = !txtNumber.text().empty() && !vb::IsNumeric(Variant(txtNumber.text()));
-    });
+    txtNumber.onValidate(
+        [this](bool& cancel) { cancel = !txtNumber.text().empty() && !vb::IsNumeric(Variant(txtNumber.text())); });
     onLoad([this] {
         prepareCashierEdit();
         itSamePower.setDisplayStyle(2);
@@ -168,9 +167,9 @@ bool frmCashierEdit::isInputChanged() const {
 
 void frmCashierEdit::refreshOkButton() {
     if (filling_) return;
-    refreshOk(vb::Trim(txtNumber.text()).empty() || vb::Trim(txtName.text()).empty() ||
-                  vb::Trim(txtPassWord.text()).empty(),
-              isInputChanged());
+    refreshOk(
+        vb::Trim(txtNumber.text()).empty() || vb::Trim(txtName.text()).empty() || vb::Trim(txtPassWord.text()).empty(),
+        isInputChanged());
 }
 
 bool frmCashierEdit::ValidateInputInformation() {
@@ -203,8 +202,8 @@ std::shared_ptr<lumo::Dictionary> frmCashierEdit::GetInputInformation() {
     // query, and '0001' is not 1.
     std::string number = mode == EditAdd ? vb::Trim(txtNumber.text()) : OldFlagValue();
     row_->setItem("CheckRepeate", Variant("Select 1 from " + moduleState().baseTable + " where FCashierNo<>" +
-                                          sqltext::SqlString(number) + " and FCashierName=" +
-                                          sqltext::SqlString(vb::Trim(txtName.text()))));
+                                          sqltext::SqlString(number) +
+                                          " and FCashierName=" + sqltext::SqlString(vb::Trim(txtName.text()))));
     row_->setItem("FCashierGrant", Variant(grant));
     return row_;
 }

@@ -34,7 +34,7 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
     move(0, 0, 4200, 3700);
     const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
         {&LbV0, &txtID, "编    码*", 200, 4},     {&LbV1, &txtName, "名    称*", 560, 20},
-        {&LbV2, &txtArea, "面    积", 920, 100},   {&LbV3, &txtStation, "位    置", 1280, 100},
+        {&LbV2, &txtArea, "面    积", 920, 100},  {&LbV3, &txtStation, "位    置", 1280, 100},
         {&LbV4, &txtDesc, "备    注", 1640, 100},
     };
     int tab = 0;
@@ -227,7 +227,8 @@ void frmCounterEdit::nameChosen(const std::string& itemId, const std::string& nu
 bool frmCounterEdit::isCounterCodeUnique() {
     try {
         std::string filter = "FNumber=" + SqlString(vb::Trim(txtID.text()));
-        if (editMode() != EditAdd) filter += " And FItemID<>" + std::to_string(static_cast<long long>(vb::Val(OldFlagValue())));
+        if (editMode() != EditAdd)
+            filter += " And FItemID<>" + std::to_string(static_cast<long long>(vb::Val(OldFlagValue())));
         auto rows = rowsOf(retailTier(621)->call("GetList", 0, filter, Variant::missing(), true));
         return !rows || rows->count() < 1;
     } catch (...) {

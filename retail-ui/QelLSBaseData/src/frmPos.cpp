@@ -38,7 +38,8 @@ void frmPos::SetOperationButton(bool blnInitialize) {
     if (auto rows = moduleState().lastListVector) {
         for (int32_t i = 1; i <= rows->count(); ++i) {
             auto record = recordAt(*rows, i);
-            if (record && textOf(record->getValue("PosID")) == key) registered = textOf(record->getValue("ASFIsRegisterShow"));
+            if (record && textOf(record->getValue("PosID")) == key)
+                registered = textOf(record->getValue("ASFIsRegisterShow"));
         }
     }
     cmdUnReg.setCaption(registered == "是" ? "反注册" : "注册");

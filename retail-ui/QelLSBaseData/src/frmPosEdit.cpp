@@ -119,9 +119,9 @@ std::shared_ptr<lumo::Dictionary> frmPosEdit::GetInputInformation() {
     row_->setItem("HostName", Variant(vb::Trim(txtHostName.text())));
     row_->setItem("HostIP", Variant(vb::Trim(txtIP.text())));
     row_->setItem("POSDesc", Variant(vb::Trim(txtPOSDesc.text())));
-    row_->setItem("CheckRepeate", Variant("Select 1 from " + moduleState().baseTable + " where PosID<>" +
-                                          SqlString(number) + " and HostName=" +
-                                          SqlString(vb::Trim(txtHostName.text()))));
+    row_->setItem("CheckRepeate",
+                  Variant("Select 1 from " + moduleState().baseTable + " where PosID<>" + SqlString(number) +
+                          " and HostName=" + SqlString(vb::Trim(txtHostName.text()))));
     return row_;
 }
 

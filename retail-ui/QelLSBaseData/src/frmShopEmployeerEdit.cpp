@@ -62,7 +62,8 @@ void frmShopEmployeerEdit::refreshOkButton() {
 
 std::optional<bool> frmShopEmployeerEdit::isSaleCodeUnique() {
     try {
-        std::string filter = "FSaleId=" + SqlString(vb::Trim(txtID.text())) + " And FSaleId<>" + SqlString(OldFlagValue());
+        std::string filter =
+            "FSaleId=" + SqlString(vb::Trim(txtID.text())) + " And FSaleId<>" + SqlString(OldFlagValue());
         auto rows = rowsOf(retailTier(622)->call("GetList", 0, filter, Variant::missing(), true));
         return !rows || rows->count() < 1;
     } catch (...) {

@@ -5,10 +5,10 @@
 
 #include "FormProcedures.h"
 #include "RetailUiShop.h"
-#include "frmCashier.h"
-#include "lumo/Vector.h"
 #include "ZarVBF/ReturnCollection.h"
+#include "frmCashier.h"
 #include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
 
 namespace {
 

@@ -61,8 +61,9 @@ TEST(CounterWindows, ACounterIsAddedWithItsLesseeAfterTheChecks) {
         expect form frmCounter
         click cmdOK
     )");
-    EXPECT_EQ(shop.rows("select FNumber, FName, FDeleted, FArea, FStation, FSupID from T_Pos_Counter where FNumber = '0103'"),
-              "0103|一二三四五六七八九十|0|12.5|柜台's 二楼|205\n");
+    EXPECT_EQ(
+        shop.rows("select FNumber, FName, FDeleted, FArea, FStation, FSupID from T_Pos_Counter where FNumber = '0103'"),
+        "0103|一二三四五六七八九十|0|12.5|柜台's 二楼|205\n");
     EXPECT_EQ(shop.logTexts(), "柜台新增;");
     EXPECT_NE(shown.find("柜台 - 新增"), std::string::npos) << shown;
 }

@@ -137,7 +137,7 @@ TEST(CheckTextLength, CountsChineseCharactersAsTwoBytes) {
 }
 
 TEST(FilterCodeKey, KeepsDigitsLettersAndBackspaceOnly) {
-    const std::pair<int, bool> keys[] = {{8, true},    {'7', true},  {'K', true},  {'k', true},  {'-', false},
+    const std::pair<int, bool> keys[] = {{8, true},    {'7', true},  {'K', true},  {'k', true},     {'-', false},
                                          {' ', false}, {'_', false}, {'[', false}, {-12136, false}, {'{', false}};
     for (auto [key, kept] : keys) {
         int code = key;

@@ -31,7 +31,8 @@ TEST(PosTerminalWindows, ATerminalIsShownWithoutOkAndAnEmptyAddressShowsTheLocal
         expect form frmPosEdit
         show
         expect hidden btnOk
-        expect txtIP ")" + sys::localIPv4Address() + R"("
+        expect txtIP ")" + sys::localIPv4Address() +
+                                          R"("
         expect LbV(0).Caption 机号
         set txtHostName 收银台
         click btnCancel

@@ -31,7 +31,8 @@ RetailUiShop::RetailUiShop(std::string_view rows, testsupport::ShopRole role, in
     : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows))) {
     std::string props = "ConnectString={" + shop_.shopConnectString() +
                         "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
-                        "UserID=" + std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
+                        "UserID=" +
+                        std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
                         ";MachineName=DESK-07;IP=10.1.2.7";
     source_ = std::make_shared<ZarGlobal::CDataSource>();
     source_->setDsn(props);

@@ -30,6 +30,8 @@ public:
     automation::ObjectPtr lookup(int type, const std::string& script);
 
     void run(const std::string& sql) { shop_.shop().run(sql); }
+    // The account set's file (for a trigger that makes the database refuse a write).
+    std::string file() { return shop_.shop().path().string(); }
     sqldb::Value value(const std::string& sql);
     // The rows of a query, each as its columns joined with "|".
     std::string rows(const std::string& sql);

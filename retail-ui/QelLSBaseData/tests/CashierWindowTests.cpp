@@ -201,3 +201,24 @@ TEST(CashierWindows, APasswordIsNeverShownInTheList) {
     EXPECT_EQ(list.lvInfo.item(automation::Variant(1)).subItem(8), "");
     EXPECT_EQ(list.lvInfo.item(automation::Variant(1)).subItem(1), "1");
 }
+
+TEST(CashierWindows, ANumberTakenMeanwhileIsRefusedByTheTableAndReported) {
+    RetailUiShop shop(kCashiers);
+    shop.show(49, R"(
+        click tblItem iNew
+        set txtNumber 0101
+        set txtName 新人
+        set txtPassWord 1
+        click chkItem(0)
+        click btnOk
+        expect dialog 数据重复，不允许保存！
+        answer OK
+        expect form frmCashierEdit
+        click btnCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
+        click tblItem iExit
+    )");
+    EXPECT_EQ(shop.rows("select FCashierNo, FCashierName from T_Pos_cashier order by FCashierNo"),
+              "0101|陈收银\n0102|O'Hara\n");
+}

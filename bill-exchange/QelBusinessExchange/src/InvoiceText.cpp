@@ -1,0 +1,107 @@
+#include "InvoiceText.h"
+
+#include <initializer_list>
+
+#include "modPublic.h"
+
+namespace QelBusinessExchange {
+
+std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t invoiceTranType, int32_t invoiceId,
+                            const std::string& invoiceNo) {
+    const std::string id = std::to_string(interId);
+    std::string t;
+    auto add = [&t](std::initializer_list<std::string> lines) {
+        for (const auto& l : lines) t += l + "\r\n";
+    };
+    add({"--存在有非零金额明细才生成发票",
+         "If Exists(Select 1 From ICStockBillEntry Where FConsignAmount<>0 And FInterID=" + id + ")", "   Begin",
+         "   Declare @FInvoiceAmount decimal(18,10)", "   Declare @FTranType      Int", "   Declare @FInvoiceBillID Int",
+         "   Declare @FInvoiceBillNo nvarchar(50)", "",
+         "   Set @FTranType=" + std::to_string(invoiceTranType) + "   --发票单据类型ID",
+         "   Set @FInvoiceBillID=" + std::to_string(invoiceId) + "  --获取一个单据ID",
+         "   Set @FInvoiceBillNo=" + SqlLiteral(invoiceNo) + "  --获取一个单据编号", ""});
+    add({"   --插入发票主表",
+         "   Insert Into ICSale(FBrNo,FInterID,FBillNo,FROB,FTranType,FDate,FCustID,FSettleID,FCheckerID,FCheckDate,"
+         "FStatus,FManagerID,FDeptID,FBillerID,FCurrencyID,",
+         "          FExchangeRate,FSaleStyle,FYearPeriod,FYear,FPeriod,FNote,FSelTranType,FEmpID,FPayDate,FFIncDate,"
+         "FClassTypeID,FItemClassID,FFromPos,",
+         "          FCompactNo,FHookerID,FAcctID,FVchInterID,FYtdIntRate,FBrID,FSubSystemID)",
+         "   Select '0',@FInvoiceBillID,@FInvoiceBillNo,FROB,@FTranType,FDate,FSupplyID,1 As FSettleID,FCheckerID,"
+         "FCheckDate,1 As FStatus,FManagerID,FDeptID,FBillerID,",
+         "          1 As FCurrencyID,1 As FExchangeRate,FSaleStyle,'' As FYearPeriod,Year(FDate) As FYear,Month(FDate) "
+         "As FPeriod,FExplanation As FNote,FTranType As FSelTranType,",
+         "          FEmpID,FDate As FPayDate,FDate As FFIncDate,1000002 As FClassTypeID,1 As FItemClassID,1 As FFromPos,",
+         "          '' As FCompactNo,0 As FHookerID,0 As FAcctID,0 As FVchInterID,0 As FYtdIntRate,0 As FBrID,-1 As "
+         "FSubSystemID",
+         "   From ICStockBill Where FTranType=21 And FCheckerId<>0 And FInterID=" + id, ""});
+    // A row of quantity 0 gets the price 0: dividing by it would fail the bill at every run.
+    add({"   --插入发票明细表", "   Insert Into ICSaleEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FUnitID,",
+         "      FTaxRate,FDiscountRate,FTaxPrice,FQty,FAuxTaxPrice,FAuxQty,FAllAmount,FAmtDiscount,",
+         "      FKFDate,FKFperiod,FPeriodDate,FBatchNo,FNote,FSourceBillNo,FSourceTranType,FSourceInterId,FSourceEntryID)",
+         "   Select A.FBrNo,@FInvoiceBillID As FInterID,B.FEntryID,B.FItemID,B.FAuxPropID,B.FUnitID,",
+         "      17 As FTaxRate,B.FDiscountRate,(Case When B.FQty=0 Then 0 Else B.FConsignAmount/B.FQty End) As FTaxPrice,"
+         "B.FQty,(Case When B.FAuxQty=0 Then 0 Else B.FConsignAmount/B.FAuxQty End) As FAuxTaxPrice,B.FAuxQty,"
+         "B.FConsignAmount,B.FDiscountAmount,",
+         "      B.FKFDate,B.FKFperiod,B.FPeriodDate,B.FBatchNo,B.FNote,A.FBillNo As FSourceBillNo,A.FTranType As "
+         "FSourceTranType,A.FInterID As FSourceInterId,B.FEntryID As FSourceEntryID",
+         "   From ICStockBill            A", "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
+         "   Where A.FTranType=21 And A.FCheckerId<>0 And A.FInterID=" + id, ""});
+    add({"   --更新发票表体相关金额、单价列", "   UpDate ICSaleEntry Set",
+         "       FPrice=FTaxPrice/1.17,                   --基本单位不含税单价",
+         "       FAuxPrice=FAuxTaxPrice/1.17,             --销售单位不含税单价",
+         "       FPriceDiscount=(Case When FQty=0 Then 0 Else FAllAmount/FQty End),          --基本单位折后含税单价",
+         "       FAuxPriceDiscount=(Case When FAuxQty=0 Then 0 Else FAllAmount/FAuxQty End),    --销售单位折后含税单价",
+         "       FAmount=FAllAmount/1.17,                 --折后不含税金额",
+         "       FStdAmount=FAllAmount/1.17,              --折后不含税金额(本位币)",
+         "       FTaxAmount=FAllAmount-FAllAmount/1.17,   --税额",
+         "       FStdTaxAmount=FAllAmount-FAllAmount/1.17,--税额(本位币)",
+         "       FAmountincludetax=FAllAmount,            --",
+         "       FStdAmountincludetax=FAllAmount,         --(本位币)",
+         "       FStdAmtDiscount=FAmtDiscount             --折扣额(本位币)", "   Where FInterID=@FInvoiceBillID", ""});
+    add({"   --更新发票表头发票金额",
+         "   Select @FInvoiceAmount=Sum(FAllAmount) From ICSaleEntry Where FInterID=@FInvoiceBillID",
+         "   UpDate ICSale Set FInvoiceAmount=@FInvoiceAmount,FInvoiceAmountFor=@FInvoiceAmount,"
+         "FUnReceiveAmountFor=@FInvoiceAmount Where FInterID=@FInvoiceBillID",
+         "", "   --更新记录T_Pos_Build_Bill的发票单号",
+         "   UpDate T_Pos_Build_Bill Set FInvoice=@FInvoiceBillNo Where FBillNo=" + SqlLiteral(billNo), "",
+         "   --更新销售单关联发票单ID",
+         "   Update ICStockBill Set FRelateInvoiceID=@FInvoiceBillID,FChildren=1 Where FInterId=" + id,
+         "   --更新销售单开票数量",
+         "   Update ICStockBillEntry Set FAuxQtyInvoice=FAuxQty,FQtyInvoice=FQty Where FInterId=" + id, ""});
+    add({"   --发票勾稽", "   Declare @FGroupNo Int", "   Select @FGroupNo=Max(FGroupNo) From ICHookRelations",
+         "   Set @FGroupNo=IsNull(@FGroupNo,0)+1", "", "   --勾稽发票明细",
+         "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
+         "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle,FSupplyID,FPostyle)",
+         "   Select @FGroupNo,1 As FHookType,A.FBrNo,0 As FIBTag,A.FInterID,A.FBillNo,A.FYear,A.FPeriod,A.FTranType,"
+         "B.FEntryID,B.FQty,B.FItemID,B.FAuxPropID,A.FDate,16394 As FHookerID,",
+         "       B.FStdAmount,A.FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,0 As FPostyle ",
+         "   From  ICSale           A", "   Inner Join ICSaleEntry B on A.FInterID=B.FInterID",
+         "   Where A.FInterID=@FInvoiceBillID", ""});
+    add({"   --反写发票勾稽主表", "   Update ICSale Set", "       FHookInterID=@FGroupNo,",
+         "       FYearPeriod=Cast(FYear As varchar(4)) + '-' + Right(Cast(FPeriod+100 As Varchar(3)),2),",
+         "       FHookerID=16394,", "       FHookStatus=2", "       Where FInterID=@FInvoiceBillID", "",
+         "   --反写发票勾稽明细", "   UpDate ICSaleEntry Set", "       FAllHookQty=FQty,", "       FAllHookAmount=FAmount,",
+         "       FCurrentHookQty=FQty,", "       FCurrentHookAmount=FAmount,", "       FStdAllHookAmount=FAmount,",
+         "       FStdCurrentHookAmount=FAmount,", "       FHookInterID=@FGroupNo,", "       FHookStatus = 2",
+         "   Where FInterID=@FInvoiceBillID", ""});
+    add({"   --勾稽销售单明细",
+         "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
+         "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FCustID,FSaleStyle,FSupplyID,FPostyle,FHookAmount)",
+         "   Select @FGroupNo,1,A.FBrNo,1 As FIBTag,A.FInterID,A.FBillNo,Year(A.FDate) As FYear,Month(A.FDate) As "
+         "FPeriod,A.FTranType,B.FEntryID,B.FQty,B.FItemID,B.FAuxPropID,A.FDate,16394 As FHookerID,",
+         "       A.FSupplyID As FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,IsNull(A.FPostyle,0),0 As FHookAmount",
+         "   From ICStockBill            A ", "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
+         "   Inner Join ICSaleEntry      C On C.FSourceInterID=B.FInterID And C.FSourceEntryID=B.FEntryID",
+         "   Where C.FInterID=@FInvoiceBillID", ""});
+    add({"   --反写销售单勾稽主表",
+         "   Update ICStockBill Set FHookInterID=@FGroupNo,FHookStatus=2 Where FInterID In(Select FSourceInterID From "
+         "ICSaleEntry Where FInterID=@FInvoiceBillID)",
+         "", "   --反写销售单勾稽明细", "   Update A Set", "       FAllHookQTY=A.FQty,", "       FCurrentHookQTY=A.FQty,",
+         "       FAllHookAmount=A.FAmount,", "       FCurrentHookAmount=A.FAmount,", "       FHookInterID=@FGroupNo,",
+         "       FHookStatus=2", "   From ICStockBillEntry  A",
+         "   Inner Join ICSaleEntry B On B.FSourceInterID=A.FInterID And B.FSourceEntryID=A.FEntryID",
+         "   Where B.FInterID=@FInvoiceBillID", "", "End"});
+    return t;
+}
+
+}  // namespace QelBusinessExchange

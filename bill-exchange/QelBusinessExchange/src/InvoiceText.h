@@ -1,0 +1,19 @@
+#pragma once
+// The sales invoice of a sales-out bill and its hook relations, as T-SQL
+// that goes into the bill's batch after the bill and its stock text. When a
+// row of the bill carries money, it writes an audited invoice (ICSale and
+// ICSaleEntry, 17 per cent tax) copying the bill row by row, hooks invoice
+// and bill completely in one new ICHookRelations group, marks the bill
+// invoiced and records the invoice number in T_Pos_Build_Bill. Both sides of
+// the group record the amounts without tax, as hooking reads them.
+#include <cstdint>
+#include <string>
+
+namespace QelBusinessExchange {
+
+// invoiceId and invoiceNo are drawn by the caller inside the bill's unit of
+// work. billNo goes into the text through SqlLiteral.
+std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t invoiceTranType, int32_t invoiceId,
+                            const std::string& invoiceNo);
+
+}  // namespace QelBusinessExchange

@@ -1,0 +1,118 @@
+#include "PosSelection.h"
+
+#include "modPublic.h"
+#include "sqldb/DateTime.h"
+
+namespace QelBusinessExchange::PosSelection {
+
+namespace {
+
+std::string nextDay(const std::string& day) {
+    auto d = sqldb::parseDateTime(day);
+    if (!d) return day;
+    return sqldb::formatDateTime(sqldb::fromDayNumber(sqldb::dayNumber(d->year, d->month, d->day) + 1)).substr(0, 10);
+}
+
+std::string rangeOf(const std::string& a, const std::string& from, const std::string& before) {
+    return a + ".FOperDate>=" + SqlLiteral(from) + " And " + a + ".FOperDate<" + SqlLiteral(before);
+}
+
+// The POS rows summed per warehouse, item and auxiliary property into #PosDetail.
+std::string demand(const PosRange& range) {
+    return std::string("Set NoCount On\r\n") +
+           "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail\r\n"
+           "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n"
+           "Select A.FBranchId As FStockID,A.FItemID,A.FAuxPropID,Sum(Case When A.FSellWay='B' Then 0 Else A.FSaleQty "
+           "End) As FQty_Out,Sum(Case When A.FSellWay='B' Then A.FSaleQty Else 0 End) As FQty_Back\r\n"
+           "Into #PosDetail\r\n"
+           "From T_Pos_SaleList A\r\n"
+           "Where " +
+           unconverted("A", range) +
+           "\r\n"
+           "Group By A.FBranchId,A.FItemID,A.FAuxPropID\r\n";
+}
+
+const char* const kListColumns =
+    "Select C.FName As FStoreName,D.FNumber As FItemNO,D.FName As FItemName,E.FName As FAuxPropName,F.FName As "
+    "FUnitName,A.FQty_Out,A.FQty_Back,";
+const char* const kListJoins =
+    "From #PosDetail         A\r\n"
+    "Left Join t_Stock       C On A.FStockId=C.FItemID\r\n"
+    "Left Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
+    "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\n"
+    "Left Join t_MeasureUnit F On D.FUnitID=F.FItemID\r\n";
+const char* const kDropTemps =
+    "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n"
+    "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail";
+
+}  // namespace
+
+std::string direction(const std::string& a) { return "(Case " + a + ".FSellWay When 'B' Then -1 Else 1 End)"; }
+
+std::string unconverted(const std::string& a, const PosRange& range) {
+    return rangeOf(a, range.startDay, range.endNextDay) +
+           " And Not Exists(Select 1 From T_Pos_Build_Bill P Inner Join ICStockBill S On S.FBillNo=P.FBillNo And "
+           "S.FTranType=21 Where P.FFlowNo=" +
+           a + ".FFlowNo And S.FROB=" + direction(a) + ")";
+}
+
+std::string ticketDays(const PosRange& range) {
+    return "Select Distinct Convert(varchar(10),T.FFirst,120) As FDate From (Select A.FFlowNo,Min(A.FOperDate) As "
+           "FFirst From T_Pos_SaleList A Where " +
+           unconverted("A", range) + " Group By A.FFlowNo," + direction("A") + ") T Order By 1";
+}
+
+std::string ticketsOfDay(const PosRange& range, const std::string& day) {
+    // A ticket belongs to the day of its first row; its rows after midnight
+    // still count with it, those before the day make it an earlier day's.
+    std::string from = day < range.startDay ? range.startDay : day;
+    std::string until = nextDay(nextDay(day));
+    if (until > range.endNextDay) until = range.endNextDay;
+    return "Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," + direction("A") +
+           " As FInOut,Count(*) As FRows\r\n"
+           "From T_Pos_SaleList A\r\n"
+           "Where " +
+           rangeOf("A", from, until) + "\r\nAnd " + unconverted("A", range) +
+           "\r\nAnd Not Exists(Select 1 From T_Pos_SaleList E Where E.FFlowNo=A.FFlowNo And " +
+           rangeOf("E", range.startDay, from) + " And " + direction("E") + "=" + direction("A") +
+           ")\r\n"
+           "Group By A.FFlowNo," +
+           direction("A") + "\r\nHaving Min(A.FOperDate)<" + SqlLiteral(nextDay(day)) + "\r\nOrder By Left(A.FFlowNo,2)," +
+           direction("A") + ",A.FFlowNo";
+}
+
+std::string stockShortage(const PosRange& range) {
+    return demand(range) +
+           "Select A.FStockID,A.FItemID,A.FAuxPropId,Sum(A.FQty) As FQty\r\n"
+           "Into #StoreDetail\r\n"
+           "From IcInventory      A\r\n"
+           "Inner Join #PosDetail B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
+           "Where A.FQty>0\r\n"
+           "Group By A.FStockID,A.FItemID,A.FAuxPropId\r\n"
+           "Set NoCount Off\r\n"
+           "--获取库存不足的列表\r\n" +
+           kListColumns + "IsNull(B.FQty,0) As FStore\r\n" +
+           "From #PosDetail         A\r\n"
+           "Left Join #StoreDetail  B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
+           "Left Join t_Stock       C On A.FStockId=C.FItemID\r\n"
+           "Left Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
+           "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\n"
+           "Left Join t_MeasureUnit F On D.FUnitID=F.FItemID\r\n"
+           "Where (A.FQty_Out-A.FQty_Back)>IsNull(B.FQty,0)\r\n"
+           "Order By A.FStockID,A.FItemID,A.FAuxPropID\r\n" +
+           kDropTemps;
+}
+
+std::string unstockedItems(const PosRange& range) {
+    return demand(range) +
+           "Set NoCount Off\r\n"
+           "--获取不存在库存记录的物料列表\r\n" +
+           kListColumns + "0 As FStore\r\n" + kListJoins +
+           "Where (isnull(D.FBatchManager,0)=1 or isnull(D.FISKFPeriod,0)=1) \r\n"
+           " and not exists(select 1 from IcInventory where FStockID=A.FStockID And FItemID=A.FItemID And "
+           "FAuxPropId=A.FAuxPropID ) \r\n"
+           "Order By A.FStockID,A.FItemID,A.FAuxPropID\r\n" +
+           kDropTemps;
+}
+
+}  // namespace QelBusinessExchange::PosSelection

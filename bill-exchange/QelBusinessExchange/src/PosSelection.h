@@ -1,0 +1,34 @@
+#pragma once
+// Which POS rows a sale-bill run converts, as SQL: the rows of the date
+// range (whole days, the end day included) whose ticket has not been turned
+// into a bill of the same direction. A ticket is recorded in
+// T_Pos_Build_Bill once per bill, so a ticket holding sales and returns is
+// converted once for each direction.
+#include <string>
+
+namespace QelBusinessExchange {
+
+struct PosRange {
+    std::string startDay;    // "yyyy-mm-dd"
+    std::string endNextDay;  // the day after the end day
+};
+
+namespace PosSelection {
+
+// The direction of a row of alias a: -1 for sell way 'B', else 1.
+std::string direction(const std::string& alias);
+// Rows of alias a in the range and not yet converted in their direction.
+std::string unconverted(const std::string& alias, const PosRange& range);
+// The days on which unconverted tickets begin, one column FDate, in order.
+std::string ticketDays(const PosRange& range);
+// The unconverted tickets that begin on the day: FPosNo, FFlowNo, FInOut,
+// FRows, ordered by terminal, direction (returns first) and ticket.
+std::string ticketsOfDay(const PosRange& range, const std::string& day);
+// Per warehouse, item and auxiliary property the net quantity going out
+// (sold minus returned) against the positive stock, where it is short.
+std::string stockShortage(const PosRange& range);
+// Batch or shelf-life items going out of a warehouse that never had a stock row of them.
+std::string unstockedItems(const PosRange& range);
+
+}  // namespace PosSelection
+}  // namespace QelBusinessExchange

@@ -1,0 +1,13 @@
+#include "QelBusinessExchange/Registration.h"
+
+#include "QelBusinessExchange/CreateOtherOutBill.h"
+#include "QelBusinessExchange/CreateSaleBill.h"
+
+namespace QelBusinessExchange {
+
+void registerClasses(automation::Registry& registry) {
+    registry.addClass<CreateSaleBill>("QelBusinessExchange.CreateSaleBill");
+    registry.addClass<CreateOtherOutBill>("QelBusinessExchange.CreateOtherOutBill");
+}
+
+}  // namespace QelBusinessExchange

@@ -1,0 +1,53 @@
+#include "SaleBillRun.h"
+
+#include <vector>
+
+#include "BillGrouping.h"
+#include "SaleBillWriter.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "modPublic.h"
+
+namespace QelBusinessExchange {
+
+SaleBillRun::SaleBillRun(std::string props, PosRange range, SaleBillChoices choices, bool refuseShortage)
+    : props_(std::move(props)), range_(std::move(range)), choices_(choices), refuseShortage_(refuseShortage) {}
+
+void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const WrittenReport& onWritten) {
+    std::vector<std::string> days;
+    for (auto rs = queryRows(PosSelection::ticketDays(range_), props_); !rs->eof(); rs->moveNext())
+        days.push_back(textOf(rs->value("FDate")));
+    count.foundRows = !days.empty();
+    SaleBillWriter writer(props_, range_, refuseShortage_);
+    for (const auto& day : days) {
+        std::vector<PosTicket> tickets;
+        for (auto rs = queryRows(PosSelection::ticketsOfDay(range_, day), props_); !rs->eof(); rs->moveNext()) {
+            PosTicket t;
+            t.FDate = day;
+            t.FPosNo = textOf(rs->value("FPosNo"));
+            t.FFlowNo = textOf(rs->value("FFlowNo"));
+            t.FInOut = static_cast<int16_t>(longOf(rs->value("FInOut")));
+            t.FRows = longOf(rs->value("FRows"));
+            tickets.push_back(std::move(t));
+        }
+        auto heads = BuildSaleBillHeads(tickets, choices_);
+        std::size_t next = 0;
+        for (std::size_t h = 0; h < heads.size(); ++h) {
+            std::vector<std::string> flows;
+            while (next < tickets.size() && tickets[next].FBillIndex == static_cast<int32_t>(h + 1))
+                flows.push_back(tickets[next++].FFlowNo);
+            try {
+                writer.write(heads[h], flows);
+                ++count.written;
+            } catch (...) {
+                auto error = automation::TrapError();
+                ++count.failed;
+                if (onFailure) onFailure(heads[h], error.description);
+                continue;
+            }
+            if (onWritten) onWritten(heads[h]);
+        }
+    }
+}
+
+}  // namespace QelBusinessExchange

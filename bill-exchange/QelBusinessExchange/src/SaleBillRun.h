@@ -1,0 +1,41 @@
+#pragma once
+// The conversion of a POS sale-bill run, without its form: day by day it
+// reads the tickets that begin that day and are not yet converted in their
+// direction, cuts them into bills and writes each bill in its own
+// transaction (return bills of a day before its sale bills). Only one day's
+// tickets are held at a time. A failed bill is reported and the run goes
+// on; a rerun converts exactly what is still missing.
+#include <functional>
+#include <string>
+
+#include "BillRecords.h"
+#include "PosSelection.h"
+
+namespace QelBusinessExchange {
+
+struct RunCount {
+    bool foundRows = false;  // there was something to convert
+    int32_t written = 0;
+    int32_t failed = 0;
+};
+
+class SaleBillRun {
+public:
+    using FailureReport = std::function<void(const SaleBillHead& head, const std::string& description)>;
+    using WrittenReport = std::function<void(const SaleBillHead& head)>;
+
+    SaleBillRun(std::string props, PosRange range, SaleBillChoices choices, bool refuseShortage);
+
+    // Raises when the tickets cannot be read; the bills written so far stay.
+    // count is kept up to date as bills are written, so that a caller that
+    // catches the error can still tell what was written.
+    void run(RunCount& count, const FailureReport& onFailure, const WrittenReport& onWritten = {});
+
+private:
+    std::string props_;
+    PosRange range_;
+    SaleBillChoices choices_;
+    bool refuseShortage_;
+};
+
+}  // namespace QelBusinessExchange

@@ -1,0 +1,29 @@
+#pragma once
+// The stock part of a bill's batch: T-SQL that changes ICInventory for one
+// bill (by its internal id) and gives its entries the batches they were
+// taken from. Each text reads the bill and its entries from the database, so
+// it goes after the statements that insert them, in the same batch.
+//
+// Deductions take stock from the batch that expires first. Batch and
+// shelf-life items split each entry into one entry per batch taken; plain
+// items are deducted per warehouse, item and auxiliary property, once,
+// without splitting their entries. With refuseShortage the batch raises an
+// error naming the warehouse and item when the positive stock does not cover
+// the bill, so no stock row ends below 0; otherwise a shortage falls on the
+// row that expires last (or, for a plain item without any row, on a new
+// negative row). Entries of quantity 0 take no stock.
+#include <cstdint>
+#include <string>
+
+namespace QelBusinessExchange {
+
+// Other stock-issue bills (gift redemptions): every entry split by batch;
+// a shortage is always refused.
+std::string BuildOtherOutStockSql(int32_t interId);
+// Sales-out bills of the POS run.
+std::string BuildSaleStockSql(int32_t interId, bool refuseShortage);
+// Return bills (red sales-out bills): each entry's quantity goes back onto
+// the row that expires last, or onto a new row.
+std::string BuildReturnStockSql(int32_t interId);
+
+}  // namespace QelBusinessExchange

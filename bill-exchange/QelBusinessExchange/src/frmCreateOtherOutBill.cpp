@@ -1,0 +1,140 @@
+#include "frmCreateOtherOutBill.h"
+
+#include "ComboLists.h"
+#include "GiftBillRun.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "frmList.h"
+#include "modPublic.h"
+#include "ui/Dialogs.h"
+#include "ui/Screen.h"
+#include "ui/Types.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+
+namespace QelBusinessExchange {
+
+namespace {
+
+const char* const kSection = "PosToOtherOut";
+
+void inform(const std::string& text) { ui::MsgBox(text, ui::vbInformation, kMessageTitle); }
+
+std::string day(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd"); }
+
+automation::Date dayOf(const automation::Variant& v) { return vb::DateValue(v.toDate()); }
+
+class Hourglass {
+public:
+    Hourglass() { ui::screen()->setMousePointer(ui::vbHourglass); }
+    ~Hourglass() { ui::screen()->setMousePointer(0); }
+};
+
+}  // namespace
+
+frmCreateOtherOutBill::frmCreateOtherOutBill() : Form("frmCreateOtherOutBill") {
+    setCaption("礼品兑换生成其他出库单");
+    move(0, 0, 6600, 4600);
+    fraOption.setCaption("生成选项");
+    for (auto* c : std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd,
+                                                       &chkCreateByDay, &lblDept, &cmbDept, &lblCust, &txtCust, &cmdCust})
+        c->setContainer(&fraOption);
+    cmdRun.setContainer(&picControl);
+    cmdExit.setContainer(&picControl);
+    lblPeriod.setCaption("当前会计期间:");
+    lblDate.setCaption("业务日期: 从");
+    lblTo.setCaption("到");
+    chkCreateByDay.setCaption("按天生成");
+    lblDept.setCaption("部门:");
+    lblCust.setCaption("客户:");
+    txtPeriod.setLocked(true);
+    cmbDept.setStyle(2);
+    cmdRun.setCaption("生成(&O)");
+    cmdExit.setCaption("退出(&X)");
+    cmdRun.onClick([this] { runClicked(); });
+    cmdExit.onClick([this] { unload(); });
+    onQueryUnload([this](bool&, int) { storeSelections(); });
+}
+
+void frmCreateOtherOutBill::Run() {
+    InitForm();
+    show(ui::vbModal);
+}
+
+void frmCreateOtherOutBill::InitForm() {
+    std::string year = textOf(GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'",
+                                            automation::Variant("")));
+    std::string period = textOf(GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'",
+                                              automation::Variant("")));
+    txtPeriod.setText(year + "年第" + period + "期");
+    automation::Variant start =
+        GetFieldValue("T_PeriodDate", "FStartDate",
+                      "FYear=" + std::to_string(static_cast<int32_t>(vb::Val(year))) +
+                          " And FPeriod=" + std::to_string(static_cast<int32_t>(vb::Val(period))),
+                      automation::Variant());
+    if (!start.isEmptyOrNull()) {
+        periodStart_ = dayOf(start);
+        dtpStart.setValue(automation::Variant(periodStart_));
+    }
+    std::string now = GetServerTime("YYYY-MM-DD HH:MM:SS");
+    if (!now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(now).toDate()));
+    FillCombo(depts_, cmbDept, "Select FItemID,FName From t_Department Where FDeleted=0 Order By FName", false);
+    std::string dept = LoadUserProfile(0, kSection, "Department", "0");
+    if (!dept.empty()) SelectComboByID(static_cast<int32_t>(vb::Val(dept)), cmbDept, depts_);
+    customer_.load(LoadUserProfile(0, kSection, "Customer", "0"));
+}
+
+void frmCreateOtherOutBill::runClicked() {
+    auto refuse = [](const std::string& text, ui::Control& focus) {
+        inform(text);
+        focus.setFocus();
+    };
+    if (dayOf(dtpStart.value()).serial < periodStart_.serial)
+        return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！", dtpStart);
+    if (dayOf(dtpEnd.value()).serial < dayOf(dtpStart.value()).serial) return refuse("截止日期不能小于起始日期！", dtpEnd);
+    if (!customer_.chosen()) return refuse("请选择客户！", txtCust);
+    if (cmbDept.listIndex() < 0) return refuse("请选择部门！", cmbDept);
+    if (ui::MsgBox("确定要按当前设置生成其他出库单吗？", ui::vbYesNo + ui::vbQuestion, kMessageTitle) == ui::vbNo) return;
+    CreateBills();
+}
+
+void frmCreateOtherOutBill::CreateBills() {
+    Hourglass hourglass;
+    PosRange range{day(dtpStart.value()), day(automation::Variant(vb::DateAdd("d", 1, dayOf(dtpEnd.value()))))};
+    GiftBillRun run(GetPropsString(), range, customer_.customerId(), selectedId(cmbDept, depts_));
+    RunCount count;
+    std::string firstBillNo;
+    try {
+        auto shortage = queryRows(run.shortageSql());
+        if (!shortage->eof()) {
+            showList("库存不足列表", "以下货品库存不足，请通知采购及时入库!", *shortage,
+                     "^序号|<仓库|<货品编码|<货品|<辅助属性|^单位|>出货数量|>库存数量", "||||||#,##0.00|#,##0.00");
+            return;
+        }
+        run.run(chkCreateByDay.checked(), count, firstBillNo, [](const OtherOutBillHead& head, const std::string& description) {
+            ui::MsgBox("生成单据失败！日期:" + head.FDate + std::string(CrLf) + description, ui::vbExclamation,
+                       kMessageTitle);
+        });
+        if (!count.foundRows) return inform("无数据需要生成相应单据！");
+    } catch (...) {
+        auto error = automation::TrapError();
+        ui::MsgBox(error.description, ui::vbExclamation, kMessageTitle);
+        if (count.written == 0 && count.failed == 0) return;
+    }
+    if (count.failed > 0)
+        ui::MsgBox("共生成 [" + std::to_string(count.written) + "] 张单据，[" + std::to_string(count.failed) +
+                       "] 张单据生成失败。",
+                   ui::vbExclamation, kMessageTitle);
+    else if (count.written == 1)
+        inform("成功生成单据！单据号为:" + firstBillNo);
+    else
+        inform("成功生成单据！共生成 [" + std::to_string(count.written) + "] 张单据。");
+}
+
+void frmCreateOtherOutBill::storeSelections() {
+    if (!txtCust.tag().empty()) SaveUserProfile(0, kSection, "Customer", std::to_string(customer_.customerId()));
+    if (int32_t id = selectedId(cmbDept, depts_); id >= 0) SaveUserProfile(0, kSection, "Department", std::to_string(id));
+}
+
+}  // namespace QelBusinessExchange

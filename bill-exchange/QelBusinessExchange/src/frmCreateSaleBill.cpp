@@ -1,0 +1,189 @@
+#include "frmCreateSaleBill.h"
+
+#include "ComboLists.h"
+#include "PosSelection.h"
+#include "SaleBillRun.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Object.h"
+#include "frmList.h"
+#include "modPublic.h"
+#include "ui/Dialogs.h"
+#include "ui/Screen.h"
+#include "ui/Types.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+
+namespace QelBusinessExchange {
+
+namespace {
+
+const char* const kSection = "RetailPosToSaleBill";
+const char* const kColumns = "^序号|<仓库|<货品编码|<货品|<辅助属性|^单位|>出货数量|>退货数量|>库存数量";
+const char* const kFormats = "||||||#,##0.00|#,##0.00|#,##0.00";
+
+void inform(const std::string& text) { ui::MsgBox(text, ui::vbInformation, kMessageTitle); }
+
+std::string day(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd"); }
+
+automation::Date dayOf(const automation::Variant& v) { return vb::DateValue(v.toDate()); }
+
+// The hourglass while a run works, the normal pointer after it, however it ends.
+class Hourglass {
+public:
+    Hourglass() { ui::screen()->setMousePointer(ui::vbHourglass); }
+    ~Hourglass() { ui::screen()->setMousePointer(0); }
+};
+
+}  // namespace
+
+frmCreateSaleBill::frmCreateSaleBill() : Form("frmCreateSaleBill") {
+    setCaption("零售流水生成销售出库单");
+    move(0, 0, 6600, 5400);
+    fraOption.setCaption("销售单生成选项");
+    framStep.setCaption("POS单过滤条件");
+    for (auto* c : std::initializer_list<ui::Control*>{&lblUser, &cmbUser, &lblEmp, &cmbEmp, &lblCust, &txtCust, &cmdCust,
+                                                       &lblSaleType, &cmbSaleType, &lblDept, &cmbDept})
+        c->setContainer(&fraOption);
+    for (auto* c : std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd})
+        c->setContainer(&framStep);
+    cmdRun.setContainer(&picControl);
+    cmdExit.setContainer(&picControl);
+    lblUser.setCaption("制单人:");
+    lblEmp.setCaption("业务员:");
+    lblCust.setCaption("客户名称:");
+    lblSaleType.setCaption("销售方式:");
+    lblDept.setCaption("销售部门:");
+    lblPeriod.setCaption("当前会计期间:");
+    lblDate.setCaption("业务日期: 从");
+    lblTo.setCaption("到");
+    txtPeriod.setLocked(true);
+    cmdRun.setCaption("生成(&O)");
+    cmdExit.setCaption("退出(&X)");
+    for (auto* combo : {&cmbUser, &cmbEmp, &cmbSaleType, &cmbDept}) combo->setStyle(2);
+    cmdRun.onClick([this] { runClicked(); });
+    cmdExit.onClick([this] { unload(); });
+    onQueryUnload([this](bool&, int) { storeSelections(); });
+}
+
+void frmCreateSaleBill::Run() {
+    InitForm();
+    show(ui::vbModal);
+}
+
+void frmCreateSaleBill::InitForm() {
+    std::string year = textOf(GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'",
+                                            automation::Variant("")));
+    std::string period = textOf(GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'",
+                                              automation::Variant("")));
+    txtPeriod.setText(year + "年第" + period + "期");
+    // Year and period are numbers of the account set's own settings; they
+    // enter the SQL as whole numbers.
+    automation::Variant start =
+        GetFieldValue("T_PeriodDate", "FStartDate",
+                      "FYear=" + std::to_string(static_cast<int32_t>(vb::Val(year))) +
+                          " And FPeriod=" + std::to_string(static_cast<int32_t>(vb::Val(period))),
+                      automation::Variant());
+    if (!start.isEmptyOrNull()) {
+        periodStart_ = dayOf(start);
+        dtpStart.setValue(automation::Variant(periodStart_));
+    }
+    std::string now = GetServerTime("YYYY-MM-DD HH:MM:SS");
+    if (!now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(now).toDate()));
+
+    FillCombo(depts_, cmbDept, "Select FItemID,FName From t_Department Where FDeleted=0 Order By FName", false);
+    FillCombo(saleTypes_, cmbSaleType,
+              "Select FInterID As FItemID,FName From t_SubMessage Where FTypeID=101 Order By FName", false);
+    FillCombo(emps_, cmbEmp, "Select FItemID,FName From t_Emp Where FItemID>0 And FDeleted=0 Order By FName", true);
+    FillCombo(users_, cmbUser,
+              "Select FUserID As FItemID,FName From t_User Where FUserID>=16394 And FForbidden=0 Order By FName", false);
+
+    customer_.load(LoadUserProfile(0, kSection, "Customer", "0"));
+    std::string dept = LoadUserProfile(0, kSection, "Department", "0");
+    if (!dept.empty()) SelectComboByID(static_cast<int32_t>(vb::Val(dept)), cmbDept, depts_);
+    SelectComboByName("现销", cmbSaleType, saleTypes_);
+    if (cmbSaleType.listIndex() >= 0) {
+        cmbSaleType.setLocked(true);
+        cmbSaleType.setEnabled(false);
+    }
+    if (cmbEmp.listCount() > 0) cmbEmp.setListIndex(0);
+    SelectComboByName(GetPropsValue("UserName"), cmbUser, users_);
+}
+
+void frmCreateSaleBill::runClicked() {
+    auto refuse = [](const std::string& text, ui::Control& focus) {
+        inform(text);
+        focus.setFocus();
+    };
+    if (dayOf(dtpStart.value()).serial < periodStart_.serial)
+        return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！", dtpStart);
+    if (dayOf(dtpEnd.value()).serial < dayOf(dtpStart.value()).serial) return refuse("截止日期不能小于起始日期！", dtpEnd);
+    if (!customer_.chosen()) return refuse("请选择客户！", txtCust);
+    if (cmbDept.listIndex() < 0) return refuse("请选择部门！", cmbDept);
+    if (cmbSaleType.listIndex() < 0) return refuse("请选择销售方式！", cmbSaleType);
+    if (cmbEmp.listCount() > 0 && cmbEmp.listIndex() < 0) cmbEmp.setListIndex(0);
+    if (cmbUser.listIndex() < 0) return refuse("请选择制单人！", cmbUser);
+    if (ui::MsgBox("确定要按当前设置生成销售单吗？", ui::vbYesNo + ui::vbQuestion, kMessageTitle) != ui::vbYes) return;
+    CreateBills();
+}
+
+bool frmCreateSaleBill::showListIfAny(const std::string& sql, const std::string& caption, const std::string& tip) {
+    auto rs = queryRows(sql);
+    if (rs->eof()) return false;
+    showList(caption, tip, *rs, kColumns, kFormats);
+    return true;
+}
+
+void frmCreateSaleBill::CreateBills() {
+    Hourglass hourglass;
+    PosRange range{day(dtpStart.value()),
+                   day(automation::Variant(vb::DateAdd("d", 1, dayOf(dtpEnd.value()))))};
+    SaleBillChoices choices;
+    choices.customerId = customer_.customerId();
+    choices.saleStyleId = selectedId(cmbSaleType, saleTypes_);
+    choices.departmentId = selectedId(cmbDept, depts_);
+    choices.billerId = selectedId(cmbUser, users_);
+    choices.salesmanId = std::max(0, selectedId(cmbEmp, emps_));
+    RunCount count;
+    try {
+        auto any = queryRows("Select Top 1 A.FFlowNo From T_Pos_SaleList A Where " +
+                             PosSelection::unconverted("A", range));
+        if (any->eof()) return inform("无数据需要生成相应单据！");
+        automation::ObjectPtr profile = automation::CreateObject("QelBasqBase.SystemProfile");
+        bool negativeAllowed =
+            vb::Val(textOf(profile->call("GetProfile", GetPropsString(), std::string("IC"), std::string("UnderStock")))) != 0;
+        if (!negativeAllowed &&
+            showListIfAny(PosSelection::stockShortage(range), "库存不足列表",
+                          "系统不允许负库存出库，以下货品库存不足，请通知采购及时入库!"))
+            return;
+        if (showListIfAny(PosSelection::unstockedItems(range), "未入库列表",
+                          "以下保质期管理或者批次管理的货品未入过库，系统无法扣减库存,请先入库后再执行操作!"))
+            return;
+        SaleBillRun run(GetPropsString(), range, choices, !negativeAllowed);
+        run.run(count, [](const SaleBillHead& head, const std::string& description) {
+            ui::MsgBox("生成单据失败！日期:" + head.FDate + "，收银机:" + head.FExplanation.substr(head.FExplanation.find(':') + 1) +
+                           std::string(CrLf) + description,
+                       ui::vbExclamation, kMessageTitle);
+        });
+    } catch (...) {
+        auto error = automation::TrapError();
+        ui::MsgBox(error.description, ui::vbExclamation, kMessageTitle);
+        if (count.written == 0 && count.failed == 0) return;
+    }
+    if (count.failed == 0)
+        inform("成功生成单据！共生成 [" + std::to_string(count.written) + "] 张单据。");
+    else
+        ui::MsgBox("共生成 [" + std::to_string(count.written) + "] 张单据，[" + std::to_string(count.failed) +
+                       "] 张单据生成失败。",
+                   ui::vbExclamation, kMessageTitle);
+}
+
+void frmCreateSaleBill::storeSelections() {
+    if (!txtCust.tag().empty()) SaveUserProfile(0, kSection, "Customer", std::to_string(customer_.customerId()));
+    if (int32_t id = selectedId(cmbDept, depts_); id >= 0) SaveUserProfile(0, kSection, "Department", std::to_string(id));
+    if (int32_t id = selectedId(cmbSaleType, saleTypes_); id >= 0)
+        SaveUserProfile(0, kSection, "SaleStyle", std::to_string(id));
+}
+
+}  // namespace QelBusinessExchange

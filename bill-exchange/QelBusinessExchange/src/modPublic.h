@@ -1,0 +1,66 @@
+#pragma once
+// The bill exchange's module procedures: its only road to the database and
+// to the host's services. Queries go through the host's class-data service
+// ("QelMClass.ClassInfo"), writes through its update service
+// ("QelMClass.ClassUpdate"); inside a bill's unit of work (BillUnit) both
+// run on the unit's connection, so ids and numbers drawn there belong to the
+// bill's transaction.
+//
+// The procedures named as the system names them show their own failures in
+// a message box and answer nothing; the camelCase ones raise instead, for
+// callers that report the failure themselves.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "automation/Variant.h"
+
+namespace ado {
+class Recordset;
+}
+namespace ui {
+class SpreadGrid;
+}
+
+namespace QelBusinessExchange {
+
+extern const char* const kMessageTitle;  // "沃朗提示"
+extern const char* const CrLf;
+
+std::string GetPropsString();
+// The value of one key of the login properties, upper-cased; empty when missing.
+std::string GetPropsValue(const std::string& key);
+// The last result set of the text; nullptr for a blank text or after a shown failure.
+std::shared_ptr<ado::Recordset> GetRecordset(const std::string& sql, const std::string& props = {});
+// Runs the text as one batch; false for a blank text or after a shown failure.
+bool ExecuteBatch(const std::string& sql, const std::string& props = {});
+automation::Variant GetFieldValue(const std::string& table, const std::string& field, const std::string& filter,
+                                  const automation::Variant& defaultValue, const std::string& props = {});
+automation::Variant ValueOrDefault(const automation::Variant& value, const automation::Variant& defaultValue,
+                                   const std::string& format = {});
+std::string SqlLiteral(const std::string& text, bool quote = true, bool nullIfEmpty = false, bool trim = true);
+std::string GetServerTime(const std::string& format, const std::string& props = {});
+int32_t GetNextBillID(int32_t transType, bool advance, const std::string& props = {});
+std::string GetNewBillNo(int32_t transType, bool advance, const std::string& props = {});
+bool SaveUserProfile(int32_t userId, const std::string& section, const std::string& key, const std::string& value);
+std::string LoadUserProfile(int32_t userId, const std::string& section, const std::string& key,
+                            const std::string& defaultValue);
+// The lookup result when the dialog answered one with a ReturnObject, else nullptr.
+automation::ObjectPtr ShowBaseDataLookup(int32_t itemClass, const std::string& search, const std::string& filter,
+                                         int32_t dataType, bool multiSelect);
+bool CheckFileExists(const std::string& path);
+std::string GetSpreadText(ui::SpreadGrid& grid, int32_t row, int32_t col);
+void GetExcelLimits(const std::string& version, int32_t& maxRows, int32_t& maxCols);
+bool ExportSpreadToExcel(ui::SpreadGrid& grid, bool colHeaders, bool rowHeaders, bool hiddenRows, bool hiddenCols,
+                         const std::string& title, bool alignment, bool fitColumns, int32_t maxColWidth);
+
+// Raising forms of the two roads.
+std::shared_ptr<ado::Recordset> queryRows(const std::string& sql, const std::string& props = {});
+void executeBatchOrRaise(const std::string& sql, const std::string& props = {});
+// A whole number read from a field; 0 for Null or Empty.
+int32_t longOf(const automation::Variant& value);
+std::string textOf(const automation::Variant& value);
+// A number as SQL text: decimal point, at most 15 significant digits, no exponent.
+std::string sqlNumber(double value);
+
+}  // namespace QelBusinessExchange

@@ -1,0 +1,162 @@
+// The POS sale-bill run over a small shop: bills per date, terminal and
+// direction, their entries, stock, invoices, hook groups and ticket records;
+// a failed bill leaves nothing and the rerun converts exactly what is missing.
+#include <gtest/gtest.h>
+
+#include "ExchangeFixture.h"
+#include "SaleBillRun.h"
+#include "SaleBillWriter.h"
+#include "sqldb/Database.h"
+
+namespace {
+
+using namespace QelBusinessExchange;
+
+// Terminal 01 on 2024-05-02: ticket 0100001 sells 3 water for 117 and 5
+// yoghurt for 10, ticket 0100002 returns one water; terminal 02 sells 2
+// biscuits. Yoghurt (shelf life) has batches of 4 (expiring first) and 10.
+const char* const kDay = R"(
+insert into ICInventory (FItemID, FStockID, FBatchNo, FKFDate, FKFPeriod, FQty) values
+    (10, 1, '', '', 0, 100), (11, 1, '', '2024-04-01', 30, 4), (11, 1, '', '2024-04-20', 30, 10), (12, 1, 'B1', '', 0, 20);
+insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, FSaleMoney,
+    FSecSaleQty, FSecSalePrice, FSellWay) values
+    (1, '0100001', '2024-05-02 09:00', 1, 10, 901, 3, 39, 117, 3, 39, 'A'),
+    (2, '0100001', '2024-05-02 09:00', 1, 11, 901, 5, 2, 10, 5, 2, 'A'),
+    (1, '0100002', '2024-05-02 10:00', 1, 10, 901, 1, 39, 39, 1, 39, 'B'),
+    (1, '0200001', '2024-05-02 11:00', 1, 12, 901, 2, 5, 10, 2, 5, 'A'),
+    (1, '0100003', '2024-05-03 08:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A');
+insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values
+    ('0100001', '2024-05-02 09:00', '01', 100), ('0100001', '2024-05-02 09:00', '02', 27);
+)";
+
+class SaleRun : public exchangetest::ExchangeTest {
+protected:
+    SaleRun() : ExchangeTest(kDay) {}
+
+    RunCount convert(const std::string& from = "2024-05-02", const std::string& until = "2024-05-03",
+                     bool refuse = true, std::vector<std::string>* failures = nullptr) {
+        SaleBillChoices choices{500, 100, 600, 16394, 0};
+        SaleBillRun run(props_, PosRange{from, until}, choices, refuse);
+        RunCount count;
+        run.run(count, [&](const SaleBillHead& head, const std::string& description) {
+            if (failures) failures->push_back(head.FDate + " " + head.FExplanation + " " + description);
+        });
+        return count;
+    }
+
+    std::string snapshot() {
+        return rows("select FBillNo, FROB, FInterID from ICStockBill order by FInterID") + "/" +
+               rows("select FItemID, FKFDate, FQty from ICInventory order by FItemID, FKFDate") + "/" +
+               rows("select FFlowNo, FBillNo, FInvoice from T_Pos_Build_Bill order by FFlowNo, FBillNo") + "/" +
+               rows("select FTableName, FMaxNum from ICMaxNum order by FTableName") + "/" +
+               rows("select FBillType, FCurNo from t_BillNoRule where FSource=0 and FBillType in (21, 80)");
+    }
+};
+
+TEST_F(SaleRun, BillsPerTerminalAndDirectionWithStockInvoicesAndHooks) {
+    auto count = convert();
+    EXPECT_TRUE(count.foundRows);
+    EXPECT_EQ(count.written, 3);
+    EXPECT_EQ(count.failed, 0);
+    // Terminal 01's return bill first, then its sale bill, then terminal 02's.
+    EXPECT_EQ(rows("select FBillNo, FROB, convert(varchar(10), FDate, 120), FSupplyID, FSaleStyle, FDeptID, FCheckerID, "
+                   "FStatus, FExplanation, FRelateInvoiceID>0, FHookStatus from ICStockBill order by FInterID"),
+              "XOUT000001|-1|2024-05-02|500|100|600|16394|1|收银机:01|1|2;"
+              "XOUT000002|1|2024-05-02|500|100|600|16394|1|收银机:01 现金:100.00,银行卡:27.00|1|2;"
+              "XOUT000003|1|2024-05-02|500|100|600|16394|1|收银机:02|1|2");
+    // The plain item stays one entry; the yoghurt splits over its two batches, first-expiring first.
+    EXPECT_EQ(rows("select E.FEntryID, E.FItemID, E.FKFDate, E.FQty, E.FConsignAmount, E.FQtyInvoice from ICStockBillEntry E "
+                   "inner join ICStockBill B on B.FInterID=E.FInterID where B.FBillNo='XOUT000002' order by E.FEntryID"),
+              "1|10|NULL|3|117|3;2|11|2024-04-01|4|8|4;3|11|2024-04-20|1|2|1");
+    EXPECT_EQ(rows("select E.FItemID, E.FQty, E.FBatchNo, E.FConsignAmount from ICStockBillEntry E inner join ICStockBill B "
+                   "on B.FInterID=E.FInterID where B.FBillNo in ('XOUT000001', 'XOUT000003') order by B.FInterID"),
+              "10|-1||-39;12|2|B1|10");
+    EXPECT_EQ(rows("select FItemID, FKFDate, FBatchNo, FQty from ICInventory order by FItemID, FKFDate"),
+              "10|||98;11|2024-04-01||0;11|2024-04-20||9;12||B1|18");
+    // Invoices: 17 per cent tax inside the amount; the return's is red.
+    EXPECT_EQ(rows("select S.FBillNo, S.FROB, S.FInvoiceAmount, S.FYearPeriod, S.FFromPos, S.FHookStatus from ICSale S "
+                   "order by S.FInterID"),
+              "ZSEFP000001|-1|-39|2024-05|1|2;ZSEFP000002|1|127|2024-05|1|2;ZSEFP000003|1|10|2024-05|1|2");
+    EXPECT_EQ(rows("select E.FQty, E.FTaxPrice, E.FAmount, E.FTaxAmount, E.FAllAmount from ICSaleEntry E inner join ICSale S "
+                   "on S.FInterID=E.FInterID where S.FBillNo in ('ZSEFP000001', 'ZSEFP000002') and E.FItemID=10 "
+                   "order by S.FInterID"),
+              "-1|39|-33.33|-5.67|-39;3|39|100|17|117");
+    // One hook group per invoice; both sides record the amount without tax on the invoice side.
+    EXPECT_EQ(rows("select FGroupNo, FIBTag, count(*), sum(FHookAmount) from ICHookRelations group by FGroupNo, FIBTag "
+                   "order by FGroupNo, FIBTag"),
+              "1|0|1|-33.33;1|1|1|0;2|0|3|108.55;2|1|3|0;3|0|1|8.55;3|1|1|0");
+    EXPECT_EQ(rows("select FFlowNo, FBillNo, FInvoice from T_Pos_Build_Bill order by FFlowNo"),
+              "0100001|XOUT000002|ZSEFP000002;0100002|XOUT000001|ZSEFP000001;0200001|XOUT000003|ZSEFP000003");
+
+    // A second run over the same days finds nothing and changes nothing.
+    std::string before = snapshot();
+    EXPECT_FALSE(convert().foundRows);
+    EXPECT_EQ(snapshot(), before);
+    // The next day's ticket is still waiting.
+    EXPECT_EQ(convert("2024-05-02", "2024-05-04").written, 1);
+}
+
+TEST_F(SaleRun, AFailedBillLeavesNothingAndTheRerunConvertsExactlyItsRows) {
+    shop_.db().exec("create trigger t_fail before insert on ICStockBillEntry when NEW.FItemID=12 "
+                    "begin select raise(abort, '模拟的数据库故障'); end");
+    std::vector<std::string> failures;
+    auto count = convert("2024-05-02", "2024-05-03", true, &failures);
+    EXPECT_EQ(count.written, 2);
+    EXPECT_EQ(count.failed, 1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("2024-05-02 收银机:02"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("模拟的数据库故障"), std::string::npos) << failures[0];
+    // The failed bill took no id, number, stock or ticket record.
+    EXPECT_EQ(rows("select FBillNo from ICStockBill order by FInterID"), "XOUT000001;XOUT000002");
+    EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "20");
+    EXPECT_EQ(rows("select count(*) from T_Pos_Build_Bill where FFlowNo='0200001'"), "0");
+    EXPECT_EQ(rows("select FCurNo from t_BillNoRule where FSource=0 and FBillType in (21, 80) order by FBillType"), "2;2");
+
+    shop_.db().exec("drop trigger t_fail");
+    count = convert();
+    EXPECT_EQ(count.written, 1);
+    EXPECT_EQ(rows("select B.FBillNo, E.FItemID, E.FQty from ICStockBill B inner join ICStockBillEntry E on "
+                   "E.FInterID=B.FInterID where B.FBillNo='XOUT000003'"),
+              "XOUT000003|12|2");
+    EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "18");
+    EXPECT_EQ(rows("select count(*), count(distinct FFlowNo) from T_Pos_Build_Bill"), "3|3");
+}
+
+TEST_F(SaleRun, ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused) {
+    // This run's reading: terminal 02's ticket, as a bill of its own.
+    SaleBillHead head;
+    head.FDate = "2024-05-02";
+    head.FCheckDate = head.FDate;
+    head.FExplanation = "收银机:02";
+    head.FSupplyID = 500;
+    // Another run converts everything first.
+    EXPECT_EQ(convert().written, 3);
+    std::string before = snapshot();
+    SaleBillWriter writer(props_, PosRange{"2024-05-02", "2024-05-03"}, true);
+    try {
+        writer.write(head, {"0200001"});
+        FAIL() << "the bill was written twice";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_NE(e.description().find("已生成过单据"), std::string::npos) << e.description();
+    }
+    EXPECT_EQ(head.FBillNo, "");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(SaleRun, StockTakenBetweenCheckAndWriteRefusesTheBillNamingItemAndWarehouse) {
+    // The shortage check passed; then someone else takes the biscuits.
+    run("update ICInventory set FQty=1 where FItemID=12");
+    std::vector<std::string> failures;
+    auto count = convert("2024-05-02", "2024-05-03", true, &failures);
+    EXPECT_EQ(count.written, 2);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("仓库[一店仓]的货品[B12 饼干]库存不足"), std::string::npos) << failures[0];
+    EXPECT_EQ(rows("select count(*) from ICInventory where FQty<0"), "0");
+    EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "1");
+
+    // Where negative stock is allowed, the shortage lands on the batch and the bill is written.
+    EXPECT_EQ(convert("2024-05-02", "2024-05-03", false).written, 1);
+    EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "-1");
+}
+
+}  // namespace

@@ -200,7 +200,7 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("    End");
     t("    Else");
     t("      Select @FSPID=0,@FBatchNo=(Case When @FBatchMgr=1 Then @FTBatchNo Else '' End),@FKFDate=(Case When "
-      "@FBzqMgr=1 Then GetDate() Else '' End),@FKFPeriod=0");
+      "@FBzqMgr=1 Then Convert(varchar(10),GetDate(),120) Else '' End),@FKFPeriod=0");
     t("    If Exists(Select * From #OutDetail Where FDetailID=@FDetailID And FSPID=@FSPID And FBatchNo=@FBatchNo And "
       "FKFDate=@FKFDate And FKFPeriod=@FKFPeriod)");
     t("      Update #OutDetail Set FQty=FQty+@FTQty Where FDetailID=@FDetailID And FSPID=@FSPID And FBatchNo=@FBatchNo "

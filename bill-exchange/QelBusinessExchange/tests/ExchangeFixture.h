@@ -29,6 +29,23 @@ insert into t_Emp (FItemID, FNumber, FName) values (700, 'E01', '王芳');
 insert into T_Pos_PaymentType (FPayWay, FPayName) values ('01', '现金'), ('02', '银行卡');
 )";
 
+// Terminal 01 on 2024-05-02: ticket 0100001 sells 3 water for 117 and 5
+// yoghurt for 10, ticket 0100002 returns one water; terminal 02 sells 2
+// biscuits. Yoghurt (shelf life) has batches of 4 (expiring first) and 10.
+inline const char* const kSaleDay = R"(
+insert into ICInventory (FItemID, FStockID, FBatchNo, FKFDate, FKFPeriod, FQty) values
+    (10, 1, '', '', 0, 100), (11, 1, '', '2024-04-01', 30, 4), (11, 1, '', '2024-04-20', 30, 10), (12, 1, 'B1', '', 0, 20);
+insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, FSaleMoney,
+    FSecSaleQty, FSecSalePrice, FSellWay) values
+    (1, '0100001', '2024-05-02 09:00', 1, 10, 901, 3, 39, 117, 3, 39, 'A'),
+    (2, '0100001', '2024-05-02 09:00', 1, 11, 901, 5, 2, 10, 5, 2, 'A'),
+    (1, '0100002', '2024-05-02 10:00', 1, 10, 901, 1, 39, 39, 1, 39, 'B'),
+    (1, '0200001', '2024-05-02 11:00', 1, 12, 901, 2, 5, 10, 2, 5, 'A'),
+    (1, '0100003', '2024-05-03 08:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A');
+insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values
+    ('0100001', '2024-05-02 09:00', '01', 100), ('0100001', '2024-05-02 09:00', '02', 27);
+)";
+
 // Registers the platform and the library once per process.
 inline void registerOnce() {
     static bool done = [] {

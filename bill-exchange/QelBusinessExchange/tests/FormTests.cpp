@@ -1,0 +1,197 @@
+// The two bill-generation forms as the console opens them, driven by a
+// script: the checks, the shortage list, the run and its messages, and the
+// remembered choices.
+#include <gtest/gtest.h>
+
+#include "ExchangeFixture.h"
+#include "automation/Object.h"
+#include "ui/Session.h"
+
+namespace {
+
+// The inventory's current period: May 2024.
+const char* const kPeriod = R"(
+update t_SystemProfile set FValue='2024' where FCategory='IC' and FKey='CurrentYear';
+update t_SystemProfile set FValue='5' where FCategory='IC' and FKey='CurrentPeriod';
+delete from t_PeriodDate where FYear=2024 and FPeriod=5;
+insert into t_PeriodDate (FYear, FPeriod, FStartDate, FEndDate) values (2024, 5, '2024-05-01', '2024-05-31');
+)";
+
+class SaleBillForm : public exchangetest::ExchangeTest {
+protected:
+    SaleBillForm() : ExchangeTest(std::string(exchangetest::kSaleDay) + kPeriod) {}
+    void show(const char* progId = "QelBusinessExchange.CreateSaleBill") {
+        automation::CreateObject(progId)->call("Show");
+    }
+};
+
+TEST_F(SaleBillForm, ChecksTheChoicesListsTheShortageAndWritesTheBills) {
+    run("update ICInventory set FQty=1 where FItemID=12");
+    ui::Session s(R"(
+        expect form frmCreateSaleBill
+        expect txtPeriod.Text 2024年第5期
+        expect txtCust.Text 零售客户
+        expect cmbSaleType.Text 现销
+        set dtpStart 2024-04-30
+        set dtpEnd 2024-05-02
+        click cmdRun
+        expect dialog 起始日期必须为期间起始日期(2024-05-01)之后的日期！
+        answer OK
+        set dtpStart 2024-05-03
+        click cmdRun
+        expect dialog 截止日期不能小于起始日期！
+        answer OK
+        set dtpStart 2024-05-02
+        click cmdRun
+        expect dialog 请选择部门！
+        answer OK
+        pick cmbDept 门店部
+        click cmdRun
+        expect dialog 确定要按当前设置生成销售单吗？
+        answer No
+        click cmdRun
+        expect dialog 确定要按当前设置生成销售单吗？
+        answer Yes
+        expect form frmList
+        expect lblTip.Caption 系统不允许负库存出库，以下货品库存不足，请通知采购及时入库!
+        expect cell fpList 1 1 一店仓
+        expect cell fpList 3 1 饼干
+        expect cell fpList 6 1 2.00
+        expect cell fpList 8 1 1.00
+        click cmdOK
+        expect form frmCreateSaleBill
+        click cmdExit
+    )");
+    show();
+    // Nothing was written while the list stood in the way.
+    EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+
+    run("update ICInventory set FQty=20 where FItemID=12");
+    s.script(R"(
+        expect form frmCreateSaleBill
+        set dtpStart 2024-05-02
+        set dtpEnd 2024-05-02
+        click cmdRun
+        expect dialog 确定要按当前设置生成销售单吗？
+        answer Yes
+        expect dialog "成功生成单据！共生成 [3] 张单据。"
+        answer OK
+        click cmdRun
+        expect dialog 确定要按当前设置生成销售单吗？
+        answer Yes
+        expect dialog 无数据需要生成相应单据！
+        answer OK
+        click cmdExit
+    )");
+    show();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(rows("select count(*), sum(FROB) from ICStockBill where FTranType=21 and FDeptID=600 and FSupplyID=500"),
+              "3|1");
+    // The department is remembered for every user.
+    EXPECT_EQ(rows("select FKey, FValue from ICClassUserProfile where FUserID=0 and FSection='RetailPosToSaleBill' "
+                   "order by FKey"),
+              "Customer|500;Department|600;SaleStyle|100");
+}
+
+TEST_F(SaleBillForm, ARefusedBillIsToldWithDateAndTerminalAndCountedAsFailed) {
+    shop_.db().exec("create trigger t_fail before insert on ICStockBillEntry when NEW.FItemID=12 "
+                    "begin select raise(abort, '模拟的数据库故障'); end");
+    ui::Session s(R"(
+        expect form frmCreateSaleBill
+        set dtpStart 2024-05-02
+        set dtpEnd 2024-05-02
+        pick cmbDept 门店部
+        click cmdRun
+        answer Yes
+        expect dialog-contains 生成单据失败！日期:2024-05-02，收银机:02
+        expect dialog-contains 模拟的数据库故障
+        answer OK
+        expect dialog "共生成 [2] 张单据，[1] 张单据生成失败。"
+        answer OK
+        click cmdExit
+    )");
+    show();
+    EXPECT_TRUE(s.finished());
+}
+
+TEST_F(SaleBillForm, NoStartPeriodRefusesBeforeTheForm) {
+    run("update t_SystemProfile set FValue='0' where FCategory='IC' and FKey='CurrentYear'");
+    ui::Session s(R"(
+        expect dialog 启用期间未设置，请到系统参数—业务参数中设置启用期间！
+        answer OK
+    )");
+    show();
+    EXPECT_TRUE(s.finished());
+}
+
+// Redemptions of gift 12 (batch-managed, 20 in stock) in warehouse 1: three
+// on two days, and one already issued.
+const char* const kGifts = R"(
+insert into ICInventory (FItemID, FStockID, FBatchNo, FKFDate, FKFPeriod, FQty) values (12, 1, 'B1', '', 0, 20);
+insert into T_Pos_VipGiftList (Fbranchid, FCardId, flag, Fitemid, FItemNum, FOperDate, FFlag) values
+    (1, 'V001', '1', 12, 2, '2024-05-02 10:00', 0), (1, 'V002', '1', 12, 3, '2024-05-02 11:00', 0),
+    (1, 'V003', '1', 12, 4, '2024-05-03 09:00', 0), (1, 'V004', '1', 12, 9, '2024-05-01 09:00', 1);
+)";
+
+class GiftBillForm : public exchangetest::ExchangeTest {
+protected:
+    GiftBillForm() : ExchangeTest(std::string(kGifts) + kPeriod) {}
+};
+
+TEST_F(GiftBillForm, RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce) {
+    ui::Session s(R"(
+        expect form frmCreateOtherOutBill
+        expect txtCust.Text 零售客户
+        set dtpStart 2024-05-01
+        set dtpEnd 2024-05-03
+        set chkCreateByDay 1
+        click cmdRun
+        expect dialog 请选择部门！
+        answer OK
+        pick cmbDept 门店部
+        click cmdRun
+        expect dialog 确定要按当前设置生成其他出库单吗？
+        answer Yes
+        expect dialog "成功生成单据！共生成 [2] 张单据。"
+        answer OK
+        click cmdRun
+        answer Yes
+        expect dialog 无数据需要生成相应单据！
+        answer OK
+        click cmdExit
+    )");
+    automation::CreateObject("QelBusinessExchange.CreateOtherOutBill")->call("Show");
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(rows("select B.FBillNo, convert(varchar(10), B.FDate, 120), B.FSupplyID, B.FDeptID, B.FUse, E.FQty, "
+                   "E.FBatchNo, E.FSecQty from ICStockBill B inner join ICStockBillEntry E on E.FInterID=B.FInterID "
+                   "order by B.FInterID"),
+              "QOUT000001|2024-05-02|500|600|积分换礼品自动生成其他出库单|5|B1|10;"
+              "QOUT000002|2024-05-03|500|600|积分换礼品自动生成其他出库单|4|B1|8");
+    EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "11");
+    EXPECT_EQ(rows("select count(*) from T_Pos_VipGiftList where FFlag=0"), "0");
+}
+
+TEST_F(GiftBillForm, AShortGiftOpensTheListAndIssuesNothing) {
+    run("update ICInventory set FQty=8 where FItemID=12");
+    ui::Session s(R"(
+        expect form frmCreateOtherOutBill
+        set dtpStart 2024-05-01
+        set dtpEnd 2024-05-03
+        pick cmbDept 门店部
+        click cmdRun
+        answer Yes
+        expect form frmList
+        expect lblTip.Caption 以下货品库存不足，请通知采购及时入库!
+        expect cell fpList 6 1 9.00
+        expect cell fpList 7 1 8.00
+        click cmdOK
+        expect form frmCreateOtherOutBill
+        click cmdExit
+    )");
+    automation::CreateObject("QelBusinessExchange.CreateOtherOutBill")->call("Show");
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+    EXPECT_EQ(rows("select count(*) from T_Pos_VipGiftList where FFlag=0"), "3");
+}
+
+}  // namespace

@@ -3,8 +3,13 @@
 // remembered choices.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ExchangeFixture.h"
 #include "automation/Object.h"
+#include "modPublic.h"
+#include "system/SettingsStore.h"
+#include "testsupport/TemporaryDirectory.h"
 #include "ui/Session.h"
 
 namespace {
@@ -173,6 +178,9 @@ TEST_F(GiftBillForm, RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce) {
 
 TEST_F(GiftBillForm, AShortGiftOpensTheListAndIssuesNothing) {
     run("update ICInventory set FQty=8 where FItemID=12");
+    testsupport::TemporaryDirectory exports;
+    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "ExportFolder",
+                                           exports.path().string());
     ui::Session s(R"(
         expect form frmCreateOtherOutBill
         set dtpStart 2024-05-01
@@ -184,6 +192,9 @@ TEST_F(GiftBillForm, AShortGiftOpensTheListAndIssuesNothing) {
         expect lblTip.Caption 以下货品库存不足，请通知采购及时入库!
         expect cell fpList 6 1 9.00
         expect cell fpList 7 1 8.00
+        click cmdExcel
+        expect dialog-contains 工作簿已保存到
+        answer OK
         click cmdOK
         expect form frmCreateOtherOutBill
         click cmdExit
@@ -192,6 +203,24 @@ TEST_F(GiftBillForm, AShortGiftOpensTheListAndIssuesNothing) {
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
     EXPECT_EQ(rows("select count(*) from T_Pos_VipGiftList where FFlag=0"), "3");
+    // The list went to a workbook in the export folder.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(exports.path())) files += e.path().extension() == ".xlsx";
+    EXPECT_EQ(files, 1);
+}
+
+TEST(ExcelLimits, FollowTheVersion) {
+    struct Case {
+        const char* version;
+        int32_t rows, cols;
+    };
+    for (const Case& c : {Case{"11.0", 65536, 256}, Case{"12.0", 1048576, 16384}, Case{"16", 1048576, 16384},
+                          Case{"", 65536, 256}, Case{"x.5", 65536, 256}}) {
+        int32_t rows = 0, cols = 0;
+        QelBusinessExchange::GetExcelLimits(c.version, rows, cols);
+        EXPECT_EQ(rows, c.rows) << c.version;
+        EXPECT_EQ(cols, c.cols) << c.version;
+    }
 }
 
 }  // namespace

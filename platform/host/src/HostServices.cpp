@@ -7,6 +7,7 @@
 #include "host/Cache.h"
 #include "host/ClassDataServices.h"
 #include "host/Diagnostics.h"
+#include "host/ExcelApplication.h"
 #include "host/ExpImpMan.h"
 #include "host/FileSystemObject.h"
 #include "host/GLData.h"
@@ -63,6 +64,7 @@ void registerHostServices() {
     registerRetailReportData();
     registerReportFilterControl();
     automation::Registry::instance().addClass<ReportView>(ReportView::ProgId);
+    registerExcel();
 }
 
 void registerPlatform() {

@@ -1,0 +1,112 @@
+#pragma once
+// A spreadsheet workbook held in memory: sheets of text cells with their
+// fonts, alignments, borders, merged blocks, column widths and row heights,
+// saved as an .xlsx file.
+//
+//     workbook::Workbook book;
+//     workbook::Worksheet& sheet = book.addSheet();          // "Sheet1"
+//     sheet.setText(1, 1, "仓库");                            // rows and columns from 1
+//     sheet.style(1, 1).bold = true;
+//     sheet.merge(1, 1, 1, 3);
+//     book.save("/tmp/list.xlsx");                            // throws WorkbookError
+//
+// Rows and columns count from 1; a cell is made when it is first written or
+// styled. Texts are UTF-8.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace workbook {
+
+class WorkbookError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class HAlign { General, Left, Center, Right };
+enum class VAlign { Bottom, Top, Center };
+
+struct CellStyle {
+    double fontSize = 11;
+    bool bold = false;
+    HAlign hAlign = HAlign::General;
+    VAlign vAlign = VAlign::Bottom;
+    bool border = false;
+    bool textFormat = false;  // the number format "@": the cell shows its text as typed
+    friend bool operator<(const CellStyle& a, const CellStyle& b);
+    friend bool operator==(const CellStyle& a, const CellStyle& b) = default;
+};
+
+struct Cell {
+    std::string text;
+    CellStyle style;
+};
+
+struct Block {
+    int firstRow, firstCol, lastRow, lastCol;
+};
+
+class Worksheet {
+public:
+    static constexpr double kDefaultColumnWidth = 8.43;  // characters
+    static constexpr double kDefaultRowHeight = 15;      // points
+
+    explicit Worksheet(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    void setText(int row, int col, std::string text);
+    std::string text(int row, int col) const;
+    // The cell's style, made with the defaults when the cell is new.
+    CellStyle& style(int row, int col);
+    const Cell* find(int row, int col) const;
+    const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
+
+    void setColumnWidth(int col, double characters);
+    double columnWidth(int col) const;
+    void setRowHeight(int row, double points);
+    double rowHeight(int row) const;
+    // Fits the column's width to its longest text (a Chinese character counts two).
+    void autoFitColumn(int col);
+
+    void merge(int firstRow, int firstCol, int lastRow, int lastCol);
+    const std::vector<Block>& merged() const { return merged_; }
+
+    // The last row and column holding a cell (0 when none).
+    int lastRow() const;
+    int lastCol() const;
+
+private:
+    static void check(int row, int col);
+    std::string name_;
+    std::map<std::pair<int, int>, Cell> cells_;
+    std::map<int, double> columnWidths_;
+    std::map<int, double> rowHeights_;
+    std::vector<Block> merged_;
+};
+
+class Workbook {
+public:
+    // A new sheet at the end, named "Sheet<n>" unless a name is given.
+    Worksheet& addSheet(std::string name = {});
+    std::size_t sheetCount() const { return sheets_.size(); }
+    Worksheet& sheet(std::size_t index) { return *sheets_.at(index); }  // from 0
+    const Worksheet& sheet(std::size_t index) const { return *sheets_.at(index); }
+    std::size_t activeSheet() const { return active_; }
+    void setActiveSheet(std::size_t index);
+
+    // Writes the workbook as an .xlsx file, replacing what is there.
+    // Throws WorkbookError with the reason when it cannot be written.
+    void save(const std::filesystem::path& file) const;
+
+private:
+    std::vector<std::unique_ptr<Worksheet>> sheets_;
+    std::size_t active_ = 0;
+};
+
+}  // namespace workbook

@@ -1,0 +1,113 @@
+#include "workbook/Workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <map>
+
+namespace workbook {
+
+namespace {
+
+uint8_t horizontal(HAlign a) {
+    switch (a) {
+        case HAlign::Left: return LXW_ALIGN_LEFT;
+        case HAlign::Center: return LXW_ALIGN_CENTER;
+        case HAlign::Right: return LXW_ALIGN_RIGHT;
+        default: return LXW_ALIGN_NONE;
+    }
+}
+
+uint8_t vertical(VAlign a) {
+    switch (a) {
+        case VAlign::Top: return LXW_ALIGN_VERTICAL_TOP;
+        case VAlign::Center: return LXW_ALIGN_VERTICAL_CENTER;
+        default: return LXW_ALIGN_VERTICAL_BOTTOM;
+    }
+}
+
+// The library's formats, one per distinct style.
+class Formats {
+public:
+    explicit Formats(lxw_workbook* book) : book_(book) {}
+    lxw_format* of(const CellStyle& style) {
+        auto it = formats_.find(style);
+        if (it != formats_.end()) return it->second;
+        lxw_format* f = workbook_add_format(book_);
+        if (!f) throw WorkbookError("out of memory for a cell format");
+        format_set_font_size(f, style.fontSize);
+        if (style.bold) format_set_bold(f);
+        if (uint8_t h = horizontal(style.hAlign)) format_set_align(f, h);
+        format_set_align(f, vertical(style.vAlign));
+        if (style.border) format_set_border(f, LXW_BORDER_THIN);
+        if (style.textFormat) format_set_num_format(f, "@");
+        formats_.emplace(style, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* book_;
+    std::map<CellStyle, lxw_format*> formats_;
+};
+
+void check(lxw_error error, const std::string& what) {
+    if (error != LXW_NO_ERROR) throw WorkbookError(what + ": " + lxw_strerror(error));
+}
+
+}  // namespace
+
+Worksheet& Workbook::addSheet(std::string name) {
+    if (name.empty()) name = "Sheet" + std::to_string(sheets_.size() + 1);
+    sheets_.push_back(std::make_unique<Worksheet>(std::move(name)));
+    return *sheets_.back();
+}
+
+void Workbook::setActiveSheet(std::size_t index) {
+    if (index >= sheets_.size()) throw WorkbookError("no sheet " + std::to_string(index + 1));
+    active_ = index;
+}
+
+void Workbook::save(const std::filesystem::path& file) const {
+    lxw_workbook* book = workbook_new(file.string().c_str());
+    if (!book) throw WorkbookError("cannot make the workbook " + file.string());
+    try {
+        Formats formats(book);
+        for (std::size_t s = 0; s < sheets_.size(); ++s) {
+            const Worksheet& sheet = *sheets_[s];
+            lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name().c_str());
+            if (!ws) throw WorkbookError("the sheet name \"" + sheet.name() + "\" is not allowed");
+            if (s == active_) worksheet_activate(ws);
+            for (int col = 1; col <= sheet.lastCol(); ++col)
+                if (sheet.columnWidth(col) != Worksheet::kDefaultColumnWidth)
+                    check(worksheet_set_column(ws, col - 1, col - 1, sheet.columnWidth(col), nullptr), "column width");
+            for (int row = 1; row <= sheet.lastRow(); ++row)
+                if (sheet.rowHeight(row) != Worksheet::kDefaultRowHeight)
+                    check(worksheet_set_row(ws, row - 1, sheet.rowHeight(row), nullptr), "row height");
+            auto inMerged = [&](int row, int col) {
+                for (const auto& b : sheet.merged())
+                    if (row >= b.firstRow && row <= b.lastRow && col >= b.firstCol && col <= b.lastCol) return true;
+                return false;
+            };
+            for (const auto& [at, cell] : sheet.cells()) {
+                if (inMerged(at.first, at.second)) continue;
+                lxw_format* f = formats.of(cell.style);
+                if (cell.text.empty())
+                    check(worksheet_write_blank(ws, at.first - 1, at.second - 1, f), "a cell");
+                else
+                    check(worksheet_write_string(ws, at.first - 1, at.second - 1, cell.text.c_str(), f), "a cell");
+            }
+            for (const auto& b : sheet.merged()) {
+                const Cell* first = sheet.find(b.firstRow, b.firstCol);
+                lxw_format* f = formats.of(first ? first->style : CellStyle{});
+                check(worksheet_merge_range(ws, b.firstRow - 1, b.firstCol - 1, b.lastRow - 1, b.lastCol - 1,
+                                            first ? first->text.c_str() : "", f),
+                      "a merged block");
+            }
+        }
+    } catch (...) {
+        workbook_close(book);
+        throw;
+    }
+    check(workbook_close(book), "cannot write " + file.string());
+}
+
+}  // namespace workbook

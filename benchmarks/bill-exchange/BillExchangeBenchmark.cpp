@@ -1,0 +1,149 @@
+// The POS sale-bill run on the large demo shop: every POS row of its 90 days
+// converted in one run (bills per day, terminal and direction with their
+// stock, invoices and hook groups), the rows per second and the total time
+// (target: 1,000,000 rows in under 60 s), and the peak memory of the run
+// over 100,000 and over 1,000,000 rows, which should be about equal: the run
+// holds one day's tickets, never the rows.
+//
+//   billExchangeBenchmark [rows]        default 1,000,000 (and always 100,000)
+//
+// BILL_BENCH_DIR=<folder>: where the demo shops are kept between runs (each
+// run converts a copy); without it they are made in a temporary folder.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "QelBusinessExchange/Registration.h"
+#include "SaleBillRun.h"
+#include "host/HostServices.h"
+#include "schema/DatabaseCreator.h"
+#include "schema/DemoShop.h"
+#include "sqldb/Database.h"
+#include "tsql/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace QelBusinessExchange;
+
+const sqldb::DateTime kLastDay{2024, 5, 20};
+
+// The demo shop of that many POS rows; its current period is the month of
+// its first sales, so that the run may take them all.
+fs::path shopOf(const fs::path& folder, int rows) {
+    fs::path file = folder / ("demo-" + std::to_string(rows) + ".db");
+    if (fs::exists(file)) return file;
+    auto start = std::chrono::steady_clock::now();
+    {
+        sqldb::Database db((file.string() + ".new"));
+        schema::AccountSetOptions accountSet;
+        accountSet.startYear = 2024;
+        accountSet.startPeriod = 2;
+        schema::createAccountSet(db, accountSet);
+        auto options = schema::DemoShopOptions::large();
+        options.saleRows = rows;
+        options.memberCards = 0;
+        options.lastDay = kLastDay;
+        schema::generateDemoShop(db, options);
+    }
+    fs::rename(file.string() + ".new", file);
+    std::printf("demo shop of %d POS rows made in %.1f s\n", rows,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return file;
+}
+
+long peakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+struct Figures {
+    long rows = 0, bills = 0, failed = 0;
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+// The run in a process of its own, so that its peak memory is its own.
+Figures convertIn(const fs::path& source, const fs::path& folder) {
+    fs::path copy = folder / "run.db";
+    fs::remove(copy);
+    fs::copy_file(source, copy);
+    int fds[2];
+    if (::pipe(fds) != 0) std::exit(2);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        Figures f;
+        std::string props = "ConnectString={Provider=SQLite;Data Source=" + copy.string() + "}";
+        {
+            sqldb::Database db(copy.string());
+            auto n = db.execute("select count(*) from T_Pos_SaleList");
+            f.rows = static_cast<long>(n.lastResultSet()->at(0, 0).toInteger());
+        }
+        // What the run itself takes, not what opening the program took.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        auto start = std::chrono::steady_clock::now();
+        SaleBillRun run(props, PosRange{"2024-02-01", "2024-05-21"}, SaleBillChoices{101, 100, 301, 16394, 0}, true);
+        RunCount count;
+        run.run(count, [](const SaleBillHead& head, const std::string& why) {
+            std::fprintf(stderr, "bill of %s %s failed: %s\n", head.FDate.c_str(), head.FExplanation.c_str(), why.c_str());
+        });
+        f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        f.bills = count.written;
+        f.failed = count.failed;
+        f.peakKb = peakKilobytes();
+        if (::write(fds[1], &f, sizeof f) != sizeof f) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    Figures f;
+    if (::read(fds[0], &f, sizeof f) != sizeof f) std::fprintf(stderr, "the run ended without figures\n");
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::remove(copy);
+    return f;
+}
+
+void print(const Figures& f) {
+    std::printf("%8ld POS rows: %6ld bills (%ld failed) in %7.1f s, %9.0f rows/s, peak memory of the run %7.1f MB\n",
+                f.rows, f.bills, f.failed, f.seconds, f.seconds > 0 ? f.rows / f.seconds : 0.0, f.peakKb / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    tsql::installAsDefaultExecutor();
+    host::registerPlatform();
+    QelBusinessExchange::registerClasses();
+
+    fs::path folder;
+    bool temporary = false;
+    if (const char* kept = std::getenv("BILL_BENCH_DIR")) {
+        folder = kept;
+    } else {
+        folder = fs::temp_directory_path() / ("bill-exchange-bench-" + std::to_string(::getpid()));
+        temporary = true;
+    }
+    fs::create_directories(folder);
+
+    Figures small = convertIn(shopOf(folder, 100000), folder);
+    print(small);
+    Figures large = convertIn(shopOf(folder, rows), folder);
+    print(large);
+    std::printf("peak memory %ld rows / %ld rows: %.2f\n", large.rows, small.rows,
+                small.peakKb > 0 ? static_cast<double>(large.peakKb) / small.peakKb : 0.0);
+    if (temporary) fs::remove_all(folder);
+    return 0;
+}

@@ -55,6 +55,8 @@ TEST_F(BillExchangeInTheHost, PosSalesOfThePeriodBecomeBillsOnceAndStockFollows)
     ASSERT_EQ(runFunction("20080202", R"(
         expect form frmCreateSaleBill
         pick cmbDept 门店销售部
+        # the demo user is no bill maker (t_User ids from 16394): the account set's administrator is
+        pick cmbUser 0
         click cmdRun
         expect dialog 确定要按当前设置生成销售单吗？
         answer Yes

@@ -109,3 +109,16 @@ TEST(SalesclerkWindows, DisablingAskesAndAClerkWithSalesStays) {
     )");
     EXPECT_EQ(shop.rows("select FSaleId, Status from T_Pos_ShopMan order by FSaleId"), "0000|0\n0001|1\n0002|0\n");
 }
+
+TEST(SalesclerkWindows, ClickingAColumnTwiceSortsDescendingThenAscending) {
+    RetailUiShop shop(kClerks);
+    shop.show(622, R"(
+        sort lvInfo 1
+        pick lvInfo 1
+        expect lvInfo "3 rows, selected 1 \"0002\""
+        sort lvInfo 1
+        pick lvInfo 1
+        expect lvInfo "3 rows, selected 1 \"0000\""
+        click cmdOK
+    )");
+}

@@ -18,7 +18,9 @@
 #include <functional>
 #include <string>
 
+#include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "host/AccountSet.h"
 #include "automation/Registry.h"
 #include "host/HostServices.h"
 #include "lumo/Dictionary.h"
@@ -76,6 +78,18 @@ const std::string kPlainJournal =
     "s.FCashierNo as FCashierID, ifnull(h.FCashierName, '') as FCashier, b.FNumber as Fstocknum, b.FName as "
     "Fstockname, s.FPosNo as FPos, ifnull(s.FMemo, '') as FMemo, ifnull(s.FOldFlowNo, '') as FVoucherNo, 1 as "
     "FSumSort" + std::string(kSaleLines) + " order by s.FOperDate, s.FFlowNo, s.FComNo";
+
+// The retail journal as the service writes it (T-SQL).
+const std::string kEngineJournal =
+    "select s.FFlowNo as FID, convert(varchar(19), s.FOperDate, 120) as FOperDate, i.FNumber, i.FName, i.FModel, "
+    "s.FBarCode as FBrNo, isnull(a.FName, '') as FAuxiName, isnull(a.FName, '') as FAuxPropName, u.FName as "
+    "FUnitName, (case s.FSellWay when 'B' then -1 else 1 end) * s.FSaleQty as FQty, s.FSalePrice, (case s.FSellWay "
+    "when 'B' then -1 else 1 end) * s.FSaleMoney as FSaleAmount, s.FPrice, (case s.FSellWay when 'B' then -1 else 1 "
+    "end) * s.FAmount as FAmount, s.FDiscRate, (case s.FSellWay when 'B' then -1 else 1 end) * s.FDiscountAmount as "
+    "FDiscountAmount, case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, isnull(s.FDiscountType, '') "
+    "as FDiscountType, s.FCashierNo as FCashierID, isnull(h.FCashierName, '') as FCashier, b.FNumber as Fstocknum, "
+    "b.FName as Fstockname, s.FPosNo as FPos, isnull(s.FMemo, '') as FMemo, isnull(s.FOldFlowNo, '') as FVoucherNo, "
+    "1 as FSumSort" + std::string(kSaleLines) + " order by s.FOperDate, s.FFlowNo, s.FComNo";
 
 // The commission report grouped by salesclerk and item, in SQLite's own words.
 const std::string kPlainCommission =
@@ -142,6 +156,15 @@ int main() {
         });
         std::printf("  %s: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f, %ld rows%s\n", run.what, engine, sqlite,
                     engine / sqlite, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER");
+        if (run.id == 10801) {
+            // Where the time goes: the T-SQL text run by the engine without a
+            // recordset, and the engine's rows turned into a recordset.
+            auto db = host::AccountSet::open(login);
+            const double textOnly = seconds([&] { host::runSql(*db, kEngineJournal); });
+            const double withRecordset = seconds([&] { host::lastResultRecordset(db, kEngineJournal); });
+            std::printf("    the same T-SQL text: engine only %7.3f s (ratio %.2f), into a recordset %7.3f s\n", textOnly,
+                        textOnly / sqlite, withRecordset);
+        }
     }
     if (!temporary.empty()) std::filesystem::remove_all(temporary);
     return 0;

@@ -36,6 +36,9 @@ std::shared_ptr<ado::Recordset> RetailReportData::getRptData(const std::string& 
                                                              std::shared_ptr<lumo::Dictionary>& filter) {
     try {
         auto db = AccountSet::open(loginProperties);
+        // A report over a long period may run long: no time limit, as the
+        // member reports' service runs its procedures.
+        db->setCommandTimeout(0);
         RetailReportLogin login;
         login.userId = LoginProperties::parse(loginProperties).userId();
         login.rightsClasses = rightsClasses(*db);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "ExchangeFixture.h"
 #include "SaleBillRun.h"
+#include "testsupport/ProcessRace.h"
 
 namespace {
 
@@ -77,27 +79,21 @@ protected:
     }
 };
 
+// A racer's process: one run over the shop that EXCHANGE_RACE_PROPS logs into.
+TEST(ExchangeRaceRun, Run) {
+    const char* props = std::getenv("EXCHANGE_RACE_PROPS");
+    if (!props) GTEST_SKIP() << "runs only as a process of the race test";
+    exchangetest::registerOnce();
+    testsupport::waitAtStartingGate();
+    RunCount count;
+    SaleBillRun(props, PosRange{"2024-05-01", "2024-05-11"}, SaleBillChoices{500, 100, 600, 16394, 0}, true)
+        .run(count, {});
+}
+
 TEST_F(Race, TwoRunsAtOnceConvertEachTicketOnce) {
-    std::vector<pid_t> children;
-    for (int i = 0; i < 2; ++i) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int code = 1;
-            try {
-                convert(props_);
-                code = 0;
-            } catch (...) {
-            }
-            ::_exit(code);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    testsupport::ProcessRace race("ExchangeRaceRun.Run");
+    for (int i = 0; i < 2; ++i) race.add({{"EXCHANGE_RACE_PROPS", props_}});
+    ASSERT_EQ(race.run(), std::vector<int>({0, 0}));
     EXPECT_EQ(rows("select count(*), sum(case when FROB=-1 then 1 else 0 end) from ICStockBill"), "30|10");
     EXPECT_EQ(rows("select count(*) from (select P.FFlowNo, S.FROB from T_Pos_Build_Bill P inner join ICStockBill S on "
                    "S.FBillNo=P.FBillNo group by P.FFlowNo, S.FROB having count(*)>1) x"),

@@ -149,11 +149,21 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
     auto connection = dataSource().connection();
     host::WriteTransaction save(connection);
     // An old key that matches no row would still rewrite the rules under the record's code.
-    auto existing = connection->execute("select 1 from " + info->tableName() + " where " + info->itemID() + " = " +
-                                        SqlString(oldKey));
+    auto existing = connection->execute("select 1 from " + info->tableName() + " where " +
+                                        info->itemID() + " = " + SqlString(oldKey));
     if (!existing || existing->state() == 0 || existing->eof())
         automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
                           "要修改的" + info->baseDataName() + "[" + oldKey + "]不存在，可能已被删除。");
+    // A card written on the strength of the status it was read with (an
+    // issue of a card not yet issued) must still have it, in this transaction.
+    if (baseNumber_ == "50" && properties->lookup("FCardStatus_old")) {
+        auto still = connection->execute("select 1 from " + info->tableName() + " where " + info->itemID() + " = " +
+                                         SqlString(oldKey) + " and FCardStatus = " +
+                                         SqlString(properties->item("FCardStatus_old").toString()));
+        if (!still || still->state() == 0 || still->eof())
+            automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
+                              "会员卡[" + oldKey + "]的状态已被其他用户改变，请重新读取！");
+    }
     CommandBuilder cb;
     cb.initClassDataEnv(dataSourcePtr());
     cb.create(info->tableName(), cloneForWrite(properties, info->columnsKeptOnUpdate()));

@@ -159,3 +159,17 @@ TEST_F(MemberCards, ACardWithJournalsIsInUse) {
 }
 
 }  // namespace
+
+TEST_F(MemberCards, AnUpdateBoundToTheStatusItReadWritesOnlyWhileTheCardStillHasIt) {
+    auto card = lumo::Dictionary::create();
+    card->setItem("FCardId", "V1");
+    card->setItem("FCardId_old", "V1");
+    card->setItem("FCardStatus_old", "9");
+    card->setItem("FCardStatus", "0");
+    card->setItem("FVipName", "新主人");
+    EXPECT_THROW(vip_->call("Update", card), automation::AutomationError);
+    EXPECT_EQ(text("select FCardStatus from T_Pos_VipRecord where FCardId = 'V1'"), "3");
+    card->setItem("FCardStatus_old", "3");
+    EXPECT_TRUE(vip_->call("Update", card).toBool());
+    EXPECT_EQ(text("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'V1'"), "0新主人");
+}

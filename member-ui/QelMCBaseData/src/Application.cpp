@@ -30,12 +30,13 @@ const automation::ClassInfo& Application::classInfo() const {
 }
 
 automation::Variant Application::showBaseData(int32_t itemClass, const automation::Variant& subFunc) {
-    (void)subFunc;  // the member-card list's sub-function; no window of this library takes one yet
     const EntityWindow* window = entityWindow(itemClass);
     if (!window || !window->open)
         automation::raise(automation::err::InvalidCall, Source,
                           "没有实体 " + std::to_string(itemClass) + " 的窗口");
-    window->open()->show(0);
+    auto form = window->open(textOf(subFunc));
+    form->show(window->modal ? 1 : 0);
+    if (window->modal && form->isLoaded()) form->unload();
     return {};
 }
 
@@ -53,12 +54,13 @@ automation::ObjectPtr Application::getMCBaseDataByNumber(int32_t itemClass, cons
     }
 }
 
-automation::ObjectPtr Application::showFormReturn(int32_t itemClass, bool, int16_t viewMode, int32_t,
-                                                  const std::string&, const std::string&) {
+automation::ObjectPtr Application::showFormReturn(int32_t itemClass, bool multiSel, int16_t viewMode,
+                                                  int32_t searchMode, const std::string& searchText,
+                                                  const std::string& filter) {
     try {
         const EntityWindow* window = entityWindow(itemClass);
         if (!window || !window->pick) return nullptr;
-        automation::ObjectPtr answer = window->pick(viewMode);
+        automation::ObjectPtr answer = window->pick({multiSel, viewMode, searchMode, searchText, filter});
         auto picked = std::dynamic_pointer_cast<ZarVBF::ReturnCollection>(answer);
         if (!picked) return nullptr;
         auto rows = std::dynamic_pointer_cast<lumo::Vector>(picked->returnObject());

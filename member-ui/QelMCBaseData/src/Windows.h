@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "automation/Object.h"
 
@@ -12,13 +13,23 @@ class Form;
 
 namespace QelMCBaseData {
 
+// What a caller of a picker asks of it.
+struct PickRequest {
+    bool multiSel = false;
+    int16_t viewMode = 0;
+    int32_t searchMode = 0;
+    std::string searchText;
+    std::string filter;
+};
+
 struct EntityWindow {
     int32_t entity;
-    // A new window, shown modeless by the caller.
-    std::function<std::shared_ptr<ui::Form>()> open;
-    // Shows a new picker modally in the view mode and answers what it hands
-    // back (its ReturnInformation); empty: the entity has no picker.
-    std::function<automation::ObjectPtr(int16_t viewMode)> pick;
+    // A new window for the sub-function, shown by the caller (modally when `modal`).
+    std::function<std::shared_ptr<ui::Form>(const std::string& subFunc)> open;
+    bool modal;
+    // Shows a new picker modally and answers what it hands back (its
+    // ReturnInformation); empty: the entity has no picker.
+    std::function<automation::ObjectPtr(const PickRequest&)> pick;
 };
 
 // The row of the entity, or nullptr.

@@ -34,7 +34,7 @@ TEST(EntryClass, WindowsOutsideTheLibraryOpenNothingAndSayWhy) {
     MemberUiShop shop;
     auto entry = automation::CreateObject("QelMCBaseData.Application");
     size_t formsBefore = ui::app().forms().size();
-    for (int entity : {50, 52, 7}) {
+    for (int entity : {7, 54}) {
         try {
             entry->call("ShowBaseData", entity);
             ADD_FAILURE() << entity << " opened";

@@ -11,11 +11,11 @@
 //   auto type = entry->call("GetMCBaseDataByNumber", 51, "01");  // record dictionary, or Nothing
 //   std::string plain = entry->call("DecryptAmtVIP", stored).toString();
 //
-// Entities: 51 card types (ShowBaseData: the list; ShowFormReturn: the
-// picker), 53 the card-type upgrade (ShowBaseData only). The member-card
-// windows (50, 52) are not part of the library yet: ShowBaseData raises
-// error 5 for them and for any other number, opening nothing;
-// ShowFormReturn answers Nothing. GetMCBaseDataByNumber and ShowFormReturn
+// Entities: 50 member cards (ShowBaseData: the list, modeless;
+// ShowFormReturn: the card picker), 51 card types (the list; the picker),
+// 52 batch card making (ShowBaseData only, modal), 53 the card-type upgrade
+// (ShowBaseData only). ShowBaseData raises error 5 for any other number,
+// opening nothing; ShowFormReturn answers Nothing. GetMCBaseDataByNumber and ShowFormReturn
 // answer Nothing on any error and show nothing; a picker closed without a
 // choice answers Nothing too, so ReturnOK is True only with a pick.
 #include <cstdint>

@@ -1,0 +1,73 @@
+#include "MemberCardList.h"
+
+#include "host/ProxyGlobal.h"
+
+namespace QelMCBaseData {
+
+const std::vector<TypeFieldSpec>& memberCardFields() {
+    static const std::vector<TypeFieldSpec> fields = {
+        {"index", "序号", 400, 3},           {"FCardId", "卡号", 1000, 200},
+        {"FCardFlowno", "卡面卡号", 1000, 200}, {"FVipName", "姓名", 800, 200},
+        {"FCardType", "卡类别编码", 1100, 200}, {"FCardTypeName", "卡类别名称", 1100, 200},
+        {"FVipStartDate", "起始日期", 1000, 7}, {"FVipEndDate", "结束日期", 1000, 7},
+        {"FCardStatus_name", "状态", 800, 200}, {"cur_num", "当前积分", 800, 5},
+        {"FResidualAmt", "当前金额", 800, 5},   {"FUseNum", "限用次数", 800, 3},
+        {"FVipTax", "会费", 800, 5},            {"FOperDate", "入会日期", 1000, 7},
+        {"FVipSex", "性别", 0, 200},            {"birthday", "出生日期", 0, 7},
+        {"marriage", "婚姻状况", 0, 200},       {"mobile", "手机", 0, 200},
+        {"FVipTel", "固定电话", 0, 200},        {"company", "工作单位", 0, 200},
+        {"FSalaryName", "收入范围", 0, 200},    {"FVipEmail", "E-Mail", 0, 200},
+        {"FSocialId", "证件号", 0, 200},        {"FEducation", "文化程度", 0, 200},
+        {"FVipAdd", "联系地址", 0, 200},        {"FVipZip", "邮政编码", 0, 200},
+        {"favor", "爱好", 0, 200},              {"memo", "备注", 0, 200},
+        {"FConsumVipCount", "消费次数", 0, 3},  {"FSaleDate", "最近消费时间", 0, 7},
+        {"FConsumVipAmt", "消费总额", 0, 5},    {"FAccNum", "累计积分", 0, 5},
+        {"FDecNum", "已用积分", 0, 5},          {"cur_num", "当前积分", 0, 5},
+        {"FResidualAmt", "当前金额", 0, 5},     {"FConsumAmt", "储值消费额", 0, 5},
+        {"FVipSavAmt", "积分转储值额", 0, 5},   {"FDeleted", "是否禁用", 0, 200},
+        {"FbranchName", "发卡店", 2000, 200},
+    };
+    return fields;
+}
+
+std::string filterValue(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'') quoted += '\'';
+    }
+    return quoted + "'";
+}
+
+std::string nodeCondition(bool root, bool byType, const std::string& tag) {
+    if (root) return {};
+    return std::string(byType ? "FCardType =" : "FCardStatus =") + filterValue(tag);
+}
+
+std::string quickQueryCondition(const std::string& node, const std::string& q, bool fuzzy) {
+    if (q.empty()) return node;
+    if (node.empty()) {
+        if (fuzzy)
+            return "(FCardId like '%" + q + "%' or FCardFlowno like '%" + q + "%' or Mobile like '%" + q + "%' )";
+        return "(FCardId = '" + q + "' or FCardFlowno = '" + q + "' or Mobile = '" + q + "')";
+    }
+    if (fuzzy)
+        return "( " + node + " and  FCardId like '%" + q + "%')  or  (" + node + "  and  FCardFlowno like '%" + q +
+               "%') or  (" + node + "  and  Mobile like '%" + q + "%')";
+    return "( " + node + " and  FCardId = '" + q + "')  or  (" + node + " and  FCardFlowno = '" + q + "') or  (" +
+           node + " and  Mobile= '" + q + "')";
+}
+
+std::string birthdayCondition(const std::string& node, const std::string& from, const std::string& to) {
+    std::string range = "birthday<>'1900-01-01 00:00:00.000' and ( BirthMD>= " + filterValue(from) +
+                        " and BirthMD<=" + filterValue(to) + ")";
+    return node.empty() ? range : node + "and " + range;
+}
+
+automation::ObjectPtr memberCardTier() {
+    auto tier = host::ProxyGlobal::instance()->createInstance("QelMMCBaseData.VIPMaintain");
+    tier->let("BaseNumber", automation::Variant("50"));
+    return tier;
+}
+
+}  // namespace QelMCBaseData

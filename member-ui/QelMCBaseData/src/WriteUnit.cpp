@@ -1,0 +1,19 @@
+#include "WriteUnit.h"
+
+#include "QelMCardManage/SaveTransaction.h"
+#include "automation/Error.h"
+#include "host/DataSourceGlobal.h"
+
+namespace QelMCBaseData {
+
+WriteUnit::WriteUnit() {
+    auto source = host::DataSourceGlobal::instance()->dataSource();
+    if (!source) automation::raise(automation::err::ObjectNotSet, "QelMCBaseData.WriteUnit");
+    save_ = std::make_unique<QelMCardManage::SaveTransaction>(source->connection());
+}
+
+WriteUnit::~WriteUnit() = default;
+
+void WriteUnit::commit() { save_->commit(); }
+
+}  // namespace QelMCBaseData

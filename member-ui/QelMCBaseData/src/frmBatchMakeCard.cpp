@@ -1,0 +1,406 @@
+#include "frmBatchMakeCard.h"
+
+#include <cmath>
+
+#include "CardNumberRule.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "MemberCardList.h"
+#include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "QelMCardManage/SqlText.h"
+#include "WriteUnit.h"
+#include "ZarVBF/XWF.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "host/DataSourceGlobal.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Dialogs.h"
+#include "ui/Keyboard.h"
+#include "vb/Clock.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Random.h"
+#include "vb/Strings.h"
+
+namespace QelMCBaseData {
+
+namespace {
+
+using QelMCardManage::SqlString;
+
+enum Box { Target, CardType, Status, From, To, Prefix, Start, Points, Amount, UseLimit };
+
+std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+int columnsOf(const std::string& text) {
+    int n = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        n += len == 1 ? 1 : 2;
+        i += static_cast<size_t>(len);
+    }
+    return n;
+}
+
+std::string statusEntry(const std::string& name, const std::string& code) {
+    std::string entry = name;
+    for (int n = columnsOf(name); n < 31; ++n) entry += ' ';
+    return entry + "|" + code;
+}
+
+std::string dateText(automation::Date d) { return vb::Format(automation::Variant(d), "yyyy-mm-dd"); }
+
+bool digitsOnly(int key) { return key >= '0' && key <= '9'; }
+bool letter(int key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
+
+int16_t loginUserId() {
+    if (auto source = host::DataSourceGlobal::instance()->dataSource())
+        if (auto parse = source->parseObject()) return static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
+    return 0;
+}
+
+bool exists(automation::Object& tier, const char* column, const std::string& value) {
+    automation::Variant answer = tier.call("ExistCheck", column, value);
+    return answer.isObject() && answer.toObject()->get("ReturnOK").toBool();
+}
+
+bool askYesNo(const std::string& text) {
+    return ui::MsgBox(text, ui::vbYesNo + ui::vbInformation, "信息提示") == ui::vbYes;
+}
+
+}  // namespace
+
+frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
+    setCaption("批量制卡");
+    setKeyPreview(true);
+    move(0, 0, 6135, 4485);
+    const char* captions[] = {"发卡对象", "卡 类 别*", "卡 状 态*", "有效期从", "到",
+                              "前 缀",    "开始号*",   "初始积分",  "初始金额", "限用次数"};
+    const int kinds[] = {1, 1, 8, 0, 0, 1, 1, 2, 2, 3};
+    for (int i = 0; i <= 9; ++i) {
+        auto& b = add<ui::InputTool>("iptCard", i);
+        iptCard_.push_back(&b);
+        b.setCaption(captions[i]);
+        b.setInputKind(kinds[i]);
+    }
+    card(Target).setVisible(false);
+    card(CardType).setPopButton(true);
+    card(Prefix).setMaxLength(20);
+    card(Start).setMaxLength(20);
+    for (int i : {Points, Amount}) {
+        card(i).setFormat("0.00");
+        card(i).setMaxLength(10);
+        card(i).setText("0");
+    }
+    card(UseLimit).setFormat("999,999");
+    card(UseLimit).setText("999999");
+    IntCardCount.setMin(1);
+    IntCardCount.setValue(1);
+    IntStep.setMin(1);
+    IntStep.setValue(1);
+    IntRandomLen.setMin(1);
+    IntRandomLen.setValue(1);
+    optSame.setCaption("卡号等于卡面卡号");
+    optRandom.setCaption("卡号等于卡面卡号加上");
+    chkCardNumExp.setCaption("批量制卡时卡面卡号不生成包含数字");
+    IntExpNum.setMaxLength(5);
+    chkEANCheck.setCaption("批量生成时卡号作EAN-13码校验（7位或12位码才能校验）");
+    lable1.setCaption("初始密码");
+    txtPwd.setPasswordChar("*");
+    txtPwd.setMaxLength(6);
+    cmdOK.setCaption("制卡(&N)");
+    cmdCancel.setCaption("取消(&C)");
+
+    onLoad([this] {
+        initInputs();
+        cmlISIC.apply(*this);
+    });
+    onKeyPress([](int& key) {
+        if (key != 13) return;
+        key = 0;
+        ui::SendKeys("{TAB}");
+    });
+    optSame.onClick([this] { IntRandomLen.setEnabled(optRandom.value()); });
+    optRandom.onClick([this] { IntRandomLen.setEnabled(optRandom.value()); });
+    chkCardNumExp.onClick([this] { IntExpNum.setEnabled(chkCardNumExp.checked()); });
+    card(Start).onKeyPress([](int& key) {
+        if (!digitsOnly(key) && key != 8) key = 0;
+    });
+    card(Prefix).onKeyPress([](int& key) {
+        if (!digitsOnly(key) && !letter(key) && key != 8) key = 0;
+    });
+    IntExpNum.onKeyPress([](int& key) {
+        if (!digitsOnly(key) && key != ',' && key != 8) key = 0;
+    });
+    txtPwd.onKeyPress([](int& key) {
+        if (!digitsOnly(key) && key != 8) key = 0;
+    });
+    card(CardType).onKeyDown([this](int& keyCode, int) {
+        if (keyCode == 118) openCardTypeLookup();
+    });
+    card(CardType).on("ButtonClick", [this](std::span<automation::Variant>) { openCardTypeLookup(); });
+    card(CardType).onGotFocus([this] {
+        if (!card(CardType).text().empty()) lastTypeId_ = card(CardType).itemId();
+    });
+    card(CardType).onLostFocus([this] { cardTypeLeft(); });
+    for (int i = 0; i <= 9; ++i)
+        card(i).onChange([this, i] {
+            if (i == CardType) cardTypeChanged();
+            if (i == From && vb::IsDate(automation::Variant(card(From).text()))) {
+                automation::Date from = card(From).dateValue().toDate();
+                card(To).setText(dateText(vb::DateAdd("yyyy", 1, from)));
+                card(To).setMinDate(automation::Variant(from));
+            }
+            if (i == Prefix) card(Start).setMaxLength(20 - static_cast<int>(vb::Trim(card(Prefix).text()).size()));
+            applyFlags();
+        });
+    card(Prefix).onLostFocus([this] {
+        chkEANCheck.setEnabled(true);
+        for (char c : vb::Trim(card(Prefix).text())) {
+            if (c >= '0' && c <= '9') continue;
+            chkEANCheck.setValue(0);
+            chkEANCheck.setEnabled(false);
+            break;
+        }
+    });
+    cmdOK.onClick([this] {
+        if (validateRule()) makeCards();
+    });
+    cmdCancel.onClick([this] { unload(); });
+}
+
+void frmBatchMakeCard::initInputs() {
+    for (auto* b : iptCard_) b->setDisplayStyle(2);
+    card(Status).clearList();
+    card(Status).addItem(statusEntry("未使用", "9"));
+    card(Status).addItem(statusEntry("正常", "0"));
+    card(Status).setListIndex(0);
+    automation::Date today = vb::DateValue(vb::Clock::instance().now());
+    card(From).setMinDate(automation::Variant(today));
+    card(To).setMinDate(automation::Variant(today));
+    card(From).setText(dateText(today));
+    card(To).setText(dateText(vb::DateAdd("yyyy", 1, today)));
+    optSame.setValue(true);
+    IntExpNum.setEnabled(false);
+    IntRandomLen.setEnabled(optRandom.value());
+}
+
+void frmBatchMakeCard::applyFlags() {
+    txtPwd.setEnabled(savingFlag_);
+    card(Amount).setEnabled(savingFlag_);
+    card(Points).setEnabled(accFlag_);
+}
+
+void frmBatchMakeCard::resetForNewType() {
+    if (card(CardType).itemId() == lastTypeId_) return;
+    card(Points).setText("0");
+    card(Amount).setText("0");
+    txtPwd.setText("");
+    lastTypeId_ = card(CardType).itemId();
+}
+
+void frmBatchMakeCard::openCardTypeLookup() {
+    automation::ObjectPtr answer;
+    try {
+        answer = ShowItemLookup(51, card(CardType).text(), "");
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);
+        return;
+    }
+    if (!answer) return;
+    if (answer->get("ReturnOK").toBool()) {
+        auto rows = std::dynamic_pointer_cast<lumo::Vector>(answer->get("ReturnObject").toObject());
+        auto type = rows && rows->count() > 0 ? std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject())
+                                              : nullptr;
+        if (type) {
+            auto& b = card(CardType);
+            b.setItemNumber(vb::RTrim(textOf(type->item("FTypeId"))));
+            b.setItemName(vb::RTrim(textOf(type->item("type_name"))));
+            b.setItemId(textOf(type->item("FTypeId")));
+            b.setText(textOf(type->item("type_name")));
+            card(UseLimit).setText(textOf(type->item("FLimiteCount")));
+            savingFlag_ = vb::Val(textOf(type->item("FSavingFlag"))) == 1;
+            accFlag_ = vb::Val(textOf(type->item("FAccFlag"))) == 1;
+        }
+    }
+    resetForNewType();
+    applyFlags();
+}
+
+void frmBatchMakeCard::cardTypeChanged() {
+    try {
+        auto rows = QelMCardManage::ExecMCQuery("select * from T_Pos_VipType where FTypeId=" +
+                                                SqlString(card(CardType).itemId()) + " ");
+        if (rows && !rows->eof()) {
+            savingFlag_ = vb::Val(textOf(rows->value("FSavingFlag"))) != 0;
+            accFlag_ = vb::Val(textOf(rows->value("FAccFlag"))) != 0;
+            card(UseLimit).setText(textOf(rows->value("FLimiteCount")));
+        }
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);
+    }
+    resetForNewType();
+}
+
+void frmBatchMakeCard::cardTypeLeft() {
+    auto& b = card(CardType);
+    if (b.text() == vb::Trim(b.itemName())) return;
+    if (vb::Trim(b.text()).empty()) {
+        b.setItemId("0");
+        b.setItemNumber("");
+        b.setItemName("");
+    }
+    b.setText(vb::RTrim(b.itemName()));
+    try {
+        auto rows = QelMCardManage::ExecMCQuery(
+            "Select FTypeID,Type_Name As FType_Name,FSavingFlag,FAccFlag from T_Pos_VipType Where FTypeId=" +
+            SqlString(b.itemId()) + " ");
+        if (rows && !rows->eof()) {
+            savingFlag_ = vb::Val(textOf(rows->value("FSavingFlag"))) != 0;
+            accFlag_ = vb::Val(textOf(rows->value("FAccFlag"))) != 0;
+        }
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);
+    }
+    applyFlags();
+}
+
+bool frmBatchMakeCard::fail(const std::string& message, ui::Control* focus) {
+    ZarVBF::XWF::global().alert(message);
+    if (focus && focus->visible() && focus->enabled()) focus->setFocus();
+    return false;
+}
+
+bool frmBatchMakeCard::validateRule() {
+    if (IntStep.value() < 1) return fail("步长必须大于0！", &IntStep);
+    if (IntCardCount.value() < 1) return fail("请先输入需要制卡的数量！", &IntCardCount);
+    if (card(CardType).text().empty()) return fail("请录入卡类别！", &card(CardType));
+    if (card(Start).text().empty()) return fail("开始号不能为空!", &card(Start));
+    if (savingFlag_ && !txtPwd.text().empty() && txtPwd.text().size() != 6) return fail("密码必须是6位！", &txtPwd);
+    if (chkCardNumExp.checked()) {
+        if (IntExpNum.text().empty()) return fail("请输入不包含的数字!", &IntExpNum);
+        auto items = excludedDigits(IntExpNum.text());
+        if (!items) return fail("格式错误，只支持从0到9的整数，请重新输入!", &IntExpNum);
+        for (const auto& item : *items)
+            if (card(Prefix).text().find(item) != std::string::npos)
+                return fail("前缀中不能包含" + item + "，请修改!", &card(Prefix));
+    }
+    const int randomDigits = optRandom.value() ? static_cast<int>(IntRandomLen.value()) : 0;
+    if (ruleLength(card(Prefix).text(), card(Start).text(), static_cast<int64_t>(IntCardCount.value()),
+                   static_cast<int64_t>(IntStep.value()), randomDigits, chkEANCheck.checked()) > 20)
+        return fail("会员卡号支持最长20位，您设置的规则超出最长卡位限制，请更改卡号生成规则后再试。！", nullptr);
+    return true;
+}
+
+std::string frmBatchMakeCard::appendRandomDigits(const std::string& face) {
+    if (!optRandom.value()) return face;
+    std::string number = face;
+    for (int i = 0; i < static_cast<int>(IntRandomLen.value()); ++i)
+        number += static_cast<char>('0' + std::lround(9.0 * vb::Rnd()));
+    return number;
+}
+
+void frmBatchMakeCard::makeCards() {
+    made_ = 0;
+    const int64_t count = static_cast<int64_t>(IntCardCount.value());
+    if (count > 100 && !askYesNo("新增卡数量超过100，可能需长时间等待，确定吗？")) return;
+    const size_t width = card(Start).text().size();
+    const std::string prefix = card(Prefix).text();
+    const uint64_t step = static_cast<uint64_t>(IntStep.value());
+    std::string running = card(Start).text();
+    std::vector<std::string> excluded;
+    if (chkCardNumExp.checked())
+        if (auto items = excludedDigits(IntExpNum.text())) excluded = *items;
+    const bool random = optRandom.value();
+    // One seed per run, so that the numbers of one run do not repeat each other.
+    if (random) vb::Randomize();
+    bool finished = true;
+    try {
+        auto tier = memberCardTier();
+        for (int64_t i = 1; i <= count; running = addToNumber(running, step)) {
+            const std::string face = faceNumber(prefix, running, width);
+            bool skip = false;
+            for (const auto& digit : excluded) skip = skip || face.find(digit) != std::string::npos;
+            if (skip) continue;
+            WriteUnit unit;
+            if (exists(*tier, "FCardFlowno", face)) {
+                if (!askYesNo("会员卡号" + face + "已存在，是否继续!")) {
+                    finished = false;
+                    break;
+                }
+                continue;
+            }
+            std::string number;
+            bool found = false;
+            for (int attempt = 0; attempt < (random ? randomTries_ : 1) && !found; ++attempt) {
+                number = appendRandomDigits(face);
+                if (chkEANCheck.checked()) number = appendCheckDigit(number);
+                found = !exists(*tier, "FCardId", number);
+            }
+            if (!found && !random) {
+                // The card number cannot change: it is taken like a face number.
+                if (!askYesNo("会员卡号" + number + "已存在，是否继续!")) {
+                    finished = false;
+                    break;
+                }
+                continue;
+            }
+            if (!found) {
+                ZarVBF::XWF::global().alert("会员卡号" + face + "加随机数后的卡号都已存在，不能再生成新卡！");
+                break;
+            }
+            if (number.size() > 20) {
+                ZarVBF::XWF::global().alert("卡号已经超过20位，不能再生成新卡！");
+                break;
+            }
+            auto r = lumo::Dictionary::create();
+            r->setItem("FCardFlowno", face);
+            r->setItem("FCardId", number);
+            r->setItem("FCardType", card(CardType).itemNumber());
+            const std::string status = card(Status).text();
+            const size_t bar = status.find('|');
+            r->setItem("FCardStatus", bar == std::string::npos ? status : status.substr(bar + 1));
+            r->setItem("FVipStartDate", card(From).text());
+            r->setItem("FVipEndDate", card(To).text());
+            r->setItem("FAccNum", card(Points).text());
+            r->setItem("fill_amt", card(Amount).text());
+            r->setItem("FUseNum", card(UseLimit).text());
+            r->setItem("password", txtPwd.text());
+            r->setItem("FVipName", "");
+            r->setItem("forderid", int16_t(0));
+            r->setItem("FVipTax", int16_t(0));
+            const std::string now = dateText(vb::Clock::instance().now()) + " " + GetTimeText();
+            r->setItem("FOperDate", now);
+            r->setItem("FVipSex", "");
+            r->setItem("birthday", automation::Variant::null());
+            for (const char* key : {"marriage", "mobile", "FVipTel", "company", "FVipEmail", "FSocialId", "FVipAdd",
+                                    "FVipZip", "FSalaryLevel"})
+                r->setItem(key, "");
+            r->setItem("degree", int16_t(0));
+            r->setItem("favor", "");
+            r->setItem("memo", "");
+            r->setItem("fuserid", loginUserId());
+            r->setItem("FModifyDate", now);
+            r->setItem("nation", int16_t(0));
+            r->setItem("FResidualAmt", MemberCardCodec::EncryptAmount(card(Amount).text()));
+            tier->call("Create", r);
+            unit.commit();
+            ++made_;
+            ++i;
+        }
+    } catch (...) {
+        auto error = automation::TrapError();
+        ZarVBF::XWF::global().alert(error.description + "\n制卡中止,共生成了" + std::to_string(made_) + "张会员卡");
+        return;
+    }
+    cmdCancel.setEnabled(true);
+    cmdOK.setEnabled(false);
+    ZarVBF::XWF::global().alert(std::string(finished ? "制卡成功" : "制卡中止") + ",共生成了" + std::to_string(made_) +
+                                "张会员卡");
+    cmdOK.setEnabled(true);
+}
+
+}  // namespace QelMCBaseData

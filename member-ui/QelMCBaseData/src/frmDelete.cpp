@@ -1,0 +1,80 @@
+#include "frmDelete.h"
+
+#include "MemberCardList.h"
+#include "ZarVBF/XWF.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+
+namespace QelMCBaseData {
+
+namespace {
+
+std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+}  // namespace
+
+frmDelete::frmDelete() : Form("frmDelete") {
+    setCaption("数据禁用");
+    lv.setView(3);
+    lv.setCheckboxes(true);
+    lv.addColumn("卡号");
+    lv.addColumn("卡面卡号");
+    btnSltAll.setCaption("全选(&A)");
+    btnSltAll.setTag("1");
+    btnOK.setCaption("取消禁用(&C)");
+    btnCancel.setCaption("关闭(&X)");
+    btnOK.setEnabled(false);
+    onActivate([this] { loadDisabledCards(); });
+    btnCancel.onClick([this] { unload(); });
+    btnSltAll.onClick([this] { selectAllClicked(); });
+    btnOK.onClick([this] {
+        if (!restoreCheckedCards()) return;
+        loadDisabledCards();
+        if (retCol_) retCol_->setReturnOK(true);
+    });
+    lv.onItemCheck([this](ui::ListItem& item) {
+        bool any = item.checked();
+        for (const auto& i : lv.items()) any = any || i->checked();
+        btnOK.setEnabled(any);
+    });
+    lv.onColumnClick([this](ui::ColumnHeader&) { btnOK.setEnabled(true); });
+}
+
+bool frmDelete::loadDisabledCards() {
+    try {
+        lv.clearItems();
+        auto tier = memberCardTier();
+        automation::Variant list = tier->call("GetList", "FDeleted = 1", "", false, 1);
+        auto cards = list.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(list.toObject()) : nullptr;
+        if (!cards) automation::raise(5, "QelMCBaseData.frmDelete", "数据不存在!");
+        for (; !cards->eof(); cards->moveNext()) {
+            ui::ListItem& item = lv.addItem(textOf(cards->value("FCardId")));
+            item.setSubItem(1, textOf(cards->value("FCardFlowno")));
+        }
+        if (ui::ListItem* selected = lv.selectedItem()) selected->ensureVisible();
+        btnSltAll.setEnabled(lv.itemCount() > 0);
+        return true;
+    } catch (...) {
+        ZarVBF::XWF::global().handleError(automation::TrapError());
+        return false;
+    }
+}
+
+bool frmDelete::restoreCheckedCards() {
+    auto tier = memberCardTier();
+    const auto& items = lv.items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if ((*it)->checked()) tier->call("SetItemDeleted", filterValue((*it)->text()), 0);
+    btnOK.setEnabled(false);
+    return true;
+}
+
+void frmDelete::selectAllClicked() {
+    const bool tick = btnSltAll.tag() == "1";
+    for (const auto& item : lv.items()) item->setChecked(tick);
+    btnOK.setEnabled(true);
+    btnSltAll.setCaption(tick ? "全清(&U)" : "全选(&A)");
+    btnSltAll.setTag(tick ? "0" : "1");
+}
+
+}  // namespace QelMCBaseData

@@ -1,0 +1,550 @@
+#include "frmMCEdit.h"
+
+#include "IdNumberBirthDate.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "MemberCardList.h"
+#include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "QelMCardManage/SqlText.h"
+#include "ZarVBF/XWF.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "host/DataSourceGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Vector.h"
+#include "ui/Application.h"
+#include "ui/Keyboard.h"
+#include "vb/Clock.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelMCBaseData {
+
+namespace {
+
+using QelMCardManage::SqlString;
+
+enum Kind { Date = 0, Text = 1, Amount = 2, Number = 3, List = 8 };
+
+struct Field {
+    const char* caption;
+    int kind;
+    int maxLength;  // 0: none
+    const char* key;  // the text's record key ("" none)
+    const char* idKey;
+    const char* numberKey;
+    const char* nameKey;
+    int lookupClass;  // 0: no lookup
+    bool visible;
+};
+
+// The 31 boxes of the editor, by index.
+const Field Fields[] = {
+    {"会员卡号*", Text, 20, "FCardId", "", "", "", 0, true},
+    {"卡面卡号*", Text, 20, "FCardFlowno", "", "", "", 0, true},
+    {"卡 类 别*", Text, 0, "FCardTypeName", "FCardType", "FCardType", "FCardTypeName", 51, true},
+    {"姓    名", Text, 20, "FVipName", "", "", "", 0, true},
+    {"有效期从", Date, 0, "FVipStartDate", "", "", "", 0, true},
+    {"到", Date, 0, "FVipEndDate", "", "", "", 0, true},
+    {"当前金额", Amount, 0, "FResidualAmt", "", "", "", 0, true},
+    {"卡 状 态", List, 0, "", "", "", "", 0, true},
+    {"业 务 员", Text, 0, "FSalesman", "FOrderID", "FSalesmanNum", "FSalesman", 3, true},
+    {"限用次数", Number, 0, "FUseNum", "", "", "", 0, true},
+    {"会    费", Amount, 0, "FVipTax", "", "", "", 0, true},
+    {"入会日期", Date, 0, "FOperDate", "", "", "", 0, true},
+    {"性    别", List, 0, "FVipSex", "", "", "", 0, true},
+    {"出生日期", Date, 0, "", "", "", "", 0, true},
+    {"婚姻状况", List, 0, "marriage", "", "", "", 0, true},
+    {"手    机", Text, 20, "mobile", "", "", "", 0, true},
+    {"固定电话", Text, 16, "FVipTel", "", "", "", 0, true},
+    {"工作单位", Text, 40, "company", "", "", "", 0, true},
+    {"电子邮件", Text, 30, "FVipEmail", "", "", "", 0, true},
+    {"证 件 号", Text, 18, "FSocialId", "", "", "", 0, true},
+    {"联系地址", Text, 40, "FVipAdd", "", "", "", 0, true},
+    {"邮政编码", Text, 10, "FVipZip", "", "", "", 0, true},
+    {"收入范围", Text, 0, "FSalaryName", "FSalaryLevel", "FSalaryNumber", "FSalaryName", 616, false},
+    {"文化程度", Text, 0, "FEducation", "degree", "FEduNumber", "FEducation", 23, true},
+    {"爱    好", Text, 50, "favor", "", "", "", 0, true},
+    {"备    注", Text, 20, "memo", "", "", "", 0, true},
+    {"民        族", Text, 0, "FNation", "nation", "FNationNumber", "FNation", 611, false},
+    {"有效期从", Date, 0, "", "", "", "", 0, false},
+    {"当前积分", Amount, 0, "", "", "", "", 0, true},
+    {"匹配客户", Text, 0, "FCustName", "FCustID", "FCustNum", "FCustName", 1, false},
+    {"发 卡 店", Text, 40, "", "", "", "", 0, false},
+};
+constexpr int BoxCount = 31;
+constexpr const char* NoBirthDate = "1900-01-01";
+
+std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+automation::Variant valueOf(const lumo::Dictionary& record, const std::string& key) {
+    return !key.empty() && record.lookup(key) ? record.item(key) : automation::Variant();
+}
+
+// A record value as the box shows it: dates as "yyyy-MM-dd".
+std::string shownText(const automation::Variant& v) {
+    if (v.isEmptyOrNull()) return {};
+    if (v.isDate()) return vb::Format(v, "yyyy-mm-dd");
+    return v.toString();
+}
+
+// Display columns of a text (a Chinese character takes two).
+int columnsOf(const std::string& text) {
+    int n = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        n += len == 1 ? 1 : 2;
+        i += static_cast<size_t>(len);
+    }
+    return n;
+}
+
+std::string statusItem(const std::string& name, const std::string& code) {
+    std::string item = name;
+    for (int n = columnsOf(name); n < 35; ++n) item += ' ';
+    return item + "|" + code;
+}
+
+std::string today() { return vb::Format(automation::Variant(vb::Clock::instance().now()), "yyyy-mm-dd"); }
+
+int16_t loginUserId() {
+    if (auto source = host::DataSourceGlobal::instance()->dataSource())
+        if (auto parse = source->parseObject()) return static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
+    return 0;
+}
+
+}  // namespace
+
+frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
+    setCaption("会员卡");
+    setKeyPreview(true);
+    move(0, 0, 7335, 5880);
+    for (int i = 0; i < BoxCount; ++i) {
+        auto& b = add<ui::InputTool>("InputTool", i);
+        InputTool_.push_back(&b);
+        b.setCaption(Fields[i].caption);
+        b.setInputKind(Fields[i].kind);
+        if (Fields[i].maxLength > 0) b.setMaxLength(Fields[i].maxLength);
+        b.setPopButton(Fields[i].lookupClass != 0);
+        b.setVisible(Fields[i].visible);
+        if (Fields[i].kind == Amount) {
+            b.setFormat("0.00");
+            b.setText("0.00");
+        }
+    }
+    box(9).setFormat("999,999");
+    box(9).setText("999999");
+    box(13).setText(NoBirthDate);
+    box(30).setEnabled(false);
+    for (int i = 0; i <= 3; ++i) lblCpt_.push_back(&add<ui::Label>("lblCpt", i));
+    lblCpt_[0]->setCaption("基本信息");
+    lblCpt_[1]->setCaption("会员信息");
+    lblCpt_[2]->setCaption("密    码");
+    lblCpt_[3]->setCaption("确认密码");
+    for (ui::TextBox* pwd : {&txtPwd, &txtConfirmPsw}) {
+        pwd->setPasswordChar("*");
+        pwd->setMaxLength(6);
+        pwd->setEnabled(false);
+    }
+    chkContinue.setCaption("连续新增(&A)");
+    cmdSave.setCaption("确定(&O)");
+    cmdCancel.setCaption("取消(&C)");
+
+    onLoad([this] { formLoad(); });
+    onKeyPress([](int& key) {
+        if (key != 13) return;
+        key = 0;
+        ui::SendKeys("{TAB}");
+    });
+    for (int i = 0; i < BoxCount; ++i) {
+        ui::InputTool& b = box(i);
+        b.onChange([this, i] { boxChanged(i); });
+        b.onGotFocus([this, i] { boxEntered(i); });
+        b.onValidate([this, i](bool&) { boxValidate(i); });
+        b.onKeyDown([this, i](int& keyCode, int) {
+            if (keyCode == 118) openLookup(i);
+        });
+        b.on("LookUp", [this, i](std::span<automation::Variant>) { openLookup(i); });
+        b.on("ButtonClick", [this, i](std::span<automation::Variant>) { openLookup(i); });
+        if (i <= 1)
+            b.onKeyPress([](int& key) {
+                bool letter = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z');
+                if (!letter && !(key >= '0' && key <= '9') && key != 8) key = 0;
+            });
+    }
+    adoMC.onWillMove([this](int, int& status) { willMove(status); });
+    adoMC.onMoveComplete([this](int, int status) { moveComplete(status); });
+    cmdSave.onClick([this] { saveClicked(); });
+    cmdCancel.onClick([this] {
+        if (confirmSaveChanges()) {
+            closing_ = true;
+            unload();
+        }
+    });
+    onQueryUnload([this](bool& cancel, int) {
+        if (closing_) return;
+        if (!confirmSaveChanges()) cancel = true;
+    });
+}
+
+void frmMCEdit::formLoad() {
+    loading_ = true;
+    curCardID_ = itemID_;
+    setupMode();
+    fillFields();
+    loading_ = false;
+    cmlISIC.apply(*this);
+}
+
+void frmMCEdit::setDateText(int index, const std::string& text) {
+    box(index).setInputKind(Text);
+    box(index).setText(text);
+    box(index).setInputKind(Date);
+}
+
+void frmMCEdit::setupMode() {
+    for (auto* b : InputTool_) b->setDisplayStyle(2);
+    automation::Variant now(vb::DateValue(vb::Clock::instance().now()));
+    if (editMode_ == 1) {
+        box(4).setMinDate(now);
+        box(5).setMinDate(now);
+    }
+    fillStatusList(false);
+    box(7).setListIndex(0);
+    box(14).clearList();
+    for (const char* m : {"未婚", "已婚", "离异"}) box(14).addItem(m);
+    box(12).clearList();
+    for (const char* s : {"男", "女"}) box(12).addItem(s);
+    if (editMode_ == 1) {
+        setCaption("会员卡-新增");
+        cmdSave.setCaption("新增");
+        chkContinue.setVisible(true);
+        chkContinue.setValue(1);
+        adoMC.setVisible(false);
+        box(4).setText(today());
+        box(5).setText(vb::Format(automation::Variant(vb::DateAdd("yyyy", 1, vb::Clock::instance().now())), "yyyy-mm-dd"));
+        box(11).setText(today());
+        return;
+    }
+    if (editMode_ != 2 && editMode_ != 4) return;
+    setCaption(editMode_ == 2 ? "会员卡-修改" : "会员卡-发卡");
+    cmdSave.setCaption("确定");
+    adoMC.setVisible(true);
+    chkContinue.setVisible(false);
+    for (int i : editMode_ == 2 ? std::vector<int>{6, 28} : std::vector<int>{0, 1, 2, 6, 28, 4, 5})
+        box(i).setEnabled(false);
+    const std::string status = editMode_ == 2 ? "FCardStatus=0" : "FCardStatus=9";
+    filter_ = filter_.empty() ? " " + status : filter_ + " and " + status;
+    bindNavigationList();
+}
+
+void frmMCEdit::bindNavigationList() {
+    try {
+        automation::Variant list = memberCardTier()->call("GetList", filter_);
+        navigation_ = list.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(list.toObject()) : nullptr;
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);
+        navigation_.reset();
+    }
+    if (!navigation_) return;
+    if (!navigation_->eof()) navigation_->find("FCardId=" + filterValue(vb::Trim(curCardID_)));
+    adoMC.setRecordset(navigation_);
+}
+
+void frmMCEdit::fillStatusList(bool full) {
+    box(7).clearList();
+    box(7).addItem(statusItem("正常", "0"));
+    if (full) {
+        box(7).addItem(statusItem("失效", "1 "));
+        box(7).addItem(statusItem("挂失", "2 "));
+        box(7).addItem(statusItem("作废", "3 "));
+        box(7).addItem(statusItem("黑名单", "4"));
+    }
+    box(7).addItem(statusItem("未使用", "9"));
+}
+
+void frmMCEdit::fillFields() {
+    if (editMode_ == 1) {
+        box(2).setText(cardTypeName_);
+        box(2).setItemId(cardTypeID_);
+        box(2).setItemName(cardTypeName_);
+        box(2).setItemNumber(cardTypeID_);
+        applyCardType(cardTypeID_);
+        readOnly_ = false;
+    } else if (info_) {
+        const lumo::Dictionary& r = *info_;
+        for (int i = 0; i < BoxCount; ++i) {
+            const Field& f = Fields[i];
+            if (i == 6 || i == 7 || i == 13 || i == 28) continue;
+            std::string text = shownText(valueOf(r, f.key));
+            if (i <= 1 || i == 3 || (i >= 15 && i <= 21) || i == 24 || i == 25) text = vb::Trim(text);
+            if (*f.key) {
+                if (f.kind == Date) setDateText(i, text);
+                else box(i).setText(text);
+            }
+            if (f.lookupClass) {
+                automation::Variant id = valueOf(r, f.idKey);
+                box(i).setItemId(id.isEmptyOrNull() ? std::string(i == 8 ? "0" : "") : textOf(id));
+                box(i).setItemNumber(textOf(valueOf(r, f.numberKey)));
+                box(i).setItemName(textOf(valueOf(r, f.nameKey)));
+            }
+        }
+        txtPwd.setText(vb::Trim(textOf(valueOf(r, "password"))));
+        txtConfirmPsw.setText(txtPwd.text());
+        curTypeID_ = textOf(valueOf(r, "FCardType"));
+        box(6).setText(vb::Format(
+            automation::Variant(vb::Val(MemberCardCodec::DecryptAmount(textOf(valueOf(r, "FResidualAmt"))))), "0.00"));
+        box(28).setText(vb::Format(automation::Variant(vb::Val(textOf(valueOf(r, "cur_num")))), "0.00"));
+        box(5).setMinDate(valueOf(r, "FVipStartDate"));
+        std::string birthday = shownText(valueOf(r, "birthday"));
+        setDateText(13, birthday.empty() ? NoBirthDate : birthday);
+        int status = static_cast<int>(vb::Val(textOf(valueOf(r, "FCardStatus"))));
+        if (status != 0 && status != 9) {
+            fillStatusList(true);
+            box(7).setListIndex(status);
+        } else {
+            fillStatusList(false);
+            box(7).setListIndex(status == 0 ? 0 : 1);
+        }
+        readOnly_ = vb::Val(textOf(valueOf(r, "FDeleted"))) != 0 || (status != 0 && status != 9);
+        applyFieldLocks(false, readOnly_ ? BoxCount - 1 : 11);
+    }
+    snapshot_ = takeSnapshot();
+    cmdSave.setEnabled(false);
+}
+
+void frmMCEdit::readCardRecord() {
+    try {
+        automation::Variant list = memberCardTier()->call("GetList", "FCardId = " + SqlString(curCardID_), "", true);
+        auto rows = list.isObject() ? std::dynamic_pointer_cast<lumo::Vector>(list.toObject()) : nullptr;
+        if (rows && rows->count() > 0) info_ = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);
+    }
+}
+
+void frmMCEdit::applyCardType(const std::string& typeId) {
+    if (typeId.empty()) return;
+    std::shared_ptr<lumo::Dictionary> type;
+    try {
+        auto tier = host::ProxyGlobal::instance()->createInstance("QelMMCBaseData.VIPMaintain");
+        tier->let("BaseNumber", automation::Variant("51"));
+        automation::Variant detail = tier->call("GetDetail", box(2).itemId());
+        type = detail.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(detail.toObject()) : nullptr;
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);
+    }
+    if (!type) {
+        savingFlag_ = accFlag_ = false;
+    } else {
+        box(9).setText(std::to_string(static_cast<int64_t>(vb::Val(textOf(valueOf(*type, "FLimiteCount"))))));
+        savingFlag_ = vb::Val(textOf(valueOf(*type, "FSavingFlag"))) == 1;
+        accFlag_ = vb::Val(textOf(valueOf(*type, "FAccFlag"))) == 1;
+    }
+    applyFieldLocks(true, 0);
+}
+
+void frmMCEdit::applyFieldLocks(bool enable, int last) {
+    if (last >= 1) {
+        for (int i = 0; i < BoxCount; ++i) box(i).setEnabled(i <= last ? enable : !enable);
+    }
+    box(30).setEnabled(false);
+    box(29).setEnabled(!(QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()));
+    if (readOnly_) return;
+    if (editMode_ == 1) {
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&txtPwd, &txtConfirmPsw, lblCpt_[2], lblCpt_[3], &box(6)})
+            c->setEnabled(savingFlag_);
+        box(28).setEnabled(accFlag_);
+    } else if (editMode_ == 2) {
+        for (int i : {3, 8, 10, 11}) box(i).setEnabled(true);
+        box(28).setEnabled(false);
+        box(7).setEnabled(box(7).listIndex() == 1);
+    } else if (editMode_ == 4) {
+        box(28).setEnabled(false);
+        for (int i : {8, 10, 11, 3}) box(i).setEnabled(true);
+        if (loading_) box(9).setEnabled(vb::Val(box(9).text()) == 0);
+        box(7).setListIndex(0);
+    }
+}
+
+void frmMCEdit::clearFields() {
+    for (int i = 0; i < BoxCount; ++i) {
+        if (i == 13) setDateText(13, NoBirthDate);
+        else if (Fields[i].kind == Date) box(i).setText(today());
+        else if (Fields[i].kind != List) box(i).setText("");
+    }
+    txtPwd.setText("");
+    txtConfirmPsw.setText("");
+    savingFlag_ = false;
+    loading_ = true;
+    fillFields();
+    loading_ = false;
+    if (box(0).enabled()) box(0).setFocus();
+}
+
+std::string frmMCEdit::takeSnapshot() {
+    std::string s;
+    for (auto* b : InputTool_) s += "," + b->text();
+    return s;
+}
+
+void frmMCEdit::boxChanged(int index) {
+    if (index == 4 && vb::IsDate(automation::Variant(box(4).text()))) box(5).setMinDate(box(4).dateValue());
+    // Filling the boxes from a record is no change by the user.
+    if (loading_) return;
+    if (index == 2 && box(2).itemId() != curTypeID_) {
+        applyCardType(box(2).itemId());
+        curTypeID_ = box(2).itemId();
+    }
+    if (takeSnapshot() != snapshot_) {
+        modified_ = true;
+        cmdSave.setEnabled(true);
+    }
+    applyFieldLocks(true, 0);
+}
+
+void frmMCEdit::boxEntered(int index) {
+    if (index == 13 && box(13).text().empty()) setDateText(13, NoBirthDate);
+}
+
+void frmMCEdit::openLookup(int index) {
+    const int itemClass = Fields[index].lookupClass;
+    if (itemClass == 0) return;
+    try {
+        automation::ObjectPtr answer = ShowItemLookup(itemClass, box(index).text(), "");
+        if (!answer) return;
+        ui::DoEvents();
+        if (!answer->get("ReturnOK").toBool()) return;
+        automation::Variant picked = answer->get("ReturnObject");
+        if (!picked.isObject()) return;
+        auto& b = box(index);
+        if (itemClass == 51) {
+            auto rows = std::dynamic_pointer_cast<lumo::Vector>(picked.toObject());
+            auto type = rows && rows->count() > 0
+                            ? std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject())
+                            : nullptr;
+            if (!type) return;
+            b.setItemName(vb::Trim(textOf(valueOf(*type, "type_name"))));
+            b.setItemId(vb::Trim(textOf(valueOf(*type, "FTypeId"))));
+            b.setItemNumber(b.itemId());
+            box(9).setText(std::to_string(static_cast<int64_t>(vb::Val(textOf(valueOf(*type, "FLimiteCount"))))));
+            savingFlag_ = vb::Val(textOf(valueOf(*type, "FSavingFlag"))) == 1;
+            accFlag_ = vb::Val(textOf(valueOf(*type, "FAccFlag"))) == 1;
+            b.setText(b.itemName());
+        } else {
+            automation::Object& item = *picked.toObject();
+            b.setItemName(textOf(item.get("Name")));
+            b.setItemId(textOf(item.get("ItemID")));
+            b.setItemNumber(textOf(item.get("Number")));
+            b.setText(b.itemName());
+        }
+    } catch (const automation::AutomationError&) {
+        // A lookup that fails leaves the box as it was.
+    }
+}
+
+double frmMCEdit::numberOf(int index) {
+    std::string t;
+    for (char c : box(index).text())
+        if (c != ',') t += c;
+    return vb::Val(t);
+}
+
+std::string frmMCEdit::idOrZero(int index) {
+    if (box(index).text().empty()) return "0";
+    return std::to_string(static_cast<int64_t>(vb::Val(box(index).itemId())));
+}
+
+std::string frmMCEdit::statusCode() {
+    const std::string t = box(7).text();
+    size_t bar = t.find('|');
+    return bar == std::string::npos ? t : t.substr(bar + 1);
+}
+
+void frmMCEdit::willMove(int& status) {
+    if (modified_) {
+        if (!validateInput()) {
+            status = ui::DataNavigator::adStatusCancel;
+            return;
+        }
+        if (ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
+            if (!saveCard()) {
+                status = ui::DataNavigator::adStatusCancel;
+                return;
+            }
+            reportSaved();
+        } else {
+            modified_ = false;
+        }
+    }
+    if (cmdCancel.visible() && cmdCancel.enabled() && isLoaded() && visible()) cmdCancel.setFocus();
+    ui::DoEvents();
+}
+
+void frmMCEdit::moveComplete(int status) {
+    if (status != ui::DataNavigator::adStatusOK || !navigation_) return;
+    try {
+        if (navigation_->eof() || navigation_->bof()) return;
+        curCardID_ = textOf(navigation_->value("FCardId"));
+        if (curCardID_.empty()) return;
+        loading_ = true;
+        readCardRecord();
+        fillFields();
+        cmdSave.setEnabled(false);
+        modified_ = false;
+        loading_ = false;
+        if (box(3).enabled() && isLoaded() && visible()) box(3).setFocus();
+        ui::DoEvents();
+    } catch (const automation::AutomationError&) {
+        loading_ = false;
+    }
+}
+
+void frmMCEdit::reportSaved() {
+    if (!returnInformation_) return;
+    returnInformation_->setReturnOK(true);
+    returnInformation_->setModified(true);
+    returnInformation_->setReturnValue(automation::Variant(vb::Trim(box(0).text())));
+    returnInformation_->fireChanged();
+}
+
+void frmMCEdit::saveClicked() {
+    try {
+        if (!validateInput() || !saveCard()) return;
+        reportSaved();
+        if (editMode_ == 1) {
+            if (!chkContinue.checked()) {
+                closing_ = true;
+                unload();
+                return;
+            }
+            clearFields();
+            setupMode();
+        } else if (editMode_ == 2) {
+            std::string saved = vb::Trim(box(0).text());
+            automation::Variant list = memberCardTier()->call("GetList", filter_);
+            navigation_ = list.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(list.toObject()) : nullptr;
+            if (navigation_ && !navigation_->eof()) {
+                loading_ = true;
+                navigation_->find("FCardId = " + filterValue(saved));
+                adoMC.setRecordset(navigation_);
+                loading_ = false;
+            }
+            box(7).setEnabled(box(7).listIndex() == 1);
+        }
+        modified_ = false;
+        snapshot_ = takeSnapshot();
+        cmdSave.setEnabled(false);
+    } catch (...) {
+        loading_ = false;
+        ZarVBF::XWF::global().handleError(automation::TrapError());
+    }
+}
+
+}  // namespace QelMCBaseData

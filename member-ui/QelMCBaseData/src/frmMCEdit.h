@@ -1,0 +1,117 @@
+#pragma once
+// The member-card editor "会员卡": a new card (EditMode 1, with 连续新增),
+// the member data of a card in use (2) or the issue of a card not yet
+// issued (4), stepping through the cards of the caller's list with the
+// data control adoMC in modes 2 and 4. Every save fills the caller's
+// ReturnInformation (ReturnOK, Modified, ReturnValue = the card number)
+// and fires its Changed event.
+//
+// Thirty-one input boxes InputTool(0..30) hold the card (see the field
+// table in frmMCEdit.cpp); txtPwd / txtConfirmPsw the password of a new
+// card, which must agree. A new card and its opening stored value and
+// points are one write of the middle tier; an issue at a branch sharing
+// cards writes the shop first and then head office, and a head office that
+// cannot take it is told to the clerk.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZarVBF/ReturnCollection.h"
+#include "lumo/Dictionary.h"
+#include "ui/CheckBox.h"
+#include "ui/CommandButton.h"
+#include "ui/DataNavigator.h"
+#include "ui/Form.h"
+#include "ui/InputTool.h"
+#include "ui/Label.h"
+#include "ui/SkinControl.h"
+#include "ui/TextBox.h"
+
+namespace ado {
+class Recordset;
+}
+
+namespace QelMCBaseData {
+
+class frmMCEdit : public ui::Form {
+public:
+    frmMCEdit();
+
+    const std::string& itemID() const { return itemID_; }
+    void setItemID(const std::string& v) { itemID_ = v; }
+    int32_t editMode() const { return editMode_; }
+    void setEditMode(int32_t v) { editMode_ = v; }
+    const std::string& filter() const { return filter_; }
+    void setFilter(const std::string& v) { filter_ = v; }
+    void setCardTypeID(const std::string& v) { cardTypeID_ = v; }
+    void setCardTypeName(const std::string& v) { cardTypeName_ = v; }
+    const std::shared_ptr<lumo::Dictionary>& info() const { return info_; }
+    void setInfo(std::shared_ptr<lumo::Dictionary> v) { info_ = std::move(v); }
+    const std::shared_ptr<ZarVBF::ReturnCollection>& returnInformation() const { return returnInformation_; }
+    void setReturnInformation(std::shared_ptr<ZarVBF::ReturnCollection> v) { returnInformation_ = std::move(v); }
+
+    bool validateInput();
+    bool saveCard();
+    bool confirmSaveChanges();
+    bool modified() const { return modified_; }
+    bool readOnly() const { return readOnly_; }
+
+    ui::InputTool& box(int i) { return *InputTool_[static_cast<size_t>(i)]; }
+    ui::TextBox& txtPwd = add<ui::TextBox>("txtPwd");
+    ui::TextBox& txtConfirmPsw = add<ui::TextBox>("txtConfirmPsw");
+    ui::CheckBox& chkContinue = add<ui::CheckBox>("chkContinue");
+    ui::CommandButton& cmdSave = add<ui::CommandButton>("cmdSave");
+    ui::CommandButton& cmdCancel = add<ui::CommandButton>("cmdCancel");
+    ui::DataNavigator& adoMC = add<ui::DataNavigator>("adoMC");
+    ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
+
+private:
+    void formLoad();
+    void setupMode();
+    void fillFields();
+    void readCardRecord();
+    void applyCardType(const std::string& typeId);
+    void applyFieldLocks(bool enable, int last);
+    void clearFields();
+    std::string takeSnapshot();
+    void fillStatusList(bool full);
+    void openLookup(int index);
+    void boxChanged(int index);
+    void boxEntered(int index);
+    void boxValidate(int index);
+    void bindNavigationList();
+    void willMove(int& status);
+    void moveComplete(int status);
+    void saveClicked();
+    void reportSaved();
+    void setDateText(int index, const std::string& text);
+    std::string statusCode();
+    double numberOf(int index);
+    std::string idOrZero(int index);
+    std::shared_ptr<lumo::Dictionary> cardRecord();
+    std::string headOfficeStatement();
+    bool saveIssue(automation::Object& tier, const std::shared_ptr<lumo::Dictionary>& record);
+
+    std::vector<ui::InputTool*> InputTool_;
+    std::vector<ui::Label*> lblCpt_;
+
+    std::string itemID_;
+    int32_t editMode_ = 0;
+    std::string filter_;
+    std::string cardTypeID_, cardTypeName_;
+    std::shared_ptr<lumo::Dictionary> info_;
+    std::shared_ptr<ZarVBF::ReturnCollection> returnInformation_;
+    std::shared_ptr<ado::Recordset> navigation_;
+
+    std::string curCardID_;
+    std::string curTypeID_;
+    bool modified_ = false;
+    bool loading_ = false;
+    std::string snapshot_;
+    bool savingFlag_ = false;
+    bool accFlag_ = false;
+    bool readOnly_ = false;
+    bool closing_ = false;  // the close was confirmed already
+};
+
+}  // namespace QelMCBaseData

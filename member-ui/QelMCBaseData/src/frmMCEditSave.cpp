@@ -1,0 +1,291 @@
+// The card editor's checks before a save, the save itself, the question on
+// closing and the checks made when a box is left.
+#include "IdNumberBirthDate.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "MemberCardList.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "QelMCardManage/SqlText.h"
+#include "WriteUnit.h"
+#include "ZarVBF/XWF.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "frmMCEdit.h"
+#include "host/DataSourceGlobal.h"
+#include "lumo/Vector.h"
+#include "vb/Clock.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelMCBaseData {
+
+namespace {
+
+using QelMCardManage::SqlString;
+
+constexpr const char* NoBirthDate = "1900-01-01";
+constexpr const char* CardTaken = "会员卡号已存在，请重新输入！";
+
+std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+int16_t loginUserId() {
+    if (auto source = host::DataSourceGlobal::instance()->dataSource())
+        if (auto parse = source->parseObject()) return static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
+    return 0;
+}
+
+bool sharedBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
+
+// The first card that holds the value in the column, or "".
+std::string cardHolding(automation::Object& tier, const std::string& column, const std::string& value) {
+    automation::Variant answer = tier.call("ExistCheck", column, value);
+    if (!answer.isObject() || !answer.toObject()->get("ReturnOK").toBool()) return {};
+    auto rows = std::dynamic_pointer_cast<lumo::Vector>(answer.toObject()->get("ReturnObject").toObject());
+    if (!rows || rows->count() == 0) return {};
+    auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+    return first ? vb::RTrim(textOf(first->item("FCardId"))) : std::string();
+}
+
+std::string nowText() {
+    return vb::Format(automation::Variant(vb::Clock::instance().now()), "yyyy-mm-dd hh:nn:ss");
+}
+
+}  // namespace
+
+bool frmMCEdit::validateInput() {
+    auto& xwf = ZarVBF::XWF::global();
+    try {
+        const struct {
+            int box;
+            const char* message;
+        } required[] = {{0, "请输入会员卡号！"}, {1, "请输入卡面卡号！"}, {2, "请选择卡类别！"}};
+        for (const auto& r : required) {
+            if (!box(r.box).text().empty()) continue;
+            xwf.alert(r.message);
+            if (box(r.box).enabled()) box(r.box).setFocus();
+            return false;
+        }
+        if (editMode_ == 1 && txtPwd.text() != txtConfirmPsw.text()) {
+            xwf.alert("新密码不一致！");
+            if (txtConfirmPsw.enabled()) txtConfirmPsw.setFocus();
+            return false;
+        }
+        auto tier = memberCardTier();
+        const std::string card = vb::Trim(box(0).text());
+        if (editMode_ == 1 && !cardHolding(*tier, "FCardId", card).empty()) {
+            xwf.alert(CardTaken);
+            box(0).setText("");
+            if (box(0).enabled()) box(0).setFocus();
+            return false;
+        }
+        const struct {
+            int box;
+            const char* column;
+            const char* suffix;
+        } duplicates[] = {{3, "FVipName", "】已经存在该姓名，是否继续保存？"},
+                          {15, "mobile", "】已经存在该手机号码，是否继续保存？"},
+                          {16, "FVipTel", "】已经存在固定电话，是否继续保存？"}};
+        std::vector<std::pair<std::string, int>> warnings;
+        for (const auto& d : duplicates) {
+            if (box(d.box).text().empty()) continue;
+            std::string other = cardHolding(*tier, d.column, vb::Trim(box(d.box).text()));
+            if (!other.empty() && other != card) warnings.push_back({"会员【卡号：" + other + d.suffix, d.box});
+        }
+        for (const auto& [message, index] : warnings) {
+            if (xwf.confirm(message, false)) continue;
+            box(index).setText("");
+            if (box(index).enabled()) box(index).setFocus();
+            return false;
+        }
+        if (editMode_ == 4 && !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::PasswordChange)) return false;
+        return true;
+    } catch (...) {
+        xwf.handleError(automation::TrapError());
+        return false;
+    }
+}
+
+std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
+    auto r = lumo::Dictionary::create();
+    r->setItem("FCardId", vb::Trim(box(0).text()));
+    r->setItem("FCardId_old", curCardID_);
+    r->setItem("FVipName", vb::Trim(box(3).text()));
+    r->setItem("FCardStatus", statusCode());
+    if (box(8).text().empty()) r->setItem("forderid", 0);
+    else r->setItem("forderid", box(8).itemId());
+    if (editMode_ == 1) {
+        r->setItem("FCardFlowno", vb::Trim(box(1).text()));
+        r->setItem("FCardType", box(2).itemId());
+        r->setItem("FVipStartDate", box(4).text());
+        r->setItem("FVipEndDate", box(5).text());
+        const double amount = numberOf(6);
+        r->setItem("fill_amt", amount);
+        r->setItem("FResidualAmt", MemberCardCodec::EncryptAmount(automation::Variant(amount).toString()));
+        r->setItem("FUseNum", numberOf(9));
+        const double points = numberOf(28);
+        if (points == 0) r->setItem("FAccNum", 0);
+        else r->setItem("FAccNum", points);
+        r->setItem("password", txtPwd.text());
+    }
+    r->setItem("FVipTax", vb::Trim(box(10).text()));
+    r->setItem("FOperDate", box(11).text());
+    r->setItem("FVipSex", box(12).text());
+    if (box(13).text() != NoBirthDate) {
+        if (box(13).text().empty()) r->setItem("birthday", automation::Variant::null());
+        else r->setItem("birthday", box(13).text());
+    }
+    r->setItem("marriage", box(14).text());
+    const struct {
+        int box;
+        const char* key;
+    } texts[] = {{15, "mobile"}, {16, "FVipTel"}, {17, "company"}, {18, "FVipEmail"},
+                 {19, "FSocialId"}, {20, "FVipAdd"}, {21, "FVipZip"}};
+    for (const auto& t : texts) r->setItem(t.key, vb::Trim(box(t.box).text()));
+    r->setItem("FSalaryLevel", idOrZero(22));
+    r->setItem("degree", idOrZero(23));
+    r->setItem("favor", vb::Trim(box(24).text()));
+    r->setItem("memo", vb::Trim(box(25).text()));
+    r->setItem("nation", idOrZero(26));
+    r->setItem("FCustID", idOrZero(29));
+    r->setItem("fuserid", loginUserId());
+    r->setItem("FModifyDate", automation::Variant(vb::Clock::instance().now()));
+    return r;
+}
+
+std::string frmMCEdit::headOfficeStatement() {
+    auto text = [this](int i) { return SqlString(vb::Trim(box(i).text())); };
+    std::string sql = "update T_Pos_VipRecord set FVipName=" + text(3);
+    sql += ",FCardStatus=" + SqlString(vb::Trim(statusCode()));
+    sql += ",forderid=" + idOrZero(8);
+    sql += ",FVipTax=" + text(10);
+    sql += ",FOperDate=" + SqlString(box(11).text());
+    sql += ",FVipSex=" + text(12);
+    sql += ",birthday=" + SqlString(box(13).text());
+    sql += ",marriage=" + text(14);
+    const struct {
+        int box;
+        const char* column;
+    } texts[] = {{15, "mobile"}, {16, "FVipTel"}, {17, "company"}, {18, "FVipEmail"},
+                 {19, "FSocialId"}, {20, "FVipAdd"}, {21, "FVipZip"}};
+    for (const auto& t : texts) sql += std::string(",") + t.column + "=" + text(t.box);
+    sql += ",FSalaryLevel=" + idOrZero(22);
+    sql += ",degree=" + idOrZero(23);
+    sql += ",favor=" + text(24);
+    sql += ",memo=" + text(25);
+    sql += ",nation=" + idOrZero(26);
+    sql += ",FCustID=" + idOrZero(29);
+    sql += ",fuserid=" + std::to_string(loginUserId());
+    sql += ",FModifyDate=" + SqlString(nowText());
+    return sql + " where FCardId=" + text(0);
+}
+
+bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::Dictionary>& record) {
+    // The card is issued only while it is still not issued.
+    record->setItem("FCardStatus_old", "9");
+    if (!tier.call("Update", record).toBool()) return false;
+    if (!sharedBranch()) return true;
+    // The shop's issue stands; head office follows, and a failure there is told.
+    std::string failure;
+    if (!QelMCardManage::ExecuteOnHeadOffice(headOfficeStatement(), &failure))
+        ZarVBF::XWF::global().alert("本店数据已保存，但未能同步到总部数据库：" +
+                                    (failure.empty() ? std::string("无法连接总部数据库") : failure));
+    return true;
+}
+
+bool frmMCEdit::saveCard() {
+    try {
+        auto record = cardRecord();
+        info_ = record;
+        auto tier = memberCardTier();
+        bool saved = false;
+        if (editMode_ == 1) {
+            // The number is checked again inside the write, so that two
+            // editors saving one number at once make one card.
+            WriteUnit unit;
+            if (!cardHolding(*tier, "FCardId", vb::Trim(box(0).text())).empty()) {
+                ZarVBF::XWF::global().alert(CardTaken);
+                box(0).setText("");
+                if (box(0).enabled() && visible()) box(0).setFocus();
+                return false;
+            }
+            saved = tier->call("Create", record).toBool();
+            unit.commit();
+        } else if (editMode_ == 4) {
+            saved = saveIssue(*tier, record);
+        } else {
+            saved = tier->call("Update", record).toBool();
+        }
+        if (saved) modified_ = false;
+        return saved;
+    } catch (...) {
+        ZarVBF::XWF::global().handleError(automation::TrapError());
+        return false;
+    }
+}
+
+bool frmMCEdit::confirmSaveChanges() {
+    if (!modified_) return true;
+    if (sharedBranch()) return true;
+    if (!ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
+        modified_ = false;
+        return true;
+    }
+    if (!validateInput()) return false;
+    if (!saveCard()) return true;
+    reportSaved();
+    modified_ = false;
+    return true;
+}
+
+void frmMCEdit::boxValidate(int index) {
+    auto& b = box(index);
+    if (index == 19) {
+        IdBirthDate birth = birthDateOfIdNumber(b.text(), vb::Clock::instance().now());
+        if (!birth.checked) return;
+        if (!birth.valid) {
+            ZarVBF::XWF::global().alert("身份证号码错误，请核对！");
+            b.setFocus();
+            return;
+        }
+        setDateText(13, birth.date);
+        return;
+    }
+    if (index == 29) {
+        bool taken = false;
+        if (!b.text().empty()) {
+            auto rows = QelMCardManage::ExecMCQuery("select FCustID from t_Pos_VIPRecord where FCardID<>" +
+                                                    SqlString(box(0).text()) + " And FCustID=" + idOrZero(29));
+            if (!rows || rows->eof()) return;
+            taken = true;
+            ZarVBF::XWF::global().alert("当前客户已经被其它会员匹配！");
+        }
+        b.setItemId("0");
+        b.setItemNumber("");
+        b.setItemName("");
+        b.setText("");
+        if (taken && b.enabled() && b.visible()) b.setFocus();
+        return;
+    }
+    if (!b.popButton()) {
+        if (index == 13 && b.text().empty()) setDateText(13, NoBirthDate);
+        return;
+    }
+    if (vb::Trim(b.text()).empty()) {
+        b.setItemId("0");
+        b.setItemNumber("");
+        b.setItemName("");
+    }
+    b.setText(b.itemName());
+    if (index == 2) {
+        auto rows = QelMCardManage::ExecMCQuery("select * from T_Pos_VipType where FTypeId=" + SqlString(b.itemId()) + " ");
+        if (rows && !rows->eof()) {
+            savingFlag_ = vb::Val(textOf(rows->value("FSavingFlag"))) != 0;
+            accFlag_ = vb::Val(textOf(rows->value("FAccFlag"))) != 0;
+        }
+    }
+}
+
+}  // namespace QelMCBaseData

@@ -1,0 +1,270 @@
+// The member-card list window's commands: the quick and birthday queries,
+// the search view, the toolbar, the picker's answer and the reload after
+// the card editor saved.
+#include <chrono>
+
+#include "MemberCardList.h"
+#include "QelMCBaseData/ModuleProcedures.h"
+#include "ZarVBF/XWF.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Registry.h"
+#include "frmDelete.h"
+#include "frmMemberCard.h"
+#include "ui/Dialogs.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelMCBaseData {
+
+namespace {
+
+constexpr int ColCard = 2, ColFace = 3;
+constexpr int32_t Red = 255;
+constexpr const char* RightsSource = "QelMCBaseDate.frmMemberCard";
+constexpr int32_t ListObject = 70;
+constexpr int32_t RightNew = 2, RightEdit = 4, RightDelete = 8, RightExport = 128, RightImport = 256;
+
+bool allowed(int32_t access) { return CheckAccess(RightsGroup, ListObject, access, RightsSource); }
+
+}  // namespace
+
+void frmMemberCard::quickQuery() {
+    std::string q = vb::Trim(txtQuery.text());
+    if (q.find('\'') != std::string::npos) {
+        ZarVBF::XWF::global().alert("查询条件中不允许包含特殊字符'");
+        return;
+    }
+    if (!cardList_) return;
+    cardList_->setFilter(automation::Variant(quickQueryCondition(selectedNodeCondition(), q, chkFuzzy.checked())));
+    showRecordCount();
+    fillGrid(Ldg, cardList_);
+}
+
+void frmMemberCard::birthdayQuery() {
+    if (!cardList_) return;
+    cardList_->setFilter(automation::Variant(birthdayCondition(selectedNodeCondition(), bBirth.text(), eBirth.text())));
+    showRecordCount();
+    fillGrid(Ldg, cardList_);
+}
+
+void frmMemberCard::searchCards() {
+    auto started = std::chrono::steady_clock::now();
+    std::string s = vb::Trim(TxtItem.text());
+    if (s.empty()) {
+        ZarVBF::XWF::global().alert("请输入查询条件");
+        if (TxtItem.visible() && TxtItem.enabled()) TxtItem.setFocus();
+        return;
+    }
+    if (s.find('\'') != std::string::npos) {
+        SBar.panel(1).setText("查询条件中不允许包含特殊字符'");
+        return;
+    }
+    std::string condition;
+    if (CboItemClass.listIndex() == 0) condition = " FCardId Like '%" + s + "%'";
+    else if (CboItemClass.listIndex() == 1) condition = " FVipName Like '%" + s + "%'";
+    else condition = s;
+    if (!vb::Trim(filter_).empty()) condition += " and " + filter_;
+    SBar.panel(1).setText("请稍候...");
+    try {
+        // The condition filters the loaded list; it never reaches the database.
+        if (!cardList_) cardList_ = std::dynamic_pointer_cast<ado::Recordset>(getBaseDataList(50, filter_, false));
+        if (!cardList_) automation::raise(automation::err::ObjectNotSet, "QelMCBaseData.frmMemberCard");
+        searchList_ = cardList_->clone();
+        searchList_->setFilter(automation::Variant(condition));
+        searchList_->setSort("FCardId");
+        fillGrid(LdgF, searchList_);
+        lblSearchResult.setCaption("搜索结果--共计：" + std::to_string(searchList_->recordCount()) + "条记录");
+    } catch (const automation::AutomationError&) {
+        searchList_.reset();
+        LdgF.setRows(1);
+        SBar.panel(1).setText("搜索条件不符合逻辑,搜索结束");
+        return;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    loadSeconds_ = vb::Val(vb::Format(automation::Variant(seconds), "##0.0"));
+    showStatusText("无满足条件的数据，建议重新设置条件。");
+}
+
+void frmMemberCard::toolClicked(const std::string& tool) {
+    if (tool == "iExplore") showExplore();
+    else if (tool == "iSearch") showSearch();
+    else if (tool == "iNew") { if (allowed(RightNew)) openCardEditor(1); }
+    else if (tool == "iExtandCard") { if (allowed(RightEdit)) openCardEditor(4); }
+    else if (tool == "iEdit") { if (allowed(RightEdit)) openCardEditor(2); }
+    else if (tool == "iDel") { if (allowed(RightDelete)) deleteCards(); }
+    else if (tool == "iRefresh") refreshList();
+    else if (tool == "iImport") allowed(RightImport);
+    else if (tool == "iExport") { if (allowed(RightExport)) exportCards(); }
+    else if (tool == "iDisable") disableCards();
+    else if (tool == "iEnable") enableCards();
+    else if (tool == "iPrint" || tool == "iPreview") printGrid(tool == "iPreview");
+    else if (tool == "iExit") unload();
+}
+
+void frmMemberCard::showExplore() {
+    loadCardList();
+    tblViewItem.tool("iSearch").setChecked(false);
+    tblViewItem.tool("iExplore").setChecked(true);
+    Ldg.setVisible(true);
+    picExplore.setVisible(true);
+    LdgF.setVisible(false);
+    picSearch.setVisible(false);
+}
+
+void frmMemberCard::showSearch() {
+    tblViewItem.tool("iExplore").setChecked(false);
+    tblViewItem.tool("iSearch").setChecked(true);
+    Ldg.setVisible(false);
+    picExplore.setVisible(false);
+    LdgF.setVisible(true);
+    picSearch.setVisible(true);
+    if (!TxtItem.text().empty()) searchCards();
+    else LdgF.setRows(1);
+    setGridButtons();
+}
+
+void frmMemberCard::deleteCards() {
+    auto& xwf = ZarVBF::XWF::global();
+    std::vector<std::string> failed;
+    try {
+        ui::LedgerGrid& grid = shownGrid();
+        std::vector<int> rows = grid.selectedRows();
+        if (rows.size() <= 1) {
+            if (grid.currentRow() < 2) return;
+            std::string card = grid.cellText(grid.currentRow(), ColCard);
+            std::string face = grid.cellText(grid.currentRow(), ColFace);
+            if (xwf.confirm("是否删除\"" + card + "-" + face + "?", false) && !card.empty()) {
+                if (!memberCardTier()->call("Delete", card).toBool()) return;
+            }
+        } else if (xwf.confirm("是否批量删除选定的会员卡?", false)) {
+            std::vector<std::string> cards;
+            for (int row : rows) cards.push_back(grid.cellText(row, ColCard));
+            auto tier = memberCardTier();
+            for (const auto& card : cards)
+                if (!tier->call("Delete", card, true).toBool()) failed.push_back(card);
+            if (!failed.empty())
+                xwf.alert("批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!");
+        }
+        loadCardList();
+        if (LdgF.visible()) searchCards();
+        nodeClicked();
+        ui::LedgerGrid& shown = shownGrid();
+        refusedCards_.insert(failed.begin(), failed.end());
+        for (const auto& card : failed) {
+            for (int row = 2; row <= shown.rows(); ++row) {
+                if (shown.cellText(row, ColCard) != card) continue;
+                shown.setRowForeColor(row, Red);
+                break;
+            }
+        }
+    } catch (...) {
+        xwf.handleError(automation::TrapError());
+    }
+}
+
+void frmMemberCard::disableCards() {
+    ui::LedgerGrid& grid = shownGrid();
+    if (grid.cellText(grid.currentRow(), ColCard).empty()) return;
+    if (!ZarVBF::XWF::global().confirm("您是否确定禁用选择的会员卡?", false)) return;
+    std::string list;
+    for (int row : grid.selectedRows()) {
+        if (row <= grid.fixedRows()) continue;
+        list += (list.empty() ? "" : ",") + filterValue(grid.cellText(row, ColCard));
+    }
+    if (list.empty()) return;
+    try {
+        memberCardTier()->call("SetItemDeleted", list, 1);
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);
+    }
+    loadCardList();
+}
+
+void frmMemberCard::enableCards() {
+    auto answer = ZarVBF::ReturnCollection::create();
+    auto dialog = std::make_shared<frmDelete>();
+    dialog->setRetCol(answer);
+    dialog->setCaption(caption() + " - 反禁用");
+    dialog->show(ui::vbModal);
+    if (answer->returnOK()) loadCardList();
+}
+
+void frmMemberCard::printGrid(bool preview) {
+    ui::LedgerGrid& grid = shownGrid();
+    if (grid.rows() <= grid.fixedRows()) return;
+    grid.setPrintSetting("TitleLine1", automation::Variant("会员卡档案"));
+    grid.print(preview);
+}
+
+void frmMemberCard::exportCards() {
+    ui::LedgerGrid& grid = shownGrid();
+    if (grid.rows() - grid.fixedRows() == 0) {
+        ui::MsgBox("没有需要引出的数据!", ui::vbInformation, "信息提示");
+        return;
+    }
+    automation::ObjectPtr manager = automation::CreateObject("ZarExpImp80.ExpImpMan");
+    int32_t exported = 0;
+    for (int c = 1; c <= grid.cols(); ++c)
+        if (!grid.colSwitch(c, 16)) ++exported;
+    int cookie = manager->events().connect("LoadData", [&grid, exported](std::span<automation::Variant> args) {
+        int32_t row = args[0].toLong();
+        automation::Object& rowData = automation::objectOf(args[1]);
+        for (int32_t c = 1; c <= exported; ++c) {
+            automation::Variant put[] = {automation::Variant(static_cast<int16_t>(c)),
+                                         automation::Variant(grid.cellText(grid.fixedRows() + row, c))};
+            rowData.invokeByName("Item", automation::CallType::Let, put);
+        }
+    });
+    manager->let("Cols", exported);
+    manager->let("Rows", grid.rows() - grid.fixedRows());
+    for (int32_t c = 1; c <= exported; ++c) {
+        automation::Variant caption[] = {automation::Variant(c), automation::Variant(grid.cellText(grid.fixedRows(), c))};
+        manager->invokeByName("ColCaption", automation::CallType::Let, caption);
+        automation::Variant kind[] = {automation::Variant(c), automation::Variant(grid.colAlign(c) == 1 ? 7 : 10)};
+        manager->invokeByName("ColType", automation::CallType::Let, kind);
+        automation::Variant width[] = {automation::Variant(c), automation::Variant(255)};
+        manager->invokeByName("ColWidth", automation::CallType::Let, width);
+    }
+    ui::Node* node = tv.selectedItem();
+    automation::Variant first(0), second(0);
+    try {
+        manager->call("Export", node ? node->text() : std::string("会员卡"), automation::byRef(first),
+                      automation::byRef(second));
+    } catch (...) {
+        manager->events().disconnect(cookie);
+        throw;
+    }
+    manager->events().disconnect(cookie);
+}
+
+void frmMemberCard::returnSelection() {
+    if (!returnInformation_) returnInformation_ = ZarVBF::ReturnCollection::create();
+    auto cards = getSelectedCards(shownGrid());
+    if (cards) {
+        returnInformation_->setReturnOK(true);
+        returnInformation_->setReturnObject(cards);
+        unload();
+    } else {
+        returnInformation_->setReturnOK(false);
+        returnInformation_->setReturnObject(nullptr);
+    }
+}
+
+void frmMemberCard::editRetColChanged() {
+    cardList_ = std::dynamic_pointer_cast<ado::Recordset>(getBaseDataList(50, "", false));
+    nodeClicked();
+    std::string saved = editRetCol_ ? vb::Trim(editRetCol_->returnValue().isEmptyOrNull()
+                                                   ? std::string()
+                                                   : editRetCol_->returnValue().toString())
+                                    : std::string();
+    for (int row = 1; row <= Ldg.rows(); ++row) {
+        if (Ldg.cellText(row, ColCard) != saved) continue;
+        Ldg.setCurrentRow(row);
+        break;
+    }
+    showCurrentCard();
+}
+
+}  // namespace QelMCBaseData

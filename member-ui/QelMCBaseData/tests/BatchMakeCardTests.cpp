@@ -1,0 +1,181 @@
+// Batch card making: the number rule (check digits, face numbers, the
+// length estimate) and runs of the window.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CardNumberRule.h"
+#include "MemberCardRows.h"
+#include "MemberUiShop.h"
+#include "frmBatchMakeCard.h"
+#include "ui/Session.h"
+
+using namespace QelMCBaseData;
+
+TEST(CardNumberRule, EanCheckDigits) {
+    struct Case {
+        const char* code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"4017072", "40170725"},          // EAN-8 data digits
+        {"40170720", "40170725"},         // the last character is replaced
+        {"400638133393", "4006381333931"},  // EAN-13
+        {"6901234567892", "6901234567892"},
+        {"6901234567890", "6901234567892"},
+        {"123456", "123456"},             // other lengths unchanged
+        {"12345678901234", "12345678901234"},
+        {"A006381", "A006381"},           // not all digits
+    };
+    for (const Case& c : cases) EXPECT_EQ(appendCheckDigit(c.code), c.expected) << c.code;
+}
+
+TEST(CardNumberRule, FaceNumbersKeepTheirWidthAndCountExactly) {
+    EXPECT_EQ(faceNumber("", "0001", 4), "0001");
+    EXPECT_EQ(faceNumber("", addToNumber("0001", 1), 4), "0002");
+    EXPECT_EQ(faceNumber("", addToNumber("9", 1), 1), "10");
+    EXPECT_EQ(faceNumber("A", addToNumber("1", 5), 1), "A6");
+    // Twenty digits stay exact (a double would round them).
+    EXPECT_EQ(addToNumber("99999999999999999998", 1), "99999999999999999999");
+    EXPECT_EQ(addToNumber("12345678901234567890", 10), "12345678901234567900");
+    EXPECT_EQ(addToNumber("999", 1), "1000");
+    EXPECT_EQ(*excludedDigits("1,4"), (std::vector<std::string>{"1", "4"}));
+    EXPECT_FALSE(excludedDigits("1,,4"));
+    EXPECT_FALSE(excludedDigits("12"));
+    struct Case {
+        const char* prefix;
+        const char* start;
+        int64_t count, step;
+        int random;
+        bool ean;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"", "123456", 1, 1, 2, true, 8},   // 8 is no EAN data length
+        {"", "123456789012", 1, 1, 0, true, 13},
+        {"", "1234567", 1, 1, 0, true, 8},
+        {"AB", "1", 1000, 1, 0, false, 6},  // count x step is longer than the start
+        {"", "1", 100000, 100000, 0, false, 11},  // 10^10 in 64 bits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ruleLength(c.prefix, c.start, c.count, c.step, c.random, c.ean), c.expected) << c.start;
+}
+
+namespace {
+
+std::shared_ptr<frmBatchMakeCard> batchWindow() {
+    auto window = std::make_shared<frmBatchMakeCard>();
+    window->load();
+    window->card(1).setItemId("02");
+    window->card(1).setItemNumber("02");
+    window->card(1).setItemName("储值卡");
+    window->card(1).setText("储值卡");
+    return window;
+}
+
+}  // namespace
+
+TEST(BatchMakeCard, ARunWithPrefixStepExclusionAndCheckDigit) {
+    MemberUiShop shop(memberCardRows());
+    {
+        ui::Session s("expect dialog 制卡成功,共生成了2张会员卡\nanswer OK\n");
+        auto w = batchWindow();
+        w->card(5).setText("A");
+        w->card(6).setText("1");
+        w->IntStep.setValue(5);
+        w->IntCardCount.setValue(2);
+        w->chkCardNumExp.setValue(1);
+        w->IntExpNum.setText("6");
+        w->card(8).setText("20");
+        w->cmdOK.userClick();
+        EXPECT_EQ(w->madeCards(), 2);
+    }
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('A1', 'A11')").toInteger(), 2);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId = 'A6'").toInteger(), 0);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList where FCardId in ('A1', 'A11')").toInteger(), 2);
+    EXPECT_EQ(shop.value("select convert(varchar(10), FOperDate, 120) from T_Pos_VipRecord where FCardId = 'A1'").text(),
+              "2024-01-01");
+    {
+        ui::Session s("expect dialog 制卡成功,共生成了1张会员卡\nanswer OK\n");
+        auto w = batchWindow();
+        w->card(6).setText("400638133393");
+        w->chkEANCheck.setValue(1);
+        w->cmdOK.userClick();
+    }
+    EXPECT_EQ(shop.value("select FCardFlowno from T_Pos_VipRecord where FCardId = '4006381333931'").text(),
+              "400638133393");
+}
+
+TEST(BatchMakeCard, TakenNumbersAskAndARunEndedEarlySaysWhatItMade) {
+    MemberUiShop shop(memberCardRows());
+    shop.run("insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FCardStatus) values "
+             "('0002', 'X2', '01', '9'), ('X3', '0003', '01', '9')");
+    {
+        // 0002 is taken as a card number (its face number is free), 0003 as a face number.
+        ui::Session s(R"(
+            expect dialog 会员卡号0002已存在，是否继续!
+            answer Yes
+            expect dialog 会员卡号0003已存在，是否继续!
+            answer No
+            expect dialog 制卡中止,共生成了1张会员卡
+            answer OK
+        )");
+        auto w = batchWindow();
+        w->card(6).setText("0001");
+        w->IntCardCount.setValue(5);
+        w->cmdOK.userClick();
+    }
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardType = '02' and FCardId like '000%'").toInteger(),
+              1);
+    {
+        // With random digits that cannot find a free number, the run gives up.
+        ui::Session s(R"(
+            expect dialog-contains 加随机数后的卡号都已存在
+            answer OK
+            expect dialog 制卡成功,共生成了0张会员卡
+            answer OK
+        )");
+        auto w = batchWindow();
+        w->card(6).setText("9");
+        w->optRandom.setValue(true);
+        w->IntRandomLen.setValue(1);
+        for (int d = 0; d <= 9; ++d)
+            shop.run("insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus) values ('9" + std::to_string(d) +
+                     "', '01', '9')");
+        w->setRandomTries(20);
+        w->cmdOK.userClick();
+    }
+}
+
+TEST(BatchMakeCard, RuleChecks) {
+    MemberUiShop shop(memberCardRows());
+    struct Case {
+        const char* what;
+        std::function<void(frmBatchMakeCard&)> setUp;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no start", [](frmBatchMakeCard&) {}, "开始号不能为空!"},
+        {"prefix holds an excluded digit", [](frmBatchMakeCard& w) {
+             w.card(5).setText("A1");
+             w.card(6).setText("1");
+             w.chkCardNumExp.setValue(1);
+             w.IntExpNum.setText("1");
+         }, "前缀中不能包含1，请修改!"},
+        {"bad exclusion", [](frmBatchMakeCard& w) {
+             w.card(6).setText("1");
+             w.chkCardNumExp.setValue(1);
+             w.IntExpNum.setText("12");
+         }, "格式错误，只支持从0到9的整数，请重新输入!"},
+        {"too long", [](frmBatchMakeCard& w) {
+             w.card(6).setText("12345678901234567890");
+             w.optRandom.setValue(true);
+         }, "会员卡号支持最长20位，您设置的规则超出最长卡位限制，请更改卡号生成规则后再试。！"},
+    };
+    for (const Case& c : cases) {
+        ui::Session s(std::string("expect dialog ") + c.message + "\nanswer OK\n");
+        auto w = batchWindow();
+        c.setUp(*w);
+        EXPECT_FALSE(w->validateRule()) << c.what;
+    }
+}

@@ -1,0 +1,261 @@
+// The member-card editor: a new card with its opening rows, the checks
+// before a save, the issue of a card (also at a branch sharing cards with
+// head office) and the ID number's birth date.
+#include <gtest/gtest.h>
+
+#include "IdNumberBirthDate.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "MemberCardList.h"
+#include "MemberCardRows.h"
+#include "MemberUiShop.h"
+#include "ZarVBF/ReturnCollection.h"
+#include "frmMCEdit.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Session.h"
+#include "vb/DateTime.h"
+
+using namespace QelMCBaseData;
+
+namespace {
+
+std::shared_ptr<lumo::Dictionary> cardRecord(const std::string& card) {
+    auto rows = std::dynamic_pointer_cast<lumo::Vector>(
+        memberCardTier()->call("GetList", "FCardId = '" + card + "'", "", true).toObject());
+    return std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+}
+
+// Opens the editor modally; the session's script runs inside it.
+std::shared_ptr<frmMCEdit> runEditor(int mode, const std::string& card, const std::string& typeId = {},
+                                     std::shared_ptr<ZarVBF::ReturnCollection> answer = nullptr) {
+    auto editor = std::make_shared<frmMCEdit>();
+    editor->setEditMode(mode);
+    editor->setItemID(card);
+    if (mode == 1) {
+        editor->setCardTypeID(typeId);
+        editor->setCardTypeName(typeId == "02" ? "储值卡" : "普通卡");
+    } else {
+        editor->setInfo(cardRecord(card));
+    }
+    editor->setReturnInformation(answer ? answer : ZarVBF::ReturnCollection::create());
+    editor->show(1);
+    return editor;
+}
+
+const char* const NewCardScript = R"(
+    expect form frmMCEdit
+    expect enabled InputTool(6)
+    expect enabled InputTool(28)
+    set InputTool(0) N001
+    set InputTool(1) NF001
+    set InputTool(3) 新会员
+    set InputTool(6) 50
+    set InputTool(28) 100
+    set txtPwd 123456
+    set txtConfirmPsw 123456
+    set chkContinue 0
+)";
+
+}  // namespace
+
+TEST(CardEditor, ANewCardIsSavedWithItsOpeningBalanceAndPoints) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(std::string(NewCardScript) + "click cmdSave\n");
+    auto answer = ZarVBF::ReturnCollection::create();
+    int changed = 0;
+    answer->events().connect("Changed", [&](auto) { ++changed; });
+    runEditor(1, "", "02", answer);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(answer->returnValue().toString(), "N001");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId='N001'").text()),
+              "50");
+    EXPECT_EQ(shop.value("select FCardType + '|' + FCardStatus + '|' + password from T_Pos_VipRecord where FCardId='N001'").text(),
+              "02|0|123456");
+    EXPECT_EQ(shop.value("select FPlusAmt from T_Pos_AddMoneyList where FCardId='N001' and other1='初始金额'").toReal(), 50);
+    EXPECT_EQ(shop.value("select FVipNum from T_Pos_VipGiftList where FCardId='N001' and flag='3'").toReal(), 100);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipConsume where FCardId='N001'").toInteger(), 1);
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '新增会员卡:N001'").toInteger(), 1);
+}
+
+TEST(CardEditor, ChecksBeforeASaveStopItAtTheBoxConcerned) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(std::string(NewCardScript) + R"(
+        set txtConfirmPsw 654321
+        click cmdSave
+        expect dialog 新密码不一致！
+        answer OK
+        set txtConfirmPsw 123456
+        set InputTool(0) A001
+        click cmdSave
+        expect dialog 会员卡号已存在，请重新输入！
+        answer OK
+        expect InputTool(0) ""
+        set InputTool(0) N002
+        set InputTool(3) 张三
+        set InputTool(15) 13900000002
+        click cmdSave
+        expect dialog 会员【卡号：A001】已经存在该姓名，是否继续保存？
+        answer Yes
+        expect dialog 会员【卡号：A002】已经存在该手机号码，是否继续保存？
+        answer No
+        expect InputTool(15) ""
+        expect focus InputTool(15)
+        click cmdCancel
+        expect dialog 当前数据已修改，是否保存？
+        answer No
+    )");
+    runEditor(1, "", "02");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('N001', 'N002')").toInteger(), 0);
+}
+
+TEST(CardEditor, ANumberTakenByAnotherEditorMeanwhileMakesNoSecondCard) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("expect dialog 会员卡号已存在，请重新输入！\nanswer OK\n");
+    auto editor = std::make_shared<frmMCEdit>();
+    editor->setEditMode(1);
+    editor->setCardTypeID("02");
+    editor->setCardTypeName("储值卡");
+    editor->setReturnInformation(ZarVBF::ReturnCollection::create());
+    editor->load();
+    editor->box(0).setText("N001");
+    editor->box(1).setText("NF001");
+    editor->box(6).setText("50");
+    ASSERT_TRUE(editor->validateInput());
+    // The other editor saves N001 between this one's checks and its write.
+    shop.run("insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus) values ('N001', '01', '0')");
+    EXPECT_FALSE(editor->saveCard());
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId = 'N001'").text(), "01");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList where FCardId = 'N001'").toInteger(), 0);
+}
+
+TEST(CardEditor, AFailingOpeningRowLeavesNoCard) {
+    MemberUiShop shop(memberCardRows());
+    shop.run("drop table T_Pos_VipGiftList");
+    ui::Session s(std::string(NewCardScript) + R"(
+        click cmdSave
+        answer OK
+        expect form frmMCEdit
+        click cmdCancel
+        expect dialog 当前数据已修改，是否保存？
+        answer No
+    )");
+    auto answer = ZarVBF::ReturnCollection::create();
+    runEditor(1, "", "02", answer);
+    EXPECT_FALSE(answer->returnOK());
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId = 'N001'").toInteger(), 0);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList where FCardId = 'N001'").toInteger(), 0);
+}
+
+TEST(CardEditor, AnIssueWritesOnlyWhileTheCardIsNotIssued) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        expect InputTool(7) "正常                               |0"
+        expect disabled InputTool(0)
+        set InputTool(3) 新主人
+        click cmdSave
+        expect dialog-contains 的状态已被其他用户改变
+        answer OK
+        click cmdCancel
+        expect dialog 当前数据已修改，是否保存？
+        answer No
+    )");
+    auto editor = std::make_shared<frmMCEdit>();
+    editor->setEditMode(4);
+    editor->setItemID("A003");
+    editor->setInfo(cardRecord("A003"));
+    editor->setReturnInformation(ZarVBF::ReturnCollection::create());
+    editor->onActivate([&] { shop.run("update T_Pos_VipRecord set FCardStatus = '0' where FCardId = 'A003'"); });
+    editor->show(1);
+    EXPECT_EQ(shop.value("select FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "王五");
+}
+
+TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsThere) {
+    {
+        MemberUiShop shop(memberCardRows(), testsupport::ShopRole::BranchSharedOffline);
+        ui::Session s(R"(
+            set InputTool(3) 新主人
+            click cmdSave
+            expect dialog 修改密码需要与总部联网，请先联网！
+            answer OK
+            close
+        )");
+        runEditor(4, "A003");
+        EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "9王五");
+    }
+    {
+        // Head office has no card table: its statement fails, the shop's issue stands.
+        MemberUiShop shop(memberCardRows(), testsupport::ShopRole::BranchSharedOnline, "drop table T_Pos_VipRecord;");
+        ui::Session s(R"(
+            set InputTool(3) 新主人
+            click cmdSave
+            expect dialog-contains 本店数据已保存，但未能同步到总部数据库
+            answer OK
+            close
+        )");
+        runEditor(4, "A003");
+        EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "0新主人");
+    }
+    {
+        MemberUiShop shop(memberCardRows(), testsupport::ShopRole::BranchSharedOnline, memberCardRows());
+        ui::Session s(R"(
+            set InputTool(3) "O'Neil"
+            click cmdSave
+            close
+        )");
+        runEditor(4, "A003");
+        EXPECT_EQ(shop.headOfficeValue("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(),
+                  "0O'Neil");
+        EXPECT_EQ(shop.value("select FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "O'Neil");
+    }
+}
+
+TEST(CardEditor, AnEditChangesTheMemberDataAndTheIdNumberFillsTheBirthDate) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        expect InputTool(6) 12.50
+        expect disabled InputTool(6)
+        set InputTool(19) 11010519900230123X
+        focus InputTool(20)
+        expect dialog 身份证号码错误，请核对！
+        answer OK
+        set InputTool(19) 110105850607123
+        focus InputTool(20)
+        expect InputTool(13) 1985-06-07
+        set InputTool(3) 张三丰
+        click cmdSave
+        close
+    )");
+    runEditor(2, "A001");
+    EXPECT_EQ(shop.value("select FVipName + '|' + FSocialId from T_Pos_VipRecord where FCardId = 'A001'").text(),
+              "张三丰|110105850607123");
+    EXPECT_EQ(shop.value("select convert(varchar(10), birthday, 120) from T_Pos_VipRecord where FCardId = 'A001'").text(),
+              "1985-06-07");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId='A001'").text()),
+              "12.5");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '修改会员卡:A001'").toInteger(), 1);
+}
+
+TEST(IdNumber, BirthDatesOfFifteenAndEighteenCharacters) {
+    const automation::Date today = vb::DateSerial(2024, 5, 1);
+    struct Case {
+        const char* id;
+        bool checked, valid;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"110105199002281234", true, true, "1990-02-28"},
+        {"11010519900230123X", true, false, ""},  // 30 February
+        {"1101051990A2281234", true, false, ""},
+        {"110105202405021234", true, false, ""},  // after today
+        {"110105850607123", true, true, "1985-06-07"},
+        {"110105851307123", true, false, ""},
+        {"11010519900228123", false, false, ""},
+        {"1101051990022812345", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        IdBirthDate b = birthDateOfIdNumber(c.id, today);
+        EXPECT_EQ(b.checked, c.checked) << c.id;
+        EXPECT_EQ(b.valid, c.valid) << c.id;
+        EXPECT_EQ(b.date, c.date) << c.id;
+    }
+}

@@ -1,0 +1,255 @@
+// The member-card list window and picker: the tree, the queries and the
+// search on the loaded list, the current card, the commands, the restore
+// dialog and the picker's answer.
+#include <gtest/gtest.h>
+
+#include "MemberCardList.h"
+#include "MemberCardRows.h"
+#include "MemberUiShop.h"
+#include "QelMCBaseData/Application.h"
+#include "ZarVBF/ReturnCollection.h"
+#include "ado/Recordset.h"
+#include "automation/Registry.h"
+#include "frmMemberCard.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Session.h"
+
+using namespace QelMCBaseData;
+
+namespace {
+
+std::shared_ptr<frmMemberCard> openList(ui::Session& s) {
+    auto list = std::make_shared<frmMemberCard>();
+    list->show(0);
+    s.run();
+    return list;
+}
+
+std::vector<std::string> cardColumn(ui::LedgerGrid& grid) {
+    std::vector<std::string> cards;
+    for (int row = 2; row <= grid.rows(); ++row) cards.push_back(grid.cellText(row, 2));
+    return cards;
+}
+
+}  // namespace
+
+TEST(MemberCardConditions, QuickAndBirthdayQueriesMakeTheFilterTexts) {
+    struct Case {
+        const char* node;
+        const char* q;
+        bool fuzzy;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "", false, ""},
+        {"FCardType ='01'", "", true, "FCardType ='01'"},
+        {"", "12", true, "(FCardId like '%12%' or FCardFlowno like '%12%' or Mobile like '%12%' )"},
+        {"", "12", false, "(FCardId = '12' or FCardFlowno = '12' or Mobile = '12')"},
+        {"FCardStatus ='0'", "12", true,
+         "( FCardStatus ='0' and  FCardId like '%12%')  or  (FCardStatus ='0'  and  FCardFlowno like '%12%') or  "
+         "(FCardStatus ='0'  and  Mobile like '%12%')"},
+        {"FCardStatus ='0'", "12", false,
+         "( FCardStatus ='0' and  FCardId = '12')  or  (FCardStatus ='0' and  FCardFlowno = '12') or  "
+         "(FCardStatus ='0' and  Mobile= '12')"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quickQueryCondition(c.node, c.q, c.fuzzy), c.expected) << c.q;
+    EXPECT_EQ(birthdayCondition("", "01-01", "12-31"),
+              "birthday<>'1900-01-01 00:00:00.000' and ( BirthMD>= '01-01' and BirthMD<='12-31')");
+    EXPECT_EQ(birthdayCondition(nodeCondition(false, false, "0"), "01-01", "12-31").substr(0, 33),
+              "FCardStatus ='0'and birthday<>'19");
+    EXPECT_EQ(nodeCondition(false, true, "O'1"), "FCardType ='O''1'");
+    EXPECT_EQ(nodeCondition(true, true, "01"), "");
+}
+
+TEST(MemberCardList, TheTreeTheQueriesAndTheSortWorkOnTheLoadedList) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("");
+    auto list = openList(s);
+    // DisplayDeleted is 0: the disabled card is not listed.
+    EXPECT_EQ(list->lblResult.caption(), "共7条记录");
+    s.run("pick tv K_02\n");
+    EXPECT_EQ(cardColumn(list->Ldg), (std::vector<std::string>{"A002", "A003"}));
+    s.run("click optShowType(1)\n");
+    EXPECT_EQ(list->tv.nodeCount(), 6) << "no node for blacklisted cards";
+    EXPECT_EQ(list->lblResult.caption(), "共7条记录");
+    s.run("pick tv K_2\n");
+    EXPECT_EQ(cardColumn(list->Ldg), (std::vector<std::string>{"L001"}));
+    s.run("pick tv Root\nset chkFuzzy 1\nset txtQuery 0000000\nfocus txtQuery\nkey {ENTER}\n");
+    EXPECT_EQ(cardColumn(list->Ldg), (std::vector<std::string>{"A001", "A002"}));
+    s.run("click cmdBirth\n");
+    EXPECT_EQ(cardColumn(list->Ldg), (std::vector<std::string>{"A001", "A002", "L001"}));
+    s.run("set bBirth 12-01\nset eBirth 12-31\nclick cmdBirth\n");
+    EXPECT_EQ(cardColumn(list->Ldg), (std::vector<std::string>{"A002"}));
+    // The balance column (grid column 11) sorts by the amount, not its scrambled text.
+    s.run("pick tv Root\nsort Ldg 11\n");
+    std::vector<std::string> byBalance = cardColumn(list->Ldg);
+    EXPECT_EQ(byBalance.back(), "A002");
+    EXPECT_EQ(list->Ldg.cellText(list->Ldg.rows(), 11), "300.00");
+    s.run("sort Ldg 1\n");
+    EXPECT_EQ(cardColumn(list->Ldg), byBalance) << "the running number does not sort";
+    s.run("click tblViewItem iExit\n");
+}
+
+TEST(MemberCardList, RowsShowTheCardAndTheCurrentCardItsDetail) {
+    MemberUiShop shop(memberCardRows());
+    shop.run("update t_SystemProfile set FValue = '1' where FCategory = 'Base' and FKey = 'DisplayDeleted'");
+    ui::Session s("");
+    auto list = openList(s);
+    EXPECT_EQ(list->lblResult.caption(), "共8条记录");
+    ui::LedgerGrid& grid = list->Ldg;
+    std::vector<std::string> first = grid.rowCells(2);
+    EXPECT_EQ(first[0], "1");
+    EXPECT_EQ(first[1], "A001");
+    EXPECT_EQ(first[6], "2024-01-01");
+    EXPECT_EQ(first[8], "正常");
+    EXPECT_EQ(first[9], "20.00");
+    EXPECT_EQ(first[10], "12.50");
+    EXPECT_EQ(grid.cols(), 39);
+    for (const auto& cell : first) EXPECT_EQ(cell.find("123456"), std::string::npos) << "no password in the grid";
+    int disabled = 0;
+    for (int row = 2; row <= grid.rows(); ++row) {
+        int32_t colour = 0;
+        grid.rowText(row, &colour);
+        if (grid.cellText(row, 2) == "D001") {
+            disabled = row;
+            EXPECT_EQ(colour, 255);
+        } else {
+            EXPECT_EQ(colour, 0) << grid.cellText(row, 2);
+        }
+    }
+    ASSERT_GT(disabled, 0);
+    s.run("pick Ldg " + std::to_string(disabled) + "\n");
+    EXPECT_TRUE(list->tblViewItem.tool("iDel").getEnabled());
+    EXPECT_FALSE(list->tblViewItem.tool("iDisable").getEnabled());
+    s.run("pick Ldg 2\n");
+    EXPECT_EQ(list->member(0).text(), "张三");
+    EXPECT_EQ(list->consume(6).text(), "12.50");
+    EXPECT_EQ(list->consume(3).text(), "20.00");
+    EXPECT_TRUE(list->tblViewItem.tool("iEdit").getEnabled());
+    EXPECT_FALSE(list->tblViewItem.tool("iExtandCard").getEnabled());
+    // A card number holding a quote is found, shown and picked.
+    int quoted = 0;
+    for (int row = 2; row <= grid.rows(); ++row)
+        if (grid.cellText(row, 2) == "O'1") quoted = row;
+    s.run("pick Ldg " + std::to_string(quoted) + "\n");
+    ASSERT_TRUE(list->currentCard());
+    EXPECT_EQ(list->member(0).text(), "郑十");
+    s.run("click tblViewItem iExit\n");
+}
+
+TEST(MemberCardList, SearchFiltersTheLoadedListAndRefusesQuotes) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("");
+    auto list = openList(s);
+    s.run(R"(
+        click tblViewItem iSearch
+        click cmdSearch
+        expect dialog 请输入查询条件
+        answer OK
+        set TxtItem "A0' or 1=1"
+        click cmdSearch
+    )");
+    EXPECT_EQ(list->SBar.panel(1).text, "查询条件中不允许包含特殊字符'");
+    s.run(R"(
+        set TxtItem A00
+        click cmdSearch
+        expect lblSearchResult.Caption 搜索结果--共计：3条记录
+        pick CboItemClass 持卡人
+        set TxtItem 李
+        click cmdSearch
+        expect lblSearchResult.Caption 搜索结果--共计：1条记录
+    )");
+    EXPECT_EQ(cardColumn(list->LdgF), (std::vector<std::string>{"A002"}));
+    // Any other field: the text is the condition, evaluated on the list.
+    list->CboItemClass.setListIndex(-1);
+    s.run(R"(
+        set TxtItem "nosuchfield = 1"
+        click cmdSearch
+    )");
+    EXPECT_EQ(list->SBar.panel(1).text, "搜索条件不符合逻辑,搜索结束");
+    s.run("click tblViewItem iExit\n");
+}
+
+TEST(MemberCardPicker, ASearchedPickReturnsTheChosenCardsAndAnEmptyPickStaysOpen) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        expect form frmMemberCard
+        expect lblSearchResult.Caption 搜索结果--共计：2条记录
+        dblclick LdgF 3
+    )");
+    auto entry = automation::CreateObject("QelMCBaseData.Application");
+    automation::Variant picked = entry->call("ShowFormReturn", 50, false, 3, 0, "A00", "FCardType ='02'");
+    ASSERT_TRUE(picked.isObject());
+    auto rows = std::dynamic_pointer_cast<lumo::Vector>(picked.toObject()->get("ReturnObject").toObject());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->count(), 1);
+    auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+    EXPECT_EQ(card->item("FCardId").toString(), "A003");
+
+    ui::Session multi(R"(
+        pick tv K_02
+        pick Ldg 2 3
+        key {ENTER}
+    )");
+    picked = entry->call("ShowFormReturn", 50, true, 2);
+    ASSERT_TRUE(picked.isObject());
+    rows = std::dynamic_pointer_cast<lumo::Vector>(picked.toObject()->get("ReturnObject").toObject());
+    EXPECT_EQ(rows->count(), 2);
+}
+
+TEST(MemberCardList, DisableAndRestoreKeepEachCardInItsStatus) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("");
+    auto list = openList(s);
+    s.run(R"(
+        click optShowType(1)
+        pick tv Root
+    )");
+    std::vector<std::string> cards = cardColumn(list->Ldg);
+    std::string rows;
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i] == "L001" || cards[i] == "V001" || cards[i] == "A003") rows += " " + std::to_string(i + 2);
+    s.run("pick Ldg" + rows + R"(
+        click tblViewItem iDisable
+        expect dialog 您是否确定禁用选择的会员卡?
+        answer Yes
+        click tblViewItem iEnable
+        expect form frmDelete
+        expect btnOK.Enabled False
+        click btnSltAll
+        expect btnSltAll.Caption 全清(&U)
+        click btnOK
+        expect disabled btnSltAll
+        click btnCancel
+        expect form frmMemberCard
+    )");
+    // Select-all restored the card disabled before too; it keeps its status as well.
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FDeleted = 1").toInteger(), 0);
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'D001'").text(), "1");
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'L001'").text(), "2");
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'V001'").text(), "3");
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'A003'").text(), "9");
+    EXPECT_EQ(list->lblResult.caption(), "共8条记录");
+    s.run("click tblViewItem iExit\n");
+}
+
+TEST(MemberCardList, ABatchDeleteKeepsTheCardInUseAndMarksItRed) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("");
+    auto list = openList(s);
+    s.run(R"(
+        pick Ldg 2 3 4
+        click tblViewItem iDel
+        expect dialog 是否批量删除选定的会员卡?
+        answer Yes
+        expect dialog 批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!
+        answer OK
+    )");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('A001', 'A002', 'A003')").toInteger(),
+              1);
+    EXPECT_EQ(cardColumn(list->Ldg).front(), "A002");
+    EXPECT_EQ(list->Ldg.rowForeColor(2), 255);
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription like '删除会员卡:%'").toInteger(), 2);
+    s.run("click tblViewItem iExit\n");
+}

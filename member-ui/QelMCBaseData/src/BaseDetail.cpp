@@ -142,9 +142,10 @@ std::string BaseDetail::dRowData(int32_t row, int32_t& colour) {
 
 std::string BaseDetail::dRowVipData(int32_t row, int32_t& colour) {
     if (!vipInfo_) return {};
-    vipInfo_->moveFirst();
-    if (row - 2 > 0) vipInfo_->move(row - 2);
-    if (vipInfo_->eof()) return {};
+    // Straight to the row's record: a long list is asked for row after row.
+    const int32_t position = row - 1;
+    if (position < 1 || position > vipInfo_->recordCount()) return {};
+    vipInfo_->setAbsolutePosition(position);
     return rowText(row, colour, [&](const std::string& key) { return vipInfo_->value(key); });
 }
 

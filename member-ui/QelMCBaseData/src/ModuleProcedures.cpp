@@ -20,36 +20,47 @@ automation::ObjectPtr objectAnswer(const automation::Variant& v) { return v.isOb
 automation::ObjectPtr ShowItemLookup(int32_t itemClass, const std::string& searchText, const std::string& filter,
                                      const std::string& cardSearchText) {
     switch (itemClass) {
-    case 1: case 2: case 3: case 4: case 5: case 8: case 10: {
-        auto options = lumo::Dictionary::create();
-        options->setItem("BeShortNumber", false);
-        options->setItem("GetDataType", 1);
-        options->setItem("Search", searchText);
-        auto view = automation::CreateObject(GLViewProgId);
-        return objectAnswer(view->call("ItemLookup", itemClass, searchText, filter, automation::Variant(options)));
-    }
-    case 31: {
-        auto view = automation::CreateObject(GLViewProgId);
-        return objectAnswer(view->call("ItemLookup", 4, automation::Variant::missing(), "Fdetail=0 "));
-    }
-    case 23: case 34: case 611: case 616: {
-        auto view = automation::CreateObject(GLViewProgId);
-        return objectAnswer(view->call("SubMesLookup", itemClass, searchText, filter));
-    }
-    case 50: case 51: {
-        auto entry = automation::CreateObject("QelMCBaseData.Application");
-        int16_t viewMode = searchText.empty() ? 2 : 3;
-        return objectAnswer(entry->call("ShowFormReturn", itemClass, false, viewMode, automation::Variant::missing(),
-                                        cardSearchText, filter));
-    }
-    default:
-        return nullptr;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 8:
+        case 10: {
+            auto options = lumo::Dictionary::create();
+            options->setItem("BeShortNumber", false);
+            options->setItem("GetDataType", 1);
+            options->setItem("Search", searchText);
+            auto view = automation::CreateObject(GLViewProgId);
+            return objectAnswer(view->call("ItemLookup", itemClass, searchText, filter, automation::Variant(options)));
+        }
+        case 31: {
+            auto view = automation::CreateObject(GLViewProgId);
+            return objectAnswer(view->call("ItemLookup", 4, automation::Variant::missing(), "Fdetail=0 "));
+        }
+        case 23:
+        case 34:
+        case 611:
+        case 616: {
+            auto view = automation::CreateObject(GLViewProgId);
+            return objectAnswer(view->call("SubMesLookup", itemClass, searchText, filter));
+        }
+        case 50:
+        case 51: {
+            auto entry = automation::CreateObject("QelMCBaseData.Application");
+            int16_t viewMode = searchText.empty() ? 2 : 3;
+            return objectAnswer(entry->call("ShowFormReturn", itemClass, false, viewMode,
+                                            automation::Variant::missing(), cardSearchText, filter));
+        }
+        default: return nullptr;
     }
 }
 
 bool CheckAccess(int32_t objectGroup, int32_t objectId, int32_t desiredAccess, const std::string& source) {
     auto dataSource = host::DataSourceGlobal::instance()->dataSource();
     if (!dataSource) return false;
+    // A window may ask before any middle tier has given the data source the login.
+    if (const std::string login = GetPropsString(); !login.empty()) dataSource->setDsn(login);
     return QelMCardManage::CheckAccess(*dataSource, objectGroup, objectId, desiredAccess, source);
 }
 

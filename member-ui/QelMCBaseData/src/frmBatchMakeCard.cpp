@@ -213,8 +213,8 @@ void frmBatchMakeCard::openCardTypeLookup() {
     if (!answer) return;
     if (answer->get("ReturnOK").toBool()) {
         auto rows = std::dynamic_pointer_cast<lumo::Vector>(answer->get("ReturnObject").toObject());
-        auto type = rows && rows->count() > 0 ? std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject())
-                                              : nullptr;
+        auto type =
+            rows && rows->count() > 0 ? std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject()) : nullptr;
         if (type) {
             auto& b = card(CardType);
             b.setItemNumber(vb::RTrim(textOf(type->item("FTypeId"))));
@@ -232,8 +232,8 @@ void frmBatchMakeCard::openCardTypeLookup() {
 
 void frmBatchMakeCard::cardTypeChanged() {
     try {
-        auto rows = QelMCardManage::ExecMCQuery("select * from T_Pos_VipType where FTypeId=" +
-                                                SqlString(card(CardType).itemId()) + " ");
+        auto rows = QelMCardManage::ExecMCQuery(
+            "select * from T_Pos_VipType where FTypeId=" + SqlString(card(CardType).itemId()) + " ");
         if (rows && !rows->eof()) {
             savingFlag_ = vb::Val(textOf(rows->value("FSavingFlag"))) != 0;
             accFlag_ = vb::Val(textOf(rows->value("FAccFlag"))) != 0;

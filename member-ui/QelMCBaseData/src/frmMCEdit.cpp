@@ -34,7 +34,7 @@ enum Kind { Date = 0, Text = 1, Amount = 2, Number = 3, List = 8 };
 struct Field {
     const char* caption;
     int kind;
-    int maxLength;  // 0: none
+    int maxLength;    // 0: none
     const char* key;  // the text's record key ("" none)
     const char* idKey;
     const char* numberKey;
@@ -228,7 +228,8 @@ void frmMCEdit::setupMode() {
         chkContinue.setValue(1);
         adoMC.setVisible(false);
         box(4).setText(today());
-        box(5).setText(vb::Format(automation::Variant(vb::DateAdd("yyyy", 1, vb::Clock::instance().now())), "yyyy-mm-dd"));
+        box(5).setText(
+            vb::Format(automation::Variant(vb::DateAdd("yyyy", 1, vb::Clock::instance().now())), "yyyy-mm-dd"));
         box(11).setText(today());
         return;
     }
@@ -358,7 +359,8 @@ void frmMCEdit::applyFieldLocks(bool enable, int last) {
     box(29).setEnabled(!(QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()));
     if (readOnly_) return;
     if (editMode_ == 1) {
-        for (ui::Control* c : std::initializer_list<ui::Control*>{&txtPwd, &txtConfirmPsw, lblCpt_[2], lblCpt_[3], &box(6)})
+        for (ui::Control* c :
+             std::initializer_list<ui::Control*>{&txtPwd, &txtConfirmPsw, lblCpt_[2], lblCpt_[3], &box(6)})
             c->setEnabled(savingFlag_);
         box(28).setEnabled(accFlag_);
     } else if (editMode_ == 2) {

@@ -49,9 +49,7 @@ std::string cardHolding(automation::Object& tier, const std::string& column, con
     return first ? vb::RTrim(textOf(first->item("FCardId"))) : std::string();
 }
 
-std::string nowText() {
-    return vb::Format(automation::Variant(vb::Clock::instance().now()), "yyyy-mm-dd hh:nn:ss");
-}
+std::string nowText() { return vb::Format(automation::Variant(vb::Clock::instance().now()), "yyyy-mm-dd hh:nn:ss"); }
 
 }  // namespace
 
@@ -141,7 +139,7 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
     const struct {
         int box;
         const char* key;
-    } texts[] = {{15, "mobile"}, {16, "FVipTel"}, {17, "company"}, {18, "FVipEmail"},
+    } texts[] = {{15, "mobile"},    {16, "FVipTel"}, {17, "company"}, {18, "FVipEmail"},
                  {19, "FSocialId"}, {20, "FVipAdd"}, {21, "FVipZip"}};
     for (const auto& t : texts) r->setItem(t.key, vb::Trim(box(t.box).text()));
     r->setItem("FSalaryLevel", idOrZero(22));
@@ -168,7 +166,7 @@ std::string frmMCEdit::headOfficeStatement() {
     const struct {
         int box;
         const char* column;
-    } texts[] = {{15, "mobile"}, {16, "FVipTel"}, {17, "company"}, {18, "FVipEmail"},
+    } texts[] = {{15, "mobile"},    {16, "FVipTel"}, {17, "company"}, {18, "FVipEmail"},
                  {19, "FSocialId"}, {20, "FVipAdd"}, {21, "FVipZip"}};
     for (const auto& t : texts) sql += std::string(",") + t.column + "=" + text(t.box);
     sql += ",FSalaryLevel=" + idOrZero(22);
@@ -280,7 +278,8 @@ void frmMCEdit::boxValidate(int index) {
     }
     b.setText(b.itemName());
     if (index == 2) {
-        auto rows = QelMCardManage::ExecMCQuery("select * from T_Pos_VipType where FTypeId=" + SqlString(b.itemId()) + " ");
+        auto rows =
+            QelMCardManage::ExecMCQuery("select * from T_Pos_VipType where FTypeId=" + SqlString(b.itemId()) + " ");
         if (rows && !rows->eof()) {
             savingFlag_ = vb::Val(textOf(rows->value("FSavingFlag"))) != 0;
             accFlag_ = vb::Val(textOf(rows->value("FAccFlag"))) != 0;

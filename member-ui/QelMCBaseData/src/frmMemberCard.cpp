@@ -2,17 +2,17 @@
 
 #include <chrono>
 
+#include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "MemberCardCodec/AmountScrambler.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
-#include "host/ProxyGlobal.h"
 #include "frmMCEdit.h"
+#include "host/ProxyGlobal.h"
 #include "ui/Application.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
@@ -35,11 +35,11 @@ struct DetailBox {
 };
 
 const DetailBox MemberBoxes[] = {
-    {"姓名：", "FVipName", false},   {"性别：", "FVipSex", false},     {"出生日期：", "birthday", false},
-    {"婚姻状况：", "marriage", false}, {"手机：", "mobile", false},     {"固定电话：", "FVipTel", false},
+    {"姓名：", "FVipName", false},     {"性别：", "FVipSex", false},         {"出生日期：", "birthday", false},
+    {"婚姻状况：", "marriage", false}, {"手机：", "mobile", false},          {"固定电话：", "FVipTel", false},
     {"工作单位：", "company", false},  {"收入范围：", "FSalaryName", false}, {"E_Mail：", "FVipEmail", false},
-    {"证件号：", "FSocialId", false},  {"文化程度：", "FEducation", false}, {"联系地址：", "FVipAdd", false},
-    {"邮政编码：", "FVipZip", false},  {"爱好：", "favor", false},       {"备注：", "memo", false},
+    {"证件号：", "FSocialId", false},  {"文化程度：", "FEducation", false},  {"联系地址：", "FVipAdd", false},
+    {"邮政编码：", "FVipZip", false},  {"爱好：", "favor", false},           {"备注：", "memo", false},
     {"民族：", "FNation", false},
 };
 
@@ -102,8 +102,8 @@ frmMemberCard::frmMemberCard() : Form("frmMemberCard") {
         c->setContainer(&picExplore);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&picSearchHead, &LdgF, &FraSeachFilter})
         c->setContainer(&picSearch);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&CboItemClass, &TxtItem, &lblName, &lblContains,
-                                                                &cmdSearch, &cmdClear})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&CboItemClass, &TxtItem, &lblName, &lblContains, &cmdSearch, &cmdClear})
         c->setContainer(&FraSeachFilter);
 
     onLoad([this] { formLoad(); });
@@ -134,8 +134,8 @@ frmMemberCard::frmMemberCard() : Form("frmMemberCard") {
     });
     for (ui::LedgerGrid* grid : {&Ldg, &LdgF}) {
         grid->onDblClick([this, grid] { gridDoubleClicked(*grid); });
-        grid->onNotify([this, grid](int kind, const std::string& name, automation::Variant& v1,
-                                    automation::Variant& v2, bool& handled) {
+        grid->onNotify([this, grid](int kind, const std::string& name, automation::Variant& v1, automation::Variant& v2,
+                                    bool& handled) {
             if (name == "SelChanged" && v1.toLong() != v2.toLong()) showCurrentCard();
             // The grid counts its columns from 1; column 1 shows entry 0 of the table.
             if (kind == 4 && name == "Sort" && v1.toLong() > 0) {
@@ -260,11 +260,13 @@ void frmMemberCard::buildTree(int mode) {
                 auto type = std::dynamic_pointer_cast<lumo::Dictionary>(typeList_->item(i).toObject());
                 if (!type) continue;
                 std::string id = vb::Trim(textOf(type->item("FTypeId")));
-                ui::Node& node = tv.addNode(&root, 4, "K_" + id, id + " - " + vb::Trim(textOf(type->item("type_name"))), 3);
+                ui::Node& node =
+                    tv.addNode(&root, 4, "K_" + id, id + " - " + vb::Trim(textOf(type->item("type_name"))), 3);
                 node.setTag(id);
             }
         } else {
-            const char* statuses[][2] = {{"9", "1-未使用"}, {"0", "2-正常"}, {"1", "3-失效"}, {"2", "4-挂失"}, {"3", "5-作废"}};
+            const char* statuses[][2] = {
+                {"9", "1-未使用"}, {"0", "2-正常"}, {"1", "3-失效"}, {"2", "4-挂失"}, {"3", "5-作废"}};
             for (auto& s : statuses) tv.addNode(&root, 4, std::string("K_") + s[0], s[1], 3).setTag(s[0]);
         }
     } catch (const automation::AutomationError& e) {
@@ -336,8 +338,8 @@ void frmMemberCard::showRecordCount() {
 void frmMemberCard::showStatusText(const std::string& text) {
     ui::LedgerGrid& grid = shownGrid();
     int row = grid.currentRow();
-    SBar.panel(1).setText(row > 1 && row <= grid.rows() ? grid.cellText(row, ColCard) + "-" + grid.cellText(row, ColFace)
-                                                        : text);
+    SBar.panel(1).setText(
+        row > 1 && row <= grid.rows() ? grid.cellText(row, ColCard) + "-" + grid.cellText(row, ColFace) : text);
     SBar.panel(2).setText(" F5-基本信息；F6-附加信息 ");
     SBar.panel(3).setText("取数时间:" + vb::Format(automation::Variant(loadSeconds_), "##0.0") + "秒");
 }
@@ -383,8 +385,8 @@ void frmMemberCard::showCurrentCard() {
         showStatusText("");
         setGridButtons();
         if (currentCard_) {
-            automation::Variant status = currentCard_->lookup("FCardStatus") ? currentCard_->item("FCardStatus")
-                                                                             : automation::Variant(0);
+            automation::Variant status =
+                currentCard_->lookup("FCardStatus") ? currentCard_->item("FCardStatus") : automation::Variant(0);
             setStatusButtons(static_cast<int>(vb::Val(textOf(status))));
         }
     } catch (const automation::AutomationError& e) {

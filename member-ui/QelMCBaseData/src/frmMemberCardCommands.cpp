@@ -90,14 +90,19 @@ void frmMemberCard::searchCards() {
 void frmMemberCard::toolClicked(const std::string& tool) {
     if (tool == "iExplore") showExplore();
     else if (tool == "iSearch") showSearch();
-    else if (tool == "iNew") { if (allowed(RightNew)) openCardEditor(1); }
-    else if (tool == "iExtandCard") { if (allowed(RightEdit)) openCardEditor(4); }
-    else if (tool == "iEdit") { if (allowed(RightEdit)) openCardEditor(2); }
-    else if (tool == "iDel") { if (allowed(RightDelete)) deleteCards(); }
-    else if (tool == "iRefresh") refreshList();
+    else if (tool == "iNew") {
+        if (allowed(RightNew)) openCardEditor(1);
+    } else if (tool == "iExtandCard") {
+        if (allowed(RightEdit)) openCardEditor(4);
+    } else if (tool == "iEdit") {
+        if (allowed(RightEdit)) openCardEditor(2);
+    } else if (tool == "iDel") {
+        if (allowed(RightDelete)) deleteCards();
+    } else if (tool == "iRefresh") refreshList();
     else if (tool == "iImport") allowed(RightImport);
-    else if (tool == "iExport") { if (allowed(RightExport)) exportCards(); }
-    else if (tool == "iDisable") disableCards();
+    else if (tool == "iExport") {
+        if (allowed(RightExport)) exportCards();
+    } else if (tool == "iDisable") disableCards();
     else if (tool == "iEnable") enableCards();
     else if (tool == "iPrint" || tool == "iPreview") printGrid(tool == "iPreview");
     else if (tool == "iExit") unload();
@@ -144,8 +149,7 @@ void frmMemberCard::deleteCards() {
             auto tier = memberCardTier();
             for (const auto& card : cards)
                 if (!tier->call("Delete", card, true).toBool()) failed.push_back(card);
-            if (!failed.empty())
-                xwf.alert("批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!");
+            if (!failed.empty()) xwf.alert("批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!");
         }
         loadCardList();
         if (LdgF.visible()) searchCards();
@@ -220,7 +224,8 @@ void frmMemberCard::exportCards() {
     manager->let("Cols", exported);
     manager->let("Rows", grid.rows() - grid.fixedRows());
     for (int32_t c = 1; c <= exported; ++c) {
-        automation::Variant caption[] = {automation::Variant(c), automation::Variant(grid.cellText(grid.fixedRows(), c))};
+        automation::Variant caption[] = {automation::Variant(c),
+                                         automation::Variant(grid.cellText(grid.fixedRows(), c))};
         manager->invokeByName("ColCaption", automation::CallType::Let, caption);
         automation::Variant kind[] = {automation::Variant(c), automation::Variant(grid.colAlign(c) == 1 ? 7 : 10)};
         manager->invokeByName("ColType", automation::CallType::Let, kind);
@@ -255,10 +260,10 @@ void frmMemberCard::returnSelection() {
 void frmMemberCard::editRetColChanged() {
     cardList_ = std::dynamic_pointer_cast<ado::Recordset>(getBaseDataList(50, "", false));
     nodeClicked();
-    std::string saved = editRetCol_ ? vb::Trim(editRetCol_->returnValue().isEmptyOrNull()
-                                                   ? std::string()
-                                                   : editRetCol_->returnValue().toString())
-                                    : std::string();
+    std::string saved =
+        editRetCol_ ? vb::Trim(editRetCol_->returnValue().isEmptyOrNull() ? std::string()
+                                                                          : editRetCol_->returnValue().toString())
+                    : std::string();
     for (int row = 1; row <= Ldg.rows(); ++row) {
         if (Ldg.cellText(row, ColCard) != saved) continue;
         Ldg.setCurrentRow(row);

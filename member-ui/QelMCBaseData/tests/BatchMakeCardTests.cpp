@@ -18,14 +18,14 @@ TEST(CardNumberRule, EanCheckDigits) {
         const char* expected;
     };
     const Case cases[] = {
-        {"4017072", "40170725"},          // EAN-8 data digits
-        {"40170720", "40170725"},         // the last character is replaced
+        {"4017072", "40170725"},            // EAN-8 data digits
+        {"40170720", "40170725"},           // the last character is replaced
         {"400638133393", "4006381333931"},  // EAN-13
         {"6901234567892", "6901234567892"},
         {"6901234567890", "6901234567892"},
-        {"123456", "123456"},             // other lengths unchanged
+        {"123456", "123456"},  // other lengths unchanged
         {"12345678901234", "12345678901234"},
-        {"A006381", "A006381"},           // not all digits
+        {"A006381", "A006381"},  // not all digits
     };
     for (const Case& c : cases) EXPECT_EQ(appendCheckDigit(c.code), c.expected) << c.code;
 }
@@ -51,10 +51,9 @@ TEST(CardNumberRule, FaceNumbersKeepTheirWidthAndCountExactly) {
         int64_t expected;
     };
     const Case cases[] = {
-        {"", "123456", 1, 1, 2, true, 8},   // 8 is no EAN data length
-        {"", "123456789012", 1, 1, 0, true, 13},
-        {"", "1234567", 1, 1, 0, true, 8},
-        {"AB", "1", 1000, 1, 0, false, 6},  // count x step is longer than the start
+        {"", "123456", 1, 1, 2, true, 8},  // 8 is no EAN data length
+        {"", "123456789012", 1, 1, 0, true, 13}, {"", "1234567", 1, 1, 0, true, 8},
+        {"AB", "1", 1000, 1, 0, false, 6},        // count x step is longer than the start
         {"", "1", 100000, 100000, 0, false, 11},  // 10^10 in 64 bits
     };
     for (const Case& c : cases)
@@ -93,8 +92,9 @@ TEST(BatchMakeCard, ARunWithPrefixStepExclusionAndCheckDigit) {
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('A1', 'A11')").toInteger(), 2);
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId = 'A6'").toInteger(), 0);
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList where FCardId in ('A1', 'A11')").toInteger(), 2);
-    EXPECT_EQ(shop.value("select convert(varchar(10), FOperDate, 120) from T_Pos_VipRecord where FCardId = 'A1'").text(),
-              "2024-01-01");
+    EXPECT_EQ(
+        shop.value("select convert(varchar(10), FOperDate, 120) from T_Pos_VipRecord where FCardId = 'A1'").text(),
+        "2024-01-01");
     {
         ui::Session s("expect dialog 制卡成功,共生成了1张会员卡\nanswer OK\n");
         auto w = batchWindow();
@@ -108,8 +108,9 @@ TEST(BatchMakeCard, ARunWithPrefixStepExclusionAndCheckDigit) {
 
 TEST(BatchMakeCard, TakenNumbersAskAndARunEndedEarlySaysWhatItMade) {
     MemberUiShop shop(memberCardRows());
-    shop.run("insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FCardStatus) values "
-             "('0002', 'X2', '01', '9'), ('X3', '0003', '01', '9')");
+    shop.run(
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FCardStatus) values "
+        "('0002', 'X2', '01', '9'), ('X3', '0003', '01', '9')");
     {
         // 0002 is taken as a card number (its face number is free), 0003 as a face number.
         ui::Session s(R"(
@@ -125,8 +126,9 @@ TEST(BatchMakeCard, TakenNumbersAskAndARunEndedEarlySaysWhatItMade) {
         w->IntCardCount.setValue(5);
         w->cmdOK.userClick();
     }
-    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardType = '02' and FCardId like '000%'").toInteger(),
-              1);
+    EXPECT_EQ(
+        shop.value("select count(*) from T_Pos_VipRecord where FCardType = '02' and FCardId like '000%'").toInteger(),
+        1);
     {
         // With random digits that cannot find a free number, the run gives up.
         ui::Session s(R"(
@@ -156,21 +158,27 @@ TEST(BatchMakeCard, RuleChecks) {
     };
     const Case cases[] = {
         {"no start", [](frmBatchMakeCard&) {}, "开始号不能为空!"},
-        {"prefix holds an excluded digit", [](frmBatchMakeCard& w) {
+        {"prefix holds an excluded digit",
+         [](frmBatchMakeCard& w) {
              w.card(5).setText("A1");
              w.card(6).setText("1");
              w.chkCardNumExp.setValue(1);
              w.IntExpNum.setText("1");
-         }, "前缀中不能包含1，请修改!"},
-        {"bad exclusion", [](frmBatchMakeCard& w) {
+         },
+         "前缀中不能包含1，请修改!"},
+        {"bad exclusion",
+         [](frmBatchMakeCard& w) {
              w.card(6).setText("1");
              w.chkCardNumExp.setValue(1);
              w.IntExpNum.setText("12");
-         }, "格式错误，只支持从0到9的整数，请重新输入!"},
-        {"too long", [](frmBatchMakeCard& w) {
+         },
+         "格式错误，只支持从0到9的整数，请重新输入!"},
+        {"too long",
+         [](frmBatchMakeCard& w) {
              w.card(6).setText("12345678901234567890");
              w.optRandom.setValue(true);
-         }, "会员卡号支持最长20位，您设置的规则超出最长卡位限制，请更改卡号生成规则后再试。！"},
+         },
+         "会员卡号支持最长20位，您设置的规则超出最长卡位限制，请更改卡号生成规则后再试。！"},
     };
     for (const Case& c : cases) {
         ui::Session s(std::string("expect dialog ") + c.message + "\nanswer OK\n");

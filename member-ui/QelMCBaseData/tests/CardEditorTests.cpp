@@ -67,11 +67,15 @@ TEST(CardEditor, ANewCardIsSavedWithItsOpeningBalanceAndPoints) {
     runEditor(1, "", "02", answer);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(answer->returnValue().toString(), "N001");
-    EXPECT_EQ(MemberCardCodec::DecryptAmount(shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId='N001'").text()),
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId='N001'").text()),
               "50");
-    EXPECT_EQ(shop.value("select FCardType + '|' + FCardStatus + '|' + password from T_Pos_VipRecord where FCardId='N001'").text(),
-              "02|0|123456");
-    EXPECT_EQ(shop.value("select FPlusAmt from T_Pos_AddMoneyList where FCardId='N001' and other1='初始金额'").toReal(), 50);
+    EXPECT_EQ(
+        shop.value("select FCardType + '|' + FCardStatus + '|' + password from T_Pos_VipRecord where FCardId='N001'")
+            .text(),
+        "02|0|123456");
+    EXPECT_EQ(shop.value("select FPlusAmt from T_Pos_AddMoneyList where FCardId='N001' and other1='初始金额'").toReal(),
+              50);
     EXPECT_EQ(shop.value("select FVipNum from T_Pos_VipGiftList where FCardId='N001' and flag='3'").toReal(), 100);
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipConsume where FCardId='N001'").toInteger(), 1);
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '新增会员卡:N001'").toInteger(), 1);
@@ -180,7 +184,8 @@ TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsTh
             close
         )");
         runEditor(4, "A003");
-        EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "9王五");
+        EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(),
+                  "9王五");
     }
     {
         // Head office has no card table: its statement fails, the shop's issue stands.
@@ -193,7 +198,8 @@ TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsTh
             close
         )");
         runEditor(4, "A003");
-        EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "0新主人");
+        EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(),
+                  "0新主人");
     }
     {
         MemberUiShop shop(memberCardRows(), testsupport::ShopRole::BranchSharedOnline, memberCardRows());
@@ -203,8 +209,9 @@ TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsTh
             close
         )");
         runEditor(4, "A003");
-        EXPECT_EQ(shop.headOfficeValue("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(),
-                  "0O'Neil");
+        EXPECT_EQ(
+            shop.headOfficeValue("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(),
+            "0O'Neil");
         EXPECT_EQ(shop.value("select FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "O'Neil");
     }
 }
@@ -228,9 +235,11 @@ TEST(CardEditor, AnEditChangesTheMemberDataAndTheIdNumberFillsTheBirthDate) {
     runEditor(2, "A001");
     EXPECT_EQ(shop.value("select FVipName + '|' + FSocialId from T_Pos_VipRecord where FCardId = 'A001'").text(),
               "张三丰|110105850607123");
-    EXPECT_EQ(shop.value("select convert(varchar(10), birthday, 120) from T_Pos_VipRecord where FCardId = 'A001'").text(),
-              "1985-06-07");
-    EXPECT_EQ(MemberCardCodec::DecryptAmount(shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId='A001'").text()),
+    EXPECT_EQ(
+        shop.value("select convert(varchar(10), birthday, 120) from T_Pos_VipRecord where FCardId = 'A001'").text(),
+        "1985-06-07");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId='A001'").text()),
               "12.5");
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '修改会员卡:A001'").toInteger(), 1);
 }
@@ -243,14 +252,10 @@ TEST(IdNumber, BirthDatesOfFifteenAndEighteenCharacters) {
         const char* date;
     };
     const Case cases[] = {
-        {"110105199002281234", true, true, "1990-02-28"},
-        {"11010519900230123X", true, false, ""},  // 30 February
-        {"1101051990A2281234", true, false, ""},
-        {"110105202405021234", true, false, ""},  // after today
-        {"110105850607123", true, true, "1985-06-07"},
-        {"110105851307123", true, false, ""},
-        {"11010519900228123", false, false, ""},
-        {"1101051990022812345", false, false, ""},
+        {"110105199002281234", true, true, "1990-02-28"}, {"11010519900230123X", true, false, ""},  // 30 February
+        {"1101051990A2281234", true, false, ""},          {"110105202405021234", true, false, ""},  // after today
+        {"110105850607123", true, true, "1985-06-07"},    {"110105851307123", true, false, ""},
+        {"11010519900228123", false, false, ""},          {"1101051990022812345", false, false, ""},
     };
     for (const Case& c : cases) {
         IdBirthDate b = birthDateOfIdNumber(c.id, today);

@@ -26,8 +26,11 @@ public:
     // The same on head office (a branch sharing cards, online).
     sqldb::Value headOfficeValue(const std::string& sql);
     void run(const std::string& sql);
+    // The login properties of the shop (another process logs in with them).
+    const std::string& login() const { return login_; }
 
 private:
     testsupport::ShopFixture shop_;
     std::shared_ptr<ZarGlobal::CDataSource> source_;
+    std::string login_;
 };

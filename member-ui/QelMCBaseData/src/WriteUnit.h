@@ -5,8 +5,8 @@
 // remains unless commit() is reached.
 #include <memory>
 
-namespace QelMCardManage {
-class SaveTransaction;
+namespace host {
+class WriteTransaction;
 }
 
 namespace QelMCBaseData {
@@ -20,7 +20,7 @@ public:
     void commit();
 
 private:
-    std::unique_ptr<QelMCardManage::SaveTransaction> save_;
+    std::unique_ptr<host::WriteTransaction> save_;
 };
 
 }  // namespace QelMCBaseData

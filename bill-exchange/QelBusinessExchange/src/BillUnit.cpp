@@ -7,7 +7,9 @@
 
 namespace QelBusinessExchange {
 
-BillUnit::BillUnit(const std::string& props) : connection_(host::AccountSet::open(props)) {
+BillUnit::BillUnit(const std::string& props) : BillUnit(host::AccountSet::open(props)) {}
+
+BillUnit::BillUnit(std::shared_ptr<ado::Connection> connection) : connection_(std::move(connection)) {
     connection_->beginTrans();
     open_ = true;
     host::WriterConnections::publish(connection_);

@@ -18,6 +18,8 @@ public:
     // Waits for another writer of the account set like any write does;
     // raises the database's error when the transaction cannot be begun.
     explicit BillUnit(const std::string& props);
+    // On a connection the caller keeps open from bill to bill.
+    explicit BillUnit(std::shared_ptr<ado::Connection> connection);
     ~BillUnit();
     BillUnit(const BillUnit&) = delete;
     BillUnit& operator=(const BillUnit&) = delete;

@@ -4,7 +4,9 @@
 #include "BillUnit.h"
 #include "InvoiceText.h"
 #include "StockTexts.h"
+#include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
 #include "modPublic.h"
 
 namespace QelBusinessExchange {
@@ -112,7 +114,8 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
 void SaleBillWriter::write(SaleBillHead& head, const std::vector<std::string>& flowNos) {
     std::string batch;
     try {
-        BillUnit unit(props_);
+        if (!connection_) connection_ = host::AccountSet::open(props_);
+        BillUnit unit(connection_);
         head.FInterID = GetNextBillID(kSaleTranType, true, props_);
         head.FBillNo = GetNewBillNo(kSaleTranType, true, props_);
         int32_t invoiceId = GetNextBillID(kInvoiceTranType, true, props_);
@@ -122,6 +125,7 @@ void SaleBillWriter::write(SaleBillHead& head, const std::vector<std::string>& f
         unit.commit();
     } catch (...) {
         auto error = automation::TrapError();
+        connection_.reset();
         head.FInterID = 0;
         head.FBillNo.clear();
         logFailedBill(error.description, batch);

@@ -5,11 +5,16 @@
 // payment summary in its explanation, the stock change and the invoice with
 // its hook group, with the invoice's id and number. A bill whose tickets
 // another run converted meanwhile is refused; a failed bill leaves nothing.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BillRecords.h"
 #include "PosSelection.h"
+
+namespace ado {
+class Connection;
+}
 
 namespace QelBusinessExchange {
 
@@ -30,6 +35,9 @@ private:
     std::string props_;
     PosRange range_;
     bool refuseShortage_;
+    // Kept from bill to bill, so that its parsed texts serve the next bill;
+    // a failed bill's connection is dropped with whatever it was left holding.
+    std::shared_ptr<ado::Connection> connection_;
 };
 
 }  // namespace QelBusinessExchange

@@ -96,7 +96,8 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
         SaleBillRun run(props, PosRange{"2024-02-01", "2024-05-21"}, SaleBillChoices{101, 100, 301, 16394, 0}, true);
         RunCount count;
         run.run(count, [](const SaleBillHead& head, const std::string& why) {
-            std::fprintf(stderr, "bill of %s %s failed: %s\n", head.FDate.c_str(), head.FExplanation.c_str(), why.c_str());
+            std::fprintf(stderr, "bill of %s %s failed: %s\n", head.FDate.c_str(), head.FExplanation.c_str(),
+                         why.c_str());
         });
         f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.bills = count.written;

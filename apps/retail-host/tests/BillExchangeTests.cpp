@@ -42,15 +42,20 @@ TEST_F(BillExchangeInTheHost, PosSalesOfThePeriodBecomeBillsOnceAndStockFollows)
         "t_SystemProfile where FCategory='IC' and FKey='CurrentYear') and p.FPeriod = (select cast(FValue as int) from "
         "t_SystemProfile where FCategory='IC' and FKey='CurrentPeriod')");
     ASSERT_FALSE(periodStart.empty());
-    const std::string tickets = "(select FFlowNo, case when FSellWay='B' then -1 else 1 end as FDir, min(FOperDate) as "
-                                "FFirst, count(*) as FRows from T_Pos_SaleList where FOperDate >= '" +
-                                periodStart + "' group by FFlowNo, FDir)";
+    const std::string tickets =
+        "(select FFlowNo, case when FSellWay='B' then -1 else 1 end as FDir, min(FOperDate) as "
+        "FFirst, count(*) as FRows from T_Pos_SaleList where FOperDate >= '" +
+        periodStart + "' group by FFlowNo, FDir)";
     // One bill per day, terminal and direction (the demo's groups stay far below 500 rows).
-    const std::string bills = rows("select count(*) from (select distinct substr(FFirst, 1, 10), substr(FFlowNo, 1, 2), "
-                                   "FDir from " + tickets + ")");
+    const std::string bills = rows(
+        "select count(*) from (select distinct substr(FFirst, 1, 10), substr(FFlowNo, 1, 2), "
+        "FDir from " +
+        tickets + ")");
     const std::string stockBefore = rows("select sum(FQty) from ICInventory");
-    const std::string netSold = rows("select sum(case when FSellWay='B' then -FSaleQty else FSaleQty end) from "
-                                     "T_Pos_SaleList where FOperDate >= '" + periodStart + "'");
+    const std::string netSold = rows(
+        "select sum(case when FSellWay='B' then -FSaleQty else FSaleQty end) from "
+        "T_Pos_SaleList where FOperDate >= '" +
+        periodStart + "'");
 
     ASSERT_EQ(runFunction("20080202", R"(
         expect form frmCreateSaleBill
@@ -60,14 +65,17 @@ TEST_F(BillExchangeInTheHost, PosSalesOfThePeriodBecomeBillsOnceAndStockFollows)
         click cmdRun
         expect dialog 确定要按当前设置生成销售单吗？
         answer Yes
-        expect dialog "成功生成单据！共生成 [)" + bills + R"(] 张单据。"
+        expect dialog "成功生成单据！共生成 [)" +
+                                          bills + R"(] 张单据。"
         answer OK
         click cmdRun
         answer Yes
         expect dialog 无数据需要生成相应单据！
         answer OK
         click cmdExit
-    )"), 0) << output;
+    )"),
+              0)
+        << output;
     EXPECT_EQ(rows("select count(*) from ICStockBill where FTranType=21 and FDeptID=301 and FSupplyID=101"), bills);
     // Every ticket of the period is recorded once per direction.
     EXPECT_EQ(rows("select count(distinct FFlowNo || '/' || FBillNo) from T_Pos_Build_Bill"),
@@ -89,7 +97,9 @@ TEST_F(BillExchangeInTheHost, TheGiftRunFindsNoRedemptionOfGoodsInTheDemo) {
         expect dialog 无数据需要生成相应单据！
         answer OK
         click cmdExit
-    )"), 0) << output;
+    )"),
+              0)
+        << output;
     EXPECT_EQ(rows("select count(*) from ICStockBill where FTranType=29"), "0");
 }
 

@@ -33,8 +33,7 @@ void BillUnit::commit() {
     } catch (...) {
         try {
             connection_->rollbackTrans();
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
         throw;
     }
 }

@@ -92,8 +92,7 @@ bool ExportSpreadToExcel(ui::SpreadGrid& grid, bool colHeaders, bool rowHeaders,
             }
         }
         if (rows >= firstData)
-            objOf(range(sheet, firstData, 1, lastRow, lastCol)->get("Font"))
-                ->let("Size", grid.font().getSize());
+            objOf(range(sheet, firstData, 1, lastRow, lastCol)->get("Font"))->let("Size", grid.font().getSize());
         if (alignment) {
             for (int32_t c = 1; c <= cols; ++c) {
                 grid.setCol(colMap[c - 1] <= -1000 ? 0 : colMap[c - 1]);
@@ -120,10 +119,8 @@ bool ExportSpreadToExcel(ui::SpreadGrid& grid, bool colHeaders, bool rowHeaders,
             objOf(headers->get("Font"))->let("Bold", true);
         }
         objOf(range(sheet, 1, 1, lastRow, lastCol)->get("Borders"))->let("LineStyle", int32_t{1});
-        if (fitColumns)
-            objOf(sheet->get("Columns"))->call("AutoFit");
-        else
-            objOf(sheet->get("Rows"))->let("RowHeight", int32_t{15});
+        if (fitColumns) objOf(sheet->get("Columns"))->call("AutoFit");
+        else objOf(sheet->get("Rows"))->let("RowHeight", int32_t{15});
         if (maxColWidth > 0) {
             for (int32_t c = 1; c <= cols; ++c) {
                 ObjectPtr column = objOf(sheet->get("Columns", c));

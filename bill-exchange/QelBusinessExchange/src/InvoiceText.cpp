@@ -15,8 +15,8 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
     };
     add({"--存在有非零金额明细才生成发票",
          "If Exists(Select 1 From ICStockBillEntry Where FConsignAmount<>0 And FInterID=" + id + ")", "   Begin",
-         "   Declare @FInvoiceAmount decimal(18,10)", "   Declare @FTranType      Int", "   Declare @FInvoiceBillID Int",
-         "   Declare @FInvoiceBillNo nvarchar(50)", "",
+         "   Declare @FInvoiceAmount decimal(18,10)", "   Declare @FTranType      Int",
+         "   Declare @FInvoiceBillID Int", "   Declare @FInvoiceBillNo nvarchar(50)", "",
          "   Set @FTranType=" + std::to_string(invoiceTranType) + "   --发票单据类型ID",
          "   Set @FInvoiceBillID=" + std::to_string(invoiceId) + "  --获取一个单据ID",
          "   Set @FInvoiceBillNo=" + SqlLiteral(invoiceNo) + "  --获取一个单据编号", ""});
@@ -30,16 +30,19 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
          "FCheckDate,1 As FStatus,FManagerID,FDeptID,FBillerID,",
          "          1 As FCurrencyID,1 As FExchangeRate,FSaleStyle,'' As FYearPeriod,Year(FDate) As FYear,Month(FDate) "
          "As FPeriod,FExplanation As FNote,FTranType As FSelTranType,",
-         "          FEmpID,FDate As FPayDate,FDate As FFIncDate,1000002 As FClassTypeID,1 As FItemClassID,1 As FFromPos,",
+         "          FEmpID,FDate As FPayDate,FDate As FFIncDate,1000002 As FClassTypeID,1 As FItemClassID,1 As "
+         "FFromPos,",
          "          '' As FCompactNo,0 As FHookerID,0 As FAcctID,0 As FVchInterID,0 As FYtdIntRate,0 As FBrID,-1 As "
          "FSubSystemID",
          "   From ICStockBill Where FTranType=21 And FCheckerId<>0 And FInterID=" + id, ""});
     // A row of quantity 0 gets the price 0: dividing by it would fail the bill at every run.
     add({"   --插入发票明细表", "   Insert Into ICSaleEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FUnitID,",
          "      FTaxRate,FDiscountRate,FTaxPrice,FQty,FAuxTaxPrice,FAuxQty,FAllAmount,FAmtDiscount,",
-         "      FKFDate,FKFperiod,FPeriodDate,FBatchNo,FNote,FSourceBillNo,FSourceTranType,FSourceInterId,FSourceEntryID)",
+         "      "
+         "FKFDate,FKFperiod,FPeriodDate,FBatchNo,FNote,FSourceBillNo,FSourceTranType,FSourceInterId,FSourceEntryID)",
          "   Select A.FBrNo,@FInvoiceBillID As FInterID,B.FEntryID,B.FItemID,B.FAuxPropID,B.FUnitID,",
-         "      17 As FTaxRate,B.FDiscountRate,(Case When B.FQty=0 Then 0 Else B.FConsignAmount/B.FQty End) As FTaxPrice,"
+         "      17 As FTaxRate,B.FDiscountRate,(Case When B.FQty=0 Then 0 Else B.FConsignAmount/B.FQty End) As "
+         "FTaxPrice,"
          "B.FQty,(Case When B.FAuxQty=0 Then 0 Else B.FConsignAmount/B.FAuxQty End) As FAuxTaxPrice,B.FAuxQty,"
          "B.FConsignAmount,B.FDiscountAmount,",
          "      B.FKFDate,B.FKFperiod,B.FPeriodDate,B.FBatchNo,B.FNote,A.FBillNo As FSourceBillNo,A.FTranType As "
@@ -77,13 +80,26 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
          "       B.FStdAmount,A.FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,0 As FPostyle ",
          "   From  ICSale           A", "   Inner Join ICSaleEntry B on A.FInterID=B.FInterID",
          "   Where A.FInterID=@FInvoiceBillID", ""});
-    add({"   --反写发票勾稽主表", "   Update ICSale Set", "       FHookInterID=@FGroupNo,",
+    add({"   --反写发票勾稽主表",
+         "   Update ICSale Set",
+         "       FHookInterID=@FGroupNo,",
          "       FYearPeriod=Cast(FYear As varchar(4)) + '-' + Right(Cast(FPeriod+100 As Varchar(3)),2),",
-         "       FHookerID=16394,", "       FHookStatus=2", "       Where FInterID=@FInvoiceBillID", "",
-         "   --反写发票勾稽明细", "   UpDate ICSaleEntry Set", "       FAllHookQty=FQty,", "       FAllHookAmount=FAmount,",
-         "       FCurrentHookQty=FQty,", "       FCurrentHookAmount=FAmount,", "       FStdAllHookAmount=FAmount,",
-         "       FStdCurrentHookAmount=FAmount,", "       FHookInterID=@FGroupNo,", "       FHookStatus = 2",
-         "   Where FInterID=@FInvoiceBillID", ""});
+         "       FHookerID=16394,",
+         "       FHookStatus=2",
+         "       Where FInterID=@FInvoiceBillID",
+         "",
+         "   --反写发票勾稽明细",
+         "   UpDate ICSaleEntry Set",
+         "       FAllHookQty=FQty,",
+         "       FAllHookAmount=FAmount,",
+         "       FCurrentHookQty=FQty,",
+         "       FCurrentHookAmount=FAmount,",
+         "       FStdAllHookAmount=FAmount,",
+         "       FStdCurrentHookAmount=FAmount,",
+         "       FHookInterID=@FGroupNo,",
+         "       FHookStatus = 2",
+         "   Where FInterID=@FInvoiceBillID",
+         ""});
     add({"   --勾稽销售单明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FCustID,FSaleStyle,FSupplyID,FPostyle,FHookAmount)",
@@ -96,9 +112,9 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
     add({"   --反写销售单勾稽主表",
          "   Update ICStockBill Set FHookInterID=@FGroupNo,FHookStatus=2 Where FInterID In(Select FSourceInterID From "
          "ICSaleEntry Where FInterID=@FInvoiceBillID)",
-         "", "   --反写销售单勾稽明细", "   Update A Set", "       FAllHookQTY=A.FQty,", "       FCurrentHookQTY=A.FQty,",
-         "       FAllHookAmount=A.FAmount,", "       FCurrentHookAmount=A.FAmount,", "       FHookInterID=@FGroupNo,",
-         "       FHookStatus=2", "   From ICStockBillEntry  A",
+         "", "   --反写销售单勾稽明细", "   Update A Set", "       FAllHookQTY=A.FQty,",
+         "       FCurrentHookQTY=A.FQty,", "       FAllHookAmount=A.FAmount,", "       FCurrentHookAmount=A.FAmount,",
+         "       FHookInterID=@FGroupNo,", "       FHookStatus=2", "   From ICStockBillEntry  A",
          "   Inner Join ICSaleEntry B On B.FSourceInterID=A.FInterID And B.FSourceEntryID=A.FEntryID",
          "   Where B.FInterID=@FInvoiceBillID", "", "End"});
     return t;

@@ -26,12 +26,13 @@ std::string OtherOutBillWriter::batchText(const OtherOutBillHead& head, int32_t 
     for (const auto& r : rows) {
         if (r.FBillIndex != billIndex) continue;
         ++entryId;
-        entries += "Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,"
-                   "FAuxQty,FAuxPrice,FAmount,FQty,FPrice,FSecCoefficient,FSecQty,FNote) Values (" +
-                   SqlLiteral(head.FBrNo) + "," + id + "," + n(entryId) + "," + n(r.FItemID) + "," + n(r.FAuxPropID) +
-                   "," + n(r.FStockID) + "," + n(r.FUnitID) + "," + SqlLiteral(r.FBatchNo) + "," + sqlNumber(r.FAuxQty) +
-                   "," + sqlNumber(r.FAuxPrice) + "," + sqlNumber(r.FAmount) + "," + sqlNumber(r.FQty) + "," +
-                   sqlNumber(r.FPrice) + "," + sqlNumber(r.FSecCoefficient) + "," + sqlNumber(r.FSecQty) + ",'')" + CrLf;
+        entries +=
+            "Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,"
+            "FAuxQty,FAuxPrice,FAmount,FQty,FPrice,FSecCoefficient,FSecQty,FNote) Values (" +
+            SqlLiteral(head.FBrNo) + "," + id + "," + n(entryId) + "," + n(r.FItemID) + "," + n(r.FAuxPropID) + "," +
+            n(r.FStockID) + "," + n(r.FUnitID) + "," + SqlLiteral(r.FBatchNo) + "," + sqlNumber(r.FAuxQty) + "," +
+            sqlNumber(r.FAuxPrice) + "," + sqlNumber(r.FAmount) + "," + sqlNumber(r.FQty) + "," + sqlNumber(r.FPrice) +
+            "," + sqlNumber(r.FSecCoefficient) + "," + sqlNumber(r.FSecQty) + ",'')" + CrLf;
         // The ids are numbers the run read itself; a redemption flagged by
         // another run meanwhile refuses the bill.
         flags += "Update T_Pos_VipGiftList Set FFlag=1 Where FFlag=0 And FFlowID In(" + r.FFlowID + ")" + CrLf;
@@ -44,8 +45,8 @@ std::string OtherOutBillWriter::batchText(const OtherOutBillHead& head, int32_t 
          "FDeptID,FBillerID,FEmpID,FUse) Values (" +
          SqlLiteral(head.FBrNo) + "," + id + "," + n(head.FTranType) + "," + SqlLiteral(head.FBillNo) + "," +
          n(head.FROB) + "," + SqlLiteral(head.FDate) + "," + n(head.FSupplyID) + "," + n(head.FStatus) + "," +
-         n(head.FCheckerID) + "," + SqlLiteral(head.FCheckDate) + "," + n(head.FDeptID) + "," + n(head.FBillerID) + "," +
-         n(head.FEmpID) + "," + SqlLiteral(head.FUse) + ")" + CrLf;
+         n(head.FCheckerID) + "," + SqlLiteral(head.FCheckDate) + "," + n(head.FDeptID) + "," + n(head.FBillerID) +
+         "," + n(head.FEmpID) + "," + SqlLiteral(head.FUse) + ")" + CrLf;
     s += std::string(CrLf) + "--插入其他出库单明细表" + CrLf + entries;
     s += std::string(CrLf) + "--记录已生成其他出库单据" + CrLf + flags;
     s += CrLf + BuildOtherOutStockSql(head.FInterID);

@@ -19,7 +19,8 @@ public:
     // logs its batch), leaving the head with 0 and "".
     void write(OtherOutBillHead& head, int32_t billIndex, const std::vector<GiftDetailRow>& rows);
 
-    std::string batchText(const OtherOutBillHead& head, int32_t billIndex, const std::vector<GiftDetailRow>& rows) const;
+    std::string batchText(const OtherOutBillHead& head, int32_t billIndex,
+                          const std::vector<GiftDetailRow>& rows) const;
 
 private:
     std::string props_;

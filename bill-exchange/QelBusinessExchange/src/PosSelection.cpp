@@ -77,8 +77,8 @@ std::string ticketsOfDay(const PosRange& range, const std::string& day) {
            rangeOf("E", range.startDay, from) + " And " + direction("E") + "=" + direction("A") +
            ")\r\n"
            "Group By A.FFlowNo," +
-           direction("A") + "\r\nHaving Min(A.FOperDate)<" + SqlLiteral(nextDay(day)) + "\r\nOrder By Left(A.FFlowNo,2)," +
-           direction("A") + ",A.FFlowNo";
+           direction("A") + "\r\nHaving Min(A.FOperDate)<" + SqlLiteral(nextDay(day)) +
+           "\r\nOrder By Left(A.FFlowNo,2)," + direction("A") + ",A.FFlowNo";
 }
 
 std::string stockShortage(const PosRange& range) {
@@ -93,7 +93,8 @@ std::string stockShortage(const PosRange& range) {
            "--获取库存不足的列表\r\n" +
            kListColumns + "IsNull(B.FQty,0) As FStore\r\n" +
            "From #PosDetail         A\r\n"
-           "Left Join #StoreDetail  B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
+           "Left Join #StoreDetail  B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And "
+           "A.FAuxPropId=B.FAuxPropID\r\n"
            "Left Join t_Stock       C On A.FStockId=C.FItemID\r\n"
            "Left Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
            "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\n"

@@ -38,11 +38,13 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line("");
     line("--单据的POS明细");
     line("If Object_ID('tempdb..#BillRows') Is Not Null Drop Table #BillRows");
-    line("Create Table #BillRows(FIndex Int Identity(1,1),FFlowNo varchar(40),FStockID Int,FItemID Int,FAuxPropID Int,"
-         "FUnitID Int,FSecSaleQty decimal(28,10),FSaleQty decimal(28,10),FSecSalePrice decimal(28,10),"
-         "FSourceAmount decimal(28,10))");
-    line("Insert Into #BillRows(FFlowNo,FStockID,FItemID,FAuxPropID,FUnitID,FSecSaleQty,FSaleQty,FSecSalePrice,"
-         "FSourceAmount)");
+    line(
+        "Create Table #BillRows(FIndex Int Identity(1,1),FFlowNo varchar(40),FStockID Int,FItemID Int,FAuxPropID Int,"
+        "FUnitID Int,FSecSaleQty decimal(28,10),FSaleQty decimal(28,10),FSecSalePrice decimal(28,10),"
+        "FSourceAmount decimal(28,10))");
+    line(
+        "Insert Into #BillRows(FFlowNo,FStockID,FItemID,FAuxPropID,FUnitID,FSecSaleQty,FSaleQty,FSecSalePrice,"
+        "FSourceAmount)");
     line("Select A.FFlowNo,A.FBranchId,A.FItemID,A.FAuxPropID,A.FUnitID,A.FSecSaleQty*" + rob + ",A.FSaleQty*" + rob +
          ",A.FSecSalePrice,A.FSecSalePrice*A.FSecSaleQty*" + rob);
     line("From T_Pos_SaleList A");
@@ -50,26 +52,31 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line("And A.FOperDate>=" + SqlLiteral(range_.startDay) + " And A.FOperDate<" + SqlLiteral(range_.endNextDay));
     line("Order By A.FFlowNo,A.FComNo,A.FSaleID");
     line("--POS单已由其他任务生成单据时不再生成");
-    line("If Exists(Select 1 From T_Pos_Build_Bill P Inner Join ICStockBill S On S.FBillNo=P.FBillNo And S.FTranType=21 "
-         "Where S.FROB=" + rob + " And P.FFlowNo In(Select FFlowNo From #BillRows))");
+    line(
+        "If Exists(Select 1 From T_Pos_Build_Bill P Inner Join ICStockBill S On S.FBillNo=P.FBillNo And S.FTranType=21 "
+        "Where S.FROB=" +
+        rob + " And P.FFlowNo In(Select FFlowNo From #BillRows))");
     line("   RaisError('%s',16,1,'单据中的POS单已生成过单据，本单不再生成')");
     line("If Not Exists(Select 1 From #BillRows) RaisError('%s',16,1,'单据没有可生成的POS明细')");
     line("");
     line("--插入销售出库单主表");
-    line("Insert Into ICStockBill(FBrNo,FInterID,FTranType,FBillNo,FROB,FDate,FSupplyID,FSaleStyle,FStatus,FCheckerID,"
-         "FCheckDate,FDeptID,FBillerID,FEmpID,FExplanation,FFManagerID,FSManagerID,FVchInterID,FRelateBrID,FBrID) "
-         "Values (" +
-         SqlLiteral(head.FBrNo) + "," + id + "," + std::to_string(head.FTranType) + "," + billNo + "," + rob + "," +
-         SqlLiteral(head.FDate) + "," + std::to_string(head.FSupplyID) + "," + std::to_string(head.FSaleStyle) + "," +
-         std::to_string(head.FStatus) + "," + std::to_string(head.FCheckerID) + "," + SqlLiteral(head.FCheckDate) + "," +
-         std::to_string(head.FDeptID) + "," + std::to_string(head.FBillerID) + "," + std::to_string(head.FEmpID) + "," +
-         SqlLiteral(head.FExplanation) + ",0,0,0,0,0)");
+    line(
+        "Insert Into ICStockBill(FBrNo,FInterID,FTranType,FBillNo,FROB,FDate,FSupplyID,FSaleStyle,FStatus,FCheckerID,"
+        "FCheckDate,FDeptID,FBillerID,FEmpID,FExplanation,FFManagerID,FSManagerID,FVchInterID,FRelateBrID,FBrID) "
+        "Values (" +
+        SqlLiteral(head.FBrNo) + "," + id + "," + std::to_string(head.FTranType) + "," + billNo + "," + rob + "," +
+        SqlLiteral(head.FDate) + "," + std::to_string(head.FSupplyID) + "," + std::to_string(head.FSaleStyle) + "," +
+        std::to_string(head.FStatus) + "," + std::to_string(head.FCheckerID) + "," + SqlLiteral(head.FCheckDate) + "," +
+        std::to_string(head.FDeptID) + "," + std::to_string(head.FBillerID) + "," + std::to_string(head.FEmpID) + "," +
+        SqlLiteral(head.FExplanation) + ",0,0,0,0,0)");
     line("");
     line("--插入销售出库单明细表");
-    line("Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,FAuxPrice,"
-         "FAmount,FQty,FAuxQty,FConsignPrice,FConsignAmount,FDiscountRate,FDiscountAmount,FNote,FDVStockID,FSnListID)");
+    line(
+        "Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,FAuxPrice,"
+        "FAmount,FQty,FAuxQty,FConsignPrice,FConsignAmount,FDiscountRate,FDiscountAmount,FNote,FDVStockID,FSnListID)");
     line("Select " + SqlLiteral(head.FBrNo) + "," + id +
-         ",FIndex,FItemID,FAuxPropID,FStockID,FUnitID,'',0,0,FSaleQty,FSecSaleQty,FSecSalePrice,FSourceAmount,0,0,'',0,0 "
+         ",FIndex,FItemID,FAuxPropID,FStockID,FUnitID,'',0,0,FSaleQty,FSecSaleQty,FSecSalePrice,FSourceAmount,0,0,'',0,"
+         "0 "
          "From #BillRows Order By FIndex");
     line("");
     line("--记录已生成销售单据");

@@ -118,9 +118,11 @@ void plainItems(Text& t) {
     t("--再插入无保质期管理，无批号管理的商品，且在即时库存表不存在的");
     t("INSERT INTO dbo.ICInventory (FBrNo, FItemID, FBatchNo, FStockID, FQty, FBal, FStockPlaceID, FKFPeriod, FKFDate, "
       "FQtyLock, FAuxPropID, FSecQty)");
-    t("Select '',N.FItemID,'',N.FStockID,-N.FQty,0,0,0,'',0,N.FAuxPropID,0 From #StockNeed N Where N.FPlain=1 And N.FRows=0");
+    t("Select '',N.FItemID,'',N.FStockID,-N.FQty,0,0,0,'',0,N.FAuxPropID,0 From #StockNeed N Where N.FPlain=1 And "
+      "N.FRows=0");
     t("--一个商品有多条库存记录时，按先后顺序扣减");
-    t("Declare PlainList Cursor For Select FStockID,FItemID,FAuxPropID,FQty From #StockNeed Where FPlain=1 And FRows>1");
+    t("Declare PlainList Cursor For Select FStockID,FItemID,FAuxPropID,FQty From #StockNeed Where FPlain=1 And "
+      "FRows>1");
     t("Open PlainList");
     t("Fetch Next From PlainList Into @FStockID,@FItemID,@FAuxPropID,@FTQty");
     t("While @@Fetch_Status=0");
@@ -151,8 +153,9 @@ void plainItems(Text& t) {
 
 // Entries taken batch by batch and split into one entry per batch.
 void batchEntries(Text& t, bool batchItemsOnly) {
-    const std::string part = "Insert #OutDetail(FDetailID,FItemID,FSPID,FBatchNo,FKFDate,FKFPeriod,FSQty,FQty) Values "
-                             "(@FDetailID,@FItemID,@FSPID,@FBatchNo,@FKFDate,@FKFPeriod,@FQty,";
+    const std::string part =
+        "Insert #OutDetail(FDetailID,FItemID,FSPID,FBatchNo,FKFDate,FKFPeriod,FSQty,FQty) Values "
+        "(@FDetailID,@FItemID,@FSPID,@FBatchNo,@FKFDate,@FKFPeriod,@FQty,";
     t("If Object_ID('tempdb..#OutDetail') Is Not Null Drop Table #OutDetail");
     t("--临时表，用于记录每个商品的扣批次明细");
     t("Create Table #OutDetail(FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),FKFDate varchar(20),"
@@ -194,7 +197,8 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("  --总库存不够分配，将剩余的数量全算到最后一个上");
     t("  If @FTQty>0");
     t("  Begin");
-    t("    If Exists(Select * From ICInventory Where FItemID=@FItemID And FStockID=@FStockID And FAuxPropID=@FAuxPropID)");
+    t("    If Exists(Select * From ICInventory Where FItemID=@FItemID And FStockID=@FStockID And "
+      "FAuxPropID=@FAuxPropID)");
     t("    Begin");
     restOnLatestRow(t, "      ");
     t("    End");
@@ -222,7 +226,8 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("  From #OutDetail A Inner Join t_IcItem B On A.FItemID=B.FItemID");
     t("  Where IsNull(A.FKFDate,'')=''");
     t("  --处理一行对应多个明细的明细行");
-    t("  Declare OutBatch Cursor For Select FDetailId,FSPID,FBatchNO,FKFDate,FKFPeriod,FPDate,FSQty,FQty From #OutDetail "
+    t("  Declare OutBatch Cursor For Select FDetailId,FSPID,FBatchNO,FKFDate,FKFPeriod,FPDate,FSQty,FQty From "
+      "#OutDetail "
       "Order By FDetailID");
     t("  Open OutBatch");
     t("  Fetch Next From OutBatch Into @FDetailId,@FSPID,@FBatchNO,@FKFDate,@FKFPeriod,@FPDate,@FTQty,@FQty");
@@ -237,7 +242,8 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("      Set @Index=@Index+1");
     t("    End");
     t("    Set @FEntryID=@FEntryID+1");
-    t("    Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FDVStockID,FSnListID,FDCSPID,"
+    t("    Insert Into "
+      "ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FDVStockID,FSnListID,FDCSPID,"
       "FUnitID,FBatchNo,FKFDate,FKFPeriod,FPeriodDate,FNote,FAuxPrice,FAmount,FQty,FAuxQty,FConsignPrice,"
       "FConsignAmount,FDiscountRate,FDiscountAmount,FPrice,FSecCoefficient,FSecQty)");
     t("    Select FBrNo,FInterID,@FEntryID,FItemID,FAuxPropID,FDCStockID,FDVStockID,FSnListID,@FSPID,FUnitID,@FBatchNO,"
@@ -254,7 +260,8 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("  --重新更新行号");
     t("  If Object_ID('tempdb..#EntryNo') Is Not Null Drop Table #EntryNo");
     t("  Create Table #EntryNo(FIndex Int Identity(1,1),FDetailID Int)");
-    t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID Order By FDetailID");
+    t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID Order By "
+      "FDetailID");
     t("  Update E Set FEntryID=N.FIndex From ICStockBillEntry E Inner Join #EntryNo N On N.FDetailID=E.FDetailID");
     t("  Drop Table #EntryNo");
     t("End");
@@ -307,7 +314,8 @@ std::string BuildReturnStockSql(int32_t interId) {
     t("Begin");
     t("  Set @FQty=Abs(@FQty)");
     t("  --获取最近库存");
-    t("  If Exists(Select * From ICInventory Where FItemID=@FItemID And FStockID=@FStockID And FAuxPropID=@FAuxPropID)");
+    t("  If Exists(Select * From ICInventory Where FItemID=@FItemID And FStockID=@FStockID And "
+      "FAuxPropID=@FAuxPropID)");
     t("  Begin");
     t("    --存在商品的库存记录,直接添加库存");
     t("    Select Top 1 @FSPID=FStockPlaceID,@FBatchNo=FBatchNo,@FKFDate=FKFDate,@FKFPeriod=FKFPeriod");

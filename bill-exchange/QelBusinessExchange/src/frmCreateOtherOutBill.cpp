@@ -37,8 +37,9 @@ frmCreateOtherOutBill::frmCreateOtherOutBill() : Form("frmCreateOtherOutBill") {
     setCaption("礼品兑换生成其他出库单");
     move(0, 0, 6600, 4600);
     fraOption.setCaption("生成选项");
-    for (auto* c : std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd,
-                                                       &chkCreateByDay, &lblDept, &cmbDept, &lblCust, &txtCust, &cmdCust})
+    for (auto* c :
+         std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd,
+                                             &chkCreateByDay, &lblDept, &cmbDept, &lblCust, &txtCust, &cmdCust})
         c->setContainer(&fraOption);
     cmdRun.setContainer(&picControl);
     cmdExit.setContainer(&picControl);
@@ -63,10 +64,10 @@ void frmCreateOtherOutBill::Run() {
 }
 
 void frmCreateOtherOutBill::InitForm() {
-    std::string year = textOf(GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'",
-                                            automation::Variant("")));
-    std::string period = textOf(GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'",
-                                              automation::Variant("")));
+    std::string year = textOf(
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant("")));
+    std::string period = textOf(
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant("")));
     txtPeriod.setText(year + "年第" + period + "期");
     automation::Variant start =
         GetFieldValue("T_PeriodDate", "FStartDate",
@@ -91,11 +92,14 @@ void frmCreateOtherOutBill::runClicked() {
         focus.setFocus();
     };
     if (dayOf(dtpStart.value()).serial < periodStart_.serial)
-        return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！", dtpStart);
-    if (dayOf(dtpEnd.value()).serial < dayOf(dtpStart.value()).serial) return refuse("截止日期不能小于起始日期！", dtpEnd);
+        return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！",
+                      dtpStart);
+    if (dayOf(dtpEnd.value()).serial < dayOf(dtpStart.value()).serial)
+        return refuse("截止日期不能小于起始日期！", dtpEnd);
     if (!customer_.chosen()) return refuse("请选择客户！", txtCust);
     if (cmbDept.listIndex() < 0) return refuse("请选择部门！", cmbDept);
-    if (ui::MsgBox("确定要按当前设置生成其他出库单吗？", ui::vbYesNo + ui::vbQuestion, kMessageTitle) == ui::vbNo) return;
+    if (ui::MsgBox("确定要按当前设置生成其他出库单吗？", ui::vbYesNo + ui::vbQuestion, kMessageTitle) == ui::vbNo)
+        return;
     CreateBills();
 }
 
@@ -112,10 +116,11 @@ void frmCreateOtherOutBill::CreateBills() {
                      "^序号|<仓库|<货品编码|<货品|<辅助属性|^单位|>出货数量|>库存数量", "||||||#,##0.00|#,##0.00");
             return;
         }
-        run.run(chkCreateByDay.checked(), count, firstBillNo, [](const OtherOutBillHead& head, const std::string& description) {
-            ui::MsgBox("生成单据失败！日期:" + head.FDate + std::string(CrLf) + description, ui::vbExclamation,
-                       kMessageTitle);
-        });
+        run.run(chkCreateByDay.checked(), count, firstBillNo,
+                [](const OtherOutBillHead& head, const std::string& description) {
+                    ui::MsgBox("生成单据失败！日期:" + head.FDate + std::string(CrLf) + description, ui::vbExclamation,
+                               kMessageTitle);
+                });
         if (!count.foundRows) return inform("无数据需要生成相应单据！");
     } catch (...) {
         auto error = automation::TrapError();
@@ -126,15 +131,14 @@ void frmCreateOtherOutBill::CreateBills() {
         ui::MsgBox("共生成 [" + std::to_string(count.written) + "] 张单据，[" + std::to_string(count.failed) +
                        "] 张单据生成失败。",
                    ui::vbExclamation, kMessageTitle);
-    else if (count.written == 1)
-        inform("成功生成单据！单据号为:" + firstBillNo);
-    else
-        inform("成功生成单据！共生成 [" + std::to_string(count.written) + "] 张单据。");
+    else if (count.written == 1) inform("成功生成单据！单据号为:" + firstBillNo);
+    else inform("成功生成单据！共生成 [" + std::to_string(count.written) + "] 张单据。");
 }
 
 void frmCreateOtherOutBill::storeSelections() {
     if (!txtCust.tag().empty()) SaveUserProfile(0, kSection, "Customer", std::to_string(customer_.customerId()));
-    if (int32_t id = selectedId(cmbDept, depts_); id >= 0) SaveUserProfile(0, kSection, "Department", std::to_string(id));
+    if (int32_t id = selectedId(cmbDept, depts_); id >= 0)
+        SaveUserProfile(0, kSection, "Department", std::to_string(id));
 }
 
 }  // namespace QelBusinessExchange

@@ -43,8 +43,8 @@ frmCreateSaleBill::frmCreateSaleBill() : Form("frmCreateSaleBill") {
     move(0, 0, 6600, 5400);
     fraOption.setCaption("销售单生成选项");
     framStep.setCaption("POS单过滤条件");
-    for (auto* c : std::initializer_list<ui::Control*>{&lblUser, &cmbUser, &lblEmp, &cmbEmp, &lblCust, &txtCust, &cmdCust,
-                                                       &lblSaleType, &cmbSaleType, &lblDept, &cmbDept})
+    for (auto* c : std::initializer_list<ui::Control*>{&lblUser, &cmbUser, &lblEmp, &cmbEmp, &lblCust, &txtCust,
+                                                       &cmdCust, &lblSaleType, &cmbSaleType, &lblDept, &cmbDept})
         c->setContainer(&fraOption);
     for (auto* c : std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd})
         c->setContainer(&framStep);
@@ -73,10 +73,10 @@ void frmCreateSaleBill::Run() {
 }
 
 void frmCreateSaleBill::InitForm() {
-    std::string year = textOf(GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'",
-                                            automation::Variant("")));
-    std::string period = textOf(GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'",
-                                              automation::Variant("")));
+    std::string year = textOf(
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant("")));
+    std::string period = textOf(
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant("")));
     txtPeriod.setText(year + "年第" + period + "期");
     // Year and period are numbers of the account set's own settings; they
     // enter the SQL as whole numbers.
@@ -97,7 +97,8 @@ void frmCreateSaleBill::InitForm() {
               "Select FInterID As FItemID,FName From t_SubMessage Where FTypeID=101 Order By FName", false);
     FillCombo(emps_, cmbEmp, "Select FItemID,FName From t_Emp Where FItemID>0 And FDeleted=0 Order By FName", true);
     FillCombo(users_, cmbUser,
-              "Select FUserID As FItemID,FName From t_User Where FUserID>=16394 And FForbidden=0 Order By FName", false);
+              "Select FUserID As FItemID,FName From t_User Where FUserID>=16394 And FForbidden=0 Order By FName",
+              false);
 
     customer_.load(LoadUserProfile(0, kSection, "Customer", "0"));
     std::string dept = LoadUserProfile(0, kSection, "Department", "0");
@@ -117,8 +118,10 @@ void frmCreateSaleBill::runClicked() {
         focus.setFocus();
     };
     if (dayOf(dtpStart.value()).serial < periodStart_.serial)
-        return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！", dtpStart);
-    if (dayOf(dtpEnd.value()).serial < dayOf(dtpStart.value()).serial) return refuse("截止日期不能小于起始日期！", dtpEnd);
+        return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！",
+                      dtpStart);
+    if (dayOf(dtpEnd.value()).serial < dayOf(dtpStart.value()).serial)
+        return refuse("截止日期不能小于起始日期！", dtpEnd);
     if (!customer_.chosen()) return refuse("请选择客户！", txtCust);
     if (cmbDept.listIndex() < 0) return refuse("请选择部门！", cmbDept);
     if (cmbSaleType.listIndex() < 0) return refuse("请选择销售方式！", cmbSaleType);
@@ -137,8 +140,7 @@ bool frmCreateSaleBill::showListIfAny(const std::string& sql, const std::string&
 
 void frmCreateSaleBill::CreateBills() {
     Hourglass hourglass;
-    PosRange range{day(dtpStart.value()),
-                   day(automation::Variant(vb::DateAdd("d", 1, dayOf(dtpEnd.value()))))};
+    PosRange range{day(dtpStart.value()), day(automation::Variant(vb::DateAdd("d", 1, dayOf(dtpEnd.value()))))};
     SaleBillChoices choices;
     choices.customerId = customer_.customerId();
     choices.saleStyleId = selectedId(cmbSaleType, saleTypes_);
@@ -147,23 +149,22 @@ void frmCreateSaleBill::CreateBills() {
     choices.salesmanId = std::max(0, selectedId(cmbEmp, emps_));
     RunCount count;
     try {
-        auto any = queryRows("Select Top 1 A.FFlowNo From T_Pos_SaleList A Where " +
-                             PosSelection::unconverted("A", range));
+        auto any =
+            queryRows("Select Top 1 A.FFlowNo From T_Pos_SaleList A Where " + PosSelection::unconverted("A", range));
         if (any->eof()) return inform("无数据需要生成相应单据！");
         automation::ObjectPtr profile = automation::CreateObject("QelBasqBase.SystemProfile");
-        bool negativeAllowed =
-            vb::Val(textOf(profile->call("GetProfile", GetPropsString(), std::string("IC"), std::string("UnderStock")))) != 0;
-        if (!negativeAllowed &&
-            showListIfAny(PosSelection::stockShortage(range), "库存不足列表",
-                          "系统不允许负库存出库，以下货品库存不足，请通知采购及时入库!"))
+        bool negativeAllowed = vb::Val(textOf(profile->call("GetProfile", GetPropsString(), std::string("IC"),
+                                                            std::string("UnderStock")))) != 0;
+        if (!negativeAllowed && showListIfAny(PosSelection::stockShortage(range), "库存不足列表",
+                                              "系统不允许负库存出库，以下货品库存不足，请通知采购及时入库!"))
             return;
         if (showListIfAny(PosSelection::unstockedItems(range), "未入库列表",
                           "以下保质期管理或者批次管理的货品未入过库，系统无法扣减库存,请先入库后再执行操作!"))
             return;
         SaleBillRun run(GetPropsString(), range, choices, !negativeAllowed);
         run.run(count, [](const SaleBillHead& head, const std::string& description) {
-            ui::MsgBox("生成单据失败！日期:" + head.FDate + "，收银机:" + head.FExplanation.substr(head.FExplanation.find(':') + 1) +
-                           std::string(CrLf) + description,
+            ui::MsgBox("生成单据失败！日期:" + head.FDate + "，收银机:" +
+                           head.FExplanation.substr(head.FExplanation.find(':') + 1) + std::string(CrLf) + description,
                        ui::vbExclamation, kMessageTitle);
         });
     } catch (...) {
@@ -171,8 +172,7 @@ void frmCreateSaleBill::CreateBills() {
         ui::MsgBox(error.description, ui::vbExclamation, kMessageTitle);
         if (count.written == 0 && count.failed == 0) return;
     }
-    if (count.failed == 0)
-        inform("成功生成单据！共生成 [" + std::to_string(count.written) + "] 张单据。");
+    if (count.failed == 0) inform("成功生成单据！共生成 [" + std::to_string(count.written) + "] 张单据。");
     else
         ui::MsgBox("共生成 [" + std::to_string(count.written) + "] 张单据，[" + std::to_string(count.failed) +
                        "] 张单据生成失败。",
@@ -181,7 +181,8 @@ void frmCreateSaleBill::CreateBills() {
 
 void frmCreateSaleBill::storeSelections() {
     if (!txtCust.tag().empty()) SaveUserProfile(0, kSection, "Customer", std::to_string(customer_.customerId()));
-    if (int32_t id = selectedId(cmbDept, depts_); id >= 0) SaveUserProfile(0, kSection, "Department", std::to_string(id));
+    if (int32_t id = selectedId(cmbDept, depts_); id >= 0)
+        SaveUserProfile(0, kSection, "Department", std::to_string(id));
     if (int32_t id = selectedId(cmbSaleType, saleTypes_); id >= 0)
         SaveUserProfile(0, kSection, "SaleStyle", std::to_string(id));
 }

@@ -34,7 +34,8 @@ frmList::frmList() : Form("frmList") {
     cmdExcel.onClick([this] { ExportSpreadToExcel(fpList, true, true, false, false, "", true, true, 0); });
     onResize([this] {
         if (windowState() == 1) return;
-        picControl.move(std::max(0, scaleWidth() - picControl.width()), std::max(0, scaleHeight() - picControl.height()));
+        picControl.move(std::max(0, scaleWidth() - picControl.width()),
+                        std::max(0, scaleHeight() - picControl.height()));
         fpList.move(0, fpList.top(), scaleWidth(), std::max(0, picControl.top() - fpList.top()));
     });
 }
@@ -109,8 +110,8 @@ void frmList::sizeColumns() {
     fpList.setReDraw(true);
 }
 
-void frmList::ShowList(const std::string& caption, const std::string& tip, ado::Recordset& rs, const std::string& header,
-                       const std::string& format) {
+void frmList::ShowList(const std::string& caption, const std::string& tip, ado::Recordset& rs,
+                       const std::string& header, const std::string& format) {
     setCaption(caption);
     lblTip.setCaption(tip);
     layoutColumns(header);

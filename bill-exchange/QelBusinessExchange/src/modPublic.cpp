@@ -123,15 +123,27 @@ int32_t GetNextBillID(int32_t transType, bool advance, const std::string& props)
     std::string t = std::to_string(transType);
     std::string sql;
     for (const std::string& line : std::vector<std::string>{
-             "Declare @BillID    bigInt", "Declare @UpDate    tinyint", "Declare @TableName nvarchar(100)", "",
-             "Set NoCount On", std::string("Set @UpDate=") + (advance ? "1" : "0"),
+             "Declare @BillID    bigInt",
+             "Declare @UpDate    tinyint",
+             "Declare @TableName nvarchar(100)",
+             "",
+             "Set NoCount On",
+             std::string("Set @UpDate=") + (advance ? "1" : "0"),
              "Select @TableName=FHeadTable From ICTransactionType Where FID=" + t,
-             "If IsNull(@TableName,'')='' Select @TableName=FTableName From ICClassType Where FID=" + t, "",
-             "Select @BillID=FMaxNum From ICMaxNum Where FTableName=@TableName", "If IsNull(@BillID,0)=0",
-             "   Begin", "       Set @BillID=1000",
-             "       If @UpDate=1 Insert Into ICMaxNum(FTableName,FMaxNum) Values(@TableName,@BillID)", "   End",
-             "Else", "   Begin", "       Set @BillID=@BillID+1",
-             "       If @UpDate=1 Update ICMaxNum Set FMaxNum=@BillID Where FTableName=@TableName", "   End", "",
+             "If IsNull(@TableName,'')='' Select @TableName=FTableName From ICClassType Where FID=" + t,
+             "",
+             "Select @BillID=FMaxNum From ICMaxNum Where FTableName=@TableName",
+             "If IsNull(@BillID,0)=0",
+             "   Begin",
+             "       Set @BillID=1000",
+             "       If @UpDate=1 Insert Into ICMaxNum(FTableName,FMaxNum) Values(@TableName,@BillID)",
+             "   End",
+             "Else",
+             "   Begin",
+             "       Set @BillID=@BillID+1",
+             "       If @UpDate=1 Update ICMaxNum Set FMaxNum=@BillID Where FTableName=@TableName",
+             "   End",
+             "",
              "Set NoCount Off"})
         sql += line + CrLf;
     sql += "Select @BillID As BillId";
@@ -148,7 +160,8 @@ std::string GetNewBillNo(int32_t transType, bool advance, const std::string& pro
 bool SaveUserProfile(int32_t userId, const std::string& section, const std::string& key, const std::string& value) {
     // The texts are the forms' fixed keys and ids; the value still goes
     // through the quoting helper so that no stored text can change the SQL.
-    std::string where = "FuserId=" + std::to_string(userId) + " And FSection=" + SqlLiteral(section, true, false, false) +
+    std::string where = "FuserId=" + std::to_string(userId) +
+                        " And FSection=" + SqlLiteral(section, true, false, false) +
                         " and FKey=" + SqlLiteral(key, true, false, false);
     std::string sql = "If Exists(Select 1 From ICClassUserProfile Where " + where + ")" + CrLf +
                       "   Update ICClassUserProfile Set FValue=" + SqlLiteral(value, true, false, false) + " Where " +
@@ -193,9 +206,15 @@ automation::ObjectPtr ShowBaseDataLookup(int32_t itemClass, const std::string& s
             return automation::Variant(automation::ObjectPtr(options));
         };
         switch (itemClass) {
-            case 1: case 2: case 3: case 5: case 8: case 10: case 2014: case 2037: case 2038:
-                result = view->call("ItemLookup", itemClass, search, filter, itemOptions(false));
-                break;
+            case 1:
+            case 2:
+            case 3:
+            case 5:
+            case 8:
+            case 10:
+            case 2014:
+            case 2037:
+            case 2038: result = view->call("ItemLookup", itemClass, search, filter, itemOptions(false)); break;
             case 4: result = view->call("ItemLookup", itemClass, search, filter, itemOptions(true)); break;
             case 7: result = view->call("UnitLookup", static_cast<int32_t>(vb::Val(filter)), search); break;
             case 12: result = view->call("CurrencyLookup", search, true); break;
@@ -250,7 +269,9 @@ void GetExcelLimits(const std::string& version, int32_t& maxRows, int32_t& maxCo
 
 int32_t longOf(const automation::Variant& value) { return value.isEmptyOrNull() ? 0 : value.toLong(); }
 
-std::string textOf(const automation::Variant& value) { return value.isEmptyOrNull() ? std::string() : value.toString(); }
+std::string textOf(const automation::Variant& value) {
+    return value.isEmptyOrNull() ? std::string() : value.toString();
+}
 
 std::string sqlNumber(double value) {
     if (!std::isfinite(value)) automation::raise(6, "QelBusinessExchange", "a number out of range");

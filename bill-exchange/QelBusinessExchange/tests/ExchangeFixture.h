@@ -63,8 +63,8 @@ protected:
         registerOnce();
         host::ShopConnection connection;
         connection.connectString = "Provider=SQLite;Data Source=" + shop_.path().string();
-        auto admin =
-            host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}")).findUser(16394);
+        auto admin = host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}"))
+                         .findUser(16394);
         props_ = host::HostSession::begin(connection, *admin);
     }
     ~ExchangeTest() override { host::HostSession::end(); }

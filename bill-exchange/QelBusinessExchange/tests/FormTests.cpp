@@ -99,8 +99,9 @@ TEST_F(SaleBillForm, ChecksTheChoicesListsTheShortageAndWritesTheBills) {
 }
 
 TEST_F(SaleBillForm, ARefusedBillIsToldWithDateAndTerminalAndCountedAsFailed) {
-    shop_.db().exec("create trigger t_fail before insert on ICStockBillEntry when NEW.FItemID=12 "
-                    "begin select raise(abort, '模拟的数据库故障'); end");
+    shop_.db().exec(
+        "create trigger t_fail before insert on ICStockBillEntry when NEW.FItemID=12 "
+        "begin select raise(abort, '模拟的数据库故障'); end");
     ui::Session s(R"(
         expect form frmCreateSaleBill
         set dtpStart 2024-05-02

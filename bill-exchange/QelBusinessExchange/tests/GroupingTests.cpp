@@ -55,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         SaleCase{"TicketsOf300And250", {ticket(D1, "01", 1, 300), ticket(D1, "01", 1, 250)}, {1, 2}},
         SaleCase{"TicketsOf250And250FitOneBill", {ticket(D1, "01", 1, 250), ticket(D1, "01", 1, 250)}, {1, 1}},
         SaleCase{"ATicketOf600First", {ticket(D1, "01", 1, 600), ticket(D1, "01", 1, 3)}, {1, 2}},
-        SaleCase{"ATicketOf600Later", {ticket(D1, "01", 1, 3), ticket(D1, "01", 1, 600), ticket(D1, "01", 1, 3)},
-                 {1, 2, 3}},
+        SaleCase{
+            "ATicketOf600Later", {ticket(D1, "01", 1, 3), ticket(D1, "01", 1, 600), ticket(D1, "01", 1, 3)}, {1, 2, 3}},
         SaleCase{"TwoTerminalsOneDay", {ticket(D1, "01", 1, 3), ticket(D1, "02", 1, 3)}, {1, 2}},
         SaleCase{"OneTerminalTwoDays", {ticket(D1, "01", 1, 3), ticket(D2, "01", 1, 3)}, {1, 2}},
-        SaleCase{"ReturnsThenSales", {ticket(D1, "01", -1, 2), ticket(D1, "01", -1, 1), ticket(D1, "01", 1, 4)},
-                 {1, 1, 2}},
+        SaleCase{
+            "ReturnsThenSales", {ticket(D1, "01", -1, 2), ticket(D1, "01", -1, 1), ticket(D1, "01", 1, 4)}, {1, 1, 2}},
         SaleCase{"ReturnsOnly", {ticket(D1, "01", -1, 2), ticket(D1, "02", -1, 1)}, {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 

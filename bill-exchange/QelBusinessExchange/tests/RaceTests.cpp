@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "ExchangeFixture.h"
 #include "SaleBillRun.h"
@@ -67,13 +67,18 @@ protected:
             }
             return out;
         };
-        return text("select FInterID, FBillNo, FROB, convert(varchar(10), FDate, 120), FExplanation, FRelateInvoiceID "
-                    "from ICStockBill order by FInterID") +
-               text("select FInterID, FEntryID, FItemID, FQty, FKFDate from ICStockBillEntry order by FInterID, FEntryID") +
+        return text(
+                   "select FInterID, FBillNo, FROB, convert(varchar(10), FDate, 120), FExplanation, FRelateInvoiceID "
+                   "from ICStockBill order by FInterID") +
+               text(
+                   "select FInterID, FEntryID, FItemID, FQty, FKFDate from ICStockBillEntry order by FInterID, "
+                   "FEntryID") +
                text("select FItemID, FKFDate, FQty from ICInventory order by FItemID, FKFDate") +
                text("select FFlowNo, FBillNo, FInvoice from T_Pos_Build_Bill order by FFlowNo, FBillNo") +
                text("select FBillNo, FInvoiceAmount, FHookInterID from ICSale order by FInterID") +
-               text("select FGroupNo, FIBTag, FIBInterID, FEntryID from ICHookRelations order by FGroupNo, FIBTag, FEntryID") +
+               text(
+                   "select FGroupNo, FIBTag, FIBInterID, FEntryID from ICHookRelations order by FGroupNo, FIBTag, "
+                   "FEntryID") +
                text("select FTableName, FMaxNum from ICMaxNum order by FTableName") +
                text("select FBillType, FCurNo from t_BillNoRule where FSource=0 order by FBillType");
     }
@@ -102,7 +107,8 @@ TEST_F(Race, TwoRunsAtOnceConvertEachTicketOnce) {
     // Every POS row moved stock once: 12 water a day, 10 yoghurt sold and 2 returned.
     EXPECT_EQ(rows("select FItemID, FKFDate, FQty from ICInventory order by FItemID, FKFDate"),
               "10||880;11|2024-04-01|0;11|2024-04-20|1020");
-    EXPECT_EQ(rows("select count(*) from ICStockBill where FInterID not in (select FSourceInterId from ICSaleEntry)"), "0");
+    EXPECT_EQ(rows("select count(*) from ICStockBill where FInterID not in (select FSourceInterId from ICSaleEntry)"),
+              "0");
     EXPECT_EQ(rows("select count(distinct FGroupNo), count(distinct FIBInterID) from ICHookRelations where FIBTag=1"),
               "30|30");
 }
@@ -119,8 +125,7 @@ TEST_F(Race, ARunKilledMidWayAndRunAgainEndsAsOneCleanRun) {
                 char written = 1;
                 if (::write(pipeEnds[1], &written, 1) != 1) ::_exit(2);
             });
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(0);
     }
     ::close(pipeEnds[1]);

@@ -12,7 +12,6 @@ namespace {
 
 using namespace QelBusinessExchange;
 
-
 class SaleRun : public exchangetest::ExchangeTest {
 protected:
     SaleRun() : ExchangeTest(exchangetest::kSaleDay) {}
@@ -43,28 +42,32 @@ TEST_F(SaleRun, BillsPerTerminalAndDirectionWithStockInvoicesAndHooks) {
     EXPECT_EQ(count.written, 3);
     EXPECT_EQ(count.failed, 0);
     // Terminal 01's return bill first, then its sale bill, then terminal 02's.
-    EXPECT_EQ(rows("select FBillNo, FROB, convert(varchar(10), FDate, 120), FSupplyID, FSaleStyle, FDeptID, FCheckerID, "
-                   "FStatus, FExplanation, FRelateInvoiceID>0, FHookStatus from ICStockBill order by FInterID"),
-              "XOUT000001|-1|2024-05-02|500|100|600|16394|1|收银机:01|1|2;"
-              "XOUT000002|1|2024-05-02|500|100|600|16394|1|收银机:01 现金:100.00,银行卡:27.00|1|2;"
-              "XOUT000003|1|2024-05-02|500|100|600|16394|1|收银机:02|1|2");
+    EXPECT_EQ(
+        rows("select FBillNo, FROB, convert(varchar(10), FDate, 120), FSupplyID, FSaleStyle, FDeptID, FCheckerID, "
+             "FStatus, FExplanation, FRelateInvoiceID>0, FHookStatus from ICStockBill order by FInterID"),
+        "XOUT000001|-1|2024-05-02|500|100|600|16394|1|收银机:01|1|2;"
+        "XOUT000002|1|2024-05-02|500|100|600|16394|1|收银机:01 现金:100.00,银行卡:27.00|1|2;"
+        "XOUT000003|1|2024-05-02|500|100|600|16394|1|收银机:02|1|2");
     // The plain item stays one entry; the yoghurt splits over its two batches, first-expiring first.
-    EXPECT_EQ(rows("select E.FEntryID, E.FItemID, E.FKFDate, E.FQty, E.FConsignAmount, E.FQtyInvoice from ICStockBillEntry E "
-                   "inner join ICStockBill B on B.FInterID=E.FInterID where B.FBillNo='XOUT000002' order by E.FEntryID"),
-              "1|10|NULL|3|117|3;2|11|2024-04-01|4|8|4;3|11|2024-04-20|1|2|1");
-    EXPECT_EQ(rows("select E.FItemID, E.FQty, E.FBatchNo, E.FConsignAmount from ICStockBillEntry E inner join ICStockBill B "
-                   "on B.FInterID=E.FInterID where B.FBillNo in ('XOUT000001', 'XOUT000003') order by B.FInterID"),
-              "10|-1||-39;12|2|B1|10");
+    EXPECT_EQ(
+        rows("select E.FEntryID, E.FItemID, E.FKFDate, E.FQty, E.FConsignAmount, E.FQtyInvoice from ICStockBillEntry E "
+             "inner join ICStockBill B on B.FInterID=E.FInterID where B.FBillNo='XOUT000002' order by E.FEntryID"),
+        "1|10|NULL|3|117|3;2|11|2024-04-01|4|8|4;3|11|2024-04-20|1|2|1");
+    EXPECT_EQ(
+        rows("select E.FItemID, E.FQty, E.FBatchNo, E.FConsignAmount from ICStockBillEntry E inner join ICStockBill B "
+             "on B.FInterID=E.FInterID where B.FBillNo in ('XOUT000001', 'XOUT000003') order by B.FInterID"),
+        "10|-1||-39;12|2|B1|10");
     EXPECT_EQ(rows("select FItemID, FKFDate, FBatchNo, FQty from ICInventory order by FItemID, FKFDate"),
               "10|||98;11|2024-04-01||0;11|2024-04-20||9;12||B1|18");
     // Invoices: 17 per cent tax inside the amount; the return's is red.
     EXPECT_EQ(rows("select S.FBillNo, S.FROB, S.FInvoiceAmount, S.FYearPeriod, S.FFromPos, S.FHookStatus from ICSale S "
                    "order by S.FInterID"),
               "ZSEFP000001|-1|-39|2024-05|1|2;ZSEFP000002|1|127|2024-05|1|2;ZSEFP000003|1|10|2024-05|1|2");
-    EXPECT_EQ(rows("select E.FQty, E.FTaxPrice, E.FAmount, E.FTaxAmount, E.FAllAmount from ICSaleEntry E inner join ICSale S "
-                   "on S.FInterID=E.FInterID where S.FBillNo in ('ZSEFP000001', 'ZSEFP000002') and E.FItemID=10 "
-                   "order by S.FInterID"),
-              "-1|39|-33.33|-5.67|-39;3|39|100|17|117");
+    EXPECT_EQ(
+        rows("select E.FQty, E.FTaxPrice, E.FAmount, E.FTaxAmount, E.FAllAmount from ICSaleEntry E inner join ICSale S "
+             "on S.FInterID=E.FInterID where S.FBillNo in ('ZSEFP000001', 'ZSEFP000002') and E.FItemID=10 "
+             "order by S.FInterID"),
+        "-1|39|-33.33|-5.67|-39;3|39|100|17|117");
     // One hook group per invoice; both sides record the amount without tax on the invoice side.
     EXPECT_EQ(rows("select FGroupNo, FIBTag, count(*), sum(FHookAmount) from ICHookRelations group by FGroupNo, FIBTag "
                    "order by FGroupNo, FIBTag"),
@@ -81,8 +84,9 @@ TEST_F(SaleRun, BillsPerTerminalAndDirectionWithStockInvoicesAndHooks) {
 }
 
 TEST_F(SaleRun, AFailedBillLeavesNothingAndTheRerunConvertsExactlyItsRows) {
-    shop_.db().exec("create trigger t_fail before insert on ICStockBillEntry when NEW.FItemID=12 "
-                    "begin select raise(abort, '模拟的数据库故障'); end");
+    shop_.db().exec(
+        "create trigger t_fail before insert on ICStockBillEntry when NEW.FItemID=12 "
+        "begin select raise(abort, '模拟的数据库故障'); end");
     std::vector<std::string> failures;
     auto count = convert("2024-05-02", "2024-05-03", true, &failures);
     EXPECT_EQ(count.written, 2);
@@ -94,7 +98,8 @@ TEST_F(SaleRun, AFailedBillLeavesNothingAndTheRerunConvertsExactlyItsRows) {
     EXPECT_EQ(rows("select FBillNo from ICStockBill order by FInterID"), "XOUT000001;XOUT000002");
     EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "20");
     EXPECT_EQ(rows("select count(*) from T_Pos_Build_Bill where FFlowNo='0200001'"), "0");
-    EXPECT_EQ(rows("select FCurNo from t_BillNoRule where FSource=0 and FBillType in (21, 80) order by FBillType"), "2;2");
+    EXPECT_EQ(rows("select FCurNo from t_BillNoRule where FSource=0 and FBillType in (21, 80) order by FBillType"),
+              "2;2");
 
     shop_.db().exec("drop trigger t_fail");
     count = convert();

@@ -15,8 +15,8 @@ enum class Text { OtherOut, Sale, SaleRefusing, Return };
 struct Case {
     const char* name;
     Text text;
-    const char* stock;    // ICInventory rows: (FItemID, FStockPlaceID, FBatchNo, FKFDate, FKFPeriod, FQty)
-    const char* entries;  // ICStockBillEntry rows: (FEntryID, FItemID, FQty, FAmount)
+    const char* stock;            // ICInventory rows: (FItemID, FStockPlaceID, FBatchNo, FKFDate, FKFPeriod, FQty)
+    const char* entries;          // ICStockBillEntry rows: (FEntryID, FItemID, FQty, FAmount)
     const char* expectedStock;    // FItemID|FBatchNo|FKFDate|FQty by item, place, batch, date
     const char* expectedEntries;  // FEntryID|FItemID|FQty|FAmount|FBatchNo|FKFDate|FDCSPID
     const char* error = nullptr;  // a refused bill: what the error says, nothing changed
@@ -24,15 +24,13 @@ struct Case {
 
 const Case kCases[] = {
     {"TenFromFourExpiringFirstAndTen", Text::OtherOut, "(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,10)",
-     "(1,11,10,100)", "11||2024-04-01|0;11||2024-04-20|4",
-     "1|11|4|40||2024-04-01|0;2|11|6|60||2024-04-20|0"},
+     "(1,11,10,100)", "11||2024-04-01|0;11||2024-04-20|4", "1|11|4|40||2024-04-01|0;2|11|6|60||2024-04-20|0"},
     {"ARowHoldingExactlyTheRest", Text::OtherOut, "(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,10)",
      "(1,11,4,40)", "11||2024-04-01|0;11||2024-04-20|10", "1|11|4|40||2024-04-01|0"},
     {"ShortageFallsOnTheRowExpiringLast", Text::Sale, "(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,0)",
-     "(1,11,10,100)", "11||2024-04-01|0;11||2024-04-20|-6",
-     "1|11|4|40||2024-04-01|0;2|11|6|60||2024-04-20|0"},
-    {"RowsWithoutProductionDateGoFirst", Text::OtherOut, "(11,0,'','2024-04-01',30,5),(11,0,'','',0,5)",
-     "(1,11,6,60)", "11|||0;11||2024-04-01|4", "1|11|5|50||NULL|0;2|11|1|10||2024-04-01|0"},
+     "(1,11,10,100)", "11||2024-04-01|0;11||2024-04-20|-6", "1|11|4|40||2024-04-01|0;2|11|6|60||2024-04-20|0"},
+    {"RowsWithoutProductionDateGoFirst", Text::OtherOut, "(11,0,'','2024-04-01',30,5),(11,0,'','',0,5)", "(1,11,6,60)",
+     "11|||0;11||2024-04-01|4", "1|11|5|50||NULL|0;2|11|1|10||2024-04-01|0"},
     {"BatchItemWithoutStockTakesTheTemporaryBatch", Text::Sale, "(10,0,'','',0,1)", "(1,12,2,20)", "10|||1",
      "1|12|2|20|202405100001|NULL|0"},
     {"PlainItemTwoEntriesLowerItsRowOnce", Text::Sale, "(10,0,'','',0,20)", "(1,10,3,30),(2,10,5,50)", "10|||12",
@@ -50,8 +48,8 @@ const Case kCases[] = {
      "11||2024-04-01|4", "1|11|10|100||NULL|0", "库存不足"},
     {"AReturnGoesBackOnTheRowExpiringLast", Text::Return, "(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,0)",
      "(1,11,-5,-50)", "11||2024-04-01|4;11||2024-04-20|5", "1|11|-5|-50||2024-04-20|0"},
-    {"AReturnWithoutStockMakesItsRow", Text::Return, "(10,0,'','',0,1)", "(1,12,-5,-50)",
-     "10|||1;12|202405100001||5", "1|12|-5|-50|202405100001|NULL|0"},
+    {"AReturnWithoutStockMakesItsRow", Text::Return, "(10,0,'','',0,1)", "(1,12,-5,-50)", "10|||1;12|202405100001||5",
+     "1|12|-5|-50|202405100001|NULL|0"},
 };
 
 // "(a,b),(c,d)" with a first value added to each row.
@@ -87,9 +85,10 @@ TEST_P(StockText, ChangesStockAndEntries) {
     } else {
         run(batch);
     }
-    EXPECT_EQ(rows("select FItemID, FBatchNo, FKFDate, FQty from ICInventory order by FItemID, FStockPlaceID, FBatchNo, "
-                   "FKFDate"),
-              c.expectedStock);
+    EXPECT_EQ(
+        rows("select FItemID, FBatchNo, FKFDate, FQty from ICInventory order by FItemID, FStockPlaceID, FBatchNo, "
+             "FKFDate"),
+        c.expectedStock);
     EXPECT_EQ(rows("select FEntryID, FItemID, FQty, FAmount, FBatchNo, FKFDate, FDCSPID from ICStockBillEntry "
                    "where FInterID=5001 order by FEntryID"),
               c.expectedEntries);

@@ -51,7 +51,9 @@ void ExcelApplication::setVisible(bool visible) {
         std::filesystem::path folder = exportFolder();
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error) automation::raise(1004, "Excel.Application", "不能建立导出文件夹 " + folder.string() + ": " + error.message());
+        if (error)
+            automation::raise(1004, "Excel.Application",
+                              "不能建立导出文件夹 " + folder.string() + ": " + error.message());
         std::filesystem::path file = folder / (book->name() + "-" + timestamp() + ".xlsx");
         for (int n = 2; std::filesystem::exists(file); ++n)
             file = folder / (book->name() + "-" + timestamp() + "-" + std::to_string(n) + ".xlsx");
@@ -68,14 +70,15 @@ void ExcelApplication::quit() {
 }
 
 const automation::ClassInfo& ExcelApplication::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<ExcelApplication>("Application", [](auto& c) {
-        c.property("Version", &ExcelApplication::version);
-        c.property("Visible", &ExcelApplication::visible, &ExcelApplication::setVisible);
-        c.property("Workbooks", &ExcelApplication::workbooks);
-        c.property("DisplayAlerts", &ExcelApplication::displayAlerts, &ExcelApplication::setDisplayAlerts);
-        c.property("ScreenUpdating", &ExcelApplication::screenUpdating, &ExcelApplication::setScreenUpdating);
-        c.method("Quit", &ExcelApplication::quit);
-    });
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<ExcelApplication>("Application", [](auto& c) {
+            c.property("Version", &ExcelApplication::version);
+            c.property("Visible", &ExcelApplication::visible, &ExcelApplication::setVisible);
+            c.property("Workbooks", &ExcelApplication::workbooks);
+            c.property("DisplayAlerts", &ExcelApplication::displayAlerts, &ExcelApplication::setDisplayAlerts);
+            c.property("ScreenUpdating", &ExcelApplication::screenUpdating, &ExcelApplication::setScreenUpdating);
+            c.method("Quit", &ExcelApplication::quit);
+        });
     return info;
 }
 

@@ -13,9 +13,13 @@ namespace {
 // Excel's alignment numbers, in both their forms.
 workbook::HAlign hAlignOf(int32_t a) {
     switch (a) {
-        case 2: case -4131: return workbook::HAlign::Left;
-        case 3: case -4108: case 7: return workbook::HAlign::Center;
-        case 4: case -4152: return workbook::HAlign::Right;
+        case 2:
+        case -4131: return workbook::HAlign::Left;
+        case 3:
+        case -4108:
+        case 7: return workbook::HAlign::Center;
+        case 4:
+        case -4152: return workbook::HAlign::Right;
         default: return workbook::HAlign::General;
     }
 }
@@ -31,8 +35,10 @@ int32_t excelHAlign(workbook::HAlign a) {
 
 workbook::VAlign vAlignOf(int32_t a) {
     switch (a) {
-        case 1: case -4160: return workbook::VAlign::Top;
-        case 2: case -4108: return workbook::VAlign::Center;
+        case 1:
+        case -4160: return workbook::VAlign::Top;
+        case 2:
+        case -4108: return workbook::VAlign::Center;
         default: return workbook::VAlign::Bottom;
     }
 }
@@ -49,7 +55,12 @@ int32_t excelVAlign(workbook::VAlign a) {
 
 ExcelRange::ExcelRange(std::shared_ptr<ExcelBook> book, std::size_t sheet, Kind kind, int firstRow, int firstCol,
                        int lastRow, int lastCol)
-    : book_(std::move(book)), sheet_(sheet), kind_(kind), firstRow_(firstRow), firstCol_(firstCol), lastRow_(lastRow),
+    : book_(std::move(book)),
+      sheet_(sheet),
+      kind_(kind),
+      firstRow_(firstRow),
+      firstCol_(firstCol),
+      lastRow_(lastRow),
       lastCol_(lastCol) {}
 
 int ExcelRange::lastRow() const { return kind_ == Kind::Columns ? std::max(1, sheet().lastRow()) : lastRow_; }

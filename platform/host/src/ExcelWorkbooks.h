@@ -10,7 +10,8 @@ namespace host {
 
 class ExcelWorkbooks : public automation::Object {
 public:
-    explicit ExcelWorkbooks(std::shared_ptr<std::vector<std::shared_ptr<ExcelBook>>> books) : books_(std::move(books)) {}
+    explicit ExcelWorkbooks(std::shared_ptr<std::vector<std::shared_ptr<ExcelBook>>> books)
+        : books_(std::move(books)) {}
     // A new workbook with one sheet.
     automation::ObjectPtr add();
     int32_t count() const { return static_cast<int32_t>(books_->size()); }

@@ -41,7 +41,8 @@ At parseCell(const std::string& address) {
 }  // namespace
 
 automation::ObjectPtr ExcelWorksheet::cells(int32_t row, int32_t col) {
-    if (row < 1 || col < 1 || row > 1048576 || col > 16384) automation::raise(1004, "Excel.Worksheet", "单元格超出工作表");
+    if (row < 1 || col < 1 || row > 1048576 || col > 16384)
+        automation::raise(1004, "Excel.Worksheet", "单元格超出工作表");
     return std::make_shared<ExcelRange>(book_, index_, ExcelRange::Kind::Cells, row, col, row, col);
 }
 

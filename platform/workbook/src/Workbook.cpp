@@ -90,10 +90,8 @@ void Workbook::save(const std::filesystem::path& file) const {
             for (const auto& [at, cell] : sheet.cells()) {
                 if (inMerged(at.first, at.second)) continue;
                 lxw_format* f = formats.of(cell.style);
-                if (cell.text.empty())
-                    check(worksheet_write_blank(ws, at.first - 1, at.second - 1, f), "a cell");
-                else
-                    check(worksheet_write_string(ws, at.first - 1, at.second - 1, cell.text.c_str(), f), "a cell");
+                if (cell.text.empty()) check(worksheet_write_blank(ws, at.first - 1, at.second - 1, f), "a cell");
+                else check(worksheet_write_string(ws, at.first - 1, at.second - 1, cell.text.c_str(), f), "a cell");
             }
             for (const auto& b : sheet.merged()) {
                 const Cell* first = sheet.find(b.firstRow, b.firstCol);

@@ -87,7 +87,15 @@ bool GLNameList::onKeyUp(int16_t& keyCode, int16_t& shift) { return myNameList_-
 
 void GLNameList::attach(Variant& textBox, int32_t type) {
     automation::ObjectPtr box = textBox.toObject();
-    if (subClass_) subClass_->events().disconnectAll();
+    if (subClass_) {
+        // Attached again: the window hooked before keeps no hook of this
+        // control (a hook left behind keeps its subclasser alive for ever).
+        try {
+            if (textBox_) subClass_->call("UnhookWindow");
+        } catch (const automation::AutomationError&) {
+        }
+        subClass_->events().disconnectAll();
+    }
     subClass_ = automation::CreateObject(kSubclasserProgId);
     subClass_->events().connect("EnterWindowProc", [this](std::span<Variant> args) { onEnterWindowProc(args); });
     subClass_->events().connect("LeaveWindowProc", [this](std::span<Variant> args) { onLeaveWindowProc(args); });

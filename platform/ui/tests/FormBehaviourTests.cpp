@@ -274,7 +274,7 @@ TEST(FormBehaviour, AModelessFormIsActiveAgainAfterTheModalFormItOpenedCloses) {
     owner->cmdGo.onClick([&] {
         ++opened;
         auto dialog = std::make_shared<ProbeForm>();
-        dialog->cmdGo.onClick([dialog] { dialog->unload(); });
+        dialog->cmdGo.onClick([form = dialog.get()] { form->unload(); });  // no cycle through its own handler
         dialog->show(vbModal);
     });
     owner->show();

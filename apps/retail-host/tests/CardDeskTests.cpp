@@ -27,23 +27,6 @@ protected:
         return run("run " + what + " --script '" + p.string() + "' --shop '" + shop.string() + "' --user demo",
                    "Pa55-w0rd!\n");
     }
-    std::vector<std::string> rows(const std::string& sql) {
-        sqldb::Database db((shop / "data" / "retail.db").string());
-        auto r = db.execute(sql);
-        std::vector<std::string> out;
-        auto set = r.lastResultSet();
-        for (size_t i = 0; set && i < set->rowCount(); ++i) {
-            std::string row;
-            for (size_t c = 0; c < set->columnCount(); ++c)
-                row += (c ? "|" : "") + (set->at(i, c).isNull() ? std::string("NULL") : set->at(i, c).toText());
-            out.push_back(row);
-        }
-        return out;
-    }
-    std::string one(const std::string& sql) {
-        auto r = rows(sql);
-        return r.empty() ? std::string("<none>") : r.front();
-    }
     // The demo's cards in use of a stored-value type, lowest numbers first.
     std::vector<std::string> storedValueCards() {
         return rows(

@@ -32,24 +32,6 @@ protected:
         std::string s = script(function + ".script", scriptText);
         return run("run " + function + " --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n");
     }
-    // The rows of a query on the shop's account set, each as its columns joined with "|".
-    std::vector<std::string> rows(const std::string& sql) {
-        sqldb::Database db((shop / "data" / "retail.db").string());
-        auto r = db.execute(sql);
-        std::vector<std::string> out;
-        auto set = r.lastResultSet();
-        for (size_t i = 0; set && i < set->rowCount(); ++i) {
-            std::string row;
-            for (size_t c = 0; c < set->columnCount(); ++c)
-                row += (c ? "|" : "") + (set->at(i, c).isNull() ? std::string("NULL") : set->at(i, c).toText());
-            out.push_back(row);
-        }
-        return out;
-    }
-    std::string one(const std::string& sql) {
-        auto r = rows(sql);
-        return r.empty() ? std::string("<none>") : r.front();
-    }
 };
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "sqldb/Database.h"
 #include "testsupport/TemporaryDirectory.h"
 
 namespace hosttest {
@@ -87,6 +90,32 @@ protected:
         return n;
     }
     std::string shopArgument() const { return "--shop '" + shop.string() + "'"; }
+
+    // Statements and queries on the shop's account set, as the tests check
+    // what a run left behind.
+    void exec(const std::string& sql) {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        db.execute(sql);
+    }
+    // The rows of a query, each as its columns joined with "|" (NULL as "NULL").
+    std::vector<std::string> rows(const std::string& sql) {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        auto r = db.execute(sql);
+        std::vector<std::string> out;
+        auto set = r.lastResultSet();
+        for (size_t i = 0; set && i < set->rowCount(); ++i) {
+            std::string row;
+            for (size_t c = 0; c < set->columnCount(); ++c)
+                row += (c ? "|" : "") + (set->at(i, c).isNull() ? std::string("NULL") : set->at(i, c).toText());
+            out.push_back(row);
+        }
+        return out;
+    }
+    // The first row of a query, or "<none>".
+    std::string one(const std::string& sql) {
+        auto r = rows(sql);
+        return r.empty() ? std::string("<none>") : r.front();
+    }
 };
 
 }  // namespace hosttest

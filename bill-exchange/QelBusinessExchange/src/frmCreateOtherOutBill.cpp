@@ -2,6 +2,7 @@
 
 #include "ComboLists.h"
 #include "GiftBillRun.h"
+#include "RunFormSupport.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "frmList.h"
@@ -18,18 +19,6 @@ namespace QelBusinessExchange {
 namespace {
 
 const char* const kSection = "PosToOtherOut";
-
-void inform(const std::string& text) { ui::MsgBox(text, ui::vbInformation, kMessageTitle); }
-
-std::string day(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd"); }
-
-automation::Date dayOf(const automation::Variant& v) { return vb::DateValue(v.toDate()); }
-
-class Hourglass {
-public:
-    Hourglass() { ui::screen()->setMousePointer(ui::vbHourglass); }
-    ~Hourglass() { ui::screen()->setMousePointer(0); }
-};
 
 }  // namespace
 
@@ -64,22 +53,13 @@ void frmCreateOtherOutBill::Run() {
 }
 
 void frmCreateOtherOutBill::InitForm() {
-    std::string year = textOf(
-        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant("")));
-    std::string period = textOf(
-        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant("")));
-    txtPeriod.setText(year + "年第" + period + "期");
-    automation::Variant start =
-        GetFieldValue("T_PeriodDate", "FStartDate",
-                      "FYear=" + std::to_string(static_cast<int32_t>(vb::Val(year))) +
-                          " And FPeriod=" + std::to_string(static_cast<int32_t>(vb::Val(period))),
-                      automation::Variant());
-    if (!start.isEmptyOrNull()) {
-        periodStart_ = dayOf(start);
+    const CurrentPeriod period = readCurrentPeriod();
+    txtPeriod.setText(period.caption);
+    if (!period.start.isEmptyOrNull()) {
+        periodStart_ = dayOf(period.start);
         dtpStart.setValue(automation::Variant(periodStart_));
     }
-    std::string now = GetServerTime("YYYY-MM-DD HH:MM:SS");
-    if (!now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(now).toDate()));
+    if (!period.now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(period.now).toDate()));
     FillCombo(depts_, cmbDept, "Select FItemID,FName From t_Department Where FDeleted=0 Order By FName", false);
     std::string dept = LoadUserProfile(0, kSection, "Department", "0");
     if (!dept.empty()) SelectComboByID(static_cast<int32_t>(vb::Val(dept)), cmbDept, depts_);

@@ -2,6 +2,7 @@
 
 #include "ComboLists.h"
 #include "PosSelection.h"
+#include "RunFormSupport.h"
 #include "SaleBillRun.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -22,19 +23,6 @@ namespace {
 const char* const kSection = "RetailPosToSaleBill";
 const char* const kColumns = "^序号|<仓库|<货品编码|<货品|<辅助属性|^单位|>出货数量|>退货数量|>库存数量";
 const char* const kFormats = "||||||#,##0.00|#,##0.00|#,##0.00";
-
-void inform(const std::string& text) { ui::MsgBox(text, ui::vbInformation, kMessageTitle); }
-
-std::string day(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd"); }
-
-automation::Date dayOf(const automation::Variant& v) { return vb::DateValue(v.toDate()); }
-
-// The hourglass while a run works, the normal pointer after it, however it ends.
-class Hourglass {
-public:
-    Hourglass() { ui::screen()->setMousePointer(ui::vbHourglass); }
-    ~Hourglass() { ui::screen()->setMousePointer(0); }
-};
 
 }  // namespace
 
@@ -73,24 +61,13 @@ void frmCreateSaleBill::Run() {
 }
 
 void frmCreateSaleBill::InitForm() {
-    std::string year = textOf(
-        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant("")));
-    std::string period = textOf(
-        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant("")));
-    txtPeriod.setText(year + "年第" + period + "期");
-    // Year and period are numbers of the account set's own settings; they
-    // enter the SQL as whole numbers.
-    automation::Variant start =
-        GetFieldValue("T_PeriodDate", "FStartDate",
-                      "FYear=" + std::to_string(static_cast<int32_t>(vb::Val(year))) +
-                          " And FPeriod=" + std::to_string(static_cast<int32_t>(vb::Val(period))),
-                      automation::Variant());
-    if (!start.isEmptyOrNull()) {
-        periodStart_ = dayOf(start);
+    const CurrentPeriod period = readCurrentPeriod();
+    txtPeriod.setText(period.caption);
+    if (!period.start.isEmptyOrNull()) {
+        periodStart_ = dayOf(period.start);
         dtpStart.setValue(automation::Variant(periodStart_));
     }
-    std::string now = GetServerTime("YYYY-MM-DD HH:MM:SS");
-    if (!now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(now).toDate()));
+    if (!period.now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(period.now).toDate()));
 
     FillCombo(depts_, cmbDept, "Select FItemID,FName From t_Department Where FDeleted=0 Order By FName", false);
     FillCombo(saleTypes_, cmbSaleType,

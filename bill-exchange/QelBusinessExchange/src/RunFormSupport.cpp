@@ -1,0 +1,42 @@
+#include "RunFormSupport.h"
+
+#include <cstdint>
+
+#include "modPublic.h"
+#include "ui/Dialogs.h"
+#include "ui/Screen.h"
+#include "ui/Types.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+
+namespace QelBusinessExchange {
+
+void inform(const std::string& text) { ui::MsgBox(text, ui::vbInformation, kMessageTitle); }
+
+std::string day(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd"); }
+
+automation::Date dayOf(const automation::Variant& v) { return vb::DateValue(v.toDate()); }
+
+Hourglass::Hourglass() { ui::screen()->setMousePointer(ui::vbHourglass); }
+
+Hourglass::~Hourglass() { ui::screen()->setMousePointer(0); }
+
+CurrentPeriod readCurrentPeriod() {
+    CurrentPeriod p;
+    const std::string year = textOf(
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant("")));
+    const std::string period = textOf(
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant("")));
+    p.caption = year + "年第" + period + "期";
+    // Year and period are numbers of the account set's own settings; they
+    // enter the SQL as whole numbers.
+    p.start = GetFieldValue("T_PeriodDate", "FStartDate",
+                            "FYear=" + std::to_string(static_cast<int32_t>(vb::Val(year))) +
+                                " And FPeriod=" + std::to_string(static_cast<int32_t>(vb::Val(period))),
+                            automation::Variant());
+    p.now = GetServerTime("YYYY-MM-DD HH:MM:SS");
+    return p;
+}
+
+}  // namespace QelBusinessExchange

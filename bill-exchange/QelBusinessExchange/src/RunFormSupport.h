@@ -1,0 +1,35 @@
+#pragma once
+// What the two bill-generation forms share: the information box, the day of
+// a date, the hourglass while a run works and the current inventory period
+// they open on.
+#include <string>
+
+#include "automation/Variant.h"
+
+namespace QelBusinessExchange {
+
+// An information box under the module's title.
+void inform(const std::string& text);
+// A date as "yyyy-mm-dd".
+std::string day(const automation::Variant& date);
+// The day of a date, its time dropped.
+automation::Date dayOf(const automation::Variant& v);
+
+// The hourglass while a run works, the normal pointer after it, however it ends.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+// The inventory system's current period, as the forms show it.
+struct CurrentPeriod {
+    std::string caption;        // "<year>年第<period>期"
+    automation::Variant start;  // the period's first day; empty when the period has no dates
+    std::string now;            // the server's time "YYYY-MM-DD HH:MM:SS", or "" when unknown
+};
+CurrentPeriod readCurrentPeriod();
+
+}  // namespace QelBusinessExchange

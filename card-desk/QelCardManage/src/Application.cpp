@@ -4,6 +4,7 @@
 #include "frmMCCheck.h"
 #include "frmMemCardManage.h"
 #include "frmMemberConfig.h"
+#include "frmStoreCardManage.h"
 #include "ui/Application.h"
 
 namespace QelCardManage {
@@ -30,7 +31,7 @@ constexpr DeskWindow kWindows[] = {
     {2, "会员设置", &showDefaultInstance<frmMemberConfig>},
     {3, "会员档案审核", &showDefaultInstance<frmMCCheck>},
     {4, "积分管理", nullptr},
-    {5, "储值管理", nullptr},
+    {5, "储值管理", &showStoreCardManage},
 };
 
 }  // namespace

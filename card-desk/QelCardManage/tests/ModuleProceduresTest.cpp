@@ -194,7 +194,7 @@ TEST(CardDeskEntry, WindowsNotBuiltYetFailCleanlyAndUnknownNumbersShowNothing) {
     ui::Session session;
     auto desk = automation::CreateObject("QelCardManage.Application");
     for (int id : {0, 6, 99}) EXPECT_NO_THROW(desk->call("ShowForm", id)) << id;
-    for (int id : {4, 5}) {
+    for (int id : {4}) {
         try {
             desk->call("ShowForm", id, 0);
             ADD_FAILURE() << id << " should fail";
@@ -203,8 +203,8 @@ TEST(CardDeskEntry, WindowsNotBuiltYetFailCleanlyAndUnknownNumbersShowNothing) {
         }
     }
     EXPECT_TRUE(session.dialogs().empty());
-    for (int id : {1, 2, 3}) EXPECT_TRUE(desk->call("HasForm", id).toBool()) << id;
-    for (int id : {0, 4, 5}) EXPECT_FALSE(desk->call("HasForm", id).toBool()) << id;
+    for (int id : {1, 2, 3, 5}) EXPECT_TRUE(desk->call("HasForm", id).toBool()) << id;
+    for (int id : {0, 4}) EXPECT_FALSE(desk->call("HasForm", id).toBool()) << id;
 }
 
 TEST(CardDeskExtension, AnswersAreReadAsTheDeskTellsThem) {

@@ -1,0 +1,52 @@
+#pragma once
+// The statements of a stored-value save, one card at a time, joined by CR LF
+// into the one batch the member-card middle tier runs.
+//
+//   QelCardManage::StoredValueBatch batch{user, branchId, branchNo, now};
+//   std::string sql = batch.topUp(1, {"C100", 100, 95, "X", "2024-01-01 09:00:00", "1"});
+//   sql += batch.conversion(2, {"C200", 500, 5});
+//
+// Each card's balance is read by the batch itself, inside the transaction
+// that writes it: the new balance is the stored one plus the amount, written
+// scrambled (dbo.f_encrypt), and the journal's FOldAmt and FResidualAmt are
+// the same two figures, so the journal always adds up to the balance change
+// on whatever database the batch runs (the shop's, or head office's in the
+// replay). The batch is refused (raiserror, nothing of it stays) for a card
+// that is missing, a stored balance that does not read, a deduction below 0
+// and a conversion of more points than the card has left.
+#include <string>
+
+namespace QelCardManage {
+
+struct StoredValueTopUp {
+    std::string cardId;
+    double charge = 0;        // added to the balance; negative: a deduction
+    double paid = 0;          // what the member paid
+    std::string remark;       // other1
+    std::string operDate;     // FOperDate text
+    std::string balanceStyle; // the payment method's id ("1" cash)
+};
+
+struct StoredValueConversion {
+    std::string cardId;
+    double points = 0;  // used by the conversion
+    double amount = 0;  // the stored value they give
+};
+
+class StoredValueBatch {
+public:
+    std::string userId;        // numeric text
+    std::string branchId;      // numeric text
+    std::string branchNumber;
+    std::string now;           // FOperDate of conversions, "yyyy-mm-dd hh:nn:ss"
+
+    // The statements of grid row `row` (its variables carry the row number,
+    // so that every row of one batch declares its own).
+    std::string topUp(int row, const StoredValueTopUp& line) const;
+    std::string conversion(int row, const StoredValueConversion& line) const;
+
+    // An amount or a number of points as plain decimal text with two places.
+    static std::string amountText(double value);
+};
+
+}  // namespace QelCardManage

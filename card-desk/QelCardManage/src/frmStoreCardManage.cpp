@@ -1,0 +1,505 @@
+#include "frmStoreCardManage.h"
+
+#include <initializer_list>
+
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelCardManage/CardFormProcedures.h"
+#include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/CardStatus.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "QelMCardManage/SqlText.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Registry.h"
+#include "host/LoginProperties.h"
+#include "host/NoticeGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/Keyboard.h"
+#include "ui/Types.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+namespace {
+
+constexpr const char* kStoreCardListFilter = " FSavingFlag=1 and (FCardStatus=0) ";
+
+std::string storeCardText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+bool storeCardKeyAllowed(int ascii) {
+    return ascii == ui::key::Back || (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') ||
+           (ascii >= 'a' && ascii <= 'z');
+}
+
+// The picker of the member-card windows may be missing from a build: F7 then does nothing.
+bool storeCardPickerMissing(int32_t number) { return number == 429 || number == 438; }
+
+// A number as VB writes it into text: 100.5, not 100.50.
+std::string storeCardNumberText(double value) { return automation::Variant(value).toString(); }
+
+}  // namespace
+
+frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
+    setCaption("储值管理");
+    setKeyPreview(true);
+    sstbStoreCard.setTabs(3);
+    sstbStoreCard.setTabCaption(0, "单卡充值");
+    sstbStoreCard.setTabCaption(1, "批量充值");
+    sstbStoreCard.setTabCaption(2, "积分转储值");
+
+    itNo0.setCaption("卡号或手机号*");
+    itNo1.setCaption("卡号或手机号");
+    itNo2.setCaption("卡号或手机号");
+    itChargeAmt.setCaption("充值金额     ");
+    itChargeAmt.setText("0.00");
+    itActualAmt.setCaption("实付金额");
+    itActualAmt.setText("0.00");
+    for (int p : {1, 2}) {
+        static_cast<ui::Label&>(array<ui::Label>("lblCaption")[p]).setCaption("卡 类 别");
+        itFCardStatus[p].setCaption("卡 状 态");
+        itLeave_amt[p].setCaption(p == 1 ? "剩余金额" : "剩余积分");
+        cmdSearch[p].setCaption("查询(&S)");
+        cmdDel[p].setCaption("删除");
+        cmdBatchAdd[p].setCaption("批量填充");
+    }
+    for (int p = 0; p <= 2; ++p) {
+        itCardID[p].setCaption("卡    号");
+        itFlowId[p].setCaption("卡面卡号");
+        itName[p].setCaption("姓    名");
+        itSocialId[p].setCaption(p == 0 ? "身 份 证" : "证 件 号");
+        itLeaveAmt[p].setCaption("卡 余 额");
+    }
+    const std::pair<ui::InputTool*, const char*> pageZeroPanel[] = {
+        {&itCardAmt0, "发卡金额"},  {&itCardStatus0, "卡 状 态"},    {&itOperator0, "操 作 员"},
+        {&itCharge0, "充值金额"},   {&itAmt0, "实付金额"},           {&itBalanceStyle0, "付款方式"},
+        {&itOperateDate0, "充值时间"}, {&itMemo0, "备        注"},
+    };
+    for (const auto& [box, caption] : pageZeroPanel) box->setCaption(caption);
+    itPoint.setCaption("当前积分");
+    itMemType.setCaption("会员类型");
+    itBranch.setCaption("分    店");
+    cmdOk.setCaption("确定(&O)");
+    cmdCancel.setCaption("取消(&C)");
+    cmdCancel.setCancel(true);
+    cmdPrint.setCaption("打印(&P)");
+
+    // Each page's controls live on its tab page.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&itNo0, &itChargeAmt, &itActualAmt, &itCardID0, &itFlowId0,
+                           &itName0, &itSocialId0, &itLeaveAmt0, &itCardAmt0, &itCardStatus0, &itOperator0, &itCharge0,
+                           &itAmt0, &itBalanceStyle0, &itOperateDate0, &itMemo0})
+        c->setContainer(&sstbStoreCard, 0);
+    for (int p : {1, 2})
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&itNo[p], &array<ui::Label>("lblCaption")[p],
+                               &itFCardType[p], &itFCardStatus[p], &itLeave_amt[p], &txtLeave_amt[p], &itCardID[p],
+                               &itFlowId[p], &itName[p], &itSocialId[p], &itLeaveAmt[p], &vsDetail[p], &cmdSearch[p],
+                               &cmdDel[p], &cmdBatchAdd[p]})
+            c->setContainer(&sstbStoreCard, p);
+    for (ui::Control* c : {&itPoint, &itMemType, &itBranch}) c->setContainer(&sstbStoreCard, 2);
+
+    onLoad([this] { formLoad(); });
+    onActivate([this] { formActivate(); });
+    onKeyDown([this](int& keyCode, int shift) { formKeyDown(keyCode, shift); });
+    onUnload([this](bool&) { m_oNameList = nullptr; });
+    cmdOk.onClick([this] { confirm(); });
+    cmdCancel.onClick([this] { unload(); });
+    cmdSearch.onClick([this](int p) { QueryCards(static_cast<int16_t>(p), nullptr, true); });
+    cmdDel.onClick([this](int p) { DeleteGridRow(static_cast<int16_t>(p)); });
+    cmdBatchAdd.onClick([this](int p) { BatchAdd(static_cast<int16_t>(p)); });
+
+    itNo.onKeyPress([](int, int& ascii) {
+        if (!storeCardKeyAllowed(ascii)) ascii = 0;
+    });
+    itNo.onKeyDown([this](int p, int& keyCode, int) {
+        if (keyCode == ui::key::Return && (sstbStoreCard.tab() == 1 || sstbStoreCard.tab() == 2)) {
+            QueryCards(static_cast<int16_t>(sstbStoreCard.tab()), nullptr, true);
+        } else if (keyCode == ui::key::F7) {
+            ShowCardPicker(static_cast<int16_t>(p), 0);
+        }
+    });
+    itNo.on("LookUp", [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 0); });
+    itNo.on("ButtonClick",
+            [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 0); });
+    itNo.onKeyUp([this](int p, int&, int) { AttachInputNameList(itNo[p], kStoreCardListFilter, 50, true, 18); });
+    itNo.onLostFocus([this](int p) {
+        if (p == 0 && sstbStoreCard.tab() == 0) QueryCards(0, nullptr, false);
+    });
+
+    itFCardType.onKeyDown([this](int p, int& keyCode, int) {
+        if (keyCode == ui::key::F7) ShowCardPicker(static_cast<int16_t>(p), 1);
+    });
+    itFCardType.on("LookUp", [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 1); });
+    itFCardType.on("ButtonClick",
+                   [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 1); });
+    itFCardType.on("Notify", [this](int p, std::span<automation::Variant>) {
+        AttachInputNameList(itFCardType[p], "", 51, true, 18);
+    });
+    itFCardType.onValidate([this](int p, bool& cancel) { cardTypeValidate(p, cancel); });
+
+    itBalanceStyle0.onGotFocus([this] {
+        if (!itBalanceStyle0.text().empty()) itBalanceStyle0.setText(itBalanceStyle0.itemNumber());
+        AttachInputNameList(itBalanceStyle0, "", 34, true, 2);
+    });
+    itBalanceStyle0.onKeyDown([this](int& keyCode, int) {
+        if (keyCode == ui::key::F7) balanceStyleLookup();
+    });
+    itBalanceStyle0.on("LookUp", [this](std::span<automation::Variant>) { balanceStyleLookup(); });
+    itBalanceStyle0.on("ButtonClick", [this](std::span<automation::Variant>) { balanceStyleLookup(); });
+    itBalanceStyle0.onValidate([this](bool&) { balanceStyleValidate(); });
+
+    itChargeAmt.onLostFocus([this] {
+        itCharge0.setText(itChargeAmt.text());
+        itActualAmt.setText(itChargeAmt.text());
+    });
+    itActualAmt.onLostFocus([this] { itAmt0.setText(itActualAmt.text()); });
+
+    for (int p : {1, 2}) {
+        const auto page = static_cast<int16_t>(p);
+        vsDetail[p].onLeaveCell([this, page](int col, int row, int newCol, int newRow, bool&) {
+            gridLeaveCell(page, col, row, newCol, newRow);
+        });
+        vsDetail[p].onCellChange([this, page](int col, int row) { gridChange(page, col, row); });
+        vsDetail[p].onCellClick([this, page](int col, int row) { gridEnterCell(page, col, row); });
+    }
+}
+
+int frmStoreCardManage::chargeColumn(const std::string& field) const {
+    auto it = m_mapChargeColumns.find(vb::LCase(field));
+    return it == m_mapChargeColumns.end() ? 0 : it->second;
+}
+
+int frmStoreCardManage::convertColumn(const std::string& field) const {
+    auto it = m_mapConvertColumns.find(vb::LCase(field));
+    return it == m_mapConvertColumns.end() ? 0 : it->second;
+}
+
+void frmStoreCardManage::formLoad() {
+    auto login = host::LoginProperties::parse(QelMCardManage::GetPropsString());
+    m_strLoginUserName = login.value(host::LoginProperties::UserName);
+    m_strLoginUserID = std::to_string(login.find(host::LoginProperties::UserID) ? login.userId() : 0);
+    m_blnGridEventGuard = true;
+    const automation::Variant branchId = QelMCardManage::GetAppProperty("BranchID", "");
+    m_strBranchIDText = vb::IsNumeric(branchId) ? std::to_string(QelMCardManage::GetBranchID()) : "0";
+    m_strBranchNumber = QelMCardManage::GetBranchNum();
+    m_strBranchName = GetStockName(m_strBranchIDText);
+    skin.apply(*this);
+    // The settings first: the grid layouts take from them whether amounts may go below 0.
+    LoadFillSettings();
+    InitSearchArea();
+    sstbStoreCard.setTabEnabled(0, false);
+    sstbStoreCard.setTab(1);
+    sstbStoreCard.setTabCaption(1, "会员卡充值");
+}
+
+void frmStoreCardManage::formActivate() {
+    if (m_iStabindex >= 0 && m_iStabindex < sstbStoreCard.tabs() && sstbStoreCard.tabEnabled(m_iStabindex))
+        sstbStoreCard.setTab(m_iStabindex);
+}
+
+void frmStoreCardManage::formKeyDown(int& keyCode, int shift) {
+    if (keyCode == ui::key::Tab && shift == ui::vbCtrlMask) {
+        const int last = sstbStoreCard.tabs() - 1;
+        sstbStoreCard.setTab(sstbStoreCard.tab() == last ? 0 : sstbStoreCard.tab() + 1);
+        keyCode = 0;
+    } else if (keyCode == ui::key::Return) {
+        ui::Control* active = activeControl();
+        if (!active || active->name() != "vsDetail") ui::SendKeys("{TAB}", true);
+    }
+}
+
+void frmStoreCardManage::InitSearchArea() {
+    for (int p = 0; p <= 2; ++p) {
+        for (auto* arr : {&itNo, &itCardID, &itFlowId, &itName, &itSocialId, &itLeaveAmt}) {
+            (*arr)[p].setInitSelectAll(true);
+            (*arr)[p].setFrameStyle(2);
+        }
+    }
+    for (int p : {1, 2}) {
+        auto& leave = itLeave_amt[p];
+        leave.setInputKind(ui::InputTool::ListKind);
+        if (leave.listCount() == 0) {
+            leave.clearList();
+            leave.addItem(">=                               |0");
+            leave.addItem("<                                |1");
+            leave.setListIndex(0);
+        }
+        auto& status = itFCardStatus[p];
+        status.setInputKind(ui::InputTool::ListKind);
+        status.clearList();
+        status.addItem("正常                      |0");
+        status.addItem("未使用                    |1");
+        status.addItem("");
+        status.setListIndex(0);
+        status.setVisible(false);
+        itFCardType[p].setPopButton(true);
+        LayoutGrid(static_cast<int16_t>(p));
+        itNo[p].setToolTipText("可输入手机号码查询");
+    }
+    for (int p = 0; p <= 2; ++p) itNo[p].setPopButton(true);
+    itBranch.setVisible(false);
+}
+
+void frmStoreCardManage::LoadFillSettings() {
+    m_dblMaxFillAmount = 0;
+    try {
+        auto rs = QelMCardManage::ExecMCQuery(
+            "select FKey,FValue from t_systemprofile where FKey = 'MaxFillAmount' or  FKey = 'AllowFillPlusAmt' ");
+        while (rs && rs->state() != 0 && !rs->eof()) {
+            const std::string key = vb::RTrim(storeCardText(rs->value("FKey")));
+            const std::string value = vb::Trim(storeCardText(rs->value("FValue")));
+            if (key == "AllowFillPlusAmt") m_blnAllowFillPlusAmt = value == "True" || value == "true" || vb::Val(value) != 0;
+            else if (key == "MaxFillAmount") m_dblMaxFillAmount = vb::Val(value);
+            rs->moveNext();
+        }
+    } catch (...) {
+        auto error = automation::TrapError();
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+    }
+}
+
+int16_t frmStoreCardManage::headOfficeOperation(int16_t page) const {
+    return page == ConversionPage ? QelMCardManage::PointsIntoStoredValue : QelMCardManage::StoredValueTopUp;
+}
+
+bool frmStoreCardManage::QueryCards(int16_t page, const automation::ObjectPtr& pickedCards, bool showMessages) {
+    if (!QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
+    m_strCardFilter = "1=1 and (FCardStatus=0) ";
+    if (page == SingleCardPage) return querySingleCard(showMessages);
+    if (page == TopUpPage || page == ConversionPage) LoadCardGrid(page, pickedCards);
+    return true;
+}
+
+void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::Dictionary>& row, bool clear) {
+    if (clear) {
+        for (auto* arr : {&itFlowId, &itName, &itCardID, &itSocialId}) (*arr)[page].setText("");
+        m_dblCardBalance = 0;
+        if (page == SingleCardPage) {
+            for (ui::InputTool* box : {&itAmt0, &itCharge0, &itBalanceStyle0, &itOperateDate0, &itCardStatus0,
+                                       &itOperator0, &itLeaveAmt0, &itCardAmt0})
+                box->setText("");
+            itBalanceStyle0.setItemId("");
+        } else if (page == TopUpPage) {
+            itLeaveAmt1.setText("");
+            vsDetail1.setMaxRows(0);
+        } else if (page == ConversionPage) {
+            for (ui::InputTool* box : {&itBranch, &itMemType, &itLeaveAmt2, &itPoint}) box->setText("");
+            vsDetail2.setMaxRows(0);
+        }
+        return;
+    }
+    if (!row) return;
+    itFlowId[page].setText(storeCardText(row->item("FCardFlowno")));
+    itName[page].setText(storeCardText(row->item("FVipName")));
+    itCardID[page].setText(storeCardText(row->item("FCardId")));
+    if (page == SingleCardPage) {
+        itCardStatus0.setText(
+            QelMCardManage::GetCardStatusName(static_cast<int32_t>(vb::Val(storeCardText(row->item("FCardStatus"))))));
+        itSocialId0.setText(storeCardText(row->item("FSocialId")));
+        itOperator0.setText(m_strLoginUserName);
+    }
+    const std::string cardId = storeCardText(row->item("FCardId"));
+    std::string balanceShown;
+    if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) {
+        const std::string stored = storeCardText(QelMCardManage::GetHeadOfficeFieldValue(
+            "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
+            "FResidualAmt"));
+        const std::string plain = MemberCardCodec::DecryptAmount(stored);
+        m_dblCardBalance = vb::Val(plain);
+        balanceShown = page == ConversionPage ? storeCardNumberText(m_dblCardBalance) : plain;
+        if (page == SingleCardPage)
+            // Head office keeps the issue amount as a plain amount: shown as stored.
+            itCardAmt0.setText(storeCardText(QelMCardManage::GetHeadOfficeFieldValue(
+                "select FPlusAmt from T_Pos_AddMoneyList where FCardId=" + QelMCardManage::SqlString(cardId) +
+                    " And Other1='初始金额'",
+                "FPlusAmt")));
+    } else {
+        m_dblCardBalance = vb::Val(MemberCardCodec::DecryptAmount(storeCardText(row->item("FResidualAmt"))));
+        balanceShown = storeCardNumberText(m_dblCardBalance);
+        if (page == SingleCardPage) itCardAmt0.setText(storeCardText(row->item("FPlusAmt")));
+    }
+    itLeaveAmt[page].setText(balanceShown + "元");
+    if (page == SingleCardPage) {
+        for (ui::InputTool* box : {&itChargeAmt, &itCharge0, &itAmt0, &itActualAmt}) box->setText("0");
+        itBalanceStyle0.setText("现金");
+        itBalanceStyle0.setItemId("1");
+        itOperateDate0.setText(vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd"));
+    } else if (page == ConversionPage) {
+        itBranch.setText(m_strBranchName);
+        itMemType.setText(vb::RTrim(storeCardText(row->item("fcardtypename"))));
+        itPoint.setText(storeCardText(row->item("cur_num")));
+        itLeaveAmt2.setText(storeCardNumberText(m_dblCardBalance) + "元");
+    }
+}
+
+void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
+    try {
+        m_strCardFilter = " FSavingFlag=1 and FCardStatus='0' \r\n";
+        automation::ObjectPtr picked;
+        if (kind == 1) {
+            m_strCardFilter = " FSavingFlag=1 ";
+            picked = ShowMCPicker(51, itFCardType[page].text(), true, m_strCardFilter);
+        } else {
+            picked = ShowMCPicker(50, itNo[page].text(), page != SingleCardPage, m_strCardFilter);
+        }
+        if (!picked || !picked->get("ReturnOK").toBool()) return;
+        automation::Variant rows = picked->get("ReturnObject");
+        if (!rows.isObject() || !rows.obj()) return;
+        auto list = std::dynamic_pointer_cast<lumo::Vector>(rows.obj());
+        if (list && list->count() == 0) return;
+        automation::ObjectPtr first = rows.obj()->get("Item", 1).toObject();
+        if (kind == 1) {
+            if (!first) return;
+            itFCardType[page].setText(storeCardText(first->get("Item", "type_name")));
+            itFCardType[page].setItemId(storeCardText(first->get("Item", "FTypeId")));
+            itFCardType[page].setTag(itFCardType[page].text());
+        } else if (page == SingleCardPage) {
+            if (!first) return;
+            itNo0.setText(storeCardText(first->get("Item", "FCardId")));
+            QueryCards(0, nullptr, true);
+        } else {
+            QueryCards(page, rows.obj(), true);
+        }
+    } catch (...) {
+        auto error = automation::TrapError();
+        if (storeCardPickerMissing(error.number)) {
+            automation::Err().clear();
+            return;
+        }
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+    }
+}
+
+void frmStoreCardManage::AttachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId,
+                                             bool show, int32_t listType) {
+    try {
+        if (!m_oNameList) m_oNameList = automation::CreateObject("QelGLNameListLib2.GLNameList");
+        else m_oNameList->call("Detach");
+        m_oNameList->let("LookUpClassID", classId);
+        m_oNameList->let("Filter", filter);
+        m_oNameList->let("NoKeyDownKeyUp", false);
+        m_oNameList->let("HotTrace", true);
+        if (box.subHWnd() != 0) {
+            m_oNameList->call("AttachByHWnd", box.subHWnd(),
+                              automation::Variant(std::static_pointer_cast<automation::Object>(box.textFont())),
+                              listType);
+            if (show) m_oNameList->call("ShowMyNameListWindow");
+        }
+    } catch (...) {
+        // Typing works without the name list.
+        automation::TrapError();
+        automation::Err().clear();
+    }
+}
+
+void frmStoreCardManage::cardTypeValidate(int page, bool&) {
+    auto& box = itFCardType[page];
+    const std::string typed = vb::RTrim(box.text());
+    if (typed.empty()) {
+        box.setItemId("");
+        box.setText("");
+        box.setTag("");
+    } else if (typed == box.tag()) {
+        return;
+    } else if (typed == box.itemId()) {
+        box.setText(box.tag());
+    } else {
+        box.setItemId("");
+        box.setText("");
+        box.setTag("");
+    }
+}
+
+void frmStoreCardManage::balanceStyleLookup() {
+    try {
+        auto answer = QelMCBaseData::ShowItemLookup(34, itBalanceStyle0.itemNumber(), "", "");
+        if (!answer || !answer->get("ReturnOK").toBool()) return;
+        automation::Variant chosen = answer->get("ReturnObject");
+        if (!chosen.isObject() || !chosen.obj()) {
+            itBalanceStyle0.setItemId("0");
+            itBalanceStyle0.setItemNumber("");
+            itBalanceStyle0.setItemName("");
+            itBalanceStyle0.setText("");
+            return;
+        }
+        itBalanceStyle0.setItemId(storeCardText(chosen.obj()->get("ItemID")));
+        itBalanceStyle0.setItemNumber(storeCardText(chosen.obj()->get("Number")));
+        itBalanceStyle0.setItemName(storeCardText(chosen.obj()->get("Name")));
+        itBalanceStyle0.setText(itBalanceStyle0.itemNumber());
+        ui::DoEvents();
+    } catch (...) {
+        auto error = automation::TrapError();
+        if (storeCardPickerMissing(error.number)) {
+            automation::Err().clear();
+            return;
+        }
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+    }
+}
+
+void frmStoreCardManage::balanceStyleValidate() {
+    std::shared_ptr<lumo::Vector> rows;
+    try {
+        auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+        if (tier)
+            rows = std::dynamic_pointer_cast<lumo::Vector>(
+                tier->getTableInfo(34, " FNumber=" + QelMCardManage::SqlString(itBalanceStyle0.text())));
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+    }
+    if (!rows || rows->count() == 0) {
+        itBalanceStyle0.setItemId("0");
+        itBalanceStyle0.setItemNumber("");
+        itBalanceStyle0.setItemName("");
+        itBalanceStyle0.setText("");
+        return;
+    }
+    auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+    itBalanceStyle0.setItemId(storeCardText(first->item("FItemID")));
+    itBalanceStyle0.setItemNumber(storeCardText(first->item("FNumber")));
+    itBalanceStyle0.setItemName(storeCardText(first->item("FName")));
+    itBalanceStyle0.setText(storeCardText(first->item("FName")));
+}
+
+void frmStoreCardManage::confirm() {
+    const auto page = static_cast<int16_t>(sstbStoreCard.tab());
+    if (!CheckAmounts(page)) return;
+    if (!Save(page)) return;
+    m_blnRequeryAfterSave = true;
+    QueryCards(page, nullptr, true);
+    m_blnRequeryAfterSave = false;
+    try {
+        itNo[page].setFocus();
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+    }
+}
+
+bool frmStoreCardManage::CheckGridData(int16_t page, const std::string& cardNumber, int32_t exceptRow) {
+    auto& grid = vsDetail[page];
+    const int col = page == TopUpPage ? chargeColumn("FCardId") : convertColumn("FCardId");
+    for (int row = 1; row <= grid.dataRowCnt(); ++row)
+        if (row != exceptRow && grid.getText(col, row) == cardNumber) return false;
+    return true;
+}
+
+void showStoreCardManage(const automation::Variant& page) {
+    auto form = ui::defaultInstance<frmStoreCardManage>();
+    form->setStabindex(page.isMissing() || page.isEmptyOrNull() ? int16_t(0) : static_cast<int16_t>(page.toLong()));
+    form->show(ui::vbModal);
+    if (form->isLoaded()) form->unload();
+}
+
+}  // namespace QelCardManage

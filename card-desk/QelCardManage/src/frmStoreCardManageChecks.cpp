@@ -1,0 +1,249 @@
+// The stored-value window's checks before a save: the single card of page 0,
+// the amounts of each page, and the batch fill that copies a value down a grid.
+#include <cmath>
+
+#include "QelCardManage/MemberLists.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/SqlText.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "frmStoreCardManage.h"
+#include "host/NoticeGlobal.h"
+#include "lumo/Dictionary.h"
+#include "ui/Dialogs.h"
+#include "ui/Types.h"
+#include "vb/DateTime.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+namespace {
+
+void storeCheckRefusal(const std::string& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, "提示"); }
+
+void storeCheckNotice(const std::string& text) { host::NoticeGlobal::instance()->showNotice(text); }
+
+bool storeCheckQuestion(const std::string& text, int16_t& answer) {
+    answer = static_cast<int16_t>(host::NoticeGlobal::instance()->showQuestion(text, automation::Variant(0)));
+    return answer != 0;
+}
+
+void storeCheckFocus(ui::Control& control) {
+    try {
+        control.setFocus();
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+    }
+}
+
+std::string maxFillMessage(double maxFill) {
+    return "充值金额已经大于会员设置画面设定的最大充值金额" + automation::Variant(maxFill).toString() + "，请修正！";
+}
+
+// A cell or box text read as a number; a text that is no number raises error 13.
+double storeCheckNumber(const std::string& text) {
+    const std::string t = vb::Trim(text);
+    if (t.empty()) return 0;
+    if (!vb::IsNumeric(automation::Variant(t)))
+        automation::raise(13, "frmStoreCardManage", "类型不匹配：" + text);
+    return automation::Variant(t).toDouble();
+}
+
+}  // namespace
+
+bool frmStoreCardManage::cardPassesTests(const std::shared_ptr<lumo::Dictionary>& row, bool testStatus,
+                                         bool showMessages) {
+    auto fail = [&](const std::string& text) {
+        if (showMessages) {
+            storeCheckNotice(text);
+            storeCheckFocus(itNo0);
+        }
+        return false;
+    };
+    const automation::Variant saving = row->item("FSavingFlag");
+    const std::string savingText = saving.isEmptyOrNull() ? "" : vb::Trim(saving.toString());
+    if (!(savingText == "True" || savingText == "true" || vb::Val(savingText) != 0))
+        return fail("该会员卡不是储值卡，不能充值！");
+    if (testStatus && vb::Val(row->item("FCardStatus").isEmptyOrNull() ? "" : row->item("FCardStatus").toString()) != 0)
+        return fail("该会员卡不在正常使用状态，不能充值！");
+    const automation::Variant end = row->item("FVipEndDate");
+    if (!end.isEmptyOrNull() && vb::IsDate(end) &&
+        std::floor(end.toDate().serial) < std::floor(vb::Now().serial))
+        return fail("该会员卡已经过期，不能充值！");
+    return true;
+}
+
+bool frmStoreCardManage::querySingleCard(bool showMessages) {
+    if (itNo0.text().empty()) {
+        ui::Control* active = activeControl();
+        if (active && vb::LCase(active->name()) == "cmdcancel") return true;
+        if (showMessages) {
+            storeCheckRefusal("请输入会员卡号!");
+            storeCheckFocus(itNo0);
+        }
+        ShowCardInfo(0, nullptr, true);
+        return false;
+    }
+    const std::string typed = QelMCardManage::SqlString(vb::RTrim(itNo0.text()));
+    m_strCardFilter += "  and (Mobile=" + typed + " or FCardId=" + typed + ")";
+    auto rs = GetVipRecordset(50, m_strCardFilter, "", false);
+    if (!rs || rs->state() == 0 || rs->eof()) {
+        if (showMessages) {
+            storeCheckRefusal("不存在该会员卡！");
+            storeCheckFocus(itNo0);
+        }
+        ShowCardInfo(0, nullptr, true);
+        return false;
+    }
+    auto row = QelMCardManage::RecordsetToDictionary(*rs);
+    if (!cardPassesTests(row, false, showMessages)) {
+        ShowCardInfo(0, nullptr, true);
+        return false;
+    }
+    ShowCardInfo(0, row, false);
+    return true;
+}
+
+bool frmStoreCardManage::CheckSingleCard() {
+    if (itNo0.text().empty()) {
+        ui::Control* active = activeControl();
+        if (active && vb::LCase(active->name()) == "cmdcancel") return true;
+        storeCheckRefusal("请输入会员卡号!");
+        storeCheckFocus(itNo0);
+        return false;
+    }
+    // A fresh filter: the card typed now, among cards in normal status.
+    const std::string typed = QelMCardManage::SqlString(vb::RTrim(itNo0.text()));
+    auto rs = GetVipRecordset(50, "1=1  and (Mobile=" + typed + " or FCardId=" + typed + ")", "", false);
+    if (!rs || rs->state() == 0 || rs->eof()) {
+        storeCheckRefusal("不存在该会员卡！");
+        storeCheckFocus(itNo0);
+        return false;
+    }
+    return cardPassesTests(QelMCardManage::RecordsetToDictionary(*rs), true, true);
+}
+
+bool frmStoreCardManage::CheckAmounts(int16_t page) {
+    m_strMessageText.clear();
+    try {
+        if (page == SingleCardPage) {
+            if (!CheckSingleCard()) return false;
+            if (itCardID0.text().empty()) return false;
+            const double charge = storeCheckNumber(itCharge0.text());
+            ui::Control* focus = &itChargeAmt;
+            if (charge == 0) m_strMessageText = "充值金额不能为0！";
+            else if (charge < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "充值金额不允许为负数！";
+            else if (charge < 0 && m_dblCardBalance < std::fabs(charge)) m_strMessageText = "扣减的充值金额不能大于卡余额！";
+            else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount) m_strMessageText = maxFillMessage(m_dblMaxFillAmount);
+            if (m_strMessageText.empty()) {
+                focus = &itActualAmt;
+                const double paid = storeCheckNumber(itAmt0.text());
+                if (paid == 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "实付金额不能为0！";
+                else if (paid < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "实付金额不允许为负数！";
+                else if (paid > charge && !storeCheckQuestion("充值金额小于实付金额，是否确认充值？", m_iLastAnswer)) {
+                    storeCheckFocus(itActualAmt);
+                    return false;
+                }
+            }
+            if (!m_strMessageText.empty()) storeCheckFocus(*focus);
+        } else if (page == TopUpPage) {
+            if (!checkTopUpRows()) return false;
+        } else if (page == ConversionPage) {
+            if (!checkConversionRows()) return false;
+        }
+        if (!m_strMessageText.empty()) {
+            storeCheckRefusal(m_strMessageText);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        auto error = automation::TrapError();
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        return false;
+    }
+}
+
+bool frmStoreCardManage::checkTopUpRows() {
+    auto& grid = vsDetail1;
+    const int chargeCol = chargeColumn("FChargeAmt");
+    const int paidCol = chargeColumn("FActualAmt");
+    const int balanceCol = chargeColumn("FResidualAmt");
+    for (int row = 1; row <= grid.dataRowCnt(); ++row) {
+        const double charge = storeCheckNumber(grid.getText(chargeCol, row));
+        const double paid = storeCheckNumber(grid.getText(paidCol, row));
+        const double balance = storeCheckNumber(grid.getText(balanceCol, row));
+        int errorCol = chargeCol;
+        if (charge < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "充值金额不允许为负数！";
+        else if (charge < 0 && balance < std::fabs(charge)) m_strMessageText = "扣减的充值金额不能大于卡余额！";
+        else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount) m_strMessageText = maxFillMessage(m_dblMaxFillAmount);
+        else if (paid < 0 && !m_blnAllowFillPlusAmt) {
+            m_strMessageText = "实付金额不允许为负数！";
+            errorCol = paidCol;
+        } else if (paid > charge && !storeCheckQuestion("充值金额小于实付金额，是否确认？", m_iLastAnswer)) {
+            return false;
+        }
+        // A Yes accepts this row; the rows after it are still checked.
+        if (!m_strMessageText.empty()) {
+            storeCheckRefusal(m_strMessageText);
+            m_strMessageText.clear();
+            grid.setActiveCell(errorCol, row);
+            storeCheckFocus(grid);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmStoreCardManage::checkConversionRows() {
+    auto& grid = vsDetail2;
+    const int pointCol = convertColumn("FPoint");
+    const int currentCol = convertColumn("cur_num");
+    for (int row = 1; row <= grid.dataRowCnt(); ++row) {
+        if (storeCheckNumber(grid.getText(currentCol, row)) < storeCheckNumber(grid.getText(pointCol, row))) {
+            storeCheckNotice("本次使用积分已经超过结余积分，不能转换!");
+            grid.setActiveCell(pointCol, row);
+            storeCheckFocus(grid);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmStoreCardManage::BatchAdd(int16_t page) {
+    try {
+        auto& grid = vsDetail[page];
+        const int col = grid.activeCol();
+        const int from = grid.activeRow();
+        const int last = grid.maxRows();
+        if (from < 1 || from >= last) return;
+        std::string value;
+        if (page == TopUpPage) {
+            if (col != chargeColumn("FChargeAmt") && col != chargeColumn("FActualAmt")) return;
+            value = grid.getText(col, from);
+            if (col == chargeColumn("FChargeAmt") && m_dblMaxFillAmount != 0 &&
+                storeCheckNumber(value) > m_dblMaxFillAmount) {
+                storeCheckNotice(maxFillMessage(m_dblMaxFillAmount));
+                grid.setActiveCell(col, from);
+                return;
+            }
+        } else if (page == ConversionPage) {
+            if (col != convertColumn("FPoint")) return;
+            value = grid.getText(col, from);
+            m_strMessageText = "确定批量更新【本次使用积分】栏位值为：" + value + "?";
+            if (!storeCheckQuestion(m_strMessageText, m_iLastAnswer)) return;
+        } else {
+            return;
+        }
+        for (int row = from; row <= last; ++row) {
+            grid.setText(col, row, automation::Variant(value));
+            gridLeaveCell(page, col, row, 0, 1);
+        }
+    } catch (...) {
+        auto error = automation::TrapError();
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+    }
+}
+
+}  // namespace QelCardManage

@@ -1,0 +1,316 @@
+// The stored-value window's grids: their layouts, filling them with the
+// cards that match a page's search or with picked cards, deleting a row, and
+// the cell events that carry the points-to-stored-value entry of page 2.
+#include <array>
+
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelCardManage/CardFormProcedures.h"
+#include "QelCardManage/HeadOfficeQueries.h"
+#include "QelCardManage/MemberLists.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/CardStatus.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/SqlText.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "frmStoreCardManage.h"
+#include "host/NoticeGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Dialogs.h"
+#include "ui/Types.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+namespace {
+
+struct StoreGridColumn {
+    const char* caption;
+    const char* field;
+    int cellType;  // 1 edit, 13 number
+    bool locked;
+    bool visible;
+    int width;  // twips; 0 leaves the width alone
+    bool saved; // goes into the save rows
+};
+
+constexpr int kStoreEdit = ui::SpreadGrid::CellEdit;
+constexpr int kStoreNumber = ui::SpreadGrid::CellNumber;
+
+constexpr std::array<StoreGridColumn, 10> kTopUpColumns = {{
+    {"卡号", "FCardId", kStoreEdit, true, true, 1200, true},
+    {"姓名", "FVipName", kStoreEdit, true, true, 1200, true},
+    {"充值金额", "FChargeAmt", kStoreNumber, false, true, 1200, true},
+    {"实付金额", "FActualAmt", kStoreNumber, false, true, 1200, true},
+    {"付款方式", "FBalanceStyle", kStoreEdit, false, false, 1200, false},
+    {"付款方式ID", "FBalanceStyleID", kStoreEdit, true, false, 0, true},
+    {"付款方式Num", "FBalanceStyleNum", kStoreEdit, true, false, 0, false},
+    {"备注", "other1", kStoreEdit, false, true, 1500, true},
+    {"余额", "FResidualAmt", kStoreNumber, true, false, 960, true},
+    {"发卡金额", "FVipTax", kStoreNumber, true, false, 960, true},
+}};
+
+constexpr std::array<StoreGridColumn, 9> kConversionColumns = {{
+    {"卡号", "FCardId", kStoreEdit, true, true, 1200, true},
+    {"姓名", "FVipName", kStoreEdit, true, true, 1200, true},
+    {"本次使用积分", "FPoint", kStoreNumber, false, true, 1200, true},
+    {"换取储值", "FAmt", kStoreNumber, true, true, 1200, true},
+    {"卡状态", "FCardStatus", kStoreEdit, true, true, 1200, true},
+    {"当前积分", "cur_num", kStoreNumber, true, false, 960, true},
+    {"已用积分", "FDecNum", kStoreNumber, true, false, 960, true},
+    {"余额", "FResidualAmt", kStoreNumber, true, false, 960, true},
+    {"会员类别", "FCardType", kStoreEdit, true, false, 960, true},
+}};
+
+// The comparison of the balance or points condition, by its drop-down key.
+constexpr std::array<const char*, 6> kStoreOperators = {" >= ", " < ", " = ", " > ", " <= ", " <> "};
+
+std::string storeGridText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+double storeGridNumber(const std::string& text) {
+    const std::string t = vb::Trim(text);
+    return t.empty() ? 0.0 : automation::Variant(t).toDouble();
+}
+
+}  // namespace
+
+void frmStoreCardManage::LayoutGrid(int16_t page) {
+    if (page != TopUpPage && page != ConversionPage) return;
+    auto& grid = vsDetail[page];
+    auto& columns = page == TopUpPage ? m_mapChargeColumns : m_mapConvertColumns;
+    const StoreGridColumn* layout = page == TopUpPage ? kTopUpColumns.data() : kConversionColumns.data();
+    const int count = page == TopUpPage ? static_cast<int>(kTopUpColumns.size())
+                                        : static_cast<int>(kConversionColumns.size());
+    grid.setMaxCols(count);
+    grid.setTag("");
+    grid.setMaxRows(0);
+    grid.setText(0, 0, automation::Variant("序号"));
+    for (int c = 1; c <= count; ++c) {
+        const StoreGridColumn& column = layout[c - 1];
+        grid.setText(c, 0, automation::Variant(column.caption));
+        grid.setColId(c, column.field);
+        // The grid-row reader takes the columns marked "S".
+        grid.setDataField(c, column.saved ? "S" : "N");
+        columns[vb::LCase(column.field)] = c;
+        grid.setCol(c);
+        grid.setRow(-1);
+        grid.setAddressedFormat("CellType", column.cellType);
+        if (column.cellType == kStoreNumber) {
+            grid.setAddressedFormat("TypeNumberDecPlaces", 2);
+            if (!m_blnAllowFillPlusAmt) grid.setAddressedFormat("TypeNumberMin", 0);
+        }
+        grid.setAddressedFormat("Lock", column.locked);
+        grid.setColHidden(c, !column.visible);
+        if (column.width != 0) grid.setColWidth(c, column.width);
+    }
+}
+
+std::string frmStoreCardManage::searchFilter(int16_t page) const {
+    using QelMCardManage::SqlString;
+    std::string filter;
+    const std::string typed = vb::RTrim(itNo[page].text());
+    if (!typed.empty()) filter += " and (Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")";
+    if (!vb::RTrim(itFCardType[page].text()).empty())
+        filter += " and FCardType=" + SqlString(itFCardType[page].itemId());
+    if (!itFCardStatus[page].text().empty() && itFCardStatus[page].visible())
+        filter += " and FCardStatus=" + SqlString(vb::Trim([&] {
+                      const std::string t = itFCardStatus[page].text();
+                      const auto bar = t.find('|');
+                      return bar == std::string::npos ? t : t.substr(bar + 1);
+                  }()));
+    const std::string limit = vb::Trim(txtLeave_amt[page].text());
+    if (!limit.empty()) {
+        const std::string item = itLeave_amt[page].text();
+        const auto bar = item.find('|');
+        const std::string key = vb::Trim(bar == std::string::npos ? item : item.substr(bar + 1));
+        const int op = key.size() == 1 && key[0] >= '0' && key[0] <= '5' ? key[0] - '0' : -1;
+        if (op >= 0)
+            filter += std::string(page == TopUpPage ? " and  convert(float,dbo.f_decrypt(FResidualAmt))" : " and cur_num ") +
+                      kStoreOperators[op] + automation::Variant(vb::Val(limit)).toString();
+    }
+    return filter;
+}
+
+void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr& pickedCards) {
+    if (page != TopUpPage && page != ConversionPage) return;
+    std::shared_ptr<ado::Connection> headOffice;
+    try {
+        m_strCardFilter = " FSavingFlag='1' and FCardStatus='0'  and  datediff(day,getdate(),FVipEndDate)>0 ";
+        if (!pickedCards) {
+            m_strCardFilter += searchFilter(page);
+        } else {
+            std::string list;
+            const int32_t size = pickedCards->get("Size").toLong();
+            for (int32_t i = 1; i <= size; ++i) {
+                automation::ObjectPtr row = pickedCards->get("Item", i).toObject();
+                if (!row) continue;
+                list += (list.empty() ? "" : ",") +
+                        QelMCardManage::SqlString(vb::RTrim(storeGridText(row->get("Item", "FCardId"))));
+            }
+            m_strCardFilter += "  and FCardId in(" + (list.empty() ? std::string("''") : list) + ")";
+        }
+        std::shared_ptr<ado::Recordset> rs;
+        if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())
+            rs = OpenHeadOfficeRecordset(GetVipListSql(50, m_strCardFilter, "", false), headOffice);
+        else
+            rs = GetVipRecordset(50, m_strCardFilter, "", false);
+        auto& grid = vsDetail[page];
+        if (!rs || rs->state() == 0 || rs->eof()) {
+            if (!m_blnRequeryAfterSave)
+                ui::MsgBox("没有符合条件的会员卡存在！", ui::vbOKOnly | ui::vbInformation, "提示");
+            ShowCardInfo(page, nullptr, true);
+            if (headOffice && headOffice->state() != 0) headOffice->close();
+            return;
+        }
+        auto rows = QelMCardManage::RecordsetToCollection(*rs);
+        auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+        ShowCardInfo(page, first, false);
+        if (rows->count() == 1 && pickedCards) itNo[page].setText(storeGridText(first->item("FCardId")));
+        grid.setMaxRows(rows->count());
+        for (int r = 1; r <= rows->count(); ++r) {
+            auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
+            for (int c = 1; c <= grid.maxCols(); ++c) {
+                const std::string field = vb::LCase(grid.colId(c));
+                automation::Variant value;
+                if (field == "famt" || field == "factualamt" || field == "fchargeamt" || field == "fpoint")
+                    value = 0;
+                else if (field == "fcardstatus")
+                    value = QelMCardManage::GetCardStatusName(
+                        static_cast<int32_t>(vb::Val(storeGridText(card->item("FCardStatus")))));
+                else if (field == "fbalancestyle")
+                    value = "现金";
+                else if (field == "fbalancestyleid")
+                    value = 1;
+                else if (field == "fbalancestylenum")
+                    value = "01";
+                else if (field == "other1")
+                    value = "";
+                else if (field == "fresidualamt")
+                    value = MemberCardCodec::DecryptAmount(storeGridText(card->item("FResidualAmt")));
+                else if (grid.cellType(c, r) == kStoreNumber)
+                    value = vb::Format(automation::Variant(vb::Val(storeGridText(card->item(grid.colId(c))))), "0.00");
+                else
+                    value = storeGridText(card->item(grid.colId(c)));
+                grid.setText(c, r, value);
+            }
+        }
+        if (headOffice && headOffice->state() != 0) headOffice->close();
+    } catch (...) {
+        auto error = automation::TrapError();
+        if (headOffice && headOffice->state() != 0) headOffice->close();
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+    }
+}
+
+void frmStoreCardManage::DeleteGridRow(int16_t page) {
+    if (page != TopUpPage && page != ConversionPage) return;
+    auto& grid = vsDetail[page];
+    const int row = grid.activeRow();
+    if (row < 1 || grid.maxRows() < 1 || row > grid.maxRows()) return;
+    grid.deleteRows(row, 1);
+    grid.setMaxRows(grid.maxRows() - 1);
+    if (grid.maxRows() == 0) ShowCardInfo(page, nullptr, true);
+    else gridEnterCell(page, grid.activeCol(), std::min(row, grid.maxRows()));
+}
+
+void frmStoreCardManage::gridEnterCell(int16_t page, int col, int row) {
+    if (row <= 0) return;
+    try {
+        auto& grid = vsDetail[page];
+        if (page == TopUpPage) {
+            cmdBatchAdd1.setEnabled((col == chargeColumn("FChargeAmt") || col == chargeColumn("FActualAmt")) &&
+                                    row < grid.dataRowCnt());
+        } else if (page == ConversionPage) {
+            cmdBatchAdd2.setEnabled(col == convertColumn("FPoint") && row < grid.dataRowCnt());
+        } else {
+            return;
+        }
+        const std::string card =
+            grid.getText(page == TopUpPage ? chargeColumn("FCardId") : convertColumn("FCardId"), row);
+        if (card.empty()) return;
+        const std::string filter = "FCardId=" + QelMCardManage::SqlString(card);
+        std::shared_ptr<lumo::Vector> list;
+        if (page == ConversionPage && QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())
+            list = QelMCardManage::QueryHeadOffice(GetVipListSql(50, filter, "", false));
+        else
+            list = std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, filter, "", true));
+        if (list && list->count() > 0)
+            ShowCardInfo(page, std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject()), false);
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+    }
+}
+
+void frmStoreCardManage::gridLeaveCell(int16_t page, int col, int row, int, int newRow) {
+    if (!m_blnGridEventGuard) return;
+    try {
+        const auto current = static_cast<int16_t>(sstbStoreCard.tab());
+        if (current == ConversionPage) {
+            auto& grid = vsDetail2;
+            if (grid.maxRows() == 0 || m_mapConvertColumns.empty()) return;
+            if (col == convertColumn("FPoint")) {
+                const double typed = storeGridNumber(grid.getText(col, row));
+                const double current_num = storeGridNumber(grid.getText(convertColumn("cur_num"), row));
+                if (current_num < typed) {
+                    m_blnGridEventGuard = false;
+                    host::NoticeGlobal::instance()->showNotice("本次使用积分超过结余积分！");
+                    grid.setActiveCell(col, row);
+                    m_blnGridEventGuard = true;
+                    return;
+                }
+                auto ladder = GetPointToAmt(grid.getText(convertColumn("FCardType"), row), typed);
+                if (ladder) {
+                    grid.setText(col, row, ladder->item("UsedPoint"));
+                    grid.setText(convertColumn("FAmt"), row, ladder->item("StoredAmt"));
+                }
+            }
+        } else if (current == TopUpPage) {
+            auto& grid = vsDetail1;
+            if (grid.maxRows() == 0 || m_mapChargeColumns.empty()) return;
+            if (col == chargeColumn("FChargeAmt")) {
+                const std::string text = grid.getText(col, row);
+                if (storeGridNumber(text) > 0) grid.setText(chargeColumn("FActualAmt"), row, automation::Variant(text));
+            }
+        }
+        gridEnterCell(current, col, newRow < 1 ? row : newRow);
+    } catch (...) {
+        m_blnGridEventGuard = true;
+        auto error = automation::TrapError();
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+    }
+    (void)page;
+}
+
+void frmStoreCardManage::gridChange(int16_t page, int col, int row) {
+    // The payment-method column is hidden by the layout; it is honoured when shown.
+    if (page != TopUpPage || col != chargeColumn("FBalanceStyle")) return;
+    auto& grid = vsDetail1;
+    std::shared_ptr<lumo::Vector> rows;
+    auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+    if (tier)
+        rows = std::dynamic_pointer_cast<lumo::Vector>(
+            tier->getTableInfo(34, " FNumber=" + QelMCardManage::SqlString(grid.getText(col, row))));
+    if (!rows) {
+        grid.setText(col, row, automation::Variant(""));
+        grid.setText(chargeColumn("FBalanceStyleNum"), row, automation::Variant(""));
+        grid.setText(chargeColumn("FBalanceStyleID"), row, automation::Variant(0));
+    } else if (rows->count() > 0) {
+        auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+        grid.setText(col, row, first->item("FName"));
+        grid.setText(chargeColumn("FBalanceStyleID"), row, first->item("FItemID"));
+        grid.setText(chargeColumn("FBalanceStyleNum"), row, first->item("FNumber"));
+    } else {
+        return;
+    }
+    grid.setActiveCell(chargeColumn("FChargeAmt"), row);
+}
+
+}  // namespace QelCardManage

@@ -1,0 +1,161 @@
+// The stored-value window's save: one batch for the page, confirmed by the
+// clerk, run through the member-card middle tier, logged, and replayed on
+// head office at a branch sharing cards.
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelCardManage/MemberLists.h"
+#include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "QelMCardManage/SqlText.h"
+#include "StoredValueBatch.h"
+#include "automation/ErrorTrap.h"
+#include "automation/Registry.h"
+#include "frmStoreCardManage.h"
+#include "host/NoticeGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+namespace {
+
+std::string storeSaveText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+double storeSaveNumber(const automation::Variant& v) {
+    if (v.isEmptyOrNull()) return 0;
+    if (v.isString()) {
+        const std::string t = vb::Trim(v.toString());
+        if (t.empty()) return 0;
+        if (!vb::IsNumeric(automation::Variant(t))) automation::raise(13, "frmStoreCardManage.Save", "类型不匹配：" + t);
+        return automation::Variant(t).toDouble();
+    }
+    return v.toDouble();
+}
+
+}  // namespace
+
+std::string frmStoreCardManage::headOfficeBalanceOrStop(const std::string& cardId) {
+    // An empty answer means head office could not be read or has no such
+    // card: the save stops rather than counting the balance as 0.
+    const automation::Variant stored = QelMCardManage::GetHeadOfficeFieldValue(
+        "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId), "FResidualAmt");
+    const std::string text = storeSaveText(stored);
+    if (text.empty())
+        automation::raise(automation::err::InvalidCall, "frmStoreCardManage.Save",
+                          "无法从总部读取会员卡【" + cardId + "】的余额，未保存，请稍后重试！");
+    return MemberCardCodec::DecryptAmount(text);
+}
+
+void frmStoreCardManage::writeOperationLog(const std::string& caption) {
+    auto log = host::ProxyGlobal::instance()->createInstance("QelBasqBase.LogServer");
+    if (!log) automation::raise(automation::err::ObjectNotSet, "frmStoreCardManage.Save", "无法创建日志服务。");
+    log->call("WriteLog", QelMCardManage::GetPropsString(), "MCM0001", 1, "储值管理---" + caption,
+              QelMCardManage::GetLocalHostName(), QelMCardManage::GetLocalIP());
+}
+
+bool frmStoreCardManage::Save(int16_t page) {
+    if (!QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
+    const bool sharing = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+    const std::string caption = sstbStoreCard.tabCaption(page);
+    std::string sql;
+    try {
+        StoredValueBatch batch;
+        batch.userId = m_strLoginUserID;
+        batch.branchId = m_strBranchIDText;
+        batch.branchNumber = m_strBranchNumber;
+        batch.now = vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss");
+
+        if (page == SingleCardPage) {
+            StoredValueTopUp line;
+            line.cardId = itCardID0.text();
+            line.charge = storeSaveNumber(automation::Variant(itCharge0.text()));
+            line.paid = storeSaveNumber(automation::Variant(itAmt0.text()));
+            line.remark = itMemo0.text();
+            line.operDate = itOperateDate0.text() + QelMCBaseData::GetTimeText();
+            line.balanceStyle = itBalanceStyle0.itemId();
+            if (sharing) headOfficeBalanceOrStop(line.cardId);
+            sql += batch.topUp(1, line);
+        } else if (page == TopUpPage || page == ConversionPage) {
+            std::shared_ptr<lumo::Vector> saveRows;
+            GetGiftSaveInfo(2, vsDetail[page], 1, saveRows);
+            auto group = saveRows && saveRows->count() > 0
+                             ? std::dynamic_pointer_cast<lumo::Vector>(saveRows->item(1).toObject())
+                             : nullptr;
+            const int rows = group ? group->count() - 1 : 0;  // the last entry is the header
+            for (int j = 1; j <= rows; ++j) {
+                auto row = std::dynamic_pointer_cast<lumo::Dictionary>(group->item(j).toObject());
+                const std::string card = storeSaveText(row->item("FCardId"));
+                if (page == TopUpPage) {
+                    StoredValueTopUp line;
+                    line.cardId = card;
+                    line.charge = storeSaveNumber(row->item("FChargeAmt"));
+                    if (line.charge == 0) {
+                        host::NoticeGlobal::instance()->showNotice("充值金额不能为0");
+                        auto& grid = vsDetail[page];
+                        grid.setActiveCell(chargeColumn("FChargeAmt"), j);
+                        try {
+                            grid.setFocus();
+                        } catch (...) {
+                            automation::TrapError();
+                            automation::Err().clear();
+                        }
+                        return false;
+                    }
+                    line.paid = storeSaveNumber(row->item("FActualAmt"));
+                    line.remark = storeSaveText(row->item("other1"));
+                    line.operDate = batch.now;
+                    line.balanceStyle = storeSaveText(row->item("FBalanceStyleID"));
+                    m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
+                    if (sharing) headOfficeBalanceOrStop(card);
+                    sql += batch.topUp(j, line);
+                } else {
+                    StoredValueConversion line;
+                    line.cardId = card;
+                    line.amount = storeSaveNumber(row->item("FAmt"));
+                    if (line.amount == 0) continue;
+                    line.points = storeSaveNumber(row->item("FPoint"));
+                    m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
+                    if (sharing) headOfficeBalanceOrStop(card);
+                    sql += batch.conversion(j, line);
+                }
+            }
+        }
+        if (sql.empty()) return false;
+
+        m_strMessageText = "是否确认【" + caption + "】?";
+        m_iLastAnswer =
+            static_cast<int16_t>(host::NoticeGlobal::instance()->showQuestion(m_strMessageText, automation::Variant(0)));
+        if (m_iLastAnswer == 0) return false;
+
+        auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+        if (!tier) automation::raise(automation::err::ObjectNotSet, "frmStoreCardManage.Save");
+        tier->executeSQL(QelMCardManage::GetPropsString(), sql);
+    } catch (...) {
+        auto error = automation::TrapError();
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        return false;
+    }
+
+    // The batch ran: whatever follows, the save counts, so that the page is
+    // queried again and the clerk does not top the cards up twice.
+    try {
+        writeOperationLog(caption);
+    } catch (...) {
+        auto error = automation::TrapError();
+        host::NoticeGlobal::instance()->showNotice("储值已保存，但操作日志未能写入：" + error.description);
+    }
+    // Its own failure is told by the replay.
+    QelMCardManage::WriteBranchLog(sql, headOfficeOperation(page));
+    return true;
+}
+
+}  // namespace QelCardManage

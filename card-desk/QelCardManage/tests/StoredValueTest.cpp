@@ -1,0 +1,422 @@
+// The stored-value window driven as a clerk drives it, over a real account
+// set: top-ups of listed cards, points into stored value, the amount checks,
+// the branch that shares cards with head office, and the batch's own
+// refusals.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DeskShop.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "StoredValueBatch.h"
+#include "automation/Error.h"
+#include "automation/Registry.h"
+#include "frmStoreCardManage.h"
+#include "host/ProxyGlobal.h"
+#include "ui/Session.h"
+
+namespace {
+
+using testsupport::ShopRole;
+
+// Beside the desk's cards: C110 and C120, stored-value cards in use with
+// balances 20 and 0.5 and 3000 points; the ladder of type 01.
+std::string storedValueRows() {
+    auto amt = [](const char* a) { return std::string("'") + MemberCardCodec::EncryptAmount(a) + "'"; };
+    return deskRows() +
+           "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FCardStatus, FDeleted, "
+           "FResidualAmt, FAccNum, FDecNum, mobile, FVipStartDate, FVipEndDate) values "
+           "('C110', 'F110', '01', '钱九', '0', 0, " + amt("20") + ", 3000, 0, '13900000011', '2023-01-01', '2024-12-31'),"
+           "('C120', 'F120', '01', '吴十', '0', 0, " + amt("0.5") + ", 3000, 0, '13900000012', '2023-01-01', '2024-12-31');\n"
+           "insert into T_Pos_VipPointToAmt (FTypeId, FAccNum, FZhRate, saving_amt) values "
+           "('01', 1000, 0, 10), ('01', 500, 0, 4), ('01', 100, 5, 0);\n";
+}
+
+void openStoredValue(int page) { automation::CreateObject("QelCardManage.Application")->call("ShowForm", 5, page); }
+
+std::string storedBalance(DeskShop& shop, const std::string& card) {
+    return MemberCardCodec::DecryptAmount(
+        shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
+}
+
+std::string headOfficeBalance(DeskShop& shop, const std::string& card) {
+    return MemberCardCodec::DecryptAmount(
+        shop.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
+}
+
+TEST(StoredValueWindow, OpensOnTheTopUpPageAndCtrlTabReachesTheSingleCardPage) {
+    DeskShop shop(storedValueRows());
+    ui::Session s(R"(
+        expect form frmStoreCardManage
+        expect sstbStoreCard "[0 单卡充值 -disabled] <1 会员卡充值> [2 积分转储值]"
+        key ^{TAB}
+        expect sstbStoreCard.Tab 2
+        key ^{TAB}
+        expect sstbStoreCard.Tab 0
+        focus itNo(0)
+        type "C1 1-0"
+        expect itNo(0) C110
+        focus itChargeAmt
+        expect itCardID(0) C110
+        expect itLeaveAmt(0) 20元
+        expect itBalanceStyle(0) 现金
+        expect itOperateDate(0) 2024-01-01
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    ui::Session again("expect sstbStoreCard.Tab 2\nclick cmdCancel");
+    openStoredValue(2);
+    EXPECT_TRUE(again.finished());
+}
+
+TEST(StoredValueWindow, TopsUpListedCardsFromTheBalanceReadInsideTheBatch) {
+    DeskShop shop(storedValueRows());
+    ui::Session s(R"(
+        click cmdSearch(1)
+        expect cell vsDetail(1) 1 1 C100
+        expect cell vsDetail(1) 1 2 C110
+        expect cell vsDetail(1) 9 2 20.00
+        edit vsDetail(1) 3 1 100
+        cell vsDetail(1) 4 1
+        expect cell vsDetail(1) 4 1 100.00
+        edit vsDetail(1) 4 1 95
+        edit vsDetail(1) 8 1 "O'Brien 付"
+        edit vsDetail(1) 3 2 30.5
+        cell vsDetail(1) 8 2
+        expect itCardID(1) C110
+        cell vsDetail(1) 1 3
+        expect itCardID(1) C120
+        click cmdDel(1)
+        expect vsDetail(1).MaxRows 2
+        expect itCardID(1) C110
+        click cmdOk
+        expect dialog 是否确认【会员卡充值】?
+        answer Yes
+        expect cell vsDetail(1) 9 1 150.00
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(storedBalance(shop, "C100"), "150");
+    EXPECT_EQ(storedBalance(shop, "C110"), "50.5");
+    EXPECT_EQ(shop.column("select FCardId + '|' + convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), "
+                          "FPlusRealAmt) + '|' + convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), "
+                          "FResidualAmt) + '|' + other1 + '|' + convert(varchar(5), FBalanceStyle) + '|' + FComFlag + "
+                          "'/' from T_Pos_AddMoneyList order by FFlowID"),
+              "C100|100|95|50|150|O'Brien 付|1|1/C110|30.5|30.5|20|50.5||1|1/");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID = 'MCM0001' and FType = 1 and "
+                         "FDescription = '储值管理---会员卡充值'"),
+              "1");
+}
+
+TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
+    DeskShop shop(storedValueRows());
+    ui::Session s;
+    auto form = std::make_shared<QelCardManage::frmStoreCardManage>();
+    form->show(ui::vbModeless);
+    s.run("set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 10\ncell vsDetail(1) 4 1");
+    shop.run("update T_Pos_VipRecord set FResidualAmt = '" + MemberCardCodec::EncryptAmount("70") +
+             "' where FCardId = 'C110'");
+    s.script("expect dialog 是否确认【会员卡充值】?\nanswer Yes");
+    EXPECT_TRUE(form->Save(1));
+    EXPECT_EQ(storedBalance(shop, "C110"), "80");
+    EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
+                         "T_Pos_AddMoneyList"),
+              "70|80");
+    form->unload();
+    EXPECT_TRUE(s.finished());
+}
+
+struct TopUpCheckCase {
+    const char* name;
+    bool allowPlus;
+    double maxFill;
+    const char* charge;  // row 1 (C100, balance 50)
+    const char* paid;
+    const char* script;  // the dialogs and answers CheckAmounts gives
+    bool ok;
+    int activeCol;  // 0: not looked at
+};
+
+TEST(StoredValueWindow, TopUpRowsAreCheckedBeforeTheSave) {
+    const TopUpCheckCase cases[] = {
+        {"negative, not allowed", false, 0, "-10", "-10", "expect dialog 充值金额不允许为负数！\nanswer OK", false, 3},
+        {"deduction above the balance", true, 0, "-60", "0", "expect dialog 扣减的充值金额不能大于卡余额！\nanswer OK",
+         false, 3},
+        {"deduction of the whole balance", true, 0, "-50", "-50", "", true, 0},
+        {"the maximum itself", false, 500, "500", "500", "", true, 0},
+        {"a cent above the maximum", false, 500, "500.01", "500.01",
+         "expect dialog 充值金额已经大于会员设置画面设定的最大充值金额500，请修正！\nanswer OK", false, 3},
+        {"negative paid", false, 0, "10", "-1", "expect dialog 实付金额不允许为负数！\nanswer OK", false, 4},
+        {"paid above the charge, No", false, 0, "10", "20", "expect dialog 充值金额小于实付金额，是否确认？\nanswer No",
+         false, 0},
+        {"paid above the charge, Yes", false, 0, "10", "20", "expect dialog 充值金额小于实付金额，是否确认？\nanswer Yes",
+         true, 0},
+        {"zero passes here", false, 0, "0", "0", "", true, 0},
+    };
+    DeskShop shop(storedValueRows());
+    for (const auto& c : cases) {
+        shop.run(std::string("update t_SystemProfile set FValue = '") + (c.allowPlus ? "1" : "0") +
+                 "' where FKey = 'AllowFillPlusAmt'");
+        shop.run("update t_SystemProfile set FValue = '" + automation::Variant(c.maxFill).toString() +
+                 "' where FKey = 'MaxFillAmount'");
+        ui::Session s;
+        auto form = std::make_shared<QelCardManage::frmStoreCardManage>();
+        form->show(ui::vbModeless);
+        s.run("set itNo(1) C100\nclick cmdSearch(1)");
+        auto& grid = form->vsDetail1;
+        grid.setText(3, 1, automation::Variant(c.charge));
+        grid.setText(4, 1, automation::Variant(c.paid));
+        s.script(c.script);
+        EXPECT_EQ(form->CheckAmounts(1), c.ok) << c.name;
+        EXPECT_TRUE(s.finished()) << c.name;
+        if (c.activeCol) {
+            EXPECT_EQ(grid.activeCol(), c.activeCol) << c.name;
+            EXPECT_EQ(grid.activeRow(), 1) << c.name;
+        }
+        form->unload();
+    }
+}
+
+TEST(StoredValueWindow, AYesToAPaidAmountDoesNotLetALaterRowPass) {
+    DeskShop shop(storedValueRows());
+    ui::Session s;
+    auto form = std::make_shared<QelCardManage::frmStoreCardManage>();
+    form->show(ui::vbModeless);
+    s.run("click cmdSearch(1)");
+    auto& grid = form->vsDetail1;
+    ASSERT_GE(grid.maxRows(), 2);
+    grid.setText(3, 1, automation::Variant("10"));
+    grid.setText(4, 1, automation::Variant("20"));
+    grid.setText(3, 2, automation::Variant("-5"));
+    s.script(
+        "expect dialog 充值金额小于实付金额，是否确认？\nanswer Yes\n"
+        "expect dialog 充值金额不允许为负数！\nanswer OK");
+    EXPECT_FALSE(form->CheckAmounts(1));
+    EXPECT_EQ(grid.activeRow(), 2);
+    form->unload();
+    EXPECT_TRUE(s.finished());
+}
+
+TEST(StoredValueWindow, WithDeductionsAllowedTheGridTakesANegativeTopUp) {
+    DeskShop shop(storedValueRows());
+    shop.run("update t_SystemProfile set FValue = '1' where FKey = 'AllowFillPlusAmt'");
+    ui::Session s(R"(
+        set itNo(1) C110
+        click cmdSearch(1)
+        edit vsDetail(1) 3 1 -5
+        edit vsDetail(1) 4 1 -5
+        click cmdOk
+        answer Yes
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(storedBalance(shop, "C110"), "15");
+}
+
+TEST(StoredValueWindow, AZeroTopUpRowRefusesTheWholePage) {
+    DeskShop shop(storedValueRows());
+    ui::Session s(R"(
+        click cmdSearch(1)
+        edit vsDetail(1) 3 1 10
+        edit vsDetail(1) 3 3 10
+        click cmdOk
+        expect dialog 充值金额不能为0
+        answer OK
+        click cmdCancel
+    )");
+    openStoredValue(1);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
+    EXPECT_EQ(storedBalance(shop, "C100"), "50");
+}
+
+TEST(StoredValueWindow, PointsTurnIntoStoredValueByEveryRowOfTheLadder) {
+    DeskShop shop(storedValueRows());
+    ui::Session s(R"(
+        key ^{TAB}
+        set itNo(2) C110
+        click cmdSearch(2)
+        expect itPoint 3000
+        expect itLeaveAmt(2) 20元
+        edit vsDetail(2) 3 1 3001
+        cell vsDetail(2) 1 1
+        expect dialog 本次使用积分超过结余积分！
+        answer OK
+        edit vsDetail(2) 3 1 1350
+        cell vsDetail(2) 1 1
+        expect cell vsDetail(2) 3 1 1300.00
+        expect cell vsDetail(2) 4 1 25.00
+        edit vsDetail(2) 3 1 2350
+        cell vsDetail(2) 1 1
+        expect cell vsDetail(2) 3 1 2300.00
+        expect cell vsDetail(2) 4 1 35.00
+        click cmdOk
+        expect dialog 是否确认【积分转储值】?
+        answer Yes
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(storedBalance(shop, "C110"), "55");
+    EXPECT_EQ(shop.value("select FDecNum from T_Pos_VipRecord where FCardId = 'C110'"), "2300");
+    EXPECT_EQ(shop.value("select flag + '|' + convert(varchar(20), FVipPlusAmt) + '|' + convert(varchar(20), FVipNum) "
+                         "+ '|' + memo + '|' + FComFlag from T_Pos_VipGiftList"),
+              "4|35|2300|积分转储值|1");
+    EXPECT_EQ(shop.value("select convert(varchar(20), FVipMinusTotalNum) + '|' + FComFlag from T_Pos_VipConsume "
+                         "where FCardId = 'C110'"),
+              "2300|1");
+    EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FPlusAmt) + '|' + "
+                         "convert(varchar(20), FResidualAmt) + '|' + other1 from T_Pos_AddMoneyList"),
+              "20|35|55|积分转储值");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '储值管理---积分转储值'"), "1");
+}
+
+TEST(StoredValueWindow, AFailingLogStillCountsTheSaveAndTheGridIsQueriedAgain) {
+    DeskShop shop(storedValueRows());
+    shop.raw("drop table t_HostLog");
+    ui::Session s(R"(
+        set itNo(1) C110
+        click cmdSearch(1)
+        edit vsDetail(1) 3 1 10
+        click cmdOk
+        answer Yes
+        expect dialog-contains 储值已保存，但操作日志未能写入
+        answer OK
+        expect cell vsDetail(1) 9 1 30.00
+        expect cell vsDetail(1) 3 1 0.00
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(storedBalance(shop, "C110"), "30");
+}
+
+// ---- the batch's own refusals ------------------------------------------------------
+
+TEST(StoredValueBatch, RefusesWhatWouldLoseOrMakeMoneyAndLeavesNothing) {
+    DeskShop shop(storedValueRows());
+    shop.run("update T_Pos_VipRecord set FResidualAmt = 'garbled' where FCardId = 'C300'");
+    QelCardManage::StoredValueBatch batch{"16394", "0", "", "2024-01-01 09:00:00"};
+    auto top = [](const char* card, double charge) {
+        return QelCardManage::StoredValueTopUp{card, charge, charge, "", "2024-01-01 9:00:00", "1"};
+    };
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a card that does not exist", batch.topUp(1, top("C9'9", 10)), "C9'9"},
+        {"a deduction below 0", batch.topUp(1, top("C110", -20.01)), "扣减的充值金额不能大于卡余额"},
+        {"an unreadable balance", batch.topUp(1, top("C300", 10)), ""},
+        {"more points than left", batch.conversion(1, {"C100", 91, 1}), "本次使用积分已经超过结余积分"},
+        {"a good row before a bad one", batch.topUp(1, top("C110", 5)) + batch.topUp(2, top("C120", -1)),
+         "扣减的充值金额不能大于卡余额"},
+    };
+    auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+    for (const auto& c : cases) {
+        try {
+            tier->executeSQL(shop.login(), c.sql);
+            ADD_FAILURE() << c.name << ": the batch ran";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
+    EXPECT_EQ(storedBalance(shop, "C110"), "20");
+    EXPECT_EQ(shop.value("select FDecNum from T_Pos_VipRecord where FCardId = 'C100'"), "10");
+    // Exactly the balance left, and every point left, pass.
+    tier->executeSQL(shop.login(), batch.topUp(1, top("C110", -20)) + batch.conversion(2, {"C100", 90, 1}));
+    EXPECT_EQ(storedBalance(shop, "C110"), "0");
+    EXPECT_EQ(storedBalance(shop, "C100"), "51");
+}
+
+// ---- a branch sharing its cards with head office -----------------------------------
+
+TEST(StoredValueAtASharingBranch, AnUnreachableHeadOfficeRefusesBeforeAnythingIsRead) {
+    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOffline);
+    ui::Session s(R"(
+        click cmdSearch(1)
+        expect dialog 充值需与总部联网，请联网后再充值！
+        answer OK
+        expect vsDetail(1).MaxRows 0
+        key ^{TAB}
+        click cmdSearch(2)
+        expect dialog 积分转储值需与总部联网，请联网后再转！
+        answer OK
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+}
+
+TEST(StoredValueAtASharingBranch, ATopUpLandsOnBothDatabasesWithOneLogRow) {
+    std::string headOffice = storedValueRows() + "update T_Pos_VipRecord set FResidualAmt = '" +
+                             MemberCardCodec::EncryptAmount("80") + "' where FCardId = 'C110';\n";
+    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOffice);
+    ui::Session s(R"(
+        set itNo(1) C110
+        click cmdSearch(1)
+        expect itLeaveAmt(1) 80元
+        edit vsDetail(1) 3 1 25
+        click cmdOk
+        answer Yes
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    // Each copy grows by the amount, and each journal adds up on its own database.
+    EXPECT_EQ(storedBalance(shop, "C110"), "45");
+    EXPECT_EQ(headOfficeBalance(shop, "C110"), "105");
+    EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
+                         "T_Pos_AddMoneyList"),
+              "20|45");
+    EXPECT_EQ(shop.headOfficeValue("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) "
+                                   "from T_Pos_AddMoneyList"),
+              "80|105");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log"), "1");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log where FDescription like '%]进行储值管理---会员卡充值'"),
+              "1");
+}
+
+TEST(StoredValueAtASharingBranch, AFailingReplayIsToldAndTheShopsTopUpStands) {
+    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, storedValueRows() + "drop table t_Log;");
+    ui::Session s(R"(
+        set itNo(1) C110
+        click cmdSearch(1)
+        edit vsDetail(1) 3 1 25
+        click cmdOk
+        answer Yes
+        expect dialog-contains 总部
+        answer OK
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(storedBalance(shop, "C110"), "45");
+    EXPECT_EQ(headOfficeBalance(shop, "C110"), "20");
+}
+
+TEST(StoredValueAtASharingBranch, ABalanceHeadOfficeCannotGiveStopsTheSave) {
+    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, storedValueRows());
+    ui::Session s;
+    auto form = std::make_shared<QelCardManage::frmStoreCardManage>();
+    form->show(ui::vbModeless);
+    s.run("set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 10");
+    shop.shop().headOffice()->run("delete from T_Pos_VipRecord where FCardId = 'C110'");
+    s.script("expect dialog-contains 无法从总部读取会员卡【C110】的余额\nanswer OK");
+    EXPECT_FALSE(form->Save(1));
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
+    EXPECT_EQ(storedBalance(shop, "C110"), "20");
+    form->unload();
+    EXPECT_TRUE(s.finished());
+}
+
+}  // namespace

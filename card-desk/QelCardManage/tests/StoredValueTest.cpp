@@ -182,6 +182,96 @@ TEST(StoredValueWindow, TopUpRowsAreCheckedBeforeTheSave) {
     }
 }
 
+struct SingleCardCheckCase {
+    const char* name;
+    bool allowPlus;
+    double maxFill;
+    const char* charge;  // C100, balance 50
+    const char* paid;
+    const char* script;
+    bool ok;
+    const char* focus;  // the box that gets the focus ("" : not looked at)
+};
+
+TEST(StoredValueWindow, TheSingleCardPageChecksItsCardAndAmounts) {
+    const SingleCardCheckCase cases[] = {
+        {"zero", false, 0, "0", "0", "expect dialog 充值金额不能为0！\nanswer OK", false, "itChargeAmt"},
+        {"negative, not allowed", false, 0, "-10", "-10", "expect dialog 充值金额不允许为负数！\nanswer OK", false,
+         "itChargeAmt"},
+        {"deduction above the balance", true, 0, "-60", "0", "expect dialog 扣减的充值金额不能大于卡余额！\nanswer OK",
+         false, "itChargeAmt"},
+        {"deduction of the balance, nothing paid", true, 0, "-50", "0",
+         "expect dialog 充值金额小于实付金额，是否确认充值？\nanswer Yes", true, ""},
+        {"the maximum itself", false, 500, "500", "500", "", true, ""},
+        {"a cent above the maximum", false, 500, "500.01", "500.01",
+         "expect dialog 充值金额已经大于会员设置画面设定的最大充值金额500，请修正！\nanswer OK", false, "itChargeAmt"},
+        {"nothing paid", false, 0, "100", "0", "expect dialog 实付金额不能为0！\nanswer OK", false, "itActualAmt"},
+        {"paid above the charge, No", false, 0, "100", "120",
+         "expect dialog 充值金额小于实付金额，是否确认充值？\nanswer No", false, "itActualAmt"},
+        {"paid above the charge, Yes", false, 0, "100", "120",
+         "expect dialog 充值金额小于实付金额，是否确认充值？\nanswer Yes", true, ""},
+    };
+    DeskShop shop(storedValueRows());
+    for (const auto& c : cases) {
+        shop.run(std::string("update t_SystemProfile set FValue = '") + (c.allowPlus ? "1" : "0") +
+                 "' where FKey = 'AllowFillPlusAmt'");
+        shop.run("update t_SystemProfile set FValue = '" + automation::Variant(c.maxFill).toString() +
+                 "' where FKey = 'MaxFillAmount'");
+        ui::Session s;
+        auto form = std::make_shared<QelCardManage::frmStoreCardManage>();
+        form->show(ui::vbModeless);
+        s.run("key ^{TAB}\nkey ^{TAB}\nset itNo(0) C100\nfocus itMemo(0)");
+        ASSERT_EQ(form->itCardID0.text(), "C100") << c.name;
+        form->itCharge0.setText(c.charge);
+        form->itAmt0.setText(c.paid);
+        s.script(c.script);
+        EXPECT_EQ(form->CheckAmounts(0), c.ok) << c.name;
+        EXPECT_TRUE(s.finished()) << c.name;
+        if (*c.focus) {
+            ASSERT_NE(form->activeControl(), nullptr) << c.name;
+            EXPECT_EQ(form->activeControl()->name(), c.focus) << c.name;
+        }
+        form->unload();
+    }
+}
+
+TEST(StoredValueWindow, TheSingleCardPageRefusesCardsThatTakeNoTopUpAndSavesOne) {
+    DeskShop shop(storedValueRows());
+    ui::Session s(R"(
+        key ^{TAB}
+        key ^{TAB}
+        set itNo(0) C200
+        focus itChargeAmt
+        expect itCardID(0) ""
+        set itNo(0) 13900000011
+        focus itChargeAmt
+        expect itCardID(0) C110
+        expect itLeaveAmt(0) 20元
+        set itChargeAmt 100
+        focus itActualAmt
+        expect itActualAmt 100
+        set itActualAmt 95
+        focus itMemo(0)
+        set itMemo(0) X
+        click cmdOk
+        expect dialog 是否确认【单卡充值】?
+        answer Yes
+        expect itLeaveAmt(0) 120元
+        set itNo(0) C300
+        click cmdOk
+        expect dialog 该会员卡不在正常使用状态，不能充值！
+        answer OK
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(storedBalance(shop, "C110"), "120");
+    EXPECT_EQ(shop.value("select convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), FPlusRealAmt) + '|' + "
+                         "convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) + '|' + other1 + '|' "
+                         "+ convert(varchar(19), FOperDate, 120) from T_Pos_AddMoneyList"),
+              "100|95|20|120|X|2024-01-01 09:00:00");
+}
+
 TEST(StoredValueWindow, AYesToAPaidAmountDoesNotLetALaterRowPass) {
     DeskShop shop(storedValueRows());
     ui::Session s;

@@ -104,12 +104,12 @@ TEST_F(ItemPricesInTheHost, TheMenuOpensTheFormAReportAndSurvivesFunctionsNotBui
     std::string input = "demo\nPa55-w0rd!\n"
                         "i\n02.00007\nexpect form frmItem\nclose\n"  // the item form, closed
                         "rpt10801\nanswer OK\n"                      // a report: the host viewer's notice
-                        "20100109\n"                                 // the bill exchange is not built yet
+                        "20080210\n"                                 // the item exporter is not built yet
                         "20080104\nanswer OK\n"                      // a host bill
                         "q\n";
     ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
     EXPECT_TRUE(has("rpt10801  零售流水")) << output;
-    EXPECT_TRUE(has("QelBusinessExchange.CreateOtherOutBill")) << output;
+    EXPECT_TRUE(has("QelBusinessExchange.WareInfoExporter")) << output;
     EXPECT_TRUE(has("1070002")) << output;
     EXPECT_EQ(output.find("!!"), std::string::npos) << output;
 }

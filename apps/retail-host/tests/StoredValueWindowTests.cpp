@@ -91,26 +91,27 @@ TEST_F(StoredValueInTheHost, TopsUpTwoCardsAndTurnsPointsIntoStoredValue) {
     const std::string journal =
         "select FPlusAmt, FPlusRealAmt, other1, FBalanceStyle, FComFlag from T_Pos_AddMoneyList where FCardId = '";
     const std::string beforeAfter = "select FOldAmt, FResidualAmt from T_Pos_AddMoneyList where FCardId = '";
-    // Two amounts as SQLite writes floats ("37.25", "150.0").
+    // Two amounts as the account set gives them back ("37.25", "150").
     auto pair = [](double before, double after) {
         auto text = [](double v) {
             std::string t = std::to_string(std::round(v * 100) / 100);
             t.erase(t.find_last_not_of('0') + 1);
-            return t.back() == '.' ? t + "0" : t;
+            if (t.back() == '.') t.pop_back();
+            return t;
         };
         return text(before) + "|" + text(after);
     };
-    EXPECT_EQ(one(journal + a + "' order by FFlowID desc"), "100.0|95.0|O'Neil 充值|1|1");
+    EXPECT_EQ(one(journal + a + "' order by FFlowID desc"), "100|95|O'Neil 充值|1|1");
     EXPECT_EQ(one(beforeAfter + a + "' order by FFlowID desc"), pair(aBefore, aBefore + 100));
     EXPECT_EQ(one(journal + b + "' order by FFlowID desc"), "50.5|50.5||1|1");
     EXPECT_EQ(one(beforeAfter + b + "' order by FFlowID desc"), pair(bBefore, bBefore + 50.5));
     EXPECT_EQ(one("select FVipNum, FVipPlusAmt, memo, FComFlag from T_Pos_VipGiftList where flag = '4' and FCardId = '" +
                   c + "'"),
-              "1000.0|10.0|积分转储值|1");
+              "1000|10|积分转储值|1");
     EXPECT_NEAR(std::stod(one("select FDecNum from T_Pos_VipRecord where FCardId = '" + c + "'")), cUsed + 1000, 0.001);
     EXPECT_EQ(one("select FVipMinusTotalNum >= 1000 from T_Pos_VipConsume where FCardId = '" + c + "'"), "1");
     EXPECT_EQ(one("select FPlusAmt, other1 from T_Pos_AddMoneyList where FCardId = '" + c + "' order by FFlowID desc"),
-              "10.0|积分转储值");
+              "10|积分转储值");
     EXPECT_EQ(rows("select FDescription from t_HostLog where FFunctionID = 'MCM0001' and FType = 1 order by FLogID"),
               (std::vector<std::string>{"储值管理---会员卡充值", "储值管理---会员卡充值", "储值管理---积分转储值"}));
 }

@@ -367,6 +367,37 @@ TEST(StoredValueWindow, PointsTurnIntoStoredValueByEveryRowOfTheLadder) {
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '储值管理---积分转储值'"), "1");
 }
 
+TEST(StoredValueWindow, TheBatchFillCopiesAValueDownTheGrid) {
+    DeskShop shop(storedValueRows());
+    ui::Session s(R"(
+        click cmdSearch(1)
+        edit vsDetail(1) 8 1 x
+        expect disabled cmdBatchAdd(1)
+        edit vsDetail(1) 3 3 5
+        expect disabled cmdBatchAdd(1)
+        edit vsDetail(1) 3 1 20
+        expect enabled cmdBatchAdd(1)
+        click cmdBatchAdd(1)
+        expect cell vsDetail(1) 3 3 20.00
+        expect cell vsDetail(1) 4 3 20.00
+        key ^{TAB}
+        click cmdSearch(2)
+        edit vsDetail(2) 3 2 1000
+        click cmdBatchAdd(2)
+        expect dialog 确定批量更新【本次使用积分】栏位值为：1000.00?
+        answer No
+        expect cell vsDetail(2) 3 3 0.00
+        click cmdBatchAdd(2)
+        answer Yes
+        expect cell vsDetail(2) 4 2 10.00
+        expect cell vsDetail(2) 4 3 10.00
+        expect cell vsDetail(2) 4 1 0.00
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(StoredValueWindow, AFailingLogStillCountsTheSaveAndTheGridIsQueriedAgain) {
     DeskShop shop(storedValueRows());
     shop.raw("drop table t_HostLog");

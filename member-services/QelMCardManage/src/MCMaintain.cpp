@@ -150,10 +150,14 @@ void MCMaintain::executeSQL(const std::string& dsn, const std::string& sql) {
 
 std::shared_ptr<ado::Recordset> MCMaintain::execQuery(const std::string& sql) {
     automation::CallScope scope(*this, "ExecQuery");
-    return dataSource().connection()->execute(sql);
+    return openQuery(sql);
 }
 
 std::shared_ptr<ado::Recordset> MCMaintain::openQuery(const std::string& sql) {
+    // A data source that no call has given the login yet (the first query of
+    // a window in the host) is given this process's login; one that has it
+    // is left as it is, with whatever unit of work it runs.
+    if (!dataSource().parseObject()) resetDataSource(propsString());
     return dataSource().connection()->execute(sql);
 }
 

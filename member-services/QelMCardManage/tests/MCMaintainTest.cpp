@@ -6,10 +6,12 @@
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "ZarGlobal/CDataSource.h"
 #include "ZarGlobal/ClsGlobal.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "automation/ErrorNumberOf.h"
+#include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqldb/Text.h"
@@ -177,6 +179,16 @@ TEST_F(MCMaintainTest, ExecQueryAnswersTheRecordset) {
     ASSERT_TRUE(recordset);
     EXPECT_EQ(recordset->value("FVipName").toString(), "张三");
     EXPECT_THROW(tier_.plainly()->execQuery("select * from T_Pos_NoSuchTable"), automation::AutomationError);
+}
+
+TEST_F(MCMaintainTest, ExecQueryServesTheLoginOnADataSourceNoCallHasLoggedInYet) {
+    // As in the host before any other tier call: the factory's data source holds no login yet.
+    auto fresh = std::make_shared<ZarGlobal::CDataSource>();
+    host::ProxyGlobal::instance()->setMonitor(fresh);
+    auto recordset = tier_.plainly()->execQuery("select FVipName from T_Pos_VipRecord where FCardId = 'C001'");
+    ASSERT_TRUE(recordset);
+    EXPECT_EQ(recordset->value("FVipName").toString(), "张三");
+    host::ProxyGlobal::instance()->setMonitor(tier_.dataSource());
 }
 
 }  // namespace

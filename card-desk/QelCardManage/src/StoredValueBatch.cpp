@@ -19,7 +19,7 @@ std::string storedValueRefusal(const std::string& condition, const std::string& 
            ") return end" + kStoredValueCrLf;
 }
 
-std::string numberText(const std::string& text) {
+std::string storedValueNumberText(const std::string& text) {
     // Ids go in as numbers: anything else counts as 0 rather than reaching the SQL.
     if (text.empty()) return "0";
     for (char c : text)
@@ -65,9 +65,9 @@ std::string StoredValueBatch::topUp(int row, const StoredValueTopUp& line) const
     b += "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, "
          "Fbranchid,FBranchno,other1,FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)";
     b += kStoredValueCrLf;
-    b += "select " + card + "," + charge + "," + numberText(userId) + "," + SqlString(line.operDate) + ",@svOld" + n +
-         "," + numberText(branchId) + "," + SqlString(branchNumber) + "," + SqlString(line.remark) + "," +
-         amountText(line.paid) + ",@svNew" + n + "," + numberText(line.balanceStyle) + ",'1'" + kStoredValueCrLf;
+    b += "select " + card + "," + charge + "," + storedValueNumberText(userId) + "," + SqlString(line.operDate) + ",@svOld" + n +
+         "," + storedValueNumberText(branchId) + "," + SqlString(branchNumber) + "," + SqlString(line.remark) + "," +
+         amountText(line.paid) + ",@svNew" + n + "," + storedValueNumberText(line.balanceStyle) + ",'1'" + kStoredValueCrLf;
     return b;
 }
 
@@ -76,7 +76,7 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversion& l
     const std::string card = SqlString(line.cardId);
     const std::string amount = amountText(line.amount);
     const std::string points = amountText(line.points);
-    const std::string branch = numberText(branchId);
+    const std::string branch = storedValueNumberText(branchId);
     const std::string branchNo = SqlString(branchNumber);
     std::string b = storedValueBalance(n, line.cardId, amount);
     // Points journal.
@@ -84,7 +84,7 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversion& l
          "FComFlag,memo)";
     b += kStoredValueCrLf;
     b += "select " + branch + "," + branchNo + "," + card + ",'4'," + amount + "," + points + "," +
-         numberText(userId) + "," + SqlString(now) + ",'1','积分转储值'" + kStoredValueCrLf;
+         storedValueNumberText(userId) + "," + SqlString(now) + ",'1','积分转储值'" + kStoredValueCrLf;
     // Points this card used at this branch; the variable says whether the row was there before.
     b += " declare @blnIsinset" + n + " int " + kStoredValueCrLf;
     b += " set @blnIsinset" + n + "=1 " + kStoredValueCrLf;
@@ -115,7 +115,7 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversion& l
     b += "insert T_Pos_AddMoneyList(FCardId, fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,FPlusAmt,FResidualAmt,"
          "other1,FComFlag)";
     b += kStoredValueCrLf;
-    b += "select " + card + "," + numberText(userId) + "," + SqlString(now) + ",@svOld" + n + "," + branch + "," +
+    b += "select " + card + "," + storedValueNumberText(userId) + "," + SqlString(now) + ",@svOld" + n + "," + branch + "," +
          branchNo + "," + amount + ",@svNew" + n + ",'积分转储值','1'" + kStoredValueCrLf;
     return b;
 }

@@ -38,7 +38,7 @@ void storeCheckFocus(ui::Control& control) {
     }
 }
 
-std::string maxFillMessage(double maxFill) {
+std::string storeCheckMaxFillMessage(double maxFill) {
     return "充值金额已经大于会员设置画面设定的最大充值金额" + automation::Variant(maxFill).toString() + "，请修正！";
 }
 
@@ -136,7 +136,7 @@ bool frmStoreCardManage::CheckAmounts(int16_t page) {
             if (charge == 0) m_strMessageText = "充值金额不能为0！";
             else if (charge < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "充值金额不允许为负数！";
             else if (charge < 0 && m_dblCardBalance < std::fabs(charge)) m_strMessageText = "扣减的充值金额不能大于卡余额！";
-            else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount) m_strMessageText = maxFillMessage(m_dblMaxFillAmount);
+            else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount) m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
             if (m_strMessageText.empty()) {
                 focus = &itActualAmt;
                 const double paid = storeCheckNumber(itAmt0.text());
@@ -177,7 +177,7 @@ bool frmStoreCardManage::checkTopUpRows() {
         int errorCol = chargeCol;
         if (charge < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "充值金额不允许为负数！";
         else if (charge < 0 && balance < std::fabs(charge)) m_strMessageText = "扣减的充值金额不能大于卡余额！";
-        else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount) m_strMessageText = maxFillMessage(m_dblMaxFillAmount);
+        else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount) m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
         else if (paid < 0 && !m_blnAllowFillPlusAmt) {
             m_strMessageText = "实付金额不允许为负数！";
             errorCol = paidCol;
@@ -224,7 +224,7 @@ void frmStoreCardManage::BatchAdd(int16_t page) {
             value = grid.getText(col, from);
             if (col == chargeColumn("FChargeAmt") && m_dblMaxFillAmount != 0 &&
                 storeCheckNumber(value) > m_dblMaxFillAmount) {
-                storeCheckNotice(maxFillMessage(m_dblMaxFillAmount));
+                storeCheckNotice(storeCheckMaxFillMessage(m_dblMaxFillAmount));
                 grid.setActiveCell(col, from);
                 return;
             }

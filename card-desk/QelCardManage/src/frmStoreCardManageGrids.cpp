@@ -44,7 +44,7 @@ struct StoreGridColumn {
 constexpr int kStoreEdit = ui::SpreadGrid::CellEdit;
 constexpr int kStoreNumber = ui::SpreadGrid::CellNumber;
 
-constexpr std::array<StoreGridColumn, 10> kTopUpColumns = {{
+constexpr std::array<StoreGridColumn, 10> kStoreTopUpColumns = {{
     {"卡号", "FCardId", kStoreEdit, true, true, 1200, true},
     {"姓名", "FVipName", kStoreEdit, true, true, 1200, true},
     {"充值金额", "FChargeAmt", kStoreNumber, false, true, 1200, true},
@@ -57,7 +57,7 @@ constexpr std::array<StoreGridColumn, 10> kTopUpColumns = {{
     {"发卡金额", "FVipTax", kStoreNumber, true, false, 960, true},
 }};
 
-constexpr std::array<StoreGridColumn, 9> kConversionColumns = {{
+constexpr std::array<StoreGridColumn, 9> kStoreConversionColumns = {{
     {"卡号", "FCardId", kStoreEdit, true, true, 1200, true},
     {"姓名", "FVipName", kStoreEdit, true, true, 1200, true},
     {"本次使用积分", "FPoint", kStoreNumber, false, true, 1200, true},
@@ -85,9 +85,9 @@ void frmStoreCardManage::LayoutGrid(int16_t page) {
     if (page != TopUpPage && page != ConversionPage) return;
     auto& grid = vsDetail[page];
     auto& columns = page == TopUpPage ? m_mapChargeColumns : m_mapConvertColumns;
-    const StoreGridColumn* layout = page == TopUpPage ? kTopUpColumns.data() : kConversionColumns.data();
-    const int count = page == TopUpPage ? static_cast<int>(kTopUpColumns.size())
-                                        : static_cast<int>(kConversionColumns.size());
+    const StoreGridColumn* layout = page == TopUpPage ? kStoreTopUpColumns.data() : kStoreConversionColumns.data();
+    const int count = page == TopUpPage ? static_cast<int>(kStoreTopUpColumns.size())
+                                        : static_cast<int>(kStoreConversionColumns.size());
     grid.setMaxCols(count);
     grid.setTag("");
     grid.setMaxRows(0);

@@ -42,7 +42,7 @@ std::string storedBalance(DeskShop& shop, const std::string& card) {
         shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
 }
 
-std::string headOfficeBalance(DeskShop& shop, const std::string& card) {
+std::string storedHeadOfficeBalance(DeskShop& shop, const std::string& card) {
     return MemberCardCodec::DecryptAmount(
         shop.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
 }
@@ -131,7 +131,7 @@ TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     EXPECT_TRUE(s.finished());
 }
 
-struct TopUpCheckCase {
+struct StoredTopUpCheckCase {
     const char* name;
     bool allowPlus;
     double maxFill;
@@ -143,7 +143,7 @@ struct TopUpCheckCase {
 };
 
 TEST(StoredValueWindow, TopUpRowsAreCheckedBeforeTheSave) {
-    const TopUpCheckCase cases[] = {
+    const StoredTopUpCheckCase cases[] = {
         {"negative, not allowed", false, 0, "-10", "-10", "expect dialog 充值金额不允许为负数！\nanswer OK", false, 3},
         {"deduction above the balance", true, 0, "-60", "0", "expect dialog 扣减的充值金额不能大于卡余额！\nanswer OK",
          false, 3},
@@ -182,7 +182,7 @@ TEST(StoredValueWindow, TopUpRowsAreCheckedBeforeTheSave) {
     }
 }
 
-struct SingleCardCheckCase {
+struct StoredSingleCardCheckCase {
     const char* name;
     bool allowPlus;
     double maxFill;
@@ -194,7 +194,7 @@ struct SingleCardCheckCase {
 };
 
 TEST(StoredValueWindow, TheSingleCardPageChecksItsCardAndAmounts) {
-    const SingleCardCheckCase cases[] = {
+    const StoredSingleCardCheckCase cases[] = {
         {"zero", false, 0, "0", "0", "expect dialog 充值金额不能为0！\nanswer OK", false, "itChargeAmt"},
         {"negative, not allowed", false, 0, "-10", "-10", "expect dialog 充值金额不允许为负数！\nanswer OK", false,
          "itChargeAmt"},
@@ -495,7 +495,7 @@ TEST(StoredValueAtASharingBranch, ATopUpLandsOnBothDatabasesWithOneLogRow) {
     EXPECT_TRUE(s.finished());
     // Each copy grows by the amount, and each journal adds up on its own database.
     EXPECT_EQ(storedBalance(shop, "C110"), "45");
-    EXPECT_EQ(headOfficeBalance(shop, "C110"), "105");
+    EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "105");
     EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
                          "T_Pos_AddMoneyList"),
               "20|45");
@@ -522,7 +522,7 @@ TEST(StoredValueAtASharingBranch, AFailingReplayIsToldAndTheShopsTopUpStands) {
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(storedBalance(shop, "C110"), "45");
-    EXPECT_EQ(headOfficeBalance(shop, "C110"), "20");
+    EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "20");
 }
 
 TEST(StoredValueAtASharingBranch, ABalanceHeadOfficeCannotGiveStopsTheSave) {

@@ -103,7 +103,8 @@ TEST_F(ItemPricesInTheHost, AFailedSaveIsShownAndTheFormComesBackWithTheRowsToRe
 TEST_F(ItemPricesInTheHost, TheMenuOpensTheFormAReportAndSurvivesFunctionsNotBuilt) {
     std::string input = "demo\nPa55-w0rd!\n"
                         "i\n02.00007\nexpect form frmItem\nclose\n"  // the item form, closed
-                        "rpt10801\nanswer OK\n"                      // a report: the host viewer's notice
+                        "rpt10801\nexpect form frmFilter10801\n"     // a report: its filter form, cancelled
+                        "click VyxRptFilter Cancel\n"
                         "20080210\n"                                 // the item exporter is not built yet
                         "20080104\nanswer OK\n"                      // a host bill
                         "q\n";
@@ -133,18 +134,96 @@ TEST_F(ItemPricesInTheHost, UnknownReportsAreRefusedWithoutALogRowAndHostWindowR
     EXPECT_EQ(rows("FSource = 2 and FFunctionID = 'bill' and FDescription like '1070002%'"), 1);
 }
 
+namespace {
+
+// The cells of one CSV line as the viewer writes it (RFC-style quoting).
+std::vector<std::string> reportCsvCells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') cells.back() += line[++i];
+        else if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) cells.emplace_back();
+        else cells.back() += c;
+    }
+    return cells;
+}
+
+// The column `caption` of the last line of a CSV export (the report's total).
+std::string reportCsvTotal(const fs::path& csv, const std::string& caption) {
+    std::string text = hosttest::fileText(csv);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    if (lines.size() < 2) return "<no rows>";
+    auto header = reportCsvCells(lines.front());
+    auto last = reportCsvCells(lines.back());
+    for (size_t i = 0; i < header.size() && i < last.size(); ++i)
+        if (header[i] == caption) return last[i];
+    return "<no column " + caption + ">";
+}
+
+}  // namespace
+
 TEST_F(ItemPricesInTheHost, RunOpensAReportInTheViewer) {
-    // The retail journal's filter form comes with its report: until then the
-    // viewer's runner tells that it cannot be made, and the viewer closes.
-    std::string s = script("report.script", "expect dialog 部件不能创建对象\nanswer OK\n");
-    ASSERT_EQ(run("run rpt10801 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
+    // The promotion query over the demo's whole period: the filter form,
+    // the rows in the viewer, a CSV export whose total is the sum of the
+    // promoted sale lines.
+    const std::string first = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const std::string last = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const fs::path csv = dir.path() / "promotions.csv";
+    std::string s = script("report.script", "expect form frmFilter10808\n"
+                                             "set DtpBDate \"" + first + " 00:00:00\"\n"
+                                             "set DtpEDate \"" + last + " 23:59:59\"\n"
+                                             "click VyxRptFilter OK\n"
+                                             "expect form frmReportView\n"
+                                             "expect lblName 促销销售查询表\n"
+                                             "click cmdExport\nanswer \"" + csv.string() + "\"\n"
+                                             "expect dialog-contains 已引出到\nanswer OK\n"
+                                             "click cmdClose\n");
+    ASSERT_EQ(run("run rpt10808 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
         << output;
+    EXPECT_EQ(reportCsvTotal(csv, "销售金额"),
+              one("select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
+                  "T_Pos_SaleList where FDiscountType in ('促销特价', '促销折扣')"));
     EXPECT_EQ(run("run rpt10801x --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 2)
         << output;
     EXPECT_TRUE(has("没有这个报表: rpt10801x")) << output;
     sqldb::Database db((shop / "data" / "retail.db").string());
-    EXPECT_EQ(db.execute("select count(*) from t_HostLog where FFunctionID = 'RPT10801'").lastResultSet()->at(0, 0).toInteger(),
+    EXPECT_EQ(db.execute("select count(*) from t_HostLog where FFunctionID = 'RPT10808'").lastResultSet()->at(0, 0).toInteger(),
               1);
+}
+
+TEST_F(ItemPricesInTheHost, CashierDiscountsShowOnlyTheBranchesTheUserMaySee) {
+    // Branch rights in force: the demo user is granted the first branch only.
+    const std::string user = one("select FUserID from t_User where FName = 'demo'");
+    const std::string branch = one("select min(FBranchNo) from T_Pos_SaleList");
+    exec("update t_BaseDataItem set FRightUserID = '" + user + "' where FItemClassID = 46");
+    exec("update t_Stock set FRightUserID = '' where FItemID in (select FBranchId from T_Pos_SaleList)");
+    exec("update t_Stock set FRightUserID = '" + user + "' where FItemID in (select FBranchId from T_Pos_SaleList "
+         "where FBranchNo = '" + branch + "')");
+    const std::string first = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const std::string last = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const fs::path csv = dir.path() / "discounts.csv";
+    std::string s = script("discounts.script", "expect form frmFilter10809\n"
+                                                "set DtpBDate \"" + first + " 00:00:00\"\n"
+                                                "set DtpEDate \"" + last + " 23:59:59\"\n"
+                                                "click chkShowSumOnly\n"
+                                                "click VyxRptFilter OK\n"
+                                                "expect lblName 收银员让利查询表\n"
+                                                "click cmdExport\nanswer \"" + csv.string() + "\"\n"
+                                                "answer OK\nclick cmdClose\n");
+    ASSERT_EQ(run("run rpt10809 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
+        << output;
+    EXPECT_EQ(reportCsvTotal(csv, "销售金额"),
+              one("select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
+                  "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣') and FBranchNo = '" + branch + "'"));
 }
 
 TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {

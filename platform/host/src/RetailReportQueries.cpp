@@ -197,6 +197,9 @@ RetailReportQuery cashierSummary(const FilterReader& f, const RetailReportLogin&
     // Day totals are kept per day: the period is whole days.
     if (auto from = f.date("BDate")) where.add("d.FOperDate >= ?", from->substr(0, 10));
     if (auto to = f.date("EDate")) where.add("d.FOperDate < ?", nextDay(*to));
+    // The report declares one column per pay way of the period, whoever
+    // took it: the rows carry exactly those fields.
+    const Conditions period = where;
     where.range("d.FCashierNo", f.text("BCashier"), f.text("ECashier"));
     where.range("d.FBranchNo", f.text("BBranchNum"), f.text("EBranchNum"));
     const bool byCashier = f.text("GroupBy").empty() || f.text("GroupBy") == "0";
@@ -204,8 +207,8 @@ RetailReportQuery cashierSummary(const FilterReader& f, const RetailReportLogin&
 
     // One column per pay way of the period, gifts left out.
     std::vector<std::string> ways;
-    auto found = runSql(db, "select distinct rtrim(d.FPayWay) from T_Pos_CasherDaysum d where 1 = 1" + where.text(),
-                        where.values());
+    auto found = runSql(db, "select distinct rtrim(d.FPayWay) from T_Pos_CasherDaysum d where 1 = 1" + period.text(),
+                        period.values());
     if (auto* rows = found.lastResultSet())
         for (size_t r = 0; r < rows->rowCount(); ++r) {
             const std::string code = rows->at(r, 0).toText();

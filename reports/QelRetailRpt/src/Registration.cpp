@@ -3,6 +3,8 @@
 #include "QelRetailRpt/Application.h"
 #include "QelRetailRpt/Bar.h"
 #include "QelRetailRpt/IQueryReport.h"
+#include "RetailFilterForm.h"
+#include "RetailReports.h"
 #include "automation/Registry.h"
 
 namespace QelRetailRpt {
@@ -34,6 +36,16 @@ void registerClasses() {
     registry.addClass<Bar>("QelRetailRpt.Bar");
     registry.addClass<QueryReportContract>("QelRetailRpt.IQueryReport");
     registry.addClass<ReportFilterContract>("QelRetailRpt.IReportFilter");
+    registerRpt10801();
+    registerRpt10804();
+    registerRpt10805();
+    registerRpt10808();
+    registerRpt10809();
+    registerFrmFilter10801();
+    registerFrmFilter10804();
+    registerFrmFilter10805();
+    registerFrmFilter10808();
+    registerFrmFilter10809();
 }
 
 }  // namespace QelRetailRpt

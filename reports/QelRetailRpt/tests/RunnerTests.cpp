@@ -117,6 +117,7 @@ protected:
     ~Runner() override {
         for (const char* name : {"frmFilter10801", "frmFilter10802"}) QelRetailRpt::registerFilterForm(name, nullptr);
         for (const char* name : {"Rpt10801", "Rpt10802", "Rpt10804"}) QelRetailRpt::registerReportClass(name, nullptr);
+        QelRetailRpt::registerClasses();  // the library's own classes and forms again
     }
 
     static std::shared_ptr<Application> runner(int32_t id) {

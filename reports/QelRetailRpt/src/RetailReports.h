@@ -1,0 +1,14 @@
+#pragma once
+// Each report class of the library registers itself in the report tables
+// (ReportClasses.h); registerClasses() calls these.
+#include "QelRetailRpt/ReportClasses.h"
+
+namespace QelRetailRpt {
+
+void registerRpt10801();
+void registerRpt10804();
+void registerRpt10805();
+void registerRpt10808();
+void registerRpt10809();
+
+}  // namespace QelRetailRpt

@@ -1,0 +1,81 @@
+// The retail journal: one row per POS sale line, and an amount column for
+// every period field the service adds.
+#include "RetailReports.h"
+
+#include "QelRetailRpt/Bar.h"
+#include "RetailQueryReport.h"
+#include "RptModule.h"
+#include "modRptFunctions.h"
+#include "vb/DateTime.h"
+#include "vb/Strings.h"
+
+namespace QelRetailRpt {
+
+namespace {
+
+constexpr RptColumn kJournalColumns[] = {
+    {"单据编号$", "1", "FID"},          {"日期$", "1", "FOperDate"},
+    {"商品编码$", "1", "FNumber"},      {"商品名称$", "1", "FName"},
+    {"规格型号$", "1", "FModel"},       {"条形码$", "1", "FBrNo", false},
+    {"辅助属性$", "1", "FAuxiName"},    {"单位$", "1", "FUnitName"},
+    {"数量$", "2", "FQty"},             {"销售价$", "4", "FSalePrice"},
+    {"销售金额$", "6", "FSaleAmount"},  {"原价$", "4", "FPrice"},
+    {"原价金额$", "6", "FAmount"},      {"折扣率%$", "2", "FDiscRate"},
+    {"折让金额$", "6", "FDiscountAmount"}, {"销售方式$", "1", "FSaleWay"},
+    {"让利类型$", "1", "FDiscountType"}, {"收银员编码$", "1", "FCashierID"},
+    {"收银员名称$", "1", "FCashier"},   {"仓库编码$", "1", "Fstocknum", false},
+    {"仓库名称$", "1", "Fstockname"},   {"POS机编码$", "1", "FPos", false},
+    {"备注$", "1", "FMemo"},            {"原单号$", "1", "FVoucherNo", false},
+};
+
+const RptPropertyRow kJournalProperties[] = {
+    {"Name", "零售流水"},
+    {"RptProperty", int16_t{6}},
+    {"FrozenColumn", int16_t{0}},
+    {"DetailRptID", int16_t{10801}},
+    {"LongTime", true},
+    {"HasDefaultFilterOption", true},
+    {"EnableSort", true},
+};
+
+// The period of an amount field ("FAmount20240301" is of 20240301), or
+// nothing for a field that is no period amount.
+bool periodOfAmountField(const std::string& name, std::string& period) {
+    if (name.find("FAmount") == std::string::npos || vb::UCase(name) == "FAMOUNT") return false;
+    period = vb::Replace(name, "FAmount", "");
+    return vb::IsDate(automation::Variant(period)) || IsAllDigits(period);
+}
+
+class Rpt10801 : public RetailQueryReport {
+public:
+    Rpt10801() : RetailQueryReport(10801) {}
+
+    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
+                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
+        if (!filter()) return refuse(bar, result);
+        runGuarded(bar, result, [&] {
+            SetHeaderVector(header);
+            declareColumns(kJournalColumns);
+            fetchRows("QelMRetailRpt.GLData", bar, rs);
+            if (!rs || rs->state() == 0 || rs->eof()) return;
+            for (size_t i = 0; i < rs->fieldCount(); ++i) {
+                const std::string name = rs->fieldInfo(i).name;
+                std::string period;
+                // The report has no grouping choice, so the period part of
+                // the caption is empty.
+                if (periodOfAmountField(name, period)) declareColumn({"$", "6", name.c_str()});
+            }
+        });
+    }
+    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
+        writeRptProperties(*property, kJournalProperties);
+    }
+};
+
+}  // namespace
+
+void registerRpt10801() {
+    registerReportClass("Rpt10801", [] { return std::make_shared<Rpt10801>(); });
+}
+
+}  // namespace QelRetailRpt

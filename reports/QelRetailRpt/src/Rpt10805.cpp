@@ -1,0 +1,71 @@
+// The salesclerk commission report: commission per salesclerk, item and
+// sales document; grouping 2 moves the assembler pair to the front.
+#include "RetailReports.h"
+
+#include "RetailQueryReport.h"
+#include "modRptFunctions.h"
+
+namespace QelRetailRpt {
+
+namespace {
+
+constexpr RptColumn kCommissionColumns[] = {
+    {"营业员编码$", "1", "Fsalemanno"},       {"营业员名称$", "1", "Fsalemanname"},
+    {"商品编码$", "1", "Fitemno"},            {"商品名称$", "1", "Fitemname"},
+    {"条形码$", "1", "Fbarcode"},             {"单位$", "1", "FunitName"},
+    {"提成类型$", "1", "FdivideType"},        {"提成比率/金额$", "1", "FreturnRate"},
+    {"分店编码$", "1", "Fbranchno"},          {"分店名称$", "1", "Fbranchname"},
+    {"销售单号$", "1", "Fbillno"},            {"数量$", "2", "FQty"},
+    {"销售金额$", "6", "FSalemoney"},         {"提成金额$", "6", "FdivideAmt"},
+    {"客户编码$", "1", "FcustomerNo", false}, {"客户名称$", "1", "FcustomerName", false},
+    {"会员卡号$", "1", "FVipNo", false},      {"会员名称$", "1", "FVipName", false},
+    {"业务员编码$", "1", "FbusinessmanNo", false}, {"业务员名称$", "1", "FbusinessmanName", false},
+    {"批发价$", "4", "Fretailprice", false},  {"零售价$", "4", "Fsaleprice", false},
+    {"会员价$", "4", "FVipprice", false},
+};
+constexpr RptColumn kAssemblerColumns[] = {{"组装人员编码$", "1", "FEmpNo"}, {"组装人员名称$", "1", "FEmpName"}};
+
+constexpr RptRightsTable kCommissionRights[] = {
+    {"t_ls_branchshop", "bs", "46"}, {"t_ls_branchshop", "branchshop", "46"}, {"t_ls_cashier", "cashier", "49"}};
+
+const RptPropertyRow kCommissionProperties[] = {
+    {"Name", "营业员提成表"},
+    {"RptProperty", int16_t{6}},
+    {"FrozenColumn", int16_t{0}},
+    {"LongTime", false},
+    {"DetailRptID", int16_t{10805}},
+    {"HasDefaultFilterOption", true},
+    {"EnableSort", false},
+};
+
+class Rpt10805 : public RetailQueryReport {
+public:
+    Rpt10805() : RetailQueryReport(10805) {}
+
+    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
+                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
+        if (!filter()) return refuse(bar, result);
+        runGuarded(bar, result, [&] {
+            SetHeaderVector(header);
+            // Compared as a number: the text "2" counts as 2.
+            const bool assemblersFirst = filterValue("GroupBy", std::string("0")).toDouble() == 2;
+            if (assemblersFirst) declareColumns(kAssemblerColumns);
+            declareColumns(kCommissionColumns);
+            if (!assemblersFirst) declareColumns(kAssemblerColumns);
+            SetHeaderVector(nullptr);
+            putDataRightWhere(kCommissionRights);
+            fetchRows("ZarMRetailRpt.GLData", bar, rs);
+        });
+    }
+    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
+        writeRptProperties(*property, kCommissionProperties);
+    }
+};
+
+}  // namespace
+
+void registerRpt10805() {
+    registerReportClass("Rpt10805", [] { return std::make_shared<Rpt10805>(); });
+}
+
+}  // namespace QelRetailRpt

@@ -63,7 +63,7 @@ double plainRun(const std::string& file, const std::string& card, int saves) {
     double balance = 0;
     return benchsupport::seconds([&] {
         for (int i = 0; i < saves; ++i) {
-            db.execute("BEGIN IMMEDIATE");
+            db.beginTransaction();
             const double old = balance;
             balance += 10.25;
             db.execute("update T_Pos_VipRecord set FResidualAmt = ? where FCardId = ?",
@@ -76,7 +76,7 @@ double plainRun(const std::string& file, const std::string& card, int saves) {
             db.execute("insert into t_HostLog (FSource, FDate, FUserID, FFunctionID, FType, FDescription, "
                        "FMachineName, FIPAddress) values (0, '2024-05-20 09:00:00', 16394, 'MCM0001', 1, "
                        "'储值管理---会员卡充值', 'BENCH', '127.0.0.1')");
-            db.execute("COMMIT");
+            db.commitTransaction();
         }
     });
 }

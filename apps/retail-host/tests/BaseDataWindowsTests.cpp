@@ -1,6 +1,6 @@
 // The retail base-data windows from "retail-host run" on the demo shop:
-// cashiers (20080203), POS terminals (20080201), and the menu's counters
-// and salesclerks (run base 621 / 622).
+// cashiers (20080203), POS terminals (20080201), function keys (20080207),
+// payment types (20080209) and the menu's entries (run base TYPE).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -198,6 +198,169 @@ TEST_F(BaseDataWindowsInTheHost, SalesclerksAreKeptFromTheMenuEntry) {
               0)
         << output;
     EXPECT_EQ(rows("select FSaleId, FSaleName, Status from T_Pos_ShopMan where FSaleId = '0099'"), "0099|新营业员|0\n");
-    EXPECT_NE(runScript("base 48", "click cmdOK"), 0);
-    EXPECT_NE(output.find("没有这类零售基础资料窗体: 48"), std::string::npos) << output;
+    EXPECT_NE(runScript("base 99", "click cmdOK"), 0);
+    EXPECT_NE(output.find("没有这类零售基础资料窗体: 99"), std::string::npos) << output;
+}
+
+// The POS function keys (20080207): a free letter taken, one held by another
+// function refused, Enter and Backspace (twice clears), a note with an
+// apostrophe, only usable functions shown, a save, and a change dropped by
+// No when closing.
+TEST_F(BaseDataWindowsInTheHost, FunctionKeysAreAssignedInTheGrid) {
+    ASSERT_EQ(runScript("20080207", R"(
+        expect form frmPOSFun
+        click fpSpread 4 1
+        type n
+        expect cell fpSpread 4 1 n
+        click fpSpread 4 2
+        type q
+        expect cell fpSpread 4 2 *
+        key {ENTER}
+        expect cell fpSpread 4 2 Enter
+        key {BACKSPACE}
+        key {BACKSPACE}
+        expect cell fpSpread 4 2 ""
+        edit fpSpread 6 3 "it's new"
+        click chkShowUse
+        expect fpSpread.MaxRows 25
+        click chkShowUse
+        click cmdModify
+        expect disabled cmdModify
+        click fpSpread 4 4
+        type y
+        click cmdCancel
+        expect dialog 当前数据已修改，是否保存？
+        answer No
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select FFuncId, FPosKey, Memo from T_Pos_Function where FFuncId in ('F01', 'F02', 'F03', 'F04', "
+                   "'F15') order by FFuncId"),
+              "F01|n|\nF02||\nF03|/|it's new\nF04|%|\nF15|q|\n");
+}
+
+// A payment type (20080209) gets another settlement type; the rest of the
+// row is written back as it was.
+TEST_F(BaseDataWindowsInTheHost, APaymentTypeGetsAnotherSettlementType) {
+    const std::string others = "select FPayWay, FPayFlag, FPayName, Rate, FCurrencyID, Is_Usesr, FIncomAcctID, "
+                               "FPayMemo from T_Pos_PaymentType order by FPayWay";
+    const std::string before = rows(others);
+    ASSERT_EQ(runScript("20080209", R"(
+        expect form frmPayMentType
+        pick lvInfo K_RMB
+        click cmdModify
+        expect xwSettle 现金
+        click xwSettle button
+        answer 3
+        click btnOk
+        expect form frmPayMentType
+        click cmdOK
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select FCostAcctID from T_Pos_PaymentType where FPayWay = 'RMB'"), "3\n");
+    EXPECT_EQ(rows(others), before);
+}
+
+// Non-sale income from the menu entry: a payment type's code refused, an
+// item added with a currency, a rate typed as 1.2.3 and an account from F7,
+// another deleted.
+TEST_F(BaseDataWindowsInTheHost, IncomeItemsAreKeptFromTheMenuEntry) {
+    ASSERT_EQ(runScript("base 625", R"(
+        expect form frmNonExchInCome
+        click cmdAdd
+        set txtID CHQ
+        set txtName 支票收入
+        click btnOk
+        expect dialog 当前非交易收入编码已经存在!
+        answer OK
+        set txtID TIP
+        focus txtCurrence
+        set txtCurrence HKD
+        focus txtDesc
+        set txtRate 1.2.3
+        focus txtItem
+        key {F7}
+        expect dialog-contains 会计科目
+        answer "6051  其他业务收入"
+        click btnOk
+        expect form frmNonExchInCome
+        pick lvInfo K_OTH
+        click cmdDelete
+        expect dialog 是否确认删除当前前台非交易收入?
+        answer Yes
+        click cmdOK
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select FPayWay, FPayFlag, FPayName, Rate, FCurrencyID, FIncomAcctID from T_Pos_PaymentType "
+                   "where FPayFlag = '1' or FPayWay = 'CHQ' order by FPayWay"),
+              "CHQ|0|支票|1|1|3\nDEP|1|押金收入|1|1|6\nTIP|1|支票收入|1.2|2|4\n");
+}
+
+// Counter fees from the menu entry: a fee added with its account from F7.
+TEST_F(BaseDataWindowsInTheHost, CounterFeesAreKeptFromTheMenuEntry) {
+    ASSERT_EQ(runScript("base 626", R"(
+        expect form frmShoppeFee
+        click cmdAdd
+        set txtID 004
+        set txtName 广告费
+        set txtDefAmt 200
+        focus txtIItem
+        key {F7}
+        answer "6601  销售费用"
+        click btnOk
+        expect form frmShoppeFee
+        click cmdOK
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select FItemID, FNumber, FName, FDefaultAmt, FCostAcctID from T_Pos_CounterFeeInfo where "
+                   "FNumber = '004'"),
+              "4|004|广告费|200|5\n");
+}
+
+// Shifts from the menu entry: a night shift from 22:00 to 06:00 the next day
+// with both flags, saved as the ten settings.
+TEST_F(BaseDataWindowsInTheHost, ANightShiftIsSetFromTheMenuEntry) {
+    ASSERT_EQ(runScript("base 48", R"(
+        expect form frmShift
+        click chkManage(0)
+        click chkManage(1)
+        set dtpTime(2) 22:00:00
+        set txtDay(6) 2
+        set dtpTime(6) 06:00:00
+        click cmdOK
+        click cmdCancel
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select FKey, FValue from t_SystemProfile where FCategory = 'pos' and (FKey like 'pos_n%' or FKey "
+                   "like 'shift%') order by FKey"),
+              "pos_n_endtime|06:00:002\npos_n_starttime|22:00:001\nshift_ctrl|1\nshift_date|1\n");
+    EXPECT_EQ(rows("select count(*) from t_SystemProfile where FCategory = 'pos' and (FKey like 'pos%time' or FKey "
+                   "like 'shift%')"),
+              "10\n");
+}
+
+// Shop groups from the menu entry: a group of two picked branches; the
+// all-shops group stays read-only.
+TEST_F(BaseDataWindowsInTheHost, AShopGroupIsAddedFromTheMenuEntry) {
+    ASSERT_EQ(runScript("base 623", R"(
+        expect form frmShopCompose
+        pick lvInfo K_1
+        expect disabled cmdModify
+        click cmdAdd
+        set txtID 003
+        set txtName 江南片区
+        click cmdAdd
+        answer 5 2
+        click btnOk
+        expect form frmShopCompose
+        click cmdOK
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select FItemID, FGroupID, FBranchNo, FGroupName from T_Branch_Group_Info where FGroupID = '003'"),
+              "3|003|05|江南片区\n3|003|02|江南片区\n");
 }

@@ -382,9 +382,18 @@ void ScriptInterpreter::run(const std::string& line) {
 
     // Commands that work while a dialog is open.
     if (cmd == "answer") {
-        need(w, 2, "answer <button | text | row>");
+        need(w, 2, "answer <button | text | row...>");
         if (!dialog) fail("no dialog is open to answer with " + w[1]);
-        app().answerOpenDialog(answerFor(*dialog, w[1]));
+        DialogAnswer a = answerFor(*dialog, w[1]);
+        // A multi-select picker takes several rows: "answer 2 4 5".
+        for (size_t i = 2; i < w.size(); ++i) {
+            if (dialog->request.kind != DialogKind::Picker || !dialog->request.multiSelect)
+                fail("only a multi-select picker takes more than one answer");
+            DialogAnswer more = answerFor(*dialog, w[i]);
+            if (more.picks.empty()) fail("the picker has no row \"" + w[i] + "\"");
+            a.picks.push_back(more.picks.front());
+        }
+        app().answerOpenDialog(a);
         return;
     }
     if (cmd == "help") {

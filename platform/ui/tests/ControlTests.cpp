@@ -60,6 +60,15 @@ TEST(Controls, DialogsAreAnsweredByTheScriptAndRecorded) {
     EXPECT_EQ(s.dialogs()[1].answer.button, vbCancel);
     EXPECT_EQ(s.dialogs()[2].request.filter, "Excel (*.xls)|*.xls");
 
+    Session several(R"(
+        answer 3 1
+        answer 1 2
+    )");
+    picker.multiSelect = true;
+    EXPECT_EQ(ShowDialog(picker).picks, (std::vector<int>{2, 0}));
+    picker.multiSelect = false;
+    EXPECT_THROW(ShowDialog(picker), ScriptFailure);  // one row only
+
     Session wrong("answer Yes");
     EXPECT_THROW(MsgBox("Saved", vbInformation), ScriptFailure);  // an OK box has no Yes
     Session none;

@@ -161,7 +161,9 @@ void BaseDataMaintain::readCatalogueFor(int32_t number) {
 
 std::string BaseDataMaintain::keyCondition(const Variant& key, const char* member) const {
     const TypeContext& context = typeContext();
-    return context.keyField + "=" + keyLiteral(key, context.keyQuote, source(member));
+    std::string condition = context.keyField + "=" + keyLiteral(key, context.keyQuote, source(member));
+    if (!context.keyScope.empty()) condition += " and " + context.keyScope;
+    return condition;
 }
 
 std::shared_ptr<lumo::Dictionary> BaseDataMaintain::prepareProperties(

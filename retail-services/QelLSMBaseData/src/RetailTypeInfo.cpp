@@ -17,6 +17,7 @@ RetailTypeInfo::RetailTypeInfo(const RetailType& type) : type_(type) {
         context.keyQuote = type.settings->keyQuote;
         context.statusField = type.settings->statusField;
         context.maxIDSQL = type.settings->maxIDSQL;
+        context.keyScope = type.settings->keyScope;
     }
     payFlag_ = static_cast<int16_t>(context.baseNumber - 624);
     setAccessObjectType(type.accessObjectType);

@@ -112,7 +112,8 @@ const std::vector<FieldSpec> kPaymentFields = {
     {"Rate", adDouble, 0},       {"FDefaultAmt", adDouble, 0}, {"FCurrencyID", adInteger, 0},
     {"Is_Usesr", adVarChar, 1},  {"FIncomAcctID", adInteger, 0}, {"FCostAcctID", adInteger, 0},
     {"FPayMemo", adVarChar, 30}};
-const TypeSettings kPaymentSettings = {"FPayWay", "FPayWay", "'", "", ""};
+const TypeSettings kPaymentSettings = {"FPayWay", "FPayWay", "'", "", "", "FPayFlag='0'"};
+const TypeSettings kIncomeSettings = {"FPayWay", "FPayWay", "'", "", "", "FPayFlag='1'"};
 
 const std::vector<RetailType>& retailTypes() {
     static const std::vector<RetailType> types = {
@@ -157,7 +158,7 @@ const std::vector<RetailType>& retailTypes() {
           {"FNote", adVarChar, 100}},
          shopGroups, plainInfo},
         {624, "CFeesItem", kPaymentSettings, 40, 2600, kPaymentFields, paymentTypes, plainInfo},
-        {625, "CFeesItem", kPaymentSettings, 40, 2800, kPaymentFields, paymentTypes, plainInfo},
+        {625, "CFeesItem", kIncomeSettings, 40, 2800, kPaymentFields, paymentTypes, plainInfo},
         {626, "CShopFee",
          TypeSettings{"FItemID", "FNumber", "", "", "Select top 1 FItemID from T_Pos_CounterFeeInfo order by FItemID desc"},
          40, 2500,

@@ -24,6 +24,10 @@ struct TypeSettings {
     const char* keyQuote;
     const char* statusField;
     const char* maxIDSQL;
+    // A condition that every write by key adds, for types that share their
+    // table with another type (payment types and non-sale income): neither
+    // changes nor removes the other's row under the same code.
+    const char* keyScope = "";
 };
 
 struct RetailType;

@@ -21,6 +21,7 @@ struct TypeContext {
     std::string keyQuote;
     std::string statusField;
     std::string maxIDSQL;
+    std::string keyScope;
 };
 
 // This thread's settings.

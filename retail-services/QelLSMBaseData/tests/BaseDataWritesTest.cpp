@@ -228,3 +228,24 @@ TEST_F(BaseDataWrites, ATerminalIsUnregisteredAndTheWritesUseTheTypesOwnTable) {
 }
 
 }  // namespace
+
+// Payment types and non-sale income share their table, keyed by the code
+// alone: a write of one type by a code that the other type holds (a stale
+// edit window) finds no record of its own and leaves the other's row alone.
+TEST_F(BaseDataWrites, PaymentTypesAndIncomeNeverWriteEachOthersRows) {
+    // RMB is a built-in payment type of every account set.
+    shop_.run("insert into T_Pos_PaymentType (FPayWay, FPayFlag, FPayName) values ('DEP', '1', '押金收入');");
+    std::string description;
+    Variant income(record({{"FlagValue", "RMB"}, {"FPayWay", "RMB"}, {"FPayFlag", "1"}, {"FPayName", "改成收入"}}));
+    EXPECT_EQ(errorOf([&] { opened(625)->call("Update", byRef(income)); }, &description), err::NotFound);
+    EXPECT_EQ(description, "所要修改的前台非交易收入已不存在!");
+    Variant key("DEP");
+    EXPECT_EQ(errorOf([&] { opened(624)->call("Delete", byRef(key)); }), err::NotFound);
+    EXPECT_EQ(shop_.count("select * from T_Pos_PaymentType where FPayWay = 'RMB' and FPayFlag = '0' and "
+                          "FPayName = '人民币'"),
+              1);
+    EXPECT_EQ(shop_.count("select * from T_Pos_PaymentType where FPayWay = 'DEP' and FPayFlag = '1'"), 1);
+    Variant own(record({{"FlagValue", "DEP"}, {"FPayWay", "DEP"}, {"FPayFlag", "1"}, {"FPayName", "押金"}}));
+    opened(625)->call("Update", byRef(own));
+    EXPECT_EQ(shop_.value("select FPayName from T_Pos_PaymentType where FPayWay = 'DEP'").toText(), "押金");
+}

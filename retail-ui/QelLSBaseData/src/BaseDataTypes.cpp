@@ -8,6 +8,16 @@
 #include "frmPosEdit.h"
 #include "frmShopEmployeer.h"
 #include "frmShopEmployeerEdit.h"
+#include "frmNonExchInCome.h"
+#include "frmNonExchInComeEdit.h"
+#include "frmPOSFun.h"
+#include "frmPayMentType.h"
+#include "frmPayMentTypeEdit.h"
+#include "frmShift.h"
+#include "frmShopCompose.h"
+#include "frmShopComposeEdit.h"
+#include "frmShoppeFee.h"
+#include "frmShoppeFeeEdit.h"
 
 namespace QelLSBaseData {
 
@@ -21,9 +31,9 @@ std::shared_ptr<ui::Form> make() {
 const std::vector<BaseDataType>& table() {
     static const std::vector<BaseDataType> rows = {
         {47, "POS机", ListBinding::Standard, {"cmdUnReg"}, 0, true, make<frmPos>, make<frmPosEdit>},
-        {48, "班次", ListBinding::StandsAlone, {}, 32, false, nullptr, nullptr},
+        {48, "班次", ListBinding::StandsAlone, {}, 32, false, make<frmShift>, nullptr},
         {49, "收银员", ListBinding::Cashier, {}, 0, true, make<frmCashier>, make<frmCashierEdit>},
-        {620, "POS功能预设", ListBinding::FunctionKeys, {}, 32, true, nullptr, nullptr},
+        {620, "POS功能预设", ListBinding::FunctionKeys, {}, 32, true, make<frmPOSFun>, nullptr},
         {621, "柜台", ListBinding::Standard, {}, 0, false, make<frmCounter>, make<frmCounterEdit>},
         {622,
          "营业员",
@@ -33,10 +43,24 @@ const std::vector<BaseDataType>& table() {
          true,
          make<frmShopEmployeer>,
          make<frmShopEmployeerEdit>},
-        {623, "店组", ListBinding::Standard, {"cmdDisable"}, 0, false, nullptr, nullptr},
-        {624, "前台付款方式", ListBinding::Standard, {}, 0, false, nullptr, nullptr},
-        {625, "前台非交易收入", ListBinding::Standard, {}, 0, false, nullptr, nullptr},
-        {626, "专柜费用", ListBinding::Standard, {}, 0, false, nullptr, nullptr},
+        {623,
+         "店组",
+         ListBinding::Standard,
+         {"cmdDisable"},
+         0,
+         false,
+         make<frmShopCompose>,
+         make<frmShopComposeEdit>},
+        {624, "前台付款方式", ListBinding::Standard, {}, 0, false, make<frmPayMentType>, make<frmPayMentTypeEdit>},
+        {625,
+         "前台非交易收入",
+         ListBinding::Standard,
+         {},
+         0,
+         false,
+         make<frmNonExchInCome>,
+         make<frmNonExchInComeEdit>},
+        {626, "专柜费用", ListBinding::Standard, {}, 0, false, make<frmShoppeFee>, make<frmShoppeFeeEdit>},
     };
     return rows;
 }

@@ -123,6 +123,7 @@ void ListController::bindControls(const BaseDataType& row) {
         case ListBinding::FunctionKeys:
             mCmdModify_ = bindButton("cmdModify", &ListController::modifyCommand);
             bindButton("cmdCancel", &ListController::cancelCommand);
+            connect(*form_, form_->onQueryUnload([this](bool& cancel, int) { functionKeysClosing(cancel); }));
             break;
         default:
             bindButton("cmdOK", &ListController::okCommand);
@@ -272,8 +273,39 @@ void ListController::refreshCommand() {
 
 void ListController::addCommand() { addRecord(); }
 void ListController::modifyCommand() {
-    modifyRecord();
-    if (type_ == FunctionKeys && mCmdModify_) mCmdModify_->setEnabled(false);
+    if (type_ != FunctionKeys) {
+        modifyRecord();
+        return;
+    }
+    // "保存" stays enabled after a failed save, so that closing still asks.
+    if (saveFunctionKeys() && mCmdModify_) mCmdModify_->setEnabled(false);
+}
+
+bool ListController::saveFunctionKeys() {
+    if (!checkRight(RightModify)) return false;
+    try {
+        Variant keys(moduleState().posFunctions);
+        automation::CreateObject("QelLSMBaseData.BaseDataMaintain")->call("UpdatePOSFun", automation::byRef(keys));
+        moduleState().posFunctions = rowsOf(keys);
+        return true;
+    } catch (...) {
+        showError();
+        return false;
+    }
+}
+
+void ListController::functionKeysClosing(bool& cancel) {
+    if (!mCmdModify_ || !mCmdModify_->enabled()) return;
+    int answer = ui::MsgBox("当前数据已修改，是否保存？", ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton3,
+                            "信息提示");
+    if (answer == ui::vbYes) {
+        // A save that fails keeps the window open with the changes in it.
+        if (!saveFunctionKeys()) {
+            cancel = true;
+            return;
+        }
+    }
+    mCmdModify_->setEnabled(false);
 }
 
 void ListController::addRecord() {
@@ -281,19 +313,13 @@ void ListController::addRecord() {
 }
 
 void ListController::modifyRecord() {
+    if (type_ == FunctionKeys) {
+        saveFunctionKeys();
+        return;
+    }
     if (!checkRight(RightModify)) return;
     if (type_ == Salesclerks && selectedKey_ == DefaultSalesclerk) {
         ZarVBF::XWF::global().alert("缺省营业员不能被修改!");
-        return;
-    }
-    if (type_ == FunctionKeys) {
-        try {
-            Variant keys(moduleState().posFunctions);
-            automation::CreateObject("QelLSMBaseData.BaseDataMaintain")->call("UpdatePOSFun", automation::byRef(keys));
-            moduleState().posFunctions = rowsOf(keys);
-        } catch (...) {
-            showError();
-        }
         return;
     }
     openEdit(EditModify);

@@ -71,6 +71,8 @@ private:
     void unregisterCommand();
     void okCommand();
     void cancelCommand();
+    bool saveFunctionKeys();
+    void functionKeysClosing(bool& cancel);
     void addRecord();
     void modifyRecord();
     void openEdit(int32_t mode);

@@ -104,8 +104,8 @@ TEST(Refusals, AtABranchSalesclerksStayEditable) {
 TEST(Refusals, ATypeWithoutWindowsRaisesBeforeAnyWindowOpens) {
     RetailUiShop shop(kRows);
     try {
-        shop.show(626, "");
-        ADD_FAILURE() << "type 626 has no window yet";
+        shop.show(99, "");
+        ADD_FAILURE() << "type 99 is no retail base-data type";
     } catch (const automation::AutomationError& e) {
         EXPECT_EQ(e.number(), 91);
     }

@@ -29,20 +29,26 @@ void RetailUiShop::registerOnce() {
 
 RetailUiShop::RetailUiShop(std::string_view rows, testsupport::ShopRole role, int userId)
     : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows))) {
-    std::string props = "ConnectString={" + shop_.shopConnectString() +
+    source_ = login(shop_.shopConnectString(), userId);
+}
+
+std::shared_ptr<ZarGlobal::CDataSource> RetailUiShop::login(const std::string& connectString, int userId) {
+    registerOnce();
+    std::string props = "ConnectString={" + connectString +
                         "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
                         "UserID=" +
                         std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
                         ";MachineName=DESK-07;IP=10.1.2.7";
-    source_ = std::make_shared<ZarGlobal::CDataSource>();
-    source_->setDsn(props);
-    host::ProxyGlobal::instance()->setMonitor(source_);
+    auto source = std::make_shared<ZarGlobal::CDataSource>();
+    source->setDsn(props);
+    host::ProxyGlobal::instance()->setMonitor(source);
     host::ShareProps::setCurrent(host::ShareProps::PropsString, props);
     auto bag = host::PropertyBag::publish();
     ado::Connection accountSet;
-    accountSet.open(shop_.shopConnectString());
+    accountSet.open(connectString);
     host::PropertyBag::fill(*bag, accountSet, {});
     accountSet.close();
+    return source;
 }
 
 RetailUiShop::~RetailUiShop() {

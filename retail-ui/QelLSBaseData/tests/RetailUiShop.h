@@ -22,6 +22,10 @@ public:
     RetailUiShop& operator=(const RetailUiShop&) = delete;
 
     static void registerOnce();
+    // Logs this process in to an account set as the host does (data source,
+    // login properties, property bag); for a second process on a shop that
+    // another test made. The data source must outlive the windows' use.
+    static std::shared_ptr<ZarGlobal::CDataSource> login(const std::string& connectString, int userId = 16394);
 
     // ShowBaseData of the type, under the script; the script must be used
     // up. Answers the transcript (what "show" printed among it).

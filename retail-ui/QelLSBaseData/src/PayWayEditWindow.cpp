@@ -1,0 +1,139 @@
+#include "PayWayEditWindow.h"
+
+#include <tuple>
+
+#include "FormProcedures.h"
+#include "ItemLookups.h"
+#include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "sqltext/SqlText.h"
+#include "ui/Dialogs.h"
+#include "vb/Strings.h"
+
+namespace QelLSBaseData {
+
+using automation::Variant;
+using sqltext::SqlString;
+
+namespace {
+constexpr int32_t PayWayCurrencies = 120;
+constexpr int32_t PayWayTypes[] = {624, 625};
+}  // namespace
+
+PayWayEditWindow::PayWayEditWindow(std::string className, std::string caption)
+    : EditWindow(std::move(className), std::move(caption)) {
+    move(0, 0, 4300, 4200);
+    const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
+        {&LbV0, &txtID, "编    码*", 200, 3},       {&LbV1, &txtName, "名    称*", 560, 20},
+        {&LbV2, &txtCurrence, "币    别", 920, 4},  {&LbV3, &txtRate, "汇    率", 1280, 6},
+        {&LbV4, &txtItem, "对应会计科目", 1640, 20}, {&LbV5, &txtDesc, "备    注", 2000, 30},
+    };
+    int tab = 0;
+    for (auto [label, box, text, top, maxLength] : rows) {
+        label->setCaption(text);
+        label->move(60, top + 30, 960, 240);
+        box->move(1080, top, 2775, 300);
+        box->setMaxLength(maxLength);
+        box->setTabIndex(tab++);
+        box->onChange([this] { refreshPayWayOk(); });
+        ui::CommandButton* button = box == &txtCurrence ? &btnCurr : box == &txtItem ? &btnItem : nullptr;
+        if (button) {
+            box->setWidth(2475);
+            button->move(3570, top, 285, 300);
+            button->setTabIndex(tab++);
+        }
+    }
+    txtRate.setEnabled(false);
+    ImgLine.move(60, 2500, 3800, 30);
+    btnOk.move(1380, 2700, 1185, 330);
+    btnOk.setDefault(true);
+    btnOk.setTabIndex(tab++);
+    btnCancel.move(2670, 2700, 1185, 330);
+    btnCancel.setTabIndex(tab);
+
+    txtID.onKeyPress([](int& keyAscii) { FilterCodeKey(keyAscii); });
+    txtRate.onKeyPress([](int& keyAscii) {
+        if (keyAscii != 8 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
+    });
+    txtCurrence.onGotFocus([this] { currencyGotFocus(); });
+    txtCurrence.onKeyDown([this](int& keyCode, int) {
+        if (keyCode != 118) return;
+        currencyPicked();
+        RestoreLookupText(txtCurrence, m_dicCurrency, "FNumber");
+    });
+    btnCurr.onClick([this] { currencyPicked(); });
+    txtCurrence.onLostFocus([this] { currencyLostFocus(); });
+    onLoad([this] { cmlISIC.apply(*this); });
+}
+
+bool PayWayEditWindow::InitializeInputControls() {
+    for (auto* box : {&txtID, &txtName, &txtCurrence, &txtRate, &txtItem, &txtDesc}) SetControlValue(*box, "");
+    return true;
+}
+
+void PayWayEditWindow::attachAccount(const std::string& id, const std::string& number, const std::string& name) {
+    mClsAccLookUpEdit = std::make_unique<clsLookUpEdit>();
+    mClsAccLookUpEdit->onBeforeLostFocus([this](bool& cancel) {
+        ui::Control* target = mClsAccLookUpEdit->focusTarget();
+        cancel = target == &btnCurr || target == &btnItem;
+    });
+    mClsAccLookUpEdit->attach(txtItem, btnItem, "40", id, number, name, true, true, 118, true);
+}
+
+void PayWayEditWindow::currencyGotFocus() {
+    if (!ItemListLoaded()) LoadItemList(PayWayCurrencies, -1, "");
+    RestoreLookupText(txtCurrence, m_dicCurrency, "FNumber");
+}
+
+void PayWayEditWindow::currencyPicked() {
+    LookupCurrency(txtCurrence, m_dicCurrency, &txtRate);
+    refreshPayWayOk();
+}
+
+void PayWayEditWindow::currencyLostFocus() {
+    if (vb::Trim(txtCurrence.text()).empty()) return;
+    std::shared_ptr<lumo::Dictionary> found;
+    if (!FindItemByNumber(txtCurrence.text(), found)) {
+        ui::MsgBox("输入的币别不存在！", ui::vbInformation);
+        txtCurrence.setText("");
+        if (txtCurrence.canReceiveFocus()) txtCurrence.setFocus();
+        return;
+    }
+    m_dicCurrency = found;
+    txtCurrence.setTag(currencyTag(*found));
+    txtCurrence.setText(textOf(found->getValue("FName", Variant(""))));
+    const std::string rate = textOf(found->getValue("FExchangeRate", Variant("")));
+    txtRate.setText(rate);
+    txtRate.setEnabled(rate != "1" && textOf(found->getValue("FFixRate", Variant(""))) != "1");
+}
+
+bool PayWayEditWindow::isPayWayCodeUnique() {
+    try {
+        const std::string filter =
+            "FPayWay=" + SqlString(vb::Trim(txtID.text())) + " And FPayWay<>" + SqlString(OldFlagValue());
+        for (int32_t type : PayWayTypes) {
+            auto rows = rowsOf(retailTier(type)->call("GetList", 0, filter, Variant::missing(), true));
+            if (rows && rows->count() >= 1) return false;
+        }
+        return true;
+    } catch (...) {
+        auto error = automation::TrapError();
+        ZarVBF::XWF::global().handleError(error);
+        return false;
+    }
+}
+
+std::string PayWayEditWindow::payWayCheckRepeate(const std::string& code) const {
+    return "Select 1 from " + moduleState().baseTable + " where FPayWay=" + SqlString(code) +
+           " and FPayWay<>" + SqlString(OldFlagValue());
+}
+
+Variant PayWayEditWindow::heldCurrencyID() const {
+    if (!m_dicCurrency || m_dicCurrency->count() == 0) return Variant(0);
+    Variant id = m_dicCurrency->getValue("FCurrencyID", Variant(0));
+    return id.isEmptyOrNull() || textOf(id).empty() ? Variant(0) : id;
+}
+
+}  // namespace QelLSBaseData

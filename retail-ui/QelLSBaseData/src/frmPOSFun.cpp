@@ -1,0 +1,168 @@
+#include "frmPOSFun.h"
+
+#include <algorithm>
+
+#include "FormProcedures.h"
+#include "ModuleState.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "vb/Strings.h"
+
+namespace QelLSBaseData {
+
+using automation::Variant;
+
+namespace {
+
+enum PosFunColumn { ColFuncId = 1, ColFuncName, ColUdName, ColPosKey, ColFlag, ColMemo };
+constexpr int PosFunInitialRows = 32;
+// The text limits of the display name and the note.
+constexpr int PosFunNameLimit = 15, PosFunMemoLimit = 50;
+constexpr const char* PosFunHeaders[] = {"编码", "功能", "显示名称", "默认键", "是否可用", "备注"};
+
+std::string posFunText(const lumo::Dictionary& record, const char* field) {
+    return vb::RTrim(textOf(record.getValue(field, Variant(""))));
+}
+
+}  // namespace
+
+frmPOSFun::frmPOSFun() : ListWindow("frmPOSFun", "POS功能预设", "ZarLSBaseData.frmPOSFun") {
+    moduleState().listKeyField = "FFuncId";
+    moduleState().deletedField.clear();
+    fpSpread.move(120, 120, 9240, 4700);
+    fpSpread.setMaxCols(6);
+    fpSpread.setMaxRows(0);
+    fpSpread.setTabIndex(0);
+    chkShowUse.setCaption("只显示可用的");
+    chkShowUse.move(120, 5100, 1800, 300);
+    cmdModify.setCaption("保存");
+    cmdModify.move(6900, 5100, 1185, 330);
+    cmdModify.setEnabled(false);
+    cmdCancel.setCaption("关闭");
+    cmdCancel.move(8175, 5100, 1185, 330);
+    chkShowUse.onClick([this] { FillKeyGrid(chkShowUse.checked()); });
+    fpSpread.onKeyPress([this](int& keyAscii) { keyTyped(keyAscii); });
+    fpSpread.onButtonClicked([this](int col, int row, int) {
+        if (!formActive_ || col != ColFlag) return;
+        UpdateKeyRecord("Flag", fpSpread.getText(ColFlag, row), fpSpread.getText(ColFuncId, row));
+    });
+    fpSpread.onCellChange([this](int col, int row) { cellChanged(col, row); });
+    onActivate([this] { formActive_ = true; });
+}
+
+Variant frmPOSFun::CallFunction(const std::string& functionName, std::span<Variant>) {
+    if (functionName == "AfterFillListView") ShowKeyGrid();
+    return {};
+}
+
+std::string frmPOSFun::KeyNameOf(int keyAscii) {
+    if (keyAscii == 13) return "Enter";
+    if (keyAscii == 8) return "Backspace";
+    static const std::string named = "0123456789abcdefghijklmnopqrstuvwxyz`~!@#$%^&*()-=[]\\;',/<>?:{}|_+";
+    if (keyAscii > 0 && keyAscii < 128 && named.find(static_cast<char>(keyAscii)) != std::string::npos)
+        return std::string(1, static_cast<char>(keyAscii));
+    return {};
+}
+
+void frmPOSFun::ShowKeyGrid() {
+    SetupKeyGrid();
+    FillKeyGrid(false);
+    lvInfo.setVisible(false);
+}
+
+void frmPOSFun::SetupKeyGrid() {
+    for (int c = ColFuncId; c <= ColMemo; ++c) fpSpread.setText(c, 0, Variant(PosFunHeaders[c - 1]));
+    fpSpread.setRow(-1);
+    for (int c = ColFuncId; c <= ColMemo; ++c) {
+        fpSpread.setCol(c);
+        fpSpread.setAddressedFormat("Lock", Variant(c <= ColFuncName));
+        if (c == ColFlag) fpSpread.setAddressedFormat("CellType", Variant(int32_t{ui::SpreadGrid::CellCheck}));
+    }
+    fpSpread.setColHidden(ColFuncId, true);
+    fpSpread.setColWidth(ColUdName, PosFunNameLimit);
+    fpSpread.setColWidth(ColMemo, PosFunMemoLimit);
+}
+
+void frmPOSFun::FillKeyGrid(bool onlyUsable) {
+    auto keys = moduleState().posFunctions;
+    if (!keys) return;
+    // Every record gets its row, however many the table holds.
+    fpSpread.setMaxRows(std::max<int>(PosFunInitialRows, keys->count()));
+    int row = 0;
+    for (int32_t i = 1; i <= keys->count(); ++i) {
+        auto record = recordAt(*keys, i);
+        if (!record) continue;
+        if (onlyUsable && posFunText(*record, "Flag") != "1") continue;
+        FillKeyGridRow(++row, *record);
+    }
+    fpSpread.setMaxRows(row);
+}
+
+void frmPOSFun::FillKeyGridRow(int row, const lumo::Dictionary& record) {
+    const char* fields[] = {"FFuncId", "FFuncName", "FFuncUdname", "FPosKey", "Flag", "Memo"};
+    for (int c = ColFuncId; c <= ColMemo; ++c) fpSpread.setText(c, row, Variant(posFunText(record, fields[c - 1])));
+}
+
+bool frmPOSFun::IsKeyTaken(const std::string& keyName, const std::string& functionId) const {
+    auto keys = moduleState().posFunctions;
+    if (!keys) return false;
+    for (int32_t i = 1; i <= keys->count(); ++i) {
+        auto record = recordAt(*keys, i);
+        if (!record || posFunText(*record, "FFuncId") == functionId) continue;
+        if (vb::Trim(textOf(record->getValue("FPosKey", Variant("")))) == keyName) return true;
+    }
+    return false;
+}
+
+void frmPOSFun::UpdateKeyRecord(const std::string& field, const std::string& value, const std::string& functionId) {
+    auto keys = moduleState().posFunctions;
+    if (!keys) return;
+    for (int32_t i = 1; i <= keys->count(); ++i) {
+        auto record = recordAt(*keys, i);
+        if (!record || posFunText(*record, "FFuncId") != functionId) continue;
+        record->setItem(field, Variant(vb::RTrim(value)));
+        record->setItem("HasChange", Variant("1"));
+        cmdModify.setEnabled(true);
+        return;
+    }
+}
+
+void frmPOSFun::keyTyped(int& keyAscii) {
+    if (!moduleState().posFunctions) return;
+    const int col = fpSpread.activeCol(), row = fpSpread.activeRow();
+    if (col != ColPosKey || row < 1 || row > fpSpread.maxRows()) return;
+    const int typed = keyAscii;
+    // The key column takes key names only, never typed text.
+    keyAscii = 0;
+    const std::string current = fpSpread.getText(ColPosKey, row);
+    const std::string functionId = fpSpread.getText(ColFuncId, row);
+    const std::string name = KeyNameOf(typed);
+    if (std::string("1234567890.").find(name) != std::string::npos) return;
+    if (IsKeyTaken(name, functionId)) return;
+    const std::string shown = name == "Backspace" && current == "Backspace" ? std::string() : name;
+    fpSpread.setText(ColPosKey, row, Variant(shown));
+    UpdateKeyRecord("FPosKey", shown, functionId);
+}
+
+void frmPOSFun::cellChanged(int col, int row) {
+    if (!formActive_ || !moduleState().posFunctions) return;
+    const std::string functionId = fpSpread.getText(ColFuncId, row);
+    if (col == ColUdName) {
+        std::string name = fpSpread.getText(ColUdName, row);
+        if (static_cast<int>(vb::Len(name)) > PosFunNameLimit) {
+            name = vb::Left(name, PosFunNameLimit);
+            fpSpread.setText(ColUdName, row, Variant(name));
+        }
+        UpdateKeyRecord("FFuncUdname", name, functionId);
+    } else if (col == ColFlag || col == ColMemo) {
+        std::string memo = fpSpread.getText(ColMemo, row);
+        if (static_cast<int>(vb::Len(memo)) > PosFunMemoLimit) {
+            memo = vb::Left(memo, PosFunMemoLimit);
+            fpSpread.setText(ColMemo, row, Variant(memo));
+        }
+        UpdateKeyRecord("Flag", fpSpread.getText(ColFlag, row), functionId);
+        UpdateKeyRecord("Memo", memo, functionId);
+    }
+}
+
+}  // namespace QelLSBaseData

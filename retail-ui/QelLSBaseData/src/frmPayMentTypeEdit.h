@@ -1,0 +1,33 @@
+#pragma once
+// A payment type (624). Only its settlement type changes: code, name,
+// currency, rate and note are shown locked, and the rest of the row (the
+// rate of a built-in code is its currency's current rate, whether it counts
+// as sales income) is written back as loaded. The account part of the
+// window stays hidden.
+#include "PayWayEditWindow.h"
+#include "ui/CheckBox.h"
+#include "ui/InputTool.h"
+
+namespace QelLSBaseData {
+
+class frmPayMentTypeEdit : public PayWayEditWindow {
+public:
+    frmPayMentTypeEdit();
+
+    bool FillInputInformation() override;
+    std::shared_ptr<lumo::Dictionary> GetInputInformation() override;
+    bool ValidateInputInformation() override;
+    bool Load(int32_t vbMod) override;
+
+    ui::InputTool& xwSettle = add<ui::InputTool>("xwSettle");
+    ui::CheckBox& chkSaleInCome = add<ui::CheckBox>("chkSaleInCome");
+
+protected:
+    void refreshPayWayOk() override;
+    std::string currencyTag(const lumo::Dictionary& currency) const override;
+
+private:
+    void lookupSettlement();
+};
+
+}  // namespace QelLSBaseData

@@ -1,0 +1,145 @@
+#include "frmShoppeFeeEdit.h"
+
+#include <tuple>
+
+#include "FormProcedures.h"
+#include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "sqltext/SqlText.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
+
+namespace QelLSBaseData {
+
+using automation::Variant;
+using sqltext::SqlString;
+
+namespace {
+constexpr int32_t ShoppeFees = 626;
+}
+
+frmShoppeFeeEdit::frmShoppeFeeEdit() : EditWindow("frmShoppeFeeEdit", "专柜费用编辑") {
+    move(0, 0, 4300, 3300);
+    const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
+        {&LbV0, &txtID, "编    码*", 200, 3},       {&LbV1, &txtName, "名    称*", 560, 20},
+        {&LbV2, &txtDefAmt, "默认金额", 920, 20},   {&LbV3, &txtIItem, "会计科目*", 1280, 20},
+        {&LbV4, &txtDesc, "备    注", 1640, 20},
+    };
+    int tab = 0;
+    for (auto [label, box, caption, top, maxLength] : rows) {
+        label->setCaption(caption);
+        label->move(60, top + 30, 960, 240);
+        box->move(1080, top, 2775, 300);
+        box->setMaxLength(maxLength);
+        box->setTabIndex(tab++);
+        box->onChange([this] { refreshFeeOkButton(); });
+        if (box == &txtIItem) {
+            box->setWidth(2475);
+            btnIItem.move(3570, top, 285, 300);
+            btnIItem.setTabIndex(tab++);
+        }
+    }
+    txtDefAmt.setText("0");
+    btnOk.move(1380, 2300, 1185, 330);
+    btnOk.setDefault(true);
+    btnOk.setTabIndex(tab++);
+    btnCancel.move(2670, 2300, 1185, 330);
+    btnCancel.setTabIndex(tab);
+    txtID.onKeyPress([](int& keyAscii) {
+        if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
+    });
+    txtDefAmt.onKeyPress([](int& keyAscii) {
+        if (keyAscii != 8 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
+    });
+    onLoad([this] { cmlISIC.apply(*this); });
+}
+
+bool frmShoppeFeeEdit::InitializeInputControls() {
+    for (auto* box : {&txtID, &txtName, &txtDefAmt, &txtIItem, &txtDesc}) SetControlValue(*box, "");
+    return true;
+}
+
+bool frmShoppeFeeEdit::FillInputInformation() {
+    InitializeInputControls();
+    mClsAccLookUpEdit = std::make_unique<clsLookUpEdit>();
+    mClsAccLookUpEdit->onBeforeLostFocus(
+        [this](bool& cancel) { cancel = mClsAccLookUpEdit->focusTarget() == &btnIItem; });
+    if (!row_) {
+        mClsAccLookUpEdit->attach(txtIItem, btnIItem, "40", "", "", "", true, true, 118, true);
+        return true;
+    }
+    const std::string accountNumber = textOf(row_->getValue("CostAcctNumber"));
+    SetControlValue(txtID, textOf(row_->getValue("FNumber")));
+    SetControlValue(txtName, textOf(row_->getValue("FName")));
+    SetControlValue(txtIItem, accountNumber);
+    SetControlValue(txtDefAmt, textOf(row_->getValue("FDefaultAmt")));
+    SetControlValue(txtDesc, textOf(row_->getValue("FNote")));
+    std::string accountId = textOf(row_->getValue("FCostAcctID"));
+    if (accountId.empty()) accountId = textOf(row_->getValue("FCostAcctId"));
+    mClsAccLookUpEdit->attach(txtIItem, btnIItem, "40", accountId, accountNumber,
+                              textOf(row_->getValue("CostAcctName")), true, true, 118, true);
+    mClsAccLookUpEdit->programmerSetText(accountNumber);
+    return true;
+}
+
+void frmShoppeFeeEdit::refreshFeeOkButton() {
+    bool requiredEmpty = vb::Trim(txtID.text()).empty() || vb::Trim(txtName.text()).empty() ||
+                         vb::Trim(txtIItem.text()).empty();
+    if (requiredEmpty) {
+        btnOk.setEnabled(false);
+        return;
+    }
+    btnOk.setEnabled(differs(txtID) || differs(txtName) || differs(txtDefAmt) || differs(txtIItem) ||
+                     differs(txtDesc));
+}
+
+bool frmShoppeFeeEdit::isFeeCodeUnique() {
+    try {
+        std::string filter = "FNumber=" + SqlString(vb::Trim(txtID.text()));
+        if (editMode() != EditAdd)
+            filter += " And FItemID<>" + std::to_string(static_cast<long long>(vb::Val(OldFlagValue())));
+        auto rows = rowsOf(retailTier(ShoppeFees)->call("GetList", 0, filter, Variant::missing(), true));
+        return !rows || rows->count() < 1;
+    } catch (...) {
+        auto error = automation::TrapError();
+        ZarVBF::XWF::global().handleError(error);
+        return false;
+    }
+}
+
+bool frmShoppeFeeEdit::ValidateInputInformation() {
+    if (vb::Len(vb::Trim(txtID.text())) != 3) {
+        refuse("专柜费用代码必须为三个字符!", &txtID);
+        return false;
+    }
+    if (!CheckTextLength(txtID, false, true)) return false;
+    if (!isFeeCodeUnique()) {
+        refuse("当前专柜费用代码已经存在!", &txtID);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<lumo::Dictionary> frmShoppeFeeEdit::GetInputInformation() {
+    auto record = row_ && editMode() != EditAdd ? row_ : lumo::Dictionary::create();
+    const std::string name = vb::Trim(txtName.text());
+    record->setItem("FlagValue", Variant(OldFlagValue()));
+    record->setItem("FNumber", Variant(vb::Trim(txtID.text())));
+    record->setItem("FName", Variant(name));
+    record->setItem("FDefaultAmt", Variant(vb::Val(txtDefAmt.text())));
+    const std::string account = mClsAccLookUpEdit ? vb::Trim(mClsAccLookUpEdit->NewItemID()) : std::string();
+    record->setItem("FCostAcctID", vb::Val(account) == 0 ? Variant::null() : Variant(account));
+    record->setItem("FNote", Variant(vb::Trim(txtDesc.text())));
+    std::string check = "Select 1 from " + moduleState().baseTable + " where ";
+    if (editMode() != EditAdd)
+        check += "FName=" + SqlString(name) +
+                 " and FItemID<>" + std::to_string(static_cast<long long>(vb::Val(OldFlagValue())));
+    else
+        check += " FName=" + SqlString(name);
+    record->setItem("CheckRepeate", Variant(check));
+    return record;
+}
+
+}  // namespace QelLSBaseData

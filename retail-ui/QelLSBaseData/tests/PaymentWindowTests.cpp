@@ -1,0 +1,125 @@
+// The payment types (624) and non-sale income (625): one table, one code
+// space. A payment type changes only its settlement type and writes the rest
+// back as loaded; income items are added, changed and deleted with their
+// currency, rate and account; neither type writes the other's rows.
+#include <gtest/gtest.h>
+
+#include "RetailUiShop.h"
+
+namespace {
+
+constexpr const char* kPayWayRows = R"(
+insert into t_Settle (FItemID, FNumber, FName) values (1, '01', '现金');
+insert into t_Settle (FItemID, FNumber, FName) values (3, '03', '支票');
+insert into t_Account (FAccountID, FNumber, FName) values (3, '6001', '主营业务收入');
+insert into t_Account (FAccountID, FNumber, FName) values (4, '6051', '其他业务收入');
+update T_Pos_PaymentType set Rate = 0.5, FIncomAcctID = 3, FCostAcctID = 1, FPayMemo = '现金' where FPayWay = 'RMB';
+insert into T_Pos_PaymentType (FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, FCurrencyID, Is_Usesr, FIncomAcctID, FCostAcctID, FPayMemo)
+    values ('ZZZ', '0', '自定', 0, 0, 0, '0', null, 0, '');
+insert into T_Pos_PaymentType (FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, FCurrencyID, Is_Usesr, FIncomAcctID, FCostAcctID, FPayMemo)
+    values ('DEP', '1', '押金收入', 1, 0, 1, '0', 4, 0, '押金');
+)";
+
+}  // namespace
+
+TEST(PaymentWindows, APaymentTypeChangesItsSettlementAndKeepsTheRestAsLoaded) {
+    RetailUiShop shop(kPayWayRows);
+    shop.show(624, R"(
+        expect form frmPayMentType
+        expect hidden cmdAdd
+        expect hidden cmdDelete
+        pick lvInfo K_RMB
+        click cmdModify
+        expect form frmPayMentTypeEdit
+        expect disabled txtID
+        expect disabled txtCurrence
+        expect disabled txtName
+        expect xwSettle 现金
+        click xwSettle button
+        expect dialog-contains 结算方式
+        answer 2
+        expect xwSettle 支票
+        click btnOk
+        expect form frmPayMentType
+        pick lvInfo K_ZZZ
+        click cmdModify
+        expect txtRate ""
+        set xwSettle 支票
+        set xwSettle ""
+        click btnOk
+        expect form frmPayMentType
+        click cmdOK
+    )");
+    // RMB's rate is its currency's; the settlement types as chosen, an emptied one 0.
+    EXPECT_EQ(shop.rows("select FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, FCurrencyID, Is_Usesr, FIncomAcctID, "
+                        "FCostAcctID, FPayMemo from T_Pos_PaymentType where FPayWay in ('RMB', 'ZZZ') order by FPayWay"),
+              "RMB|0|人民币|1|0|1|1|3|3|现金\nZZZ|0|自定|0|0|0|0|NULL|0|NULL\n");
+    EXPECT_EQ(shop.logTexts(), "前台付款方式修改;前台付款方式修改;");
+}
+
+TEST(PaymentWindows, IncomeItemsAreAddedChangedAndDeletedWithinTheirOwnRows) {
+    RetailUiShop shop(kPayWayRows);
+    shop.show(625, R"(
+        expect form frmNonExchInCome
+        click cmdAdd
+        expect form frmNonExchInComeEdit
+        set txtID RMB
+        set txtName 人民币收入
+        click btnOk
+        expect dialog 当前非交易收入编码已经存在!
+        answer OK
+        set txtID TIP
+        focus txtCurrence
+        set txtCurrence hkd
+        focus txtDesc
+        expect txtCurrence 港币
+        expect txtRate 0.92
+        set txtRate 1.2.3
+        click btnOk
+        expect form frmNonExchInCome
+        click cmdAdd
+        set txtID OTH
+        set txtName 其他收入
+        focus txtItem
+        key {F7}
+        answer 2
+        focus txtDesc
+        expect txtItem 其他业务收入
+        click btnOk
+        expect form frmNonExchInCome
+        pick lvInfo K_DEP
+        click cmdModify
+        expect form frmNonExchInComeEdit
+        expect txtItem 其他业务收入
+        focus txtCurrence
+        set txtCurrence ""
+        set txtDesc 会员卡押金
+        click btnOk
+        expect form frmNonExchInCome
+        pick lvInfo K_TIP
+        click cmdDelete
+        expect dialog 是否确认删除当前前台非交易收入?
+        answer Yes
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FPayWay, FPayFlag, FPayName, Rate, FCurrencyID, Is_Usesr, FIncomAcctID, FPayMemo "
+                        "from T_Pos_PaymentType where FPayFlag = '1' or FPayWay = 'RMB' order by FPayWay"),
+              "DEP|1|押金收入|1|0|0|4|会员卡押金\n"
+              "OTH|1|其他收入|0|0|0|4|NULL\n"
+              "RMB|0|人民币|0.5|1|1|3|现金\n");
+}
+
+TEST(PaymentWindows, AnIncomeItemWithoutCurrencyOrAccountSavesZeroAndNull) {
+    RetailUiShop shop(kPayWayRows);
+    shop.show(625, R"(
+        click cmdAdd
+        set txtID CSH
+        set txtName 找零收入
+        click btnOk
+        expect form frmNonExchInCome
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FPayFlag, Rate, FCurrencyID, FIncomAcctID, Is_Usesr from T_Pos_PaymentType "
+                        "where FPayWay = 'CSH'"),
+              "1|0|0|NULL|0\n");
+}

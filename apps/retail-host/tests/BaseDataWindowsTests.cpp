@@ -242,8 +242,9 @@ TEST_F(BaseDataWindowsInTheHost, FunctionKeysAreAssignedInTheGrid) {
 // A payment type (20080209) gets another settlement type; the rest of the
 // row is written back as it was.
 TEST_F(BaseDataWindowsInTheHost, APaymentTypeGetsAnotherSettlementType) {
+    // An empty note is stored as Null by the middle tier's writes.
     const std::string others = "select FPayWay, FPayFlag, FPayName, Rate, FCurrencyID, Is_Usesr, FIncomAcctID, "
-                               "FPayMemo from T_Pos_PaymentType order by FPayWay";
+                               "isnull(FPayMemo, '') from T_Pos_PaymentType order by FPayWay";
     const std::string before = rows(others);
     ASSERT_EQ(runScript("20080209", R"(
         expect form frmPayMentType
@@ -354,7 +355,7 @@ TEST_F(BaseDataWindowsInTheHost, AShopGroupIsAddedFromTheMenuEntry) {
         set txtID 003
         set txtName 江南片区
         click cmdAdd
-        answer 5 2
+        answer 2 1
         click btnOk
         expect form frmShopCompose
         click cmdOK
@@ -362,5 +363,5 @@ TEST_F(BaseDataWindowsInTheHost, AShopGroupIsAddedFromTheMenuEntry) {
               0)
         << output;
     EXPECT_EQ(rows("select FItemID, FGroupID, FBranchNo, FGroupName from T_Branch_Group_Info where FGroupID = '003'"),
-              "3|003|05|江南片区\n3|003|02|江南片区\n");
+              "3|003|02|江南片区\n3|003|01|江南片区\n");
 }

@@ -127,6 +127,9 @@ std::shared_ptr<IBaseDataInfo> BaseDataMaintain::instantiationClassByNumber() {
 
 bool BaseDataMaintain::accessCheckPre(int32_t& accessType) {
     automation::CallScope scope(*this, "AccessCheckPre");
+    // The open right is the first call of a window (shifts, function keys):
+    // the data source may not have the login yet.
+    if (!dataSource().parseObject()) resetDataSource(propsString());
     instantiationClassByNumber();
     int32_t objectID = 0;
     switch (typeContext().baseNumber) {

@@ -16,7 +16,7 @@ using automation::Variant;
 
 namespace {
 
-constexpr int32_t CurrencyClass = 120;
+constexpr int32_t LookupCurrencyClass = 120;
 
 // The module item vector: the list LoadItemList loaded last.
 std::shared_ptr<lumo::Vector>& moduleItemVector() {
@@ -24,9 +24,9 @@ std::shared_ptr<lumo::Vector>& moduleItemVector() {
     return items;
 }
 
-automation::ObjectPtr itemService() { return automation::CreateObject("ZarItemLookUp.clsShowItem"); }
+automation::ObjectPtr lookupItemService() { return automation::CreateObject("ZarItemLookUp.clsShowItem"); }
 
-bool hasKeys(const std::shared_ptr<lumo::Dictionary>& record) { return record && record->count() > 0; }
+bool lookupHasKeys(const std::shared_ptr<lumo::Dictionary>& record) { return record && record->count() > 0; }
 
 std::string lookupValueText(const lumo::Dictionary& record, const char* key, const char* fallback) {
     return textOf(record.getValue(key, Variant(fallback)));
@@ -35,14 +35,14 @@ std::string lookupValueText(const lumo::Dictionary& record, const char* key, con
 }  // namespace
 
 std::shared_ptr<lumo::Dictionary> LookupItem(int32_t itemClass, const std::string& search) {
-    auto service = itemService();
+    auto service = lookupItemService();
     service->call("GetItem", itemClass, Variant::missing(), search);
     Variant picked = service->get("SelItemInfo");
     return picked.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(picked.obj()) : nullptr;
 }
 
 std::shared_ptr<lumo::Vector> LookupItems(int32_t itemClass, const std::string& search) {
-    auto service = itemService();
+    auto service = lookupItemService();
     service->call("GetItem", itemClass, Variant::missing(), search, true);
     return rowsOf(service->get("SelItemInfoLst"));
 }
@@ -50,7 +50,7 @@ std::shared_ptr<lumo::Vector> LookupItems(int32_t itemClass, const std::string& 
 void ShowLookupResult(const std::shared_ptr<lumo::Dictionary>& record, ui::TextBox& box, const std::string& idField,
                       const std::string& nameField) {
     box.setText("");
-    if (!hasKeys(record)) return;
+    if (!lookupHasKeys(record)) return;
     box.setTag(textOf(record->getValue(idField, Variant(0))));
     box.setText(textOf(record->getValue(nameField, Variant(""))));
 }
@@ -64,8 +64,8 @@ void RestoreLookupText(ui::TextBox& box, const std::shared_ptr<lumo::Dictionary>
 void LookupCurrency(ui::TextBox& currencyBox, std::shared_ptr<lumo::Dictionary>& currency, ui::TextBox* rateBox) {
     RestoreLookupText(currencyBox, currency, "FNumber");
     if (currencyBox.text().empty() && currency) currency.reset();
-    auto candidate = LookupItem(CurrencyClass, vb::Trim(currencyBox.text()));
-    if (!hasKeys(candidate)) candidate = currency ? currency : lumo::Dictionary::create();
+    auto candidate = LookupItem(LookupCurrencyClass, vb::Trim(currencyBox.text()));
+    if (!lookupHasKeys(candidate)) candidate = currency ? currency : lumo::Dictionary::create();
     if (!rateBox) return;
     currency = candidate;
     ShowLookupResult(currency, currencyBox, "FNumber", "FName");
@@ -85,7 +85,7 @@ void ReadCurrencyFields(lumo::Dictionary& currency, const lumo::Dictionary& row)
 
 void LoadItemList(int32_t itemClass, int32_t flag, const std::string& filter) {
     moduleItemVector() = lumo::Vector::create();
-    auto service = itemService();
+    auto service = lookupItemService();
     service->call("GetAllItem", itemClass, flag, filter);
     if (auto items = rowsOf(service->get("ItemInfo"))) moduleItemVector() = items;
 }

@@ -14,7 +14,7 @@ using automation::Variant;
 
 namespace {
 
-enum PosFunColumn { ColFuncId = 1, ColFuncName, ColUdName, ColPosKey, ColFlag, ColMemo };
+enum PosFunColumn { PosFunColId = 1, PosFunColName, PosFunColUdName, PosFunColKey, PosFunColFlag, PosFunColMemo };
 constexpr int PosFunInitialRows = 32;
 // The text limits of the display name and the note.
 constexpr int PosFunNameLimit = 15, PosFunMemoLimit = 50;
@@ -43,8 +43,8 @@ frmPOSFun::frmPOSFun() : ListWindow("frmPOSFun", "POS功能预设", "ZarLSBaseDa
     chkShowUse.onClick([this] { FillKeyGrid(chkShowUse.checked()); });
     fpSpread.onKeyPress([this](int& keyAscii) { keyTyped(keyAscii); });
     fpSpread.onButtonClicked([this](int col, int row, int) {
-        if (!formActive_ || col != ColFlag) return;
-        UpdateKeyRecord("Flag", fpSpread.getText(ColFlag, row), fpSpread.getText(ColFuncId, row));
+        if (!formActive_ || col != PosFunColFlag) return;
+        UpdateKeyRecord("Flag", fpSpread.getText(PosFunColFlag, row), fpSpread.getText(PosFunColId, row));
     });
     fpSpread.onCellChange([this](int col, int row) { cellChanged(col, row); });
     onActivate([this] { formActive_ = true; });
@@ -71,16 +71,16 @@ void frmPOSFun::ShowKeyGrid() {
 }
 
 void frmPOSFun::SetupKeyGrid() {
-    for (int c = ColFuncId; c <= ColMemo; ++c) fpSpread.setText(c, 0, Variant(PosFunHeaders[c - 1]));
+    for (int c = PosFunColId; c <= PosFunColMemo; ++c) fpSpread.setText(c, 0, Variant(PosFunHeaders[c - 1]));
     fpSpread.setRow(-1);
-    for (int c = ColFuncId; c <= ColMemo; ++c) {
+    for (int c = PosFunColId; c <= PosFunColMemo; ++c) {
         fpSpread.setCol(c);
-        fpSpread.setAddressedFormat("Lock", Variant(c <= ColFuncName));
-        if (c == ColFlag) fpSpread.setAddressedFormat("CellType", Variant(int32_t{ui::SpreadGrid::CellCheck}));
+        fpSpread.setAddressedFormat("Lock", Variant(c <= PosFunColName));
+        if (c == PosFunColFlag) fpSpread.setAddressedFormat("CellType", Variant(int32_t{ui::SpreadGrid::CellCheck}));
     }
-    fpSpread.setColHidden(ColFuncId, true);
-    fpSpread.setColWidth(ColUdName, PosFunNameLimit);
-    fpSpread.setColWidth(ColMemo, PosFunMemoLimit);
+    fpSpread.setColHidden(PosFunColId, true);
+    fpSpread.setColWidth(PosFunColUdName, PosFunNameLimit);
+    fpSpread.setColWidth(PosFunColMemo, PosFunMemoLimit);
 }
 
 void frmPOSFun::FillKeyGrid(bool onlyUsable) {
@@ -100,7 +100,7 @@ void frmPOSFun::FillKeyGrid(bool onlyUsable) {
 
 void frmPOSFun::FillKeyGridRow(int row, const lumo::Dictionary& record) {
     const char* fields[] = {"FFuncId", "FFuncName", "FFuncUdname", "FPosKey", "Flag", "Memo"};
-    for (int c = ColFuncId; c <= ColMemo; ++c) fpSpread.setText(c, row, Variant(posFunText(record, fields[c - 1])));
+    for (int c = PosFunColId; c <= PosFunColMemo; ++c) fpSpread.setText(c, row, Variant(posFunText(record, fields[c - 1])));
 }
 
 bool frmPOSFun::IsKeyTaken(const std::string& keyName, const std::string& functionId) const {
@@ -130,37 +130,37 @@ void frmPOSFun::UpdateKeyRecord(const std::string& field, const std::string& val
 void frmPOSFun::keyTyped(int& keyAscii) {
     if (!moduleState().posFunctions) return;
     const int col = fpSpread.activeCol(), row = fpSpread.activeRow();
-    if (col != ColPosKey || row < 1 || row > fpSpread.maxRows()) return;
+    if (col != PosFunColKey || row < 1 || row > fpSpread.maxRows()) return;
     const int typed = keyAscii;
     // The key column takes key names only, never typed text.
     keyAscii = 0;
-    const std::string current = fpSpread.getText(ColPosKey, row);
-    const std::string functionId = fpSpread.getText(ColFuncId, row);
+    const std::string current = fpSpread.getText(PosFunColKey, row);
+    const std::string functionId = fpSpread.getText(PosFunColId, row);
     const std::string name = KeyNameOf(typed);
     if (std::string("1234567890.").find(name) != std::string::npos) return;
     if (IsKeyTaken(name, functionId)) return;
     const std::string shown = name == "Backspace" && current == "Backspace" ? std::string() : name;
-    fpSpread.setText(ColPosKey, row, Variant(shown));
+    fpSpread.setText(PosFunColKey, row, Variant(shown));
     UpdateKeyRecord("FPosKey", shown, functionId);
 }
 
 void frmPOSFun::cellChanged(int col, int row) {
     if (!formActive_ || !moduleState().posFunctions) return;
-    const std::string functionId = fpSpread.getText(ColFuncId, row);
-    if (col == ColUdName) {
-        std::string name = fpSpread.getText(ColUdName, row);
+    const std::string functionId = fpSpread.getText(PosFunColId, row);
+    if (col == PosFunColUdName) {
+        std::string name = fpSpread.getText(PosFunColUdName, row);
         if (static_cast<int>(vb::Len(name)) > PosFunNameLimit) {
             name = vb::Left(name, PosFunNameLimit);
-            fpSpread.setText(ColUdName, row, Variant(name));
+            fpSpread.setText(PosFunColUdName, row, Variant(name));
         }
         UpdateKeyRecord("FFuncUdname", name, functionId);
-    } else if (col == ColFlag || col == ColMemo) {
-        std::string memo = fpSpread.getText(ColMemo, row);
+    } else if (col == PosFunColFlag || col == PosFunColMemo) {
+        std::string memo = fpSpread.getText(PosFunColMemo, row);
         if (static_cast<int>(vb::Len(memo)) > PosFunMemoLimit) {
             memo = vb::Left(memo, PosFunMemoLimit);
-            fpSpread.setText(ColMemo, row, Variant(memo));
+            fpSpread.setText(PosFunColMemo, row, Variant(memo));
         }
-        UpdateKeyRecord("Flag", fpSpread.getText(ColFlag, row), functionId);
+        UpdateKeyRecord("Flag", fpSpread.getText(PosFunColFlag, row), functionId);
         UpdateKeyRecord("Memo", memo, functionId);
     }
 }

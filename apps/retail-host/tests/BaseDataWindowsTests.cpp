@@ -244,7 +244,7 @@ TEST_F(BaseDataWindowsInTheHost, FunctionKeysAreAssignedInTheGrid) {
 TEST_F(BaseDataWindowsInTheHost, APaymentTypeGetsAnotherSettlementType) {
     // An empty note is stored as Null by the middle tier's writes.
     const std::string others = "select FPayWay, FPayFlag, FPayName, Rate, FCurrencyID, Is_Usesr, FIncomAcctID, "
-                               "isnull(FPayMemo, '') from T_Pos_PaymentType order by FPayWay";
+                               "coalesce(FPayMemo, '') from T_Pos_PaymentType order by FPayWay";
     const std::string before = rows(others);
     ASSERT_EQ(runScript("20080209", R"(
         expect form frmPayMentType

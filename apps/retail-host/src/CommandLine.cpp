@@ -112,7 +112,7 @@ std::string usageText() {
         {false, "  retail-host run rptNNNNN --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按脚本运行一个物料的条形码和价格窗体"},
         {false, "  retail-host run base TYPE --script FILE [--shop DIR] [--user NAME]"},
-        {true, "      登录后按脚本运行一类零售基础资料的窗体（48 班次，621 柜台，622 营业员，623 店组，625 前台非交易收入，626 专柜费用）"},
+        {true, "      登录后按脚本运行一类零售基础资料的窗体（48、621-623、625、626）"},
         {false, "  retail-host password USER [--shop DIR] [--user NAME]"},
         {true, "      登录后设置用户 USER 的密码（自己的；管理员组的用户也可设置别人的）"},
         {false, "  retail-host run acctctl --script FILE [--shop DIR] [--user NAME]"},

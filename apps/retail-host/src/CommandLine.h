@@ -41,7 +41,7 @@ struct CommandLine {
     std::string report;      // run rpt10801: a report in the host's report viewer
     std::string screen;      // run acctctl / hook / lookup / base: the account-control, invoice hooking,
                              // lookup or retail base-data screen
-    int32_t baseType = 0;    // run base TYPE: the retail base-data type (48 shifts, 621 counters, 622 salesclerks, 623 shop groups, 625 non-sale income, 626 counter fees)
+    int32_t baseType = 0;    // run base TYPE: the retail base-data type (48, 621-623, 625, 626)
     std::string socket;      // acctctl-service --socket PATH
     std::string scriptFile;
     std::string passwordUser;  // password USER

@@ -95,7 +95,7 @@ ConsoleMenu::Next ConsoleMenu::help(const std::string&) {
         << "  " << tr("k                           名称查找：科目、物料、会员卡等的 F8、F9 查找") << '\n'
         << "  " << tr("tools                       工具：INI、个人设置、单据号、期间、库存") << '\n'
         << "  " << tr("approval                    会员档案审核：审核前台修改的会员资料") << '\n'
-        << "  " << tr("base 类型                   零售基础资料：48 班次，621 柜台，622 营业员，623 店组，625 前台非交易收入，626 专柜费用") << '\n'
+        << "  " << tr("base 类型                   零售基础资料：48、621-623、625、626") << '\n'
         << "  " << tr("l                           列出功能和报表") << '\n'
         << "  " << tr("requests                    已记录的宿主窗口请求") << '\n'
         << "  " << tr("help                        这段说明") << '\n'
@@ -144,7 +144,7 @@ ConsoleMenu::Next ConsoleMenu::baseData(const std::string& rest) {
     int32_t type = 0;
     auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), type);
     if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size() || !BaseDataScreen::find(type)) {
-        prompter_.out() << tr("没有这类零售基础资料窗体: {}（48 班次，621 柜台，622 营业员，623 店组，625 前台非交易收入，626 专柜费用）", {rest}) << '\n';
+        prompter_.out() << tr("没有这类零售基础资料窗体: {}（48、621-623、625、626）", {rest}) << '\n';
         return Next::Stay;
     }
     return BaseDataScreen::runInTerminal(type, prompter_) ? Next::Stay : Next::InputEnded;

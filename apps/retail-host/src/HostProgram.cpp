@@ -133,7 +133,7 @@ int HostProgram::run() {
     }
     if (options_.screen == BaseDataScreen::RunName) {
         if (!BaseDataScreen::find(options_.baseType)) {
-            out << tr("没有这类零售基础资料窗体: {}（48 班次，621 柜台，622 营业员，623 店组，625 前台非交易收入，626 专柜费用）", {std::to_string(options_.baseType)}) << '\n';
+            out << tr("没有这类零售基础资料窗体: {}（48、621-623、625、626）", {std::to_string(options_.baseType)}) << '\n';
             return 2;
         }
         if (logIn() != Login::LoggedIn) return 1;

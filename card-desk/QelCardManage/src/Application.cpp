@@ -4,6 +4,7 @@
 #include "frmMCCheck.h"
 #include "frmMemCardManage.h"
 #include "frmMemberConfig.h"
+#include "frmPointManage.h"
 #include "frmStoreCardManage.h"
 #include "ui/Application.h"
 
@@ -14,6 +15,14 @@ namespace {
 template <class FormT>
 void showDefaultInstance(const automation::Variant&) {
     auto form = ui::defaultInstance<FormT>();
+    form->show(ui::vbModal);
+    if (form->isLoaded()) form->unload();
+}
+
+// The points window opens on the page its caller asks for (0 when none).
+void showPointWindow(const automation::Variant& page) {
+    auto form = ui::defaultInstance<frmPointManage>();
+    form->setStabIndex(page.isMissing() || page.isEmptyOrNull() ? int16_t{0} : static_cast<int16_t>(page.toLong()));
     form->show(ui::vbModal);
     if (form->isLoaded()) form->unload();
 }
@@ -30,7 +39,7 @@ constexpr DeskWindow kWindows[] = {
     {1, "会员卡管理", &showDefaultInstance<frmMemCardManage>},
     {2, "会员设置", &showDefaultInstance<frmMemberConfig>},
     {3, "会员档案审核", &showDefaultInstance<frmMCCheck>},
-    {4, "积分管理", nullptr},
+    {4, "积分管理", &showPointWindow},
     {5, "储值管理", &showStoreCardManage},
 };
 

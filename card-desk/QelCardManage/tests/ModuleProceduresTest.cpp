@@ -189,22 +189,14 @@ TEST(CardDeskHeadOffice, QueriesAskHeadOfficeOnlyAtASharingBranch) {
     EXPECT_TRUE(automation::CreateObject("QelCardManage.Application")->call("ConnHQ").toBool());
 }
 
-TEST(CardDeskEntry, WindowsNotBuiltYetFailCleanlyAndUnknownNumbersShowNothing) {
+TEST(CardDeskEntry, EveryWindowIsCarriedAndUnknownNumbersShowNothing) {
     DeskShop shop(deskRows());
     ui::Session session;
     auto desk = automation::CreateObject("QelCardManage.Application");
     for (int id : {0, 6, 99}) EXPECT_NO_THROW(desk->call("ShowForm", id)) << id;
-    for (int id : {4}) {
-        try {
-            desk->call("ShowForm", id, 0);
-            ADD_FAILURE() << id << " should fail";
-        } catch (const automation::AutomationError& e) {
-            EXPECT_EQ(e.number(), automation::err::InvalidCall) << id;
-        }
-    }
     EXPECT_TRUE(session.dialogs().empty());
-    for (int id : {1, 2, 3, 5}) EXPECT_TRUE(desk->call("HasForm", id).toBool()) << id;
-    for (int id : {0, 4}) EXPECT_FALSE(desk->call("HasForm", id).toBool()) << id;
+    for (int id : {1, 2, 3, 4, 5}) EXPECT_TRUE(desk->call("HasForm", id).toBool()) << id;
+    for (int id : {0, 6}) EXPECT_FALSE(desk->call("HasForm", id).toBool()) << id;
 }
 
 TEST(CardDeskExtension, AnswersAreReadAsTheDeskTellsThem) {

@@ -1,0 +1,147 @@
+// The points window (20100107) from "retail-host run" on the demo shop: an
+// award to a listed set of cards, a deduction, a clearing, a new gift offer
+// and its redemption, as a clerk drives them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostProgramTest.h"
+
+namespace {
+
+class PointWindowInTheHost : public hosttest::HostProgramTest {
+protected:
+    PointWindowInTheHost() : HostProgramTest("retail-host-points") {}
+
+    void SetUp() override {
+        writeDemoSettings();
+        copyDemoShop();
+    }
+
+    int runScript(const std::string& scriptText) {
+        auto p = dir.path() / "points.script";
+        std::ofstream(p) << scriptText;
+        return run("run 20100107 --script '" + p.string() + "' --shop '" + shop.string() + "' --user demo",
+                   "Pa55-w0rd!\n");
+    }
+    double number(const std::string& sql) { return std::stod(one(sql)); }
+};
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWithTheirRows) {
+    // Points cards the window lists: in normal use, not disabled, with points left.
+    const std::string eligible =
+        "from T_Pos_VipRecord r join T_Pos_VipType t on t.FTypeId = r.FCardType where t.FAccFlag = '1' and "
+        "r.FCardStatus = '0' and r.FDeleted = 0 and r.FAccNum - r.FDecNum > 20 and r.FVipEndDate >= date('now', '+1 "
+        "day')";
+    const auto top = rows("select r.FAccNum - r.FDecNum " + eligible + " order by 1 desc limit 3");
+    ASSERT_EQ(top.size(), 3u);
+    const std::string bound = top[2];
+    // The window lists every points card in normal use with at least that many points.
+    const auto awarded = rows("select r.FCardId from T_Pos_VipRecord r join T_Pos_VipType t on t.FTypeId = "
+                              "r.FCardType where t.FAccFlag = '1' and r.FCardStatus = '0' and r.FDeleted = 0 and "
+                              "r.FAccNum - r.FDecNum >= " + bound + " order by r.FCardId");
+    const auto others = rows("select r.FCardId " + eligible + " and r.FAccNum - r.FDecNum < " + bound +
+                             " order by r.FAccNum - r.FDecNum desc limit 2");
+    ASSERT_EQ(others.size(), 2u);
+    const std::string deducted = others[0], cleared = others[1];
+    const double deductedPoints = number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + deducted + "'");
+    const double clearedPoints = number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + cleared + "'");
+    // The deduction leaves 5 points, which the new offer takes; no demo offer is that cheap.
+    ASSERT_GT(number("select min(FVipNum) from T_Pos_VipGift"), 5);
+    const std::string item = one("select min(FNumber) from t_ICItem where FItemID not in (select FItemID from T_Pos_VipGift)");
+    const int offers = static_cast<int>(number("select count(*) from T_Pos_VipGift"));
+    std::vector<double> before;
+    for (const auto& card : awarded)
+        before.push_back(number("select FAccNum from T_Pos_VipRecord where FCardId = '" + card + "'"));
+
+    std::string script = R"(
+        expect form frmPointManage
+        set txtLeavePoint BOUND
+        click cmdSearch(0)
+        expect vsDetail(0).MaxRows LISTED
+        edit vsDetail(0) 3 1 25
+        click cmdBatchAdd(0)
+        click cmdOk
+        expect dialog 是否确定对列表中会员进行积分奖励？
+        answer Yes
+        set txtLeavePoint ""
+        click optPoint(1)
+        set itNo(0) DEDUCTED
+        click cmdSearch(0)
+        edit vsDetail(0) 3 1 DEDUCT
+        click cmdOk
+        expect dialog 是否确定对列表中会员进行积分冲减
+        answer Yes
+        click optPoint(2)
+        set itNo(0) CLEARED
+        click cmdSearch(0)
+        click cmdOk
+        expect dialog 你确认现在对列表中的会员进行积分清零操作？
+        answer Yes
+        tab sstbPoint 1
+        expect vsDetail(1).MaxRows OFFERS
+        click cmdAdd(1)
+        edit vsDetail(1) 1 NEWROW ITEM
+        cell vsDetail(1) 7 NEWROW
+        edit vsDetail(1) 7 NEWROW 5
+        click cmdOk
+        expect dialog 确定保存礼品设置修改？
+        answer Yes
+        tab sstbPoint 2
+        set itNo(2) DEDUCTED
+        click cmdSearch(2)
+        expect vsDetail(2).MaxRows 1
+        check vsDetail(2) 1 1
+        click cmdOk
+        expect dialog 确定对会员[DEDUCTED]的积分进行礼品兑换？
+        answer Yes
+        expect itLeavePoint(2) 0
+        close
+    )";
+    char deduct[32];
+    std::snprintf(deduct, sizeof deduct, "%g", deductedPoints - 5);
+    replaceAll(script, "BOUND", bound);
+    replaceAll(script, "LISTED", std::to_string(awarded.size()));
+    replaceAll(script, "DEDUCTED", deducted);
+    replaceAll(script, "DEDUCT\n", std::string(deduct) + "\n");
+    replaceAll(script, "CLEARED", cleared);
+    replaceAll(script, "OFFERS", std::to_string(offers));
+    replaceAll(script, "NEWROW", std::to_string(offers + 1));
+    replaceAll(script, "ITEM", item);
+    ASSERT_EQ(runScript(script), 0) << output << script;
+
+    for (size_t i = 0; i < awarded.size(); ++i) {
+        EXPECT_EQ(number("select FAccNum from T_Pos_VipRecord where FCardId = '" + awarded[i] + "'"), before[i] + 25)
+            << awarded[i];
+        EXPECT_EQ(one("select flag, FVipNum from T_Pos_VipGiftList where FCardId = '" + awarded[i] +
+                      "' and memo = '积分奖励'"),
+                  "3|25");
+    }
+    EXPECT_EQ(one("select FVipNum from T_Pos_VipGiftList where flag = '1' and memo = '积分冲减' and FCardId = '" +
+                  deducted + "'"),
+              deduct);
+    EXPECT_EQ(number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + cleared + "'"), 0);
+    EXPECT_EQ(number("select FVipNum from T_Pos_VipGiftList where flag = '5' and FCardId = '" + cleared + "'"),
+              clearedPoints);
+    EXPECT_EQ(one("select count(*) from T_Pos_VipPointClear"), "1");
+    const std::string itemId = one("select FItemID from t_ICItem where FNumber = '" + item + "'");
+    EXPECT_EQ(one("select FCardType, FVipNum, FItemNum from T_Pos_VipGift where FItemID = " + itemId),
+              "All|5|1");
+    EXPECT_EQ(number("select count(*) from T_Pos_VipGift"), offers + 1);
+    EXPECT_EQ(one("select flag, FVipNum, memo from T_Pos_VipGiftList where Fitemid = " + itemId +
+                  " and FCardId = '" + deducted + "'"),
+              "2|5|礼品兑换");
+    EXPECT_EQ(number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + deducted + "'"), 0);
+    EXPECT_EQ(rows("select FDescription from t_HostLog where FFunctionID = 'MCM0001' and FType = 1 order by FLogID"),
+              (std::vector<std::string>{"积分管理---积分奖励", "积分管理---积分冲减", "积分管理---积分清零",
+                                        "积分管理---礼品设置", "积分管理---礼品兑换"}));
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "GiftOfferBatch.h"
+
+#include "PointBatch.h"
+#include "QelMCardManage/SqlText.h"
+#include "automation/CaseInsensitive.h"
+#include "automation/Error.h"
+#include "automation/Variant.h"
+#include "lumo/Dictionary.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+namespace {
+
+using QelMCardManage::SqlString;
+
+constexpr const char* kGiftCrLf = "\r\n";
+
+const std::string& giftColumnName(const std::string& name) {
+    bool plain = !name.empty();
+    for (char ch : name)
+        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_'))
+            plain = false;
+    if (!plain) automation::raise(automation::err::InvalidCall, "frmPointManage.Save", "列名无效：" + name);
+    return name;
+}
+
+std::string giftValueText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+bool isCardTypeKey(const std::string& key) { return automation::CaseInsensitiveEqual{}(key, "FCardType"); }
+
+}  // namespace
+
+std::string GiftOfferBatch::storedCardType(const std::string& cardType) {
+    const std::string trimmed = vb::Trim(cardType);
+    return trimmed.empty() ? std::string("All") : trimmed;
+}
+
+std::string GiftOfferBatch::replace(const lumo::Dictionary& row, const lumo::Dictionary& header) {
+    std::string fields, values;
+    for (const auto& entry : row.entries()) {
+        std::string value = giftValueText(entry.value);
+        if (isCardTypeKey(entry.key)) value = storedCardType(value);
+        fields += (fields.empty() ? "" : ",") + giftColumnName(entry.key);
+        values += (values.empty() ? "" : ",") + SqlString(value);
+    }
+    std::string condition;
+    const int keyCount = static_cast<int>(numberOf(giftValueText(header.item("PKColCount"))));
+    for (int p = 1; p <= keyCount; ++p) {
+        const std::string column = giftValueText(header.item("PKCOL" + std::to_string(p)));
+        std::string value = giftValueText(row.item(column));  // found whatever the case of the name
+        if (isCardTypeKey(column)) value = storedCardType(value);
+        condition += " And " + giftColumnName(column) + "=" + SqlString(value);
+    }
+    const std::string table = giftColumnName(giftValueText(header.item("Table")));
+    return std::string(kGiftCrLf) + "Delete from " + table + " Where 1=1 " + condition + kGiftCrLf + "Insert Into " +
+           table + "(" + fields + ")" + kGiftCrLf + "Values(" + values + ")";
+}
+
+std::string GiftOfferBatch::remove(const std::string& itemId, const std::string& cardType,
+                                   const std::string& branchId) {
+    return std::string(kGiftCrLf) + "Delete from T_Pos_VipGift where FItemID=" + plainNumber(numberOf(itemId)) +
+           " and FCardType=" + SqlString(storedCardType(cardType)) +
+           " and FBranchID=" + plainNumber(numberOf(branchId));
+}
+
+std::string GiftOfferBatch::key(const std::string& itemId, const std::string& cardType, const std::string& branchId) {
+    return plainNumber(numberOf(itemId)) + "|" + storedCardType(cardType) + "|" + plainNumber(numberOf(branchId));
+}
+
+}  // namespace QelCardManage

@@ -1,0 +1,49 @@
+#pragma once
+// The statements of a points save, one group per grid row. Each group does
+// its arithmetic on the database it runs on: a deduction or a redemption
+// adds to FDecNum only while the card still has that many points, a clearing
+// takes the card's remaining points inside the batch and uses that one figure
+// for its journal row, its branch total and the card. A card short of points
+// or missing stops the whole batch with an error that names it, so nothing
+// of the batch stays.
+//
+//   PointBatch batch{branchId, branchNumber, userId, "积分奖励"};
+//   std::string sql = batch.award("C100", 10) + batch.deduction(3, "C200", 5);
+//
+// Every value is written through SqlString or as plain decimal text.
+#include <string>
+
+namespace lumo {
+class Dictionary;
+}
+
+namespace QelCardManage {
+
+struct PointBatch {
+    std::string branchId;      // this shop's branch id, a number
+    std::string branchNumber;  // this shop's branch number
+    std::string userId;        // the login user's id, a number
+    std::string caption;       // the operation's caption, the journal's memo
+
+    // The row groups of page 0; `row` numbers the group's variables.
+    std::string award(const std::string& card, double points) const;
+    std::string deduction(int row, const std::string& card, double points) const;
+    std::string clearing(int row, const std::string& card) const;
+    // The one row of a clearing save.
+    std::string clearingRecord(const std::string& hostIp, const std::string& hostName) const;
+    // A ticked gift of page 2 (FBranchID, FBranchNo, FItemID, FItemNum,
+    // FVipNum, FAuxPropID of the row).
+    std::string redemption(int row, const std::string& card, const lumo::Dictionary& gift) const;
+
+    // The text of the error that stops a batch for a card short of points.
+    static std::string deductionRefusal(const std::string& card);
+    static std::string redemptionRefusal(const std::string& card);
+    static std::string missingCard(const std::string& card);
+};
+
+// A number as plain decimal text (no exponent, "." as separator).
+std::string plainNumber(double value);
+// A cell's or a record's text read as a number: its leading numeric part, 0 when none.
+double numberOf(const std::string& text);
+
+}  // namespace QelCardManage

@@ -1,0 +1,244 @@
+#pragma once
+// The points window ("积分管理"): on page 0 the clerk lists points cards and
+// awards, deducts or clears points for the whole list; on page 1 keeps the
+// gift offers (item, pieces, points, card type or all, warehouse, period);
+// on page 2 redeems one member's points for ticked gifts. Each save is one
+// batch through the member-card middle tier whose statements compute the
+// points from what is stored when they run, logged, and at a branch sharing
+// cards a deduction or a redemption is replayed on head office.
+//
+// The page controls are arrays indexed by the page: itNo(p), cmdSearch(p),
+// vsDetail(p), cmdAdd(p), cmdDel(p), cmdBatchAdd(p); the card boxes exist
+// for pages 0 and 2. cmdOk and cmdCancel serve every page.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "automation/Variant.h"
+#include "ui/CommandButton.h"
+#include "ui/ControlArray.h"
+#include "ui/Float3D.h"
+#include "ui/Form.h"
+#include "ui/Frame.h"
+#include "ui/InputTool.h"
+#include "ui/OptionButton.h"
+#include "ui/PictureBox.h"
+#include "ui/ProgressBar.h"
+#include "ui/SSTab.h"
+#include "ui/SkinControl.h"
+#include "ui/SpreadGrid.h"
+
+namespace lumo {
+class Dictionary;
+class Vector;
+}  // namespace lumo
+
+namespace QelCardManage {
+
+class frmPointManage : public ui::Form {
+public:
+    frmPointManage();
+
+    enum Page : int16_t { PointsPage = 0, GiftSetupPage = 1, RedemptionPage = 2 };
+    enum PointOperation { Award = 0, Deduction = 1, Clearing = 2 };
+
+    ui::SSTab& sstbPoint = add<ui::SSTab>("sstbPoint");
+    ui::Frame& frm0 = add<ui::Frame>("frm", 0);
+    ui::Frame& frm1 = add<ui::Frame>("frm", 1);
+    ui::Frame& frm2 = add<ui::Frame>("frm", 2);
+    ui::InputTool& itNo0 = add<ui::InputTool>("itNo", 0);
+    ui::InputTool& itNo1 = add<ui::InputTool>("itNo", 1);
+    ui::InputTool& itNo2 = add<ui::InputTool>("itNo", 2);
+    ui::CommandButton& cmdSearch0 = add<ui::CommandButton>("cmdSearch", 0);
+    ui::CommandButton& cmdSearch1 = add<ui::CommandButton>("cmdSearch", 1);
+    ui::CommandButton& cmdSearch2 = add<ui::CommandButton>("cmdSearch", 2);
+    ui::InputTool& itCondition0 = add<ui::InputTool>("itCondition", 0);
+    ui::InputTool& itCondition1 = add<ui::InputTool>("itCondition", 1);
+    ui::InputTool& itCondition2 = add<ui::InputTool>("itCondition", 2);
+    ui::Float3D& txtLeavePoint = add<ui::Float3D>("txtLeavePoint");
+    ui::PictureBox& picOption = add<ui::PictureBox>("picOption");
+    ui::OptionButton& optAward = add<ui::OptionButton>("optPoint", Award);
+    ui::OptionButton& optDeduct = add<ui::OptionButton>("optPoint", Deduction);
+    ui::OptionButton& optClear = add<ui::OptionButton>("optPoint", Clearing);
+    ui::PictureBox& picDetail0 = add<ui::PictureBox>("picDetail", 0);
+    ui::PictureBox& picDetail2 = add<ui::PictureBox>("picDetail", 2);
+    ui::InputTool& itCardID0 = add<ui::InputTool>("itCardID", 0);
+    ui::InputTool& itCardID2 = add<ui::InputTool>("itCardID", 2);
+    ui::InputTool& itName0 = add<ui::InputTool>("itName", 0);
+    ui::InputTool& itName2 = add<ui::InputTool>("itName", 2);
+    ui::InputTool& itMemType0 = add<ui::InputTool>("itMemType", 0);
+    ui::InputTool& itMemType2 = add<ui::InputTool>("itMemType", 2);
+    ui::InputTool& itCardStatus0 = add<ui::InputTool>("itCardStatus", 0);
+    ui::InputTool& itCardStatus2 = add<ui::InputTool>("itCardStatus", 2);
+    ui::InputTool& itSumPoint0 = add<ui::InputTool>("itSumPoint", 0);
+    ui::InputTool& itSumPoint2 = add<ui::InputTool>("itSumPoint", 2);
+    ui::InputTool& itUsedPoint0 = add<ui::InputTool>("itUsedPoint", 0);
+    ui::InputTool& itUsedPoint2 = add<ui::InputTool>("itUsedPoint", 2);
+    ui::InputTool& itLeavePoint0 = add<ui::InputTool>("itLeavePoint", 0);
+    ui::InputTool& itLeavePoint2 = add<ui::InputTool>("itLeavePoint", 2);
+    ui::InputTool& itEnd0 = add<ui::InputTool>("itEnd", 0);
+    ui::InputTool& itEnd2 = add<ui::InputTool>("itEnd", 2);
+    ui::SpreadGrid& vsDetail0 = add<ui::SpreadGrid>("vsDetail", 0);
+    ui::SpreadGrid& vsDetail1 = add<ui::SpreadGrid>("vsDetail", 1);
+    ui::SpreadGrid& vsDetail2 = add<ui::SpreadGrid>("vsDetail", 2);
+    ui::CommandButton& cmdAdd0 = add<ui::CommandButton>("cmdAdd", 0);
+    ui::CommandButton& cmdAdd1 = add<ui::CommandButton>("cmdAdd", 1);
+    ui::CommandButton& cmdAdd2 = add<ui::CommandButton>("cmdAdd", 2);
+    ui::CommandButton& cmdDel0 = add<ui::CommandButton>("cmdDel", 0);
+    ui::CommandButton& cmdDel1 = add<ui::CommandButton>("cmdDel", 1);
+    ui::CommandButton& cmdDel2 = add<ui::CommandButton>("cmdDel", 2);
+    ui::CommandButton& cmdBatchAdd0 = add<ui::CommandButton>("cmdBatchAdd", 0);
+    ui::CommandButton& cmdBatchAdd1 = add<ui::CommandButton>("cmdBatchAdd", 1);
+    ui::CommandButton& cmdBatchAdd2 = add<ui::CommandButton>("cmdBatchAdd", 2);
+    ui::CommandButton& cmdOk = add<ui::CommandButton>("cmdOk");
+    ui::CommandButton& cmdCancel = add<ui::CommandButton>("cmdCancel");
+    ui::CommandButton& cmdPrint = add<ui::CommandButton>("cmdPrint");
+    ui::ProgressBar& PrbVip = add<ui::ProgressBar>("PrbVip");
+    ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
+
+    ui::ControlArray<ui::Frame> frm = array<ui::Frame>("frm");
+    ui::ControlArray<ui::InputTool> itNo = array<ui::InputTool>("itNo");
+    ui::ControlArray<ui::CommandButton> cmdSearch = array<ui::CommandButton>("cmdSearch");
+    ui::ControlArray<ui::InputTool> itCondition = array<ui::InputTool>("itCondition");
+    ui::ControlArray<ui::OptionButton> optPoint = array<ui::OptionButton>("optPoint");
+    ui::ControlArray<ui::PictureBox> picDetail = array<ui::PictureBox>("picDetail");
+    ui::ControlArray<ui::InputTool> itCardID = array<ui::InputTool>("itCardID");
+    ui::ControlArray<ui::InputTool> itName = array<ui::InputTool>("itName");
+    ui::ControlArray<ui::InputTool> itMemType = array<ui::InputTool>("itMemType");
+    ui::ControlArray<ui::InputTool> itCardStatus = array<ui::InputTool>("itCardStatus");
+    ui::ControlArray<ui::InputTool> itSumPoint = array<ui::InputTool>("itSumPoint");
+    ui::ControlArray<ui::InputTool> itUsedPoint = array<ui::InputTool>("itUsedPoint");
+    ui::ControlArray<ui::InputTool> itLeavePoint = array<ui::InputTool>("itLeavePoint");
+    ui::ControlArray<ui::InputTool> itEnd = array<ui::InputTool>("itEnd");
+    ui::ControlArray<ui::SpreadGrid> vsDetail = array<ui::SpreadGrid>("vsDetail");
+    ui::ControlArray<ui::CommandButton> cmdAdd = array<ui::CommandButton>("cmdAdd");
+    ui::ControlArray<ui::CommandButton> cmdDel = array<ui::CommandButton>("cmdDel");
+    ui::ControlArray<ui::CommandButton> cmdBatchAdd = array<ui::CommandButton>("cmdBatchAdd");
+
+    // The page shown on every activation.
+    int16_t stabIndex() const { return m_iStabindex; }
+    void setStabIndex(int16_t page) { m_iStabindex = page; }
+    // Disables the page-0 and shared controls and shows the progress bar
+    // while a save runs (False), and back (True).
+    void SetControlEnable(bool enable);
+    // Writes the current page's work: True when the batch ran (or, for a
+    // clearing, when there was nothing to write).
+    bool Save(const std::shared_ptr<lumo::Vector>& rows, int16_t page);
+    // True when no grid row of the page other than `row` (0: none) holds the
+    // same item, card type and warehouse.
+    bool CheckData(int16_t page, int32_t itemId, int32_t row, const std::string& cardType, int32_t branchId);
+    // Locks or unlocks the editable columns of the gift set-up grid.
+    void EnabelVsDetailCol(int32_t page, bool lock);
+
+    // The lock held since the last save of page 0 or 2 (0: none).
+    int32_t taskHandle() const { return m_lTaskHandle; }
+    // A save's check already told the clerk why it stopped.
+    bool messageShown() const { return m_bMsgShown; }
+
+    // Column of a field on a page's grid (0 when the page has no such column).
+    int columnOf(int page, const std::string& field) const;
+
+private:
+    // Loading, layout, keys and lookups.
+    void formLoad();
+    void initControls();
+    void layoutGrid(int page);
+    void formKeyDown(int& keyCode, int shift);
+    void tabChosen(int previous);
+    void numberBoxKeyDown(int page, int& keyCode, int shift);
+    void attachNumberNameList(int page);
+    void attachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId, bool show,
+                             int32_t listType);
+    void attachGridNameList(ui::SpreadGrid& grid, int row, int32_t classId, int col, int32_t listType,
+                            const std::string& filter);
+    void showLookup(int page, int mode, bool multi);
+    void takeGiftPicks(const automation::Variant& picked, bool intoActiveRow);
+    void cardTypeBoxEntered();
+    void cardTypeBoxCommitted();
+
+    // Page loading and the card boxes.
+    void loadPage(int page, const std::string& extraFilter, bool checkOnline);
+    bool queryPointsPage(const std::string& extraFilter);
+    bool queryGiftSetupPage();
+    bool queryRedemptionPage();
+    void fillGrid(int page);
+    void showCardInfo(int page, const std::shared_ptr<lumo::Dictionary>& card, bool clear);
+    void refuseRedemptionCard(const std::string& text, const char* title = "提示");
+
+    // Grid events.
+    void gridCellClick(int page, int col, int row);
+    void gridCellChange(int page, int col, int row);
+    void gridButtonClicked(int page, int col, int row, int buttonDown);
+    void gridKeyDown(int page, int& keyCode, int shift);
+    void gridKeyUp(int page, int keyCode, int shift);
+    void gridLeaveCell(int page, int col, int row, int newCol, int newRow);
+    void pointsCellClick(int col, int row);
+    void giftSetupCellClick(int col, int row);
+    void giftSetupCellChange(int col, int row);
+    void giftSetupLeaveCell(int col, int row, int newCol, int newRow);
+    void redemptionCellChange(int col, int row);
+    void completeGiftRow(int row);
+    void fillDefaultWarehouse(int row);
+    void lookupCardTypeCell(int row, const std::string& typeId);
+
+    // Buttons.
+    void chooseOperation(int index);
+    void fillClearingPoints();
+    void search(int page);
+    void addGiftRow();
+    void copyDown(int page);
+    void deleteRow(int page);
+    void confirm();
+    bool cancelAsked();
+    void DeleteGridRow(ui::SpreadGrid& grid, int page, int32_t rowCount, bool deleteStored);
+
+    // Redemption points.
+    double tickedPoints() const;
+    double redemptionLeave() const;
+    void showRedemptionLeave();
+
+    // Saving (the frame and each page's part).
+    bool savePoints(const lumo::Vector& group, std::string& batch, const std::string& caption);
+    bool saveRedemption(const lumo::Vector& group, std::string& batch);
+    bool saveGiftSetup(const lumo::Vector& group, std::string& batch);
+    bool refuseAt(int page, const std::string& field, int row, const std::string& text, bool click);
+    void writeOperationLog(const std::string& caption);
+
+    // Gift set-up editing lock.
+    bool giftSetupLocked() const;
+    bool refuseLockedGiftSetup();
+    void ApplyBranchLimits();
+    void RefreshEditButtons(int32_t row);
+
+    // Helpers of the fields.
+    bool changed() const { return m_bPointsChanged || m_bGiftSetupChanged || m_bExchangeChanged; }
+    int currentOperation() const;
+    std::string cell(int page, const std::string& field, int row) const;
+    void setCell(int page, const std::string& field, int row, const automation::Variant& value);
+    void lockCell(int page, const std::string& field, int row, bool lock);
+    std::string loadedGiftKey(int row) const;
+
+    int16_t m_iStabindex = 0;
+    bool m_bSetupEntryReady = false;
+    std::shared_ptr<lumo::Dictionary> m_colPoint;
+    std::shared_ptr<lumo::Dictionary> m_colGift;
+    std::shared_ptr<lumo::Dictionary> m_colExchange;
+    std::string m_sConfirmText;
+    bool m_bLastAnswer = false;
+    bool m_bPointsChanged = false;
+    bool m_bGiftSetupChanged = false;
+    bool m_bExchangeChanged = false;
+    bool m_bMsgShown = false;
+    std::string m_sUserID;
+    std::string m_sBranchID;
+    std::string m_sBranchNumber;
+    std::string m_sCardFilter;
+    automation::ObjectPtr m_oNameList;
+    int32_t m_lLookupClassID = 0;
+    int32_t m_lNameListType = 0;
+    int32_t m_lTaskHandle = 0;
+    int64_t m_lLastClickTick = 0;
+    bool m_bUnloading = false;
+};
+
+}  // namespace QelCardManage

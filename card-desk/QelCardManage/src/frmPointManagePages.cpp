@@ -1,0 +1,544 @@
+// The points window's page loading, card boxes and grid events.
+#include "GiftOfferBatch.h"
+#include "PointBatch.h"
+#include "QelCardManage/CardFormProcedures.h"
+#include "QelCardManage/MemberLists.h"
+#include "QelMCardManage/CardStatus.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/SqlText.h"
+#include "ado/Recordset.h"
+#include "automation/CaseInsensitive.h"
+#include "automation/ErrorTrap.h"
+#include "frmPointManage.h"
+#include "host/NoticeGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Dialogs.h"
+#include "ui/Keyboard.h"
+#include "ui/Types.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+namespace {
+
+using QelMCardManage::SqlString;
+
+void pointPagesReportError() {
+    host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+}
+
+std::string pointPagesText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+std::string afterBar(const std::string& text) {
+    const size_t bar = text.find('|');
+    return bar == std::string::npos ? text : text.substr(bar + 1);
+}
+
+std::shared_ptr<QelMCardManage::MCMaintain> pointPagesTier() {
+    return host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+}
+
+std::shared_ptr<lumo::Dictionary> firstRecord(const automation::ObjectPtr& list) {
+    auto rows = std::dynamic_pointer_cast<lumo::Vector>(list);
+    if (!rows || rows->count() == 0) return nullptr;
+    return std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+}
+
+// The rows that the fill writes come from a recordset held by the load.
+thread_local std::shared_ptr<ado::Recordset> tPointPageRows;
+
+}  // namespace
+
+// ---- LoadPage -------------------------------------------------------------------
+
+void frmPointManage::loadPage(int page, const std::string& extraFilter, bool checkOnline) {
+    try {
+        tPointPageRows = nullptr;
+        // The head-office test of a pick: page 0 may deduct, page 2 redeems.
+        if (checkOnline && page == PointsPage && !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::PointsDeduction))
+            return;
+        if (checkOnline && page == RedemptionPage && !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::GiftRedemption))
+            return;
+        bool fill = false;
+        if (page == PointsPage) fill = queryPointsPage(extraFilter);
+        else if (page == GiftSetupPage) fill = queryGiftSetupPage();
+        else fill = queryRedemptionPage();
+        if (fill) fillGrid(page);
+        tPointPageRows = nullptr;
+        if (page == RedemptionPage) showRedemptionLeave();
+    } catch (...) {
+        automation::TrapError();
+        tPointPageRows = nullptr;
+        pointPagesReportError();
+    }
+}
+
+bool frmPointManage::queryPointsPage(const std::string& extraFilter) {
+    m_sCardFilter = " FAccFlag=1 and (FCardStatus=0 )  ";
+    if (!extraFilter.empty()) m_sCardFilter += " and  " + extraFilter + "\r\n";
+    const std::string typed = itNo0.text();
+    if (!typed.empty()) m_sCardFilter += " and ( Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")";
+    if (!vb::RTrim(itCondition1.text()).empty()) m_sCardFilter += " and FCardType=" + SqlString(itCondition1.itemId());
+    if (!itCondition0.text().empty()) m_sCardFilter += " and FCardStatus=" + SqlString(vb::Trim(afterBar(itCondition0.text())));
+    if (!txtLeavePoint.text().empty()) {
+        const std::string bound = plainNumber(numberOf(txtLeavePoint.text()));
+        const std::string code = vb::Trim(afterBar(itCondition2.text()));
+        if (code == "0") m_sCardFilter += " and cur_num>=" + bound;
+        else if (code == "1") m_sCardFilter += " and cur_num<" + bound;
+    }
+    tPointPageRows = GetVipRecordset(50, m_sCardFilter, "FCardId", false);
+    if (!tPointPageRows) return false;
+    if (tPointPageRows->recordCount() == 0) {
+        ui::MsgBox("没有符合条件的记录存在!", ui::vbOKOnly, "");
+        showCardInfo(0, nullptr, true);
+        return false;
+    }
+    if (tPointPageRows->recordCount() > 0) showCardInfo(0, QelMCardManage::RecordsetToDictionary(*tPointPageRows), false);
+    return true;
+}
+
+bool frmPointManage::queryGiftSetupPage() {
+    const std::string typed = itNo1.text();
+    const std::string filter = typed.empty() ? std::string() : "FNumber=" + SqlString(typed);
+    tPointPageRows = std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(1, filter, false));
+    if (!tPointPageRows || tPointPageRows->eof()) {
+        tPointPageRows = nullptr;
+        if (!typed.empty()) {
+            ui::MsgBox("礼品兑换库中不存在该商品编号！", ui::vbInformation, "提示");
+            if (itNo1.canReceiveFocus()) itNo1.setFocus();
+        }
+        return false;
+    }
+    return true;
+}
+
+void frmPointManage::refuseRedemptionCard(const std::string& text, const char* title) {
+    ui::MsgBox(text, ui::vbInformation, title);
+    vsDetail2.setMaxRows(0);
+    if (itNo2.canReceiveFocus()) itNo2.setFocus();
+}
+
+bool frmPointManage::queryRedemptionPage() {
+    const std::string typed = itNo2.text();
+    if (typed.empty()) {
+        ui::MsgBox("请输入会员卡号！", ui::vbInformation, "");
+        showCardInfo(2, nullptr, true);
+        return false;
+    }
+    auto cards = GetVipRecordset(50, "(Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")", "", false);
+    if (!cards) return false;
+    const int32_t count = cards->recordCount();
+    if (count < 0) return false;
+    if (count == 0) {
+        ui::MsgBox("会员卡号不存在", ui::vbInformation, "提示");
+        showCardInfo(2, nullptr, true);
+        return false;
+    }
+    if (count > 1) {
+        ui::MsgBox("找到多条会员卡或手机号为[" + typed + "]的记录！", ui::vbInformation, "提示");
+        showCardInfo(2, nullptr, true);
+        vsDetail2.setMaxRows(0);
+        if (itNo2.canReceiveFocus()) itNo2.setFocus();
+        return false;
+    }
+    auto card = QelMCardManage::RecordsetToDictionary(*cards);
+    showCardInfo(2, card, false);
+    const automation::Variant end = vb::IsDate(automation::Variant(itEnd2.text()))
+                                        ? automation::Variant(automation::Variant(itEnd2.text()).toDate())
+                                        : automation::Variant();
+    if (end.isEmptyOrNull()) automation::raise(automation::err::TypeMismatch, "frmPointManage.LoadPage");
+    if (vb::DateDiff("d", vb::Today(), end.toDate()) < 0) {
+        refuseRedemptionCard("该卡号已不在有效使用期内，无法进行礼品兑换操作！");
+        return false;
+    }
+    if (itCardStatus2.text() != "正常") {
+        refuseRedemptionCard("该卡号不在正常使用中，无法进行礼品兑换操作！");
+        return false;
+    }
+    if (numberOf(pointPagesText(card->item("FAccFlag"))) == 0) {
+        refuseRedemptionCard("该卡不是积分卡，不能进行兑换礼品！");
+        return false;
+    }
+    const std::string cardType = pointPagesText(card->item("FCardType"));
+    const std::string filter =
+        "FEndDate>=convert(varchar(10),getdate(),120) And FBeginDate<=convert(varchar(10),getdate(),120) and FVipNum<=" +
+        plainNumber(numberOf(itLeavePoint2.text())) + " and (FCardType='All' or FCardType=" + SqlString(cardType) + ")";
+    tPointPageRows = std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(1, filter, false));
+    if (!tPointPageRows) {
+        vsDetail2.setMaxRows(0);
+        return false;
+    }
+    return true;
+}
+
+void frmPointManage::fillGrid(int page) {
+    ado::Recordset* rs = tPointPageRows.get();
+    ui::SpreadGrid& grid = vsDetail[page];
+    if (!rs) {
+        if (page != GiftSetupPage) grid.setMaxRows(0);
+        return;
+    }
+    std::vector<std::shared_ptr<lumo::Dictionary>> rows;
+    for (; !rs->eof(); rs->moveNext()) rows.push_back(QelMCardManage::RecordsetToDictionary(*rs));
+    if (rows.empty()) return;
+    const int count = static_cast<int>(rows.size());
+    if (page == GiftSetupPage) {
+        grid.clearRange(1, 1, grid.maxCols(), grid.maxRows(), true);
+        // Every stored offer gets a row; the rows beyond the offers are emptied.
+        if (grid.maxRows() < count) grid.setMaxRows(count);
+        const int numberCol = columnOf(1, "FNumber");
+        for (int r = 1; r <= grid.maxRows(); ++r) {
+            grid.setCol(numberCol);
+            grid.setRow(r);
+            grid.setAddressedFormat("CellTag", "");
+        }
+    } else {
+        grid.setMaxRows(count);
+    }
+    const bool clearing = optClear.value();
+    for (int r = 1; r <= count; ++r) {
+        const lumo::Dictionary& row = *rows[static_cast<size_t>(r - 1)];
+        for (int c = 1; c <= grid.maxCols(); ++c) {
+            grid.setCol(c);
+            grid.setRow(r);
+            const std::string field = grid.colId(c);
+            const automation::Variant value = row.item(field);
+            if (field == "Sel") {
+                grid.setAddressedFormat("CellType", ui::SpreadGrid::CellCheck);
+                grid.setText(c, r, automation::Variant("0"));
+            } else if (field == "Point" || field == "FAuxPropID") {
+                grid.setText(c, r, automation::Variant("0"));
+            } else if (field == "FAuxPropNum" || field == "FAuxPropName") {
+                grid.setText(c, r, automation::Variant(""));
+            } else if (field == "FIsAuxi") {
+                grid.setAddressedFormat("CellType", ui::SpreadGrid::CellCheck);
+                grid.setText(c, r, automation::Variant(numberOf(pointPagesText(value)) != 0 ? "1" : "0"));
+            } else if (field == "FCardStatus") {
+                grid.setText(c, r, QelMCardManage::GetCardStatusName(
+                                       static_cast<int32_t>(numberOf(pointPagesText(value)))));
+            } else if (field == "FVipNum" && page == PointsPage) {
+                if (clearing) {
+                    grid.setText(c, r, numberOf(pointPagesText(row.item("cur_num"))));
+                    grid.setAddressedFormat("Lock", true);
+                } else {
+                    grid.setText(c, r, 0.0);
+                }
+            } else if (field == "FCardType") {
+                const std::string type = pointPagesText(value);
+                if (automation::CaseInsensitiveEqual{}(vb::Trim(type), "All")) grid.setText(c, r, automation::Variant(""));
+                else if (page == GiftSetupPage) grid.setText(c, r, automation::Variant(type));
+                else {
+                    const automation::Variant name = row.item("FCardTypeName");
+                    grid.setText(c, r, automation::Variant(name.isEmptyOrNull() ? type : name.toString()));
+                }
+            } else if (grid.cellType(c, r) == ui::SpreadGrid::CellNumber ||
+                       grid.cellType(c, r) == ui::SpreadGrid::CellInteger) {
+                grid.setText(c, r, numberOf(pointPagesText(value)));
+            } else if (grid.cellType(c, r) == ui::SpreadGrid::CellDate) {
+                grid.setText(c, r, automation::Variant(value.isEmptyOrNull() ? std::string()
+                                                                             : vb::Format(value, "yyyy-mm-dd")));
+            } else {
+                grid.setText(c, r, automation::Variant(pointPagesText(value)));
+            }
+        }
+        if (page == GiftSetupPage) {
+            // The key the offer is stored under, so that a save can remove
+            // it when the row is moved to another card type or warehouse.
+            grid.setCol(columnOf(1, "FNumber"));
+            grid.setRow(r);
+            grid.setAddressedFormat("CellTag", GiftOfferBatch::key(pointPagesText(row.item("FItemID")),
+                                                                   pointPagesText(row.item("FCardType")),
+                                                                   pointPagesText(row.item("FBranchID"))));
+        }
+    }
+}
+
+std::string frmPointManage::loadedGiftKey(int row) const {
+    const int c = columnOf(1, "FNumber");
+    return c == 0 ? std::string() : vsDetail1.cellTag(c, row);
+}
+
+void frmPointManage::showCardInfo(int page, const std::shared_ptr<lumo::Dictionary>& card, bool clear) {
+    try {
+        if (clear) {
+            for (auto* box : {&itCardID[page], &itCardStatus[page], &itName[page], &itMemType[page], &itEnd[page]})
+                box->setText("");
+            for (auto* box : {&itSumPoint[page], &itUsedPoint[page], &itLeavePoint[page]}) box->setText("0");
+            vsDetail[page].setMaxRows(0);
+            if (itNo[page].canReceiveFocus()) {
+                itNo[page].setFocus();
+                ui::SendKeys("{END}");
+            }
+            return;
+        }
+        if (!card) return;
+        itCardID[page].setText(pointPagesText(card->item("FCardId")));
+        itCardStatus[page].setText(QelMCardManage::GetCardStatusName(
+            static_cast<int32_t>(numberOf(pointPagesText(card->item("FCardStatus"))))));
+        const double acc = numberOf(pointPagesText(card->item("FAccNum")));
+        const double dec = numberOf(pointPagesText(card->item("FDecNum")));
+        itSumPoint[page].setText(plainNumber(acc));
+        itName[page].setText(pointPagesText(card->item("FVipName")));
+        itMemType[page].setText(vb::RTrim(pointPagesText(card->item("FCardTypeName"))));
+        const automation::Variant end = card->item("FVipEndDate");
+        if (end.isEmptyOrNull()) automation::raise(automation::err::InvalidUseOfNull, "frmPointManage.ShowCardInfo");
+        itEnd[page].setText(vb::Format(end, "yyyy-mm-dd"));
+        itUsedPoint[page].setText(plainNumber(dec));
+        itLeavePoint[page].setText(dec < acc ? vb::Format(automation::Variant(acc - dec), "0.00") : std::string("0"));
+    } catch (...) {
+        automation::TrapError();
+        pointPagesReportError();
+    }
+}
+
+// ---- redemption points ------------------------------------------------------------
+
+double frmPointManage::tickedPoints() const {
+    double sum = 0;
+    for (int r = 1; r <= vsDetail2.maxRows(); ++r)
+        if (vsDetail2.cellValue(columnOf(2, "Sel"), r) == "1") sum += numberOf(cell(2, "FVipNum", r));
+    return sum;
+}
+
+// The card's points less the points of the ticked gifts.
+double frmPointManage::redemptionLeave() const {
+    return numberOf(itSumPoint2.text()) - numberOf(itUsedPoint2.text()) - tickedPoints();
+}
+
+void frmPointManage::showRedemptionLeave() {
+    if (itCardID2.text().empty()) return;
+    itLeavePoint2.setText(plainNumber(redemptionLeave()));
+}
+
+// ---- grid events --------------------------------------------------------------------
+
+void frmPointManage::gridCellClick(int page, int col, int row) {
+    if (row <= 0) return;
+    try {
+        if (page == PointsPage) pointsCellClick(col, row);
+        else if (page == GiftSetupPage) giftSetupCellClick(col, row);
+        else if (page == RedemptionPage && col == columnOf(2, "FAuxPropName"))
+            attachGridNameList(vsDetail2, row, 10, col, 1, "");
+        RefreshEditButtons(vsDetail[page].activeRow());
+        const auto tick = static_cast<int64_t>(vb::Timer() * 1000);
+        m_lLastClickTick = m_lLastClickTick == 0 ? 1000 : tick;
+    } catch (...) {
+        auto error = automation::TrapError();
+        ui::MsgBox(error.description, ui::vbOKOnly, "");
+        automation::Err().clear();
+    }
+}
+
+void frmPointManage::pointsCellClick(int col, int row) {
+    cmdBatchAdd0.setEnabled(col == columnOf(0, "FVipNum") && vsDetail0.activeRow() < vsDetail0.maxRows() &&
+                            !optClear.value());
+    const std::string card = cell(0, "FCardId", row);
+    if (!card.empty()) m_sCardFilter = "FCardId=" + SqlString(card);
+    auto first = firstRecord(GetVipList(50, m_sCardFilter, "", true));
+    if (first) showCardInfo(0, first, false);
+}
+
+void frmPointManage::giftSetupCellClick(int col, int row) {
+    if (vsDetail1.locked(col, row)) return;
+    if (col == columnOf(1, "FNumber")) {
+        cmdBatchAdd1.setEnabled(false);
+        m_lLookupClassID = 4;
+        attachGridNameList(vsDetail1, row, 4, col, 1, "");
+    } else if (col == columnOf(1, "FStockName")) {
+        cmdBatchAdd1.setEnabled(false);
+        m_lLookupClassID = 5;
+        attachGridNameList(vsDetail1, row, 5, col, 1, "");
+    } else if (col == columnOf(1, "FItemNum") || col == columnOf(1, "FVipNum")) {
+        cmdBatchAdd1.setEnabled(vsDetail1.activeRow() < vsDetail1.dataRowCnt());
+    } else if (col == columnOf(1, "type_name")) {
+        m_lLookupClassID = 51;
+        m_lNameListType = 18;
+        const std::string text = cell(1, "type_name", row);
+        m_sCardFilter = text.empty() ? std::string()
+                                     : "type_name like " + SqlString(sqltext::likeLiteral(text) + "%");
+        attachGridNameList(vsDetail1, row, 51, col, 1, m_sCardFilter);
+    } else {
+        cmdBatchAdd1.setEnabled(false);
+    }
+}
+
+void frmPointManage::gridCellChange(int page, int col, int row) {
+    if (page == PointsPage) m_bPointsChanged = true;
+    if (page == GiftSetupPage) m_bGiftSetupChanged = true;
+    if (page == RedemptionPage) m_bExchangeChanged = true;
+    try {
+        if (page == GiftSetupPage) giftSetupCellChange(col, row);
+        if (page == RedemptionPage) redemptionCellChange(col, row);
+    } catch (...) {
+        automation::TrapError();
+        pointPagesReportError();
+    }
+}
+
+void frmPointManage::giftSetupCellChange(int col, int row) {
+    const std::string typed = vsDetail1.getText(col, row);
+    if (col == columnOf(1, "FStockName")) {
+        auto found = pointPagesTier()->getTableInfo(5, " FNumber=" + SqlString(typed), true);
+        auto first = firstRecord(found);
+        if (!found) {
+            for (const char* f : {"FStockName", "FBranchID", "FBranchNo"}) setCell(1, f, row, automation::Variant(""));
+        } else if (first) {
+            setCell(1, "FStockName", row, first->item("FName"));
+            setCell(1, "FBranchID", row, first->item("FItemID"));
+            setCell(1, "FBranchNo", row, first->item("FNumber"));
+        }
+    } else if (col == columnOf(1, "type_name")) {
+        lookupCardTypeCell(row, typed);
+    }
+}
+
+void frmPointManage::lookupCardTypeCell(int row, const std::string& typeId) {
+    auto found = pointPagesTier()->getTableInfo(501, " Ftypeid=" + SqlString(typeId), true);
+    auto first = firstRecord(found);
+    if (!found) {
+        setCell(1, "type_name", row, automation::Variant(""));
+        setCell(1, "FCardType", row, automation::Variant(""));
+    } else if (first) {
+        setCell(1, "type_name", row, first->item("type_name"));
+        setCell(1, "FCardType", row, first->item("Ftypeid"));
+    }
+}
+
+void frmPointManage::redemptionCellChange(int col, int row) {
+    if (col == columnOf(2, "FItemNum")) {
+        const double quantity = numberOf(cell(2, "FItemNum", row));
+        setCell(2, "FVipNum", row, numberOf(cell(2, "PPoint", row)) * quantity);
+        showRedemptionLeave();
+        if (redemptionLeave() < 0) {
+            ui::MsgBox("会员积分不足，请重新输入数量！", ui::vbInformation, "提示");
+            vsDetail2.setActiveCell(col, row);
+        }
+    } else if (col == columnOf(2, "FAuxPropName")) {
+        const std::string typed = cell(2, "FAuxPropName", row);
+        auto found = pointPagesTier()->getTableInfo(10, " FNumber=" + SqlString(typed), true);
+        auto first = firstRecord(found);
+        if (!found) {
+            setCell(2, "FAuxPropName", row, automation::Variant(""));
+            setCell(2, "FAuxPropID", row, automation::Variant("0"));
+            setCell(2, "FAuxPropNum", row, automation::Variant("0"));
+        } else if (first) {
+            setCell(2, "FAuxPropName", row, first->item("FName"));
+            setCell(2, "FAuxPropID", row, first->item("FItemID"));
+            setCell(2, "FAuxPropNum", row, first->item("FNumber"));
+        }
+    }
+}
+
+void frmPointManage::gridButtonClicked(int page, int col, int row, int) {
+    if (page != RedemptionPage || col != columnOf(2, "Sel") || row < 1) return;
+    try {
+        m_bExchangeChanged = true;
+        const bool ticked = vsDetail2.cellValue(col, row) == "1";
+        if (ticked) {
+            lockCell(2, "FItemNum", row, false);
+            vsDetail2.setActiveCell(columnOf(2, "FItemNum"), row);
+            if (vsDetail2.canReceiveFocus()) vsDetail2.setFocus();
+            lockCell(2, "FAuxPropName", row, vsDetail2.cellValue(columnOf(2, "FIsAuxi"), row) != "1");
+        } else {
+            lockCell(2, "FItemNum", row, true);
+            lockCell(2, "FAuxPropName", row, true);
+        }
+        showRedemptionLeave();
+    } catch (...) {
+        automation::TrapError();
+        pointPagesReportError();
+    }
+}
+
+void frmPointManage::gridKeyDown(int page, int& keyCode, int) {
+    if (keyCode != ui::key::F7) return;
+    ui::SpreadGrid& grid = vsDetail[page];
+    if (page == RedemptionPage && grid.activeCol() == columnOf(2, "FAuxPropName")) {
+        keyCode = 0;
+        showLookup(2, 10, true);
+    } else if (page == GiftSetupPage && cmdAdd1.enabled()) {
+        if (grid.activeCol() == columnOf(1, "FNumber")) {
+            keyCode = 0;
+            showLookup(1, 0, true);
+        } else if (grid.activeCol() == columnOf(1, "type_name")) {
+            keyCode = 0;
+            try {
+                auto picked = ShowMCPicker(51, cell(1, "type_name", grid.activeRow()), false, "");
+                if (!picked || !picked->get("ReturnOK").toBool()) return;
+                auto first = firstRecord(picked->get("ReturnObject").toObject());
+                if (!first) return;
+                setCell(1, "type_name", grid.activeRow(), first->item("type_name"));
+                setCell(1, "FCardType", grid.activeRow(), first->item("FTypeId"));
+            } catch (...) {
+                auto error = automation::TrapError();
+                if (error.number != 429 && error.number != 438) pointPagesReportError();
+                else automation::Err().clear();
+            }
+        }
+    }
+}
+
+void frmPointManage::gridKeyUp(int page, int keyCode, int) {
+    if (page == PointsPage && (keyCode == ui::key::Up || keyCode == ui::key::Down))
+        gridCellClick(0, vsDetail0.activeCol(), vsDetail0.activeRow());
+}
+
+void frmPointManage::gridLeaveCell(int page, int col, int row, int newCol, int newRow) {
+    try {
+        if (page == GiftSetupPage) {
+            if (sstbPoint.tab() == GiftSetupPage && m_bSetupEntryReady) giftSetupLeaveCell(col, row, newCol, newRow);
+        } else if (newRow > 0) {
+            RefreshEditButtons(newRow);
+        }
+    } catch (...) {
+        automation::TrapError();
+        pointPagesReportError();
+    }
+}
+
+void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow) {
+    if (row < 1) return;
+    if (col == columnOf(1, "FNumber")) {
+        const std::string number = cell(1, "FNumber", row);
+        if (number.empty()) {
+            m_bSetupEntryReady = false;
+            for (const char* f : {"FItemID", "FBarCode", "FName", "FUnit", "FNumber"})
+                setCell(1, f, row, automation::Variant(""));
+            m_bSetupEntryReady = true;
+            return;
+        }
+        auto item = firstRecord(pointPagesTier()->getTableInfo(4, "FNumber=" + SqlString(number), true));
+        if (!item) {
+            for (const char* f : {"FItemID", "FBarCode", "FName", "FUnit"}) setCell(1, f, row, automation::Variant(""));
+        } else {
+            setCell(1, "FItemID", row, item->item("FItemID"));
+            setCell(1, "FBarCode", row, item->item("FBarCode"));
+            setCell(1, "FName", row, item->item("FName"));
+            setCell(1, "FUnit", row, item->item("FUnit"));
+            vsDetail1.setCol(col);
+            if (newRow > 0) completeGiftRow(row);
+        }
+    } else if (col == columnOf(1, "type_name") && newCol != col) {
+        const std::string typeId = cell(1, "FCardType", row);
+        if (!typeId.empty() || !cell(1, "type_name", row).empty()) lookupCardTypeCell(row, typeId);
+    }
+    RefreshEditButtons(newRow);
+}
+
+void frmPointManage::completeGiftRow(int row) {
+    const automation::Date today = vb::Today();
+    if (cell(1, "FBeginDate", row).empty()) setCell(1, "FBeginDate", row, vb::Format(automation::Variant(today), "yyyy-mm-dd"));
+    if (cell(1, "FEndDate", row).empty())
+        setCell(1, "FEndDate", row, vb::Format(automation::Variant(vb::DateAdd("m", 1, today)), "yyyy-mm-dd"));
+    if (numberOf(cell(1, "FItemNum", row)) == 0) setCell(1, "FItemNum", row, 1);
+    if (numberOf(cell(1, "FVipNum", row)) == 0) setCell(1, "FVipNum", row, 1.0);
+    fillDefaultWarehouse(row);
+}
+
+}  // namespace QelCardManage

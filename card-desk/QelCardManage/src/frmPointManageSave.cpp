@@ -1,0 +1,341 @@
+// The points window's save: the checks and the one batch of each page, the
+// log, the head-office replay, and the gift set-up's editing lock.
+#include "GiftOfferBatch.h"
+#include "PointBatch.h"
+#include "QelCardManage/CardFormProcedures.h"
+#include "QelCardManage/HeadOfficeQueries.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "QelMCardManage/SqlText.h"
+#include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
+#include "frmPointManage.h"
+#include "host/NoticeGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
+#include "lumo/Vector.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/Types.h"
+#include "vb/DateTime.h"
+#include "vb/Strings.h"
+
+namespace QelCardManage {
+
+namespace {
+
+using QelMCardManage::SqlString;
+
+std::string pointSaveText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+void pointSaveRefusal(const std::string& text, const char* title = "提示") {
+    ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, title);
+}
+
+bool pointSharingBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
+
+std::shared_ptr<lumo::Dictionary> pointSaveRow(const lumo::Vector& group, int32_t j) {
+    return std::dynamic_pointer_cast<lumo::Dictionary>(group.item(j).toObject());
+}
+
+std::string pointRowText(const lumo::Dictionary& row, const char* key) { return pointSaveText(row.item(key)); }
+
+// The grid rows a group carries (its last entry is the table header).
+int32_t pointGroupRows(const lumo::Vector& group) { return group.count() - 1; }
+
+}  // namespace
+
+// ---- the frame --------------------------------------------------------------------
+
+bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t page) {
+    bool result = false;
+    if (!rows) return false;
+    std::string batch;
+    try {
+        std::string caption = sstbPoint.tabCaption(page);
+        if (page == PointsPage) caption = optPoint[currentOperation()].caption();
+        for (int32_t g = 1; g <= rows->count(); ++g) {
+            auto group = std::dynamic_pointer_cast<lumo::Vector>(rows->item(g).toObject());
+            if (!group) continue;
+            PrbVip.setMax(group->count() + 1);
+            PrbVip.setValue(0);
+            bool go = true;
+            if (page == PointsPage) go = savePoints(*group, batch, caption);
+            else if (page == RedemptionPage) go = saveRedemption(*group, batch);
+            else go = saveGiftSetup(*group, batch);
+            if (!go) {
+                PrbVip.setValue(PrbVip.max());
+                return false;
+            }
+        }
+        if (batch.empty()) {
+            PrbVip.setValue(PrbVip.max());
+            return optClear.value();
+        }
+        if (page == PointsPage && currentOperation() == Clearing) {
+            PointBatch context{m_sBranchID, m_sBranchNumber, m_sUserID, caption};
+            batch += context.clearingRecord(QelMCardManage::GetLocalIP(), QelMCardManage::GetLocalHostName());
+        }
+        auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+        tier->executeSQL(QelMCardManage::GetPropsString(), batch);
+        // The data are written from here on: what follows must not make the
+        // clerk think the save failed and save again.
+        result = true;
+        m_bMsgShown = false;
+        writeOperationLog(caption);
+        if (page == PointsPage && currentOperation() == Deduction)
+            QelMCardManage::WriteBranchLog(batch, QelMCardManage::PointsDeduction);
+        if (page == RedemptionPage) QelMCardManage::WriteBranchLog(batch, QelMCardManage::GiftRedemption);
+        loadPage(page, "", false);
+    } catch (...) {
+        automation::TrapError();
+        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+    }
+    PrbVip.setValue(PrbVip.max());
+    return result;
+}
+
+void frmPointManage::writeOperationLog(const std::string& caption) {
+    try {
+        auto log = host::ProxyGlobal::instance()->createInstance("QelBasqBase.LogServer");
+        log->call("WriteLog", QelMCardManage::GetPropsString(), "MCM0001", int16_t(1), "积分管理---" + caption,
+                  QelMCardManage::GetLocalHostName(), QelMCardManage::GetLocalIP());
+    } catch (...) {
+        auto error = automation::TrapError();
+        automation::Err().clear();
+        host::NoticeGlobal::instance()->showNotice("数据已保存，但操作日志未能写入：" + error.description);
+    }
+}
+
+bool frmPointManage::refuseAt(int page, const std::string& field, int row, const std::string& text, bool click) {
+    pointSaveRefusal(text);
+    const int col = columnOf(page, field);
+    vsDetail[page].setActiveCell(col, row);
+    m_bMsgShown = true;
+    if (click) gridCellClick(page, col, vsDetail[page].activeRow());
+    return false;
+}
+
+// ---- page 0 ---------------------------------------------------------------------------
+
+bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, const std::string& caption) {
+    const int operation = currentOperation();
+    const PointBatch context{m_sBranchID, m_sBranchNumber, m_sUserID, caption};
+    std::string statements;
+    for (int32_t j = 1; j <= pointGroupRows(group); ++j) {
+        ui::DoEvents();
+        auto row = pointSaveRow(group, j);
+        PrbVip.setValue(PrbVip.value() + 1);
+        if (!row) continue;
+        const std::string card = pointRowText(*row, "FCardId");
+        const double points = numberOf(pointRowText(*row, "FVipNum"));
+        if (points == 0) continue;
+        // A negative award would be a deduction that no check saw.
+        if (points < 0 && operation != Clearing)
+            return refuseAt(0, "FVipNum", j, "卡号【" + vb::RTrim(card) + "】的积分不能小于0！", false);
+        if (operation == Deduction) {
+            const std::string query =
+                "select FAccNum-FDecNum as LeavePoint,* from T_Pos_VipRecord where FCardId=" + SqlString(card);
+            auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+            auto rs = tier->execQuery(query);
+            const std::string refusal = PointBatch::deductionRefusal(vb::RTrim(card));
+            if (rs && !rs->eof() && points > numberOf(pointSaveText(rs->value("LeavePoint"))))
+                return refuseAt(0, "FVipNum", j, refusal, false);
+            if (!CheckExistsOnHeadOffice(query + " And FAccNum-FDecNum>=" + plainNumber(points)))
+                return refuseAt(0, "FVipNum", j, refusal, false);
+            statements += context.deduction(j, card, points);
+        } else if (operation == Award) {
+            statements += context.award(card, points);
+        } else {
+            statements += context.clearing(j, card);
+        }
+    }
+    batch += statements;
+    return true;
+}
+
+// ---- page 2 ---------------------------------------------------------------------------
+
+bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batch) {
+    const std::string card = itCardID2.text();
+    if (numberOf(itLeavePoint2.text()) < 0) {
+        pointSaveRefusal("积分不足，无法进行正常兑换！");
+        return false;
+    }
+    // Head office is asked for the points of every ticked gift together.
+    if (!CheckExistsOnHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) +
+                                 " And FAccNum-FDecNum>=" + plainNumber(tickedPoints()))) {
+        pointSaveRefusal("总部积分不足，无法进行正常兑换！", "");
+        return false;
+    }
+    const int selCol = columnOf(2, "Sel");
+    for (int r = 1; r <= vsDetail2.dataRowCnt(); ++r) {
+        if (vsDetail2.cellValue(selCol, r) != "1") continue;
+        if (vsDetail2.cellValue(columnOf(2, "FIsAuxi"), r) == "1" && cell(2, "FAuxPropName", r).empty())
+            return refuseAt(2, "FAuxPropName", r, "第【" + std::to_string(r) + "】行辅助属性不能为空！", true);
+        if (numberOf(cell(2, "FItemNum", r)) < 1)
+            return refuseAt(2, "FItemNum", r, "第【" + std::to_string(r) + "】行兑换数量不能小于1！", false);
+    }
+    const PointBatch context{m_sBranchID, m_sBranchNumber, m_sUserID, "礼品兑换"};
+    for (int32_t j = 1; j <= pointGroupRows(group); ++j) {
+        auto row = pointSaveRow(group, j);
+        PrbVip.setValue(PrbVip.value() + 1);
+        if (!row || numberOf(pointRowText(*row, "Sel")) == 0) continue;
+        batch += context.redemption(j, card, *row);
+    }
+    return true;
+}
+
+// ---- page 1 ---------------------------------------------------------------------------
+
+bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch) {
+    if (refuseLockedGiftSetup()) return false;
+    const int last = vsDetail1.dataRowCnt();
+    for (int r = last; r >= 1; --r) {
+        const std::string rowText = "第【" + std::to_string(r) + "】行";
+        if (cell(1, "FNumber", r).empty())
+            return refuseAt(1, "FNumber", r, rowText + "礼品编码不能为空！", true);
+        if (numberOf(cell(1, "FItemID", r)) == 0)
+            return refuseAt(1, "FNumber", r, rowText + "礼品编码【" + cell(1, "FNumber", r) + "】不存在！", false);
+        if (cell(1, "FItemNum", r).empty() || numberOf(cell(1, "FItemNum", r)) <= 0) {
+            setCell(1, "FItemNum", r, 1);
+            return refuseAt(1, "FItemNum", r, rowText + "礼品数量必须大于0！", true);
+        }
+        if (numberOf(cell(1, "FVipNum", r)) < 0) return refuseAt(1, "FVipNum", r, rowText + "对应积分不能小于0！", false);
+        if (cell(1, "FStockName", r).empty() || cell(1, "FBranchID", r).empty())
+            return refuseAt(1, "FStockName", r, rowText + "对应仓库不能为空！", true);
+        if (!CheckData(1, static_cast<int32_t>(numberOf(cell(1, "FItemID", r))), r, cell(1, "FCardType", r),
+                       static_cast<int32_t>(numberOf(cell(1, "FBranchID", r)))))
+            return refuseAt(1, "FNumber", r, rowText + "礼品设置重复！", false);
+        const std::string begin = cell(1, "FBeginDate", r), end = cell(1, "FEndDate", r);
+        if (begin.empty() || end.empty())
+            return refuseAt(1, "FBeginDate", r, rowText + "有效期至和有效期始都不能为空！", false);
+        if (automation::Variant(end).toDate().serial < automation::Variant(begin).toDate().serial)
+            return refuseAt(1, "FEndDate", r, rowText + "有效期至不能小于有效期始！", false);
+    }
+    auto header = pointSaveRow(group, group.count());
+    if (!header) return true;
+    // A row moved to another card type or warehouse takes the offer it was
+    // loaded from along; those deletes come first, so that no row's new offer
+    // is removed as another row's old one.
+    std::string moved, offers;
+    for (int32_t j = 1; j <= std::min(pointGroupRows(group), last); ++j) {
+        auto row = pointSaveRow(group, j);
+        PrbVip.setValue(PrbVip.value() + 1);
+        if (!row) continue;
+        const std::string loaded = loadedGiftKey(j);
+        const std::string now = GiftOfferBatch::key(pointRowText(*row, "FItemID"), pointRowText(*row, "FCardType"),
+                                                    pointRowText(*row, "FBranchID"));
+        if (!loaded.empty() && loaded != now) {
+            const size_t a = loaded.find('|'), b = loaded.rfind('|');
+            moved += GiftOfferBatch::remove(loaded.substr(0, a), loaded.substr(a + 1, b - a - 1), loaded.substr(b + 1));
+        }
+        offers += GiftOfferBatch::replace(*row, *header);
+    }
+    batch += moved + offers;
+    return true;
+}
+
+bool frmPointManage::CheckData(int16_t page, int32_t itemId, int32_t row, const std::string& cardType,
+                               int32_t branchId) {
+    ui::SpreadGrid& grid = vsDetail[page];
+    for (int r = 1; r <= grid.dataRowCnt(); ++r) {
+        if (row != 0 && row == r) continue;
+        if (static_cast<int32_t>(numberOf(cell(page, "FItemID", r))) == itemId && cell(page, "FCardType", r) == cardType &&
+            static_cast<int32_t>(numberOf(cell(page, "FBranchID", r))) == branchId) {
+            m_bMsgShown = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmPointManage::DeleteGridRow(ui::SpreadGrid& grid, int page, int32_t rowCount, bool deleteStored) {
+    if (deleteStored && (grid.maxRows() < 1 || grid.activeRow() < 1)) return;
+    const int row = grid.activeRow();
+    std::string statement;
+    if (deleteStored && page == GiftSetupPage) {
+        if (refuseLockedGiftSetup()) return;
+        const std::string item = cell(1, "FItemID", row);
+        if (numberOf(item) != 0) statement = GiftOfferBatch::remove(item, cell(1, "FCardType", row), cell(1, "FBranchID", row));
+    }
+    if (!statement.empty()) {
+        // The stored offer goes first: when it cannot be deleted the row stays.
+        try {
+            auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+            tier->executeSQL(QelMCardManage::GetPropsString(), statement);
+        } catch (...) {
+            automation::TrapError();
+            host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+            return;
+        }
+    }
+    grid.deleteRows(row, 1);
+    if (row - 1 > 0) {
+        grid.setActiveCell(1, row - 1);
+        if (grid.canReceiveFocus()) grid.setFocus();
+    }
+    grid.setMaxRows(grid.maxRows() - rowCount);
+}
+
+// ---- the editing lock -------------------------------------------------------------------
+
+bool frmPointManage::giftSetupLocked() const {
+    if (!pointSharingBranch()) return false;
+    return numberOf(GetProfileValue("VIP", "SetVipGiftAtZb")) != 0;
+}
+
+bool frmPointManage::refuseLockedGiftSetup() {
+    if (!giftSetupLocked()) return false;
+    pointSaveRefusal("礼品设置由总部统一维护，分店不能修改！");
+    m_bMsgShown = true;
+    return true;
+}
+
+void frmPointManage::EnabelVsDetailCol(int32_t page, bool lock) {
+    if (page != GiftSetupPage) return;
+    for (const char* field : {"FNumber", "FItemNum", "type_name", "FVipNum", "FBeginDate", "FEndDate", "FStockName"}) {
+        const int c = columnOf(1, field);
+        if (c == 0) continue;
+        vsDetail1.setCol(c);
+        vsDetail1.setRow(-1);
+        vsDetail1.setAddressedFormat("Lock", lock);
+    }
+}
+
+void frmPointManage::ApplyBranchLimits() {
+    if (!pointSharingBranch()) return;
+    optClear.setVisible(false);
+    try {
+        QelMCardManage::LoadConnectStrings();
+    } catch (...) {
+        automation::TrapError();
+        automation::Err().clear();
+    }
+    const bool open = !giftSetupLocked();
+    cmdAdd1.setEnabled(open);
+    cmdDel1.setEnabled(open);
+    cmdBatchAdd1.setEnabled(open);
+    EnabelVsDetailCol(GiftSetupPage, !open);
+}
+
+void frmPointManage::RefreshEditButtons(int32_t row) {
+    const int page = sstbPoint.tab();
+    ui::SpreadGrid& grid = vsDetail[page];
+    if (cmdDel[page].visible()) {
+        const bool off = (grid.activeRow() < 1 && row > grid.dataRowCnt()) || grid.maxRows() < 1 || row < 1;
+        cmdDel[page].setEnabled(!off);
+    }
+    if (!pointSharingBranch()) return;
+    const bool open = !giftSetupLocked();
+    cmdAdd1.setEnabled(open);
+    cmdDel1.setEnabled(open);
+    cmdBatchAdd1.setEnabled(open);
+    EnabelVsDetailCol(GiftSetupPage, !open);
+}
+
+}  // namespace QelCardManage

@@ -1,0 +1,88 @@
+// The points window at a branch sharing its cards with head office: a
+// deduction and a redemption need head office and land on both databases,
+// each followed there by one t_Log row; without head office nothing is written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DeskShop.h"
+#include "PointShop.h"
+#include "automation/Registry.h"
+#include "ui/Session.h"
+#include "vb/Numbers.h"
+
+namespace {
+
+using testsupport::ShopRole;
+
+void openBranchPointWindow(int page) {
+    automation::CreateObject("QelCardManage.Application")->call("ShowForm", 4, page);
+}
+
+// Head office already knows P2's points at branch 11.
+std::string headOfficePointRows() {
+    return pointRows() +
+           "insert into T_Pos_VipConsume (FCardId, Fbranchid, FBranchno, FVipCurAccNum, FVipAccNum, FVipMinusTotalNum, "
+           "FComFlag) values ('P2', 11, '01', 100, 100, 60, '0');\n";
+}
+
+constexpr const char* kBranchDeductAndRedeem = R"(
+    expect hidden optPoint(2)
+    click optPoint(1)
+    set itNo(0) P2
+    click cmdSearch(0)
+    edit vsDetail(0) 3 1 5
+    click cmdOk
+    expect dialog 是否确定对列表中会员进行积分冲减
+    answer Yes
+    tab sstbPoint 2
+    set itNo(2) P2
+    click cmdSearch(2)
+    check vsDetail(2) 1 1
+    click cmdOk
+    expect dialog 确定对会员[P2]的积分进行礼品兑换？
+    answer Yes
+    close
+)";
+
+TEST(PointBranch, DeductionAndRedemptionLandOnBothDatabasesWithOneLogRowEach) {
+    DeskShop shop(pointRows(), ShopRole::BranchSharedOnline, headOfficePointRows());
+    ui::Session s(kBranchDeductAndRedeem);
+    openBranchPointWindow(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(pointsOf(shop, "P2"), 5);
+    EXPECT_EQ(vb::Val(shop.headOfficeValue("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId='P2'")), 5);
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from T_Pos_VipGiftList where FCardId='P2'"), "2");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log where FFunctionID='MCM0001'"), "2");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log where FDescription like '%积分冲减%'"), "1");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log where FDescription like '%礼品兑换%'"), "1");
+}
+
+TEST(PointBranch, WithoutHeadOfficeNeitherADeductionNorARedemptionIsWritten) {
+    DeskShop shop(pointRows(), ShopRole::BranchSharedOffline);
+    ui::Session s(R"(
+        click optPoint(1)
+        set itNo(0) P2
+        click cmdSearch(0)
+        edit vsDetail(0) 3 1 5
+        click cmdOk
+        expect dialog 检测到未联上总部数据库，请联网后再冲减积分！
+        answer OK
+        tab sstbPoint 2
+        set itNo(2) P2
+        click cmdSearch(2)
+        check vsDetail(2) 1 1
+        click cmdOk
+        expect dialog 礼品兑换需与总部联网，请联网后再兑换！
+        answer OK
+        close
+        expect dialog 数据已经改变，是否保存？
+        answer No
+    )");
+    openBranchPointWindow(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(pointsOf(shop, "P2"), 40);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The points window's gift pages driven as a clerk drives them: the gift
+// set-up (entry, checks, save, immediate delete, the branch's editing lock)
+// and the redemption of one member's points.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DeskShop.h"
+#include "PointShop.h"
+#include "automation/Registry.h"
+#include "frmPointManage.h"
+#include "lumo/Vector.h"
+#include "ui/Session.h"
+
+namespace {
+
+using testsupport::ShopRole;
+
+void openGiftWindow(int page) { automation::CreateObject("QelCardManage.Application")->call("ShowForm", 4, page); }
+
+std::string offers(DeskShop& shop, int item) {
+    return shop.column("select FCardType + ':' + convert(varchar(10), FBranchID) + ':' + convert(varchar(10), "
+                       "FVipNum) + ' ' from T_Pos_VipGift where FItemID = " +
+                       std::to_string(item) + " order by FCardType, FBranchID");
+}
+
+TEST(PointGiftSetup, RowsAreCheckedFromTheLastUpAndAllTypesAreStoredAsAllAndReplaced) {
+    DeskShop shop(pointRows());
+    ui::Session s(R"(
+        expect sstbPoint 礼品设置
+        set itNo(1) G12
+        click cmdSearch(1)
+        expect cell vsDetail(1) 1 1 G12
+        expect cell vsDetail(1) 1 2 G12
+        click cmdAdd(1)
+        edit vsDetail(1) 1 3 G12
+        cell vsDetail(1) 7 3
+        expect cell vsDetail(1) 3 3 杯子
+        expect cell vsDetail(1) 10 3 门店仓
+        expect cell vsDetail(1) 5 3 1
+        expect cell vsDetail(1) 8 3 2024-01-01
+        expect cell vsDetail(1) 9 3 2024-02-01
+        edit vsDetail(1) 7 3 40
+        click cmdOk
+        expect dialog 确定保存礼品设置修改？
+        answer Yes
+        expect dialog 第【3】行礼品设置重复！
+        answer OK
+        edit vsDetail(1) 10 3 01.02
+        expect cell vsDetail(1) 10 3 后仓
+        edit vsDetail(1) 5 2 0
+        click cmdOk
+        answer Yes
+        expect dialog 第【2】行礼品数量必须大于0！
+        answer OK
+        expect cell vsDetail(1) 5 2 1
+        click cmdOk
+        answer Yes
+        click cmdCancel
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(offers(shop, 12), "05:4:500 All:3:30 All:4:40 ") << "the all-types offer is stored once, as All";
+    EXPECT_EQ(offers(shop, 13), "05:3:50 06:4:10 ") << "offers of other gifts stay";
+    EXPECT_EQ(rowOf(shop, "select FDescription from t_HostLog where FFunctionID='MCM0001'"), "积分管理---礼品设置");
+}
+
+TEST(PointGiftSetup, AMovedRowTakesItsOldOfferAlongAndUnknownCodesAreRefusedByRow) {
+    DeskShop shop(pointRows());
+    ui::Session s(R"(
+        set itNo(1) G13
+        click cmdSearch(1)
+        edit vsDetail(1) 6 1 06
+        expect cell vsDetail(1) 6 1 普通卡
+        edit vsDetail(1) 6 2 06
+        edit vsDetail(1) 10 1 01.01
+        edit vsDetail(1) 10 2 01.02
+        click cmdOk
+        answer Yes
+        click cmdAdd(1)
+        edit vsDetail(1) 1 3 NOPE
+        cell vsDetail(1) 7 3
+        click cmdOk
+        answer Yes
+        expect dialog 第【3】行礼品编码【NOPE】不存在！
+        answer OK
+        click cmdCancel
+        expect dialog 数据已经改变，是否保存？
+        answer No
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+    // Both rows of G13 now stand for type 06, one per warehouse: no offer of type 05 stays.
+    EXPECT_EQ(shop.column("select FCardType + ':' + convert(varchar(10), FBranchID) + ' ' from T_Pos_VipGift where "
+                          "FItemID = 13 order by FBranchID"),
+              "06:3 06:4 ");
+}
+
+TEST(PointGiftSetup, DeletingARowRemovesOnlyThatWarehousesOffer) {
+    DeskShop shop(pointRows() +
+                  "insert into T_Pos_VipGift (FItemID, FCardType, FBranchID, FBranchNo, FItemNum, FVipNum, FBeginDate, "
+                  "FEndDate) values (12, 'All', 4, '01.02', 1, 35, '2023-01-01', '2026-12-31');\n");
+    ui::Session s(R"(
+        set itNo(1) G12
+        click cmdSearch(1)
+        expect cell vsDetail(1) 10 1 门店仓
+        click vsDetail(1) 2 1
+        click cmdDel(1)
+        expect dialog 确定删除礼品：G12+所有会员类别?
+        answer Yes
+        click cmdCancel
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(offers(shop, 12), "05:4:500 All:4:35 ");
+}
+
+TEST(PointGiftSetup, ABranchSharingCardsCannotChangeOffersHeadOfficeKeeps) {
+    DeskShop shop(pointRows() + "update t_SystemProfile set FValue='1' where FCategory='VIP' and FKey='SetVipGiftAtZb';\n",
+                  ShopRole::BranchSharedOnline, pointRows());
+    ui::Session s(R"(
+        expect hidden optPoint(2)
+        tab sstbPoint 1
+        expect disabled cmdAdd(1)
+        expect disabled cmdDel(1)
+        expect disabled cmdBatchAdd(1)
+        click vsDetail(1) 2 1
+        expect disabled cmdAdd(1)
+        close
+    )");
+    openGiftWindow(0);
+    EXPECT_TRUE(s.finished());
+
+    // The save itself refuses too, whatever the buttons show.
+    ui::Session direct(R"(
+        expect dialog 礼品设置由总部统一维护，分店不能修改！
+        answer OK
+    )");
+    auto form = std::make_shared<QelCardManage::frmPointManage>();
+    form->load();
+    auto rows = lumo::Vector::create();
+    rows->add(automation::Variant(lumo::Vector::create()));
+    EXPECT_FALSE(form->Save(rows, 1));
+    EXPECT_TRUE(direct.finished());
+    EXPECT_TRUE(form->messageShown());
+    form->unload();
+}
+
+// ---- redemption ------------------------------------------------------------------------
+
+TEST(PointRedemption, CardChecksInOrder) {
+    DeskShop shop(pointRows());
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"", "请输入会员卡号！"},
+        {"NOPE", "会员卡号不存在"},
+        {"13700000078", "找到多条会员卡或手机号为[13700000078]的记录！"},
+        {"P6", "该卡号已不在有效使用期内，无法进行礼品兑换操作！"},
+        {"P5", "该卡号不在正常使用中，无法进行礼品兑换操作！"},
+        {"P4", "该卡不是积分卡，不能进行兑换礼品！"},
+    };
+    std::string script;
+    for (const auto& c : cases)
+        script += std::string("set itNo(2) \"") + c.typed + "\"\nclick cmdSearch(2)\nexpect dialog " + c.message +
+                  "\nanswer OK\nexpect vsDetail(2).MaxRows 0\n";
+    ui::Session s(script + "close\n");
+    openGiftWindow(2);
+    EXPECT_TRUE(s.finished());
+}
+
+TEST(PointRedemption, TickedGiftsAreRedeemedWithinThePointsAndNeverBeyond) {
+    DeskShop shop(pointRows());
+    ui::Session s(R"(
+        set itNo(2) P2
+        click cmdSearch(2)
+        expect itLeavePoint(2) 40
+        expect vsDetail(2).MaxRows 1
+        expect cell vsDetail(2) 2 1 G12
+        check vsDetail(2) 1 1
+        expect itLeavePoint(2) 10
+        edit vsDetail(2) 6 1 2
+        expect dialog 会员积分不足，请重新输入数量！
+        answer OK
+        expect cell vsDetail(2) 7 1 60.00
+        click cmdOk
+        expect dialog 会员积分不足，不能进行兑换！
+        answer OK
+        edit vsDetail(2) 6 1 0
+        click cmdOk
+        answer Yes
+        expect dialog 第【1】行兑换数量不能小于1！
+        answer OK
+        edit vsDetail(2) 6 1 1
+        click cmdOk
+        expect dialog 确定对会员[P2]的积分进行礼品兑换？
+        answer Yes
+        expect itLeavePoint(2) 10
+        close
+    )");
+    openGiftWindow(2);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(pointsOf(shop, "P2"), 10);
+    EXPECT_EQ(rowOf(shop, "select flag, Fitemid, FItemNum, FVipNum, Fbranchid, FBranchno, memo, FComFlag from "
+                          "T_Pos_VipGiftList where FCardId='P2'"),
+              "2/12/1/30/3/01.01/礼品兑换/1");
+    EXPECT_EQ(rowOf(shop, "select FVipMinusTotalNum, FComFlag from T_Pos_VipConsume where FCardId='P2'"), "90/0");
+    EXPECT_EQ(rowOf(shop, "select FDescription from t_HostLog where FFunctionID='MCM0001'"), "积分管理---礼品兑换");
+}
+
+}  // namespace

@@ -71,7 +71,7 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分奖励？
         answer Yes
-        set txtLeavePoint ""
+        set txtLeavePoint 0
         click optPoint(1)
         set itNo(0) DEDUCTED
         click cmdSearch(0)

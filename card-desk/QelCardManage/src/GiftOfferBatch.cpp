@@ -27,7 +27,7 @@ const std::string& giftColumnName(const std::string& name) {
 
 std::string giftValueText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
-bool isCardTypeKey(const std::string& key) { return automation::CaseInsensitiveEqual{}(key, "FCardType"); }
+bool giftIsCardTypeKey(const std::string& key) { return automation::CaseInsensitiveEqual{}(key, "FCardType"); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ std::string GiftOfferBatch::replace(const lumo::Dictionary& row, const lumo::Dic
     std::string fields, values;
     for (const auto& entry : row.entries()) {
         std::string value = giftValueText(entry.value);
-        if (isCardTypeKey(entry.key)) value = storedCardType(value);
+        if (giftIsCardTypeKey(entry.key)) value = storedCardType(value);
         fields += (fields.empty() ? "" : ",") + giftColumnName(entry.key);
         values += (values.empty() ? "" : ",") + SqlString(value);
     }
@@ -49,7 +49,7 @@ std::string GiftOfferBatch::replace(const lumo::Dictionary& row, const lumo::Dic
     for (int p = 1; p <= keyCount; ++p) {
         const std::string column = giftValueText(header.item("PKCOL" + std::to_string(p)));
         std::string value = giftValueText(row.item(column));  // found whatever the case of the name
-        if (isCardTypeKey(column)) value = storedCardType(value);
+        if (giftIsCardTypeKey(column)) value = storedCardType(value);
         condition += " And " + giftColumnName(column) + "=" + SqlString(value);
     }
     const std::string table = giftColumnName(giftValueText(header.item("Table")));

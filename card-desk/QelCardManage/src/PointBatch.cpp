@@ -38,13 +38,13 @@ std::string pointMissingStop(const std::string& card) {
            ") return end" + kPointCrLf;
 }
 
-std::string textItem(const lumo::Dictionary& row, const char* key) {
+std::string pointGiftText(const lumo::Dictionary& row, const char* key) {
     const automation::Variant v = row.item(key);
     return v.isEmptyOrNull() ? std::string() : v.toString();
 }
 
-std::string numberItem(const lumo::Dictionary& row, const char* key) {
-    return plainNumber(numberOf(textItem(row, key)));
+std::string pointGiftNumber(const lumo::Dictionary& row, const char* key) {
+    return plainNumber(numberOf(pointGiftText(row, key)));
 }
 
 }  // namespace
@@ -166,15 +166,15 @@ std::string PointBatch::clearingRecord(const std::string& hostIp, const std::str
 
 std::string PointBatch::redemption(int row, const std::string& card, const lumo::Dictionary& gift) const {
     const std::string c = SqlString(card), bn = SqlString(branchNumber);
-    const std::string p = plainNumber(numberOf(textItem(gift, "FVipNum")));
+    const std::string p = plainNumber(numberOf(pointGiftText(gift, "FVipNum")));
     const std::string var = "@blnIsinset" + std::to_string(row);
     std::string s;
     s += kPointCrLf;
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag, Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
          "FAuxPropID,Memo,FComFlag)";
-    s += kPointCrLf + ("select " + numberItem(gift, "FBranchID") + "," + SqlString(textItem(gift, "FBranchNo")) +
-                       "," + c + ",'2'," + numberItem(gift, "FItemID") + "," + numberItem(gift, "FItemNum") + "," +
-                       p + " ," + userId + ",getdate()," + numberItem(gift, "FAuxPropID") + ",'礼品兑换',1");
+    s += kPointCrLf + ("select " + pointGiftNumber(gift, "FBranchID") + "," + SqlString(pointGiftText(gift, "FBranchNo")) +
+                       "," + c + ",'2'," + pointGiftNumber(gift, "FItemID") + "," + pointGiftNumber(gift, "FItemNum") + "," +
+                       p + " ," + userId + ",getdate()," + pointGiftNumber(gift, "FAuxPropID") + ",'礼品兑换',1");
     s += kPointCrLf;
     s += " declare " + var + " int " + kPointCrLf + " set " + var + "=1 " + kPointCrLf;
     s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +

@@ -35,7 +35,7 @@ void pointPagesReportError() {
 
 std::string pointPagesText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
-std::string afterBar(const std::string& text) {
+std::string pointAfterBar(const std::string& text) {
     const size_t bar = text.find('|');
     return bar == std::string::npos ? text : text.substr(bar + 1);
 }
@@ -44,7 +44,7 @@ std::shared_ptr<QelMCardManage::MCMaintain> pointPagesTier() {
     return host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
 }
 
-std::shared_ptr<lumo::Dictionary> firstRecord(const automation::ObjectPtr& list) {
+std::shared_ptr<lumo::Dictionary> pointFirstRecord(const automation::ObjectPtr& list) {
     auto rows = std::dynamic_pointer_cast<lumo::Vector>(list);
     if (!rows || rows->count() == 0) return nullptr;
     return std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
@@ -85,10 +85,11 @@ bool frmPointManage::queryPointsPage(const std::string& extraFilter) {
     const std::string typed = itNo0.text();
     if (!typed.empty()) m_sCardFilter += " and ( Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")";
     if (!vb::RTrim(itCondition1.text()).empty()) m_sCardFilter += " and FCardType=" + SqlString(itCondition1.itemId());
-    if (!itCondition0.text().empty()) m_sCardFilter += " and FCardStatus=" + SqlString(vb::Trim(afterBar(itCondition0.text())));
-    if (!txtLeavePoint.text().empty()) {
-        const std::string bound = plainNumber(numberOf(txtLeavePoint.text()));
-        const std::string code = vb::Trim(afterBar(itCondition2.text()));
+    if (!itCondition0.text().empty()) m_sCardFilter += " and FCardStatus=" + SqlString(vb::Trim(pointAfterBar(itCondition0.text())));
+    // The number box always shows a number: 0 stands for "no bound", as an empty box would.
+    if (!txtLeavePoint.text().empty() && txtLeavePoint.value() != 0) {
+        const std::string bound = plainNumber(txtLeavePoint.value());
+        const std::string code = vb::Trim(pointAfterBar(itCondition2.text()));
         if (code == "0") m_sCardFilter += " and cur_num>=" + bound;
         else if (code == "1") m_sCardFilter += " and cur_num<" + bound;
     }
@@ -340,7 +341,7 @@ void frmPointManage::pointsCellClick(int col, int row) {
                             !optClear.value());
     const std::string card = cell(0, "FCardId", row);
     if (!card.empty()) m_sCardFilter = "FCardId=" + SqlString(card);
-    auto first = firstRecord(GetVipList(50, m_sCardFilter, "", true));
+    auto first = pointFirstRecord(GetVipList(50, m_sCardFilter, "", true));
     if (first) showCardInfo(0, first, false);
 }
 
@@ -385,7 +386,7 @@ void frmPointManage::giftSetupCellChange(int col, int row) {
     const std::string typed = vsDetail1.getText(col, row);
     if (col == columnOf(1, "FStockName")) {
         auto found = pointPagesTier()->getTableInfo(5, " FNumber=" + SqlString(typed), true);
-        auto first = firstRecord(found);
+        auto first = pointFirstRecord(found);
         if (!found) {
             for (const char* f : {"FStockName", "FBranchID", "FBranchNo"}) setCell(1, f, row, automation::Variant(""));
         } else if (first) {
@@ -400,7 +401,7 @@ void frmPointManage::giftSetupCellChange(int col, int row) {
 
 void frmPointManage::lookupCardTypeCell(int row, const std::string& typeId) {
     auto found = pointPagesTier()->getTableInfo(501, " Ftypeid=" + SqlString(typeId), true);
-    auto first = firstRecord(found);
+    auto first = pointFirstRecord(found);
     if (!found) {
         setCell(1, "type_name", row, automation::Variant(""));
         setCell(1, "FCardType", row, automation::Variant(""));
@@ -422,7 +423,7 @@ void frmPointManage::redemptionCellChange(int col, int row) {
     } else if (col == columnOf(2, "FAuxPropName")) {
         const std::string typed = cell(2, "FAuxPropName", row);
         auto found = pointPagesTier()->getTableInfo(10, " FNumber=" + SqlString(typed), true);
-        auto first = firstRecord(found);
+        auto first = pointFirstRecord(found);
         if (!found) {
             setCell(2, "FAuxPropName", row, automation::Variant(""));
             setCell(2, "FAuxPropID", row, automation::Variant("0"));
@@ -471,7 +472,7 @@ void frmPointManage::gridKeyDown(int page, int& keyCode, int) {
             try {
                 auto picked = ShowMCPicker(51, cell(1, "type_name", grid.activeRow()), false, "");
                 if (!picked || !picked->get("ReturnOK").toBool()) return;
-                auto first = firstRecord(picked->get("ReturnObject").toObject());
+                auto first = pointFirstRecord(picked->get("ReturnObject").toObject());
                 if (!first) return;
                 setCell(1, "type_name", grid.activeRow(), first->item("type_name"));
                 setCell(1, "FCardType", grid.activeRow(), first->item("FTypeId"));
@@ -513,16 +514,20 @@ void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow
             m_bSetupEntryReady = true;
             return;
         }
-        auto item = firstRecord(pointPagesTier()->getTableInfo(4, "FNumber=" + SqlString(number), true));
+        auto item = pointFirstRecord(pointPagesTier()->getTableInfo(4, "FNumber=" + SqlString(number), true));
         if (!item) {
             for (const char* f : {"FItemID", "FBarCode", "FName", "FUnit"}) setCell(1, f, row, automation::Variant(""));
         } else {
+            // A loaded row whose code was only passed through keeps its
+            // warehouse and values; a new or changed code completes the row.
+            const bool sameItem = numberOf(cell(1, "FItemID", row)) != 0 &&
+                                  numberOf(cell(1, "FItemID", row)) == numberOf(pointPagesText(item->item("FItemID")));
             setCell(1, "FItemID", row, item->item("FItemID"));
             setCell(1, "FBarCode", row, item->item("FBarCode"));
             setCell(1, "FName", row, item->item("FName"));
             setCell(1, "FUnit", row, item->item("FUnit"));
             vsDetail1.setCol(col);
-            if (newRow > 0) completeGiftRow(row);
+            if (newRow > 0 && !sameItem) completeGiftRow(row);
         }
     } else if (col == columnOf(1, "type_name") && newCol != col) {
         const std::string typeId = cell(1, "FCardType", row);

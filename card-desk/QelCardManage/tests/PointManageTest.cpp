@@ -27,13 +27,11 @@ void openPointWindow(int page = 0) {
     automation::CreateObject("QelCardManage.Application")->call("ShowForm", 4, page);
 }
 
-std::string q(const std::string& card) { return "'" + card + "'"; }
-
 TEST(PointAward, WritesJournalBranchTotalAndCardAndSkipsRowsWithoutPoints) {
     DeskShop shop(pointRows());
     ui::Session s(R"(
         expect form frmPointManage
-        expect sstbPoint 积分增减
+        expect sstbPoint.Tab 0
         click cmdSearch(0)
         expect itCardID(0) P1
         expect itLeavePoint(0) 20.00
@@ -98,6 +96,8 @@ TEST(PointClearing, ClearsTheListedCardsWithOneClearingRow) {
         click cmdOk
         expect dialog 你确认现在对列表中的会员进行积分清零操作？
         answer Yes
+        expect dialog 没有符合条件的记录存在!
+        answer OK
         expect itLeavePoint(0) 0
         click cmdCancel
     )");
@@ -116,6 +116,7 @@ TEST(PointSave, RowsWithoutPointsWriteNothingAndOnlyAClearingCallsThatSuccess) {
     ui::Session s(R"(
         set itNo(0) P3
         click cmdSearch(0)
+        edit vsDetail(0) 3 1 5
         edit vsDetail(0) 3 1 0
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分奖励？

@@ -187,11 +187,11 @@ TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
 TEST_F(RetailHost, EnglishByTheUsersSettingWithTheEnginesErrorsAsDetail) {
     copyDemoShop();
     std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
-    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nhelp\n积分管理\nq\n"), 0) << output;
+    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nhelp\n零售参数设置\nq\n"), 0) << output;
     EXPECT_TRUE(has("Welcome, demo.")) << output;
     for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;
     EXPECT_TRUE(has("20100108  Stored value")) << output;
-    EXPECT_TRUE(has("20100107 Points: cannot be opened")) << "found by its Chinese caption: " << output;
+    EXPECT_TRUE(has("20080110 Retail configuration: cannot be opened")) << "found by its Chinese caption: " << output;
 
     std::ofstream(shop / "data" / "retail.db", std::ios::binary | std::ios::trunc) << "";
     EXPECT_EQ(run(shopArgument(), ""), 1) << output;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "DemoNumbers.h"
 
 #include "DemoLedger.h"
 #include "RowWriter.h"
@@ -29,8 +30,6 @@ std::string padded(int n, int width) {
     if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
     return text;
 }
-
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // EAN-13 barcode of a Chinese ("69") maker: 12 digits and the check digit.
 std::string barcodeFor(int itemId) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include "DemoNumbers.h"
 
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
@@ -20,8 +21,6 @@ const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵"
 const char* const kGivenNames[] = {"伟", "芳", "娜", "秀英", "敏", "静", "丽", "强", "磊", "军",
                                    "洋", "勇", "艳", "杰", "娟", "涛", "明", "超", "秀兰", "霞"};
 const char* const kCompanies[] = {"", "", "西湖电子", "钱江建设", "东方商贸", "市第一医院", "实验中学"};
-
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 std::string padded(long long n, int width) {
     std::string text = std::to_string(n);

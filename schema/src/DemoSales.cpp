@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "DemoNumbers.h"
 
 #include "RowWriter.h"
 #include "sqldb/DateTime.h"
@@ -16,7 +17,6 @@ namespace {
 
 using sqldb::Value;
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
 double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
 struct Payment {

@@ -18,10 +18,9 @@ using automation::Variant;
 
 namespace {
 
-constexpr const char* kSource = "QelSvrmgr.AcctMgrImpl";
+constexpr const char* kAccountCatalogueSource = "QelSvrmgr.AcctMgrImpl";
 constexpr int32_t kSuperUserId = 16394;
 
-Variant text(int32_t size, const std::string& value) { return MakeParam(adVarWChar, size, Variant(value)); }
 Variant number(int32_t value) { return MakeParam(adInteger, 4, Variant(value)); }
 
 // The date of a text, or Null for the empty text; error 13 for anything else.
@@ -38,10 +37,11 @@ std::shared_ptr<lumo::Dictionary> AcctMgrImpl::ResolveParentCompany(const std::s
     int32_t parentId = 0;
     int16_t level = 1;
     if (!parent.empty()) {
-        auto rs = RunAcctCtlSelectSql("Select FID as FParentID,FLevel+1 as FParentLevel from t_ad_Company where FNumber=?",
-                                      ParamList({text(80, parent)}));
+        auto rs =
+            RunAcctCtlSelectSql("Select FID as FParentID,FLevel+1 as FParentLevel from t_ad_Company where FNumber=?",
+                                ParamList({MakeTextParam(80, parent)}));
         if (IsEmptyRecordset(rs))
-            automation::raise(automation::err::InvalidCall, kSource, Translate("没有对应的上级公司!"));
+            automation::raise(automation::err::InvalidCall, kAccountCatalogueSource, Translate("没有对应的上级公司!"));
         level = rs->value("FParentLevel").toInteger();
         parentId = rs->value("FParentID").toLong();
     }
@@ -54,7 +54,7 @@ std::shared_ptr<lumo::Dictionary> AcctMgrImpl::ResolveParentCompany(const std::s
 std::string AcctMgrImpl::GetSuperPropString(int32_t acctId) {
     std::string dbmsName, version, connectString;
     if (!GetAcctCtlAccountProp(acctId, dbmsName, version, connectString))
-        automation::raise(static_cast<int32_t>(0x80070057u), kSource,
+        automation::raise(static_cast<int32_t>(0x80070057u), kAccountCatalogueSource,
                           "Account #" + std::to_string(acctId) + " not exists!");
     auto cn = OpenConnection(connectString, true);
     auto rs = RunSelectSql("Select * From t_user Where FUserID = " + std::to_string(kSuperUserId), Variant(""), *cn);
@@ -104,11 +104,12 @@ int32_t AcctMgrImpl::AddAccount(const std::string& acctNum, const std::string& a
     auto parent = ResolveParentCompany(acctNum);
     Variant created = dateOrNull(createTime);
     // Neither the connect string nor the database password is kept.
-    Variant params = ParamList({text(80, acctNum), text(255, acctName), text(1000, ""), number(node), number(dbType),
-                                text(80, server), text(80, sysUser), text(80, ""), text(80, dbName),
-                                text(20, version), MakeParam(adSmallInt, 2, parent->item("FLevel")),
-                                text(80, company), text(80, description), text(50, creator),
-                                MakeParam(adDate, 8, created)});
+    Variant params =
+        ParamList({MakeTextParam(80, acctNum), MakeTextParam(255, acctName), MakeTextParam(1000, ""), number(node),
+                   number(dbType), MakeTextParam(80, server), MakeTextParam(80, sysUser), MakeTextParam(80, ""),
+                   MakeTextParam(80, dbName), MakeTextParam(20, version),
+                   MakeParam(adSmallInt, 2, parent->item("FLevel")), MakeTextParam(80, company),
+                   MakeTextParam(80, description), MakeTextParam(50, creator), MakeParam(adDate, 8, created)});
     // The largest node is read in the insert's own transaction.
     Variant largest = RunAcctCtlTransaction([&](ado::Connection& cn) {
         RunSqlCommand(
@@ -137,11 +138,12 @@ int32_t AcctMgrImpl::UpdateAccount(int32_t acctId, const std::string& acctNum, c
                       companyPart + descriptionPart + " where FAcctID=" + std::to_string(acctId);
     // As when an account set is added: the connect string and the database
     // password stay out of the catalogue (readers build them from the server login).
-    RunAcctCtlSqlCommand(sql, ParamList({text(80, acctNum), text(255, acctName), text(1000, ""), number(node),
-                                         number(dbType), text(80, server), text(80, sysAct), text(80, ""),
-                                         text(80, dbName), text(20, version),
-                                         MakeParam(adSmallInt, 2, parent->item("FLevel")), MakeParam(adDate, 8, backup),
-                                         text(80, vb::Trim(company)), text(80, vb::Trim(description))}));
+    RunAcctCtlSqlCommand(
+        sql, ParamList({MakeTextParam(80, acctNum), MakeTextParam(255, acctName), MakeTextParam(1000, ""), number(node),
+                        number(dbType), MakeTextParam(80, server), MakeTextParam(80, sysAct), MakeTextParam(80, ""),
+                        MakeTextParam(80, dbName), MakeTextParam(20, version),
+                        MakeParam(adSmallInt, 2, parent->item("FLevel")), MakeParam(adDate, 8, backup),
+                        MakeTextParam(80, vb::Trim(company)), MakeTextParam(80, vb::Trim(description))}));
     ClearAccountCache();
     return 0;
 }
@@ -167,7 +169,8 @@ RecordsetPtr AcctMgrImpl::GetAccountInfo(int32_t acctId) {
                       std::to_string(acctId);
     std::string prefix = "Provider=SQLOLEDB.1;User ID=" + GetServerUser() + ";Password=" + GetServerPW() +
                          ";Data Source=" + server + ";Initial Catalog=";
-    return RunAcctCtlSelectSql(sql, ParamList({text(1000, prefix), text(80, GetServerUser()), text(80, GetServerPW())}));
+    return RunAcctCtlSelectSql(sql, ParamList({MakeTextParam(1000, prefix), MakeTextParam(80, GetServerUser()),
+                                               MakeTextParam(80, GetServerPW())}));
 }
 
 std::string AcctMgrImpl::GetAccountName(int32_t acctId) {

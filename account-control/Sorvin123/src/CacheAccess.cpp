@@ -16,7 +16,7 @@ using automation::Variant;
 
 namespace {
 
-constexpr const char* kSource = "QelSvrmgr.modCacheAccess";
+constexpr const char* kCacheAccessSource = "QelSvrmgr.modCacheAccess";
 constexpr const char* kNoPassword = "__39Ae[)__";
 
 const char* kAccountsOfCompany =
@@ -103,7 +103,8 @@ std::shared_ptr<ado::Recordset> LoadVisibleAccountList() {
     // The hidden ids go into the statement only as a list of whole numbers;
     // anything else fails rather than showing every account set.
     auto hidden = hiddenAccountList(filter->value("FAcctIDStr").toString());
-    if (!hidden) automation::raise(automation::err::InvalidCall, kSource, Translate("当前用户的账套过滤设置有误!"));
+    if (!hidden)
+        automation::raise(automation::err::InvalidCall, kCacheAccessSource, Translate("当前用户的账套过滤设置有误!"));
     return RunAcctCtlSelectSql(
         " Select a.*,d.FDBMSName,d.FVersion as FDBVersion From T_AD_XWACCOUNT_GL a,t_ad_dbtype d Where a.FDBType = "
         "d.FTypeID and a.FAcctID not in " + *hidden + " Order by FAcctNumber",
@@ -121,16 +122,16 @@ std::shared_ptr<ado::Recordset> GetCompanyAccountList(const std::string& number,
     }
     std::string hash = GetGlobalValue("CompanyPWD_" + number, "CompanyInfo", Variant(kNoPassword)).toString();
     bool accepted = hash != kNoPassword ? matchesPasswordHash(password, hash) : VerifyCompanyPassword(number, password);
-    if (!accepted) automation::raise(automation::err::InvalidCall, kSource, Translate("密码有误!"));
+    if (!accepted) automation::raise(automation::err::InvalidCall, kCacheAccessSource, Translate("密码有误!"));
     return handOut(cached);
 }
 
 std::shared_ptr<ado::Recordset> LoadCompanyAccountList(const std::string& number, const std::string& password) {
     auto company = companyRow(number);
     if (IsEmptyRecordset(company))
-        automation::raise(automation::err::InvalidCall, kSource, Translate("该公司代码不存在!"));
+        automation::raise(automation::err::InvalidCall, kCacheAccessSource, Translate("该公司代码不存在!"));
     if (!CheckCompanyPassword(company->value("FPassword").toString(), password))
-        automation::raise(automation::err::InvalidCall, kSource, Translate("密码有误!"));
+        automation::raise(automation::err::InvalidCall, kCacheAccessSource, Translate("密码有误!"));
     // The company number is matched as it stands: "%" or "_" in it widens nothing.
     return RunAcctCtlSelectSql(kAccountsOfCompany,
                                ParamList({MakeParam(adVarWChar, 255, Variant(likeLiteral(number) + ".%"))}));

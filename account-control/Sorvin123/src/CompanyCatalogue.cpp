@@ -16,9 +16,7 @@ using automation::Variant;
 
 namespace {
 
-constexpr const char* kSource = "QelSvrmgr.AcctMgrImpl";
-
-Variant text(int32_t size, const std::string& value) { return MakeParam(adVarWChar, size, Variant(value)); }
+constexpr const char* kCompanyCatalogueSource = "QelSvrmgr.AcctMgrImpl";
 
 bool isDemonstrationCompany(const std::string& number) {
     return vb::StrComp(vb::Left(number, 3), "sam", vb::CompareMethod::Text) == 0;
@@ -37,17 +35,19 @@ int32_t AcctMgrImpl::AddCompany(const automation::ObjectPtr& dict) {
     std::string number = d.call("GetValue", "FNumber").toString();
     std::string name = d.call("GetValue", "FName").toString();
     auto duplicate = RunAcctCtlSelectSql("Select FID From t_ad_Company Where FNumber=? or FName=?",
-                                         ParamList({text(80, number), text(255, name)}));
+                                         ParamList({MakeTextParam(80, number), MakeTextParam(255, name)}));
     if (!IsEmptyRecordset(duplicate))
-        automation::raise(automation::err::InvalidCall, kSource, Translate("公司代码或名称重复!"));
+        automation::raise(automation::err::InvalidCall, kCompanyCatalogueSource, Translate("公司代码或名称重复!"));
     auto parent = ResolveParentCompany(number);
     automation::Variant key[] = {Variant("FPassword")};
     std::string password = d.invoke(automation::DispIdValue, automation::CallType::Get, key).toString();
-    RunAcctCtlSqlCommand("Insert Into t_ad_Company(FNumber,FName,FParentID,FLevel,FPassWord) Values(?,?,?,?,?)",
-                         ParamList({text(80, number), text(255, name), MakeParam(adInteger, 4, parent->item("FParentID")),
-                                    MakeParam(adSmallInt, 2, parent->item("FLevel")),
-                                    text(255, EncodeCompanyPassword(password))}));
-    auto added = RunAcctCtlSelectSql("Select FID From t_ad_Company Where FNumber=?", ParamList({text(80, number)}));
+    RunAcctCtlSqlCommand(
+        "Insert Into t_ad_Company(FNumber,FName,FParentID,FLevel,FPassWord) Values(?,?,?,?,?)",
+        ParamList({MakeTextParam(80, number), MakeTextParam(255, name),
+                   MakeParam(adInteger, 4, parent->item("FParentID")), MakeParam(adSmallInt, 2, parent->item("FLevel")),
+                   MakeTextParam(255, EncodeCompanyPassword(password))}));
+    auto added =
+        RunAcctCtlSelectSql("Select FID From t_ad_Company Where FNumber=?", ParamList({MakeTextParam(80, number)}));
     if (IsEmptyRecordset(added))
         automation::raise(automation::err::InvalidCall, kDefaultSource, Translate("没有对应的公司!"));
     int32_t id = added->value("FID").toLong();
@@ -58,7 +58,7 @@ int32_t AcctMgrImpl::AddCompany(const automation::ObjectPtr& dict) {
 RecordsetPtr AcctMgrImpl::GetCompanyList() { return GetCachedCompanyList(); }
 
 RecordsetPtr AcctMgrImpl::GetCompanyInfo(const std::string& number) {
-    return RunAcctCtlSelectSql("Select * from t_ad_company Where FNumber=?", ParamList({text(80, number)}));
+    return RunAcctCtlSelectSql("Select * from t_ad_company Where FNumber=?", ParamList({MakeTextParam(80, number)}));
 }
 
 int32_t AcctMgrImpl::ModifyCompany(int32_t id, const automation::ObjectPtr& dict) {
@@ -71,7 +71,8 @@ int32_t AcctMgrImpl::ModifyCompany(int32_t id, const automation::ObjectPtr& dict
         password != DecodeCompanyPassword(stored->value("FPassword").toString()))
         automation::raise(automation::err::InvalidCall, kDefaultSource, Translate("演示用的公司密码不允许更改!"));
     RunAcctCtlSqlCommand("Update t_ad_Company set FName=?,FPassword=? where FID=" + std::to_string(id),
-                         ParamList({text(255, d->item("FName").toString()), text(255, EncodeCompanyPassword(password))}));
+                         ParamList({MakeTextParam(255, d->item("FName").toString()),
+                                    MakeTextParam(255, EncodeCompanyPassword(password))}));
     ClearCompanyCache();
     return id;
 }
@@ -84,7 +85,7 @@ bool AcctMgrImpl::DeleteCompany(const automation::ObjectPtr& dict) {
     } else if (d->lookup("FNumber")) {
         sql += "FNumber='" + vb::Replace(d->item("FNumber").toString(), "'", "''") + "'";
     } else {
-        automation::raise(automation::err::InvalidCall, kSource, Translate("没有可删除的公司数据!"));
+        automation::raise(automation::err::InvalidCall, kCompanyCatalogueSource, Translate("没有可删除的公司数据!"));
     }
     if (RunAcctCtlSqlCommand(sql, Variant("")) <= 0) return false;
     ClearCompanyCache();

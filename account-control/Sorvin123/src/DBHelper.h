@@ -30,6 +30,10 @@ inline constexpr int32_t adDate = 7;
 inline constexpr int32_t adVarWChar = 202;
 
 automation::Variant MakeParam(int32_t type, int32_t size, const automation::Variant& value);
+// A text parameter (adVarWChar) of the given size.
+inline automation::Variant MakeTextParam(int32_t size, const std::string& value) {
+    return MakeParam(adVarWChar, size, automation::Variant(value));
+}
 // A parameter list of the given triples.
 automation::Variant ParamList(std::initializer_list<automation::Variant> triples);
 

@@ -7,18 +7,20 @@ namespace retailhost {
 
 namespace {
 
-void show() {
+void showAccountControlWindow() {
     auto form = std::make_shared<AccountControlForm>();
     form->show(ui::vbModal);
 }
 
 }  // namespace
 
-bool AccountControlScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, show); }
+bool AccountControlScreen::runInTerminal(Prompter& prompter) {
+    return FormRun::inTerminal(prompter, showAccountControlWindow);
+}
 
 int AccountControlScreen::runWithScript(const std::string& script, std::ostream& out) {
     return FormRun::withScript(script, out, [] {
-        show();
+        showAccountControlWindow();
         return 0;
     });
 }

@@ -7,15 +7,15 @@ namespace retailhost {
 
 namespace {
 
-void show() { automation::CreateObject("QelCardManage.Application")->call("ShowForm", 3); }
+void showApprovalWindow() { automation::CreateObject("QelCardManage.Application")->call("ShowForm", 3); }
 
 }  // namespace
 
-bool ApprovalScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, show); }
+bool ApprovalScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, showApprovalWindow); }
 
 int ApprovalScreen::runWithScript(const std::string& script, std::ostream& out) {
     return FormRun::withScript(script, out, [] {
-        show();
+        showApprovalWindow();
         return 0;
     });
 }

@@ -7,18 +7,18 @@ namespace retailhost {
 
 namespace {
 
-void show() {
+void showHookWindow() {
     auto form = std::make_shared<HookForm>();
     form->show(ui::vbModal);
 }
 
 }  // namespace
 
-bool HookScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, show); }
+bool HookScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, showHookWindow); }
 
 int HookScreen::runWithScript(const std::string& script, std::ostream& out) {
     return FormRun::withScript(script, out, [] {
-        show();
+        showHookWindow();
         return 0;
     });
 }

@@ -7,18 +7,18 @@ namespace retailhost {
 
 namespace {
 
-void show() {
+void showLookupWindow() {
     auto form = std::make_shared<LookupForm>();
     form->show(ui::vbModal);
 }
 
 }  // namespace
 
-bool LookupScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, show); }
+bool LookupScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, showLookupWindow); }
 
 int LookupScreen::runWithScript(const std::string& script, std::ostream& out) {
     return FormRun::withScript(script, out, [] {
-        show();
+        showLookupWindow();
         return 0;
     });
 }

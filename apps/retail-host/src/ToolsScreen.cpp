@@ -22,7 +22,7 @@ public:
     ~ProgressPrinted() { ZarVBF::ProgressBar::setRedrawListener(nullptr); }
 };
 
-void show() {
+void showToolsWindow() {
     auto form = std::make_shared<ToolsForm>();
     form->show(ui::vbModal);
 }
@@ -31,13 +31,13 @@ void show() {
 
 bool ToolsScreen::runInTerminal(Prompter& prompter) {
     ProgressPrinted printed(prompter.out());
-    return FormRun::inTerminal(prompter, show);
+    return FormRun::inTerminal(prompter, showToolsWindow);
 }
 
 int ToolsScreen::runWithScript(const std::string& script, std::ostream& out) {
     ProgressPrinted printed(out);
     return FormRun::withScript(script, out, [] {
-        show();
+        showToolsWindow();
         return 0;
     });
 }

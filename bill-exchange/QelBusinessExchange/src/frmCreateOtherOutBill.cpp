@@ -18,7 +18,7 @@ namespace QelBusinessExchange {
 
 namespace {
 
-const char* const kSection = "PosToOtherOut";
+const char* const kOtherOutSection = "PosToOtherOut";
 
 }  // namespace
 
@@ -61,9 +61,9 @@ void frmCreateOtherOutBill::InitForm() {
     }
     if (!period.now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(period.now).toDate()));
     FillCombo(depts_, cmbDept, "Select FItemID,FName From t_Department Where FDeleted=0 Order By FName", false);
-    std::string dept = LoadUserProfile(0, kSection, "Department", "0");
+    std::string dept = LoadUserProfile(0, kOtherOutSection, "Department", "0");
     if (!dept.empty()) SelectComboByID(static_cast<int32_t>(vb::Val(dept)), cmbDept, depts_);
-    customer_.load(LoadUserProfile(0, kSection, "Customer", "0"));
+    customer_.load(LoadUserProfile(0, kOtherOutSection, "Customer", "0"));
 }
 
 void frmCreateOtherOutBill::runClicked() {
@@ -116,9 +116,10 @@ void frmCreateOtherOutBill::CreateBills() {
 }
 
 void frmCreateOtherOutBill::storeSelections() {
-    if (!txtCust.tag().empty()) SaveUserProfile(0, kSection, "Customer", std::to_string(customer_.customerId()));
+    if (!txtCust.tag().empty())
+        SaveUserProfile(0, kOtherOutSection, "Customer", std::to_string(customer_.customerId()));
     if (int32_t id = selectedId(cmbDept, depts_); id >= 0)
-        SaveUserProfile(0, kSection, "Department", std::to_string(id));
+        SaveUserProfile(0, kOtherOutSection, "Department", std::to_string(id));
 }
 
 }  // namespace QelBusinessExchange

@@ -20,7 +20,7 @@ namespace QelBusinessExchange {
 
 namespace {
 
-const char* const kSection = "RetailPosToSaleBill";
+const char* const kSaleBillSection = "RetailPosToSaleBill";
 const char* const kColumns = "^序号|<仓库|<货品编码|<货品|<辅助属性|^单位|>出货数量|>退货数量|>库存数量";
 const char* const kFormats = "||||||#,##0.00|#,##0.00|#,##0.00";
 
@@ -77,8 +77,8 @@ void frmCreateSaleBill::InitForm() {
               "Select FUserID As FItemID,FName From t_User Where FUserID>=16394 And FForbidden=0 Order By FName",
               false);
 
-    customer_.load(LoadUserProfile(0, kSection, "Customer", "0"));
-    std::string dept = LoadUserProfile(0, kSection, "Department", "0");
+    customer_.load(LoadUserProfile(0, kSaleBillSection, "Customer", "0"));
+    std::string dept = LoadUserProfile(0, kSaleBillSection, "Department", "0");
     if (!dept.empty()) SelectComboByID(static_cast<int32_t>(vb::Val(dept)), cmbDept, depts_);
     SelectComboByName("现销", cmbSaleType, saleTypes_);
     if (cmbSaleType.listIndex() >= 0) {
@@ -157,11 +157,12 @@ void frmCreateSaleBill::CreateBills() {
 }
 
 void frmCreateSaleBill::storeSelections() {
-    if (!txtCust.tag().empty()) SaveUserProfile(0, kSection, "Customer", std::to_string(customer_.customerId()));
+    if (!txtCust.tag().empty())
+        SaveUserProfile(0, kSaleBillSection, "Customer", std::to_string(customer_.customerId()));
     if (int32_t id = selectedId(cmbDept, depts_); id >= 0)
-        SaveUserProfile(0, kSection, "Department", std::to_string(id));
+        SaveUserProfile(0, kSaleBillSection, "Department", std::to_string(id));
     if (int32_t id = selectedId(cmbSaleType, saleTypes_); id >= 0)
-        SaveUserProfile(0, kSection, "SaleStyle", std::to_string(id));
+        SaveUserProfile(0, kSaleBillSection, "SaleStyle", std::to_string(id));
 }
 
 }  // namespace QelBusinessExchange

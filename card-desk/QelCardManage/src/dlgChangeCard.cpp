@@ -1,5 +1,6 @@
 #include "dlgChangeCard.h"
 
+#include "DeskFormValues.h"
 #include "QelCardManage/InputChecks.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "automation/ErrorTrap.h"
@@ -17,11 +18,6 @@ std::shared_ptr<QelMCardManage::MCMaintain> memberTier() {
     auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
     if (!tier) automation::raise(automation::err::ObjectNotSet, "QelCardManage.dlgChangeCard");
     return tier;
-}
-
-bool letterDigitOrBack(int ascii) {
-    return ascii == ui::key::Back || (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') ||
-           (ascii >= 'a' && ascii <= 'z');
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frmMCCheck.h"
 
 #include <array>
+#include "DeskFormValues.h"
 
 #include "QelMCBaseData/GridProcedures.h"
 #include "QelMCardManage/CheckMaintain.h"
@@ -80,8 +81,6 @@ std::string codeOf(const std::string& text) {
     const auto bar = text.find('|');
     return bar == std::string::npos ? text : text.substr(bar + 1);
 }
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
 std::shared_ptr<QelMCardManage::CheckMaintain> checkTier() {
     auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::CheckMaintain>("QelMCardManage.CheckMaintain");

@@ -1,6 +1,7 @@
 #include "frmMemCardManage.h"
 
 #include <cmath>
+#include "DeskFormValues.h"
 
 #include "ExtensionAnswer.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -71,17 +72,10 @@ bool question(const std::string& text, int icon = ui::vbQuestion) {
 
 void reportError() { host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant()); }
 
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
 bool isTrue(const std::string& text) {
     if (text.empty()) return false;
     if (text == "True" || text == "true") return true;
     return vb::Val(text) != 0;
-}
-
-bool letterDigitOrBack(int ascii) {
-    return ascii == ui::key::Back || (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') ||
-           (ascii >= 'a' && ascii <= 'z');
 }
 
 // The middle tier raises "class not registered" or "no such member" while

@@ -1,19 +1,18 @@
 #include "QelMHookBill/HookBillSaveData.h"
 
-#include "host/WriteTransaction.h"
 #include "QelMHookBill/HookBillGetData.h"
+#include "TwoDigits.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
 #include "host/ProxyGlobal.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 
 namespace QelMHookBill {
 namespace {
 
 constexpr const char* kOverflow = "将 numeric 转换为数据类型 numeric 时发生算术溢出错误。";
-
-std::string twoDigits(int32_t n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
 
 // The bill numbers of a result, keyed "1", "2", ...
 automation::Variant numbered(ado::Recordset& rs) {

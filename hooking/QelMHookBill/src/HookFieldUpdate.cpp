@@ -1,4 +1,5 @@
 #include "QelMHookBill/HookBillSaveData.h"
+#include "TwoDigits.h"
 #include "ado/Connection.h"
 #include "automation/Object.h"
 #include "lumo/Dictionary.h"
@@ -25,8 +26,6 @@ std::string entryStatus(const std::string& alias) {
     return "(case when round(" + alias + ".FAllHookQTY,6)=0 then 0 when round(abs(" + alias + ".FAllHookQTY)-abs(" +
            alias + ".FQty),6)=0 then 2 else 1 end)";
 }
-
-std::string twoDigits(int32_t n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace {
 
 using automation::Variant;
 
-std::string column(const std::shared_ptr<ado::Recordset>& rs, const char* name) {
+std::string columnValues(const std::shared_ptr<ado::Recordset>& rs, const char* name) {
     std::string out;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) out += (out.empty() ? "" : ",") + rs->value(name).toString();
     return out;
@@ -44,7 +44,7 @@ TEST(HookBillGetData, ScreenHeadReads) {
     EXPECT_NE(raised.description.find("请在采购发票处反钩稽"), std::string::npos);
 
     auto bill = get->GetThisBillInfo(tier.login(), 1, 40);
-    EXPECT_EQ(column(bill, "FTranType"), "86");
+    EXPECT_EQ(columnValues(bill, "FTranType"), "86");
     EXPECT_EQ(get->GetThisBillInfo(tier.login(), 0, 999)->recordCount(), 0);
     EXPECT_EQ(raisedBy([&] { get->GetThisBillInfo(tier.login(), 3, 10); }).source, "HookBillGetData::GetThisBillInfo");
 }
@@ -104,12 +104,15 @@ TEST(HookBillGetData, ExpenseSelectionsAndGroupReads) {
     auto get = tier.get();
     auto info = tier.profile();
     auto related = get->GetRelationExpense(tier.login(), 0, 10, info);
-    EXPECT_EQ(column(recordset(*related, "Expense"), "FInterID"), "32");  // on EndDate, not the day after
-    EXPECT_EQ(column(recordset(*get->GetRelationExpense(tier.login(), 49, 10, info), "Expense"), "FInterID"), "34");
-    EXPECT_EQ(column(recordset(*get->GetRelWWInStockBill(tier.login(), 0, 35, info), "STBill"), "FInterID"), "23");
+    EXPECT_EQ(columnValues(recordset(*related, "Expense"), "FInterID"), "32");  // on EndDate, not the day after
+    EXPECT_EQ(columnValues(recordset(*get->GetRelationExpense(tier.login(), 49, 10, info), "Expense"), "FInterID"),
+              "34");
+    EXPECT_EQ(columnValues(recordset(*get->GetRelWWInStockBill(tier.login(), 0, 35, info), "STBill"), "FInterID"),
+              "23");
     auto receipts = lumo::Dictionary::create();
     receipts->setItem("a", Variant(23));
-    EXPECT_EQ(column(recordset(*get->GetWWRelateExpense(tier.login(), receipts, info), "Expense"), "FInterID"), "35");
+    EXPECT_EQ(columnValues(recordset(*get->GetWWRelateExpense(tier.login(), receipts, info), "Expense"), "FInterID"),
+              "35");
     auto raised = raisedBy([&] { get->GetWWRelateExpense(tier.login(), lumo::Dictionary::create(), info); });
     EXPECT_EQ(raised.source, "HookBillGetData::GetWWRelateExpense");
 
@@ -117,7 +120,7 @@ TEST(HookBillGetData, ExpenseSelectionsAndGroupReads) {
     ASSERT_TRUE(tier.save()->HookBill(tier.login(), HookTier::selection("10:1:4", "20:1:4", "30"), 0, info, numbers));
     EXPECT_EQ(get->GetHookInfos(tier.login(), 0, 1)->recordCount(), 3);
     EXPECT_EQ(get->GetHookInfos(tier.login(), 1, 1)->recordCount(), 0);
-    EXPECT_EQ(column(get->GetHookExpInfos(tier.login(), 0, 10), "FIBInterID"), "30");
+    EXPECT_EQ(columnValues(get->GetHookExpInfos(tier.login(), 0, 10), "FIBInterID"), "30");
     EXPECT_EQ(raisedBy([&] { get->GetHookExpInfos(tier.login(), 2, 10); }).source, "HookBillGetData::GetHookExpInfos");
     EXPECT_FALSE(get->CheckPosHookInfo(tier.login(), 1));
     ASSERT_TRUE(tier.save()->HookBill(tier.login(), HookTier::selection("41:1:5", "50:1:5"), 1, info, numbers));

@@ -5,12 +5,11 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/SqlText.h"
 #include "lumo/Dictionary.h"
+#include "vb/Constants.h"
 
 namespace QelMCardManage {
 
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 enum class Kind { Text, Number, Date };
 
@@ -49,7 +48,7 @@ std::string valueOf(const lumo::Dictionary& member, const MemberColumn& column) 
 // Raises the batch's error and leaves it, on SQL Server as here.
 std::string refuse(const std::string& condition, const std::string& message, const std::string& argument = {}) {
     return "if " + condition + " begin raiserror(" + SqlString(message) + ", 16, 1" +
-           (argument.empty() ? "" : ", " + SqlString(argument)) + ") return end" + kCrLf;
+           (argument.empty() ? "" : ", " + SqlString(argument)) + ") return end" + vb::vbCrLf;
 }
 
 // A stored balance text that reads as 0 without being a form of zero was
@@ -80,7 +79,7 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     const std::string branch = std::to_string(branchId);
     const std::string branchNo = SqlString(branchNumber);
     std::string b;
-    auto line = [&](const std::string& statement) { b += statement + kCrLf; };
+    auto line = [&](const std::string& statement) { b += statement + vb::vbCrLf; };
 
     line("declare @OldText varchar(20), @NewText varchar(20), @OldPoints float, @OldAmt float, @NewAmt float, "
          "@NewBalance float, @Now datetime, @OldType varchar(10), @NewType varchar(10), @NewStatus varchar(1)");
@@ -147,7 +146,7 @@ std::string ChangeOfCardBatch::cardTypeText(const std::string& cardId, const std
     std::string b = refuse("not exists (select 1 from T_Pos_VipType where FTypeId = " + SqlString(cardType) + ")",
                            "换卡失败：会员卡类别 %s 不存在。", cardType);
     b += "update T_Pos_VipRecord set FCardType = " + SqlString(cardType) + " where FCardId = " + SqlString(cardId) +
-         kCrLf;
+         vb::vbCrLf;
     b += refuse("@@rowcount <> 1", "换卡失败：会员卡 %s 不存在。", cardId);
     return b;
 }

@@ -4,20 +4,17 @@
 
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "vb/Constants.h"
 
 namespace QelMCardManage {
-
-namespace {
-constexpr const char* kCrLf = "\r\n";
-}
 
 CheckMaintain::CheckMaintain() : MemberServiceFrame(Keeps::PropsString) {}
 
@@ -47,14 +44,15 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
             cardId = record->get("Item", "FCardId").toString();
             const automation::Variant editId = record->get("Item", "FFlowId");
             if (editId.isEmptyOrNull() || (editId.isString() && editId.toString().empty())) {
-                batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FCardId = " + SqlString(cardId) + kCrLf;
+                batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FCardId = " + SqlString(cardId) +
+                         vb::vbCrLf;
                 continue;
             }
             // The edit the user saw and marked, not every pending edit of its card.
             const double id = editId.toDouble();
             if (id != std::floor(id) || id < 1) automation::raise(automation::err::InvalidCall, "CheckMaintain.UpdateMCApproveInfo");
             batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FEditID = " +
-                     std::to_string(static_cast<long long>(id)) + " and FApproveFlag = '0'" + kCrLf;
+                     std::to_string(static_cast<long long>(id)) + " and FApproveFlag = '0'" + vb::vbCrLf;
         }
         if (batch.empty()) return false;
         auto connection = dataSource().connection();
@@ -75,12 +73,13 @@ std::string CheckMaintain::pendingEditsQuery() {
     // The unlimited label is text, so the count is turned into text as well:
     // a CASE takes the type of its branches, and the int branch would make
     // the label a conversion error.
-    return std::string(" Select c.*,limit_use=case c.FUseNum when 0 then '无限次' else convert(varchar(20),c.FUseNum)  "
-                       "end,u.FName as salesman,t.type_name, ") +
-           kCrLf +
+    return std::string(
+               " Select c.*,limit_use=case c.FUseNum when 0 then '无限次' else convert(varchar(20),c.FUseNum)  "
+               "end,u.FName as salesman,t.type_name, ") +
+           vb::vbCrLf +
            " status_name=case FCardStatus when '0' then '正常' when '1' then '失效' when '2' then '挂失' when '3' then "
            "'作废' when '4' then '黑名单' when '9' then '未使用' end " +
-           kCrLf +
+           vb::vbCrLf +
            " from  T_Pos_VipRecordEdit c left join t_emp u on c.forderid = u.FItemID left join T_Pos_VipType t on "
            "c.FCardType = t.FTypeId where FApproveFlag = '0'";
 }

@@ -5,20 +5,18 @@
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/RecordsetChecks.h"
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "vb/Constants.h"
 
 namespace QelMCardManage {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kExecuteSqlSource = "ZarMCardManage.MCMaintain.ExecuteSQL";
 
-bool hasRow(const std::shared_ptr<ado::Recordset>& recordset) {
-    return recordset && recordset->state() != 0 && !recordset->eof();
-}
 }  // namespace
 
 MCMaintain::MCMaintain() : MemberServiceFrame(Keeps::PropsString) {}
@@ -66,8 +64,8 @@ std::string MCMaintain::getCardTypeName(const std::string& cardNumber) {
     automation::CallScope scope(*this, "GetCardTypeName");
     auto recordset = openQuery(std::string("select isnull(b.type_name,'') as type_name  from T_Pos_VipRecord a,"
                                            "T_Pos_VipType b ") +
-                               kCrLf + " where a.FCardId= " + SqlString(cardNumber) + " and a.FCardType=b.FTypeId " +
-                               kCrLf + " and FVipEndDate>getdate()");
+                               vb::vbCrLf + " where a.FCardId= " + SqlString(cardNumber) +
+                               " and a.FCardType=b.FTypeId " + vb::vbCrLf + " and FVipEndDate>getdate()");
     if (!hasRow(recordset)) return {};
     return recordset->value("type_name").toString();
 }

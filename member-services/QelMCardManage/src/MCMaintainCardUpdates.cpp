@@ -8,13 +8,14 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Constants.h"
 #include "ado/Recordset.h"
+#include "ado/RecordsetChecks.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "vb/DateTime.h"
@@ -37,10 +38,6 @@ using ado::adVarChar;
 [[noreturn]] void fail(const std::string& message) { automation::raise(automation::err::InvalidCall, kUpdateSource, message); }
 
 bool isTrueText(const std::string& text) { return text == "True" || text == "true" || text == "-1"; }
-
-bool hasRow(const std::shared_ptr<ado::Recordset>& recordset) {
-    return recordset && recordset->state() != 0 && !recordset->eof();
-}
 
 // A number of a record: its value, `fallback` when absent or empty; error 13 when it is no number.
 double numberOf(const lumo::Dictionary& record, std::string_view key, double fallback = 0) {

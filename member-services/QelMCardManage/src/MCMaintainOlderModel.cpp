@@ -2,11 +2,12 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Recordset.h"
+#include "ado/RecordsetChecks.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/StringTools.h"
 #include "lumo/Vector.h"
@@ -14,10 +15,6 @@
 namespace QelMCardManage {
 
 namespace {
-
-bool hasRow(const std::shared_ptr<ado::Recordset>& recordset) {
-    return recordset && recordset->state() != 0 && !recordset->eof();
-}
 
 // A filter value that is a date: as a date literal, else nothing.
 std::optional<std::string> dateLiteral(const automation::Variant& value) {

@@ -9,14 +9,14 @@
 #include "ado/Constants.h"
 #include "automation/ClassInfo.h"
 #include "lumo/Dictionary.h"
+#include "vb/Constants.h"
 
 namespace QelMMCBaseData {
 
 namespace {
 
 using QelMCardManage::CommandBuilder;
-constexpr const char* kCrLf = "\r\n";
-constexpr const char* kSource = "QelMMCBaseData.MCInfo";
+constexpr const char* kMCInfoSource = "QelMMCBaseData.MCInfo";
 
 struct Column {
     const char* name;
@@ -96,7 +96,7 @@ bool MCInfo::getAttrInfo(lumo::Dictionary&, const std::shared_ptr<host::IDataSou
 bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, int32_t eType,
                          const std::shared_ptr<host::IDataSource>& dataSource) {
     if (eType != Created) return true;
-    if (!properties) automation::raise(automation::err::ObjectNotSet, kSource);
+    if (!properties) automation::raise(automation::err::ObjectNotSet, kMCInfoSource);
     checkOpeningBalance(*properties);
     if (numberValue(properties->item("fill_amt")) != 0) writeInitialAmount(dataSource, *properties);
     if (numberValue(properties->item("FAccNum")) != 0) writeInitialPoints(dataSource, *properties);
@@ -109,7 +109,7 @@ void MCInfo::checkOpeningBalance(const lumo::Dictionary& record) {
     const double balance =
         stored.isEmptyOrNull() ? 0.0 : cents(MemberCardCodec::DecryptAmountValue(stored.toString()));
     if (balance != opening)
-        automation::raise(automation::err::InvalidCall, kSource,
+        automation::raise(automation::err::InvalidCall, kMCInfoSource,
                           "新会员卡的储值余额与初始金额不符，不能保存（余额只能由初始金额建立）。");
 }
 
@@ -182,8 +182,8 @@ std::string MCInfo::getQuerySQL(int32_t queryType) {
                "n.FInterID " +
                "  left join (Select FInterID,FID,FName from t_SubMessage where FTypeID = 616) z on c.FSalaryLevel = "
                "z.FInterID" +
-               "  left join t_user u on u.FUserId=c.FUserID" + kCrLf + "  left join t_stock s on c.FbranchId=s.fitemid" +
-               kCrLf + "  where c.FDeleted=0 " + kCrLf;
+               "  left join t_user u on u.FUserId=c.FUserID" + vb::vbCrLf +
+               "  left join t_stock s on c.FbranchId=s.fitemid" + vb::vbCrLf + "  where c.FDeleted=0 " + vb::vbCrLf;
     }
     if (queryType == 1) {
         return std::string(
@@ -212,7 +212,7 @@ std::string MCInfo::getQuerySQL(int32_t queryType) {
                "n.FInterID" +
                " left join (Select FInterID,FID,FName from t_SubMessage where FTypeID = 616) z on c.FSalaryLevel = "
                "z.FInterID " +
-               kCrLf + " left join t_user u on u.FUserId=c.FUserID" + kCrLf +
+               vb::vbCrLf + " left join t_user u on u.FUserId=c.FUserID" + vb::vbCrLf +
                "  left join t_stock s on c.FbranchId=s.fitemid";
     }
     if (queryType == 2) {
@@ -222,7 +222,7 @@ std::string MCInfo::getQuerySQL(int32_t queryType) {
                    "c.FDeleted ") +
                " from T_Pos_VipRecord c left join t_emp e on c.forderid = e.FItemID join T_Pos_VipType t on "
                "c.FCardType = t.FTypeId" +
-               " left join t_user u on u.FUserId=c.FUserID" + kCrLf;
+               " left join t_user u on u.FUserId=c.FUserID" + vb::vbCrLf;
     }
     return {};
 }

@@ -7,10 +7,11 @@
 #include "ado/Connection.h"
 #include "ado/Constants.h"
 #include "ado/Recordset.h"
-#include "automation/Convert.h"
 #include "automation/ClassInfo.h"
+#include "automation/Convert.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "vb/Constants.h"
 
 namespace QelMMCBaseData {
 
@@ -19,8 +20,7 @@ namespace {
 using QelMCardManage::CommandBuilder;
 using QelMCardManage::SqlString;
 
-constexpr const char* kCrLf = "\r\n";
-constexpr const char* kSource = "QelMMCBaseData.MCTypeInfo";
+constexpr const char* kMCTypeInfoSource = "QelMMCBaseData.MCTypeInfo";
 
 struct RuleColumn {
     const char* name;
@@ -44,7 +44,7 @@ void describe(CommandBuilder& cb, std::initializer_list<RuleColumn> columns) {
 // A sub-object's setting, read from "_Setting"; error 424 when the record has no settings.
 automation::Variant setting(const lumo::Dictionary& record, const char* key) {
     auto settings = subDictionary(record, "_Setting");
-    if (!settings) automation::raise(424, kSource, "会员卡类别缺少积分设置(_Setting)，不能保存积分规则。");
+    if (!settings) automation::raise(424, kMCTypeInfoSource, "会员卡类别缺少积分设置(_Setting)，不能保存积分规则。");
     return settings->item(key);
 }
 
@@ -72,7 +72,7 @@ void rewriteRules(const std::shared_ptr<host::IDataSource>& dataSource, int32_t 
     describe(writer, columns);
     for (int32_t i = 1; i <= items->count(); ++i) {
         auto item = std::dynamic_pointer_cast<lumo::Dictionary>(items->item(i).toObject());
-        if (!item) automation::raise(automation::err::ObjectNotSet, kSource);
+        if (!item) automation::raise(automation::err::ObjectNotSet, kMCTypeInfoSource);
         item->setItem("FTypeId", code);
         writer.create(insertTable, item);
         writer.execInsert();
@@ -115,20 +115,21 @@ bool MCTypeInfo::constructDataField(CommandBuilder& cb) {
 std::string MCTypeInfo::getQuerySQL(int32_t) {
     return std::string("select FItemID = FTypeId,FNumber = FTypeId,FName = Rtrim(ltrim(type_name))") +
            ",FTypeId,type_name,FLimiteCount,FSaleWay" +
-           ",FSaleWay_name=case FSaleWay when '0' then '固定折扣' when '1' then '按积分折扣' when '2' then '累计消费折扣'  "
+           ",FSaleWay_name=case FSaleWay when '0' then '固定折扣' when '1' then '按积分折扣' when '2' then "
+           "'累计消费折扣'  "
            "end" +
            ",FPriceType,FPriceType_name=case FPriceType when '0' then '会员价' when '1' then '零售价' when '2' then "
            "'批发价' " +
            "when '3' then 'VIP客户价' when '4' then '一级客户价' when '5' then '二级客户价'" +
            "when '6' then '三级客户价' when '7' then '四级客户价' when '8' then '五级客户价' end" +
            ",discount,FAccFlag,FSavingFlag,T.FName as fuserid,FOperDate,FVipAccType" +
-           ",acc_type_name = case FVipAccType when '0' then '剩余积分' when '1' then '累计积分' end " + kCrLf +
-           " from T_Pos_VipType " + kCrLf + " left join t_user T on T.FuserId=T_Pos_VipType.FuserId";
+           ",acc_type_name = case FVipAccType when '0' then '剩余积分' when '1' then '累计积分' end " + vb::vbCrLf +
+           " from T_Pos_VipType " + vb::vbCrLf + " left join t_user T on T.FuserId=T_Pos_VipType.FuserId";
 }
 
 bool MCTypeInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, int32_t eType,
                              const std::shared_ptr<host::IDataSource>& dataSource) {
-    if (!properties) automation::raise(automation::err::ObjectNotSet, kSource);
+    if (!properties) automation::raise(automation::err::ObjectNotSet, kMCTypeInfoSource);
     if (eType == Updated) moveRenamedType(*dataSource, *properties);
     saveDiscountRules(dataSource, eType, *properties);
     savePointRules(dataSource, eType, *properties);
@@ -145,7 +146,7 @@ void MCTypeInfo::moveRenamedType(host::IDataSource& dataSource, const lumo::Dict
     std::string batch;
     for (const auto& table : kTypeTables)
         batch += std::string("update ") + table.table + " set " + table.codeColumn + " = " + SqlString(newCode) +
-                 " where " + table.codeColumn + " = " + SqlString(oldCode) + kCrLf;
+                 " where " + table.codeColumn + " = " + SqlString(oldCode) + vb::vbCrLf;
     dataSource.connection()->execute(batch);
 }
 
@@ -197,7 +198,8 @@ void MCTypeInfo::saveStoredValueRules(const std::shared_ptr<host::IDataSource>& 
     const bool wanted = flagValue(record, "StoreValChg") == 1 && eType != Deleted && record.lookup("_StoringVal");
     const double way = wanted ? numberValue(setting(record, "PointTranValWay")) : 0;
     if (wanted && way != 0 && way != 1)
-        automation::raise(automation::err::InvalidCall, kSource, "积分转储值方式只能是 0(按比例) 或 1(按金额)。");
+        automation::raise(automation::err::InvalidCall, kMCTypeInfoSource,
+                          "积分转储值方式只能是 0(按比例) 或 1(按金额)。");
     const char* valueColumn = way == 1 ? "saving_amt" : "FZhRate";
     rewriteRules(dataSource, eType, record, "StoreValChg", {"T_Pos_VipPointToAmt"}, "_StoringVal", true,
                  "T_Pos_VipPointToAmt",
@@ -211,7 +213,7 @@ void MCTypeInfo::saveSettings(host::IDataSource& dataSource, int32_t eType, cons
     const std::string code = SqlString(record.item("FTypeId").toString());
     std::string batch;
     if (eType == Deleted) {
-        batch = "Delete from  T_Pos_VipParam where FCardType = " + code + kCrLf;
+        batch = "Delete from  T_Pos_VipParam where FCardType = " + code + vb::vbCrLf;
     } else if (auto settings = subDictionary(record, "_Setting")) {
         for (const auto& entry : settings->entries()) {
             const std::string value = SqlString(entry.value.isEmptyOrNull() ? std::string() : entry.value.toString());
@@ -219,12 +221,12 @@ void MCTypeInfo::saveSettings(host::IDataSource& dataSource, int32_t eType, cons
             const std::string insert = "insert into T_Pos_VipParam(FCardType,FKey,FValue)  values(" + code + "," +
                                        SqlString(entry.key) + "," + value + ")";
             if (eType == Created) {
-                batch += insert + kCrLf;
+                batch += insert + vb::vbCrLf;
             } else {
                 // A key the type has no row for yet is added, not dropped.
                 batch += "if exists (select 1 from T_Pos_VipParam where FKey = " + key + " and  FCardType = " + code +
-                         ")" + kCrLf + "  Update T_Pos_VipParam  set FValue = " + value + " where FKey = " + key +
-                         " and  FCardType = " + code + kCrLf + "else" + kCrLf + "  " + insert + kCrLf;
+                         ")" + vb::vbCrLf + "  Update T_Pos_VipParam  set FValue = " + value + " where FKey = " + key +
+                         " and  FCardType = " + code + vb::vbCrLf + "else" + vb::vbCrLf + "  " + insert + vb::vbCrLf;
             }
         }
     }
@@ -238,7 +240,7 @@ void MCTypeInfo::updateCardUseCounts(host::IDataSource& dataSource, int32_t eTyp
     const std::string uses =
         limit == 0 ? std::string("0") : automation::formatDouble(limit) + "-isnull(FConsumVipCount, 0)";
     dataSource.connection()->execute("Update T_Pos_VipRecord  set FUseNum =" + uses + "  where FCardType = " +
-                                     SqlString(record.item("FTypeId").toString()) + kCrLf);
+                                     SqlString(record.item("FTypeId").toString()) + vb::vbCrLf);
 }
 
 bool MCTypeInfo::getAttrInfo(lumo::Dictionary& record, const std::shared_ptr<host::IDataSource>& dataSource) {
@@ -257,18 +259,18 @@ automation::ObjectPtr MCTypeInfo::loadRuleSet(const std::string& kind, const std
     std::string sql;
     if (kind == "_Discount") {
         if (saleWay == 0) {
-            sql = std::string("select * from ( ") + kCrLf +
-                  " select isnull(d.FTypeId," + id +
-                  ") as FTypeId,c.FItemID as item_cls,isnull(d.discount,100) as discount,d.memo,c.FNumber,c.FName,"
-                  "c.FParentID,c.FLevel,c.FDetail from T_Pos_VipTypeDisc d  " +
-                  kCrLf +
-                  " Right join t_item c on d.item_cls = c.FItemID and c.FItemClassID=4 AND c.FDetail=0 AND "
-                  "c.FDeleted=0 where d.FTypeId= " +
-                  id + " " + kCrLf + " Union select " + id +
-                  " as FTypeId,FItemID as item_cls,100 as discount,'' as memo, FNumber,FName,FParentID,FLevel,FDetail " +
-                  kCrLf +
-                  " from t_item where fitemid not in(select item_cls from  T_Pos_VipTypeDisc where FTypeId=" + id +
-                  ") and FItemClassID=4 AND FDetail=0 AND FDeleted=0 " + kCrLf + " ) a  order by FNumber ";
+            sql =
+                std::string("select * from ( ") + vb::vbCrLf + " select isnull(d.FTypeId," + id +
+                ") as FTypeId,c.FItemID as item_cls,isnull(d.discount,100) as discount,d.memo,c.FNumber,c.FName,"
+                "c.FParentID,c.FLevel,c.FDetail from T_Pos_VipTypeDisc d  " +
+                vb::vbCrLf +
+                " Right join t_item c on d.item_cls = c.FItemID and c.FItemClassID=4 AND c.FDetail=0 AND "
+                "c.FDeleted=0 where d.FTypeId= " +
+                id + " " + vb::vbCrLf + " Union select " + id +
+                " as FTypeId,FItemID as item_cls,100 as discount,'' as memo, FNumber,FName,FParentID,FLevel,FDetail " +
+                vb::vbCrLf +
+                " from t_item where fitemid not in(select item_cls from  T_Pos_VipTypeDisc where FTypeId=" + id +
+                ") and FItemClassID=4 AND FDetail=0 AND FDeleted=0 " + vb::vbCrLf + " ) a  order by FNumber ";
         } else if (saleWay == 1) {
             sql = "select * from  T_Pos_VipDiscount where FAccNumMin is null and FTypeId= " + id;
         } else if (saleWay == 2) {

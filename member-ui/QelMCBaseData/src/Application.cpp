@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* Source = "QelMCBaseData.Application";
 
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() || v.isMissing() ? std::string() : v.toString(); }
+std::string argumentText(const automation::Variant& v) {
+    return v.isEmptyOrNull() || v.isMissing() ? std::string() : v.toString();
+}
 
 }  // namespace
 
@@ -34,7 +36,7 @@ automation::Variant Application::showBaseData(int32_t itemClass, const automatio
     if (!window || !window->open)
         automation::raise(automation::err::InvalidCall, Source,
                           "没有实体 " + std::to_string(itemClass) + " 的窗口");
-    auto form = window->open(textOf(subFunc));
+    auto form = window->open(argumentText(subFunc));
     form->show(window->modal ? 1 : 0);
     if (window->modal && form->isLoaded()) form->unload();
     return {};
@@ -85,11 +87,11 @@ automation::ObjectPtr Application::showFormReturnMember(int32_t itemClass, std::
 }
 
 std::string Application::decryptAmtVIP(automation::Variant& stored) {
-    return MemberCardCodec::DecryptAmount(textOf(stored));
+    return MemberCardCodec::DecryptAmount(argumentText(stored));
 }
 
 std::string Application::encryptAmtVIP(automation::Variant& amount) {
-    return MemberCardCodec::EncryptAmount(textOf(amount));
+    return MemberCardCodec::EncryptAmount(argumentText(amount));
 }
 
 std::string Application::getVIPStatus(const std::string&, const automation::Variant&) { return {}; }

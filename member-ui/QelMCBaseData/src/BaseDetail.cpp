@@ -1,5 +1,6 @@
 #include "QelMCBaseData/BaseDetail.h"
 
+#include "FormValues.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "ado/Recordset.h"
 #include "lumo/Dictionary.h"
@@ -13,12 +14,9 @@ namespace QelMCBaseData {
 
 namespace {
 
-constexpr int32_t Red = 255;
 constexpr int ColumnHidden = 16;
 
 bool isNumberType(int16_t type) { return type == 3 || type == 4 || type == 5 || type == 6 || type == 131; }
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
 bool truthOf(const automation::Variant& v) {
     if (v.isEmptyOrNull()) return false;

@@ -1,6 +1,7 @@
 #include "QelMCBaseData/GridProcedures.h"
 
 #include <vector>
+#include "FormValues.h"
 
 #include "QelMCardManage/DataBaseUtility.h"
 #include "lumo/Dictionary.h"
@@ -13,8 +14,6 @@
 namespace QelMCBaseData {
 
 namespace {
-
-constexpr int32_t Red = 255;
 
 std::vector<std::string> splitList(const std::string& list) {
     std::vector<std::string> parts;

@@ -1,6 +1,7 @@
 #include "frmBatchMakeCard.h"
 
 #include <cmath>
+#include "FormValues.h"
 
 #include "CardNumberRule.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -32,19 +33,6 @@ using QelMCardManage::SqlString;
 
 enum Box { Target, CardType, Status, From, To, Prefix, Start, Points, Amount, UseLimit };
 
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
-int columnsOf(const std::string& text) {
-    int n = 0;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        n += len == 1 ? 1 : 2;
-        i += static_cast<size_t>(len);
-    }
-    return n;
-}
-
 std::string statusEntry(const std::string& name, const std::string& code) {
     std::string entry = name;
     for (int n = columnsOf(name); n < 31; ++n) entry += ' ';
@@ -55,12 +43,6 @@ std::string dateText(automation::Date d) { return vb::Format(automation::Variant
 
 bool digitsOnly(int key) { return key >= '0' && key <= '9'; }
 bool letter(int key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
-
-int16_t loginUserId() {
-    if (auto source = host::DataSourceGlobal::instance()->dataSource())
-        if (auto parse = source->parseObject()) return static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
-    return 0;
-}
 
 bool exists(automation::Object& tier, const char* column, const std::string& value) {
     automation::Variant answer = tier.call("ExistCheck", column, value);

@@ -1,6 +1,7 @@
 #include "frmCardTypeUp.h"
 
 #include <cstdio>
+#include "FormValues.h"
 
 #include "QelMCBaseData/GridProcedures.h"
 #include "QelMCBaseData/ModuleProcedures.h"
@@ -31,8 +32,6 @@ const char* const CrLf = "\r\n";
 // The replay of the upgrade on head office is no card operation of its own:
 // no head-office log row.
 constexpr int16_t ReplayWithoutLog = -1;
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
 // A threshold as plain decimal text (no exponent, no separators).
 std::string plainNumber(double value) {

@@ -1,17 +1,12 @@
 #include "frmDelete.h"
 
+#include "FormValues.h"
 #include "MemberCardList.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 
 namespace QelMCBaseData {
-
-namespace {
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
-}  // namespace
 
 frmDelete::frmDelete() : Form("frmDelete") {
     setCaption("数据禁用");

@@ -1,5 +1,6 @@
 #include "frmMCEdit.h"
 
+#include "FormValues.h"
 #include "IdNumberBirthDate.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
@@ -29,7 +30,7 @@ namespace {
 
 using QelMCardManage::SqlString;
 
-enum Kind { Date = 0, Text = 1, Amount = 2, Number = 3, List = 8 };
+enum Kind { Date = 0, Text = 1, AmountField = 2, Number = 3, List = 8 };
 
 struct Field {
     const char* caption;
@@ -51,11 +52,11 @@ const Field Fields[] = {
     {"姓    名", Text, 20, "FVipName", "", "", "", 0, true},
     {"有效期从", Date, 0, "FVipStartDate", "", "", "", 0, true},
     {"到", Date, 0, "FVipEndDate", "", "", "", 0, true},
-    {"当前金额", Amount, 0, "FResidualAmt", "", "", "", 0, true},
+    {"当前金额", AmountField, 0, "FResidualAmt", "", "", "", 0, true},
     {"卡 状 态", List, 0, "", "", "", "", 0, true},
     {"业 务 员", Text, 0, "FSalesman", "FOrderID", "FSalesmanNum", "FSalesman", 3, true},
     {"限用次数", Number, 0, "FUseNum", "", "", "", 0, true},
-    {"会    费", Amount, 0, "FVipTax", "", "", "", 0, true},
+    {"会    费", AmountField, 0, "FVipTax", "", "", "", 0, true},
     {"入会日期", Date, 0, "FOperDate", "", "", "", 0, true},
     {"性    别", List, 0, "FVipSex", "", "", "", 0, true},
     {"出生日期", Date, 0, "", "", "", "", 0, true},
@@ -73,14 +74,12 @@ const Field Fields[] = {
     {"备    注", Text, 20, "memo", "", "", "", 0, true},
     {"民        族", Text, 0, "FNation", "nation", "FNationNumber", "FNation", 611, false},
     {"有效期从", Date, 0, "", "", "", "", 0, false},
-    {"当前积分", Amount, 0, "", "", "", "", 0, true},
+    {"当前积分", AmountField, 0, "", "", "", "", 0, true},
     {"匹配客户", Text, 0, "FCustName", "FCustID", "FCustNum", "FCustName", 1, false},
     {"发 卡 店", Text, 40, "", "", "", "", 0, false},
 };
 constexpr int BoxCount = 31;
 constexpr const char* NoBirthDate = "1900-01-01";
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
 automation::Variant valueOf(const lumo::Dictionary& record, const std::string& key) {
     return !key.empty() && record.lookup(key) ? record.item(key) : automation::Variant();
@@ -93,18 +92,6 @@ std::string shownText(const automation::Variant& v) {
     return v.toString();
 }
 
-// Display columns of a text (a Chinese character takes two).
-int columnsOf(const std::string& text) {
-    int n = 0;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        n += len == 1 ? 1 : 2;
-        i += static_cast<size_t>(len);
-    }
-    return n;
-}
-
 std::string statusItem(const std::string& name, const std::string& code) {
     std::string item = name;
     for (int n = columnsOf(name); n < 35; ++n) item += ' ';
@@ -112,12 +99,6 @@ std::string statusItem(const std::string& name, const std::string& code) {
 }
 
 std::string today() { return vb::Format(automation::Variant(vb::Clock::instance().now()), "yyyy-mm-dd"); }
-
-int16_t loginUserId() {
-    if (auto source = host::DataSourceGlobal::instance()->dataSource())
-        if (auto parse = source->parseObject()) return static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
-    return 0;
-}
 
 }  // namespace
 
@@ -133,7 +114,7 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
         if (Fields[i].maxLength > 0) b.setMaxLength(Fields[i].maxLength);
         b.setPopButton(Fields[i].lookupClass != 0);
         b.setVisible(Fields[i].visible);
-        if (Fields[i].kind == Amount) {
+        if (Fields[i].kind == AmountField) {
             b.setFormat("0.00");
             b.setText("0.00");
         }

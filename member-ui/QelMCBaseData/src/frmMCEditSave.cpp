@@ -1,5 +1,6 @@
 // The card editor's checks before a save, the save itself, the question on
 // closing and the checks made when a box is left.
+#include "FormValues.h"
 #include "IdNumberBirthDate.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
@@ -28,14 +29,6 @@ using QelMCardManage::SqlString;
 
 constexpr const char* NoBirthDate = "1900-01-01";
 constexpr const char* CardTaken = "会员卡号已存在，请重新输入！";
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
-int16_t loginUserId() {
-    if (auto source = host::DataSourceGlobal::instance()->dataSource())
-        if (auto parse = source->parseObject()) return static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
-    return 0;
-}
 
 bool sharedBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
 

@@ -1,11 +1,12 @@
 // The editor's discount rule grid: the three layouts, the switch between
 // ways, the goods-category tree of the fixed discount with its rate copied
 // down the tree, the automatic lower bound of spend bands and the row checks.
-#include "frmMCTypeEdit.h"
 #include "CardTypeEditor.h"
+#include "FormValues.h"
 #include "QelMCBaseData/GridProcedures.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
+#include "frmMCTypeEdit.h"
 #include "host/ProxyGlobal.h"
 #include "ui/Dialogs.h"
 #include "vb/Numbers.h"
@@ -20,16 +21,12 @@ constexpr int ExpandedPicture = 1, CollapsedPicture = 2;
 constexpr int RateFromRight = 6, ParentFromRight = 5, ExpandFromRight = 4, CategoryFromRight = 3, LevelFromRight = 1,
               DetailFromRight = 0;
 
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
 bool truth(const std::string& text) {
     std::string t = vb::Trim(text);
     if (t.empty()) return false;
     if (vb::IsNumeric(automation::Variant(t))) return vb::Val(t) != 0;
     return vb::UCase(t) == "TRUE";
 }
-
-void ruleMessage(const std::string& message) { ui::MsgBox(message, ui::vbInformation, "信息提示"); }
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 // The editor's point rule grid (goods categories with amount and points)
 // and the ladder that turns points into stored value.
-#include "frmMCTypeEdit.h"
+#include "FormValues.h"
 #include "QelMCBaseData/GridProcedures.h"
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/SqlText.h"
 #include "ZarVBF/ReturnCollection.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
+#include "frmMCTypeEdit.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
 #include "vb/Numbers.h"
@@ -16,9 +17,8 @@ namespace QelMCBaseData {
 
 namespace {
 
-constexpr int ColCategory = 1, ColLookup = 2, ColName = 3, ColAmount = 4, ColPoints = 5, ColCategoryId = 6, ColType = 7;
-
-void ruleMessage(const std::string& message) { ui::MsgBox(message, ui::vbInformation, "信息提示"); }
+constexpr int ColCategory = 1, ColLookup = 2, ColItemName = 3, ColAmount = 4, ColPoints = 5, ColCategoryId = 6,
+              ColType = 7;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void frmMCTypeEdit::pointCellClicked(int col, int row) {
         automation::Variant value = result->get("ReturnValue");
         auto fill = [this](int r, automation::Object& item) {
             fpPoint.setText(ColCategory, r, item.get("Number"));
-            fpPoint.setText(ColName, r, item.get("Name"));
+            fpPoint.setText(ColItemName, r, item.get("Name"));
             fpPoint.setText(ColCategoryId, r, item.get("ItemID"));
         };
         automation::ObjectPtr picked = result->get("ReturnObject").toObject();
@@ -85,7 +85,7 @@ void frmMCTypeEdit::pointCellLeft(int col, int row) {
         fpPoint.clearRange(1, row, fpPoint.maxCols(), row, true);
         return;
     }
-    fpPoint.setText(ColName, row, rs->value("FName"));
+    fpPoint.setText(ColItemName, row, rs->value("FName"));
     fpPoint.setText(ColCategoryId, row, rs->value("FItemID"));
     fpPoint.setText(ColType, row, automation::Variant(itemId_));
 }

@@ -1,7 +1,8 @@
 // The editor's point, bonus and stored-value switches: enabling, loading,
 // clearing, the settings the save sends, and their checks.
-#include "frmMCTypeEdit.h"
+#include "FormValues.h"
 #include "QelMCBaseData/GridProcedures.h"
+#include "frmMCTypeEdit.h"
 #include "vb/Clock.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -14,8 +15,6 @@ namespace {
 
 const int32_t Grey = 0xEFE7E7;  // RGB(231, 231, 239)
 const int32_t White = 0xFFFFFF;
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
 int16_t flagOf(const ui::CheckBox& box) { return static_cast<int16_t>(box.checked() ? 1 : 0); }
 

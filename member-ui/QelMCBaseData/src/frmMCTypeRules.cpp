@@ -1,5 +1,6 @@
 // The rule view of the card-type list: the selected type's discount, points
 // and stored-value rules as read-only text on three tabs.
+#include "FormValues.h"
 #include "frmMCType.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -16,7 +17,6 @@ constexpr int ColumnHidden = 16;
 const char* const PointOptionKeys[] = {"AccumPointPerBill", "BuySPGoodsRecPoint", "MemDiscountRecPoint",
                                        "MemSpecialRecPoint", "MonthlyIncPoint", "BirthdayIncPoint", "WeeklyIncPoint"};
 
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 double numberOf(const automation::Variant& v) { return vb::Val(textOf(v)); }
 
 std::shared_ptr<lumo::Vector> vectorOf(const lumo::Dictionary& record, const char* key) {

@@ -1,6 +1,7 @@
 #include "frmMemberCard.h"
 
 #include <chrono>
+#include "FormValues.h"
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
@@ -22,11 +23,7 @@ namespace QelMCBaseData {
 
 namespace {
 
-constexpr int ColCard = 2, ColFace = 3;
-constexpr int32_t Red = 255;
 constexpr int MultiRowFlag = 512;
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
 struct DetailBox {
     const char* caption;

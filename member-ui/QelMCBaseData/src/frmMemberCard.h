@@ -96,6 +96,8 @@ public:
     ui::InputTool& consume(int i) { return *iptConsume_[i]; }
 
 private:
+    // Columns of the card list: the card number and its face number.
+    static constexpr int ColCard = 2, ColFace = 3;
     // Window (list, tree, current card).
     void formLoad();
     void formActivate();

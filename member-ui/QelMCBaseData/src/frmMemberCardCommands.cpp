@@ -3,6 +3,7 @@
 // the card editor saved.
 #include <chrono>
 
+#include "FormValues.h"
 #include "MemberCardList.h"
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "ZarVBF/XWF.h"
@@ -20,8 +21,6 @@ namespace QelMCBaseData {
 
 namespace {
 
-constexpr int ColCard = 2, ColFace = 3;
-constexpr int32_t Red = 255;
 constexpr const char* RightsSource = "QelMCBaseDate.frmMemberCard";
 constexpr int32_t ListObject = 70;
 constexpr int32_t RightNew = 2, RightEdit = 4, RightDelete = 8, RightExport = 128, RightImport = 256;

@@ -4,6 +4,7 @@
 
 #include "QelMCBaseData/GridProcedures.h"
 #include "QelMCBaseData/ModuleProcedures.h"
+#include "RecordRows.h"
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -12,22 +13,6 @@
 #include "vb/DateTime.h"
 
 using namespace QelMCBaseData;
-
-namespace {
-
-std::shared_ptr<lumo::Dictionary> record(std::initializer_list<std::pair<const char*, automation::Variant>> entries) {
-    auto d = lumo::Dictionary::create();
-    for (const auto& [k, v] : entries) d->setItem(k, v);
-    return d;
-}
-
-std::shared_ptr<lumo::Vector> rows(std::initializer_list<std::shared_ptr<lumo::Dictionary>> items) {
-    auto v = lumo::Vector::create();
-    for (const auto& i : items) v->add(automation::Variant(i));
-    return v;
-}
-
-}  // namespace
 
 TEST(GridProcedures, NumberColumnsTakeTheirRangeFromTheCaption) {
     ui::SpreadGrid grid;

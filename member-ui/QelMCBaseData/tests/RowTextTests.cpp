@@ -4,6 +4,7 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCBaseData/BaseDetail.h"
+#include "RecordRows.h"
 #include "ado/Fields.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
@@ -16,18 +17,6 @@ using QelMCBaseData::BaseDetail;
 using QelMCBaseData::fieldList;
 
 namespace {
-
-std::shared_ptr<lumo::Dictionary> record(std::initializer_list<std::pair<const char*, automation::Variant>> entries) {
-    auto d = lumo::Dictionary::create();
-    for (const auto& [k, v] : entries) d->setItem(k, v);
-    return d;
-}
-
-std::shared_ptr<lumo::Vector> rows(std::initializer_list<std::shared_ptr<lumo::Dictionary>> items) {
-    auto v = lumo::Vector::create();
-    for (const auto& i : items) v->add(automation::Variant(i));
-    return v;
-}
 
 struct CellCase {
     const char* what;

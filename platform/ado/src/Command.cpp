@@ -1,5 +1,6 @@
 #include "ado/Command.h"
 
+#include "ErrorSources.h"
 #include "ado/Connection.h"
 #include "ado/Constants.h"
 #include "ado/ErrorNumbers.h"
@@ -11,7 +12,6 @@
 namespace ado {
 
 namespace {
-constexpr std::string_view kSource = "ADODB.Command";
 
 std::vector<automation::Variant> valuesOf(const automation::Variant& given) {
     std::vector<automation::Variant> out;
@@ -36,7 +36,7 @@ void Command::setActiveConnection(const Variant& connection) {
             return;
         }
         auto cn = std::dynamic_pointer_cast<Connection>(connection.toObject());
-        if (!cn) raiseAdo(err::InvalidArgument, kSource);
+        if (!cn) raiseAdo(err::InvalidArgument, kCommandSource);
         connection_ = std::move(cn);
         return;
     }
@@ -53,12 +53,12 @@ void Command::setCommandType(int32_t type) {
     switch (type) {
         case adCmdUnspecified: case adCmdText: case adCmdTable: case adCmdStoredProc: case adCmdUnknown:
         case adCmdFile: case adCmdTableDirect: type_ = type; return;
-        default: raiseAdo(err::InvalidArgument, kSource);
+        default: raiseAdo(err::InvalidArgument, kCommandSource);
     }
 }
 
 void Command::setCommandTimeout(int32_t seconds) {
-    if (seconds < 0) raiseAdo(err::InvalidArgument, kSource);
+    if (seconds < 0) raiseAdo(err::InvalidArgument, kCommandSource);
     timeout_ = seconds;
 }
 
@@ -137,8 +137,8 @@ std::vector<sqldb::StatementResult> Command::runProcedure(const std::vector<Vari
 
 std::vector<sqldb::StatementResult> Command::run(int64_t* recordsAffected, const Variant& parameterValues,
                                                  int32_t options) {
-    if (!connection_ || !connection_->isOpen()) raiseAdo(err::InvalidConnection, kSource);
-    if (text_.empty()) raiseAdo(err::IllegalOperation, kSource, "The command has no command text.");
+    if (!connection_ || !connection_->isOpen()) raiseAdo(err::InvalidConnection, kCommandSource);
+    if (text_.empty()) raiseAdo(err::IllegalOperation, kCommandSource, "The command has no command text.");
     int32_t kind = type_;
     if (options >= 0 && (options & 0x0F) != 0) kind = options & 0x0F;
     if (options >= 0 && (options & adCmdTableDirect)) kind = adCmdTableDirect;

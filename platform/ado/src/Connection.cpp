@@ -6,6 +6,7 @@
 #include "CommandSource.h"
 #include "ConnectionString.h"
 #include "DbErrorMapping.h"
+#include "ErrorSources.h"
 #include "ado/Constants.h"
 #include "ado/DataFolder.h"
 #include "ado/ErrorNumbers.h"
@@ -20,8 +21,6 @@
 namespace ado {
 
 namespace {
-
-constexpr std::string_view kSource = "ADODB.Connection";
 
 std::string directoryOf(const std::string& path) {
     auto slash = path.rfind('/');
@@ -89,28 +88,28 @@ std::string Connection::connectionString() const {
 }
 
 void Connection::setConnectionString(const std::string& text) {
-    if (db_) raiseAdo(err::ObjectOpen, kSource);
+    if (db_) raiseAdo(err::ObjectOpen, kConnectionSource);
     connectionString_ = text;
 }
 
 void Connection::setCommandTimeout(int32_t seconds) {
-    if (seconds < 0) raiseAdo(err::InvalidArgument, kSource);
+    if (seconds < 0) raiseAdo(err::InvalidArgument, kConnectionSource);
     commandTimeout_ = seconds;
 }
 
 void Connection::setMode(int32_t mode) {
-    if (db_) raiseAdo(err::ObjectOpen, kSource);
+    if (db_) raiseAdo(err::ObjectOpen, kConnectionSource);
     mode_ = mode;
 }
 
 void Connection::setCursorLocation(int32_t location) {
     if (location != adUseClient && location != adUseServer && location != 1)
-        raiseAdo(err::InvalidArgument, kSource);
+        raiseAdo(err::InvalidArgument, kConnectionSource);
     cursorLocation_ = location;
 }
 
 void Connection::setProvider(const std::string& provider) {
-    if (db_) raiseAdo(err::ObjectOpen, kSource);
+    if (db_) raiseAdo(err::ObjectOpen, kConnectionSource);
     provider_ = provider;
 }
 
@@ -119,7 +118,7 @@ int32_t Connection::state() const { return db_ ? adStateOpen : adStateClosed; }
 int32_t Connection::isolationLevel() const { return adXactReadCommitted; }
 
 sqldb::Database& Connection::database() const {
-    if (!db_) raiseAdo(err::InvalidConnection, kSource);
+    if (!db_) raiseAdo(err::InvalidConnection, kConnectionSource);
     return *db_;
 }
 
@@ -130,7 +129,7 @@ void Connection::setExecutor(std::shared_ptr<sqldb::Executor> executor) {
 
 void Connection::open(std::optional<std::string> text, std::optional<std::string> userId,
                       std::optional<std::string> password, std::optional<int32_t> options) {
-    if (db_) raiseAdo(err::ObjectOpen, kSource);
+    if (db_) raiseAdo(err::ObjectOpen, kConnectionSource);
     if (text && !text->empty()) connectionString_ = *text;
     errors_->clear();
     // User and password are accepted for the form's sake: the database file
@@ -183,7 +182,7 @@ void Connection::openDatabase(const std::string& text) {
             return file;
         };
     } else {
-        raiseAdo(err::ProviderNotFound, kSource);
+        raiseAdo(err::ProviderNotFound, kConnectionSource);
     }
     if (mode_ == adModeRead) {
         options.readOnly = true;
@@ -235,7 +234,7 @@ void Connection::fillProperties() {
 }
 
 void Connection::close() {
-    if (!db_) raiseAdo(err::ObjectClosed, kSource);
+    if (!db_) raiseAdo(err::ObjectClosed, kConnectionSource);
     auto db = std::move(db_);
     db_.reset();
     db->close();

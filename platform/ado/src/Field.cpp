@@ -1,5 +1,6 @@
 #include "ado/Field.h"
 
+#include "ErrorSources.h"
 #include "RowStore.h"
 #include "ado/Constants.h"
 #include "ado/ErrorNumbers.h"
@@ -10,12 +11,8 @@
 
 namespace ado {
 
-namespace {
-constexpr std::string_view kSource = "ADODB.Field";
-}
-
 Recordset& Field::owner() const {
-    if (!owner_) raiseAdo(err::ObjectNotSet, kSource);
+    if (!owner_) raiseAdo(err::ObjectNotSet, kFieldSource);
     return *owner_;
 }
 
@@ -23,8 +20,8 @@ const FieldInfo& Field::info() const { return owner().fieldInfo(index_); }
 
 FieldInfo& Field::mutableInfo() {
     auto& rs = owner();
-    if (rs.store_) raiseAdo(err::ObjectOpen, kSource);
-    if (index_ >= rs.appended_.size()) raiseAdo(err::ItemNotFound, kSource);
+    if (rs.store_) raiseAdo(err::ObjectOpen, kFieldSource);
+    if (index_ >= rs.appended_.size()) raiseAdo(err::ItemNotFound, kFieldSource);
     return rs.appended_[index_];
 }
 

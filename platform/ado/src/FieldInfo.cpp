@@ -336,7 +336,6 @@ FieldInfo FieldInfo::fromAppend(std::string name, int32_t type, int32_t definedS
     return f;
 }
 
-
 Value FieldInfo::write(const Variant& value) const { return storeValue(value, type); }
 
 bool FieldInfo::isText() const { return isTextType(type) || (reading == Reading::Text); }

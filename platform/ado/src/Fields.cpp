@@ -1,5 +1,6 @@
 #include "ado/Fields.h"
 
+#include "ErrorSources.h"
 #include "RowStore.h"
 #include "ado/Constants.h"
 #include "ado/ErrorNumbers.h"
@@ -8,12 +9,8 @@
 
 namespace ado {
 
-namespace {
-constexpr std::string_view kSource = "ADODB.Fields";
-}
-
 Recordset& Fields::owner() const {
-    if (!owner_) raiseAdo(err::ObjectNotSet, kSource);
+    if (!owner_) raiseAdo(err::ObjectNotSet, kFieldsSource);
     return *owner_;
 }
 
@@ -38,16 +35,16 @@ void Fields::letItem(const automation::Variant& index, const automation::Variant
 void Fields::append(const std::string& name, int32_t type, std::optional<int32_t> definedSize,
                     std::optional<int32_t> attributes, const automation::Variant&) {
     auto& rs = owner();
-    if (rs.store_) raiseAdo(err::ObjectOpen, kSource);
-    if (name.empty()) raiseAdo(err::InvalidArgument, kSource);
-    if (rs.findField(name)) raiseAdo(err::ObjectInCollection, kSource);
+    if (rs.store_) raiseAdo(err::ObjectOpen, kFieldsSource);
+    if (name.empty()) raiseAdo(err::InvalidArgument, kFieldsSource);
+    if (rs.findField(name)) raiseAdo(err::ObjectInCollection, kFieldsSource);
     rs.appended_.push_back(FieldInfo::fromAppend(name, type, definedSize.value_or(0), attributes.value_or(adFldUnspecified)));
     reset();
 }
 
 void Fields::deleteField(const automation::Variant& index) {
     auto& rs = owner();
-    if (rs.store_) raiseAdo(err::ObjectOpen, kSource);
+    if (rs.store_) raiseAdo(err::ObjectOpen, kFieldsSource);
     auto i = rs.fieldIndex(index);
     rs.appended_.erase(rs.appended_.begin() + static_cast<std::ptrdiff_t>(i));
     reset();

@@ -1,5 +1,6 @@
 #include "ado/Parameter.h"
 
+#include "ErrorSources.h"
 #include "ado/Constants.h"
 #include "ado/ErrorNumbers.h"
 #include "ado/FieldInfo.h"
@@ -10,7 +11,6 @@
 namespace ado {
 
 namespace {
-constexpr std::string_view kSource = "ADODB.Parameter";
 
 bool isVariableText(int32_t t) {
     return t == adChar || t == adWChar || t == adVarChar || t == adVarWChar || t == adBSTR;
@@ -24,12 +24,12 @@ Parameter::Parameter(std::string name, int32_t type, int32_t direction, int32_t 
 }
 
 void Parameter::setDirection(int32_t direction) {
-    if (direction < adParamUnknown || direction > adParamReturnValue) raiseAdo(err::InvalidArgument, kSource);
+    if (direction < adParamUnknown || direction > adParamReturnValue) raiseAdo(err::InvalidArgument, kParameterSource);
     direction_ = direction;
 }
 
 void Parameter::setSize(int32_t size) {
-    if (size < 0) raiseAdo(err::InvalidArgument, kSource);
+    if (size < 0) raiseAdo(err::InvalidArgument, kParameterSource);
     size_ = size;
 }
 
@@ -54,11 +54,11 @@ sqldb::Value Parameter::storedValue() const {
         v = storeValue(value_, type_);
     } catch (const automation::AutomationError& e) {
         if (e.number() != err::DataConversion) throw;
-        raiseAdo(err::DataConversion, kSource,
+        raiseAdo(err::DataConversion, kParameterSource,
                  std::string(adoErrorText(err::DataConversion)) + " (parameter " + name_ + ")");
     }
     if (v.isText() && isVariableText(type_) && size_ > 0 && sqldb::utf8Length(v.text()) > static_cast<size_t>(size_))
-        raiseAdo(err::DataConversion, kSource,
+        raiseAdo(err::DataConversion, kParameterSource,
                  "The value of parameter " + (name_.empty() ? std::string("?") : name_) + " is longer than its size " +
                      std::to_string(size_) + ".");
     return v;

@@ -1,5 +1,6 @@
 #include "ado/Parameters.h"
 
+#include "ErrorSources.h"
 #include "ado/ErrorNumbers.h"
 #include "automation/ClassInfo.h"
 #include "sqldb/Text.h"
@@ -7,7 +8,6 @@
 namespace ado {
 
 namespace {
-constexpr std::string_view kSource = "ADODB.Parameters";
 
 std::string_view bare(std::string_view name) {
     if (!name.empty() && name.front() == '@') name.remove_prefix(1);
@@ -24,7 +24,7 @@ size_t Parameters::indexOf(const automation::Variant& index) const {
         for (size_t i = 0; i < items_.size(); ++i)
             if (sqldb::equalsIgnoreCase(bare(items_[i]->name()), bare(name))) return i;
     }
-    raiseAdo(err::ItemNotFound, kSource);
+    raiseAdo(err::ItemNotFound, kParametersSource);
 }
 
 std::shared_ptr<Parameter> Parameters::item(const automation::Variant& index) const { return items_[indexOf(index)]; }
@@ -35,13 +35,13 @@ void Parameters::letItem(const automation::Variant& index, const automation::Var
 
 void Parameters::append(const automation::Variant& parameter) {
     auto p = std::dynamic_pointer_cast<Parameter>(parameter.toObject());
-    if (!p) raiseAdo(err::InvalidArgument, kSource);
+    if (!p) raiseAdo(err::InvalidArgument, kParametersSource);
     add(std::move(p));
 }
 
 void Parameters::add(std::shared_ptr<Parameter> parameter) {
     for (const auto& p : items_)
-        if (p == parameter) raiseAdo(err::ObjectInCollection, kSource);
+        if (p == parameter) raiseAdo(err::ObjectInCollection, kParametersSource);
     items_.push_back(std::move(parameter));
 }
 

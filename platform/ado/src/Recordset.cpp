@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "CommandSource.h"
+#include "ErrorSources.h"
 #include "RecordsetFormat.h"
 #include "RowStore.h"
 #include "ado/Command.h"
@@ -16,12 +17,6 @@
 
 namespace ado {
 
-namespace {
-
-constexpr std::string_view kSource = "ADODB.Recordset";
-
-}  // namespace
-
 Recordset::Recordset() : fields_(std::make_shared<Fields>(this)) {}
 
 Recordset::~Recordset() {
@@ -31,11 +26,11 @@ Recordset::~Recordset() {
 int32_t Recordset::state() const { return store_ ? adStateOpen : adStateClosed; }
 
 void Recordset::requireOpen() const {
-    if (!store_) raiseAdo(err::ObjectClosed, kSource);
+    if (!store_) raiseAdo(err::ObjectClosed, kRecordsetSource);
 }
 
 void Recordset::requireClosed() const {
-    if (store_) raiseAdo(err::ObjectOpen, kSource);
+    if (store_) raiseAdo(err::ObjectOpen, kRecordsetSource);
 }
 
 std::shared_ptr<Recordset> Recordset::fromResults(std::shared_ptr<Connection> connection,
@@ -106,7 +101,7 @@ void Recordset::open(const Variant& source, const Variant& activeConnection, std
         if (auto cmd = std::dynamic_pointer_cast<Command>(object)) {
             command_ = cmd;
             connection_ = cmd->connection();
-            if (!connection_) raiseAdo(err::InvalidConnection, kSource);
+            if (!connection_) raiseAdo(err::InvalidConnection, kRecordsetSource);
             auto results = cmd->run(nullptr, Variant::missing(), opts);
             sourceText_ = cmd->commandText();
             adoptResults(std::move(results));
@@ -117,13 +112,13 @@ void Recordset::open(const Variant& source, const Variant& activeConnection, std
             if (!lockGiven) lockType_ = adLockBatchOptimistic;
             return;
         }
-        raiseAdo(err::InvalidArgument, kSource);
+        raiseAdo(err::InvalidArgument, kRecordsetSource);
     }
 
     std::string text = src.isEmptyOrNull() || src.isNothing() ? std::string() : src.toString();
     if (text.empty()) {
         if (appended_.empty())
-            raiseAdo(err::InvalidArgument, kSource,
+            raiseAdo(err::InvalidArgument, kRecordsetSource,
                      "The recordset has no source to open and no fields appended to open empty.");
         std::vector<sqldb::Column> columns(appended_.size());
         for (size_t i = 0; i < appended_.size(); ++i) columns[i].name = appended_[i].name;
@@ -147,14 +142,14 @@ void Recordset::open(const Variant& source, const Variant& activeConnection, std
     if (!asFile && !connection_ && fileExists(text)) asFile = true;
     if (asFile) {
         std::ifstream in(text, std::ios::binary);
-        if (!in) raiseAdo(automation::err::FileNotFound, kSource, "File not found: " + text);
+        if (!in) raiseAdo(automation::err::FileNotFound, kRecordsetSource, "File not found: " + text);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         openFromBytes(bytes);
         savePath_ = text;
         if (!lockGiven) lockType_ = adLockBatchOptimistic;
         return;
     }
-    if (!connection_ || !connection_->isOpen()) raiseAdo(err::InvalidConnection, kSource);
+    if (!connection_ || !connection_->isOpen()) raiseAdo(err::InvalidConnection, kRecordsetSource);
     int32_t kind = opts < 0 ? adCmdText : (opts & 0x0F);
     if (opts >= 0 && (opts & adCmdTableDirect)) kind = adCmdTable;
     std::vector<sqldb::StatementResult> results;
@@ -175,7 +170,7 @@ void Recordset::open(const Variant& source, const Variant& activeConnection, std
 void Recordset::close() {
     requireOpen();
     if (editMode_ != adEditNone) {
-        if (immediateWrites()) raiseAdo(err::IllegalOperation, kSource);
+        if (immediateWrites()) raiseAdo(err::IllegalOperation, kRecordsetSource);
         cancelUpdate();
     }
     store_.reset();
@@ -187,7 +182,7 @@ void Recordset::close() {
 void Recordset::requery(std::optional<int32_t> options) {
     requireOpen();
     if (fabricated_ || (!command_ && (!connection_ || sourceText_.empty())))
-        raiseAdo(err::IllegalOperation, kSource);
+        raiseAdo(err::IllegalOperation, kRecordsetSource);
     close();
     open(command_ ? Variant(command_) : Variant(sourceText_), Variant::missing(), {}, {}, options);
 }
@@ -206,7 +201,7 @@ void Recordset::setActiveConnection(const Variant& connection) {
             return;
         }
         auto cn = std::dynamic_pointer_cast<Connection>(connection.toObject());
-        if (!cn) raiseAdo(err::InvalidArgument, kSource);
+        if (!cn) raiseAdo(err::InvalidArgument, kRecordsetSource);
         connection_ = std::move(cn);
         connectionText_.clear();
         return;
@@ -227,19 +222,21 @@ void Recordset::setActiveConnection(const Variant& connection) {
 
 void Recordset::setCursorLocation(int32_t location) {
     requireClosed();
-    if (location != adUseClient && location != adUseServer && location != 1) raiseAdo(err::InvalidArgument, kSource);
+    if (location != adUseClient && location != adUseServer && location != 1)
+        raiseAdo(err::InvalidArgument, kRecordsetSource);
     cursorLocation_ = location;
 }
 
 void Recordset::setCursorType(int32_t type) {
     requireClosed();
-    if (type < adOpenUnspecified || type > adOpenStatic) raiseAdo(err::InvalidArgument, kSource);
+    if (type < adOpenUnspecified || type > adOpenStatic) raiseAdo(err::InvalidArgument, kRecordsetSource);
     if (type >= 0) cursorType_ = type;
 }
 
 void Recordset::setLockType(int32_t type) {
     requireClosed();
-    if (type < adLockUnspecified || type > adLockBatchOptimistic || type == 0) raiseAdo(err::InvalidArgument, kSource);
+    if (type < adLockUnspecified || type > adLockBatchOptimistic || type == 0)
+        raiseAdo(err::InvalidArgument, kRecordsetSource);
     if (type > 0) lockType_ = type;
 }
 
@@ -252,7 +249,7 @@ void Recordset::setSource(const Variant& source) {
     requireClosed();
     if (source.isObject() && !source.isNothing()) {
         auto cmd = std::dynamic_pointer_cast<Command>(source.toObject());
-        if (!cmd) raiseAdo(err::InvalidArgument, kSource);
+        if (!cmd) raiseAdo(err::InvalidArgument, kRecordsetSource);
         command_ = std::move(cmd);
         sourceText_.clear();
         return;
@@ -263,17 +260,17 @@ void Recordset::setSource(const Variant& source) {
 
 void Recordset::setMaxRecords(int32_t n) {
     requireClosed();
-    if (n < 0) raiseAdo(err::InvalidArgument, kSource);
+    if (n < 0) raiseAdo(err::InvalidArgument, kRecordsetSource);
     maxRecords_ = n;
 }
 
 void Recordset::setCacheSize(int32_t n) {
-    if (n < 1) raiseAdo(err::InvalidArgument, kSource);
+    if (n < 1) raiseAdo(err::InvalidArgument, kRecordsetSource);
     cacheSize_ = n;
 }
 
 void Recordset::setPageSize(int32_t n) {
-    if (n < 1) raiseAdo(err::InvalidArgument, kSource);
+    if (n < 1) raiseAdo(err::InvalidArgument, kRecordsetSource);
     pageSize_ = n;
 }
 
@@ -290,7 +287,7 @@ int32_t Recordset::absolutePage() const {
 }
 
 void Recordset::setAbsolutePage(int32_t page) {
-    if (page < 1 || page > pageCount()) raiseAdo(err::InvalidArgument, kSource);
+    if (page < 1 || page > pageCount()) raiseAdo(err::InvalidArgument, kRecordsetSource);
     setAbsolutePosition((page - 1) * pageSize_ + 1);
 }
 
@@ -318,7 +315,7 @@ std::shared_ptr<Fields> Recordset::fields() { return fields_; }
 size_t Recordset::fieldCount() const { return store_ ? store_->fieldCount() : appended_.size(); }
 
 const FieldInfo& Recordset::fieldInfo(size_t field) const {
-    if (field >= fieldCount()) raiseAdo(err::ItemNotFound, kSource);
+    if (field >= fieldCount()) raiseAdo(err::ItemNotFound, kRecordsetSource);
     return store_ ? store_->fields()[field] : appended_[field];
 }
 
@@ -338,8 +335,9 @@ size_t Recordset::fieldIndex(const Variant& index) const {
         if (auto i = findField(v.str())) return *i;
     }
     if (v.isString())
-        raiseAdo(err::ItemNotFound, kSource, std::string(adoErrorText(err::ItemNotFound)) + " (" + v.str() + ")");
-    raiseAdo(err::ItemNotFound, kSource);
+        raiseAdo(err::ItemNotFound, kRecordsetSource,
+                 std::string(adoErrorText(err::ItemNotFound)) + " (" + v.str() + ")");
+    raiseAdo(err::ItemNotFound, kRecordsetSource);
 }
 
 }  // namespace ado

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "ErrorSources.h"
 #include "RecordsetFormat.h"
 #include "RowStore.h"
 #include "ado/Constants.h"
@@ -12,10 +13,6 @@
 
 namespace ado {
 
-namespace {
-constexpr std::string_view kSource = "ADODB.Recordset";
-}  // namespace
-
 Recordset::Variant Recordset::getRows(std::optional<int32_t> rows, const Variant& start, const Variant& fields) {
     requireOpen();
     finishEdit();
@@ -23,9 +20,9 @@ Recordset::Variant Recordset::getRows(std::optional<int32_t> rows, const Variant
         if (start.type() == automation::VarType::Double) setBookmark(start);
         else if (start.toLong() == adBookmarkFirst) moveFirst();
         else if (start.toLong() == adBookmarkLast) moveLast();
-        else if (start.toLong() != adBookmarkCurrent) raiseAdo(err::InvalidArgument, kSource);
+        else if (start.toLong() != adBookmarkCurrent) raiseAdo(err::InvalidArgument, kRecordsetSource);
     }
-    if (eof() || bof()) raiseAdo(err::NoCurrentRecord, kSource);
+    if (eof() || bof()) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
     std::vector<size_t> columns;
     if (fields.isMissing() || fields.isEmpty()) {
         for (size_t c = 0; c < store_->fieldCount(); ++c) columns.push_back(c);
@@ -59,7 +56,7 @@ std::string Recordset::getString(std::optional<int32_t> format, std::optional<in
                                  std::optional<std::string> nullExpr) {
     requireOpen();
     finishEdit();
-    if (format && *format != adClipString) raiseAdo(err::InvalidArgument, kSource);
+    if (format && *format != adClipString) raiseAdo(err::InvalidArgument, kRecordsetSource);
     std::string columnText = columnDelimiter.value_or("\t");
     std::string rowText = rowDelimiter.value_or("\r");
     std::string nullText = nullExpr.value_or("");
@@ -95,23 +92,23 @@ void Recordset::save(const Variant& destination, std::optional<int32_t> persistF
     requireOpen();
     finishEdit();
     if (persistFormat && *persistFormat != adPersistADTG && *persistFormat != adPersistXML)
-        raiseAdo(err::InvalidArgument, kSource);
+        raiseAdo(err::InvalidArgument, kRecordsetSource);
     if (destination.isObject() && !destination.isNothing()) {
         auto stream = std::dynamic_pointer_cast<Stream>(destination.toObject());
-        if (!stream) raiseAdo(err::InvalidArgument, kSource);
+        if (!stream) raiseAdo(err::InvalidArgument, kRecordsetSource);
         stream->setBytes(saveBytes());
         return;
     }
     std::string path = destination.isMissing() || destination.isEmpty() ? savePath_ : destination.toString();
-    if (path.empty()) raiseAdo(err::InvalidArgument, kSource, "Save needs a file name or a Stream.");
+    if (path.empty()) raiseAdo(err::InvalidArgument, kRecordsetSource, "Save needs a file name or a Stream.");
     struct stat st {};
     if (path != savePath_ && ::stat(path.c_str(), &st) == 0)
-        raiseAdo(automation::err::FileAlreadyExists, kSource, "File already exists: " + path);
+        raiseAdo(automation::err::FileAlreadyExists, kRecordsetSource, "File already exists: " + path);
     auto bytes = saveBytes();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) raiseAdo(automation::err::PathFileAccessError, kSource, "Cannot write file: " + path);
+    if (!out) raiseAdo(automation::err::PathFileAccessError, kRecordsetSource, "Cannot write file: " + path);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) raiseAdo(automation::err::DeviceIOError, kSource, "Cannot write file: " + path);
+    if (!out) raiseAdo(automation::err::DeviceIOError, kRecordsetSource, "Cannot write file: " + path);
     savePath_ = path;
 }
 

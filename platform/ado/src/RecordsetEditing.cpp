@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "BatchWriter.h"
+#include "ErrorSources.h"
 #include "RowStore.h"
 #include "ado/Connection.h"
 #include "ado/Constants.h"
@@ -11,7 +12,6 @@
 namespace ado {
 
 namespace {
-constexpr std::string_view kSource = "ADODB.Recordset";
 
 std::vector<automation::Variant> listOf(const automation::Variant& v) {
     if (v.isArray()) return v.arr()->data();
@@ -21,7 +21,7 @@ std::vector<automation::Variant> listOf(const automation::Variant& v) {
 
 void Recordset::requireUpdatable() const {
     requireOpen();
-    if (lockType_ == adLockReadOnly && !fabricated_) raiseAdo(err::FeatureNotAvailable, kSource);
+    if (lockType_ == adLockReadOnly && !fabricated_) raiseAdo(err::FeatureNotAvailable, kRecordsetSource);
 }
 
 bool Recordset::immediateWrites() const {
@@ -39,10 +39,10 @@ Recordset::Variant Recordset::value(size_t field) const {
         }
     }
     requireOpen();
-    if (pos_ < 0 || pos_ >= static_cast<int64_t>(viewSize())) raiseAdo(err::NoCurrentRecord, kSource);
+    if (pos_ < 0 || pos_ >= static_cast<int64_t>(viewSize())) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
     size_t r = currentRow();
-    if (!store_->visible(r)) raiseAdo(err::RowDeleted, kSource);
-    if (field >= store_->fieldCount()) raiseAdo(err::ItemNotFound, kSource);
+    if (!store_->visible(r)) raiseAdo(err::RowDeleted, kRecordsetSource);
+    if (field >= store_->fieldCount()) raiseAdo(err::ItemNotFound, kRecordsetSource);
     return store_->fields()[field].read(store_->at(r, field));
 }
 
@@ -50,13 +50,14 @@ Recordset::Variant Recordset::value(std::string_view name) const {
     requireOpen();
     auto index = store_->fieldIndex(name);
     if (!index)
-        raiseAdo(err::ItemNotFound, kSource, std::string(adoErrorText(err::ItemNotFound)) + " (" + std::string(name) + ")");
+        raiseAdo(err::ItemNotFound, kRecordsetSource,
+                 std::string(adoErrorText(err::ItemNotFound)) + " (" + std::string(name) + ")");
     return value(*index);
 }
 
 Recordset::Variant Recordset::originalValue(size_t field) const {
     requireCurrent();
-    if (field >= store_->fieldCount()) raiseAdo(err::ItemNotFound, kSource);
+    if (field >= store_->fieldCount()) raiseAdo(err::ItemNotFound, kRecordsetSource);
     size_t r = currentRow();
     const auto& info = store_->fields()[field];
     if (store_->status(r) == RowStatus::New) return Variant::null();
@@ -68,7 +69,7 @@ Recordset::Variant Recordset::originalValue(size_t field) const {
 void Recordset::setValue(size_t field, const Variant& value) {
     requireCurrent();
     requireUpdatable();
-    if (field >= store_->fieldCount()) raiseAdo(err::ItemNotFound, kSource);
+    if (field >= store_->fieldCount()) raiseAdo(err::ItemNotFound, kRecordsetSource);
     size_t r = currentRow();
     auto stored = store_->fields()[field].write(value);
     if (editMode_ == adEditNone) {
@@ -82,7 +83,7 @@ void Recordset::setValue(size_t field, const Variant& value) {
 void Recordset::setValues(const Variant& fieldList, const Variant& values) {
     auto names = listOf(fieldList);
     auto given = listOf(values);
-    if (names.size() != given.size()) raiseAdo(err::InvalidArgument, kSource);
+    if (names.size() != given.size()) raiseAdo(err::InvalidArgument, kRecordsetSource);
     for (size_t i = 0; i < names.size(); ++i) setValue(fieldIndex(names[i]), given[i]);
 }
 
@@ -171,7 +172,7 @@ void Recordset::deleteRecords(std::optional<int32_t> affect) {
         for (size_t p = 0; p < viewSize(); ++p)
             if (store_->visible(rowAt(p))) rows.push_back(rowAt(p));
     } else {
-        raiseAdo(err::InvalidArgument, kSource);
+        raiseAdo(err::InvalidArgument, kRecordsetSource);
     }
     std::vector<size_t> written;
     for (size_t r : rows) {
@@ -187,9 +188,10 @@ void Recordset::deleteRecords(std::optional<int32_t> affect) {
 void Recordset::writeNow(const std::vector<size_t>& rows) {
     if (rows.empty()) return;
     if (!connection_ || !connection_->isOpen())
-        raiseAdo(err::InvalidConnection, kSource,
-                 std::string(adoErrorText(err::InvalidConnection)) + " (the recordset has no open connection to "
-                                                                     "write its changes to)");
+        raiseAdo(err::InvalidConnection, kRecordsetSource,
+                 std::string(adoErrorText(err::InvalidConnection)) +
+                     " (the recordset has no open connection to "
+                     "write its changes to)");
     connection_->errors()->clear();
     BatchWriter(connection_->database(), *store_, connection_->errors().get()).write(rows);
     for (size_t r : rows) {
@@ -220,7 +222,7 @@ std::vector<size_t> Recordset::rowsFor(int32_t affect) const {
             for (size_t r = 0; r < store_->rowCount(); ++r)
                 if (pending(r)) rows.push_back(r);
     } else {
-        raiseAdo(err::InvalidArgument, kSource);
+        raiseAdo(err::InvalidArgument, kRecordsetSource);
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Criteria.h"
+#include "ErrorSources.h"
 #include "RowStore.h"
 #include "SortOrder.h"
 #include "ado/Constants.h"
@@ -13,7 +14,6 @@
 namespace ado {
 
 namespace {
-constexpr std::string_view kSource = "ADODB.Recordset";
 
 bool isBookmark(const automation::Variant& v) {
     return v.type() == automation::VarType::Double || v.type() == automation::VarType::Single;
@@ -44,8 +44,8 @@ bool Recordset::hasVisibleRows() const { return visibleCount() > 0; }
 
 void Recordset::requireCurrent() const {
     requireOpen();
-    if (pos_ < 0 || pos_ >= static_cast<int64_t>(viewSize())) raiseAdo(err::NoCurrentRecord, kSource);
-    if (!store_->visible(currentRow())) raiseAdo(err::RowDeleted, kSource);
+    if (pos_ < 0 || pos_ >= static_cast<int64_t>(viewSize())) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
+    if (!store_->visible(currentRow())) raiseAdo(err::RowDeleted, kRecordsetSource);
 }
 
 void Recordset::resetPosition() {
@@ -68,14 +68,14 @@ bool Recordset::bof() const {
 void Recordset::moveFirst() {
     requireOpen();
     finishEdit();
-    if (!hasVisibleRows()) raiseAdo(err::NoCurrentRecord, kSource);
+    if (!hasVisibleRows()) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
     resetPosition();
 }
 
 void Recordset::moveLast() {
     requireOpen();
     finishEdit();
-    if (!hasVisibleRows()) raiseAdo(err::NoCurrentRecord, kSource);
+    if (!hasVisibleRows()) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
     pos_ = static_cast<int64_t>(viewSize()) - 1;
     while (pos_ >= 0 && !store_->visible(currentRow())) --pos_;
 }
@@ -88,7 +88,7 @@ void Recordset::moveNext() {
     }
     requireOpen();
     if (editMode_ != adEditNone) finishEdit();
-    if (eof()) raiseAdo(err::NoCurrentRecord, kSource);
+    if (eof()) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
     ++pos_;
     auto size = static_cast<int64_t>(viewSize());
     if (!store_->noneHidden())
@@ -98,7 +98,7 @@ void Recordset::moveNext() {
 void Recordset::movePrevious() {
     requireOpen();
     finishEdit();
-    if (bof()) raiseAdo(err::NoCurrentRecord, kSource);
+    if (bof()) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
     --pos_;
     if (!store_->noneHidden())
         while (pos_ >= 0 && !store_->visible(currentRow())) --pos_;
@@ -117,16 +117,16 @@ std::optional<size_t> Recordset::positionOfRow(size_t row) const {
 int64_t Recordset::positionOfBookmark(const Variant& bookmark) const {
     double d = bookmark.toDouble();
     // Bookmarks are row numbers from 1; anything else names no row.
-    if (!(d >= 1 && d <= static_cast<double>(store_->rowCount()))) raiseAdo(err::InvalidArgument, kSource);
+    if (!(d >= 1 && d <= static_cast<double>(store_->rowCount()))) raiseAdo(err::InvalidArgument, kRecordsetSource);
     auto at = positionOfRow(static_cast<size_t>(d) - 1);
-    if (!at) raiseAdo(err::InvalidArgument, kSource);
+    if (!at) raiseAdo(err::InvalidArgument, kRecordsetSource);
     return static_cast<int64_t>(*at);
 }
 
 void Recordset::move(int32_t records, const Variant& start) {
     requireOpen();
     finishEdit();
-    if (!hasVisibleRows()) raiseAdo(err::NoCurrentRecord, kSource);
+    if (!hasVisibleRows()) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
     int64_t size = static_cast<int64_t>(viewSize());
     int64_t p = pos_;
     if (isBookmark(start)) {
@@ -136,10 +136,10 @@ void Recordset::move(int32_t records, const Variant& start) {
             case adBookmarkCurrent: break;
             case adBookmarkFirst: resetPosition(); p = pos_; break;
             case adBookmarkLast: moveLast(); p = pos_; break;
-            default: raiseAdo(err::InvalidArgument, kSource);
+            default: raiseAdo(err::InvalidArgument, kRecordsetSource);
         }
     }
-    if ((p < 0 && records <= 0) || (p >= size && records >= 0)) raiseAdo(err::NoCurrentRecord, kSource);
+    if ((p < 0 && records <= 0) || (p >= size && records >= 0)) raiseAdo(err::NoCurrentRecord, kRecordsetSource);
     int step = records < 0 ? -1 : 1;
     for (int32_t left = records < 0 ? -records : records; left > 0;) {
         p += step;
@@ -169,7 +169,8 @@ int32_t Recordset::absolutePosition() const {
 void Recordset::setAbsolutePosition(int32_t position) {
     requireOpen();
     finishEdit();
-    if (position < 1 || static_cast<size_t>(position) > visibleCount()) raiseAdo(err::InvalidArgument, kSource);
+    if (position < 1 || static_cast<size_t>(position) > visibleCount())
+        raiseAdo(err::InvalidArgument, kRecordsetSource);
     if (store_->noneHidden()) {
         pos_ = position - 1;
         return;
@@ -243,12 +244,12 @@ void Recordset::setFilter(const Variant& filter) {
         switch (f.toLong()) {
             case adFilterNone: case adFilterPendingRecords: case adFilterAffectedRecords:
             case adFilterFetchedRecords: case adFilterConflictingRecords: f = Variant(f.toLong()); break;
-            default: raiseAdo(err::InvalidArgument, kSource);
+            default: raiseAdo(err::InvalidArgument, kRecordsetSource);
         }
     } else if (f.isEmptyOrNull()) {
         f = Variant(int32_t(adFilterNone));
     } else if (!f.isArray()) {
-        raiseAdo(err::InvalidArgument, kSource);
+        raiseAdo(err::InvalidArgument, kRecordsetSource);
     }
     filter_ = f;
     rebuildView();
@@ -281,7 +282,7 @@ void Recordset::find(const std::string& criteria, std::optional<int32_t> skipRec
             case adBookmarkCurrent: break;
             case adBookmarkFirst: p = 0; break;
             case adBookmarkLast: p = size - 1; break;
-            default: raiseAdo(err::InvalidArgument, kSource);
+            default: raiseAdo(err::InvalidArgument, kRecordsetSource);
         }
     }
     if (forward) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include "ErrorSources.h"
 #include "ado/Constants.h"
 #include "ado/ErrorNumbers.h"
 #include "automation/ClassInfo.h"
@@ -17,8 +18,6 @@
 namespace ado {
 
 namespace {
-
-constexpr std::string_view kSource = "ADODB.Stream";
 
 std::string iconvName(std::string charset) {
     std::string c = sqldb::toLowerAscii(charset);
@@ -33,7 +32,8 @@ std::string iconvName(std::string charset) {
 std::string convert(std::string_view in, const std::string& to, const std::string& from) {
     if (to == from) return std::string(in);
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) raiseAdo(err::InvalidArgument, kSource, "Unknown character set: " + to);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        raiseAdo(err::InvalidArgument, kStreamSource, "Unknown character set: " + to);
     std::string out;
     std::vector<char> buf(4096);
     char* src = const_cast<char*>(in.data());
@@ -58,22 +58,22 @@ std::string convert(std::string_view in, const std::string& to, const std::strin
 }  // namespace
 
 void Stream::requireOpen() const {
-    if (!open_) raiseAdo(err::ObjectClosed, kSource);
+    if (!open_) raiseAdo(err::ObjectClosed, kStreamSource);
 }
 
 void Stream::setType(int32_t type) {
-    if (type != adTypeBinary && type != adTypeText) raiseAdo(err::InvalidArgument, kSource);
-    if (open_ && pos_ != 0) raiseAdo(err::IllegalOperation, kSource);
+    if (type != adTypeBinary && type != adTypeText) raiseAdo(err::InvalidArgument, kStreamSource);
+    if (open_ && pos_ != 0) raiseAdo(err::IllegalOperation, kStreamSource);
     type_ = type;
 }
 
 void Stream::setCharset(const std::string& charset) {
-    if (open_ && pos_ != 0) raiseAdo(err::IllegalOperation, kSource);
+    if (open_ && pos_ != 0) raiseAdo(err::IllegalOperation, kStreamSource);
     charset_ = charset;
 }
 
 void Stream::setLineSeparator(int32_t separator) {
-    if (separator != adCRLF && separator != adCR && separator != adLF) raiseAdo(err::InvalidArgument, kSource);
+    if (separator != adCRLF && separator != adCR && separator != adLF) raiseAdo(err::InvalidArgument, kStreamSource);
     lineSeparator_ = separator;
 }
 
@@ -89,7 +89,7 @@ int32_t Stream::position() const {
 
 void Stream::setPosition(int32_t position) {
     requireOpen();
-    if (position < 0 || static_cast<size_t>(position) > bytes_.size()) raiseAdo(err::InvalidArgument, kSource);
+    if (position < 0 || static_cast<size_t>(position) > bytes_.size()) raiseAdo(err::InvalidArgument, kStreamSource);
     pos_ = static_cast<size_t>(position);
 }
 
@@ -100,9 +100,9 @@ bool Stream::eos() const {
 
 void Stream::open(const Variant& source, std::optional<int32_t> mode, std::optional<int32_t>,
                   std::optional<std::string>, std::optional<std::string>) {
-    if (open_) raiseAdo(err::ObjectOpen, kSource);
+    if (open_) raiseAdo(err::ObjectOpen, kStreamSource);
     if (!source.isMissing() && !source.isEmpty())
-        raiseAdo(err::InvalidArgument, kSource, "A stream opens empty; use LoadFromFile to read a file.");
+        raiseAdo(err::InvalidArgument, kStreamSource, "A stream opens empty; use LoadFromFile to read a file.");
     if (mode) mode_ = *mode;
     open_ = true;
     bytes_.clear();
@@ -129,7 +129,7 @@ void Stream::setBytes(std::vector<uint8_t> bytes) {
 
 automation::Variant Stream::read(std::optional<int32_t> numBytes) {
     requireOpen();
-    if (type_ != adTypeBinary) raiseAdo(err::IllegalOperation, kSource);
+    if (type_ != adTypeBinary) raiseAdo(err::IllegalOperation, kStreamSource);
     size_t n = bytes_.size() - pos_;
     if (numBytes && *numBytes >= 0) n = std::min(n, static_cast<size_t>(*numBytes));
     if (n == 0) return Variant::null();
@@ -141,8 +141,8 @@ automation::Variant Stream::read(std::optional<int32_t> numBytes) {
 
 void Stream::write(const Variant& buffer) {
     requireOpen();
-    if (type_ != adTypeBinary) raiseAdo(err::IllegalOperation, kSource);
-    if (!buffer.isArray()) raiseAdo(err::InvalidArgument, kSource);
+    if (type_ != adTypeBinary) raiseAdo(err::IllegalOperation, kStreamSource);
+    if (!buffer.isArray()) raiseAdo(err::InvalidArgument, kStreamSource);
     const auto& data = buffer.arr()->data();
     if (pos_ + data.size() > bytes_.size()) bytes_.resize(pos_ + data.size());
     for (size_t i = 0; i < data.size(); ++i) bytes_[pos_ + i] = data[i].toByte();
@@ -166,7 +166,7 @@ std::vector<uint8_t> Stream::encode(const std::string& text) const {
 
 std::string Stream::readText(std::optional<int32_t> numChars) {
     requireOpen();
-    if (type_ != adTypeText) raiseAdo(err::IllegalOperation, kSource);
+    if (type_ != adTypeText) raiseAdo(err::IllegalOperation, kStreamSource);
     // Skip a byte-order mark at the start.
     if (pos_ == 0) {
         auto name = iconvName(charset_);
@@ -202,7 +202,7 @@ std::string Stream::readText(std::optional<int32_t> numChars) {
 
 void Stream::writeText(const std::string& data, std::optional<int32_t> options) {
     requireOpen();
-    if (type_ != adTypeText) raiseAdo(err::IllegalOperation, kSource);
+    if (type_ != adTypeText) raiseAdo(err::IllegalOperation, kStreamSource);
     std::string text = data;
     if (options.value_or(adWriteChar) == adWriteLine)
         text += lineSeparator_ == adCR ? "\r" : (lineSeparator_ == adLF ? "\n" : "\r\n");
@@ -224,7 +224,7 @@ void Stream::skipLine() { readText(adReadLine); }
 void Stream::copyTo(const Variant& destination, std::optional<int32_t> numChars) {
     requireOpen();
     auto dest = std::dynamic_pointer_cast<Stream>(destination.toObject());
-    if (!dest) raiseAdo(err::InvalidArgument, kSource);
+    if (!dest) raiseAdo(err::InvalidArgument, kStreamSource);
     dest->requireOpen();
     size_t n = bytes_.size() - pos_;
     if (numChars && *numChars >= 0) n = std::min(n, static_cast<size_t>(*numChars) * unitSize());
@@ -241,17 +241,17 @@ void Stream::saveToFile(const std::string& fileName, std::optional<int32_t> opti
     struct stat st {};
     bool exists = ::stat(fileName.c_str(), &st) == 0;
     if (exists && options.value_or(adSaveCreateNotExist) != adSaveCreateOverWrite)
-        raiseAdo(automation::err::FileAlreadyExists, kSource, "File already exists: " + fileName);
+        raiseAdo(automation::err::FileAlreadyExists, kStreamSource, "File already exists: " + fileName);
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) raiseAdo(automation::err::PathFileAccessError, kSource, "Cannot write file: " + fileName);
+    if (!out) raiseAdo(automation::err::PathFileAccessError, kStreamSource, "Cannot write file: " + fileName);
     out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
-    if (!out) raiseAdo(automation::err::DeviceIOError, kSource, "Cannot write file: " + fileName);
+    if (!out) raiseAdo(automation::err::DeviceIOError, kStreamSource, "Cannot write file: " + fileName);
 }
 
 void Stream::loadFromFile(const std::string& fileName) {
     requireOpen();
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) raiseAdo(automation::err::FileNotFound, kSource, "File not found: " + fileName);
+    if (!in) raiseAdo(automation::err::FileNotFound, kStreamSource, "File not found: " + fileName);
     bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     pos_ = 0;
 }

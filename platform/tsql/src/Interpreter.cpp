@@ -19,7 +19,6 @@ using sqldb::TypeInfo;
 using sqldb::Value;
 
 namespace {
-std::string lower(std::string_view s) { return sqldb::toLowerAscii(s); }
 
 bool truthy(const Value& v) {
     if (v.isInteger()) return v.integer() != 0;
@@ -52,7 +51,7 @@ Interpreter::Interpreter(sqldb::Database& db, Session& session, Dialect& dialect
       out_(out),
       nested_(std::move(nested)) {
     for (const auto& [name, type] : program_->variables) {
-        auto key = lower(name);
+        auto key = sqldb::toLowerAscii(name);
         declared_[key] = type.info();
         variables_[key] = Variable{type.info(), Value()};
     }
@@ -209,14 +208,14 @@ void Interpreter::afterChange(const Plan& plan, std::int64_t count, const Stmt& 
 }
 
 Interpreter::Variable& Interpreter::variable(const std::string& name, const Stmt& s) {
-    auto it = variables_.find(lower(name));
+    auto it = variables_.find(sqldb::toLowerAscii(name));
     if (it == variables_.end())
         throw DbError(ErrorCode::Syntax, "Must declare the scalar variable \"" + name + "\".", 137, s.line, s.column);
     return it->second;
 }
 
 void Interpreter::assign(const std::string& name, const Value& v, const TypeInfo& from) {
-    auto it = variables_.find(lower(name));
+    auto it = variables_.find(sqldb::toLowerAscii(name));
     if (it == variables_.end())
         throw DbError(ErrorCode::Syntax, "Must declare the scalar variable \"" + name + "\".", 137);
     it->second.value = convertValue(v, from, it->second.type);
@@ -299,7 +298,7 @@ Interpreter::Flow Interpreter::execute(const Stmt& s) {
             case StmtKind::DeallocateCursor: {
                 const auto& name = static_cast<const CursorStmt&>(s).name;
                 cursor(name, s);
-                session_.cursors.erase(lower(name));
+                session_.cursors.erase(sqldb::toLowerAscii(name));
                 break;
             }
             case StmtKind::Exec: {
@@ -426,7 +425,7 @@ void Interpreter::runInsertExec(const InsertStmt& s) {
 // ---- cursors ---------------------------------------------------------------
 
 CursorState& Interpreter::cursor(const std::string& name, const Stmt& s) {
-    auto it = session_.cursors.find(lower(name));
+    auto it = session_.cursors.find(sqldb::toLowerAscii(name));
     if (it == session_.cursors.end())
         throw DbError(ErrorCode::Cursor, "A cursor with the name '" + name + "' does not exist.", 16916, s.line,
                       s.column);
@@ -434,7 +433,7 @@ CursorState& Interpreter::cursor(const std::string& name, const Stmt& s) {
 }
 
 void Interpreter::runDeclareCursor(const DeclareCursorStmt& s) {
-    auto key = lower(s.name);
+    auto key = sqldb::toLowerAscii(s.name);
     if (session_.cursors.count(key))
         throw DbError(ErrorCode::Cursor, "A cursor with the name '" + s.name + "' already exists.", 16915);
     CursorState c;
@@ -552,9 +551,9 @@ std::vector<sqldb::ResultSet> Interpreter::runExec(const ExecStmt& s) {
             argToParam[i] = static_cast<int>(position++);
             continue;
         }
-        std::string wanted = lower(args[i].name[0] == '@' ? args[i].name.substr(1) : args[i].name);
+        std::string wanted = sqldb::toLowerAscii(args[i].name[0] == '@' ? args[i].name.substr(1) : args[i].name);
         for (std::size_t p = 0; p < params.size(); ++p) {
-            std::string pn = lower(params[p].name);
+            std::string pn = sqldb::toLowerAscii(params[p].name);
             if (!pn.empty() && pn[0] == '@') pn = pn.substr(1);
             if (pn == wanted) argToParam[i] = static_cast<int>(p);
         }

@@ -39,8 +39,6 @@ const std::unordered_set<std::string>& statementWords() {
     return words;
 }
 
-std::string lower(std::string_view s) { return sqldb::toLowerAscii(s); }
-
 }  // namespace
 
 std::string joinName(const Name& name) {
@@ -129,11 +127,11 @@ void Parser::expectSymbol(char c) {
 }
 
 bool Parser::isReserved(const Token& t) const {
-    return t.is(TokenKind::Identifier) && reservedWords().count(lower(t.text)) > 0;
+    return t.is(TokenKind::Identifier) && reservedWords().count(sqldb::toLowerAscii(t.text)) > 0;
 }
 
 bool Parser::startsStatement(const Token& t) const {
-    return t.is(TokenKind::Identifier) && statementWords().count(lower(t.text)) > 0;
+    return t.is(TokenKind::Identifier) && statementWords().count(sqldb::toLowerAscii(t.text)) > 0;
 }
 
 void Parser::syntaxError(const Token& t) const {
@@ -221,7 +219,7 @@ StmtPtr Parser::parseStatement() {
     DepthGuard guard(*this);
     const Token& t = peek();
     if (t.is(TokenKind::Identifier)) {
-        std::string w = lower(t.text);
+        std::string w = sqldb::toLowerAscii(t.text);
         bool definition = w == "create" || w == "alter" || w == "drop" || w == "dbcc" ||
                           (w == "set" && !peek(1).is(TokenKind::Variable));
         if (definition && parameterize_ && !pinAll_) {
@@ -447,12 +445,12 @@ TypeName Parser::parseTypeName() {
     TypeName t;
     const Token& first = next();
     if (!first.is(TokenKind::Identifier) && !first.is(TokenKind::QuotedIdentifier)) syntaxError(first);
-    t.name = lower(first.text);
+    t.name = sqldb::toLowerAscii(first.text);
     if (t.name == "double" && acceptWord("precision")) t.name = "double precision";
     if ((t.name == "char" || t.name == "character") && acceptWord("varying")) t.name = "varchar";
     if (t.name == "national") {
         const Token& w = next();
-        t.name = "n" + lower(w.text);
+        t.name = "n" + sqldb::toLowerAscii(w.text);
         if (acceptWord("varying")) t.name = "nvarchar";
     }
     if (acceptSymbol('(')) {
@@ -721,7 +719,7 @@ StmtPtr Parser::parseDeclare() {
         auto s = make<DeclareCursorStmt>(at);
         s->name = next().text;
         while (peek().is(TokenKind::Identifier) && !peekWord("cursor")) {
-            std::string w = lower(peek().text);
+            std::string w = sqldb::toLowerAscii(peek().text);
             if (w != "insensitive" && w != "scroll") syntaxError(peek());
             next();
         }
@@ -730,7 +728,7 @@ StmtPtr Parser::parseDeclare() {
             static const std::unordered_set<std::string> options = {
                 "local", "global", "forward_only", "scroll", "static", "keyset", "dynamic", "fast_forward",
                 "read_only", "scroll_locks", "optimistic", "type_warning"};
-            if (!options.count(lower(peek().text))) syntaxError(peek());
+            if (!options.count(sqldb::toLowerAscii(peek().text))) syntaxError(peek());
             next();
         }
         expectWord("for");
@@ -802,7 +800,7 @@ StmtPtr Parser::parseSet() {
     auto s = make<SetOptionStmt>(at);
     const Token& opt = next();
     if (!opt.is(TokenKind::Identifier)) syntaxError(opt);
-    s->option = lower(opt.text);
+    s->option = sqldb::toLowerAscii(opt.text);
     if (s->option == "transaction") {
         expectWord("isolation");
         expectWord("level");
@@ -893,7 +891,7 @@ StmtPtr Parser::parseFetch() {
     auto s = make<FetchStmt>(next());
     const Token& t = peek();
     if (t.is(TokenKind::Identifier)) {
-        std::string w = lower(t.text);
+        std::string w = sqldb::toLowerAscii(t.text);
         if (w == "next" || w == "prior" || w == "first" || w == "last") {
             s->direction = w;
             next();
@@ -1523,7 +1521,7 @@ ExprPtr Parser::parsePrimary() {
         case TokenKind::Identifier:
         case TokenKind::QuotedIdentifier: {
             if (t.is(TokenKind::Identifier)) {
-                std::string w = lower(t.text);
+                std::string w = sqldb::toLowerAscii(t.text);
                 if (w == "null") {
                     next();
                     return makeExpr(ExprKind::Literal, t);
@@ -1567,7 +1565,7 @@ ExprPtr Parser::parsePrimary() {
                 name.push_back(part.text);
             }
             if (peekSymbol('(') && !quotedLast && name.size() > 1) {
-                std::string fname = lower(joinName(name));
+                std::string fname = sqldb::toLowerAscii(joinName(name));
                 return parseFunction(t, fname);
             }
             if (name.size() > 4 || name.back().empty()) syntaxError(peek());
@@ -1639,7 +1637,8 @@ ExprPtr Parser::parseFunction(const Token& at, std::string name) {
     if (builtin && builtin->datePartFirst) {
         pinToken(pos_);
         const Token& part = next();
-        if (part.is(TokenKind::Identifier) || part.is(TokenKind::String)) e->names.push_back(lower(part.text));
+        if (part.is(TokenKind::Identifier) || part.is(TokenKind::String))
+            e->names.push_back(sqldb::toLowerAscii(part.text));
         else syntaxError(part);
         while (acceptSymbol(',')) e->args.push_back(parseExpr());
         expectSymbol(')');

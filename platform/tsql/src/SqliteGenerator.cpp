@@ -20,8 +20,6 @@ namespace {
 
 const char* kCollate = " COLLATE \"TEXTCI\"";
 
-std::string lower(std::string_view s) { return sqldb::toLowerAscii(s); }
-
 TypeInfo intType() { return TypeInfo::of(ColumnType::Integer); }
 
 }  // namespace
@@ -158,7 +156,7 @@ ResolvedTable SqliteGenerator::resolveTable(const Name& name, int line, int colu
     r.table = ctx_.catalog.table(r.schema, table);
     plan_.dependencies.push_back({Catalog::key(r.schema, table), ctx_.catalog.version(r.schema, table)});
     if (!r.table) {
-        std::string l = lower(table);
+        std::string l = sqldb::toLowerAscii(table);
         if (r.schema == "main" && (l == "sysobjects" || l == "syscolumns")) {
             r.special = l;
             return r;
@@ -709,7 +707,7 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
         case ExprKind::Column: return resolveColumn(e, scope);
         case ExprKind::Star: failAt(e, ErrorCode::Syntax, "Incorrect syntax near '*'.", 102);
         case ExprKind::Variable: {
-            std::string name = lower(e.text);
+            std::string name = sqldb::toLowerAscii(e.text);
             auto type = ctx_.variableType(name);
             if (!type)
                 failAt(e, ErrorCode::Syntax, "Must declare the scalar variable \"" + e.text + "\".", 137);
@@ -1134,7 +1132,7 @@ GenValue SqliteGenerator::genCast(const Expr& e, Scope& scope) {
     }
     // A character type without a length means 30 characters in CAST and CONVERT.
     if (to.isText() && !to.isLong && e.type.arg1 < 0) {
-        std::string n = lower(e.type.name);
+        std::string n = sqldb::toLowerAscii(e.type.name);
         if (n == "char" || n == "varchar" || n == "nchar" || n == "nvarchar") to.size = 30;
     }
     GenValue v;

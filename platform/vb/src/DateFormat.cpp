@@ -13,14 +13,37 @@ namespace {
 
 using automation::asciiLower;
 
-enum class Code {
-    Literal, Day, Day2, DayName, DayLongName, ShortDate, LongDate, Month, Month2, MonthName, MonthLongName,
-    Minute, Minute2, DayOfYear, Year2, Year4, Quarter, Weekday, Week, Hour, Hour2, Second, Second2,
-    LongTime, General, AmPm
+enum class DateCode {
+    Literal,
+    Day,
+    Day2,
+    DayName,
+    DayLongName,
+    ShortDate,
+    LongDate,
+    Month,
+    Month2,
+    MonthName,
+    MonthLongName,
+    Minute,
+    Minute2,
+    DayOfYear,
+    Year2,
+    Year4,
+    Quarter,
+    Weekday,
+    Week,
+    Hour,
+    Hour2,
+    Second,
+    Second2,
+    LongTime,
+    General,
+    AmPm
 };
 
-struct Token {
-    Code code;
+struct DateToken {
+    DateCode code;
     std::string text;  // literal text; for AmPm the code as written
 };
 
@@ -34,11 +57,11 @@ size_t run(std::string_view s, size_t at, char c) {
     return n;
 }
 
-std::vector<Token> tokenize(std::string_view f) {
-    std::vector<Token> out;
+std::vector<DateToken> tokenize(std::string_view f) {
+    std::vector<DateToken> out;
     auto literal = [&](std::string_view t) {
-        if (!out.empty() && out.back().code == Code::Literal) out.back().text += t;
-        else out.push_back(Token{Code::Literal, std::string(t)});
+        if (!out.empty() && out.back().code == DateCode::Literal) out.back().text += t;
+        else out.push_back(DateToken{DateCode::Literal, std::string(t)});
     };
     for (size_t i = 0; i < f.size();) {
         char c = asciiLower(f[i]);
@@ -55,53 +78,53 @@ std::vector<Token> tokenize(std::string_view f) {
             continue;
         }
         if (startsWithNoCase(f, i, "am/pm")) {
-            out.push_back(Token{Code::AmPm, std::string(f.substr(i, 5))});
+            out.push_back(DateToken{DateCode::AmPm, std::string(f.substr(i, 5))});
             i += 5;
             continue;
         }
         if (startsWithNoCase(f, i, "a/p")) {
-            out.push_back(Token{Code::AmPm, std::string(f.substr(i, 3))});
+            out.push_back(DateToken{DateCode::AmPm, std::string(f.substr(i, 3))});
             i += 3;
             continue;
         }
         if (startsWithNoCase(f, i, "ampm")) {
-            out.push_back(Token{Code::AmPm, "AM/PM"});
+            out.push_back(DateToken{DateCode::AmPm, "AM/PM"});
             i += 4;
             continue;
         }
         size_t n = run(f, i, c);
-        auto take = [&](Code code, size_t len) {
-            out.push_back(Token{code, {}});
+        auto take = [&](DateCode code, size_t len) {
+            out.push_back(DateToken{code, {}});
             i += len;
         };
         switch (c) {
             case 'd':
-                if (n >= 6) take(Code::LongDate, 6);
-                else if (n == 5) take(Code::ShortDate, 5);
-                else if (n == 4) take(Code::DayLongName, 4);
-                else if (n == 3) take(Code::DayName, 3);
-                else if (n == 2) take(Code::Day2, 2);
-                else take(Code::Day, 1);
+                if (n >= 6) take(DateCode::LongDate, 6);
+                else if (n == 5) take(DateCode::ShortDate, 5);
+                else if (n == 4) take(DateCode::DayLongName, 4);
+                else if (n == 3) take(DateCode::DayName, 3);
+                else if (n == 2) take(DateCode::Day2, 2);
+                else take(DateCode::Day, 1);
                 break;
             case 'm':
-                if (n >= 4) take(Code::MonthLongName, 4);
-                else if (n == 3) take(Code::MonthName, 3);
-                else if (n == 2) take(Code::Month2, 2);
-                else take(Code::Month, 1);
+                if (n >= 4) take(DateCode::MonthLongName, 4);
+                else if (n == 3) take(DateCode::MonthName, 3);
+                else if (n == 2) take(DateCode::Month2, 2);
+                else take(DateCode::Month, 1);
                 break;
             case 'y':
-                if (n >= 4) take(Code::Year4, 4);
-                else if (n >= 2) take(Code::Year2, 2);
-                else take(Code::DayOfYear, 1);
+                if (n >= 4) take(DateCode::Year4, 4);
+                else if (n >= 2) take(DateCode::Year2, 2);
+                else take(DateCode::DayOfYear, 1);
                 break;
-            case 'h': take(n >= 2 ? Code::Hour2 : Code::Hour, n >= 2 ? 2 : 1); break;
-            case 'n': take(n >= 2 ? Code::Minute2 : Code::Minute, n >= 2 ? 2 : 1); break;
-            case 's': take(n >= 2 ? Code::Second2 : Code::Second, n >= 2 ? 2 : 1); break;
-            case 'w': take(n >= 2 ? Code::Week : Code::Weekday, n >= 2 ? 2 : 1); break;
-            case 'q': take(Code::Quarter, 1); break;
-            case 'c': take(Code::General, 1); break;
+            case 'h': take(n >= 2 ? DateCode::Hour2 : DateCode::Hour, n >= 2 ? 2 : 1); break;
+            case 'n': take(n >= 2 ? DateCode::Minute2 : DateCode::Minute, n >= 2 ? 2 : 1); break;
+            case 's': take(n >= 2 ? DateCode::Second2 : DateCode::Second, n >= 2 ? 2 : 1); break;
+            case 'w': take(n >= 2 ? DateCode::Week : DateCode::Weekday, n >= 2 ? 2 : 1); break;
+            case 'q': take(DateCode::Quarter, 1); break;
+            case 'c': take(DateCode::General, 1); break;
             case 't':
-                if (n >= 5) take(Code::LongTime, 5);
+                if (n >= 5) take(DateCode::LongTime, 5);
                 else {
                     literal(f.substr(i, 1));
                     ++i;
@@ -113,17 +136,17 @@ std::vector<Token> tokenize(std::string_view f) {
         }
     }
     // m / mm right after h / hh, or right before s / ss, means minutes.
-    auto isHour = [](Code c) { return c == Code::Hour || c == Code::Hour2; };
-    auto isSecond = [](Code c) { return c == Code::Second || c == Code::Second2; };
+    auto isHour = [](DateCode c) { return c == DateCode::Hour || c == DateCode::Hour2; };
+    auto isSecond = [](DateCode c) { return c == DateCode::Second || c == DateCode::Second2; };
     for (size_t i = 0; i < out.size(); ++i) {
-        Code c = out[i].code;
-        if (c != Code::Month && c != Code::Month2) continue;
+        DateCode c = out[i].code;
+        if (c != DateCode::Month && c != DateCode::Month2) continue;
         size_t p = i;
-        while (p > 0 && out[p - 1].code == Code::Literal) --p;
+        while (p > 0 && out[p - 1].code == DateCode::Literal) --p;
         size_t q = i + 1;
-        while (q < out.size() && out[q].code == Code::Literal) ++q;
+        while (q < out.size() && out[q].code == DateCode::Literal) ++q;
         bool minute = (p > 0 && isHour(out[p - 1].code)) || (q < out.size() && isSecond(out[q].code));
-        if (minute) out[i].code = c == Code::Month ? Code::Minute : Code::Minute2;
+        if (minute) out[i].code = c == DateCode::Month ? DateCode::Minute : DateCode::Minute2;
     }
     return out;
 }
@@ -175,7 +198,7 @@ std::string formatDate(automation::Date date, std::string_view f) {
     auto tokens = tokenize(f);
     bool twelveHour = false;
     for (const auto& t : tokens)
-        if (t.code == Code::AmPm) twelveHour = true;
+        if (t.code == DateCode::AmPm) twelveHour = true;
     // Shown to the whole second, rounded as the default text form rounds.
     automation::DateParts p = automation::splitDate(date);
     if (p.millisecond >= 500) {
@@ -192,39 +215,39 @@ std::string formatDate(automation::Date date, std::string_view f) {
     std::string out;
     for (const auto& t : tokens) {
         switch (t.code) {
-            case Code::Literal: out += t.text; break;
-            case Code::Day: out += std::to_string(p.day); break;
-            case Code::Day2: out += two(p.day); break;
-            case Code::DayName: out += dayShortNames[wd]; break;
-            case Code::DayLongName: out += dayNames[wd]; break;
-            case Code::ShortDate: out += std::to_string(p.year) + "-" + two(p.month) + "-" + two(p.day); break;
-            case Code::LongDate:
+            case DateCode::Literal: out += t.text; break;
+            case DateCode::Day: out += std::to_string(p.day); break;
+            case DateCode::Day2: out += two(p.day); break;
+            case DateCode::DayName: out += dayShortNames[wd]; break;
+            case DateCode::DayLongName: out += dayNames[wd]; break;
+            case DateCode::ShortDate: out += std::to_string(p.year) + "-" + two(p.month) + "-" + two(p.day); break;
+            case DateCode::LongDate:
                 out += std::to_string(p.year) + "年" + std::to_string(p.month) + "月" + std::to_string(p.day) + "日";
                 break;
-            case Code::Month: out += std::to_string(p.month); break;
-            case Code::Month2: out += two(p.month); break;
-            case Code::MonthName:
-            case Code::MonthLongName: out += monthNames[p.month - 1]; break;
-            case Code::Minute: out += std::to_string(p.minute); break;
-            case Code::Minute2: out += two(p.minute); break;
-            case Code::DayOfYear: out += std::to_string(DatePart("y", date)); break;
-            case Code::Year2: out += two(p.year % 100); break;
-            case Code::Year4: {
+            case DateCode::Month: out += std::to_string(p.month); break;
+            case DateCode::Month2: out += two(p.month); break;
+            case DateCode::MonthName:
+            case DateCode::MonthLongName: out += monthNames[p.month - 1]; break;
+            case DateCode::Minute: out += std::to_string(p.minute); break;
+            case DateCode::Minute2: out += two(p.minute); break;
+            case DateCode::DayOfYear: out += std::to_string(DatePart("y", date)); break;
+            case DateCode::Year2: out += two(p.year % 100); break;
+            case DateCode::Year4: {
                 char b[16];
                 std::snprintf(b, sizeof b, "%04d", p.year);
                 out += b;
                 break;
             }
-            case Code::Quarter: out += std::to_string((p.month - 1) / 3 + 1); break;
-            case Code::Weekday: out += std::to_string(wd + 1); break;
-            case Code::Week: out += std::to_string(DatePart("ww", date)); break;
-            case Code::Hour: out += std::to_string(hour()); break;
-            case Code::Hour2: out += two(hour()); break;
-            case Code::Second: out += std::to_string(p.second); break;
-            case Code::Second2: out += two(p.second); break;
-            case Code::LongTime: out += two(p.hour) + ":" + two(p.minute) + ":" + two(p.second); break;
-            case Code::General: out += automation::formatGeneralDate(date); break;
-            case Code::AmPm: {
+            case DateCode::Quarter: out += std::to_string((p.month - 1) / 3 + 1); break;
+            case DateCode::Weekday: out += std::to_string(wd + 1); break;
+            case DateCode::Week: out += std::to_string(DatePart("ww", date)); break;
+            case DateCode::Hour: out += std::to_string(hour()); break;
+            case DateCode::Hour2: out += two(hour()); break;
+            case DateCode::Second: out += std::to_string(p.second); break;
+            case DateCode::Second2: out += two(p.second); break;
+            case DateCode::LongTime: out += two(p.hour) + ":" + two(p.minute) + ":" + two(p.second); break;
+            case DateCode::General: out += automation::formatGeneralDate(date); break;
+            case DateCode::AmPm: {
                 bool pm = p.hour >= 12;
                 const std::string& w = t.text;
                 if (w.size() == 3) out += pm ? w[2] : w[0];  // A/P or a/p

@@ -70,10 +70,10 @@ struct Decimal {
     }
 };
 
-enum class Kind { Zero, Hash, Point, Literal, Exponent };
+enum class NumberPart { Zero, Hash, Point, Literal, Exponent };
 
-struct Token {
-    Kind kind = Kind::Literal;
+struct NumberToken {
+    NumberPart kind = NumberPart::Literal;
     std::string text;       // literal text; for Exponent: "E" or "e"
     bool fraction = false;  // placeholder after the decimal point
     bool plus = false;      // Exponent: "+" shows the sign of positive exponents
@@ -81,7 +81,7 @@ struct Token {
 };
 
 struct Section {
-    std::vector<Token> tokens;
+    std::vector<NumberToken> tokens;
     bool grouping = false;
     int scale = 0;  // commas that divide by 1000
     bool percent = false;
@@ -96,17 +96,17 @@ Section parse(std::string_view f) {
     Section s;
     bool afterPoint = false;
     auto literal = [&](std::string text) {
-        if (!s.tokens.empty() && s.tokens.back().kind == Kind::Literal) s.tokens.back().text += text;
-        else s.tokens.push_back(Token{Kind::Literal, std::move(text)});
+        if (!s.tokens.empty() && s.tokens.back().kind == NumberPart::Literal) s.tokens.back().text += text;
+        else s.tokens.push_back(NumberToken{NumberPart::Literal, std::move(text)});
     };
     for (size_t i = 0; i < f.size(); ++i) {
         char c = f[i];
         if (isPlaceholder(c)) {
-            s.tokens.push_back(Token{c == '0' ? Kind::Zero : Kind::Hash, {}, afterPoint});
+            s.tokens.push_back(NumberToken{c == '0' ? NumberPart::Zero : NumberPart::Hash, {}, afterPoint});
             (afterPoint ? s.fracPlaces : s.intPlaces)++;
         } else if (c == '.' && !afterPoint && !s.scientific) {
             afterPoint = true;
-            s.tokens.push_back(Token{Kind::Point, {}});
+            s.tokens.push_back(NumberToken{NumberPart::Point, {}});
         } else if (c == ',') {
             if (afterPoint || s.intPlaces == 0) {
                 literal(",");
@@ -122,7 +122,7 @@ Section parse(std::string_view f) {
             literal("%");
         } else if ((c == 'E' || c == 'e') && i + 1 < f.size() && (f[i + 1] == '+' || f[i + 1] == '-') &&
                    !s.scientific) {
-            Token t{Kind::Exponent, std::string(1, c)};
+            NumberToken t{NumberPart::Exponent, std::string(1, c)};
             t.plus = f[i + 1] == '+';
             size_t j = i + 2;
             while (j < f.size() && isPlaceholder(f[j])) {
@@ -204,13 +204,13 @@ NumberText formatNumberSection(double v, std::string_view format) {
 
     // Integer placeholders, left to right; from the leftmost "0" on every
     // position shows a digit.
-    std::vector<const Token*> intSlots;
+    std::vector<const NumberToken*> intSlots;
     for (const auto& t : s.tokens)
-        if ((t.kind == Kind::Zero || t.kind == Kind::Hash) && !t.fraction) intSlots.push_back(&t);
+        if ((t.kind == NumberPart::Zero || t.kind == NumberPart::Hash) && !t.fraction) intSlots.push_back(&t);
     int P = static_cast<int>(intSlots.size());
     int firstZero = P;
     for (int i = 0; i < P; ++i)
-        if (intSlots[static_cast<size_t>(i)]->kind == Kind::Zero) {
+        if (intSlots[static_cast<size_t>(i)]->kind == NumberPart::Zero) {
             firstZero = i;
             break;
         }
@@ -220,11 +220,11 @@ NumberText formatNumberSection(double v, std::string_view format) {
     int extra = std::max(0, static_cast<int>(padded.size()) - P);
 
     // Fraction placeholders: trailing "#" positions drop their zeros.
-    std::vector<const Token*> fracSlots;
+    std::vector<const NumberToken*> fracSlots;
     for (const auto& t : s.tokens)
-        if ((t.kind == Kind::Zero || t.kind == Kind::Hash) && t.fraction) fracSlots.push_back(&t);
+        if ((t.kind == NumberPart::Zero || t.kind == NumberPart::Hash) && t.fraction) fracSlots.push_back(&t);
     int lastFrac = static_cast<int>(fracSlots.size());
-    while (lastFrac > 0 && fracSlots[static_cast<size_t>(lastFrac - 1)]->kind == Kind::Hash &&
+    while (lastFrac > 0 && fracSlots[static_cast<size_t>(lastFrac - 1)]->kind == NumberPart::Hash &&
            fracDigits[static_cast<size_t>(lastFrac - 1)] == '0')
         --lastFrac;
 
@@ -232,8 +232,8 @@ NumberText formatNumberSection(double v, std::string_view format) {
     bool groupedDone = false;
     for (const auto& t : s.tokens) {
         switch (t.kind) {
-            case Kind::Zero:
-            case Kind::Hash:
+            case NumberPart::Zero:
+            case NumberPart::Hash:
                 if (t.fraction) {
                     if (frac < lastFrac) out.text += fracDigits[static_cast<size_t>(frac)];
                     ++frac;
@@ -253,13 +253,9 @@ NumberText formatNumberSection(double v, std::string_view format) {
                     ++slot;
                 }
                 break;
-            case Kind::Point:
-                out.text += '.';
-                break;
-            case Kind::Literal:
-                out.text += t.text;
-                break;
-            case Kind::Exponent: {
+            case NumberPart::Point: out.text += '.'; break;
+            case NumberPart::Literal: out.text += t.text; break;
+            case NumberPart::Exponent: {
                 out.text += t.text;
                 if (exponent < 0) out.text += '-';
                 else if (t.plus) out.text += '+';

@@ -1,19 +1,21 @@
 // The frame of BaseDataMaintain and its writes through the command builder.
 #include "QelLSMBaseData/BaseDataMaintain.h"
 
+#include "BaseDataTypeNumbers.h"
 #include "CommandBuilder.h"
 #include "Errors.h"
 #include "IBaseDataInfo.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "host/WriteTransaction.h"
 #include "RetailTypes.h"
 #include "SqlValues.h"
 #include "TypeContext.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/RecordsetChecks.h"
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
@@ -23,17 +25,7 @@ using automation::Variant;
 
 namespace {
 
-constexpr int32_t kPosTerminals = 47;
-constexpr int32_t kShifts = 48;
-constexpr int32_t kShopGroups = 623;
-
 std::string source(const char* member) { return std::string("ZarLSMBaseData.BaseDataMaintain.") + member; }
-
-bool hasRow(const std::shared_ptr<ado::Recordset>& rs) { return rs && rs->state() != 0 && !rs->eof(); }
-
-void closeQuietly(const std::shared_ptr<ado::Recordset>& rs) {
-    if (rs && rs->state() != 0) rs->close();
-}
 
 // "FItemID" that Create put into the caller's record from the table's
 // highest key: taken out again unless the record was written, so that a

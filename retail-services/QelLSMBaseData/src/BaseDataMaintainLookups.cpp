@@ -5,16 +5,17 @@
 #include "CPOSFun.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "QueryObjectInUsed.h"
 #include "RetailTypes.h"
 #include "SqlValues.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/RecordsetChecks.h"
 #include "automation/Convert.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Vector.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -23,16 +24,6 @@
 namespace QelLSMBaseData {
 
 using automation::Variant;
-
-namespace {
-
-bool hasRow(const std::shared_ptr<ado::Recordset>& rs) { return rs && rs->state() != 0 && !rs->eof(); }
-
-void closeQuietly(const std::shared_ptr<ado::Recordset>& rs) {
-    if (rs && rs->state() != 0) rs->close();
-}
-
-}  // namespace
 
 double BaseDataMaintain::getRetailPrice(int32_t branchShop, int32_t item, int32_t unit) {
     automation::CallScope scope(*this, "GetRetailPrice");

@@ -4,7 +4,6 @@
 
 #include "Errors.h"
 #include "IBaseDataInfo.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "SqlValues.h"
 #include "TypeContext.h"
@@ -12,11 +11,12 @@
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "host/WriteTransaction.h"
+#include "vb/Constants.h"
 
 namespace QelLSMBaseData {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kSaveItemRightSource = "ZarLSMBaseData.BaseDataMaintain.SaveItemRight";
 constexpr int32_t kBranchShops = 46;
 }  // namespace
@@ -40,27 +40,30 @@ void BaseDataMaintain::saveItemRight(const std::string& loginProperties, int32_t
         if (authorise && operFlag == 0) items = checkedIdList(checkItems, kSaveItemRightSource);
 
         host::WriteTransaction save(connection);
-        connection->execute("update " + table + " set FRightUserID = '' where FRightUserID is null" + kCrLf +
+        connection->execute("update " + table + " set FRightUserID = '' where FRightUserID is null" + vb::vbCrLf +
                             "update " + table + " set FRightUserID = " + listWithoutUser(userID) +
-                            " where FDeleted = 0 and " + listHoldsUser(userID) + kCrLf +
+                            " where FDeleted = 0 and " + listHoldsUser(userID) + vb::vbCrLf +
                             "update t_BaseDataItem set FRightUserID = " + listWithoutUser(userID) +
                             " where FItemClassID = " + type + " and " + listHoldsUser(userID));
         if (authorise) {
             std::string grant;
             if (operFlag == 0)
                 grant = "update " + table + " set FRightUserID = FRightUserID+'," + user +
-                        "'  where FDeleted = 0 and FItemid in " + items + kCrLf + "update " + table +
+                        "'  where FDeleted = 0 and FItemid in " + items + vb::vbCrLf + "update " + table +
                         " set FRightUserID = right(FRightUserID,len(FRightUserID)-1) where FDeleted = 0 and   "
-                        "left(FRightUserID,1)=','" + kCrLf;
+                        "left(FRightUserID,1)=','" +
+                        vb::vbCrLf;
             else if (operFlag == 1)
                 grant = "update " + table + " set FRightUserID = FRightUserID+'," + user + "' where FDeleted = 0 " +
-                        kCrLf + "update " + table +
+                        vb::vbCrLf + "update " + table +
                         " set FRightUserID = right(FRightUserID,len(FRightUserID)-1) where FDeleted = 0 and  "
-                        "left(FRightUserID,1)=','" + kCrLf;
+                        "left(FRightUserID,1)=','" +
+                        vb::vbCrLf;
             grant += "update t_BaseDataItem set FRightUserID = isnull(FRightUserID,'')+'," + user +
-                     "'  where FItemClassID = " + type + kCrLf +
+                     "'  where FItemClassID = " + type + vb::vbCrLf +
                      "update t_BaseDataItem set FRightUserID = right(FRightUserID,len(FRightUserID)-1) where  "
-                     "left(FRightUserID,1)=',' and FItemClassID = " + type;
+                     "left(FRightUserID,1)=',' and FItemClassID = " +
+                     type;
             connection->execute(grant);
         }
         writeLog("修改用户数据授权" + table);

@@ -5,12 +5,11 @@
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "vb/Constants.h"
 
 namespace QelLSMBaseData {
 
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 // A key's value as text; Null and Empty as the empty text.
 std::string textOf(const lumo::Dictionary& key, const char* name) {
@@ -49,9 +48,9 @@ std::string CPOSFun::getUpdateSQL(const std::shared_ptr<lumo::Vector>& keys) {
                      ",FPosKey=" + QelMCardManage::SqlString(textOf(*key, "FPosKey")) +
                      ",Flag=" + QelMCardManage::SqlString(textOf(*key, "Flag")) +
                      ",Memo=" + QelMCardManage::SqlString(textOf(*key, "Memo")) +
-                     " where FFuncId=" + QelMCardManage::SqlString(textOf(*key, "FFuncId")) + kCrLf;
+                     " where FFuncId=" + QelMCardManage::SqlString(textOf(*key, "FFuncId")) + vb::vbCrLf;
         }
-        if (batch.size() > 5) batch = std::string("Set nocount on") + kCrLf + batch;
+        if (batch.size() > 5) batch = std::string("Set nocount on") + vb::vbCrLf + batch;
         return batch;
     } catch (const automation::AutomationError&) {
         return {};

@@ -1,5 +1,6 @@
 #include "CommandBuilder.h"
 
+#include "BaseDataTypeNumbers.h"
 #include "BuilderProcedures.h"
 #include "Errors.h"
 #include "QelMCardManage/SqlText.h"
@@ -11,6 +12,7 @@
 #include "ado/Parameter.h"
 #include "ado/Parameters.h"
 #include "ado/Recordset.h"
+#include "ado/RecordsetChecks.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
@@ -28,7 +30,6 @@ namespace {
 constexpr const char* kInsertSource = "VyxBasqGL.CommandBuilder.ExecInsertObject";
 constexpr const char* kUpdateSource = "VyxBasqGL.CommandBuilder.ExecUpdateObject";
 constexpr const char* kDeleteSource = "ZarBasqGLPayment.CommandBuilder.ExecDeleteObject";
-constexpr int32_t kShopGroups = 623;
 
 // The last character of a list (its trailing comma, or the bracket of an
 // empty one) replaced.
@@ -36,8 +37,6 @@ std::string replaceLast(std::string text, char with) {
     if (!text.empty()) text.back() = with;
     return text;
 }
-
-bool hasRow(const std::shared_ptr<ado::Recordset>& rs) { return rs && rs->state() != 0 && !rs->eof(); }
 
 }  // namespace
 

@@ -18,7 +18,7 @@ using automation::Variant;
 using automation::byRef;
 using namespace QelLSMBaseData;
 
-constexpr const char* kRows = R"(
+constexpr const char* kQueriesRows = R"(
 insert into T_Pos_RegPos (PosID, HostName, IsDelete) values ('01', 'POS-A', 0);
 insert into T_Pos_RegPos (PosID, HostName, IsDelete) values ('02', 'POS-B', 1);
 insert into T_Pos_RegPos (PosID, HostName, IsDelete) values ('9', 'POS-C', 0);
@@ -46,7 +46,7 @@ protected:
     static int32_t rowsOf(const Variant& list) {
         return list.isNothing() ? -1 : std::dynamic_pointer_cast<lumo::Vector>(list.toObject())->count();
     }
-    RetailTier shop_{kRows};
+    RetailTier shop_{kQueriesRows};
 };
 
 TEST_F(BaseDataQueries, EveryTypeListsFindsAndReadsItsRecords) {

@@ -13,7 +13,7 @@ using automation::Variant;
 using automation::byRef;
 using namespace QelLSMBaseData;
 
-constexpr const char* kRows = R"(
+constexpr const char* kWritesRows = R"(
 insert into T_Pos_Counter (FItemID, FNumber, FName) values (1, '0001', '一号柜');
 insert into T_Pos_Counter (FItemID, FNumber, FName) values (2, '0002', '二号柜');
 insert into T_Pos_CounterFeeInfo (FItemID, FNumber, FName) values (4, '004', '电费');
@@ -48,7 +48,7 @@ protected:
         tier->call("GetBaseData", type);
         return tier;
     }
-    RetailTier shop_{kRows};
+    RetailTier shop_{kWritesRows};
 };
 
 // One row per writable type: the record a window creates, a column its edit

@@ -17,7 +17,7 @@ namespace {
 using automation::Variant;
 using namespace QelLSMBaseData;
 
-constexpr const char* kRows = R"(
+constexpr const char* kCommandRows = R"(
 insert into T_Pos_Counter (FItemID, FNumber, FName) values (1, '0001', '一号柜');
 insert into T_Pos_RegPos (PosID, HostName) values ('01', 'POS-A');
 insert into t_ItemClass (FItemClassID, FNumber, FName) values (900, 'A', '甲类');
@@ -58,7 +58,7 @@ protected:
     }
     long long count(const std::string& sql) { return shop_.count(sql); }
 
-    RetailTier shop_{kRows};
+    RetailTier shop_{kCommandRows};
     std::vector<std::shared_ptr<CommandBuilder>> builders_;
 };
 

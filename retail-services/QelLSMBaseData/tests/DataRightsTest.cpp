@@ -13,7 +13,7 @@ using automation::Variant;
 using namespace QelLSMBaseData;
 
 // Counters and their lists; counter 9 is disabled.
-constexpr const char* kRows = R"(
+constexpr const char* kRightsRows = R"(
 insert into T_Pos_Counter (FItemID, FNumber, FName, FRightUserID) values (3, '0003', '三', '');
 insert into T_Pos_Counter (FItemID, FNumber, FName, FRightUserID) values (7, '0007', '七', '2');
 insert into T_Pos_Counter (FItemID, FNumber, FName, FRightUserID) values (8, '0008', '八', '11,1,21');
@@ -38,7 +38,7 @@ protected:
     void save(int32_t user, const std::string& items, int32_t operFlag, bool authorise) {
         shop_.tier()->call("SaveItemRight", shop_.loginProperties(), 621, user, items, operFlag, authorise);
     }
-    RetailTier shop_{kRows};
+    RetailTier shop_{kRightsRows};
 };
 
 TEST_F(DataRights, GrantingReplacesOneUsersRightsOnTheEnabledItems) {

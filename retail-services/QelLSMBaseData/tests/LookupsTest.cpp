@@ -15,7 +15,7 @@ namespace {
 using automation::Variant;
 using namespace QelLSMBaseData;
 
-constexpr const char* kRows = R"(
+constexpr const char* kLookupsRows = R"(
 insert into t_Stock (FItemID, FNumber, FName) values (11, '01', '一店');
 insert into t_Stock (FItemID, FNumber, FName) values (12, '02', '二店');
 insert into t_Stock (FItemID, FNumber, FName, FDeleted) values (13, '03', '三店', 1);
@@ -43,7 +43,7 @@ public:
     }
 
 protected:
-    RetailTier shop_{kRows};
+    RetailTier shop_{kLookupsRows};
 };
 
 TEST_F(Lookups, APromotionInForceBeatsTheRetailPriceAndTheShopsOwnRowTheRowForAllShops) {
@@ -92,7 +92,7 @@ TEST_F(Lookups, BranchesAndShopGroups) {
 }
 
 TEST(LoginBranch, IsTheOnlyBranchListedWhateverGetSelf) {
-    RetailTier branch(kRows, testsupport::ShopRole::BranchOwnCards);
+    RetailTier branch(kLookupsRows, testsupport::ShopRole::BranchOwnCards);
     for (bool self : {true, false}) EXPECT_EQ(Lookups::column(branch.tier()->call("GetBranch", self), "FNumber"), "01 ");
 }
 

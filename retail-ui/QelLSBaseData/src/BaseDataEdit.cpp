@@ -1,5 +1,6 @@
 #include "BaseDataEdit.h"
 
+#include "BaseDataTypeNumbers.h"
 #include "BaseDataTypes.h"
 #include "FormProcedures.h"
 #include "IBaseDataEdit.h"
@@ -21,7 +22,6 @@ using automation::Variant;
 
 namespace {
 
-constexpr int32_t Cashiers = 49, Terminals = 47;
 const char* const CashierFields[] = {"FCashierNo",    "FCashierName", "FCashierPw",   "FBranchID",
                                      "FDiscountRate", "Status",       "FCashierGrant"};
 

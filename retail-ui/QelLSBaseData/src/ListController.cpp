@@ -1,6 +1,7 @@
 #include "ListController.h"
 
 #include "BaseDataEdit.h"
+#include "BaseDataTypeNumbers.h"
 #include "BaseDataTypes.h"
 #include "FormProcedures.h"
 #include "IBaseDataManage.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int32_t RightAdd = 2, RightModify = 4, RightDelete = 8, RightOpen = 32;
 constexpr const char* DefaultSalesclerk = "0000";
-constexpr int32_t Salesclerks = 622, Cashiers = 49, ShopGroups = 623, FunctionKeys = 620, Terminals = 47;
 
 void showError() {
     auto error = automation::TrapError();

@@ -2,6 +2,9 @@
 // VB's named constants for the optional arguments of the runtime functions.
 namespace vb {
 
+// vbCrLf: the line break of the texts and SQL batches the system builds.
+inline constexpr const char* vbCrLf = "\r\n";
+
 // vbBinaryCompare / vbTextCompare: text compares ignore letter case.
 enum class CompareMethod { Binary = 0, Text = 1 };
 

@@ -1,0 +1,42 @@
+#pragma once
+// Small readings and constants the member-card windows share.
+#include <cstdint>
+#include <string>
+
+#include "automation/Variant.h"
+#include "host/DataSourceGlobal.h"
+#include "ui/Dialogs.h"
+#include "vb/Numbers.h"
+
+namespace QelMCBaseData {
+
+// The grids' colour of a refused or warned row.
+inline constexpr int32_t Red = 255;
+
+// The text of a cell or field, "" when it is Empty or Null.
+inline std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+
+// Display columns of a text (a Chinese character takes two): the status
+// lists pad names to one width before the "|" and the code.
+inline int columnsOf(const std::string& text) {
+    int n = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        n += len == 1 ? 1 : 2;
+        i += static_cast<size_t>(len);
+    }
+    return n;
+}
+
+// The id of the user logged in, 0 before a login.
+inline int16_t loginUserId() {
+    if (auto source = host::DataSourceGlobal::instance()->dataSource())
+        if (auto parse = source->parseObject()) return static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
+    return 0;
+}
+
+// A rule the type editor refuses, shown as information.
+inline void ruleMessage(const std::string& message) { ui::MsgBox(message, ui::vbInformation, "信息提示"); }
+
+}  // namespace QelMCBaseData

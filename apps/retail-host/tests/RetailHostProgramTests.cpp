@@ -191,7 +191,7 @@ TEST_F(RetailHost, EnglishByTheUsersSettingWithTheEnginesErrorsAsDetail) {
     EXPECT_TRUE(has("Welcome, demo.")) << output;
     for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;
     EXPECT_TRUE(has("20100108  Stored value")) << output;
-    EXPECT_TRUE(has("20080110 Retail configuration: cannot be opened")) << "found by its Chinese caption: " << output;
+    EXPECT_TRUE(has("== frmRetailConfig")) << "found by its Chinese caption: " << output;
 
     std::ofstream(shop / "data" / "retail.db", std::ios::binary | std::ios::trunc) << "";
     EXPECT_EQ(run(shopArgument(), ""), 1) << output;

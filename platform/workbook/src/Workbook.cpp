@@ -1,8 +1,13 @@
 #include "workbook/Workbook.h"
 
+#include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <map>
+#include <system_error>
+
+#include "TextWidth.h"
 
 namespace workbook {
 
@@ -53,6 +58,38 @@ void check(lxw_error error, const std::string& what) {
     if (error != LXW_NO_ERROR) throw WorkbookError(what + ": " + lxw_strerror(error));
 }
 
+constexpr int kLastColumn = 16384;
+
+// Column widths and the sheet's own style: every column carries the sheet
+// style, so the cells the user fills in later take it too.
+void writeColumns(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats) {
+    lxw_format* sheetFormat = sheet.sheetStyle() == CellStyle{} ? nullptr : formats.of(sheet.sheetStyle());
+    int last = sheet.lastCol();
+    for (const auto& [col, width] : sheet.columnWidths()) last = std::max(last, col);
+    for (int col = 1; col <= last; ++col)
+        if (sheetFormat || sheet.hasColumnWidth(col))
+            check(worksheet_set_column(ws, col - 1, col - 1, sheet.columnWidth(col), sheetFormat), "column width");
+    if (sheetFormat && last < kLastColumn)
+        check(worksheet_set_column(ws, last, kLastColumn - 1, Worksheet::kDefaultColumnWidth, sheetFormat),
+              "column style");
+}
+
+// A hidden comment whose box fits its text (about 7 pixels a narrow
+// character, 20 a line).
+void writeComment(lxw_worksheet* ws, int row, int col, const std::string& text) {
+    double widest = 0;
+    int lines = 1;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
+        widest = std::max(widest, textWidth(text.substr(start, end - start)));
+    widest = std::max(widest, textWidth(text.substr(start)));
+    lxw_comment_options options{};
+    options.visible = LXW_COMMENT_DISPLAY_HIDDEN;
+    options.width = static_cast<uint16_t>(std::clamp(widest * 7 + 12, 40.0, 1000.0));
+    options.height = static_cast<uint16_t>(std::clamp(lines * 20.0 + 4, 20.0, 1000.0));
+    check(worksheet_write_comment_opt(ws, row - 1, col - 1, text.c_str(), &options), "a comment");
+}
+
 }  // namespace
 
 Worksheet& Workbook::addSheet(std::string name) {
@@ -67,6 +104,25 @@ void Workbook::setActiveSheet(std::size_t index) {
 }
 
 void Workbook::save(const std::filesystem::path& file) const {
+    // Written beside the target and renamed over it: a failure leaves no half file.
+    std::filesystem::path partial = file;
+    partial += ".part-" + std::to_string(::getpid());
+    try {
+        write(partial);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, file, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        throw WorkbookError("cannot write " + file.string() + ": " + error.message());
+    }
+}
+
+void Workbook::write(const std::filesystem::path& file) const {
     lxw_workbook* book = workbook_new(file.string().c_str());
     if (!book) throw WorkbookError("cannot make the workbook " + file.string());
     try {
@@ -76,9 +132,7 @@ void Workbook::save(const std::filesystem::path& file) const {
             lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name().c_str());
             if (!ws) throw WorkbookError("the sheet name \"" + sheet.name() + "\" is not allowed");
             if (s == active_) worksheet_activate(ws);
-            for (int col = 1; col <= sheet.lastCol(); ++col)
-                if (sheet.columnWidth(col) != Worksheet::kDefaultColumnWidth)
-                    check(worksheet_set_column(ws, col - 1, col - 1, sheet.columnWidth(col), nullptr), "column width");
+            writeColumns(ws, sheet, formats);
             for (int row = 1; row <= sheet.lastRow(); ++row)
                 if (sheet.rowHeight(row) != Worksheet::kDefaultRowHeight)
                     check(worksheet_set_row(ws, row - 1, sheet.rowHeight(row), nullptr), "row height");
@@ -90,9 +144,13 @@ void Workbook::save(const std::filesystem::path& file) const {
             for (const auto& [at, cell] : sheet.cells()) {
                 if (inMerged(at.first, at.second)) continue;
                 lxw_format* f = formats.of(cell.style);
-                if (cell.text.empty()) check(worksheet_write_blank(ws, at.first - 1, at.second - 1, f), "a cell");
+                if (cell.number)
+                    check(worksheet_write_number(ws, at.first - 1, at.second - 1, *cell.number, f), "a cell");
+                else if (cell.text.empty())
+                    check(worksheet_write_blank(ws, at.first - 1, at.second - 1, f), "a cell");
                 else check(worksheet_write_string(ws, at.first - 1, at.second - 1, cell.text.c_str(), f), "a cell");
             }
+            for (const auto& [at, text] : sheet.comments()) writeComment(ws, at.first, at.second, text);
             for (const auto& b : sheet.merged()) {
                 const Cell* first = sheet.find(b.firstRow, b.firstCol);
                 lxw_format* f = formats.of(first ? first->style : CellStyle{});

@@ -1,26 +1,12 @@
 #include "workbook/Workbook.h"
 
 #include <algorithm>
+
+#include "TextWidth.h"
+#include "workbook/NumberText.h"
 #include <tuple>
 
 namespace workbook {
-
-namespace {
-
-// Display width of a text in characters of the default font: wide (CJK)
-// characters take two.
-double displayWidth(const std::string& text) {
-    double width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        width += length >= 3 ? 2 : 1;
-        i += static_cast<std::size_t>(length);
-    }
-    return width;
-}
-
-}  // namespace
 
 bool operator<(const CellStyle& a, const CellStyle& b) {
     return std::tie(a.fontSize, a.bold, a.hAlign, a.vAlign, a.border, a.textFormat) <
@@ -32,9 +18,33 @@ void Worksheet::check(int row, int col) {
         throw WorkbookError("cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is outside the sheet");
 }
 
-void Worksheet::setText(int row, int col, std::string text) {
+Cell& Worksheet::cellAt(int row, int col) {
     check(row, col);
-    cells_[{row, col}].text = std::move(text);
+    auto [it, made] = cells_.try_emplace({row, col});
+    if (made) it->second.style = sheetStyle_;
+    return it->second;
+}
+
+void Worksheet::setText(int row, int col, std::string text) {
+    Cell& cell = cellAt(row, col);
+    cell.text = std::move(text);
+    cell.number.reset();
+}
+
+void Worksheet::setNumber(int row, int col, double value) {
+    Cell& cell = cellAt(row, col);
+    cell.text = generalNumberText(value);
+    cell.number = value;
+}
+
+void Worksheet::setComment(int row, int col, std::string text) {
+    check(row, col);
+    comments_[{row, col}] = std::move(text);
+}
+
+std::string Worksheet::comment(int row, int col) const {
+    auto it = comments_.find({row, col});
+    return it == comments_.end() ? std::string() : it->second;
 }
 
 std::string Worksheet::text(int row, int col) const {
@@ -42,10 +52,7 @@ std::string Worksheet::text(int row, int col) const {
     return cell ? cell->text : std::string();
 }
 
-CellStyle& Worksheet::style(int row, int col) {
-    check(row, col);
-    return cells_[{row, col}].style;
-}
+CellStyle& Worksheet::style(int row, int col) { return cellAt(row, col).style; }
 
 const Cell* Worksheet::find(int row, int col) const {
     auto it = cells_.find({row, col});
@@ -80,7 +87,7 @@ void Worksheet::autoFitColumn(int col) {
             return b.firstCol != b.lastCol && at.first >= b.firstRow && at.first <= b.lastRow && col >= b.firstCol &&
                    col <= b.lastCol;
         });
-        if (!inMergedBlock) widest = std::max(widest, displayWidth(cell.text) * cell.style.fontSize / 11);
+        if (!inMergedBlock) widest = std::max(widest, textWidth(cell.text) * cell.style.fontSize / 11);
     }
     setColumnWidth(col, widest == 0 ? kDefaultColumnWidth : widest + 1);
 }

@@ -2,14 +2,15 @@
 // "Excel.Application": the host's stand-in for the spreadsheet program that
 // the components drive late-bound to hand a list to the user. Workbooks are
 // real .xlsx files (platform/workbook): when the application is made
-// visible, every workbook not yet saved is saved in the export folder and
-// its path is told to the user.
+// visible, every workbook not yet saved is handed to the user as
+// host/WorkbookHandover.h says (saved whole in the workbook folder, opened
+// with the configured spreadsheet program, its path told).
 //
 //     auto excel = automation::CreateObject("Excel.Application");
 //     auto book = excel->get("Workbooks").toObject()->call("Add").toObject();
 //     auto sheet = book->get("Worksheets").toObject()->get("Item", 1).toObject();
 //     sheet->get("Cells", 1, 1).toObject()->let("Value", "仓库");
-//     excel->let("Visible", true);      // saves Book1-<time>.xlsx, tells the path
+//     excel->let("Visible", true);      // hands over Book1-<time>.xlsx
 //
 // Members: Application.Version ("16.0"), Visible, Workbooks, DisplayAlerts,
 // ScreenUpdating, Quit; Workbooks.Add, Count, Item; Workbook.Worksheets
@@ -20,10 +21,6 @@
 // Font.Bold, HorizontalAlignment, VerticalAlignment (Excel's numbers),
 // Merge, Borders.LineStyle, ColumnWidth, RowHeight, AutoFit, Row, Column.
 // A file that cannot be written raises error 1004 with the reason.
-//
-// The export folder is the setting "ExportFolder" under
-// [HKCU\Software\Tessary\Retail\Host], else
-// $XDG_DATA_HOME/retail-member/workbooks (~/.local/share/...).
 #include <filesystem>
 #include <memory>
 #include <string>

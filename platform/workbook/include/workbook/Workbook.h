@@ -1,20 +1,25 @@
 #pragma once
-// A spreadsheet workbook held in memory: sheets of text cells with their
-// fonts, alignments, borders, merged blocks, column widths and row heights,
-// saved as an .xlsx file.
+// A spreadsheet workbook held in memory: sheets of text and number cells
+// with their fonts, alignments, borders, merged blocks, comments, column
+// widths and row heights, saved as an .xlsx file (workbook/Reading.h reads
+// one back).
 //
 //     workbook::Workbook book;
 //     workbook::Worksheet& sheet = book.addSheet();          // "Sheet1"
 //     sheet.setText(1, 1, "仓库");                            // rows and columns from 1
 //     sheet.style(1, 1).bold = true;
 //     sheet.merge(1, 1, 1, 3);
+//     sheet.setNumber(2, 7, 12.5);                            // a number cell
+//     sheet.setComment(1, 1, "商品编号，必填项，字符");        // hidden, sized to its text
 //     book.save("/tmp/list.xlsx");                            // throws WorkbookError
 //
 // Rows and columns count from 1; a cell is made when it is first written or
-// styled. Texts are UTF-8.
+// styled. Texts are UTF-8. Saving writes a temporary file beside the target
+// and renames it, so the target is the whole workbook or untouched.
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,7 +47,8 @@ struct CellStyle {
 };
 
 struct Cell {
-    std::string text;
+    std::string text;              // what the cell shows (a number: its general form)
+    std::optional<double> number;  // set for a number cell
     CellStyle style;
 };
 
@@ -61,7 +67,17 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     void setText(int row, int col, std::string text);
+    // A number cell; it shows the number in the general format.
+    void setNumber(int row, int col, double value);
     std::string text(int row, int col) const;
+    // A comment on the cell, hidden until the user points at the cell.
+    void setComment(int row, int col, std::string text);
+    std::string comment(int row, int col) const;
+    const std::map<std::pair<int, int>, std::string>& comments() const { return comments_; }
+    // The style of every cell not styled itself (and of the empty cells the
+    // user fills in later): e.g. the text format on the whole sheet.
+    CellStyle& sheetStyle() { return sheetStyle_; }
+    const CellStyle& sheetStyle() const { return sheetStyle_; }
     // The cell's style, made with the defaults when the cell is new.
     CellStyle& style(int row, int col);
     const Cell* find(int row, int col) const;
@@ -69,6 +85,8 @@ public:
 
     void setColumnWidth(int col, double characters);
     double columnWidth(int col) const;
+    bool hasColumnWidth(int col) const { return columnWidths_.count(col) != 0; }
+    const std::map<int, double>& columnWidths() const { return columnWidths_; }
     void setRowHeight(int row, double points);
     double rowHeight(int row) const;
     // Fits the column's width to its longest text (a Chinese character counts two).
@@ -83,8 +101,11 @@ public:
 
 private:
     static void check(int row, int col);
+    Cell& cellAt(int row, int col);
     std::string name_;
     std::map<std::pair<int, int>, Cell> cells_;
+    std::map<std::pair<int, int>, std::string> comments_;
+    CellStyle sheetStyle_;
     std::map<int, double> columnWidths_;
     std::map<int, double> rowHeights_;
     std::vector<Block> merged_;
@@ -105,6 +126,7 @@ public:
     void save(const std::filesystem::path& file) const;
 
 private:
+    void write(const std::filesystem::path& file) const;
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     std::size_t active_ = 0;
 };

@@ -1,0 +1,50 @@
+#include "host/WorkbookHandover.h"
+
+#include <cstdlib>
+
+#include "automation/Error.h"
+#include "system/ProgramLauncher.h"
+#include "system/SettingsStore.h"
+#include "ui/Dialogs.h"
+#include "ui/Types.h"
+#include "workbook/Workbook.h"
+
+namespace host {
+
+std::filesystem::path workbookFolder() {
+    auto setting = sys::SettingsStore::current().value("HKCU\\Software\\Tessary\\Retail\\Host", "ExportFolder");
+    if (setting && std::holds_alternative<std::string>(*setting) && !std::get<std::string>(*setting).empty())
+        return std::get<std::string>(*setting);
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::filesystem::path(data) / "retail-member" / "workbooks";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / ".local" / "share" / "retail-member" / "workbooks";
+}
+
+std::filesystem::path freeWorkbookPath(const std::filesystem::path& folder, const std::string& name) {
+    std::filesystem::path file = folder / (name + ".xlsx");
+    for (int n = 2; std::filesystem::exists(file); ++n) file = folder / (name + "(" + std::to_string(n) + ").xlsx");
+    return file;
+}
+
+std::filesystem::path handOverWorkbook(const workbook::Workbook& book, const std::string& name,
+                                       const std::string& message) {
+    std::filesystem::path folder = workbookFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw workbook::WorkbookError("不能建立工作簿文件夹 " + folder.string() + ": " + error.message());
+    std::filesystem::path file = freeWorkbookPath(folder, name);
+    book.save(file);
+    std::string notice = (message.empty() ? "" : message + "\r\n") + "工作簿已保存到 " + file.string();
+    if (sys::ProgramLauncher::configuredCommand(kSpreadsheetProgram)) {
+        try {
+            sys::ProgramLauncher::start(kSpreadsheetProgram, {file.string()});
+        } catch (const automation::AutomationError& e) {
+            notice += "\r\n" + e.description();
+        }
+    }
+    ui::MsgBox(notice, ui::vbInformation, "提示");
+    return file;
+}
+
+}  // namespace host

@@ -1,0 +1,320 @@
+// The first sheet of an .xlsx file: the workbook part names it, its
+// relations part says where it lies; shared strings, styles (font size and
+// text format per cell style) and the sheet's comments are read around it.
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "XlsxReader.h"
+#include "XmlEvents.h"
+#include "ZipArchive.h"
+#include "workbook/NumberText.h"
+
+namespace workbook {
+
+namespace {
+
+constexpr int kXlsxTextFormatId = 49;  // the built-in number format "@"
+
+struct XlsxCellStyle {
+    double fontSize = 11;
+    bool textFormat = false;
+};
+
+int xlsxNumberOf(std::string_view text, int otherwise = 0) {
+    int value = otherwise;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : otherwise;
+}
+
+// "B12" -> row 12, column 2; false when it is no cell reference.
+bool xlsxCellAddress(std::string_view ref, int& row, int& col) {
+    std::size_t i = 0;
+    col = 0;
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z') col = col * 26 + (ref[i++] - 'A' + 1);
+    row = xlsxNumberOf(ref.substr(i));
+    return col > 0 && row > 0 && i > 0;
+}
+
+// A path inside the archive for a relation's target, seen from `folder`.
+std::string xlsxPartPath(const std::string& folder, std::string_view target) {
+    if (!target.empty() && target[0] == '/') return std::string(target.substr(1));
+    std::vector<std::string> parts;
+    std::string path = folder + std::string(target);
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string piece = path.substr(start, end - start);
+        if (piece == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!piece.empty() && piece != ".") {
+            parts.push_back(piece);
+        }
+        start = end + 1;
+    }
+    std::string joined;
+    for (const auto& p : parts) joined += (joined.empty() ? "" : "/") + p;
+    return joined;
+}
+
+std::string xlsxFolderOf(const std::string& part) {
+    auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// Relation id -> target part, for the relations part of `part`.
+std::map<std::string, std::string> xlsxRelations(ZipArchive& zip, const std::string& part,
+                                                 std::map<std::string, std::string>* typeOfId = nullptr) {
+    std::string folder = xlsxFolderOf(part);
+    std::string relsPart = folder + "_rels/" + part.substr(folder.size()) + ".rels";
+    std::map<std::string, std::string> targets;
+    auto xml = zip.read(relsPart);
+    if (!xml) return targets;
+    XmlEvents events;
+    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
+        if (name != "Relationship") return;
+        std::string id(a.get("Id"));
+        targets[id] = xlsxPartPath(folder, a.get("Target"));
+        if (typeOfId) (*typeOfId)[id] = std::string(a.get("Type"));
+    };
+    events.parse(*xml, relsPart);
+    return targets;
+}
+
+// Texts of <si> (shared strings) or <is> (inline) elements: their <t>
+// pieces joined, phonetic runs (<rPh>) left out.
+class XlsxTextCollector {
+public:
+    void start(std::string_view name) {
+        if (name == "rPh") ++phonetic_;
+        else if (name == "t" && phonetic_ == 0) inT_ = true;
+    }
+    void end(std::string_view name) {
+        if (name == "rPh") --phonetic_;
+        else if (name == "t") inT_ = false;
+    }
+    void text(std::string_view t) {
+        if (inT_) text_ += t;
+    }
+    std::string take() {
+        std::string t = std::move(text_);
+        text_.clear();
+        return t;
+    }
+
+private:
+    int phonetic_ = 0;
+    bool inT_ = false;
+    std::string text_;
+};
+
+std::vector<std::string> xlsxSharedStrings(ZipArchive& zip, const std::string& part) {
+    std::vector<std::string> strings;
+    auto xml = zip.read(part);
+    if (!xml) return strings;
+    XlsxTextCollector collector;
+    bool inSi = false;
+    XmlEvents events;
+    events.onStart = [&](std::string_view name, const XmlAttributes&) {
+        if (name == "si") inSi = true;
+        else if (inSi) collector.start(name);
+    };
+    events.onEnd = [&](std::string_view name) {
+        if (name == "si") {
+            inSi = false;
+            strings.push_back(collector.take());
+        } else if (inSi) {
+            collector.end(name);
+        }
+    };
+    events.onText = [&](std::string_view t) { collector.text(t); };
+    events.parse(*xml, part);
+    return strings;
+}
+
+std::vector<XlsxCellStyle> xlsxCellStyles(ZipArchive& zip, const std::string& part) {
+    std::vector<double> fontSizes;
+    std::vector<XlsxCellStyle> styles;
+    auto xml = zip.read(part);
+    if (!xml) return styles;
+    std::map<int, bool> textFormats;  // custom number formats that are "@"
+    std::string section;
+    XmlEvents events;
+    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
+        if (name == "fonts" || name == "cellXfs" || name == "cellStyleXfs" || name == "numFmts") section = name;
+        else if (section == "fonts" && name == "font") fontSizes.push_back(11);
+        else if (section == "fonts" && name == "sz" && !fontSizes.empty())
+            fontSizes.back() = std::strtod(std::string(a.get("val")).c_str(), nullptr);
+        else if (section == "numFmts" && name == "numFmt")
+            textFormats[xlsxNumberOf(a.get("numFmtId"))] = a.get("formatCode") == "@";
+        else if (section == "cellXfs" && name == "xf") {
+            XlsxCellStyle style;
+            int font = xlsxNumberOf(a.get("fontId"));
+            if (font >= 0 && static_cast<std::size_t>(font) < fontSizes.size()) style.fontSize = fontSizes[font];
+            int format = xlsxNumberOf(a.get("numFmtId"));
+            style.textFormat = format == kXlsxTextFormatId || textFormats[format];
+            styles.push_back(style);
+        }
+    };
+    events.onEnd = [&](std::string_view name) {
+        if (name == section) section.clear();
+    };
+    events.parse(*xml, part);
+    return styles;
+}
+
+void xlsxComments(ZipArchive& zip, const std::string& part, Worksheet& sheet) {
+    auto xml = zip.read(part);
+    if (!xml) return;
+    XlsxTextCollector collector;
+    int row = 0, col = 0;
+    bool inComment = false;
+    XmlEvents events;
+    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
+        if (name == "comment") inComment = xlsxCellAddress(a.get("ref"), row, col);
+        else if (inComment) collector.start(name);
+    };
+    events.onEnd = [&](std::string_view name) {
+        if (name == "comment" && inComment) {
+            sheet.setComment(row, col, collector.take());
+            inComment = false;
+        } else if (inComment) {
+            collector.end(name);
+        }
+    };
+    events.onText = [&](std::string_view t) { collector.text(t); };
+    events.parse(*xml, part);
+}
+
+// One <c> element while it is read.
+struct XlsxCellInProgress {
+    int row = 0, col = 0;
+    std::string type;
+    int style = 0;
+    std::string value;
+    bool inValue = false;
+    bool inInline = false;
+    XlsxTextCollector inlineText;
+};
+
+void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<std::string>& strings,
+                    const std::vector<XlsxCellStyle>& styles, Worksheet& sheet) {
+    auto xml = zip.read(part);
+    if (!xml) throw WorkbookError("the workbook has no sheet " + part);
+    XlsxCellInProgress c;
+    int currentRow = 0, nextCol = 1;
+    bool inCell = false;
+    XmlEvents events;
+    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
+        if (name == "row") {
+            currentRow = xlsxNumberOf(a.get("r"), currentRow + 1);
+            nextCol = 1;
+        } else if (name == "c") {
+            c = XlsxCellInProgress{};
+            inCell = true;
+            if (!xlsxCellAddress(a.get("r"), c.row, c.col)) {
+                c.row = currentRow;
+                c.col = nextCol;
+            }
+            c.type = std::string(a.get("t"));
+            c.style = xlsxNumberOf(a.get("s"));
+        } else if (inCell && name == "v") {
+            c.inValue = true;
+        } else if (inCell && name == "is") {
+            c.inInline = true;
+        } else if (c.inInline) {
+            c.inlineText.start(name);
+        } else if (name == "col") {
+            int first = xlsxNumberOf(a.get("min")), last = xlsxNumberOf(a.get("max"));
+            std::string width(a.get("width"));
+            if (first >= 1 && !width.empty())
+                for (int col = first; col <= std::min(last, first + 255); ++col)
+                    sheet.setColumnWidth(col, std::strtod(width.c_str(), nullptr));
+        }
+    };
+    events.onText = [&](std::string_view t) {
+        if (c.inValue) c.value += t;
+        else if (c.inInline) c.inlineText.text(t);
+    };
+    events.onEnd = [&](std::string_view name) {
+        if (name == "v") {
+            c.inValue = false;
+        } else if (name == "is") {
+            c.inInline = false;
+        } else if (c.inInline) {
+            c.inlineText.end(name);
+        } else if (name == "c" && inCell) {
+            inCell = false;
+            nextCol = c.col + 1;
+            if (c.row < 1 || c.col < 1 || c.row > 1048576 || c.col > 16384) return;
+            if (c.type == "s") {
+                int index = xlsxNumberOf(c.value, -1);
+                sheet.setText(c.row, c.col,
+                              index >= 0 && static_cast<std::size_t>(index) < strings.size() ? strings[index] : "");
+            } else if (c.type == "inlineStr") {
+                sheet.setText(c.row, c.col, c.inlineText.take());
+            } else if (c.type == "b") {
+                sheet.setText(c.row, c.col, c.value == "1" ? "TRUE" : "FALSE");
+            } else if (c.type == "str" || c.type == "e") {
+                sheet.setText(c.row, c.col, c.value);
+            } else if (!c.value.empty()) {
+                char* end = nullptr;
+                double number = std::strtod(c.value.c_str(), &end);
+                if (end && *end == '\0') sheet.setNumber(c.row, c.col, number);
+                else sheet.setText(c.row, c.col, c.value);
+            } else {
+                sheet.style(c.row, c.col);  // a styled empty cell
+            }
+            if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles.size()) {
+                CellStyle& style = sheet.style(c.row, c.col);
+                style.fontSize = styles[c.style].fontSize;
+                style.textFormat = styles[c.style].textFormat;
+            }
+        }
+    };
+    events.parse(*xml, part);
+}
+
+}  // namespace
+
+Workbook readXlsxFirstSheet(const std::filesystem::path& file) {
+    ZipArchive zip(file);
+    const std::string workbookPart = "xl/workbook.xml";
+    auto workbookXml = zip.read(workbookPart);
+    if (!workbookXml) throw WorkbookError(file.string() + " is not an .xlsx workbook (no xl/workbook.xml)");
+    std::string sheetName, sheetRelation;
+    XmlEvents events;
+    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
+        if (name == "sheet" && sheetRelation.empty()) {
+            sheetName = std::string(a.get("name"));
+            sheetRelation = std::string(a.get("id"));
+        }
+    };
+    events.parse(*workbookXml, workbookPart);
+    if (sheetRelation.empty()) throw WorkbookError(file.string() + " holds no sheet");
+
+    std::map<std::string, std::string> types;
+    auto relations = xlsxRelations(zip, workbookPart, &types);
+    std::string sheetPart = relations.count(sheetRelation) ? relations[sheetRelation] : "xl/worksheets/sheet1.xml";
+    std::string stringsPart = "xl/sharedStrings.xml", stylesPart = "xl/styles.xml";
+    for (const auto& [id, type] : types) {
+        if (type.size() >= 13 && type.substr(type.size() - 13) == "sharedStrings") stringsPart = relations[id];
+        if (type.size() >= 6 && type.substr(type.size() - 6) == "styles") stylesPart = relations[id];
+    }
+
+    Workbook book;
+    Worksheet& sheet = book.addSheet(sheetName);
+    xlsxSheetCells(zip, sheetPart, xlsxSharedStrings(zip, stringsPart), xlsxCellStyles(zip, stylesPart), sheet);
+    std::map<std::string, std::string> sheetTypes;
+    auto sheetRelations = xlsxRelations(zip, sheetPart, &sheetTypes);
+    for (const auto& [id, type] : sheetTypes)
+        if (type.size() >= 8 && type.substr(type.size() - 8) == "comments") xlsxComments(zip, sheetRelations[id], sheet);
+    return book;
+}
+
+}  // namespace workbook

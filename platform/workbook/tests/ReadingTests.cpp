@@ -1,0 +1,178 @@
+// Reading workbooks back: what the writer saved, and small hand-made .xlsx
+// files with the forms other programs write (shared and inline strings,
+// formulas, booleans, empty rows, a second sheet).
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+
+#include "XlsFixture.h"
+#include "testsupport/TemporaryDirectory.h"
+#include "workbook/NumberText.h"
+#include "workbook/Reading.h"
+#include "workbook/Workbook.h"
+
+namespace {
+
+// An .xlsx file of the given parts (name -> XML).
+void writeReadingFixture(const std::filesystem::path& file, const std::map<std::string, std::string>& parts) {
+    zipFile zip = zipOpen64(file.string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, xml] : parts) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, xml.data(), static_cast<unsigned>(xml.size())), ZIP_OK);
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}
+
+const char* const kReadingMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+std::map<std::string, std::string> readingFixtureParts(const std::string& sheetData) {
+    std::string ns = kReadingMain;
+    return {
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\"?><x:workbook xmlns:x=\"" + ns +
+             "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><x:sheets>"
+             "<x:sheet name=\"价格\" sheetId=\"7\" r:id=\"rId9\"/><x:sheet name=\"其他\" sheetId=\"8\" r:id=\"rId8\"/>"
+             "</x:sheets></x:workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "worksheet\" Target=\"sheets/first.xml\"/>"
+         "<Relationship Id=\"rId8\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "worksheet\" Target=\"/xl/sheets/second.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "sharedStrings\" Target=\"strings.xml\"/></Relationships>"},
+        {"xl/strings.xml", "<?xml version=\"1.0\"?><sst xmlns=\"" + ns +
+                               "\"><si><t>A01</t></si><si><r><t>矿泉</t></r><r><rPr/><t>水</t></r>"
+                               "<rPh><t>KUANG</t></rPh></si><si><t xml:space=\"preserve\"> 6901 </t></si></sst>"},
+        {"xl/sheets/first.xml", "<?xml version=\"1.0\"?><worksheet xmlns=\"" + ns + "\"><sheetData>" + sheetData +
+                                    "</sheetData></worksheet>"},
+        {"xl/sheets/second.xml", "<?xml version=\"1.0\"?><worksheet xmlns=\"" + ns +
+                                     "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>别处</t></is></c>"
+                                     "</row></sheetData></worksheet>"},
+    };
+}
+
+TEST(WorkbookReading, TheFirstSheetShowsEachCellAsItsTextWouldRead) {
+    testsupport::TemporaryDirectory folder;
+    auto file = folder.path() / "made-elsewhere.xlsx";
+    writeReadingFixture(file, readingFixtureParts(
+                                  // row 1: shared strings, a rich text, a number, an inline string
+                                  "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                                  "<c r=\"C1\"><v>12.50</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>行内</t></is></c></row>"
+                                  // row 2 is empty; row 3: a formula's results, booleans, an error, cells
+                                  // without a reference
+                                  "<row r=\"3\"><c r=\"A3\"><f>C1*2</f><v>25</v></c>"
+                                  "<c r=\"B3\" t=\"str\"><f>A1&amp;\"x\"</f><v>A01x</v></c>"
+                                  "<c r=\"C3\" t=\"b\"><v>1</v></c><c t=\"b\"><v>0</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
+                                  "<c r=\"G3\" t=\"s\"><v>2</v></c></row>"
+                                  "<row r=\"4\"><c r=\"A4\"><v>0.30000000000000004</v></c><c r=\"B4\"><v>1E+20</v></c>"
+                                  "<c r=\"C4\"><v>1234567.891</v></c><c r=\"D4\"><v>-0.000012</v></c></row>"));
+    workbook::Workbook book = workbook::readFirstSheet(file);
+    ASSERT_EQ(book.sheetCount(), 1u);
+    const auto& sheet = book.sheet(0);
+    EXPECT_EQ(sheet.name(), "价格");
+    EXPECT_EQ(sheet.text(1, 1), "A01");
+    EXPECT_EQ(sheet.text(1, 2), "矿泉水");  // rich text joined, the phonetic run left out
+    EXPECT_EQ(sheet.text(1, 3), "12.5");
+    ASSERT_TRUE(sheet.find(1, 3)->number);
+    EXPECT_EQ(*sheet.find(1, 3)->number, 12.5);
+    EXPECT_EQ(sheet.text(1, 4), "行内");
+    EXPECT_EQ(sheet.text(2, 1), "");
+    EXPECT_EQ(sheet.text(3, 1), "25");
+    EXPECT_EQ(sheet.text(3, 2), "A01x");
+    EXPECT_EQ(sheet.text(3, 3), "TRUE");
+    EXPECT_EQ(sheet.text(3, 4), "FALSE");
+    EXPECT_EQ(sheet.text(3, 5), "#DIV/0!");
+    EXPECT_EQ(sheet.text(3, 7), " 6901 ");
+    EXPECT_EQ(sheet.text(4, 1), "0.3");
+    EXPECT_EQ(sheet.text(4, 2), "1E+20");
+    EXPECT_EQ(sheet.text(4, 3), "1234567.891");
+    EXPECT_EQ(sheet.text(4, 4), "-0.000012");
+}
+
+TEST(WorkbookReading, WhatTheWriterSavedReadsBack) {
+    workbook::Workbook book;
+    auto& sheet = book.addSheet("模板");
+    sheet.sheetStyle().textFormat = true;
+    sheet.setText(1, 1, "*商品编号");
+    sheet.setComment(1, 1, "商品编号，必填项，字符");
+    sheet.setText(2, 1, "0001");
+    sheet.setNumber(2, 7, 12.5);
+    sheet.setText(2, 8, "");
+    sheet.style(3, 1).fontSize = 14;
+    sheet.setText(3, 1, "大字");
+    sheet.setColumnWidth(2, 20);
+    testsupport::TemporaryDirectory folder;
+    auto file = folder.path() / "round.xlsx";
+    book.save(file);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / ("round.xlsx.part-" + std::to_string(::getpid()))));
+
+    auto back = workbook::readFirstSheet(file);
+    const auto& read = back.sheet(0);
+    EXPECT_EQ(read.name(), "模板");
+    EXPECT_EQ(read.text(1, 1), "*商品编号");
+    EXPECT_EQ(read.comment(1, 1), "商品编号，必填项，字符");
+    EXPECT_EQ(read.text(2, 1), "0001");
+    ASSERT_TRUE(read.find(2, 7)->number);
+    EXPECT_EQ(read.text(2, 7), "12.5");
+    EXPECT_EQ(read.text(2, 8), "");
+    EXPECT_TRUE(read.find(2, 1)->style.textFormat);
+    EXPECT_TRUE(read.find(2, 7)->style.textFormat);
+    EXPECT_EQ(read.find(3, 1)->style.fontSize, 14);
+    EXPECT_EQ(read.find(1, 1)->style.fontSize, 11);
+    EXPECT_NEAR(read.columnWidth(2), 20, 1);
+}
+
+TEST(WorkbookReading, TheOlderBinaryFormReadsItsFirstSheet) {
+    testsupport::TemporaryDirectory folder;
+    auto file = folder.path() / "old.xls";
+    xlsfixture::writeXls(file,
+                         {{0, 0, u"*商品编号", 0, true}, {1, 0, u"A01", 0, true}, {1, 6, u"", 12.5, false},
+                          {1, 7, u"", 3, false}, {2, 0, u"B02", 0, true}},
+                         {{0, 0, u"别处", 0, true}});
+    workbook::Workbook book = workbook::readFirstSheet(file);
+    ASSERT_EQ(book.sheetCount(), 1u);
+    const auto& sheet = book.sheet(0);
+    EXPECT_EQ(sheet.name(), "价格");
+    EXPECT_EQ(sheet.text(1, 1), "*商品编号");
+    EXPECT_EQ(sheet.text(2, 1), "A01");
+    EXPECT_EQ(sheet.text(2, 7), "12.5");
+    EXPECT_EQ(sheet.text(2, 8), "3");
+    EXPECT_EQ(sheet.text(3, 1), "B02");
+    EXPECT_EQ(sheet.text(2, 2), "");
+}
+
+TEST(WorkbookReading, RefusesWhatIsNoWorkbook) {
+    testsupport::TemporaryDirectory folder;
+    EXPECT_THROW(workbook::readFirstSheet(folder.path() / "missing.xlsx"), workbook::WorkbookError);
+    std::ofstream(folder.path() / "text.xlsx") << "Item,Price\n";
+    EXPECT_THROW(workbook::readFirstSheet(folder.path() / "text.xlsx"), workbook::WorkbookError);
+    writeReadingFixture(folder.path() / "other.xlsx", {{"word/document.xml", "<w/>"}});
+    EXPECT_THROW(workbook::readFirstSheet(folder.path() / "other.xlsx"), workbook::WorkbookError);
+    auto parts = readingFixtureParts("<row r=\"1\"><c r=\"A1\"><v>1</v>");  // cut short
+    writeReadingFixture(folder.path() / "cut.xlsx", parts);
+    EXPECT_THROW(workbook::readFirstSheet(folder.path() / "cut.xlsx"), workbook::WorkbookError);
+}
+
+TEST(WorkbookReading, GeneralNumberTexts) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0"}, Case{1234.5, "1234.5"}, Case{-1, "-1"}, Case{0.1 + 0.2, "0.3"},
+                          Case{123456789012345678.0, "1.23456789012346E+17"}, Case{1e-10, "1E-10"},
+                          Case{0.00012, "0.00012"}, Case{99999999999999.9, "99999999999999.9"}})
+        EXPECT_EQ(workbook::generalNumberText(c.value), c.text) << c.value;
+}
+
+}  // namespace

@@ -1,12 +1,15 @@
 // The POS bill exchange in the host program, scripted on the demo shop: the
 // current period's POS sales become bills per date, terminal and direction,
-// and a second run finds nothing; the gift run finds no redemptions of goods.
+// and a second run finds nothing; the gift run finds no redemptions of goods;
+// item prices go out to a workbook and one changed price comes back in.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "HostProgramTest.h"
 #include "sqldb/Database.h"
+#include "workbook/Reading.h"
+#include "workbook/Workbook.h"
 
 namespace {
 
@@ -101,6 +104,52 @@ TEST_F(BillExchangeInTheHost, TheGiftRunFindsNoRedemptionOfGoodsInTheDemo) {
               0)
         << output;
     EXPECT_EQ(rows("select count(*) from ICStockBill where FTranType=29"), "0");
+}
+
+TEST_F(BillExchangeInTheHost, ItemPricesGoOutToAWorkbookAndOneChangedPriceComesBackIn) {
+    const auto books = dir.path() / "books";
+    std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"ExportFolder\"=\""
+                                                 << books.string() << "\"\n";
+    ASSERT_EQ(runFunction("20080210", R"(
+        expect form frmSaleInfoExport
+        click cmdTemplate
+        expect dialog-contains 零售资料导入模板.xlsx
+        answer OK
+        click cmdExportOut
+        answer 已设置零售资料商品(B)
+        expect dialog-contains 零售资料.xlsx
+        answer OK
+        click cmdExit
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(workbook::readFirstSheet(books / "零售资料导入模板.xlsx").sheet(0).text(1, 6), "*条形码");
+    auto exported = workbook::readFirstSheet(books / "零售资料.xlsx");
+    auto& sheet = exported.sheet(0);
+    const std::string priced = rows(
+        "select count(*) from t_ICItem A inner join t_MeasureUnit B on A.FUnitGroupID=B.FUnitGroupID inner join "
+        "t_ItemPrice C on A.FItemID=C.FItemID and C.FUnitID=B.FItemID where A.FDeleted=0");
+    ASSERT_EQ(std::to_string(sheet.lastRow() - 1), priced);
+    ASSERT_GT(sheet.lastRow(), 1);
+
+    // The first row's retail price changes; importing the sheet changes that price and nothing else.
+    const std::string number = sheet.text(2, 1), unit = sheet.text(2, 4);
+    const std::string others = "select P.FItemID, P.FUnitID, P.FBarCode, P.FSalePrice, P.FVipPrice from t_ItemPrice P "
+                               "inner join t_ICItem I on I.FItemID=P.FItemID inner join t_MeasureUnit U on "
+                               "U.FItemID=P.FUnitID where not (I.FNumber='" + number + "' and U.FNumber='" + unit +
+                               "') order by 1, 2";
+    const std::string before = rows(others);
+    sheet.setNumber(2, 7, 12345.5);
+    exported.save(books / "changed.xlsx");
+    ASSERT_EQ(runFunction("20080210", "set txtFileName \"" + (books / "changed.xlsx").string() +
+                                          "\"\nclick cmdOK\nclick cmdExit\n"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select P.FSalePrice from t_ItemPrice P inner join t_ICItem I on I.FItemID=P.FItemID inner join "
+                   "t_MeasureUnit U on U.FItemID=P.FUnitID where I.FNumber='" + number + "' and U.FNumber='" + unit +
+                   "'"),
+              "12345.5");
+    EXPECT_EQ(rows(others), before);
 }
 
 }  // namespace

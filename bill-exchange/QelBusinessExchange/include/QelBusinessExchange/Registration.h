@@ -1,6 +1,7 @@
 #pragma once
-// Registers "QelBusinessExchange.CreateSaleBill" and
-// "QelBusinessExchange.CreateOtherOutBill". Calling it again changes nothing.
+// Registers "QelBusinessExchange.CreateSaleBill",
+// "QelBusinessExchange.CreateOtherOutBill" and
+// "QelBusinessExchange.WareInfoExporter". Calling it again changes nothing.
 #include "automation/Registry.h"
 
 namespace QelBusinessExchange {

@@ -1,0 +1,79 @@
+#include "ItemPriceCatalog.h"
+
+#include "ado/Recordset.h"
+#include "modPublic.h"
+#include "vb/Strings.h"
+
+namespace QelBusinessExchange {
+
+namespace {
+
+// Deleted items are included: a price may be set for them too.
+const char* const kCatalogItemSql =
+    "Select A.FItemID,A.FNumber,A.FName,A.FModel,A.FUnitGroupID,A.FUnitID,B.FNumber As FUnitNO,B.FName As FUnitName\r\n"
+    "From t_ICItem A\r\n"
+    "Left Join t_MeasureUnit B On A.FUnitID=B.FItemID";
+
+const char* const kCatalogUnitSql =
+    "SELECT FUnitGroupID AS FGroupID,FItemID AS FUnitID,FNumber AS FUnitNO,FName AS FUnitName,FCoefficient AS FRate\r\n"
+    "FROM t_MeasureUnit\r\n"
+    "Order By FUnitGroupID,FItemID";
+
+std::string catalogText(ado::Recordset& rs, const char* field) { return vb::Trim(textOf(rs.value(field))); }
+
+}  // namespace
+
+std::string ItemPriceCatalog::key(const std::string& number) { return vb::UCase(vb::Trim(number)); }
+
+bool ItemPriceCatalog::load(const std::string& props) {
+    *this = ItemPriceCatalog();
+    auto items = GetRecordset(kCatalogItemSql, props);
+    if (!items || items->eof()) return false;
+    for (; !items->eof(); items->moveNext()) {
+        ItemEntry e;
+        e.FItemID = longOf(items->value("FItemID"));
+        e.FNumber = catalogText(*items, "FNumber");
+        e.FName = catalogText(*items, "FName");
+        e.FModel = catalogText(*items, "FModel");
+        e.FUnitGroupID = longOf(items->value("FUnitGroupID"));
+        e.FUnitID = longOf(items->value("FUnitID"));
+        e.FUnitNO = catalogText(*items, "FUnitNO");
+        e.FUnitName = catalogText(*items, "FUnitName");
+        addItem(std::move(e));
+    }
+    auto units = GetRecordset(kCatalogUnitSql, props);
+    if (!units || units->eof()) return false;
+    for (; !units->eof(); units->moveNext()) {
+        UnitEntry u;
+        u.FGroupID = longOf(units->value("FGroupID"));
+        u.FUnitID = longOf(units->value("FUnitID"));
+        u.FUnitNO = catalogText(*units, "FUnitNO");
+        u.FUnitName = catalogText(*units, "FUnitName");
+        auto rate = units->value("FRate");
+        u.FRate = rate.isNull() || rate.isEmpty() ? 0 : rate.toDouble();
+        addUnit(std::move(u));
+    }
+    return true;
+}
+
+void ItemPriceCatalog::addItem(ItemEntry item) {
+    itemByNumber_.try_emplace(key(item.FNumber), items_.size());
+    items_.push_back(std::move(item));
+}
+
+void ItemPriceCatalog::addUnit(UnitEntry unit) {
+    unitByGroupAndNumber_.try_emplace({unit.FGroupID, key(unit.FUnitNO)}, units_.size());
+    units_.push_back(std::move(unit));
+}
+
+const ItemEntry* ItemPriceCatalog::findItem(const std::string& number) const {
+    auto it = itemByNumber_.find(key(number));
+    return it == itemByNumber_.end() ? nullptr : &items_[it->second];
+}
+
+const UnitEntry* ItemPriceCatalog::findUnit(int32_t groupId, const std::string& number) const {
+    auto it = unitByGroupAndNumber_.find({groupId, key(number)});
+    return it == unitByGroupAndNumber_.end() ? nullptr : &units_[it->second];
+}
+
+}  // namespace QelBusinessExchange

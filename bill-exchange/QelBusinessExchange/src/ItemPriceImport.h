@@ -1,0 +1,57 @@
+#pragma once
+// Importing a filled item price workbook: every row of its first sheet,
+// from row 2 down to the first row whose item number is empty, is read and
+// checked (ItemPriceChecker). All or nothing: when any row is rejected,
+// nothing is saved and the rejected rows come back with their reasons;
+// otherwise every accepted row replaces the price row of its item and unit
+// in one transaction, so a failure leaves t_ItemPrice as it was.
+//
+//     ItemPriceImport import(props);
+//     if (!import.loadCatalog()) return;               // query failed (shown) or no items/units
+//     auto result = import.read(path);                 // throws workbook::WorkbookError
+//     if (result.rejected.empty()) import.save(result.accepted);  // raises; nothing saved then
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ItemPriceCatalog.h"
+#include "ItemPriceRecords.h"
+
+namespace workbook {
+class Workbook;
+}
+
+namespace QelBusinessExchange {
+
+struct ItemPriceReadResult {
+    std::vector<ItemEntry> accepted;
+    std::vector<SheetRow> rejected;
+    double sourceFontSize = 11;                 // of cell (1, 1)
+    std::vector<std::pair<int, double>> widths;  // columns 1 to 8 whose width the source gives
+};
+
+class ItemPriceImport {
+public:
+    explicit ItemPriceImport(std::string props = {}) : props_(std::move(props)) {}
+
+    bool loadCatalog();
+    const ItemPriceCatalog& catalog() const { return catalog_; }
+    ItemPriceCatalog& catalog() { return catalog_; }
+
+    ItemPriceReadResult read(const std::string& path) const;
+    // The statements of one batch of accepted rows (each row: its price rows
+    // deleted, one inserted).
+    static std::string saveText(const std::vector<ItemEntry>& rows, std::size_t first, std::size_t count);
+    // Saves in batches of 100 rows inside one transaction.
+    void save(const std::vector<ItemEntry>& accepted) const;
+
+    // The sheet of rejected rows: the headers, "未导入原因" in column 9, the
+    // rows as read with their reasons, the source's font size and widths.
+    static workbook::Workbook rejectBook(const ItemPriceReadResult& result);
+
+private:
+    std::string props_;
+    ItemPriceCatalog catalog_;
+};
+
+}  // namespace QelBusinessExchange

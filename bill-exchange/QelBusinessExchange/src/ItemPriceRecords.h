@@ -1,0 +1,42 @@
+#pragma once
+// The records of the item price workbook: an item (as read from the item
+// table, and as an accepted sheet row with its unit, barcode and prices), a
+// unit of measure, and a sheet row as read with the reason it was rejected.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace QelBusinessExchange {
+
+struct ItemEntry {
+    int32_t FItemID = 0;
+    std::string FNumber;
+    std::string FName;
+    std::string FModel;
+    int32_t FUnitGroupID = 0;
+    int32_t FUnitID = 0;
+    std::string FUnitNO;
+    std::string FUnitName;
+    double FRate = 0;
+    std::string Barcode;
+    double SalePrice = 0;
+    double VipPrice = 0;
+};
+
+struct UnitEntry {
+    int32_t FGroupID = 0;
+    int32_t FUnitID = 0;
+    std::string FUnitNO;
+    std::string FUnitName;
+    double FRate = 0;
+};
+
+// Columns 1 to 8 of a sheet row as the cells show them, and why the row
+// was not taken (empty when it was).
+struct SheetRow {
+    std::array<std::string, 8> cells;
+    std::string reason;
+    const std::string& col(int column) const { return cells.at(static_cast<std::size_t>(column - 1)); }
+};
+
+}  // namespace QelBusinessExchange

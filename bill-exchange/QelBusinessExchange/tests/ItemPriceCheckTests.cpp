@@ -1,0 +1,123 @@
+// The checks of an imported price sheet, row by row, with their reasons:
+// a table of rows read in order against a small catalogue, so that the
+// rows taken earlier (units and barcodes already used) count.
+#include <gtest/gtest.h>
+
+#include "ItemPriceCatalog.h"
+#include "ItemPriceChecker.h"
+#include "ItemPriceImport.h"
+#include "workbook/Workbook.h"
+
+namespace {
+
+using QelBusinessExchange::ItemEntry;
+using QelBusinessExchange::SheetRow;
+using QelBusinessExchange::UnitEntry;
+
+// Items A01 (unit group 9: PCS, BOX) and B02 (group 9), a second "a01"
+// after the first (the first read wins), and unit "BOX" of another group.
+QelBusinessExchange::ItemPriceCatalog priceCheckCatalog() {
+    QelBusinessExchange::ItemPriceCatalog catalog;
+    auto item = [](int32_t id, const char* number, int32_t group) {
+        ItemEntry e;
+        e.FItemID = id;
+        e.FNumber = number;
+        e.FUnitGroupID = group;
+        return e;
+    };
+    catalog.addItem(item(10, "A01", 9));
+    catalog.addItem(item(11, "B02", 9));
+    catalog.addItem(item(12, "a01", 7));
+    catalog.addUnit(UnitEntry{9, 901, "PCS", "个", 1});
+    catalog.addUnit(UnitEntry{9, 902, "BOX", "箱", 12});
+    catalog.addUnit(UnitEntry{7, 701, "BOX", "盒", 6});
+    return catalog;
+}
+
+SheetRow priceCheckRow(std::array<std::string, 8> cells) {
+    SheetRow r;
+    r.cells = std::move(cells);
+    return r;
+}
+
+TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
+    struct Case {
+        std::array<std::string, 8> cells;
+        const char* reason;  // empty: taken
+    };
+    const Case cases[] = {
+        {{"A01", "", "", "PCS", "", "6901", "3.5", "3"}, ""},
+        {{"Z99", "", "", "PCS", "", "6902", "1", "1"}, "第3行，商品编号(第1列)[Z99]不存在"},
+        {{"A01", "", "", "", "", "6903", "1", "1"}, "第4行，单位代码(第4列)为空"},
+        {{"A01", "", "", "KG", "", "6903", "1", "1"}, "第5行，单位代码(第4列)[KG]在商品对应单位组里不存在"},
+        {{"a01", "", "", "pcs", "", "6903", "1", "1"}, "第6行，单位代码(第4列)[pcs]在商品中已经存在"},
+        {{"A01", "", "", "BOX", "", "", "1", "1"}, "第7行，条形码(第6列)为空"},
+        {{"A01", "", "", "BOX", "", "6901", "1", "1"}, "第8行，条形码(第6列)[6901]在商品中已经存在"},
+        {{"A01", "", "", "BOX", "", "6904", "", "1"}, "第9行，零售价(第7列)为空"},
+        {{"A01", "", "", "BOX", "", "6904", "abc", "1"}, "第10行，零售价(第7列)为非数值"},
+        {{"A01", "", "", "BOX", "", "6904", "-1", "1"}, "第11行，零售价(第7列)小于零"},
+        {{"A01", "", "", "BOX", "", "6904", "1", ""}, "第12行，会员价(第8列)为空"},
+        {{"A01", "", "", "BOX", "", "6904", "1", "1元"}, "第13行，会员价(第8列)为非数值"},
+        {{"A01", "", "", "BOX", "", "6904", "1", "-0.5"}, "第14行，会员价(第8列)小于零"},
+        // The same barcode on another item is no conflict; thousands separators are dropped.
+        {{"B02", "", "", "BOX", "", "6901", "1,234.5", "0"}, ""},
+        {{"A01", "", "", "BOX", "", "6904", "12", "10.5"}, ""},
+    };
+    auto catalog = priceCheckCatalog();
+    QelBusinessExchange::ItemPriceChecker checker(catalog);
+    int sheetRow = 1;
+    for (const Case& c : cases) {
+        SheetRow row = priceCheckRow(c.cells);
+        bool taken = checker.check(row, ++sheetRow);
+        EXPECT_EQ(taken, *c.reason == '\0') << "row " << sheetRow;
+        EXPECT_EQ(row.reason, c.reason) << "row " << sheetRow;
+    }
+    const auto& accepted = checker.accepted();
+    ASSERT_EQ(accepted.size(), 3u);
+    EXPECT_EQ(accepted[0].FItemID, 10);
+    EXPECT_EQ(accepted[0].FUnitID, 901);
+    EXPECT_EQ(accepted[0].SalePrice, 3.5);
+    EXPECT_EQ(accepted[1].FItemID, 11);
+    EXPECT_EQ(accepted[1].FUnitID, 902);
+    EXPECT_EQ(accepted[1].FUnitName, "箱");
+    EXPECT_EQ(accepted[1].FRate, 12);
+    EXPECT_EQ(accepted[1].SalePrice, 1234.5);
+    EXPECT_EQ(accepted[1].VipPrice, 0);
+    EXPECT_EQ(accepted[2].VipPrice, 10.5);
+}
+
+TEST(ItemPriceCheck, CellsAreTrimmedAndLineBreaksDroppedBeforeMatching) {
+    workbook::Workbook book;
+    auto& sheet = book.addSheet();
+    sheet.setText(2, 1, "  a0\n1 ");
+    sheet.setText(2, 4, "\r\nbox");
+    sheet.setText(2, 6, " 69\r\n05 ");
+    sheet.setNumber(2, 7, 8);
+    sheet.setText(2, 8, " 7.5 ");
+    SheetRow row = QelBusinessExchange::readItemPriceRow(sheet, 2);
+    EXPECT_EQ(row.col(1), "a01");
+    EXPECT_EQ(row.col(4), "box");
+    EXPECT_EQ(row.col(6), "6905");
+    EXPECT_EQ(row.col(7), "8");
+    auto catalog = priceCheckCatalog();
+    QelBusinessExchange::ItemPriceChecker checker(catalog);
+    ASSERT_TRUE(checker.check(row, 2)) << row.reason;
+    EXPECT_EQ(checker.accepted()[0].FItemID, 10);  // the first "A01" read
+    EXPECT_EQ(checker.accepted()[0].FUnitID, 902);
+    EXPECT_EQ(checker.accepted()[0].Barcode, "6905");
+}
+
+TEST(ItemPriceCheck, SaveTextQuotesTheBarcodeAndWritesPlainNumbers) {
+    ItemEntry e;
+    e.FItemID = 10;
+    e.FUnitID = 902;
+    e.Barcode = "69'01";
+    e.SalePrice = 1234.5;
+    e.VipPrice = 0.1 + 0.2;
+    EXPECT_EQ(QelBusinessExchange::ItemPriceImport::saveText({e}, 0, 100),
+              "Delete From t_ItemPrice Where FItemID=10 And FUnitID=902\r\n"
+              "Insert Into t_ItemPrice(FItemID, FBarcode, FUnitID, FSalePrice, FVipPrice) "
+              "Values(10,'69''01',902,1234.5,0.3)\r\n");
+}
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include "schema/DatabaseCreator.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
+#include "sqldb/ResultSetMemory.h"
 #include "tsql/Engine.h"
 
 namespace {
@@ -71,6 +72,7 @@ struct Figures {
     long rows = 0, bills = 0, failed = 0;
     double seconds = 0;
     long peakKb = 0;
+    long keptKb = 0;  // result memory kept for reuse at the end (part of the peak)
 };
 
 // The run in a process of its own, so that its peak memory is its own.
@@ -103,6 +105,7 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
         f.bills = count.written;
         f.failed = count.failed;
         f.peakKb = peakKilobytes();
+        f.keptKb = static_cast<long>(sqldb::keptRowMemory() / 1024);
         if (::write(fds[1], &f, sizeof f) != sizeof f) ::_exit(3);
         ::_exit(0);
     }
@@ -117,8 +120,12 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
 }
 
 void print(const Figures& f) {
-    std::printf("%8ld POS rows: %6ld bills (%ld failed) in %7.1f s, %9.0f rows/s, peak memory of the run %7.1f MB\n",
-                f.rows, f.bills, f.failed, f.seconds, f.seconds > 0 ? f.rows / f.seconds : 0.0, f.peakKb / 1024.0);
+    std::printf(
+        "%8ld POS rows: %6ld bills (%ld failed) in %7.1f s, %9.0f rows/s, peak memory of the run %7.1f MB "
+        "(result memory kept %.1f MB)\n",
+        f.rows, f.bills, f.failed, f.seconds, f.seconds > 0 ? f.rows / f.seconds : 0.0, f.peakKb / 1024.0,
+        f.keptKb / 1024.0);
+    std::fflush(stdout);
 }
 
 }  // namespace

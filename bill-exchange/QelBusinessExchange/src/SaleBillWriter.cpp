@@ -37,11 +37,10 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line("SET XACT_ABORT ON");
     line("");
     line("--单据的POS明细");
-    line("If Object_ID('tempdb..#BillRows') Is Not Null Drop Table #BillRows");
-    line(
-        "Create Table #BillRows(FIndex Int Identity(1,1),FFlowNo varchar(40),FStockID Int,FItemID Int,FAuxPropID Int,"
-        "FUnitID Int,FSecSaleQty decimal(28,10),FSaleQty decimal(28,10),FSecSalePrice decimal(28,10),"
-        "FSourceAmount decimal(28,10))");
+    s += KeptWorkTableSql(
+        "#BillRows",
+        "FIndex Int Identity(1,1),FFlowNo varchar(40),FStockID Int,FItemID Int,FAuxPropID Int,FUnitID Int,"
+        "FSecSaleQty decimal(28,10),FSaleQty decimal(28,10),FSecSalePrice decimal(28,10),FSourceAmount decimal(28,10)");
     line(
         "Insert Into #BillRows(FFlowNo,FStockID,FItemID,FAuxPropID,FUnitID,FSecSaleQty,FSaleQty,FSecSalePrice,"
         "FSourceAmount)");
@@ -52,10 +51,12 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line("And A.FOperDate>=" + SqlLiteral(range_.startDay) + " And A.FOperDate<" + SqlLiteral(range_.endNextDay));
     line("Order By A.FFlowNo,A.FComNo,A.FSaleID");
     line("--POS单已由其他任务生成单据时不再生成");
+    // Asked ticket by ticket of this bill (index lookups), so that its cost
+    // does not grow with the tickets and bills already converted.
     line(
-        "If Exists(Select 1 From T_Pos_Build_Bill P Inner Join ICStockBill S On S.FBillNo=P.FBillNo And S.FTranType=21 "
-        "Where S.FROB=" +
-        rob + " And P.FFlowNo In(Select FFlowNo From #BillRows))");
+        "If Exists(Select 1 From #BillRows R Where Exists(Select 1 From T_Pos_Build_Bill P Where P.FFlowNo=R.FFlowNo "
+        "And Exists(Select 1 From ICStockBill S Where S.FBillNo=P.FBillNo And S.FTranType=21 And S.FROB=" +
+        rob + ")))");
     line("   RaisError('%s',16,1,'单据中的POS单已生成过单据，本单不再生成')");
     line("If Not Exists(Select 1 From #BillRows) RaisError('%s',16,1,'单据没有可生成的POS明细')");
     line("");
@@ -82,7 +83,7 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line("--记录已生成销售单据");
     line("Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select FFlowNo," + billNo +
          ",'' From #BillRows Group By FFlowNo");
-    line("Drop Table #BillRows");
+    line("Truncate Table #BillRows");
     line("");
     line("--更新单据摘要");
     line("Declare @FPayNote nvarchar(100)");

@@ -13,6 +13,10 @@ public:
         text_ += "\r\n";
         return *this;
     }
+    Text& raw(const std::string& text) {
+        text_ += text;
+        return *this;
+    }
     Text& lines(std::initializer_list<const char*> lines) {
         for (const char* l : lines) (*this)(l);
         return *this;
@@ -49,11 +53,13 @@ void opening(Text& t, int32_t interId, bool returnBill) {
 // What the bill needs per warehouse, item and auxiliary property, with the
 // positive stock there and the number of stock rows.
 void stockNeed(Text& t) {
-    t("If Object_ID('tempdb..#StockNeed') Is Not Null Drop Table #StockNeed");
+    t.raw(KeptWorkTableSql("#StockNeed",
+                           "FStockID Int,FItemID Int,FAuxPropID Int,FQty Decimal(28,10),FPlain Int,"
+                           "FStore Decimal(28,10),FRows Int"));
+    t("Insert Into #StockNeed(FStockID,FItemID,FAuxPropID,FQty,FPlain,FStore,FRows)");
     t("Select B.FDCStockID As FStockID,B.FItemID,B.FAuxPropID,Sum(B.FQty) As FQty,");
     t("Max(Case When IsNull(C.FBatchManager,0)=0 And IsNull(C.FISKFPeriod,0)=0 Then 1 Else 0 End) As FPlain,");
     t("Convert(Decimal(28,10),0) As FStore,0 As FRows");
-    t("Into #StockNeed");
     t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
     t("Where B.FInterID=@FInterID And B.FQty<>0");
     t("Group By B.FDCStockID,B.FItemID,B.FAuxPropID");
@@ -156,10 +162,10 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     const std::string part =
         "Insert #OutDetail(FDetailID,FItemID,FSPID,FBatchNo,FKFDate,FKFPeriod,FSQty,FQty) Values "
         "(@FDetailID,@FItemID,@FSPID,@FBatchNo,@FKFDate,@FKFPeriod,@FQty,";
-    t("If Object_ID('tempdb..#OutDetail') Is Not Null Drop Table #OutDetail");
     t("--临时表，用于记录每个商品的扣批次明细");
-    t("Create Table #OutDetail(FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),FKFDate varchar(20),"
-      "FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),FQty decimal(28,10))");
+    t.raw(KeptWorkTableSql("#OutDetail",
+                           "FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),FKFDate varchar(20),"
+                           "FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),FQty decimal(28,10)"));
     t("Declare OutList Cursor For");
     t("Select B.FDetailID,B.FItemID,B.FAuxPropID,B.FDCStockID,B.FQty,C.FBatchManager,C.FISKFPeriod");
     t("From ICStockBill            A");
@@ -258,17 +264,21 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("  DealLocate OutBatch");
     t("  Delete ICStockBillEntry Where FDetailID=@CurID");
     t("  --重新更新行号");
-    t("  If Object_ID('tempdb..#EntryNo') Is Not Null Drop Table #EntryNo");
-    t("  Create Table #EntryNo(FIndex Int Identity(1,1),FDetailID Int)");
+    t.raw(KeptWorkTableSql("#EntryNo", "FIndex Int Identity(1,1),FDetailID Int"));
     t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID Order By "
       "FDetailID");
     t("  Update E Set FEntryID=N.FIndex From ICStockBillEntry E Inner Join #EntryNo N On N.FDetailID=E.FDetailID");
-    t("  Drop Table #EntryNo");
+    t("  Truncate Table #EntryNo");
     t("End");
-    t("If Object_ID('tempdb..#OutDetail') Is Not Null Drop Table #OutDetail");
+    t("Truncate Table #OutDetail");
 }
 
 }  // namespace
+
+std::string KeptWorkTableSql(const std::string& name, const std::string& columns) {
+    return "If Object_ID('tempdb.." + name + "') Is Null Create Table " + name + "(" + columns + ")\r\n" +
+           "Truncate Table " + name + "\r\n";
+}
 
 std::string BuildOtherOutStockSql(int32_t interId) {
     Text t;
@@ -276,7 +286,7 @@ std::string BuildOtherOutStockSql(int32_t interId) {
     stockNeed(t);
     refuseShortage(t);
     batchEntries(t, false);
-    t("Drop Table #StockNeed");
+    t("Truncate Table #StockNeed");
     return t.str();
 }
 
@@ -290,7 +300,7 @@ std::string BuildSaleStockSql(int32_t interId, bool refuse) {
     t("UPDATE b set b.FKFDate=NULL");
     t("from ICStockBillEntry B Inner Join t_ICItem  C On B.FItemID=C.FItemID");
     t("Where B.FInterID=@FInterID And isnull(C.FISKFPeriod,0)=0 AND b.FKFDate=''");
-    t("Drop Table #StockNeed");
+    t("Truncate Table #StockNeed");
     return t.str();
 }
 

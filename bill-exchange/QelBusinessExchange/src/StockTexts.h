@@ -17,6 +17,13 @@
 
 namespace QelBusinessExchange {
 
+// A work table of the batch texts (#name with its column list), made the
+// first time a connection needs it and emptied (identity restarted) each
+// time after: a table made and dropped per bill would change the schema at
+// every bill and make the engine plan every statement of the connection
+// afresh.
+std::string KeptWorkTableSql(const std::string& name, const std::string& columns);
+
 // Other stock-issue bills (gift redemptions): every entry split by batch;
 // a shortage is always refused.
 std::string BuildOtherOutStockSql(int32_t interId);

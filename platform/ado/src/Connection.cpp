@@ -9,6 +9,7 @@
 #include "ErrorSources.h"
 #include "ado/Constants.h"
 #include "ado/DataFolder.h"
+#include "ado/DatabaseFile.h"
 #include "ado/ErrorNumbers.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
@@ -137,6 +138,26 @@ void Connection::open(std::optional<std::string> text, std::optional<std::string
     (void)userId;
     (void)password;
     openDatabase(connectionString_);
+}
+
+std::optional<std::string> databaseFileOf(std::string_view connectionString) {
+    ConnectionString cs(connectionString);
+    auto provider = cs.get({"Provider"});
+    if (!provider) return std::nullopt;
+    if (auto mode = cs.get({"Mode"}); mode && modeNamed(*mode) == adModeRead) return std::nullopt;
+    if (startsWithNoCase(*provider, "SQLOLEDB") || startsWithNoCase(*provider, "SQLNCLI") ||
+        startsWithNoCase(*provider, "MSOLEDBSQL")) {
+        std::string catalog = cs.value({"Initial Catalog", "Database"});
+        if (sqldb::trimBlanks(catalog).empty()) return std::nullopt;
+        return catalogFile(cs.value({"Data Source", "Server", "Address", "Addr", "Network Address"}), catalog);
+    }
+    if (startsWithNoCase(*provider, "SQLite") || startsWithNoCase(*provider, "Microsoft.Jet.OLEDB") ||
+        startsWithNoCase(*provider, "Microsoft.ACE.OLEDB")) {
+        std::string path = cs.value({"Data Source", "DBQ", "Database"});
+        if (path.empty()) return std::nullopt;
+        return path;
+    }
+    return std::nullopt;
 }
 
 void Connection::openDatabase(const std::string& text) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "AdoTestSupport.h"
+#include "ado/DatabaseFile.h"
+#include "sqldb/Database.h"
 
 using namespace adotest;
 using automation::Variant;
@@ -79,6 +81,24 @@ TEST(ConnectionOpen, SqlOledbStringOpensTheCataloguesFileAndHidesThePassword) {
     EXPECT_EQ(remote->execute("select count(*) from t_Marker")->value(0).toLong(), 1);
     remote->close();
     EXPECT_EQ(remote->state(), ado::adStateClosed);
+}
+
+// The file a connection string opens, named without opening it, is the path
+// the open connection reports: callers find a running unit's connection by it.
+TEST(ConnectionOpen, TheDatabaseFileIsKnownBeforeOpeningAndMatchesTheOpenPath) {
+    TempDir dir;
+    DataFolderScope scope(dir.path());
+    createDatabase(ado::catalogFile(".", "AIS2008"));
+    const std::string sqlServer = "Provider=SQLOLEDB.1;User ID=sa;Initial Catalog=AIS2008;Data Source=.";
+    const std::string file = dir.path() + "/shop.db";
+    for (const std::string& text : {sqlServer, "Provider=SQLite;Data Source=" + file}) {
+        auto cn = std::make_shared<ado::Connection>();
+        cn->open(text);
+        EXPECT_EQ(ado::databaseFileOf(text), cn->database().path()) << text;
+    }
+    for (const std::string& text : {sqlServer + ";Mode=Read", std::string("Provider=MSDASQL;DSN=x"),
+                                    std::string("Provider=SQLOLEDB.1;Data Source=."), std::string("Data Source=x.db")})
+        EXPECT_FALSE(ado::databaseFileOf(text)) << text;
 }
 
 TEST(ConnectionOpen, UnknownCatalogueFailsWithoutThePasswordInAnyText) {

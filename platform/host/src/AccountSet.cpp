@@ -1,6 +1,7 @@
 #include "host/AccountSet.h"
 
 #include "ado/Connection.h"
+#include "ado/DatabaseFile.h"
 #include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
@@ -16,6 +17,11 @@ std::shared_ptr<ado::Connection> AccountSet::open(std::string_view loginProperti
     if (!connectString || connectString->empty())
         automation::raise(automation::err::ObjectNotSet, "AccountSet.Open",
                           "The login properties name no account set (ConnectString).");
+    // Inside a unit of work its connection serves at once: opening a second
+    // one (reading the whole schema) only to close it again cost more than
+    // most statements run on it.
+    if (auto file = ado::databaseFileOf(*connectString))
+        if (auto writer = WriterConnections::find(*file)) return writer;
     auto connection = std::make_shared<ado::Connection>();
     connection->open(*connectString);
     if (auto writer = WriterConnections::find(connection->database().path())) {

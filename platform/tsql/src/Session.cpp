@@ -27,8 +27,11 @@ void ProgramCache::put(const std::string& shape, std::shared_ptr<Program> progra
         return;
     }
     lru_.push_front(shape);
+    bytes_ += shape.size();
     map_.emplace(shape, Entry{{std::move(program)}, lru_.begin()});
-    while (map_.size() > capacity_) {
+    // The newest entry stays, however long.
+    while (map_.size() > 1 && (map_.size() > capacity_ || bytes_ > maxBytes_)) {
+        bytes_ -= lru_.back().size();
         map_.erase(lru_.back());
         lru_.pop_back();
     }
@@ -49,8 +52,10 @@ void TextCache::put(std::string_view text, Entry entry) {
         return;
     }
     lru_.push_front(key);
+    bytes_ += key.size();
     map_.emplace(std::move(key), Slot{std::move(entry), lru_.begin()});
-    while (map_.size() > capacity_) {
+    while (map_.size() > 1 && (map_.size() > capacity_ || bytes_ > maxBytes_)) {
+        bytes_ -= lru_.back().size();
         map_.erase(lru_.back());
         lru_.pop_back();
     }

@@ -28,10 +28,18 @@ struct CursorState {
 
 // Parsed texts by their shape: the text with its literals masked. A program
 // serves every text of that shape whose pinned literals (those the SQL depends
-// on by value) are the same.
+// on by value) are the same. Bounded by count and by the length of the shapes
+// kept (a program with its plans and prepared statements takes memory in
+// proportion to its text): long batches that never come back in the same
+// shape (a list of values of varying length) cannot fill memory with
+// programs nobody runs again.
 class ProgramCache {
 public:
-    explicit ProgramCache(std::size_t capacity = 256) : capacity_(capacity) {}
+    static constexpr std::size_t kShapeBytes = std::size_t(1) << 20;
+    explicit ProgramCache(std::size_t capacity = 256, std::size_t maxBytes = kShapeBytes)
+        : capacity_(capacity), maxBytes_(maxBytes) {}
+    std::size_t size() const { return map_.size(); }
+    std::size_t bytes() const { return bytes_; }
     std::shared_ptr<Program> find(const std::string& shape, const std::vector<std::string>& literals);
     void put(const std::string& shape, std::shared_ptr<Program> program);
 
@@ -41,22 +49,34 @@ private:
         std::list<std::string>::iterator order;
     };
     std::size_t capacity_;
+    std::size_t maxBytes_;
+    std::size_t bytes_ = 0;
     std::list<std::string> lru_;
     std::unordered_map<std::string, Entry> map_;
 };
 
 // The last texts run, exactly as written, with their program and literal
-// values: a text run again needs no tokenizing at all.
+// values: a text run again needs no tokenizing at all. Bounded by count and
+// by the length of the texts kept, as ProgramCache (an entry keeps its
+// program alive).
 class TextCache {
 public:
     struct Entry {
         std::shared_ptr<Program> program;
         std::vector<sqldb::Value> literals;
     };
-    explicit TextCache(std::size_t capacity = 64) : capacity_(capacity) {}
+    static constexpr std::size_t kTextBytes = std::size_t(1) << 20;
+    explicit TextCache(std::size_t capacity = 64, std::size_t maxBytes = kTextBytes)
+        : capacity_(capacity), maxBytes_(maxBytes) {}
     const Entry* find(std::string_view text);
     void put(std::string_view text, Entry entry);
-    void clear() { map_.clear(); lru_.clear(); }
+    void clear() {
+        map_.clear();
+        lru_.clear();
+        bytes_ = 0;
+    }
+    std::size_t size() const { return map_.size(); }
+    std::size_t bytes() const { return bytes_; }
 
 private:
     struct Slot {
@@ -64,6 +84,8 @@ private:
         std::list<std::string>::iterator order;
     };
     std::size_t capacity_;
+    std::size_t maxBytes_;
+    std::size_t bytes_ = 0;
     std::list<std::string> lru_;
     std::unordered_map<std::string, Slot> map_;
 };

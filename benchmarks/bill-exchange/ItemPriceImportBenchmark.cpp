@@ -35,15 +35,16 @@ double priceBenchSeconds(std::chrono::steady_clock::time_point start) {
 void priceBenchShop(const fs::path& file, int items) {
     sqldb::Database db(file.string());
     schema::createAccountSet(db, schema::AccountSetOptions{});
-    std::string sql = "begin;insert into t_MeasureUnit (FMeasureUnitID, FItemID, FUnitGroupID, FNumber, FName, "
-                      "FCoefficient) values (901, 901, 9, 'PCS', '个', 1), (902, 902, 9, 'BOX', '箱', 12);";
-    for (int i = 0; i < items; ++i) {
-        std::string id = std::to_string(100000 + i);
-        sql += "insert into t_ICItem (FItemID, FNumber, FName, FUnitID, FUnitGroupID) values (" + id + ", 'N" + id +
-               "', '商品" + id + "', 901, 9);";
+    db.execute("insert into t_MeasureUnit (FMeasureUnitID, FItemID, FUnitGroupID, FNumber, FName, FCoefficient) "
+               "values (901, 901, 9, 'PCS', '个', 1), (902, 902, 9, 'BOX', '箱', 12)");
+    for (int first = 0; first < items; first += 500) {
+        std::string sql = "insert into t_ICItem (FItemID, FNumber, FName, FUnitID, FUnitGroupID) values ";
+        for (int i = first; i < std::min(items, first + 500); ++i) {
+            std::string id = std::to_string(100000 + i);
+            sql += (i > first ? "," : "") + std::string("(") + id + ", 'N" + id + "', '商品" + id + "', 901, 9)";
+        }
+        db.execute(sql);
     }
-    sql += "commit;";
-    db.execute(sql);
 }
 
 }  // namespace

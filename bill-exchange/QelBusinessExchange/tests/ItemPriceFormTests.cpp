@@ -184,8 +184,8 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
               ";X99|无||01||6999|1|1|第3行，商品编号(第1列)[X99]不存在"
               ";B12|||02||6912|-1|1|第4行，零售价(第7列)小于零");
     EXPECT_EQ(list.find(2, 9)->style.fontSize, 9);
-    EXPECT_NEAR(list.columnWidth(2), 30, 1);
-    EXPECT_NEAR(list.columnWidth(9), 40, 1);
+    EXPECT_NEAR(list.columnWidth(2), 30, 0.5);
+    EXPECT_NEAR(list.columnWidth(9), 40, 0.5);
 
     // Without the bad rows the same file imports, and the row past the gap stays unread.
     sheet.setText(3, 1, "B12");
@@ -199,19 +199,18 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
 }
 
 TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {
-    // 150 rows: the second batch of statements fails.
+    // 150 rows: the second batch of statements fails (a barcode longer than its column).
     std::string items;
     for (int i = 0; i < 150; ++i)
         items += (i ? "," : "") + std::string("(") + std::to_string(100 + i) + ", 'N" + std::to_string(100 + i) +
                  "', '新品', 901, 9)";
     run("insert into t_ICItem (FItemID, FNumber, FName, FUnitID, FUnitGroupID) values " + items);
-    run("create trigger refuse_price before insert on t_ItemPrice when new.FBarCode='BAD' "
-        "begin select raise(abort, '模拟的数据库故障'); end");
     workbook::Workbook filled;
     auto& sheet = filled.addSheet();
     for (int i = 0; i < 150; ++i) {
         const std::vector<std::string> cells{"N" + std::to_string(100 + i), "", "", "01", "",
-                                             i == 120 ? "BAD" : "69" + std::to_string(100 + i), "1", "1"};
+                                             i == 120 ? std::string(100, '9') : "69" + std::to_string(100 + i), "1",
+                                             "1"};
         for (int col = 1; col <= 8; ++col) sheet.setText(i + 2, col, cells[col - 1]);
     }
     auto file = books_.path() / "many.xlsx";
@@ -219,7 +218,7 @@ TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {
     const std::string before = rows("select count(*) from t_ItemPrice");
     import(file, R"(
         expect title 错误
-        expect dialog-contains 模拟的数据库故障
+        expect dialog-contains truncated
         answer OK
     )");
     EXPECT_EQ(rows("select count(*) from t_ItemPrice"), before);

@@ -233,8 +233,9 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
             int first = xlsxNumberOf(a.get("min")), last = xlsxNumberOf(a.get("max"));
             std::string width(a.get("width"));
             if (first >= 1 && !width.empty())
+                // The file's width holds the cell's padding (5 pixels of a 7-pixel character) besides the characters.
                 for (int col = first; col <= std::min(last, first + 255); ++col)
-                    sheet.setColumnWidth(col, std::strtod(width.c_str(), nullptr));
+                    sheet.setColumnWidth(col, std::max(0.0, std::strtod(width.c_str(), nullptr) - 5.0 / 7));
         }
     };
     events.onText = [&](std::string_view t) {

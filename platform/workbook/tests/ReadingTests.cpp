@@ -130,7 +130,7 @@ TEST(WorkbookReading, WhatTheWriterSavedReadsBack) {
     EXPECT_TRUE(read.find(2, 7)->style.textFormat);
     EXPECT_EQ(read.find(3, 1)->style.fontSize, 14);
     EXPECT_EQ(read.find(1, 1)->style.fontSize, 11);
-    EXPECT_NEAR(read.columnWidth(2), 20, 1);
+    EXPECT_NEAR(read.columnWidth(2), 20, 0.5);
 }
 
 TEST(WorkbookReading, TheOlderBinaryFormReadsItsFirstSheet) {

@@ -88,6 +88,11 @@ int main(int argc, char** argv) {
 
     sqlite3* db = nullptr;
     sqlite3_open(shop.string().c_str(), &db);
+    // The account set's text columns name the system's case-blind collation.
+    sqlite3_create_collation(db, "TEXTCI", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+        int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(n1, n2));
+        return c != 0 ? c : n1 - n2;
+    });
     start = std::chrono::steady_clock::now();
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     sqlite3_stmt* del = nullptr;
@@ -109,7 +114,8 @@ int main(int argc, char** argv) {
         sqlite3_step(ins);
         sqlite3_reset(ins);
     }
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK || !del || !ins)
+        std::fprintf(stderr, "plain SQLite failed: %s\n", sqlite3_errmsg(db));
     sqlite3_finalize(del);
     sqlite3_finalize(ins);
     double plainSeconds = priceBenchSeconds(start);

@@ -42,7 +42,7 @@ void writeItemPriceHeader(workbook::Worksheet& sheet) {
 }
 
 void fitItemPriceColumns(workbook::Worksheet& sheet) {
-    for (int col = 1; col <= sheet.lastCol(); ++col) sheet.autoFitColumn(col);
+    for (int col = 1, last = sheet.lastCol(); col <= last; ++col) sheet.autoFitColumn(col);
 }
 
 }  // namespace QelBusinessExchange

@@ -74,8 +74,9 @@ automation::Variant ExcelRange::value() const {
 
 void ExcelRange::setValue(const automation::Variant& value) {
     std::string text = value.isEmptyOrNull() ? std::string() : value.toString();
-    for (int r = firstRow_; r <= lastRow(); ++r)
-        for (int c = firstCol_; c <= lastCol(); ++c) sheet().setText(r, c, text);
+    const int rows = lastRow(), cols = lastCol();
+    for (int r = firstRow_; r <= rows; ++r)
+        for (int c = firstCol_; c <= cols; ++c) sheet().setText(r, c, text);
 }
 
 std::string ExcelRange::text() const {

@@ -133,7 +133,7 @@ void Workbook::write(const std::filesystem::path& file) const {
             if (!ws) throw WorkbookError("the sheet name \"" + sheet.name() + "\" is not allowed");
             if (s == active_) worksheet_activate(ws);
             writeColumns(ws, sheet, formats);
-            for (int row = 1; row <= sheet.lastRow(); ++row)
+            for (int row = 1, last = sheet.lastRow(); row <= last; ++row)
                 if (sheet.rowHeight(row) != Worksheet::kDefaultRowHeight)
                     check(worksheet_set_row(ws, row - 1, sheet.rowHeight(row), nullptr), "row height");
             auto inMerged = [&](int row, int col) {

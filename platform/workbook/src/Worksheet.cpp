@@ -100,9 +100,8 @@ void Worksheet::merge(int firstRow, int firstCol, int lastRow, int lastCol) {
 }
 
 int Worksheet::lastRow() const {
-    int last = 0;
-    for (const auto& [at, cell] : cells_) last = std::max(last, at.first);
-    return last;
+    // The cells are ordered by row first.
+    return cells_.empty() ? 0 : cells_.rbegin()->first.first;
 }
 
 int Worksheet::lastCol() const {

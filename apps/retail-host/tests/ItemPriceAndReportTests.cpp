@@ -105,12 +105,11 @@ TEST_F(ItemPricesInTheHost, TheMenuOpensTheFormAReportAndSurvivesFunctionsNotBui
                         "i\n02.00007\nexpect form frmItem\nclose\n"  // the item form, closed
                         "rpt10801\nexpect form frmFilter10801\n"     // a report: its filter form, cancelled
                         "click VyxRptFilter Cancel\n"
-                        "20080210\n"                                 // the item exporter is not built yet
+                        "20080210\nexpect form frmSaleInfoExport\nclick cmdExit\n"  // the item price window, closed
                         "20080104\nanswer OK\n"                      // a host bill
                         "q\n";
     ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
     EXPECT_TRUE(has("rpt10801  零售流水")) << output;
-    EXPECT_TRUE(has("QelBusinessExchange.WareInfoExporter")) << output;
     EXPECT_TRUE(has("1070002")) << output;
     EXPECT_EQ(output.find("!!"), std::string::npos) << output;
 }

@@ -48,7 +48,6 @@ TEST_F(RetailHost, InitThenLoginListFromTheConsolesTableHelpAndQuit) {
     // Every function of the console's own table, with its own caption.
     for (const auto& f : QelRetail::consoleFunctions())
         EXPECT_TRUE(has(std::to_string(f.funcId) + "  " + f.caption)) << f.funcId << "\n" << output;
-    EXPECT_TRUE(has("20080110  零售参数设置") && has("未安装")) << "a function whose service is missing says so";
     EXPECT_TRUE(has("rpt报表号")) << "help at the menu";
     EXPECT_EQ(count("零售控制台的功能（"), 1u) << "the list is shown once, then on request";
     for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;

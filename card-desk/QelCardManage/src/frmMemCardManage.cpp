@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "DeskFormValues.h"
+#include "DeskNameList.h"
 
 #include "ExtensionAnswer.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -404,24 +405,7 @@ bool frmMemCardManage::changeCard(const std::string& newNumber, const std::strin
 }
 
 void frmMemCardManage::attachCardNameList() {
-    try {
-        if (!m_oNameList) m_oNameList = automation::CreateObject("QelGLNameListLib2.GLNameList");
-        else m_oNameList->call("Detach");
-        m_oNameList->let("LookUpClassID", 50);
-        m_oNameList->let("Filter", kNameListFilter);
-        m_oNameList->let("NoKeyDownKeyUp", false);
-        m_oNameList->let("HotTrace", false);
-        if (itNumber.subHWnd() != 0) {
-            m_oNameList->call("AttachByHWnd", itNumber.subHWnd(),
-                              automation::Variant(std::static_pointer_cast<automation::Object>(itNumber.textFont())),
-                              18);
-            m_oNameList->call("ShowMyNameListWindow");
-        }
-    } catch (...) {
-        // Typing and searching work without the name list.
-        automation::TrapError();
-        automation::Err().clear();
-    }
+    attachNameList(m_oNameList, itNumber, {50, kNameListFilter, false, 18, true});
 }
 
 void frmMemCardManage::showCardPicker() {

@@ -1,5 +1,6 @@
 #include "frmPointManage.h"
 
+#include "DeskNameList.h"
 #include "GiftOfferBatch.h"
 #include "PointBatch.h"
 #include "PointGridLayouts.h"
@@ -331,24 +332,7 @@ void frmPointManage::attachNumberNameList(int page) {
 
 void frmPointManage::attachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId, bool show,
                                          int32_t listType) {
-    try {
-        if (!m_oNameList) m_oNameList = automation::CreateObject("QelGLNameListLib2.GLNameList");
-        else m_oNameList->call("Detach");
-        m_oNameList->let("LookUpClassID", classId);
-        m_oNameList->let("Filter", filter);
-        m_oNameList->let("NoKeyDownKeyUp", false);
-        m_oNameList->let("HotTrace", true);
-        if (box.subHWnd() != 0) {
-            m_oNameList->call("AttachByHWnd", box.subHWnd(),
-                              automation::Variant(std::static_pointer_cast<automation::Object>(box.textFont())),
-                              listType);
-            if (show) m_oNameList->call("ShowMyNameListWindow");
-        }
-    } catch (...) {
-        // Typing and searching work without the name list.
-        automation::TrapError();
-        automation::Err().clear();
-    }
+    attachNameList(m_oNameList, box, {classId, filter, true, listType, show});
 }
 
 void frmPointManage::attachGridNameList(ui::SpreadGrid& grid, int row, int32_t classId, int col, int32_t listType,

@@ -1,6 +1,7 @@
 #include "frmStoreCardManage.h"
 
 #include <initializer_list>
+#include "DeskNameList.h"
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/CardFormProcedures.h"
@@ -382,24 +383,7 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
 
 void frmStoreCardManage::AttachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId,
                                              bool show, int32_t listType) {
-    try {
-        if (!m_oNameList) m_oNameList = automation::CreateObject("QelGLNameListLib2.GLNameList");
-        else m_oNameList->call("Detach");
-        m_oNameList->let("LookUpClassID", classId);
-        m_oNameList->let("Filter", filter);
-        m_oNameList->let("NoKeyDownKeyUp", false);
-        m_oNameList->let("HotTrace", true);
-        if (box.subHWnd() != 0) {
-            m_oNameList->call("AttachByHWnd", box.subHWnd(),
-                              automation::Variant(std::static_pointer_cast<automation::Object>(box.textFont())),
-                              listType);
-            if (show) m_oNameList->call("ShowMyNameListWindow");
-        }
-    } catch (...) {
-        // Typing works without the name list.
-        automation::TrapError();
-        automation::Err().clear();
-    }
+    attachNameList(m_oNameList, box, {classId, filter, true, listType, show});
 }
 
 void frmStoreCardManage::cardTypeValidate(int page, bool&) {

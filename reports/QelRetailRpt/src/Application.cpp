@@ -40,7 +40,10 @@ double numberOf(const lumo::Dictionary& filter, const char* key, const automatio
 
 }  // namespace
 
-Application::Application() : result_(lumo::Dictionary::create()), property_(lumo::Dictionary::create()) {
+Application::Application() : Application(retailCatalogue()) {}
+
+Application::Application(const ReportCatalogue& catalogue)
+    : catalogue_(&catalogue), result_(lumo::Dictionary::create()), property_(lumo::Dictionary::create()) {
     result_->setItem("OK", false);
     result_->setItem("Error", std::string());
 }
@@ -73,7 +76,7 @@ automation::Variant Application::showFilterLate(automation::Variant& bShowFilter
 }
 
 void Application::showFilter(bool bShowFilter) {
-    auto dispatcher = std::make_unique<ReportFilter>();
+    auto dispatcher = std::make_unique<ReportFilter>(*catalogue_);
     auto tell = [this] {
         if (!isOK(result_) && !errorOf(result_).empty()) ZarVBF::XWF::global().alert(errorOf(result_));
     };
@@ -86,7 +89,7 @@ void Application::showFilter(bool bShowFilter) {
         else tell();
     } catch (...) {
         automation::TrapError();
-        tell();
+        if (catalogue_->tellFilterFailure) tell();
     }
     dispatcher.reset();
     result_->setItem("Error", std::string());
@@ -103,8 +106,8 @@ void Application::setFilter(std::shared_ptr<lumo::Dictionary> filter) {
 }
 
 void Application::createReport() {
-    if (auto report = QelRetailRpt::createReport(rptId_)) report_ = std::move(report);
-    if (!filter_) automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.Application");
+    if (auto report = QelRetailRpt::createReport(*catalogue_, rptId_)) report_ = std::move(report);
+    if (!filter_) automation::raise(automation::err::ObjectNotSet, catalogue_->source);
     filter_->setItem("RptID", rptId_);
 }
 
@@ -112,7 +115,7 @@ void Application::getReportData() {
     if (!isOK(result_)) return;
     try {
         createReport();
-        if (!report_) automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.Application");
+        if (!report_) automation::raise(automation::err::ObjectNotSet, catalogue_->source);
         report_->setFilter(filter_);
         report_->setRptProperty(property_);
         refresh();
@@ -138,7 +141,7 @@ void Application::refresh() {
 void Application::onActive() {
     if (!report_) {
         progBar_->unload();
-        automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.Application");
+        automation::raise(automation::err::ObjectNotSet, catalogue_->source);
     }
     progBar_->setMsg(GetLangText("正在连接服务器"));
     title_ = lumo::Vector::create();
@@ -152,6 +155,7 @@ void Application::onActive() {
 automation::ObjectPtr Application::getDetailReportLate(int32_t lRow) { return getDetailReport(lRow); }
 
 std::shared_ptr<Application> Application::getDetailReport(int32_t lRow) {
+    if (!catalogue_->drillDown) return nullptr;
     try {
         auto detail = lumo::Dictionary::create();
         if (!rs_ || !filter_) automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.Application");
@@ -186,8 +190,8 @@ std::shared_ptr<Application> Application::getDetailReport(int32_t lRow) {
                 detail->setItem("ECashier", cashier);
             }
         }
-        auto runner = std::dynamic_pointer_cast<Application>(automation::CreateObject("QelRetailRpt.Application"));
-        if (!runner) automation::raise(automation::err::TypeMismatch, "QelRetailRpt.Application");
+        auto runner = std::dynamic_pointer_cast<Application>(automation::CreateObject(catalogue_->source));
+        if (!runner) automation::raise(automation::err::TypeMismatch, catalogue_->source);
         runner->setRptID(detailId.toLong());
         runner->setFilter(detail);
         runner->setExtFirter(detailText);

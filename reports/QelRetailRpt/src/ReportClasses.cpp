@@ -11,13 +11,7 @@ namespace QelRetailRpt {
 
 namespace {
 
-// Report id, its class, its filter form.
-struct ReportRow {
-    int32_t id;
-    const char* className;
-    const char* formName;
-};
-constexpr ReportRow kReports[] = {
+constexpr ReportTableRow kRetailReports[] = {
     {10601, "Rpt10601", "frmFilter10601"}, {10801, "Rpt10801", "frmFilter10801"},
     {10802, "Rpt10802", "frmFilter10802"}, {10803, "Rpt10803", "frmFilter10803"},
     {10804, "Rpt10804", "frmFilter10804"}, {10805, "Rpt10805", "frmFilter10805"},
@@ -25,8 +19,8 @@ constexpr ReportRow kReports[] = {
     {10818, "Rpt10818", "frmFilter10818"},
 };
 
-const ReportRow* rowOf(int32_t id) {
-    for (const ReportRow& row : kReports)
+const ReportTableRow* rowOf(const ReportCatalogue& catalogue, int32_t id) {
+    for (const ReportTableRow& row : catalogue.reports)
         if (row.id == id) return &row;
     return nullptr;
 }
@@ -54,27 +48,37 @@ auto make(const char* name, const char* what) -> decltype(std::declval<F>()()) {
 
 }  // namespace
 
+const ReportCatalogue& retailCatalogue() {
+    static const ReportCatalogue catalogue{"QelRetailRpt.Application", kRetailReports, true, true};
+    return catalogue;
+}
+
 void registerReportClass(std::string_view className, ReportFactory factory) { put(className, std::move(factory)); }
 void registerFilterForm(std::string_view formName, FilterFormFactory factory) { put(formName, std::move(factory)); }
 
-std::string reportClassName(int32_t rptId) {
-    const ReportRow* row = rowOf(rptId);
+std::string reportClassName(const ReportCatalogue& catalogue, int32_t rptId) {
+    const ReportTableRow* row = rowOf(catalogue, rptId);
     return row ? row->className : "";
 }
 
-std::string filterFormName(int32_t rptId) {
-    const ReportRow* row = rowOf(rptId);
+std::string filterFormName(const ReportCatalogue& catalogue, int32_t rptId) {
+    const ReportTableRow* row = rowOf(catalogue, rptId);
     return row ? row->formName : "";
 }
 
-std::shared_ptr<IQueryReport> createReport(int32_t rptId) {
-    const ReportRow* row = rowOf(rptId);
+std::shared_ptr<IQueryReport> createReport(const ReportCatalogue& catalogue, int32_t rptId) {
+    const ReportTableRow* row = rowOf(catalogue, rptId);
     return row ? make<ReportFactory>(row->className, "报表") : nullptr;
 }
 
-std::shared_ptr<RptFilterForm> createFilterForm(int32_t rptId) {
-    const ReportRow* row = rowOf(rptId);
+std::shared_ptr<RptFilterForm> createFilterForm(const ReportCatalogue& catalogue, int32_t rptId) {
+    const ReportTableRow* row = rowOf(catalogue, rptId);
     return row ? make<FilterFormFactory>(row->formName, "过滤窗体") : nullptr;
 }
+
+std::string reportClassName(int32_t rptId) { return reportClassName(retailCatalogue(), rptId); }
+std::string filterFormName(int32_t rptId) { return filterFormName(retailCatalogue(), rptId); }
+std::shared_ptr<IQueryReport> createReport(int32_t rptId) { return createReport(retailCatalogue(), rptId); }
+std::shared_ptr<RptFilterForm> createFilterForm(int32_t rptId) { return createFilterForm(retailCatalogue(), rptId); }
 
 }  // namespace QelRetailRpt

@@ -14,7 +14,9 @@ constexpr int kEnter = 13;
 constexpr int kApostrophe = 39;
 }  // namespace
 
-ReportFilter::ReportFilter() : result_(lumo::Dictionary::create()) { result_->setItem("OK", false); }
+ReportFilter::ReportFilter(const ReportCatalogue& catalogue) : catalogue_(catalogue), result_(lumo::Dictionary::create()) {
+    result_->setItem("OK", false);
+}
 
 ReportFilter::~ReportFilter() {
     try {
@@ -52,8 +54,8 @@ void ReportFilter::releaseForm() {
 
 void ReportFilter::init() {
     try {
-        if (filterFormName(rptId_).empty()) return;
-        holdForm(createFilterForm(rptId_));
+        if (filterFormName(catalogue_, rptId_).empty()) return;
+        holdForm(createFilterForm(catalogue_, rptId_));
         form_->setRptID(rptId_);
         form_->setShowFilter(showFilter_);
         form_->show(ui::vbModal);

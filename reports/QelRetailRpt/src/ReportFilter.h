@@ -1,5 +1,6 @@
 #pragma once
-// The filter dispatcher: picks the filter form of a report id, shows it
+// The filter dispatcher: picks the filter form of a report id in its
+// catalogue (retail or member), shows it
 // modally and hands its outcome back. Result ("OK", and "Error" when the
 // form gave nothing usable) is the same dictionary for the dispatcher's
 // life; Filter is the accepted form's own Result dictionary.
@@ -16,10 +17,11 @@
 namespace QelRetailRpt {
 
 class RptFilterForm;
+struct ReportCatalogue;
 
 class ReportFilter {
 public:
-    ReportFilter();
+    explicit ReportFilter(const ReportCatalogue& catalogue);
     ~ReportFilter();
     ReportFilter(const ReportFilter&) = delete;
     ReportFilter& operator=(const ReportFilter&) = delete;
@@ -42,6 +44,7 @@ private:
     void holdForm(std::shared_ptr<RptFilterForm> form);
     void releaseForm();
 
+    const ReportCatalogue& catalogue_;
     std::shared_ptr<lumo::Dictionary> result_;
     std::shared_ptr<lumo::Dictionary> filter_;
     int16_t rptId_ = 0;

@@ -9,13 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "QelRetailRpt/ComboLists.h"
 #include "ado/Recordset.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
-
-namespace ui {
-class ComboBox;
-}
 
 namespace QelRetailRpt {
 
@@ -44,16 +41,7 @@ bool AddRangeCaption(lumo::Vector& title, const lumo::Dictionary& filter, int32_
 // "ZarMAppConnection.AppConnection:Execute".
 std::shared_ptr<ado::Recordset> ExecRptSQL(const std::string& sql);
 
-struct ComboRow {
-    int32_t id;
-    std::string text;
-    int32_t mask;
-};
-// -1 when the combo box is missing or empty or no entry carries the value.
-int16_t FindComboItemData(const ui::ComboBox* combo, int32_t value);
-// Fills the rows of the current edition; selects the row of `selectId`,
-// else the first.
-void FillComboFromList(ui::ComboBox& combo, std::span<const ComboRow> rows, int32_t selectId = 0);
+// FindComboItemData, FillComboFromList: QelRetailRpt/ComboLists.h
 
 // Appends the data-rights condition of the tables (dictionaries with
 // "DataTable", "DataTableAs", "ItemClassType") to `clause`; false, clause

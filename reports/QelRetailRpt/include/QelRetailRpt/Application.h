@@ -1,6 +1,9 @@
 #pragma once
-// The retail report runner ("QelRetailRpt.Application") that the host's
-// report viewer drives: one report at a time, by report id.
+// The report runner that the host's report viewer drives: one report at a
+// time, by report id. The retail runner ("QelRetailRpt.Application") runs
+// the retail catalogue; the member library's runner ("QelVipRpt.Application")
+// is this class over the member catalogue (ReportClasses.h), which has no
+// drill-down.
 //
 //   auto app = automation::CreateObject("QelRetailRpt.Application");
 //   app->let("RptID", 10801);
@@ -28,16 +31,19 @@ namespace QelRetailRpt {
 
 class Bar;
 class IQueryReport;
+struct ReportCatalogue;
 
 class Application : public automation::Object {
 public:
-    Application();
+    Application();  // the retail catalogue
+    explicit Application(const ReportCatalogue& catalogue);
     ~Application() override;
     const automation::ClassInfo& classInfo() const override;
 
     void setExtFirter(const std::string&) {}
     // A second runner holding the detail of the row `lRow` records after the
-    // first, or nullptr (a total row, a failure: shown to the user).
+    // first, or nullptr (a total row, a failure: shown to the user; a
+    // catalogue without drill-down: nullptr for every row, nothing shown).
     std::shared_ptr<Application> getDetailReport(int32_t lRow);
     void getReportData();
     void refresh();
@@ -60,6 +66,7 @@ private:
     automation::ObjectPtr getDetailReportLate(int32_t lRow);
     void setFilterLate(const automation::Variant& filter);
 
+    const ReportCatalogue* catalogue_;
     int32_t rptId_ = 0;
     std::shared_ptr<lumo::Dictionary> filter_;
     std::shared_ptr<lumo::Dictionary> result_;

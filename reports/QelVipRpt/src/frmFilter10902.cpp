@@ -1,0 +1,142 @@
+// The filter form of the member consumption report: a period, a card
+// range, a member's name, a grouping and summary rows only.
+#include <vector>
+
+#include "MRpt.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelRetailRpt/ReportClasses.h"
+#include "VipFilterForm.h"
+#include "automation/ErrorTrap.h"
+#include "vb/DateTime.h"
+
+namespace QelVipRpt {
+
+namespace {
+
+class frmFilter10902 : public VipFilterForm {
+public:
+    frmFilter10902() : VipFilterForm("frmFilter10902", "过滤") {
+        addBoxes({0, 1, 2, 3}, true);
+        addBoxes({4}, false);
+        const std::pair<int, const char*> labels[] = {{3, "会员卡号"}, {4, "姓    名"}, {6, "消费分店"}};
+        for (auto& [i, caption] : labels) add<ui::Label>("lbl", i).setCaption(GetLangText(caption));
+        for (int i = 1; i <= 2; ++i) add<ui::Line>("Line2", i);
+        layOut();
+
+        onLoad([this] { formLoad(); });
+        onControl("ResetControls", [this](auto) { skipFailure([&] { cboGroup.setListIndex(0); }); });
+        onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
+        onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
+        onControl("RequestLookup", [](auto a) {
+            const RptLookupRow lookups[] = {{0, 5, branchCondition()}, {1, 5, branchCondition()},
+                                            {2, 50, " FDeleted=0 "},   {3, 50, " FDeleted=0 "}};
+            answerLookup(a, lookups);
+        });
+        onControl("AcceptFilter", [this](auto a) {
+            if (a[0].toLong() == 0) takeAcceptedFilter();
+        });
+    }
+
+    ui::Frame& Frame1 = add<ui::Frame>("Frame1");
+    ui::ComboBox& cboGroup = add<ui::ComboBox>("cboGroup");
+    ui::CheckBox& chkShowSumOnly = add<ui::CheckBox>("chkShowSumOnly");
+    ui::Frame& fraPeriod = add<ui::Frame>("fraPeriod");
+    ui::DateTimePicker& DtpBDate = add<ui::DateTimePicker>("DtpBDate");
+    ui::DateTimePicker& DtpEDate = add<ui::DateTimePicker>("DtpEDate");
+    ui::Frame& fraItem = add<ui::Frame>("fraItem");
+
+private:
+    void layOut() {
+        add<ui::Label>("Label1").setCaption(GetLangText("汇总依据"));
+        chkShowSumOnly.setCaption(GetLangText("仅显示汇总行"));
+        cboGroup.setStyle(2);
+        // The form keeps the pickers' design values; the control's stored
+        // scheme or the user sets the period.
+        showPickerAs(DtpBDate, "yyyy-MM-dd");
+        showPickerAs(DtpEDate, "yyyy-MM-dd");
+        DtpBDate.setValue(automation::Variant(vb::DateSerial(2008, 8, 8)));
+        DtpEDate.setValue(automation::Variant(vb::DateSerial(2008, 8, 24)));
+        const int rows[][2] = {{3, 240}, {4, 690}, {6, 1140}};
+        for (auto [label, top] : rows) lbl(label).setTop(top);
+        const int boxes[][2] = {{2, 240}, {3, 240}, {4, 690}, {0, 1140}, {1, 1140}};
+        for (auto [box, top] : boxes) txtItem(box).setTop(top);
+        const int buttons[][2] = {{2, 240}, {3, 240}, {0, 1140}, {1, 1140}};
+        for (auto [button, top] : buttons) control("cmdItem", button).setTop(top);
+        Line2(2).setY1(420), Line2(2).setY2(420), Line2(1).setY1(1320), Line2(1).setY2(1320);
+        for (ui::Control* c : branchRow()) c->setVisible(false);
+    }
+
+    std::vector<ui::Control*> branchRow() {
+        return {&lbl(6), &txtItem(0), &control("cmdItem", 0), &txtItem(1), &control("cmdItem", 1), &Line2(1)};
+    }
+
+    // "消费分店" only where one database holds every branch's sales: head
+    // office sharing stored-value cards.
+    void fillGroupings() {
+        const bool headOfficeSharing = QelMCardManage::IsCardShareType() && !QelMCardManage::IsBranch();
+        std::vector<ComboRow> rows = {{0, "会员卡号", 7}};
+        if (headOfficeSharing) rows.push_back({1, "消费分店", 7});
+        rows.push_back({2, "卡类别", 7});
+        rows.push_back({3, "业务员", 7});
+        FillComboFromList(cboGroup, rows, 0);
+    }
+
+    void formLoad() {
+        skipFailure([&] { fillGroupings(); });
+        skipFailure([&] { attachVipControl(); });
+        skipFailure([&] { cboGroup.setListIndex(0); });
+    }
+
+    // A card range with one bound is that one card. A failure stops the
+    // writing where it happened; nothing is told.
+    void collectControls(lumo::Dictionary& d) {
+        try {
+            d.setItem("BDate", pickerText(DtpBDate));
+            d.setItem("EDate", pickerText(DtpEDate));
+            const std::string from = boxText(2), to = boxText(3);
+            d.setItem("BVipNum", from.empty() ? to : from);
+            d.setItem("EVipNum", to.empty() ? from : to);
+            d.setItem("VipName", boxText(4));
+            d.setItem("BBranchNum", boxText(0));
+            d.setItem("EBranchNum", boxText(1));
+            d.setItem("GroupBy", chosenGrouping(cboGroup));
+            d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
+        } catch (...) {
+            automation::TrapError();
+        }
+    }
+
+    void loadControls(const lumo::Dictionary& d) {
+        skipFailure([&] { loadDate(DtpBDate, d.getValue("BDate", std::string())); });
+        skipFailure([&] { loadDate(DtpEDate, d.getValue("EDate", std::string())); });
+        const std::pair<int, const char*> boxes[] = {
+            {0, "BBranchNum"}, {1, "EBranchNum"}, {2, "BVipNum"}, {3, "EVipNum"}, {4, "VipName"}};
+        for (auto& [box, key] : boxes) skipFailure([&] { setBox(box, d.getValue(key, std::string())); });
+        skipFailure([&] { cboGroup.setListIndex(FindComboItemData(&cboGroup, d.getValue("GroupBy", 0).toLong())); });
+        skipFailure([&] { chkShowSumOnly.setValue(d.getValue("SumOnly", 0).toInteger()); });
+        skipFailure([&] { IsShowBranch(); });
+    }
+
+    // At a branch sharing cards the report is the branch's own: the hidden
+    // branch row holds its number, and the rows below move up once.
+    void IsShowBranch() {
+        if (!(QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())) return;
+        for (ui::Control* c : branchRow()) c->setVisible(false);
+        txtItem(0).setText(QelMCardManage::GetBranchNum());
+        txtItem(1).setText(QelMCardManage::GetBranchNum());
+        if (rowsMoved_) return;
+        rowsMoved_ = true;
+        moveUp({&lbl(3), &txtItem(2), &control("cmdItem", 2), &txtItem(3), &control("cmdItem", 3), &Line2(2)}, 180);
+        moveUp({&lbl(4), &txtItem(4)}, 150);
+    }
+
+    bool rowsMoved_ = false;
+};
+
+}  // namespace
+
+void registerFrmFilter10902() {
+    QelRetailRpt::registerFilterForm("frmFilter10902", [] { return std::make_shared<frmFilter10902>(); });
+}
+
+}  // namespace QelVipRpt

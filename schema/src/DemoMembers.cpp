@@ -1,6 +1,8 @@
 #include "DemoMembers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <iterator>
 #include "DemoNumbers.h"
 
@@ -151,6 +153,83 @@ bool DemoMembers::recordTicket(int index, int branchId, const std::string& branc
         cardPayments_.insert({flowNo, card.id, "3", "SAV", total, 0.0, branchId, time});
     }
     return paysWithBalance;
+}
+
+namespace {
+
+// The moment `minutes` after `time`, or nothing when that falls on `lastDay` or later.
+std::optional<std::string> minutesAfter(const std::string& time, int minutes, const std::string& lastDay) {
+    auto t = sqldb::parseDateTime(time);
+    if (!t) return std::nullopt;
+    std::int64_t seconds = sqldb::dayNumber(t->year, t->month, t->day) * 86400 + t->hour * 3600 + t->minute * 60 +
+                           t->second + minutes * 60;
+    // Before the demo's today: nothing is dated later than the clock.
+    if (seconds / 86400 >= dayNumberOf(lastDay)) return std::nullopt;
+    sqldb::DateTime out = sqldb::fromDayNumber(seconds / 86400);
+    out.hour = static_cast<int>(seconds % 86400 / 3600);
+    out.minute = static_cast<int>(seconds % 3600 / 60);
+    out.second = static_cast<int>(seconds % 60);
+    return sqldb::formatDateTime(out);
+}
+
+struct GiftOffer {
+    int itemId;
+    std::string cardType;
+    int branchId;
+    double pieces;
+    double points;
+};
+
+}  // namespace
+
+void DemoMembers::redeemAndTopUp() {
+    std::vector<GiftOffer> offers;
+    auto result = db_.execute("select FItemID, FCardType, FBranchID, FItemNum, FVipNum from T_Pos_VipGift "
+                              "order by FBranchID, FVipNum, FItemID");
+    if (const auto* rows = result.lastResultSet())
+        for (std::size_t r = 0; r < rows->rowCount(); ++r)
+            offers.push_back({static_cast<int>(rows->at(r, 0).toInteger()), rows->at(r, 1).toText(),
+                              static_cast<int>(rows->at(r, 2).toInteger()), rows->at(r, 3).toReal(),
+                              rows->at(r, 4).toReal()});
+    RowWriter topUps(db_, "T_Pos_AddMoneyList",
+                     {"Fbranchid", "FBranchno", "FCardId", "other1", "FPlusAmt", "FPlusRealAmt", "FOldAmt",
+                      "FResidualAmt", "fuserid", "FOperDate", "FComFlag"});
+    RowWriter gifts(db_, "T_Pos_VipGiftList",
+                    {"Fbranchid", "FBranchno", "FCardId", "flag", "Fitemid", "FItemNum", "FVipNum", "fuserid",
+                     "FOperDate", "memo", "FComFlag", "FFlag"});
+    const std::int64_t firstDay = dayNumberOf(firstDay_);
+    const std::int64_t days = dayNumberOf(lastDay_) - firstDay + 1;
+    for (int index : inUse_) {
+        auto& card = cards_[static_cast<std::size_t>(index)];
+        // A card without tickets comes to the counter on a day of its own.
+        const std::string after = card.lastUse.empty() ? dayText(firstDay + index % days) : card.lastUse;
+        if (card.type->holdsStoredValue && index % 6 == 1) {
+            if (auto when = minutesAfter(after, 10 * 60 + 15, lastDay_)) {
+                const double amount = 100.0 + 50.0 * (index % 4);
+                const double paid = index % 3 == 0 ? amount - 10 : amount;
+                topUps.insert({card.branchId, card.branchNumber, card.id, "充值", amount, paid, card.balance,
+                               round2(card.balance + amount), kAdministrator, *when, "0"});
+                card.balance = round2(card.balance + amount);
+                ++topUps_;
+            }
+        }
+        if (card.type->collectsPoints && index % 4 == 2) {
+            const double available = card.openingPoints + card.pointsEarned - card.deductedPoints;
+            const auto offer = std::find_if(offers.begin(), offers.end(), [&](const GiftOffer& o) {
+                return o.branchId == card.branchId && (o.cardType == "All" || o.cardType == card.type->id) &&
+                       o.points <= available;
+            });
+            auto when = minutesAfter(after, 10 * 60 + 45, lastDay_);
+            if (offer == offers.end() || !when) continue;
+            gifts.insert({card.branchId, card.branchNumber, card.id, "2", offer->itemId, offer->pieces, offer->points,
+                          kAdministrator, *when, "礼品兑换", "1", 0});
+            card.deductedPoints += offer->points;
+            auto& total = totals_[{index, card.branchId}];
+            total.branchNumber = card.branchNumber;
+            total.pointsLost += offer->points;
+            ++redemptions_;
+        }
+    }
 }
 
 void DemoMembers::writeCards() {

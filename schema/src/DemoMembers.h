@@ -44,12 +44,19 @@ public:
     bool recordTicket(int card, int branchId, const std::string& branchNumber, const std::string& flowNo,
                       const std::string& time, double total);
 
+    // After the sales: some cards redeem a gift for points and some are
+    // topped up at their branch, each after the card's last ticket and within
+    // the sales period, so that journals stay in time order. Chosen by the
+    // card's position, not drawn: the shop's other random rows stay the same.
+    void redeemAndTopUp();
     // Writes the cards with their final balances and points, and the branch totals.
     void writeCards();
 
     int cardCount() const { return static_cast<int>(cards_.size()); }
     int cardTypeCount() const { return static_cast<int>(DemoCardTypes::all().size()); }
     int giftOffers() const { return giftOffers_; }
+    int redemptions() const { return redemptions_; }
+    int topUps() const { return topUps_; }
     int tickets() const { return tickets_; }
 
 private:
@@ -95,6 +102,8 @@ private:
     RowWriter cardPayments_;
     int giftOffers_ = 0;
     int tickets_ = 0;
+    int redemptions_ = 0;
+    int topUps_ = 0;
 };
 
 }  // namespace schema

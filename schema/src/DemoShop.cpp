@@ -59,6 +59,7 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     DemoSales sales(db, options, catalog, random, members ? &*members : nullptr);
     sales.write();
     if (members) {
+        members->redeemAndTopUp();
         members->writeCards();
         sqldb::DateTime last = options.lastDay.value_or(sqldb::now());
         writeDemoCardDesk(db, sqldb::dayNumber(last.year, last.month, last.day));

@@ -73,39 +73,43 @@ ReportQuery storedValueAndPoints(const ReportFilter& filter) {
     line("select @Start = ?, @End = ?");
     line("if object_id('tempdb..#Sums') is not null drop table #Sums");
     line("if object_id('tempdb..#Moves') is not null drop table #Moves");
-    // Each card's sums up to the month's end, from the journals: the
-    // stored-value journal, the card payments (stored value spent, points
-    // earned on tickets) and the points journal. A move without a date
-    // counts as before the month.
-    line("create table #Sums (FCardId varchar(20), Opening float, OpeningPts float, AddAmt float, DecAmt float, "
+    // Each card's changes in the month and after it, from the journals: every
+    // stored-value journal row (top-ups, negative top-ups, points into stored
+    // value, change of card), the card payments (stored value spent, points
+    // earned on tickets) and the points journal. The month's closing is the
+    // card's balance less what changed after the month, so the current
+    // month closes on the balance itself and each month opens on the one
+    // before's closing. A move without a date counts as before the month.
+    line("create table #Sums (FCardId varchar(20), AmtAfter float, PtsAfter float, AddAmt float, DecAmt float, "
          "AdjPts float, Changes int)");
-    line("insert into #Sums select FCardId, sum(case when FOperDate >= @Start then 0 else FPlusAmt end), 0, "
-         "sum(case when FOperDate >= @Start and FPlusAmt > 0 then FPlusAmt else 0 end), "
-         "sum(case when FOperDate >= @Start and FPlusAmt < 0 then 0 - FPlusAmt else 0 end), 0, "
-         "sum(case when FOperDate >= @Start then 1 else 0 end) from T_Pos_AddMoneyList "
-         "where FOperDate < @End or FOperDate is null group by FCardId");
-    line("insert into #Sums select FCardId, sum(case when fcardtype <> '3' or FOperDate >= @Start then 0 else 0 - AMOUNT "
-         "end), sum(case when fcardtype <> '1' or FOperDate >= @Start then 0 else vip_acc end), 0, "
-         "sum(case when fcardtype = '3' and FOperDate >= @Start then AMOUNT else 0 end), "
-         "sum(case when fcardtype = '1' and FOperDate >= @Start then vip_acc else 0 end), "
-         "sum(case when FOperDate >= @Start then 1 else 0 end) from T_Pos_CardPaylist "
-         "where fcardtype in ('1', '3') and (FOperDate < @End or FOperDate is null) group by FCardId");
-    line("insert into #Sums select FCardId, 0, sum(case when FOperDate >= @Start then 0 when flag = '3' then FVipNum "
-         "else 0 - FVipNum end), 0, 0, sum(case when FOperDate < @Start or FOperDate is null then 0 when flag = '3' "
-         "then FVipNum else 0 - FVipNum end), sum(case when FOperDate >= @Start then 1 else 0 end) "
-         "from T_Pos_VipGiftList where FOperDate < @End or FOperDate is null group by FCardId");
+    line("insert into #Sums select FCardId, sum(case when FOperDate >= @End then FPlusAmt else 0 end), 0, "
+         "sum(case when FOperDate >= @Start and FOperDate < @End then FPlusAmt else 0 end), 0, 0, "
+         "sum(case when FOperDate >= @Start and FOperDate < @End then 1 else 0 end) from T_Pos_AddMoneyList "
+         "group by FCardId");
+    line("insert into #Sums select FCardId, sum(case when fcardtype = '3' and FOperDate >= @End then 0 - AMOUNT "
+         "else 0 end), sum(case when fcardtype = '1' and FOperDate >= @End then vip_acc else 0 end), 0, "
+         "sum(case when fcardtype = '3' and FOperDate >= @Start and FOperDate < @End then AMOUNT else 0 end), "
+         "sum(case when fcardtype = '1' and FOperDate >= @Start and FOperDate < @End then vip_acc else 0 end), "
+         "sum(case when FOperDate >= @Start and FOperDate < @End then 1 else 0 end) from T_Pos_CardPaylist "
+         "where fcardtype in ('1', '3') group by FCardId");
+    line("insert into #Sums select FCardId, 0, sum(case when FOperDate < @End then 0 when flag = '3' then FVipNum "
+         "else 0 - FVipNum end), 0, 0, sum(case when FOperDate < @Start or FOperDate >= @End then 0 when flag = '3' "
+         "then FVipNum else 0 - FVipNum end), sum(case when FOperDate >= @Start and FOperDate < @End then 1 else 0 "
+         "end) from T_Pos_VipGiftList group by FCardId");
 
     const std::string cardsOf = " from T_Pos_VipRecord c left join T_Pos_VipType t on t.FTypeId = c.FCardType "
                                 "left join t_Stock s on s.FItemID = c.Fbranchid";
     // One summary row per card ("合计") with its opening and closing values.
+    const std::string closingAmt = "isnull(dbo.f_decrypt(c.FResidualAmt), 0) - isnull(x.AmtAfter, 0)";
+    const std::string closingPts = "isnull(c.FAccNum, 0) - isnull(c.FDecNum, 0) - isnull(x.PtsAfter, 0)";
     const std::string summary =
         "select null as FDate, s.FName as FBranchName, c.FCardId, t.type_name as FCardType, c.FVipName, "
-        "'合计' as DoType, '' as FBillNo, isnull(x.Opening, 0) as FCardAmount, isnull(x.OpeningPts, 0) as FVipNum, "
-        "isnull(x.AddAmt, 0) as FAdjustCardAmountAdd, isnull(x.DecAmt, 0) as FAdjustCardAmountDec, "
-        "isnull(x.AdjPts, 0) as FAdjustVipNum, isnull(x.Opening, 0) + isnull(x.AddAmt, 0) - isnull(x.DecAmt, 0) as "
-        "FResidualCardAmount, isnull(x.OpeningPts, 0) + isnull(x.AdjPts, 0) as FResidualVipNum, "
+        "'合计' as DoType, '' as FBillNo, " + closingAmt + " - isnull(x.AddAmt, 0) + isnull(x.DecAmt, 0) as "
+        "FCardAmount, " + closingPts + " - isnull(x.AdjPts, 0) as FVipNum, isnull(x.AddAmt, 0) as "
+        "FAdjustCardAmountAdd, isnull(x.DecAmt, 0) as FAdjustCardAmountDec, isnull(x.AdjPts, 0) as FAdjustVipNum, " +
+        closingAmt + " as FResidualCardAmount, " + closingPts + " as FResidualVipNum, "
         "'' as FCashierName, 2 as FRowKind" + cardsOf +
-        " left join (select FCardId, sum(Opening) as Opening, sum(OpeningPts) as OpeningPts, sum(AddAmt) as AddAmt, "
+        " left join (select FCardId, sum(AmtAfter) as AmtAfter, sum(PtsAfter) as PtsAfter, sum(AddAmt) as AddAmt, "
         "sum(DecAmt) as DecAmt, sum(AdjPts) as AdjPts, sum(Changes) as Changes from #Sums group by FCardId) x on "
         "x.FCardId = c.FCardId where 1 = 1" + cards.text() + (changedOnly ? " and isnull(x.Changes, 0) > 0" : "");
     q.values.insert(q.values.end(), cards.values().begin(), cards.values().end());
@@ -119,21 +123,21 @@ ReportQuery storedValueAndPoints(const ReportFilter& filter) {
     }
     // The card's moves of the month come before its summary row.
     line("create table #Moves (FCardId varchar(20), FDate datetime, DoType varchar(100), FBillNo varchar(40), "
-         "Amt float, Pts float, FCashierName varchar(80))");
-    line("insert into #Moves select m.FCardId, m.FOperDate, isnull(m.other1, ''), '', m.FPlusAmt, 0, u.FName "
+         "AddAmt float, DecAmt float, Pts float, FCashierName varchar(80))");
+    line("insert into #Moves select m.FCardId, m.FOperDate, isnull(m.other1, ''), '', m.FPlusAmt, 0, 0, u.FName "
          "from T_Pos_AddMoneyList m left join t_User u on u.FUserID = m.fuserid where m.FOperDate >= @Start and "
          "m.FOperDate < @End");
     line("insert into #Moves select FCardId, FOperDate, case fcardtype when '3' then '储值消费' else '消费积分' end, "
-         "FFlowNo, case fcardtype when '3' then 0 - AMOUNT else 0 end, case fcardtype when '1' then vip_acc else 0 "
+         "FFlowNo, 0, case fcardtype when '3' then AMOUNT else 0 end, case fcardtype when '1' then vip_acc else 0 "
          "end, '' from T_Pos_CardPaylist where fcardtype in ('1', '3') and FOperDate >= @Start and FOperDate < @End");
     line("insert into #Moves select g.FCardId, g.FOperDate, case when isnull(g.memo, '') <> '' then g.memo when "
          "g.flag = '1' then '积分冲减' when g.flag = '2' then '礼品兑换' when g.flag = '3' then '积分奖励' when "
-         "g.flag = '4' then '积分转储值' else '积分清零' end, '', 0, case g.flag when '3' then g.FVipNum else 0 - "
+         "g.flag = '4' then '积分转储值' else '积分清零' end, '', 0, 0, case g.flag when '3' then g.FVipNum else 0 - "
          "g.FVipNum end, u.FName from T_Pos_VipGiftList g left join t_User u on u.FUserID = g.fuserid "
          "where g.FOperDate >= @Start and g.FOperDate < @End");
     line(columns + summary +
          " union all select m.FDate, s.FName, c.FCardId, t.type_name, c.FVipName, m.DoType, m.FBillNo, null, null, "
-         "case when m.Amt > 0 then m.Amt else 0 end, case when m.Amt < 0 then 0 - m.Amt else 0 end, m.Pts, null, "
+         "m.AddAmt, m.DecAmt, m.Pts, null, "
          "null, isnull(m.FCashierName, ''), 1 from #Moves m join T_Pos_VipRecord c on c.FCardId = m.FCardId left "
          "join T_Pos_VipType t on t.FTypeId = c.FCardType left join t_Stock s on s.FItemID = c.Fbranchid where 1 = 1" +
          cards.text() + ") r order by FCardId, FRowKind, FDate");

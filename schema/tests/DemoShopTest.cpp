@@ -97,8 +97,9 @@ TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirJournalsAnd
                      "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag = '3'), 0) "
                      "- isnull((select sum(vip_acc) from T_Pos_CardPaylist c where c.FCardId = r.FCardId and c.fcardtype = '1'), 0)) > 0.005"),
               0);
+    // Deducted = the deductions and the gifts redeemed.
     EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r where abs(r.FDecNum "
-                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag = '1'), 0)) > 0.005"),
+                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag in ('1', '2')), 0)) > 0.005"),
               0);
     EXPECT_GT(number("select count(*) from T_Pos_VipGiftList where flag = '1'"), 0);
     EXPECT_EQ(number("select count(*) from T_Pos_VipRecord where FDecNum > FAccNum"), 0);
@@ -119,6 +120,24 @@ TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirJournalsAnd
     // Only cards in use carry tickets.
     EXPECT_EQ(number("select count(*) from T_Pos_SaleList s join T_Pos_VipRecord r on r.FCardId = s.FCardId "
                      "where r.FCardStatus <> '0' or r.FDeleted <> 0"),
+              0);
+}
+
+TEST_F(DemoShop, GiftsAreRedeemedAndCardsToppedUpDuringTheSales) {
+    const std::string period = "FOperDate >= (select min(FOperDate) from T_Pos_SaleList) and FOperDate < "
+                               "(select max(FOperDate) from T_Pos_SaleList)";
+    // Redemptions: an offered gift of the card's branch, not yet issued from stock.
+    EXPECT_GT(number("select count(*) from T_Pos_VipGiftList where flag = '2' and " + period), 0);
+    EXPECT_EQ(number("select count(*) from T_Pos_VipGiftList g where flag = '2' and (FFlag <> 0 or FItemNum <= 0 or "
+                     "not exists (select 1 from T_Pos_VipGift o where o.FItemID = g.Fitemid and o.FBranchID = "
+                     "g.Fbranchid and o.FVipNum = g.FVipNum and o.FItemNum = g.FItemNum))"),
+              0);
+    // Top-ups at the branches, each journal row agreeing with the balance it moved.
+    EXPECT_GT(number("select count(distinct Fbranchid) from T_Pos_AddMoneyList where " + period), 1);
+    EXPECT_EQ(number("select count(*) from T_Pos_AddMoneyList where abs(FOldAmt + FPlusAmt - FResidualAmt) > 0.005"), 0);
+    // A card's journal rows come after its last ticket.
+    EXPECT_EQ(number("select count(*) from T_Pos_AddMoneyList a where " + period + " and a.FOperDate < (select "
+                     "max(FOperDate) from T_Pos_CardPaylist c where c.FCardId = a.FCardId)"),
               0);
 }
 

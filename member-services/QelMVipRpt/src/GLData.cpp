@@ -17,6 +17,8 @@ namespace QelMVipRpt {
 namespace {
 constexpr int32_t kFailed = -7000;
 constexpr const char* kSource = "ZarMVipRpt.ReportData.GetRptData";
+// What the clerk reads when the shared balances cannot be reached.
+constexpr const char* kHeadOfficeOffline = "储值积分变动表需与总部联网，请联网后再查询！";
 }  // namespace
 
 GLData::GLData() : MemberServiceFrame(Keeps::ParseObject) {}
@@ -58,7 +60,7 @@ std::shared_ptr<ado::Recordset> GLData::getRptData(const std::string& loginPrope
         if (rptID_ == 10901 && QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) {
             // The shared balances are head office's.
             headOffice = QelMCardManage::OpenHeadOfficeConnection();
-            if (!headOffice) automation::raise(automation::err::ObjectNotSet, kSource);
+            if (!headOffice) automation::raise(kFailed, kSource, kHeadOfficeOffline);
             headOffice->setCursorLocation(ado::adUseClient);
             connection = headOffice;
         } else {

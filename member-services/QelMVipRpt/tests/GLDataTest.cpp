@@ -159,8 +159,14 @@ TEST_F(DemoShopReports, GiftRedemptionsAndPurchasesByGrouping) {
     auto gifts = report(tier_, 10904, filter({{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-31 23:59:59"},
                                               {"GroupBy", 0}, {"SumOnly", 1}}));
     ASSERT_FALSE(gifts->eof());
-    EXPECT_EQ(gifts->value("FQty").toDouble(), 3);
-    EXPECT_EQ(gifts->value("FVipNum").toDouble(), 30);
+    // The item sums add up to the month's redemptions: the demo's and the three above.
+    double pieces = 0, points = 0;
+    for (; !gifts->eof(); gifts->moveNext()) pieces += gifts->value("FQty").toDouble(), points += gifts->value("FVipNum").toDouble();
+    EXPECT_EQ(pieces, tier_.shopValue("select sum(FItemNum) from T_Pos_VipGiftList where flag = '2' and FOperDate >= "
+                                      "'2024-05-01' and FOperDate < '2024-06-01'").toReal());
+    EXPECT_EQ(points, tier_.shopValue("select sum(FVipNum) from T_Pos_VipGiftList where flag = '2' and FOperDate >= "
+                                      "'2024-05-01' and FOperDate < '2024-06-01'").toReal());
+    EXPECT_GT(points, 30);
 
     const double sales = tier_.shopValue("select sum(FSaleMoney) from T_Pos_SaleList where FCardId is not null and "
                                          "FOperDate >= '2024-05-10' and FOperDate < '2024-05-21'")

@@ -16,7 +16,12 @@
 //     FCardAmount, FVipNum, FAdjustCardAmountAdd, FAdjustCardAmountDec,
 //     FAdjustVipNum, FResidualCardAmount, FResidualVipNum, FCashierName;
 //     a card's summary row ("合计") carries its opening and closing values,
-//     the rows of its changes in the month come before it.
+//     the rows of its changes in the month come before it. Top-ups are every
+//     stored-value journal row (signed), spending the card payments with the
+//     balance; points move by the points journal and the tickets' points.
+//     The closing is the card's balance (dbo.f_decrypt(FResidualAmt), and
+//     FAccNum - FDecNum) less what changed after the month; opening =
+//     closing - top-ups + spending.
 //   pr_GetReportData10902  member purchases by card (GroupBy 0), consuming
 //     branch (1), card type (2) or salesman (3); BDate and the day after the
 //     end EDate, BVipNum/EVipNum, VipName, BBranchNum/EBranchNum, SumOnly

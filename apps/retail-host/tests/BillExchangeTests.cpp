@@ -90,12 +90,19 @@ TEST_F(BillExchangeInTheHost, PosSalesOfThePeriodBecomeBillsOnceAndStockFollows)
               rows("select count(*) from ICStockBill where FTranType=21 and FRelateInvoiceID<>0"));
 }
 
-TEST_F(BillExchangeInTheHost, TheGiftRunFindsNoRedemptionOfGoodsInTheDemo) {
+TEST_F(BillExchangeInTheHost, TheGiftRunIssuesTheDemosRedemptionsOnce) {
+    // The demo's members redeem gifts during the sales; the run issues them
+    // from stock, and a second run finds nothing left to issue.
+    ASSERT_NE(rows("select count(*) from T_Pos_VipGiftList where flag = '2' and FFlag = 0"), "0");
     ASSERT_EQ(runFunction("20100109", R"(
         expect form frmCreateOtherOutBill
         pick cmbDept 门店销售部
         click cmdRun
         expect dialog 确定要按当前设置生成其他出库单吗？
+        answer Yes
+        expect dialog-contains 成功生成单据！
+        answer OK
+        click cmdRun
         answer Yes
         expect dialog 无数据需要生成相应单据！
         answer OK
@@ -103,7 +110,8 @@ TEST_F(BillExchangeInTheHost, TheGiftRunFindsNoRedemptionOfGoodsInTheDemo) {
     )"),
               0)
         << output;
-    EXPECT_EQ(rows("select count(*) from ICStockBill where FTranType=29"), "0");
+    EXPECT_NE(rows("select count(*) from ICStockBill where FTranType=29"), "0");
+    EXPECT_NE(rows("select count(*) from T_Pos_VipGiftList where flag = '2' and FFlag = 1"), "0");
 }
 
 TEST_F(BillExchangeInTheHost, ItemPricesGoOutToAWorkbookAndOneChangedPriceComesBackIn) {

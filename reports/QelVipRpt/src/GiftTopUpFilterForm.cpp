@@ -26,7 +26,7 @@ struct JournalFormKind {
     bool itemRange;
 };
 
-constexpr JournalFormBox kGiftBoxes[] = {{2, "BCardID"},  {3, "ECardID"}, {5, "BItemNum"},
+constexpr JournalFormBox kGiftBoxes[] = {{2, "BCardID"},  {3, "ECardID"},  {5, "BItemNum"},
                                          {6, "EItemNum"}, {11, "BTypeID"}, {4, "ETypeID"}};
 constexpr JournalFormBox kTopUpBoxes[] = {{2, "BCardID"}, {3, "ECardID"}, {11, "BTypeID"}, {4, "ETypeID"}};
 const ComboRow kGiftGroupings[] = {{0, "商品", 7}, {1, "会员", 7}};
@@ -59,10 +59,9 @@ public:
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
         onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
         onControl("RequestLookup", [](auto a) {
-            const RptLookupRow lookups[] = {{0, 5, branchCondition()}, {1, 5, branchCondition()},
-                                            {2, 50, " FDeleted=0 "},   {3, 50, " FDeleted=0 "},
-                                            {11, 51, nullptr},         {4, 51, nullptr},
-                                            {5, 4, nullptr},           {6, 4, nullptr}};
+            const RptLookupRow lookups[] = {
+                {0, 5, branchCondition()}, {1, 5, branchCondition()}, {2, 50, " FDeleted=0 "}, {3, 50, " FDeleted=0 "},
+                {11, 51, nullptr},         {4, 51, nullptr},          {5, 4, nullptr},         {6, 4, nullptr}};
             answerLookup(a, lookups);
         });
         onControl("AcceptFilter", [this](auto a) {

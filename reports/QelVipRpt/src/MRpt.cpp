@@ -90,9 +90,9 @@ std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dicti
             const std::string b = memberTrimmedValue(*filter, line.beginKey);
             const std::string e = memberTrimmedValue(*filter, line.endKey);
             auto entry = lumo::Dictionary::create();
-            entry->setItem("FCaption", GetLangText(!b.empty() || !e.empty()
-                                                       ? std::string(line.label) + "从[" + b + "]到[" + e + "]"
-                                                       : std::string(line.label) + "[全部]"));
+            entry->setItem("FCaption",
+                           GetLangText(!b.empty() || !e.empty() ? std::string(line.label) + "从[" + b + "]到[" + e + "]"
+                                                                : std::string(line.label) + "[全部]"));
             entry->setItem("FIndex", index);
             title->add(automation::Variant(entry));
             ++index;

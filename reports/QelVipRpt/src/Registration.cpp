@@ -13,9 +13,8 @@ namespace QelVipRpt {
 namespace {
 
 constexpr QelRetailRpt::ReportTableRow kMemberReports[] = {
-    {10901, "Rpt10901", "frmFilter10901"}, {10902, "Rpt10902", "frmFilter10902"},
-    {10903, "Rpt10903", "frmFilter10903"}, {10904, "Rpt10904", "frmFilter10904"},
-    {10905, "Rpt10905", "frmFilter10905"}, {10906, "Rpt10906", "frmFilter10906"},
+    {10901, "Rpt10901", "frmFilter10901"}, {10902, "Rpt10902", "frmFilter10902"}, {10903, "Rpt10903", "frmFilter10903"},
+    {10904, "Rpt10904", "frmFilter10904"}, {10905, "Rpt10905", "frmFilter10905"}, {10906, "Rpt10906", "frmFilter10906"},
 };
 
 // The member runner: no drill-down, and a failure inside ShowFilter ends it

@@ -26,11 +26,8 @@ constexpr VipColumn kStatementColumns[] = {
 };
 
 const VipPropertyRow kStatementProperties[] = {
-    {"Name", "储值积分变动表"},
-    {"FrozenColumn", int16_t{2}},
-    {"DetailRptID", int16_t{0}},
-    {"HasDefaultFilterOption", true},
-    {"RptProperty", int16_t{3}},
+    {"Name", "储值积分变动表"},       {"FrozenColumn", int16_t{2}}, {"DetailRptID", int16_t{0}},
+    {"HasDefaultFilterOption", true}, {"RptProperty", int16_t{3}},
 };
 
 class Rpt10901 : public VipQueryReport {

@@ -43,11 +43,8 @@ const PurchaseGrouping kPurchaseGroupings[] = {
 };
 
 const VipPropertyRow kPurchaseProperties[] = {
-    {"Name", "会员消费表"},
-    {"FrozenColumn", int16_t{2}},
-    {"DetailRptID", int16_t{0}},
-    {"HasDefaultFilterOption", true},
-    {"RptProperty", int16_t{3}},
+    {"Name", "会员消费表"},           {"FrozenColumn", int16_t{2}}, {"DetailRptID", int16_t{0}},
+    {"HasDefaultFilterOption", true}, {"RptProperty", int16_t{3}},
 };
 
 class Rpt10902 : public VipQueryReport {

@@ -8,17 +8,17 @@ namespace QelVipRpt {
 namespace {
 
 constexpr VipColumn kGiftItemFirst[] = {
-    {"商品编码$", "1", "FNumber"},   {"商品名称$", "1", "FName"},     {"规格型号$", "1", "FModel"},
-    {"辅助属性$", "1", "FAuxiName"}, {"单位$", "1", "FUnitName"},     {"兑换数量$", "2", "FQty"},
-    {"使用积分$", "2", "FVipNum"},   {"兑换日期$", "1", "FOperDate"}, {"会员卡号$", "1", "FCardID"},
-    {"会员姓名$", "1", "FVipName"},  {"卡类别$", "1", "FTypeName"},   {"仓库编码$", "1", "FStockNo"},
+    {"商品编码$", "1", "FNumber"},    {"商品名称$", "1", "FName"},     {"规格型号$", "1", "FModel"},
+    {"辅助属性$", "1", "FAuxiName"},  {"单位$", "1", "FUnitName"},     {"兑换数量$", "2", "FQty"},
+    {"使用积分$", "2", "FVipNum"},    {"兑换日期$", "1", "FOperDate"}, {"会员卡号$", "1", "FCardID"},
+    {"会员姓名$", "1", "FVipName"},   {"卡类别$", "1", "FTypeName"},   {"仓库编码$", "1", "FStockNo"},
     {"仓库名称$", "1", "FStockName"},
 };
 constexpr VipColumn kGiftMemberFirst[] = {
-    {"会员卡号$", "1", "FCardID"},   {"会员姓名$", "1", "FVipName"},  {"商品编码$", "1", "FNumber"},
-    {"商品名称$", "1", "FName"},     {"规格型号$", "1", "FModel"},    {"辅助属性$", "1", "FAuxiName"},
-    {"单位$", "1", "FUnitName"},     {"兑换数量$", "2", "FQty"},      {"使用积分$", "2", "FVipNum"},
-    {"兑换日期$", "1", "FOperDate"}, {"卡类别$", "1", "FTypeName"},   {"仓库编码$", "1", "FStockNo"},
+    {"会员卡号$", "1", "FCardID"},    {"会员姓名$", "1", "FVipName"}, {"商品编码$", "1", "FNumber"},
+    {"商品名称$", "1", "FName"},      {"规格型号$", "1", "FModel"},   {"辅助属性$", "1", "FAuxiName"},
+    {"单位$", "1", "FUnitName"},      {"兑换数量$", "2", "FQty"},     {"使用积分$", "2", "FVipNum"},
+    {"兑换日期$", "1", "FOperDate"},  {"卡类别$", "1", "FTypeName"},  {"仓库编码$", "1", "FStockNo"},
     {"仓库名称$", "1", "FStockName"},
 };
 constexpr VipColumn kGiftBranchFirst[] = {
@@ -36,12 +36,8 @@ struct GiftGrouping {
 const GiftGrouping kGiftColumnLists[] = {{"0", kGiftItemFirst}, {"1", kGiftMemberFirst}, {"2", kGiftBranchFirst}};
 
 const VipPropertyRow kGiftProperties[] = {
-    {"Name", "礼品兑换表"},
-    {"FrozenColumn", int16_t{2}},
-    {"DetailRptID", int16_t{0}},
-    {"HasDefaultFilterOption", true},
-    {"RptProperty", int16_t{6}},
-    {"LongTime", true},
+    {"Name", "礼品兑换表"},           {"FrozenColumn", int16_t{2}}, {"DetailRptID", int16_t{0}},
+    {"HasDefaultFilterOption", true}, {"RptProperty", int16_t{6}},  {"LongTime", true},
 };
 
 class Rpt10904 : public VipQueryReport {

@@ -7,13 +7,14 @@ namespace QelVipRpt {
 namespace {
 
 constexpr VipColumn kTopUpMemberFirst[] = {
-    {"会员卡号$", "1", "FCardID"},       {"会员姓名$", "1", "FVipName"},     {"卡类别$", "1", "FTypeName"},
-    {"充值金额$", "6", "FPlusAmt"},      {"实付金额$", "6", "FPlusRealAmt"}, {"日期$", "1", "FOperDate"},
+    {"会员卡号$", "1", "FCardID"},       {"会员姓名$", "1", "FVipName"},
+    {"卡类别$", "1", "FTypeName"},       {"充值金额$", "6", "FPlusAmt"},
+    {"实付金额$", "6", "FPlusRealAmt"},  {"日期$", "1", "FOperDate"},
     {"操作员/收银员$", "1", "FOperman"}, {"备注$", "1", "FNote"},
 };
 constexpr VipColumn kTopUpBranchFirst[] = {
-    {"分店编码$", "1", "FStockNo"},   {"分店名称$", "1", "FStockName"},   {"会员卡号$", "1", "FCardID"},
-    {"会员姓名$", "1", "FVipName"},   {"卡类别$", "1", "FTypeName"},      {"充值金额$", "6", "FPlusAmt"},
+    {"分店编码$", "1", "FStockNo"},     {"分店名称$", "1", "FStockName"}, {"会员卡号$", "1", "FCardID"},
+    {"会员姓名$", "1", "FVipName"},     {"卡类别$", "1", "FTypeName"},    {"充值金额$", "6", "FPlusAmt"},
     {"实付金额$", "6", "FPlusRealAmt"}, {"日期$", "1", "FOperDate"},      {"操作员/收银员$", "1", "FOperman"},
 };
 
@@ -24,12 +25,8 @@ struct TopUpGrouping {
 const TopUpGrouping kTopUpColumnLists[] = {{"0", kTopUpMemberFirst}, {"1", kTopUpBranchFirst}};
 
 const VipPropertyRow kTopUpProperties[] = {
-    {"Name", "充值流水表"},
-    {"FrozenColumn", int16_t{2}},
-    {"DetailRptID", int16_t{0}},
-    {"HasDefaultFilterOption", true},
-    {"RptProperty", int16_t{6}},
-    {"LongTime", true},
+    {"Name", "充值流水表"},           {"FrozenColumn", int16_t{2}}, {"DetailRptID", int16_t{0}},
+    {"HasDefaultFilterOption", true}, {"RptProperty", int16_t{6}},  {"LongTime", true},
 };
 
 class Rpt10905 : public VipQueryReport {

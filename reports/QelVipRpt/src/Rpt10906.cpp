@@ -8,18 +8,14 @@ namespace QelVipRpt {
 namespace {
 
 constexpr VipColumn kPriceColumns[] = {
-    {"商品编码$", "1", "FNumber"},   {"条形码$", "1", "FBarCode"}, {"商品名称$", "1", "FName"},
-    {"规格型号$", "1", "FModel"},    {"单位$", "1", "FUnitName"},  {"零售价$", "4", "FSalePrice"},
-    {"会员价$", "4", "FVipPrice"},   {"助记码$", "1", "FHelpCode"}, {"换算率$", "1", "FCoefficient"},
+    {"商品编码$", "1", "FNumber"}, {"条形码$", "1", "FBarCode"},  {"商品名称$", "1", "FName"},
+    {"规格型号$", "1", "FModel"},  {"单位$", "1", "FUnitName"},   {"零售价$", "4", "FSalePrice"},
+    {"会员价$", "4", "FVipPrice"}, {"助记码$", "1", "FHelpCode"}, {"换算率$", "1", "FCoefficient"},
 };
 
 const VipPropertyRow kPriceProperties[] = {
-    {"Name", "商品零售价格资料表"},
-    {"FrozenColumn", int16_t{2}},
-    {"DetailRptID", int16_t{0}},
-    {"HasDefaultFilterOption", true},
-    {"RptProperty", int16_t{6}},
-    {"LongTime", true},
+    {"Name", "商品零售价格资料表"},   {"FrozenColumn", int16_t{2}}, {"DetailRptID", int16_t{0}},
+    {"HasDefaultFilterOption", true}, {"RptProperty", int16_t{6}},  {"LongTime", true},
 };
 
 class Rpt10906 : public VipQueryReport {

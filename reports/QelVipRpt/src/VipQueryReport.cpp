@@ -91,7 +91,8 @@ void VipQueryReport::getRptList(std::shared_ptr<lumo::Vector>& header, const std
 void VipQueryReport::setRptProperty(std::shared_ptr<lumo::Dictionary>& property) {
     if (!property) automation::raise(automation::err::ObjectNotSet, kReportSource);
     for (const VipPropertyRow& row : properties_)
-        property->setItem(row.key, row.value.isString() ? automation::Variant(GetLangText(row.value.toString())) : row.value);
+        property->setItem(row.key,
+                          row.value.isString() ? automation::Variant(GetLangText(row.value.toString())) : row.value);
 }
 
 void VipQueryReport::fetchRows(const std::shared_ptr<QelRetailRpt::Bar>& bar, std::shared_ptr<ado::Recordset>& rs) {
@@ -149,6 +150,8 @@ automation::Variant VipQueryReport::setRptPropertyLate(automation::Variant& prop
     return {};
 }
 
-void VipQueryReport::setFilterLate(const automation::Variant& filter) { filter_ = vipObjectArg<lumo::Dictionary>(filter); }
+void VipQueryReport::setFilterLate(const automation::Variant& filter) {
+    filter_ = vipObjectArg<lumo::Dictionary>(filter);
+}
 
 }  // namespace QelVipRpt

@@ -9,9 +9,9 @@
 #include "automation/ErrorTrap.h"
 #include "ui/IntText3D.h"
 #include "vb/DateTime.h"
+#include "vb/Format.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
-#include "vb/Format.h"
 
 namespace QelVipRpt {
 
@@ -32,7 +32,8 @@ public:
         addBoxes({0, 1, 2, 3, 5}, true);
         addBoxes({4, 6}, false);
         add<ui::CommandButton>("cmdItem", 4).setCaption("...");
-        const std::pair<int, const char*> labels[] = {{0, "分    店"}, {1, "会员卡号"}, {2, "卡 类 别"}, {3, "会员姓名"}};
+        const std::pair<int, const char*> labels[] = {
+            {0, "分    店"}, {1, "会员卡号"}, {2, "卡 类 别"}, {3, "会员姓名"}};
         for (auto& [i, caption] : labels) add<ui::Label>("lbl", i).setCaption(GetLangText(caption));
         for (int i = 0; i <= 2; ++i) add<ui::Line>("Line2", i);
         layOut();

@@ -28,8 +28,8 @@ public:
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
         onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
         onControl("RequestLookup", [](auto a) {
-            const RptLookupRow lookups[] = {{0, 5, branchCondition()}, {1, 5, branchCondition()},
-                                            {2, 50, " FDeleted=0 "},   {3, 50, " FDeleted=0 "}};
+            const RptLookupRow lookups[] = {
+                {0, 5, branchCondition()}, {1, 5, branchCondition()}, {2, 50, " FDeleted=0 "}, {3, 50, " FDeleted=0 "}};
             answerLookup(a, lookups);
         });
         onControl("AcceptFilter", [this](auto a) {

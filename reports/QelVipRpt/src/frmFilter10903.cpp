@@ -16,8 +16,8 @@ namespace {
 // Boxes: 0/1 branch, 2/3 card, 4 customer to, 5/6 item, 7 cashier, 8 POS,
 // 9 brand, 10 ticket number (typed), 11 customer from.
 constexpr std::pair<int, const char*> kSaleLineBoxes[] = {
-    {2, "BVipNum"},  {3, "EVipNum"}, {5, "BItemNum"}, {6, "EItemNum"},  {11, "Bcustnum"},
-    {4, "Ecustnum"}, {7, "Cashier"}, {8, "Pos"},      {9, "Brand"},     {10, "Billnumber"}};
+    {2, "BVipNum"},  {3, "EVipNum"}, {5, "BItemNum"}, {6, "EItemNum"}, {11, "Bcustnum"},
+    {4, "Ecustnum"}, {7, "Cashier"}, {8, "Pos"},      {9, "Brand"},    {10, "Billnumber"}};
 
 class frmFilter10903 : public VipFilterForm {
 public:
@@ -28,15 +28,16 @@ public:
         showPickerAs(DtpEDate, "yyyy-MM-dd HH:mm:ss");
         add<ui::Label>("Label2").setCaption(GetLangText("日期范围"));
         add<ui::Label>("Label4").setCaption(GetLangText("（包含）"));
-        const std::pair<int, const char*> labels[] = {{0, "会员卡号"}, {1, "商品编码"}, {2, "收 银 员"}, {3, "P O S 机"},
-                                                      {4, "收银单号"}, {5, "客    户"}, {6, "品    牌"}, {7, "分    店"}};
+        const std::pair<int, const char*> labels[] = {{0, "会员卡号"}, {1, "商品编码"}, {2, "收 银 员"},
+                                                      {3, "P O S 机"}, {4, "收银单号"}, {5, "客    户"},
+                                                      {6, "品    牌"}, {7, "分    店"}};
         for (auto& [i, caption] : labels) add<ui::Label>("lbl", i).setCaption(GetLangText(caption));
         add<ui::Label>("lbl2", 0).setCaption(GetLangText("至"));
         add<ui::Line>("Line2", 0);
-        const std::vector<ui::Control*> hiddenRows = {&lbl(5), &txtItem(11), &control("cmdItem", 11), &txtItem(4),
-                                                      &control("cmdItem", 4), &lbl(6), &txtItem(9), &control("cmdItem", 9)};
-        for (ui::Control* c : hiddenRows)
-            c->setVisible(false);
+        const std::vector<ui::Control*> hiddenRows = {&lbl(5),     &txtItem(11),           &control("cmdItem", 11),
+                                                      &txtItem(4), &control("cmdItem", 4), &lbl(6),
+                                                      &txtItem(9), &control("cmdItem", 9)};
+        for (ui::Control* c : hiddenRows) c->setVisible(false);
         for (ui::Control* c : branchRow()) c->setVisible(false);
 
         onLoad([this] { formLoad(); });
@@ -47,12 +48,10 @@ public:
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
         onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
         onControl("RequestLookup", [](auto a) {
-            const RptLookupRow lookups[] = {{0, 5, branchCondition()}, {1, 5, branchCondition()},
-                                            {2, 50, " FDeleted=0 "},   {3, 50, " FDeleted=0 "},
-                                            {5, 4, nullptr},           {6, 4, nullptr},
-                                            {11, 1, nullptr},          {4, 1, nullptr},
-                                            {7, 49, nullptr},          {8, 47, nullptr},
-                                            {9, 713, nullptr}};
+            const RptLookupRow lookups[] = {
+                {0, 5, branchCondition()}, {1, 5, branchCondition()}, {2, 50, " FDeleted=0 "}, {3, 50, " FDeleted=0 "},
+                {5, 4, nullptr},           {6, 4, nullptr},           {11, 1, nullptr},        {4, 1, nullptr},
+                {7, 49, nullptr},          {8, 47, nullptr},          {9, 713, nullptr}};
             answerLookup(a, lookups);
         });
         onControl("AcceptFilter", [this](auto a) {
@@ -67,15 +66,15 @@ public:
 
 private:
     std::vector<ui::Control*> branchRow() {
-        return {&lbl(7), &control("lbl2", 0), &Line2(0), &txtItem(0), &control("cmdItem", 0), &txtItem(1),
-                &control("cmdItem", 1)};
+        return {&lbl(7),     &control("lbl2", 0),   &Line2(0), &txtItem(0), &control("cmdItem", 0),
+                &txtItem(1), &control("cmdItem", 1)};
     }
 
     void formLoad() {
         // The current minute: a new form's period is that one minute.
         const automation::Date now = vb::Now();
-        const automation::Variant minute(automation::Date{vb::DateValue(now).serial +
-                                                          (vb::Hour(now) * 60 + vb::Minute(now)) / 1440.0});
+        const automation::Variant minute(
+            automation::Date{vb::DateValue(now).serial + (vb::Hour(now) * 60 + vb::Minute(now)) / 1440.0});
         skipFailure([&] { DtpBDate.setValue(minute); });
         skipFailure([&] { DtpEDate.setValue(minute); });
         skipFailure([&] { attachVipControl(); });
@@ -91,7 +90,8 @@ private:
     void collectControls(lumo::Dictionary& d) {
         skipFailure([&] { d.setItem("BDate", pickerText(DtpBDate, "yyyy-mm-dd hh:mm:00")); });
         skipFailure([&] { d.setItem("EDate", pickerText(DtpEDate, "yyyy-mm-dd hh:mm:59")); });
-        for (auto& [box, key] : kSaleLineBoxes) skipFailure([&, box = box, key = key] { d.setItem(key, boxText(box)); });
+        for (auto& [box, key] : kSaleLineBoxes)
+            skipFailure([&, box = box, key = key] { d.setItem(key, boxText(box)); });
         skipFailure([&] { collectBranches(d, 0, 1); });
     }
 

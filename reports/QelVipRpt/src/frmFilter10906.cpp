@@ -26,7 +26,8 @@ public:
         });
         onControl("CollectControls", [this](auto a) {
             auto d = dictionaryArg(a[0]);
-            for (auto& [box, key] : kPriceBoxes) skipFailure([&, box = box, key = key] { d->setItem(key, boxText(box)); });
+            for (auto& [box, key] : kPriceBoxes)
+                skipFailure([&, box = box, key = key] { d->setItem(key, boxText(box)); });
         });
         onControl("RequestLookup", [](auto a) { answerLookup(a, kPriceLookups); });
         onControl("AcceptFilter", [this](auto a) {

@@ -51,8 +51,9 @@ std::vector<std::string> groupTexts(ui::Form& form) {
 }
 // The list number and condition the form answers for a box.
 std::pair<Variant, Variant> lookupOf(ui::Form& form, int index) {
-    Variant args[] = {Variant(std::static_pointer_cast<automation::Object>(form.control("txtItem", index).self<ui::Control>())),
-                      Variant(-1), Variant(std::string("passed"))};
+    Variant args[] = {
+        Variant(std::static_pointer_cast<automation::Object>(form.control("txtItem", index).self<ui::Control>())),
+        Variant(-1), Variant(std::string("passed"))};
     form.control("VyxRptFilter").events().raise("RequestLookup", std::span<Variant>(args, 3));
     return {args[1], args[2]};
 }
@@ -77,14 +78,19 @@ TEST_F(MemberFilterForms, StatementFormSendsYearMonthAndBranchesByRole) {
         if (c.shareAtHeadOffice) VipReportShop::bag().setItem("SVCardShareType", true);
         auto form = loadedForm(10901);
         auto first = collectedFrom(*form);
-        EXPECT_EQ(keysOf(*first), "Year,Month,BBranchNum,EBranchNum,BVipNum,EVipNum,BVipTypeNum,EVipTypeNum,VipName,"
-                                  "ShowSumOnly,ShowVipDo,");
+        EXPECT_EQ(keysOf(*first),
+                  "Year,Month,BBranchNum,EBranchNum,BVipNum,EVipNum,BVipTypeNum,EVipTypeNum,VipName,"
+                  "ShowSumOnly,ShowVipDo,");
         EXPECT_EQ(first->item("Year").toLong(), vb::Year(vb::Today()));
         EXPECT_EQ(first->item("Month").toDouble(), vb::Month(vb::Today()));
 
         raiseOn(*form, "LoadControls",
-                dictionary({{"Year", 2023}, {"Month", "4"}, {"BBranchNum", "05"}, {"EBranchNum", "06"},
-                            {"VipName", "O'Neil"}, {"ShowVipDo", 1}}));
+                dictionary({{"Year", 2023},
+                            {"Month", "4"},
+                            {"BBranchNum", "05"},
+                            {"EBranchNum", "06"},
+                            {"VipName", "O'Neil"},
+                            {"ShowVipDo", 1}}));
         auto d = collectedFrom(*form);
         EXPECT_EQ(d->item("Year").toLong(), 2023);
         EXPECT_EQ(d->item("Month").toDouble(), 4);
@@ -136,8 +142,13 @@ TEST_F(MemberFilterForms, ConsumptionFormOffersGroupingsByRoleAndNeverDropsTheGr
     auto form = loadedForm(10902);
     EXPECT_EQ(groupTexts(*form), (std::vector<std::string>{"会员卡号", "卡类别", "业务员"}));
     // A scheme saved at head office, grouped by consuming branch.
-    raiseOn(*form, "LoadControls", dictionary({{"BDate", "2024-05-01"}, {"EDate", "2024-05-03"}, {"BVipNum", ""},
-                                               {"EVipNum", "8800000007"}, {"GroupBy", 1}, {"SumOnly", 1}}));
+    raiseOn(*form, "LoadControls",
+            dictionary({{"BDate", "2024-05-01"},
+                        {"EDate", "2024-05-03"},
+                        {"BVipNum", ""},
+                        {"EVipNum", "8800000007"},
+                        {"GroupBy", 1},
+                        {"SumOnly", 1}}));
     EXPECT_EQ(groupList(*form).listIndex(), -1);
     auto d = collectedFrom(*form);
     EXPECT_EQ(keysOf(*d), "BDate,EDate,BVipNum,EVipNum,VipName,BBranchNum,EBranchNum,GroupBy,SumOnly,");
@@ -159,8 +170,9 @@ TEST_F(MemberFilterForms, DetailAndJournalFormsCoverWholeMinutesAndDays) {
         const char* resetEnd;
     };
     const Case cases[] = {
-        {10903, "BDate,EDate,BVipNum,EVipNum,BItemNum,EItemNum,Bcustnum,Ecustnum,Cashier,Pos,Brand,Billnumber,"
-                "BBranchNum,EBranchNum,",
+        {10903,
+         "BDate,EDate,BVipNum,EVipNum,BItemNum,EItemNum,Bcustnum,Ecustnum,Cashier,Pos,Brand,Billnumber,"
+         "BBranchNum,EBranchNum,",
          "23:59:59"},
         {10904, "BDate,EDate,BCardID,ECardID,BItemNum,EItemNum,BTypeID,ETypeID,BStockNo,EStockNo,GroupBy,SumOnly,",
          "23:59:59"},
@@ -177,8 +189,12 @@ TEST_F(MemberFilterForms, DetailAndJournalFormsCoverWholeMinutesAndDays) {
         const char* branchKey = c.id == 10903 ? "BBranchNum" : "EStockNo";
         EXPECT_EQ(d->item(branchKey).toString(), "01") << c.id;
         // A scheme from another shop: its branches do not stick.
-        raiseOn(*form, "LoadControls", dictionary({{"BDate", "2024-05-01 08:30:45"}, {"EDate", "2024-05-03 18:45:30"},
-                                                   {"BStockNo", "07"}, {"BBranchNum", "07"}, {"BItemNum", "1.01"}}));
+        raiseOn(*form, "LoadControls",
+                dictionary({{"BDate", "2024-05-01 08:30:45"},
+                            {"EDate", "2024-05-03 18:45:30"},
+                            {"BStockNo", "07"},
+                            {"BBranchNum", "07"},
+                            {"BItemNum", "1.01"}}));
         d = collectedFrom(*form);
         EXPECT_EQ(d->item(branchKey).toString(), "01") << c.id;
         EXPECT_EQ(d->item("BDate").toString(), c.id == 10903 ? "2024-05-01 08:30:00" : "2024-05-01 08:30:45");

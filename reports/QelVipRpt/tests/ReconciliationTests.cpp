@@ -22,8 +22,9 @@ struct CardMonth {
 };
 
 std::map<std::string, CardMonth> statement(int month, double* detailAdded = nullptr) {
-    auto app = VipReportShop::run(10901, dictionary({{"Year", 2024}, {"Month", static_cast<double>(month)},
-                                                     {"ShowSumOnly", detailAdded ? 0 : 1}}));
+    auto app = VipReportShop::run(
+        10901,
+        dictionary({{"Year", 2024}, {"Month", static_cast<double>(month)}, {"ShowSumOnly", detailAdded ? 0 : 1}}));
     EXPECT_TRUE(app->result()->item("OK").toBool()) << app->result()->item("Error").toString();
     std::map<std::string, CardMonth> cards;
     auto& rs = *app->rs();
@@ -33,9 +34,12 @@ std::map<std::string, CardMonth> statement(int month, double* detailAdded = null
             continue;
         }
         auto& c = cards[rs.value("FCardId").toString()];
-        c = {rs.value("FCardAmount").toDouble(),        rs.value("FAdjustCardAmountAdd").toDouble(),
-             rs.value("FAdjustCardAmountDec").toDouble(), rs.value("FResidualCardAmount").toDouble(),
-             rs.value("FVipNum").toDouble(),             rs.value("FAdjustVipNum").toDouble(),
+        c = {rs.value("FCardAmount").toDouble(),
+             rs.value("FAdjustCardAmountAdd").toDouble(),
+             rs.value("FAdjustCardAmountDec").toDouble(),
+             rs.value("FResidualCardAmount").toDouble(),
+             rs.value("FVipNum").toDouble(),
+             rs.value("FAdjustVipNum").toDouble(),
              rs.value("FResidualVipNum").toDouble()};
     }
     return cards;
@@ -67,7 +71,8 @@ TEST(MemberStatement, MonthsReconcilePerCardAndCloseOnTheCardsBalances) {
         const auto& before = april.at(id);
         if (std::fabs(before.closing - c.opening) > 0.005 || std::fabs(before.closingPoints - c.openingPoints) > 0.005)
             ++broken;
-        const double balance = value("select dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord where FCardId = '" + id + "'");
+        const double balance =
+            value("select dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord where FCardId = '" + id + "'");
         const double points = value("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + id + "'");
         if (std::fabs(balance - c.closing) > 0.005 || std::fabs(points - c.closingPoints) > 0.005) ++offBalance;
     }
@@ -77,7 +82,8 @@ TEST(MemberStatement, MonthsReconcilePerCardAndCloseOnTheCardsBalances) {
 
     // In total: the month's journal rows and card payments.
     const std::string inMay = "FOperDate >= '2024-05-01' and FOperDate < '2024-06-01'";
-    EXPECT_NEAR(total(may, &CardMonth::added), value("select sum(FPlusAmt) from T_Pos_AddMoneyList where " + inMay), 0.005);
+    EXPECT_NEAR(total(may, &CardMonth::added), value("select sum(FPlusAmt) from T_Pos_AddMoneyList where " + inMay),
+                0.005);
     EXPECT_NEAR(total(may, &CardMonth::spent),
                 value("select sum(AMOUNT) from T_Pos_CardPaylist where fcardtype = '3' and " + inMay), 0.005);
     EXPECT_NEAR(total(may, &CardMonth::closing), value("select sum(dbo.f_decrypt(FResidualAmt)) from T_Pos_VipRecord"),
@@ -87,8 +93,8 @@ TEST(MemberStatement, MonthsReconcilePerCardAndCloseOnTheCardsBalances) {
     EXPECT_NEAR(detailAdded, total(may, &CardMonth::added), 0.005) << "the moves add up to the summary rows";
 
     // The top-up journal of the period: every row of the journal in it.
-    auto journal = VipReportShop::run(10905, dictionary({{"BDate", "2024-05-01 00:00:00"},
-                                                         {"EDate", "2024-05-20 23:59:59"}, {"GroupBy", 0}}));
+    auto journal = VipReportShop::run(
+        10905, dictionary({{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-20 23:59:59"}, {"GroupBy", 0}}));
     ASSERT_TRUE(journal->result()->item("OK").toBool());
     double topUps = 0;
     for (auto& rs = *journal->rs(); !rs.eof(); rs.moveNext()) topUps += rs.value("FPlusAmt").toDouble();
@@ -97,11 +103,14 @@ TEST(MemberStatement, MonthsReconcilePerCardAndCloseOnTheCardsBalances) {
 
 // A card whose balance lives at head office: 10 on the branch's copy, 75 there.
 std::string sharedCardRows(const char* amount) {
-    return std::string("insert into T_Pos_VipType (FTypeId, type_name) values ('01', '储值卡');\n"
-                       "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt) values ('S1', "
-                       "'01', '0', dbo.f_encrypt(") + amount + "));\n"
-                       "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOperDate, other1) values ('S1', " + amount +
-                       ", '2024-04-01', '初始金额');\n";
+    return std::string(
+               "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '储值卡');\n"
+               "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt) values ('S1', "
+               "'01', '0', dbo.f_encrypt(") +
+           amount +
+           "));\n"
+           "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOperDate, other1) values ('S1', " +
+           amount + ", '2024-04-01', '初始金额');\n";
 }
 
 TEST(MemberStatement, ABranchSharingCardsReadsTheStatementFromHeadOffice) {
@@ -111,8 +120,8 @@ TEST(MemberStatement, ABranchSharingCardsReadsTheStatementFromHeadOffice) {
         auto app = VipReportShop::run(10901, dictionary({{"Year", 2024}, {"Month", 5.0}, {"ShowSumOnly", 1}}));
         ASSERT_TRUE(app->result()->item("OK").toBool()) << app->result()->item("Error").toString();
         EXPECT_EQ(app->rs()->value("FResidualCardAmount").toDouble(), 75) << "head office's balance";
-        auto journal = VipReportShop::run(10905, dictionary({{"BDate", "2024-01-01 00:00:00"},
-                                                             {"EDate", "2024-12-31 00:00:00"}, {"GroupBy", 0}}));
+        auto journal = VipReportShop::run(
+            10905, dictionary({{"BDate", "2024-01-01 00:00:00"}, {"EDate", "2024-12-31 00:00:00"}, {"GroupBy", 0}}));
         ASSERT_TRUE(journal->result()->item("OK").toBool());
         EXPECT_EQ(journal->rs()->value("FPlusAmt").toDouble(), 10) << "the other reports read the branch";
     }

@@ -34,8 +34,9 @@ TEST(MemberReports, ColumnsFollowTheGroupingAndTheCardSharingRole) {
         std::string fields;
     };
     const std::string sums = kConsumptionSums;
-    const std::string statement = "FCardId,FCardType,FVipName,DoType,FBillNo,FCardAmount,FVipNum,FAdjustCardAmountAdd,"
-                                  "FAdjustCardAmountDec,FAdjustVipNum,FResidualCardAmount,FResidualVipNum,FCashierName";
+    const std::string statement =
+        "FCardId,FCardType,FVipName,DoType,FBillNo,FCardAmount,FVipNum,FAdjustCardAmountAdd,"
+        "FAdjustCardAmountDec,FAdjustVipNum,FResidualCardAmount,FResidualVipNum,FCashierName";
     const Case cases[] = {
         {ShopRole::StandAlone, false, 10901, Variant(), "FDate," + statement},
         {ShopRole::HeadOffice, true, 10901, Variant(), "FDate,FBranchName," + statement},
@@ -47,22 +48,29 @@ TEST(MemberReports, ColumnsFollowTheGroupingAndTheCardSharingRole) {
         {ShopRole::HeadOffice, true, 10902, "2", "FNo,FBranchName,FVipNo,FVipName," + sums + ",FEmpName"},
         {ShopRole::BranchSharedOnline, false, 10902, 3, "FNo,FVipNo,FVipName," + sums},
         {ShopRole::StandAlone, false, 10902, 4, "failed: "},
-        {ShopRole::StandAlone, false, 10904, 0, "FNumber,FName,FModel,FAuxiName,FUnitName,FQty,FVipNum,FOperDate,"
-                                                "FCardID,FVipName,FTypeName,FStockNo,FStockName"},
-        {ShopRole::StandAlone, false, 10904, 1, "FCardID,FVipName,FNumber,FName,FModel,FAuxiName,FUnitName,FQty,"
-                                                "FVipNum,FOperDate,FTypeName,FStockNo,FStockName"},
-        {ShopRole::StandAlone, false, 10904, 2, "FStockNo,FStockName,FNumber,FName,FModel,FAuxiName,FUnitName,FQty,"
-                                                "FVipNum,FOperDate,FCardID,FVipName,FTypeName"},
-        {ShopRole::StandAlone, false, 10905, 0, "FCardID,FVipName,FTypeName,FPlusAmt,FPlusRealAmt,FOperDate,FOperman,"
-                                                "FNote"},
-        {ShopRole::StandAlone, false, 10905, 1, "FStockNo,FStockName,FCardID,FVipName,FTypeName,FPlusAmt,"
-                                                "FPlusRealAmt,FOperDate,FOperman"},
+        {ShopRole::StandAlone, false, 10904, 0,
+         "FNumber,FName,FModel,FAuxiName,FUnitName,FQty,FVipNum,FOperDate,"
+         "FCardID,FVipName,FTypeName,FStockNo,FStockName"},
+        {ShopRole::StandAlone, false, 10904, 1,
+         "FCardID,FVipName,FNumber,FName,FModel,FAuxiName,FUnitName,FQty,"
+         "FVipNum,FOperDate,FTypeName,FStockNo,FStockName"},
+        {ShopRole::StandAlone, false, 10904, 2,
+         "FStockNo,FStockName,FNumber,FName,FModel,FAuxiName,FUnitName,FQty,"
+         "FVipNum,FOperDate,FCardID,FVipName,FTypeName"},
+        {ShopRole::StandAlone, false, 10905, 0,
+         "FCardID,FVipName,FTypeName,FPlusAmt,FPlusRealAmt,FOperDate,FOperman,"
+         "FNote"},
+        {ShopRole::StandAlone, false, 10905, 1,
+         "FStockNo,FStockName,FCardID,FVipName,FTypeName,FPlusAmt,"
+         "FPlusRealAmt,FOperDate,FOperman"},
         {ShopRole::StandAlone, false, 10905, 2, "failed: "},
-        {ShopRole::StandAlone, false, 10903, Variant(), "FMemCardID,FMemName,FOperDate,FID,FNumber,FName,FModel,FBrNo,"
-                                                        "FAuxiName,FUnitName,FQty,FSalePrice,FSaleAmount,FPrice,FAmount,"
-                                                        "FDiscountAmount,FSaleWay,FDiscountType,FCashier,FPos"},
-        {ShopRole::StandAlone, false, 10906, Variant(), "FNumber,FBarCode,FName,FModel,FUnitName,FSalePrice,FVipPrice,"
-                                                        "FHelpCode,FCoefficient"},
+        {ShopRole::StandAlone, false, 10903, Variant(),
+         "FMemCardID,FMemName,FOperDate,FID,FNumber,FName,FModel,FBrNo,"
+         "FAuxiName,FUnitName,FQty,FSalePrice,FSaleAmount,FPrice,FAmount,"
+         "FDiscountAmount,FSaleWay,FDiscountType,FCashier,FPos"},
+        {ShopRole::StandAlone, false, 10906, Variant(),
+         "FNumber,FBarCode,FName,FModel,FUnitName,FSalePrice,FVipPrice,"
+         "FHelpCode,FCoefficient"},
     };
     for (const Case& c : cases) {
         VipReportShop shop(c.role);
@@ -80,8 +88,8 @@ TEST(MemberReports, PropertiesAndTitlesOfEachReport) {
     struct Case {
         int id;
         std::shared_ptr<lumo::Dictionary> filter;
-        const char* properties;    // key=value in the order written
-        const char* titleObject;   // "ShowDateDiff", or nullptr for none
+        const char* properties;   // key=value in the order written
+        const char* titleObject;  // "ShowDateDiff", or nullptr for none
         std::vector<std::string> title;
     };
     const auto period = [] { return dictionary({{"BDate", "2024-05-01 08:30:00"}, {"EDate", "2024-05-03 18:45:59"}}); };
@@ -90,25 +98,35 @@ TEST(MemberReports, PropertiesAndTitlesOfEachReport) {
         return d;
     };
     const Case cases[] = {
-        {10901, dictionary({{"Year", 2024}, {"Month", 5.0}}),
+        {10901,
+         dictionary({{"Year", 2024}, {"Month", 5.0}}),
          "Name=储值积分变动表,FrozenColumn=2,DetailRptID=0,HasDefaultFilterOption=True,RptProperty=3,ShowInPreview=1,",
-         nullptr, {}},
-        {10903, period(),
+         nullptr,
+         {}},
+        {10903,
+         period(),
          "Name=会员消费明细表,RptProperty=6,FrozenColumn=0,DetailRptID=10903,LongTime=True,HasDefaultFilterOption=True,"
          "EnableSort=True,ShowInPreview=1,",
-         "BDate,2024-05-01 08:30:00|EDate,2024-05-03 18:45:59", {}},
-        {10904, withGroup(period(), 1),
+         "BDate,2024-05-01 08:30:00|EDate,2024-05-03 18:45:59",
+         {}},
+        {10904,
+         withGroup(period(), 1),
          "Name=礼品兑换表,FrozenColumn=2,DetailRptID=0,HasDefaultFilterOption=True,RptProperty=6,LongTime=True,"
          "ShowInPreview=1,",
-         "BDate,2024-05-01 08:30:00|EDate,2024-05-03 18:45:59", {}},
-        {10905, withGroup(period(), 0),
+         "BDate,2024-05-01 08:30:00|EDate,2024-05-03 18:45:59",
+         {}},
+        {10905,
+         withGroup(period(), 0),
          "Name=充值流水表,FrozenColumn=2,DetailRptID=0,HasDefaultFilterOption=True,RptProperty=6,LongTime=True,"
          "ShowInPreview=1,",
-         "BDate,2024-05-01 08:30:00|EDate,2024-05-03 18:45:59", {}},
-        {10906, dictionary({{"BItemNumber", "1"}, {"EItemNumber", "2"}, {"BarCode", " 6901 "}}),
+         "BDate,2024-05-01 08:30:00|EDate,2024-05-03 18:45:59",
+         {}},
+        {10906,
+         dictionary({{"BItemNumber", "1"}, {"EItemNumber", "2"}, {"BarCode", " 6901 "}}),
          "Name=商品零售价格资料表,FrozenColumn=2,DetailRptID=0,HasDefaultFilterOption=True,RptProperty=6,LongTime=True,"
          "ShowInPreview=1,",
-         nullptr, {"商品代码从[1]到[2]", "条形码[6901]"}},
+         nullptr,
+         {"商品代码从[1]到[2]", "条形码[6901]"}},
         {10906, dictionary({{"BarCode", "   "}}), nullptr, nullptr, {}},
     };
     for (const Case& c : cases) {
@@ -123,8 +141,7 @@ TEST(MemberReports, PropertiesAndTitlesOfEachReport) {
         auto object = app->result()->getValue("RptTitleObject", Variant());
         if (c.titleObject)
             EXPECT_EQ(automation::objectOf(object).get("Item", "ShowDateDiff").toString(), c.titleObject) << c.id;
-        else
-            EXPECT_TRUE(object.isEmpty()) << c.id;
+        else EXPECT_TRUE(object.isEmpty()) << c.id;
         std::vector<std::string> lines;
         auto& title = *app->title();
         for (int32_t i = 1; i <= title.count(); ++i) {
@@ -138,13 +155,14 @@ TEST(MemberReports, PropertiesAndTitlesOfEachReport) {
 
 TEST(MemberReports, TheConsumptionReportsEndDateComesBackAfterEveryCall) {
     ui::Session s;
-    VipReportShop shop(ShopRole::StandAlone, false,
-                       "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '金卡');\n"
-                       "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus) values "
-                       "('C1', '01', '甲', '0');\n"
-                       "insert into T_Pos_SaleList (FFlowNo, FComNo, FCardId, FOperDate, FSellWay, FAmount, "
-                       "FSaleMoney, FDiscountAmount, FBranchNo, FBranchId, FItemID) values ('T1', 1, 'C1', '2024-05-03 18:00', "
-                       "'A', 10, 9, 1, '01', 11, 1);\n");
+    VipReportShop shop(
+        ShopRole::StandAlone, false,
+        "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '金卡');\n"
+        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus) values "
+        "('C1', '01', '甲', '0');\n"
+        "insert into T_Pos_SaleList (FFlowNo, FComNo, FCardId, FOperDate, FSellWay, FAmount, "
+        "FSaleMoney, FDiscountAmount, FBranchNo, FBranchId, FItemID) values ('T1', 1, 'C1', '2024-05-03 18:00', "
+        "'A', 10, 9, 1, '01', 11, 1);\n");
     auto filter = dictionary({{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-03 00:00:00"}, {"GroupBy", 0}});
     auto app = VipReportShop::run(10902, filter);
     ASSERT_TRUE(app->result()->item("OK").toBool()) << app->result()->item("Error").toString();

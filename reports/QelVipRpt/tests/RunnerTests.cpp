@@ -51,10 +51,11 @@ TEST_F(MemberRunner, ACancelledFormEndsWithoutTextAndNoRowIsEverDrilledInto) {
 }
 
 TEST_F(MemberRunner, TheFormsKeysArriveWithoutApostrophesAndEnterMovesOn) {
-    ui::Session s("expect form frmFilter10906\n"
-                  "focus txtItem(0)\ntype 1'.01\nkey {ENTER}\nexpect focus cmdItem(0)\n"
-                  "focus txtItem(2)\ntype \" 69'01 \"\nkey {ENTER}\nexpect form frmFilter10906\n"
-                  "click VyxRptFilter OK\n");
+    ui::Session s(
+        "expect form frmFilter10906\n"
+        "focus txtItem(0)\ntype 1'.01\nkey {ENTER}\nexpect focus cmdItem(0)\n"
+        "focus txtItem(2)\ntype \" 69'01 \"\nkey {ENTER}\nexpect form frmFilter10906\n"
+        "click VyxRptFilter OK\n");
     auto app = VipReportShop::runner(10906);
     app->showFilter(true);
     ASSERT_TRUE(app->result()->item("OK").toBool());
@@ -106,7 +107,11 @@ TEST(MemberModule, TheTitleHasLinesOnlyForItsRanges) {
         {dictionary({{"BItemNumber", " "}, {"EItemNumber", ""}, {"BarCode", "69"}}), {"商品代码[全部]"}},
         {dictionary({{"BCustNumber", ""}, {"ECustNumber", "9"}, {"BSupplyNumber", ""}, {"ESupplyNumber", ""}}),
          {"客户代码从[]到[9]", "供应商代码[全部]"}},
-        {dictionary({{"Year", 2024}, {"Month", 5.0}, {"BVipNum", "1"}, {"EVipNum", "2"}, {"BBranchNum", "01"},
+        {dictionary({{"Year", 2024},
+                     {"Month", 5.0},
+                     {"BVipNum", "1"},
+                     {"EVipNum", "2"},
+                     {"BBranchNum", "01"},
                      {"EBranchNum", "01"}}),
          {}},
         {dictionary({{"BItemNumber", "1"}}), {}},  // a begin key without its end

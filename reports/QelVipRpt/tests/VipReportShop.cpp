@@ -33,8 +33,8 @@ VipReportShop::VipReportShop(testsupport::ShopRole role, bool demo, std::string_
     }
     host::ShopConnection connection;
     connection.connectString = tier_->shop().shopConnectString();
-    auto admin = host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}"))
-                     .findUser(16394);
+    auto admin =
+        host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}")).findUser(16394);
     host::HostSession::begin(connection, *admin);
 }
 
@@ -55,7 +55,8 @@ std::shared_ptr<QelRetailRpt::Application> VipReportShop::run(int32_t rptId, std
     return app;
 }
 
-std::shared_ptr<lumo::Dictionary> dictionary(std::initializer_list<std::pair<const char*, automation::Variant>> entries) {
+std::shared_ptr<lumo::Dictionary> dictionary(
+    std::initializer_list<std::pair<const char*, automation::Variant>> entries) {
     auto d = lumo::Dictionary::create();
     for (auto& [k, v] : entries) d->setItem(k, v);
     return d;

@@ -33,7 +33,8 @@ private:
     std::unique_ptr<MemberTier> tier_;
 };
 
-std::shared_ptr<lumo::Dictionary> dictionary(std::initializer_list<std::pair<const char*, automation::Variant>> entries);
+std::shared_ptr<lumo::Dictionary> dictionary(
+    std::initializer_list<std::pair<const char*, automation::Variant>> entries);
 // The field names of the header vector, in order ("FDate,FCardId,...").
 std::string headerFields(const lumo::Vector& header);
 

@@ -15,6 +15,7 @@ Error::Info describeDbError(const sqldb::DbError& error) {
         case ErrorCode::Constraint: info.number = err::IntegrityViolation; info.sqlState = "23000"; break;
         case ErrorCode::Busy: info.number = err::Timeout; info.sqlState = "HYT00"; break;
         case ErrorCode::Timeout: info.number = err::Timeout; info.sqlState = "HYT00"; break;
+        case ErrorCode::Conflict: info.number = err::Generic; info.sqlState = "40001"; break;
         case ErrorCode::NoSuchTable: info.number = err::NoSuchTable; info.sqlState = "42S02"; break;
         case ErrorCode::NoSuchColumn: info.number = err::CommandError; info.sqlState = "42S22"; break;
         case ErrorCode::Syntax: info.number = err::CommandError; info.sqlState = "42000"; break;

@@ -149,6 +149,18 @@ void Database::exec(std::string_view sql) {
     }
 }
 
+ResultSet Database::query(std::string_view sql, std::span<const Value> params) {
+    auto st = statements().acquire(sql);
+    st->bindAll(params);
+    return st->readAll();
+}
+
+std::int64_t Database::run(std::string_view sql, std::span<const Value> params) {
+    auto st = statements().acquire(sql);
+    st->bindAll(params);
+    return st->run();
+}
+
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
 
@@ -409,18 +421,67 @@ void Database::rollbackTransaction() {
     }
 }
 
-BatchUnit::BatchUnit(Database& db, Mode mode) : db_(db), index_(db.units_.size()) {
-    Database::UnitFrame frame;
-    frame.levelAtStart = db.level_;
-    if (!db.inTransaction()) {
-        db.exec(mode == Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+std::size_t Database::openUnit(UnitMode mode) {
+    std::size_t index = units_.size();
+    UnitFrame frame;
+    frame.levelAtStart = level_;
+    if (!inTransaction()) {
+        exec(mode == UnitMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
         frame.ownsTransaction = true;
     } else {
-        frame.savepoint = "sqldb_unit" + std::to_string(index_);
-        db.exec("SAVEPOINT " + frame.savepoint);
+        frame.savepoint = "sqldb_unit" + std::to_string(index);
+        exec("SAVEPOINT " + frame.savepoint);
     }
-    db.units_.push_back(frame);
+    units_.push_back(frame);
+    return index;
 }
+
+void Database::commitUnit(std::size_t index) {
+    auto frame = units_[index];
+    if (frame.alive) {
+        if (frame.ownsTransaction) {
+            if (level_ > 0 && explicitIsSavepoint_) {
+                // BEGIN TRAN inside the batch is still open: its end decides.
+                commitWhenExplicitEnds_ = true;
+            } else if (level_ == 0 && inTransaction()) {
+                exec("COMMIT");
+            }
+        } else {
+            try {
+                exec("RELEASE " + frame.savepoint);
+            } catch (const DbError&) {
+                // Already released together with an enclosing savepoint.
+            }
+        }
+    }
+    units_.resize(index);
+}
+
+void Database::rollbackUnit(std::size_t index) {
+    auto frame = units_[index];
+    units_.resize(index);
+    if (!frame.alive) return;
+    if (frame.ownsTransaction) {
+        if (inTransaction()) exec("ROLLBACK");
+        level_ = 0;
+        explicitIsSavepoint_ = false;
+        commitWhenExplicitEnds_ = false;
+    } else {
+        try {
+            exec("ROLLBACK TO " + frame.savepoint);
+            exec("RELEASE " + frame.savepoint);
+        } catch (const DbError&) {
+            return;
+        }
+        if (level_ > frame.levelAtStart) {
+            // Transactions begun inside the batch went with its savepoint.
+            level_ = frame.levelAtStart;
+            if (frame.levelAtStart == 0) explicitIsSavepoint_ = false;
+        }
+    }
+}
+
+BatchUnit::BatchUnit(DbConnection& db, Mode mode) : db_(db), index_(db.openUnit(mode)) {}
 
 BatchUnit::~BatchUnit() {
     if (!done_) {
@@ -434,51 +495,14 @@ BatchUnit::~BatchUnit() {
 
 void BatchUnit::commit() {
     if (done_) return;
-    auto frame = db_.units_[index_];
-    if (frame.alive) {
-        if (frame.ownsTransaction) {
-            if (db_.level_ > 0 && db_.explicitIsSavepoint_) {
-                // BEGIN TRAN inside the batch is still open: its end decides.
-                db_.commitWhenExplicitEnds_ = true;
-            } else if (db_.level_ == 0 && db_.inTransaction()) {
-                db_.exec("COMMIT");
-            }
-        } else {
-            try {
-                db_.exec("RELEASE " + frame.savepoint);
-            } catch (const DbError&) {
-                // Already released together with an enclosing savepoint.
-            }
-        }
-    }
+    db_.commitUnit(index_);
     done_ = true;
-    db_.units_.resize(index_);
 }
 
 void BatchUnit::rollback() {
     if (done_) return;
     done_ = true;
-    auto frame = db_.units_[index_];
-    db_.units_.resize(index_);
-    if (!frame.alive) return;
-    if (frame.ownsTransaction) {
-        if (db_.inTransaction()) db_.exec("ROLLBACK");
-        db_.level_ = 0;
-        db_.explicitIsSavepoint_ = false;
-        db_.commitWhenExplicitEnds_ = false;
-    } else {
-        try {
-            db_.exec("ROLLBACK TO " + frame.savepoint);
-            db_.exec("RELEASE " + frame.savepoint);
-        } catch (const DbError&) {
-            return;
-        }
-        if (db_.level_ > frame.levelAtStart) {
-            // Transactions begun inside the batch went with its savepoint.
-            db_.level_ = frame.levelAtStart;
-            if (frame.levelAtStart == 0) db_.explicitIsSavepoint_ = false;
-        }
-    }
+    db_.rollbackUnit(index_);
 }
 
 }  // namespace sqldb

@@ -17,6 +17,7 @@ const char* errorCodeName(ErrorCode code) {
         case ErrorCode::NoSuchProcedure: return "no such procedure";
         case ErrorCode::Cursor: return "cursor error";
         case ErrorCode::Timeout: return "timeout";
+        case ErrorCode::Conflict: return "transaction conflict";
         case ErrorCode::Other: return "database error";
     }
     return "database error";

@@ -1,12 +1,12 @@
 #include "sqldb/Deadline.h"
 
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 
 namespace sqldb {
 
-Deadline::Deadline(Database& db, std::chrono::milliseconds limit) : db_(db), previous_(db.deadline_) {
+Deadline::Deadline(DbConnection& db, std::chrono::milliseconds limit) : db_(db), previous_(db.deadline()) {
     if (limit.count() <= 0) return;
-    auto end = Database::Clock::now() + limit;
+    auto end = DbConnection::Clock::now() + limit;
     if (end < previous_) db.setDeadline(end);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sqldb/BatchResult.h"
+#include "sqldb/DbConnection.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Value.h"
 
@@ -35,7 +36,7 @@ public:
     virtual ~SessionExtension() = default;
 };
 
-class Database {
+class Database final : public DbConnection {
 public:
     struct Options {
         int busyTimeoutMs = 10000;
@@ -54,13 +55,17 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    void close();
-    bool isOpen() const { return db_ != nullptr; }
+    const char* backendName() const override { return "sqlite"; }
+    void close() override;
+    bool isOpen() const override { return db_ != nullptr; }
     const std::string& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
     // Runs SQLite SQL without results (several statements allowed). Throws DbError.
-    void exec(std::string_view sql);
+    void exec(std::string_view sql) override;
+    // One statement through the statement cache: its rows, or the rows it changed.
+    ResultSet query(std::string_view sql, std::span<const Value> params = {}) override;
+    std::int64_t run(std::string_view sql, std::span<const Value> params = {}) override;
     // A prepared statement kept for reuse; see Statement.h.
     StatementCache& statements() { return *statements_; }
 
@@ -80,32 +85,37 @@ public:
     // ---- time ----------------------------------------------------------------
     // How long one text run by execute() may take; zero (the default) sets no
     // limit. Deadline scopes bound other work the same way.
-    void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
-    std::chrono::milliseconds timeLimit() const { return timeLimit_; }
+    void setTimeLimit(std::chrono::milliseconds limit) override { timeLimit_ = limit; }
+    std::chrono::milliseconds timeLimit() const override { return timeLimit_; }
     // How long a statement waits for another connection's lock (within the deadline).
-    void setBusyTimeout(std::chrono::milliseconds wait) { busyTimeout_ = wait; }
+    void setBusyTimeout(std::chrono::milliseconds wait) override { busyTimeout_ = wait; }
     // Throws DbError(Timeout) once the deadline has passed: for work that runs
     // outside SQLite for long, such as an interpreter's loop.
-    void checkDeadline() const;
+    void checkDeadline() const override;
 
     // ---- transactions --------------------------------------------------------
     // @@TRANCOUNT: explicit transactions begun by BEGIN TRAN or the ADO layer.
-    int transactionLevel() const { return level_; }
+    int transactionLevel() const override { return level_; }
     // Nests like SQL Server: the outermost begin starts a write transaction
     // (BEGIN IMMEDIATE, or a savepoint inside a running batch), inner ones count.
-    void beginTransaction();
+    void beginTransaction() override;
     // Lowers the level; at 0 the work is committed. Throws when none is open.
-    void commitTransaction();
+    void commitTransaction() override;
     // Rolls back the whole explicit transaction whatever the level. Throws when none is open.
-    void rollbackTransaction();
+    void rollbackTransaction() override;
     // True while SQLite holds a transaction open on this connection.
-    bool inTransaction() const;
+    bool inTransaction() const override;
     // True when SQLite undid the explicit transaction under way, as it does
     // when a write in it is interrupted or fails for want of disk or memory.
     // Its work is gone; until the caller ends it, a stand-in transaction keeps
     // later statements from committing on their own: writes are refused,
     // rolling back ends it quietly, committing rolls back and throws.
-    bool transactionLost() const { return lost_; }
+    bool transactionLost() const override { return lost_; }
+
+    // Batch units (see BatchUnit below).
+    std::size_t openUnit(UnitMode mode) override;
+    void commitUnit(std::size_t unit) override;
+    void rollbackUnit(std::size_t unit) override;
 
     // ---- catalogues ----------------------------------------------------------
     static void setDefaultCatalogResolver(CatalogResolver resolver);
@@ -138,11 +148,12 @@ public:
     // executor's own SQL functions). Connections opened earlier are not visited.
     static void addConnectionInitializer(std::function<void(Database&)> initializer);
 
+protected:
+    Clock::time_point deadline() const override { return deadline_; }
+    void setDeadline(Clock::time_point deadline) override;
+
 private:
-    friend class BatchUnit;
-    friend class Deadline;
     friend class Statement;
-    using Clock = std::chrono::steady_clock;
     struct UnitFrame {
         bool ownsTransaction = false;
         bool alive = true;
@@ -156,7 +167,6 @@ private:
     void beforeStatement(bool writes);
     void afterFailure();
     [[noreturn]] void refuseLostTransaction() const;
-    void setDeadline(Clock::time_point deadline);
     static int progress(void* self);
     static int busy(void* self, int count);
 
@@ -182,15 +192,16 @@ private:
     std::vector<UnitFrame> units_;
 };
 
-// All-or-nothing scope for one batch. Outside any transaction it begins one
-// (BEGIN IMMEDIATE for texts that write, BEGIN otherwise); inside one it takes a
-// savepoint. commit() keeps the work; leaving the scope without commit() undoes
-// it. Explicit transactions begun inside the batch are honoured: a batch that
-// leaves BEGIN TRAN open keeps its work pending until that transaction ends.
+// All-or-nothing scope for one batch on any backend. Outside any transaction
+// it begins one (on SQLite BEGIN IMMEDIATE for texts that write, BEGIN
+// otherwise); inside one it takes a savepoint. commit() keeps the work;
+// leaving the scope without commit() undoes it. Explicit transactions begun
+// inside the batch are honoured: a batch that leaves BEGIN TRAN open keeps its
+// work pending until that transaction ends.
 class BatchUnit {
 public:
-    enum class Mode { Deferred, Immediate };
-    BatchUnit(Database& db, Mode mode);
+    using Mode = DbConnection::UnitMode;
+    BatchUnit(DbConnection& db, Mode mode);
     ~BatchUnit();
     BatchUnit(const BatchUnit&) = delete;
     BatchUnit& operator=(const BatchUnit&) = delete;
@@ -199,7 +210,7 @@ public:
     void rollback();
 
 private:
-    Database& db_;
+    DbConnection& db_;
     std::size_t index_;
     bool done_ = false;
 };

@@ -23,6 +23,7 @@ enum class ErrorCode {
     NoSuchProcedure,  // EXEC of a name nobody registered
     Cursor,           // cursor misuse (unknown, not open, declared twice)
     Timeout,          // the text ran beyond its time limit (see Deadline.h)
+    Conflict,         // deadlock or serialization failure: the transaction was undone; run it again
     Other
 };
 

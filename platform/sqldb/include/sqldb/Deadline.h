@@ -17,17 +17,17 @@
 
 namespace sqldb {
 
-class Database;
+class DbConnection;
 
 class Deadline {
 public:
-    Deadline(Database& db, std::chrono::milliseconds limit);
+    Deadline(DbConnection& db, std::chrono::milliseconds limit);
     ~Deadline();
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;
 
 private:
-    Database& db_;
+    DbConnection& db_;
     std::chrono::steady_clock::time_point previous_;
 };
 

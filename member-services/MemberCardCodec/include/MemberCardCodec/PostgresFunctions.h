@@ -1,0 +1,25 @@
+#pragma once
+// The balance functions of the account set as PostgreSQL functions, for
+// account sets kept on a database server: dbo.f_decrypt(stored text) and
+// dbo.f_encrypt(amount), created with the schema. They give exactly what
+// the C++ functions registered by registerDecryptFunction and
+// registerEncryptFunction give (same values, same refusals: a damaged
+// stored text or an amount that is no number fails with SQLSTATE 22018),
+// so that a T-SQL text computing a new balance inside SQL runs the same on
+// both backends. Their constants come from ScramblerKey.h.
+//
+//     pg.exec(MemberCardCodec::postgresFunctionsSql());   // creates or replaces them
+//
+// One difference is kept on purpose: an amount of a thousand billion or more
+// (a scaled text of 16 digits and more, which the C++ side writes with an
+// exponent) is refused on the server (SQLSTATE 22003) instead of being
+// stored in a form no balance ever has.
+#include <string>
+
+namespace MemberCardCodec {
+
+// CREATE SCHEMA IF NOT EXISTS dbo and CREATE OR REPLACE FUNCTION texts, to run
+// as one script.
+std::string postgresFunctionsSql();
+
+}  // namespace MemberCardCodec

@@ -1,0 +1,87 @@
+#pragma once
+// What every database backend offers the layers above it: one connection to
+// an embedded SQLite file (Database) or to a PostgreSQL server
+// (PgConnection), with the same transaction nesting, time limits and errors.
+//
+//     std::unique_ptr<sqldb::DbConnection> c = ...;
+//     c->beginTransaction();                       // @@TRANCOUNT 1
+//     c->run(sql, {sqldb::Value(42)});             // native SQL of the backend
+//     auto rows = c->query("SELECT ...", params);  // a compact ResultSet
+//     c->commitTransaction();
+//
+// The texts given to exec/query/run are the backend's own SQL: "?" marks the
+// parameters on SQLite, "$1", "$2" ... on PostgreSQL. T-SQL reaches a backend
+// only through an executor (see Executor.h). Every failure is a DbError.
+// Implementations are final classes, so that callers holding the concrete
+// type pay no virtual call.
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "sqldb/ResultSet.h"
+#include "sqldb/Value.h"
+
+namespace sqldb {
+
+class DbConnection {
+public:
+    using Clock = std::chrono::steady_clock;
+    enum class UnitMode { Deferred, Immediate };
+
+    virtual ~DbConnection() = default;
+
+    // "sqlite" or "postgresql".
+    virtual const char* backendName() const = 0;
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+
+    // Native SQL without parameters or results; several statements allowed.
+    virtual void exec(std::string_view sql) = 0;
+    // One native statement with its parameters: the rows it returns (none
+    // for a change), described by the backend.
+    virtual ResultSet query(std::string_view sql, std::span<const Value> params = {}) = 0;
+    // One native statement with its parameters: the number of rows it changed.
+    virtual std::int64_t run(std::string_view sql, std::span<const Value> params = {}) = 0;
+
+    // ---- transactions (@@TRANCOUNT) ---------------------------------------
+    // Explicit transactions nest like SQL Server's: the outermost begin starts
+    // the work (a savepoint when a batch unit runs), inner ones count;
+    // commit lowers the level and commits at 0; rollback undoes the whole
+    // explicit transaction. Commit and rollback without one throw
+    // DbError(Transaction) with the server's numbers 3902 and 3903.
+    virtual int transactionLevel() const = 0;
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+    // True while the backend holds a transaction open on this connection.
+    virtual bool inTransaction() const = 0;
+    // True when the backend undid the explicit transaction under way on its
+    // own (see Database::transactionLost).
+    virtual bool transactionLost() const = 0;
+
+    // Batch units: all or nothing for one text. Outside a transaction a unit
+    // begins one; inside one it takes a savepoint. Answers the unit's number
+    // for commitUnit/rollbackUnit; BatchUnit (Database.h) is the scope.
+    virtual std::size_t openUnit(UnitMode mode) = 0;
+    virtual void commitUnit(std::size_t unit) = 0;
+    virtual void rollbackUnit(std::size_t unit) = 0;
+
+    // ---- time -------------------------------------------------------------
+    // How long one text run by an executor may take (zero: no limit).
+    virtual void setTimeLimit(std::chrono::milliseconds limit) = 0;
+    virtual std::chrono::milliseconds timeLimit() const = 0;
+    // How long a statement waits for another connection's lock.
+    virtual void setBusyTimeout(std::chrono::milliseconds wait) = 0;
+    // Throws DbError(Timeout, "Query timeout expired") once the deadline of
+    // the innermost Deadline scope has passed.
+    virtual void checkDeadline() const = 0;
+
+protected:
+    friend class Deadline;
+    virtual Clock::time_point deadline() const = 0;
+    virtual void setDeadline(Clock::time_point deadline) = 0;
+};
+
+}  // namespace sqldb

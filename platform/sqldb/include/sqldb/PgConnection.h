@@ -1,0 +1,165 @@
+#pragma once
+// One connection to a PostgreSQL server over libpq, with the behaviour the
+// layers above rely on from an SQLite Database: compact result sets, prepared
+// statements kept per connection, @@TRANCOUNT nesting and batch units,
+// statement time limits and lock waits failing with the same DbError codes.
+//
+//     sqldb::PgConnection::Parameters p;
+//     p.host = "/run/retail";          // a directory: the server's Unix socket
+//     p.database = "acct"; p.user = "clerk"; p.password = secret;
+//     sqldb::PgConnection pg(p);       // throws DbError when it cannot connect
+//     pg.setTimeLimit(30s);
+//     auto rows = pg.query("SELECT FName FROM t_Item WHERE FItemID = $1", {sqldb::Value(7)});
+//
+// Parameters are "$1", "$2" ... and travel apart from the SQL text, typed by
+// their kind (integers as bigint, reals as double precision, blobs as bytea,
+// text as untyped literals the server reads in context).
+//
+// Errors: the server's SQLSTATE decides the ErrorCode (23xxx Constraint,
+// 42P01 NoSuchTable, 22012 DivideByZero ...); a statement cancelled by the
+// time limit is Timeout ("Query timeout expired"), a lock wait beyond the
+// busy timeout is Busy (1222); a deadlock (1205) or a serialization failure
+// (3960) is Conflict: the transaction was undone and may be run again. Those
+// are not retried here: a batch's effects outside the database (variables,
+// messages, procedures run on the client) cannot be replayed safely, so the
+// caller decides. The password is used to connect and then forgotten; no
+// message carries it, nor the connection parameters.
+//
+// A statement that fails inside an explicit transaction undoes only itself
+// (a savepoint guards it), as on the embedded engine; the transaction goes on.
+// A Conflict undoes the whole transaction at once (its locks go, so that the
+// other one can finish); an explicit transaction then counts as lost until
+// the caller ends it: statements are refused, rolling back ends it quietly,
+// committing throws.
+
+#include <chrono>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "sqldb/DbConnection.h"
+#include "sqldb/DbError.h"
+#include "sqldb/ResultSet.h"
+#include "sqldb/Value.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace sqldb {
+
+class PgConnection final : public DbConnection {
+public:
+    // What libpq takes to connect; an empty field is left to libpq's default.
+    struct Parameters {
+        std::string host;       // a name, an address, or a socket directory (starting with "/")
+        std::string port;
+        std::string database;
+        std::string user;
+        std::string password;
+        std::string sslMode;    // disable, allow, prefer, require, verify-ca, verify-full
+        int connectTimeoutSeconds = 15;
+        std::string applicationName = "retail-member";
+    };
+
+    explicit PgConnection(Parameters parameters);
+    ~PgConnection() override;
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    const char* backendName() const override { return "postgresql"; }
+    bool isOpen() const override { return conn_ != nullptr; }
+    void close() override;
+    // Where the connection went (host, port, database, user), without the password.
+    std::string describe() const;
+    int serverVersion() const;
+
+    void exec(std::string_view sql) override;
+    ResultSet query(std::string_view sql, std::span<const Value> params = {}) override;
+    std::int64_t run(std::string_view sql, std::span<const Value> params = {}) override;
+
+    int transactionLevel() const override { return level_; }
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
+    bool inTransaction() const override;
+    bool transactionLost() const override { return lost_; }
+
+    std::size_t openUnit(UnitMode mode) override;
+    void commitUnit(std::size_t unit) override;
+    void rollbackUnit(std::size_t unit) override;
+
+    void setTimeLimit(std::chrono::milliseconds limit) override { timeLimit_ = limit; }
+    std::chrono::milliseconds timeLimit() const override { return timeLimit_; }
+    void setBusyTimeout(std::chrono::milliseconds wait) override;
+    void checkDeadline() const override;
+
+    // Prepared statements kept (by SQL text and parameter kinds).
+    std::size_t preparedCount() const { return prepared_.size(); }
+
+protected:
+    Clock::time_point deadline() const override { return deadline_; }
+    void setDeadline(Clock::time_point deadline) override { deadline_ = deadline; }
+
+private:
+    struct Prepared {
+        std::string name;
+        std::list<std::string>::iterator order;
+    };
+    struct UnitFrame {
+        bool ownsTransaction = false;
+        bool alive = true;
+        int levelAtStart = 0;
+        std::string savepoint;
+    };
+    using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
+
+    void requireOpen() const;
+    // Runs one statement (prepared and cached); guards it with a savepoint
+    // inside an explicit transaction that no batch unit covers.
+    ResultPtr execute(std::string_view sql, std::span<const Value> params);
+    ResultPtr executeOnce(std::string_view sql, std::span<const Value> params);
+    const std::string& prepare(std::string_view sql, std::span<const Value> params);
+    // Plain text through the simple protocol; throws on failure.
+    void simple(const std::string& sql);
+    void applyLimits();
+    [[noreturn]] void fail(pg_result* result);
+    [[noreturn]] void failConnection(const char* what);
+    void afterRollback();
+    // Rolls the server's transaction back whole (a deadlock victim, a
+    // statement that could not be undone alone); see transactionLost().
+    void abandonTransaction();
+
+    pg_conn* conn_ = nullptr;
+    std::string where_;   // host/port/database/user for messages
+
+    std::unordered_map<std::string, Prepared> prepared_;
+    std::list<std::string> lru_;
+    std::size_t capacity_ = 256;
+    std::uint64_t nextStatement_ = 0;
+
+    std::chrono::milliseconds timeLimit_{0};
+    std::chrono::milliseconds busyTimeout_{10000};
+    Clock::time_point deadline_ = Clock::time_point::max();
+    // What the server's statement_timeout and lock_timeout are set to (ms);
+    // -1 when unknown (after a rollback undid a SET).
+    long long statementTimeoutSet_ = -1;
+    long long lockTimeoutSet_ = -1;
+
+    int level_ = 0;
+    bool lost_ = false;
+    bool explicitIsSavepoint_ = false;
+    bool commitWhenExplicitEnds_ = false;
+    std::vector<UnitFrame> units_;
+};
+
+// The DbError for a server's SQLSTATE and primary message (for callers that
+// read results of their own).
+DbError pgError(std::string_view sqlState, std::string_view message);
+
+}  // namespace sqldb

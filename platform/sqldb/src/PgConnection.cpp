@@ -1,0 +1,478 @@
+#include "sqldb/PgConnection.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "PgValues.h"
+#include "sqldb/Text.h"
+
+namespace sqldb {
+
+namespace {
+
+// How much later than its deadline a statement may be cancelled before the
+// server's statement_timeout is set again: a set costs a round trip, so it is
+// set once per time limit and again only when it has drifted this far.
+constexpr long long kTimeoutSlackMs = 10;
+
+std::string withoutSecret(std::string message, const std::string& secret) {
+    if (secret.empty()) return message;
+    for (auto at = message.find(secret); at != std::string::npos; at = message.find(secret, at))
+        message.replace(at, secret.size(), "********");
+    return message;
+}
+
+std::string trimmedMessage(const char* text) {
+    std::string out = text ? text : "";
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+PgConnection::PgConnection(Parameters p) {
+    std::vector<const char*> keys, values;
+    // Every value given lives in p or in a literal until the call returns.
+    auto add = [&](const char* key, const std::string& value) {
+        if (value.empty()) return;
+        keys.push_back(key);
+        values.push_back(value.c_str());
+    };
+    auto addLiteral = [&](const char* key, const char* value) {
+        keys.push_back(key);
+        values.push_back(value);
+    };
+    std::string timeout = std::to_string(std::max(1, p.connectTimeoutSeconds));
+    add("host", p.host);
+    add("port", p.port);
+    add("dbname", p.database);
+    add("user", p.user);
+    add("password", p.password);
+    add("sslmode", p.sslMode);
+    add("connect_timeout", timeout);
+    add("application_name", p.applicationName);
+    addLiteral("client_encoding", "UTF8");
+    // Dates come back as the engine's canonical text reads them.
+    addLiteral("options", "-c DateStyle=ISO,YMD -c IntervalStyle=sql_standard");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    where_ = "host=" + (p.host.empty() ? std::string("(default)") : p.host);
+    if (!p.port.empty()) where_ += " port=" + p.port;
+    if (!p.database.empty()) where_ += " dbname=" + p.database;
+    if (!p.user.empty()) where_ += " user=" + p.user;
+    // expand_dbname = 0: a database name is a name, never a connection string.
+    conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        std::string message = conn_ ? trimmedMessage(PQerrorMessage(conn_)) : "out of memory";
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+        message = withoutSecret(std::move(message), p.password);
+        std::fill(p.password.begin(), p.password.end(), '\0');
+        throw DbError(ErrorCode::Other, "Cannot connect to the database server (" + where_ + "): " + message, 17);
+    }
+    std::fill(p.password.begin(), p.password.end(), '\0');
+    // The server's notices (a table that was not there to drop, ...) are not
+    // errors; libpq would print them on standard error.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+}
+
+PgConnection::~PgConnection() { close(); }
+
+void PgConnection::close() {
+    if (!conn_) return;
+    PQfinish(conn_);  // the server rolls back whatever was left open
+    conn_ = nullptr;
+    prepared_.clear();
+    lru_.clear();
+    level_ = 0;
+    lost_ = false;
+    units_.clear();
+}
+
+std::string PgConnection::describe() const { return where_; }
+
+int PgConnection::serverVersion() const { return conn_ ? PQserverVersion(conn_) : 0; }
+
+void PgConnection::requireOpen() const {
+    if (!conn_) throw DbError(ErrorCode::Other, "the database is closed");
+}
+
+bool PgConnection::inTransaction() const {
+    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+}
+
+void PgConnection::fail(pg_result* result) {
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    std::string message = trimmedMessage(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    if (message.empty()) message = trimmedMessage(PQerrorMessage(conn_));
+    std::string sqlState = state ? state : "";
+    PQclear(result);
+    if (sqlState.empty() && PQstatus(conn_) != CONNECTION_OK) failConnection("the connection to the server broke");
+    throw pgError(sqlState, message);
+}
+
+void PgConnection::failConnection(const char* what) {
+    std::string message = trimmedMessage(PQerrorMessage(conn_));
+    throw DbError(ErrorCode::Other, std::string(what) + " (" + where_ + "): " + message, 17);
+}
+
+void PgConnection::simple(const std::string& sql) {
+    ResultPtr r(PQexec(conn_, sql.c_str()), PQclear);
+    if (!r) failConnection("the server did not answer");
+    auto status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
+}
+
+void PgConnection::afterRollback() {
+    // A rollback also undoes the SETs made since the transaction (or
+    // savepoint) began: read them as unknown.
+    statementTimeoutSet_ = -1;
+    lockTimeoutSet_ = -1;
+}
+
+void PgConnection::setBusyTimeout(std::chrono::milliseconds wait) { busyTimeout_ = wait; }
+
+void PgConnection::checkDeadline() const {
+    if (deadline_ != Clock::time_point::max() && Clock::now() >= deadline_)
+        throw DbError(ErrorCode::Timeout, "Query timeout expired");
+}
+
+void PgConnection::applyLimits() {
+    long long wantStatement = 0;
+    if (deadline_ != Clock::time_point::max()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        if (left <= 0) throw DbError(ErrorCode::Timeout, "Query timeout expired");
+        wantStatement = left;
+    }
+    // Zero means "wait for ever" to the server; a busy timeout of zero means "do not wait".
+    long long wantLock = std::max<long long>(1, busyTimeout_.count());
+    std::string sql;
+    bool statementOk = statementTimeoutSet_ >= 0 &&
+                       (wantStatement == 0 ? statementTimeoutSet_ == 0
+                                           : statementTimeoutSet_ != 0 && statementTimeoutSet_ >= wantStatement &&
+                                                 statementTimeoutSet_ <= wantStatement + wantStatement / 10 +
+                                                                             kTimeoutSlackMs);
+    if (!statementOk) sql += "SET statement_timeout = " + std::to_string(wantStatement) + ";";
+    if (lockTimeoutSet_ != wantLock) sql += "SET lock_timeout = " + std::to_string(wantLock) + ";";
+    if (sql.empty()) return;
+    simple(sql);
+    statementTimeoutSet_ = wantStatement;
+    lockTimeoutSet_ = wantLock;
+}
+
+void PgConnection::exec(std::string_view sql) {
+    requireOpen();
+    applyLimits();
+    std::string text(sql);
+    try {
+        simple(text);
+    } catch (const DbError&) {
+        if (PQtransactionStatus(conn_) == PQTRANS_IDLE) afterRollback();
+        throw;
+    }
+    // The text may have ended or undone a transaction of its own.
+    if (toLowerAscii(text).find("rollback") != std::string::npos) afterRollback();
+}
+
+const std::string& PgConnection::prepare(std::string_view sql, std::span<const Value> params) {
+    std::string key(sql);
+    key += '\x1f';
+    for (const auto& v : params) key += static_cast<char>('0' + static_cast<int>(v.kind()));
+    auto it = prepared_.find(key);
+    if (it != prepared_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second.order);
+        return it->second.name;
+    }
+    std::vector<unsigned> types;
+    types.reserve(params.size());
+    for (const auto& v : params) types.push_back(pgParameterType(v));
+    std::string name = "sqldb_" + std::to_string(++nextStatement_);
+    std::string text(sql);
+    ResultPtr r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()),
+                PQclear);
+    if (!r) failConnection("the server did not answer");
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) fail(r.release());
+    while (prepared_.size() >= capacity_) {
+        auto old = prepared_.find(lru_.back());
+        // Deallocating may fail in an aborted transaction; the name is then
+        // simply left on the server until the connection ends.
+        ResultPtr d(PQexec(conn_, ("DEALLOCATE " + old->second.name).c_str()), PQclear);
+        prepared_.erase(old);
+        lru_.pop_back();
+    }
+    lru_.push_front(key);
+    auto& entry = prepared_[key];
+    entry.name = std::move(name);
+    entry.order = lru_.begin();
+    return entry.name;
+}
+
+PgConnection::ResultPtr PgConnection::executeOnce(std::string_view sql, std::span<const Value> params) {
+    const std::string& name = prepare(sql, params);
+    PgParameters wire(params);
+    ResultPtr r(PQexecPrepared(conn_, name.c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(), 0),
+                PQclear);
+    if (!r) failConnection("the server did not answer");
+    auto status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r.release());
+    return r;
+}
+
+PgConnection::ResultPtr PgConnection::execute(std::string_view sql, std::span<const Value> params) {
+    requireOpen();
+    if (lost_)
+        throw DbError(ErrorCode::Transaction,
+                      "The transaction was undone when a statement in it failed; roll it back before going on.",
+                      3930);
+    applyLimits();
+    // A failing statement in an explicit transaction undoes only itself, as
+    // on the embedded engine; batch units guard their own statements.
+    bool guard = level_ > 0 && units_.empty() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    if (guard) simple("SAVEPOINT sqldb_statement");
+    try {
+        auto r = executeOnce(sql, params);
+        if (guard) simple("RELEASE SAVEPOINT sqldb_statement");
+        return r;
+    } catch (const DbError& e) {
+        if (e.code() == ErrorCode::Conflict) {
+            // The server chose this transaction to give way: its locks must
+            // go now, so that the other one can finish.
+            abandonTransaction();
+        } else if (guard && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+            try {
+                simple("ROLLBACK TO SAVEPOINT sqldb_statement");
+                simple("RELEASE SAVEPOINT sqldb_statement");
+            } catch (const DbError&) {
+                abandonTransaction();
+            }
+            afterRollback();
+        } else if (PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+            afterRollback();
+        }
+        throw;
+    }
+}
+
+void PgConnection::abandonTransaction() {
+    if (inTransaction()) {
+        ResultPtr r(PQexec(conn_, "ROLLBACK"), PQclear);
+    }
+    for (auto& unit : units_) unit.alive = false;
+    explicitIsSavepoint_ = false;
+    commitWhenExplicitEnds_ = false;
+    // Until the caller ends its explicit transaction, nothing runs on its
+    // own outside it by mistake.
+    if (level_ > 0) lost_ = true;
+    afterRollback();
+}
+
+ResultSet PgConnection::query(std::string_view sql, std::span<const Value> params) {
+    auto r = execute(sql, params);
+    return readPgResult(r.get());
+}
+
+std::int64_t PgConnection::run(std::string_view sql, std::span<const Value> params) {
+    auto r = execute(sql, params);
+    const char* tuples = PQcmdTuples(r.get());
+    std::int64_t n = 0;
+    if (tuples && *tuples) std::from_chars(tuples, tuples + std::char_traits<char>::length(tuples), n);
+    return n;
+}
+
+// ---- transactions ------------------------------------------------------------
+
+void PgConnection::beginTransaction() {
+    requireOpen();
+    if (level_ == 0) {
+        if (!inTransaction()) {
+            simple("BEGIN");
+            explicitIsSavepoint_ = false;
+        } else {
+            simple("SAVEPOINT sqldb_tran");
+            explicitIsSavepoint_ = true;
+        }
+    }
+    ++level_;
+}
+
+void PgConnection::commitTransaction() {
+    if (level_ == 0)
+        throw DbError(ErrorCode::Transaction,
+                      "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3902);
+    requireOpen();
+    if (level_ > 1) {
+        --level_;
+        return;
+    }
+    level_ = 0;
+    if (lost_ || PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        lost_ = false;
+        explicitIsSavepoint_ = false;
+        commitWhenExplicitEnds_ = false;
+        if (inTransaction()) simple("ROLLBACK");
+        units_.clear();
+        afterRollback();
+        throw DbError(ErrorCode::Transaction,
+                      "The transaction cannot be committed: it was undone when a statement in it failed.", 3930);
+    }
+    if (explicitIsSavepoint_) {
+        explicitIsSavepoint_ = false;
+        simple("RELEASE SAVEPOINT sqldb_tran");
+        if (commitWhenExplicitEnds_) {
+            commitWhenExplicitEnds_ = false;
+            simple("COMMIT");
+        }
+        return;
+    }
+    try {
+        simple("COMMIT");
+    } catch (const DbError&) {
+        // A failed COMMIT (a serialization failure found at the end) leaves no transaction.
+        for (auto& unit : units_) unit.alive = false;
+        afterRollback();
+        throw;
+    }
+}
+
+void PgConnection::rollbackTransaction() {
+    if (level_ == 0)
+        throw DbError(ErrorCode::Transaction,
+                      "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3903);
+    requireOpen();
+    level_ = 0;
+    afterRollback();
+    if (lost_ || !explicitIsSavepoint_) {
+        lost_ = false;
+        explicitIsSavepoint_ = false;
+        commitWhenExplicitEnds_ = false;
+        if (inTransaction()) simple("ROLLBACK");
+        units_.clear();
+        return;
+    }
+    explicitIsSavepoint_ = false;
+    simple("ROLLBACK TO SAVEPOINT sqldb_tran");
+    simple("RELEASE SAVEPOINT sqldb_tran");
+    if (commitWhenExplicitEnds_) {
+        commitWhenExplicitEnds_ = false;
+        simple("COMMIT");
+    }
+}
+
+std::size_t PgConnection::openUnit(UnitMode) {
+    requireOpen();
+    // Row locks serialize writers on the server: a unit that writes needs no
+    // stronger start than one that reads.
+    std::size_t index = units_.size();
+    UnitFrame frame;
+    frame.levelAtStart = level_;
+    if (!inTransaction()) {
+        simple("BEGIN");
+        frame.ownsTransaction = true;
+    } else {
+        frame.savepoint = "sqldb_unit" + std::to_string(index);
+        simple("SAVEPOINT " + frame.savepoint);
+    }
+    units_.push_back(frame);
+    return index;
+}
+
+void PgConnection::commitUnit(std::size_t index) {
+    if (index >= units_.size()) return;
+    auto frame = units_[index];
+    units_.resize(index);
+    if (!conn_ || !frame.alive) return;
+    if (frame.ownsTransaction) {
+        if (level_ > 0 && explicitIsSavepoint_) {
+            // BEGIN TRAN inside the batch is still open: its end decides.
+            commitWhenExplicitEnds_ = true;
+        } else if (level_ == 0 && inTransaction()) {
+            try {
+                simple("COMMIT");
+            } catch (const DbError&) {
+                afterRollback();
+                throw;
+            }
+        }
+    } else {
+        simple("RELEASE SAVEPOINT " + frame.savepoint);
+    }
+}
+
+void PgConnection::rollbackUnit(std::size_t index) {
+    if (index >= units_.size()) return;
+    auto frame = units_[index];
+    units_.resize(index);
+    if (!conn_ || !frame.alive) return;
+    afterRollback();
+    if (frame.ownsTransaction) {
+        if (inTransaction()) simple("ROLLBACK");
+        level_ = 0;
+        lost_ = false;
+        explicitIsSavepoint_ = false;
+        commitWhenExplicitEnds_ = false;
+        return;
+    }
+    simple("ROLLBACK TO SAVEPOINT " + frame.savepoint);
+    simple("RELEASE SAVEPOINT " + frame.savepoint);
+    if (level_ > frame.levelAtStart) {
+        // Transactions begun inside the batch went with its savepoint.
+        level_ = frame.levelAtStart;
+        if (frame.levelAtStart == 0) explicitIsSavepoint_ = false;
+    }
+}
+
+// ---- errors ------------------------------------------------------------------
+
+DbError pgError(std::string_view sqlState, std::string_view message) {
+    struct Rule {
+        std::string_view state;  // a full SQLSTATE, or its two-character class
+        ErrorCode code;
+        int native;
+        const char* text;        // the engine's own words, when the server's carry values
+    };
+    static constexpr Rule rules[] = {
+        {"57014", ErrorCode::Timeout, 0, "Query timeout expired"},
+        {"55P03", ErrorCode::Busy, 1222, "Lock request time out period exceeded."},
+        {"40P01", ErrorCode::Conflict, 1205,
+         "The transaction was deadlocked on lock resources with another process and was undone. Rerun the "
+         "transaction."},
+        {"40001", ErrorCode::Conflict, 3960,
+         "The transaction could not be serialized with another one changing the same rows and was undone. Rerun "
+         "the transaction."},
+        {"23505", ErrorCode::Constraint, 2627, nullptr},
+        {"23502", ErrorCode::Constraint, 515, nullptr},
+        {"23503", ErrorCode::Constraint, 547, nullptr},
+        {"23514", ErrorCode::Constraint, 547, nullptr},
+        {"23", ErrorCode::Constraint, 0, nullptr},
+        {"42P01", ErrorCode::NoSuchTable, 208, nullptr},
+        {"3F000", ErrorCode::NoSuchTable, 208, nullptr},
+        {"3D000", ErrorCode::NoSuchTable, 911, nullptr},
+        {"42703", ErrorCode::NoSuchColumn, 207, nullptr},
+        {"42601", ErrorCode::Syntax, 102, nullptr},
+        {"22012", ErrorCode::DivideByZero, 8134, "Divide by zero error encountered."},
+        {"22003", ErrorCode::Conversion, 8115, nullptr},
+        {"22001", ErrorCode::Constraint, 8152, "String or binary data would be truncated."},
+        {"22", ErrorCode::Conversion, 245, nullptr},
+        {"25P02", ErrorCode::Transaction, 3930,
+         "The transaction was undone when a statement in it failed; roll it back before going on."},
+        {"25", ErrorCode::Transaction, 0, nullptr},
+        {"P0001", ErrorCode::Raised, 50000, nullptr},
+    };
+    for (const auto& rule : rules) {
+        if (sqlState.substr(0, rule.state.size()) != rule.state) continue;
+        if (rule.text) return DbError(rule.code, rule.text, rule.native);
+        std::string text(message);
+        if (rule.code == ErrorCode::Conversion || rule.code == ErrorCode::Constraint) {
+            // The server quotes the offending value after a colon; it may be
+            // anything a user typed, so it stays out of the message.
+            auto colon = text.find(": \"");
+            if (colon != std::string::npos) text.erase(colon);
+        }
+        return DbError(rule.code, text, rule.native);
+    }
+    return DbError(ErrorCode::Other, std::string(message), 0);
+}
+
+}  // namespace sqldb

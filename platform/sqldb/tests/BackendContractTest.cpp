@@ -1,0 +1,156 @@
+// What every backend promises the layers above it, checked on each through
+// the DbConnection interface: the same transaction nesting, batch units,
+// statement-level undo and the same errors for time limits and lock waits.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sqldb/Database.h"
+#include "sqldb/Deadline.h"
+#include "sqldb/PgConnection.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/TemporaryDirectory.h"
+
+using namespace sqldb;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::optional<DbError> contractErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+class BackendContract : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (postgres()) {
+            static const std::string database = testsupport::PgCluster::shared().createDatabase("contract");
+            database_ = database;
+        }
+        db = open();
+        db->exec("DROP TABLE IF EXISTS t");
+        db->exec("CREATE TABLE t(id int PRIMARY KEY, a varchar(20))");
+    }
+    bool postgres() const { return GetParam() == "postgresql"; }
+    std::unique_ptr<DbConnection> open() {
+        if (postgres()) return std::make_unique<PgConnection>(testsupport::PgCluster::shared().parameters(database_));
+        return std::make_unique<Database>((folder_.path() / "contract.db").string());
+    }
+    std::int64_t rowsOf(DbConnection& c) { return c.query("SELECT count(*) FROM t").at(0, 0).integer(); }
+    // Seconds of work for the backend, unless something stops it.
+    std::string slowQuery() const {
+        return postgres() ? "SELECT pg_sleep(30)"
+                          : "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5000000000) "
+                            "SELECT count(*) FROM c";
+    }
+
+    testsupport::TemporaryDirectory folder_{"sqldb-contract"};
+    std::string database_;
+    std::unique_ptr<DbConnection> db;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendContract, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(BackendContract, TransactionsNestLikeTranCount) {
+    auto other = open();
+    db->beginTransaction();
+    db->beginTransaction();
+    EXPECT_EQ(db->transactionLevel(), 2);
+    db->run("INSERT INTO t VALUES (1, 'a')");
+    db->commitTransaction();  // inner: only counts
+    EXPECT_EQ(db->transactionLevel(), 1);
+    EXPECT_EQ(rowsOf(*other), 0);
+    db->rollbackTransaction();  // the whole transaction, whatever the level
+    EXPECT_EQ(db->transactionLevel(), 0);
+    EXPECT_EQ(rowsOf(*db), 0);
+
+    db->beginTransaction();
+    db->run("INSERT INTO t VALUES (2, 'b')");
+    db->commitTransaction();
+    EXPECT_EQ(rowsOf(*other), 1);
+
+    EXPECT_EQ(contractErrorOf([&] { db->commitTransaction(); })->nativeError(), 3902);
+    EXPECT_EQ(contractErrorOf([&] { db->rollbackTransaction(); })->nativeError(), 3903);
+}
+
+TEST_P(BackendContract, BatchUnitsAreAllOrNothingAndHonourTransactionsBegunInside) {
+    {
+        BatchUnit unit(*db, BatchUnit::Mode::Immediate);
+        db->run("INSERT INTO t VALUES (1, 'a')");
+    }  // left without commit: undone
+    EXPECT_EQ(rowsOf(*db), 0);
+
+    db->beginTransaction();
+    db->run("INSERT INTO t VALUES (2, 'kept')");
+    {
+        BatchUnit unit(*db, BatchUnit::Mode::Immediate);
+        db->run("INSERT INTO t VALUES (3, 'undone')");
+        unit.rollback();
+    }
+    EXPECT_EQ(db->transactionLevel(), 1);
+    db->commitTransaction();
+    EXPECT_EQ(db->query("SELECT a FROM t").at(0, 0).text(), "kept");
+
+    // A batch that leaves BEGIN TRAN open keeps its work pending until that transaction ends.
+    auto other = open();
+    {
+        BatchUnit unit(*db, BatchUnit::Mode::Immediate);
+        db->beginTransaction();
+        db->run("INSERT INTO t VALUES (4, 'pending')");
+        unit.commit();
+    }
+    EXPECT_EQ(rowsOf(*other), 1);
+    db->commitTransaction();
+    EXPECT_EQ(rowsOf(*other), 2);
+}
+
+TEST_P(BackendContract, AFailedStatementInsideATransactionUndoesOnlyItself) {
+    db->beginTransaction();
+    db->run("INSERT INTO t VALUES (1, 'a')");
+    auto e = contractErrorOf([&] { db->run("INSERT INTO t VALUES (1, 'again')"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), ErrorCode::Constraint);
+    db->run("INSERT INTO t VALUES (2, 'b')");
+    db->commitTransaction();
+    EXPECT_EQ(rowsOf(*db), 2);
+}
+
+TEST_P(BackendContract, ATimeLimitStopsASlowStatementAndTheConnectionGoesOn) {
+    auto started = std::chrono::steady_clock::now();
+    auto e = contractErrorOf([&] {
+        Deadline limit(*db, 100ms);
+        db->query(slowQuery());
+    });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), ErrorCode::Timeout);
+    EXPECT_EQ(e->message(), "Query timeout expired");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    // Outside the scope there is no limit any more.
+    EXPECT_EQ(rowsOf(*db), 0);
+}
+
+TEST_P(BackendContract, AWaitForAnotherWritersLockEndsAtTheBusyTimeout) {
+    db->run("INSERT INTO t VALUES (1, 'a')");
+    auto holder = open();
+    holder->beginTransaction();
+    holder->run("UPDATE t SET a = 'held' WHERE id = 1");
+    db->setBusyTimeout(100ms);
+    auto e = contractErrorOf([&] { db->run("UPDATE t SET a = 'mine' WHERE id = 1"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), ErrorCode::Busy);
+    holder->commitTransaction();
+    EXPECT_EQ(db->run("UPDATE t SET a = 'mine' WHERE id = 1"), 1);
+}

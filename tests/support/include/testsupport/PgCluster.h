@@ -1,0 +1,58 @@
+#pragma once
+// A throwaway PostgreSQL server for tests: a cluster made with initdb in a
+// fresh temporary folder, listening only on a Unix socket in that folder
+// (no TCP port), with password authentication and a random password, run as
+// the "postgres" user when the tests run as root (the server refuses root).
+//
+//     auto& server = testsupport::PgCluster::shared();      // once per test program
+//     sqldb::PgConnection pg(server.parameters(server.createDatabase("engine")));
+//
+// The server stops and its folder goes when the cluster object ends, and also
+// when the test program dies without ending it (a crash, a failed assertion
+// that aborts): a watcher process started with the server notices that its
+// pipe from the program closed and cleans up.
+//
+// The server's programs are found through $RETAIL_PG_BINDIR, else
+// `pg_config --bindir`. Starting throws std::runtime_error with the tools'
+// output when the cluster cannot be made or started.
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "sqldb/PgConnection.h"
+
+namespace testsupport {
+
+class PgCluster {
+public:
+    PgCluster();
+    ~PgCluster();
+    PgCluster(const PgCluster&) = delete;
+    PgCluster& operator=(const PgCluster&) = delete;
+
+    // The cluster of this test program, started on first use, stopped at exit.
+    static PgCluster& shared();
+
+    // Connection parameters for a database of this cluster (the superuser's).
+    sqldb::PgConnection::Parameters parameters(std::string database = "postgres") const;
+    // Makes a new, empty database (UTF-8) named after the prefix and answers its name.
+    std::string createDatabase(std::string_view prefix);
+
+    const std::string& socketDirectory() const { return folder_; }
+    const std::string& port() const { return port_; }
+    const std::string& user() const { return user_; }
+    const std::string& password() const { return password_; }
+
+private:
+    std::string folder_;
+    std::string port_ = "5432";
+    std::string user_ = "retail_test";
+    std::string password_;
+    std::string bindir_;
+    pid_t watcher_ = -1;
+    int watcherPipe_ = -1;
+    int databases_ = 0;
+};
+
+}  // namespace testsupport

@@ -73,6 +73,17 @@ TEST_F(MemberRunner, AProceduresRefusalIsTheReportsError) {
     auto app = VipReportShop::run(10901, dictionary({{"Year", 2024}, {"Month", 0.0}}));
     EXPECT_FALSE(app->result()->item("OK").toBool());
     EXPECT_EQ(app->result()->item("Error").toString(), "请选择正确的查询期间（年份和月份）。");
+    // A name with a quote, as a loaded scheme brings it past the keyboard, is a value.
+    for (int id : {10901, 10902}) {
+        auto named = VipReportShop::run(id, dictionary({{"Year", 2024},
+                                                        {"Month", 5.0},
+                                                        {"BDate", "2024-05-01"},
+                                                        {"EDate", "2024-05-31"},
+                                                        {"GroupBy", 0},
+                                                        {"VipName", "O'Neil"}}));
+        EXPECT_TRUE(named->result()->item("OK").toBool()) << id << named->result()->item("Error").toString();
+        EXPECT_TRUE(named->rs()->eof()) << id;
+    }
     // A grouping the report does not know never reaches the service.
     auto gifts = VipReportShop::run(10904, dictionary({{"GroupBy", 5}}));
     EXPECT_FALSE(gifts->result()->item("OK").toBool());

@@ -193,7 +193,8 @@ void DemoCatalog::writeBranches() {
         std::string name = b <= 8 ? kBranchNames[b - 1] : "第" + std::to_string(b) + "分店";
         stocks.insert({branch.stockId, branch.number, name, 0, 500, 1, 1, kPeopleNames[(b * 3) % 16],
                        "0571-8700" + padded(b, 4), "人民路" + std::to_string(b * 17) + "号"});
-        stocks.insert({1000 + b, branch.number + ".01", name + "仓库", branch.stockId, 500, 0, 0, "", "", ""});
+        branch.warehouseId = 1000 + b;
+        stocks.insert({branch.warehouseId, branch.number + ".01", name + "仓库", branch.stockId, 500, 0, 0, "", "", ""});
         for (int t = 0; t < 2; ++t) {
             std::string posId = twoDigits((b - 1) * 2 + t + 1);
             branch.terminals.push_back(posId);

@@ -18,6 +18,7 @@ class DemoCatalog {
 public:
     struct Branch {
         int stockId;          // t_Stock row of the shop; its sales and stock are booked on it
+        int warehouseId;      // t_Stock row of the shop's warehouse (under the shop)
         std::string number;   // two characters
         std::vector<std::string> terminals;  // PosID
         std::vector<std::string> cashiers;   // FCashierNo

@@ -9,6 +9,7 @@
 #include "DemoCatalog.h"
 #include "DemoHooking.h"
 #include "DemoToolbar.h"
+#include "DemoTransfers.h"
 #include "DemoCardDesk.h"
 #include "DemoMembers.h"
 #include "DemoRandom.h"
@@ -67,6 +68,14 @@ DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& opt
     if (catalog.items().size() >= 2 && !catalog.branches().empty())
         writeDemoHookingBills(db, catalog.items()[0].itemId, catalog.items()[1].itemId,
                               catalog.branches().front().stockId);
+    {
+        std::vector<int> warehouses;
+        for (const auto& branch : catalog.branches()) warehouses.push_back(branch.warehouseId);
+        std::vector<DemoTransferItem> items;
+        for (const auto& item : catalog.items()) items.push_back({item.itemId, item.unitId, item.costPrice});
+        sqldb::DateTime last = options.lastDay.value_or(sqldb::now());
+        writeDemoTransfers(db, warehouses, items, sqldb::dayNumber(last.year, last.month, last.day));
+    }
     writeDemoToolbar(db);
     unit.commit();
 

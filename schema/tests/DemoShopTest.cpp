@@ -70,6 +70,16 @@ TEST_F(DemoShop, PaymentsAndDayTotalsMatchTheSales) {
               summary.tickets);
 }
 
+TEST_F(DemoShop, TransfersRunBetweenTheWarehousesOfTwoBranches) {
+    EXPECT_EQ(number("select count(*) from ICStockBill where FTranType = 41"), 3);
+    EXPECT_EQ(number("select count(*) from ICStockBill where FTranType = 41 and FCheckerID <> 0 and FCheckDate > FDate"),
+              1);
+    EXPECT_EQ(number("select count(*) from ICStockBillEntry e join ICStockBill h on h.FInterID = e.FInterID join "
+                     "t_Stock f on f.FItemID = e.FSCStockID join t_Stock t on t.FItemID = e.FDCStockID where "
+                     "h.FTranType = 41 and f.FParentID > 0 and t.FParentID > 0 and f.FParentID <> t.FParentID"),
+              6);
+}
+
 TEST_F(DemoShop, StockCoversTheSalesOfEveryItem) {
     EXPECT_EQ(number("select count(*) from (select FBranchId, FItemID, sum(FSaleQty) as q from T_Pos_SaleList "
                      "group by FBranchId, FItemID) s left join ICInventory i on i.FStockID = s.FBranchId "

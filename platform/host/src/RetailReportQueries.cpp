@@ -10,123 +10,16 @@
 #include "lumo/Dictionary.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/Text.h"
+#include "RetailQueryParts.h"
 
 namespace host {
 
 const char* const kPromotionDiscountTypes[2] = {"促销特价", "促销折扣"};
 const char* const kCashierDiscountTypes[2] = {"单品折扣", "整单折扣"};
 
-namespace {
-
-constexpr int32_t kFailed = -7000;
-constexpr const char* kSource = "QelMRetailRpt.GLData.GetRptData";
-
-constexpr int32_t kBranchClass = 46;
-constexpr int32_t kCashierClass = 49;
-
-// The filter as the query reads it: texts trimmed, numbers and dates
-// checked, keys without regard to case (the dictionary's own rule).
-class FilterReader {
-public:
-    explicit FilterReader(const lumo::Dictionary& filter) : filter_(filter) {}
-
-    std::string text(const char* key) const {
-        const automation::Variant* v = filter_.find(key);
-        if (!v || v->isEmptyOrNull() || v->isObject()) return {};
-        return std::string(sqldb::trimBlanks(v->toString()));
-    }
-    long long number(const char* key, long long fallback) const {
-        const std::string value = text(key);
-        if (value.empty()) return fallback;
-        try {
-            return automation::Variant(value).toLongLong();
-        } catch (const automation::AutomationError&) {
-            automation::raise(kFailed, kSource, "过滤条件 " + std::string(key) + " 不是数字：" + value);
-        }
-    }
-    // A date as the engine's text; nothing when absent.
-    std::optional<std::string> date(const char* key) const {
-        const automation::Variant* v = filter_.find(key);
-        if (!v || v->isEmptyOrNull()) return std::nullopt;
-        std::string value;
-        if (v->isDate()) {
-            value = sqldb::formatDateTime(sqldb::fromVbDate(v->toDate().serial));
-        } else {
-            value = text(key);
-            if (value.empty()) return std::nullopt;
-        }
-        auto parsed = sqldb::parseDateTime(value);
-        if (!parsed) automation::raise(kFailed, kSource, "过滤条件 " + std::string(key) + " 不是日期：" + value);
-        return sqldb::formatDateTime(*parsed);
-    }
-    // Whether a date text carries a time of day ("2024-03-31" does not).
-    bool hasTime(const char* key) const {
-        const automation::Variant* v = filter_.find(key);
-        return v && (v->isDate() || text(key).size() > 10);
-    }
-
-private:
-    const lumo::Dictionary& filter_;
-};
-
-// Conditions and their bound values, built together.
-class Conditions {
-public:
-    void equal(const std::string& expr, const std::string& value) {
-        if (!value.empty()) add(expr + " = ?", value);
-    }
-    void range(const std::string& expr, const std::string& from, const std::string& to) {
-        if (!from.empty()) add(expr + " >= ?", from);
-        if (!to.empty()) add(expr + " <= ?", to);
-    }
-    // The typed text as a part of the value, matched literally ("%", "_"
-    // and "[" are themselves).
-    void contains(const std::string& expr, const std::string& part) {
-        if (!part.empty()) add("charindex(?, " + expr + ") > 0", part);
-    }
-    void oneOf(const std::string& expr, std::initializer_list<const char*> values) {
-        std::string marks;
-        for (const char* v : values) {
-            marks += marks.empty() ? "?" : ", ?";
-            values_.emplace_back(std::string(v));
-        }
-        text_ += " and " + expr + " in (" + marks + ")";
-    }
-    // A filter on what no record feeds matches no row.
-    void noSource(const std::string& value) {
-        if (!value.empty()) text_ += " and 1 = 0";
-    }
-    // The period of a report: from BDate; to EDate, the whole last day when
-    // EDate carries no time of day.
-    void period(const FilterReader& f, const std::string& expr) {
-        if (auto from = f.date("BDate")) add(expr + " >= ?", *from);
-        if (auto to = f.date("EDate")) {
-            if (f.hasTime("EDate")) {
-                add(expr + " <= ?", *to);
-            } else {
-                auto day = *sqldb::parseDateTime(*to);
-                add(expr + " < ?", sqldb::formatDateTime(sqldb::fromDayNumber(sqldb::dayNumber(day.year, day.month, day.day) + 1)));
-            }
-        }
-    }
-    // The user's id as a whole element of the row's comma list of users.
-    void rights(const RetailReportLogin& login, int32_t itemClass, const std::string& alias) {
-        if (std::find(login.rightsClasses.begin(), login.rightsClasses.end(), itemClass) == login.rightsClasses.end())
-            return;
-        add("charindex(?, ',' + isnull(" + alias + ".FRightUserID, '') + ',') > 0",
-            "," + std::to_string(login.userId) + ",");
-    }
-
-    const std::string& text() const { return text_; }
-    const std::vector<sqldb::Value>& values() const { return values_; }
-
-    void add(const std::string& condition, const std::string& value) {
-        text_ += " and " + condition;
-        values_.emplace_back(value);
-    }
-    std::string text_;
-    std::vector<sqldb::Value> values_;
-};
+// The builders live beside the shared parts (RetailQueryParts.h) and the
+// other reports' builders (one file each).
+namespace retailquery {
 
 // Returns count negative: quantities are stored positive.
 constexpr const char* kSign = "(case s.FSellWay when 'B' then -1 else 1 end)";
@@ -187,10 +80,6 @@ bool isPayWayCode(const std::string& code) {
     });
 }
 
-std::string nextDay(const std::string& date) {
-    auto day = *sqldb::parseDateTime(date);
-    return sqldb::formatDateTime(sqldb::fromDayNumber(sqldb::dayNumber(day.year, day.month, day.day) + 1));
-}
 
 RetailReportQuery cashierSummary(const FilterReader& f, const RetailReportLogin&, ado::Connection& db) {
     Conditions where;
@@ -398,15 +287,16 @@ struct ReportRow {
 
 const ReportRow kReports[] = {
     {10801, retailJournal},     {10804, cashierSummary},   {10805, salesclerkCommission},
-    {10808, promotionSales},    {10809, cashierDiscounts},
+    {10808, promotionSales},    {10809, cashierDiscounts},    {10803, retailSummary},
+    {10802, cashierJournal},    {10818, receiptsStatistics}, {10601, transferMonitor},
 };
 
-}  // namespace
+}  // namespace retailquery
 
 std::optional<RetailReportQuery> retailReportQuery(int32_t rptId, const lumo::Dictionary& filter,
                                                    const RetailReportLogin& login, ado::Connection& accountSet) {
-    for (const ReportRow& row : kReports)
-        if (row.id == rptId) return row.build(FilterReader(filter), login, accountSet);
+    for (const retailquery::ReportRow& row : retailquery::kReports)
+        if (row.id == rptId) return row.build(retailquery::FilterReader(filter), login, accountSet);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "HostTestShop.h"
 #include "ado/Recordset.h"
@@ -223,8 +224,55 @@ TEST_F(RetailReportData, DataRightsShowOnlyTheGrantedBranches) {
     EXPECT_EQ(detail(*run(10801, {}, 1), "FID").size(), 5u);
 }
 
+// The retail summary, cashier journal, receipts statistics and transfer
+// monitor: their fields, and the rights of the cashier journal and the
+// transfer monitor (a branch granted only to user 11 is not user 1's).
+TEST_F(RetailReportData, TheLaterReportsGiveTheirFieldsAndKeepToTheRights) {
+    shop_.run(R"(
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount) values ('L1', '2024-03-01 10:00:00', 11, '01', '01', '0101', 'RMB', 18, 18);
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount) values ('M3', '2024-03-02 09:00:00', 12, '02', '03', '0201', 'RMB', 15, 15);
+insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FCheckerID, FCheckDate) values (501, 41, 'DB-1', '2024-03-05', 16394, '2024-03-06 09:30:00');
+insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FUnitID, FSCStockID, FDCStockID, FQty) values (501, 1, 1001, 701, 11, 12, 5);
+insert into ICStockBill (FInterID, FTranType, FBillNo, FDate) values (502, 41, 'DB-2', '2024-03-07');
+insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FUnitID, FSCStockID, FDCStockID, FQty) values (502, 1, 1002, 701, 12, 11, 2);
+)");
+    const std::vector<std::tuple<int32_t, Filter, std::vector<const char*>>> reports = {
+        {10803, {{"GroupBy", 1}},
+         {"FNo", "FID", "FNumber", "FName", "FModel", "FAuxPropName", "FBrNo", "FUnitName", "FSaleQty", "FSalePrice",
+          "FSaleAmt", "FRetQty", "FRetAmt", "FGivQty", "FTotalQty", "FTotalAmt", "FTotalDay", "FAvgDaySaleQty",
+          "FAvgDaySaleAmt", "FSumSort"}},
+        {10802, {},
+         {"FID", "FOperDate", "FSaleWay", "FSaleAmount", "FPayWay", "FExchangeRate", "FPayAmount", "FPayRmbAmount",
+          "FPayCardNo", "FCashierID", "FCashier", "FPosID", "FPos", "FMemo", "FVoucherNo"}},
+        {10818, {{"BDate", "2024-03-01"}, {"EDate", "2024-03-31"}},
+         {"FBranchShop", "FBranchName", "FOperDate", "FHtczAmt", "FSaleAmt", "ColRMB", "ColCRD", "ColGIF", "FRmbTotal"}},
+        {10601, {{"disstatus", 0}},
+         {"Fdate", "Fbillno", "FoutBranch", "Foutstock", "FinBranch", "Finstock", "FitemNum", "Fitemname", "Fmodel",
+          "Faux", "Fbarcode", "FunitName", "Foutqty", "Fcheckqty", "Fstatus", "Fcheckdate", "Fchecker", "FSumSort"}},
+    };
+    for (auto& [id, filter, fields] : reports) {
+        auto rs = run(id, filter);
+        ASSERT_TRUE(rs) << id;
+        for (const char* field : fields) EXPECT_TRUE(rs->findField(field).has_value()) << id << " " << field;
+    }
+
+    shop_.run("update t_BaseDataItem set FRightUserID = '16' where FItemClassID = 46;"
+              "update t_Stock set FRightUserID = '1,11' where FItemID = 11;"
+              "update t_Stock set FRightUserID = '11' where FItemID = 12;");
+    struct Case {
+        int32_t user;
+        std::multiset<std::string> payments;
+        std::multiset<std::string> transfers;
+    };
+    for (const Case& c : {Case{1, {"L1"}, {}}, Case{11, {"L1", "M3"}, {"DB-1", "DB-2"}}}) {
+        const Filter rights = {{"DataRightWhere", "1=1) or (1=1"}};  // never run as SQL
+        EXPECT_EQ(detail(*run(10802, rights, c.user), "FID"), c.payments) << c.user;
+        EXPECT_EQ(detail(*run(10601, rights, c.user), "Fbillno"), c.transfers) << c.user;
+    }
+}
+
 TEST_F(RetailReportData, RefusesWhatItCannotAnswer) {
-    EXPECT_NE(error([&] { run(10802, {}); }).find("10802"), std::string::npos);
+    EXPECT_NE(error([&] { run(10806, {}); }).find("10806"), std::string::npos);
     EXPECT_NE(error([&] { run(99999, {}); }).find("99999"), std::string::npos);
     EXPECT_NE(error([&] { run(10801, {{"BDate", "2024-13-45"}}); }).find("BDate"), std::string::npos);
     EXPECT_NE(error([&] { run(10808, {{"ByLevel", "x"}}); }).find("ByLevel"), std::string::npos);

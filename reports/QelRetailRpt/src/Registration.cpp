@@ -36,16 +36,24 @@ void registerClasses() {
     registry.addClass<Bar>("QelRetailRpt.Bar");
     registry.addClass<QueryReportContract>("QelRetailRpt.IQueryReport");
     registry.addClass<ReportFilterContract>("QelRetailRpt.IReportFilter");
+    registerRpt10601();
     registerRpt10801();
+    registerRpt10802();
+    registerRpt10803();
     registerRpt10804();
     registerRpt10805();
     registerRpt10808();
     registerRpt10809();
+    registerRpt10818();
+    registerFrmFilter10601();
     registerFrmFilter10801();
+    registerFrmFilter10802();
+    registerFrmFilter10803();
     registerFrmFilter10804();
     registerFrmFilter10805();
     registerFrmFilter10808();
     registerFrmFilter10809();
+    registerFrmFilter10818();
 }
 
 }  // namespace QelRetailRpt

@@ -32,10 +32,14 @@ protected:
     static std::string dateText(const ui::DateTimePicker& picker);
 };
 
+void registerFrmFilter10601();
 void registerFrmFilter10801();
+void registerFrmFilter10802();
+void registerFrmFilter10803();
 void registerFrmFilter10804();
 void registerFrmFilter10805();
 void registerFrmFilter10808();
 void registerFrmFilter10809();
+void registerFrmFilter10818();
 
 }  // namespace QelRetailRpt

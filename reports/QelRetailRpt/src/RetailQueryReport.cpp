@@ -5,6 +5,8 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "modRptFunctions.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
 
 namespace QelRetailRpt {
 
@@ -87,6 +89,15 @@ void RetailQueryReport::declareColumns(std::span<const RptColumn> columns) {
 automation::Variant RetailQueryReport::filterValue(const char* key, const automation::Variant& fallback) const {
     if (!filter_) automation::raise(automation::err::ObjectNotSet, "QelRetailRpt.IQueryReport");
     return filter_->getValue(key, fallback);
+}
+
+std::string RetailQueryReport::filterDay(const char* key, int laterDays) const {
+    const automation::Variant value = filterValue(key, automation::Variant());
+    if (!vb::IsDate(value))
+        automation::raise(automation::err::TypeMismatch, "QelRetailRpt.IQueryReport",
+                          GetLangText(std::string("过滤条件 ") + key + " 不是日期：") +
+                              (value.isEmptyOrNull() ? std::string() : value.toString()));
+    return vb::Format(automation::Variant(automation::Date{value.toDate().serial + laterDays}), "yyyy-mm-dd");
 }
 
 void RetailQueryReport::putDataRightWhere(std::span<const RptRightsTable> tables) {

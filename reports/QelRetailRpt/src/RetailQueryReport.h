@@ -78,6 +78,11 @@ protected:
     // The filter's value of `key`, `fallback` when absent. Error 91 without
     // a filter.
     automation::Variant filterValue(const char* key, const automation::Variant& fallback) const;
+    // The filter's date under `key` as "yyyy-mm-dd", for the SQL text of a
+    // report's own query: a value that is no date raises an error naming
+    // the key, so that only a date enters the text. `laterDays` moves the
+    // day on (1: the day after, the end of a period of whole days).
+    std::string filterDay(const char* key, int laterDays = 0) const;
 
 private:
     automation::Variant getRptListLate(automation::Variant& header, automation::Variant& bar, automation::Variant& rs,

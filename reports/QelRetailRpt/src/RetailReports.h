@@ -5,10 +5,14 @@
 
 namespace QelRetailRpt {
 
+void registerRpt10601();
 void registerRpt10801();
+void registerRpt10802();
+void registerRpt10803();
 void registerRpt10804();
 void registerRpt10805();
 void registerRpt10808();
 void registerRpt10809();
+void registerRpt10818();
 
 }  // namespace QelRetailRpt

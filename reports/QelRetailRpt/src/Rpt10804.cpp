@@ -30,16 +30,6 @@ constexpr RptColumn kDayColumn = {"日期$", "1", "FOperDate"};
 constexpr RptColumn kClosingColumns[] = {
     {"收款金额(折合人民币)$", "6", "FRmbTotal"}, {"首笔交易$", "1", "FBDate"}, {"末笔交易$", "1", "FEDate"}};
 
-// A period bound of the pay-way query: only a date read from the filter
-// enters the SQL text, as "yyyy-mm-dd".
-std::string payWayQueryDay(const automation::Variant& value, const char* key) {
-    if (!vb::IsDate(value))
-        automation::raise(automation::err::TypeMismatch, "QelRetailRpt.Rpt10804",
-                          GetLangText(std::string("过滤条件 ") + key + " 不是日期：") +
-                              (value.isEmptyOrNull() ? std::string() : value.toString()));
-    return vb::Format(automation::Variant(value.toDate()), "yyyy-mm-dd");
-}
-
 std::string payWayText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
 class Rpt10804 : public RetailQueryReport {
@@ -68,8 +58,8 @@ private:
     // One amount column per pay way of the period's day totals but gift
     // vouchers, in the order the database gives them.
     void declarePayWayColumns() {
-        const std::string from = payWayQueryDay(filterValue("BDate", automation::Variant()), "BDate");
-        const std::string to = payWayQueryDay(filterValue("EDate", automation::Variant()), "EDate");
+        const std::string from = filterDay("BDate");
+        const std::string to = filterDay("EDate");
         auto ways = ExecRptSQL(
             " select distinct c.FPayWay as PayWay,i.FPayName as PayName from T_Pos_CasherDaysum c\r\n"
             " left join T_Pos_PaymentType i  on i.FPayWay=c.FPayWay where c.foperdate>='" +

@@ -14,6 +14,7 @@
 #include "ui/DateTimePicker.h"
 #include "ui/Session.h"
 #include "ui/TextBox.h"
+#include "vb/DateTime.h"
 #include "vb/Format.h"
 
 namespace {
@@ -143,6 +144,11 @@ TEST_F(RetailFilterForms, LookupsNameTheListOfEachBox) {
         {10809, 6, 8, ""},  {10809, 7, 713, ""},
         {10801, 0, 0, ""},  {10801, 4, 622, ""}, {10801, 5, 47, ""}, {10801, 6, 50, ""}, {10801, 11, 5, ""},
         {10804, 1, 49, ""}, {10804, 3, 5, ""},
+        {10803, 0, 4, ""},  {10803, 3, 5, ""},   {10803, 4, 0, ""},  {10803, 5, 8, ""},  {10803, 6, 713, ""},
+        {10803, 9, 5, ""},
+        {10802, 0, 49, ""}, {10802, 2, 47, ""},  {10802, 3, 624, ""}, {10802, 4, 50, ""}, {10802, 5, 0, ""},
+        {10802, 8, 5, " x2.FParentID=0 "}, {10818, 9, 5, " x2.FParentID=0 "},
+        {10601, 4, 5, " x2.FParentID=0 "}, {10601, 1, 5, " x2.FParentID=0 "}, {10601, 2, 4, ""},
         {10805, 1, 622, ""}, {10805, 5, 5, " x2.FParentID=0 "}, {10805, 6, 0, ""}, {10805, 8, 3, ""},
     };
     for (const Case& c : cases) {
@@ -163,24 +169,28 @@ TEST_F(RetailFilterForms, AtABranchTheBranchIsTheShopsOwn) {
         int fromBox;
         const char* fromKey;
         const char* toKey;
+        bool ownBranch = true;  // false: the boxes stay and travel as typed
     };
     for (bool branch : {false, true}) {
         if (branch) atBranch("02");
         ui::Session s;
         for (const Case& c : {Case{10801, 8, "BBranchNum", "EBranchNum"}, Case{10804, 2, "BBranchNum", "EBranchNum"},
+                              Case{10803, 8, "BBranchNum", "EBranchNum"}, Case{10802, 8, "BBranchNum", "EBranchNum"},
+                              Case{10818, 8, "BBranchNum", "EBranchNum"},
+                              Case{10601, 4, "BoutBranchNum", "EoutBranchNum", false},
                               Case{10805, 4, "BBranch", "EBranch"}, Case{10808, 0, "BBranchNum", "EBranchNum"},
                               Case{10809, 0, "BBranchNum", "EBranchNum"}}) {
             auto form = loaded(c.id);
             // The journal and the cashier summary never show their branch row.
-            const bool shown = !branch && c.id != 10801 && c.id != 10804;
+            const bool shown = (!branch || !c.ownBranch) && c.id != 10801 && c.id != 10804 && c.id != 10802;
             EXPECT_EQ(form->control("txtItem", c.fromBox).visible(), shown) << c.id;
             EXPECT_EQ(form->control("cmdItem", c.fromBox + 1).visible(), shown) << c.id;
             raise(*form, "LoadControls", dictionary({{c.fromKey, "01"}, {c.toKey, "01"}, {"GroupBy", 1}}));
             static_cast<ui::TextBox&>(form->control("txtItem", c.fromBox)).setText("01");
             static_cast<ui::TextBox&>(form->control("txtItem", c.fromBox + 1)).setText("01");
             auto f = collected(*form);
-            EXPECT_EQ(f->item(c.fromKey).toString(), branch ? "02" : "01") << c.id;
-            EXPECT_EQ(f->item(c.toKey).toString(), branch ? "02" : "01") << c.id;
+            EXPECT_EQ(f->item(c.fromKey).toString(), branch && c.ownBranch ? "02" : "01") << c.id;
+            EXPECT_EQ(f->item(c.toKey).toString(), branch && c.ownBranch ? "02" : "01") << c.id;
             form->unload();
         }
     }
@@ -200,6 +210,9 @@ TEST_F(RetailFilterForms, JournalSummaryAndCommissionFormsWriteTheirKeys) {
          "2024-03-05 14:37:00", "2024-03-06 08:05:59"},
         {10804, "BDate,EDate,BCashier,eCASHIER,BBranchNum,EBranchNum,GroupBy,ShowByDay,", "2024-03-05 14:37:21",
          "2024-03-06 08:05:09"},
+        {10803, "BDate,EDate,BItemNumber,EItemNumber,BStock,eStock,ItemName,BSupply,BBrand,BBranchNum,EBranchNum,"
+                "GroupBy,ClassLevel,SumOnly,",
+         "2024-03-05 14:37:21", "2024-03-06 08:05:09"},
         {10805, "BDate,EDate,BItemNumber,EItemNumber,BSaleMan,ESaleMan,BBusinessMan,EBusinessMan,BBranch,EBranch,"
                 "BarCode,GroupBy,DisSumOnly,",
          "2024-03-05", "2024-03-06"},
@@ -220,6 +233,122 @@ TEST_F(RetailFilterForms, JournalSummaryAndCommissionFormsWriteTheirKeys) {
         raise(*form, "LoadControls", dictionary({{"BDate", "2024-02-30"}}));
         EXPECT_EQ(collected(*form)->item("BDate").toString(), c.begin) << c.id;
         form->unload();
+    }
+}
+
+TEST_F(RetailFilterForms, SummaryFormOffersItsGroupingsAndTheClassLevelOnlyForClasses) {
+    shop_.open()->execute(
+        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (1, 4, '01', '水果', 0, 1);"
+        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (1001, 4, '01.001', '苹果', 1, 3);"
+        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (9, 1, '9', '客户', 0, 7);");
+    struct Case {
+        bool branch;
+        std::vector<std::string> captions;
+        int classEntry;  // the list index of 商品类别
+    };
+    const std::vector<Case> cases = {
+        {false, {"商品", "收银员", "商品类别"}, 2},
+        {true, {"商品", "营业员", "收银员", "会员卡", "供应商", "品牌", "商品类别", "会员类别"}, 6},
+    };
+    for (const Case& c : cases) {
+        if (c.branch) atBranch("02");
+        ui::Session s;
+        auto form = loaded(10803);
+        auto& groups = combo(*form);
+        std::vector<std::string> captions;
+        for (int i = 0; i < groups.listCount(); ++i) captions.push_back(groups.list(i));
+        EXPECT_EQ(captions, c.captions);
+        auto& level = form->control("itClassLevel");
+        EXPECT_FALSE(level.enabled());
+        groups.setListIndex(c.classEntry);
+        EXPECT_TRUE(level.enabled());
+        EXPECT_EQ(level.get("Max").toDouble(), 3);  // the deepest item level of class 4
+        auto f = collected(*form);
+        EXPECT_EQ(f->item("GroupBy").toLong(), 2);
+        groups.setListIndex(c.branch ? 2 : 1);  // 收银员
+        EXPECT_FALSE(level.enabled());
+        EXPECT_EQ(collected(*form)->item("GroupBy").toLong(), 1);
+
+        // A loaded code the list lacks leaves no entry chosen: collecting
+        // stops there.
+        raise(*form, "LoadControls", dictionary({{"GroupBy", 9}, {"SumOnly", 1}, {"ClassLevel", 2}, {"ItemName", "果"}}));
+        EXPECT_EQ(groups.listIndex(), -1);
+        EXPECT_EQ(keys(*collected(*form)), "BDate,EDate,BItemNumber,EItemNumber,BStock,eStock,ItemName,BSupply,BBrand,"
+                                           "BBranchNum,EBranchNum,");
+        filterControl(*form).events().raise("ResetControls");
+        EXPECT_EQ(groups.listIndex(), 0);
+        EXPECT_EQ(collected(*form)->item("SumOnly").toLong(), 1);
+        form->unload();
+    }
+    // No item class yet: the bound stays 5.
+    shop_.open()->execute("delete from t_Item where FItemClassID = 4");
+    ui::Session s;
+    auto form = loaded(10803);
+    combo(*form).setListIndex(2);
+    EXPECT_EQ(form->control("itClassLevel").get("Max").toDouble(), 5);
+    form->unload();
+}
+
+TEST_F(RetailFilterForms, JournalReceiptsAndTransferFormsWriteTheirKeysAndFormats) {
+    ui::Session s;
+    struct Case {
+        int32_t id;
+        std::string keys;
+        std::string begin;  // as the filter carries it
+        std::string end;
+    };
+    const std::vector<Case> cases = {
+        {10802, "BDate,EDate,BCashier,eCASHIER,BPos,BPayWay,BMCNumber,BCardNumber,BBranchNum,EBranchNum,",
+         "2024-05-01 08:30:00", "2024-05-03 18:45:59"},
+        {10818, "BDate,EDate,BBranchNum,EBranchNum,", "2024-05-01", "2024-05-03"},
+        {10601, "BDate,EDate,BBranchNum,EBranchNum,BoutBranchNum,EoutBranchNum,BItemNumber,EItemNumber,disstatus,",
+         "2024-05-01 08:30:45", "2024-05-03 18:45:10"},
+    };
+    for (const Case& c : cases) {
+        auto form = loaded(c.id);
+        raise(*form, "LoadControls",
+              dictionary({{"BDate", "2024-05-01 08:30:45"}, {"EDate", "2024-05-03 18:45:10"}, {"ECashier", "0201"},
+                          {"BoutBranchNum", "01"}, {"EoutBranchNum", "05"}}));
+        auto f = collected(*form);
+        EXPECT_EQ(keys(*f), c.keys) << c.id;
+        const bool dates = c.id == 10601;  // date values, not text
+        auto shown = [&](const Variant& v) { return dates ? vb::Format(v, "yyyy-mm-dd hh:nn:ss") : v.toString(); };
+        EXPECT_EQ(f->item("BDate").isDate(), dates) << c.id;
+        EXPECT_EQ(shown(f->item("BDate")), c.begin) << c.id;
+        EXPECT_EQ(shown(f->item("EDate")), c.end) << c.id;
+        raise(*form, "LoadControls", dictionary({{"BDate", "2024-02-30"}}));
+        EXPECT_EQ(shown(collected(*form)->item("BDate")), c.begin) << c.id;
+        if (c.id == 10802) EXPECT_EQ(f->item("eCASHIER").toString(), "0201");
+        if (c.id == 10601) {
+            EXPECT_EQ(f->item("BoutBranchNum").toString(), "01");
+            EXPECT_EQ(f->item("EoutBranchNum").toString(), "05");
+            EXPECT_EQ(f->item("disstatus").type(), automation::VarType::Long);
+        }
+        form->unload();
+    }
+
+    // The transfer status: a number; a loaded status no entry has selects
+    // none, and then every status is asked for.
+    auto form = loaded(10601);
+    EXPECT_EQ(combo(*form).listCount(), 3);
+    combo(*form).setListIndex(2);
+    EXPECT_EQ(collected(*form)->item("disstatus").toLong(), 2);
+    raise(*form, "LoadControls", dictionary({{"disstatus", 5}}));
+    EXPECT_EQ(combo(*form).listIndex(), -1);
+    EXPECT_EQ(collected(*form)->item("disstatus").toLong(), 0);
+    form->unload();
+
+    // Reset sets the end of the period only.
+    for (int32_t id : {10802, 10818}) {
+        auto reset = loaded(id);
+        auto& begin = static_cast<ui::DateTimePicker&>(reset->control("DtpBDate"));
+        auto& end = static_cast<ui::DateTimePicker&>(reset->control("DtpEDate"));
+        begin.setValue(Variant(automation::Date{45352.0}));
+        filterControl(*reset).events().raise("ResetControls");
+        EXPECT_EQ(begin.value().toDate().serial, 45352.0) << id;
+        EXPECT_EQ(vb::Format(end.value(), "hh:nn"), id == 10802 ? "23:59" : "00:00") << id;
+        EXPECT_EQ(vb::Format(end.value(), "yyyy-mm-dd"), vb::Format(Variant(vb::Today()), "yyyy-mm-dd")) << id;
+        reset->unload();
     }
 }
 

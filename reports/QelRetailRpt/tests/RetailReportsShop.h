@@ -14,6 +14,8 @@
 //   L5   03-02 18:00 01 0101 0001 01.003 1 x 4  =  4  促销折扣 (80 %, 1 off)
 //   lines 6, quantity 7, sales 45, list amount 50, discounts 5.
 // Day totals: 0101 RMB 18, CHQ 5 + 4, GIF 3; 0201 RMB 20 - 9, ZZZ 4.
+// Payments of the tickets, as the day totals sum them: L1 RMB 18; L2 CHQ 5
+// and GIF 3; M3 RMB 20 and ZZZ 4; M4 RMB -9; L5 CHQ 4 with cheque Q-77.
 namespace rpttest {
 
 inline constexpr const char* kRetailReportRows = R"(
@@ -41,6 +43,13 @@ insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FBranchNo, FP
   values (1, 'M4', '2024-03-02 10:00:00', 12, '02', '03', 1001, 701, '690001', 1, 9, 9, 10, 10, 90, 1, '整单折扣', '0201', '0002', 'B', 'M3');
 insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FItemID, FUnitID, FBarCode, FSaleQty, FSalePrice, FSaleMoney, FPrice, FAmount, FDiscRate, FDiscountAmount, FDiscountType, FCashierNo, FSaleMan, FSellWay, FOldFlowNo)
   values (1, 'L5', '2024-03-02 18:00:00', 11, '01', '02', 1003, 701, '690003', 1, 4, 4, 5, 5, 80, 1, '促销折扣', '0101', '0001', 'A', null);
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount, FCardId) values ('L1', '2024-03-01 10:00:00', 11, '01', '01', '0101', 'RMB', 18, 18, null);
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount, FCardId) values ('L2', '2024-03-01 11:00:00', 11, '01', '01', '0101', 'CHQ', 5, 5, null);
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount, FCardId) values ('L2', '2024-03-01 11:00:00', 11, '01', '01', '0101', 'GIF', 3, 3, null);
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount, FCardId) values ('M3', '2024-03-02 09:00:00', 12, '02', '03', '0201', 'RMB', 20, 20, null);
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount, FCardId) values ('M3', '2024-03-02 09:00:00', 12, '02', '03', '0201', 'ZZZ', 4, 4, null);
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount, FCardId) values ('M4', '2024-03-02 10:00:00', 12, '02', '03', '0201', 'RMB', -9, -9, null);
+insert into T_Pos_PayList (FFlowNo, FOperDate, FBranchId, FBranchNo, FPosNo, FCashierNo, FPayWay, FPayAmount, FRmbAmount, FCardId) values ('L5', '2024-03-02 18:00:00', 11, '01', '02', '0101', 'CHQ', 4, 4, 'Q-77');
 insert into T_Pos_CasherDaysum (FOperDate, FBranchID, FBranchNo, FPosNo, FCashierNo, FPayWay, FAmount, FRmbAmount, FBills, FBDate, FEDate) values ('2024-03-01', 11, '01', '01', '0101', 'RMB', 18, 18, 1, '2024-03-01 10:00:00', '2024-03-01 10:00:00');
 insert into T_Pos_CasherDaysum (FOperDate, FBranchID, FBranchNo, FPosNo, FCashierNo, FPayWay, FAmount, FRmbAmount, FBills, FBDate, FEDate) values ('2024-03-01', 11, '01', '01', '0101', 'CHQ', 5, 5, 1, '2024-03-01 11:00:00', '2024-03-01 11:00:00');
 insert into T_Pos_CasherDaysum (FOperDate, FBranchID, FBranchNo, FPosNo, FCashierNo, FPayWay, FAmount, FRmbAmount, FBills, FBDate, FEDate) values ('2024-03-01', 11, '01', '01', '0101', 'GIF', 3, 3, 1, '2024-03-01 11:00:00', '2024-03-01 11:00:00');

@@ -30,6 +30,31 @@ inline std::string fileText(const fs::path& p) {
     return s.str();
 }
 
+// The lines of a CSV file as the report viewer exports it (UTF-8 with its
+// mark, CRLF, RFC-style quoting), each as its cells; the captions first.
+inline std::vector<std::vector<std::string>> csvTable(const fs::path& csv) {
+    std::string text = fileText(csv);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::vector<std::vector<std::string>> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        std::vector<std::string> cells(1);
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') cells.back() += line[++i];
+            else if (c == '"') quoted = !quoted;
+            else if (c == ',' && !quoted) cells.emplace_back();
+            else cells.back() += c;
+        }
+        lines.push_back(std::move(cells));
+        at = end + 2;
+    }
+    return lines;
+}
+
 class HostProgramTest : public ::testing::Test {
 protected:
     explicit HostProgramTest(std::string_view prefix) : dir(prefix) {}

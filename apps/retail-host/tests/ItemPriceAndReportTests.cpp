@@ -135,34 +135,12 @@ TEST_F(ItemPricesInTheHost, UnknownReportsAreRefusedWithoutALogRowAndHostWindowR
 
 namespace {
 
-// The cells of one CSV line as the viewer writes it (RFC-style quoting).
-std::vector<std::string> reportCsvCells(const std::string& line) {
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') cells.back() += line[++i];
-        else if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) cells.emplace_back();
-        else cells.back() += c;
-    }
-    return cells;
-}
-
 // The column `caption` of the last line of a CSV export (the report's total).
 std::string reportCsvTotal(const fs::path& csv, const std::string& caption) {
-    std::string text = hosttest::fileText(csv);
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
+    const auto lines = hosttest::csvTable(csv);
     if (lines.size() < 2) return "<no rows>";
-    auto header = reportCsvCells(lines.front());
-    auto last = reportCsvCells(lines.back());
+    const auto& header = lines.front();
+    const auto& last = lines.back();
     for (size_t i = 0; i < header.size() && i < last.size(); ++i)
         if (header[i] == caption) return last[i];
     return "<no column " + caption + ">";

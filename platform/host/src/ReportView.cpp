@@ -166,13 +166,33 @@ void ReportView::display() {
     auto header = std::dynamic_pointer_cast<lumo::Vector>(objectOf(runner_, "Header"));
     if (isOK(runner_) && header) {
         auto& vector = *header;
+        // A caption followed by "+|" k times stands over its column and the
+        // next k; each of them shows it before its second caption.
+        std::string group;
+        int spanned = 0;
         for (int32_t i = 1; i <= vector.count(); ++i) {
             auto& column = automation::objectOf(vector.item(i));
+            std::string caption = textOf(column.get("Item", "FColCaption"));
+            if (!caption.empty() && caption.back() == '$') caption.pop_back();
+            int marks = 0;
+            while (caption.size() >= 2 && caption.compare(caption.size() - 2, 2, "+|") == 0) {
+                caption.resize(caption.size() - 2);
+                ++marks;
+            }
+            if (marks > 0) {
+                group = caption;
+                spanned = marks + 1;
+            }
+            const std::string second = textOf(column.get("Item", "FHeadSecond"));
+            if (spanned > 0) {
+                caption = second.empty() ? group : group + "/" + second;
+                --spanned;
+            } else if (!second.empty()) {
+                caption = caption.empty() ? second : caption + "/" + second;
+            }
             const bool visible = column.get("Item", "FVisible").toLong() == 1;
             automation::Variant hide = column.get("Item", "FForceHide");
             if (!visible || (!hide.isEmptyOrNull() && hide.toBool())) continue;
-            std::string caption = textOf(column.get("Item", "FColCaption"));
-            if (!caption.empty() && caption.back() == '$') caption.pop_back();
             columns_.push_back({caption, textOf(column.get("Item", "FColName")), textOf(column.get("Item", "FColType"))});
         }
     }

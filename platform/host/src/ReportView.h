@@ -7,7 +7,9 @@
 // the rows) or a runner that already holds rows (a drill-down).
 //
 // The window shows the report's name, its title lines, the visible columns
-// (captions without their closing "$", amounts with two places) and the
+// (captions without their closing "$", a caption that stands over several
+// columns ("收款+|+|") before each one's second caption as "收款/现金",
+// amounts with two places) and the
 // rows a page at a time. Its buttons: cmdRefresh (the same query again),
 // cmdFilter (a new filter, then the query), cmdDetail (the detail of the
 // chosen row, as a further window), cmdPrint (a printout), cmdExport (a

@@ -30,6 +30,22 @@
 //   subtotals per cashier and a total. Keys: BDate, EDate,
 //   BBranchNum/EBranchNum, BCashier/ECashier, BItemNumber/EItemNumber,
 //   FSupNum, BBrand, SumOnly.
+// 10803 retail summary (RetailSummaryQuery.cpp) per group (GroupBy 0 to 7)
+//   and item: FNo, FID, FNumber ... FAvgDaySaleAmt; subtotals (101), total
+//   (102). Keys: BDate, EDate (both needed), BItemNumber/EItemNumber,
+//   BStock/EStock, ItemName, BSupply, BBrand, BBranchNum/EBranchNum,
+//   GroupBy, ClassLevel, SumOnly.
+// 10802 cashier journal (CashierJournalQuery.cpp), one row per payment.
+//   Keys: BDate, EDate, BCashier/ECashier, BPos, BPayWay, BMCNumber,
+//   BCardNumber (exact), BBranchNum/EBranchNum; the login's rights.
+// 10818 receipts statistics (ReceiptsStatisticsQuery.cpp) per branch and
+//   day: FHtczAmt, FSaleAmt, "Col" + pay way, FRmbTotal. Keys: BDate,
+//   EDate (whole days), BBranchNum/EBranchNum.
+// 10601 transfer monitor (TransferMonitorQuery.cpp), one row per transfer
+//   line. Keys: BDate, EDate, BBranchNum/EBranchNum (receiving),
+//   BoutBranchNum/EoutBranchNum, BItemNumber/EItemNumber, disstatus 0/1/2;
+//   the login's rights on both shops.
+// A key of these four that the report cannot apply is an error.
 // Columns that no record of the account set feeds (promotion documents,
 // commission rules, customers and salesmen of a POS sale, assemblers) come
 // back empty, and a filter on them matches no row.

@@ -29,10 +29,10 @@ using automation::Variant;
 namespace {
 
 std::shared_ptr<lumo::Dictionary> column(const char* caption, const char* type, const char* field, int visible,
-                                         bool forceHide = false) {
+                                         bool forceHide = false, const char* second = "") {
     auto d = lumo::Dictionary::create();
     d->setItem("FColCaption", caption);
-    d->setItem("FHeadSecond", "");
+    d->setItem("FHeadSecond", second);
     d->setItem("FColType", type);
     d->setItem("FColName", field);
     d->setItem("FVisible", static_cast<int16_t>(visible));
@@ -46,6 +46,7 @@ class StandInRunner : public automation::Object {
 public:
     static inline int refreshes = 0;
     static inline bool failRun = false;
+    static inline bool grouped = false;  // two amount columns under one caption
     int rows = 25;
 
     const automation::ClassInfo& classInfo() const override {
@@ -76,6 +77,9 @@ public:
         for (auto& c : {column("商品编码$", "1", "FNumber", 1), column("金额$", "6", "FAmount", 1),
                         column("隐藏$", "1", "FHidden", 0), column("版本外$", "1", "FOther", 1, true)})
             header_->add(Variant(c));
+        if (grouped)
+            for (auto& c : {column("收款+|", "6", "FAmount", 1, false, "现金"), column("", "6", "FAmount", 1, false, "合计")})
+                header_->add(Variant(c));
         title_ = lumo::Vector::create();
         auto line = lumo::Dictionary::create();
         line->setItem("FCaption", "商品编码[全部]");
@@ -231,6 +235,15 @@ TEST_F(ReportViewer, ShowsPagesRefreshesDrillsPrintsAndExports) {
     const std::string text = read(txt);
     EXPECT_EQ(text.find("零售流水\n商品编码[全部]\n"), 0u) << text;
     EXPECT_NE(text.find("01.24"), std::string::npos) << text;
+}
+
+TEST_F(ReportViewer, ACaptionOverSeveralColumnsStandsBeforeEachSecondCaption) {
+    StandInRunner::grouped = true;
+    const auto csv = dir_.path() / "grouped.csv";
+    ui::Session s("click cmdExport\nanswer \"" + csv.string() + "\"\nanswer OK\nclick cmdClose\n");
+    open();
+    StandInRunner::grouped = false;
+    EXPECT_NE(read(csv).find("商品编码,金额,收款/现金,收款/合计\r\n01.1,1.50,1.50,1.50\r\n"), std::string::npos) << read(csv);
 }
 
 TEST_F(ReportViewer, AFailedRunIsTold) {

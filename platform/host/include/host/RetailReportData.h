@@ -8,11 +8,11 @@
 //   Variant filter(dictionary);                 // the report's filter keys
 //   Variant rows = data->call("GetRptData", propsString, automation::byRef(filter));
 //
-// Reports 10801, 10804, 10805, 10808 and 10809 are answered (their fields
-// and filter keys are listed in RetailReportQueries.h); any other id raises
-// an error that names it. Every filter value reaches the SQL as a bound
+// The nine retail reports are answered (their fields and filter keys are
+// listed in RetailReportQueries.h); any other id raises an error that
+// names it. Every filter value reaches the SQL as a bound
 // parameter; a date that is no date, a number that is no number raise an
-// error naming the key. Data rights of 10805, 10808 and 10809 are those of
+// error naming the key. Data rights of 10601, 10802, 10805, 10808 and 10809 are those of
 // the login's user, read from the account set; the filter's
 // "DataRightWhere" text is never run as SQL. Errors: -7000 with the source
 // "QelMRetailRpt.GLData.GetRptData" and the cause's text.

@@ -285,6 +285,57 @@ std::string frmBatchMakeCard::appendRandomDigits(const std::string& face) {
     return number;
 }
 
+frmBatchMakeCard::Outcome frmBatchMakeCard::makeCard(automation::Object& tier, const std::string& face,
+                                                     std::string& number) {
+    // The checks and the insert are one write, so that two runs at once
+    // never make one number twice.
+    WriteUnit unit;
+    if (exists(tier, "FCardFlowno", face)) return Outcome::FaceTaken;
+    const bool random = optRandom.value();
+    bool found = false;
+    for (int attempt = 0; attempt < (random ? randomTries_ : 1) && !found; ++attempt) {
+        number = appendRandomDigits(face);
+        if (chkEANCheck.checked()) number = appendCheckDigit(number);
+        found = !exists(tier, "FCardId", number);
+    }
+    // A number that cannot change is taken like a face number.
+    if (!found) return random ? Outcome::NoFreeNumber : Outcome::NumberTaken;
+    if (number.size() > 20) return Outcome::TooLong;
+    auto r = lumo::Dictionary::create();
+    r->setItem("FCardFlowno", face);
+    r->setItem("FCardId", number);
+    r->setItem("FCardType", card(CardType).itemNumber());
+    const std::string status = card(Status).text();
+    const size_t bar = status.find('|');
+    r->setItem("FCardStatus", bar == std::string::npos ? status : status.substr(bar + 1));
+    r->setItem("FVipStartDate", card(From).text());
+    r->setItem("FVipEndDate", card(To).text());
+    r->setItem("FAccNum", card(Points).text());
+    r->setItem("fill_amt", card(Amount).text());
+    r->setItem("FUseNum", card(UseLimit).text());
+    r->setItem("password", txtPwd.text());
+    r->setItem("FVipName", "");
+    r->setItem("forderid", int16_t(0));
+    r->setItem("FVipTax", int16_t(0));
+    const std::string now = dateText(vb::Clock::instance().now()) + " " + GetTimeText();
+    r->setItem("FOperDate", now);
+    r->setItem("FVipSex", "");
+    r->setItem("birthday", automation::Variant::null());
+    for (const char* key : {"marriage", "mobile", "FVipTel", "company", "FVipEmail", "FSocialId", "FVipAdd",
+                            "FVipZip", "FSalaryLevel"})
+        r->setItem(key, "");
+    r->setItem("degree", int16_t(0));
+    r->setItem("favor", "");
+    r->setItem("memo", "");
+    r->setItem("fuserid", loginUserId());
+    r->setItem("FModifyDate", now);
+    r->setItem("nation", int16_t(0));
+    r->setItem("FResidualAmt", MemberCardCodec::EncryptAmount(card(Amount).text()));
+    tier.call("Create", r);
+    unit.commit();
+    return Outcome::Made;
+}
+
 void frmBatchMakeCard::makeCards() {
     made_ = 0;
     const int64_t count = static_cast<int64_t>(IntCardCount.value());
@@ -307,71 +358,25 @@ void frmBatchMakeCard::makeCards() {
             bool skip = false;
             for (const auto& digit : excluded) skip = skip || face.find(digit) != std::string::npos;
             if (skip) continue;
-            WriteUnit unit;
-            if (exists(*tier, "FCardFlowno", face)) {
-                if (!askYesNo("会员卡号" + face + "已存在，是否继续!")) {
-                    finished = false;
-                    break;
-                }
-                continue;
-            }
             std::string number;
-            bool found = false;
-            for (int attempt = 0; attempt < (random ? randomTries_ : 1) && !found; ++attempt) {
-                number = appendRandomDigits(face);
-                if (chkEANCheck.checked()) number = appendCheckDigit(number);
-                found = !exists(*tier, "FCardId", number);
-            }
-            if (!found && !random) {
-                // The card number cannot change: it is taken like a face number.
-                if (!askYesNo("会员卡号" + number + "已存在，是否继续!")) {
-                    finished = false;
-                    break;
-                }
+            const Outcome outcome = makeCard(*tier, face, number);
+            if (outcome == Outcome::Made) {
+                ++made_;
+                ++i;
                 continue;
             }
-            if (!found) {
+            // The questions come after the write has ended, so that another
+            // clerk's run is not held up while this one is asked.
+            if (outcome == Outcome::FaceTaken || outcome == Outcome::NumberTaken) {
+                if (askYesNo("会员卡号" + (outcome == Outcome::FaceTaken ? face : number) + "已存在，是否继续!")) continue;
+                finished = false;
+                break;
+            }
+            if (outcome == Outcome::NoFreeNumber)
                 ZarVBF::XWF::global().alert("会员卡号" + face + "加随机数后的卡号都已存在，不能再生成新卡！");
-                break;
-            }
-            if (number.size() > 20) {
+            else
                 ZarVBF::XWF::global().alert("卡号已经超过20位，不能再生成新卡！");
-                break;
-            }
-            auto r = lumo::Dictionary::create();
-            r->setItem("FCardFlowno", face);
-            r->setItem("FCardId", number);
-            r->setItem("FCardType", card(CardType).itemNumber());
-            const std::string status = card(Status).text();
-            const size_t bar = status.find('|');
-            r->setItem("FCardStatus", bar == std::string::npos ? status : status.substr(bar + 1));
-            r->setItem("FVipStartDate", card(From).text());
-            r->setItem("FVipEndDate", card(To).text());
-            r->setItem("FAccNum", card(Points).text());
-            r->setItem("fill_amt", card(Amount).text());
-            r->setItem("FUseNum", card(UseLimit).text());
-            r->setItem("password", txtPwd.text());
-            r->setItem("FVipName", "");
-            r->setItem("forderid", int16_t(0));
-            r->setItem("FVipTax", int16_t(0));
-            const std::string now = dateText(vb::Clock::instance().now()) + " " + GetTimeText();
-            r->setItem("FOperDate", now);
-            r->setItem("FVipSex", "");
-            r->setItem("birthday", automation::Variant::null());
-            for (const char* key : {"marriage", "mobile", "FVipTel", "company", "FVipEmail", "FSocialId", "FVipAdd",
-                                    "FVipZip", "FSalaryLevel"})
-                r->setItem(key, "");
-            r->setItem("degree", int16_t(0));
-            r->setItem("favor", "");
-            r->setItem("memo", "");
-            r->setItem("fuserid", loginUserId());
-            r->setItem("FModifyDate", now);
-            r->setItem("nation", int16_t(0));
-            r->setItem("FResidualAmt", MemberCardCodec::EncryptAmount(card(Amount).text()));
-            tier->call("Create", r);
-            unit.commit();
-            ++made_;
-            ++i;
+            break;
         }
     } catch (...) {
         auto error = automation::TrapError();

@@ -46,15 +46,18 @@ public:
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
 
 private:
+    enum class Outcome { Made, FaceTaken, NumberTaken, NoFreeNumber, TooLong };
+
     void initInputs();
     void makeCards();
+    // One card of the run: its checks and its insert in one write.
+    Outcome makeCard(automation::Object& tier, const std::string& face, std::string& number);
     std::string appendRandomDigits(const std::string& face);
     void openCardTypeLookup();
     void cardTypeChanged();
     void cardTypeLeft();
     void resetForNewType();
     void applyFlags();
-    bool faceNumberTaken(automation::Object& tier, const std::string& face);
     bool fail(const std::string& message, ui::Control* focus);
 
     std::vector<ui::InputTool*> iptCard_;

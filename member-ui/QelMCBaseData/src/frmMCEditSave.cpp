@@ -121,7 +121,8 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
         else r->setItem("FAccNum", points);
         r->setItem("password", txtPwd.text());
     }
-    r->setItem("FVipTax", vb::Trim(box(10).text()));
+    // An amount: a box emptied for the next card (continue adding) is no fee.
+    r->setItem("FVipTax", numberOf(10));
     r->setItem("FOperDate", box(11).text());
     r->setItem("FVipSex", box(12).text());
     if (box(13).text() != NoBirthDate) {
@@ -194,16 +195,23 @@ bool frmMCEdit::saveCard() {
         bool saved = false;
         if (editMode_ == 1) {
             // The number is checked again inside the write, so that two
-            // editors saving one number at once make one card.
-            WriteUnit unit;
-            if (!cardHolding(*tier, "FCardId", vb::Trim(box(0).text())).empty()) {
+            // editors saving one number at once make one card; the clerk is
+            // told after the write has ended, not while it holds the others up.
+            bool taken = false;
+            {
+                WriteUnit unit;
+                taken = !cardHolding(*tier, "FCardId", vb::Trim(box(0).text())).empty();
+                if (!taken) {
+                    saved = tier->call("Create", record).toBool();
+                    unit.commit();
+                }
+            }
+            if (taken) {
                 ZarVBF::XWF::global().alert(CardTaken);
                 box(0).setText("");
                 if (box(0).enabled() && visible()) box(0).setFocus();
                 return false;
             }
-            saved = tier->call("Create", record).toBool();
-            unit.commit();
         } else if (editMode_ == 4) {
             saved = saveIssue(*tier, record);
         } else {

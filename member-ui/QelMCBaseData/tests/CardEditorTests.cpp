@@ -81,6 +81,26 @@ TEST(CardEditor, ANewCardIsSavedWithItsOpeningBalanceAndPoints) {
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '新增会员卡:N001'").toInteger(), 1);
 }
 
+TEST(CardEditor, ContinuedAddingSavesTheNextCardWithTheBoxesEmptied) {
+    MemberUiShop shop(memberCardRows());
+    // After a save the boxes are emptied for the next card; an empty fee is no fee.
+    ui::Session s(R"(
+        set InputTool(0) N001
+        set InputTool(1) NF001
+        set InputTool(10) 12
+        click cmdSave
+        expect InputTool(10) ""
+        set InputTool(0) N002
+        set InputTool(1) NF002
+        click cmdSave
+        click cmdCancel
+    )");
+    runEditor(1, "", "02");
+    EXPECT_EQ(shop.value("select FVipTax from T_Pos_VipRecord where FCardId = 'N001'").toReal(), 12);
+    EXPECT_EQ(shop.value("select FVipTax from T_Pos_VipRecord where FCardId = 'N002'").toReal(), 0);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('N001', 'N002')").toInteger(), 2);
+}
+
 TEST(CardEditor, ChecksBeforeASaveStopItAtTheBoxConcerned) {
     MemberUiShop shop(memberCardRows());
     ui::Session s(std::string(NewCardScript) + R"(

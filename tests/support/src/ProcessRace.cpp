@@ -1,11 +1,16 @@
 #include "testsupport/ProcessRace.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <chrono>
 #include <system_error>
 
 extern char** environ;
@@ -45,6 +50,36 @@ int waitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Waits for a racer until the deadline; one still running then is killed
+// (it is ours: we started it) and answers TimedOut.
+int waitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    const int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            if (watch >= 0) ::close(watch);
+            if (done < 0) return -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(pid, SIGKILL);
+            waitFor(pid);
+            if (watch >= 0) ::close(watch);
+            return ProcessRace::TimedOut;
+        }
+        // The process descriptor becomes readable when the racer ends; without
+        // one (an old kernel) look again in a while.
+        if (watch >= 0) {
+            pollfd fd{watch, POLLIN, 0};
+            ::poll(&fd, 1, static_cast<int>(left.count()));
+        } else {
+            ::poll(nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 20)));
+        }
+    }
+}
+
 }  // namespace
 
 ProcessRace::ProcessRace(std::string racerTest) : racerTest_(std::move(racerTest)) {}
@@ -53,7 +88,8 @@ ProcessRace::~ProcessRace() = default;
 
 void ProcessRace::add(std::map<std::string, std::string> environment) { racers_.push_back(std::move(environment)); }
 
-std::vector<int> ProcessRace::run() {
+std::vector<int> ProcessRace::run(std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     int gate[2];
     // Closed on exec: only the descriptor 3 made of the read end reaches the
     // racers, so that closing both ends here opens the gate.
@@ -70,7 +106,7 @@ std::vector<int> ProcessRace::run() {
     ::close(gate[0]);
     ::close(gate[1]);
     std::vector<int> codes;
-    for (pid_t pid : started) codes.push_back(waitFor(pid));
+    for (pid_t pid : started) codes.push_back(waitUntil(pid, deadline));
     return codes;
 }
 

@@ -21,7 +21,9 @@
 //     }
 //
 // A racer that cannot be started throws std::system_error; one that ends by a
-// signal answers -1 as its exit code.
+// signal answers -1 as its exit code. A race never hangs its test: racers
+// still running when the time limit of run() is up are killed and answer -2.
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,9 +40,12 @@ public:
 
     // One racer, with these variables added to this process's environment.
     void add(std::map<std::string, std::string> environment);
-    // Starts every racer, opens the gate once all run, waits for them all and
-    // answers their exit codes in the order they were added.
-    std::vector<int> run();
+    // Starts every racer, opens the gate once all run, waits for them all (at
+    // most `limit` in all) and answers their exit codes in the order they were
+    // added.
+    std::vector<int> run(std::chrono::seconds limit = std::chrono::seconds(120));
+
+    static constexpr int TimedOut = -2;
 
 private:
     std::string racerTest_;

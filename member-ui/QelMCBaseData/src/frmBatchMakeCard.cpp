@@ -10,6 +10,7 @@
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "WriteUnit.h"
+#include "ZarGLNameListLib2/AttachNameList.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -126,6 +127,17 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
     card(CardType).on("ButtonClick", [this](std::span<automation::Variant>) { openCardTypeLookup(); });
     card(CardType).onGotFocus([this] {
         if (!card(CardType).text().empty()) lastTypeId_ = card(CardType).itemId();
+        else attachCardTypeList();
+    });
+    // Editing the box lists the card types that match what is typed; the
+    // typed text stays (the list follows it) until a type is picked.
+    card(CardType).on("Notify", [this](std::span<automation::Variant>) {
+        attachCardTypeList();
+        try {
+            if (nameList_) nameList_->call("ShowMyNameListWindow");
+        } catch (const automation::AutomationError&) {
+            // Typing, F7 and the lookup button work without the list.
+        }
     });
     card(CardType).onLostFocus([this] { cardTypeLeft(); });
     for (int i = 0; i <= 9; ++i)
@@ -168,6 +180,24 @@ void frmBatchMakeCard::initInputs() {
     optSame.setValue(true);
     IntExpNum.setEnabled(false);
     IntRandomLen.setEnabled(optRandom.value());
+}
+
+void frmBatchMakeCard::attachCardTypeList() {
+    ZarGLNameListLib2::attachNameList(nameList_, card(CardType), {51, "", true, 18, false},
+                                      [this](automation::Object& list) {
+                                          list.events().connect("ReturnName", [this](std::span<automation::Variant> a) {
+                                              nameReturned(a);
+                                          });
+                                      });
+}
+
+void frmBatchMakeCard::nameReturned(std::span<automation::Variant> args) {
+    auto* b = dynamic_cast<ui::InputTool*>(activeControl());
+    if (!b || !b->popButton() || args.size() < 3) return;
+    b->setItemId(textOf(args[0]));
+    b->setItemNumber(textOf(args[1]));
+    b->setItemName(textOf(args[2]));
+    b->setText(textOf(args[2]));
 }
 
 void frmBatchMakeCard::applyFlags() {

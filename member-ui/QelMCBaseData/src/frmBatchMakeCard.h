@@ -6,6 +6,7 @@
 // existence checks and its insert are one write; a run ended early still
 // says how many cards it made.
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ private:
     void cardTypeLeft();
     void resetForNewType();
     void applyFlags();
+    void attachCardTypeList();
+    void nameReturned(std::span<automation::Variant> args);
     bool fail(const std::string& message, ui::Control* focus);
 
     std::vector<ui::InputTool*> iptCard_;
@@ -66,6 +69,7 @@ private:
     std::string lastTypeId_;
     int made_ = 0;
     int randomTries_ = 100;
+    automation::ObjectPtr nameList_;  // the pop-up name list of the card-type box, made on first use
 };
 
 }  // namespace QelMCBaseData

@@ -9,6 +9,7 @@
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/SqlText.h"
 #include "UpgradeTarget.h"
+#include "ZarGLNameListLib2/AttachNameList.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -328,28 +329,14 @@ void frmCardTypeUp::exportLedger() {
 }
 
 void frmCardTypeUp::cardTypeEntered() {
-    if (nameListUnavailable_) return;
-    try {
-        if (!nameList_) {
-            nameList_ = host::ProxyGlobal::instance()->createInstance("ZarGLNameListLib2.GLNameList");
-            nameList_->events().connect("ReturnName", [this](std::span<automation::Variant> a) {
-                if (a.size() >= 3) namePicked(textOf(a[0]), textOf(a[1]), textOf(a[2]));
-            });
-        } else {
-            nameList_->call("Detach");
-        }
-        nameList_->let("LookUpClassID", 51);
-        nameList_->let("NoKeyDownKeyUp", false);
-        nameList_->let("HotTrace", true);
-        nameList_->let("Filter", "");
-        nameList_->call("AttachByHWnd", itCardType.subHWnd(), automation::Variant(std::static_pointer_cast<automation::Object>(itCardType.fontObject())), 18);
-        nameList_->call("ShowMyNameListWindow");
+    // Without the name list the box still takes F7 and its button.
+    if (ZarGLNameListLib2::attachNameList(nameList_, itCardType, {51, "", true, 18, true},
+                                          [this](automation::Object& list) {
+                                              list.events().connect("ReturnName", [this](std::span<automation::Variant> a) {
+                                                  if (a.size() >= 3) namePicked(textOf(a[0]), textOf(a[1]), textOf(a[2]));
+                                              });
+                                          }))
         itCardType.setText(itCardType.itemNumber());
-    } catch (const automation::AutomationError&) {
-        // Without the name list the box still takes F7 and its button.
-        nameList_ = nullptr;
-        nameListUnavailable_ = true;
-    }
 }
 
 void frmCardTypeUp::namePicked(const std::string& id, const std::string& number, const std::string& name) {

@@ -74,7 +74,6 @@ private:
     std::shared_ptr<BaseDetail> ledgerRows_;
     std::shared_ptr<lumo::Dictionary> columnMap_;
     automation::ObjectPtr nameList_;
-    bool nameListUnavailable_ = false;
 };
 
 }  // namespace QelMCBaseData

@@ -10,6 +10,7 @@
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
+#include "ZarGLNameListLib2/AttachNameList.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -79,6 +80,17 @@ const Field Fields[] = {
     {"发 卡 店", Text, 40, "", "", "", "", 0, false},
 };
 constexpr int BoxCount = 31;
+
+// The pop-up name list's list type for a lookup box, by its lookup class
+// (the name list uses the same class).
+int nameListType(int lookupClass) {
+    switch (lookupClass) {
+        case 51: return 18;  // card types
+        case 3: return 1;    // salesmen
+        case 1: return 1;    // customers
+        default: return 2;   // education, nation, income range
+    }
+}
 constexpr const char* NoBirthDate = "1900-01-01";
 
 automation::Variant valueOf(const lumo::Dictionary& record, const std::string& key) {
@@ -169,6 +181,14 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
         }
     });
     onQueryUnload([this](bool& cancel, int) {
+        if (nameList_) {
+            try {
+                nameList_->call("Detach");
+            } catch (const automation::AutomationError&) {
+                // A list that cannot let go of the box goes with the window.
+            }
+            nameList_ = nullptr;
+        }
         if (closing_) return;
         if (!confirmSaveChanges()) cancel = true;
     });
@@ -380,7 +400,7 @@ std::string frmMCEdit::takeSnapshot() {
 void frmMCEdit::boxChanged(int index) {
     if (index == 4 && vb::IsDate(automation::Variant(box(4).text()))) box(5).setMinDate(box(4).dateValue());
     // Filling the boxes from a record is no change by the user.
-    if (loading_) return;
+    if (loading_ || showingNumber_) return;
     if (index == 2 && box(2).itemId() != curTypeID_) {
         applyCardType(box(2).itemId());
         curTypeID_ = box(2).itemId();
@@ -394,6 +414,31 @@ void frmMCEdit::boxChanged(int index) {
 
 void frmMCEdit::boxEntered(int index) {
     if (index == 13 && box(13).text().empty()) setDateText(13, NoBirthDate);
+    const int itemClass = Fields[index].lookupClass;
+    if (itemClass == 0) return;
+    auto& b = box(index);
+    ZarGLNameListLib2::attachNameList(nameList_, b, {itemClass, "", true, nameListType(itemClass), true},
+                                      [this](automation::Object& list) {
+                                          list.events().connect("ReturnName", [this](std::span<automation::Variant> a) {
+                                              nameReturned(a);
+                                          });
+                                      });
+    // The clerk edits the item's number; leaving the box shows the name
+    // again. Swapping what the box shows is no change of the card.
+    showingNumber_ = true;
+    b.setText(b.itemNumber());
+    showingNumber_ = false;
+    b.setSelStart(0);
+    b.setSelLength(static_cast<int>(b.text().size()));
+}
+
+void frmMCEdit::nameReturned(std::span<automation::Variant> args) {
+    auto* b = dynamic_cast<ui::InputTool*>(activeControl());
+    if (!b || args.size() < 3) return;
+    b->setItemId(textOf(args[0]));
+    b->setItemNumber(textOf(args[1]));
+    b->setItemName(textOf(args[2]));
+    b->setText(textOf(args[2]));
 }
 
 void frmMCEdit::openLookup(int index) {

@@ -13,6 +13,7 @@
 // cards writes the shop first and then head office, and a head office that
 // cannot take it is told to the clerk.
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ private:
     void openLookup(int index);
     void boxChanged(int index);
     void boxEntered(int index);
+    void nameReturned(std::span<automation::Variant> args);
     void boxValidate(int index);
     void bindNavigationList();
     void willMove(int& status);
@@ -112,6 +114,8 @@ private:
     bool accFlag_ = false;
     bool readOnly_ = false;
     bool closing_ = false;  // the close was confirmed already
+    bool showingNumber_ = false;  // the window itself swaps a lookup box's name for its number
+    automation::ObjectPtr nameList_;  // the pop-up name list, made at the first lookup box entered
 };
 
 }  // namespace QelMCBaseData

@@ -208,25 +208,31 @@ void frmMemberCard::exportCards() {
         return;
     }
     automation::ObjectPtr manager = automation::CreateObject("ZarExpImp80.ExpImpMan");
-    int32_t exported = 0;
+    // The columns the grid shows, in their order: counting them and then
+    // taking that many from the left would put hidden columns in the file
+    // and leave shown ones out.
+    std::vector<int> shown;
     for (int c = 1; c <= grid.cols(); ++c)
-        if (!grid.colSwitch(c, 16)) ++exported;
-    int cookie = manager->events().connect("LoadData", [&grid, exported](std::span<automation::Variant> args) {
+        if (!grid.colSwitch(c, 16)) shown.push_back(c);
+    const auto exported = static_cast<int32_t>(shown.size());
+    int cookie = manager->events().connect("LoadData", [&grid, &shown](std::span<automation::Variant> args) {
         int32_t row = args[0].toLong();
         automation::Object& rowData = automation::objectOf(args[1]);
-        for (int32_t c = 1; c <= exported; ++c) {
-            automation::Variant put[] = {automation::Variant(static_cast<int16_t>(c)),
-                                         automation::Variant(grid.cellText(grid.fixedRows() + row, c))};
+        for (size_t i = 0; i < shown.size(); ++i) {
+            automation::Variant put[] = {automation::Variant(static_cast<int16_t>(i + 1)),
+                                         automation::Variant(grid.cellText(grid.fixedRows() + row, shown[i]))};
             rowData.invokeByName("Item", automation::CallType::Let, put);
         }
     });
     manager->let("Cols", exported);
     manager->let("Rows", grid.rows() - grid.fixedRows());
     for (int32_t c = 1; c <= exported; ++c) {
+        const int column = shown[static_cast<size_t>(c - 1)];
         automation::Variant caption[] = {automation::Variant(c),
-                                         automation::Variant(grid.cellText(grid.fixedRows(), c))};
+                                         automation::Variant(grid.cellText(grid.fixedRows(), column))};
         manager->invokeByName("ColCaption", automation::CallType::Let, caption);
-        automation::Variant kind[] = {automation::Variant(c), automation::Variant(grid.colAlign(c) == 1 ? 7 : 10)};
+        automation::Variant kind[] = {automation::Variant(c),
+                                      automation::Variant(grid.colAlign(column) == 1 ? 7 : 10)};
         manager->invokeByName("ColType", automation::CallType::Let, kind);
         automation::Variant width[] = {automation::Variant(c), automation::Variant(255)};
         manager->invokeByName("ColWidth", automation::CallType::Let, width);
@@ -234,7 +240,8 @@ void frmMemberCard::exportCards() {
     ui::Node* node = tv.selectedItem();
     automation::Variant first(0), second(0);
     try {
-        manager->call("Export", node ? node->text() : std::string("会员卡"), automation::byRef(first),
+        // The node's full path names the file: "会员卡\2-正常" tells which cards it holds.
+        manager->call("Export", node ? node->fullPath() : std::string("会员卡"), automation::byRef(first),
                       automation::byRef(second));
     } catch (...) {
         manager->events().disconnect(cookie);

@@ -3,6 +3,8 @@
 // dialog and the picker's answer.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "MemberCardList.h"
 #include "MemberCardRows.h"
 #include "MemberUiShop.h"
@@ -136,6 +138,30 @@ TEST(MemberCardList, RowsShowTheCardAndTheCurrentCardItsDetail) {
     ASSERT_TRUE(list->currentCard());
     EXPECT_EQ(list->member(0).text(), "郑十");
     s.run("click tblViewItem iExit\n");
+}
+
+TEST(MemberCardList, ExportWritesTheShownColumnsUnderTheSelectedNodesPath) {
+    MemberUiShop shop(memberCardRows());
+    const std::string file = (shop.shop().dataFolder() / "lost-cards.txt").string();
+    ui::Session s("");
+    auto list = openList(s);
+    s.run("click optShowType(1)\npick tv K_2\n");
+    list->Ldg.rowText(1);  // the grid paints its title row, which hides the hidden columns
+    s.run("click tblViewItem iExport\nanswer \"" + file + "\"\n");
+    ASSERT_FALSE(s.dialogs().empty());
+    EXPECT_EQ(s.dialogs().back().request.title, "会员卡\\4-挂失") << "the node's full path, not its text";
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    // The fifteen shown columns, the branch among them; no hidden one.
+    EXPECT_EQ(lines[0],
+              "序号\t卡号\t卡面卡号\t姓名\t卡类别编码\t卡类别名称\t起始日期\t结束日期\t状态\t当前积分\t当前金额\t"
+              "限用次数\t会费\t入会日期\t发卡店");
+    EXPECT_EQ(lines[1].substr(0, lines[1].find("\t赵六")), "1\tL001\tF004");
+
+    s.run("set txtQuery NOSUCHCARD\nfocus txtQuery\nkey {ENTER}\nclick tblViewItem iExport\n"
+          "expect dialog 没有需要引出的数据!\nanswer OK\nclick tblViewItem iExit\n");
 }
 
 TEST(MemberCardList, SearchFiltersTheLoadedListAndRefusesQuotes) {

@@ -111,6 +111,9 @@ void benchCardList(const std::string& file) {
         grid = &dynamic_cast<ui::LedgerGrid&>(*ui::app().activeForm()->get("Ldg").toObject());
         drawFirstPage(*grid);
     });
+    // The count the window shows: the whole list was loaded, not a page of it.
+    session.run("read lblResult.Caption\n");
+    const std::string loaded = session.transcript();
     const double quick = seconds([&] {
         session.run("set txtQuery 8800000123\nfocus txtQuery\nkey {ENTER}\n");
         drawFirstPage(*grid);
@@ -125,7 +128,7 @@ void benchCardList(const std::string& file) {
         session.run("click tblViewItem iSearch\nset TxtItem 880000012\nclick cmdSearch\n");
     });
     session.run("click tblViewItem iExit\n");
-    std::printf("member-card list (%zu cards)\n", plainRows);
+    std::printf("member-card list (%zu cards)\n%s", plainRows, loaded.c_str());
     std::printf("  open: list query + tree + first page drawn %8.3f s\n", open);
     std::printf("  plain SQLite, same list query, rows read   %8.3f s\n", plain);
     std::printf("  ratio                                      %8.1f  (aim: within 2)\n", plain > 0 ? open / plain : 0.0);

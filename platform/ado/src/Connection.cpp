@@ -10,6 +10,7 @@
 #include "ado/Constants.h"
 #include "ado/DataFolder.h"
 #include "ado/DatabaseFile.h"
+#include "ado/ServerConnectionString.h"
 #include "ado/ErrorNumbers.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
@@ -141,6 +142,11 @@ void Connection::open(std::optional<std::string> text, std::optional<std::string
 }
 
 std::optional<std::string> databaseFileOf(std::string_view connectionString) {
+    try {
+        if (serverParametersOf(connectionString)) return std::nullopt;
+    } catch (const sqldb::DbError&) {
+        return std::nullopt;  // a server's string, unreadable: no file either
+    }
     ConnectionString cs(connectionString);
     auto provider = cs.get({"Provider"});
     if (!provider) return std::nullopt;
@@ -161,6 +167,19 @@ std::optional<std::string> databaseFileOf(std::string_view connectionString) {
 }
 
 void Connection::openDatabase(const std::string& text) {
+    // A string that names a PostgreSQL server must never open a file of the
+    // same name instead: the work would go to the wrong database.
+    std::optional<sqldb::PgConnection::Parameters> server;
+    try {
+        server = serverParametersOf(text);
+    } catch (const sqldb::DbError& e) {
+        loginFailed(*errors_, e.message(), 0);
+    }
+    if (server)
+        loginFailed(*errors_,
+                    "Cannot open database \"" + server->database + "\" on the PostgreSQL server \"" + server->host +
+                        "\": this program runs the system's texts on database files only so far.",
+                    4060);
     ConnectionString cs(text);
     auto provider = cs.get({"Provider"});
     std::string prov = provider ? *provider : provider_;

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "ado/Connection.h"
+#include "ado/DatabaseFile.h"
 #include "ado/ServerConnectionString.h"
+#include "automation/Error.h"
 #include "sqldb/DbError.h"
 #include "sqldb/PgConnection.h"
 #include "system/SettingsStore.h"
@@ -118,5 +121,26 @@ TEST(ServerConnectionString, EachFormReachesTheServer) {
         ADD_FAILURE() << "a wrong password was accepted";
     } catch (const sqldb::DbError& e) {
         EXPECT_EQ(e.message().find("Not-The-Password-77"), std::string::npos) << e.message();
+    }
+}
+
+TEST(ServerConnectionString, AConnectionNeverOpensAFileInPlaceOfAServer) {
+    sys::TemporarySettings settings;
+    sys::SettingsStore::current().setValue(kServerKey, "Engine", std::string("PostgreSQL"));
+    const std::string texts[] = {
+        "Provider=SQLOLEDB.1;User ID=sa;Password=Secret-Pw-1;Initial Catalog=AIS2008;Data Source=HQ",
+        "Provider=PostgreSQL;Host=hq;Database=AIS2008;Password=Secret-Pw-1",
+        "Provider=PostgreSQL;Host=hq;Port=none;Database=AIS2008;Password=Secret-Pw-1",
+    };
+    for (const auto& text : texts) {
+        EXPECT_FALSE(ado::databaseFileOf(text)) << text;
+        auto cn = std::make_shared<ado::Connection>();
+        try {
+            cn->open(text);
+            ADD_FAILURE() << "opened: " << text;
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.description().find("Secret-Pw-1"), std::string::npos) << e.description();
+        }
+        EXPECT_EQ(cn->state(), 0) << text;
     }
 }

@@ -8,7 +8,8 @@
 //     auto file = ado::databaseFileOf("Provider=SQLite;Data Source=/data/shop.db");  // "/data/shop.db"
 //
 // Nothing for a read-only connection ("Mode=Read"), an unknown or missing
-// provider, or a string that names no database.
+// provider, a string that names no database, or one that names a PostgreSQL
+// server (ServerConnectionString.h), which Connection refuses to open as a file.
 #include <optional>
 #include <string>
 #include <string_view>

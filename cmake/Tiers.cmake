@@ -5,7 +5,7 @@
 
 # Our layers in place of the platform: no platform code knows any component.
 project_tier(platform
-  LIBRARIES automation vb sqltext system lumo sqldb tsql ado ui workbook host remoting schema
+  LIBRARIES automation vb sqltext system lumo sqldb tsql ado ui uiqt workbook host remoting schema
   MUST_NOT_REACH tier:common tier:middle tier:front)
 
 # The common libraries that both the middle tiers and the forms bind.

@@ -111,8 +111,32 @@ void showAsMessageBox(const automation::ErrorState& error) {
 }  // namespace
 
 void Application::userAction(const std::function<void()>& action) {
+    // The outermost action tells the front end when it is over, however it ends.
+    struct Depth {
+        Application& a;
+        explicit Depth(Application& app) : a(app) { ++a.actionDepth_; }
+        ~Depth() {
+            if (--a.actionDepth_ == 0) a.notifyChange(FormsChange::Settled, nullptr);
+        }
+    } depth(*this);
     FlagScope trap(trapHandlers_, true);
     action();
+}
+
+int Application::addChangeListener(FormsChangeListener listener) {
+    int cookie = nextListenerCookie_++;
+    changeListeners_.emplace_back(cookie, std::move(listener));
+    return cookie;
+}
+
+void Application::removeChangeListener(int cookie) {
+    std::erase_if(changeListeners_, [cookie](const auto& l) { return l.first == cookie; });
+}
+
+void Application::notifyChange(FormsChange change, Form* form) {
+    // A copy: a listener may remove itself (a window closing) while told.
+    auto listeners = changeListeners_;
+    for (const auto& l : listeners) l.second(change, form);
 }
 
 void Application::dispatchEvent(const std::function<void()>& handlers) {
@@ -343,11 +367,13 @@ void Application::formUnloaded(Form& f) {
     if (activeForm_ == &f) activeForm_ = nullptr;
     forms_.erase(std::remove_if(forms_.begin(), forms_.end(), [&](const FormPtr& p) { return p.get() == &f; }),
                  forms_.end());
+    notifyChange(FormsChange::Unloaded, &f);
 }
 
 void Application::formShown(Form& f) {
     if (topModal() && topModal() != &f && !f.isShownModal()) {
         // A modeless form cannot come up over a modal one: it stays behind.
+        notifyChange(FormsChange::Shown, &f);
         if (driver_) driver_->formShown(f);
         return;
     }
@@ -356,10 +382,16 @@ void Application::formShown(Form& f) {
                  forms_.end());
     forms_.push_back(std::static_pointer_cast<Form>(f.shared_from_this()));
     activate(&f);
+    notifyChange(FormsChange::Shown, &f);
     if (driver_) driver_->formShown(f);
 }
 
 void Application::formHidden(Form& f) {
+    struct Told {
+        Application& a;
+        Form& f;
+        ~Told() { a.notifyChange(FormsChange::Hidden, &f); }
+    } told{*this, f};
     if (activeForm_ != &f) return;
     Form* next = nullptr;
     for (auto it = modalStack_.rbegin(); it != modalStack_.rend() && !next; ++it)
@@ -509,6 +541,9 @@ void Application::reset() {
     dialogHost_ = std::make_shared<DriverDialogHost>();
     unhandledErrorDialog_ = nullptr;
     trapHandlers_ = false;
+    actionDepth_ = 0;
+    // The listeners stay: a front end outlives the sessions it draws.
+    notifyChange(FormsChange::Reset, nullptr);
 }
 
 }  // namespace ui

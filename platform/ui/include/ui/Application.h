@@ -37,6 +37,18 @@ public:
     InputEnded() : automation::SessionStop("input ended") {}
 };
 
+// What the runtime tells a front end that draws the forms (a window
+// system): it repaints from the model when told, instead of looking for
+// changes. The form is null for Settled and Reset.
+enum class FormsChange {
+    Shown,     // a form was shown or came to the top
+    Hidden,    // a form was hidden
+    Unloaded,  // a form was unloaded (its window goes)
+    Settled,   // a user action, posted work or a due timer has run: what the forms show may have changed
+    Reset,     // the runtime forgot every form
+};
+using FormsChangeListener = std::function<void(FormsChange, Form*)>;
+
 class Application {
 public:
     static Application& instance();
@@ -67,6 +79,10 @@ public:
     // (ScriptFailure, InputEnded) pass. Errors of the action itself, before
     // any handler runs (a hidden control cannot be clicked), reach the caller.
     void userAction(const std::function<void()>& action);
+    // Listeners of changes (FormsChange): told after the change, in the
+    // order added. A listener draws; it runs no form code and throws nothing.
+    int addChangeListener(FormsChangeListener listener);
+    void removeChangeListener(int cookie);
     // Runs an event's handlers: at the first handler of a user action, under
     // the trap above.
     void dispatchEvent(const std::function<void()>& handlers);
@@ -166,6 +182,10 @@ private:
     std::map<std::type_index, FormPtr> defaultInstances_;
     std::map<std::string, std::pair<std::string, std::function<FormPtr()>>> formClasses_;
     bool trapHandlers_ = false;  // the next event dispatch is the first of a user action
+    int actionDepth_ = 0;        // user actions running (nested ones included)
+    std::vector<std::pair<int, FormsChangeListener>> changeListeners_;
+    int nextListenerCookie_ = 1;
+    void notifyChange(FormsChange change, Form* form);
     std::function<void(const automation::ErrorState&)> unhandledErrorDialog_;
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+// What a test (or a person looking into a drawing fault) checks of a form's
+// window against the model: every control the model shows is drawn, at its
+// geometry, with its text, and texts outside ASCII are drawn with the
+// font's glyphs (no empty boxes). Each function answers the faults found,
+// one line each, empty when there are none.
+//
+//   QImage shot = frontEnd.windowOf(*form)->grab().toImage();
+//   EXPECT_EQ(uiqt::differencesFromModel(frontEnd, *form, shot), std::vector<std::string>{});
+//   EXPECT_EQ(uiqt::missingGlyphs(frontEnd, *form, shot), std::vector<std::string>{});
+//
+// Needs Qt's headers (link Qt6::Widgets).
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "uiqt/WindowsFrontEnd.h"
+
+namespace uiqt {
+
+// Controls drawn elsewhere than the model places them, shown while hidden
+// (or hidden while shown), with another text than the model's, or not
+// drawn at all in `shot` (the window grabbed).
+std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot);
+
+// Captions and texts outside ASCII whose characters the control's font has
+// no glyph for, or whose drawing in `shot` differs from the same text drawn
+// by the font.
+std::vector<std::string> missingGlyphs(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot);
+
+}  // namespace uiqt

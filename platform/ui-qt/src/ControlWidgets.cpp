@@ -1,0 +1,698 @@
+#include "ControlWidgets.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <map>
+
+#include "GridModels.h"
+#include "QtLook.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
+#include "ui/CommandButton.h"
+#include "ui/CommonDialog.h"
+#include "ui/Frame.h"
+#include "ui/ImageList.h"
+#include "ui/InputTool.h"
+#include "ui/Label.h"
+#include "ui/LedgerGrid.h"
+#include "ui/Line.h"
+#include "ui/ListBox.h"
+#include "ui/ListView.h"
+#include "ui/Node.h"
+#include "ui/NumericBox.h"
+#include "ui/OptionButton.h"
+#include "ui/PictureBox.h"
+#include "ui/ProgressBar.h"
+#include "ui/SSTab.h"
+#include "ui/SpreadGrid.h"
+#include "ui/StatusBar.h"
+#include "ui/StdPicture.h"
+#include "ui/TabItem.h"
+#include "ui/TabStrip.h"
+#include "ui/TextBox.h"
+#include "ui/Timer.h"
+#include "ui/Tool.h"
+#include "ui/Toolbar.h"
+#include "ui/TreeView.h"
+
+namespace uiqt {
+
+namespace {
+
+// Runs a user action on a control that may be gone by the time Qt calls back.
+template <class T, class F>
+auto onControl(T& c, F f) {
+    return [weak = c.weak_from_this(), f](auto&&... args) {
+        auto keep = weak.lock();
+        if (auto* t = dynamic_cast<T*>(keep.get())) runUserAction([&] { f(*t, args...); });
+    };
+}
+
+template <class T>
+bool isKind(ui::Control& c) {
+    return dynamic_cast<T*>(&c) != nullptr;
+}
+
+void setTextIfChanged(QLabel& l, const QString& t) {
+    if (l.text() != t) l.setText(t);
+}
+
+Qt::Alignment horizontalOf(int vbAlignment) {
+    return vbAlignment == 1 ? Qt::AlignRight : vbAlignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+// Text boxes: the model owns text, caret and selection; the widget shows them.
+void showEditState(QLineEdit& e, const std::string& text, int selStart, int selLength, bool focused) {
+    QString t = qtText(text);
+    if (e.text() != t) e.setText(t);
+    if (!focused) return;
+    if (selLength > 0) {
+        if (e.selectionStart() != selStart || e.selectedText().size() != selLength) e.setSelection(selStart, selLength);
+    } else if (e.cursorPosition() != selStart || e.hasSelectedText()) {
+        e.deselect();
+        e.setCursorPosition(selStart);
+    }
+}
+
+QLineEdit* makeLineEdit(QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setFrame(true);
+    e->setContextMenuPolicy(Qt::NoContextMenu);  // edits go through the model's keys
+    return e;
+}
+
+// A grid or list as an item view over its model adapter.
+QTableView* makeTableView(QWidget* parent, ControlTableModel* model) {
+    auto* v = new QTableView(parent);
+    model->setParent(v);
+    v->setModel(model);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);  // cell edits are the model's keys
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->verticalHeader()->setDefaultSectionSize(18);
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);  // no per-row measuring of long lists
+    v->horizontalHeader()->setHighlightSections(false);
+    v->setWordWrap(false);
+    return v;
+}
+
+void syncColumns(QTableView& v, ControlTableModel& m) {
+    for (int c = 0; c < m.columnCount(); ++c) {
+        int px = m.columnPixels(c);
+        if (px >= 0 && v.columnWidth(c) != px) v.setColumnWidth(c, px);
+    }
+}
+
+void selectCell(QAbstractItemView& v, const QModelIndex& index) {
+    if (!index.isValid()) {
+        if (v.currentIndex().isValid()) v.setCurrentIndex({});
+        return;
+    }
+    if (v.currentIndex() != index) v.setCurrentIndex(index);
+}
+
+ControlTableModel* modelOf(QAbstractItemView& v) { return dynamic_cast<ControlTableModel*>(v.model()); }
+
+// A line: drawn from (X1, Y1) to (X2, Y2) of its container.
+class LineShape : public QWidget {
+public:
+    LineShape(QWidget* parent, ui::Line& l) : QWidget(parent), line_(l.weak_from_this()) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        auto keep = line_.lock();
+        auto* l = dynamic_cast<ui::Line*>(keep.get());
+        if (!l) return;
+        QPainter p(this);
+        p.setPen(QPen(colorOfOle(l->getBorderColor()), std::max(1, l->getBorderWidth())));
+        QPoint origin = geometry().topLeft();
+        p.drawLine(QPoint(pixelsOfTwips(l->getX1()), pixelsOfTwips(l->getY1())) - origin,
+                   QPoint(pixelsOfTwips(l->getX2()), pixelsOfTwips(l->getY2())) - origin);
+    }
+
+private:
+    std::weak_ptr<automation::Object> line_;
+};
+
+// A tab container: the tab bar across its top; the controls of its pages
+// are children of the container itself, placed as the form places them.
+class TabPagesWidget : public QWidget {
+public:
+    explicit TabPagesWidget(QWidget* parent) : QWidget(parent), bar(new QTabBar(this)) {
+        bar->setDrawBase(true);
+        bar->setExpanding(false);
+    }
+    QTabBar* bar;
+};
+
+QImage imageOfPicture(const ui::StdPicture& p) {
+    QImage img(p.widthPixels(), p.heightPixels(), QImage::Format_RGB32);
+    for (int y = 0; y < p.heightPixels(); ++y)
+        for (int x = 0; x < p.widthPixels(); ++x) {
+            uint32_t bgr = p.pixel(x, y);
+            img.setPixel(x, y, qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                                    static_cast<int>((bgr >> 16) & 0xFF)));
+        }
+    return img;
+}
+
+// The rows. -------------------------------------------------------------
+
+QWidget* createLabel(ui::Control&, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+void syncLabel(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::Label&>(c);
+    auto& l = static_cast<QLabel&>(w);
+    setTextIfChanged(l, withoutAccessKeys(m.caption()));
+    l.setAlignment(horizontalOf(m.alignment()) | Qt::AlignTop);
+    l.setWordWrap(m.wordWrap());
+    l.setAutoFillBackground(m.backStyle() != 0);
+}
+
+QWidget* createButton(ui::Control&, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setAutoDefault(false);
+    return b;
+}
+void syncButton(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::CommandButton&>(c);
+    auto& b = static_cast<QPushButton&>(w);
+    if (b.text() != captionText(m.caption())) b.setText(captionText(m.caption()));
+    b.setDefault(m.isDefault());
+}
+
+QWidget* createCheck(ui::Control&, QWidget* parent) {
+    auto* b = new QCheckBox(parent);
+    b->setTristate(true);
+    return b;
+}
+void syncCheck(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::CheckBox&>(c);
+    auto& b = static_cast<QCheckBox&>(w);
+    if (b.text() != captionText(m.caption())) b.setText(captionText(m.caption()));
+    auto state = m.value() == ui::vbChecked ? Qt::Checked : m.value() == ui::vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked;
+    if (b.checkState() != state) b.setCheckState(state);
+}
+
+QWidget* createOption(ui::Control&, QWidget* parent) {
+    auto* b = new QRadioButton(parent);
+    b->setAutoExclusive(false);  // the model clears the other options
+    return b;
+}
+void syncOption(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::OptionButton&>(c);
+    auto& b = static_cast<QRadioButton&>(w);
+    if (b.text() != captionText(m.caption())) b.setText(captionText(m.caption()));
+    if (b.isChecked() != m.value()) b.setChecked(m.value());
+}
+
+QWidget* createTextBox(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::TextBox&>(c);
+    if (m.multiLine()) {
+        auto* e = new QPlainTextEdit(parent);
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        return e;
+    }
+    return makeLineEdit(parent);
+}
+void syncTextBox(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::TextBox&>(c);
+    if (auto* e = dynamic_cast<QLineEdit*>(&w)) {
+        e->setEchoMode(m.passwordChar().empty() ? QLineEdit::Normal : QLineEdit::Password);
+        e->setAlignment(horizontalOf(m.alignment()) | Qt::AlignVCenter);
+        showEditState(*e, m.text(), m.selStart(), m.selLength(), m.hasFocus());
+        return;
+    }
+    auto& e = static_cast<QPlainTextEdit&>(w);
+    QString t = qtText(m.text());
+    if (e.toPlainText() != t) e.setPlainText(t);
+    if (m.hasFocus()) {
+        QTextCursor cur = e.textCursor();
+        cur.setPosition(std::min<int>(m.selStart(), static_cast<int>(t.size())));
+        cur.setPosition(std::min<int>(m.selStart() + m.selLength(), static_cast<int>(t.size())), QTextCursor::KeepAnchor);
+        e.setTextCursor(cur);
+    }
+}
+
+QWidget* createNumeric(ui::Control&, QWidget* parent) {
+    auto* e = makeLineEdit(parent);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+void syncNumeric(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::NumericBox&>(c);
+    auto& e = static_cast<QLineEdit&>(w);
+    QString t = qtText(m.text());
+    if (e.text() != t) e.setText(t);
+    e.setReadOnly(m.locked());
+}
+
+QWidget* createInputTool(ui::Control&, QWidget* parent) { return makeLineEdit(parent); }
+void syncInputTool(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::InputTool&>(c);
+    showEditState(static_cast<QLineEdit&>(w), m.text(), m.selStart(), m.selLength(), m.hasFocus());
+}
+
+QWidget* createCombo(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::ComboBox&>(c);
+    auto* b = new QComboBox(parent);
+    b->setEditable(m.style() != 2);
+    b->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(b, &QComboBox::activated, onControl(m, [](ui::ComboBox& cb, int i) {
+        if (i >= 0 && i < cb.listCount()) cb.userSetValue(cb.list(i));
+    }));
+    if (b->lineEdit()) {
+        b->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+        UserInputFilter::instance().attach(*b->lineEdit(), m, ClickRoute::Focus);
+    }
+    return b;
+}
+void syncCombo(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::ComboBox&>(c);
+    auto& b = static_cast<QComboBox&>(w);
+    bool same = b.count() == m.listCount();
+    for (int i = 0; same && i < m.listCount(); ++i) same = b.itemText(i) == qtText(m.list(i));
+    if (!same) {
+        b.clear();
+        for (const auto& item : m.items().items()) b.addItem(qtText(item.text));
+    }
+    if (b.currentIndex() != m.listIndex()) b.setCurrentIndex(m.listIndex());
+    if (b.isEditable() && b.currentText() != qtText(m.text())) b.setEditText(qtText(m.text()));
+}
+
+QWidget* createListBox(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::ListBox&>(c);
+    auto* l = new QListWidget(parent);
+    QObject::connect(l, &QListWidget::itemClicked, onControl(m, [](ui::ListBox& lb, QListWidgetItem* item) {
+        int row = item->listWidget()->row(item);
+        if (row >= 0 && row < lb.listCount()) lb.userSetValue(lb.list(row));
+    }));
+    QObject::connect(l, &QListWidget::itemDoubleClicked,
+                     onControl(m, [](ui::ListBox& lb, QListWidgetItem*) { lb.userDblClick(); }));
+    UserInputFilter::instance().attach(*l->viewport(), m, ClickRoute::Native);
+    return l;
+}
+void syncListBox(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::ListBox&>(c);
+    auto& l = static_cast<QListWidget&>(w);
+    bool same = l.count() == m.listCount();
+    for (int i = 0; same && i < m.listCount(); ++i) same = l.item(i)->text() == qtText(m.list(i));
+    if (!same) {
+        l.clear();
+        for (const auto& item : m.items().items()) l.addItem(qtText(item.text));
+    }
+    for (int i = 0; i < l.count(); ++i) {
+        bool sel = m.multiSelect() ? m.selected(i) : i == m.listIndex();
+        if (l.item(i)->isSelected() != sel) l.item(i)->setSelected(sel);
+    }
+    if (m.listIndex() >= 0 && l.currentRow() != m.listIndex()) l.setCurrentRow(m.listIndex(), QItemSelectionModel::NoUpdate);
+}
+
+QWidget* createFrame(ui::Control&, QWidget* parent) { return new QGroupBox(parent); }
+void syncFrame(ui::Control& c, QWidget& w) {
+    auto& g = static_cast<QGroupBox&>(w);
+    QString t = captionText(static_cast<ui::Frame&>(c).caption());
+    if (g.title() != t) g.setTitle(t);
+}
+
+QWidget* createPicture(ui::Control&, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setAutoFillBackground(true);
+    return l;
+}
+void syncPicture(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::PictureBox&>(c);
+    auto& l = static_cast<QLabel&>(w);
+    auto picture = std::dynamic_pointer_cast<ui::StdPicture>(m.picture().isObject() ? m.picture().toObject() : nullptr);
+    const QString key = picture ? qtText(picture->name()) + QString::number(picture->handle()) : QString();
+    if (l.property("uiqtPicture").toString() != key) {
+        l.setProperty("uiqtPicture", key);
+        l.setPixmap(picture ? QPixmap::fromImage(imageOfPicture(*picture)) : QPixmap());
+    }
+    if (!picture) {
+        QString text;
+        for (const auto& line : m.printedLines()) text += (text.isEmpty() ? "" : "\n") + qtText(line);
+        setTextIfChanged(l, text);
+    }
+}
+
+QWidget* createLine(ui::Control& c, QWidget* parent) { return new LineShape(parent, static_cast<ui::Line&>(c)); }
+void syncLine(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::Line&>(c);
+    QRect r = QRect(QPoint(pixelsOfTwips(m.getX1()), pixelsOfTwips(m.getY1())),
+                    QPoint(pixelsOfTwips(m.getX2()), pixelsOfTwips(m.getY2())))
+                  .normalized()
+                  .adjusted(0, 0, 1, 1);
+    if (w.geometry() != r) w.setGeometry(r);
+    w.update();
+}
+
+QWidget* createProgress(ui::Control&, QWidget* parent) {
+    auto* p = new QProgressBar(parent);
+    p->setRange(0, 1000);
+    p->setTextVisible(false);
+    return p;
+}
+void syncProgress(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::ProgressBar&>(c);
+    double span = m.max() - m.min();
+    int v = span > 0 ? static_cast<int>(std::lround((m.value() - m.min()) / span * 1000)) : 0;
+    static_cast<QProgressBar&>(w).setValue(v);
+}
+
+QWidget* createSSTab(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::SSTab&>(c);
+    auto* t = new TabPagesWidget(parent);
+    QObject::connect(t->bar, &QTabBar::tabBarClicked, onControl(m, [](ui::SSTab& s, int i) {
+        if (i >= 0) s.userChooseTab(i);
+    }));
+    UserInputFilter::instance().attach(*t->bar, m, ClickRoute::Native);
+    return t;
+}
+void syncSSTab(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::SSTab&>(c);
+    auto* bar = static_cast<TabPagesWidget&>(w).bar;
+    while (bar->count() > m.tabs()) bar->removeTab(bar->count() - 1);
+    while (bar->count() < m.tabs()) bar->addTab(QString());
+    for (int i = 0; i < m.tabs(); ++i) {
+        if (bar->tabText(i) != captionText(m.tabCaption(i))) bar->setTabText(i, captionText(m.tabCaption(i)));
+        bar->setTabEnabled(i, m.tabEnabled(i));
+        bar->setTabVisible(i, m.tabVisible(i));
+    }
+    if (bar->currentIndex() != m.tab()) bar->setCurrentIndex(m.tab());
+    bar->setGeometry(0, 0, w.width(), bar->sizeHint().height());
+    bar->lower();
+}
+
+QWidget* createTabStrip(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::TabStrip&>(c);
+    auto* bar = new QTabBar(parent);
+    bar->setExpanding(false);
+    QObject::connect(bar, &QTabBar::tabBarClicked, onControl(m, [](ui::TabStrip& s, int i) {
+        if (i >= 0) s.userSetValue(std::to_string(i + 1));
+    }));
+    return bar;
+}
+void syncTabStrip(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::TabStrip&>(c);
+    auto& bar = static_cast<QTabBar&>(w);
+    while (bar.count() > m.tabCount()) bar.removeTab(bar.count() - 1);
+    while (bar.count() < m.tabCount()) bar.addTab(QString());
+    for (int i = 0; i < m.tabCount(); ++i) {
+        QString t = captionText(m.tab(automation::Variant(i + 1)).caption);
+        if (bar.tabText(i) != t) bar.setTabText(i, t);
+    }
+    if (m.selectedIndex() > 0 && bar.currentIndex() != m.selectedIndex() - 1) bar.setCurrentIndex(m.selectedIndex() - 1);
+}
+
+QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::SpreadGrid&>(c);
+    auto* model = new SpreadGridModel(m);
+    auto* v = makeTableView(parent, model);
+    QObject::connect(v, &QTableView::clicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
+        int col = model->cellColumn(i.column()), row = model->cellRow(i.row());
+        if (g.cellType(col, row) == ui::SpreadGrid::CellCheck && g.userClickCell(col, row)) g.userCheckCell(col, row);
+        else g.userClickCell(col, row);
+    }));
+    QObject::connect(v, &QTableView::doubleClicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
+        g.userDblClickCell(model->cellColumn(i.column()), model->cellRow(i.row()));
+    }));
+    UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
+    return v;
+}
+void syncSpreadGrid(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::SpreadGrid&>(c);
+    auto& v = static_cast<QTableView&>(w);
+    auto* model = modelOf(v);
+    model->refresh();
+    syncColumns(v, *model);
+    v.verticalHeader()->setVisible(true);
+    for (int row = 1; row <= std::min(m.maxRows(), 5000); ++row)
+        if (v.isRowHidden(row - 1) != m.rowHidden(row)) v.setRowHidden(row - 1, m.rowHidden(row));
+    int col = model->columnOfCell(m.activeCol()), row = model->rowOfCell(m.activeRow());
+    selectCell(v, col >= 0 && row >= 0 ? model->index(row, col) : QModelIndex());
+}
+
+QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::LedgerGrid&>(c);
+    auto* model = new LedgerGridModel(m);
+    auto* v = makeTableView(parent, model);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->verticalHeader()->setVisible(false);
+    QObject::connect(v, &QTableView::clicked, onControl(m, [model](ui::LedgerGrid& g, const QModelIndex& i) {
+        g.userPickRow(model->cellRow(i.row()));
+    }));
+    QObject::connect(v, &QTableView::doubleClicked, onControl(m, [model](ui::LedgerGrid& g, const QModelIndex& i) {
+        g.userDblClickRow(model->cellRow(i.row()));
+    }));
+    QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked,
+                     onControl(m, [](ui::LedgerGrid& g, int section) { g.userSort(section + 1); }));
+    UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
+    return v;
+}
+void syncLedgerGrid(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::LedgerGrid&>(c);
+    auto& v = static_cast<QTableView&>(w);
+    auto* model = modelOf(v);
+    model->refresh();
+    syncColumns(v, *model);
+    for (int col = 0; col < model->columnCount(); ++col)
+        if (v.isColumnHidden(col) != m.colHidden(col + 1)) v.setColumnHidden(col, m.colHidden(col + 1));
+    int row = model->rowOfCell(m.currentRow());
+    selectCell(v, row >= 0 && row < model->rowCount() ? model->index(row, 0) : QModelIndex());
+}
+
+std::string listItemWhich(ui::ListView& l, int row) {
+    const auto& item = *l.items()[static_cast<size_t>(row)];
+    return item.key().empty() ? std::to_string(row + 1) : item.key();
+}
+
+QWidget* createListView(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::ListView&>(c);
+    auto* model = new ListViewModel(m);
+    auto* v = new QTreeView(parent);
+    model->setParent(v);
+    v->setModel(model);
+    v->setRootIsDecorated(false);
+    v->setUniformRowHeights(true);  // no measuring of every row of a long list
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QObject::connect(v, &QTreeView::clicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
+        if (i.row() < l.itemCount()) l.userPick(listItemWhich(l, i.row()));
+    }));
+    QObject::connect(v, &QTreeView::doubleClicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
+        if (i.row() < l.itemCount()) l.userDblClickItem(listItemWhich(l, i.row()));
+    }));
+    QObject::connect(v->header(), &QHeaderView::sectionClicked,
+                     onControl(m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); }));
+    UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
+    return v;
+}
+void syncListView(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::ListView&>(c);
+    auto& v = static_cast<QTreeView&>(w);
+    auto* model = modelOf(v);
+    model->refresh();
+    for (int col = 0; col < model->columnCount(); ++col) {
+        int px = model->columnPixels(col);
+        if (px >= 0 && v.columnWidth(col) != px) v.setColumnWidth(col, px);
+    }
+    ui::ListItem* selected = m.selectedItem();
+    int row = selected ? m.indexOf(selected) - 1 : -1;
+    selectCell(v, row >= 0 ? model->index(row, 0) : QModelIndex());
+}
+
+QWidget* createTreeView(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::TreeView&>(c);
+    auto* t = new QTreeWidget(parent);
+    t->setHeaderHidden(true);
+    QObject::connect(t, &QTreeWidget::itemClicked, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item, int) {
+        tv.userPick(utf8Of(item->data(0, Qt::UserRole).toString()));
+    }));
+    UserInputFilter::instance().attach(*t->viewport(), m, ClickRoute::Native);
+    return t;
+}
+void addTreeNodes(QTreeWidget& t, QTreeWidgetItem* parent, const std::vector<ui::Node*>& nodes, ui::TreeView& m,
+                  const ui::Node* selected) {
+    for (ui::Node* n : nodes) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&t);
+        item->setText(0, qtText(n->text()));
+        // The 1-based index names the node whatever its key or text.
+        item->setData(0, Qt::UserRole, QString::number(m.indexOf(n)));
+        addTreeNodes(t, item, n->childNodes(), m, selected);
+        item->setExpanded(n->expanded());
+        if (n == selected) t.setCurrentItem(item);
+    }
+}
+void syncTreeView(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::TreeView&>(c);
+    auto& t = static_cast<QTreeWidget&>(w);
+    // Trees are small: the whole tree again when anything differs.
+    QString shape;
+    std::function<void(const std::vector<ui::Node*>&)> walk = [&](const std::vector<ui::Node*>& nodes) {
+        for (ui::Node* n : nodes) {
+            shape += qtText(n->text()) + (n->expanded() ? u'+' : u'-') + (n == m.selectedItem() ? u'*' : u' ') + u'(';
+            walk(n->childNodes());
+            shape += u')';
+        }
+    };
+    walk(m.roots());
+    if (t.property("uiqtShape").toString() == shape) return;
+    t.setProperty("uiqtShape", shape);
+    t.clear();
+    addTreeNodes(t, nullptr, m.roots(), m, m.selectedItem());
+}
+
+QWidget* createStatusBar(ui::Control&, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return l;
+}
+void syncStatusBar(ui::Control& c, QWidget& w) { setTextIfChanged(static_cast<QLabel&>(w), qtText(c.valueText())); }
+
+QWidget* createToolbar(ui::Control&, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addStretch(1);
+    return bar;
+}
+void syncToolbar(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::Toolbar&>(c);
+    auto* layout = static_cast<QHBoxLayout*>(w.layout());
+    QString shape;
+    for (const auto& t : m.tools().all())
+        shape += qtText(t->getName()) + u'=' + qtText(t->getCaption()) + (t->getEnabled() ? u'1' : u'0') +
+                 (t->getVisible() ? u'1' : u'0') + u';';
+    if (w.property("uiqtShape").toString() == shape) return;
+    w.setProperty("uiqtShape", shape);
+    while (layout->count() > 1) {
+        auto* item = layout->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int at = 0;
+    for (const auto& t : m.tools().all()) {
+        auto* b = new QToolButton(&w);
+        b->setText(captionText(t->getCaption().empty() ? t->getName() : t->getCaption()));
+        b->setToolTip(qtText(t->getToolTipText()));
+        b->setEnabled(t->getEnabled());
+        b->setVisible(t->getVisible());
+        b->setObjectName(qtText(t->getName()));
+        b->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(b, &QToolButton::clicked,
+                         onControl(m, [name = t->getName()](ui::Toolbar& tb, bool) { tb.userClickTool(name); }));
+        layout->insertWidget(at++, b);
+    }
+}
+
+// Controls without a window of their own.
+QWidget* createNothing(ui::Control&, QWidget*) { return nullptr; }
+void syncNothing(ui::Control&, QWidget&) {}
+
+// Any other kind: its caption or value as text, a box when it takes the focus.
+QWidget* createGeneric(ui::Control& c, QWidget* parent) {
+    if (c.canTakeFocus()) return makeLineEdit(parent);
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFrameStyle(QFrame::StyledPanel);
+    return l;
+}
+void syncGeneric(ui::Control& c, QWidget& w) {
+    QString t = qtText(c.valueText().empty() ? c.captionText() : c.valueText());
+    if (auto* e = dynamic_cast<QLineEdit*>(&w)) {
+        if (e->text() != t) e->setText(t);
+    } else {
+        setTextIfChanged(static_cast<QLabel&>(w), t);
+    }
+}
+
+const ControlKind kControlKinds[] = {
+    {"Label", isKind<ui::Label>, createLabel, syncLabel, ClickRoute::Press},
+    {"CommandButton", isKind<ui::CommandButton>, createButton, syncButton, ClickRoute::Press},
+    {"CheckBox", isKind<ui::CheckBox>, createCheck, syncCheck, ClickRoute::Press},
+    {"OptionButton", isKind<ui::OptionButton>, createOption, syncOption, ClickRoute::Press},
+    {"TextBox", isKind<ui::TextBox>, createTextBox, syncTextBox, ClickRoute::Focus},
+    {"NumericBox", isKind<ui::NumericBox>, createNumeric, syncNumeric, ClickRoute::Focus},
+    {"InputTool", isKind<ui::InputTool>, createInputTool, syncInputTool, ClickRoute::Focus},
+    {"ComboBox", isKind<ui::ComboBox>, createCombo, syncCombo, ClickRoute::Native},
+    {"ListBox", isKind<ui::ListBox>, createListBox, syncListBox, ClickRoute::Focus},
+    {"Frame", isKind<ui::Frame>, createFrame, syncFrame, ClickRoute::Press},
+    {"PictureBox", isKind<ui::PictureBox>, createPicture, syncPicture, ClickRoute::Press},
+    {"Line", isKind<ui::Line>, createLine, syncLine, ClickRoute::None},
+    {"ProgressBar", isKind<ui::ProgressBar>, createProgress, syncProgress, ClickRoute::None},
+    {"SSTab", isKind<ui::SSTab>, createSSTab, syncSSTab, ClickRoute::Focus},
+    {"TabStrip", isKind<ui::TabStrip>, createTabStrip, syncTabStrip, ClickRoute::Native},
+    {"SpreadGrid", isKind<ui::SpreadGrid>, createSpreadGrid, syncSpreadGrid, ClickRoute::Focus},
+    {"LedgerGrid", isKind<ui::LedgerGrid>, createLedgerGrid, syncLedgerGrid, ClickRoute::Focus},
+    {"ListView", isKind<ui::ListView>, createListView, syncListView, ClickRoute::Focus},
+    {"TreeView", isKind<ui::TreeView>, createTreeView, syncTreeView, ClickRoute::Focus},
+    {"StatusBar", isKind<ui::StatusBar>, createStatusBar, syncStatusBar, ClickRoute::Press},
+    {"Toolbar", isKind<ui::Toolbar>, createToolbar, syncToolbar, ClickRoute::None},
+    {"Timer", isKind<ui::Timer>, createNothing, syncNothing, ClickRoute::None},
+    {"ImageList", isKind<ui::ImageList>, createNothing, syncNothing, ClickRoute::None},
+    {"CommonDialog", isKind<ui::CommonDialog>, createNothing, syncNothing, ClickRoute::None},
+};
+
+const ControlKind kGenericKind{"Control", [](ui::Control&) { return true; }, createGeneric, syncGeneric, ClickRoute::Press};
+
+}  // namespace
+
+const ControlKind& kindOf(ui::Control& c) {
+    for (const auto& k : kControlKinds)
+        if (k.is(c)) return k;
+    return kGenericKind;
+}
+
+QWidget* childHostOf(QWidget& w) { return &w; }
+
+bool showsNothing(ui::Control& c) { return kindOf(c).create == createNothing; }
+
+std::optional<QString> expectedTextOf(ui::Control& c) {
+    if (auto* l = dynamic_cast<ui::Label*>(&c)) return withoutAccessKeys(l->caption());
+    if (isKind<ui::CommandButton>(c) || isKind<ui::CheckBox>(c) || isKind<ui::OptionButton>(c) || isKind<ui::Frame>(c))
+        return captionText(c.captionText());
+    if (auto* t = dynamic_cast<ui::TextBox*>(&c)) return qtText(t->text());
+    if (auto* n = dynamic_cast<ui::NumericBox*>(&c)) return qtText(n->text());
+    if (auto* i = dynamic_cast<ui::InputTool*>(&c)) return qtText(i->text());
+    if (auto* b = dynamic_cast<ui::ComboBox*>(&c)) return qtText(b->text());
+    return std::nullopt;
+}
+
+QString shownTextOf(const QWidget& w) {
+    if (auto* l = dynamic_cast<const QLabel*>(&w)) return l->text();
+    if (auto* b = dynamic_cast<const QAbstractButton*>(&w)) return b->text();
+    if (auto* e = dynamic_cast<const QLineEdit*>(&w)) return e->text();
+    if (auto* e = dynamic_cast<const QPlainTextEdit*>(&w)) return e->toPlainText();
+    if (auto* g = dynamic_cast<const QGroupBox*>(&w)) return g->title();
+    if (auto* c = dynamic_cast<const QComboBox*>(&w)) return c->currentText();
+    return {};
+}
+
+}  // namespace uiqt

@@ -1,0 +1,199 @@
+#include "DialogWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "QtLook.h"
+#include "ui/Application.h"
+
+namespace uiqt {
+
+namespace {
+
+QStyle::StandardPixmap iconOfStyle(const std::string& icon) {
+    if (icon == "Critical") return QStyle::SP_MessageBoxCritical;
+    if (icon == "Question") return QStyle::SP_MessageBoxQuestion;
+    if (icon == "Exclamation") return QStyle::SP_MessageBoxWarning;
+    return QStyle::SP_MessageBoxInformation;
+}
+
+// "Excel (*.xls)|*.xls|All (*.*)|*.*" as Qt's "Excel (*.xls);;All (*.*)".
+QString fileFilterOf(const std::string& filter) {
+    QStringList parts = qtText(filter).split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        // Qt reads the patterns from the parentheses of the label.
+        out << (parts[i].contains(u'(') ? parts[i] : parts[i] + " (" + patterns + ")");
+    }
+    return out.join(";;");
+}
+
+}  // namespace
+
+QString DialogWindow::buttonCaption(int code) {
+    switch (code) {
+        case ui::vbOK: return QString::fromUtf8("确定");
+        case ui::vbCancel: return QString::fromUtf8("取消");
+        case ui::vbAbort: return QString::fromUtf8("中止(&A)");
+        case ui::vbRetry: return QString::fromUtf8("重试(&R)");
+        case ui::vbIgnore: return QString::fromUtf8("忽略(&I)");
+        case ui::vbYes: return QString::fromUtf8("是(&Y)");
+        case ui::vbNo: return QString::fromUtf8("否(&N)");
+        default: return QString::number(code);
+    }
+}
+
+DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : request_(request), record_(record) {
+    setObjectName("uiqtDialog");
+    setModal(true);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(qtText(request.title.empty() ? ui::app().title() : request.title));
+    setFont(fontOf(ui::StdFont()));
+    auto* layout = new QVBoxLayout(this);
+
+    if (request.kind == ui::DialogKind::OpenFile || request.kind == ui::DialogKind::SaveFile) {
+        files_ = new QFileDialog(this, windowTitle(), qtText(request.initialDirectory), fileFilterOf(request.filter));
+        files_->setWindowFlags(Qt::Widget);
+        files_->setOption(QFileDialog::DontUseNativeDialog);
+        files_->setAcceptMode(request.kind == ui::DialogKind::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        files_->setFileMode(request.kind == ui::DialogKind::SaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!request.defaultText.empty()) files_->selectFile(qtText(request.defaultText));
+        layout->addWidget(files_);
+        QObject::connect(files_, &QFileDialog::accepted, this, [this] {
+            ui::DialogAnswer a;
+            a.text = files_->selectedFiles().isEmpty() ? std::string() : utf8Of(files_->selectedFiles().front());
+            answer(a);
+        });
+        QObject::connect(files_, &QFileDialog::rejected, this, [this] { reject(); });
+        return;
+    }
+
+    auto* top = new QHBoxLayout;
+    if (request.kind == ui::DialogKind::MessageBox && !ui::messageBoxIcon(request.style).empty()) {
+        auto* icon = new QLabel(this);
+        icon->setObjectName("icon");
+        icon->setPixmap(style()->standardIcon(iconOfStyle(ui::messageBoxIcon(request.style))).pixmap(32, 32));
+        icon->setAlignment(Qt::AlignTop);
+        top->addWidget(icon);
+    }
+    auto* text = new QLabel(qtText(request.text), this);
+    text->setObjectName("text");
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    top->addWidget(text, 1);
+    layout->addLayout(top);
+    if (!request.detail.empty()) {
+        auto* detail = new QLabel(qtText(request.detail), this);
+        detail->setObjectName("detail");
+        detail->setTextFormat(Qt::PlainText);
+        detail->setWordWrap(true);
+        layout->addWidget(detail);
+    }
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto addButton = [&](int code) {
+        auto* b = buttons->addButton(buttonCaption(code), QDialogButtonBox::ActionRole);
+        b->setObjectName(QString::number(code));
+        return b;
+    };
+    switch (request.kind) {
+        case ui::DialogKind::MessageBox: {
+            const int def = ui::messageBoxDefault(request.style);
+            for (const auto& [name, code] : ui::messageBoxButtons(request.style)) {
+                QPushButton* b = addButton(code);
+                b->setObjectName(qtText(name));
+                QObject::connect(b, &QPushButton::clicked, this, [this, c = code] {
+                    ui::DialogAnswer a;
+                    a.button = c;
+                    answer(a);
+                });
+                if (code == def) {
+                    b->setDefault(true);
+                    b->setFocus();
+                }
+            }
+            break;
+        }
+        case ui::DialogKind::InputBox:
+        case ui::DialogKind::Picker: {
+            if (request.kind == ui::DialogKind::InputBox) {
+                input_ = new QLineEdit(qtText(request.defaultText), this);
+                input_->setObjectName("input");
+                input_->selectAll();
+                layout->addWidget(input_);
+            } else {
+                choices_ = new QListWidget(this);
+                choices_->setObjectName("choices");
+                choices_->setSelectionMode(request.multiSelect ? QAbstractItemView::MultiSelection
+                                                               : QAbstractItemView::SingleSelection);
+                for (const auto& c : request.choices) choices_->addItem(qtText(c));
+                if (!request.multiSelect) QObject::connect(choices_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+                layout->addWidget(choices_);
+            }
+            QPushButton* ok = addButton(ui::vbOK);
+            ok->setObjectName("OK");
+            ok->setDefault(true);
+            QObject::connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+            QPushButton* cancel = addButton(ui::vbCancel);
+            cancel->setObjectName("Cancel");
+            QObject::connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+            if (input_) input_->setFocus();
+            break;
+        }
+        default: break;
+    }
+    layout->addWidget(buttons);
+    QObject::connect(this, &QDialog::accepted, this, [this] {
+        if (answered_) return;
+        ui::DialogAnswer a;
+        if (input_) a.text = utf8Of(input_->text());
+        if (choices_) {
+            for (int i = 0; i < choices_->count(); ++i)
+                if (choices_->item(i)->isSelected()) a.picks.push_back(i);
+            if (a.picks.empty()) return;  // OK without a row chooses nothing: the picker stays
+            a.text = request_.choices[static_cast<size_t>(a.picks.front())];
+        }
+        answer(a);
+    });
+}
+
+void DialogWindow::answer(const ui::DialogAnswer& a) {
+    if (answered_) return;
+    ui::DialogRecord* open = ui::app().openDialog();
+    if (!open || open != &ui::app().dialogLog()[record_]) return;  // the runtime no longer waits for it
+    answered_ = true;
+    ui::app().answerOpenDialog(a);
+    hide();
+}
+
+void DialogWindow::reject() {
+    if (request_.kind == ui::DialogKind::MessageBox) {
+        auto closing = ui::messageBoxClosedAnswer(request_.style);
+        if (!closing) return;  // Yes/No must be answered
+        ui::DialogAnswer a;
+        a.button = *closing;
+        answer(a);
+        return;
+    }
+    ui::DialogAnswer a;
+    a.button = ui::vbCancel;
+    answer(a);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    reject();
+}
+
+}  // namespace uiqt

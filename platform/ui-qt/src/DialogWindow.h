@@ -1,0 +1,42 @@
+#pragma once
+// A dialog of the dialog host as a window: message boxes with the runtime's
+// buttons and icons, input boxes, file dialogs and the host's pickers. It
+// answers the runtime's open dialog with what the user chose and closes;
+// the runtime's loop waiting for the answer goes on.
+#include <QDialog>
+
+#include "ui/Dialogs.h"
+
+class QFileDialog;
+class QLineEdit;
+class QListWidget;
+
+namespace uiqt {
+
+class DialogWindow : public QDialog {
+public:
+    // `record` is the runtime's index of the dialog in its log.
+    DialogWindow(const ui::DialogRequest& request, size_t record);
+    size_t record() const { return record_; }
+    bool answered() const { return answered_; }
+
+    // Button captions of a message box in the system's language.
+    static QString buttonCaption(int answerCode);
+
+protected:
+    // Esc and the close box: the answer of closing without a choice, and no
+    // closing where the box must be answered.
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void answer(const ui::DialogAnswer& a);
+    ui::DialogRequest request_;
+    size_t record_;
+    bool answered_ = false;
+    QLineEdit* input_ = nullptr;
+    QListWidget* choices_ = nullptr;
+    QFileDialog* files_ = nullptr;
+};
+
+}  // namespace uiqt

@@ -1,0 +1,149 @@
+#include "uiqt/DrawnFormCheck.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QRawFont>
+
+#include <map>
+
+#include "ControlWidgets.h"
+#include "QtLook.h"
+#include "ui/Form.h"
+#include "ui/Line.h"
+
+namespace uiqt {
+
+namespace {
+
+std::string described(const ui::Control& c) { return c.displayName() + " [" + c.className() + "]"; }
+
+std::string rectText(const QRect& r) {
+    return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height()) + ")";
+}
+
+// Where the model puts the control in the form's client area.
+QRect placeOnForm(const ui::Control& c) {
+    QRect r = rectOfControl(c);
+    for (const ui::Control* k = c.container(); k; k = k->container()) r.translate(rectOfControl(*k).topLeft());
+    return r;
+}
+
+QRgb commonestColour(const QImage& img) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > most) {
+            best = colour;
+            most = n;
+        }
+    return best;
+}
+
+bool near(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+bool uniform(const QImage& img) {
+    if (img.isNull()) return true;
+    const QRgb first = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != first) return false;
+    return true;
+}
+
+QImage regionOf(const QImage& shot, const QRect& r) {
+    // The shot is in device pixels (2 per pixel on a high-dpi screen).
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect device((QPointF(r.topLeft()) * dpr).toPoint(), (QSizeF(r.size()) * dpr).toSize());
+    return shot.copy(device).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot) {
+    std::vector<std::string> faults;
+    QWidget* window = frontEnd.windowOf(form);
+    if (!window) return {form.name() + " has no window"};
+    for (const auto& c : form.controls()) {
+        if (showsNothing(*c)) continue;
+        QWidget* w = frontEnd.widgetOf(*c);
+        const bool shown = c->effectivelyVisible();
+        if (!w) {
+            if (shown) faults.push_back(described(*c) + " has no widget");
+            continue;
+        }
+        if (w->isVisibleTo(window) != shown) {
+            faults.push_back(described(*c) + (shown ? " is not shown" : " is shown while hidden"));
+            continue;
+        }
+        if (!shown) continue;
+        const QRect actual(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!dynamic_cast<ui::Line*>(c.get()) && actual != placeOnForm(*c))
+            faults.push_back(described(*c) + " is at " + rectText(actual) + ", the form has it at " +
+                             rectText(placeOnForm(*c)));
+        auto expected = expectedTextOf(*c);
+        if (expected && shownTextOf(*w) != *expected)
+            faults.push_back(described(*c) + " shows \"" + utf8Of(shownTextOf(*w)) + "\", the form \"" +
+                             utf8Of(*expected) + "\"");
+        if (expected && !expected->trimmed().isEmpty() && uniform(regionOf(shot, actual.intersected(window->rect()))))
+            faults.push_back(described(*c) + " is not drawn (its place is one colour)");
+    }
+    return faults;
+}
+
+std::vector<std::string> missingGlyphs(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot) {
+    std::vector<std::string> faults;
+    QWidget* window = frontEnd.windowOf(form);
+    if (!window) return {form.name() + " has no window"};
+    for (const auto& c : form.controls()) {
+        QWidget* w = frontEnd.widgetOf(*c);
+        auto text = expectedTextOf(*c);
+        if (!w || !text || !c->effectivelyVisible()) continue;
+        bool wide = false;
+        for (QChar ch : *text) wide = wide || ch.unicode() > 0x7F;
+        if (!wide) continue;
+        const QRawFont raw = QRawFont::fromFont(w->font());
+        for (uint ch : text->toUcs4())
+            if (ch > 0x7F && !QChar::isSpace(ch) && !raw.supportsCharacter(ch)) {
+                faults.push_back(described(*c) + ": the font " + utf8Of(raw.familyName()) + " has no glyph for \"" +
+                                 utf8Of(QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1)) + "\"");
+                break;
+            }
+        auto* label = dynamic_cast<QLabel*>(w);
+        if (!label) continue;
+        // The caption as the font draws it, on the label's background, against
+        // what the window shows there.
+        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        const QImage drawn = regionOf(shot, place);
+        const QRgb background = commonestColour(drawn);
+        QImage reference(drawn.size(), QImage::Format_RGB32);
+        reference.fill(background);
+        {
+            QPainter p(&reference);
+            p.setFont(label->font());
+            p.setPen(label->palette().color(QPalette::WindowText));
+            p.drawText(QRect(QPoint(0, 0), w->size()),
+                       static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), *text);
+        }
+        int ink = 0, differing = 0;
+        for (int y = 0; y < reference.height(); ++y)
+            for (int x = 0; x < reference.width(); ++x) {
+                const QRgb a = reference.pixel(x, y), b = drawn.pixel(x, y);
+                if (!near(a, background, 40) || !near(b, background, 40)) ++ink;
+                if (!near(a, b, 96)) ++differing;
+            }
+        if (ink == 0) faults.push_back(described(*c) + ": the font draws nothing for \"" + utf8Of(*text) + "\"");
+        else if (differing * 10 > ink)
+            faults.push_back(described(*c) + ": " + std::to_string(differing) + " of " + std::to_string(ink) +
+                             " ink pixels differ from the font's drawing of \"" + utf8Of(*text) + "\"");
+    }
+    return faults;
+}
+
+}  // namespace uiqt

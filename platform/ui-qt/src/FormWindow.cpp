@@ -1,0 +1,161 @@
+#include "FormWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QComboBox>
+#include <QPalette>
+
+#include <algorithm>
+
+#include "QtLook.h"
+#include "WidgetGraveyard.h"
+#include "ui/Application.h"
+
+namespace uiqt {
+
+namespace {
+
+// The form's top-level widget: the close box is the user's request to
+// close the form (QueryUnload decides), never a close by Qt.
+class FormSurface : public QWidget {
+public:
+    explicit FormSurface(ui::Form& f) : form_(f.weak_from_this()) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        auto keep = form_.lock();
+        if (auto* f = dynamic_cast<ui::Form*>(keep.get())) runUserAction([f] { f->unload(ui::vbFormControlMenu); });
+    }
+
+private:
+    std::weak_ptr<automation::Object> form_;
+};
+
+void applyLooks(QWidget& w, const ui::Control& c) {
+    QFont font = fontOf(c.font());
+    if (w.font() != font) w.setFont(font);
+    QPalette p = w.palette();
+    const QColor fore = colorOfOle(c.foreColor()), back = colorOfOle(c.backColor());
+    if (p.color(QPalette::WindowText) != fore || p.color(QPalette::Window) != back || p.color(QPalette::Base) != back) {
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, fore);
+        for (auto role : {QPalette::Window, QPalette::Base}) p.setColor(role, back);
+        w.setPalette(p);
+    }
+    QString tip = qtText(c.toolTipText());
+    if (w.toolTip() != tip) w.setToolTip(tip);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(ui::Form& form) : form_(form.weak_from_this()), window_(new FormSurface(form)) {
+    window_->setObjectName(qtText(form.name()));
+    window_->setAutoFillBackground(true);
+    UserInputFilter::instance().attach(*window_, form, ClickRoute::None);
+}
+
+FormWindow::~FormWindow() { buryWidget(window_); }
+
+ui::Form* FormWindow::form() const { return dynamic_cast<ui::Form*>(form_.lock().get()); }
+
+QWidget* FormWindow::widgetOf(const ui::Control& c) const {
+    auto it = views_.find(&c);
+    return it == views_.end() ? nullptr : it->second.widget;
+}
+
+FormWindow::ControlView& FormWindow::viewOf(ui::Control& c) {
+    auto it = views_.find(&c);
+    if (it != views_.end() && !it->second.control.expired()) return it->second;
+    // Containers first: a control's widget is a child of its container's.
+    QWidget* parent = window_;
+    if (ui::Control* k = c.container()) {
+        ControlView& host = viewOf(*k);
+        if (host.widget) parent = childHostOf(*host.widget);
+    }
+    ControlView v;
+    v.control = c.weak_from_this();
+    v.kind = &kindOf(c);
+    v.parent = parent;
+    v.widget = v.kind->create(c, parent);
+    if (v.widget) {
+        v.widget->setObjectName(qtText(c.displayName()));
+        v.widget->setFocusPolicy(c.canTakeFocus() ? Qt::ClickFocus : Qt::NoFocus);
+        UserInputFilter::instance().attach(*v.widget, c, v.kind->route);
+    }
+    return views_[&c] = v;
+}
+
+void FormWindow::syncControl(ui::Control& c, ControlView& v) {
+    QWidget* w = v.widget;
+    if (!w) return;
+    QWidget* parent = window_;
+    if (ui::Control* k = c.container())
+        if (QWidget* host = viewOf(*k).widget) parent = childHostOf(*host);
+    if (w->parentWidget() != parent) {
+        w->setParent(parent);
+        v.parent = parent;
+    }
+    QRect r = rectOfControl(c);
+    if (w->geometry() != r) w->setGeometry(r);
+    if (w->isEnabled() != c.enabled()) w->setEnabled(c.enabled());
+    applyLooks(*w, c);
+    v.kind->sync(c, *w);
+    const ui::Control* k = c.container();
+    bool shown = c.visible() && (!k || k->pageShown(c.containerPage()));
+    if (w->isVisibleTo(parent) != shown) w->setVisible(shown);
+}
+
+void FormWindow::syncFocus(ui::Form& f) {
+    if (ui::app().activeForm() != &f) return;
+    if (!window_->isActiveWindow()) {
+        if (QGuiApplication::platformName() != "offscreen") window_->raise();  // offscreen has no stacking
+        window_->activateWindow();
+    }
+    ui::Control* c = f.activeControl();
+    QWidget* w = c ? widgetOf(*c) : nullptr;
+    if (!w || !w->isVisible()) {
+        if (!window_->hasFocus() && !w) window_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+    if (auto* combo = dynamic_cast<QComboBox*>(w); combo && combo->lineEdit()) target = combo->lineEdit();
+    if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::sync() {
+    ui::Form* f = form();
+    if (!f) {
+        window_->hide();
+        return;
+    }
+    // Controls removed from the form take their widgets along.
+    for (auto it = views_.begin(); it != views_.end();) {
+        if (it->second.control.expired() || it->first->form() != f) {
+            buryWidget(it->second.widget);
+            it = views_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QString title = qtText(f->caption());
+    if (window_->windowTitle() != title) window_->setWindowTitle(title);
+    applyLooks(*window_, *f);
+    const QSize client(std::max(1, pixelsOfTwips(f->scaleWidth())), std::max(1, pixelsOfTwips(f->scaleHeight())));
+    if (window_->size() != client) window_->setFixedSize(client);
+    for (const auto& c : f->controls()) syncControl(*c, viewOf(*c));
+
+    const bool shown = f->isLoaded() && f->visible();
+    const bool modal = f->isShownModal();
+    if (modal != modal_ && window_->isVisible()) window_->hide();  // modality changes only on a hidden window
+    modal_ = modal;
+    window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (shown && !window_->isVisible()) {
+        window_->move(pixelsOfTwips(f->left()), pixelsOfTwips(f->top()));
+        window_->show();
+    } else if (!shown && window_->isVisible()) {
+        window_->hide();
+    }
+    if (shown) syncFocus(*f);
+}
+
+}  // namespace uiqt

@@ -1,0 +1,64 @@
+#include "QtLook.h"
+
+#include <QFontDatabase>
+
+#include <cmath>
+
+namespace uiqt {
+
+QString withoutAccessKeys(const std::string& s) {
+    QString in = qtText(s), out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == u'&') {
+            if (i + 1 < in.size() && in[i + 1] == u'&') out += u'&';
+            else if (i + 1 < in.size()) continue;
+            ++i;
+            continue;
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+QColor colorOfOle(int32_t ole) {
+    auto bits = static_cast<uint32_t>(ole);
+    if (bits & 0x80000000u) {
+        // The classic system colours by their index (COLOR_...).
+        static const uint32_t system[] = {
+            0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
+            0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000,
+            0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x0078D7,
+            0xF0F0F0};
+        uint32_t i = bits & 0xFFu;
+        uint32_t rgb = i < sizeof(system) / sizeof(system[0]) ? system[i] : 0x000000;
+        return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                      static_cast<int>(rgb & 0xFF));
+    }
+    return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
+                  static_cast<int>((bits >> 16) & 0xFF));
+}
+
+const char* cjkFamily() { return "Noto Sans CJK SC"; }
+
+void installFontSubstitutes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The forms were designed with Windows' fonts; one CJK font with every
+    // glyph they show stands in for all of them.
+    for (const char* name : {"宋体", "新宋体", "黑体", "楷体", "仿宋", "微软雅黑", "SimSun", "NSimSun", "SimHei",
+                             "Microsoft YaHei", "MS Sans Serif", "MS Shell Dlg", "Tahoma", "Arial", "System"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), {QString::fromUtf8(cjkFamily()), "Noto Serif CJK SC"});
+}
+
+QFont fontOf(const ui::StdFont& f) {
+    QFont font(qtText(f.name));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 96.0 / 72.0))));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikethrough);
+    return font;
+}
+
+}  // namespace uiqt

@@ -1,0 +1,45 @@
+#pragma once
+// How the model's looks become Qt's: twips to pixels, OLE colours (system
+// colours included), fonts (the design fonts stand in by a CJK font) and
+// UTF-8 texts.
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <string>
+
+#include "ui/Control.h"
+#include "ui/StdFont.h"
+
+namespace uiqt {
+
+// 15 twips to a logical pixel at 96 dpi; Qt scales logical pixels on
+// high-dpi screens.
+inline int pixelsOfTwips(int twips) { return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15); }
+
+// The control's rectangle in its container's (or form's) client area.
+inline QRect rectOfControl(const ui::Control& c) {
+    return QRect(pixelsOfTwips(c.left()), pixelsOfTwips(c.top()), pixelsOfTwips(c.width()), pixelsOfTwips(c.height()));
+}
+
+inline QString qtText(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string utf8Of(const QString& s) { return s.toUtf8().toStdString(); }
+
+// A caption with VB's access-key "&" becomes Qt's (the same mark); "&&" stays.
+inline QString captionText(const std::string& s) { return qtText(s); }
+// A label's caption drawn as plain text: the access-key marks taken out.
+QString withoutAccessKeys(const std::string& s);
+
+// An OLE colour 0x00BBGGRR, or a system colour (high bit set) by its index.
+QColor colorOfOle(int32_t ole);
+
+// The font a control's StdFont stands for: the family (or the CJK font for
+// the design fonts, which Linux does not have), the size in pixels at 96 dpi.
+QFont fontOf(const ui::StdFont& f);
+// Makes the design fonts' names resolve to the CJK font (once per process).
+void installFontSubstitutes();
+// The family standing in for the design fonts.
+const char* cjkFamily();
+
+}  // namespace uiqt

@@ -1,0 +1,189 @@
+#include "UserInput.h"
+
+#include <QKeyEvent>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <unordered_map>
+
+#include "QtLook.h"
+#include "automation/Error.h"
+#include "automation/ErrorTrap.h"
+#include "ui/Application.h"
+
+namespace uiqt {
+
+namespace {
+
+std::exception_ptr& pendingStop() {
+    static std::exception_ptr stop;
+    return stop;
+}
+
+struct InputBinding {
+    std::weak_ptr<automation::Object> control;
+    ClickRoute route;
+    bool pressedInside = false;
+};
+
+std::unordered_map<QObject*, InputBinding>& inputBindings() {
+    static std::unordered_map<QObject*, InputBinding> bindings;
+    return bindings;
+}
+
+// The runtime's names of the keys that make no text.
+const char* namedKeyNotation(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return "{ENTER}";
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return "{TAB}";
+        case Qt::Key_Escape: return "{ESC}";
+        case Qt::Key_Backspace: return "{BS}";
+        case Qt::Key_Delete: return "{DEL}";
+        case Qt::Key_Insert: return "{INS}";
+        case Qt::Key_Home: return "{HOME}";
+        case Qt::Key_End: return "{END}";
+        case Qt::Key_Left: return "{LEFT}";
+        case Qt::Key_Right: return "{RIGHT}";
+        case Qt::Key_Up: return "{UP}";
+        case Qt::Key_Down: return "{DOWN}";
+        case Qt::Key_PageUp: return "{PGUP}";
+        case Qt::Key_PageDown: return "{PGDN}";
+        case Qt::Key_F1: return "{F1}";
+        case Qt::Key_F2: return "{F2}";
+        case Qt::Key_F3: return "{F3}";
+        case Qt::Key_F4: return "{F4}";
+        case Qt::Key_F5: return "{F5}";
+        case Qt::Key_F6: return "{F6}";
+        case Qt::Key_F7: return "{F7}";
+        case Qt::Key_F8: return "{F8}";
+        case Qt::Key_F9: return "{F9}";
+        case Qt::Key_F10: return "{F10}";
+        case Qt::Key_F11: return "{F11}";
+        case Qt::Key_F12: return "{F12}";
+        default: return nullptr;
+    }
+}
+
+void typeText(const QString& text) {
+    if (text.isEmpty()) return;
+    auto strokes = ui::strokesForText(utf8Of(text));
+    runUserAction([&] {
+        for (const auto& k : strokes) ui::app().pressKey(k);
+    });
+}
+
+}  // namespace
+
+void runUserAction(const std::function<void()>& action) {
+    if (pendingStop()) return;  // the loops are unwinding
+    try {
+        ui::app().userAction(action);
+    } catch (const automation::SessionStop&) {
+        pendingStop() = std::current_exception();
+    } catch (const automation::AutomationError&) {
+        // What the script would report as a failed command (a disabled
+        // control clicked, a value it does not take): the user hears it.
+        ui::app().beep();
+    }
+}
+
+std::exception_ptr takePendingStop() {
+    auto e = pendingStop();
+    pendingStop() = nullptr;
+    return e;
+}
+
+bool stopPending() { return pendingStop() != nullptr; }
+
+std::vector<ui::KeyStroke> strokesOfKeyEvent(const QKeyEvent& e) {
+    const auto mods = e.modifiers();
+    std::string prefix;
+    if (mods & Qt::ShiftModifier || e.key() == Qt::Key_Backtab) prefix += '+';
+    if (mods & Qt::ControlModifier) prefix += '^';
+    if (mods & Qt::AltModifier) prefix += '%';
+    if (const char* name = namedKeyNotation(e.key())) return ui::parseSendKeys(prefix + name);
+    if ((mods & (Qt::ControlModifier | Qt::AltModifier)) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z) {
+        std::string notation = prefix;
+        std::erase(notation, '+');
+        notation += static_cast<char>('a' + (e.key() - Qt::Key_A));
+        return ui::parseSendKeys(((mods & Qt::ShiftModifier) ? "+" : "") + notation);
+    }
+    const QString text = e.text();
+    if (text.isEmpty() || !text[0].isPrint()) return {};
+    return ui::strokesForText(utf8Of(text));
+}
+
+UserInputFilter& UserInputFilter::instance() {
+    static UserInputFilter* filter = new UserInputFilter;  // lives as long as the widgets it watches
+    return *filter;
+}
+
+void UserInputFilter::attach(QWidget& widget, ui::Control& control, ClickRoute route) {
+    inputBindings()[&widget] = InputBinding{control.weak_from_this(), route};
+    widget.installEventFilter(this);
+    QObject::connect(&widget, &QObject::destroyed, [](QObject* gone) { inputBindings().erase(gone); });
+}
+
+bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
+    auto it = inputBindings().find(watched);
+    if (it == inputBindings().end()) return false;
+    auto object = it->second.control.lock();
+    auto* control = dynamic_cast<ui::Control*>(object.get());
+    if (!control) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            // Keys go to the control that has the focus in the model, as the
+            // script's "key" and "type" commands send them.
+            auto strokes = strokesOfKeyEvent(static_cast<QKeyEvent&>(*event));
+            if (!strokes.empty())
+                runUserAction([&] {
+                    for (const auto& k : strokes) ui::app().pressKey(k);
+                });
+            return true;
+        }
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: return true;
+        case QEvent::InputMethod: {
+            typeText(static_cast<QInputMethodEvent&>(*event).commitString());
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            auto& mouse = static_cast<QMouseEvent&>(*event);
+            if (mouse.button() != Qt::LeftButton) return it->second.route != ClickRoute::Native;
+            switch (it->second.route) {
+                case ClickRoute::Press:
+                    if (event->type() == QEvent::MouseButtonPress) {
+                        it->second.pressedInside = true;
+                    } else if (event->type() == QEvent::MouseButtonDblClick) {
+                        it->second.pressedInside = false;
+                        runUserAction([&] { control->userDblClick(); });
+                    } else if (it->second.pressedInside) {
+                        it->second.pressedInside = false;
+                        if (widget->rect().contains(mouse.position().toPoint()))
+                            runUserAction([&] { control->userClick(); });
+                    }
+                    return true;
+                case ClickRoute::Focus:
+                    if (event->type() == QEvent::MouseButtonPress && control->canTakeFocus() && !control->hasFocus())
+                        runUserAction([&] { control->setFocus(); });
+                    if (event->type() == QEvent::MouseButtonDblClick) runUserAction([&] { control->userDblClick(); });
+                    return true;
+                case ClickRoute::Native:
+                    if (event->type() == QEvent::MouseButtonPress && control->canTakeFocus() && !control->hasFocus())
+                        runUserAction([&] { control->setFocus(); });
+                    return !control->hasFocus() && control->canTakeFocus();
+                case ClickRoute::None: return true;
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace uiqt

@@ -1,0 +1,52 @@
+#pragma once
+// The one road from a window into the forms: keys, typed text, clicks and
+// choices made in widgets become the runtime's user actions (the entry
+// points the script driver uses), and nothing else changes the model.
+#include <QObject>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/Control.h"
+#include "ui/Keyboard.h"
+
+class QKeyEvent;
+class QWidget;
+
+namespace uiqt {
+
+// How a widget's mouse clicks reach its control.
+enum class ClickRoute {
+    Press,   // button-like: the click on release inside (userClick), double-click userDblClick
+    Focus,   // text-like: a press moves the focus there, keys do the rest
+    Native,  // the widget's own signals (lists, grids, tabs) call the control
+    None,    // shows only
+};
+
+// Runs a user action: an error of the action itself (a hidden control
+// clicked) beeps; a stop of the driver (the script failed, the input
+// ended) is kept and thrown again by the front end's loop, outside Qt's
+// event handlers, which exceptions must not cross.
+void runUserAction(const std::function<void()>& action);
+// The stop kept by runUserAction, if any (cleared).
+std::exception_ptr takePendingStop();
+bool stopPending();
+
+// The key strokes a Qt key event stands for, in the runtime's terms
+// (empty for keys the forms do not see, such as a lone Shift).
+std::vector<ui::KeyStroke> strokesOfKeyEvent(const QKeyEvent& e);
+
+// The event filter of every widget that shows a control.
+class UserInputFilter : public QObject {
+public:
+    static UserInputFilter& instance();
+    // Routes the widget's keys (and its clicks by `route`) to `control`.
+    void attach(QWidget& widget, ui::Control& control, ClickRoute route);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace uiqt

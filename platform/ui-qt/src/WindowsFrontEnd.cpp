@@ -1,0 +1,239 @@
+#include "uiqt/WindowsFrontEnd.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "DialogWindow.h"
+#include "FormWindow.h"
+#include "PopupListWindow.h"
+#include "PrintPreviewWindow.h"
+#include "QtLook.h"
+#include "UserInput.h"
+#include "WidgetGraveyard.h"
+#include "ui/Application.h"
+#include "ui/PopupWindow.h"
+#include "ui/WindowGeometry.h"
+
+namespace uiqt {
+
+namespace {
+
+QApplication& qtApplication() {
+    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
+    static int argc = 1;
+    static char name[] = "retail";
+    static char* argv[] = {name, nullptr};
+    static QApplication* made = new QApplication(argc, argv);  // lives as long as the process
+    return *made;
+}
+
+bool nonEmptyEnvironment(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+    return nonEmptyEnvironment("DISPLAY") || nonEmptyEnvironment("WAYLAND_DISPLAY") ||
+           nonEmptyEnvironment("QT_QPA_PLATFORM");
+}
+
+struct WindowsFrontEnd::State {
+    std::map<const ui::Form*, std::unique_ptr<FormWindow>> windows;
+    std::vector<QPointer<DialogWindow>> dialogs;
+    std::map<const ui::PopupWindow*, QPointer<PopupListWindow>> popups;
+    QPointer<PrintPreviewWindow> preview;
+    size_t printoutsSeen = 0;
+    int listener = 0;
+    int depth = 0;       // steps running, nested ones included
+    bool dirty = true;   // the runtime told of a change not drawn yet
+    std::function<bool()> idleHook;
+    int idleLimit = 0;
+    QTimer clockTick;
+
+    void forget(const ui::Form* f) {
+        windows.erase(f);  // buries the window: a handler inside it may still run
+    }
+    void forgetAll() {
+        windows.clear();
+        for (auto& d : dialogs) buryWidget(d.data());
+        dialogs.clear();
+        for (auto& [p, w] : popups) buryWidget(w.data());
+        popups.clear();
+        printoutsSeen = 0;
+    }
+};
+
+WindowsFrontEnd::WindowsFrontEnd() : state_(std::make_unique<State>()) {
+    qtApplication();
+    installFontSubstitutes();
+    state_->listener = ui::app().addChangeListener([this](ui::FormsChange change, ui::Form* f) {
+        if (change == ui::FormsChange::Unloaded) state_->forget(f);
+        if (change == ui::FormsChange::Reset) state_->forgetAll();
+        state_->dirty = true;
+    });
+    // The runtime's timers run from its loop: the tick wakes the loop while
+    // nothing else happens, so a due timer does not wait for the next key.
+    state_->clockTick.setInterval(50);
+    state_->clockTick.start();
+}
+
+WindowsFrontEnd::~WindowsFrontEnd() {
+    ui::app().removeChangeListener(state_->listener);
+    state_->forgetAll();
+    buryWidget(state_->preview.data());
+    emptyWidgetGraveyard();
+}
+
+QWidget* WindowsFrontEnd::windowOf(const ui::Form& form) const {
+    auto it = state_->windows.find(&form);
+    return it == state_->windows.end() ? nullptr : it->second->window();
+}
+
+QWidget* WindowsFrontEnd::widgetOf(const ui::Control& control) const {
+    const ui::Form* f = control.form();
+    auto it = f ? state_->windows.find(f) : state_->windows.end();
+    return it == state_->windows.end() ? nullptr : it->second->widgetOf(control);
+}
+
+QWidget* WindowsFrontEnd::dialogWindow() const {
+    for (auto it = state_->dialogs.rbegin(); it != state_->dialogs.rend(); ++it)
+        if (*it && !(*it)->answered()) return it->data();
+    return nullptr;
+}
+
+QWidget* WindowsFrontEnd::previewWindow() const { return state_->preview.data(); }
+
+QWidget* WindowsFrontEnd::popupWindow() const {
+    for (const auto& [p, w] : state_->popups)
+        if (w && w->isVisible()) return w.data();
+    return nullptr;
+}
+
+void WindowsFrontEnd::setIdleHook(std::function<bool()> hook) { state_->idleHook = std::move(hook); }
+void WindowsFrontEnd::setIdleLimit(int milliseconds) { state_->idleLimit = milliseconds; }
+
+void WindowsFrontEnd::repaintNow() {
+    auto& s = *state_;
+    s.dirty = false;
+    for (const auto& f : ui::app().forms())
+        if (f->isLoaded() && f->visible() && !s.windows.count(f.get()))
+            s.windows.emplace(f.get(), std::make_unique<FormWindow>(*f));
+    for (auto it = s.windows.begin(); it != s.windows.end();) {
+        if (!it->second->form()) {
+            it = s.windows.erase(it);
+            continue;
+        }
+        it->second->sync();
+        ++it;
+    }
+    std::erase_if(s.dialogs, [](const QPointer<DialogWindow>& d) {
+        if (d && !d->answered()) return false;
+        buryWidget(d.data());
+        return true;
+    });
+
+    // Popups are placed on the runtime's screen; the form windows are
+    // where the window system put them.
+    QPoint offset;
+    if (ui::Form* f = ui::app().activeForm())
+        if (QWidget* w = windowOf(*f)) {
+            const ui::Rect client = ui::windowRect(*f);
+            offset = w->mapToGlobal(QPoint(0, 0)) -
+                     QPoint(client.left + ui::FormFrame, client.top + ui::FormFrame + ui::FormCaption);
+        }
+    std::vector<ui::PopupWindow*> shown = ui::PopupWindow::shownPopups();
+    for (auto it = s.popups.begin(); it != s.popups.end();) {
+        if (!it->second || std::find(shown.begin(), shown.end(), it->first) == shown.end()) {
+            buryWidget(it->second.data());
+            it = s.popups.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (ui::PopupWindow* p : shown) {
+        auto& w = s.popups[p];
+        if (!w) w = new PopupListWindow(*p);
+        w->sync(offset);
+    }
+
+    auto& printouts = ui::app().printouts();
+    for (; s.printoutsSeen < printouts.size(); ++s.printoutsSeen) {
+        if (!printouts[s.printoutsSeen].preview) continue;
+        buryWidget(s.preview.data());
+        s.preview = new PrintPreviewWindow(printouts[s.printoutsSeen]);
+        s.preview->show();
+    }
+}
+
+bool WindowsFrontEnd::step() {
+    auto& s = *state_;
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } depth(s.depth);
+    // Only the outermost step runs outside every Qt event handler.
+    if (s.depth == 1) emptyWidgetGraveyard();
+    if (auto stop = takePendingStop()) std::rethrow_exception(stop);
+    if (s.dirty) repaintNow();
+    if (s.idleHook && s.idleHook()) {
+        if (auto stop = takePendingStop()) std::rethrow_exception(stop);
+        return true;
+    }
+    bool timedOut = false;
+    QTimer limit;
+    if (s.idleLimit > 0) {
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&timedOut] { timedOut = true; });
+        limit.start(s.idleLimit);
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (auto stop = takePendingStop()) std::rethrow_exception(stop);
+    return !timedOut;
+}
+
+void WindowsFrontEnd::dialogOpened(const ui::DialogRequest& request) {
+    repaintNow();  // the forms behind it as they are now
+    auto* d = new DialogWindow(request, ui::app().dialogLog().size() - 1);
+    state_->dialogs.emplace_back(d);
+    d->show();
+    if (QGuiApplication::platformName() != "offscreen") d->raise();
+    d->activateWindow();
+}
+
+void WindowsFrontEnd::beeped() {
+    ++beeps_;
+    QApplication::beep();
+}
+
+int runWindows(const std::function<void()>& start) {
+    WindowsFrontEnd windows;
+    ui::Driver* previous = ui::app().driver();
+    ui::app().setDriver(&windows);
+    struct Restore {
+        ui::Driver* previous;
+        ~Restore() { ui::app().setDriver(previous); }
+    } restore{previous};
+    try {
+        start();
+        ui::app().runLoop(
+            [] {
+                for (const auto& f : ui::app().forms())
+                    if (f->isLoaded() && f->visible()) return false;
+                return true;
+            },
+            "the windows");
+    } catch (const ui::InputEnded&) {
+    }
+    return 0;
+}
+
+}  // namespace uiqt

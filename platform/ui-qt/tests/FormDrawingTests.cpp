@@ -1,0 +1,72 @@
+// A form drawn as a window: each control a widget at its place, with its
+// text and the CJK font's glyphs; hidden controls and other tab pages not
+// shown; a change made by form code (a timer) drawn without any input.
+#include <QLabel>
+#include <QTabBar>
+
+#include "WindowTestForms.h"
+#include "WindowTestSupport.h"
+#include "uiqt/DrawnFormCheck.h"
+
+namespace {
+
+using uiqttest::KindsForm;
+
+class FormDrawing : public uiqttest::WindowsTest {};
+
+const std::vector<std::string> kNoFaults;
+
+}  // namespace
+
+TEST_F(FormDrawing, DrawsEveryShownControlAtItsPlaceWithItsTextAndGlyphs) {
+    auto f = std::make_shared<KindsForm>();
+    f->show();
+    windows.repaintNow();
+    QImage shot = window(*f).grab().toImage();
+    ASSERT_TRUE(shot.save("KindsForm.png"));  // kept beside the test for a person to look at
+    EXPECT_EQ(uiqt::differencesFromModel(windows, *f, shot), kNoFaults);
+    EXPECT_EQ(uiqt::missingGlyphs(windows, *f, shot), kNoFaults);
+
+    EXPECT_EQ(window(*f).windowTitle(), QString::fromUtf8("会员卡资料"));
+    EXPECT_EQ(window(*f).size(), QSize((9000 - 120) / 15, (7200 - 450) / 15));
+    EXPECT_FALSE(widget(f->lblHidden).isVisible());
+    EXPECT_FALSE(widget(f->lblPage1).isVisible());
+    // Inside a frame the place is the frame's, as on the form.
+    EXPECT_EQ(widget(f->optMale).parentWidget(), &widget(f->fraMore));
+    EXPECT_EQ(widget(f->optMale).geometry(), QRect(16, 20, 60, 21));
+    EXPECT_EQ(widget(f->lblName).font().pixelSize(), 12);  // 9 points at 96 dpi
+}
+
+TEST_F(FormDrawing, TheOtherTabPageShowsItsControlsWhenItsTabIsClicked) {
+    auto f = std::make_shared<KindsForm>();
+    then([&] {
+        auto* bar = widget(f->tabPages).findChild<QTabBar*>();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    });
+    then([&] { QTest::mouseClick(&widget(f->cmdCancel), Qt::LeftButton); });
+    f->show(ui::vbModal);
+    EXPECT_EQ(f->tabPages.tab(), 1);
+}
+
+TEST_F(FormDrawing, WhatFormCodeChangesIsDrawnWhenTheRuntimeSaysSo) {
+    auto f = std::make_shared<KindsForm>();
+    f->tmrClock.setInterval(1000);
+    f->tmrClock.onTimer([&] {
+        f->lblName.setCaption("卡号:");
+        f->lstCards.addItem("00003 王五");
+        f->txtName.setVisible(false);
+    });
+    f->tmrClock.setEnabled(true);
+    f->show();
+    windows.repaintNow();
+    // Changed outside any action of the runtime: nothing tells the windows.
+    f->lblName.setCaption("未告知");
+    windows.step();
+    EXPECT_EQ(static_cast<QLabel&>(widget(f->lblName)).text(), QString::fromUtf8("会员姓名(N):"));
+    session.advance(1000);  // the timer runs as the runtime's own action; no input comes
+    windows.step();
+    QImage shot = window(*f).grab().toImage();
+    EXPECT_EQ(static_cast<QLabel&>(widget(f->lblName)).text(), QString::fromUtf8("卡号:"));
+    EXPECT_FALSE(widget(f->txtName).isVisible());
+    EXPECT_EQ(uiqt::differencesFromModel(windows, *f, shot), kNoFaults);
+}

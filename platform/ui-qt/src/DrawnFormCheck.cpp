@@ -91,7 +91,8 @@ std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, u
         if (expected && shownTextOf(*w) != *expected)
             faults.push_back(described(*c) + " shows \"" + utf8Of(shownTextOf(*w)) + "\", the form \"" +
                              utf8Of(*expected) + "\"");
-        if (expected && !expected->trimmed().isEmpty() && uniform(regionOf(shot, actual.intersected(window->rect()))))
+        const QRect inSight = actual.intersected(window->rect());
+        if (expected && !expected->trimmed().isEmpty() && !inSight.isEmpty() && uniform(regionOf(shot, inSight)))
             faults.push_back(described(*c) + " is not drawn (its place is one colour)");
     }
     return faults;
@@ -120,9 +121,13 @@ std::vector<std::string> missingGlyphs(const WindowsFrontEnd& frontEnd, ui::Form
         // The caption as the font draws it, on the label's background, against
         // what the window shows there.
         const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        // Partly out of sight (outside the window or its container, under
+        // another control): nothing whole to compare.
+        if (!window->rect().contains(place) || w->visibleRegion() != QRegion(w->rect())) continue;
         const QImage drawn = regionOf(shot, place);
         const QRgb background = commonestColour(drawn);
         QImage reference(drawn.size(), QImage::Format_RGB32);
+        reference.setDevicePixelRatio(shot.devicePixelRatio());
         reference.fill(background);
         {
             QPainter p(&reference);

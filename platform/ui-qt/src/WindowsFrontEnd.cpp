@@ -214,8 +214,18 @@ void WindowsFrontEnd::beeped() {
     QApplication::beep();
 }
 
+namespace {
+std::function<void(WindowsFrontEnd&)>& windowsPreparation() {
+    static std::function<void(WindowsFrontEnd&)> prepare;
+    return prepare;
+}
+}  // namespace
+
+void setWindowsPreparation(std::function<void(WindowsFrontEnd&)> prepare) { windowsPreparation() = std::move(prepare); }
+
 int runWindows(const std::function<void()>& start) {
     WindowsFrontEnd windows;
+    if (windowsPreparation()) windowsPreparation()(windows);
     ui::Driver* previous = ui::app().driver();
     ui::app().setDriver(&windows);
     struct Restore {

@@ -464,6 +464,11 @@ std::vector<std::string> Application::formClassNames() const {
 // A timer's handler is no part of the code running when it falls due: its
 // errors are trapped as a user action's are.
 void Application::runDueTimers() {
+    // Nothing due (within the clock's rounding): no action runs, and a front
+    // end is not told of a change that did not happen.
+    auto& clock = vb::Clock::instance();
+    auto next = clock.nextDue();
+    if (!next || next->serial - clock.now().serial > 1e-10) return;
     userAction([] { vb::Clock::instance().runDue(); });
 }
 

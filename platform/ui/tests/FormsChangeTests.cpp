@@ -52,7 +52,7 @@ TEST(FormsChange, TellsShowHideUnloadAndOneSettledPerOutermostAction) {
                                                   "hidden ChangeTellingForm", "unloaded ChangeTellingForm"}));
 }
 
-TEST(FormsChange, ListenersOutliveAResetAndCanLeaveWhileTold) {
+TEST(FormsChange, ListenersOutliveAResetCanLeaveWhileToldAndHearOnlyOfWork) {
     ui::Session s("");
     std::vector<ui::FormsChange> seen;
     int cookie = 0;
@@ -62,6 +62,8 @@ TEST(FormsChange, ListenersOutliveAResetAndCanLeaveWhileTold) {
     });
     ChangeLog log;
     ui::app().reset();
+    ui::app().doEvents();  // nothing queued, posted or due: nothing to tell
+    ui::app().post([] {});
     ui::app().doEvents();
     EXPECT_EQ(seen, std::vector<ui::FormsChange>{ui::FormsChange::Reset});
     EXPECT_EQ(log.seen, (std::vector<std::string>{"reset", "settled"}));

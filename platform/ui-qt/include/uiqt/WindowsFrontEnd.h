@@ -88,5 +88,9 @@ private:
 // the driver, then Qt's loop until no form is shown; the driver in place
 // before comes back. Returns 0.
 int runWindows(const std::function<void()>& start);
+// Called with each front end that runWindows makes, before `start` runs:
+// a test of a program reaches the program's windows through it (its idle
+// hook). Empty by default.
+void setWindowsPreparation(std::function<void(WindowsFrontEnd&)> prepare);
 
 }  // namespace uiqt

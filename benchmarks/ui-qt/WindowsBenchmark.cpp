@@ -107,7 +107,8 @@ int main() {
         names->setLookUpClassID(kMemberCardClass);
         names->setFilter(kDeskFilter);
         names->setHotTrace(true);
-        names->attach(automation::Variant(automation::ObjectPtr(form->txt.shared_from_this())), kMemberCardList);
+        automation::Variant boxObject(automation::ObjectPtr(form->txt.shared_from_this()));
+        names->attach(boxObject, kMemberCardList);
         form->txt.setFocus();
         form->txt.setText("880");
         form->txt.setSelStart(3);

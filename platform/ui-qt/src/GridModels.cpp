@@ -25,8 +25,8 @@ void ControlTableModel::refresh() {
         endResetModel();
         return;
     }
-    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
-    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, cols_ - 1));
+    if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(0, cols_ - 1));
 }
 
 // Spreadsheet grid.

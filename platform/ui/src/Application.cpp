@@ -475,6 +475,9 @@ void Application::runDueTimers() {
 void Application::advanceClock(double ms) {
     if (ms > 0) vb::Clock::instance().advance(ms / 1000.0);
     runDueTimers();
+    // Timers that fell due on the way ran inside the advance: whatever they
+    // changed is told once (an enclosing action tells it at its end).
+    if (ms > 0 && actionDepth_ == 0) notifyChange(FormsChange::Settled, nullptr);
 }
 
 // Dialogs.

@@ -49,6 +49,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (a == "--branch-id") c.branchId = wholeNumber(value(a), "--branch-id");
         else if (a == "--head-office") c.headOffice = value(a);
         else if (a == "--script") c.scriptFile = value(a);
+        else if (a == "--terminal") c.frontEnd = CommandLine::FrontEnd::Terminal;
+        else if (a == "--windows") c.frontEnd = CommandLine::FrontEnd::Windows;
         else if (a == "--socket" && c.command == CommandLine::Command::AcctCtlService) c.socket = value(a);
         else if (a.rfind("--", 0) == 0) throw UsageError(tr("没有这个选项: {}", {a}));
         else positional.push_back(a);
@@ -76,7 +78,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 if (positional.size() != 1) throw UsageError(tr("run 后面要有功能号，或 item 和物料编号"));
                 c.functionId = wholeNumber(positional[0], tr("功能号"));
             }
-            if (c.scriptFile.empty()) throw UsageError(tr("run 要有 --script FILE"));
+            if (c.scriptFile.empty() && c.frontEnd != CommandLine::FrontEnd::Windows)
+                throw UsageError(tr("run 要有 --script FILE"));
+            if (c.scriptFile.empty() && c.functionId == 0 && c.itemNumber.empty())
+                throw UsageError(tr("run --windows 只打开零售控制台的功能（FUNCID）和物料（item NUMBER）"));
             break;
         case CommandLine::Command::Password:
             if (positional.size() != 1) throw UsageError(tr("password 后面要有用户名"));
@@ -104,10 +109,14 @@ std::string usageText() {
         {true, "      在 DIR 中建立门店；ROLE 是 standalone（默认）、head-office、branch"},
         {true, "      或 branch-shared（与总部共享储值卡的分店，另建总部数据库）；"},
         {true, "      --demo 加入演示数据和演示登录"},
-        {false, "  retail-host [--shop DIR] [--user NAME]"},
+        {false, "  retail-host [--shop DIR] [--user NAME] [--terminal | --windows]"},
         {true, "      打开门店（DIR，否则最后建立的门店），登录后选择零售控制台的功能"},
+        {true, "      有显示器且从终端启动时窗体在窗口中打开；--terminal 让窗体留在终端"},
         {false, "  retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按界面命令脚本运行一个功能"},
+        {false, "  retail-host run FUNCID --windows [--shop DIR] [--user NAME]"},
+        {false, "  retail-host run item NUMBER --windows [--shop DIR] [--user NAME]"},
+        {true, "      登录后在窗口中打开一个功能（或一个物料的价格窗体）"},
         {false, "  retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]"},
         {false, "  retail-host run rptNNNNN --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按脚本运行一个物料的条形码和价格窗体"},

@@ -5,6 +5,7 @@
 //                        [--branch-number NO] [--branch-id ID] [--head-office SERVER/CATALOG]
 //   retail-host [--shop DIR] [--user NAME]
 //   retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]
+//   retail-host run FUNCID --windows [--shop DIR] [--user NAME]
 //   retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]
 //   retail-host run rptNNNNN --script FILE [--shop DIR] [--user NAME]
 //   retail-host run base TYPE --script FILE [--shop DIR] [--user NAME]
@@ -16,6 +17,10 @@
 //   retail-host functions
 //   retail-host help
 //
+// The forms open as windows when a display is present and standard input is
+// a terminal, unless --terminal is given; --windows asks for them whatever
+// standard input is.
+//
 // ROLE: standalone (the default), head-office, branch (keeps its cards to
 // itself), branch-shared (shares stored-value cards with head office).
 #include <cstdint>
@@ -26,6 +31,7 @@ namespace retailhost {
 
 struct CommandLine {
     enum class Command { Open, Init, Run, Password, Functions, Help, AcctCtlService };
+    enum class FrontEnd { Chosen, Terminal, Windows };  // Chosen: windows where a person at a display runs it
     Command command = Command::Open;
     std::string folder;  // init: the new shop's folder; else --shop
     std::string role = "standalone";
@@ -44,6 +50,7 @@ struct CommandLine {
     int32_t baseType = 0;    // run base TYPE: the retail base-data type (48, 621-623, 625, 626)
     std::string socket;      // acctctl-service --socket PATH
     std::string scriptFile;
+    FrontEnd frontEnd = FrontEnd::Chosen;
     std::string passwordUser;  // password USER
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// Runs something that shows forms, the two ways the host offers: in the
-// terminal front end, where a person types the ui commands, or under a
-// script of them. Either way an error that the forms' code leaves unhandled
+// Runs something that shows forms, the ways the host offers: as windows
+// (where the program runs on a display), in the terminal front end, where
+// a person types the ui commands, or under a script of them. Either way an error that the forms' code leaves unhandled
 // is shown in the user's language, with the error's number and text as
 // detail, and the session goes on.
 #include <exception>
@@ -9,13 +9,25 @@
 #include <ostream>
 #include <string>
 
+#include "CommandLine.h"
 #include "Prompter.h"
 
 namespace retailhost {
 
 class FormRun {
 public:
-    // In the terminal; false when the input ended while it ran.
+    // Where a person runs the forms from now on: as windows when asked
+    // (--windows) or when a display is present and standard input is a
+    // terminal, unless the terminal is asked for (--terminal). Throws
+    // HostFailure when windows are asked for and cannot be shown.
+    static void chooseFrontEnd(CommandLine::FrontEnd asked, bool standardInputIsTerminal);
+    static bool windowsChosen() { return windows_; }
+    // What runs the forms as windows: the program's windows module (loaded
+    // on first use) unless another is set (a test that links the front end).
+    using WindowsRunner = std::function<int(const std::function<void()>& start)>;
+    static void setWindowsRunner(WindowsRunner runner);
+    // As windows or in the terminal, as chosen; false when the terminal's
+    // input ended while it ran.
     static bool inTerminal(Prompter& prompter, const std::function<void()>& open);
     // Under a script: `open` answers 0 for the rest of the script to run,
     // or a code of its own that is answered as it is; 1 when the script
@@ -28,6 +40,11 @@ public:
 
 private:
     static void showUnhandledErrors();
+    // `open` with the errors the forms leave unhandled shown to the user.
+    static void openShowingFailures(const std::function<void()>& open);
+    static bool windows_;
+    static WindowsRunner windowsRunner_;
+    static int runWindows(const std::function<void()>& start);
 };
 
 }  // namespace retailhost

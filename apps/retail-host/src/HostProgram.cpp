@@ -113,6 +113,7 @@ int HostProgram::open() {
 
 int HostProgram::run() {
     auto& out = prompter_.out();
+    if (options_.scriptFile.empty()) return runInWindows();
     std::ifstream file(options_.scriptFile);
     if (!file) {
         out << tr("无法读取脚本: {}", {options_.scriptFile}) << '\n';
@@ -180,6 +181,32 @@ int HostProgram::run() {
         rc = 3;
     } else {
         rc = FunctionRunner::runWithScript(f->funcId, script.str(), out);
+    }
+    OpenLoginRecord::end();
+    host::HostSession::end();
+    return rc;
+}
+
+int HostProgram::runInWindows() {
+    if (!options_.itemNumber.empty()) {
+        if (logIn() != Login::LoggedIn) return 1;
+        ItemPrices::runInTerminal(options_.itemNumber, prompter_);  // as windows: the front end chosen at start
+        OpenLoginRecord::end();
+        host::HostSession::end();
+        return 0;
+    }
+    const QelRetail::ConsoleFunction* f = QelRetail::findConsoleFunction(options_.functionId);
+    if (!f) {
+        prompter_.out() << tr("没有这个功能: {}", {std::to_string(options_.functionId)}) << '\n';
+        return 2;
+    }
+    if (logIn() != Login::LoggedIn) return 1;
+    int rc = 0;
+    if (auto status = functionStatus(*f); status.availability == Availability::NotInstalled) {
+        FunctionRunner::sayNotInstalled(*f, status.missing, prompter_.out());
+        rc = 3;
+    } else {
+        FunctionRunner::runInTerminal(*f, prompter_);  // as windows: the front end chosen at start
     }
     OpenLoginRecord::end();
     host::HostSession::end();

@@ -21,6 +21,8 @@ public:
     int init();
     int open();
     int run();
+    // run FUNCID --windows: the function's forms as windows.
+    int runInWindows();
     int password();
     int functions();
 

@@ -6,6 +6,7 @@
 #include "AccountControlService.h"
 #include "CommandLine.h"
 #include "FailureText.h"
+#include "FormRun.h"
 #include "HostProgram.h"
 #include "HostText.h"
 #include "Prompter.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     retailhost::Prompter prompter = retailhost::Prompter::standard();
     retailhost::HostProgram program(options, prompter);
     try {
+        retailhost::FormRun::chooseFrontEnd(options.frontEnd, prompter.terminal());
         switch (options.command) {
             case CommandLine::Command::Init: return program.init();
             case CommandLine::Command::Run: return program.run();

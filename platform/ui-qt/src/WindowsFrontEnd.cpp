@@ -1,6 +1,7 @@
 #include "uiqt/WindowsFrontEnd.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -56,6 +57,7 @@ struct WindowsFrontEnd::State {
     bool dirty = true;   // the runtime told of a change not drawn yet
     std::function<bool()> idleHook;
     int idleLimit = 0;
+    QElapsedTimer sinceChange;  // since the runtime last told of a change (or the idle hook acted)
     QTimer clockTick;
 
     void forget(const ui::Form* f) {
@@ -78,7 +80,9 @@ WindowsFrontEnd::WindowsFrontEnd() : state_(std::make_unique<State>()) {
         if (change == ui::FormsChange::Unloaded) state_->forget(f);
         if (change == ui::FormsChange::Reset) state_->forgetAll();
         state_->dirty = true;
+        state_->sinceChange.restart();
     });
+    state_->sinceChange.start();
     // The runtime's timers run from its loop: the tick wakes the loop while
     // nothing else happens, so a due timer does not wait for the next key.
     state_->clockTick.setInterval(50);
@@ -185,19 +189,15 @@ bool WindowsFrontEnd::step() {
     if (auto stop = takePendingStop()) std::rethrow_exception(stop);
     if (s.dirty) repaintNow();
     if (s.idleHook && s.idleHook()) {
+        s.sinceChange.restart();
         if (auto stop = takePendingStop()) std::rethrow_exception(stop);
         return true;
     }
-    bool timedOut = false;
-    QTimer limit;
-    if (s.idleLimit > 0) {
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, [&timedOut] { timedOut = true; });
-        limit.start(s.idleLimit);
-    }
+    // The clock's tick wakes the wait at least every 50 ms, so the limit is
+    // checked however quiet it is.
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (auto stop = takePendingStop()) std::rethrow_exception(stop);
-    return !timedOut;
+    return s.idleLimit <= 0 || s.sinceChange.elapsed() < s.idleLimit;
 }
 
 void WindowsFrontEnd::dialogOpened(const ui::DialogRequest& request) {

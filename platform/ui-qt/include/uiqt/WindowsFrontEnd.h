@@ -51,7 +51,7 @@ public:
     WindowsFrontEnd& operator=(const WindowsFrontEnd&) = delete;
 
     // Draws what changed, then runs Qt's event loop once (waiting for an
-    // event). False when an idle limit is set and it passed without one.
+    // event). False when an idle limit is set and passed (see below).
     bool step() override;
     void dialogOpened(const ui::DialogRequest& request) override;
     void beeped() override;
@@ -72,9 +72,9 @@ public:
     // did something (a test's next widget event), and the loop runs again
     // without waiting. It may nest (a click that opens a modal form).
     void setIdleHook(std::function<bool()> hook);
-    // Milliseconds a step waits for an event before it gives up (0: for
-    // ever), so that a test whose windows nobody closes fails instead of
-    // hanging.
+    // Milliseconds without any change told by the runtime (nor a step of
+    // the idle hook) after which step() answers false (0: never), so that
+    // a test whose windows nobody closes fails instead of hanging.
     void setIdleLimit(int milliseconds);
     int beeps() const { return beeps_; }
 

@@ -1,0 +1,243 @@
+// The host's forms as windows ("retail-host run FUNCID --windows"), run in
+// this process under Qt's offscreen platform: the forms that exist are drawn
+// as the model places them, with their Chinese texts in the font's glyphs,
+// and the stored-value form driven by mouse clicks and typed keys leaves the
+// same rows in the account set as the script of the same actions. The
+// program itself loads its windows module and shows the form.
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "CommandLine.h"
+#include "FormRun.h"
+#include "HostProgram.h"
+#include "HostProgramTest.h"
+#include "Prompter.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "uiqt/DrawnFormCheck.h"
+#include "uiqt/WindowsFrontEnd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowsInTheHost : public hosttest::HostProgramTest {
+protected:
+    WindowsInTheHost() : HostProgramTest("retail-host-windows") {}
+
+    void SetUp() override {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        writeDemoSettings();
+        copyDemoShop();
+        retailhost::HostProgram::setUp();
+        // This test program links the front end itself (the program loads it as a module).
+        retailhost::FormRun::setWindowsRunner([](const std::function<void()>& start) { return uiqt::runWindows(start); });
+    }
+    void TearDown() override { retailhost::FormRun::setWindowsRunner({}); }
+
+    // `run FUNCID --windows` (or `run item NUMBER --windows`) in this
+    // process on `shopFolder`; the queued steps are played one per idle step
+    // of the windows, then every dialog is answered and every form closed
+    // as a person would with the close box.
+    int runInWindows(int32_t functionId, const std::string& item = {}, const fs::path& shopFolder = {}) {
+        retailhost::CommandLine o;
+        o.command = retailhost::CommandLine::Command::Run;
+        o.functionId = functionId;
+        o.itemNumber = item;
+        o.folder = (shopFolder.empty() ? shop : shopFolder).string();
+        o.user = "demo";
+        o.frontEnd = retailhost::CommandLine::FrontEnd::Windows;
+        std::istringstream in("Pa55-w0rd!\n");
+        std::ostringstream out;
+        retailhost::Prompter prompter(in, out, false);
+        const char* settingsBefore = std::getenv("RETAIL_SETTINGS_FILE");
+        std::string keep = settingsBefore ? settingsBefore : "";
+        ::setenv("RETAIL_SETTINGS_FILE", settingsFile().c_str(), 1);
+        retailhost::FormRun::chooseFrontEnd(o.frontEnd, false);
+        uiqt::setWindowsPreparation([this](uiqt::WindowsFrontEnd& w) {
+            windows = &w;
+            w.setIdleLimit(10000);
+            w.setIdleHook([this] { return playNext(); });
+        });
+        int rc = -1;
+        try {
+            rc = retailhost::HostProgram(o, prompter).run();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the windows stopped: " << e.what();
+        }
+        uiqt::setWindowsPreparation({});
+        retailhost::FormRun::chooseFrontEnd(retailhost::CommandLine::FrontEnd::Terminal, false);
+        windows = nullptr;
+        if (settingsBefore) ::setenv("RETAIL_SETTINGS_FILE", keep.c_str(), 1);
+        else ::unsetenv("RETAIL_SETTINGS_FILE");
+        output = out.str();
+        return rc;
+    }
+
+    void then(std::function<void()> step) { steps.push_back(std::move(step)); }
+
+    bool playNext() {
+        if (!steps.empty()) {
+            auto next = std::move(steps.front());
+            steps.pop_front();
+            next();
+            return true;
+        }
+        // Then close what is open: a dialog by its Yes or OK, a form by its close box.
+        if (QWidget* d = windows->dialogWindow()) {
+            for (const char* name : {"Yes", "OK"})
+                if (auto* b = d->findChild<QPushButton*>(name)) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return true;
+                }
+        }
+        if (ui::Form* f = ui::app().activeForm())
+            if (QWidget* w = windows->windowOf(*f)) {
+                w->close();
+                return true;
+            }
+        return false;
+    }
+
+    ui::Form& activeForm() {
+        ui::Form* f = ui::app().activeForm();
+        if (!f) throw std::runtime_error("no form is active");
+        return *f;
+    }
+    QWidget& widgetNamed(const std::string& name, int index = -1) {
+        QWidget* w = windows->widgetOf(activeForm().control(name, index));
+        if (!w) throw std::runtime_error("no widget for " + name);
+        return *w;
+    }
+
+    // Grabs the active form's window (kept as <form>.png beside the test)
+    // and checks it against the model.
+    void checkDrawn(const std::string& formName) {
+        ui::Form& f = activeForm();
+        ASSERT_EQ(f.name(), formName);
+        windows->repaintNow();
+        QImage shot = windows->windowOf(f)->grab().toImage();
+        EXPECT_TRUE(shot.save(QString::fromStdString((dir.path() / (formName + ".png")).string())));
+        EXPECT_EQ(uiqt::differencesFromModel(*windows, f, shot), std::vector<std::string>{}) << formName;
+        EXPECT_EQ(uiqt::missingGlyphs(*windows, f, shot), std::vector<std::string>{}) << formName;
+        drawn.push_back(formName);
+    }
+
+    uiqt::WindowsFrontEnd* windows = nullptr;
+    std::deque<std::function<void()>> steps;
+    std::vector<std::string> drawn;
+};
+
+// In a process of its own: the member services keep the account set they
+// first wrote to for the life of the process, and this test writes to
+// another shop than the tests before it.
+class WindowsTopUpInTheHost : public WindowsInTheHost {};
+
+}  // namespace
+
+TEST_F(WindowsInTheHost, TheFormsThatExistAreDrawnAsTheirModelsPlaceThem) {
+    then([&] { checkDrawn("frmItem"); });
+    EXPECT_EQ(runInWindows(0, "02.00007"), 0) << output;
+
+    then([&] { checkDrawn("frmMCType"); });
+    then([&] { QTest::mouseClick(widgetNamed("tblViewItem").findChild<QToolButton*>("iNew"), Qt::LeftButton); });
+    then([&] { checkDrawn("frmMCTypeEdit"); });
+    EXPECT_EQ(runInWindows(20100101), 0) << output;
+
+    for (const auto& [function, form] : {std::pair<int32_t, std::string>{20100102, "frmMemberCard"},
+                                         {20100103, "frmMemCardManage"},
+                                         {20100108, "frmStoreCardManage"}}) {
+        then([&, form = form] { checkDrawn(form); });
+        EXPECT_EQ(runInWindows(function), 0) << output;
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"frmItem", "frmMCType", "frmMCTypeEdit", "frmMemberCard",
+                                               "frmMemCardManage", "frmStoreCardManage"}));
+}
+
+TEST_F(WindowsTopUpInTheHost, ATopUpByMouseAndKeysLeavesTheRowsOfItsScript) {
+    // A stored-value card in use that the window lists (valid after tomorrow).
+    char tomorrow[16];
+    const std::time_t later = std::time(nullptr) + 2 * 24 * 3600;
+    std::strftime(tomorrow, sizeof tomorrow, "%Y-%m-%d", std::localtime(&later));
+    const std::string card = one(
+        "select r.FCardId from T_Pos_VipRecord r join T_Pos_VipType t on t.FTypeId = r.FCardType where "
+        "r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '1' and r.FVipEndDate > '" +
+        std::string(tomorrow) + "' order by r.FCardId");
+    ASSERT_NE(card, "<none>");
+    const fs::path windowsShop = dir.path() / "windows-shop";
+    fs::copy(shop, windowsShop, fs::copy_options::recursive);
+
+    // The script of the actions, as the tests of the terminal run it.
+    const fs::path script = dir.path() / "topup.script";
+    std::ofstream(script) << "focus itNo(1)\ntype " << card
+                          << "\nclick cmdSearch(1)\ncell vsDetail(1) 3 1\ntype 100\nkey {ENTER}\nclick cmdOk\n"
+                             "answer Yes\nclick cmdCancel\n";
+    ASSERT_EQ(run("run 20100108 --script '" + script.string() + "' " + shopArgument() + " --user demo", "Pa55-w0rd!\n"),
+              0)
+        << output;
+    ASSERT_FALSE(has("!!")) << output;
+
+    // The same by mouse and keys in the window.
+    auto cell = [&](int col, int row) {
+        auto& view = static_cast<QTableView&>(widgetNamed("vsDetail", 1));
+        return view.visualRect(view.model()->index(row - 1, col - 1)).center();
+    };
+    then([&] { QTest::mouseClick(&widgetNamed("itNo", 1), Qt::LeftButton); });
+    then([&] { QTest::keyClicks(&widgetNamed("itNo", 1), QString::fromStdString(card)); });
+    then([&] { QTest::mouseClick(&widgetNamed("cmdSearch", 1), Qt::LeftButton); });
+    then([&] {
+        auto& view = static_cast<QTableView&>(widgetNamed("vsDetail", 1));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell(3, 1));
+    });
+    then([&] { QTest::keyClicks(&widgetNamed("vsDetail", 1), "100"); });
+    then([&] { QTest::keyClick(&widgetNamed("vsDetail", 1), Qt::Key_Return); });
+    then([&] { QTest::mouseClick(&widgetNamed("cmdOk"), Qt::LeftButton); });
+    then([&] {
+        QWidget* box = windows->dialogWindow();
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->findChild<QPushButton*>("Yes"), Qt::LeftButton);
+    });
+    then([&] { QTest::mouseClick(&widgetNamed("cmdCancel"), Qt::LeftButton); });
+    ASSERT_EQ(runInWindows(20100108, {}, windowsShop), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+
+    const std::string rowsOfCard =
+        "select FPlusAmt, FPlusRealAmt, other1, FBalanceStyle, FComFlag, FOldAmt, FResidualAmt from T_Pos_AddMoneyList "
+        "where FCardId = '" + card + "' order by FFlowID";
+    const auto scripted = rows(rowsOfCard);
+    const fs::path scriptShop = shop;
+    shop = windowsShop;
+    EXPECT_EQ(rows(rowsOfCard), scripted) << output;
+    EXPECT_EQ(one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"),
+              [&] {
+                  shop = scriptShop;
+                  auto r = one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'");
+                  shop = windowsShop;
+                  return r;
+              }());
+    EXPECT_GT(scripted.size(), 0u);
+}
+
+TEST_F(WindowsInTheHost, TheProgramLoadsItsWindowsModuleAndShowsTheForm) {
+    // Nobody clicks: after a second and a half without an event the waiting
+    // form fails the run as an ended script would, naming the form.
+    runUnder = "env QT_QPA_PLATFORM=offscreen RETAIL_WINDOWS_IDLE_LIMIT_MS=1500 LSAN_OPTIONS=suppressions=" +
+               std::string(RETAIL_SOURCE_DIR) + "/platform/ui-qt/qt-leaks.supp";
+    EXPECT_EQ(run("run 20100108 --windows " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 1) << output;
+    EXPECT_TRUE(has("frmStoreCardManage")) << output;
+    // Asked for windows where there is no display: said, nothing opened.
+    runUnder = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    EXPECT_EQ(run("run 20100108 --windows " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 1) << output;
+    EXPECT_TRUE(has("没有显示器")) << output;
+    runUnder.clear();
+}

@@ -1,0 +1,105 @@
+// The retail journal (10801) as a user runs it on the large demo shop
+// (1,000,000 POS sale lines): the runner fetches the whole period through
+// the report-data service, then the report viewer shows it and writes its
+// CSV export. Prints the seconds of each step (aim: under 20 s in all).
+//
+// RETAIL_BENCH_SHOP=<file>: the demo account set to use; made there when
+// the file does not exist yet, so later runs skip the generation. Without
+// it the shop is made in a temporary folder and removed.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../../platform/host/src/ReportView.h"
+#include "QelRetailRpt/Application.h"
+#include "QelRetailRpt/Registration.h"
+#include "ado/Recordset.h"
+#include "host/AccountSet.h"
+#include "host/HostServices.h"
+#include "host/HostSession.h"
+#include "host/RightsTable.h"
+#include "lumo/Dictionary.h"
+#include "schema/DatabaseCreator.h"
+#include "schema/DemoShop.h"
+#include "sqldb/Database.h"
+#include "sqldb/DateTime.h"
+#include "tsql/Engine.h"
+#include "ui/Session.h"
+
+namespace {
+
+double journalSeconds(const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string journalShop(std::filesystem::path& temporary) {
+    std::string file;
+    if (const char* kept = std::getenv("RETAIL_BENCH_SHOP")) {
+        file = kept;
+        if (std::filesystem::exists(file)) return file;
+    } else {
+        temporary = std::filesystem::temp_directory_path() / ("retail-journal-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(temporary);
+        file = (temporary / "shop.db").string();
+    }
+    sqldb::Database db(file);
+    schema::createAccountSet(db);
+    auto options = schema::DemoShopOptions::large();
+    options.lastDay = sqldb::DateTime{2024, 5, 20};
+    const double made = journalSeconds([&] { schema::generateDemoShop(db, options); });
+    std::printf("large demo shop made in %.1f s\n", made);
+    return file;
+}
+
+}  // namespace
+
+int main() {
+    std::filesystem::path temporary;
+    tsql::installAsDefaultExecutor();
+    host::registerPlatform();
+    QelRetailRpt::registerClasses();
+    const std::string file = journalShop(temporary);
+    const std::filesystem::path csv = std::filesystem::temp_directory_path() /
+                                      ("retail-journal-" + std::to_string(::getpid()) + ".csv");
+    {
+        host::ShopConnection connection;
+        connection.connectString = "Provider=SQLite;Data Source=" + file;
+        auto admin = host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}"))
+                         .findUser(16394);
+        host::HostSession::begin(connection, *admin);
+
+        ui::Session session("click cmdExport\nanswer \"" + csv.string() + "\"\nanswer OK\nclick cmdClose\n");
+        auto runner = std::dynamic_pointer_cast<QelRetailRpt::Application>(
+            automation::CreateObject("QelRetailRpt.Application"));
+        runner->setRptID(10801);
+        auto filter = lumo::Dictionary::create();
+        filter->setItem("BDate", "2000-01-01 00:00:00");
+        filter->setItem("EDate", "2099-12-31 23:59:59");
+        runner->setFilter(filter);
+        const double run = journalSeconds([&] { runner->getReportData(); });
+        const long rows = runner->rs() ? runner->rs()->recordCount() : 0;
+        std::printf("Retail journal over the whole period (aim: under 20 s in all):\n");
+        std::printf("  runner (service and recordset): %7.3f s, %ld rows%s\n", run, rows,
+                    runner->result()->item("OK").toBool() ? "" : "  FAILED");
+        const double shown = journalSeconds([&] {
+            auto view = std::make_shared<host::ReportView>();
+            view->showReport(runner);
+            view->show(ui::vbModal);  // the script exports and closes
+        });
+        std::printf("  viewer and CSV export:          %7.3f s, %.1f MB\n", shown,
+                    std::filesystem::exists(csv) ? std::filesystem::file_size(csv) / 1e6 : 0.0);
+        std::printf("  in all:                         %7.3f s\n", run + shown);
+        host::HostSession::end();
+    }
+    std::filesystem::remove(csv);
+    if (!temporary.empty()) std::filesystem::remove_all(temporary);
+    return 0;
+}

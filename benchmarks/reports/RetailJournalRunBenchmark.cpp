@@ -16,11 +16,13 @@
 #include <functional>
 #include <string>
 
-#include "../../platform/host/src/ReportView.h"
 #include "QelRetailRpt/Application.h"
 #include "QelRetailRpt/Registration.h"
 #include "ado/Recordset.h"
+#include "automation/ClassInfo.h"
 #include "host/AccountSet.h"
+#include "benchsupport/Timing.h"
+#include "host/HostMainObject.h"
 #include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/RightsTable.h"
@@ -39,6 +41,34 @@ double journalSeconds(const std::function<void()>& work) {
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// The console's listener as far as the viewer needs it: it is handed the
+// report control's wrapper, and once the window is shown it gives the
+// control the runner that already holds the journal's rows.
+class JournalViewListener : public automation::Object {
+public:
+    explicit JournalViewListener(automation::ObjectPtr runner) : runner_(std::move(runner)) {}
+    const automation::ClassInfo& classInfo() const override {
+        static const automation::ClassInfo info =
+            automation::ClassInfo::build<JournalViewListener>("RptEvent", [](auto& c) {
+                c.method("AttachObject", &JournalViewListener::attachObject);
+                c.method("AfterShow", &JournalViewListener::afterShow);
+            });
+        return info;
+    }
+    bool attachObject(const automation::ObjectPtr& wrapper) {
+        wrapper_ = wrapper;
+        return true;
+    }
+    bool afterShow() {
+        automation::objectOf(wrapper_->get("Object")).call("ShowReport", automation::Variant(runner_));
+        return true;
+    }
+
+private:
+    automation::ObjectPtr runner_;
+    automation::ObjectPtr wrapper_;
+};
 
 std::string journalShop(std::filesystem::path& temporary) {
     std::string file;
@@ -84,19 +114,24 @@ int main() {
         filter->setItem("BDate", "2000-01-01 00:00:00");
         filter->setItem("EDate", "2099-12-31 23:59:59");
         runner->setFilter(filter);
+        const double cpuBefore = benchsupport::cpuSeconds();
         const double run = journalSeconds([&] { runner->getReportData(); });
         const long rows = runner->rs() ? runner->rs()->recordCount() : 0;
         std::printf("Retail journal over the whole period (aim: under 20 s in all):\n");
         std::printf("  runner (service and recordset): %7.3f s, %ld rows%s\n", run, rows,
                     runner->result()->item("OK").toBool() ? "" : "  FAILED");
         const double shown = journalSeconds([&] {
-            auto view = std::make_shared<host::ReportView>();
-            view->showReport(runner);
-            view->show(ui::vbModal);  // the script exports and closes
+            // The viewer as the console opens it: through the host's main
+            // object, the script exporting and closing it.
+            automation::ObjectPtr listener = std::make_shared<JournalViewListener>(runner);
+            host::HostMainObject().showForm("零售管理系统", "QelReportView.ReportView", automation::Variant("Report"),
+                                            automation::Variant(false), automation::Variant("零售流水"),
+                                            automation::Variant(true), automation::Variant(listener));
         });
         std::printf("  viewer and CSV export:          %7.3f s, %.1f MB\n", shown,
                     std::filesystem::exists(csv) ? std::filesystem::file_size(csv) / 1e6 : 0.0);
-        std::printf("  in all:                         %7.3f s\n", run + shown);
+        std::printf("  in all:                         %7.3f s (processor time %.1f s)\n", run + shown,
+                    benchsupport::cpuSeconds() - cpuBefore);
         host::HostSession::end();
     }
     std::filesystem::remove(csv);

@@ -1,9 +1,17 @@
 #include "host/HostLog.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <vector>
+
 #include "ado/Connection.h"
+#include "ado/DatabaseFile.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/LoginProperties.h"
+#include "host/WriterConnections.h"
+#include "sqldb/Database.h"
 #include "system/ComputerName.h"
 #include "system/LocalAddress.h"
 #include "vb/Clock.h"
@@ -23,6 +31,71 @@ std::string cutToCharacters(const std::string& text, size_t n) {
     return text;
 }
 
+// One connection per thread, kept from log row to log row (see logConnection).
+struct KeptLogConnection {
+    std::string connectString;
+    pid_t process = 0;
+    std::shared_ptr<ado::Connection> connection;
+};
+
+thread_local KeptLogConnection keptLog;
+
+// A connection inherited across a fork belongs to the parent: closing it
+// here could checkpoint or unlock the parent's file, so the child only
+// lets go of it (still reachable, so no leak is reported at exit).
+void abandonInheritedLogConnection(std::shared_ptr<ado::Connection> connection) {
+    static auto* abandoned = new std::vector<std::shared_ptr<ado::Connection>>();
+    abandoned->push_back(std::move(connection));
+}
+
+// Whether the file a connection holds open is still the one its path names
+// (not deleted, renamed or replaced since, as a restore or a test does):
+// SQLite compares the two itself.
+bool logFileStillThere(ado::Connection& connection) {
+    int moved = 0;
+    if (sqlite3_file_control(connection.database().handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved == 0;
+}
+
+bool keptLogServes(const std::string& connectString) {
+    const KeptLogConnection& kept = keptLog;
+    return kept.connection && kept.process == ::getpid() && kept.connectString == connectString &&
+           kept.connection->isOpen() && logFileStillThere(*kept.connection);
+}
+
+void forgetKeptLog() {
+    if (keptLog.connection && keptLog.process != ::getpid())
+        abandonInheritedLogConnection(std::move(keptLog.connection));
+    keptLog = KeptLogConnection{};
+}
+
+// The connection the log services write a row through. While a unit of work
+// of this process holds the account set's write transaction, the unit's
+// connection (the row goes with the unit). Otherwise one connection per
+// thread is kept from row to row for the account set last written to:
+// opening a connection reads the whole schema, which cost more than the
+// row itself when a window logs every save. The kept connection is opened
+// afresh when the login names another account set, when its file was
+// deleted or replaced, and in a child process (a connection never crosses
+// a fork: the child leaves the parent's alone).
+//
+// Raises as AccountSet::open does. Not for read-only or unknown sources:
+// those get a connection of their own each time.
+std::shared_ptr<ado::Connection> logConnection(std::string_view loginProperties) {
+    auto connectString = LoginProperties::parse(loginProperties).find(LoginProperties::ConnectString);
+    auto file = connectString ? ado::databaseFileOf(*connectString) : std::nullopt;
+    if (!file) return AccountSet::open(loginProperties);
+    if (auto writer = WriterConnections::find(*file)) return writer;
+    if (keptLogServes(*connectString)) return keptLog.connection;
+    forgetKeptLog();
+    auto connection = AccountSet::open(loginProperties);
+    // A unit that began meanwhile hands back its own connection: not kept.
+    if (WriterConnections::find(*file) == connection) return connection;
+    keptLog = KeptLogConnection{*connectString, ::getpid(), connection};
+    return connection;
+}
+
 }  // namespace
 
 void writeHostLog(const std::string& propsString, HostLogEntry entry) {
@@ -35,7 +108,7 @@ void writeHostLog(const std::string& propsString, HostLogEntry entry) {
     if (entry.ipAddress.empty()) entry.ipAddress = sys::localIPv4Address();
     int32_t userId = 0;
     if (login.find(LoginProperties::UserID)) userId = login.userId();
-    auto db = AccountSet::open(propsString);
+    auto db = logConnection(propsString);
     runSql(*db,
            "insert into t_HostLog (FSource, FDate, FUserID, FFunctionID, FType, FDescription, FMachineName, "
            "FIPAddress) values (?, ?, ?, ?, ?, ?, ?, ?)",

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "HostTestShop.h"
+#include "ado/Connection.h"
+#include "host/WriterConnections.h"
+#include "sqldb/Database.h"
+#include "sqldb/Executor.h"
 #include "automation/Registry.h"
 #include "system/ComputerName.h"
 #include "system/LocalAddress.h"
@@ -48,4 +54,35 @@ TEST(HostLogs, NeverWriteTheLoginPropertiesAndCutLongTexts) {
                           "or FDescription like '%Data Source%'"),
               "0");
     EXPECT_EQ(shop.scalar("select len(FDescription) from t_HostLog"), "1000");
+}
+
+// The log service keeps its connection between rows: it must still follow a
+// unit of work that began since, and a file replaced at the same path.
+TEST(HostLogs, AKeptConnectionYieldsToAUnitAndToAReplacedFile) {
+    Shop shop;
+    const std::string props = shop.props(20);
+    auto log = automation::CreateObject("QelBasqBase.LogServer");
+    log->call("WriteLog", props, "MCM0001", 5, "first", "PC", "1.1.1.1");
+
+    auto unit = std::make_shared<ado::Connection>();
+    unit->open(shop.connectString());
+    unit->beginTrans();
+    host::WriterConnections::publish(unit);
+    log->call("WriteLog", props, "MCM0001", 5, "inside", "PC", "1.1.1.1");
+    host::WriterConnections::withdraw(unit);
+    unit->rollbackTrans();
+    unit->close();
+    EXPECT_EQ(shop.scalar("select count(*) from t_HostLog"), "1") << "the second row went with the unit";
+
+    // The account set restored from another copy: same path, new file.
+    Shop other;
+    const std::filesystem::path path = shop.fixture().shop().path();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    sqldb::Database(other.fixture().shop().path().string()).exec("VACUUM INTO '" + path.string() + "'");
+    log->call("WriteLog", props, "MCM0001", 5, "restored", "PC", "1.1.1.1");
+    sqldb::Database restored(path.string());
+    restored.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
+    auto rows = restored.execute("select FDescription from t_HostLog");
+    ASSERT_EQ(rows.lastResultSet()->rowCount(), 1u) << "the row reached the file the path names now";
+    EXPECT_EQ(rows.lastResultSet()->at(0, 0).toText(), "restored");
 }

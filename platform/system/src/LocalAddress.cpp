@@ -5,9 +5,12 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
-namespace sys {
+#include "system/ExpiringValue.h"
 
-std::string localIPv4Address() {
+namespace sys {
+namespace {
+
+std::string lookUpLocalIPv4Address() {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return {};
     std::string address;
@@ -20,6 +23,13 @@ std::string localIPv4Address() {
     }
     ::freeifaddrs(list);
     return address;
+}
+
+}  // namespace
+
+std::string localIPv4Address() {
+    static ExpiringValue<std::string> address(std::chrono::seconds(10), lookUpLocalIPv4Address);
+    return address.get();
 }
 
 }  // namespace sys

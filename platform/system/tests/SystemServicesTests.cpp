@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <stdexcept>
 #include <thread>
 
 #include "automation/ErrorNumberOf.h"
@@ -13,6 +14,7 @@
 #include "system/CommandWords.h"
 #include "system/ComputerName.h"
 #include "system/DesktopWindow.h"
+#include "system/ExpiringValue.h"
 #include "system/LocalAddress.h"
 #include "system/ProgramLauncher.h"
 #include "system/TemporarySettings.h"
@@ -47,6 +49,25 @@ TEST(LocalAddress, IsADottedQuadOrEmpty) {
         EXPECT_TRUE(std::regex_match(address, std::regex(R"(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})"))) << address;
         EXPECT_NE(address.rfind("127.", 0), 0u) << "a loopback address is not the computer's address";
     }
+}
+
+TEST(ExpiringValue, LooksUpAgainOnlyOnceItsLifetimeHasPassed) {
+    int lookups = 0;
+    sys::ExpiringValue<int> value(std::chrono::seconds(10), [&] { return ++lookups; });
+    const auto start = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    const std::pair<std::chrono::seconds, int> reads[] = {
+        {std::chrono::seconds(0), 1},  {std::chrono::seconds(9), 1},  {std::chrono::seconds(10), 2},
+        {std::chrono::seconds(19), 2}, {std::chrono::seconds(5), 3},  // a clock that went back
+    };
+    for (const auto& [after, expected] : reads) EXPECT_EQ(value.get(start + after), expected) << after.count();
+
+    int attempts = 0;
+    sys::ExpiringValue<int> failing(std::chrono::seconds(10), [&]() -> int {
+        if (++attempts == 1) throw std::runtime_error("no interfaces");
+        return attempts;
+    });
+    EXPECT_THROW(failing.get(start), std::runtime_error);
+    EXPECT_EQ(failing.get(start), 2) << "a failed lookup is not kept";
 }
 
 TEST(DesktopWindow, KeepsObjectsByNameUntilRemoved) {

@@ -9,6 +9,7 @@
 // file does not exist yet. Without it the shop is made in a temporary folder.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 namespace {
 
 constexpr int kTopUps = 200;
+constexpr int kRounds = 3;
 
 // The clerk confirms every save.
 class StoredBenchYes : public ui::DialogHost {
@@ -106,16 +108,46 @@ int main() {
         // The window lists cards valid after today, whatever today the clock says.
         db.execute("update T_Pos_VipRecord set FVipEndDate = '2099-12-31' where FCardId = ?", std::vector<sqldb::Value>{sqldb::Value(card)});
     }
+    // Every round starts from the same card: the top-ups of earlier rounds
+    // and runs would otherwise lengthen the card's journal, which the
+    // window's card queries read.
+    auto forgetBenchTopUps = [&] {
+        sqldb::Database db(file);
+        db.execute("delete from T_Pos_AddMoneyList where FCardId = ? and FPlusAmt = 10.25",
+                   std::vector<sqldb::Value>{sqldb::Value(card)});
+    };
 
-    const double opened = windowRun(card, 0);
-    const double window = windowRun(card, kTopUps) - opened;
-    const double plain = plainRun(file, card, kTopUps);
-    std::printf("stored-value top-ups of card %s, %d saves\n", card.c_str(), kTopUps);
-    std::printf("  window: checks + batch + log + page again  %8.3f s  %8.1f top-ups/s\n", window,
-                window > 0 ? kTopUps / window : 0.0);
-    std::printf("  plain SQLite: balance, journal, log        %8.3f s  %8.1f top-ups/s\n", plain,
-                plain > 0 ? kTopUps / plain : 0.0);
-    std::printf("  ratio                                      %8.1f\n", plain > 0 ? window / plain : 0.0);
+    // Wall and processor seconds of a step; the machine may be busy, so the
+    // middle of three rounds is told.
+    struct Reading {
+        std::vector<double> wall, cpu;
+    };
+    auto measure = [](Reading& reading, const std::function<double()>& step) {
+        const double cpu = benchsupport::cpuSeconds();
+        reading.wall.push_back(step());
+        reading.cpu.push_back(benchsupport::cpuSeconds() - cpu);
+    };
+    Reading opening, window, plain;
+    for (int round = 0; round < kRounds; ++round) {
+        forgetBenchTopUps();
+        measure(opening, [&] { return windowRun(card, 0); });
+        measure(window, [&] { return windowRun(card, kTopUps); });
+        forgetBenchTopUps();
+        measure(plain, [&] { return plainRun(file, card, kTopUps); });
+    }
+    auto saves = [&](const std::vector<double>& withSaves, const std::vector<double>& opened) {
+        return benchsupport::median(withSaves) - benchsupport::median(opened);
+    };
+    const double windowWall = saves(window.wall, opening.wall), windowCpu = saves(window.cpu, opening.cpu);
+    const double plainWall = benchsupport::median(plain.wall), plainCpu = benchsupport::median(plain.cpu);
+    std::printf("stored-value top-ups of card %s, %d saves (middle of %d rounds; wall / processor seconds)\n",
+                card.c_str(), kTopUps, kRounds);
+    std::printf("  window: checks + batch + log + page again  %8.3f s / %6.3f s  %8.1f top-ups/s\n", windowWall,
+                windowCpu, windowWall > 0 ? kTopUps / windowWall : 0.0);
+    std::printf("  plain SQLite: balance, journal, log        %8.3f s / %6.3f s  %8.1f top-ups/s\n", plainWall,
+                plainCpu, plainWall > 0 ? kTopUps / plainWall : 0.0);
+    std::printf("  ratio                                      %8.1f   / %6.1f\n", plainWall > 0 ? windowWall / plainWall : 0.0,
+                plainCpu > 0 ? windowCpu / plainCpu : 0.0);
     host::PropertyBag::withdraw();
     return 0;
 }

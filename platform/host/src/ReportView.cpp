@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <fstream>
+#include <optional>
 
 #include "ado/Recordset.h"
 #include "automation/CaseInsensitive.h"
@@ -230,17 +231,25 @@ std::vector<std::string> ReportView::captions() const {
 
 std::vector<std::vector<std::string>> ReportView::rows(int first, int count) const {
     std::vector<std::vector<std::string>> out;
-    if (rowCount() == 0) return out;
+    forEachRow(first, count, [&](const std::vector<std::string>& cells) { out.push_back(cells); });
+    return out;
+}
+
+void ReportView::forEachRow(int first, int count,
+                            const std::function<void(const std::vector<std::string>&)>& each) const {
+    if (rowCount() == 0) return;
     auto rs = std::dynamic_pointer_cast<ado::Recordset>(objectOf(runner_, "rs"));
+    // Each column's field is found once, not once per row.
+    std::vector<std::optional<size_t>> fields;
+    for (const Column& c : columns_) fields.push_back(rs->findField(c.field));
+    std::vector<std::string> cells(columns_.size());
     rs->moveFirst();
     if (first > 0) rs->move(first);
-    for (; !rs->eof() && (count < 0 || static_cast<int>(out.size()) < count); rs->moveNext()) {
-        std::vector<std::string> cells;
-        for (const Column& c : columns_)
-            cells.push_back(rs->findField(c.field) ? cellText(rs->value(c.field), c.type) : std::string());
-        out.push_back(std::move(cells));
+    for (int done = 0; !rs->eof() && (count < 0 || done < count); rs->moveNext(), ++done) {
+        for (size_t i = 0; i < columns_.size(); ++i)
+            cells[i] = fields[i] ? cellText(rs->value(*fields[i]), columns_[i].type) : std::string();
+        each(cells);
     }
-    return out;
 }
 
 void ReportView::showPage() {
@@ -302,11 +311,15 @@ void ReportView::exportRows() {
     if (endsWithCsv(path)) {
         out << "\xEF\xBB\xBF";  // UTF-8, said so for the spreadsheet that opens it
         auto line = [&](const std::vector<std::string>& cells) {
-            for (size_t i = 0; i < cells.size(); ++i) out << (i ? "," : "") << csvField(cells[i]);
+            for (size_t i = 0; i < cells.size(); ++i) {
+                if (i) out << ',';
+                if (cells[i].find_first_of(",\"\r\n") == std::string::npos) out << cells[i];
+                else out << csvField(cells[i]);
+            }
             out << "\r\n";
         };
         line(captions());
-        for (const auto& r : rows(0, -1)) line(r);
+        forEachRow(0, -1, line);
     } else {
         out << name << "\n";
         for (const std::string& l : titleLines()) out << l << "\n";

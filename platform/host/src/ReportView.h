@@ -16,6 +16,7 @@
 // text file or, for a ".csv" name, UTF-8 CSV of every row), cmdPrev,
 // cmdNext, cmdClose. A run that fails after an accepted filter is told: its
 // "Error", or a notice when it has none.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,10 @@ private:
     std::vector<std::string> captions() const;
     // The rows from `first`, at most `count` (-1: all), as shown.
     std::vector<std::vector<std::string>> rows(int first, int count) const;
+    // Hands `each` the shown cells of the rows from `first` on (count < 0:
+    // to the end), one row at a time: an export of a million rows never
+    // holds them all.
+    void forEachRow(int first, int count, const std::function<void(const std::vector<std::string>&)>& each) const;
 
     std::shared_ptr<ReportControl> control_;
     std::shared_ptr<ControlExtender> extender_;

@@ -113,6 +113,7 @@ const std::string kPlainCommission =
 }  // namespace
 
 int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
     std::filesystem::path temporary;
     tsql::installAsDefaultExecutor();
     host::registerPlatform();
@@ -160,6 +161,7 @@ int main() {
             // Where the time goes: the T-SQL text run by the engine without a
             // recordset, and the engine's rows turned into a recordset.
             auto db = host::AccountSet::open(login);
+            db->setCommandTimeout(0);  // as the service runs it: a busy machine must not cut the run short
             const double textOnly = seconds([&] { host::runSql(*db, kEngineJournal); });
             const double withRecordset = seconds([&] { host::lastResultRecordset(db, kEngineJournal); });
             std::printf("    the same T-SQL text: engine only %7.3f s (ratio %.2f), into a recordset %7.3f s\n", textOnly,

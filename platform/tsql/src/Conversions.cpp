@@ -189,9 +189,21 @@ std::optional<sqldb::DateTime> readDate(const Value& v, int style) {
         case ValueKind::Text: {
             const std::string& t = v.text();
             if (sqldb::isCanonicalDateTime(t)) {
+                // Every stored date has this shape: its digits are read in
+                // place (this runs for every row a converted date column has).
+                auto digits = [&t](size_t at, size_t n) {
+                    int value = 0;
+                    for (size_t i = at; i < at + n; ++i) value = value * 10 + (t[i] - '0');
+                    return value;
+                };
                 sqldb::DateTime d;
-                std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d", &d.year, &d.month, &d.day, &d.hour, &d.minute,
-                            &d.second, &d.millisecond);
+                d.year = digits(0, 4);
+                d.month = digits(5, 2);
+                d.day = digits(8, 2);
+                d.hour = digits(11, 2);
+                d.minute = digits(14, 2);
+                d.second = digits(17, 2);
+                d.millisecond = digits(20, 3);
                 return d;
             }
             if (dateOrderOfStyle(style) == 1) {

@@ -113,27 +113,32 @@ Value fnAtScale(sqldb::Database&, std::span<const Value> a) {
 
 // ---- conversions ------------------------------------------------------------
 
-const TypeInfo& typeArg(sqlite3_context* ctx, int index, const Value& spec) {
+// A type-name argument, parsed once per statement (SQLite keeps the parse
+// with the constant argument); its text is read only when it is parsed.
+const TypeInfo& typeArg(sqlite3_context* ctx, int index, sqlite3_value* spec) {
     if (auto* cached = static_cast<TypeInfo*>(sqlite3_get_auxdata(ctx, index))) return *cached;
-    auto* parsed = new TypeInfo(sqldb::parseTypeName(spec.isText() ? spec.text() : std::string()));
+    const Value name = sqldb::readValue(spec);
+    auto* parsed = new TypeInfo(sqldb::parseTypeName(name.isText() ? name.text() : std::string()));
     sqlite3_set_auxdata(ctx, index, parsed, [](void* p) { delete static_cast<TypeInfo*>(p); });
     if (auto* cached = static_cast<TypeInfo*>(sqlite3_get_auxdata(ctx, index))) return *cached;
-    static thread_local TypeInfo last;
-    last = sqldb::parseTypeName(spec.isText() ? spec.text() : std::string());
-    return last;
+    // Not kept (an argument that is not constant): one slot per argument, so
+    // that the other argument's parse does not overwrite it.
+    static thread_local TypeInfo last[4];
+    last[index & 3] = sqldb::parseTypeName(name.isText() ? name.text() : std::string());
+    return last[index & 3];
 }
 
 // tsql_cast(value, from type, to type, style): the type names are read once per statement.
 void castEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
     try {
-        Value v = sqldb::readValue(argv[0]);
-        if (v.isNull()) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
             sqlite3_result_null(ctx);
             return;
         }
-        TypeInfo from = typeArg(ctx, 1, sqldb::readValue(argv[1]));
-        const TypeInfo& to = typeArg(ctx, 2, sqldb::readValue(argv[2]));
+        const Value v = sqldb::readValue(argv[0]);
+        const TypeInfo& from = typeArg(ctx, 1, argv[1]);
+        const TypeInfo& to = typeArg(ctx, 2, argv[2]);
         sqldb::resultValue(ctx, convertValue(v, from, to, sqlite3_value_int(argv[3])));
     } catch (const DbError& e) {
         db->setPendingError(e);

@@ -99,16 +99,27 @@ Value fnError(sqldb::Database&, std::span<const Value> a) {
     throw DbError(ErrorCode::Other, "error " + std::to_string(code), static_cast<int>(code));
 }
 
-// A decimal result of arithmetic at its scale: only the binary rest of the
-// double goes (the exact result has no more places than the scale).
-Value fnAtScale(sqldb::Database&, std::span<const Value> a) {
-    if (!a[0].isReal()) return a[0];
-    double x = a[0].real();
-    double p = std::pow(10.0, static_cast<double>(a[1].toInteger()));
-    double scaled = x * p;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15) return a[0];
-    double r = std::round(scaled) / p;
-    return Value(r == 0 ? 0.0 : r);
+// tsql_at_scale(value, scale): a decimal result of arithmetic at its scale:
+// only the binary rest of the double goes (the exact result has no more
+// places than the scale). It runs for every row of decimal arithmetic, so it
+// reads SQLite's values directly; other values pass unchanged.
+void atScaleEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    static const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double x = sqlite3_value_double(argv[0]);
+    const sqlite3_int64 scale = sqlite3_value_int64(argv[1]);
+    const double p = scale >= 0 && scale <= 22 ? kPowersOfTen[scale] : std::pow(10.0, static_cast<double>(scale));
+    const double scaled = x * p;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15) {
+        sqlite3_result_double(ctx, x);
+        return;
+    }
+    const double r = std::round(scaled) / p;
+    sqlite3_result_double(ctx, r == 0 ? 0.0 : r);
 }
 
 // ---- conversions ------------------------------------------------------------
@@ -197,7 +208,7 @@ const struct {
     {"tsql_div", 3, sqliteEntry<fnDiv>},
     {"tsql_mod", 2, sqliteEntry<fnMod>},
     {"tsql_error", 1, sqliteEntry<fnError>},
-    {"tsql_at_scale", 2, sqliteEntry<fnAtScale>},
+    {"tsql_at_scale", 2, atScaleEntry},
     {"tsql_cast", 4, castEntry},
     {"tsql_date", 1, sqliteEntry<fnDate>},
     {"tsql_date", 2, sqliteEntry<fnDate>},

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ado/Connection.h"
+#include "benchsupport/Timing.h"
 #include "ado/Recordset.h"
 #include "host/AccountSet.h"
 #include "automation/Registry.h"
@@ -145,27 +146,40 @@ int main() {
         data->let("RptID", run.id);
         Variant filter(run.filter);
         long rows = 0;
+        // Wall seconds and this process's processor seconds, which a busy
+        // machine does not stretch: the ratio of the second is the one to read.
+        double engineCpu = benchsupport::cpuSeconds();
         const double engine = seconds([&] {
             auto rs = std::dynamic_pointer_cast<ado::Recordset>(
                 data->call("GetRptData", login, automation::byRef(filter)).toObject());
             rows = rs ? rs->recordCount() : 0;
         });
+        engineCpu = benchsupport::cpuSeconds() - engineCpu;
         long plainRows = 0;
+        double sqliteCpu = benchsupport::cpuSeconds();
         const double sqlite = seconds([&] {
             auto result = plain.execute(run.plainSql);
             plainRows = static_cast<long>(result.lastResultSet()->rowCount());
         });
-        std::printf("  %s: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f, %ld rows%s\n", run.what, engine, sqlite,
-                    engine / sqlite, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER");
+        sqliteCpu = benchsupport::cpuSeconds() - sqliteCpu;
+        std::printf("  %s, %ld rows%s\n    wall: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n"
+                    "    processor: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n",
+                    run.what, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER", engine, sqlite, engine / sqlite,
+                    engineCpu, sqliteCpu, engineCpu / sqliteCpu);
         if (run.id == 10801) {
             // Where the time goes: the T-SQL text run by the engine without a
             // recordset, and the engine's rows turned into a recordset.
             auto db = host::AccountSet::open(login);
             db->setCommandTimeout(0);  // as the service runs it: a busy machine must not cut the run short
+            double textCpu = benchsupport::cpuSeconds();
             const double textOnly = seconds([&] { host::runSql(*db, kEngineJournal); });
+            textCpu = benchsupport::cpuSeconds() - textCpu;
+            double recordsetCpu = benchsupport::cpuSeconds();
             const double withRecordset = seconds([&] { host::lastResultRecordset(db, kEngineJournal); });
-            std::printf("    the same T-SQL text: engine only %7.3f s (ratio %.2f), into a recordset %7.3f s\n", textOnly,
-                        textOnly / sqlite, withRecordset);
+            recordsetCpu = benchsupport::cpuSeconds() - recordsetCpu;
+            std::printf("    the same T-SQL text: engine only %7.3f s / %7.3f s processor (ratio %.2f), into a "
+                        "recordset %7.3f s / %7.3f s processor\n",
+                        textOnly, textCpu, textCpu / sqliteCpu, withRecordset, recordsetCpu);
         }
     }
     if (!temporary.empty()) std::filesystem::remove_all(temporary);

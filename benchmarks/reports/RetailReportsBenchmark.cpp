@@ -141,6 +141,10 @@ int main() {
         {"10805 commission by salesclerk and item", 10805, filterOf({{"GroupBy", 1}}), kPlainCommission},
     };
     std::printf("Retail report data through the T-SQL engine against plain SQLite (aim: ratio under 1.2):\n");
+    // The first run of the program pays for growing its memory (the kernel
+    // hands out zeroed pages), whichever side it is: an untimed plain run
+    // of the largest query goes first, so that both sides find it grown.
+    plain.execute(kPlainCommission);
     for (const Run& run : runs) {
         auto data = automation::CreateObject("QelMRetailRpt.GLData");
         data->let("RptID", run.id);

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 
+#include "benchsupport/Timing.h"
 #include "QelBusinessExchange/Registration.h"
 #include "SaleBillRun.h"
 #include "host/HostServices.h"
@@ -71,6 +72,7 @@ long peakKilobytes() {
 struct Figures {
     long rows = 0, bills = 0, failed = 0;
     double seconds = 0;
+    double cpuSeconds = 0;  // this run's processor time, which a busy machine does not stretch
     long peakKb = 0;
     long keptKb = 0;  // result memory kept for reuse at the end (part of the peak)
 };
@@ -95,6 +97,7 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
         // What the run itself takes, not what opening the program took.
         std::ofstream("/proc/self/clear_refs") << "5";
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = benchsupport::cpuSeconds();
         SaleBillRun run(props, PosRange{"2024-02-01", "2024-05-21"}, SaleBillChoices{101, 100, 301, 16394, 0}, true);
         RunCount count;
         run.run(count, [](const SaleBillHead& head, const std::string& why) {
@@ -102,6 +105,7 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
                          why.c_str());
         });
         f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        f.cpuSeconds = benchsupport::cpuSeconds() - cpuStart;
         f.bills = count.written;
         f.failed = count.failed;
         f.peakKb = peakKilobytes();
@@ -121,9 +125,10 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
 
 void print(const Figures& f) {
     std::printf(
-        "%8ld POS rows: %6ld bills (%ld failed) in %7.1f s, %9.0f rows/s, peak memory of the run %7.1f MB "
-        "(result memory kept %.1f MB)\n",
-        f.rows, f.bills, f.failed, f.seconds, f.seconds > 0 ? f.rows / f.seconds : 0.0, f.peakKb / 1024.0,
+        "%8ld POS rows: %6ld bills (%ld failed) in %7.1f s (processor %7.1f s), %9.0f rows/s, peak memory of the "
+        "run %7.1f MB (result memory kept %.1f MB)\n",
+        f.rows, f.bills, f.failed, f.seconds, f.cpuSeconds, f.seconds > 0 ? f.rows / f.seconds : 0.0,
+        f.peakKb / 1024.0,
         f.keptKb / 1024.0);
     std::fflush(stdout);
 }

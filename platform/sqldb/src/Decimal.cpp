@@ -14,6 +14,17 @@ double roundDecimal(double v, int scale) {
         double p = std::pow(10.0, -scale);
         return roundDecimal(v / p, 0) * p;
     }
+    // Most values already have no more places than the scale (a price, a
+    // quantity read back): when the scaled value is a whole number below
+    // 10^15 that gives the value back exactly, its written digits are those
+    // of that number, and the rounding below would return the value itself.
+    static const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (scale <= 22) {
+        const double p = kPowersOfTen[scale];
+        const double scaled = v * p;
+        if (std::fabs(scaled) < 1e15 && scaled == std::trunc(scaled) && scaled / p == v) return v == 0 ? 0.0 : v;
+    }
     // Work on the shortest decimal text of the double, so that 2.675 rounds
     // to 2.68 the way an exact decimal does.
     char buf[64];

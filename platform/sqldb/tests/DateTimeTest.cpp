@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "sqldb/DateTime.h"
 
 using namespace sqldb;
@@ -74,6 +77,20 @@ TEST(Decimal, RoundsHalfAwayFromZeroOnTheWrittenDigits) {
     EXPECT_DOUBLE_EQ(sqldb::roundDecimal(1234.5, -2), 1200);
     EXPECT_DOUBLE_EQ(sqldb::roundDecimal(99.995, 2), 100);
     EXPECT_DOUBLE_EQ(sqldb::roundDecimal(12.34567, 4), 12.3457);
+}
+
+// A value that already has no more places than the scale comes back as the
+// very same double (the common case, answered without writing digits).
+TEST(Decimal, AValueAtItsScaleComesBackUnchanged) {
+    const std::pair<double, int> kept[] = {{0.1, 2},       {0.3, 2},   {19.99, 2}, {-0.07, 2},        {117, 2},
+                                           {1234567.89, 2}, {39, 0},    {12.3456789, 10}, {99999999999.99, 2}};
+    for (const auto& [value, scale] : kept) {
+        const double r = sqldb::roundDecimal(value, scale);
+        EXPECT_EQ(std::memcmp(&r, &value, sizeof r), 0) << value << " at " << scale;
+    }
+    EXPECT_FALSE(std::signbit(sqldb::roundDecimal(-0.0, 2))) << "no negative zero";
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(0.1 + 0.2, 2), 0.3) << "a binary rest still goes";
+    EXPECT_DOUBLE_EQ(sqldb::roundDecimal(0.5, 0), 1) << "half away from zero, not kept";
 }
 
 // Magnitudes whose fixed text is longer than any small buffer come back whole.

@@ -7,10 +7,13 @@
 #   PRIVATE_DEPS, so that a library linking this one cannot include those
 #   headers by accident. The check at the end of configuring refuses a DEPS
 #   entry of ours that no public header includes (see ProjectLayers.cmake).
-# project_tests(<name> [DEPS <targets>...])
+# project_tests(<name> [SHARDS <n>] [DEPS <targets>...])
 #   One GoogleTest executable <name>Tests from tests/*.cpp, run by CTest.
 #   It links <name> and DEPS: list every library whose headers the tests
-#   include, the library's private dependencies included.
+#   include, the library's private dependencies included. SHARDS splits a
+#   long-running program into n CTest entries (<name>.1 ...), each running
+#   every n-th test through GoogleTest's sharding, so that they run side by
+#   side instead of one program setting the length of the whole test stage.
 # project_program(<name> [DEPS <targets>...])
 #   An executable from src/*.cpp of the calling folder.
 # project_benchmark(<name> SOURCES <files>... [DEPS <targets>...])
@@ -77,7 +80,7 @@ function(project_library name)
 endfunction()
 
 function(project_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
@@ -89,10 +92,26 @@ function(project_tests name)
   project_use_pch(${name}Tests tests)
   # One CTest entry per executable keeps process start-up low; CTest runs
   # the executables in parallel.
-  add_test(NAME ${name} COMMAND ${name}Tests --gtest_brief=1
-           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "RETAIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};RETAIL_SETTINGS_FILE=${CMAKE_CURRENT_BINARY_DIR}/test-settings;RETAIL_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/test-data")
+  set(environment "RETAIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};RETAIL_SETTINGS_FILE=${CMAKE_CURRENT_BINARY_DIR}/test-settings;RETAIL_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/test-data")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name}Tests --gtest_brief=1
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
+    return()
+  endif()
+  # Each shard works in folders of its own (settings, data, working
+  # folder): the shards run at the same time and each test assumes its
+  # files are its own.
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(shard_dir ${CMAKE_CURRENT_BINARY_DIR}/shard-${number})
+    file(MAKE_DIRECTORY ${shard_dir})
+    add_test(NAME ${name}.${number} COMMAND ${name}Tests --gtest_brief=1
+             WORKING_DIRECTORY ${shard_dir})
+    set_tests_properties(${name}.${number} PROPERTIES TIMEOUT 900
+      ENVIRONMENT "RETAIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};RETAIL_SETTINGS_FILE=${shard_dir}/test-settings;RETAIL_DATA_DIR=${shard_dir}/test-data;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 function(project_program name)

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 extern char** environ;
@@ -25,7 +27,16 @@ constexpr int kGate = 3;
 
 pid_t spawnRacer(const std::string& racerTest, const std::map<std::string, std::string>& variables, int gate) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        // A racer runs the one test it is given: the sharding of a test
+        // program run as several CTest entries would otherwise pass on and
+        // leave the racer's test to another shard, so that it ran nothing.
+        const std::string_view entry(*e);
+        if (entry.starts_with("GTEST_SHARD_INDEX=") || entry.starts_with("GTEST_TOTAL_SHARDS=") ||
+            entry.starts_with("GTEST_SHARD_STATUS_FILE="))
+            continue;
+        env.emplace_back(*e);
+    }
     for (const auto& [name, value] : variables) env.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
@@ -62,7 +73,8 @@ int waitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline) {
             if (done < 0) return -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             ::kill(pid, SIGKILL);
             waitFor(pid);

@@ -1,5 +1,6 @@
 #include "host/RetailReportData.h"
 
+#include "RetailQueryParts.h"
 #include "RetailReportQueries.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -13,8 +14,10 @@
 namespace host {
 
 namespace {
-constexpr int32_t kFailed = -7000;
-constexpr const char* kSource = "QelMRetailRpt.GLData.GetRptData";
+// One definition of the service's error number and source, shared with the
+// query builders (a second copy clashed with theirs in a unity batch).
+using retailquery::kFailed;
+using retailquery::kSource;
 
 std::vector<int32_t> rightsClasses(ado::Connection& db) {
     std::vector<int32_t> classes;

@@ -82,10 +82,10 @@ struct Totals {
     double price = 0;
     long long rows = 0;
     double seconds = 0;
-    double cpu = 0;              // processor time
-    double openSeconds = 0;      // Recordset only: running the query and keeping its rows
-    double walkSeconds = 0;      // Recordset only: moving through the rows and reading the fields
-    long long heldBytes = 0;     // Recordset only: resident memory the open added
+    double cpu = 0;           // processor time
+    double openSeconds = 0;   // Recordset only: running the query and keeping its rows
+    double walkSeconds = 0;   // Recordset only: moving through the rows and reading the fields
+    long long heldBytes = 0;  // Recordset only: resident memory the open added
 };
 
 Totals plainLoop(const std::string& path) {
@@ -212,10 +212,8 @@ int main(int argc, char** argv) {
     const Reading* plain = readings.front().plain ? &readings.front() : nullptr;
     for (const auto& r : readings) {
         const Totals& t = r.best;
-        std::printf("%-32s %12.0f rows/s  (%.3f s, processor %.3f s", r.label, rows / t.seconds, t.seconds,
-                    r.bestCpu);
-        if (!r.plain)
-            std::printf("; open %.3f s, walk %.3f s", t.openSeconds, t.walkSeconds);
+        std::printf("%-32s %12.0f rows/s  (%.3f s, processor %.3f s", r.label, rows / t.seconds, t.seconds, r.bestCpu);
+        if (!r.plain) std::printf("; open %.3f s, walk %.3f s", t.openSeconds, t.walkSeconds);
         std::printf(")\n");
     }
     if (cold.rows > 0)

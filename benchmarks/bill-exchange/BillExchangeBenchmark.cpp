@@ -20,9 +20,9 @@
 #include <fstream>
 #include <string>
 
-#include "benchsupport/Timing.h"
 #include "QelBusinessExchange/Registration.h"
 #include "SaleBillRun.h"
+#include "benchsupport/Timing.h"
 #include "host/HostServices.h"
 #include "schema/DatabaseCreator.h"
 #include "schema/DemoShop.h"
@@ -127,8 +127,7 @@ void print(const Figures& f) {
     std::printf(
         "%8ld POS rows: %6ld bills (%ld failed) in %7.1f s (processor %7.1f s), %9.0f rows/s, peak memory of the "
         "run %7.1f MB (result memory kept %.1f MB)\n",
-        f.rows, f.bills, f.failed, f.seconds, f.cpuSeconds, f.seconds > 0 ? f.rows / f.seconds : 0.0,
-        f.peakKb / 1024.0,
+        f.rows, f.bills, f.failed, f.seconds, f.cpuSeconds, f.seconds > 0 ? f.rows / f.seconds : 0.0, f.peakKb / 1024.0,
         f.keptKb / 1024.0);
     std::fflush(stdout);
 }

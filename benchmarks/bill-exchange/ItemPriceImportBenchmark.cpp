@@ -35,8 +35,9 @@ double priceBenchSeconds(std::chrono::steady_clock::time_point start) {
 void priceBenchShop(const fs::path& file, int items) {
     sqldb::Database db(file.string());
     schema::createAccountSet(db, schema::AccountSetOptions{});
-    db.execute("insert into t_MeasureUnit (FMeasureUnitID, FItemID, FUnitGroupID, FNumber, FName, FCoefficient) "
-               "values (901, 901, 9, 'PCS', '个', 1), (902, 902, 9, 'BOX', '箱', 12)");
+    db.execute(
+        "insert into t_MeasureUnit (FMeasureUnitID, FItemID, FUnitGroupID, FNumber, FName, FCoefficient) "
+        "values (901, 901, 9, 'PCS', '个', 1), (902, 902, 9, 'BOX', '箱', 12)");
     for (int first = 0; first < items; first += 500) {
         std::string sql = "insert into t_ICItem (FItemID, FNumber, FName, FUnitID, FUnitGroupID) values ";
         for (int i = first; i < std::min(items, first + 500); ++i) {
@@ -89,10 +90,11 @@ int main(int argc, char** argv) {
     sqlite3* db = nullptr;
     sqlite3_open(shop.string().c_str(), &db);
     // The account set's text columns name the system's case-blind collation.
-    sqlite3_create_collation(db, "TEXTCI", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
-        int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(n1, n2));
-        return c != 0 ? c : n1 - n2;
-    });
+    sqlite3_create_collation(
+        db, "TEXTCI", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+            int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(n1, n2));
+            return c != 0 ? c : n1 - n2;
+        });
     start = std::chrono::steady_clock::now();
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     sqlite3_stmt* del = nullptr;

@@ -71,13 +71,15 @@ double plainRun(const std::string& file, const std::string& card, int saves) {
             db.execute("update T_Pos_VipRecord set FResidualAmt = ? where FCardId = ?",
                        std::vector<sqldb::Value>{sqldb::Value(MemberCardCodec::EncryptAmount(std::to_string(balance))),
                                                  sqldb::Value(card)});
-            db.execute("insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid, "
-                       "FBranchno, other1, FPlusRealAmt, FResidualAmt, FBalanceStyle, FComFlag) values (?, 10.25, 16394, "
-                       "'2024-05-20 09:00:00', ?, 0, '', '', 10.25, ?, 1, '1')",
-                       std::vector<sqldb::Value>{sqldb::Value(card), sqldb::Value(old), sqldb::Value(balance)});
-            db.execute("insert into t_HostLog (FSource, FDate, FUserID, FFunctionID, FType, FDescription, "
-                       "FMachineName, FIPAddress) values (0, '2024-05-20 09:00:00', 16394, 'MCM0001', 1, "
-                       "'储值管理---会员卡充值', 'BENCH', '127.0.0.1')");
+            db.execute(
+                "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid, "
+                "FBranchno, other1, FPlusRealAmt, FResidualAmt, FBalanceStyle, FComFlag) values (?, 10.25, 16394, "
+                "'2024-05-20 09:00:00', ?, 0, '', '', 10.25, ?, 1, '1')",
+                std::vector<sqldb::Value>{sqldb::Value(card), sqldb::Value(old), sqldb::Value(balance)});
+            db.execute(
+                "insert into t_HostLog (FSource, FDate, FUserID, FFunctionID, FType, FDescription, "
+                "FMachineName, FIPAddress) values (0, '2024-05-20 09:00:00', 16394, 'MCM0001', 1, "
+                "'储值管理---会员卡充值', 'BENCH', '127.0.0.1')");
             db.commitTransaction();
         }
     });
@@ -106,7 +108,8 @@ int main() {
             "where r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '1'");
         card = r.lastResultSet()->at(0, 0).toText();
         // The window lists cards valid after today, whatever today the clock says.
-        db.execute("update T_Pos_VipRecord set FVipEndDate = '2099-12-31' where FCardId = ?", std::vector<sqldb::Value>{sqldb::Value(card)});
+        db.execute("update T_Pos_VipRecord set FVipEndDate = '2099-12-31' where FCardId = ?",
+                   std::vector<sqldb::Value>{sqldb::Value(card)});
     }
     // Every round starts from the same card: the top-ups of earlier rounds
     // and runs would otherwise lengthen the card's journal, which the
@@ -146,8 +149,8 @@ int main() {
                 windowCpu, windowWall > 0 ? kTopUps / windowWall : 0.0);
     std::printf("  plain SQLite: balance, journal, log        %8.3f s / %6.3f s  %8.1f top-ups/s\n", plainWall,
                 plainCpu, plainWall > 0 ? kTopUps / plainWall : 0.0);
-    std::printf("  ratio                                      %8.1f   / %6.1f\n", plainWall > 0 ? windowWall / plainWall : 0.0,
-                plainCpu > 0 ? windowCpu / plainCpu : 0.0);
+    std::printf("  ratio                                      %8.1f   / %6.1f\n",
+                plainWall > 0 ? windowWall / plainWall : 0.0, plainCpu > 0 ? windowCpu / plainCpu : 0.0);
     host::PropertyBag::withdraw();
     return 0;
 }

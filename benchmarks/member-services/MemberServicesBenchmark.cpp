@@ -6,13 +6,13 @@
 //
 // MEMBER_BENCH_BATCHES sets the number of batches (default 2,000).
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/MCMaintain.h"
@@ -48,9 +48,9 @@ std::string topUpBatch(long i, bool tsqlForm) {
     return "\r\n update T_Pos_VipRecord set FResidualAmt='" + stored + "' where FCardId='" + card + "'" + end +
            "\r\ninsert " + (tsqlForm ? "" : "into ") +
            "T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid,FBranchno,other1,"
-           "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)\r\nselect '" + card + "'," + amount + ",16394,'" +
-           (tsqlForm ? "2024-05-15 10:30:00" : "2024-05-15 10:30:00.000") + "',900,0,'',''," + amount +
-           "," + balance + ",1,'1'";
+           "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)\r\nselect '" +
+           card + "'," + amount + ",16394,'" + (tsqlForm ? "2024-05-15 10:30:00" : "2024-05-15 10:30:00.000") +
+           "',900,0,'',''," + amount + "," + balance + ",1,'1'";
 }
 
 double timeBatches(long batches, const std::function<void(long)>& one) {

@@ -124,14 +124,14 @@ void benchCardList(const std::string& file) {
         drawFirstPage(*grid);
     });
     const double rowChange = seconds([&] { session.run("pick Ldg 5\n"); });
-    const double search = seconds([&] {
-        session.run("click tblViewItem iSearch\nset TxtItem 880000012\nclick cmdSearch\n");
-    });
+    const double search =
+        seconds([&] { session.run("click tblViewItem iSearch\nset TxtItem 880000012\nclick cmdSearch\n"); });
     session.run("click tblViewItem iExit\n");
     std::printf("member-card list (%zu cards)\n%s", plainRows, loaded.c_str());
     std::printf("  open: list query + tree + first page drawn %8.3f s\n", open);
     std::printf("  plain SQLite, same list query, rows read   %8.3f s\n", plain);
-    std::printf("  ratio                                      %8.1f  (aim: within 2)\n", plain > 0 ? open / plain : 0.0);
+    std::printf("  ratio                                      %8.1f  (aim: within 2)\n",
+                plain > 0 ? open / plain : 0.0);
     std::printf("  quick query (one card)                     %8.3f s\n", quick);
     std::printf("  search (card number contains)              %8.3f s\n", search);
     std::printf("  sort on 当前金额                            %8.3f s\n", sort);

@@ -20,8 +20,8 @@
 #include "QelRetailRpt/Registration.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
-#include "host/AccountSet.h"
 #include "benchsupport/Timing.h"
+#include "host/AccountSet.h"
 #include "host/HostMainObject.h"
 #include "host/HostServices.h"
 #include "host/HostSession.h"
@@ -97,8 +97,8 @@ int main() {
     host::registerPlatform();
     QelRetailRpt::registerClasses();
     const std::string file = journalShop(temporary);
-    const std::filesystem::path csv = std::filesystem::temp_directory_path() /
-                                      ("retail-journal-" + std::to_string(::getpid()) + ".csv");
+    const std::filesystem::path csv =
+        std::filesystem::temp_directory_path() / ("retail-journal-" + std::to_string(::getpid()) + ".csv");
     {
         host::ShopConnection connection;
         connection.connectString = "Provider=SQLite;Data Source=" + file;
@@ -107,8 +107,8 @@ int main() {
         host::HostSession::begin(connection, *admin);
 
         ui::Session session("click cmdExport\nanswer \"" + csv.string() + "\"\nanswer OK\nclick cmdClose\n");
-        auto runner = std::dynamic_pointer_cast<QelRetailRpt::Application>(
-            automation::CreateObject("QelRetailRpt.Application"));
+        auto runner =
+            std::dynamic_pointer_cast<QelRetailRpt::Application>(automation::CreateObject("QelRetailRpt.Application"));
         runner->setRptID(10801);
         auto filter = lumo::Dictionary::create();
         filter->setItem("BDate", "2000-01-01 00:00:00");

@@ -19,10 +19,10 @@
 #include <string>
 
 #include "ado/Connection.h"
-#include "benchsupport/Timing.h"
 #include "ado/Recordset.h"
-#include "host/AccountSet.h"
 #include "automation/Registry.h"
+#include "benchsupport/Timing.h"
+#include "host/AccountSet.h"
 #include "host/HostServices.h"
 #include "lumo/Dictionary.h"
 #include "schema/DatabaseCreator.h"
@@ -78,7 +78,8 @@ const std::string kPlainJournal =
     "case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, ifnull(s.FDiscountType, '') as FDiscountType, "
     "s.FCashierNo as FCashierID, ifnull(h.FCashierName, '') as FCashier, b.FNumber as Fstocknum, b.FName as "
     "Fstockname, s.FPosNo as FPos, ifnull(s.FMemo, '') as FMemo, ifnull(s.FOldFlowNo, '') as FVoucherNo, 1 as "
-    "FSumSort" + std::string(kSaleLines) + " order by s.FOperDate, s.FFlowNo, s.FComNo";
+    "FSumSort" +
+    std::string(kSaleLines) + " order by s.FOperDate, s.FFlowNo, s.FComNo";
 
 // The retail journal as the service writes it (T-SQL).
 const std::string kEngineJournal =
@@ -90,7 +91,8 @@ const std::string kEngineJournal =
     "FDiscountAmount, case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, isnull(s.FDiscountType, '') "
     "as FDiscountType, s.FCashierNo as FCashierID, isnull(h.FCashierName, '') as FCashier, b.FNumber as Fstocknum, "
     "b.FName as Fstockname, s.FPosNo as FPos, isnull(s.FMemo, '') as FMemo, isnull(s.FOldFlowNo, '') as FVoucherNo, "
-    "1 as FSumSort" + std::string(kSaleLines) + " order by s.FOperDate, s.FFlowNo, s.FComNo";
+    "1 as FSumSort" +
+    std::string(kSaleLines) + " order by s.FOperDate, s.FFlowNo, s.FComNo";
 
 // The commission report grouped by salesclerk and item, in SQLite's own words.
 const std::string kPlainCommission =
@@ -103,7 +105,8 @@ const std::string kPlainCommission =
     "p.FTradePrice from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as Fretailprice, (select "
     "p.FSalePrice from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as Fsaleprice, (select "
     "p.FVipPrice from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as FVipprice, '' as "
-    "FEmpNo, '' as FEmpName, 1 as FSumSort, s.FOperDate as FSortDate" + std::string(kSaleLines) +
+    "FEmpNo, '' as FEmpName, 1 as FSumSort, s.FOperDate as FSortDate" +
+    std::string(kSaleLines) +
     ";\nselect * from (select * from r where 1 = 0 union all select * from r union all select Fsalemanno, "
     "max(Fsalemanname), Fitemno, max(Fitemname), '', '', '', '', '', '', '小计', sum(FQty) as FQty, sum(FSalemoney) "
     "as FSalemoney, null, '', '', '', '', '', '', null, null, null, '', '', 101, null from r group by Fsalemanno, "
@@ -166,10 +169,11 @@ int main() {
             plainRows = static_cast<long>(result.lastResultSet()->rowCount());
         });
         sqliteCpu = benchsupport::cpuSeconds() - sqliteCpu;
-        std::printf("  %s, %ld rows%s\n    wall: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n"
-                    "    processor: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n",
-                    run.what, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER", engine, sqlite, engine / sqlite,
-                    engineCpu, sqliteCpu, engineCpu / sqliteCpu);
+        std::printf(
+            "  %s, %ld rows%s\n    wall: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n"
+            "    processor: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n",
+            run.what, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER", engine, sqlite, engine / sqlite, engineCpu,
+            sqliteCpu, engineCpu / sqliteCpu);
         if (run.id == 10801) {
             // Where the time goes: the T-SQL text run by the engine without a
             // recordset, and the engine's rows turned into a recordset.
@@ -181,9 +185,10 @@ int main() {
             double recordsetCpu = benchsupport::cpuSeconds();
             const double withRecordset = seconds([&] { host::lastResultRecordset(db, kEngineJournal); });
             recordsetCpu = benchsupport::cpuSeconds() - recordsetCpu;
-            std::printf("    the same T-SQL text: engine only %7.3f s / %7.3f s processor (ratio %.2f), into a "
-                        "recordset %7.3f s / %7.3f s processor\n",
-                        textOnly, textCpu, textCpu / sqliteCpu, withRecordset, recordsetCpu);
+            std::printf(
+                "    the same T-SQL text: engine only %7.3f s / %7.3f s processor (ratio %.2f), into a "
+                "recordset %7.3f s / %7.3f s processor\n",
+                textOnly, textCpu, textCpu / sqliteCpu, withRecordset, recordsetCpu);
         }
     }
     if (!temporary.empty()) std::filesystem::remove_all(temporary);

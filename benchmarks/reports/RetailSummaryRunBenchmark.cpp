@@ -110,8 +110,8 @@ int main() {
         ui::Session session;  // the progress window runs headless
         host::ShopConnection connection;
         connection.connectString = "Provider=SQLite;Data Source=" + file;
-        auto admin =
-            host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}")).findUser(16394);
+        auto admin = host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}"))
+                         .findUser(16394);
         host::HostSession::begin(connection, *admin);
         sqldb::Database plain(file);
         plain.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
@@ -145,8 +145,9 @@ int main() {
             });
             std::printf("  %s: runner %7.3f s, plain SQLite %7.3f s, ratio %.2f, %ld rows%s\n", run.what, runner,
                         sqlite, runner / sqlite, rows,
-                        !ok ? ("  FAILED: " + app->result()->item("Error").toString()).c_str()
-                            : rows == plainRows ? "" : "  ROW COUNTS DIFFER");
+                        !ok                 ? ("  FAILED: " + app->result()->item("Error").toString()).c_str()
+                        : rows == plainRows ? ""
+                                            : "  ROW COUNTS DIFFER");
         }
         host::HostSession::end();
     }

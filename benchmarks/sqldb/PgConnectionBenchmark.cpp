@@ -30,8 +30,8 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 PGconn* plainConnection(const sqldb::PgConnection::Parameters& p) {
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
-    const char* values[] = {p.host.c_str(), p.port.c_str(), p.database.c_str(), p.user.c_str(), p.password.c_str(),
-                            nullptr};
+    const char* values[] = {p.host.c_str(), p.port.c_str(),     p.database.c_str(),
+                            p.user.c_str(), p.password.c_str(), nullptr};
     PGconn* c = PQconnectdbParams(keys, values, 0);
     if (PQstatus(c) != CONNECTION_OK) {
         std::fprintf(stderr, "cannot connect: %s", PQerrorMessage(c));
@@ -94,10 +94,12 @@ int main(int argc, char** argv) {
     auto parameters = server.parameters(server.createDatabase("bench"));
     sqldb::PgConnection pg(parameters);
     PGconn* plain = plainConnection(parameters);
-    pg.exec("CREATE TABLE bench_rows(id int PRIMARY KEY, name varchar(40), price numeric(18,2));"
-            "INSERT INTO bench_rows SELECT g, 'item ' || g, (g % 10000) / 100.0 FROM generate_series(1, " +
-            std::to_string(rows) + ") g;"
-            "CREATE TABLE bench_commits(id bigint PRIMARY KEY, name text)");
+    pg.exec(
+        "CREATE TABLE bench_rows(id int PRIMARY KEY, name varchar(40), price numeric(18,2));"
+        "INSERT INTO bench_rows SELECT g, 'item ' || g, (g % 10000) / 100.0 FROM generate_series(1, " +
+        std::to_string(rows) +
+        ") g;"
+        "CREATE TABLE bench_commits(id bigint PRIMARY KEY, name text)");
 
     double bestPlain = 1e9, bestBackend = 1e9;
     double checkPlain = 0, checkBackend = 0;

@@ -7,13 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "sqldb/Database.h"
@@ -31,15 +31,16 @@ const char* kTypicalStatement =
     "Left Join T_Pos_casherdaysum d On a.FPayWay=d.FPayWay where FPayFlag='0'";
 
 void createPaymentTables(sqldb::Database& db, tsql::Engine& engine) {
-    engine.execute(db,
-                   "create table T_Pos_PaymentType (FPayWay varchar(10), FPayName varchar(50), FDefaultAmt decimal(18,2),"
-                   " FCurrencyID int, FIncomAcctID int, FCostAcctID int, rate decimal(18,4), Is_Usesr int, FPayFlag char(1))"
-                   " create table t_Currency (FCurrencyID int primary key, FNumber varchar(10), FName varchar(50),"
-                   " FExchangeRate decimal(18,4))"
-                   " create table T_Pos_casherdaysum (FPayWay varchar(10), foperdate datetime, fbranchno varchar(10))"
-                   " insert into T_Pos_PaymentType values ('RMB','人民币',0,1,1001,0,1,1,'0')"
-                   " insert into t_Currency values (1,'RMB','人民币',1)",
-                   {});
+    engine.execute(
+        db,
+        "create table T_Pos_PaymentType (FPayWay varchar(10), FPayName varchar(50), FDefaultAmt decimal(18,2),"
+        " FCurrencyID int, FIncomAcctID int, FCostAcctID int, rate decimal(18,4), Is_Usesr int, FPayFlag char(1))"
+        " create table t_Currency (FCurrencyID int primary key, FNumber varchar(10), FName varchar(50),"
+        " FExchangeRate decimal(18,4))"
+        " create table T_Pos_casherdaysum (FPayWay varchar(10), foperdate datetime, fbranchno varchar(10))"
+        " insert into T_Pos_PaymentType values ('RMB','人民币',0,1,1001,0,1,1,'0')"
+        " insert into t_Currency values (1,'RMB','人民币',1)",
+        {});
 }
 
 void BM_ParseAndGenerate(benchmark::State& state) {
@@ -64,8 +65,10 @@ void BM_CachedStatementByHand(benchmark::State& state) {
     createPaymentTables(db, engine);
     const char* sql =
         "select distinct a.FPayWay, a.FPayWay, FPayName, a.FPayWay, FPayName, FDefaultAmt, ifnull(a.FCurrencyID,0),"
-        " ifnull(a.FIncomAcctID,0), case when instr('RMB,CHQ,CRD,HKD,USD,SAV,VIP,CHG,SHP,RPA,MOY,RTN,GIF,ORD', a.FPayWay)>0"
-        " then b.FExchangeRate else a.rate end, case Is_Usesr when 1 then '是' else '否' end, FIncomAcctID, FCostAcctID,"
+        " ifnull(a.FIncomAcctID,0), case when instr('RMB,CHQ,CRD,HKD,USD,SAV,VIP,CHG,SHP,RPA,MOY,RTN,GIF,ORD', "
+        "a.FPayWay)>0"
+        " then b.FExchangeRate else a.rate end, case Is_Usesr when 1 then '是' else '否' end, FIncomAcctID, "
+        "FCostAcctID,"
         " b.FNumber||'-'||b.FName, ifnull(d.FPayWay,'0') from T_Pos_PaymentType a left join t_Currency b on"
         " a.FCurrencyID=b.FCurrencyID left join T_Pos_casherdaysum d on a.FPayWay=d.FPayWay where FPayFlag='0'";
     for (auto _ : state) {
@@ -80,15 +83,21 @@ BENCHMARK(BM_CachedStatementByHand);
 void BM_InsertRowWithTexts(benchmark::State& state) {
     sqldb::Database db(":memory:");
     tsql::Engine engine;
-    engine.execute(db,
-                   "create table t_ItemPrice (FItemID int not null, FUnitID int not null, FBarCode varchar(80) null,"
-                   " FName nvarchar(80) null, FNote varchar(255) null, FFlag char(1) null, FSalePrice decimal(28,10) null)",
-                   {});
-    const char* sql = "insert into t_ItemPrice (FItemID, FUnitID, FBarCode, FName, FNote, FFlag, FSalePrice) "
-                      "values (?, ?, ?, ?, ?, ?, ?)";
-    std::vector<sqldb::Value> params{sqldb::Value(1), sqldb::Value(1), sqldb::Value("6901234567890"),
-                                     sqldb::Value("可口可乐 500ml"), sqldb::Value("a note of some length, not too long"),
-                                     sqldb::Value("1"), sqldb::Value(3.5)};
+    engine.execute(
+        db,
+        "create table t_ItemPrice (FItemID int not null, FUnitID int not null, FBarCode varchar(80) null,"
+        " FName nvarchar(80) null, FNote varchar(255) null, FFlag char(1) null, FSalePrice decimal(28,10) null)",
+        {});
+    const char* sql =
+        "insert into t_ItemPrice (FItemID, FUnitID, FBarCode, FName, FNote, FFlag, FSalePrice) "
+        "values (?, ?, ?, ?, ?, ?, ?)";
+    std::vector<sqldb::Value> params{sqldb::Value(1),
+                                     sqldb::Value(1),
+                                     sqldb::Value("6901234567890"),
+                                     sqldb::Value("可口可乐 500ml"),
+                                     sqldb::Value("a note of some length, not too long"),
+                                     sqldb::Value("1"),
+                                     sqldb::Value(3.5)};
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
     long long i = 0;
     for (auto _ : state) {
@@ -150,12 +159,15 @@ void reportQueryRatio() {
         "group by FBranchNo, FItemID order by FBranchNo, FItemID";
     std::size_t engineRows = 0, handRows = 0;
     double engineTime = seconds([&] { engineRows = engine.execute(db, tsqlText, {}).lastResultSet()->rowCount(); }, 3);
-    double handTime = seconds([&] {
-        auto st = db.statements().acquire(handText);
-        handRows = st->readAll().rowCount();
-    }, 3);
-    std::printf("\nGROUP BY report over %ld rows: engine %.3f s, hand-written SQLite %.3f s, ratio %.3f (aim < 1.2)%s\n",
-                rows, engineTime, handTime, engineTime / handTime, engineRows == handRows ? "" : "  ROW COUNTS DIFFER");
+    double handTime = seconds(
+        [&] {
+            auto st = db.statements().acquire(handText);
+            handRows = st->readAll().rowCount();
+        },
+        3);
+    std::printf(
+        "\nGROUP BY report over %ld rows: engine %.3f s, hand-written SQLite %.3f s, ratio %.3f (aim < 1.2)%s\n", rows,
+        engineTime, handTime, engineTime / handTime, engineRows == handRows ? "" : "  ROW COUNTS DIFFER");
 }
 
 std::string topUpBatch(long i, bool tsqlForm) {
@@ -166,8 +178,8 @@ std::string topUpBatch(long i, bool tsqlForm) {
     return "\r\n update T_Pos_VipRecord set FResidualAmt='" + balance + "' where FCardId='" + card + "'" +
            std::string(tsqlForm ? "" : ";") + "\r\ninsert " + std::string(tsqlForm ? "" : "into ") +
            "T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid,FBranchno,other1,FPlusRealAmt,"
-           "FResidualAmt,FBalanceStyle,FComFlag)\r\nselect '" + card + "'," + amount + ",16394,'" + date + "',900,3,'01','',"
-           + amount + ",'" + balance + "',1,'1'";
+           "FResidualAmt,FBalanceStyle,FComFlag)\r\nselect '" +
+           card + "'," + amount + ",16394,'" + date + "',900,3,'01',''," + amount + ",'" + balance + "',1,'1'";
 }
 
 void reportBatchRatio() {
@@ -178,12 +190,14 @@ void reportBatchRatio() {
         sqldb::Database db((dir / "acct.db").string());
         auto engine = std::make_shared<tsql::Engine>();
         db.setExecutor(engine);
-        db.execute("create table T_Pos_VipRecord (FCardId varchar(30) not null primary key, FResidualAmt varchar(50))"
-                   " create table T_Pos_AddMoneyList (FID int identity(1,1) primary key, FCardId varchar(30) not null,"
-                   " FPlusAmt money null, fuserid int null, FOperDate datetime null, FOldAmt money null, Fbranchid int null,"
-                   " FBranchno varchar(10) null, other1 nvarchar(50) null, FPlusRealAmt money null,"
-                   " FResidualAmt varchar(50) null, FBalanceStyle int null, FComFlag char(1) default '0')");
-        for (int c = 0; c < 100; ++c) db.execute("insert into T_Pos_VipRecord values ('C" + std::to_string(c) + "', '900')");
+        db.execute(
+            "create table T_Pos_VipRecord (FCardId varchar(30) not null primary key, FResidualAmt varchar(50))"
+            " create table T_Pos_AddMoneyList (FID int identity(1,1) primary key, FCardId varchar(30) not null,"
+            " FPlusAmt money null, fuserid int null, FOperDate datetime null, FOldAmt money null, Fbranchid int null,"
+            " FBranchno varchar(10) null, other1 nvarchar(50) null, FPlusRealAmt money null,"
+            " FResidualAmt varchar(50) null, FBalanceStyle int null, FComFlag char(1) default '0')");
+        for (int c = 0; c < 100; ++c)
+            db.execute("insert into T_Pos_VipRecord values ('C" + std::to_string(c) + "', '900')");
         auto timeIt = [&](const std::function<void(long)>& one) {
             auto start = std::chrono::steady_clock::now();
             for (long i = 0; i < batches; ++i) one(i);
@@ -198,8 +212,9 @@ void reportBatchRatio() {
         std::string fixedHand = "BEGIN IMMEDIATE;" + topUpBatch(7, false) + ";COMMIT";
         double handSame = timeIt([&](long) { db.exec(fixedHand); });
         std::printf("Top-up batch, %ld batches, a commit each:\n", batches);
-        std::printf("  new text per batch:  engine %.0f batches/s, hand-written %.0f batches/s, ratio %.2f (aim < 1.5)\n",
-                    batches / engineVarying, batches / handVarying, engineVarying / handVarying);
+        std::printf(
+            "  new text per batch:  engine %.0f batches/s, hand-written %.0f batches/s, ratio %.2f (aim < 1.5)\n",
+            batches / engineVarying, batches / handVarying, engineVarying / handVarying);
         std::printf("  same text repeated:  engine %.0f batches/s, hand-written %.0f batches/s, ratio %.2f\n",
                     batches / engineSame, batches / handSame, engineSame / handSame);
     }

@@ -127,7 +127,8 @@ int main() {
         form->unload();
         windows.repaintNow();
     }
-    std::printf("  card box keystroke, popup painted (\"8800\")   %8.2f ms  (median of %ld)\n", median(first) * 1e3, rounds);
+    std::printf("  card box keystroke, popup painted (\"8800\")   %8.2f ms  (median of %ld)\n", median(first) * 1e3,
+                rounds);
     std::printf("  following keystroke (\"88001\")                %8.2f ms\n", median(following) * 1e3);
     ui::app().setDriver(nullptr);
     return 0;

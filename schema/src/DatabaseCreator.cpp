@@ -18,8 +18,8 @@ void runScripts(sqldb::Database& db, const std::vector<Script>& scripts) {
         try {
             tsql::Engine::shared()->execute(db, script.text, {});
         } catch (const sqldb::DbError& error) {
-            throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(),
-                                 error.nativeError(), error.line(), error.position());
+            throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(), error.nativeError(),
+                                 error.line(), error.position());
         }
     }
 }

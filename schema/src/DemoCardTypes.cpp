@@ -101,15 +101,23 @@ void DemoCardTypes::write(const std::vector<int>& categories, DemoRandom& random
 
         const std::string pointWay = std::to_string(type.pointWay);
         const std::pair<const char*, std::string> values[] = {
-            {"AccumPointPerBill", "1"},  {"BuySPGoodsRecPoint", "0"},
-            {"MemDiscountRecPoint", "1"}, {"MemSpecialRecPoint", "0"},
-            {"MonthlyIncPoint", "0"},    {"MonthlyIncDay", "1"},
-            {"MonthlyIncTimes", "1"},    {"WeeklyIncPoint", "0"},
-            {"WeeklyDay", "1"},          {"WeeklyIncTimes", "1"},
+            {"AccumPointPerBill", "1"},
+            {"BuySPGoodsRecPoint", "0"},
+            {"MemDiscountRecPoint", "1"},
+            {"MemSpecialRecPoint", "0"},
+            {"MonthlyIncPoint", "0"},
+            {"MonthlyIncDay", "1"},
+            {"MonthlyIncTimes", "1"},
+            {"WeeklyIncPoint", "0"},
+            {"WeeklyDay", "1"},
+            {"WeeklyIncTimes", "1"},
             {"BirthdayIncPoint", type.collectsPoints ? "1" : "0"},
-            {"BirthdayIncTimes", "1"},   {"RangeIncPoint", "0"},
-            {"RangeStartDate", ""},      {"RangeEndDate", ""},
-            {"RangeIncTimes", "1"},      {"PointWay", pointWay},
+            {"BirthdayIncTimes", "1"},
+            {"RangeIncPoint", "0"},
+            {"RangeStartDate", ""},
+            {"RangeEndDate", ""},
+            {"RangeIncTimes", "1"},
+            {"PointWay", pointWay},
             {"PointTranValWay", type.tranValWay},
         };
         for (const auto& [key, value] : values) settings.insert({type.id, key, value});
@@ -118,8 +126,9 @@ void DemoCardTypes::write(const std::vector<int>& categories, DemoRandom& random
 
 int DemoCardTypes::writeGifts(const std::vector<int>& items, const std::vector<std::pair<int, std::string>>& branches,
                               const std::string& from, const std::string& to, DemoRandom& random) {
-    RowWriter gifts(db_, "T_Pos_VipGift",
-                    {"FItemID", "FCardType", "FBranchID", "FBranchNo", "FItemNum", "FVipNum", "FBeginDate", "FEndDate"});
+    RowWriter gifts(
+        db_, "T_Pos_VipGift",
+        {"FItemID", "FCardType", "FBranchID", "FBranchNo", "FItemNum", "FVipNum", "FBeginDate", "FEndDate"});
     const std::size_t offered = std::min<std::size_t>(6, items.size());
     int offers = 0;
     for (std::size_t i = 0; i < offered; ++i) {

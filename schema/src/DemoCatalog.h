@@ -17,9 +17,9 @@ namespace schema {
 class DemoCatalog {
 public:
     struct Branch {
-        int stockId;          // t_Stock row of the shop; its sales and stock are booked on it
-        int warehouseId;      // t_Stock row of the shop's warehouse (under the shop)
-        std::string number;   // two characters
+        int stockId;                         // t_Stock row of the shop; its sales and stock are booked on it
+        int warehouseId;                     // t_Stock row of the shop's warehouse (under the shop)
+        std::string number;                  // two characters
         std::vector<std::string> terminals;  // PosID
         std::vector<std::string> cashiers;   // FCashierNo
         std::vector<std::string> counters;   // FNumber of the counters
@@ -27,9 +27,9 @@ public:
     struct Item {
         int itemId;
         int unitId;
-        double price;        // retail price
+        double price;  // retail price
         double costPrice;
-        bool weighed;        // sold by the kilogram
+        bool weighed;  // sold by the kilogram
         std::string barcode;
     };
 

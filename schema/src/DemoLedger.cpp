@@ -14,8 +14,8 @@ void DemoLedger::write() {
 
 void DemoLedger::writeAccounts() {
     RowWriter accounts(db_, "t_Account",
-                       {"FAccountID", "FNumber", "FName", "FFullName", "FHelperCode", "FParentID", "FLevel",
-                        "FDetail", "FIsBank", "FIsCash"});
+                       {"FAccountID", "FNumber", "FName", "FFullName", "FHelperCode", "FParentID", "FLevel", "FDetail",
+                        "FIsBank", "FIsCash"});
     struct Account {
         int id;
         const char* number;
@@ -71,9 +71,9 @@ void DemoLedger::writeSubMessages() {
         int fixed;
     };
     const Entry expenses[] = {
-        {3601, "01", "经营费用", 0, 0, 0},    {3602, "01.01", "房租", 3601, 1, 0},
-        {3603, "01.02", "水电费", 3601, 1, 0}, {3604, "01.03", "物业管理费", 3601, 1, 1},
-        {3605, "02", "人工费用", 0, 0, 0},    {3606, "02.01", "工资", 3605, 1, 0},
+        {3601, "01", "经营费用", 0, 0, 0},       {3602, "01.01", "房租", 3601, 1, 0},
+        {3603, "01.02", "水电费", 3601, 1, 0},   {3604, "01.03", "物业管理费", 3601, 1, 1},
+        {3605, "02", "人工费用", 0, 0, 0},       {3606, "02.01", "工资", 3605, 1, 0},
         {3607, "02.02", "社会保险", 3605, 1, 1}, {3608, "03", "其他费用", 0, 1, 0},
     };
     for (const auto& e : expenses) {

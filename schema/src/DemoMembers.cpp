@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include "DemoNumbers.h"
 
 #include "sqldb/Database.h"
@@ -20,8 +20,8 @@ constexpr int kAdministrator = 16394;
 
 const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴",
                                  "徐", "孙", "胡", "朱", "高", "林", "何", "郭", "马", "罗"};
-const char* const kGivenNames[] = {"伟", "芳", "娜", "秀英", "敏", "静", "丽", "强", "磊", "军",
-                                   "洋", "勇", "艳", "杰", "娟", "涛", "明", "超", "秀兰", "霞"};
+const char* const kGivenNames[] = {"伟", "芳", "娜", "秀英", "敏", "静", "丽", "强", "磊",   "军",
+                                   "洋", "勇", "艳", "杰",   "娟", "涛", "明", "超", "秀兰", "霞"};
 const char* const kCompanies[] = {"", "", "西湖电子", "钱江建设", "东方商贸", "市第一医院", "实验中学"};
 
 std::string padded(long long n, int width) {
@@ -45,8 +45,8 @@ const char* pickFrom(DemoRandom& random, const char* const (&list)[N]) {
 
 }  // namespace
 
-DemoMembers::DemoMembers(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random,
-                         std::string firstDay, std::string lastDay)
+DemoMembers::DemoMembers(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random, std::string firstDay,
+                         std::string lastDay)
     : db_(db),
       options_(options),
       random_(random),
@@ -184,8 +184,9 @@ struct GiftOffer {
 
 void DemoMembers::redeemAndTopUp() {
     std::vector<GiftOffer> offers;
-    auto result = db_.execute("select FItemID, FCardType, FBranchID, FItemNum, FVipNum from T_Pos_VipGift "
-                              "order by FBranchID, FVipNum, FItemID");
+    auto result = db_.execute(
+        "select FItemID, FCardType, FBranchID, FItemNum, FVipNum from T_Pos_VipGift "
+        "order by FBranchID, FVipNum, FItemID");
     if (const auto* rows = result.lastResultSet())
         for (std::size_t r = 0; r < rows->rowCount(); ++r)
             offers.push_back({static_cast<int>(rows->at(r, 0).toInteger()), rows->at(r, 1).toText(),
@@ -233,12 +234,12 @@ void DemoMembers::redeemAndTopUp() {
 }
 
 void DemoMembers::writeCards() {
-    RowWriter records(db_, "T_Pos_VipRecord",
-                      {"FCardId", "FCardFlowno", "FCardType", "FVipName", "FVipStartDate", "FVipEndDate",
-                       "FCardStatus", "FDeleted", "forderid", "FUseNum", "FAccNum", "FDecNum", "FResidualAmt",
-                       "FOperDate", "FSaleDate", "FModifyDate", "FVipSex", "birthday", "FBthFlag", "mobile", "company",
-                       "fuserid", "Fbranchid", "FConsumAmt", "FConsumCount", "FConsumVipAmt", "FConsumVipCount",
-                       "FVipSavAmt"});
+    RowWriter records(
+        db_, "T_Pos_VipRecord",
+        {"FCardId",   "FCardFlowno", "FCardType",  "FVipName",     "FVipStartDate", "FVipEndDate",     "FCardStatus",
+         "FDeleted",  "forderid",    "FUseNum",    "FAccNum",      "FDecNum",       "FResidualAmt",    "FOperDate",
+         "FSaleDate", "FModifyDate", "FVipSex",    "birthday",     "FBthFlag",      "mobile",          "company",
+         "fuserid",   "Fbranchid",   "FConsumAmt", "FConsumCount", "FConsumVipAmt", "FConsumVipCount", "FVipSavAmt"});
     RowWriter consumption(db_, "T_Pos_VipConsume",
                           {"FCardId", "Fbranchid", "FBranchno", "FVipCurAccNum", "FVipAccNum", "FVipMinusTotalNum",
                            "FConsumVipCount", "FConsumVipAmt", "FComFlag"});
@@ -256,18 +257,39 @@ void DemoMembers::writeCards() {
         std::string birthday = dayText(today - random_.between(18 * 365, 70 * 365));
         std::string mobile = "13" + std::to_string(random_.between(0, 9)) + padded(static_cast<long long>(i) + 1, 8);
         std::string company = pickFrom(random_, kCompanies);
-        records.insert({card.id, "F" + padded(static_cast<long long>(i) + 1, 7), card.type->id, ifIssued(name),
-                        card.start, card.end, card.status, card.disabled ? 1 : 0, card.salesman, usesLeft,
-                        card.openingPoints + card.pointsEarned, card.deductedPoints, balance, card.start,
-                        ifIssued(card.start), card.lastUse.empty() ? card.start : card.lastUse, ifIssued(sex),
-                        ifIssued(birthday), ifIssued("公历"), ifIssued(mobile),
-                        company.empty() ? Value() : ifIssued(company), kAdministrator, card.branchId,
-                        card.spentStoredValue, card.uses, round2(card.spentTotal), card.uses, 0.0});
+        records.insert({card.id,
+                        "F" + padded(static_cast<long long>(i) + 1, 7),
+                        card.type->id,
+                        ifIssued(name),
+                        card.start,
+                        card.end,
+                        card.status,
+                        card.disabled ? 1 : 0,
+                        card.salesman,
+                        usesLeft,
+                        card.openingPoints + card.pointsEarned,
+                        card.deductedPoints,
+                        balance,
+                        card.start,
+                        ifIssued(card.start),
+                        card.lastUse.empty() ? card.start : card.lastUse,
+                        ifIssued(sex),
+                        ifIssued(birthday),
+                        ifIssued("公历"),
+                        ifIssued(mobile),
+                        company.empty() ? Value() : ifIssued(company),
+                        kAdministrator,
+                        card.branchId,
+                        card.spentStoredValue,
+                        card.uses,
+                        round2(card.spentTotal),
+                        card.uses,
+                        0.0});
     }
     for (const auto& [key, total] : totals_) {
         consumption.insert({cards_[static_cast<std::size_t>(key.first)].id, key.second, total.branchNumber,
-                            total.pointsGained, total.pointsGained, total.pointsLost, total.uses,
-                            round2(total.amount), "0"});
+                            total.pointsGained, total.pointsGained, total.pointsLost, total.uses, round2(total.amount),
+                            "0"});
     }
 }
 

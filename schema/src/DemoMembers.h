@@ -97,7 +97,7 @@ private:
     std::string firstDay_;
     std::string lastDay_;
     std::vector<Card> cards_;
-    std::vector<int> inUse_;  // cards a ticket may carry: issued, normal status
+    std::vector<int> inUse_;                             // cards a ticket may carry: issued, normal status
     std::map<std::pair<int, int>, BranchTotal> totals_;  // (card, branch id)
     RowWriter cardPayments_;
     int giftOffers_ = 0;

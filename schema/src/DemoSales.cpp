@@ -53,11 +53,12 @@ DemoSales::DemoSales(sqldb::Database& db, const DemoShopOptions& options, const 
     : db_(db), options_(options), catalog_(catalog), random_(random), members_(members) {}
 
 void DemoSales::write() {
-    RowWriter sales(db_, "T_Pos_SaleList",
-                    {"FComNo", "FFlowNo", "FOperDate", "FBranchId", "FBranchNo", "FPosNo", "FItemID", "FAuxPropID",
-                     "FUnitID", "FBarCode", "FSaleQty", "FSalePrice", "FSaleMoney", "FSecSaleQty", "FSecSalePrice",
-                     "FPrice", "FAmount", "FDiscRate", "FDiscountAmount", "FDiscountType", "FInPrice", "FCashierNo",
-                     "FSaleMan", "FCounterNo", "FSellWay", "FCardId"});
+    RowWriter sales(
+        db_, "T_Pos_SaleList",
+        {"FComNo",        "FFlowNo",  "FOperDate",  "FBranchId", "FBranchNo",       "FPosNo",        "FItemID",
+         "FAuxPropID",    "FUnitID",  "FBarCode",   "FSaleQty",  "FSalePrice",      "FSaleMoney",    "FSecSaleQty",
+         "FSecSalePrice", "FPrice",   "FAmount",    "FDiscRate", "FDiscountAmount", "FDiscountType", "FInPrice",
+         "FCashierNo",    "FSaleMan", "FCounterNo", "FSellWay",  "FCardId"});
     RowWriter payments(db_, "T_Pos_PayList",
                        {"FFlowNo", "FOperDate", "FBranchId", "FBranchNo", "FPosNo", "FCashierNo", "FPayWay",
                         "FPayAmount", "FRmbAmount", "FCardId"});
@@ -148,9 +149,9 @@ void DemoSales::write() {
             rowsWritten += lines;
             ++tickets_;
             const double sign = isReturn ? -1.0 : 1.0;
-            const bool paidByCard = card >= 0 && members_->recordTicket(card, branch.stockId, branch.number,
-                                                                        flow, time, round2(total));
-            const auto& paid = paidByCard                         ? storedValue
+            const bool paidByCard =
+                card >= 0 && members_->recordTicket(card, branch.stockId, branch.number, flow, time, round2(total));
+            const auto& paid = paidByCard                        ? storedValue
                                : isReturn || random_.chance(0.7) ? cash
                                : random_.chance(0.8)             ? bankCard
                                                                  : split;
@@ -171,8 +172,7 @@ void DemoSales::write() {
         for (const auto& [key, sum] : totals) {
             const auto& branch = branches[std::get<0>(key)];
             daySums.insert({dayStart, branch.stockId, branch.number, std::get<1>(key), std::get<2>(key),
-                            std::get<3>(key), round2(sum.amount), round2(sum.amount), sum.bills, sum.first,
-                            sum.last});
+                            std::get<3>(key), round2(sum.amount), round2(sum.amount), sum.bills, sum.first, sum.last});
         }
     }
     paymentRows_ = payments.rowsWritten();

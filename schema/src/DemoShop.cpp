@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "DemoCardDesk.h"
 #include "DemoCatalog.h"
 #include "DemoHooking.h"
-#include "DemoToolbar.h"
-#include "DemoTransfers.h"
-#include "DemoCardDesk.h"
 #include "DemoMembers.h"
 #include "DemoRandom.h"
 #include "DemoSales.h"
+#include "DemoToolbar.h"
+#include "DemoTransfers.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 

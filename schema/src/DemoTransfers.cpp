@@ -21,9 +21,9 @@ void writeDemoTransfers(sqldb::Database& db, const std::vector<int>& warehouses,
     RowWriter bills(db, "ICStockBill",
                     {"FInterID", "FTranType", "FBillNo", "FDate", "FStatus", "FBillerID", "FCheckerID", "FCheckDate",
                      "FExplanation"});
-    RowWriter entries(db, "ICStockBillEntry",
-                      {"FInterID", "FEntryID", "FItemID", "FUnitID", "FSCStockID", "FDCStockID", "FQty", "FPrice",
-                       "FAmount"});
+    RowWriter entries(
+        db, "ICStockBillEntry",
+        {"FInterID", "FEntryID", "FItemID", "FUnitID", "FSCStockID", "FDCStockID", "FQty", "FPrice", "FAmount"});
     // One bill from each branch to the next, a day apart, and one more of
     // the last day from the first branch: three at least.
     const size_t count = warehouses.size() + 1;

@@ -105,12 +105,12 @@ void registerHostProcedures() {
             {"sp_PeriodFromDate",
              {input("@Date", TypeInfo::of(ColumnType::DateTime)), output("@Period", TypeInfo::of(ColumnType::Integer))},
              periodFromDate});
-        registry.registerProcedure({"GetPeriodStartEnd",
-                                    {input("aYear", TypeInfo::of(ColumnType::Integer)),
-                                     input("aPeriod", TypeInfo::of(ColumnType::Integer)),
-                                     output("aPeriodStart", TypeInfo::of(ColumnType::DateTime)),
-                                     output("aPeriodEnd", TypeInfo::of(ColumnType::DateTime))},
-                                    periodStartEnd});
+        registry.registerProcedure(
+            {"GetPeriodStartEnd",
+             {input("aYear", TypeInfo::of(ColumnType::Integer)), input("aPeriod", TypeInfo::of(ColumnType::Integer)),
+              output("aPeriodStart", TypeInfo::of(ColumnType::DateTime)),
+              output("aPeriodEnd", TypeInfo::of(ColumnType::DateTime))},
+             periodStartEnd});
         registry.registerProcedure({"sp_ObjectInUsed", objectInUseParameters(), objectInUse});
         registry.registerProcedure({"sp_ObjectInUsed_Retail", objectInUseParameters(), objectInUse});
     });

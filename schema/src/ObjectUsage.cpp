@@ -30,19 +30,23 @@ struct ObjectTypeUsage {
 
 const std::vector<ObjectTypeUsage>& usageTable() {
     static const std::vector<ObjectTypeUsage> table = {
-        {{1}, KeyKind::Number,
+        {{1},
+         KeyKind::Number,
          {{"ICStockBill", "FSupplyID = ? and FTranType in (21, 29)"},
           {"ICSale", "FCustID = ?"},
           {"T_Pos_VipRecord", "FCustID = ?"}}},
-        {{2}, KeyKind::Number,
+        {{2},
+         KeyKind::Number,
          {{"ICStockBill", "FDeptID = ?"}, {"ICSale", "FDeptID = ?"}, {"ICPurchase", "FDeptID = ?"}}},
-        {{3}, KeyKind::Number,
+        {{3},
+         KeyKind::Number,
          {{"ICStockBill", "FEmpID = ?"},
           {"ICSale", "FEmpID = ?"},
           {"ICPurchase", "FEmpID = ?"},
           {"T_Pos_VipRecord", "forderid = ?"},
           {"T_Pos_VipRecordEdit", "forderid = ?"}}},
-        {{4}, KeyKind::Number,
+        {{4},
+         KeyKind::Number,
          {{"ICStockBillEntry", "FItemID = ?"},
           {"ICSaleEntry", "FItemID = ?"},
           {"ICPurchaseEntry", "FItemID = ?"},
@@ -50,7 +54,8 @@ const std::vector<ObjectTypeUsage>& usageTable() {
           {"T_Pos_SaleList", "FItemID = ?"},
           {"T_Pos_VipGift", "FItemID = ?"},
           {"T_Pos_VipGiftList", "Fitemid = ?"}}},
-        {{5, 46}, KeyKind::Number,
+        {{5, 46},
+         KeyKind::Number,
          {{"ICStockBillEntry", "FDCStockID = ? or FSCStockID = ?"},
           {"ICInventory", "FStockID = ? and FQty <> 0"},
           {"T_Pos_SaleList", "FBranchId = ?"},
@@ -58,34 +63,41 @@ const std::vector<ObjectTypeUsage>& usageTable() {
           {"T_Pos_cashier", "FBranchID = ?"},
           {"T_Pos_VipGift", "FBranchID = ?"},
           {"T_Branch_Group_Info", "FBranchID = ?"}}},
-        {{8}, KeyKind::Number,
+        {{8},
+         KeyKind::Number,
          {{"ICStockBill", "FSupplyID = ? and FTranType in (1, 5)"},
           {"ICPurchase", "FSupplyID = ?"},
           {"ICExpenses", "FSupplyID = ?"},
           {"T_Pos_Counter", "FSupID = ?"}}},
-        {{47}, KeyKind::Text,
+        {{47},
+         KeyKind::Text,
          {{"T_Pos_SaleList", "substring(FFlowNo, 1, 2) = ? or FPosNo = ?"},
           {"T_Pos_PayList", "substring(FFlowNo, 1, 2) = ? or FPosNo = ?"},
           {"T_Pos_CasherDaysum", "FPosNo = ?"}}},
-        {{49}, KeyKind::Text,
+        {{49},
+         KeyKind::Text,
          {{"T_Pos_SaleList", "FCashierNo = ?"},
           {"T_Pos_PayList", "FCashierNo = ?"},
           {"T_Pos_CasherDaysum", "FCashierNo = ?"}}},
-        {{50}, KeyKind::Text,
+        {{50},
+         KeyKind::Text,
          {{"T_Pos_AddMoneyList", "FCardId = ?"},
           {"T_Pos_VipGiftList", "FCardId = ?"},
           {"T_Pos_VipConsume", "FCardId = ?"},
           {"T_Pos_CardPaylist", "FCardId = ?"},
           {"T_Pos_SaleList", "FCardId = ?"},
           {"T_Pos_PayList", "FCardId = ?"}}},
-        {{51}, KeyKind::Text,
+        {{51},
+         KeyKind::Text,
          {{"T_Pos_VipRecord", "FCardType = ?"},
           {"T_Pos_VipRecordEdit", "FCardType = ?"},
           {"T_Pos_VipGift", "FCardType = ?"}}},
-        {{621}, KeyKind::Number,
+        {{621},
+         KeyKind::Number,
          {{"T_Pos_SaleList", "FCounterNo = (select FNumber from T_Pos_Counter where FItemID = ?)"}}},
         {{622}, KeyKind::Text, {{"T_Pos_SaleList", "FSaleMan = ?"}}},
-        {{624, 625}, KeyKind::Text,
+        {{624, 625},
+         KeyKind::Text,
          {{"T_Pos_PayList", "FPayWay = ?"},
           {"T_Pos_CasherDaysum", "FPayWay = ?"},
           {"T_Pos_CardPaylist", "FPayWay = ?"}}},
@@ -99,7 +111,8 @@ const ObjectTypeUsage& usageOf(int objectType) {
         if (std::find(usage.objectTypes.begin(), usage.objectTypes.end(), objectType) != usage.objectTypes.end())
             return usage;
     }
-    throw sqldb::DbError(sqldb::ErrorCode::Raised, "无法判断对象是否已被使用: 未知的对象类型 " + std::to_string(objectType));
+    throw sqldb::DbError(sqldb::ErrorCode::Raised,
+                         "无法判断对象是否已被使用: 未知的对象类型 " + std::to_string(objectType));
 }
 
 sqldb::Value keyValue(KeyKind kind, int objectType, std::string_view objectId) {
@@ -108,8 +121,8 @@ sqldb::Value keyValue(KeyKind kind, int objectType, std::string_view objectId) {
     long long number = 0;
     auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
     if (id.empty() || error != std::errc() || end != id.data() + id.size()) {
-        throw sqldb::DbError(sqldb::ErrorCode::Conversion, "无法判断对象是否已被使用: 对象类型 " +
-                                                               std::to_string(objectType) + " 的标识必须是数字");
+        throw sqldb::DbError(sqldb::ErrorCode::Conversion,
+                             "无法判断对象是否已被使用: 对象类型 " + std::to_string(objectType) + " 的标识必须是数字");
     }
     return sqldb::Value(number);
 }

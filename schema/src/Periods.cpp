@@ -31,16 +31,16 @@ std::optional<AccountingPeriod> firstPeriod(sqldb::BatchResult result) {
 std::optional<AccountingPeriod> periodOfDate(sqldb::Database& db, const sqldb::DateTime& date) {
     sqldb::DateTime day{date.year, date.month, date.day};
     std::string dayText = sqldb::formatDateTime(day);
-    return firstPeriod(db.execute(
-        "select FYear, FPeriod, FStartDate, FEndDate from t_PeriodDate "
-        "where FStartDate <= ? and FEndDate >= ? order by FStartDate",
-        std::vector<sqldb::Value>{dayText, dayText}));
+    return firstPeriod(
+        db.execute("select FYear, FPeriod, FStartDate, FEndDate from t_PeriodDate "
+                   "where FStartDate <= ? and FEndDate >= ? order by FStartDate",
+                   std::vector<sqldb::Value>{dayText, dayText}));
 }
 
 std::optional<AccountingPeriod> findPeriod(sqldb::Database& db, int year, int period) {
-    return firstPeriod(db.execute(
-        "select FYear, FPeriod, FStartDate, FEndDate from t_PeriodDate where FYear = ? and FPeriod = ?",
-        std::vector<sqldb::Value>{year, period}));
+    return firstPeriod(
+        db.execute("select FYear, FPeriod, FStartDate, FEndDate from t_PeriodDate where FYear = ? and FPeriod = ?",
+                   std::vector<sqldb::Value>{year, period}));
 }
 
 }  // namespace schema

@@ -17,8 +17,7 @@ bool startsWithWords(std::string_view line, std::string_view words) {
 std::string nameAfter(std::string_view line, size_t start) {
     while (start < line.size() && line[start] == ' ') ++start;
     size_t end = start;
-    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
-        ++end;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
     return std::string(line.substr(start, end - start));
 }
 

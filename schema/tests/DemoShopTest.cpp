@@ -61,7 +61,8 @@ TEST_F(DemoShop, SalesReferToExistingMasterData) {
 }
 
 TEST_F(DemoShop, PaymentsAndDayTotalsMatchTheSales) {
-    double sold = number("select sum(case when FSellWay = 'B' then -FSaleMoney else FSaleMoney end) from T_Pos_SaleList");
+    double sold =
+        number("select sum(case when FSellWay = 'B' then -FSaleMoney else FSaleMoney end) from T_Pos_SaleList");
     double paid = number("select sum(FPayAmount) from T_Pos_PayList");
     double takings = number("select sum(FAmount) from T_Pos_CasherDaysum");
     EXPECT_NEAR(paid, sold, 0.01);
@@ -72,8 +73,8 @@ TEST_F(DemoShop, PaymentsAndDayTotalsMatchTheSales) {
 
 TEST_F(DemoShop, TransfersRunBetweenTheWarehousesOfTwoBranches) {
     EXPECT_EQ(number("select count(*) from ICStockBill where FTranType = 41"), 3);
-    EXPECT_EQ(number("select count(*) from ICStockBill where FTranType = 41 and FCheckerID <> 0 and FCheckDate > FDate"),
-              1);
+    EXPECT_EQ(
+        number("select count(*) from ICStockBill where FTranType = 41 and FCheckerID <> 0 and FCheckDate > FDate"), 1);
     EXPECT_EQ(number("select count(*) from ICStockBillEntry e join ICStockBill h on h.FInterID = e.FInterID join "
                      "t_Stock f on f.FItemID = e.FSCStockID join t_Stock t on t.FItemID = e.FDCStockID where "
                      "h.FTranType = 41 and f.FParentID > 0 and t.FParentID > 0 and f.FParentID <> t.FParentID"),
@@ -95,30 +96,37 @@ TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirJournalsAnd
                      "where t.FTypeId is null"),
               0);
     // Balance = opening top-up - stored-value payments.
-    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r where abs(dbo.f_decrypt(r.FResidualAmt) "
-                     "+ isnull((select sum(FPayAmount) from T_Pos_PayList p where p.FCardId = r.FCardId and p.FPayWay = 'SAV'), 0) "
-                     "- isnull((select sum(FPlusAmt) from T_Pos_AddMoneyList a where a.FCardId = r.FCardId), 0)) > 0.005"),
-              0);
+    EXPECT_EQ(
+        number("select count(*) from T_Pos_VipRecord r where abs(dbo.f_decrypt(r.FResidualAmt) "
+               "+ isnull((select sum(FPayAmount) from T_Pos_PayList p where p.FCardId = r.FCardId and p.FPayWay = "
+               "'SAV'), 0) "
+               "- isnull((select sum(FPlusAmt) from T_Pos_AddMoneyList a where a.FCardId = r.FCardId), 0)) > 0.005"),
+        0);
     EXPECT_GT(number("select count(*) from T_Pos_PayList where FPayWay = 'SAV'"), 0);
     EXPECT_NEAR(number("select sum(FConsumAmt) from T_Pos_VipRecord"),
                 number("select sum(FPayAmount) from T_Pos_PayList where FPayWay = 'SAV'"), 0.01);
     // Points = opening points + points of the card's tickets; deducted = the deductions.
-    EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r where abs(r.FAccNum "
-                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag = '3'), 0) "
-                     "- isnull((select sum(vip_acc) from T_Pos_CardPaylist c where c.FCardId = r.FCardId and c.fcardtype = '1'), 0)) > 0.005"),
-              0);
+    EXPECT_EQ(
+        number(
+            "select count(*) from T_Pos_VipRecord r where abs(r.FAccNum "
+            "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag = '3'), 0) "
+            "- isnull((select sum(vip_acc) from T_Pos_CardPaylist c where c.FCardId = r.FCardId and c.fcardtype = "
+            "'1'), 0)) > 0.005"),
+        0);
     // Deducted = the deductions and the gifts redeemed.
     EXPECT_EQ(number("select count(*) from T_Pos_VipRecord r where abs(r.FDecNum "
-                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag in ('1', '2')), 0)) > 0.005"),
+                     "- isnull((select sum(FVipNum) from T_Pos_VipGiftList g where g.FCardId = r.FCardId and g.flag in "
+                     "('1', '2')), 0)) > 0.005"),
               0);
     EXPECT_GT(number("select count(*) from T_Pos_VipGiftList where flag = '1'"), 0);
     EXPECT_EQ(number("select count(*) from T_Pos_VipRecord where FDecNum > FAccNum"), 0);
     // The branch totals add up to the cards'.
-    EXPECT_NEAR(number("select sum(FAccNum) from T_Pos_VipRecord"), number("select sum(FVipAccNum) from T_Pos_VipConsume"),
-                0.005);
+    EXPECT_NEAR(number("select sum(FAccNum) from T_Pos_VipRecord"),
+                number("select sum(FVipAccNum) from T_Pos_VipConsume"), 0.005);
     EXPECT_NEAR(number("select sum(FDecNum) from T_Pos_VipRecord"),
                 number("select sum(FVipMinusTotalNum) from T_Pos_VipConsume"), 0.005);
-    EXPECT_EQ(number("select count(distinct FFlowNo) from T_Pos_SaleList where FCardId is not null"), summary.memberTickets);
+    EXPECT_EQ(number("select count(distinct FFlowNo) from T_Pos_SaleList where FCardId is not null"),
+              summary.memberTickets);
     // Tickets earn points by their card type's rule: none without points, one per ten spent on silver cards.
     EXPECT_EQ(number("select count(*) from T_Pos_CardPaylist c join T_Pos_VipRecord r on r.FCardId = c.FCardId "
                      "join T_Pos_VipType t on t.FTypeId = r.FCardType where c.fcardtype = '1' and t.FAccFlag = '0' "
@@ -134,8 +142,9 @@ TEST_F(DemoShop, MemberCardsKeepTheirBalancesAndPointsInStepWithTheirJournalsAnd
 }
 
 TEST_F(DemoShop, GiftsAreRedeemedAndCardsToppedUpDuringTheSales) {
-    const std::string period = "FOperDate >= (select min(FOperDate) from T_Pos_SaleList) and FOperDate < "
-                               "(select max(FOperDate) from T_Pos_SaleList)";
+    const std::string period =
+        "FOperDate >= (select min(FOperDate) from T_Pos_SaleList) and FOperDate < "
+        "(select max(FOperDate) from T_Pos_SaleList)";
     // Redemptions: an offered gift of the card's branch, not yet issued from stock.
     EXPECT_GT(number("select count(*) from T_Pos_VipGiftList where flag = '2' and " + period), 0);
     EXPECT_EQ(number("select count(*) from T_Pos_VipGiftList g where flag = '2' and (FFlag <> 0 or FItemNum <= 0 or "
@@ -144,9 +153,11 @@ TEST_F(DemoShop, GiftsAreRedeemedAndCardsToppedUpDuringTheSales) {
               0);
     // Top-ups at the branches, each journal row agreeing with the balance it moved.
     EXPECT_GT(number("select count(distinct Fbranchid) from T_Pos_AddMoneyList where " + period), 1);
-    EXPECT_EQ(number("select count(*) from T_Pos_AddMoneyList where abs(FOldAmt + FPlusAmt - FResidualAmt) > 0.005"), 0);
+    EXPECT_EQ(number("select count(*) from T_Pos_AddMoneyList where abs(FOldAmt + FPlusAmt - FResidualAmt) > 0.005"),
+              0);
     // A card's journal rows come after its last ticket.
-    EXPECT_EQ(number("select count(*) from T_Pos_AddMoneyList a where " + period + " and a.FOperDate < (select "
+    EXPECT_EQ(number("select count(*) from T_Pos_AddMoneyList a where " + period +
+                     " and a.FOperDate < (select "
                      "max(FOperDate) from T_Pos_CardPaylist c where c.FCardId = a.FCardId)"),
               0);
 }
@@ -164,7 +175,8 @@ TEST_F(DemoShop, CardTypesCarryEveryKindOfRule) {
     EXPECT_GT(number("select count(*) from T_Pos_VipSet where item_cls = 0"), 0);
     EXPECT_GT(number("select count(*) from T_Pos_VipSet where item_cls = -1"), 0);
     EXPECT_EQ(number("select count(*) from T_Pos_VipSet s join T_Pos_VipParam p on p.FCardType = s.FTypeId "
-                     "and p.FKey = 'PointWay' where (s.item_cls = -1 and p.FValue <> '1') or (s.item_cls <> -1 and p.FValue = '1')"),
+                     "and p.FKey = 'PointWay' where (s.item_cls = -1 and p.FValue <> '1') or (s.item_cls <> -1 and "
+                     "p.FValue = '1')"),
               0);
     EXPECT_EQ(number("select count(*) from T_Pos_VipSet s join T_Pos_VipType t on t.FTypeId = s.FTypeId "
                      "where t.FAccFlag = '0'"),
@@ -214,8 +226,7 @@ TEST(DemoShopOptions, TheSameSeedGivesTheSameShop) {
     auto second = testsupport::TestDatabase::accountSet();
     schema::generateDemoShop(first.db(), smallOptions());
     schema::generateDemoShop(second.db(), smallOptions());
-    const std::string digest =
-        "select count(*), sum(FSaleMoney), max(FFlowNo), sum(FItemID) from T_Pos_SaleList";
+    const std::string digest = "select count(*), sum(FSaleMoney), max(FFlowNo), sum(FItemID) from T_Pos_SaleList";
     auto a = first.run(digest).takeFirstResultSet();
     auto b = second.run(digest).takeFirstResultSet();
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(a->at(0, i).toText(), b->at(0, i).toText());

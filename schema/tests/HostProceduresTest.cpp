@@ -52,7 +52,8 @@ TEST_F(HostProcedures, GetICBillNoNumbersEachBillKindByItsRule) {
     EXPECT_EQ(output("GetICBillNo", {{"@BillType", 0}}, "@BilliD").toText(), "RK000001");
     EXPECT_EQ(output("GetICBillNo", {{"@BillType", 0}}, "@BilliD").toText(), "RK000002");
     EXPECT_EQ(output("GetICBillNo", {{"@BillType", 3}}, "@BilliD").toText(), "DB000001");
-    accountSet.run("update t_BillNoRule set FPrefix = 'PD-', FLength = 3, FCurNo = 999 where FSource = 1 and FBillType = 4");
+    accountSet.run(
+        "update t_BillNoRule set FPrefix = 'PD-', FLength = 3, FCurNo = 999 where FSource = 1 and FBillType = 4");
     EXPECT_EQ(output("GetICBillNo", {{"@BillType", 4}}, "@BilliD").toText(), "PD-1000");
 }
 
@@ -86,7 +87,8 @@ TEST_F(HostProcedures, ObjectInUseFollowsTheBusinessTables) {
         "values ('0320240501000001', '2024-05-01', 11, 10001, '0101', '0002', 'G1')\n"
         "insert into T_Pos_Counter (FItemID, FNumber, FName) values (5, 'G1', '水果专柜')\n"
         "insert into T_Pos_Counter (FItemID, FNumber, FName) values (6, 'G2', '珠宝专柜')\n"
-        "insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values ('0320240501000001', '2024-05-01', 'CRD', 10)\n"
+        "insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values ('0320240501000001', '2024-05-01', "
+        "'CRD', 10)\n"
         "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '金卡')\n"
         "insert into T_Pos_VipType (FTypeId, type_name) values ('02', '银卡')\n"
         "insert into T_Pos_VipRecord (FCardId, FCardType) values ('V001', '01')\n"
@@ -102,16 +104,16 @@ TEST_F(HostProcedures, ObjectInUseFollowsTheBusinessTables) {
         int expected;
     };
     const Case cases[] = {
-        {"sp_ObjectInUsed", 47, "03", 1},       {"sp_ObjectInUsed", 47, "04", 0},
-        {"sp_ObjectInUsed", 49, "0101", 1},     {"sp_ObjectInUsed", 49, "0102", 0},
-        {"sp_ObjectInUsed", 621, "5", 1},       {"sp_ObjectInUsed", 621, "6", 0},
-        {"sp_ObjectInUsed", 622, "0002", 1},    {"sp_ObjectInUsed", 622, "0003", 0},
-        {"sp_ObjectInUsed", 624, "CRD", 1},     {"sp_ObjectInUsed", 624, "CHQ", 0},
-        {"sp_ObjectInUsed", 623, "1", 0},       {"sp_ObjectInUsed", 626, "1", 0},
-        {"sp_ObjectInUsed", 1, "101", 1},       {"sp_ObjectInUsed", 1, "102", 0},
-        {"sp_ObjectInUsed", 2, "301", 1},       {"sp_ObjectInUsed", 4, "10002", 1},
-        {"sp_ObjectInUsed", 4, "10001", 1},     {"sp_ObjectInUsed", 4, "10003", 0},
-        {"sp_ObjectInUsed", 5, "12", 1},        {"sp_ObjectInUsed", 5, "13", 0},
+        {"sp_ObjectInUsed", 47, "03", 1},          {"sp_ObjectInUsed", 47, "04", 0},
+        {"sp_ObjectInUsed", 49, "0101", 1},        {"sp_ObjectInUsed", 49, "0102", 0},
+        {"sp_ObjectInUsed", 621, "5", 1},          {"sp_ObjectInUsed", 621, "6", 0},
+        {"sp_ObjectInUsed", 622, "0002", 1},       {"sp_ObjectInUsed", 622, "0003", 0},
+        {"sp_ObjectInUsed", 624, "CRD", 1},        {"sp_ObjectInUsed", 624, "CHQ", 0},
+        {"sp_ObjectInUsed", 623, "1", 0},          {"sp_ObjectInUsed", 626, "1", 0},
+        {"sp_ObjectInUsed", 1, "101", 1},          {"sp_ObjectInUsed", 1, "102", 0},
+        {"sp_ObjectInUsed", 2, "301", 1},          {"sp_ObjectInUsed", 4, "10002", 1},
+        {"sp_ObjectInUsed", 4, "10001", 1},        {"sp_ObjectInUsed", 4, "10003", 0},
+        {"sp_ObjectInUsed", 5, "12", 1},           {"sp_ObjectInUsed", 5, "13", 0},
         {"sp_ObjectInUsed_Retail", 50, "V001", 1}, {"sp_ObjectInUsed_Retail", 50, "V002", 0},
         {"sp_ObjectInUsed_Retail", 51, "01", 1},   {"sp_ObjectInUsed_Retail", 51, "02", 0},
         {"sp_ObjectInUsed_Retail", 49, "0101", 1},

@@ -12,9 +12,7 @@ namespace {
 
 class SeedRows : public ::testing::Test {
 protected:
-    std::int64_t count(const std::string& sql) {
-        return accountSet.run(sql).firstResultSet()->at(0, 0).toInteger();
-    }
+    std::int64_t count(const std::string& sql) { return accountSet.run(sql).firstResultSet()->at(0, 0).toInteger(); }
     std::string text(const std::string& sql) {
         auto result = accountSet.run(sql);
         auto* rows = result.firstResultSet();
@@ -25,14 +23,15 @@ protected:
 
 TEST_F(SeedRows, MemberSettingsHaveTheirRows) {
     // The member settings window only updates rows, so all of them must exist.
-    for (const char* key :
-         {"MCType", "SVCType", "CardNumProfix", "CardNumSuffix", "GoodsPointWork", "CoverCardNum", "PrintCardNum",
-          "UptMemMsgDirect", "PrintMemName", "BranchShareMem", "ManPointRuleIndep", "SetVipGiftAtZb",
-          "SVCardShareType", "LeaveAmount", "DailyAmtLimit", "MaxFillAmount", "MothlyAmtLimit", "AllowFillPlusAmt",
-          "PrintCardShowNum", "InputPSWOverLim", "LimitAmount", "PosSavingServerDb"}) {
-        EXPECT_EQ(count(std::string("select count(*) from t_SystemProfile where FCategory = 'VIP' and FKey = '") +
-                        key + "'"),
-                  1)
+    for (const char* key : {"MCType",          "SVCType",          "CardNumProfix",     "CardNumSuffix",
+                            "GoodsPointWork",  "CoverCardNum",     "PrintCardNum",      "UptMemMsgDirect",
+                            "PrintMemName",    "BranchShareMem",   "ManPointRuleIndep", "SetVipGiftAtZb",
+                            "SVCardShareType", "LeaveAmount",      "DailyAmtLimit",     "MaxFillAmount",
+                            "MothlyAmtLimit",  "AllowFillPlusAmt", "PrintCardShowNum",  "InputPSWOverLim",
+                            "LimitAmount",     "PosSavingServerDb"}) {
+        EXPECT_EQ(
+            count(std::string("select count(*) from t_SystemProfile where FCategory = 'VIP' and FKey = '") + key + "'"),
+            1)
             << key;
     }
 }
@@ -66,10 +65,16 @@ TEST_F(SeedRows, RetailBaseDataTypesNameTheirTables) {
         int type;
         const char* table;
     };
-    for (auto [type, table] :
-         {Case{47, "T_Pos_RegPos"}, {48, "t_LS_Shift"}, {49, "T_Pos_cashier"}, {620, "T_Pos_Function"},
-          {621, "T_Pos_Counter"}, {622, "T_Pos_ShopMan"}, {623, "T_Branch_Group_Info"}, {624, "T_Pos_PaymentType"},
-          {625, "T_Pos_PaymentType"}, {626, "T_Pos_CounterFeeInfo"}}) {
+    for (auto [type, table] : {Case{47, "T_Pos_RegPos"},
+                               {48, "t_LS_Shift"},
+                               {49, "T_Pos_cashier"},
+                               {620, "T_Pos_Function"},
+                               {621, "T_Pos_Counter"},
+                               {622, "T_Pos_ShopMan"},
+                               {623, "T_Branch_Group_Info"},
+                               {624, "T_Pos_PaymentType"},
+                               {625, "T_Pos_PaymentType"},
+                               {626, "T_Pos_CounterFeeInfo"}}) {
         EXPECT_EQ(text("select FSQLTableName from t_BaseDataItem where FItemClassID = " + std::to_string(type)), table)
             << type;
     }

@@ -99,8 +99,8 @@ RecordsetPtr AcctMgrImpl::GetTopLevelAcctList() {
 int32_t AcctMgrImpl::AddAccount(const std::string& acctNum, const std::string& acctName, const std::string&,
                                 int32_t node, int32_t dbType, const std::string& server, const std::string& sysUser,
                                 const std::string&, const std::string& dbName, const std::string& version,
-                                const std::string& company, const std::string& description,
-                                const std::string& creator, const std::string& createTime) {
+                                const std::string& company, const std::string& description, const std::string& creator,
+                                const std::string& createTime) {
     auto parent = ResolveParentCompany(acctNum);
     Variant created = dateOrNull(createTime);
     // Neither the connect string nor the database password is kept.
@@ -134,8 +134,9 @@ int32_t AcctMgrImpl::UpdateAccount(int32_t acctId, const std::string& acctNum, c
     auto parent = ResolveParentCompany(acctNum);
     Variant backup = dateOrNull(backupTime);
     std::string sql = std::string("Update t_ad_xwaccount_gl Set FAcctNumber=?,FAcctName=?,FConnectString=?,") +
-                      "FNodeID=?,FDBType=?,FServer=?,FSysUser=?,FSysPwd=?,FDBName=?," + "FVersion=?,FLevel=?,FBackupTime =? " +
-                      companyPart + descriptionPart + " where FAcctID=" + std::to_string(acctId);
+                      "FNodeID=?,FDBType=?,FServer=?,FSysUser=?,FSysPwd=?,FDBName=?," +
+                      "FVersion=?,FLevel=?,FBackupTime =? " + companyPart + descriptionPart +
+                      " where FAcctID=" + std::to_string(acctId);
     // As when an account set is added: the connect string and the database
     // password stay out of the catalogue (readers build them from the server login).
     RunAcctCtlSqlCommand(
@@ -154,7 +155,8 @@ void AcctMgrImpl::UpdateAccountFile() {
 }
 
 Variant AcctMgrImpl::DelAccount(int32_t acctId) {
-    if (RunAcctCtlSqlCommand("Delete From t_ad_xwaccount_gl Where FAcctID = " + std::to_string(acctId), Variant("")) > 0)
+    if (RunAcctCtlSqlCommand("Delete From t_ad_xwaccount_gl Where FAcctID = " + std::to_string(acctId), Variant("")) >
+        0)
         ClearAccountCache();
     return Variant();
 }
@@ -165,8 +167,8 @@ RecordsetPtr AcctMgrImpl::GetAccountInfo(int32_t acctId) {
     // The server login is bound, never written into the statement's text.
     std::string sql = std::string("Select ? + a.FDBName as FConnectString,a.FDBType,a.FServer,? as FSysUser,") +
                       "? as FSysPwd,a.FNodeID,d.FDBMSName, " + "d.FVersion,a.FCompanyName,a.FDescription from " +
-                      "T_AD_XWACCOUNT_GL" + " a,t_ad_dbtype d where a.FDBType = d.FTypeID " + "and a.FAcctID = " +
-                      std::to_string(acctId);
+                      "T_AD_XWACCOUNT_GL" + " a,t_ad_dbtype d where a.FDBType = d.FTypeID " +
+                      "and a.FAcctID = " + std::to_string(acctId);
     std::string prefix = "Provider=SQLOLEDB.1;User ID=" + GetServerUser() + ";Password=" + GetServerPW() +
                          ";Data Source=" + server + ";Initial Catalog=";
     return RunAcctCtlSelectSql(sql, ParamList({MakeTextParam(1000, prefix), MakeTextParam(80, GetServerUser()),
@@ -213,6 +215,8 @@ bool AcctMgrImpl::SetProfile(const std::string& key, const std::string& category
     return false;
 }
 
-RecordsetPtr AcctMgrImpl::GetDBMSList() { return RunAcctCtlSelectSql("Select * From t_ad_dbtype Where FTypeID=1", Variant("")); }
+RecordsetPtr AcctMgrImpl::GetDBMSList() {
+    return RunAcctCtlSelectSql("Select * From t_ad_dbtype Where FTypeID=1", Variant(""));
+}
 
 }  // namespace Sorvin123

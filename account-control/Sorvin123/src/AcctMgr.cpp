@@ -42,19 +42,18 @@ int32_t AcctMgr::addAccount(const std::string& acctNum, const std::string& acctN
                             const std::string& sysPwd, const std::string& dbName, const std::string& version,
                             Text company, Text description) {
     return loggedCall("AcctMgr::AddAccount()", [&] {
-        return impl().AddAccount(acctNum, acctName, connectString, node, dbType, server, sysUser, sysPwd, dbName, version,
-                                 company.value_or(" "), description.value_or(" "), "", "");
+        return impl().AddAccount(acctNum, acctName, connectString, node, dbType, server, sysUser, sysPwd, dbName,
+                                 version, company.value_or(" "), description.value_or(" "), "", "");
     });
 }
 
-int32_t AcctMgr::addAccountEx(const std::string& acctNum, const std::string& acctName,
-                              const std::string& connectString, int32_t node, int32_t dbType,
-                              const std::string& server, const std::string& sysUser, const std::string& sysPwd,
-                              const std::string& dbName, const std::string& version, Text company, Text description,
-                              Text creator, Text createTime) {
+int32_t AcctMgr::addAccountEx(const std::string& acctNum, const std::string& acctName, const std::string& connectString,
+                              int32_t node, int32_t dbType, const std::string& server, const std::string& sysUser,
+                              const std::string& sysPwd, const std::string& dbName, const std::string& version,
+                              Text company, Text description, Text creator, Text createTime) {
     return loggedCall("AcctMgr::AddAccountEx()", [&] {
-        return impl().AddAccount(acctNum, acctName, connectString, node, dbType, server, sysUser, sysPwd, dbName, version,
-                                 company.value_or(" "), description.value_or(" "), creator.value_or(""),
+        return impl().AddAccount(acctNum, acctName, connectString, node, dbType, server, sysUser, sysPwd, dbName,
+                                 version, company.value_or(" "), description.value_or(" "), creator.value_or(""),
                                  createTime.value_or(""));
     });
 }

@@ -107,7 +107,8 @@ std::shared_ptr<ado::Recordset> LoadVisibleAccountList() {
         automation::raise(automation::err::InvalidCall, kCacheAccessSource, Translate("当前用户的账套过滤设置有误!"));
     return RunAcctCtlSelectSql(
         " Select a.*,d.FDBMSName,d.FVersion as FDBVersion From T_AD_XWACCOUNT_GL a,t_ad_dbtype d Where a.FDBType = "
-        "d.FTypeID and a.FAcctID not in " + *hidden + " Order by FAcctNumber",
+        "d.FTypeID and a.FAcctID not in " +
+            *hidden + " Order by FAcctNumber",
         Variant(""));
 }
 

@@ -65,22 +65,23 @@ ClsAct::RecordsetPtr ClsAct::getAccountList() {
 }
 
 ClsAct::RecordsetPtr ClsAct::getCompanyAcctList(const std::string& companyNum, const std::string& password) {
-    return catalogueCall("clsAct::GetCompanyAcctList()", [&] { return impl().GetCompanyAcctList(companyNum, password); });
+    return catalogueCall("clsAct::GetCompanyAcctList()",
+                         [&] { return impl().GetCompanyAcctList(companyNum, password); });
 }
 
 int32_t ClsAct::addAccount(const std::string& acctNum, const std::string& acctName, const std::string& connectString,
                            int32_t node, int32_t dbType, const std::string& server, const std::string& sysUser,
                            const std::string& sysPwd, const std::string& dbName, const std::string& version) {
     return catalogueCall("clsAct::AddAccount()", [&] {
-        return impl().AddAccount(acctNum, acctName, connectString, node, dbType, server, sysUser, sysPwd, dbName, version,
-                                 " ", " ", "", "");
+        return impl().AddAccount(acctNum, acctName, connectString, node, dbType, server, sysUser, sysPwd, dbName,
+                                 version, " ", " ", "", "");
     });
 }
 
 int32_t ClsAct::updateAccount(int32_t acctId, const std::string& acctNum, const std::string& acctName,
-                              const std::string& connectString, int32_t node, int32_t dbType,
-                              const std::string& server, const std::string& sysAct, const std::string& sysPwd,
-                              const std::string& dbName, const std::string& version, Text backupTime) {
+                              const std::string& connectString, int32_t node, int32_t dbType, const std::string& server,
+                              const std::string& sysAct, const std::string& sysPwd, const std::string& dbName,
+                              const std::string& version, Text backupTime) {
     return catalogueCall("clsAct::UpdateAccount()", [&] {
         return impl().UpdateAccount(acctId, acctNum, acctName, connectString, node, dbType, server, sysAct, sysPwd,
                                     dbName, version, backupTime.value_or(""), " ", " ");

@@ -65,7 +65,8 @@ int32_t AcctMgrImpl::ModifyCompany(int32_t id, const automation::ObjectPtr& dict
     auto d = asLumoDictionary(dict);
     auto stored = RunAcctCtlSelectSql("Select * From t_ad_company where FID=" + std::to_string(id), Variant(""));
     if (!d->lookup("FName")) d->setItem("FName", stored->value("FName"));
-    if (!d->lookup("FPassword")) d->setItem("FPassword", Variant(DecodeCompanyPassword(stored->value("FPassword").toString())));
+    if (!d->lookup("FPassword"))
+        d->setItem("FPassword", Variant(DecodeCompanyPassword(stored->value("FPassword").toString())));
     std::string password = d->item("FPassword").toString();
     if (isDemonstrationCompany(stored->value("FNumber").toString()) &&
         password != DecodeCompanyPassword(stored->value("FPassword").toString()))

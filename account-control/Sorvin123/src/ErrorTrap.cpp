@@ -27,8 +27,7 @@ automation::ErrorState trapError() {
 }
 
 void raiseAgain(const automation::ErrorState& error) {
-    throw automation::AutomationError(error.number, error.source, error.description, error.helpFile,
-                                      error.helpContext);
+    throw automation::AutomationError(error.number, error.source, error.description, error.helpFile, error.helpContext);
 }
 
 }  // namespace Sorvin123

@@ -36,8 +36,6 @@ void SetGlobalValue(std::string_view key, const Variant& value, std::string_view
     }
 }
 
-void RemoveGlobalCategory(std::string_view category) {
-    cacheFacade()->call("RemoveCategory", std::string(category));
-}
+void RemoveGlobalCategory(std::string_view category) { cacheFacade()->call("RemoveCategory", std::string(category)); }
 
 }  // namespace Sorvin123

@@ -12,8 +12,8 @@ namespace Sorvin123 {
 
 // The stored value, or what the cache answers for an absent entry (the
 // default). With isObject the answer is taken as an object reference.
-automation::Variant GetGlobalValue(std::string_view key, std::string_view category,
-                                   const automation::Variant& fallback, bool isObject = false);
+automation::Variant GetGlobalValue(std::string_view key, std::string_view category, const automation::Variant& fallback,
+                                   bool isObject = false);
 void SetGlobalValue(std::string_view key, const automation::Variant& value, std::string_view category);
 void RemoveGlobalCategory(std::string_view category);
 

@@ -32,8 +32,7 @@ public:
     ~ConnectionScope() {
         try {
             if (cn_ && cn_->isOpen()) cn_->close();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     ado::Connection& operator*() const { return *cn_; }
 
@@ -93,24 +92,23 @@ std::shared_ptr<ado::Connection> LocalDBSvc::GetConnection() {
 
 std::string LocalDBSvc::ReadProfileValue(const std::string& key, const std::string& category,
                                          const std::string& fallback, ado::Connection& cn) {
-    auto rs = RunSelectSql("Select * From t_ad_SystemProfile Where FKey=? and FCategory=?",
-                           ParamList({MakeParam(adVarWChar, 80, Variant(key)), MakeParam(adVarWChar, 80, Variant(category))}),
-                           cn);
+    auto rs = RunSelectSql(
+        "Select * From t_ad_SystemProfile Where FKey=? and FCategory=?",
+        ParamList({MakeParam(adVarWChar, 80, Variant(key)), MakeParam(adVarWChar, 80, Variant(category))}), cn);
     if (IsEmptyRecordset(rs)) return fallback;
     return lumo::StringTools::instance()->valueOr(rs->value("FValue"), Variant("")).toString();
 }
 
 void LocalDBSvc::WriteProfileValue(const std::string& key, const std::string& category, const std::string& value,
                                    ado::Connection& cn) {
-    auto rs = RunSelectSql("Select * From t_ad_SystemProfile Where FKey=? and FCategory=?",
-                           ParamList({MakeParam(adVarWChar, 80, Variant(key)), MakeParam(adVarWChar, 80, Variant(category))}),
-                           cn);
+    auto rs = RunSelectSql(
+        "Select * From t_ad_SystemProfile Where FKey=? and FCategory=?",
+        ParamList({MakeParam(adVarWChar, 80, Variant(key)), MakeParam(adVarWChar, 80, Variant(category))}), cn);
     Variant params = ParamList({MakeParam(adVarWChar, 255, Variant(value)), MakeParam(adVarWChar, 80, Variant(key)),
                                 MakeParam(adVarWChar, 80, Variant(category))});
     if (!IsEmptyRecordset(rs))
         RunSqlCommand("Update t_ad_SystemProfile Set FValue=? where FKey=? and FCategory=?", params, cn);
-    else
-        RunSqlCommand("Insert Into t_ad_SystemProfile(FValue,FKey,FCategory) Values(?,?,?)", params, cn);
+    else RunSqlCommand("Insert Into t_ad_SystemProfile(FValue,FKey,FCategory) Values(?,?,?)", params, cn);
 }
 
 std::string LocalDBSvc::GetProfileFromDB(const std::string& key, const std::string& category,
@@ -143,8 +141,7 @@ Variant LocalDBSvc::RunLocalTransaction(const std::function<Variant(ado::Connect
         } catch (...) {
             try {
                 cn.rollbackTrans();
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
             throw;
         }
     });
@@ -160,9 +157,9 @@ std::shared_ptr<ado::Recordset> LocalDBSvc::GetAccountInfo(int32_t acctId) {
         std::to_string(acctId);
     std::string prefix = "Provider=SQLOLEDB.1;User ID=" + GetServerUser() + ";Password=" + GetServerPW() +
                          ";Data Source=" + server + ";Initial Catalog=";
-    Variant params = ParamList({MakeParam(adVarWChar, 1000, Variant(prefix)),
-                                MakeParam(adVarWChar, 80, Variant(GetServerUser())),
-                                MakeParam(adVarWChar, 80, Variant(GetServerPW()))});
+    Variant params =
+        ParamList({MakeParam(adVarWChar, 1000, Variant(prefix)), MakeParam(adVarWChar, 80, Variant(GetServerUser())),
+                   MakeParam(adVarWChar, 80, Variant(GetServerPW()))});
     return withConnection([&](ado::Connection& cn) { return RunSelectSql(sql, params, cn); });
 }
 
@@ -178,7 +175,8 @@ bool LocalDBSvc::GetAccountProp(int32_t acctId, std::string& dbmsName, std::stri
         if (at > 0) {
             size_t start = static_cast<size_t>(at - 1) + 12;
             size_t end = trimmed.find(';', start);
-            std::string name = vb::Trim(trimmed.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            std::string name =
+                vb::Trim(trimmed.substr(start, end == std::string::npos ? std::string::npos : end - start));
             connect = vb::Replace(connect, "Data Source=" + name, "Data Source=" + serverAddress_);
         }
     }

@@ -30,8 +30,7 @@ double versionNumber(const std::string& text) {
 void rollBack(ado::Connection& cn) {
     try {
         cn.rollbackTrans();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ void writeEntry(LogLevel level, const char* tag, std::string_view message, bool 
 }
 
 [[noreturn]] void raiseFileError(const std::string& path, int error) {
-    int32_t number = error == ENOENT ? automation::err::PathNotFound
+    int32_t number = error == ENOENT                     ? automation::err::PathNotFound
                      : error == EACCES || error == EPERM ? automation::err::PermissionDenied
-                     : error == ENOSPC ? automation::err::DiskFull
-                                       : automation::err::PathFileAccessError;
+                     : error == ENOSPC                   ? automation::err::DiskFull
+                                                         : automation::err::PathFileAccessError;
     automation::raise(number, kLibraryName, "Cannot write the log file " + path + ": " + std::strerror(error));
 }
 
@@ -77,13 +77,11 @@ void InitLogger() {
     }
     try {
         settings.folder = reg->call("GetKeyValue", kLoggerKey, "LogDir", Variant("")).toString();
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
     try {
         settings.level = 6;
         settings.level = reg->call("GetKeyValue", kLoggerKey, "LogLevel", Variant(int32_t{6})).toLong();
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
 }
 
 std::string defaultLogFolder() {
@@ -96,7 +94,8 @@ std::string defaultLogFolder() {
 std::string GetLogFilePath() {
     if (settings.folder.empty()) settings.folder = defaultLogFolder();
     automation::Date now = vb::Clock::instance().now();
-    std::string name = std::string(kLibraryName) + "_" + twoDigits(vb::Year(now) % 100) + twoDigits(vb::Month(now)) + ".log";
+    std::string name =
+        std::string(kLibraryName) + "_" + twoDigits(vb::Year(now) % 100) + twoDigits(vb::Month(now)) + ".log";
     // "D:\Logs" and "D:\Logs\" name the same folder.
     return (std::filesystem::path(sys::nativePath(settings.folder)) / name).lexically_normal().string();
 }
@@ -130,9 +129,9 @@ void WriteLogText(std::string_view text, bool blankLine) {
 
 void LogError(std::string_view context, const automation::ErrorState& error, bool withTime) {
     if (!writes(LogLevel::Error) || error.number == 0) return;
-    std::string entry = prefix(" [ERROR] ", withTime) + std::string(context) + "\r\n\tError number: " +
-                        std::to_string(error.number) + "\r\n\tSource: " + error.source + "\r\n\tDesc: " +
-                        error.description;
+    std::string entry = prefix(" [ERROR] ", withTime) + std::string(context) +
+                        "\r\n\tError number: " + std::to_string(error.number) + "\r\n\tSource: " + error.source +
+                        "\r\n\tDesc: " + error.description;
     try {
         WriteLogText(entry, true);
     } catch (const std::exception&) {

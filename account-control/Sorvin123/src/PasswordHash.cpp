@@ -30,7 +30,8 @@ std::string hashPassword(const std::string& password) {
         !::crypt_gensalt_rn(nullptr, 0, nullptr, 0, setting, sizeof setting))
         automation::raise(automation::err::InvalidCall, "QelSvrmgr.modCacheAccess", "No salt could be made.");
     std::string hash = hashWith(password, setting);
-    if (hash.empty()) automation::raise(automation::err::InvalidCall, "QelSvrmgr.modCacheAccess", "No hash could be made.");
+    if (hash.empty())
+        automation::raise(automation::err::InvalidCall, "QelSvrmgr.modCacheAccess", "No hash could be made.");
     return hash;
 }
 

@@ -54,9 +54,9 @@ std::string BuildPropsString(const std::string& connectString, const std::string
                              const std::string& dbmsName, const std::string& dbmsVersion, const std::string& subId,
                              const std::string& acctType, const std::string& setupType, const std::string& language,
                              const automation::ObjectPtr& extra) {
-    std::string s = "ConnectString={" + connectString + "};UserName=" + userName + ";UserID=" +
-                    std::to_string(userId) + ";DBMS Name=" + dbmsName + ";DBMS Version=" + dbmsVersion +
-                    ";SubID=" + subId + ";AcctType=" + acctType + ";Setuptype=" + setupType;
+    std::string s = "ConnectString={" + connectString + "};UserName=" + userName + ";UserID=" + std::to_string(userId) +
+                    ";DBMS Name=" + dbmsName + ";DBMS Version=" + dbmsVersion + ";SubID=" + subId +
+                    ";AcctType=" + acctType + ";Setuptype=" + setupType;
     if (!language.empty()) s += ";Language=" + language;
     if (extra) {
         auto& dict = automation::objectOf(Variant(extra));

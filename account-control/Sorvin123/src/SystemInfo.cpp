@@ -22,9 +22,10 @@ int32_t languageSwitchValue(int32_t clientCodePage) {
     if (clientCodePage == 936) return 255;
     auto tools = automation::CreateObject("Lumo.StringTools");
     auto reg = tools->get("Settings").toObject();
-    int32_t value = automation::objectOf(automation::Variant(reg))
-                        .call("GetKeyValue", "HKLM\\Software\\Tessary\\MLang", "EnableSwitch", automation::Variant(int16_t{0}))
-                        .toLong();
+    int32_t value =
+        automation::objectOf(automation::Variant(reg))
+            .call("GetKeyValue", "HKLM\\Software\\Tessary\\MLang", "EnableSwitch", automation::Variant(int16_t{0}))
+            .toLong();
     if (value == 0) return 0;
     return value | CodePageSwitchBit(clientCodePage);
 }

@@ -41,7 +41,8 @@ std::shared_ptr<lumo::Dictionary> GetOrAddCategory(lumo::Dictionary& dict, const
 }  // namespace
 
 std::string decodeText(std::string_view bytes) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
         return fromUtf16le(std::vector<uint8_t>(bytes.begin() + 2, bytes.end()));
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
     return vb::gbk::fromGbk(bytes);
@@ -54,7 +55,9 @@ std::shared_ptr<lumo::Dictionary> parseUserDict(std::string_view text) {
     while (pos <= text.size()) {
         size_t end = text.find_first_of("\r\n", pos);
         std::string_view raw = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() + 1 : end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        pos = end == std::string_view::npos
+                  ? text.size() + 1
+                  : end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
         std::string_view line = trimmed(raw);
         if (line.empty()) continue;
         if (line.front() == '#' || line.front() == ';') continue;
@@ -64,7 +67,8 @@ std::shared_ptr<lumo::Dictionary> parseUserDict(std::string_view text) {
         }
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        GetOrAddCategory(*dict, current)->setItem(trimmed(line.substr(0, eq)), Variant(std::string(trimmed(line.substr(eq + 1)))));
+        GetOrAddCategory(*dict, current)
+            ->setItem(trimmed(line.substr(0, eq)), Variant(std::string(trimmed(line.substr(eq + 1)))));
     }
     return dict->count() > 0 ? dict : nullptr;
 }

@@ -67,7 +67,7 @@ Variant UserDictMgrImpl::GetUserDictListByCategory(const std::string&, const std
 
 std::string UserDictMgrImpl::GetUserDictTimestamp(const std::string&) {
     auto file = dictFile();
-    struct stat st{};
+    struct stat st {};
     if (!FileExists(file.string()) || ::stat(file.c_str(), &st) != 0) return "0000000000000000";
     time_t seconds = st.st_mtime;
     std::tm local{};

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Language.h"
+#include "Logger.h"
 #include "Sorvin123/Registration.h"
 #include "Sorvin123/ServiceSettings.h"
 #include "ado/DataFolder.h"
@@ -11,8 +13,6 @@
 #include "host/Cache.h"
 #include "host/HostServices.h"
 #include "host/PropertyBag.h"
-#include "Language.h"
-#include "Logger.h"
 #include "lumo/Dictionary.h"
 #include "remoting/ObjectServer.h"
 #include "remoting/RemoteObject.h"
@@ -45,11 +45,13 @@ void registerOnce() {
 }  // namespace
 
 AcctCtlTest::AcctCtlTest()
-    : acctCtl_((registerOnce(), copyInto(testsupport::DatabaseKind::AccountControl, folder_.path() / "data", "AcctCtl"))),
+    : acctCtl_(
+          (registerOnce(), copyInto(testsupport::DatabaseKind::AccountControl, folder_.path() / "data", "AcctCtl"))),
       shop_(copyInto(testsupport::DatabaseKind::AccountSet, folder_.path() / "data", "RETAIL")),
       clock_(startTime()) {
     auto& store = sys::SettingsStore::current();
-    store.setValue(Sorvin123::kServiceKey, Sorvin123::kCompanyPasswordKeyValue, std::string(Sorvin123::kCompanyPasswordKey));
+    store.setValue(Sorvin123::kServiceKey, Sorvin123::kCompanyPasswordKeyValue,
+                   std::string(Sorvin123::kCompanyPasswordKey));
     store.setValue("HKLM\\Software\\Tessary\\Logger\\Sorvin123", "LogDir", logFolder().string());
     std::filesystem::create_directories(logFolder());
     acctCtl_.run(
@@ -111,7 +113,8 @@ int AcctCtlTest::logEntries(const std::string& label) const {
     return n;
 }
 
-automation::ObjectPtr AcctCtlTest::dictionary(std::initializer_list<std::pair<const char*, automation::Variant>> items) {
+automation::ObjectPtr AcctCtlTest::dictionary(
+    std::initializer_list<std::pair<const char*, automation::Variant>> items) {
     auto dict = lumo::Dictionary::create();
     for (const auto& [key, value] : items) dict->setItem(key, value);
     return dict;

@@ -11,9 +11,9 @@
 #include "CompanyPassword.h"
 #include "ado/Recordset.h"
 #include "automation/SafeArray.h"
+#include "host/OpenLogins.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
-#include "host/OpenLogins.h"
 #include "system/ComputerName.h"
 
 namespace {
@@ -46,8 +46,9 @@ protected:
         return values;
     }
     int32_t addCompany(const std::string& number, const std::string& name, const std::string& password) {
-        return call("AddCompany", Variant(dictionary({{"FNumber", Variant(number)}, {"FName", Variant(name)},
-                                                        {"FPassword", Variant(password)}})))
+        return call("AddCompany",
+                    Variant(dictionary(
+                        {{"FNumber", Variant(number)}, {"FName", Variant(name)}, {"FPassword", Variant(password)}})))
             .toLong();
     }
     int32_t addAccount(const std::string& number, int32_t node = 0) {
@@ -144,7 +145,8 @@ TEST_P(Catalogue, CompaniesFollowTheNumberingRuleWithTheirRefusals) {
     addCompany("O'Brien", "引号公司", "q");
     EXPECT_TRUE(call("DeleteCompany", Variant(dictionary({{"FNumber", Variant("O'Brien")}}))).toBool());
     EXPECT_FALSE(call("DeleteCompany", Variant(dictionary({{"FNumber", Variant("O'Brien")}}))).toBool());
-    EXPECT_TRUE(call("DeleteCompany", Variant(dictionary({{"FID", Variant(demo)}, {"FNumber", Variant("01")}}))).toBool());
+    EXPECT_TRUE(
+        call("DeleteCompany", Variant(dictionary({{"FID", Variant(demo)}, {"FNumber", Variant("01")}}))).toBool());
     EXPECT_EQ(value("select count(*) from t_ad_Company where FNumber = '01'"), "1");
     auto nothing = errorOf([&] { call("DeleteCompany", Variant(dictionary({}))); });
     EXPECT_EQ(nothing.description, "没有可删除的公司数据!");
@@ -192,7 +194,8 @@ TEST_P(Catalogue, AccountSetsAreAddedAndChangedWithoutStoringSecrets) {
                     "FDescription + '|' + FCreator + '|' + isnull(convert(varchar, FCreateTime, 120), 'NULL') "
                     "from t_ad_xwaccount_gl where FAcctNumber = '5'"),
               "||sa| | ||NULL");
-    call("AddAccountEx", "6", "六", "", 0, 1, ".", "sa", "", "DB6", "4.0", "公司", "说明", "demo", "2026-07-01 08:30:00");
+    call("AddAccountEx", "6", "六", "", 0, 1, ".", "sa", "", "DB6", "4.0", "公司", "说明", "demo",
+         "2026-07-01 08:30:00");
     EXPECT_EQ(value("select FCreator + '|' + convert(varchar, FCreateTime, 120) from t_ad_xwaccount_gl where "
                     "FAcctNumber = '6'"),
               "demo|2026-07-01 08:30:00");
@@ -211,10 +214,11 @@ TEST_P(Catalogue, AccountSetsAreAddedAndChangedWithoutStoringSecrets) {
                    "given-secret", "DB5", "4.1", Variant::missing(), "   ")
                   .toLong(),
               0);
-    EXPECT_EQ(value("select FAcctName + '|' + FConnectString + '|' + FSysPwd + '|' + FCompanyName + '|' + FDescription "
-                    "+ '|' + isnull(convert(varchar, FBackupTime, 120), 'NULL') from t_ad_xwaccount_gl where FAcctID = " +
-                    std::to_string(id)),
-              "五|||||NULL");
+    EXPECT_EQ(
+        value("select FAcctName + '|' + FConnectString + '|' + FSysPwd + '|' + FCompanyName + '|' + FDescription "
+              "+ '|' + isnull(convert(varchar, FBackupTime, 120), 'NULL') from t_ad_xwaccount_gl where FAcctID = " +
+              std::to_string(id)),
+        "五|||||NULL");
     EXPECT_EQ(call("UpdateAccount", 9999, "5", "x", "", 0, 1, ".", "sa", "", "x", "x").toLong(), 0);
     EXPECT_TRUE(call("DelAccount", id).isEmpty());
     EXPECT_EQ(call("GetAccountName", id).toString(), "");
@@ -298,9 +302,9 @@ TEST_P(Catalogue, ProfilesAreCachedAndStatementsRunAsGiven) {
     EXPECT_EQ(call("GetProfile", "Later", "Misc").toString(), "set");
     EXPECT_EQ(call("GetProfile", "None", "Misc", "dflt").toString(), "dflt");
 
-    EXPECT_EQ(column(call("ExecuteAcctSelectSql", "select FValue from t_ad_SystemProfile where FKey = 'Later'"),
-                     "FValue"),
-              std::vector<std::string>{"set"});
+    EXPECT_EQ(
+        column(call("ExecuteAcctSelectSql", "select FValue from t_ad_SystemProfile where FKey = 'Later'"), "FValue"),
+        std::vector<std::string>{"set"});
     auto bad = errorOf([&] { call("ExecuteAcctSelectSql", "select * from no_such_table"); });
     EXPECT_NE(bad.number, 0);
     EXPECT_EQ(logEntries("AcctMgr::ExecuteAcctSelectSql()"), 1);
@@ -317,9 +321,10 @@ TEST_P(Catalogue, AnAccountSetIsInUseWhileALoginOfARunningProcessNamesIt) {
     int32_t shop = shopAcctId();
     EXPECT_FALSE(call("AccountInUse", shop).toBool());
     auto login = [&](const std::string& machine, int pid, int64_t start) {
-        acctCtl_.run("insert into t_ad_OpenLogin (FAcctID, FUserName, FMachineName, FProcessID, FProcessStart) values (" +
-                     std::to_string(shop) + ", 'demo', '" + machine + "', " + std::to_string(pid) + ", " +
-                     std::to_string(start) + ")");
+        acctCtl_.run(
+            "insert into t_ad_OpenLogin (FAcctID, FUserName, FMachineName, FProcessID, FProcessStart) values (" +
+            std::to_string(shop) + ", 'demo', '" + machine + "', " + std::to_string(pid) + ", " +
+            std::to_string(start) + ")");
     };
     login(sys::computerName(), 999999, 1);  // a process that has ended
     EXPECT_FALSE(call("AccountInUse", shop).toBool());

@@ -51,12 +51,14 @@ TEST_F(OlderFacade, RefusesTheEarlierDesignsMembers) {
 TEST_F(OlderFacade, ForwardsToTheCatalogueWithItsOwnDefaults) {
     EXPECT_EQ(act->call("GetProfile", "Version").toString(), "1.6");
     act->call("AddAccount", "12", "十二", "cs", 0, 1, ".", "sa", "pw", "DB12", "4.0");
-    EXPECT_EQ(value("select '[' + FCompanyName + '][' + FDescription + ']' from t_ad_xwaccount_gl where FAcctNumber = '12'"),
-              "[ ][ ]");
+    EXPECT_EQ(
+        value("select '[' + FCompanyName + '][' + FDescription + ']' from t_ad_xwaccount_gl where FAcctNumber = '12'"),
+        "[ ][ ]");
     int32_t id = count("select FAcctID from t_ad_xwaccount_gl where FAcctNumber = '12'");
     act->call("UpdateAccount", id, "12", "十二", "cs", 0, 1, ".", "sa", "pw", "DB12", "4.0");
-    EXPECT_EQ(value("select '[' + FCompanyName + '][' + FDescription + ']' from t_ad_xwaccount_gl where FAcctNumber = '12'"),
-              "[][]");
+    EXPECT_EQ(
+        value("select '[' + FCompanyName + '][' + FDescription + ']' from t_ad_xwaccount_gl where FAcctNumber = '12'"),
+        "[][]");
     EXPECT_EQ(act->call("GetAccountName", id).toString(), "十二");
     EXPECT_TRUE(act->call("GetSuperProps", shopAcctId()).toString().rfind("ConnectString={", 0) == 0);
 

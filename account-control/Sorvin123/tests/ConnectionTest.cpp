@@ -31,7 +31,9 @@ TEST_F(AcctCtlConnection, NamesThisComputerAsDotAndOthersByName) {
         std::string server;
         std::string name;
         std::string address;
-    } cases[] = {{lower, ".", "127.0.0.1"}, {"(local)", ".", "127.0.0.1"}, {"", ".", "127.0.0.1"},
+    } cases[] = {{lower, ".", "127.0.0.1"},
+                 {"(local)", ".", "127.0.0.1"},
+                 {"", ".", "127.0.0.1"},
                  {"no-such-host.invalid", "no-such-host.invalid", ""}};
     for (const auto& c : cases) {
         server(c.server);
@@ -48,7 +50,8 @@ TEST_F(AcctCtlConnection, KeepsAServersNameThatDoesNotResolve) {
     // The catalogue of a server that has no address here.
     auto remote = testsupport::TestDatabase::copyOf(testsupport::DatabaseKind::AccountControl,
                                                     ado::catalogFile("no-such-host.invalid", "AcctCtl"));
-    remote.run("insert into t_ad_xwaccount_gl (FAcctNumber, FAcctName, FDBType, FDBName) values ('R', 'R', 1, 'REMOTE')");
+    remote.run(
+        "insert into t_ad_xwaccount_gl (FAcctNumber, FAcctName, FDBType, FDBName) values ('R', 'R', 1, 'REMOTE')");
     server("no-such-host.invalid");
     std::string dbms, version, connect;
     ASSERT_TRUE(Sorvin123::GetAcctCtlAccountProp(1, dbms, version, connect));

@@ -78,7 +78,7 @@ TEST(LanguageSwitch, AnswersByCodePageAndTheSwitchSetting) {
         std::optional<int64_t> enableSwitch;
         int32_t codePage;
         int32_t answer;
-    } cases[] = {{std::nullopt, 936, 255}, {std::nullopt, 950, 0}, {int64_t{0}, 1252, 0}, {int64_t{16}, 936, 255},
+    } cases[] = {{std::nullopt, 936, 255}, {std::nullopt, 950, 0},  {int64_t{0}, 1252, 0}, {int64_t{16}, 936, 255},
                  {int64_t{16}, 950, 18},   {int64_t{16}, 1252, 17}, {int64_t{16}, 437, 16}};
     for (const auto& c : cases) {
         if (c.enableSwitch) sys::SettingsStore::current().setValue(key, "EnableSwitch", *c.enableSwitch);

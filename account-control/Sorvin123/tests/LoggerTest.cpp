@@ -116,8 +116,9 @@ TEST_F(ServerLog, WritesAnErrorAsFourLinesAndABlankOneInGbk) {
               "\tDesc: 公司代码或名称重复!\r\n\r\n"
               "[ERROR] Negative()\r\n\tError number: -2147467263\r\n\tSource: s\r\n\tDesc: d\r\n\r\n");
     LogInfo("Execute upgrade SQL scripts for V1.1 ...");
-    EXPECT_NE(fileText(folder.path() / "Sorvin123_2607.log").find("07-15 12:00:00 [INFO] Execute upgrade SQL "
-                                                                   "scripts for V1.1 ...\r\n\r\n"),
+    EXPECT_NE(fileText(folder.path() / "Sorvin123_2607.log")
+                  .find("07-15 12:00:00 [INFO] Execute upgrade SQL "
+                        "scripts for V1.1 ...\r\n\r\n"),
               std::string::npos);
 }
 

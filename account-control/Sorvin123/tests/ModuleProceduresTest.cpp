@@ -31,10 +31,10 @@ TEST(SixBitCode, GroupsBitsOfTheBytesSixToACharacter) {
         std::string coded;
     } cases[] = {
         {{}, ""},
-        {{0x00}, "  "},                     // 000000 00(0000)
-        {{0xFF}, "_P"},                     // 111111 11(0000)
-        {{0x41, 0x42, 0x43}, "04)#"},       // three bytes, four characters
-        {{0x41, 0x00}, "00 "},              // 010000 010000 0000(00)
+        {{0x00}, "  "},                // 000000 00(0000)
+        {{0xFF}, "_P"},                // 111111 11(0000)
+        {{0x41, 0x42, 0x43}, "04)#"},  // three bytes, four characters
+        {{0x41, 0x00}, "00 "},         // 010000 010000 0000(00)
     };
     for (const auto& c : cases) EXPECT_EQ(Encode6Bit(c.bytes), c.coded);
     // Decoding: four characters give three bytes; two give two elements, the second 0.
@@ -49,7 +49,8 @@ TEST_F(CompanyPasswords, CodeTheKeyAndThePasswordAsStoredLengthsShow) {
     EXPECT_EQ(EncodeCompanyPassword("").size(), 51u);
     EXPECT_EQ(EncodeCompanyPassword(std::string(76, 'x')).size(), 254u);
     EXPECT_EQ(EncodeCompanyPassword(std::string(77, 'x')).size(), 256u);
-    for (const std::string& password : std::vector<std::string>{"", "a", "ab", "s3cret", "密码123", "Ünïcødé 😀", std::string(76, 'x')}) {
+    for (const std::string& password :
+         std::vector<std::string>{"", "a", "ab", "s3cret", "密码123", "Ünïcødé 😀", std::string(76, 'x')}) {
         std::string coded = EncodeCompanyPassword(password);
         for (char c : coded) ASSERT_TRUE(c >= 32 && c <= 95) << password;
         EXPECT_EQ(DecodeCompanyPassword(coded), password);
@@ -89,8 +90,8 @@ TEST(PasswordDiffers, ComparesLengthThenEachCharacterWithCase) {
         const char* a;
         const char* b;
         bool differs;
-    } cases[] = {{"", "", false}, {"abc", "abc", false}, {"abc", "abd", true}, {"abc", "ABC", true},
-                 {"abc", "abcd", true}, {"", "a", true}, {"密码", "密码", false}, {"密码", "密马", true}};
+    } cases[] = {{"", "", false},       {"abc", "abc", false}, {"abc", "abd", true},    {"abc", "ABC", true},
+                 {"abc", "abcd", true}, {"", "a", true},       {"密码", "密码", false}, {"密码", "密马", true}};
     for (const auto& c : cases) EXPECT_EQ(PasswordDiffers(c.a, c.b), c.differs) << c.a << " / " << c.b;
 }
 
@@ -116,9 +117,9 @@ TEST(ReadNextLine, BreaksAtCrLfThenCrThenLf) {
         std::string line;
         int64_t next;
     } cases[] = {
-        {"ab\r\ncd", 0, "ab", 4},   {"ab\r\ncd", 4, "cd", -1}, {"ab\rcd\r\n", 0, "ab\rcd", 7},
-        {"ab\rcd", 0, "ab", 3},     {"ab\ncd", 0, "ab", 3},    {"ab\n\rcd", 0, "ab\n", 4},
-        {"abc", 0, "abc", -1},      {"", 0, "", -1},           {"abc", -1, "", -1},
+        {"ab\r\ncd", 0, "ab", 4}, {"ab\r\ncd", 4, "cd", -1}, {"ab\rcd\r\n", 0, "ab\rcd", 7},
+        {"ab\rcd", 0, "ab", 3},   {"ab\ncd", 0, "ab", 3},    {"ab\n\rcd", 0, "ab\n", 4},
+        {"abc", 0, "abc", -1},    {"", 0, "", -1},           {"abc", -1, "", -1},
     };
     for (const auto& c : cases) {
         int64_t position = c.from;
@@ -144,8 +145,8 @@ TEST(CompanyAccountFilter, MatchesNumbersLiterallyAndHiddenListsOnlyAsWholeNumbe
     struct Case {
         const char* text;
         std::optional<std::string> list;
-    } cases[] = {{"(1,2,3)", "(1,2,3)"},   {" ( 4 , -5 ) ", "(4,-5)"}, {"(7)", "(7)"},
-                 {"()", std::nullopt},      {"1,2", std::nullopt},      {"(1,2) or 1=1", std::nullopt},
+    } cases[] = {{"(1,2,3)", "(1,2,3)"},     {" ( 4 , -5 ) ", "(4,-5)"},   {"(7)", "(7)"},
+                 {"()", std::nullopt},       {"1,2", std::nullopt},        {"(1,2) or 1=1", std::nullopt},
                  {"(1;drop)", std::nullopt}, {"(select 1)", std::nullopt}, {"(1,,2)", std::nullopt},
                  {"", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(hiddenAccountList(c.text), c.list) << c.text;

@@ -16,10 +16,15 @@ using acctctltest::AcctCtlTest;
 
 class SchemaUpgrade : public AcctCtlTest {
 protected:
-    std::string version() { return value("select FValue from t_ad_SystemProfile where FKey = 'Version' and FCategory = 'Base'"); }
+    std::string version() {
+        return value("select FValue from t_ad_SystemProfile where FKey = 'Version' and FCategory = 'Base'");
+    }
     bool exists(const char* table) { return value(std::string("select object_id('") + table + "')") != "NULL"; }
     // A process that has not connected yet.
-    void newProcess() { host::Cache::facade()->removeCategory("{System}"), host::Cache::facade()->add("{System}", "DBServer", automation::Variant("."), automation::Variant()); }
+    void newProcess() {
+        host::Cache::facade()->removeCategory("{System}"),
+            host::Cache::facade()->add("{System}", "DBServer", automation::Variant("."), automation::Variant());
+    }
     void connect() { Sorvin123::LocalDBSvc().GetConnection()->close(); }
 };
 
@@ -59,9 +64,11 @@ TEST_F(SchemaUpgrade, AStoredVersionDecidesWhichStepsRun) {
         newProcess();
         // Only the step's own table is missing: step 1.6 needs what 1.4 and 1.5 made.
         if (std::string(c.stored) == "1.5") {
-            acctCtl_.run("create table t_Purviews (FPurviewID int, FObjectID int, FName varchar(30), FAccessMask int, "
-                         "FAccessUse int, FDescription varchar(100), FParentPurviewID int)");
-            acctCtl_.run("create table t_UserWarrant (FUserID int, FAcctID int, FObjectID int, FAcctAuth bit, FAccessMask int)");
+            acctCtl_.run(
+                "create table t_Purviews (FPurviewID int, FObjectID int, FName varchar(30), FAccessMask int, "
+                "FAccessUse int, FDescription varchar(100), FParentPurviewID int)");
+            acctCtl_.run(
+                "create table t_UserWarrant (FUserID int, FAcctID int, FObjectID int, FAcctAuth bit, FAccessMask int)");
         }
         connect();
         EXPECT_EQ(version(), c.after) << c.stored;

@@ -7,8 +7,8 @@
 #include "ado/Connection.h"
 #include "ado/DataFolder.h"
 #include "ado/Recordset.h"
-#include "automation/SafeArray.h"
 #include "automation/ErrorNumberOf.h"
+#include "automation/SafeArray.h"
 #include "sqldb/DbError.h"
 #include "tsql/Engine.h"
 #include "vb/Clock.h"
@@ -23,7 +23,8 @@ using automation::Variant;
 class FlakyExecutor : public sqldb::Executor {
 public:
     explicit FlakyExecutor(int failures) : failures_(failures) {}
-    sqldb::BatchResult execute(sqldb::Database& db, std::string_view text, std::span<const sqldb::Value> params) override {
+    sqldb::BatchResult execute(sqldb::Database& db, std::string_view text,
+                               std::span<const sqldb::Value> params) override {
         ++runs;
         if (failures_-- > 0) throw sqldb::DbError(sqldb::ErrorCode::Other, "the server is busy");
         return tsql::Engine::shared()->execute(db, text, params);
@@ -47,7 +48,8 @@ TEST_F(StatementExecution, BindsTheTriplesInOrderAndSkipsOtherElements) {
     Variant twoItems(automation::SafeArray::of({Variant(adVarWChar), Variant(80)}));
     Variant params = ParamList({MakeParam(adVarWChar, 80, Variant("k1")), twoItems,
                                 MakeParam(adVarWChar, 80, Variant("Base")), MakeParam(adVarWChar, 255, Variant("v1"))});
-    EXPECT_EQ(RunSqlCommand("insert into t_ad_SystemProfile (FKey, FCategory, FValue) values (?, ?, ?)", params, *cn), 1);
+    EXPECT_EQ(RunSqlCommand("insert into t_ad_SystemProfile (FKey, FCategory, FValue) values (?, ?, ?)", params, *cn),
+              1);
     EXPECT_EQ(value("select FValue from t_ad_SystemProfile where FKey = 'k1' and FCategory = 'Base'"), "v1");
     // No list: the text runs as it stands; an update of no row counts 0.
     EXPECT_EQ(RunSqlCommand("update t_ad_SystemProfile set FValue = 'x' where FKey = 'none'", Variant(""), *cn), 0);
@@ -63,7 +65,8 @@ TEST_F(StatementExecution, BindsTheTriplesInOrderAndSkipsOtherElements) {
 TEST_F(StatementExecution, TriesAGenericFailureThreeTimes) {
     auto flaky = std::make_shared<FlakyExecutor>(1);
     cn->setExecutor(flaky);
-    EXPECT_EQ(RunSqlCommand("update t_ad_SystemProfile set FValue = '0' where FKey = 'CheckAcct'", Variant(""), *cn), 1);
+    EXPECT_EQ(RunSqlCommand("update t_ad_SystemProfile set FValue = '0' where FKey = 'CheckAcct'", Variant(""), *cn),
+              1);
     EXPECT_EQ(flaky->runs, 2);
     EXPECT_NEAR(secondsPassed(), 0.05, 1e-6);
     EXPECT_EQ(logEntries("DBHelper::RunSqlCommand"), 0);
@@ -71,7 +74,8 @@ TEST_F(StatementExecution, TriesAGenericFailureThreeTimes) {
     flaky = std::make_shared<FlakyExecutor>(3);
     cn->setExecutor(flaky);
     EXPECT_EQ(automation::errorNumberOf([&] {
-                  RunSqlCommand("update t_ad_SystemProfile set FValue = '0' where FKey = 'CheckAcct'", Variant(""), *cn);
+                  RunSqlCommand("update t_ad_SystemProfile set FValue = '0' where FKey = 'CheckAcct'", Variant(""),
+                                *cn);
               }),
               static_cast<int32_t>(0x80004005u));
     EXPECT_EQ(flaky->runs, 3);

@@ -79,7 +79,8 @@ TEST_F(UserDictionary, AWrittenFileReadsBackWhole) {
 }
 
 TEST_F(UserDictionary, ReadsGbkAndUtf16FilesAndMendsNothingItDoesNotChange) {
-    const std::string text = "# comment = kept out\r\n top = 上面 \r\n[ 单位 ]\r\n kg = 千克 = 1000g \r\nno equals here\r\n; x=1\r\n";
+    const std::string text =
+        "# comment = kept out\r\n top = 上面 \r\n[ 单位 ]\r\n kg = 千克 = 1000g \r\nno equals here\r\n; x=1\r\n";
     std::vector<std::string> encodings = {vb::gbk::toGbk(text), "\xEF\xBB\xBF" + text};
     auto utf16 = Sorvin123::utf16leBytes(text);
     encodings.push_back("\xFF\xFE" + std::string(utf16.begin(), utf16.end()));
@@ -102,8 +103,8 @@ TEST_F(UserDictionary, WritesOnlyRealChanges) {
     auto before = fs::last_write_time(file());
     fs::last_write_time(file(), before - std::chrono::hours(1));
     before = fs::last_write_time(file());
-    modify("A", "k", "ABC");    // letter case only
-    modify("B", "new", "");     // no value for a key that is not there
+    modify("A", "k", "ABC");  // letter case only
+    modify("B", "new", "");   // no value for a key that is not there
     EXPECT_EQ(fs::last_write_time(file()), before);
     EXPECT_EQ(entry("A", "k"), "abc");
     // Removing the last key leaves the category's line; it is gone when read.
@@ -120,8 +121,10 @@ TEST_F(UserDictionary, LogsFailuresAndAnswersEmpty) {
     EXPECT_EQ(logEntries("UserDictMgr::GetUserDictListByCategory()"), 1);
     EXPECT_NO_THROW(modify("", "k", "v"));
     EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 1);
-    EXPECT_NE(log().find("Error number: -2147024809\r\n\tSource: QelSvrmgr.UserDictMgr\r\n\tDesc: Category must not be empty!"),
-              std::string::npos);
+    EXPECT_NE(
+        log().find(
+            "Error number: -2147024809\r\n\tSource: QelSvrmgr.UserDictMgr\r\n\tDesc: Category must not be empty!"),
+        std::string::npos);
     EXPECT_FALSE(fs::exists(file()));
 }
 
@@ -134,7 +137,8 @@ TEST_F(UserDictionary, TwoProcessesChangingDifferentKeysLoseNeither) {
         if (children[p] == 0) {
             auto mine = automation::CreateObject("Sorvin123.UserDictMgr");
             for (int i = 0; i < kKeys; ++i)
-                mine->call("ModifyUserDictEntry", "", "P" + std::to_string(p), "k" + std::to_string(i), "v" + std::to_string(i));
+                mine->call("ModifyUserDictEntry", "", "P" + std::to_string(p), "k" + std::to_string(i),
+                           "v" + std::to_string(i));
             ::_exit(0);
         }
     }
@@ -145,7 +149,8 @@ TEST_F(UserDictionary, TwoProcessesChangingDifferentKeysLoseNeither) {
     }
     for (int p = 0; p < 2; ++p)
         for (int i = 0; i < kKeys; ++i)
-            EXPECT_EQ(entry("P" + std::to_string(p), "k" + std::to_string(i)), "v" + std::to_string(i)) << p << "/" << i;
+            EXPECT_EQ(entry("P" + std::to_string(p), "k" + std::to_string(i)), "v" + std::to_string(i))
+                << p << "/" << i;
     EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 0);
 }
 

@@ -74,10 +74,10 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
     cmdGetDictEntry.onClick([this] {
         attempt([this] {
             Variant exists;
-            std::string v = dictionary()
-                                ->call("GetUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(),
-                                       automation::byRef(exists))
-                                .toString();
+            std::string v =
+                dictionary()
+                    ->call("GetUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), automation::byRef(exists))
+                    .toString();
             txtDictValue.setText(v);
             std::string name = txtDictCategory.text() + "/" + txtDictKey.text();
             return exists.toBool() ? name + " = " + v : "没有词条 " + name;
@@ -85,7 +85,8 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
     });
     cmdSetDictEntry.onClick([this] {
         attempt([this] {
-            dictionary()->call("ModifyUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), txtDictValue.text());
+            dictionary()->call("ModifyUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(),
+                               txtDictValue.text());
             loadDictionary();
             return "已保存词条 " + txtDictCategory.text() + "/" + txtDictKey.text();
         });
@@ -144,7 +145,8 @@ void AccountControlForm::deleteCompany() {
 void AccountControlForm::addAccount() {
     attempt([this] {
         std::string database = txtAcctDB.text().empty() ? txtAcctNumber.text() : txtAcctDB.text();
-        manager()->call("AddAccount", txtAcctNumber.text(), txtAcctName.text(), "", 0, 1, ".", "sa", "", database, "4.0");
+        manager()->call("AddAccount", txtAcctNumber.text(), txtAcctName.text(), "", 0, 1, ".", "sa", "", database,
+                        "4.0");
         return "已新增账套 " + txtAcctNumber.text() + " " + txtAcctName.text();
     });
 }

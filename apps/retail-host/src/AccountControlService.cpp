@@ -39,7 +39,7 @@ int AccountControlService::run(const CommandLine& options, std::ostream& out) {
 
     remoting::ObjectServer server(socket, Sorvin123::hostedProgIds());
     running = &server;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = stopServing;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);

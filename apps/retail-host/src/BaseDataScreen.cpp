@@ -13,8 +13,7 @@ void show(int32_t type) { automation::CreateObject("QelLSBaseData.BaseDataManage
 
 const std::vector<BaseDataScreen::Entry>& BaseDataScreen::entries() {
     static const std::vector<Entry> rows = {
-        {48, "班次"},   {621, "柜台"},           {622, "营业员"},
-        {623, "店组"},  {625, "前台非交易收入"}, {626, "专柜费用"},
+        {48, "班次"}, {621, "柜台"}, {622, "营业员"}, {623, "店组"}, {625, "前台非交易收入"}, {626, "专柜费用"},
     };
     return rows;
 }

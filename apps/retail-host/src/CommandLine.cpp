@@ -60,7 +60,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (positional.size() != 1) throw UsageError(tr("init 后面要有新门店的文件夹"));
             c.folder = positional[0];
             if (c.role != "standalone" && c.role != "head-office" && c.role != "branch" && c.role != "branch-shared")
-                throw UsageError(tr("没有这个门店类型: {}（standalone、head-office、branch、branch-shared）", {c.role}));
+                throw UsageError(
+                    tr("没有这个门店类型: {}（standalone、head-office、branch、branch-shared）", {c.role}));
             break;
         case CommandLine::Command::Run:
             if (positional.size() == 2 && positional[0] == "item") {
@@ -68,9 +69,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             } else if (positional.size() == 2 && positional[0] == "base") {
                 c.screen = positional[0];
                 c.baseType = wholeNumber(positional[1], tr("基础资料类型"));
-            } else if (positional.size() == 1 && (positional[0] == "acctctl" || positional[0] == "hook" ||
-                                                  positional[0] == "lookup" || positional[0] == "tools" ||
-                                                  positional[0] == "approval")) {
+            } else if (positional.size() == 1 &&
+                       (positional[0] == "acctctl" || positional[0] == "hook" || positional[0] == "lookup" ||
+                        positional[0] == "tools" || positional[0] == "approval")) {
                 c.screen = positional[0];
             } else if (positional.size() == 1 && ReportRequest::isReportRequest(positional[0])) {
                 c.report = positional[0];

@@ -5,15 +5,15 @@
 #include "AccountControlScreen.h"
 #include "ApprovalScreen.h"
 #include "BaseDataScreen.h"
-#include "HookScreen.h"
-#include "LookupScreen.h"
-#include "ToolsScreen.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
+#include "HookScreen.h"
 #include "HostText.h"
 #include "ItemPrices.h"
+#include "LookupScreen.h"
 #include "ReportRequest.h"
+#include "ToolsScreen.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Registry.h"
 #include "host/HostScreens.h"
@@ -169,8 +169,8 @@ ConsoleMenu::Next ConsoleMenu::requests(const std::string&) {
     }
     out << tr("最近的宿主窗口打开请求（宿主日志，最新的在前）:") << '\n';
     for (const auto& r : rows)
-        out << "  " << shown(r.date) << "  " << shown(r.userName) << "  " << shown(r.kind) << "  " << shown(r.description)
-            << '\n';
+        out << "  " << shown(r.date) << "  " << shown(r.userName) << "  " << shown(r.kind) << "  "
+            << shown(r.description) << '\n';
     return Next::Stay;
 }
 

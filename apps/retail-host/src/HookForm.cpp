@@ -134,18 +134,18 @@ std::string HookForm::openInvoice() {
     auto profile = dictionaryOf(profile_);
 
     const std::string table = sales ? "ICSale" : "ICPurchase";
-    auto header = recordsetOf(reader()->call(
-        "GetListData", login(),
-        "select FInterID," + std::string(sales ? "FCustID" : "FSupplyID") + " as FOrgID from " + table +
-            " where FBillNo=" + quoted(txtInvoice.text())));
+    auto header =
+        recordsetOf(reader()->call("GetListData", login(),
+                                   "select FInterID," + std::string(sales ? "FCustID" : "FSupplyID") +
+                                       " as FOrgID from " + table + " where FBillNo=" + quoted(txtInvoice.text())));
     if (!header || header->eof()) return "没有发票 " + txtInvoice.text();
     invoiceId_ = header->value("FInterID").toLong();
     const int32_t org = header->value("FOrgID").toLong();
 
-    auto entries = recordsetOf(reader()->call(
-        "GetListData", login(),
-        "select FEntryID,FQty,FAllHookQTY,FHookStatus from " + table + "Entry where FInterID=" + std::to_string(invoiceId_) +
-            " order by FEntryID"));
+    auto entries =
+        recordsetOf(reader()->call("GetListData", login(),
+                                   "select FEntryID,FQty,FAllHookQTY,FHookStatus from " + table +
+                                       "Entry where FInterID=" + std::to_string(invoiceId_) + " order by FEntryID"));
     for (; entries && !entries->eof(); entries->moveNext()) {
         auto& item = lvInvoice.addItem(entries->value("FEntryID").toString());
         item.setSubItem(1, entries->value("FQty").toString());
@@ -173,7 +173,8 @@ std::string HookForm::openInvoice() {
     sql->setItem("From", Variant("ICStockBill v1 inner join ICStockBillEntry u1 on u1.FInterID=v1.FInterID"));
     sql->setItem("Where", Variant("1=1"));
     sql->setItem("Order", Variant("v1.FBillNo,u1.FEntryID"));
-    auto bills = recordsetOf(reader()->call("GetListDataExt", login(), Variant(sql), Variant(ids), type, Variant(info)));
+    auto bills =
+        recordsetOf(reader()->call("GetListDataExt", login(), Variant(sql), Variant(ids), type, Variant(info)));
     for (; bills && !bills->eof(); bills->moveNext()) {
         const std::string number = bills->value("FBillNo").toString();
         billIds_[number] = bills->value("FInterID").toLong();
@@ -185,12 +186,14 @@ std::string HookForm::openInvoice() {
 
     // Expense invoices: those made with the invoice, and the supplier's free ones.
     auto expenses = dictionaryOf(reader()->call("GetRelationExpense", login(), 0, invoiceId_, Variant(info)));
-    int withInvoice = expenses && expenses->lookup("Expense") ? recordsetOf(expenses->item("Expense"))->recordCount() : 0;
+    int withInvoice =
+        expenses && expenses->lookup("Expense") ? recordsetOf(expenses->item("Expense"))->recordCount() : 0;
     if (!sales) {
         auto free = recordsetOf(reader()->call(
             "GetListData", login(),
             "select FInterID,FBillNo from ICExpenses where isnull(FHookInterID,0)=0 and isnull(FCheckerID,0)<>0 and "
-            "FSupplyID=" + std::to_string(org) + " order by FBillNo"));
+            "FSupplyID=" +
+                std::to_string(org) + " order by FBillNo"));
         for (; free && !free->eof(); free->moveNext()) {
             expenseIds_[free->value("FBillNo").toString()] = free->value("FInterID").toLong();
             lvCandidates.addItem(free->value("FBillNo").toString());
@@ -236,7 +239,8 @@ std::string HookForm::check(bool& mayHook) {
     auto chosen = selection(why);
     if (!chosen) return why;
     Variant answer;
-    bool allowed = reader()->call("getCanHook", login(), Variant(chosen), hookType(), automation::byRef(answer)).toBool();
+    bool allowed =
+        reader()->call("getCanHook", login(), Variant(chosen), hookType(), automation::byRef(answer)).toBool();
     auto result = dictionaryOf(answer);
     const int code = result->item("RetCode").toLong();
     const std::string message = result->item("RetMsg").toString();

@@ -1,7 +1,7 @@
 #include "HookScreen.h"
 
-#include "HookForm.h"
 #include "FormRun.h"
+#include "HookForm.h"
 
 namespace retailhost {
 

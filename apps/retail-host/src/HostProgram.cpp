@@ -4,26 +4,26 @@
 #include <sstream>
 
 #include "AccountControlScreen.h"
+#include "AccountSetFile.h"
 #include "ApprovalScreen.h"
 #include "BaseDataScreen.h"
-#include "HookScreen.h"
-#include "LookupScreen.h"
-#include "ToolsScreen.h"
-#include "AccountSetFile.h"
 #include "ComponentRegistry.h"
 #include "ConsoleMenu.h"
 #include "DemoSettings.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
+#include "HookScreen.h"
 #include "HostText.h"
 #include "ItemPrices.h"
 #include "LoginDialog.h"
+#include "LookupScreen.h"
 #include "NewPassword.h"
 #include "OpenLoginRecord.h"
 #include "ReportRequest.h"
 #include "ShopCreator.h"
 #include "ShopFolder.h"
+#include "ToolsScreen.h"
 #include "ZarVBF/Language.h"
 #include "ado/Connection.h"
 #include "automation/Registry.h"
@@ -56,7 +56,8 @@ int HostProgram::init() {
     ShopSettings settings = ShopCreator(options_, prompter_).create();
     ShopFolder folder(options_.folder);
     auto& out = prompter_.out();
-    out << tr("已建立门店“{}”（{}）: {}", {settings.name, tr(shopRoleDescription(settings.role)), folder.dir().string()})
+    out << tr("已建立门店“{}”（{}）: {}",
+              {settings.name, tr(shopRoleDescription(settings.role)), folder.dir().string()})
         << '\n';
     if (settings.role == ShopRole::BranchShared) out << tr("总部数据库: {}", {settings.headOffice}) << '\n';
     if (options_.demo) {
@@ -85,7 +86,8 @@ HostProgram::Login HostProgram::logIn() {
     checkAccountSetFile(folder.accountSetFile(settings));
     readOnly_ = !folder.writable(settings);
     host::ShopConnection shop = folder.open(settings, readOnly_);
-    out << tr("门店“{}”（{}）: {}", {shop.accountSetName, tr(shopRoleDescription(settings.role)), folder.dir().string()})
+    out << tr("门店“{}”（{}）: {}",
+              {shop.accountSetName, tr(shopRoleDescription(settings.role)), folder.dir().string()})
         << '\n';
     if (readOnly_) out << tr("门店的文件不能写入，以只读方式打开：可以查看，不能保存修改。") << '\n';
     auto db = std::make_shared<ado::Connection>();
@@ -134,7 +136,8 @@ int HostProgram::run() {
     }
     if (options_.screen == BaseDataScreen::RunName) {
         if (!BaseDataScreen::find(options_.baseType)) {
-            out << tr("没有这类零售基础资料窗体: {}（48、621-623、625、626）", {std::to_string(options_.baseType)}) << '\n';
+            out << tr("没有这类零售基础资料窗体: {}（48、621-623、625、626）", {std::to_string(options_.baseType)})
+                << '\n';
             return 2;
         }
         if (logIn() != Login::LoggedIn) return 1;

@@ -49,8 +49,7 @@ public:
     ~Transaction() {
         if (open_) try {
                 c_.rollbackTrans();
-            } catch (const automation::AutomationError&) {
-            }
+            } catch (const automation::AutomationError&) {}
     }
     void commit() {
         c_.commitTrans();
@@ -67,21 +66,22 @@ private:
 RowsChanged::RowsChanged() : std::runtime_error("记录已被其他用户修改，请重新读取！") {}
 
 std::optional<ItemFacts> ItemPrices::findItem(ado::Connection& accountSet, const std::string& number) {
-    auto items = itemsOf(host::runSql(accountSet, std::string("select ") + ItemColumns + " from t_ICItem i where i.FNumber = ?",
-                                      {sqldb::Value(number)}));
+    auto items =
+        itemsOf(host::runSql(accountSet, std::string("select ") + ItemColumns + " from t_ICItem i where i.FNumber = ?",
+                             {sqldb::Value(number)}));
     if (items.empty()) return std::nullopt;
     return items.front();
 }
 
 std::vector<ItemFacts> ItemPrices::searchItems(ado::Connection& accountSet, const std::string& text, size_t limit) {
     // charindex with a bound text: whatever the user typed is matched as it stands.
-    return itemsOf(host::runSql(
-        accountSet,
-        "select top " + std::to_string(limit) + " " + ItemColumns +
-            " from t_ICItem i where charindex(?, i.FNumber) > 0 or charindex(?, i.FName) > 0 or exists "
-            "(select 1 from t_ItemPrice p where p.FItemID = i.FItemID and charindex(?, p.FBarCode) > 0) "
-            "order by i.FNumber",
-        {sqldb::Value(text), sqldb::Value(text), sqldb::Value(text)}));
+    return itemsOf(
+        host::runSql(accountSet,
+                     "select top " + std::to_string(limit) + " " + ItemColumns +
+                         " from t_ICItem i where charindex(?, i.FNumber) > 0 or charindex(?, i.FName) > 0 or exists "
+                         "(select 1 from t_ItemPrice p where p.FItemID = i.FItemID and charindex(?, p.FBarCode) > 0) "
+                         "order by i.FNumber",
+                     {sqldb::Value(text), sqldb::Value(text), sqldb::Value(text)}));
 }
 
 std::vector<PriceRow> ItemPrices::savedRows(ado::Connection& accountSet, int32_t itemId) {
@@ -118,11 +118,14 @@ void ItemPrices::save(ado::Connection& accountSet, int32_t itemId, const std::ve
         auto barCode = sqldb::Value(row->get("Item", "BarCode").toString());
         auto salePrice = sqldb::Value(row->get("Item", "SalePrice").toDouble());
         auto vipPrice = sqldb::Value(row->get("Item", "MemberPrice").toDouble());
-        batch += "update t_ItemPrice set FBarCode = ?, FSalePrice = ?, FVipPrice = ? where FItemID = ? and FUnitID = ?;\n";
+        batch +=
+            "update t_ItemPrice set FBarCode = ?, FSalePrice = ?, FVipPrice = ? where FItemID = ? and FUnitID = ?;\n";
         params.insert(params.end(), {barCode, salePrice, vipPrice, sqldb::Value(itemId), unitId});
-        batch += "insert into t_ItemPrice (FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice) select ?, ?, ?, ?, ? "
-                 "where not exists (select 1 from t_ItemPrice where FItemID = ? and FUnitID = ?);\n";
-        params.insert(params.end(), {sqldb::Value(itemId), unitId, barCode, salePrice, vipPrice, sqldb::Value(itemId), unitId});
+        batch +=
+            "insert into t_ItemPrice (FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice) select ?, ?, ?, ?, ? "
+            "where not exists (select 1 from t_ItemPrice where FItemID = ? and FUnitID = ?);\n";
+        params.insert(params.end(),
+                      {sqldb::Value(itemId), unitId, barCode, salePrice, vipPrice, sqldb::Value(itemId), unitId});
     }
     // The write transaction starts before the rows are compared, so nobody
     // can change them in between.
@@ -183,7 +186,8 @@ bool ItemPrices::runInTerminal(const std::string& request, Prompter& prompter) {
                 for (size_t i = 0; i < shownCount; ++i)
                     out << "  " << i + 1 << "  " << shown(found[i].number) << "  " << shown(found[i].name)
                         << (found[i].model.empty() ? "" : "  ") << shown(found[i].model) << '\n';
-                if (found.size() > SearchLimit) out << tr("（只列出前 {} 个，请输入更多的字缩小范围）", {std::to_string(SearchLimit)}) << '\n';
+                if (found.size() > SearchLimit)
+                    out << tr("（只列出前 {} 个，请输入更多的字缩小范围）", {std::to_string(SearchLimit)}) << '\n';
                 auto choice = prompter.line(tr("物料的序号（回车取消）: "));
                 if (!choice) return false;
                 size_t n = 0;

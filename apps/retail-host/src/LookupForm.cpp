@@ -25,7 +25,7 @@ struct LookupForm::Box {
     int32_t unitGroup;  // UnitGroupID
     const char* filter;
     bool hotTrace;
-    bool inputBox;      // an input box, attached by its edit window's handle
+    bool inputBox;  // an input box, attached by its edit window's handle
 };
 
 namespace {

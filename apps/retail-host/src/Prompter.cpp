@@ -13,7 +13,8 @@ namespace {
 // program while a password is typed puts it back first, so the shell the
 // person returns to still echoes.
 termios savedTerminal{};
-struct sigaction savedInt {}, savedTerm {}, savedHup {};
+struct sigaction savedInt {
+}, savedTerm{}, savedHup{};
 
 void restoreAndRaise(int signal) {
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);

@@ -4,11 +4,12 @@
 #include <stdexcept>
 
 #include "DemoSettings.h"
-#include "ZarVBF/ProgressBar.h"
 #include "FailureText.h"
 #include "HostText.h"
+#include "MemberCardCodec/AmountScrambler.h"
 #include "NewPassword.h"
 #include "Sorvin123/ServiceSettings.h"
+#include "ZarVBF/ProgressBar.h"
 #include "ado/Connection.h"
 #include "ado/DataFolder.h"
 #include "automation/Error.h"
@@ -16,7 +17,6 @@
 #include "host/HostSession.h"
 #include "host/ProfileValues.h"
 #include "schema/DatabaseCreator.h"
-#include "MemberCardCodec/AmountScrambler.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
 #include "sqldb/Value.h"
@@ -52,11 +52,14 @@ std::pair<std::string, std::string> splitServerCatalog(const std::string& text) 
     bool bad = slash == std::string::npos || slash == 0 || slash + 1 >= text.size() ||
                text.find('/', slash + 1) != std::string::npos || hasControlCharacter(text) ||
                text.find_first_of(";={}'\"") != std::string::npos;
-    if (bad) throw HostFailure(tr("--head-office 的格式是 服务器/账套，例如 HQSERVER/HQRETAIL（不含分号、等号、花括号、引号和控制字符）: {}", {text}));
+    if (bad)
+        throw HostFailure(tr(
+            "--head-office 的格式是 服务器/账套，例如 HQSERVER/HQRETAIL（不含分号、等号、花括号、引号和控制字符）: {}",
+            {text}));
     return {text.substr(0, slash), text.substr(slash + 1)};
 }
 
-constexpr size_t MaxNameLength = 80;     // t_ad_xwaccount_gl.FCompanyName
+constexpr size_t MaxNameLength = 80;         // t_ad_xwaccount_gl.FCompanyName
 constexpr size_t MaxBranchNumberLength = 6;  // FBranchno of the journals
 
 // Removes what a failed init made, unless the init succeeded.
@@ -90,7 +93,8 @@ ShopSettings ShopCreator::create() {
     try {
         ShopFolder::defaultFolder();
     } catch (const automation::AutomationError& e) {
-        throw HostFailure(failureText(tr("用户设置文件 {} 读不出来，没有建立门店。", {sys::SettingsStore::defaultLocation().string()}), e));
+        throw HostFailure(failureText(
+            tr("用户设置文件 {} 读不出来，没有建立门店。", {sys::SettingsStore::defaultLocation().string()}), e));
     }
     std::optional<DemoSettings> demo;
     if (options_.demo) demo = DemoSettings::read(options_.demoSettings);
@@ -106,7 +110,7 @@ ShopSettings ShopCreator::create() {
     auto& out = prompter_.out();
     ZarVBF::ProgressBar::setRedrawListener([&out](const ZarVBF::ProgressBar::Redraw& r) {
         out << tr("进度: {} {}/{}", {r.message, std::to_string(static_cast<long long>(r.value)),
-                                      std::to_string(static_cast<long long>(r.max))})
+                                     std::to_string(static_cast<long long>(r.max))})
             << '\n';
     });
     struct ListenerEnd {
@@ -154,9 +158,9 @@ ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) const {
         bool digits = !number.empty() && number.size() <= MaxBranchNumberLength &&
                       number.find_first_not_of("0123456789") == std::string::npos;
         if (!digits)
-            throw HostFailure(tr("分店编号是 1 到 {} 位数字，例如 01: {}", {std::to_string(MaxBranchNumberLength), number}));
-        if (options_.branchId <= 0)
-            throw HostFailure(tr("分店 ID 是正整数: {}", {std::to_string(options_.branchId)}));
+            throw HostFailure(
+                tr("分店编号是 1 到 {} 位数字，例如 01: {}", {std::to_string(MaxBranchNumberLength), number}));
+        if (options_.branchId <= 0) throw HostFailure(tr("分店 ID 是正整数: {}", {std::to_string(options_.branchId)}));
         s.branchNumber = number;
         s.branchId = options_.branchId;
     }
@@ -215,7 +219,8 @@ void ShopCreator::createAccountControl(const ShopFolder&, const ShopSettings& s)
     Sorvin123::ensureCompanyPasswordKey();
     db.execute(
         "insert into t_ad_xwaccount_gl (FAcctNumber, FAcctName, FConnectString, FDBType, FServer, FSysUser, FDBName, "
-        "FVersion, FCompanyName, FCreator, FCreateTime) values (?, ?, '', 1, ?, ?, ?, '4.0', ?, 'retail-host', getdate())",
+        "FVersion, FCompanyName, FCreator, FCreateTime) values (?, ?, '', 1, ?, ?, ?, '4.0', ?, 'retail-host', "
+        "getdate())",
         std::vector<sqldb::Value>{s.catalog, s.name, s.server, s.serverUser, s.catalog, s.name});
 }
 

@@ -104,8 +104,8 @@ void ShopFolder::write(const ShopSettings& s) const {
 }
 
 std::string ShopFolder::connectString(const ShopSettings& s, bool readOnly) const {
-    return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + s.serverUser + ";Initial Catalog=" +
-           s.catalog + ";Data Source=" + s.server + (readOnly ? ";Mode=Read" : "");
+    return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=" + s.serverUser + ";Initial Catalog=" + s.catalog +
+           ";Data Source=" + s.server + (readOnly ? ";Mode=Read" : "");
 }
 
 host::ShopConnection ShopFolder::open(const ShopSettings& s, bool readOnly) const {

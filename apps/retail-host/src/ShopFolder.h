@@ -35,7 +35,7 @@ struct ShopSettings {
     std::string serverUser = "sa";
     std::string branchNumber;
     int32_t branchId = 0;
-    std::string headOffice;  // "SERVER/CATALOG" of a branch sharing cards
+    std::string headOffice;        // "SERVER/CATALOG" of a branch sharing cards
     std::string language = "chs";  // of the login: "chs", "cht" or "en"
 };
 

@@ -15,7 +15,7 @@ public:
     explicit ProgressPrinted(std::ostream& out) {
         ZarVBF::ProgressBar::setRedrawListener([&out](const ZarVBF::ProgressBar::Redraw& r) {
             out << tr("进度: {} {}/{}", {r.message, std::to_string(static_cast<long long>(r.value)),
-                                          std::to_string(static_cast<long long>(r.max))})
+                                         std::to_string(static_cast<long long>(r.max))})
                 << '\n';
         });
     }

@@ -38,7 +38,8 @@ protected:
         copyDemoShop();
         // What init wrote into the user's settings besides the shop.
         sys::SettingsStore(dir.path() / "settings")
-            .setValue(Sorvin123::kServiceKey, Sorvin123::kCompanyPasswordKeyValue, std::string(Sorvin123::kCompanyPasswordKey));
+            .setValue(Sorvin123::kServiceKey, Sorvin123::kCompanyPasswordKeyValue,
+                      std::string(Sorvin123::kCompanyPasswordKey));
     }
     void TearDown() override {
         stopService();
@@ -181,7 +182,8 @@ TEST_F(AccountControlInTheHost, TheServiceUpgradesStepByStepAndTheNextProcessCom
 TEST_F(AccountControlInTheHost, OtherProcessesReachTheCatalogueThroughTheService) {
     startService();
     // The setting makes the programmatic identifiers reach the service.
-    sys::SettingsStore(dir.path() / "settings").setValue(Sorvin123::kServiceKey, Sorvin123::kServiceSocketValue, socket);
+    sys::SettingsStore(dir.path() / "settings")
+        .setValue(Sorvin123::kServiceKey, Sorvin123::kServiceSocketValue, socket);
     struct SettingsOfThisTest {
         std::optional<std::string> previous;
         explicit SettingsOfThisTest(const fs::path& file) {

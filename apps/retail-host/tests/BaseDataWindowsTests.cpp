@@ -243,8 +243,9 @@ TEST_F(BaseDataWindowsInTheHost, FunctionKeysAreAssignedInTheGrid) {
 // row is written back as it was.
 TEST_F(BaseDataWindowsInTheHost, APaymentTypeGetsAnotherSettlementType) {
     // An empty note is stored as Null by the middle tier's writes.
-    const std::string others = "select FPayWay, FPayFlag, FPayName, Rate, FCurrencyID, Is_Usesr, FIncomAcctID, "
-                               "coalesce(FPayMemo, '') from T_Pos_PaymentType order by FPayWay";
+    const std::string others =
+        "select FPayWay, FPayFlag, FPayName, Rate, FCurrencyID, Is_Usesr, FIncomAcctID, "
+        "coalesce(FPayMemo, '') from T_Pos_PaymentType order by FPayWay";
     const std::string before = rows(others);
     ASSERT_EQ(runScript("20080209", R"(
         expect form frmPayMentType

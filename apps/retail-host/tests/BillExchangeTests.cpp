@@ -116,8 +116,8 @@ TEST_F(BillExchangeInTheHost, TheGiftRunIssuesTheDemosRedemptionsOnce) {
 
 TEST_F(BillExchangeInTheHost, ItemPricesGoOutToAWorkbookAndOneChangedPriceComesBackIn) {
     const auto books = dir.path() / "books";
-    std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"ExportFolder\"=\""
-                                                 << books.string() << "\"\n";
+    std::ofstream(settingsFile(), std::ios::app)
+        << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"ExportFolder\"=\"" << books.string() << "\"\n";
     ASSERT_EQ(runFunction("20080210", R"(
         expect form frmSaleInfoExport
         click cmdTemplate
@@ -142,10 +142,11 @@ TEST_F(BillExchangeInTheHost, ItemPricesGoOutToAWorkbookAndOneChangedPriceComesB
 
     // The first row's retail price changes; importing the sheet changes that price and nothing else.
     const std::string number = sheet.text(2, 1), unit = sheet.text(2, 4);
-    const std::string others = "select P.FItemID, P.FUnitID, P.FBarCode, P.FSalePrice, P.FVipPrice from t_ItemPrice P "
-                               "inner join t_ICItem I on I.FItemID=P.FItemID inner join t_MeasureUnit U on "
-                               "U.FItemID=P.FUnitID where not (I.FNumber='" + number + "' and U.FNumber='" + unit +
-                               "') order by 1, 2";
+    const std::string others =
+        "select P.FItemID, P.FUnitID, P.FBarCode, P.FSalePrice, P.FVipPrice from t_ItemPrice P "
+        "inner join t_ICItem I on I.FItemID=P.FItemID inner join t_MeasureUnit U on "
+        "U.FItemID=P.FUnitID where not (I.FNumber='" +
+        number + "' and U.FNumber='" + unit + "') order by 1, 2";
     const std::string before = rows(others);
     sheet.setNumber(2, 7, 12345.5);
     exported.save(books / "changed.xlsx");
@@ -154,8 +155,8 @@ TEST_F(BillExchangeInTheHost, ItemPricesGoOutToAWorkbookAndOneChangedPriceComesB
               0)
         << output;
     EXPECT_EQ(rows("select P.FSalePrice from t_ItemPrice P inner join t_ICItem I on I.FItemID=P.FItemID inner join "
-                   "t_MeasureUnit U on U.FItemID=P.FUnitID where I.FNumber='" + number + "' and U.FNumber='" + unit +
-                   "'"),
+                   "t_MeasureUnit U on U.FItemID=P.FUnitID where I.FNumber='" +
+                   number + "' and U.FNumber='" + unit + "'"),
               "12345.5");
     EXPECT_EQ(rows(others), before);
 }

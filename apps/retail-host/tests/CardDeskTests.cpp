@@ -192,10 +192,8 @@ TEST_F(CardDeskInTheHost, MemberSettingsRefuseADailyLimitAboveTheMonthlyOneAndSa
     EXPECT_FALSE(has("!!")) << output;
     EXPECT_EQ(one("select count(*) from t_SystemProfile where FCategory = 'VIP' and FKey <> 'PosSavingServerDb'"),
               "21");
-    EXPECT_EQ(one("select FValue + 0 from t_SystemProfile where FCategory = 'VIP' and FKey = 'DailyAmtLimit'"),
-              "500");
-    EXPECT_EQ(one("select FValue + 0 from t_SystemProfile where FCategory = 'VIP' and FKey = 'MothlyAmtLimit'"),
-              "600");
+    EXPECT_EQ(one("select FValue + 0 from t_SystemProfile where FCategory = 'VIP' and FKey = 'DailyAmtLimit'"), "500");
+    EXPECT_EQ(one("select FValue + 0 from t_SystemProfile where FCategory = 'VIP' and FKey = 'MothlyAmtLimit'"), "600");
     EXPECT_EQ(one("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardNumProfix'"), "%'");
     EXPECT_EQ(one("select count(*) from t_HostLog where FFunctionID = 'MCM0003'"), "1");
 }

@@ -30,7 +30,8 @@ protected:
     }
     int runFunction(const std::string& function, const std::string& scriptText) {
         std::string s = script(function + ".script", scriptText);
-        return run("run " + function + " --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n");
+        return run("run " + function + " --script '" + s + "' --shop '" + shop.string() + "' --user demo",
+                   "Pa55-w0rd!\n");
     }
 };
 
@@ -131,7 +132,9 @@ TEST_F(CardTypeWindowsInTheHost, CardTypesAreCreatedEditedAndDeletedThroughTheWi
         expect iptAttr(10) 已启用
         expect iptAttr(9) 按比例
         click tblViewItem iExit
-    )"), 0) << output;
+    )"),
+              0)
+        << output;
     EXPECT_FALSE(has("!!")) << output;
     EXPECT_EQ(rows("select FTypeId || '|' || FSaleWay || '|' || type_name from T_Pos_VipType where FTypeId in "
                    "('01', '07', '08', '17') order by FTypeId"),
@@ -148,8 +151,9 @@ TEST_F(CardTypeWindowsInTheHost, CardTypesAreCreatedEditedAndDeletedThroughTheWi
     EXPECT_EQ(one("select count(*) from T_Pos_VipParam where FCardType in ('07', '08')"), "0");
     EXPECT_EQ(rows("select FAccNum || '|' || FZhRate from T_Pos_VipPointToAmt where FTypeId = '17'"),
               (std::vector<std::string>{"1000.0|1.5"}));
-    EXPECT_EQ(rows("select FDescription from t_HostLog where FFunctionID = 'MCM0002' order by FDescription"),
-              (std::vector<std::string>{"修改会员卡类别:07", "删除会员卡类别:08", "新增会员卡类别:07", "新增会员卡类别:08"}));
+    EXPECT_EQ(
+        rows("select FDescription from t_HostLog where FFunctionID = 'MCM0002' order by FDescription"),
+        (std::vector<std::string>{"修改会员卡类别:07", "删除会员卡类别:08", "新增会员卡类别:07", "新增会员卡类别:08"}));
 }
 
 // The clerk finds the cards that spent 580 or more, refuses an empty
@@ -194,7 +198,8 @@ TEST_F(CardTypeWindowsInTheHost, CardsAreUpgradedAndTheListIsExported) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "序号\t选择\t卡类别\t卡号\t卡面卡号\t姓名\t状态\t累计积分\t消费次数\t消费总额\t单次最大消费金额");
+    EXPECT_EQ(lines[0],
+              "序号\t选择\t卡类别\t卡号\t卡面卡号\t姓名\t状态\t累计积分\t消费次数\t消费总额\t单次最大消费金额");
     EXPECT_EQ(lines[1].substr(0, lines[1].find("\tF")), "1\t是\t金卡\t8800002051");
     EXPECT_EQ(lines[5].substr(0, lines[5].find("\tF")), "5\t是\t储值卡\t8800000055");
 }

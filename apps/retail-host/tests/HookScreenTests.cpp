@@ -57,7 +57,9 @@ TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked
         click cmdHook
         expect lblMessage "已钩稽，钩稽组 2：HK-PI-001"
         click cmdClose
-    )"), 0) << output;
+    )"),
+              0)
+        << output;
     // 4 of 10 at 100 is 40.00, partly hooked; the 6 more take the remaining 60.00 and complete the entry.
     EXPECT_EQ(rows("select r.FGroupNo, r.FIBTag, r.FIBNo, r.FHookAmount from ICHookRelations r order by 1, 2"),
               "1|0|HK-PI-001|40;1|1|HK-IN-001|40;1|2|HK-EX-001|15;2|0|HK-PI-001|60;2|1|HK-IN-002|60");
@@ -94,9 +96,12 @@ TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked
         answer Yes
         expect lblMessage "已钩稽，钩稽组 2：HK-PI-001"
         click cmdClose
-    )"), 0) << output;
-    EXPECT_EQ(rows("select r.FGroupNo, r.FIBTag, r.FIBNo, r.FHookQty, r.FHookAmount from ICHookRelations r order by 1, 2"),
-              "1|0|HK-PI-001|4|40;1|1|HK-IN-001|4|40;1|2|HK-EX-001|0|15;2|0|HK-PI-001|6|60;2|1|HK-IN-002|5|50");
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(
+        rows("select r.FGroupNo, r.FIBTag, r.FIBNo, r.FHookQty, r.FHookAmount from ICHookRelations r order by 1, 2"),
+        "1|0|HK-PI-001|4|40;1|1|HK-IN-001|4|40;1|2|HK-EX-001|0|15;2|0|HK-PI-001|6|60;2|1|HK-IN-002|5|50");
     EXPECT_EQ(rows("select e.FAllHookQTY, e.FHookStatus, p.FHookInterID from ICPurchaseEntry e inner join ICPurchase p "
                    "on p.FInterID=e.FInterID where p.FBillNo='HK-PI-001'"),
               "10|2|2");

@@ -31,8 +31,9 @@ protected:
     // The demo's mineral water (02.00007): two units, a saved price for one of them.
     std::vector<std::string> prices() {
         sqldb::Database db((shop / "data" / "retail.db").string());
-        auto r = db.execute("select p.FUnitID || ' ' || p.FBarCode || ' ' || cast(p.FSalePrice as text) from t_ItemPrice p "
-                            "join t_ICItem i on i.FItemID = p.FItemID where i.FNumber = '02.00007' order by p.FUnitID");
+        auto r = db.execute(
+            "select p.FUnitID || ' ' || p.FBarCode || ' ' || cast(p.FSalePrice as text) from t_ItemPrice p "
+            "join t_ICItem i on i.FItemID = p.FItemID where i.FNumber = '02.00007' order by p.FUnitID");
         std::vector<std::string> rows;
         for (size_t i = 0; i < r.lastResultSet()->rowCount(); ++i) rows.push_back(r.lastResultSet()->at(i, 0).toText());
         return rows;
@@ -52,7 +53,8 @@ TEST_F(ItemPricesInTheHost, RunDrivesTheFormAndTheHostSavesTheRows) {
         edit Spread 4 2 30
         click cmdOK
     )");
-    ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
+    ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"),
+              0)
         << output;
     EXPECT_TRUE(has("已保存物料 02.00007")) << output;
     auto after = prices();
@@ -64,10 +66,12 @@ TEST_F(ItemPricesInTheHost, RunDrivesTheFormAndTheHostSavesTheRows) {
 TEST_F(ItemPricesInTheHost, ACancelledFormWritesNothingAndAnUnknownItemIsSaid) {
     auto before = prices();
     std::string s = script("cancel.script", "edit Spread 3 1 changed\nclick cmdCancel\n");
-    ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
+    ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"),
+              0)
         << output;
     EXPECT_EQ(prices(), before);
-    EXPECT_EQ(run("run item NO-SUCH --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 2)
+    EXPECT_EQ(run("run item NO-SUCH --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"),
+              2)
         << output;
     EXPECT_TRUE(has("没有这个物料: NO-SUCH")) << output;
 }
@@ -75,8 +79,9 @@ TEST_F(ItemPricesInTheHost, ACancelledFormWritesNothingAndAnUnknownItemIsSaid) {
 TEST_F(ItemPricesInTheHost, AFailedSaveIsShownAndTheFormComesBackWithTheRowsToRetry) {
     {
         sqldb::Database db((shop / "data" / "retail.db").string());
-        db.exec("create trigger NoBadBarcodes before update on t_ItemPrice when new.FBarCode = 'BAD' "
-                "begin select raise(abort, 'no BAD barcodes'); end");
+        db.exec(
+            "create trigger NoBadBarcodes before update on t_ItemPrice when new.FBarCode = 'BAD' "
+            "begin select raise(abort, 'no BAD barcodes'); end");
     }
     std::string s = script("retry.script", R"(
         edit Spread 3 1 BAD
@@ -92,7 +97,8 @@ TEST_F(ItemPricesInTheHost, AFailedSaveIsShownAndTheFormComesBackWithTheRowsToRe
         edit Spread 3 1 GOOD
         click cmdOK
     )");
-    ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
+    ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"),
+              0)
         << output;
     EXPECT_TRUE(has("已保存物料 02.00007")) << output;
     auto after = prices();
@@ -101,13 +107,14 @@ TEST_F(ItemPricesInTheHost, AFailedSaveIsShownAndTheFormComesBackWithTheRowsToRe
 }
 
 TEST_F(ItemPricesInTheHost, TheMenuOpensTheFormAReportAndSurvivesFunctionsNotBuilt) {
-    std::string input = "demo\nPa55-w0rd!\n"
-                        "i\n02.00007\nexpect form frmItem\nclose\n"  // the item form, closed
-                        "rpt10801\nexpect form frmFilter10801\n"     // a report: its filter form, cancelled
-                        "click VyxRptFilter Cancel\n"
-                        "20080210\nexpect form frmSaleInfoExport\nclick cmdExit\n"  // the item price window, closed
-                        "20080104\nanswer OK\n"                      // a host bill
-                        "q\n";
+    std::string input =
+        "demo\nPa55-w0rd!\n"
+        "i\n02.00007\nexpect form frmItem\nclose\n"  // the item form, closed
+        "rpt10801\nexpect form frmFilter10801\n"     // a report: its filter form, cancelled
+        "click VyxRptFilter Cancel\n"
+        "20080210\nexpect form frmSaleInfoExport\nclick cmdExit\n"  // the item price window, closed
+        "20080104\nanswer OK\n"                                     // a host bill
+        "q\n";
     ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
     EXPECT_TRUE(has("rpt10801  零售流水")) << output;
     EXPECT_TRUE(has("1070002")) << output;
@@ -115,10 +122,11 @@ TEST_F(ItemPricesInTheHost, TheMenuOpensTheFormAReportAndSurvivesFunctionsNotBui
 }
 
 TEST_F(ItemPricesInTheHost, UnknownReportsAreRefusedWithoutALogRowAndHostWindowRequestsCanBeFound) {
-    std::string input = "demo\nPa55-w0rd!\n"
-                        "rpt99999\nrpt10801x\nRPT\n"  // no such report
-                        "4\nanswer OK\n"               // a host bill: recorded
-                        "requests\nq\n";
+    std::string input =
+        "demo\nPa55-w0rd!\n"
+        "rpt99999\nrpt10801x\nRPT\n"  // no such report
+        "4\nanswer OK\n"              // a host bill: recorded
+        "requests\nq\n";
     ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
     EXPECT_TRUE(has("没有这个报表: rpt99999")) << output;
     EXPECT_TRUE(has("没有这个报表: rpt10801x")) << output;
@@ -127,7 +135,10 @@ TEST_F(ItemPricesInTheHost, UnknownReportsAreRefusedWithoutALogRowAndHostWindowR
     EXPECT_TRUE(has("demo  bill  1070002")) << "the requests command shows it: " << output;
     sqldb::Database db((shop / "data" / "retail.db").string());
     auto rows = [&](const char* where) {
-        return db.execute(std::string("select count(*) from t_HostLog where ") + where).lastResultSet()->at(0, 0).toInteger();
+        return db.execute(std::string("select count(*) from t_HostLog where ") + where)
+            .lastResultSet()
+            ->at(0, 0)
+            .toInteger();
     };
     EXPECT_EQ(rows("FFunctionID like 'RPT%'"), 0);
     EXPECT_EQ(rows("FSource = 2 and FFunctionID = 'bill' and FDescription like '1070002%'"), 1);
@@ -155,15 +166,22 @@ TEST_F(ItemPricesInTheHost, RunOpensAReportInTheViewer) {
     const std::string first = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
     const std::string last = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
     const fs::path csv = dir.path() / "promotions.csv";
-    std::string s = script("report.script", "expect form frmFilter10808\n"
-                                             "set DtpBDate \"" + first + " 00:00:00\"\n"
-                                             "set DtpEDate \"" + last + " 23:59:59\"\n"
-                                             "click VyxRptFilter OK\n"
-                                             "expect form frmReportView\n"
-                                             "expect lblName 促销销售查询表\n"
-                                             "click cmdExport\nanswer \"" + csv.string() + "\"\n"
-                                             "expect dialog-contains 已引出到\nanswer OK\n"
-                                             "click cmdClose\n");
+    std::string s = script("report.script",
+                           "expect form frmFilter10808\n"
+                           "set DtpBDate \"" +
+                               first +
+                               " 00:00:00\"\n"
+                               "set DtpEDate \"" +
+                               last +
+                               " 23:59:59\"\n"
+                               "click VyxRptFilter OK\n"
+                               "expect form frmReportView\n"
+                               "expect lblName 促销销售查询表\n"
+                               "click cmdExport\nanswer \"" +
+                               csv.string() +
+                               "\"\n"
+                               "expect dialog-contains 已引出到\nanswer OK\n"
+                               "click cmdClose\n");
     ASSERT_EQ(run("run rpt10808 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
         << output;
     EXPECT_EQ(reportCsvTotal(csv, "销售金额"),
@@ -173,7 +191,10 @@ TEST_F(ItemPricesInTheHost, RunOpensAReportInTheViewer) {
         << output;
     EXPECT_TRUE(has("没有这个报表: rpt10801x")) << output;
     sqldb::Database db((shop / "data" / "retail.db").string());
-    EXPECT_EQ(db.execute("select count(*) from t_HostLog where FFunctionID = 'RPT10808'").lastResultSet()->at(0, 0).toInteger(),
+    EXPECT_EQ(db.execute("select count(*) from t_HostLog where FFunctionID = 'RPT10808'")
+                  .lastResultSet()
+                  ->at(0, 0)
+                  .toInteger(),
               1);
 }
 
@@ -183,35 +204,47 @@ TEST_F(ItemPricesInTheHost, CashierDiscountsShowOnlyTheBranchesTheUserMaySee) {
     const std::string branch = one("select min(FBranchNo) from T_Pos_SaleList");
     exec("update t_BaseDataItem set FRightUserID = '" + user + "' where FItemClassID = 46");
     exec("update t_Stock set FRightUserID = '' where FItemID in (select FBranchId from T_Pos_SaleList)");
-    exec("update t_Stock set FRightUserID = '" + user + "' where FItemID in (select FBranchId from T_Pos_SaleList "
-         "where FBranchNo = '" + branch + "')");
+    exec("update t_Stock set FRightUserID = '" + user +
+         "' where FItemID in (select FBranchId from T_Pos_SaleList "
+         "where FBranchNo = '" +
+         branch + "')");
     const std::string first = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
     const std::string last = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
     const fs::path csv = dir.path() / "discounts.csv";
-    std::string s = script("discounts.script", "expect form frmFilter10809\n"
-                                                "set DtpBDate \"" + first + " 00:00:00\"\n"
-                                                "set DtpEDate \"" + last + " 23:59:59\"\n"
-                                                "click chkShowSumOnly\n"
-                                                "click VyxRptFilter OK\n"
-                                                "expect lblName 收银员让利查询表\n"
-                                                "click cmdExport\nanswer \"" + csv.string() + "\"\n"
-                                                "answer OK\nclick cmdClose\n");
+    std::string s = script("discounts.script",
+                           "expect form frmFilter10809\n"
+                           "set DtpBDate \"" +
+                               first +
+                               " 00:00:00\"\n"
+                               "set DtpEDate \"" +
+                               last +
+                               " 23:59:59\"\n"
+                               "click chkShowSumOnly\n"
+                               "click VyxRptFilter OK\n"
+                               "expect lblName 收银员让利查询表\n"
+                               "click cmdExport\nanswer \"" +
+                               csv.string() +
+                               "\"\n"
+                               "answer OK\nclick cmdClose\n");
     ASSERT_EQ(run("run rpt10809 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
         << output;
     EXPECT_EQ(reportCsvTotal(csv, "销售金额"),
               one("select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
-                  "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣') and FBranchNo = '" + branch + "'"));
+                  "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣') and FBranchNo = '" +
+                  branch + "'"));
 }
 
 TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {
-    std::string input = "demo\nPa55-w0rd!\n"
-                        "i 矿泉\n1\nexpect lblName.Caption 物料名称：矿泉水\nclose\n"  // three match: chosen from the list
-                        "i\n6900000000078\nexpect form frmItem\nclose\n"          // one barcode: opened at once
-                        "i no-such-thing\n"
-                        "q\n";
+    std::string input =
+        "demo\nPa55-w0rd!\n"
+        "i 矿泉\n1\nexpect lblName.Caption 物料名称：矿泉水\nclose\n"  // three match: chosen from the list
+        "i\n6900000000078\nexpect form frmItem\nclose\n"               // one barcode: opened at once
+        "i no-such-thing\n"
+        "q\n";
     sqldb::Database db((shop / "data" / "retail.db").string());
-    db.execute("update t_ItemPrice set FBarCode = '6900000000078' where FItemID = (select FItemID from t_ICItem where "
-               "FNumber = '02.00007')");
+    db.execute(
+        "update t_ItemPrice set FBarCode = '6900000000078' where FItemID = (select FItemID from t_ICItem where "
+        "FNumber = '02.00007')");
     // A name that would retitle and clear the terminal if it were printed as it stands.
     db.execute("update t_ICItem set FName = ? where FNumber = '02.00035'",
                std::vector<sqldb::Value>{"\x1b]0;owned\x07\x1b[2J优选矿泉水"});

@@ -59,7 +59,9 @@ TEST_F(LookupInTheHost, AccountsByNumberNameAndHelperCodeAndTheOlderItemsOfACate
         expect dialog-contains 没有查询到名称包含
         answer OK
         click cmdClose
-    )"), 0) << output;
+    )"),
+              0)
+        << output;
     // Only the category's items are listed.
     EXPECT_NE(output.find("01.00006"), std::string::npos) << output;
     EXPECT_EQ(output.find(" 02.00"), std::string::npos) << output;
@@ -91,9 +93,11 @@ TEST_F(LookupInTheHost, CardsItemsAndCashiers) {
         key {ESC}
         expect txtCashier zz
         click cmdClose
-    )"), 0) << output;
+    )"),
+              0)
+        << output;
     EXPECT_NE(output.find("01.00001 | 苏打饼干 | 400g | "), std::string::npos) << "items of class 4: four columns\n"
-                                                                         << output;
+                                                                               << output;
     EXPECT_NE(output.find("rows 1-4 of 4"), std::string::npos) << "every cashier, whatever is typed\n" << output;
 }
 

@@ -44,18 +44,23 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
     ASSERT_EQ(top.size(), 3u);
     const std::string bound = top[2];
     // The window lists every points card in normal use with at least that many points.
-    const auto awarded = rows("select r.FCardId from T_Pos_VipRecord r join T_Pos_VipType t on t.FTypeId = "
-                              "r.FCardType where t.FAccFlag = '1' and r.FCardStatus = '0' and r.FDeleted = 0 and "
-                              "r.FAccNum - r.FDecNum >= " + bound + " order by r.FCardId");
+    const auto awarded = rows(
+        "select r.FCardId from T_Pos_VipRecord r join T_Pos_VipType t on t.FTypeId = "
+        "r.FCardType where t.FAccFlag = '1' and r.FCardStatus = '0' and r.FDeleted = 0 and "
+        "r.FAccNum - r.FDecNum >= " +
+        bound + " order by r.FCardId");
     const auto others = rows("select r.FCardId " + eligible + " and r.FAccNum - r.FDecNum < " + bound +
                              " order by r.FAccNum - r.FDecNum desc limit 2");
     ASSERT_EQ(others.size(), 2u);
     const std::string deducted = others[0], cleared = others[1];
-    const double deductedPoints = number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + deducted + "'");
-    const double clearedPoints = number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + cleared + "'");
+    const double deductedPoints =
+        number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + deducted + "'");
+    const double clearedPoints =
+        number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + cleared + "'");
     // The deduction leaves 5 points, which the new offer takes; no demo offer is that cheap.
     ASSERT_GT(number("select min(FVipNum) from T_Pos_VipGift"), 5);
-    const std::string item = one("select min(FNumber) from t_ICItem where FItemID not in (select FItemID from T_Pos_VipGift)");
+    const std::string item =
+        one("select min(FNumber) from t_ICItem where FItemID not in (select FItemID from T_Pos_VipGift)");
     const int offers = static_cast<int>(number("select count(*) from T_Pos_VipGift"));
     std::vector<double> before;
     for (const auto& card : awarded)
@@ -132,11 +137,10 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
               clearedPoints);
     EXPECT_EQ(one("select count(*) from T_Pos_VipPointClear"), "1");
     const std::string itemId = one("select FItemID from t_ICItem where FNumber = '" + item + "'");
-    EXPECT_EQ(one("select FCardType, FVipNum, FItemNum from T_Pos_VipGift where FItemID = " + itemId),
-              "All|5|1");
+    EXPECT_EQ(one("select FCardType, FVipNum, FItemNum from T_Pos_VipGift where FItemID = " + itemId), "All|5|1");
     EXPECT_EQ(number("select count(*) from T_Pos_VipGift"), offers + 1);
-    EXPECT_EQ(one("select flag, FVipNum, memo from T_Pos_VipGiftList where Fitemid = " + itemId +
-                  " and FCardId = '" + deducted + "'"),
+    EXPECT_EQ(one("select flag, FVipNum, memo from T_Pos_VipGiftList where Fitemid = " + itemId + " and FCardId = '" +
+                  deducted + "'"),
               "2|5|礼品兑换");
     EXPECT_EQ(number("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '" + deducted + "'"), 0);
     EXPECT_EQ(rows("select FDescription from t_HostLog where FFunctionID = 'MCM0001' and FType = 1 order by FLogID"),

@@ -28,9 +28,10 @@ protected:
     // The configuration store on the shop's account set, in this process.
     automation::ObjectPtr store() {
         retailhost::HostProgram::setUp();
-        const std::string login = "ConnectString={Provider=SQLite;Data Source=" + (shop / "data" / "retail.db").string() +
-                                  "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
-                                  "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
+        const std::string login =
+            "ConnectString={Provider=SQLite;Data Source=" + (shop / "data" / "retail.db").string() +
+            "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
+            "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
         source_ = std::make_shared<ZarGlobal::CDataSource>();
         source_->setDsn(login);
         host::ProxyGlobal::instance()->setMonitor(source_);

@@ -78,7 +78,8 @@ TEST_F(RetailHost, TheDemoUserGivesTheAdministratorAPassword) {
     EXPECT_EQ(run(shopArgument(), "administrator\nnew-one\nq\n"), 0) << output;
     EXPECT_TRUE(has("欢迎，administrator")) << output;
     // A user outside the administrators' groups sets no other user's password.
-    sqldb::Database((shop / "data" / "retail.db").string()).execute("delete from t_Group where FUserID = 1001 and FGroupID = 1");
+    sqldb::Database((shop / "data" / "retail.db").string())
+        .execute("delete from t_Group where FUserID = 1001 and FGroupID = 1");
     EXPECT_EQ(run("password administrator " + shopArgument() + " --user demo", "Pa55-w0rd!\nx\nx\n"), 1) << output;
     EXPECT_TRUE(has("只有管理员组的用户")) << output;
 }
@@ -158,7 +159,8 @@ TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
     auto readOnly = [](const fs::path& p) {
         fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
-        fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+        fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::add);
         if (fs::is_directory(p))
             fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                             fs::perm_options::add);
@@ -216,7 +218,8 @@ TEST_F(RetailHost, ABranchSharingCardsGetsItsHeadOfficeDatabase) {
     EXPECT_EQ(value("IC", "g_branch_no"), "02");
     // Shared stored-value cards: head office holds the same cards with the same balances and points.
     auto cards = [](sqldb::Database& database) {
-        auto r = database.execute("select FCardId, FResidualAmt, FAccNum, FDecNum from T_Pos_VipRecord order by FCardId");
+        auto r =
+            database.execute("select FCardId, FResidualAmt, FAccNum, FDecNum from T_Pos_VipRecord order by FCardId");
         std::vector<std::string> rows;
         const auto* set = r.lastResultSet();
         for (size_t i = 0; i < set->rowCount(); ++i)
@@ -235,8 +238,9 @@ TEST_F(RetailHost, ABranchSharingCardsGetsItsHeadOfficeDatabase) {
 TEST_F(RetailHost, RunsOneFunctionDrivenByAScript) {
     copyDemoShop();
     std::ofstream(dir.path() / "bill.script") << "expect dialog-contains 1070002\nanswer OK\n";
-    int rc = run("run 20080104 --script '" + (dir.path() / "bill.script").string() + "' " + shopArgument() + " --user demo",
-                 "Pa55-w0rd!\n");
+    int rc =
+        run("run 20080104 --script '" + (dir.path() / "bill.script").string() + "' " + shopArgument() + " --user demo",
+            "Pa55-w0rd!\n");
     const auto& built = retailhost::registeredComponents();
     if (std::find(built.begin(), built.end(), "QelRetail") == built.end()) {
         EXPECT_EQ(rc, 3) << output;

@@ -29,7 +29,8 @@ protected:
                    "Pa55-w0rd!\n");
     }
     std::string balance(const std::string& card) {
-        return MemberCardCodec::DecryptAmount(one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
+        return MemberCardCodec::DecryptAmount(
+            one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
     }
 };
 
@@ -105,9 +106,10 @@ TEST_F(StoredValueInTheHost, TopsUpTwoCardsAndTurnsPointsIntoStoredValue) {
     EXPECT_EQ(one(beforeAfter + a + "' order by FFlowID desc"), pair(aBefore, aBefore + 100));
     EXPECT_EQ(one(journal + b + "' order by FFlowID desc"), "50.5|50.5||1|1");
     EXPECT_EQ(one(beforeAfter + b + "' order by FFlowID desc"), pair(bBefore, bBefore + 50.5));
-    EXPECT_EQ(one("select FVipNum, FVipPlusAmt, memo, FComFlag from T_Pos_VipGiftList where flag = '4' and FCardId = '" +
-                  c + "'"),
-              "1000|10|积分转储值|1");
+    EXPECT_EQ(
+        one("select FVipNum, FVipPlusAmt, memo, FComFlag from T_Pos_VipGiftList where flag = '4' and FCardId = '" + c +
+            "'"),
+        "1000|10|积分转储值|1");
     EXPECT_NEAR(std::stod(one("select FDecNum from T_Pos_VipRecord where FCardId = '" + c + "'")), cUsed + 1000, 0.001);
     EXPECT_EQ(one("select FVipMinusTotalNum >= 1000 from T_Pos_VipConsume where FCardId = '" + c + "'"), "1");
     EXPECT_EQ(one("select FPlusAmt, other1 from T_Pos_AddMoneyList where FCardId = '" + c + "' order by FFlowID desc"),

@@ -83,8 +83,7 @@ public:
     int finish() {
         ::close(toProgram_);
         toProgram_ = -1;
-        while (readSome(30000)) {
-        }
+        while (readSome(30000)) {}
         int status = 0;
         ::waitpid(pid_, &status, 0);
         exited_ = true;
@@ -158,7 +157,8 @@ TEST_F(TerminalSession, LoginFormBoxChineseLockedSaveRetriedAndQuit) {
     for (const char* scriptWording : {"!!", "script", "unexpected", "Internal error", "expect"})
         EXPECT_EQ(s.output().find(scriptWording), std::string::npos) << scriptWording << "\n" << s.output();
     sqldb::Database db((shop / "data" / "retail.db").string());
-    auto r = db.execute("select count(*) from t_ItemPrice p join t_ICItem i on i.FItemID = p.FItemID "
-                        "where i.FNumber = '02.00007' and p.FBarCode = '中文条码'");
+    auto r = db.execute(
+        "select count(*) from t_ItemPrice p join t_ICItem i on i.FItemID = p.FItemID "
+        "where i.FNumber = '02.00007' and p.FBarCode = '中文条码'");
     EXPECT_EQ(r.lastResultSet()->at(0, 0).toInteger(), 1) << s.output();
 }

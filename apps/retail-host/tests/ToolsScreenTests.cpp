@@ -36,7 +36,8 @@ TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow
     const std::string items = scalar("select count(*) from t_ICItem");
     ASSERT_EQ(runScreen(R"(
         expect form frmTools
-        set txtIniFile ")" + ini + R"("
+        set txtIniFile ")" +
+                        ini + R"("
         set txtSection Scale
         set txtKey Port
         set txtValue COM2
@@ -51,16 +52,20 @@ TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow
         click cmdPeriod
         expect lblMessage "期间 2013-07-15 = 7"
         click cmdCopyItems
-        expect lblMessage "已复制物料 )" + items + R"( 行"
+        expect lblMessage "已复制物料 )" +
+                        items + R"( 行"
         click cmdButtons
         expect lblMessage "工具栏按钮 5 个: 0*=新增 1=保存 2= 3=打印 4=退出"
         click cmdClose
-    )"), 0) << output;
+    )"),
+              0)
+        << output;
     EXPECT_TRUE(has("进度: 复制物料 0/" + items)) << output;
     EXPECT_TRUE(has("进度: 复制物料 " + items + "/" + items)) << output;
 
     ASSERT_EQ(runScreen(R"(
-        set txtIniFile ")" + ini + R"S("
+        set txtIniFile ")" +
+                        ini + R"S("
         set txtSection Scale
         set txtKey Port
         click cmdIniRead
@@ -71,7 +76,9 @@ TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow
         click cmdSettingRead
         expect lblMessage "设置 Scale/Other = (无)"
         click cmdClose
-    )S"), 0) << output;
+    )S"),
+              0)
+        << output;
 }
 
 class InitProgressInTheHost : public hosttest::HostProgramTest {

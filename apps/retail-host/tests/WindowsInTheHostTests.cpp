@@ -41,7 +41,8 @@ protected:
         copyDemoShop();
         retailhost::HostProgram::setUp();
         // This test program links the front end itself (the program loads it as a module).
-        retailhost::FormRun::setWindowsRunner([](const std::function<void()>& start) { return uiqt::runWindows(start); });
+        retailhost::FormRun::setWindowsRunner(
+            [](const std::function<void()>& start) { return uiqt::runWindows(start); });
     }
     void TearDown() override { retailhost::FormRun::setWindowsRunner({}); }
 
@@ -169,10 +170,10 @@ TEST_F(WindowsTopUpInTheHost, ATopUpByMouseAndKeysLeavesTheRowsOfItsScript) {
     char tomorrow[16];
     const std::time_t later = std::time(nullptr) + 2 * 24 * 3600;
     std::strftime(tomorrow, sizeof tomorrow, "%Y-%m-%d", std::localtime(&later));
-    const std::string card = one(
-        "select r.FCardId from T_Pos_VipRecord r join T_Pos_VipType t on t.FTypeId = r.FCardType where "
-        "r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '1' and r.FVipEndDate > '" +
-        std::string(tomorrow) + "' order by r.FCardId");
+    const std::string card =
+        one("select r.FCardId from T_Pos_VipRecord r join T_Pos_VipType t on t.FTypeId = r.FCardType where "
+            "r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '1' and r.FVipEndDate > '" +
+            std::string(tomorrow) + "' order by r.FCardId");
     ASSERT_NE(card, "<none>");
     const fs::path windowsShop = dir.path() / "windows-shop";
     fs::copy(shop, windowsShop, fs::copy_options::recursive);
@@ -213,18 +214,18 @@ TEST_F(WindowsTopUpInTheHost, ATopUpByMouseAndKeysLeavesTheRowsOfItsScript) {
 
     const std::string rowsOfCard =
         "select FPlusAmt, FPlusRealAmt, other1, FBalanceStyle, FComFlag, FOldAmt, FResidualAmt from T_Pos_AddMoneyList "
-        "where FCardId = '" + card + "' order by FFlowID";
+        "where FCardId = '" +
+        card + "' order by FFlowID";
     const auto scripted = rows(rowsOfCard);
     const fs::path scriptShop = shop;
     shop = windowsShop;
     EXPECT_EQ(rows(rowsOfCard), scripted) << output;
-    EXPECT_EQ(one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"),
-              [&] {
-                  shop = scriptShop;
-                  auto r = one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'");
-                  shop = windowsShop;
-                  return r;
-              }());
+    EXPECT_EQ(one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"), [&] {
+        shop = scriptShop;
+        auto r = one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'");
+        shop = windowsShop;
+        return r;
+    }());
     EXPECT_GT(scripted.size(), 0u);
 }
 

@@ -39,11 +39,12 @@ int main(int argc, char** argv) {
         start = std::chrono::steady_clock::now();
         auto summary = schema::generateDemoShop(db, options);
         double seconds = secondsSince(start);
-        std::printf("demo shop: %d branches, %d items, %d tickets, %lld sale rows, %lld payments, %lld day totals, "
-                    "%d member cards used on %d tickets\n",
-                    summary.branches, summary.items, summary.tickets, static_cast<long long>(summary.saleRows),
-                    static_cast<long long>(summary.paymentRows), static_cast<long long>(summary.daySumRows),
-                    summary.memberCards, summary.memberTickets);
+        std::printf(
+            "demo shop: %d branches, %d items, %d tickets, %lld sale rows, %lld payments, %lld day totals, "
+            "%d member cards used on %d tickets\n",
+            summary.branches, summary.items, summary.tickets, static_cast<long long>(summary.saleRows),
+            static_cast<long long>(summary.paymentRows), static_cast<long long>(summary.daySumRows),
+            summary.memberCards, summary.memberTickets);
         std::printf("generate demo shop: %.2f s (%.0f sale rows/s)\n", seconds,
                     seconds > 0 ? summary.saleRows / seconds : 0.0);
         return 0;

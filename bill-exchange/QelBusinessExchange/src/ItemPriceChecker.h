@@ -33,7 +33,7 @@ private:
     bool refuse(SheetRow& row, int sheetRow, const char* field, int column, const std::string& ending);
     const ItemPriceCatalog& catalog_;
     std::vector<ItemEntry> accepted_;
-    std::set<std::pair<int32_t, int32_t>> takenUnits_;        // item, unit
+    std::set<std::pair<int32_t, int32_t>> takenUnits_;         // item, unit
     std::set<std::pair<int32_t, std::string>> takenBarcodes_;  // item, barcode upper case
 };
 

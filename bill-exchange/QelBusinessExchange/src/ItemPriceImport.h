@@ -26,7 +26,7 @@ namespace QelBusinessExchange {
 struct ItemPriceReadResult {
     std::vector<ItemEntry> accepted;
     std::vector<SheetRow> rejected;
-    double sourceFontSize = 11;                 // of cell (1, 1)
+    double sourceFontSize = 11;                  // of cell (1, 1)
     std::vector<std::pair<int, double>> widths;  // columns 1 to 8 whose width the source gives
 };
 

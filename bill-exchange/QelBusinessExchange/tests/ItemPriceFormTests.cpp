@@ -137,15 +137,16 @@ TEST_F(ItemPriceWindow, AnExportedSheetWithOnePriceChangedChangesExactlyThatRow)
     ASSERT_TRUE(s.finished());
     auto exported = workbook::readFirstSheet(book("零售资料"));
     auto& sheet = exported.sheet(0);
-    sheet.setText(3, 7, "1,234.5");   // 箱 of water
-    sheet.setText(4, 6, " 6911 ");    // yoghurt gets its barcode
+    sheet.setText(3, 7, "1,234.5");  // 箱 of water
+    sheet.setText(4, 6, " 6911 ");   // yoghurt gets its barcode
     auto file = books_.path() / "changed.xlsx";
     exported.save(file);
     const std::string before = rows("select * from t_ItemPrice order by FItemID, FUnitID");
 
     import(file);
-    EXPECT_EQ(rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice order by FItemID, FUnitID"),
-              "10|901|6901|3.5|3;10|902|6902|1234.5|38;11|901|6911|2|2");
+    EXPECT_EQ(
+        rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice order by FItemID, FUnitID"),
+        "10|901|6901|3.5|3;10|902|6902|1234.5|38;11|901|6911|2|2");
     EXPECT_NE(before, rows("select * from t_ItemPrice order by FItemID, FUnitID"));
 }
 
@@ -157,11 +158,11 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     sheet.style(1, 1).fontSize = 9;
     sheet.setColumnWidth(2, 30);
     const std::vector<std::vector<std::string>> data{
-        {"p10", "", "", "03", "", "6903", "5", "4.5"},     // good
-        {"X99", "无", "", "01", "", "6999", "1", "1"},       // no such item
-        {"B12", "", "", "02", "", "6912", "-1", "1"},       // below zero
-        {"", "", "", "", "", "", "", ""},                   // the end of the data
-        {"B12", "", "", "01", "", "6913", "1", "1"},        // never read
+        {"p10", "", "", "03", "", "6903", "5", "4.5"},  // good
+        {"X99", "无", "", "01", "", "6999", "1", "1"},  // no such item
+        {"B12", "", "", "02", "", "6912", "-1", "1"},   // below zero
+        {"", "", "", "", "", "", "", ""},               // the end of the data
+        {"B12", "", "", "01", "", "6913", "1", "1"},    // never read
     };
     for (std::size_t r = 0; r < data.size(); ++r)
         for (int col = 1; col <= 8; ++col) sheet.setText(static_cast<int>(r) + 2, col, data[r][col - 1]);
@@ -193,9 +194,10 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     sheet.setText(4, 7, "1");
     filled.save(file);
     import(file);
-    EXPECT_EQ(rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice where FItemID in (10, 12) "
-                   "order by FItemID, FUnitID"),
-              "10|901|6901|3.5|3;10|902|6902|40|38;10|903|6903|5|4.5;12|901|6999|1|1;12|902|6912|1|1");
+    EXPECT_EQ(
+        rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice where FItemID in (10, 12) "
+             "order by FItemID, FUnitID"),
+        "10|901|6901|3.5|3;10|902|6902|40|38;10|903|6903|5|4.5;12|901|6999|1|1;12|902|6912|1|1");
 }
 
 TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {
@@ -208,8 +210,13 @@ TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {
     workbook::Workbook filled;
     auto& sheet = filled.addSheet();
     for (int i = 0; i < 150; ++i) {
-        const std::vector<std::string> cells{"N" + std::to_string(100 + i), "", "", "01", "",
-                                             i == 120 ? std::string(100, '9') : "69" + std::to_string(100 + i), "1",
+        const std::vector<std::string> cells{"N" + std::to_string(100 + i),
+                                             "",
+                                             "",
+                                             "01",
+                                             "",
+                                             i == 120 ? std::string(100, '9') : "69" + std::to_string(100 + i),
+                                             "1",
                                              "1"};
         for (int col = 1; col <= 8; ++col) sheet.setText(i + 2, col, cells[col - 1]);
     }
@@ -226,22 +233,29 @@ TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {
 
 TEST_F(ItemPriceWindow, TheFileIsChosenOrTypedAndImportRefusesAMissingOne) {
     auto file = books_.path() / "chosen.xlsx";
-    ui::Session s("click cmdSelect\n"
-                  "expect title 导入\n"
-                  "answer Cancel\n"
-                  "expect txtFileName.Text \"\"\n"
-                  "set txtFileName \"   \"\n"
-                  "expect disabled cmdOK\n"
-                  "click cmdSelect\n"
-                  "answer \"" + file.string() + "\"\n"
-                  "expect txtFileName.Text \"" + file.string() + "\"\n"
-                  "expect enabled cmdOK\n"
-                  "click cmdOK\n"
-                  "expect dialog Excel文件不存在！\n"
-                  "answer OK\n"
-                  "expect focus txtFileName\n"
-                  "set txtFileName " + (books_.path() / "not-a-book.xlsx").string() + "\n"
-                  "click cmdExit\n");
+    ui::Session s(
+        "click cmdSelect\n"
+        "expect title 导入\n"
+        "answer Cancel\n"
+        "expect txtFileName.Text \"\"\n"
+        "set txtFileName \"   \"\n"
+        "expect disabled cmdOK\n"
+        "click cmdSelect\n"
+        "answer \"" +
+        file.string() +
+        "\"\n"
+        "expect txtFileName.Text \"" +
+        file.string() +
+        "\"\n"
+        "expect enabled cmdOK\n"
+        "click cmdOK\n"
+        "expect dialog Excel文件不存在！\n"
+        "answer OK\n"
+        "expect focus txtFileName\n"
+        "set txtFileName " +
+        (books_.path() / "not-a-book.xlsx").string() +
+        "\n"
+        "click cmdExit\n");
     show();
     EXPECT_TRUE(s.finished());
 

@@ -91,8 +91,8 @@ std::string PointBatch::award(const std::string& card, double points) const {
          ",FVipAccNum=isnull(FVipAccNum,0)+" + p + kPointCrLf;
     s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
     s += kPointCrLf;
-    s += "update T_Pos_VipRecord set FAccNum =isnull(FAccNum,0) +" + p + kPointCrLf + " where FCardId=" + c +
-         kPointCrLf;
+    s +=
+        "update T_Pos_VipRecord set FAccNum =isnull(FAccNum,0) +" + p + kPointCrLf + " where FCardId=" + c + kPointCrLf;
     s += pointMissingStop(card);
     return s;
 }
@@ -139,8 +139,8 @@ std::string PointBatch::clearing(int row, const std::string& card) const {
     s += pointMissingStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
          "FComFlag)";
-    s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'5',0," + leave + " ," + userId +
-                       ",getdate()," + SqlString(caption) + ",1");
+    s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'5',0," + leave + " ," + userId + ",getdate()," +
+                       SqlString(caption) + ",1");
     s += kPointCrLf;
     s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
          kPointCrLf;
@@ -148,8 +148,7 @@ std::string PointBatch::clearing(int row, const std::string& card) const {
          std::string(kPointCrLf);
     s += "  select " + c + "," + branchId + "," + bn + "," + leave + ",'0' " + kPointCrLf;
     s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set FComFlag=0,FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + leave +
-         kPointCrLf;
+    s += " update T_Pos_VipConsume set FComFlag=0,FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + leave + kPointCrLf;
     s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
     s += kPointCrLf;
     s += " update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" + leave + kPointCrLf + " where FCardId=" + c +
@@ -172,9 +171,10 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
     s += kPointCrLf;
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag, Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
          "FAuxPropID,Memo,FComFlag)";
-    s += kPointCrLf + ("select " + pointGiftNumber(gift, "FBranchID") + "," + SqlString(pointGiftText(gift, "FBranchNo")) +
-                       "," + c + ",'2'," + pointGiftNumber(gift, "FItemID") + "," + pointGiftNumber(gift, "FItemNum") + "," +
-                       p + " ," + userId + ",getdate()," + pointGiftNumber(gift, "FAuxPropID") + ",'礼品兑换',1");
+    s += kPointCrLf +
+         ("select " + pointGiftNumber(gift, "FBranchID") + "," + SqlString(pointGiftText(gift, "FBranchNo")) + "," + c +
+          ",'2'," + pointGiftNumber(gift, "FItemID") + "," + pointGiftNumber(gift, "FItemNum") + "," + p + " ," +
+          userId + ",getdate()," + pointGiftNumber(gift, "FAuxPropID") + ",'礼品兑换',1");
     s += kPointCrLf;
     s += " declare " + var + " int " + kPointCrLf + " set " + var + "=1 " + kPointCrLf;
     s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +

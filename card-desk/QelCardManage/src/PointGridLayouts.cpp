@@ -7,9 +7,12 @@ namespace {
 constexpr int kDate = 0, kEdit = 1, kInteger = 3, kNumber = 13;
 
 constexpr PointGridColumn kPointsLayout[] = {
-    {"卡号", "FCardId", kEdit, true, true, 2000, true},       {"姓名", "FVipName", kEdit, true, true, 2000, true},
-    {"积分奖励", "FVipNum", kNumber, false, true, 1200, true}, {"卡状态", "FCardStatus", kEdit, true, true, 960, true},
-    {"卡类别", "FCardType", kEdit, true, true, 960, true},     {"剩余积分", "cur_num", kNumber, true, false, 1200, true},
+    {"卡号", "FCardId", kEdit, true, true, 2000, true},
+    {"姓名", "FVipName", kEdit, true, true, 2000, true},
+    {"积分奖励", "FVipNum", kNumber, false, true, 1200, true},
+    {"卡状态", "FCardStatus", kEdit, true, true, 960, true},
+    {"卡类别", "FCardType", kEdit, true, true, 960, true},
+    {"剩余积分", "cur_num", kNumber, true, false, 1200, true},
 };
 
 constexpr PointGridColumn kGiftSetupLayout[] = {

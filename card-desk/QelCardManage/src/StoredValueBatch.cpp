@@ -65,9 +65,10 @@ std::string StoredValueBatch::topUp(int row, const StoredValueTopUp& line) const
     b += "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, "
          "Fbranchid,FBranchno,other1,FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)";
     b += kStoredValueCrLf;
-    b += "select " + card + "," + charge + "," + storedValueNumberText(userId) + "," + SqlString(line.operDate) + ",@svOld" + n +
-         "," + storedValueNumberText(branchId) + "," + SqlString(branchNumber) + "," + SqlString(line.remark) + "," +
-         amountText(line.paid) + ",@svNew" + n + "," + storedValueNumberText(line.balanceStyle) + ",'1'" + kStoredValueCrLf;
+    b += "select " + card + "," + charge + "," + storedValueNumberText(userId) + "," + SqlString(line.operDate) +
+         ",@svOld" + n + "," + storedValueNumberText(branchId) + "," + SqlString(branchNumber) + "," +
+         SqlString(line.remark) + "," + amountText(line.paid) + ",@svNew" + n + "," +
+         storedValueNumberText(line.balanceStyle) + ",'1'" + kStoredValueCrLf;
     return b;
 }
 
@@ -93,8 +94,8 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversion& l
     b += " begin " + std::string(kStoredValueCrLf);
     b += " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) " +
          std::string(kStoredValueCrLf);
-    b += "select " + card + "," + branch + "," + branchNo + "," + std::to_string(std::llround(line.points)) +
-         ",'1' " + kStoredValueCrLf;
+    b += "select " + card + "," + branch + "," + branchNo + "," + std::to_string(std::llround(line.points)) + ",'1' " +
+         kStoredValueCrLf;
     b += " set @blnIsinset" + n + "=0 " + kStoredValueCrLf;
     b += " end " + std::string(kStoredValueCrLf);
     b += "else" + std::string(kStoredValueCrLf);
@@ -115,8 +116,8 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversion& l
     b += "insert T_Pos_AddMoneyList(FCardId, fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,FPlusAmt,FResidualAmt,"
          "other1,FComFlag)";
     b += kStoredValueCrLf;
-    b += "select " + card + "," + storedValueNumberText(userId) + "," + SqlString(now) + ",@svOld" + n + "," + branch + "," +
-         branchNo + "," + amount + ",@svNew" + n + ",'积分转储值','1'" + kStoredValueCrLf;
+    b += "select " + card + "," + storedValueNumberText(userId) + "," + SqlString(now) + ",@svOld" + n + "," + branch +
+         "," + branchNo + "," + amount + ",@svNew" + n + ",'积分转储值','1'" + kStoredValueCrLf;
     return b;
 }
 

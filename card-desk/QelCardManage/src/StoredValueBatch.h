@@ -20,11 +20,11 @@ namespace QelCardManage {
 
 struct StoredValueTopUp {
     std::string cardId;
-    double charge = 0;        // added to the balance; negative: a deduction
-    double paid = 0;          // what the member paid
-    std::string remark;       // other1
-    std::string operDate;     // FOperDate text
-    std::string balanceStyle; // the payment method's id ("1" cash)
+    double charge = 0;         // added to the balance; negative: a deduction
+    double paid = 0;           // what the member paid
+    std::string remark;        // other1
+    std::string operDate;      // FOperDate text
+    std::string balanceStyle;  // the payment method's id ("1" cash)
 };
 
 struct StoredValueConversion {
@@ -35,10 +35,10 @@ struct StoredValueConversion {
 
 class StoredValueBatch {
 public:
-    std::string userId;        // numeric text
-    std::string branchId;      // numeric text
+    std::string userId;    // numeric text
+    std::string branchId;  // numeric text
     std::string branchNumber;
-    std::string now;           // FOperDate of conversions, "yyyy-mm-dd hh:nn:ss"
+    std::string now;  // FOperDate of conversions, "yyyy-mm-dd hh:nn:ss"
 
     // The statements of grid row `row` (its variables carry the row number,
     // so that every row of one batch declares its own).

@@ -37,9 +37,7 @@ using QelMCardManage::SqlString;
 
 constexpr const char* kPointCardFilter = " FAccFlag=1 and (FCardStatus=0 ) ";
 
-void pointFormReportError() {
-    host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
-}
+void pointFormReportError() { host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant()); }
 
 std::string pointFormText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
@@ -94,8 +92,8 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     const char* boxCaptions[] = {"卡    号", "姓    名", "卡 类 别", "卡 状 态",
                                  "累计积分", "已用积分", "剩余积分", "有效日期"};
     for (int p : {0, 2}) {
-        ui::InputTool* boxes[] = {&itCardID[p],    &itName[p],      &itMemType[p],    &itCardStatus[p],
-                                  &itSumPoint[p],  &itUsedPoint[p], &itLeavePoint[p], &itEnd[p]};
+        ui::InputTool* boxes[] = {&itCardID[p],   &itName[p],      &itMemType[p],    &itCardStatus[p],
+                                  &itSumPoint[p], &itUsedPoint[p], &itLeavePoint[p], &itEnd[p]};
         for (int b = 0; b < 8; ++b) {
             boxes[b]->setCaption(boxCaptions[b]);
             boxes[b]->setContainer(&picDetail[p]);
@@ -150,9 +148,8 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
         grid.onButtonClicked([this, p](int col, int row, int down) { gridButtonClicked(p, col, row, down); });
         grid.onKeyDown([this, p](int& keyCode, int shift) { gridKeyDown(p, keyCode, shift); });
         grid.onKeyUp([this, p](int& keyCode, int shift) { gridKeyUp(p, keyCode, shift); });
-        grid.onLeaveCell([this, p](int col, int row, int newCol, int newRow, bool&) {
-            gridLeaveCell(p, col, row, newCol, newRow);
-        });
+        grid.onLeaveCell(
+            [this, p](int col, int row, int newCol, int newRow, bool&) { gridLeaveCell(p, col, row, newCol, newRow); });
     }
     onQueryUnload([this](bool& cancel, int mode) {
         if (mode == ui::vbFormCode) return;
@@ -169,8 +166,7 @@ void frmPointManage::formLoad() {
     m_sUserID = "0";
     try {
         if (auto source = host::DataSourceGlobal::instance()->dataSource())
-            if (auto parse = source->parseObject())
-                m_sUserID = plainNumber(numberOf(parse->getProperty("UserID")));
+            if (auto parse = source->parseObject()) m_sUserID = plainNumber(numberOf(parse->getProperty("UserID")));
     } catch (...) {
         automation::TrapError();
         pointFormReportError();
@@ -431,7 +427,8 @@ void frmPointManage::showLookup(int page, int mode, bool multi) {
                 itNo0.setText("");
                 std::string list;
                 for (int32_t i = 1; i <= cards->count(); ++i)
-                    list += (i > 1 ? "," : "") + SqlString(pointFormText(cards->item(i).toObject()->get("Item", "FCardId")));
+                    list += (i > 1 ? "," : "") +
+                            SqlString(pointFormText(cards->item(i).toObject()->get("Item", "FCardId")));
                 extraFilter = " FCardId in (" + list + ")";
                 itCondition1.setItemId("");
                 itCondition1.setText("");
@@ -530,8 +527,7 @@ void frmPointManage::addGiftRow() {
             if (row > vsDetail1.maxRows()) vsDetail1.setMaxRows(row);
             const automation::Date today = vb::Today();
             setCell(1, "FBeginDate", row, vb::Format(automation::Variant(today), "yyyy-mm-dd"));
-            setCell(1, "FEndDate", row,
-                    vb::Format(automation::Variant(vb::DateAdd("m", 1, today)), "yyyy-mm-dd"));
+            setCell(1, "FEndDate", row, vb::Format(automation::Variant(vb::DateAdd("m", 1, today)), "yyyy-mm-dd"));
             setCell(1, "FItemNum", row, 1);
             fillDefaultWarehouse(row);
             vsDetail1.setActiveCell(columnOf(1, "FNumber"), row);
@@ -598,7 +594,8 @@ void frmPointManage::deleteRow(int page) {
                 const std::string typeName = cell(1, "type_name", row);
                 const std::string typeText = typeName.empty() ? std::string("所有会员类别") : typeName + "类别";
                 m_sConfirmText = "确定删除礼品：" + number + "+" + typeText + "?";
-                m_bLastAnswer = host::NoticeGlobal::instance()->showQuestion(m_sConfirmText, automation::Variant()) != 0;
+                m_bLastAnswer =
+                    host::NoticeGlobal::instance()->showQuestion(m_sConfirmText, automation::Variant()) != 0;
                 if (m_bLastAnswer) DeleteGridRow(grid, 1, 1, true);
             }
         }

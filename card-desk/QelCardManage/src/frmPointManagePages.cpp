@@ -61,9 +61,11 @@ void frmPointManage::loadPage(int page, const std::string& extraFilter, bool che
     try {
         tPointPageRows = nullptr;
         // The head-office test of a pick: page 0 may deduct, page 2 redeems.
-        if (checkOnline && page == PointsPage && !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::PointsDeduction))
+        if (checkOnline && page == PointsPage &&
+            !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::PointsDeduction))
             return;
-        if (checkOnline && page == RedemptionPage && !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::GiftRedemption))
+        if (checkOnline && page == RedemptionPage &&
+            !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::GiftRedemption))
             return;
         bool fill = false;
         if (page == PointsPage) fill = queryPointsPage(extraFilter);
@@ -85,7 +87,8 @@ bool frmPointManage::queryPointsPage(const std::string& extraFilter) {
     const std::string typed = itNo0.text();
     if (!typed.empty()) m_sCardFilter += " and ( Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")";
     if (!vb::RTrim(itCondition1.text()).empty()) m_sCardFilter += " and FCardType=" + SqlString(itCondition1.itemId());
-    if (!itCondition0.text().empty()) m_sCardFilter += " and FCardStatus=" + SqlString(vb::Trim(pointAfterBar(itCondition0.text())));
+    if (!itCondition0.text().empty())
+        m_sCardFilter += " and FCardStatus=" + SqlString(vb::Trim(pointAfterBar(itCondition0.text())));
     // The number box always shows a number: 0 stands for "no bound", as an empty box would.
     if (!txtLeavePoint.text().empty() && txtLeavePoint.value() != 0) {
         const std::string bound = plainNumber(txtLeavePoint.value());
@@ -100,7 +103,8 @@ bool frmPointManage::queryPointsPage(const std::string& extraFilter) {
         showCardInfo(0, nullptr, true);
         return false;
     }
-    if (tPointPageRows->recordCount() > 0) showCardInfo(0, QelMCardManage::RecordsetToDictionary(*tPointPageRows), false);
+    if (tPointPageRows->recordCount() > 0)
+        showCardInfo(0, QelMCardManage::RecordsetToDictionary(*tPointPageRows), false);
     return true;
 }
 
@@ -132,7 +136,8 @@ bool frmPointManage::queryRedemptionPage() {
         showCardInfo(2, nullptr, true);
         return false;
     }
-    auto cards = GetVipRecordset(50, "(Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")", "", false);
+    auto cards =
+        GetVipRecordset(50, "(Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")", "", false);
     if (!cards) return false;
     const int32_t count = cards->recordCount();
     if (count < 0) return false;
@@ -168,7 +173,8 @@ bool frmPointManage::queryRedemptionPage() {
     }
     const std::string cardType = pointPagesText(card->item("FCardType"));
     const std::string filter =
-        "FEndDate>=convert(varchar(10),getdate(),120) And FBeginDate<=convert(varchar(10),getdate(),120) and FVipNum<=" +
+        "FEndDate>=convert(varchar(10),getdate(),120) And FBeginDate<=convert(varchar(10),getdate(),120) and "
+        "FVipNum<=" +
         plainNumber(numberOf(itLeavePoint2.text())) + " and (FCardType='All' or FCardType=" + SqlString(cardType) + ")";
     tPointPageRows = std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(1, filter, false));
     if (!tPointPageRows) {
@@ -221,8 +227,8 @@ void frmPointManage::fillGrid(int page) {
                 grid.setAddressedFormat("CellType", ui::SpreadGrid::CellCheck);
                 grid.setText(c, r, automation::Variant(numberOf(pointPagesText(value)) != 0 ? "1" : "0"));
             } else if (field == "FCardStatus") {
-                grid.setText(c, r, QelMCardManage::GetCardStatusName(
-                                       static_cast<int32_t>(numberOf(pointPagesText(value)))));
+                grid.setText(c, r,
+                             QelMCardManage::GetCardStatusName(static_cast<int32_t>(numberOf(pointPagesText(value)))));
             } else if (field == "FVipNum" && page == PointsPage) {
                 if (clearing) {
                     grid.setText(c, r, numberOf(pointPagesText(row.item("cur_num"))));
@@ -232,7 +238,8 @@ void frmPointManage::fillGrid(int page) {
                 }
             } else if (field == "FCardType") {
                 const std::string type = pointPagesText(value);
-                if (automation::CaseInsensitiveEqual{}(vb::Trim(type), "All")) grid.setText(c, r, automation::Variant(""));
+                if (automation::CaseInsensitiveEqual{}(vb::Trim(type), "All"))
+                    grid.setText(c, r, automation::Variant(""));
                 else if (page == GiftSetupPage) grid.setText(c, r, automation::Variant(type));
                 else {
                     const automation::Variant name = row.item("FCardTypeName");
@@ -242,8 +249,8 @@ void frmPointManage::fillGrid(int page) {
                        grid.cellType(c, r) == ui::SpreadGrid::CellInteger) {
                 grid.setText(c, r, numberOf(pointPagesText(value)));
             } else if (grid.cellType(c, r) == ui::SpreadGrid::CellDate) {
-                grid.setText(c, r, automation::Variant(value.isEmptyOrNull() ? std::string()
-                                                                             : vb::Format(value, "yyyy-mm-dd")));
+                grid.setText(
+                    c, r, automation::Variant(value.isEmptyOrNull() ? std::string() : vb::Format(value, "yyyy-mm-dd")));
             } else {
                 grid.setText(c, r, automation::Variant(pointPagesText(value)));
             }
@@ -361,8 +368,7 @@ void frmPointManage::giftSetupCellClick(int col, int row) {
         m_lLookupClassID = 51;
         m_lNameListType = 18;
         const std::string text = cell(1, "type_name", row);
-        m_sCardFilter = text.empty() ? std::string()
-                                     : "type_name like " + SqlString(sqltext::likeLiteral(text) + "%");
+        m_sCardFilter = text.empty() ? std::string() : "type_name like " + SqlString(sqltext::likeLiteral(text) + "%");
         attachGridNameList(vsDetail1, row, 51, col, 1, m_sCardFilter);
     } else {
         cmdBatchAdd1.setEnabled(false);
@@ -538,7 +544,8 @@ void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow
 
 void frmPointManage::completeGiftRow(int row) {
     const automation::Date today = vb::Today();
-    if (cell(1, "FBeginDate", row).empty()) setCell(1, "FBeginDate", row, vb::Format(automation::Variant(today), "yyyy-mm-dd"));
+    if (cell(1, "FBeginDate", row).empty())
+        setCell(1, "FBeginDate", row, vb::Format(automation::Variant(today), "yyyy-mm-dd"));
     if (cell(1, "FEndDate", row).empty())
         setCell(1, "FEndDate", row, vb::Format(automation::Variant(vb::DateAdd("m", 1, today)), "yyyy-mm-dd"));
     if (numberOf(cell(1, "FItemNum", row)) == 0) setCell(1, "FItemNum", row, 1);

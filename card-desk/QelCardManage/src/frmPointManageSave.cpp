@@ -197,15 +197,15 @@ bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch
     const int last = vsDetail1.dataRowCnt();
     for (int r = last; r >= 1; --r) {
         const std::string rowText = "第【" + std::to_string(r) + "】行";
-        if (cell(1, "FNumber", r).empty())
-            return refuseAt(1, "FNumber", r, rowText + "礼品编码不能为空！", true);
+        if (cell(1, "FNumber", r).empty()) return refuseAt(1, "FNumber", r, rowText + "礼品编码不能为空！", true);
         if (numberOf(cell(1, "FItemID", r)) == 0)
             return refuseAt(1, "FNumber", r, rowText + "礼品编码【" + cell(1, "FNumber", r) + "】不存在！", false);
         if (cell(1, "FItemNum", r).empty() || numberOf(cell(1, "FItemNum", r)) <= 0) {
             setCell(1, "FItemNum", r, 1);
             return refuseAt(1, "FItemNum", r, rowText + "礼品数量必须大于0！", true);
         }
-        if (numberOf(cell(1, "FVipNum", r)) < 0) return refuseAt(1, "FVipNum", r, rowText + "对应积分不能小于0！", false);
+        if (numberOf(cell(1, "FVipNum", r)) < 0)
+            return refuseAt(1, "FVipNum", r, rowText + "对应积分不能小于0！", false);
         if (cell(1, "FStockName", r).empty() || cell(1, "FBranchID", r).empty())
             return refuseAt(1, "FStockName", r, rowText + "对应仓库不能为空！", true);
         if (!CheckData(1, static_cast<int32_t>(numberOf(cell(1, "FItemID", r))), r, cell(1, "FCardType", r),
@@ -245,7 +245,8 @@ bool frmPointManage::CheckData(int16_t page, int32_t itemId, int32_t row, const 
     ui::SpreadGrid& grid = vsDetail[page];
     for (int r = 1; r <= grid.dataRowCnt(); ++r) {
         if (row != 0 && row == r) continue;
-        if (static_cast<int32_t>(numberOf(cell(page, "FItemID", r))) == itemId && cell(page, "FCardType", r) == cardType &&
+        if (static_cast<int32_t>(numberOf(cell(page, "FItemID", r))) == itemId &&
+            cell(page, "FCardType", r) == cardType &&
             static_cast<int32_t>(numberOf(cell(page, "FBranchID", r))) == branchId) {
             m_bMsgShown = true;
             return false;
@@ -261,7 +262,8 @@ void frmPointManage::DeleteGridRow(ui::SpreadGrid& grid, int page, int32_t rowCo
     if (deleteStored && page == GiftSetupPage) {
         if (refuseLockedGiftSetup()) return;
         const std::string item = cell(1, "FItemID", row);
-        if (numberOf(item) != 0) statement = GiftOfferBatch::remove(item, cell(1, "FCardType", row), cell(1, "FBranchID", row));
+        if (numberOf(item) != 0)
+            statement = GiftOfferBatch::remove(item, cell(1, "FCardType", row), cell(1, "FBranchID", row));
     }
     if (!statement.empty()) {
         // The stored offer goes first: when it cannot be deleted the row stays.

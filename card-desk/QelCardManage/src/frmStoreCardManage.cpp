@@ -83,8 +83,8 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
         itLeaveAmt[p].setCaption("卡 余 额");
     }
     const std::pair<ui::InputTool*, const char*> pageZeroPanel[] = {
-        {&itCardAmt0, "发卡金额"},  {&itCardStatus0, "卡 状 态"},    {&itOperator0, "操 作 员"},
-        {&itCharge0, "充值金额"},   {&itAmt0, "实付金额"},           {&itBalanceStyle0, "付款方式"},
+        {&itCardAmt0, "发卡金额"},     {&itCardStatus0, "卡 状 态"}, {&itOperator0, "操 作 员"},
+        {&itCharge0, "充值金额"},      {&itAmt0, "实付金额"},        {&itBalanceStyle0, "付款方式"},
         {&itOperateDate0, "充值时间"}, {&itMemo0, "备        注"},
     };
     for (const auto& [box, caption] : pageZeroPanel) box->setCaption(caption);
@@ -97,15 +97,16 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     cmdPrint.setCaption("打印(&P)");
 
     // Each page's controls live on its tab page.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&itNo0, &itChargeAmt, &itActualAmt, &itCardID0, &itFlowId0,
-                           &itName0, &itSocialId0, &itLeaveAmt0, &itCardAmt0, &itCardStatus0, &itOperator0, &itCharge0,
-                           &itAmt0, &itBalanceStyle0, &itOperateDate0, &itMemo0})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&itNo0, &itChargeAmt, &itActualAmt, &itCardID0, &itFlowId0, &itName0,
+                                             &itSocialId0, &itLeaveAmt0, &itCardAmt0, &itCardStatus0, &itOperator0,
+                                             &itCharge0, &itAmt0, &itBalanceStyle0, &itOperateDate0, &itMemo0})
         c->setContainer(&sstbStoreCard, 0);
     for (int p : {1, 2})
-        for (ui::Control* c : std::initializer_list<ui::Control*>{&itNo[p], &array<ui::Label>("lblCaption")[p],
-                               &itFCardType[p], &itFCardStatus[p], &itLeave_amt[p], &txtLeave_amt[p], &itCardID[p],
-                               &itFlowId[p], &itName[p], &itSocialId[p], &itLeaveAmt[p], &vsDetail[p], &cmdSearch[p],
-                               &cmdDel[p], &cmdBatchAdd[p]})
+        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                 &itNo[p], &array<ui::Label>("lblCaption")[p], &itFCardType[p], &itFCardStatus[p], &itLeave_amt[p],
+                 &txtLeave_amt[p], &itCardID[p], &itFlowId[p], &itName[p], &itSocialId[p], &itLeaveAmt[p], &vsDetail[p],
+                 &cmdSearch[p], &cmdDel[p], &cmdBatchAdd[p]})
             c->setContainer(&sstbStoreCard, p);
     for (ui::Control* c : {&itPoint, &itMemType, &itBranch}) c->setContainer(&sstbStoreCard, 2);
 
@@ -140,7 +141,8 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     itFCardType.onKeyDown([this](int p, int& keyCode, int) {
         if (keyCode == ui::key::F7) ShowCardPicker(static_cast<int16_t>(p), 1);
     });
-    itFCardType.on("LookUp", [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 1); });
+    itFCardType.on("LookUp",
+                   [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 1); });
     itFCardType.on("ButtonClick",
                    [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 1); });
     itFCardType.on("Notify", [this](int p, std::span<automation::Variant>) {
@@ -259,7 +261,8 @@ void frmStoreCardManage::LoadFillSettings() {
         while (rs && rs->state() != 0 && !rs->eof()) {
             const std::string key = vb::RTrim(storeCardText(rs->value("FKey")));
             const std::string value = vb::Trim(storeCardText(rs->value("FValue")));
-            if (key == "AllowFillPlusAmt") m_blnAllowFillPlusAmt = value == "True" || value == "true" || vb::Val(value) != 0;
+            if (key == "AllowFillPlusAmt")
+                m_blnAllowFillPlusAmt = value == "True" || value == "true" || vb::Val(value) != 0;
             else if (key == "MaxFillAmount") m_dblMaxFillAmount = vb::Val(value);
             rs->moveNext();
         }
@@ -381,8 +384,8 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
     }
 }
 
-void frmStoreCardManage::AttachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId,
-                                             bool show, int32_t listType) {
+void frmStoreCardManage::AttachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId, bool show,
+                                             int32_t listType) {
     attachNameList(m_oNameList, box, {classId, filter, true, listType, show});
 }
 

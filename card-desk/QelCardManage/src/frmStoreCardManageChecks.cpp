@@ -46,8 +46,7 @@ std::string storeCheckMaxFillMessage(double maxFill) {
 double storeCheckNumber(const std::string& text) {
     const std::string t = vb::Trim(text);
     if (t.empty()) return 0;
-    if (!vb::IsNumeric(automation::Variant(t)))
-        automation::raise(13, "frmStoreCardManage", "类型不匹配：" + text);
+    if (!vb::IsNumeric(automation::Variant(t))) automation::raise(13, "frmStoreCardManage", "类型不匹配：" + text);
     return automation::Variant(t).toDouble();
 }
 
@@ -69,8 +68,7 @@ bool frmStoreCardManage::cardPassesTests(const std::shared_ptr<lumo::Dictionary>
     if (testStatus && vb::Val(row->item("FCardStatus").isEmptyOrNull() ? "" : row->item("FCardStatus").toString()) != 0)
         return fail("该会员卡不在正常使用状态，不能充值！");
     const automation::Variant end = row->item("FVipEndDate");
-    if (!end.isEmptyOrNull() && vb::IsDate(end) &&
-        std::floor(end.toDate().serial) < std::floor(vb::Now().serial))
+    if (!end.isEmptyOrNull() && vb::IsDate(end) && std::floor(end.toDate().serial) < std::floor(vb::Now().serial))
         return fail("该会员卡已经过期，不能充值！");
     return true;
 }
@@ -135,8 +133,10 @@ bool frmStoreCardManage::CheckAmounts(int16_t page) {
             ui::Control* focus = &itChargeAmt;
             if (charge == 0) m_strMessageText = "充值金额不能为0！";
             else if (charge < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "充值金额不允许为负数！";
-            else if (charge < 0 && m_dblCardBalance < std::fabs(charge)) m_strMessageText = "扣减的充值金额不能大于卡余额！";
-            else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount) m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
+            else if (charge < 0 && m_dblCardBalance < std::fabs(charge))
+                m_strMessageText = "扣减的充值金额不能大于卡余额！";
+            else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount)
+                m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
             if (m_strMessageText.empty()) {
                 focus = &itActualAmt;
                 const double paid = storeCheckNumber(itAmt0.text());
@@ -177,7 +177,8 @@ bool frmStoreCardManage::checkTopUpRows() {
         int errorCol = chargeCol;
         if (charge < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "充值金额不允许为负数！";
         else if (charge < 0 && balance < std::fabs(charge)) m_strMessageText = "扣减的充值金额不能大于卡余额！";
-        else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount) m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
+        else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount)
+            m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
         else if (paid < 0 && !m_blnAllowFillPlusAmt) {
             m_strMessageText = "实付金额不允许为负数！";
             errorCol = paidCol;

@@ -37,8 +37,8 @@ struct StoreGridColumn {
     int cellType;  // 1 edit, 13 number
     bool locked;
     bool visible;
-    int width;  // twips; 0 leaves the width alone
-    bool saved; // goes into the save rows
+    int width;   // twips; 0 leaves the width alone
+    bool saved;  // goes into the save rows
 };
 
 constexpr int kStoreEdit = ui::SpreadGrid::CellEdit;
@@ -132,8 +132,9 @@ std::string frmStoreCardManage::searchFilter(int16_t page) const {
         const std::string key = vb::Trim(bar == std::string::npos ? item : item.substr(bar + 1));
         const int op = key.size() == 1 && key[0] >= '0' && key[0] <= '5' ? key[0] - '0' : -1;
         if (op >= 0)
-            filter += std::string(page == TopUpPage ? " and  convert(float,dbo.f_decrypt(FResidualAmt))" : " and cur_num ") +
-                      kStoreOperators[op] + automation::Variant(vb::Val(limit)).toString();
+            filter +=
+                std::string(page == TopUpPage ? " and  convert(float,dbo.f_decrypt(FResidualAmt))" : " and cur_num ") +
+                kStoreOperators[op] + automation::Variant(vb::Val(limit)).toString();
     }
     return filter;
 }
@@ -159,8 +160,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         std::shared_ptr<ado::Recordset> rs;
         if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())
             rs = OpenHeadOfficeRecordset(GetVipListSql(50, m_strCardFilter, "", false), headOffice);
-        else
-            rs = GetVipRecordset(50, m_strCardFilter, "", false);
+        else rs = GetVipRecordset(50, m_strCardFilter, "", false);
         auto& grid = vsDetail[page];
         if (!rs || rs->state() == 0 || rs->eof()) {
             if (!m_blnRequeryAfterSave)
@@ -179,25 +179,19 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             for (int c = 1; c <= grid.maxCols(); ++c) {
                 const std::string field = vb::LCase(grid.colId(c));
                 automation::Variant value;
-                if (field == "famt" || field == "factualamt" || field == "fchargeamt" || field == "fpoint")
-                    value = 0;
+                if (field == "famt" || field == "factualamt" || field == "fchargeamt" || field == "fpoint") value = 0;
                 else if (field == "fcardstatus")
                     value = QelMCardManage::GetCardStatusName(
                         static_cast<int32_t>(vb::Val(storeGridText(card->item("FCardStatus")))));
-                else if (field == "fbalancestyle")
-                    value = "现金";
-                else if (field == "fbalancestyleid")
-                    value = 1;
-                else if (field == "fbalancestylenum")
-                    value = "01";
-                else if (field == "other1")
-                    value = "";
+                else if (field == "fbalancestyle") value = "现金";
+                else if (field == "fbalancestyleid") value = 1;
+                else if (field == "fbalancestylenum") value = "01";
+                else if (field == "other1") value = "";
                 else if (field == "fresidualamt")
                     value = MemberCardCodec::DecryptAmount(storeGridText(card->item("FResidualAmt")));
                 else if (grid.cellType(c, r) == kStoreNumber)
                     value = vb::Format(automation::Variant(vb::Val(storeGridText(card->item(grid.colId(c))))), "0.00");
-                else
-                    value = storeGridText(card->item(grid.colId(c)));
+                else value = storeGridText(card->item(grid.colId(c)));
                 grid.setText(c, r, value);
             }
         }
@@ -239,8 +233,7 @@ void frmStoreCardManage::gridEnterCell(int16_t page, int col, int row) {
         std::shared_ptr<lumo::Vector> list;
         if (page == ConversionPage && QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())
             list = QelMCardManage::QueryHeadOffice(GetVipListSql(50, filter, "", false));
-        else
-            list = std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, filter, "", true));
+        else list = std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, filter, "", true));
         if (list && list->count() > 0)
             ShowCardInfo(page, std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject()), false);
     } catch (...) {

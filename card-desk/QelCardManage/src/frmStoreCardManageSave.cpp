@@ -35,7 +35,8 @@ double storeSaveNumber(const automation::Variant& v) {
     if (v.isString()) {
         const std::string t = vb::Trim(v.toString());
         if (t.empty()) return 0;
-        if (!vb::IsNumeric(automation::Variant(t))) automation::raise(13, "frmStoreCardManage.Save", "类型不匹配：" + t);
+        if (!vb::IsNumeric(automation::Variant(t)))
+            automation::raise(13, "frmStoreCardManage.Save", "类型不匹配：" + t);
         return automation::Variant(t).toDouble();
     }
     return v.toDouble();
@@ -132,8 +133,8 @@ bool frmStoreCardManage::Save(int16_t page) {
         if (sql.empty()) return false;
 
         m_strMessageText = "是否确认【" + caption + "】?";
-        m_iLastAnswer =
-            static_cast<int16_t>(host::NoticeGlobal::instance()->showQuestion(m_strMessageText, automation::Variant(0)));
+        m_iLastAnswer = static_cast<int16_t>(
+            host::NoticeGlobal::instance()->showQuestion(m_strMessageText, automation::Variant(0)));
         if (m_iLastAnswer == 0) return false;
 
         auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");

@@ -21,9 +21,10 @@ using testsupport::ShopRole;
 void openGiftWindow(int page) { automation::CreateObject("QelCardManage.Application")->call("ShowForm", 4, page); }
 
 std::string giftOffersOf(DeskShop& shop, int item) {
-    return shop.column("select FCardType + ':' + convert(varchar(10), FBranchID) + ':' + convert(varchar(10), "
-                       "FVipNum) + ' ' from T_Pos_VipGift where FItemID = " +
-                       std::to_string(item) + " order by FCardType, FBranchID");
+    return shop.column(
+        "select FCardType + ':' + convert(varchar(10), FBranchID) + ':' + convert(varchar(10), "
+        "FVipNum) + ' ' from T_Pos_VipGift where FItemID = " +
+        std::to_string(item) + " order by FCardType, FBranchID");
 }
 
 TEST(PointGiftSetup, RowsAreCheckedFromTheLastUpAndAllTypesAreStoredAsAllAndReplaced) {
@@ -119,8 +120,9 @@ TEST(PointGiftSetup, DeletingARowRemovesOnlyThatWarehousesOffer) {
 }
 
 TEST(PointGiftSetup, ABranchSharingCardsCannotChangeOffersHeadOfficeKeeps) {
-    DeskShop shop(pointRows() + "update t_SystemProfile set FValue='1' where FCategory='VIP' and FKey='SetVipGiftAtZb';\n",
-                  ShopRole::BranchSharedOnline, pointRows());
+    DeskShop shop(
+        pointRows() + "update t_SystemProfile set FValue='1' where FCategory='VIP' and FKey='SetVipGiftAtZb';\n",
+        ShopRole::BranchSharedOnline, pointRows());
     ui::Session s(R"(
         expect hidden optPoint(2)
         tab sstbPoint 1
@@ -206,8 +208,9 @@ TEST(PointRedemption, TickedGiftsAreRedeemedWithinThePointsAndNeverBeyond) {
     openGiftWindow(2);
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(pointsOf(shop, "P2"), 10);
-    EXPECT_EQ(rowOf(shop, "select flag, Fitemid, FItemNum, FVipNum, Fbranchid, FBranchno, memo, FComFlag from "
-                          "T_Pos_VipGiftList where FCardId='P2'"),
+    EXPECT_EQ(rowOf(shop,
+                    "select flag, Fitemid, FItemNum, FVipNum, Fbranchid, FBranchno, memo, FComFlag from "
+                    "T_Pos_VipGiftList where FCardId='P2'"),
               "2/12/1/30/3/01.01/礼品兑换/1");
     EXPECT_EQ(rowOf(shop, "select FVipMinusTotalNum, FComFlag from T_Pos_VipConsume where FCardId='P2'"), "90/0");
     EXPECT_EQ(rowOf(shop, "select FDescription from t_HostLog where FFunctionID='MCM0001'"), "积分管理---礼品兑换");

@@ -23,9 +23,7 @@ namespace {
 using automation::Variant;
 using testsupport::ShopRole;
 
-void openPointWindow(int page = 0) {
-    automation::CreateObject("QelCardManage.Application")->call("ShowForm", 4, page);
-}
+void openPointWindow(int page = 0) { automation::CreateObject("QelCardManage.Application")->call("ShowForm", 4, page); }
 
 TEST(PointAward, WritesJournalBranchTotalAndCardAndSkipsRowsWithoutPoints) {
     DeskShop shop(pointRows());
@@ -51,7 +49,8 @@ TEST(PointAward, WritesJournalBranchTotalAndCardAndSkipsRowsWithoutPoints) {
     EXPECT_EQ(rowOf(shop, "select flag, FVipNum, FComFlag, memo from T_Pos_VipGiftList where FCardId='P3'"),
               "3/10/0/积分奖励");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "1") << "rows with 0 points write nothing";
-    EXPECT_EQ(rowOf(shop, "select FDescription, FType from t_HostLog where FFunctionID='MCM0001'"), "积分管理---积分奖励/1");
+    EXPECT_EQ(rowOf(shop, "select FDescription, FType from t_HostLog where FFunctionID='MCM0001'"),
+              "积分管理---积分奖励/1");
 }
 
 TEST(PointDeduction, RefusedBeyondTheRemainingPointsAndWrittenWithinThem) {
@@ -237,15 +236,16 @@ TEST(PointBatchStatements, DoTheirArithmeticOnTheDatabaseAndStopWholeForAShortOr
          "select FDecNum from T_Pos_VipRecord where FCardId in ('P1','P2') order by FCardId", "10065"},
         {"a deduction short of points takes the award before it along",
          [](const QelCardManage::PointBatch& b) { return b.award("P3", 5) + b.deduction(2, "P1", 21); },
-         "卡号【P1】冲减积分超过剩余积分，不能冲减！", "select isnull(FAccNum,0) from T_Pos_VipRecord where FCardId='P3'",
-         "0"},
-        {"a missing card", [](const QelCardManage::PointBatch& b) { return b.award("X9", 5); }, "卡号【X9】不存在，不能保存！",
-         "select count(*) from T_Pos_VipGiftList", "0"},
+         "卡号【P1】冲减积分超过剩余积分，不能冲减！",
+         "select isnull(FAccNum,0) from T_Pos_VipRecord where FCardId='P3'", "0"},
+        {"a missing card", [](const QelCardManage::PointBatch& b) { return b.award("X9", 5); },
+         "卡号【X9】不存在，不能保存！", "select count(*) from T_Pos_VipGiftList", "0"},
         {"clearing journals what is there when it runs",
          [](const QelCardManage::PointBatch& b) {
              return std::string("update T_Pos_VipRecord set FAccNum=150 where FCardId='P2'\r\n") + b.clearing(1, "P2");
          },
-         nullptr, "select FVipNum from T_Pos_VipGiftList union all select FDecNum from T_Pos_VipRecord where FCardId='P2'",
+         nullptr,
+         "select FVipNum from T_Pos_VipGiftList union all select FDecNum from T_Pos_VipRecord where FCardId='P2'",
          "90150"},
         {"a redemption short of points",
          [](const QelCardManage::PointBatch& b) {

@@ -114,13 +114,15 @@ TEST(PointRace, EveryCardsJournalAccountsForItsPointsAndNoneGoesBelowZero) {
     for (const auto& card : kRaceCards) {
         const double journal = vb::Val(shop.value(
             "select isnull(sum(case when flag = '3' then FVipNum else -FVipNum end), 0) from T_Pos_VipGiftList where "
-            "FCardId = '" + card + "'"));
+            "FCardId = '" +
+            card + "'"));
         const double now = pointsOf(shop, card);
         EXPECT_NEAR(now - opening[card], journal, 0.001) << card;
         EXPECT_GE(now, 0) << card;
         // The branch totals started level with the points and move with them.
         EXPECT_NEAR(vb::Val(shop.value("select isnull(sum(FVipAccNum), 0) - isnull(sum(FVipMinusTotalNum), 0) from "
-                                       "T_Pos_VipConsume where FCardId = '" + card + "'")),
+                                       "T_Pos_VipConsume where FCardId = '" +
+                                       card + "'")),
                     now, 0.001)
             << card << ": the branch totals move with the points";
     }

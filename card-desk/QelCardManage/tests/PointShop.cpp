@@ -21,7 +21,8 @@ std::string pointRows() {
            "insert into T_Pos_VipConsume (FCardId, Fbranchid, FBranchno, FVipCurAccNum, FVipAccNum, "
            "FVipMinusTotalNum, FComFlag) values ('P1', 0, '', 100, 100, 80, '0'), ('P2', 0, '', 100, 100, 60, '0');\n"
            "insert into t_MeasureUnit (FMeasureUnitID, FNumber, FName) values (1, 'PCS', '个');\n"
-           "insert into t_icitem (FItemID, FNumber, FName, FUnitID) values (12, 'G12', '杯子', 1), (13, 'G13', '雨伞', 1);\n"
+           "insert into t_icitem (FItemID, FNumber, FName, FUnitID) values (12, 'G12', '杯子', 1), (13, 'G13', '雨伞', "
+           "1);\n"
            "insert into t_ItemPrice (FItemID, FUnitID, FBarCode) values (12, 1, '690012');\n"
            "insert into t_stock (FItemID, FNumber, FName) values (3, '01.01', '门店仓'), (4, '01.02', '后仓');\n"
            "insert into t_AuxItem (FItemID, FNumber, FName) values (21, 'A21', '红色');\n"
@@ -33,8 +34,8 @@ std::string pointRows() {
 }
 
 double pointsOf(DeskShop& shop, const std::string& card) {
-    return vb::Val(shop.value("select isnull(FAccNum,0) - isnull(FDecNum,0) from T_Pos_VipRecord where FCardId = '" +
-                              card + "'"));
+    return vb::Val(
+        shop.value("select isnull(FAccNum,0) - isnull(FDecNum,0) from T_Pos_VipRecord where FCardId = '" + card + "'"));
 }
 
 std::string rowOf(DeskShop& shop, const std::string& sql) {

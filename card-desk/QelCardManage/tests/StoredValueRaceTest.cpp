@@ -44,10 +44,11 @@ std::string storedRaceRows() {
         "insert into T_Pos_VipPointToAmt (FTypeId, FAccNum, FZhRate, saving_amt) values ('01', 100, 0, 1.5);\n"
         "update t_SystemProfile set FValue = '1' where FKey = 'AllowFillPlusAmt';\n";
     for (int i = 0; i < kStoredRaceCards; ++i)
-        rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FResidualAmt, FAccNum, "
-                "FDecNum, FVipStartDate, FVipEndDate) values ('" +
-                storedRaceCard(i) + "', '01', 'R', '0', '" + MemberCardCodec::EncryptAmount("100.25") +
-                "', 100000, 0, '2023-01-01', '2024-12-31');\n";
+        rows +=
+            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FResidualAmt, FAccNum, "
+            "FDecNum, FVipStartDate, FVipEndDate) values ('" +
+            storedRaceCard(i) + "', '01', 'R', '0', '" + MemberCardCodec::EncryptAmount("100.25") +
+            "', 100000, 0, '2023-01-01', '2024-12-31');\n";
     return rows;
 }
 
@@ -92,7 +93,8 @@ void runStoredRacer(const std::string& role, const std::string& login) {
             std::string script = "set itNo(" + p + ") " + storedRaceCard(i) + "\nclick cmdSearch(" + p + ")\n";
             if (role == "T") script += "edit vsDetail(1) 3 1 " + std::to_string(10 + round) + ".35\n";
             if (role == "D") script += "edit vsDetail(1) 3 1 -" + std::to_string(7 + i) + ".1\n";
-            if (role == "C") script += "edit vsDetail(2) 3 1 " + std::to_string(100 * (1 + round % 3)) + "\ncell vsDetail(2) 1 1\n";
+            if (role == "C")
+                script += "edit vsDetail(2) 3 1 " + std::to_string(100 * (1 + round % 3)) + "\ncell vsDetail(2) 1 1\n";
             script += "click cmdOk";
             session.run(script);
         }
@@ -114,29 +116,28 @@ TEST(StoredValueRace, ConcurrentTopUpsDeductionsAndConversionsLoseNothing) {
                               "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
                               "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
     testsupport::ProcessRace race("StoredValueRaceWorker.Run");
-    for (const char* role : {"T", "D", "C"})
-        race.add({{"STORED_RACE_ROLE", role}, {"STORED_RACE_LOGIN", login}});
+    for (const char* role : {"T", "D", "C"}) race.add({{"STORED_RACE_ROLE", role}, {"STORED_RACE_LOGIN", login}});
     ASSERT_EQ(race.run(), std::vector<int>({0, 0, 0})) << "every clerk's process ends well";
 
     for (int i = 0; i < kStoredRaceCards; ++i) {
         const std::string card = storedRaceCard(i);
         const std::string where = " where FCardId = '" + card + "'";
-        const double balance = std::stod(MemberCardCodec::DecryptAmount(
-            shop.value("select FResidualAmt from T_Pos_VipRecord" + where)));
+        const double balance =
+            std::stod(MemberCardCodec::DecryptAmount(shop.value("select FResidualAmt from T_Pos_VipRecord" + where)));
         const double journal = std::stod(shop.value("select isnull(sum(FPlusAmt), 0) from T_Pos_AddMoneyList" + where));
         EXPECT_NEAR(journal, balance - 100.25, 0.005) << card << ": the journal adds up to the balance change";
         EXPECT_GT(std::stoi(shop.value("select count(*) from T_Pos_AddMoneyList" + where + " and other1 = ''")), 0)
             << card << ": top-ups and deductions landed";
-        EXPECT_GT(std::stoi(shop.value("select count(*) from T_Pos_AddMoneyList" + where + " and other1 = '积分转储值'")),
-                  0)
+        EXPECT_GT(
+            std::stoi(shop.value("select count(*) from T_Pos_AddMoneyList" + where + " and other1 = '积分转储值'")), 0)
             << card << ": conversions landed";
         EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList" + where +
                              " and abs(FOldAmt + FPlusAmt - FResidualAmt) > 0.005"),
                   "0")
             << card << ": every row carries its own before and after";
-        EXPECT_NEAR(std::stod(shop.value("select isnull(sum(FVipNum), 0) from T_Pos_VipGiftList" + where +
-                                         " and flag = '4'")),
-                    std::stod(shop.value("select FDecNum from T_Pos_VipRecord" + where)), 0.001)
+        EXPECT_NEAR(
+            std::stod(shop.value("select isnull(sum(FVipNum), 0) from T_Pos_VipGiftList" + where + " and flag = '4'")),
+            std::stod(shop.value("select FDecNum from T_Pos_VipRecord" + where)), 0.001)
             << card << ": the converted points are the points used";
         EXPECT_GE(balance, 0) << card;
     }

@@ -29,8 +29,12 @@ std::string storedValueRows() {
     return deskRows() +
            "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FCardStatus, FDeleted, "
            "FResidualAmt, FAccNum, FDecNum, mobile, FVipStartDate, FVipEndDate) values "
-           "('C110', 'F110', '01', '钱九', '0', 0, " + amt("20") + ", 3000, 0, '13900000011', '2023-01-01', '2024-12-31'),"
-           "('C120', 'F120', '01', '吴十', '0', 0, " + amt("0.5") + ", 3000, 0, '13900000012', '2023-01-01', '2024-12-31');\n"
+           "('C110', 'F110', '01', '钱九', '0', 0, " +
+           amt("20") +
+           ", 3000, 0, '13900000011', '2023-01-01', '2024-12-31'),"
+           "('C120', 'F120', '01', '吴十', '0', 0, " +
+           amt("0.5") +
+           ", 3000, 0, '13900000012', '2023-01-01', '2024-12-31');\n"
            "insert into T_Pos_VipPointToAmt (FTypeId, FAccNum, FZhRate, saving_amt) values "
            "('01', 1000, 0, 10), ('01', 500, 0, 4), ('01', 100, 5, 0);\n";
 }
@@ -154,8 +158,8 @@ TEST(StoredValueWindow, TopUpRowsAreCheckedBeforeTheSave) {
         {"negative paid", false, 0, "10", "-1", "expect dialog 实付金额不允许为负数！\nanswer OK", false, 4},
         {"paid above the charge, No", false, 0, "10", "20", "expect dialog 充值金额小于实付金额，是否确认？\nanswer No",
          false, 0},
-        {"paid above the charge, Yes", false, 0, "10", "20", "expect dialog 充值金额小于实付金额，是否确认？\nanswer Yes",
-         true, 0},
+        {"paid above the charge, Yes", false, 0, "10", "20",
+         "expect dialog 充值金额小于实付金额，是否确认？\nanswer Yes", true, 0},
         {"zero passes here", false, 0, "0", "0", "", true, 0},
     };
     DeskShop shop(storedValueRows());
@@ -266,10 +270,11 @@ TEST(StoredValueWindow, TheSingleCardPageRefusesCardsThatTakeNoTopUpAndSavesOne)
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(storedBalance(shop, "C110"), "120");
-    EXPECT_EQ(shop.value("select convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), FPlusRealAmt) + '|' + "
-                         "convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) + '|' + other1 + '|' "
-                         "+ convert(varchar(19), FOperDate, 120) from T_Pos_AddMoneyList"),
-              "100|95|20|120|X|2024-01-01 09:00:00");
+    EXPECT_EQ(
+        shop.value("select convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), FPlusRealAmt) + '|' + "
+                   "convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) + '|' + other1 + '|' "
+                   "+ convert(varchar(19), FOperDate, 120) from T_Pos_AddMoneyList"),
+        "100|95|20|120|X|2024-01-01 09:00:00");
 }
 
 TEST(StoredValueWindow, AYesToAPaidAmountDoesNotLetALaterRowPass) {

@@ -75,8 +75,9 @@ automation::ObjectPtr IniFile::getAllSet(const std::string& section) {
 }
 
 automation::ObjectPtr IniFile::getAllSetToDict(const std::string& section) {
-    return guarded([&]() -> automation::ObjectPtr { return sectionOf(loadProfile(iniFileName_).sections, vb::Trim(section)); },
-                   automation::ObjectPtr());
+    return guarded(
+        [&]() -> automation::ObjectPtr { return sectionOf(loadProfile(iniFileName_).sections, vb::Trim(section)); },
+        automation::ObjectPtr());
 }
 
 Variant IniFile::getSet(const std::string& section, const std::string& key, const Variant& defaultSetting) {

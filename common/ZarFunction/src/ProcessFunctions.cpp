@@ -51,8 +51,7 @@ void J8Funs::execCmd(const std::string& commandLine) {
         automation::raise(automation::err::FileNotFound, source,
                           "File not found: " + argv.front() + " (" + std::strerror(failed) + ")");
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 Variant J8Funs::openAccessDSN(const std::string&, std::optional<bool>) {

@@ -103,7 +103,7 @@ TEST(J8FunsGrid, MergeRowDataOnBothGridModels) {
         int fixedAfter;
     } cases[] = {
         {"Name$|Qty+|Price+|Sum|", 1, "Name|Qty|Price|Sum|", {"unmerge", "merge 1 1 2 1", "merge 1 2 1 4"}, 2},
-        {"a+,b+,", 3, "a,b,", {"unmerge"}, 3},  // a run open at the end is not merged
+        {"a+,b+,", 3, "a,b,", {"unmerge"}, 3},                    // a run open at the end is not merged
         {"a+||c|", 1, "a||c|", {"unmerge", "merge 1 1 1 2"}, 1},  // an empty cell closes a run
         {"a+|b$|c|", 1, "a|b|c|", {"unmerge", "merge 1 2 2 2", "merge 1 1 1 3"}, 2},
         {"", 1, "", {"unmerge"}, 1},

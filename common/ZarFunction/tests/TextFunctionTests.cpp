@@ -13,8 +13,8 @@ using ZarFunction::J8Funs;
 TEST(J8FunsText, AddStrNumRaisesTheNumberAtTheEnd) {
     struct Case {
         std::string in, out;
-    } cases[] = {{"ABC", "ABC1"}, {"A009", "A10"}, {"123", "124"}, {"", "1"}, {"X1.5", "X2.5"}, {"B-7", "B-6"},
-                 {"单据99", "单据100"}};
+    } cases[] = {{"ABC", "ABC1"},  {"A009", "A10"}, {"123", "124"},       {"", "1"},
+                 {"X1.5", "X2.5"}, {"B-7", "B-6"},  {"单据99", "单据100"}};
     J8Funs funs;
     for (auto& c : cases) EXPECT_EQ(funs.addStrNum(c.in), c.out) << c.in;
 }
@@ -25,9 +25,10 @@ TEST(J8FunsText, GetStringTakesTheFieldAtItsPlace) {
         std::optional<int16_t> place;
         std::optional<std::string> sep;
         std::string out;
-    } cases[] = {{"a|b|c", {}, {}, "a"},     {"a|b|c", 3, {}, "c"},      {"a|b|c", 4, {}, ""},
-                 {"a|b|c", 0, {}, ""},      {"a||c", 2, {}, ""},        {"a,,b,c", 2, std::string(",,"), "b,c"},
-                 {"", 1, {}, ""},           {"x;y", 2, std::string(";"), "y"}};
+    } cases[] = {{"a|b|c", {}, {}, "a"}, {"a|b|c", 3, {}, "c"},
+                 {"a|b|c", 4, {}, ""},   {"a|b|c", 0, {}, ""},
+                 {"a||c", 2, {}, ""},    {"a,,b,c", 2, std::string(",,"), "b,c"},
+                 {"", 1, {}, ""},        {"x;y", 2, std::string(";"), "y"}};
     J8Funs funs;
     for (auto& c : cases) EXPECT_EQ(funs.getString(c.text, c.place, c.sep), c.out) << c.text;
 }
@@ -108,9 +109,9 @@ TEST(J8FunsCommand, WindowsCommandLinesSplitByTheirRules) {
     } cases[] = {
         {"prog a b", {"prog", "a", "b"}},
         {"\"C:\\Program Files\\x.exe\" \"one two\" three", {"C:\\Program Files\\x.exe", "one two", "three"}},
-        {"p a\\\\\\\"b", {"p", "a\\\"b"}},          // 2n+1 backslashes: n and a quote
-        {"p \"a\\\\\" b", {"p", "a\\", "b"}},       // 2n backslashes: n, the quote counts
-        {"p a\\b\\\\c", {"p", "a\\b\\\\c"}},        // backslashes before no quote stay
+        {"p a\\\\\\\"b", {"p", "a\\\"b"}},     // 2n+1 backslashes: n and a quote
+        {"p \"a\\\\\" b", {"p", "a\\", "b"}},  // 2n backslashes: n, the quote counts
+        {"p a\\b\\\\c", {"p", "a\\b\\\\c"}},   // backslashes before no quote stay
         {"p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},
         {"  p   \"\"  ", {"p", ""}},
         {"C:\\dir\\tool.exe /x", {"C:\\dir\\tool.exe", "/x"}},

@@ -43,14 +43,13 @@ bool CDataSource::connectDataSource(bool raiseError) {
         fact("DBMSName", "DBMS Name", textOrEmpty);
         fact("DBMSVersion", "DBMS Version", textOrEmpty);
         fact("MultipleResults", "Multiple Results", valueOrFalse);
-        fact("LikeEscapeClause", "Like Escape Clause", [](const Variant& v) {
-            return Variant(!v.isEmptyOrNull() && v.toString() == "Y");
-        });
+        fact("LikeEscapeClause", "Like Escape Clause",
+             [](const Variant& v) { return Variant(!v.isEmptyOrNull() && v.toString() == "Y"); });
         fact("IEF", "Integrity Enhancement Facility", valueOrFalse);
-        for (auto [key, property] : {std::pair{"NumericFunctions", "Numeric Functions"},
-                                     std::pair{"StringFunctions", "String Functions"},
-                                     std::pair{"SystemFunctions", "System Functions"},
-                                     std::pair{"DateTimeFunctions", "Time/Date Functions"}}) {
+        for (auto [key, property] :
+             {std::pair{"NumericFunctions", "Numeric Functions"}, std::pair{"StringFunctions", "String Functions"},
+              std::pair{"SystemFunctions", "System Functions"},
+              std::pair{"DateTimeFunctions", "Time/Date Functions"}}) {
             // A fact the provider does not know is left out: it reads as 0.
             if (cn->properties()->find(property)) fact(key, property, asIs);
         }
@@ -77,8 +76,7 @@ Variant CDataSource::providerFact(const std::string& name, bool raiseError) {
     if (connected) {
         try {
             isConnected = connected->toBool();
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
     }
     if (!isConnected && !connectDataSource(raiseError)) return Variant();
     return getShareProperty(name);

@@ -9,7 +9,7 @@
 namespace ZarGlobal {
 
 struct DataTypeRow {
-    std::string typeName;             // FTypeName, may hold "(" and ")"
+    std::string typeName;              // FTypeName, may hold "(" and ")"
     automation::Variant maxPrecision;  // FMaxPrecision; Null when the type has none
     automation::Variant minScale;      // FMinScale
     automation::Variant maxScale;      // FMaxScale

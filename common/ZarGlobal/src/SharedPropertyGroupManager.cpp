@@ -11,9 +11,8 @@ const automation::ClassInfo& SharedPropertyGroupManager::classInfo() const {
     return info;
 }
 
-std::shared_ptr<SharedPropertyGroup> SharedPropertyGroupManager::createPropertyGroup(const std::string& name,
-                                                                                     int32_t, int32_t,
-                                                                                     bool& exists) {
+std::shared_ptr<SharedPropertyGroup> SharedPropertyGroupManager::createPropertyGroup(const std::string& name, int32_t,
+                                                                                     int32_t, bool& exists) {
     exists = groups_->lookup(name);
     if (!exists) groups_->setItem(name, automation::Variant(std::make_shared<SharedPropertyGroup>()));
     return std::static_pointer_cast<SharedPropertyGroup>(groups_->item(name).obj());

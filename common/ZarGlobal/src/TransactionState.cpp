@@ -130,15 +130,13 @@ void TransactionState::dropTransaction(bool rollBackFirst) {
         try {
             connection->rollbackTrans();
             return;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     // Closing the connection makes the database drop what it still holds;
     // the next request opens it again.
     try {
         connection->close();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace ZarGlobal

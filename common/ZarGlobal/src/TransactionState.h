@@ -21,7 +21,7 @@ public:
     bool isComplete = false;                     // False marks the unit failed
     bool isDirtyRead = false;                    // the client-cursor connection reads uncommitted data
     std::shared_ptr<CParse> parseObject;
-    bool hasReUseConnection = false;             // lent its connection to a state with a transaction
+    bool hasReUseConnection = false;  // lent its connection to a state with a transaction
 
     // Gives the state a new, closed connection when it has none.
     void ensureConnectionObject();

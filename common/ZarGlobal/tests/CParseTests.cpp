@@ -3,8 +3,8 @@
 #include "ErrorNumber.h"
 #include "ZarGlobal/CParse.h"
 
-using ZarGlobal::CParse;
 using automation::Variant;
+using ZarGlobal::CParse;
 namespace err = automation::err;
 
 namespace {
@@ -27,22 +27,18 @@ TEST_P(ParseTable, ReadsTheEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     LoginProperties, ParseTable,
-    testing::Values(
-        ParseCase{"ConnectString={Provider=SQLOLEDB.1;Persist Security Info=False};DBMS Name=Microsoft SQL "
-                  "Server;UserID=16394",
-                  {{"ConnectString", "Provider=SQLOLEDB.1;Persist Security Info=False"},
-                   {"DBMS Name", "Microsoft SQL Server"},
-                   {"UserID", "16394"}}},
-        ParseCase{" A = 1 ; B = { x } ; ", {{"A", "1"}, {"B", "x"}}},
-        ParseCase{"A={x}y;B=2", {{"A", "x"}, {"B", "2"}}},
-        ParseCase{"A={x;y", {{"A", "x;y"}}},
-        ParseCase{"A={a=b}", {{"A", "a=b"}}},
-        ParseCase{"A=1;", {{"A", "1"}}},
-        ParseCase{"A=1;B", {{"A", "1"}, {"B", ""}}},
-        ParseCase{"A=1;=2;B=3", {{"A", "1"}}},
-        ParseCase{"A=1;;B=2", {{"A", "1"}, {";B", "2"}}},
-        ParseCase{"A=\t1\t;B=2", {{"A", "\t1\t"}, {"B", "2"}}},  // only spaces are trimmed
-        ParseCase{"", {}}));
+    testing::Values(ParseCase{"ConnectString={Provider=SQLOLEDB.1;Persist Security Info=False};DBMS Name=Microsoft SQL "
+                              "Server;UserID=16394",
+                              {{"ConnectString", "Provider=SQLOLEDB.1;Persist Security Info=False"},
+                               {"DBMS Name", "Microsoft SQL Server"},
+                               {"UserID", "16394"}}},
+                    ParseCase{" A = 1 ; B = { x } ; ", {{"A", "1"}, {"B", "x"}}},
+                    ParseCase{"A={x}y;B=2", {{"A", "x"}, {"B", "2"}}}, ParseCase{"A={x;y", {{"A", "x;y"}}},
+                    ParseCase{"A={a=b}", {{"A", "a=b"}}}, ParseCase{"A=1;", {{"A", "1"}}},
+                    ParseCase{"A=1;B", {{"A", "1"}, {"B", ""}}}, ParseCase{"A=1;=2;B=3", {{"A", "1"}}},
+                    ParseCase{"A=1;;B=2", {{"A", "1"}, {";B", "2"}}},
+                    ParseCase{"A=\t1\t;B=2", {{"A", "\t1\t"}, {"B", "2"}}},  // only spaces are trimmed
+                    ParseCase{"", {}}));
 
 TEST(CParse, DuplicateKeyInAnotherCaseFailsAfterStoringWhatCameBefore) {
     CParse p;
@@ -60,8 +56,9 @@ TEST(CParse, KnownKeysAndTheirErrors) {
     EXPECT_EQ(errorNumberOf([&] { p.getProperty("UserID"); }), err::ObjectNotSet);
     EXPECT_EQ(errorNumberOf([&] { p.get("ConStr"); }), err::ObjectNotSet);
 
-    p.parseString("ConnectString={Provider=SQLite;Data Source=a.db};DBMS Name=Oracle;DBMS Version=9;"
-                  "LANGUAGE=chs;AcctType= gy ;SubID=7;UserID=16394;UserName=张三;MachineName=PC1");
+    p.parseString(
+        "ConnectString={Provider=SQLite;Data Source=a.db};DBMS Name=Oracle;DBMS Version=9;"
+        "LANGUAGE=chs;AcctType= gy ;SubID=7;UserID=16394;UserName=张三;MachineName=PC1");
     EXPECT_EQ(p.getProperty("connectstring"), "Provider=SQLite;Data Source=a.db");
     EXPECT_EQ(p.get("ConStr").toString(), "Provider=SQLite;Data Source=a.db");
     EXPECT_EQ(p.get("ConDBMSName").toString(), "Oracle");

@@ -75,7 +75,7 @@ TEST_F(GlobalEntry, ClassesAreRegisteredByProgId) {
     auto created = automation::CreateObject("zarglobal.cdatasource");
     EXPECT_EQ(created->className(), "CDataSource");
     EXPECT_NE(automation::CreateObject("ZarGlobal.CDataSource"), created);
-    for (const char* name : {"CParse", "SharedPropertyGroupManager", "SharedPropertyGroup", "SharedProperty",
-                             "ClsGlobal"})
+    for (const char* name :
+         {"CParse", "SharedPropertyGroupManager", "SharedPropertyGroup", "SharedProperty", "ClsGlobal"})
         EXPECT_EQ(automation::CreateObject(std::string("ZarGlobal.") + name)->className(), name);
 }

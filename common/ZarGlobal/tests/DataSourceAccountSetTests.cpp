@@ -11,17 +11,18 @@
 #include "automation/DynamicObject.h"
 #include "automation/Registry.h"
 
-using ZarGlobal::CDataSource;
 using automation::Variant;
+using ZarGlobal::CDataSource;
 
 namespace {
 
 class DataSourceOnAccountSet : public testing::Test {
 protected:
     DataSourceOnAccountSet()
-        : account("insert into t_DataTypeInfo (FDataType, FTypeName, FMaxPrecision, FMinScale, FMaxScale, "
-                  "FActualType, FBindType, FActualSize) values (1000, 'numeric() identity', 38, 0, 38, 131, 131, "
-                  "null)") {
+        : account(
+              "insert into t_DataTypeInfo (FDataType, FTypeName, FMaxPrecision, FMinScale, FMaxScale, "
+              "FActualType, FBindType, FActualSize) values (1000, 'numeric() identity', 38, 0, 38, 131, 131, "
+              "null)") {
         source.setDsn(account.loginProperties());
     }
     AccountSetFixture account;
@@ -80,8 +81,9 @@ TEST_F(DataSourceOnAccountSet, UnreachableDatabaseGivesEmptyFactsAndRaisesForPro
 
 TEST_F(DataSourceOnAccountSet, ColumnTypesComeFromTheDataTypeTable) {
     Variant precision(18), scale(int16_t(40)), actualType, size, bind;
-    EXPECT_EQ(source.call("GetTypeName", 14, automation::byRef(precision), automation::byRef(scale),
-                          automation::byRef(actualType), automation::byRef(size), automation::byRef(bind))
+    EXPECT_EQ(source
+                  .call("GetTypeName", 14, automation::byRef(precision), automation::byRef(scale),
+                        automation::byRef(actualType), automation::byRef(size), automation::byRef(bind))
                   .toString(),
               "decimal(18,38)");
     EXPECT_EQ(scale.toLong(), 38);

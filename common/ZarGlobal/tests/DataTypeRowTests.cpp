@@ -2,8 +2,8 @@
 
 #include "DataTypeRow.h"
 
-using ZarGlobal::DataTypeRow;
 using automation::Variant;
+using ZarGlobal::DataTypeRow;
 
 namespace {
 

@@ -18,7 +18,7 @@ struct Plan;
 
 struct Step {
     enum Kind { Insert, Complete, Abort, Count, Call, CallCatching, Raise } kind;
-    std::string value;                 // the row to insert
+    std::string value;                  // the row to insert
     std::shared_ptr<const Plan> child;  // the tier to call
 };
 
@@ -61,8 +61,8 @@ public:
             c.property("TransMode", &PlanTier::transMode);
             c.method("Run", &PlanTier::run);
         });
-        static const automation::ClassInfo without = automation::ClassInfo::build<PlanTier>(
-            "PlanTier", [](auto& c) { c.method("Run", &PlanTier::run); });
+        static const automation::ClassInfo without =
+            automation::ClassInfo::build<PlanTier>("PlanTier", [](auto& c) { c.method("Run", &PlanTier::run); });
         return plan_->mode ? withMode : without;
     }
 
@@ -78,27 +78,25 @@ public:
         ds.call("SetDsn", context().dsn);
         for (const auto& step : plan_->steps) {
             switch (step.kind) {
-            case Step::Insert:
-                automation::objectOf(ds.get("Connection"))
-                    .call("Execute", "insert into T_Nest (FValue) values ('" + step.value + "')");
-                break;
-            case Step::Complete: ds.call("SetComplete"); break;
-            case Step::Abort: ds.call("SetAbort"); break;
-            case Step::Count: {
-                automation::Variant rs =
-                    automation::objectOf(ds.get("Connection")).call("Execute", "select count(*) from T_Nest");
-                context().notes.push_back("saw " + automation::objectOf(rs).get("Fields", 0).toString());
-                break;
-            }
-            case Step::Call: create(step.child)->call("Run"); break;
-            case Step::CallCatching:
-                try {
-                    create(step.child)->call("Run");
-                } catch (const automation::AutomationError& e) {
-                    context().notes.push_back("caught " + std::to_string(e.number()));
+                case Step::Insert:
+                    automation::objectOf(ds.get("Connection"))
+                        .call("Execute", "insert into T_Nest (FValue) values ('" + step.value + "')");
+                    break;
+                case Step::Complete: ds.call("SetComplete"); break;
+                case Step::Abort: ds.call("SetAbort"); break;
+                case Step::Count: {
+                    automation::Variant rs =
+                        automation::objectOf(ds.get("Connection")).call("Execute", "select count(*) from T_Nest");
+                    context().notes.push_back("saw " + automation::objectOf(rs).get("Fields", 0).toString());
+                    break;
                 }
-                break;
-            case Step::Raise: automation::raise(5, "PlanTier.Run", "planned failure");
+                case Step::Call: create(step.child)->call("Run"); break;
+                case Step::CallCatching: try { create(step.child)->call("Run");
+                    } catch (const automation::AutomationError& e) {
+                        context().notes.push_back("caught " + std::to_string(e.number()));
+                    }
+                    break;
+                case Step::Raise: automation::raise(5, "PlanTier.Run", "planned failure");
             }
         }
     }

@@ -11,7 +11,9 @@
 class RecordingConnection : public ZarGlobal::UnitConnection {
 public:
     RecordingConnection(std::shared_ptr<std::vector<std::string>> log, int id)
-        : log_(std::move(log)), name_("c" + std::to_string(id)), object_(std::make_shared<automation::DynamicObject>(name_)) {}
+        : log_(std::move(log)),
+          name_("c" + std::to_string(id)),
+          object_(std::make_shared<automation::DynamicObject>(name_)) {}
 
     bool isOpen() const override { return open_; }
     void open(const std::string& connectString) override {

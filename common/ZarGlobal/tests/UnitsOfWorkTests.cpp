@@ -10,8 +10,8 @@
 #include "host/ProxyGlobal.h"
 
 using namespace ZarGlobal;
-using host::TransMode;
 using automation::ObjectPtr;
+using host::TransMode;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -66,21 +66,12 @@ TEST_F(UnitsOfWork, ConnectionRequestsSetTheSessionEachTime) {
         source->unCommittedConnectionObject();
     });
     run(t);
-    EXPECT_EQ(*connections.log, (Lines{"c1 open db",
-                                       "c1 SET TRANSACTION ISOLATION LEVEL READ COMMITTED",
-                                       "c1 SET NOCOUNT ON",
-                                       "c1 DBCC TRACEOFF",
-                                       "c1 cursor 2",
-                                       "c1 SET TRANSACTION ISOLATION LEVEL READ COMMITTED",
-                                       "c1 SET NOCOUNT ON",
-                                       "c1 DBCC TRACEOFF",
-                                       "c1 cursor 2",
-                                       "c1 SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
-                                       "c1 SET NOCOUNT OFF",
-                                       "c1 cursor 3",
-                                       "c1 SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
-                                       "c1 SET NOCOUNT OFF",
-                                       "c1 cursor 3"}));
+    EXPECT_EQ(*connections.log,
+              (Lines{"c1 open db", "c1 SET TRANSACTION ISOLATION LEVEL READ COMMITTED", "c1 SET NOCOUNT ON",
+                     "c1 DBCC TRACEOFF", "c1 cursor 2", "c1 SET TRANSACTION ISOLATION LEVEL READ COMMITTED",
+                     "c1 SET NOCOUNT ON", "c1 DBCC TRACEOFF", "c1 cursor 2",
+                     "c1 SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "c1 SET NOCOUNT OFF", "c1 cursor 3",
+                     "c1 SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "c1 SET NOCOUNT OFF", "c1 cursor 3"}));
     // The dirty-read mark ends with the unit.
     connections.log->clear();
     run(tier(TransMode::NoTransactions, [&] { source->connectionObject(); }));
@@ -98,8 +89,8 @@ TEST_F(UnitsOfWork, NestedTransactionBorrowsTheBaseConnectionOnce) {
         run(inner);  // the base state has lent its connection to a transaction: a new one
     });
     run(outer);
-    EXPECT_EQ(connections.transactions(), (Lines{"c1 open db", "c1 BEGIN", "c1 COMMIT", "c2 open db", "c2 BEGIN",
-                                                 "c2 COMMIT", "c2 close"}));
+    EXPECT_EQ(connections.transactions(),
+              (Lines{"c1 open db", "c1 BEGIN", "c1 COMMIT", "c2 open db", "c2 BEGIN", "c2 COMMIT", "c2 close"}));
 }
 
 TEST_F(UnitsOfWork, JoinedCallsShareTheMark) {
@@ -130,9 +121,8 @@ TEST_F(UnitsOfWork, NewStatesInsideATransactionGetConnectionsOfTheirOwn) {
         source->setComplete();
     });
     run(outer);
-    EXPECT_EQ(connections.transactions(),
-              (Lines{"c2 open db", "c3 open db", "c3 BEGIN", "c3 COMMIT", "c1 open db", "c1 BEGIN", "c1 COMMIT",
-                     "c2 close", "c3 close"}));
+    EXPECT_EQ(connections.transactions(), (Lines{"c2 open db", "c3 open db", "c3 BEGIN", "c3 COMMIT", "c1 open db",
+                                                 "c1 BEGIN", "c1 COMMIT", "c2 close", "c3 close"}));
 }
 
 TEST_F(UnitsOfWork, ASecondWriteTransactionOfTheProcessIsRefusedAtOnce) {
@@ -147,8 +137,8 @@ TEST_F(UnitsOfWork, ASecondWriteTransactionOfTheProcessIsRefusedAtOnce) {
     });
     run(outer);
     EXPECT_EQ(error, 100);
-    EXPECT_EQ(connections.transactions(), (Lines{"c1 open db", "c1 BEGIN", "c2 open db", "c3 open db", "c1 COMMIT",
-                                                 "c2 close", "c3 close"}));
+    EXPECT_EQ(connections.transactions(),
+              (Lines{"c1 open db", "c1 BEGIN", "c2 open db", "c3 open db", "c1 COMMIT", "c2 close", "c3 close"}));
     // A connection beside the writer waits only briefly; the writer's own without limit.
     EXPECT_EQ(connections.made[0]->timeout, 0);
     EXPECT_EQ(connections.made[2]->timeout, 1);

@@ -38,7 +38,9 @@ std::string toUtf8(std::u16string_view text) {
 
 char16_t folded(char16_t c) { return static_cast<char16_t>(std::towlower(static_cast<wint_t>(c))); }
 
-void outOfRange() { automation::raise(automation::err::SubscriptOutOfRange, "ZarVBF.CStringBuilder", "Subscript out of range"); }
+void outOfRange() {
+    automation::raise(automation::err::SubscriptOutOfRange, "ZarVBF.CStringBuilder", "Subscript out of range");
+}
 
 }  // namespace
 

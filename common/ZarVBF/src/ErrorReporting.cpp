@@ -94,7 +94,8 @@ std::string expandTextParts(std::string_view text) {
     size_t start = 0;
     for (;;) {
         size_t end = text.find(PartSeparator, start);
-        std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.substr(0, TranslateMark.size()) == TranslateMark) out += translate(part.substr(TranslateMark.size()));
         else out += part;
         if (end == std::string_view::npos) return out;

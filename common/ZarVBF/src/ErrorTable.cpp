@@ -89,7 +89,8 @@ void ErrorTable::readFile() {
     std::string content;
     if (in.is_open()) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.is_open() || in.bad())
-        automation::raise(CouldNotOpenFile, ErrorSource, std::string("Could not open file ") + FileName + " as text file!");
+        automation::raise(CouldNotOpenFile, ErrorSource,
+                          std::string("Could not open file ") + FileName + " as text file!");
     if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
     else content = vb::gbk::fromGbk(content);
 

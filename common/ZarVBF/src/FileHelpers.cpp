@@ -32,8 +32,8 @@ std::string getFileTitle(std::string_view file) {
 
 std::string getDataPath(std::string_view fallback) {
     auto settings = lumo::StringTools::instance()->settings();
-    std::string path =
-        vb::Trim(settings->readSetting("ovp", "Configuration", "LocalDataPath", automation::Variant(fallback)).toString());
+    std::string path = vb::Trim(
+        settings->readSetting("ovp", "Configuration", "LocalDataPath", automation::Variant(fallback)).toString());
     if (path.empty() || (path.back() != '/' && path.back() != '\\')) path += '/';
     return path;
 }

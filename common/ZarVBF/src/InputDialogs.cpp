@@ -20,14 +20,14 @@ namespace {
 // is the text already there) and confirmed with Enter, or cancelled with
 // Esc, as the user would do it.
 template <class Dialog>
-std::optional<std::string> runInput(Dialog& dlg, const std::string& title, const std::string& name, const std::string& start) {
+std::optional<std::string> runInput(Dialog& dlg, const std::string& title, const std::string& name,
+                                    const std::string& start) {
     struct UnloadAtEnd {
         Dialog& d;
         ~UnloadAtEnd() {
             try {
                 d.unload();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     } unloadAtEnd{dlg};
     dlg.setCaption(title);

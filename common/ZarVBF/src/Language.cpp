@@ -97,9 +97,7 @@ std::string languageName() {
 
 std::string translate(std::string_view text) { return translateText(text, {}); }
 
-std::string translateTo(std::string_view text, std::string_view languageId) {
-    return translateText(text, languageId);
-}
+std::string translateTo(std::string_view text, std::string_view languageId) { return translateText(text, languageId); }
 
 std::string loadFormTexts(automation::Object& form, const Variant& extra) {
     KeepCallersError keep;

@@ -36,7 +36,9 @@ bool ParentWindow::fireToolBarClick(const automation::ObjectPtr& tool) {
     return fireToolBarClickMember(t);
 }
 
-void ParentWindow::fireMenuBandOpenMember(Variant& band) { events().raise("MenuBandOpen", std::span<Variant>(&band, 1)); }
+void ParentWindow::fireMenuBandOpenMember(Variant& band) {
+    events().raise("MenuBandOpen", std::span<Variant>(&band, 1));
+}
 
 bool ParentWindow::fireToolBarClickMember(Variant& tool) {
     Variant args[] = {tool, Variant(false)};

@@ -127,14 +127,14 @@ std::string Profile::profileString(const std::string& section, const std::string
         std::string current;
         for (const auto& line : readLines(sys::nativePath(filename_))) {
             if (line.kind == Line::Section) current = line.name;
-            else if (line.kind == Line::Key && equalsIgnoringCase(current, section) && equalsIgnoringCase(line.name, key))
+            else if (line.kind == Line::Key && equalsIgnoringCase(current, section) &&
+                     equalsIgnoringCase(line.name, key))
                 return line.value;
         }
     } catch (const automation::AutomationError& e) {
         try {
             logFailure(e, "[ZarVBF]Profile::GetItemValue()");
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
         automation::Err().clear();
     }
     return fallback;

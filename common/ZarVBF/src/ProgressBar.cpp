@@ -65,8 +65,7 @@ void ProgressBar::beginProgress(std::optional<int32_t>, const std::optional<std:
 void ProgressBar::endProgress() {
     try {
         if (window_) window_->Control::setVisible(false);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void ProgressBar::setMessage(const std::string& text) {

@@ -27,7 +27,9 @@ void ReturnCollection::setLoadForm(const automation::ObjectPtr& form) {
 
 // A value assignment of an object keeps the object's value, as VB's Let
 // does; only a Set keeps the reference.
-void ReturnCollection::letReturnValue(const Variant& v) { returnValue_ = v.isObject() && !v.isNothing() ? v.value() : v; }
+void ReturnCollection::letReturnValue(const Variant& v) {
+    returnValue_ = v.isObject() && !v.isNothing() ? v.value() : v;
+}
 
 const automation::ClassInfo& ReturnCollection::classInfo() const {
     static const automation::ClassInfo info = [] {

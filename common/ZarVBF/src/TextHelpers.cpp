@@ -77,8 +77,8 @@ bool rangeError(const Variant& v, double low, double high) {
         double x = v.toDouble();
         if (x >= low && x <= high) return false;
     }
-    alert(translate("数值格式错误或超出了有效范围。数值的有效范围是") + automation::formatDouble(low) + translate("至") +
-          automation::formatDouble(high));
+    alert(translate("数值格式错误或超出了有效范围。数值的有效范围是") + automation::formatDouble(low) +
+          translate("至") + automation::formatDouble(high));
     return true;
 }
 

@@ -135,12 +135,10 @@ const automation::ClassInfo& XWF::classInfo() const {
         c.raw("FixedReal", 3, 3, [](Self& x, std::span<Variant> a) {
             return Variant(x.fixedReal(a[0].toString(), a[1].toInteger(), a[2].toInteger()));
         });
-        c.raw("FixedString", 2, 2, [](Self& x, std::span<Variant> a) {
-            return Variant(x.fixedString(a[0].toString(), a[1].toInteger()));
-        });
-        c.raw("FixedStringR", 2, 2, [](Self& x, std::span<Variant> a) {
-            return Variant(x.fixedStringR(a[0].toString(), a[1].toInteger()));
-        });
+        c.raw("FixedString", 2, 2,
+              [](Self& x, std::span<Variant> a) { return Variant(x.fixedString(a[0].toString(), a[1].toInteger())); });
+        c.raw("FixedStringR", 2, 2,
+              [](Self& x, std::span<Variant> a) { return Variant(x.fixedStringR(a[0].toString(), a[1].toInteger())); });
         c.method("GetDataPath", &Self::getDataPath);
         c.method("GetFileTitle", &Self::getFileTitle);
         c.method("GetParentWindow", &Self::getParentWindow);
@@ -157,9 +155,8 @@ const automation::ClassInfo& XWF::classInfo() const {
         });
         c.method("IsEmptyStr", &Self::isEmptyStr);
         c.method("IsFraction", &Self::isFraction);
-        c.raw("IsTextReadOnly", 1, 1, [](Self& x, std::span<Variant> a) {
-            return Variant(a[0].isObject() && x.isTextReadOnly(a[0].obj()));
-        });
+        c.raw("IsTextReadOnly", 1, 1,
+              [](Self& x, std::span<Variant> a) { return Variant(a[0].isObject() && x.isTextReadOnly(a[0].obj())); });
         c.raw("IsValidID", 1, 3, [](Self& x, std::span<Variant> a) {
             int32_t maxLength = a.size() > 1 && !a[1].isMissing() ? a[1].toInteger() : 0;
             bool doubleChar = a.size() > 2 && !a[2].isMissing() && a[2].toBool();

@@ -64,8 +64,8 @@ void frmInputNumber::filterKey(int& keyAscii) {
     if (allowed) {
         std::string text = txt.text();
         int start = txt.selStart();
-        std::string candidate = vb::Left(text, start) + static_cast<char>(keyAscii) +
-                                vb::Mid(text, start + txt.selLength() + 1);
+        std::string candidate =
+            vb::Left(text, start) + static_cast<char>(keyAscii) + vb::Mid(text, start + txt.selLength() + 1);
         if (IsValidNumberText(candidate)) return;
     }
     beep();

@@ -53,7 +53,8 @@ protected:
 };
 
 automation::AutomationError inUseError() {
-    return automation::AutomationError(InUse, "ZarMMCBaseData.VIPMaintain.Delete", std::string("当前会员卡") + InUseText);
+    return automation::AutomationError(InUse, "ZarMMCBaseData.VIPMaintain.Delete",
+                                       std::string("当前会员卡") + InUseText);
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ TEST_F(ErrorDialog, InUseErrorShowsTheFileTextCodeSourceAndDescription) {
     EXPECT_EQ(shown[0].message, InUseText);
     EXPECT_EQ(shown[0].detail, std::string("错误代码:16456(4048H)\r\n"
                                            "Source  :ZarMMCBaseData.VIPMaintain.Delete\r\n"
-                                           "Detail  :当前会员卡") + InUseText);
+                                           "Detail  :当前会员卡") +
+                                   InUseText);
     EXPECT_EQ(ui::messageBoxIcon(shown[0].style), "Critical");
     EXPECT_TRUE(shown[0].imageVisible);
     EXPECT_EQ(shown[0].height, ZarVBF::Dialog::ClosedHeight);
@@ -91,7 +93,8 @@ TEST_F(ErrorDialog, DescriptionPartsAreTranslatedWhereMarked) {
     expectDialog();
     XWF::global().handleError(notFound);
     EXPECT_EQ(shown[0].message, "客户 1001 不存在") << "error 5 shows its description";
-    EXPECT_EQ(shown[0].detail, "错误代码:5(5H)\r\nSource  :ZarLSBaseData.frmEdit") << "no Detail line: it is the message";
+    EXPECT_EQ(shown[0].detail, "错误代码:5(5H)\r\nSource  :ZarLSBaseData.frmEdit")
+        << "no Detail line: it is the message";
 
     ZarVBF::resetLanguage();
     useLanguage("en", {{"客户", "Customer"}, {"不存在", "does not exist"}});
@@ -115,7 +118,8 @@ TEST_F(ErrorDialog, APlainNumberHasNoSourceAndAnEmptyDetailLine) {
 
 TEST_F(ErrorDialog, ANumberTheFileLacksShowsTheStandardText) {
     expectDialog();
-    XWF::global().handleError(automation::AutomationError(static_cast<int32_t>(0x80040E14u), "Microsoft OLE DB", "语法错误"));
+    XWF::global().handleError(
+        automation::AutomationError(static_cast<int32_t>(0x80040E14u), "Microsoft OLE DB", "语法错误"));
     EXPECT_EQ(shown[0].message, "Application-defined or object-defined error");
     EXPECT_EQ(shown[0].detail, "错误代码:3604(E14H)\r\nSource  :Microsoft OLE DB\r\nDetail  :语法错误");
 }
@@ -187,8 +191,9 @@ TEST_F(ErrorDialog, ComesToTheFrontOverAModalForm) {
 TEST_F(ErrorDialog, AnErrorObjectIsReadByItsMemberNames) {
     // An ADO error, or any object with Number, Description and Source.
     auto adoError = std::make_shared<automation::DynamicObject>("Error");
-    adoError->property("Number", Variant(InUse)).property("Description", Variant("in use")).property("Source",
-                                                                                                    Variant("ADO"));
+    adoError->property("Number", Variant(InUse))
+        .property("Description", Variant("in use"))
+        .property("Source", Variant("ADO"));
     expectDialog();
     Variant none;
     XWF::global().handleError(Variant(adoError), none);

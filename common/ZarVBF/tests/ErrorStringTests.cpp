@@ -45,8 +45,8 @@ TEST_F(ErrorStrings, TheShippedFileCarriesTheSystemsErrors) {
     // Every text of the file has its English and Traditional Chinese translation.
     auto en = readTranslations("en");
     auto cht = readTranslations("cht");
-    for (int32_t n : {100, 201, 202, 16448, 16449, 16450, 16451, 16452, 16453, 16456, 58536, 6, 9, 13, 91, 94, 424, 429,
-                      438, 3021, 3265}) {
+    for (int32_t n : {100, 201, 202, 16448, 16449, 16450, 16451, 16452, 16453, 16456, 58536,
+                      6,   9,   13,  91,    94,    424,   429,   438,   3021,  3265}) {
         std::string text = xwf.loadString(n);
         ASSERT_FALSE(text.empty()) << n;
         EXPECT_TRUE(en.count(text)) << text;

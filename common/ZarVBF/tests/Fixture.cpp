@@ -62,8 +62,7 @@ std::shared_ptr<automation::DynamicObject> makeFormLoader() {
 
 TempFolder::TempFolder() {
     static int serial = 0;
-    path_ = fs::temp_directory_path() /
-            ("zarvbf-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    path_ = fs::temp_directory_path() / ("zarvbf-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::create_directories(path_);
 }
 

@@ -175,12 +175,12 @@ TEST_F(Helpers, PopupMenuOpensTheBand) {
 
 TEST_F(Helpers, TheLateBoundInterfaceKeepsItsMemberOrder) {
     const char* members[] = {
-        "Alert",          "Confirm",        "FileExists",       "FileMainName",   "FixedReal",     "FixedString",
-        "FixedStringR",   "GetDataPath",    "GetFileTitle",     "GetParentWindow", "HandleError",  "InputNumber",
-        "InputString",    "IsEmptyStr",     "IsFraction",       "IsTextReadOnly", "IsValidID",     "IsValidItemID",
-        "LoadErrorString", "LoadErrorStringEx", "LoadString",   "PopupMenu",      "RangeError",    "RoundCurrency",
-        "SelectCtrl",     "SelectItemData", "SelectItemName",   "SetMaxLength",   "SetOwnerWindow", "SetParent",
-        "SetTopWindow",   "OvpSystems",     "CreatePath",       "FormatDecimal",  "IsDebuging",
+        "Alert",           "Confirm",           "FileExists",     "FileMainName",    "FixedReal",      "FixedString",
+        "FixedStringR",    "GetDataPath",       "GetFileTitle",   "GetParentWindow", "HandleError",    "InputNumber",
+        "InputString",     "IsEmptyStr",        "IsFraction",     "IsTextReadOnly",  "IsValidID",      "IsValidItemID",
+        "LoadErrorString", "LoadErrorStringEx", "LoadString",     "PopupMenu",       "RangeError",     "RoundCurrency",
+        "SelectCtrl",      "SelectItemData",    "SelectItemName", "SetMaxLength",    "SetOwnerWindow", "SetParent",
+        "SetTopWindow",    "OvpSystems",        "CreatePath",     "FormatDecimal",   "IsDebuging",
     };
     auto xwf = automation::CreateObject("ZarVBF.XWF");
     automation::DispId id = 1;

@@ -80,11 +80,10 @@ TEST_F(InputDialogs, InputNumberGivesADouble) {
         double value;
     };
     const Case cases[] = {
-        {Variant(12), std::nullopt, true, 12},     // unchanged start value
+        {Variant(12), std::nullopt, true, 12},      // unchanged start value
         {Variant(0), std::string("-5"), true, -5},  // "-" alone first, then 5
         {Variant(0), std::string("-"), true, 0},    // a lone sign reads as 0
-        {Variant(1), std::string("2.50"), true, 2.5},
-        {Variant(3), std::string(""), true, 0},     // emptied box
+        {Variant(1), std::string("2.50"), true, 2.5}, {Variant(3), std::string(""), true, 0},  // emptied box
     };
     for (const auto& c : cases) {
         if (c.typed) dialogs->thenText(*c.typed);
@@ -103,10 +102,10 @@ TEST_F(InputDialogs, InputNumberRefusesWhatIsNoNumberWithABeep) {
         int beeps;
     };
     const Case cases[] = {
-        {"5-", "5", 1},       // a sign at the end
+        {"5-", "5", 1},        // a sign at the end
         {"1.2.3", "1.23", 1},  // a second point
-        {"12ab3", "123", 2},  // letters
-        {"-.5", "-5", 1},     // "-." is no number yet
+        {"12ab3", "123", 2},   // letters
+        {"-.5", "-5", 1},      // "-." is no number yet
     };
     for (const auto& c : cases) {
         dialogs->thenText(c.typed);
@@ -164,10 +163,9 @@ TEST(IsValidNumberText, WhatTheNumberBoxAccepts) {
         bool valid;
     };
     const Case cases[] = {
-        {"", false, true},     {"   ", false, true},  {"-", true, true},    {".", true, true},
-        {"-", false, false},   {".", false, false},   {"12", false, true},  {"-1.5", false, true},
-        {"1.", false, true},   {"5-", true, false},   {"1.2.", true, false}, {"1e5", false, true},
-        {"abc", true, false},  {" 7 ", false, true},  {"--1", true, false},
+        {"", false, true},     {"   ", false, true}, {"-", true, true},     {".", true, true},    {"-", false, false},
+        {".", false, false},   {"12", false, true},  {"-1.5", false, true}, {"1.", false, true},  {"5-", true, false},
+        {"1.2.", true, false}, {"1e5", false, true}, {"abc", true, false},  {" 7 ", false, true}, {"--1", true, false},
     };
     for (const auto& c : cases) {
         if (c.editing) dlg.txt.raise("GotFocus");

@@ -47,24 +47,24 @@ protected:
 TEST_F(KeyFilter, KeepsTheBoxANumberInRange) {
     const FilterCase cases[] = {
         // max, min, places, text, selStart, selLength, keys, expected, caret
-        {100, 0, 10, "5", 1, 0, "-", "5", 1},              // no negatives: no sign
-        {100, -100, 10, "5", 1, 0, "-", "-5", 2},          // sign put in front, caret stays after the 5
-        {100, -100, 10, "-5", 2, 0, "-", "5", 1},          // and taken away again
-        {100, -100, 10, "-5", 0, 0, "-", "5", 0},          // also with the caret at the start
-        {100, -1000, 10, "-500", 4, 0, "-", "-500", 4},    // 500 would be above the maximum
-        {100, -10, 10, "50", 2, 0, "-", "50", 2},          // -50 would be below the minimum
-        {100, 10, 10, "", 0, 0, "1", "", 0},               // 1 is below the minimum
-        {1000, 0, 2, "1.25", 4, 0, "3", "1.25", 4},        // two decimals at most
+        {100, 0, 10, "5", 1, 0, "-", "5", 1},            // no negatives: no sign
+        {100, -100, 10, "5", 1, 0, "-", "-5", 2},        // sign put in front, caret stays after the 5
+        {100, -100, 10, "-5", 2, 0, "-", "5", 1},        // and taken away again
+        {100, -100, 10, "-5", 0, 0, "-", "5", 0},        // also with the caret at the start
+        {100, -1000, 10, "-500", 4, 0, "-", "-500", 4},  // 500 would be above the maximum
+        {100, -10, 10, "50", 2, 0, "-", "50", 2},        // -50 would be below the minimum
+        {100, 10, 10, "", 0, 0, "1", "", 0},             // 1 is below the minimum
+        {1000, 0, 2, "1.25", 4, 0, "3", "1.25", 4},      // two decimals at most
         {1000, 0, 10, "1.", 2, 0, "12345678901", "1.1234567890", 12},
-        {1000, 0, 10, "0", 1, 0, "5", "0", 1},             // no leading zero
+        {1000, 0, 10, "0", 1, 0, "5", "0", 1},  // no leading zero
         {1000, 0, 10, "0", 1, 0, ".5", "0.5", 3},
         {1000, 0, 10, "", 0, 0, "12.5", "12.5", 4},
-        {1000, 0, 10, "1.5", 0, 0, ".3", "1.35", 3},       // "." jumps behind the point
-        {1000, 0, 10, "123", 0, 3, "7", "7", 1},           // typed over the selection
-        {5, 0, 10, "123", 0, 3, "9", "", 0},               // refused, but the selection is gone
-        {100, 0, 10, "50", 2, 0, "0", "50", 2},            // 500 is above the maximum
-        {1000, 0, 10, "12", 2, 0, "a;/", "12", 2},         // anything else is refused
-        {1000, 0, 10, "12", 2, 0, "{BS}", "1", 1},         // Backspace goes through
+        {1000, 0, 10, "1.5", 0, 0, ".3", "1.35", 3},  // "." jumps behind the point
+        {1000, 0, 10, "123", 0, 3, "7", "7", 1},      // typed over the selection
+        {5, 0, 10, "123", 0, 3, "9", "", 0},          // refused, but the selection is gone
+        {100, 0, 10, "50", 2, 0, "0", "50", 2},       // 500 is above the maximum
+        {1000, 0, 10, "12", 2, 0, "a;/", "12", 2},    // anything else is refused
+        {1000, 0, 10, "12", 2, 0, "{BS}", "1", 1},    // Backspace goes through
     };
     for (const auto& c : cases) {
         int caret = -1;

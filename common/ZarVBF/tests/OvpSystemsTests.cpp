@@ -43,10 +43,10 @@ std::vector<std::string> namesOf(const ZarVBF::OvpSystems& list) {
 TEST_F(OvpSettings, EntriesAreReadInNumberOrderAndCheckedAgainstTheirSection) {
     registerSystem(7, "Retail", "Retail", "QelRetail.Application", "零售管理", "0", "门店零售");
     registerSystem(3, "Alpha", "alpha", "Alpha.Application", "Alpha");
-    registerSystem(4, "Beta", "Gamma", "Beta.Application", "Beta");      // name differs from its section
-    registerSystem(5, "Delta", "Delta", "Delta.Application", "");         // no caption
-    registerSystem(6, "Eps", "Eps", "", "Eps");                           // no programmatic identifier
-    sys::SaveSetting("Ovp", "Systems", "8", "Missing");                   // a section that holds nothing
+    registerSystem(4, "Beta", "Gamma", "Beta.Application", "Beta");  // name differs from its section
+    registerSystem(5, "Delta", "Delta", "Delta.Application", "");    // no caption
+    registerSystem(6, "Eps", "Eps", "", "Eps");                      // no programmatic identifier
+    sys::SaveSetting("Ovp", "Systems", "8", "Missing");              // a section that holds nothing
 
     auto list = XWF::global().ovpSystems();
     EXPECT_EQ(namesOf(*list), (std::vector<std::string>{"alpha", "Retail"}));

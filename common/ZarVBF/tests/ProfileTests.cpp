@@ -22,9 +22,9 @@ namespace {
 class IniFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zarvbf-ini-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("zarvbf-ini-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -61,9 +61,9 @@ TEST_F(IniFolder, LineGrammarAsRead) {
         const char* section;
         const char* key;
         const char* expected;
-    } cases[] = {{"", "a", "1"},       {"s", "K", "v = w"},    {"T", "t", "-"},     {" T ", "t", "1"},
-                 {"D", "k", "1"},      {"D", ";c", "-"},       {"D", "#h", "-"},    {"D", "tab", "-"},
-                 {"D", "\ttab", "1"},  {"D", "q", "\"x y\""},  {"D", "sp", "3"},    {"", "e", "0"},
+    } cases[] = {{"", "a", "1"},       {"s", "K", "v = w"},   {"T", "t", "-"},  {" T ", "t", "1"},
+                 {"D", "k", "1"},      {"D", ";c", "-"},      {"D", "#h", "-"}, {"D", "tab", "-"},
+                 {"D", "\ttab", "1"},  {"D", "q", "\"x y\""}, {"D", "sp", "3"}, {"", "e", "0"},
                  {"D", "missing", "-"}};
     auto plain = file("plain.ini", text);
     auto marked = file("marked.ini", utf16(text));
@@ -71,7 +71,8 @@ TEST_F(IniFolder, LineGrammarAsRead) {
     for (const auto& f : {plain, marked}) {
         Profile p;
         p.setFilename(f);
-        for (auto& c : cases) EXPECT_EQ(p.profileString(c.section, c.key, std::string("-")), c.expected) << f << " " << c.key;
+        for (auto& c : cases)
+            EXPECT_EQ(p.profileString(c.section, c.key, std::string("-")), c.expected) << f << " " << c.key;
     }
     Profile p;
     EXPECT_EQ(p.profileString("会员", "name", std::string("-"), gbk), "卡");
@@ -137,7 +138,8 @@ TEST_F(IniFolder, ProcessesWritingDifferentKeysLoseNone) {
         pid_t pid = ::fork();
         if (pid == 0) {
             Profile p;
-            for (int i = 0; i < 15; ++i) p.setProfileString("S", "w" + std::to_string(w) + "k" + std::to_string(i), "v", f);
+            for (int i = 0; i < 15; ++i)
+                p.setProfileString("S", "w" + std::to_string(w) + "k" + std::to_string(i), "v", f);
             ::_exit(0);
         }
         children.push_back(pid);
@@ -181,21 +183,22 @@ TEST_F(IniFolder, AWriteStoppedAnywhereLeavesAWholeFile) {
 
 TEST_F(IniFolder, TheReaderSurvivesAnyBytes) {
     std::mt19937 random(1234);
-    const std::string pieces[] = {"[", "]", "=", "\r", "\n", "\t", " ", ";", "#", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF",
-                                  "\xC3", "\x80", "\xD8\x00", "a", "k", "S"};
+    const std::string pieces[] = {"[",    "]",    "=",        "\r",       "\n",       "\t",
+                                  " ",    ";",    "#",        "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF",
+                                  "\xC3", "\x80", "\xD8\x00", "a",        "k",        "S"};
     Profile p;
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
         int n = static_cast<int>(random() % 60);
         for (int i = 0; i < n; ++i)
-            bytes += random() % 3 == 0 ? std::string(1, static_cast<char>(random() % 256)) : pieces[random() % std::size(pieces)];
+            bytes += random() % 3 == 0 ? std::string(1, static_cast<char>(random() % 256))
+                                       : pieces[random() % std::size(pieces)];
         auto f = file("fuzz.ini", bytes);
         p.profileString("S", "k", std::string("d"), f);
         p.profileInt("S", "k", 1, f);
         try {
             p.sections(f);
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
         p.setProfileString("S", "k", "v", f);
         EXPECT_EQ(bytesOf(f).substr(0, 2), "\xFF\xFE");
         p.profileString("S", "k", std::string("d"), f);

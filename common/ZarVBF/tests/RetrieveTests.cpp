@@ -73,11 +73,15 @@ TEST_F(Copier, GetData1NumbersRunsOfEqualKeys) {
         std::vector<std::string> index;
         int32_t count;
     } cases[] = {
-        {"fkey", {Variant("A"), Variant("A"), Variant("a"), Variant("B"), Variant("B"), Variant("A")},
-         {"1", "1", "1", "2", "2", "3"}, 3},
+        {"fkey",
+         {Variant("A"), Variant("A"), Variant("a"), Variant("B"), Variant("B"), Variant("A")},
+         {"1", "1", "1", "2", "2", "3"},
+         3},
         {"NoSuchField", {Variant("x"), Variant("x"), Variant("y")}, {"1", "1", "2"}, 2},
-        {"FKey", {Variant::null(), Variant::null(), Variant("A"), Variant::null(), Variant("B")},
-         {"1", "2", "3", "3", "4"}, 4},
+        {"FKey",
+         {Variant::null(), Variant::null(), Variant("A"), Variant::null(), Variant("B")},
+         {"1", "2", "3", "3", "4"},
+         4},
     };
     for (auto& c : cases) {
         auto to = std::make_shared<ado::Recordset>();

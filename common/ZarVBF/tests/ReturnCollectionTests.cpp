@@ -117,12 +117,8 @@ TEST_F(Carriers, RelevancyCallBackAnswers) {
         bool returned;
     };
     const Case cases[] = {
-        {std::nullopt, true, false},
-        {Variant(false), false, true},
-        {Variant(true), true, true},
-        {Variant(0), false, true},
-        {Variant(-1), true, true},
-        {Variant(5), true, false},
+        {std::nullopt, true, false}, {Variant(false), false, true}, {Variant(true), true, true},
+        {Variant(0), false, true},   {Variant(-1), true, true},     {Variant(5), true, false},
     };
     for (const auto& c : cases) {
         auto rel = Relevancy::create();
@@ -163,8 +159,8 @@ TEST_F(Carriers, RelevancyCloneAndCopyFrom) {
     copy->let("Tag", Variant("changed"));
     EXPECT_EQ(rel->get("Tag").toString(), "card");
     EXPECT_EQ(copy->get("EditObject").obj(), edited);
-    for (const char* m : {"MultiEdit", "Position", "Count", "ObjectID", "Modified", "ReturnValue", "ReturnOK",
-                          "CallBackValue"})
+    for (const char* m :
+         {"MultiEdit", "Position", "Count", "ObjectID", "Modified", "ReturnValue", "ReturnOK", "CallBackValue"})
         EXPECT_TRUE(copy->get(m).sameAs(rel->get(m))) << m;
     EXPECT_EQ(copy->get("ReturnValue").type(), automation::VarType::Long);
 

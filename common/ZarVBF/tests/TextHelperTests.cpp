@@ -1,8 +1,8 @@
 // XWF's text and number helpers, case by case.
-#include "automation/ErrorNumberOf.h"
 #include "Beep.h"
 #include "Fixture.h"
 #include "ZarVBF/XWF.h"
+#include "automation/ErrorNumberOf.h"
 #include "automation/SafeArray.h"
 
 namespace zarvbf_test {
@@ -58,18 +58,12 @@ TEST_F(TextHelpers, CodesAndItemCodes) {
         bool validItemID;
     };
     const Case cases[] = {
-        {"abc_1", 0, false, true, true},
-        {"ABC123", 0, false, true, true},
-        {"a-b", 0, false, false, true},
-        {"a b", 0, false, false, true},
-        {"编号", 0, false, false, true},
-        {"编号1", 0, true, true, true},
-        {"", 0, false, true, true},
-        {"abcde", 4, false, false, false},
-        {"abcd", 4, false, true, true},
-        {"abcdefghijklmnop", 0, false, true, true},
-        {"it's", 0, false, false, false},
-        {"é", 0, false, false, true},
+        {"abc_1", 0, false, true, true},  {"ABC123", 0, false, true, true},
+        {"a-b", 0, false, false, true},   {"a b", 0, false, false, true},
+        {"编号", 0, false, false, true},  {"编号1", 0, true, true, true},
+        {"", 0, false, true, true},       {"abcde", 4, false, false, false},
+        {"abcd", 4, false, true, true},   {"abcdefghijklmnop", 0, false, true, true},
+        {"it's", 0, false, false, false}, {"é", 0, false, false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(x.isValidID(c.id, c.maxLength, c.doubleChar), c.validID) << c.id;

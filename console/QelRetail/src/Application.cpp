@@ -85,24 +85,21 @@ void Application::dispatch(int32_t funcId) {
 void Application::run(const ConsoleFunction& f, automation::ObjectPtr& component) {
     if (f.right) {
         std::string props = getPropsString();
-        int32_t access = f.right->branchDependent ? (RetailModule::isBranch() ? AccessRead : AccessAdd) : f.right->access;
+        int32_t access =
+            f.right->branchDependent ? (RetailModule::isBranch() ? AccessRead : AccessAdd) : f.right->access;
         if (!accessCheck(props, f.right->group, f.right->objectId, access, f.right->source)) return;
     }
     if (f.kind == ActionKind::Component && f.createBeforeLog) component = automation::CreateObject(f.progId);
     if (f.logBefore) writeTransLog(f.logBefore->id, f.logBefore->type, f.logBefore->text);
     switch (f.kind) {
-        case ActionKind::Bill:
-            openClassBill(f.billClass);
-            break;
+        case ActionKind::Bill: openClassBill(f.billClass); break;
         case ActionKind::Component: {
             if (!component) component = automation::CreateObject(f.progId);
             std::vector<automation::Variant> args = f.arguments;
             component->call(f.member, std::span<automation::Variant>(args));
             break;
         }
-        case ActionKind::Program:
-            startOutsideProgram(f, getPropsString());
-            break;
+        case ActionKind::Program: startOutsideProgram(f, getPropsString()); break;
     }
     if (f.logAfter) writeTransLog(f.logAfter->id, f.logAfter->type, f.logAfter->text);
     component.reset();
@@ -116,7 +113,8 @@ bool Application::accessCheck(std::string& propsString, int32_t objectType, int3
         automation::ObjectPtr security = host::ProxyGlobal::instance()->createInstance("QelBasqBase.SecurityInfo");
         automation::Variant props(propsString);
         bool granted =
-            security->call("AccessCheck", automation::byRef(props), objectType, objectId, desiredAccess, true, source).toBool();
+            security->call("AccessCheck", automation::byRef(props), objectType, objectId, desiredAccess, true, source)
+                .toBool();
         propsString = props.toString();
         return granted;
     } catch (const automation::AutomationError& e) {
@@ -141,8 +139,8 @@ bool Application::rptAccessCheck(std::string& propsString, std::string& rptId, i
     rptId = vb::Replace(rptId, "Rpt", "");
     automation::ObjectPtr catalogue = host::ProxyGlobal::instance()->createInstance("ZARMPUBLIC.Rpt");
     automation::Variant props(propsString);
-    automation::Variant rs = catalogue->call("GetReportByInterID", automation::byRef(props),
-                                             automation::Variant(rptId).toInteger());
+    automation::Variant rs =
+        catalogue->call("GetReportByInterID", automation::byRef(props), automation::Variant(rptId).toInteger());
     propsString = props.toString();
     automation::Object& records = automation::objectOf(rs);
     int32_t objectType = records.get("Fields", "FObjectType").toLong();

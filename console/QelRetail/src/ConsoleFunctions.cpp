@@ -14,9 +14,7 @@ RightCheck right(int32_t group, int32_t objectId, int32_t access, const char* so
     return RightCheck{group, objectId, access, false, source};
 }
 // Host bills: read at a branch shop, add elsewhere.
-RightCheck billRight(int32_t group, int32_t objectId) {
-    return RightCheck{group, objectId, 0, true, ZarDoOperate};
-}
+RightCheck billRight(int32_t group, int32_t objectId) { return RightCheck{group, objectId, 0, true, ZarDoOperate}; }
 
 ConsoleFunction bill(int32_t id, const char* caption, std::optional<RightCheck> r, int32_t billClass) {
     ConsoleFunction f;
@@ -68,8 +66,8 @@ std::vector<ConsoleFunction> buildTable() {
     const LogLine sys009Start{"SYS009", 1, ""};
     const LogLine sys009End{"SYS009", 3, ""};
     std::vector<ConsoleFunction> t;
-    t.push_back(logBefore(program(20080100, "条码标签打印", right(GroupOutsidePrograms, 900, AccessRun, ZarDoOperate), 3,
-                                  "\\XWOthers\\barcodeprint.exe", P::Shop),
+    t.push_back(logBefore(program(20080100, "条码标签打印", right(GroupOutsidePrograms, 900, AccessRun, ZarDoOperate),
+                                  3, "\\XWOthers\\barcodeprint.exe", P::Shop),
                           {"SYS007", 1, "条码价签"}));
     t.push_back(logBefore(program(20080101, "电子秤", right(GroupOutsidePrograms, 1000, AccessRun, ZarDoOperate), 3,
                                   "\\XWOthers\\scale.exe", P::Shop),
@@ -105,10 +103,11 @@ std::vector<ConsoleFunction> buildTable() {
     t.push_back(bill(20080125, "零售单据 10700017", billRight(GroupHostBill18, 1300), 10700017));
     t.push_back(component(20080201, "POS 机", right(GroupRetail, 20, AccessRead, ZarDoOperate),
                           "QelLSBaseData.BaseDataManage", "ShowBaseData", {47}));
-    t.push_back(logAfter(logBefore(component(20080202, "POS 销售生成销售单", right(GroupRetail, 30, AccessRun, ZarDoOperate),
-                                             "QelBusinessExchange.CreateSaleBill", "Show"),
-                                   sys009Start),
-                         sys009End));
+    t.push_back(
+        logAfter(logBefore(component(20080202, "POS 销售生成销售单", right(GroupRetail, 30, AccessRun, ZarDoOperate),
+                                     "QelBusinessExchange.CreateSaleBill", "Show"),
+                           sys009Start),
+                 sys009End));
     t.push_back(component(20080203, "收银员", right(GroupRetail, 130, AccessRead, QelDoOperate),
                           "QelLSBaseData.BaseDataManage", "ShowBaseData", {49}));
     t.push_back(component(20080207, "POS 功能键", right(GroupPosFunctionKeys, 100, AccessRun, ZarDoOperate),
@@ -131,11 +130,11 @@ std::vector<ConsoleFunction> buildTable() {
                           "QelCardManage.Application", "ShowForm", {4, 0}));
     t.push_back(component(20100108, "储值管理", right(GroupRetail, 120, AccessRun, QelDoOperate),
                           "QelCardManage.Application", "ShowForm", {5, 0}));
-    t.push_back(logAfter(logBefore(component(20100109, "礼品兑换生成其他出库单",
-                                             right(GroupRetail, 110, AccessRun, QelDoOperate),
-                                             "QelBusinessExchange.CreateOtherOutBill", "Show"),
-                                   sys009Start),
-                         sys009End));
+    t.push_back(logAfter(
+        logBefore(component(20100109, "礼品兑换生成其他出库单", right(GroupRetail, 110, AccessRun, QelDoOperate),
+                            "QelBusinessExchange.CreateOtherOutBill", "Show"),
+                  sys009Start),
+        sys009End));
     t.push_back(bill(20110721, "零售单据 10700016", billRight(GroupHostBill18, 1100), 10700016));
     t.push_back(component(20110726, "会员卡类型升级", right(GroupRetail, 80, AccessRun, QelDoOperate),
                           "QelMCBaseData.Application", "ShowBaseData", {53}));
@@ -159,8 +158,7 @@ const ConsoleFunction* findConsoleFunction(int32_t funcId) {
 
 std::string describeAction(const ConsoleFunction& f) {
     switch (f.kind) {
-        case ActionKind::Bill:
-            return "bill " + std::to_string(f.billClass);
+        case ActionKind::Bill: return "bill " + std::to_string(f.billClass);
         case ActionKind::Component: {
             std::string text = std::string(f.progId) + "." + f.member + "(";
             for (size_t i = 0; i < f.arguments.size(); ++i) {
@@ -170,8 +168,7 @@ std::string describeAction(const ConsoleFunction& f) {
             }
             return text + ")";
         }
-        case ActionKind::Program:
-            return std::string("program ") + f.programFile;
+        case ActionKind::Program: return std::string("program ") + f.programFile;
     }
     return {};
 }

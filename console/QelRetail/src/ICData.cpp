@@ -20,7 +20,8 @@ std::shared_ptr<ICData>& currentSlot() {
 
 automation::ObjectPtr cacheOf(const automation::ObjectPtr& mainApp) { return held(mainApp->get("cache")); }
 
-automation::Variant cachedItem(const automation::ObjectPtr& mainApp, const char* key, const automation::Variant& fallback) {
+automation::Variant cachedItem(const automation::ObjectPtr& mainApp, const char* key,
+                               const automation::Variant& fallback) {
     return cacheOf(mainApp)->call("GetItem", "IC", key, fallback);
 }
 
@@ -71,8 +72,8 @@ automation::Variant ICData::firstValue(const std::string& sql) {
 bool ICData::checkYearPeriod() {
     try {
         auto setting = [&](const char* key) {
-            automation::Variant v =
-                firstValue(std::string("Select FValue from t_SystemProfile WHERE FCateGory='IC' AND FKey='") + key + "'");
+            automation::Variant v = firstValue(
+                std::string("Select FValue from t_SystemProfile WHERE FCateGory='IC' AND FKey='") + key + "'");
             return v.isNull() ? 0 : v.toLong();
         };
         int32_t startYear = setting("StartYear");
@@ -103,7 +104,8 @@ bool ICData::existBills() {
 bool ICData::getISStarted() {
     try {
         automation::ObjectPtr mainApp = heldMainApp();
-        automation::Variant cached = mainApp ? cachedItem(mainApp, "IsAuditParamSet", NotCached) : automation::Variant(NotCached);
+        automation::Variant cached =
+            mainApp ? cachedItem(mainApp, "IsAuditParamSet", NotCached) : automation::Variant(NotCached);
         if (cached.toLong() == NotCached) {
             started_ = systemService()->call("ISStarted", getPropsString()).toBool();
             if (mainApp) cacheItem(mainApp, "IsAuditParamSet", started_);
@@ -147,10 +149,12 @@ int16_t ICData::auditChoice() {
     int16_t value = 0;
     try {
         automation::ObjectPtr mainApp = heldMainApp();
-        automation::Variant cached = mainApp ? cachedItem(mainApp, "AuditChoice", NotCached) : automation::Variant(NotCached);
+        automation::Variant cached =
+            mainApp ? cachedItem(mainApp, "AuditChoice", NotCached) : automation::Variant(NotCached);
         if (cached.toLong() != NotCached) return cached.toInteger();
-        automation::ObjectPtr rs = held(held(remoteConnection)
-            ->call("Execute", "SELECT FValue From t_Systemprofile WHERE FCategory='IC' AND FKey='AuditChoice'"));
+        automation::ObjectPtr rs = held(
+            held(remoteConnection)
+                ->call("Execute", "SELECT FValue From t_Systemprofile WHERE FCategory='IC' AND FKey='AuditChoice'"));
         if (!rs->get("EOF").toBool()) value = held(rs->get("Fields", 0))->get("Value").toInteger();
         rs->call("Close");
         if (mainApp) cacheItem(mainApp, "AuditChoice", value);
@@ -162,8 +166,9 @@ int16_t ICData::auditChoice() {
 
 std::string ICData::currentPeriod() {
     try {
-        automation::ObjectPtr rs = held(held(remoteConnection)
-            ->call("Execute", "SELECT FValue From t_Systemprofile WHERE FCategory='IC' AND FKey='CurrentYear'"));
+        automation::ObjectPtr rs = held(
+            held(remoteConnection)
+                ->call("Execute", "SELECT FValue From t_Systemprofile WHERE FCategory='IC' AND FKey='CurrentYear'"));
         if (rs->get("EOF").toBool()) return {};
         return held(rs->get("Fields", 0))->get("Value").toString();
     } catch (const automation::AutomationError&) {
@@ -182,8 +187,8 @@ std::shared_ptr<ZarFunction::Btns> ICData::iniBtns() {
             automation::ObjectPtr holder = held(rows->get("Item", i));
             automation::Object& row = *holder;
             btns_->add(itemOf(row, "FFPicture").toString(), itemOf(row, "FSPicture").toString(),
-                       itemOf(row, "FToolTip").toString(), itemOf(row, "FISBtn").toLong(), itemOf(row, "FLeft").toLong(),
-                       itemOf(row, "FTop").toLong(), itemOf(row, "FOpt").toLong());
+                       itemOf(row, "FToolTip").toString(), itemOf(row, "FISBtn").toLong(),
+                       itemOf(row, "FLeft").toLong(), itemOf(row, "FTop").toLong(), itemOf(row, "FOpt").toLong());
         }
     } catch (const automation::AutomationError&) {
         // What was read stays cached; this answer says the set is incomplete.

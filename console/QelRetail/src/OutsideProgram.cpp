@@ -38,10 +38,8 @@ ShopDatabase shopDatabaseOf(std::string_view propsString) {
 
 std::string programParameters(ProgramParameters kind, const ShopDatabase& db) {
     switch (kind) {
-        case ProgramParameters::Shop:
-            return "零售版V4#" + db.server + "#" + db.catalog;
-        case ProgramParameters::DailyBalance:
-            return "/Vesion=4.0/DB=" + db.catalog + "/Server=" + db.server;
+        case ProgramParameters::Shop: return "零售版V4#" + db.server + "#" + db.catalog;
+        case ProgramParameters::DailyBalance: return "/Vesion=4.0/DB=" + db.catalog + "/Server=" + db.server;
     }
     return {};
 }

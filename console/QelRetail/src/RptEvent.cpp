@@ -1,7 +1,7 @@
 #include "QelRetail/RptEvent.h"
 
-#include "QelRetail/ICData.h"
 #include "LateBound.h"
+#include "QelRetail/ICData.h"
 #include "ReportOpening.h"
 #include "automation/Registry.h"
 
@@ -18,8 +18,8 @@ const automation::ClassInfo& RptEvent::classInfo() const {
     return info;
 }
 
-void RptEvent::init(automation::ObjectPtr oXWMain, automation::ObjectPtr reportObject, int32_t rptGrpID, int32_t rptType,
-                    const std::string& systemName) {
+void RptEvent::init(automation::ObjectPtr oXWMain, automation::ObjectPtr reportObject, int32_t rptGrpID,
+                    int32_t rptType, const std::string& systemName) {
     mainApp_ = std::move(oXWMain);
     report_ = std::move(reportObject);
     rptGrpID_ = rptGrpID;
@@ -75,8 +75,8 @@ void RptEvent::showChildReport(int32_t group, const automation::ObjectPtr& repor
     auto listener = std::make_shared<RptEvent>();
     listener->init(mainApp_, report, group, reportType, systemName_);
     held(automation::Variant(mainApp_))
-        ->call("ShowForm", systemName_, "QelReportView.ReportView", "Report", false, reportName(automation::objectOf(report)),
-              flag, listener);
+        ->call("ShowForm", systemName_, "QelReportView.ReportView", "Report", false,
+               reportName(automation::objectOf(report)), flag, listener);
 }
 
 void RptEvent::detach() {

@@ -204,8 +204,8 @@ TEST_F(CallFunc, AccessCheckHandsTheLoginAndShowFlagToTheService) {
     EXPECT_TRUE(console_->accessCheck(props, 16, 600, 2, "ZarRetail.DoOperate"));
     host_.grant = false;
     EXPECT_FALSE(console_->accessCheck(props, 16, 600, 2, "ZarRetail.DoOperate"));
-    EXPECT_EQ(host_.take(), (std::vector<std::string>{"right 16/600/2/ZarRetail.DoOperate",
-                                                      "right 16/600/2/ZarRetail.DoOperate"}));
+    EXPECT_EQ(host_.take(),
+              (std::vector<std::string>{"right 16/600/2/ZarRetail.DoOperate", "right 16/600/2/ZarRetail.DoOperate"}));
 }
 
 TEST_F(CallFunc, ReportRightsComeFromThePublicReportData) {
@@ -248,7 +248,8 @@ TEST_F(CallFunc, AProgramNotConfiguredIsReported) {
     QelRetail::setProgramStarter(nullptr);  // the real launcher of configured commands
     session_.script("answer OK");
     call({{"FUNCID", "20080101"}});
-    EXPECT_EQ(host_.take(), (std::vector<std::string>{"right 80/1000/32/ZarRetail.DoOperate", "log SYS006 1 \"电子秤\""}));
+    EXPECT_EQ(host_.take(),
+              (std::vector<std::string>{"right 80/1000/32/ZarRetail.DoOperate", "log SYS006 1 \"电子秤\""}));
     ASSERT_EQ(session_.dialogs().size(), 1u);
     EXPECT_NE(session_.dialogs()[0].request.text.find("文件未找到"), std::string::npos);  // error 53, file not found
 }
@@ -265,9 +266,11 @@ TEST_F(CallFunc, AConfiguredProgramGetsItsParametersAsOneArgument) {
     }
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     sys::ProgramLauncher::configure("pricetag.exe", "\"" + script.string() + "\" --from-console");
-    host_.propsString = "ConnectString={Provider=SQLOLEDB.1;Data Source=SHOP SRV;Initial Catalog=RETAIL;$(touch x)};UserID=16";
+    host_.propsString =
+        "ConnectString={Provider=SQLOLEDB.1;Data Source=SHOP SRV;Initial Catalog=RETAIL;$(touch x)};UserID=16";
     call({{"FUNCID", "20080111"}});
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all, "--from-console\n零售版V4#SHOP SRV#RETAIL\n");
@@ -297,7 +300,8 @@ TEST_F(CallFunc, RefreshPeriodStringFillsTheCacheAndTheStatusBar) {
     auto panel = std::make_shared<automation::DynamicObject>("Panel");
     panel->property("Text");
     auto panels = std::make_shared<automation::DynamicObject>("Panels");
-    panels->on("Item", [panel](std::span<Variant> a) { return a[0].toString() == "period" ? Variant(panel) : Variant(); });
+    panels->on("Item",
+               [panel](std::span<Variant> a) { return a[0].toString() == "period" ? Variant(panel) : Variant(); });
     panels->defaultMember("Item");
     auto statusBar = std::make_shared<automation::DynamicObject>("StatusBar");
     statusBar->property("Panels", panels);

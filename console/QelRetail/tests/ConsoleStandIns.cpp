@@ -46,8 +46,7 @@ Variant Recorder::invoke(automation::DispId id, automation::CallType type, std::
     std::string target = name.empty() ? label_ : label_ + "." + name;
     if (type == automation::CallType::Let || type == automation::CallType::Set)
         journal_.push_back(target + " = " + describeValue(args.empty() ? Variant() : args.back()));
-    else
-        journal_.push_back(target + "(" + describeArgs(args) + ")");
+    else journal_.push_back(target + "(" + describeArgs(args) + ")");
     return DynamicObject::invoke(id, type, args);
 }
 

@@ -47,7 +47,8 @@ private:
 class ConsoleHost {
 public:
     static constexpr const char* PropsString =
-        "ConnectString={Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=SHOPSRV;Initial Catalog=RETAILSHOP};"
+        "ConnectString={Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=SHOPSRV;Initial "
+        "Catalog=RETAILSHOP};"
         "DBMS Name=Microsoft SQL Server;UserID=16;UserName=Manager;SubID=super";
 
     ConsoleHost();

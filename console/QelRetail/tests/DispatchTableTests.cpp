@@ -44,19 +44,24 @@ std::vector<std::string> join(std::initializer_list<std::vector<std::string>> pa
 
 const std::vector<Row>& rows() {
     static const std::vector<Row> r = {
-        {20080100, right(80, 900, "32", Zar),
+        {20080100,
+         right(80, 900, "32", Zar),
          {"log SYS007 1 \"条码价签\"", "program D:\\Retail\\XWOthers\\barcodeprint.exe [" + Shop + "]"}},
-        {20080101, right(80, 1000, "32", Zar),
+        {20080101,
+         right(80, 1000, "32", Zar),
          {"log SYS006 1 \"电子秤\"", "program D:\\Retail\\XWOthers\\scale.exe [" + Shop + "]"}},
-        {20080103, right(80, 100, "32", Zar),
+        {20080103,
+         right(80, 100, "32", Zar),
          {"program D:\\Retail\\ZarDailyBal.exe [" + Daily + "]", "log LS0001 3 \"\""}},
         {20080104, "", {bill(1070002)}},
         {20080106, right(18, 400, "B", Zar), {bill(1070004)}},
         {20080108, right(16, 600, "B", Zar), {bill(1070007)}},
-        {20080110, right(3819, 10, "32", Zar),
+        {20080110,
+         right(3819, 10, "32", Zar),
          {"create QelRetailConfig.RetailConfigManage", "log SYS009 3 \"\"",
           "QelRetailConfig.RetailConfigManage.ShowRetailConfig()", "log SYS009 3 \"\""}},
-        {20080111, right(80, 700, "32", Zar),
+        {20080111,
+         right(80, 700, "32", Zar),
          {"log SYS007 1 \"价签打印\"", "program D:\\Retail\\XWOthers\\pricetag.exe [" + Shop + "]"}},
         {20080114, right(18, 1400, "B", Zar), {bill(1070008)}},
         {20080115, right(18, 200, "B", Zar), {bill(1070009)}},
@@ -72,7 +77,9 @@ const std::vector<Row>& rows() {
         {20080125, right(18, 1300, "B", Zar), {bill(10700017)}},
         {20080201, right(3819, 20, "1", Zar), component("QelLSBaseData.BaseDataManage", "ShowBaseData(47)")},
         {20080202, right(3819, 30, "32", Zar),
-         join({{"log SYS009 1 \"\""}, component("QelBusinessExchange.CreateSaleBill", "Show()"), {"log SYS009 3 \"\""}})},
+         join({{"log SYS009 1 \"\""},
+               component("QelBusinessExchange.CreateSaleBill", "Show()"),
+               {"log SYS009 3 \"\""}})},
         {20080203, right(3819, 130, "1", QelOp), component("QelLSBaseData.BaseDataManage", "ShowBaseData(49)")},
         {20080207, right(60, 100, "32", Zar), component("ZarLSBaseData.BaseDataManage", "ShowBaseData(620)")},
         {20080209, right(3819, 140, "1", QelOp), component("QelLSBaseData.BaseDataManage", "ShowBaseData(624)")},
@@ -81,14 +88,18 @@ const std::vector<Row>& rows() {
         {20100102, right(3819, 70, "1", QelRead), component("QelMCBaseData.Application", "ShowBaseData(50)")},
         {20100103, right(3819, 90, "32", QelOp), component("QelCardManage.Application", "ShowForm(1)")},
         {20100104, right(3819, 40, "32", QelOp), component("QelCardManage.Application", "ShowForm(2)")},
-        {20100105, right(3819, 60, "32", QelOp), component("QelMCBaseData.Application", "ShowBaseData(52, \"BatchMake\")")},
+        {20100105, right(3819, 60, "32", QelOp),
+         component("QelMCBaseData.Application", "ShowBaseData(52, \"BatchMake\")")},
         {20100107, right(3819, 100, "32", QelOp), component("QelCardManage.Application", "ShowForm(4, 0)")},
         {20100108, right(3819, 120, "32", QelOp), component("QelCardManage.Application", "ShowForm(5, 0)")},
         {20100109, right(3819, 110, "32", QelOp),
-         join({{"log SYS009 1 \"\""}, component("QelBusinessExchange.CreateOtherOutBill", "Show()"), {"log SYS009 3 \"\""}})},
+         join({{"log SYS009 1 \"\""},
+               component("QelBusinessExchange.CreateOtherOutBill", "Show()"),
+               {"log SYS009 3 \"\""}})},
         {20110721, right(18, 1100, "B", Zar), {bill(10700016)}},
         {20110726, right(3819, 80, "32", QelOp), component("QelMCBaseData.Application", "ShowBaseData(53)")},
-        {20130922, right(3819, 160, "32", QelOp),
+        {20130922,
+         right(3819, 160, "32", QelOp),
          {"program C:\\Program Files\\Common Files\\Tessary\\Qel\\ZARPUBLIC\\XWOthers\\newscale.exe [" + Shop + "]"}},
     };
     return r;
@@ -100,7 +111,8 @@ protected:
         const char* common = std::getenv("CommonProgramFiles");
         savedCommon_ = common ? std::optional<std::string>(common) : std::nullopt;
         ::setenv("CommonProgramFiles", "C:\\Program Files\\Common Files", 1);
-        sys::SettingsStore::current().setValue("HKLM\\SOFTWARE\\Tessary\\Retail\\Std", "Path", std::string("D:\\Retail"));
+        sys::SettingsStore::current().setValue("HKLM\\SOFTWARE\\Tessary\\Retail\\Std", "Path",
+                                               std::string("D:\\Retail"));
         host_.bag->setItem("AppType", 1);
         host_.component("QelRetailConfig.RetailConfigManage", {"ShowRetailConfig"});
         host_.component("QelLSBaseData.BaseDataManage", {"ShowBaseData"});

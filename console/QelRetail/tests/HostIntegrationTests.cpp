@@ -10,10 +10,10 @@
 #include "host/AccountSet.h"
 #include "host/HostMainObject.h"
 #include "host/HostScreens.h"
-#include "host/ReportCatalogue.h"
-#include "host/RetailConfigManage.h"
 #include "host/HostServices.h"
 #include "host/HostSession.h"
+#include "host/ReportCatalogue.h"
+#include "host/RetailConfigManage.h"
 #include "host/RightsTable.h"
 #include "host/SecurityInfo.h"
 #include "host/ShareProps.h"
@@ -51,8 +51,8 @@ protected:
         host::ShopConnection connection;
         connection.connectString = "Provider=SQLite;Data Source=" + shop_.shop().path().string();
         connection.accountSetName = "演示账套";
-        auto user = host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}"))
-                        .findUser(20);
+        auto user =
+            host::RightsTable(*host::AccountSet::open("ConnectString={" + connection.connectString + "}")).findUser(20);
         props_ = host::HostSession::begin(connection, *user);
         host::HostScreens::clear();
     }

@@ -21,7 +21,8 @@ protected:
         host_.registry().add("QelMSystem.System", [this] {
             auto o = std::make_shared<automation::DynamicObject>("System");
             o->on("ISStarted", [this](std::span<Variant> a) -> Variant {
-                host_.journal.push_back("ISStarted(" + std::string(a[0].toString() == host_.propsString ? "login" : "?") + ")");
+                host_.journal.push_back("ISStarted(" +
+                                        std::string(a[0].toString() == host_.propsString ? "login" : "?") + ")");
                 if (serviceFails_) automation::raise(429, "System");
                 return started_;
             });

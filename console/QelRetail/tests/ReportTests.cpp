@@ -26,7 +26,8 @@ protected:
             host_.journal.push_back("create QelReport.rpt");
             return std::make_shared<host::ReportCatalogue>();
         });
-        host_.registry().add("QelConnection.AppConnection", [] { return std::make_shared<automation::DynamicObject>(); });
+        host_.registry().add("QelConnection.AppConnection",
+                             [] { return std::make_shared<automation::DynamicObject>(); });
         host_.mainApp->memberFn("ShowForm", [this](std::span<Variant> a) {
             listeners_.push_back(std::dynamic_pointer_cast<QelRetail::RptEvent>(a[6].toObject()));
             return Variant::nothing();
@@ -171,7 +172,8 @@ TEST(ReportListeners, GoWithTheHostThatShowedThem) {
         ConsoleHost host;
         host::registerReportCatalogue();
         host.registry().add("QelReport.rpt", [] { return std::make_shared<host::ReportCatalogue>(); });
-        host.registry().add("QelConnection.AppConnection", [] { return std::make_shared<automation::DynamicObject>(); });
+        host.registry().add("QelConnection.AppConnection",
+                            [] { return std::make_shared<automation::DynamicObject>(); });
         host.mainApp->member("ShowForm", Variant::nothing());
         auto console = std::make_shared<QelRetail::Application>();
         auto para = lumo::Dictionary::create();

@@ -63,8 +63,7 @@ frmItem::frmItem() : Form("frmItem") {
     onActivate([this] {
         try {
             Spread.setFocus();
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
     });
     Spread.on("ComboSelChange", [this](std::span<automation::Variant> args) {
         if (args.size() >= 2) unitChosen(args[0].toLong(), args[1].toLong());
@@ -74,7 +73,8 @@ frmItem::frmItem() : Form("frmItem") {
         priceTyped(col, row);
     });
     Spread.on("EditMode", [this](std::span<automation::Variant> args) {
-        if (args.size() >= 4 && args[2].toLong() == 0) priceEditEnded(args[0].toLong(), args[1].toLong(), args[3].toBool());
+        if (args.size() >= 4 && args[2].toLong() == 0)
+            priceEditEnded(args[0].toLong(), args[1].toLong(), args[3].toBool());
     });
     Spread.onKeyPress([this](int& keyAscii) { priceKey(keyAscii); });
     cmdDelete.onClick([this] { deleteRow(); });
@@ -141,10 +141,11 @@ void frmItem::loadRows() {
     lblModel.setCaption("规格型号：" + st.itemModel);
     if (!st.vctData) {
         automation::ObjectPtr rs = query(
-            std::string("Select a.Fitemid,a.Funitid,a.FBarcode,a.FSalePrice,a.FVipPrice,b.FNumber,c.FName,c.FCoefficient") +
+            std::string(
+                "Select a.Fitemid,a.Funitid,a.FBarcode,a.FSalePrice,a.FVipPrice,b.FNumber,c.FName,c.FCoefficient") +
             CrLf + " from t_ItemPrice a inner join t_IcItem b on a.fitemid=b.fitemid " + CrLf +
-            " inner join t_MeasureUnit c on a.FUnitID=c.FMeasureUnitID  Where b.fitemid = " + std::to_string(st.itemID) +
-            CrLf);
+            " inner join t_MeasureUnit c on a.FUnitID=c.FMeasureUnitID  Where b.fitemid = " +
+            std::to_string(st.itemID) + CrLf);
         // Every saved row gets a grid row, even past the usual fifteen.
         for (int row = 1; !rs->get("EOF").toBool(); ++row) {
             if (row > Spread.maxRows()) Spread.setMaxRows(row);
@@ -277,7 +278,8 @@ void frmItem::accept() {
                 std::string otherUnit = cellText(ColUnit, j);
                 if (otherUnit.empty()) continue;
                 if (otherUnit == unit) {
-                    stopAt(ColUnit, j, "第" + std::to_string(i) + "行和第" + std::to_string(j) + "行单位重复，请重新输入！");
+                    stopAt(ColUnit, j,
+                           "第" + std::to_string(i) + "行和第" + std::to_string(j) + "行单位重复，请重新输入！");
                     return;
                 }
                 std::string otherBarCode = cellText(ColBarCode, j);
@@ -348,12 +350,14 @@ void frmItem::priceKey(int& keyAscii) {
 }
 
 std::vector<std::string> frmItem::savedRows() const {
-    automation::ObjectPtr rs = query("Select FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice Where FItemID = " +
-                                     std::to_string(itemFormState().itemID));
+    automation::ObjectPtr rs =
+        query("Select FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice Where FItemID = " +
+              std::to_string(itemFormState().itemID));
     std::vector<std::string> rows;
     while (!rs->get("EOF").toBool()) {
         std::string row;
-        for (const char* name : {"FUnitID", "FBarCode", "FSalePrice", "FVipPrice"}) row += textOf(field(*rs, name)) + "|";
+        for (const char* name : {"FUnitID", "FBarCode", "FSalePrice", "FVipPrice"})
+            row += textOf(field(*rs, name)) + "|";
         rows.push_back(row);
         rs->call("MoveNext");
     }

@@ -4,8 +4,8 @@
 
 #include "QelRetailItem/Application.h"
 #include "QelRetailItem/Registration.h"
-#include "frmItem.h"
 #include "automation/Registry.h"
+#include "frmItem.h"
 #include "host/AccountSet.h"
 #include "host/HostServices.h"
 #include "host/HostSession.h"

@@ -51,11 +51,10 @@ std::string getRetailPath(int32_t kind) {
         case 1:
             return joinWindowsPath(environmentOr("CommonProgramFiles", "C:\\Program Files\\Common Files"), "Tessary\\");
         case 2:
-            return joinWindowsPath(environmentOr("ProgramFiles", "C:\\Program Files"), "Tessary\\Qel\\Retail\\Common\\");
-        case 3:
-            return readMachineRegValue(getRetailRegKey(), "Path") + "\\";
-        default:
-            return {};
+            return joinWindowsPath(environmentOr("ProgramFiles", "C:\\Program Files"),
+                                   "Tessary\\Qel\\Retail\\Common\\");
+        case 3: return readMachineRegValue(getRetailRegKey(), "Path") + "\\";
+        default: return {};
     }
 }
 

@@ -61,7 +61,8 @@ TEST(RetailPaths, InstallFolderFromTheEditionKey) {
     b.bag->setItem("AppType", 1);
     // A missing "Path" gives the root, never a folder relative to the working folder.
     EXPECT_EQ(RetailModule::getRetailPath(3), "\\");
-    sys::SettingsStore::current().setValue("HKLM\\SOFTWARE\\Tessary\\Retail\\Std", "Path", std::string("  D:\\Retail  "));
+    sys::SettingsStore::current().setValue("HKLM\\SOFTWARE\\Tessary\\Retail\\Std", "Path",
+                                           std::string("  D:\\Retail  "));
     EXPECT_EQ(RetailModule::getRetailPath(3), "D:\\Retail\\");
     EXPECT_EQ(RetailModule::readMachineRegValue("SOFTWARE\\Tessary\\Retail\\Std", "Missing"), "");
     EXPECT_EQ(RetailModule::readMachineRegValue("SOFTWARE\\Nowhere", "Path"), "");

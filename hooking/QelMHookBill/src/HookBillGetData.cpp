@@ -30,28 +30,29 @@ const std::pair<const char*, const char*> kProfileKeys[] = {
 HookBillGetData::HookBillGetData() = default;
 
 const automation::ClassInfo& HookBillGetData::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<HookBillGetData>("HookBillGetData", [](auto& c) {
-        c.property("TransMode", &HookBillGetData::TransMode);
-        c.method("GetProfiles", &HookBillGetData::GetProfiles);
-        c.method("GetTitleInfo", &HookBillGetData::GetTitleInfo);
-        c.method("CheckExpense", &HookBillGetData::CheckExpense);
-        c.method("GetThisBillInfo", &HookBillGetData::GetThisBillInfo);
-        c.method("GetUsedListStatus", &HookBillGetData::GetUsedListStatus);
-        c.method("GetColVisInfo", &HookBillGetData::GetColVisInfo);
-        c.method("GetListData", &HookBillGetData::GetListData);
-        c.method("CheckPurchaseBill", &HookBillGetData::CheckPurchaseBill);
-        c.method("getCanHook", &HookBillGetData::getCanHook);
-        c.method("GetListDataExt", &HookBillGetData::GetListDataExt);
-        c.method("GetHookInfos", &HookBillGetData::GetHookInfos);
-        c.method("GetHookExpInfos", &HookBillGetData::GetHookExpInfos);
-        c.method("AutoSelectBill", &HookBillGetData::AutoSelectBill);
-        c.method("GetRelateBills", &HookBillGetData::GetRelateBills);
-        c.method("GetRelationExpense", &HookBillGetData::GetRelationExpense);
-        c.method("GetRelWWInStockBill", &HookBillGetData::GetRelWWInStockBill);
-        c.method("GetWWRelateExpense", &HookBillGetData::GetWWRelateExpense);
-        c.method("CheckHookInfos", &HookBillGetData::CheckHookInfos);
-        c.method("CheckPosHookInfo", &HookBillGetData::CheckPosHookInfo);
-    });
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<HookBillGetData>("HookBillGetData", [](auto& c) {
+            c.property("TransMode", &HookBillGetData::TransMode);
+            c.method("GetProfiles", &HookBillGetData::GetProfiles);
+            c.method("GetTitleInfo", &HookBillGetData::GetTitleInfo);
+            c.method("CheckExpense", &HookBillGetData::CheckExpense);
+            c.method("GetThisBillInfo", &HookBillGetData::GetThisBillInfo);
+            c.method("GetUsedListStatus", &HookBillGetData::GetUsedListStatus);
+            c.method("GetColVisInfo", &HookBillGetData::GetColVisInfo);
+            c.method("GetListData", &HookBillGetData::GetListData);
+            c.method("CheckPurchaseBill", &HookBillGetData::CheckPurchaseBill);
+            c.method("getCanHook", &HookBillGetData::getCanHook);
+            c.method("GetListDataExt", &HookBillGetData::GetListDataExt);
+            c.method("GetHookInfos", &HookBillGetData::GetHookInfos);
+            c.method("GetHookExpInfos", &HookBillGetData::GetHookExpInfos);
+            c.method("AutoSelectBill", &HookBillGetData::AutoSelectBill);
+            c.method("GetRelateBills", &HookBillGetData::GetRelateBills);
+            c.method("GetRelationExpense", &HookBillGetData::GetRelationExpense);
+            c.method("GetRelWWInStockBill", &HookBillGetData::GetRelWWInStockBill);
+            c.method("GetWWRelateExpense", &HookBillGetData::GetWWRelateExpense);
+            c.method("CheckHookInfos", &HookBillGetData::CheckHookInfos);
+            c.method("CheckPosHookInfo", &HookBillGetData::CheckPosHookInfo);
+        });
     return info;
 }
 
@@ -67,8 +68,7 @@ DictionaryPtr HookBillGetData::GetProfiles(const std::string& sDsn) {
         auto settings = lumo::Dictionary::create();
         for (const auto& [profileKey, key] : kProfileKeys) {
             auto found = values.find(profileKey);
-            if (found == values.end())
-                automation::raise(-1, "", text("缺少业务系统参数：") + "IC/" + profileKey);
+            if (found == values.end()) automation::raise(-1, "", text("缺少业务系统参数：") + "IC/" + profileKey);
             settings->setItem(key, automation::Variant(found->second.toLong()));
         }
         settings->setItem("UserID", automation::Variant(login().userID()));
@@ -81,10 +81,9 @@ DictionaryPtr HookBillGetData::GetProfiles(const std::string& sDsn) {
         command->setCommandType(ado::adCmdStoredProc);
         command->setCommandText("GetPeriodStartEnd");
         auto params = command->parameters();
-        params->add(command->createParameter("aYear", ado::adInteger, ado::adParamInput, 4,
-                                             settings->item("CurYear")));
-        params->add(command->createParameter("aPeriod", ado::adInteger, ado::adParamInput, 4,
-                                             settings->item("CurPeriod")));
+        params->add(command->createParameter("aYear", ado::adInteger, ado::adParamInput, 4, settings->item("CurYear")));
+        params->add(
+            command->createParameter("aPeriod", ado::adInteger, ado::adParamInput, 4, settings->item("CurPeriod")));
         params->add(command->createParameter("aPeriodStart", ado::adDBTimeStamp, ado::adParamOutput, 8));
         params->add(command->createParameter("aPeriodEnd", ado::adDBTimeStamp, ado::adParamOutput, 8));
         command->execute();
@@ -103,8 +102,7 @@ bool HookBillGetData::GetTitleInfo(const std::string& sDsn, int32_t HookType, co
             query = "select FName from t_Supplier where FItemID=" + sqlInteger(dctInfo->getValue("OrgID"), "OrgID");
         else if (HookType == 1)
             query = "select FName from t_Organization where FItemID=" + sqlInteger(dctInfo->getValue("OrgID"), "OrgID");
-        else
-            automation::raise(-1, "", text("钩稽类型不正确。"));
+        else automation::raise(-1, "", text("钩稽类型不正确。"));
         auto rs = cn.execute(query);
         if (!rs->eof()) dctInfo->setItem("OrgName", rs->value("FName"));
         if (HookType <= 1) {
@@ -145,10 +143,9 @@ RecordsetPtr HookBillGetData::GetThisBillInfo(const std::string& sDsn, int32_t n
 
 int32_t HookBillGetData::GetUsedListStatus(const std::string& sDsn) {
     return reading("GetUsedListStatus", sDsn, [&](ado::Connection& cn) {
-        auto rs = detach(cn.execute(
-            std::string("select FSchemeID from ICSchemeProfileEntry where ") +
-            "FSchemeID=-56 or FSchemeID=-58 or FSchemeID=-62 or FSchemeID=-76 " +
-            "or FSchemeID=-84 or FSchemeID=-89  or FSchemeID=-91 order by FSchemeID ASC"));
+        auto rs = detach(cn.execute(std::string("select FSchemeID from ICSchemeProfileEntry where ") +
+                                    "FSchemeID=-56 or FSchemeID=-58 or FSchemeID=-62 or FSchemeID=-76 " +
+                                    "or FSchemeID=-84 or FSchemeID=-89  or FSchemeID=-91 order by FSchemeID ASC"));
         int32_t mask = 0;
         if (rs->recordCount() <= 0) return mask;
         static const std::pair<int, int32_t> order[] = {{-91, 64}, {-89, 16}, {-84, 1}, {-76, 32},
@@ -206,8 +203,8 @@ bool HookBillGetData::CheckPurchaseBill(const std::string& sDsn, const Dictionar
         auto stock = dictionaryOf(requiredItem(*dctInfo, "Stock"), "Stock");
         if (stock->count() == 0) refuse("没有需要处理的外购入库单。");
         fillIdTempTable(cn, *stock, "#tmpStock");
-        auto expense = dictionaryOf(dctInfo->getValue("Expense", automation::Variant(lumo::Dictionary::create())),
-                                    "Expense");
+        auto expense =
+            dictionaryOf(dctInfo->getValue("Expense", automation::Variant(lumo::Dictionary::create())), "Expense");
         fillIdTempTable(cn, *expense, "#tmpExpense");
         return false;
     });

@@ -131,8 +131,9 @@ bool HookBillSaveData::HookBill(const std::string& sDsn, const std::shared_ptr<l
         auto hooked = cn.execute(std::string(" Select distinct t1.FBillNo From ICExpenses t1,#tmpInterIDExp t2 ") +
                                  " Where t1.FInterID =t2.FInterID And t1.FHookInterID >0  ");
         if (!hooked->eof())
-            automation::raise(-1, "", text("您选择的费用发票已经跟其他发票进行过钩稽了，已进行了钩稽的发票号是:") + kCrLf +
-                                          clipText(*hooked));
+            automation::raise(-1, "",
+                              text("您选择的费用发票已经跟其他发票进行过钩稽了，已进行了钩稽的发票号是:") + kCrLf +
+                                  clipText(*hooked));
 
         const std::string G =
             std::to_string(firstInteger(cn, "Select isnull(Max(FGroupNo),0) as FGroupNo  from ICHookRelations ") + 1);
@@ -152,45 +153,51 @@ bool HookBillSaveData::HookBill(const std::string& sDsn, const std::shared_ptr<l
                                     " u on u.FInterID=x.FInterID and u.FEntryID=x.FEntryID" +
                                     " where u.FInterID is null or round(x.FHookQty,6)=0 or x.FHookQty*u.FQty<0" +
                                     " or round(abs(u.FAllHookQTY+x.FHookQty)-abs(u.FQty),6)>0");
-            if (!wrong->eof())
-                refuse("选定分录的钩稽数量为零、与分录数量符号相反或超过分录未钩稽的数量，不能钩稽!");
+            if (!wrong->eof()) refuse("选定分录的钩稽数量为零、与分录数量符号相反或超过分录未钩稽的数量，不能钩稽!");
         }
 
         const std::string stdTax = "(case when v1.FTranType in (76,86) then isnull(u1.FStdTaxAmount,0) else 0 end)";
         const std::string completes = "round(u1.FAllHookQTY+t1.FHookQty-u1.FQty,6)=0";
-        const std::string partyColumns = HookType == 1 ? ",v1.FCustID,isnull(v1.FSaleStyle,0),0,0"
-                                                       : ",0,0,v1.FSupplyID,isnull(v1.FPOStyle,0)";
-        cn.execute(std::string("Insert into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod") +
-                   kCrLf + ",FTranType,FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle,FSupplyID,FPostyle)" +
-                   kCrLf + " Select " + G + "," + G0 + ",'0',0,t1.FInterID,v1.FBillNo, " + Y + "," + P +
-                   ",v1.FTranType,t1.FEntryID,t1.FHookQty,u1.FItemID,u1.FAuxPropID,v1.FDate," + U + ",(case when " +
-                   completes + " then u1.FStdAmount-" + stdTax + "-u1.FStdAllHookAmount else cast((u1.FStdAmount-" +
-                   stdTax + ")*(t1.FHookQty/u1.FQty) as decimal(18," + S + ")) end)" + partyColumns +
-                   " From #tmpInterID t1 inner join " + T + " v1 on t1.FInterID=v1.FInterID " + "  inner join " + T +
-                   "Entry u1 on v1.FInterID=u1.FInterID and t1.FEntryID=u1.FEntryID ");
+        const std::string partyColumns =
+            HookType == 1 ? ",v1.FCustID,isnull(v1.FSaleStyle,0),0,0" : ",0,0,v1.FSupplyID,isnull(v1.FPOStyle,0)";
+        cn.execute(
+            std::string("Insert into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod") +
+            kCrLf +
+            ",FTranType,FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle,FSupplyID,"
+            "FPostyle)" +
+            kCrLf + " Select " + G + "," + G0 + ",'0',0,t1.FInterID,v1.FBillNo, " + Y + "," + P +
+            ",v1.FTranType,t1.FEntryID,t1.FHookQty,u1.FItemID,u1.FAuxPropID,v1.FDate," + U + ",(case when " +
+            completes + " then u1.FStdAmount-" + stdTax + "-u1.FStdAllHookAmount else cast((u1.FStdAmount-" + stdTax +
+            ")*(t1.FHookQty/u1.FQty) as decimal(18," + S + ")) end)" + partyColumns +
+            " From #tmpInterID t1 inner join " + T + " v1 on t1.FInterID=v1.FInterID " + "  inner join " + T +
+            "Entry u1 on v1.FInterID=u1.FInterID and t1.FEntryID=u1.FEntryID ");
         auto share = [&](const std::string& amount, const std::string& hooked) {
             return "(case when " + completes + " then u1." + amount + "-u1." + hooked + " else cast(u1." + amount +
                    "*(t1.FHookQty/u1.FQty) as decimal(18," + S + ")) end)";
         };
-        cn.execute(std::string("Insert into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod") +
-                   kCrLf + ",FTranType,FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FCustID,FSaleStyle,FSupplyID,FPostyle,FHookAmount)" +
-                   kCrLf + " Select " + G + "," + G0 + ",'0',1,t1.FInterID,v1.FBillNo, " + Y + "," + P +
-                   ",v1.FTranType,t1.FEntryID,t1.FHookQty,u1.FItemID,u1.FAuxPropID,v1.FDate," + U +
-                   ",(case when v1.FTranType=21 then v1.FSupplyID else 0 end),isnull(v1.FSaleStyle,0)" +
-                   ",(case when v1.FTranType in (1,5) then v1.FSupplyID else 0 end),isnull(v1.FPOStyle,0)" +
-                   ",(case when v1.FTranType=5 then " + share("FProcessCost", "FAllHookAmount") +
-                   " when v1.FTranType=1 then " + share("FAmount", "FAllHookAmount") + " else 0 end)" +
-                   " From #tmpSTInterID t1 inner join ICStockBill v1 on t1.FInterID=v1.FInterID " +
-                   "  inner join ICStockBillEntry u1 on v1.FInterID=u1.FInterID and t1.FEntryID=u1.FEntryID ");
-        cn.execute(std::string("Insert into ICHookRelations(FDate,FTranType,FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,"
-                               "FYear,FPeriod,FHookerID,FSaleStyle,FSupplyID,FPOStyle,FHookAmount) ") +
-                   kCrLf + " Select v1.FDate, v1.FTranType," + G + "," + G0 + ",'0',2,t1.FInterID,v1.FBillNo," + Y + "," +
-                   P + "," + U + ",0,v1.FSupplyID,0" + kCrLf +
-                   " ,t3.FAmount From #tmpInterIDExp t1, (Select FInterID, Sum(FAmount) as FAmount From ICExpensesEntry "
-                   "Group By FInterID) t3" +
-                   " ,ICExpenses v1  Where t1.FInterID = t3.FInterID and  t1.FInterID=v1.FInterID  ");
-        cn.execute(" Update t1 Set t1.FHookInterID=" + G + ", t1.FHookerID = " + U + "," + kCrLf + "FYearPeriod ='" + Y +
-                   "-" + twoDigits(std::stoi(P)) + "'" + " From ICExpenses t1,#tmpInterIDExp t2 " + kCrLf +
+        cn.execute(
+            std::string("Insert into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod") +
+            kCrLf +
+            ",FTranType,FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FCustID,FSaleStyle,FSupplyID,FPostyle,"
+            "FHookAmount)" +
+            kCrLf + " Select " + G + "," + G0 + ",'0',1,t1.FInterID,v1.FBillNo, " + Y + "," + P +
+            ",v1.FTranType,t1.FEntryID,t1.FHookQty,u1.FItemID,u1.FAuxPropID,v1.FDate," + U +
+            ",(case when v1.FTranType=21 then v1.FSupplyID else 0 end),isnull(v1.FSaleStyle,0)" +
+            ",(case when v1.FTranType in (1,5) then v1.FSupplyID else 0 end),isnull(v1.FPOStyle,0)" +
+            ",(case when v1.FTranType=5 then " + share("FProcessCost", "FAllHookAmount") +
+            " when v1.FTranType=1 then " + share("FAmount", "FAllHookAmount") + " else 0 end)" +
+            " From #tmpSTInterID t1 inner join ICStockBill v1 on t1.FInterID=v1.FInterID " +
+            "  inner join ICStockBillEntry u1 on v1.FInterID=u1.FInterID and t1.FEntryID=u1.FEntryID ");
+        cn.execute(
+            std::string("Insert into ICHookRelations(FDate,FTranType,FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,"
+                        "FYear,FPeriod,FHookerID,FSaleStyle,FSupplyID,FPOStyle,FHookAmount) ") +
+            kCrLf + " Select v1.FDate, v1.FTranType," + G + "," + G0 + ",'0',2,t1.FInterID,v1.FBillNo," + Y + "," + P +
+            "," + U + ",0,v1.FSupplyID,0" + kCrLf +
+            " ,t3.FAmount From #tmpInterIDExp t1, (Select FInterID, Sum(FAmount) as FAmount From ICExpensesEntry "
+            "Group By FInterID) t3" +
+            " ,ICExpenses v1  Where t1.FInterID = t3.FInterID and  t1.FInterID=v1.FInterID  ");
+        cn.execute(" Update t1 Set t1.FHookInterID=" + G + ", t1.FHookerID = " + U + "," + kCrLf + "FYearPeriod ='" +
+                   Y + "-" + twoDigits(std::stoi(P)) + "'" + " From ICExpenses t1,#tmpInterIDExp t2 " + kCrLf +
                    " Where t1.FInterID = t2.FInterID ");
 
         UpdateHookBill(connection, T, dctInfo, std::stoi(G));
@@ -223,14 +230,16 @@ bool HookBillSaveData::UnHookBill(const std::string& sDsn, int32_t HookType, int
                    "from ICExpenses t1, ICHookRelations t2" + kCrLf +
                    "where t1.FInterID=t2.FIBInterID  and t2.FIBTag=2 and t2.FGroupNo=" + G);
         if (HookType != 1) {
-            cn.execute(std::string("if(select FValue from t_systemprofile where FKey='ClearExpenseWhenUnHook' and "
-                                   "FCategory='IC')=1 ") +
-                       kCrLf +
-                       "update t1 set t1.FAmountMust=0, t1.FDeductTax = 0,FNoMust=0 from ICPurchaseEntry t1, #tmpInterID  "
-                       "t2 where t1.FInterID=t2.FInterID");
-            const std::string made = " And (FTranType in(100,101,102)  or FInterID in(select FIBInterID from "
-                                     "ICHookRelations where FGroupno=" +
-                                     G + " and FIBTag=4))";
+            cn.execute(
+                std::string("if(select FValue from t_systemprofile where FKey='ClearExpenseWhenUnHook' and "
+                            "FCategory='IC')=1 ") +
+                kCrLf +
+                "update t1 set t1.FAmountMust=0, t1.FDeductTax = 0,FNoMust=0 from ICPurchaseEntry t1, #tmpInterID  "
+                "t2 where t1.FInterID=t2.FInterID");
+            const std::string made =
+                " And (FTranType in(100,101,102)  or FInterID in(select FIBInterID from "
+                "ICHookRelations where FGroupno=" +
+                G + " and FIBTag=4))";
             cn.execute("Update ICStockBill Set FCheckerID =0 where FHookInterID=" + G + made + kCrLf +
                        "Delete ICStockBill  where FHookInterID=" + G + made + kCrLf);
         }
@@ -260,10 +269,10 @@ bool HookBillSaveData::ReHookBill(const std::string& sDsn, int32_t GroupNo,
         if (group->eof()) refuse("该组钩稽关系不存在，不能补充钩稽!");
         if (group->value("FHookType").toLong() != 1) {
             auto notInCost = cn.execute(
-                std::string("Select * from ICExpenses IC") + " Inner Join #tmpInterIDExp IE On IC.FInterID = IE.FInterID" +
-                kCrLf + " Where IC.FShareCost<>20305 and" + kCrLf +
-                " exists(Select * From ICHookRelations t1, ICPurchase t2 " + kCrLf +
-                " Where t1.FIBInterID=t2.FInterID and t1.FIBtag=0 and FGroupNo=" + G + kCrLf +
+                std::string("Select * from ICExpenses IC") +
+                " Inner Join #tmpInterIDExp IE On IC.FInterID = IE.FInterID" + kCrLf +
+                " Where IC.FShareCost<>20305 and" + kCrLf + " exists(Select * From ICHookRelations t1, ICPurchase t2 " +
+                kCrLf + " Where t1.FIBInterID=t2.FInterID and t1.FIBtag=0 and FGroupNo=" + G + kCrLf +
                 " and (isnull(t2.FVchInterID ,0)>0 or t1.FYear<>" + Y + " or t1.FPeriod<>" + P + "))");
             if (!notInCost->eof())
                 automation::raise(-1, "", text("补充钩稽时，不允许补充钩稽不计入成本的费用发票。") + kCrLf);
@@ -271,18 +280,21 @@ bool HookBillSaveData::ReHookBill(const std::string& sDsn, int32_t GroupNo,
         auto hooked = cn.execute(std::string(" Select distinct t1.FBillNo From ICExpenses t1,#tmpInterIDExp t2 ") +
                                  " Where t1.FInterID =t2.FInterID And t1.FHookInterID >0  ");
         if (!hooked->eof())
-            automation::raise(-1, "", text("您选择的费用发票已经跟其他发票进行过钩稽了，已进行了钩稽的发票号是:") + kCrLf +
-                                          clipText(*hooked));
+            automation::raise(-1, "",
+                              text("您选择的费用发票已经跟其他发票进行过钩稽了，已进行了钩稽的发票号是:") + kCrLf +
+                                  clipText(*hooked));
         if (dctInterID->count() > 0) {
-            if (!allBillsExist(cn, "#tmpInterIDExp", "ICExpenses")) refuse("选定费用发票中有的已经被删除,不能补充钩稽!");
-            cn.execute(std::string("Insert into ICHookRelations(FDate,FTranType,FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,"
-                                   "FIBNo,FYear,FPeriod,FHookerID,FSupplyID,FHookAmount) ") +
-                       kCrLf + " Select v1.FDate, v1.FTranType," + G +
-                       ",(select top 1 FHookType from ICHookRelations where FGroupno=" + G + ")," + kCrLf +
-                       "'0',2,t1.FInterID,v1.FBillNo," + Y + "," + P + "," + U + ",v1.FSupplyID,t3.FAmount" + kCrLf +
-                       " From #tmpInterIDExp t1,ICExpenses V1,(Select FInterID, Sum(FAmount) as FAmount From "
-                       "ICExpensesEntry Group By FInterID) t3 " +
-                       " Where  t1.FInterID=v1.FInterID and t1.FInterID=t3.FInterID   ");
+            if (!allBillsExist(cn, "#tmpInterIDExp", "ICExpenses"))
+                refuse("选定费用发票中有的已经被删除,不能补充钩稽!");
+            cn.execute(
+                std::string("Insert into ICHookRelations(FDate,FTranType,FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,"
+                            "FIBNo,FYear,FPeriod,FHookerID,FSupplyID,FHookAmount) ") +
+                kCrLf + " Select v1.FDate, v1.FTranType," + G +
+                ",(select top 1 FHookType from ICHookRelations where FGroupno=" + G + ")," + kCrLf +
+                "'0',2,t1.FInterID,v1.FBillNo," + Y + "," + P + "," + U + ",v1.FSupplyID,t3.FAmount" + kCrLf +
+                " From #tmpInterIDExp t1,ICExpenses V1,(Select FInterID, Sum(FAmount) as FAmount From "
+                "ICExpensesEntry Group By FInterID) t3 " +
+                " Where  t1.FInterID=v1.FInterID and t1.FInterID=t3.FInterID   ");
             cn.execute(" Update t1 Set t1.FHookInterID=" + G + ", t1.FHookerID = " + U + kCrLf + ",FYearPeriod ='" + Y +
                        "-" + twoDigits(period) + "'" + " From ICExpenses t1,#tmpInterIDExp t2 " + kCrLf +
                        " Where t1.FInterID = t2.FInterID " + kCrLf);
@@ -300,17 +312,18 @@ bool HookBillSaveData::UnReHookBill(const std::string& sDsn, int32_t GroupNo) {
         const std::string P = std::to_string(settings->item("CurPeriod").toLong());
         const std::string Y = std::to_string(settings->item("CurYear").toLong());
         const std::string G = std::to_string(GroupNo);
-        const std::string inPeriod = std::string(kCrLf) + " and FGroupNo=" + G + kCrLf + " and FYear=" + Y + kCrLf +
-                                     " and FPeriod=" + P;
+        const std::string inPeriod =
+            std::string(kCrLf) + " and FGroupNo=" + G + kCrLf + " and FYear=" + Y + kCrLf + " and FPeriod=" + P;
         cn.execute(std::string("update t1 set t1.FHookInterID=0, t1.FHookerID =0,t1.FYearPeriod =''") + kCrLf +
-                   "from ICExpenses t1, ICHookRelations t2" + kCrLf + "where t1.FInterID=t2.FIBInterID  and t2.FIBTag=2" +
-                   kCrLf + " and t2.FGroupNo=" + G + kCrLf + " and t2.FYear=" + Y + kCrLf + " and t2.FPeriod=" + P);
+                   "from ICExpenses t1, ICHookRelations t2" + kCrLf +
+                   "where t1.FInterID=t2.FIBInterID  and t2.FIBTag=2" + kCrLf + " and t2.FGroupNo=" + G + kCrLf +
+                   " and t2.FYear=" + Y + kCrLf + " and t2.FPeriod=" + P);
         cn.execute(std::string("Update ICStockBill Set FCheckerID =0 where FTranType=100 And FInterID in ") + kCrLf +
                    "(Select FIBInterID from ICHookRelations Where FIBTag=3 " + inPeriod + ")");
         cn.execute(std::string("Delete ICStockBill where FTranType=100 And FInterID in ") + kCrLf +
                    "(Select FIBInterID from ICHookRelations Where FIBTag=3" + inPeriod + ")");
-        cn.execute(std::string("Delete From ICHookRelations Where (FIBTag=2 or FIBTag=3) ") + kCrLf + " and FGroupNo= " + G +
-                   kCrLf + " and FYear=" + Y + kCrLf + " and FPeriod=" + P);
+        cn.execute(std::string("Delete From ICHookRelations Where (FIBTag=2 or FIBTag=3) ") + kCrLf +
+                   " and FGroupNo= " + G + kCrLf + " and FYear=" + Y + kCrLf + " and FPeriod=" + P);
     });
 }
 

@@ -190,8 +190,7 @@ int fillEntryTempTable(ado::Connection& connection, const lumo::Dictionary& rows
     connection.execute("create table " + table + "(FInterID int not null,FEntryID int not null,FHookQty " + qtyType +
                        ")");
     BatchInserter batch(connection);
-    for (const auto& v : values)
-        batch.add(" insert into " + table + " (FInterID,FEntryID,FHookQty) values(" + v + ")");
+    for (const auto& v : values) batch.add(" insert into " + table + " (FInterID,FEntryID,FHookQty) values(" + v + ")");
     batch.flush();
     return batch.batchesSent();
 }

@@ -45,10 +45,11 @@ std::string HookBillGetData::userRightSql(const std::string& strSQL) {
             automation::raise(-1, "", text("查询语句缺少数据权限条件(where 1=1)，不能查询。"));
         const std::string id = std::to_string(user);
         if (mode == 1)
-            return replaceAll(strSQL, kRightsMarker,
-                              "where exists(select a.FUserID from t_Group a inner join t_Group b on a.FGroupID=b.FGroupID "
-                              "Where b.FGroupID <> 0 And b.FUserID='" +
-                                  id + "' and a.FUserID =v1.FBillerID)  ");
+            return replaceAll(
+                strSQL, kRightsMarker,
+                "where exists(select a.FUserID from t_Group a inner join t_Group b on a.FGroupID=b.FGroupID "
+                "Where b.FGroupID <> 0 And b.FUserID='" +
+                    id + "' and a.FUserID =v1.FBillerID)  ");
         return replaceAll(strSQL, kRightsMarker, "where v1.FBillerID='" + id + "'  ");
     } catch (...) {
         auto error = trapError();

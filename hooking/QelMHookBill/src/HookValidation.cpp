@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "QelMHookBill/HookBillGetData.h"
 #include "LanguageTexts.h"
+#include "QelMHookBill/HookBillGetData.h"
 #include "ReadingFrame.h"
 #include "lumo/Dictionary.h"
 
@@ -43,8 +43,11 @@ bool HookBillGetData::getCanHook(const std::string& sDsn, const DictionaryPtr& d
         const std::string invoiceTable = purchase ? "ICPurchase" : "ICSale";
         const std::string entryTable = invoiceTable + "Entry";
         const std::string invoiceTitle = "[" + text(purchase ? "采购发票" : "销售发票") + "]";
-        const std::string billTitle =
-            "[" + text(HookType == 0 ? "外购入库单" : HookType == 5 ? "委外加工入库单" : "销售出库单") + "]";
+        const std::string billTitle = "[" +
+                                      text(HookType == 0   ? "外购入库单"
+                                           : HookType == 5 ? "委外加工入库单"
+                                                           : "销售出库单") +
+                                      "]";
 
         if (!dctInterID) automation::raise(-1, "", "缺少参数：dctInterID");
         auto invoices = dictionaryOf(requiredItem(*dctInterID, "dicInvoice"), "dicInvoice");
@@ -94,14 +97,12 @@ bool HookBillGetData::getCanHook(const std::string& sDsn, const DictionaryPtr& d
         if (HookType == 0 || HookType == 1) {
             const std::string f = HookType == 0 ? "FPOStyle" : "FSaleStyle";
             const std::string pair = HookType == 0 ? "(FMin = 251 And FMax = 252)" : "(FMin = 100 And FMax = 101)";
-            auto rs = cn.execute(std::string(" select * from") + kCrLf + " (select min(" + f + ") FMin,Max(" + f +
-                                 ") FMax from" + kCrLf + " (select v1.FTranType,v1.FInterID,u1.FEntryID,v1." + f +
-                                 " from " + invoiceTable + " v1,#tmpInterID u1 " + kCrLf +
-                                 " where v1.FInterID=u1.FInterID  union" + kCrLf +
-                                 " select v2.FTranType,v2.FInterID,u2.FEntryID,v2." + f +
-                                 " from icstockbill  v2,#tmpSTInterID u2 " + kCrLf +
-                                 " where v2.FInterID=u2.FInterID)  t1  ) t2" + kCrLf + "Where FMin = FMax Or " + pair +
-                                 kCrLf);
+            auto rs = cn.execute(
+                std::string(" select * from") + kCrLf + " (select min(" + f + ") FMin,Max(" + f + ") FMax from" +
+                kCrLf + " (select v1.FTranType,v1.FInterID,u1.FEntryID,v1." + f + " from " + invoiceTable +
+                " v1,#tmpInterID u1 " + kCrLf + " where v1.FInterID=u1.FInterID  union" + kCrLf +
+                " select v2.FTranType,v2.FInterID,u2.FEntryID,v2." + f + " from icstockbill  v2,#tmpSTInterID u2 " +
+                kCrLf + " where v2.FInterID=u2.FInterID)  t1  ) t2" + kCrLf + "Where FMin = FMax Or " + pair + kCrLf);
             if (rs->eof())
                 return refuseWith(text(HookType == 0 ? "采购发票和外购入库单上的采购方式不一致，不能进行钩稽！"
                                                      : "销售发票和销售出库单上的销售方式不一致，不能进行钩稽！"));
@@ -118,7 +119,8 @@ bool HookBillGetData::getCanHook(const std::string& sDsn, const DictionaryPtr& d
 
             // 8. Amounts and quantities per item.
             auto items = cn.execute(
-                std::string("Select t1.FItemID,isnull(t1.FInvAmount,0) as FInvAmount ,isnull(t2.FBillQty,0) as FBillQty ") +
+                std::string(
+                    "Select t1.FItemID,isnull(t1.FInvAmount,0) as FInvAmount ,isnull(t2.FBillQty,0) as FBillQty ") +
                 " From (Select v2.FItemID,v2.FAuxPropID,Sum(v1.FHookQty *v2.FStdAmount/V2.FQty) as FInvAmount From " +
                 " #tmpInterID v1, ICPurchaseEntry v2" + kCrLf +
                 " Where v1.FInterID =v2.FInterID and v1.FEntryID=v2.FEntryID   Group by v2.FItemID,v2.FAuxPropID) t1," +
@@ -137,7 +139,8 @@ bool HookBillGetData::getCanHook(const std::string& sDsn, const DictionaryPtr& d
             }
 
             // 9. Items whose cost comes to zero or less.
-            const std::string a = sqlInteger(settings->getValue("AmountDecimal", automation::Variant(2)), "AmountDecimal");
+            const std::string a =
+                sqlInteger(settings->getValue("AmountDecimal", automation::Variant(2)), "AmountDecimal");
             const std::string p = "u1.FStdAmount*(i1.FHookQty/u1.FQty)";
             auto cost = cn.execute(
                 std::string("Select t.FName as FName,t.FNumber as FNumber ,isnull(a.FName,'') as FAuxName") + kCrLf +
@@ -166,14 +169,14 @@ bool HookBillGetData::getCanHook(const std::string& sDsn, const DictionaryPtr& d
                 HookType == 1 && settings->getValue("SkipCheckWhenZeroQty", automation::Variant(0)).toLong() != 0;
             const std::string having = skipZero ? std::string(" having sum(t1.FHookQty)<>0 ") + kCrLf : std::string();
             drop += std::string(kCrLf) + "Drop table #tmpItem1" + kCrLf + "Drop table #tmpItem2";
-            cn.execute(std::string("Select u1.FItemID,u1.FAuxPropID,sum(t1.FHookQty) as FQty into #tmpItem1 from "
-                                   "ICStockBillEntry u1") +
-                       kCrLf + " Inner Join #tmpSTInterID t1 on  u1.FInterID =t1.FInterID and u1.FEntryID =t1.FEntryID " +
-                       kCrLf + " group by u1.FItemID,u1.FAuxPropID " + kCrLf + having +
-                       "Select u1.FItemID,u1.FAuxPropID,sum(t1.FHookQty) as FQty into  #tmpItem2 from " + kCrLf +
-                       entryTable +
-                       " u1 Inner Join #tmpInterID t1 on u1.FInterID =t1.FInterID and u1.FEntryID =t1.FEntryID " +
-                       kCrLf + " group by u1.FItemID,u1.FAuxPropID" + (skipZero ? " " + having : std::string()));
+            cn.execute(
+                std::string("Select u1.FItemID,u1.FAuxPropID,sum(t1.FHookQty) as FQty into #tmpItem1 from "
+                            "ICStockBillEntry u1") +
+                kCrLf + " Inner Join #tmpSTInterID t1 on  u1.FInterID =t1.FInterID and u1.FEntryID =t1.FEntryID " +
+                kCrLf + " group by u1.FItemID,u1.FAuxPropID " + kCrLf + having +
+                "Select u1.FItemID,u1.FAuxPropID,sum(t1.FHookQty) as FQty into  #tmpItem2 from " + kCrLf + entryTable +
+                " u1 Inner Join #tmpInterID t1 on u1.FInterID =t1.FInterID and u1.FEntryID =t1.FEntryID " + kCrLf +
+                " group by u1.FItemID,u1.FAuxPropID" + (skipZero ? " " + having : std::string()));
 
             const std::string code = text("产品代码："), name = text("产品名称："), auxLabel = text("辅助属性");
             // 11. Invoice items without stock-bill items.
@@ -218,32 +221,34 @@ bool HookBillGetData::getCanHook(const std::string& sDsn, const DictionaryPtr& d
                     list += " " + extra->value("FBillno").toString() + "[" + extra->value("FEntryID").toString() + "]" +
                             code + extra->value("FNumber").toString() + " " + name + extra->value("FName").toString() +
                             auxPart(auxLabel, extra->value("FAuxName").toString()) + kCrLf;
-                return refuseWith(billTitle + text("中的物料项多于") + invoiceTitle + text("中的物料项,需要删单或拆单。 ") +
-                                  list + " 点击【确定】将进入选单勾稽界面。");
+                return refuseWith(billTitle + text("中的物料项多于") + invoiceTitle +
+                                  text("中的物料项,需要删单或拆单。 ") + list + " 点击【确定】将进入选单勾稽界面。");
             }
 
             // 13. Quantities per item.
             auto diff = cn.execute(
                 std::string("Select t3.FNumber as FNumber,t3.FName as FName,isnull(t4.FName,'') as FAuxName ") + kCrLf +
                 ",Round((t1.FQty-t2.FQty),t3.FQtyDecimal) as FQty  from #tmpItem1 t1 " + kCrLf +
-                " inner join #tmpItem2 t2 on (t1.FItemID=t2.FItemID and t1.FAuxPropID=t2.FAuxPropID and t1.FQty<>t2.FQty) " +
+                " inner join #tmpItem2 t2 on (t1.FItemID=t2.FItemID and t1.FAuxPropID=t2.FAuxPropID and "
+                "t1.FQty<>t2.FQty) " +
                 kCrLf + " inner join t_ICItem t3 on t1.FItemID=t3.FItemID" +
                 " left join t_AuxItem t4 on t1.FAuxPropID=t4.FItemID");
             if (diff->recordCount() > 0) {
                 std::string list;
                 for (; !diff->eof(); diff->moveNext())
-                    list += "(" + code + diff->value("FNumber").toString() + " " + name + diff->value("FName").toString() +
-                            auxPart(auxLabel, diff->value("FAuxName").toString()) + " " + text("差异数量") + ": " +
-                            diff->value("FQty").toString() + ")" + kCrLf;
-                const std::string head = billTitle + text("中的物料数量与") + invoiceTitle +
-                                         LoadResString(std::string("中该物料的数量不一致。分别是：") + kCrLf, language()) +
-                                         list;
+                    list += "(" + code + diff->value("FNumber").toString() + " " + name +
+                            diff->value("FName").toString() + auxPart(auxLabel, diff->value("FAuxName").toString()) +
+                            " " + text("差异数量") + ": " + diff->value("FQty").toString() + ")" + kCrLf;
+                const std::string head =
+                    billTitle + text("中的物料数量与") + invoiceTitle +
+                    LoadResString(std::string("中该物料的数量不一致。分别是：") + kCrLf, language()) + list;
                 const bool mustMatch =
                     (purchase && settings->getValue("PurchaseMustQtyCheck", automation::Variant(0)).toLong() != 0) ||
                     (HookType == 1 && settings->getValue("SaleMustQtyCheck", automation::Variant(0)).toLong() != 0);
                 if (mustMatch) return refuseWith(head + text("无法钩稽！"));
                 answer->setItem("RetCode", automation::Variant(int16_t{2}));
-                answer->setItem("RetMsg", automation::Variant(head + text("请确认是否钩稽？(是：直接钩稽；否：选单钩稽)") + kCrLf));
+                answer->setItem(
+                    "RetMsg", automation::Variant(head + text("请确认是否钩稽？(是：直接钩稽；否：选单钩稽)") + kCrLf));
             }
         }
         executeIgnoringErrors(cn, drop);

@@ -69,9 +69,9 @@ bool HookBillGetData::CheckHookInfos(const std::string& sDsn, int32_t nHookType,
 
         // 1. The group's rows.
         if (groupRows->eof())
-            return refuseWith(text(nHookSwitch == 3 ? "该组钩稽关系未进行补充钩稽，不能进行"
-                                                    : "该组钩稽关系被别人反钩稽，不能进行") +
-                              opLabel);
+            return refuseWith(
+                text(nHookSwitch == 3 ? "该组钩稽关系未进行补充钩稽，不能进行" : "该组钩稽关系被别人反钩稽，不能进行") +
+                opLabel);
         // 2. Vouchers of the red-and-blue or difference bills.
         if (nHookSwitch == 1) {
             auto rs = cn.execute(
@@ -79,13 +79,15 @@ bool HookBillGetData::CheckHookInfos(const std::string& sDsn, int32_t nHookType,
                 " (Select Distinct FIBInterID from  ICHookRelations Where FGroupNo=" + group +
                 " and FTranType=1 and FIBTag=4)");
             if (!rs->eof() && rs->value(size_t{0}).toDouble() > 0)
-                return refuseWith(text("不能进行反钩稽！该单据的红蓝单(或补差单)已经有相应的凭证生成，请先删除红蓝单(或补差单)生"
-                                       "成的凭证再进行反钩稽！"));
+                return refuseWith(
+                    text("不能进行反钩稽！该单据的红蓝单(或补差单)已经有相应的凭证生成，请先删除红蓝单(或补差单)生"
+                         "成的凭证再进行反钩稽！"));
         }
         // 3. The same person.
         if ((nHookSwitch == 1 || nHookSwitch == 3) && groupRows->value("FHookerID").toString() != user)
-            return refuseWith(billLabel + text(nHookSwitch == 1 ? "钩稽与反钩稽不是同一人，不能进行反钩稽!"
-                                                                : "补充钩稽与反补充钩稽不是同一人，不能进行反补充钩稽!"));
+            return refuseWith(billLabel + text(nHookSwitch == 1
+                                                   ? "钩稽与反钩稽不是同一人，不能进行反钩稽!"
+                                                   : "补充钩稽与反补充钩稽不是同一人，不能进行反补充钩稽!"));
         if (nHookSwitch == 1) {
             // 4 and 5. Hooked again in a later period.
             for (int tag : {0, 1}) {
@@ -95,8 +97,9 @@ bool HookBillGetData::CheckHookInfos(const std::string& sDsn, int32_t nHookType,
                                      piece + type + " )" + piece.substr(1) + type + " and (FYear >" + year +
                                      "  or (FYear = " + year + " and FPeriod>" + period + " ))");
                 if (rs->recordCount() > 0)
-                    return refuseWith(text(tag == 0 ? "该组钩稽关系中存在后期钩稽的发票，请先反钩后期。后期钩稽发票号为 "
-                                                    : "该组钩稽关系中存在后期钩稽的单据，请先反钩后期。后期钩稽单据号为 ") +
+                    return refuseWith(text(tag == 0
+                                               ? "该组钩稽关系中存在后期钩稽的发票，请先反钩后期。后期钩稽发票号为 "
+                                               : "该组钩稽关系中存在后期钩稽的单据，请先反钩后期。后期钩稽单据号为 ") +
                                       rs->value("FIBNo").toString());
             }
         }
@@ -114,25 +117,29 @@ bool HookBillGetData::CheckHookInfos(const std::string& sDsn, int32_t nHookType,
                     hasRows(std::string("SELECT v1.FInterID FROM ICPurchase v1 INNER JOIN ICHookRelations t1") + kCrLf +
                             " on v1.FInterID=t1.FIBInterID and t1.FIBTag=0" + kCrLf + " WHERE t1.FHookType=" + type +
                             " and t1.FGroupNo=" + group + kCrLf + " and isnull(v1.FVchInterID,0)<>0"))
-                    if (auto list = voucherList(" as FVchNo FROM ICPurchase v1", tag0Join, type, " and t1.FGroupNo= ", vch))
+                    if (auto list =
+                            voucherList(" as FVchNo FROM ICPurchase v1", tag0Join, type, " and t1.FGroupNo= ", vch))
                         return refuseWith(billLabel + text("已经生成凭证，信息如下:") + kCrLf + *list);
             } else if (nHookType == 1) {
                 const std::string closing = vch + " and v1.FSaleStyle  in(102,103)";
                 if (hasRows(std::string("SELECT v1.FInterID FROM ICSale v1 INNER JOIN ICHookRelations t1") + kCrLf +
                             " on v1.FInterID=t1.FIBInterID and t1.FIBTag=0" + kCrLf + " WHERE t1.FHookType=1" +
                             " and t1.FGroupNo=" + group + kCrLf + closing))
-                    if (auto list = voucherList(" as FVchNo FROM ICSale v1", tag0Join, "1", "and t1.FGroupNo= ", closing))
+                    if (auto list =
+                            voucherList(" as FVchNo FROM ICSale v1", tag0Join, "1", "and t1.FGroupNo= ", closing))
                         return refuseWith(billLabel + text("已经生成凭证，信息如下:") + kCrLf + *list);
             } else {
                 if (hasRows(std::string("SELECT v1.FInterID from ICExpenses v1 inner join ICHookRelations t1") + kCrLf +
                             " on v1.FInterID=t1.FIBInterID and t1.FIBTag=0 " + kCrLf + " where t1.FHookType=" + type +
                             " and t1.FGroupNo= " + group + kCrLf + " and isnull(v1.FVchInterID,0)<>0"))
-                    if (auto list = voucherList(" as FVchNo FROM ICExpenses v1", tag0Join, type, " and t1.FGroupNo= ", vch))
+                    if (auto list =
+                            voucherList(" as FVchNo FROM ICExpenses v1", tag0Join, type, " and t1.FGroupNo= ", vch))
                         return refuseWith(text("费用发票已经生成凭证，信息如下:") + kCrLf + *list);
             }
             // 8. Estimate write-back vouchers.
             if (zanGu && (nHookType == 0 || nHookType == 2 || nHookType == 5)) {
-                auto method = cn.execute("select FValue from t_SystemProfile WHERE FCategory='IC' AND FKey='ZanGuMethod'");
+                auto method =
+                    cn.execute("select FValue from t_SystemProfile WHERE FCategory='IC' AND FKey='ZanGuMethod'");
                 if (method->eof()) automation::raise(-1, "", text("缺少业务系统参数：") + "IC/ZanGuMethod");
                 std::string m = method->value("FValue").toString();
                 while (!m.empty() && m.back() == ' ') m.pop_back();
@@ -145,8 +152,9 @@ bool HookBillGetData::CheckHookInfos(const std::string& sDsn, int32_t nHookType,
                         return refuseWith(text("对应的外购入库单已经生成暂估冲回凭证，请删除凭证后再反钩稽。"));
                     if (nHookType != 0 &&
                         hasRows(std::string("SELECT v1.* FROM t_MakeVouchTemp v1 INNER JOIN ICStockBill v2 ") + kCrLf +
-                                "ON v1.FSCBillInterID=v2.FInterID" + " Where v1.FTranType = 301 And v2.FHookInterID = " +
-                                group + " And v1.FYear=" + year + " And v1.FPeriod=" + period))
+                                "ON v1.FSCBillInterID=v2.FInterID" +
+                                " Where v1.FTranType = 301 And v2.FHookInterID = " + group + " And v1.FYear=" + year +
+                                " And v1.FPeriod=" + period))
                         return refuseWith(text("对应的委外加工入库单已经生成暂估冲回凭证，请删除凭证后再反钩稽。"));
                 }
             }

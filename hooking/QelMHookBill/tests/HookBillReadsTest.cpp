@@ -19,9 +19,10 @@ std::shared_ptr<ado::Recordset> recordset(const lumo::Dictionary& d, const char*
 }
 
 TEST(HookBillGetData, ScreenHeadReads) {
-    HookTier tier("insert into t_SubMessage (FInterID, FTypeID, FID, FName) values (9251, 1, '91', '赊购');"
-                  "insert into ICExpenses (FInterID, FBillNo, FTranType, FDate, FSupplyID, FInvoiceInterID, FHookInterID) "
-                  "values (32, 'EX-32', 77, '2026-03-08', 100, 10, 0), (33, 'EX-33', 77, '2026-03-08', 100, 10, 4);");
+    HookTier tier(
+        "insert into t_SubMessage (FInterID, FTypeID, FID, FName) values (9251, 1, '91', '赊购');"
+        "insert into ICExpenses (FInterID, FBillNo, FTranType, FDate, FSupplyID, FInvoiceInterID, FHookInterID) "
+        "values (32, 'EX-32', 77, '2026-03-08', 100, 10, 0), (33, 'EX-33', 77, '2026-03-08', 100, 10, 4);");
     auto get = tier.get();
     auto info = lumo::Dictionary::create();
     info->setItem("OrgID", Variant(100));
@@ -38,7 +39,8 @@ TEST(HookBillGetData, ScreenHeadReads) {
 
     // Expense invoices made with a purchase invoice are hooked there.
     EXPECT_NO_THROW(get->CheckExpense(tier.login(), 30));
-    EXPECT_NE(raisedBy([&] { get->CheckExpense(tier.login(), 32); }).description.find("请在采购发票处钩稽"), std::string::npos);
+    EXPECT_NE(raisedBy([&] { get->CheckExpense(tier.login(), 32); }).description.find("请在采购发票处钩稽"),
+              std::string::npos);
     auto raised = raisedBy([&] { get->CheckExpense(tier.login(), 33); });
     EXPECT_EQ(raised.source, "HookBillGetData::CheckExpense");
     EXPECT_NE(raised.description.find("请在采购发票处反钩稽"), std::string::npos);
@@ -77,12 +79,15 @@ TEST(HookBillGetData, CheckPurchaseBillRefusesAndLeavesNoTables) {
     info->setItem("Invoice", Variant(lumo::Dictionary::create()));
     info->setItem("Stock", Variant(lumo::Dictionary::create()));
     Variant ret;
-    EXPECT_NE(raisedBy([&] { get->CheckPurchaseBill(tier.login(), info, ret); }).description.find("没有需要处理的采购发票。"),
-              std::string::npos);
+    EXPECT_NE(
+        raisedBy([&] { get->CheckPurchaseBill(tier.login(), info, ret); }).description.find("没有需要处理的采购发票。"),
+        std::string::npos);
     auto invoices = lumo::Dictionary::create();
     invoices->setItem("ID1", Variant(10));
     info->setItem("Invoice", Variant(invoices));
-    EXPECT_NE(raisedBy([&] { get->CheckPurchaseBill(tier.login(), info, ret); }).description.find("没有需要处理的外购入库单。"),
+    EXPECT_NE(raisedBy([&] {
+                  get->CheckPurchaseBill(tier.login(), info, ret);
+              }).description.find("没有需要处理的外购入库单。"),
               std::string::npos);
     auto stock = lumo::Dictionary::create();
     stock->setItem("ID1", Variant(20));
@@ -94,13 +99,16 @@ TEST(HookBillGetData, CheckPurchaseBillRefusesAndLeavesNoTables) {
 
 TEST(HookBillGetData, ExpenseSelectionsAndGroupReads) {
     HookTier tier(
-        "insert into ICExpenses (FInterID, FBillNo, FTranType, FDate, FSupplyID, FInvoiceInterID, FInStockInterID, FCheckerID) values "
+        "insert into ICExpenses (FInterID, FBillNo, FTranType, FDate, FSupplyID, FInvoiceInterID, FInStockInterID, "
+        "FCheckerID) values "
         "(32, 'EX-32', 77, '2026-03-31', 100, 10, 0, 1), (33, 'EX-33', 77, '2026-04-01', 100, 10, 0, 1),"
         "(34, 'EX-34', 78, '2026-03-08', 100, 10, 0, 1), (35, 'EX-35', 78, '2026-03-08', 100, 0, 23, 1);"
         "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FSupplyID, FCheckerID) values (23, 5, 'WW-23', "
         "'2026-03-03', 100, 1);"
-        "insert into ICSale (FInterID, FBillNo, FTranType, FDate, FCustID, FFromPos) values (41, 'SI-41', 80, '2026-03-12', 200, 1);"
-        "insert into ICSaleEntry (FInterID, FEntryID, FItemID, FQty, FAmount, FStdAmount) values (41, 1, 2, 5, 50, 50);");
+        "insert into ICSale (FInterID, FBillNo, FTranType, FDate, FCustID, FFromPos) values (41, 'SI-41', 80, "
+        "'2026-03-12', 200, 1);"
+        "insert into ICSaleEntry (FInterID, FEntryID, FItemID, FQty, FAmount, FStdAmount) values (41, 1, 2, 5, 50, "
+        "50);");
     auto get = tier.get();
     auto info = tier.profile();
     auto related = get->GetRelationExpense(tier.login(), 0, 10, info);

@@ -52,7 +52,8 @@ TEST(HookConcurrency, ProcessesHookAndUnhookTheSameEntries) {
     HookTier tier(
         "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FSupplyID, FPOStyle, FCheckerID) values (22, 1, "
         "'IN-22', '2026-03-07', 100, 251, 16394);"
-        "insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FDCStockID, FQty, FAmount) values (22, 1, 1, 901, 10, "
+        "insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FDCStockID, FQty, FAmount) values (22, 1, 1, 901, "
+        "10, "
         "100);");
     std::vector<pid_t> children;
     for (int seed = 0; seed < 3; ++seed) {
@@ -72,12 +73,14 @@ TEST(HookConcurrency, ProcessesHookAndUnhookTheSameEntries) {
     EXPECT_EQ(tier.rows("select count(*) from ICPurchaseEntry where abs(FAllHookQTY)>abs(FQty) union all "
                         "select count(*) from ICStockBillEntry where abs(FAllHookQTY)>abs(FQty)"),
               "0;0");
-    EXPECT_EQ(tier.rows("select count(*) from ICPurchaseEntry e where e.FAllHookQTY<>(select isnull(sum(r.FHookQty),0) "
-                        "from ICHookRelations r where r.FIBTag=0 and r.FIBInterID=e.FInterID and r.FEntryID=e.FEntryID)"),
-              "0");
-    EXPECT_EQ(tier.rows("select count(*) from ICStockBillEntry e where e.FAllHookQTY<>(select isnull(sum(r.FHookQty),0) "
-                        "from ICHookRelations r where r.FIBTag=1 and r.FIBInterID=e.FInterID and r.FEntryID=e.FEntryID)"),
-              "0");
+    EXPECT_EQ(
+        tier.rows("select count(*) from ICPurchaseEntry e where e.FAllHookQTY<>(select isnull(sum(r.FHookQty),0) "
+                  "from ICHookRelations r where r.FIBTag=0 and r.FIBInterID=e.FInterID and r.FEntryID=e.FEntryID)"),
+        "0");
+    EXPECT_EQ(
+        tier.rows("select count(*) from ICStockBillEntry e where e.FAllHookQTY<>(select isnull(sum(r.FHookQty),0) "
+                  "from ICHookRelations r where r.FIBTag=1 and r.FIBInterID=e.FInterID and r.FEntryID=e.FEntryID)"),
+        "0");
     // Each group standing has one credit record more for its making than for its removal.
     EXPECT_EQ(tier.rows("select count(distinct FGroupNo) from ICHookRelations"),
               tier.rows("select sum(case FDoSwitch when 1 then 1 else -1 end) from t_SaleCreditAdjust"));

@@ -44,18 +44,21 @@ TEST(ReHookBill, WhichExpenseInvoicesAGroupTakes) {
         SCOPED_TRACE(c.name);
         HookTier tier(kNotInCost);
         Variant numbers;
-        auto selection = c.hookType == 1 ? HookTier::selection("40:1:5", "50:1:5") : HookTier::selection("10:1:4", "20:1:4");
+        auto selection =
+            c.hookType == 1 ? HookTier::selection("40:1:5", "50:1:5") : HookTier::selection("10:1:4", "20:1:4");
         ASSERT_TRUE(tier.save()->HookBill(tier.login(), selection, c.hookType, tier.profile(), numbers));
         if (*c.setup) tier.run(c.setup);
         const std::string before = tier.rows("select count(*) from ICHookRelations where FIBTag=2");
         auto raised = raisedBy([&] { tier.save()->ReHookBill(tier.login(), 1, ids({c.expense}), numbers); });
         if (!*c.refusal) {
             EXPECT_EQ(raised.number, 0) << raised.description;
-            EXPECT_EQ(tier.rows("select FGroupNo, FHookType, FIBInterID, FYear, FPeriod, FHookAmount from ICHookRelations "
-                                "where FIBTag=2"),
-                      "1|" + std::to_string(c.hookType) + "|" + std::to_string(c.expense) + "|2026|3|" +
-                          (c.expense == 30 ? "15" : "5"));
-            EXPECT_EQ(tier.rows("select FHookInterID, FYearPeriod from ICExpenses where FInterID=" + std::to_string(c.expense)),
+            EXPECT_EQ(
+                tier.rows("select FGroupNo, FHookType, FIBInterID, FYear, FPeriod, FHookAmount from ICHookRelations "
+                          "where FIBTag=2"),
+                "1|" + std::to_string(c.hookType) + "|" + std::to_string(c.expense) + "|2026|3|" +
+                    (c.expense == 30 ? "15" : "5"));
+            EXPECT_EQ(tier.rows("select FHookInterID, FYearPeriod from ICExpenses where FInterID=" +
+                                std::to_string(c.expense)),
                       "1|2026-03");
             auto billNos = std::dynamic_pointer_cast<lumo::Dictionary>(numbers.obj());
             EXPECT_EQ(billNos->item("1").toString(), c.expense == 30 ? "EX-30" : "EX-31");
@@ -70,7 +73,8 @@ TEST(ReHookBill, WhichExpenseInvoicesAGroupTakes) {
 TEST(ReHookBill, NothingChosenWritesNothing) {
     HookTier tier;
     Variant numbers;
-    ASSERT_TRUE(tier.save()->HookBill(tier.login(), HookTier::selection("10:1:4", "20:1:4"), 0, tier.profile(), numbers));
+    ASSERT_TRUE(
+        tier.save()->HookBill(tier.login(), HookTier::selection("10:1:4", "20:1:4"), 0, tier.profile(), numbers));
     ASSERT_TRUE(tier.save()->ReHookBill(tier.login(), 1, ids({}), numbers));
     EXPECT_EQ(std::dynamic_pointer_cast<lumo::Dictionary>(numbers.obj())->count(), 0);
     EXPECT_EQ(tier.rows("select count(*) from ICHookRelations where FIBTag=2"), "0");
@@ -79,12 +83,15 @@ TEST(ReHookBill, NothingChosenWritesNothing) {
 TEST(UnReHookBill, RemovesThePeriodsExpenseRowsAndMadeBills) {
     HookTier tier(kNotInCost);
     Variant numbers;
-    ASSERT_TRUE(tier.save()->HookBill(tier.login(), HookTier::selection("10:1:4", "20:1:4"), 0, tier.profile(), numbers));
+    ASSERT_TRUE(
+        tier.save()->HookBill(tier.login(), HookTier::selection("10:1:4", "20:1:4"), 0, tier.profile(), numbers));
     ASSERT_TRUE(tier.save()->ReHookBill(tier.login(), 1, ids({30, 31}), numbers));
     // A bill the host made for the supplementary hooking (tag 3, type 100).
-    tier.run("insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FCheckerID, FHookInterID) values (60, 100, "
-             "'ADJ-60', '2026-03-20', 16394, 1);"
-             "insert into ICHookRelations (FGroupNo, FHookType, FIBTag, FIBInterID, FYear, FPeriod) values (1, 0, 3, 60, 2026, 3)");
+    tier.run(
+        "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FCheckerID, FHookInterID) values (60, 100, "
+        "'ADJ-60', '2026-03-20', 16394, 1);"
+        "insert into ICHookRelations (FGroupNo, FHookType, FIBTag, FIBInterID, FYear, FPeriod) values (1, 0, 3, 60, "
+        "2026, 3)");
 
     // Rows of another period stay.
     tier.run("update t_SystemProfile set FValue='4' where FCategory='IC' and FKey='CurrentPeriod'");

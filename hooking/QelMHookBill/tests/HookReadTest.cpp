@@ -3,12 +3,12 @@
 // the rights filter of the lists.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include "HookTierFixture.h"
 #include "LanguageTexts.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
-#include <sstream>
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST(GetProfiles, ReadsTheSettingsAndFailsWithoutOne) {
 TEST(UpdateHookBill, HookAndUnhookSequences) {
     struct Case {
         const char* name;
-        const char* rows;        // extra bills
-        const char* sequence;    // steps "h:<invoice entries>/<bill entries>" or "u:<group>"
+        const char* rows;      // extra bills
+        const char* sequence;  // steps "h:<invoice entries>/<bill entries>" or "u:<group>"
         const char* query;
         const char* expected;
     };
@@ -52,8 +52,8 @@ TEST(UpdateHookBill, HookAndUnhookSequences) {
          "select FAllHookQTY, FHookStatus, FHookInterID, FStdAllHookAmount from ICPurchaseEntry", "6|1|2|60"},
         {"only stocks of type 502: complete bill", "update ICStockBillEntry set FDCStockID=902 where FInterID=20",
          "h:10:1:4/20:1:4", "select FHookStatus from ICStockBill where FInterID=20", "2"},
-        {"a partly hooked receipt", "", "h:10:1:2/20:1:2",
-         "select FHookStatus from ICStockBill where FInterID=20", "1"},
+        {"a partly hooked receipt", "", "h:10:1:2/20:1:2", "select FHookStatus from ICStockBill where FInterID=20",
+         "1"},
         {"each receipt from its own entries", "", "h:10:1:7/20:1:4,21:1:3",
          "select FInterID, FHookStatus from ICStockBill where FInterID in (20,21) order by 1", "20|2;21|1"},
         {"invoice dated on the period's last day is in it", "update ICPurchase set FDate='2026-03-31'",
@@ -61,7 +61,8 @@ TEST(UpdateHookBill, HookAndUnhookSequences) {
         {"invoice dated the day after is not", "update ICPurchase set FDate='2026-04-01'", "h:10:1:4/20:1:4",
          "select FCurrentHookQTY, FAllHookQTY from ICPurchaseEntry", "0|4"},
         {"receipt dated the day after", "update ICStockBill set FDate='2026-04-01' where FInterID=20",
-         "h:10:1:4/20:1:4", "select FCurrentHookQTY, FCurrentHookAmount from ICStockBillEntry where FInterID=20", "0|0"},
+         "h:10:1:4/20:1:4", "select FCurrentHookQTY, FCurrentHookAmount from ICStockBillEntry where FInterID=20",
+         "0|0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,9 +74,9 @@ TEST(UpdateHookBill, HookAndUnhookSequences) {
             Variant numbers;
             if (step[0] == 'h') {
                 auto slash = step.find('/');
-                ASSERT_TRUE(tier.save()->HookBill(tier.login(),
-                                                  HookTier::selection(step.substr(2, slash - 2), step.substr(slash + 1)), 0,
-                                                  profile, numbers));
+                ASSERT_TRUE(tier.save()->HookBill(
+                    tier.login(), HookTier::selection(step.substr(2, slash - 2), step.substr(slash + 1)), 0, profile,
+                    numbers));
             } else {
                 ASSERT_TRUE(tier.save()->UnHookBill(tier.login(), 0, std::stoi(step.substr(2))));
             }
@@ -86,9 +87,8 @@ TEST(UpdateHookBill, HookAndUnhookSequences) {
 
 TEST(UpdateHookBill, RefusesANegativeGroupNumber) {
     HookTier tier;
-    auto raised = raisedBy([&] {
-        tier.save()->UpdateHookBill(std::make_shared<ado::Connection>(), "ICPurchase", tier.profile(), -1);
-    });
+    auto raised = raisedBy(
+        [&] { tier.save()->UpdateHookBill(std::make_shared<ado::Connection>(), "ICPurchase", tier.profile(), -1); });
     EXPECT_EQ(raised.source, "HookBillSaveData::UpdateHookBill");
     EXPECT_NE(raised.description.find("钩稽组号不正确"), std::string::npos);
 }
@@ -105,13 +105,14 @@ TEST(GetCanHook, ChecksInOrderWithTheirCodesAndTexts) {
     };
     const Case cases[] = {
         {"matching selection", "", "10:1:10", "20:1:4,21:1:6", 0, 0, ""},
-        {"invoice on the period's last day", "update ICPurchase set FDate='2026-03-31'", "10:1:10", "20:1:4,21:1:6", 0, 0, ""},
+        {"invoice on the period's last day", "update ICPurchase set FDate='2026-03-31'", "10:1:10", "20:1:4,21:1:6", 0,
+         0, ""},
         {"invoice after the period", "update ICPurchase set FDate='2026-04-01'", "10:1:10", "20:1:4,21:1:6", 0, 1,
          "不能钩稽当前期间以后的发票。"},
         {"hooked by another user", "update ICPurchase set FHookerID=20", "10:1:10", "20:1:4,21:1:6", 0, 1,
          "该张发票已经被 [clerk]钩稽过。"},
-        {"unaudited receipt", "update ICStockBill set FCheckerID=0 where FInterID=21", "10:1:10", "20:1:4,21:1:6", 0,
-         1, "单号如下：IN-21"},
+        {"unaudited receipt", "update ICStockBill set FCheckerID=0 where FInterID=21", "10:1:10", "20:1:4,21:1:6", 0, 1,
+         "单号如下：IN-21"},
         {"purchase styles 251 and 253", "update ICStockBill set FPOStyle=253 where FInterID=20", "10:1:10",
          "20:1:4,21:1:6", 0, 1, "采购方式不一致"},
         {"zero invoice amount", "update ICPurchaseEntry set FStdAmount=0", "10:1:10", "20:1:4,21:1:6", 0, 1,
@@ -139,9 +140,8 @@ TEST(GetCanHook, ChecksInOrderWithTheirCodesAndTexts) {
     }
     HookTier tier;
     Variant answer;
-    auto raised = raisedBy([&] {
-        tier.get()->getCanHook(tier.login(), HookTier::selection("10:1:1 or 1=1", "20:1:4"), 0, answer);
-    });
+    auto raised = raisedBy(
+        [&] { tier.get()->getCanHook(tier.login(), HookTier::selection("10:1:1 or 1=1", "20:1:4"), 0, answer); });
     EXPECT_EQ(raised.source, "HookBillGetData::getCanHook");
     EXPECT_NE(raised.description.find("不是数字"), std::string::npos);
 }
@@ -160,9 +160,11 @@ TEST(CheckHookInfos, UnhookChecks) {
         {"own group of this period", "", 16394, 1, 1, true, ""},
         {"group removed meanwhile", "", 16394, 1, 9, false, "该组钩稽关系被别人反钩稽，不能进行[反钩稽]"},
         {"another user's group", "", 20, 1, 1, false, "[采购发票]钩稽与反钩稽不是同一人"},
-        {"earlier period", "update ICHookRelations set FPeriod=2", 16394, 1, 1, false, "不能反钩稽不是当前钩稽期间的发票。"},
-        {"invoice hooked again later", "insert into ICHookRelations (FGroupNo,FHookType,FIBTag,FIBInterID,FIBNo,FYear,FPeriod) "
-                                       "values (5,0,0,10,'PI-10',2026,4)",
+        {"earlier period", "update ICHookRelations set FPeriod=2", 16394, 1, 1, false,
+         "不能反钩稽不是当前钩稽期间的发票。"},
+        {"invoice hooked again later",
+         "insert into ICHookRelations (FGroupNo,FHookType,FIBTag,FIBInterID,FIBNo,FYear,FPeriod) "
+         "values (5,0,0,10,'PI-10',2026,4)",
          16394, 1, 1, false, "后期钩稽发票号为PI-10"},
         {"no expense to remove", "", 16394, 3, 1, false, "该组钩稽关系未进行补充钩稽，不能进行[反补充钩稽]"},
         {"supplementary hooking", "", 16394, 2, 1, true, ""},
@@ -198,11 +200,14 @@ TEST(CheckHookInfos, UnhookChecks) {
 
 TEST(AutoSelectBill, ReceiptsOfTheSupplierWithinThePeriod) {
     HookTier tier(
-        "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FSupplyID, FCheckerID) values (22, 1, 'IN-22', '2026-03-31', 100, 16394);"
+        "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FSupplyID, FCheckerID) values (22, 1, 'IN-22', "
+        "'2026-03-31', 100, 16394);"
         "insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FQty, FAmount) values (22, 1, 1, 1, 10);"
-        "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FSupplyID, FCheckerID) values (23, 1, 'IN-23', '2026-04-01', 100, 16394);"
+        "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FSupplyID, FCheckerID) values (23, 1, 'IN-23', "
+        "'2026-04-01', 100, 16394);"
         "insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FQty, FAmount) values (23, 1, 1, 1, 10);"
-        "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FSupplyID, FCheckerID) values (24, 1, 'IN-24', '2026-03-02', 101, 16394);"
+        "insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FSupplyID, FCheckerID) values (24, 1, 'IN-24', "
+        "'2026-03-02', 101, 16394);"
         "insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FQty, FAmount) values (24, 1, 1, 1, 10);");
     auto get = tier.get();
     auto info = tier.profile();
@@ -225,7 +230,8 @@ TEST(AutoSelectBill, ReceiptsOfTheSupplierWithinThePeriod) {
 }
 
 TEST(GetRelateBills, BillsMadeFromTheInvoiceAndAllEntries) {
-    HookTier tier("update ICStockBillEntry set FSourceTranType=75, FSourceInterId=10, FSourceEntryID=1 where FInterID=21");
+    HookTier tier(
+        "update ICStockBillEntry set FSourceTranType=75, FSourceInterId=10, FSourceEntryID=1 where FInterID=21");
     auto info = tier.profile();
     info->setItem("OrgID", Variant(100));
     auto found = tier.get()->GetRelateBills(tier.login(), 0, 10, info);
@@ -244,18 +250,19 @@ TEST(GetListDataExt, RightsFilterPerMode) {
         const char* expected;  // bills listed, or the error
     };
     const Case cases[] = {
-        {0, "1=1", "20,21"},
-        {2, "1=1", "21"},
-        {1, "1=1", "20,21"},
-        {2, "v1.FTranType=1", "error"},
-        {5, "1=1", "error"},
+        {0, "1=1", "20,21"}, {2, "1=1", "21"}, {1, "1=1", "20,21"}, {2, "v1.FTranType=1", "error"}, {5, "1=1", "error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        HookTier tier("update ICStockBill set FBillerID=20 where FInterID=20; update ICStockBill set FBillerID=16394 where FInterID=21;");
-        tier.run("delete from t_Group where FUserID=16394 and FGroupID=1; insert into t_Group (FGroupID, FUserID) values (5, 16394); "
-                 "insert into t_Group (FGroupID, FUserID) values (5, 20);"
-                 "insert into t_HostUserBillView (FUserID, FViewMode) values (16394, " + std::to_string(c.mode) + ")");
+        HookTier tier(
+            "update ICStockBill set FBillerID=20 where FInterID=20; update ICStockBill set FBillerID=16394 where "
+            "FInterID=21;");
+        tier.run(
+            "delete from t_Group where FUserID=16394 and FGroupID=1; insert into t_Group (FGroupID, FUserID) values "
+            "(5, 16394); "
+            "insert into t_Group (FGroupID, FUserID) values (5, 20);"
+            "insert into t_HostUserBillView (FUserID, FViewMode) values (16394, " +
+            std::to_string(c.mode) + ")");
         auto sql = lumo::Dictionary::create();
         sql->setItem("Select", Variant("v1.FInterID"));
         sql->setItem("From", Variant("ICStockBill v1"));
@@ -267,7 +274,8 @@ TEST(GetListDataExt, RightsFilterPerMode) {
         auto info = lumo::Dictionary::create();
         info->setItem("InterID", Variant(10));
         std::string listed;
-        auto raised = raisedBy([&] { listed = column(tier.get()->GetListDataExt(tier.login(), sql, ids, 0, info), "FInterID"); });
+        auto raised =
+            raisedBy([&] { listed = column(tier.get()->GetListDataExt(tier.login(), sql, ids, 0, info), "FInterID"); });
         if (std::string(c.expected) == "error") {
             EXPECT_EQ(raised.source, "HookBillGetData::GetListDataExt");
             EXPECT_NE(raised.description.find("分组授权对strSQL加入用户条件"), std::string::npos);
@@ -281,7 +289,8 @@ TEST(GetListDataExt, RightsFilterPerMode) {
 TEST(LoadResString, PiecesTrimmingAndTheLoaderPerLanguage) {
     HookTier tier;
     using QelMHookBill::LoadResString;
-    EXPECT_EQ(LoadResString("  不能钩稽当前期间以后的发票。 ", "en"), "Invoices after the current period cannot be hooked.");
+    EXPECT_EQ(LoadResString("  不能钩稽当前期间以后的发票。 ", "en"),
+              "Invoices after the current period cannot be hooked.");
     EXPECT_EQ(LoadResString("A^|^~$~钩稽与反钩稽不是同一人，不能进行反钩稽!^|^C", "chs"),
               "A钩稽与反钩稽不是同一人，不能进行反钩稽!C");
     EXPECT_EQ(LoadResString("no such key", "en"), "no such key");

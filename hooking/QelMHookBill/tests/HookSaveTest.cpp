@@ -33,7 +33,8 @@ TEST(HookBill, PurchaseInvoiceHookedInTwoGroupsAndTheLaterOneUnhooked) {
     EXPECT_EQ(tier.rows("select FAllHookQTY, FAllHookAmount, FStdAllHookAmount, FCurrentHookQTY, FHookStatus, "
                         "FHookInterID from ICPurchaseEntry"),
               "4|40|40|4|1|1");
-    EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID, FHookerID, FYearPeriod from ICPurchase"), "1|1|16394|2026-03");
+    EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID, FHookerID, FYearPeriod from ICPurchase"),
+              "1|1|16394|2026-03");
     EXPECT_EQ(tier.rows("select FAllHookQTY, FAllHookAmount, FHookStatus from ICStockBillEntry where FInterID=20"),
               "4|40|2");
     EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID from ICStockBill where FInterID=20"), "2|1");
@@ -43,7 +44,8 @@ TEST(HookBill, PurchaseInvoiceHookedInTwoGroupsAndTheLaterOneUnhooked) {
     EXPECT_EQ(billNos->item("1").toString(), "PI-10");
 
     // The remaining 6 with the second receipt and the expense invoice: what is left of the amount.
-    ASSERT_TRUE(save->HookBill(tier.login(), HookTier::selection("10:1:6", "21:1:6", "30"), 0, tier.profile(), numbers));
+    ASSERT_TRUE(
+        save->HookBill(tier.login(), HookTier::selection("10:1:6", "21:1:6", "30"), 0, tier.profile(), numbers));
     EXPECT_EQ(tier.rows("select FIBTag, FHookAmount from ICHookRelations where FGroupNo=2 order by FIBTag"),
               "0|60;1|60;2|15");
     EXPECT_EQ(tier.rows("select FAllHookQTY, FStdAllHookAmount, FHookStatus, FHookInterID from ICPurchaseEntry"),
@@ -56,8 +58,10 @@ TEST(HookBill, PurchaseInvoiceHookedInTwoGroupsAndTheLaterOneUnhooked) {
     EXPECT_EQ(tier.rows("select FAllHookQTY, FAllHookAmount, FStdAllHookAmount, FHookStatus, FHookInterID from "
                         "ICPurchaseEntry"),
               "4|40|40|1|1");
-    EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID, FHookerID, FYearPeriod from ICPurchase"), "1|1|16394|2026-3");
-    EXPECT_EQ(tier.rows("select FAllHookQTY, FHookStatus, FHookInterID from ICStockBillEntry where FInterID=21"), "0|0|0");
+    EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID, FHookerID, FYearPeriod from ICPurchase"),
+              "1|1|16394|2026-3");
+    EXPECT_EQ(tier.rows("select FAllHookQTY, FHookStatus, FHookInterID from ICStockBillEntry where FInterID=21"),
+              "0|0|0");
     EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID from ICStockBill where FInterID=21"), "0|0");
     EXPECT_EQ(tier.rows("select FHookInterID, FHookerID, FYearPeriod from ICExpenses"), "0|0|");
     EXPECT_EQ(tier.rows("select count(*) from ICHookRelations where FGroupNo=2"), "0");
@@ -65,16 +69,19 @@ TEST(HookBill, PurchaseInvoiceHookedInTwoGroupsAndTheLaterOneUnhooked) {
 
     // Unhooking the last group clears everything.
     ASSERT_TRUE(save->UnHookBill(tier.login(), 0, 1));
-    EXPECT_EQ(tier.rows("select FAllHookQTY, FAllHookAmount, FHookStatus, FHookInterID from ICPurchaseEntry"), "0|0|0|0");
+    EXPECT_EQ(tier.rows("select FAllHookQTY, FAllHookAmount, FHookStatus, FHookInterID from ICPurchaseEntry"),
+              "0|0|0|0");
     EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID, FHookerID, FYearPeriod from ICPurchase"), "0|0|0|");
 }
 
 TEST(HookBill, SalesInvoiceOfType86LeavesOutTaxAndTakesTheCustomer) {
     HookTier tier;
     Variant numbers;
-    ASSERT_TRUE(tier.save()->HookBill(tier.login(), HookTier::selection("40:1:5", "50:1:5"), 1, tier.profile(), numbers));
-    EXPECT_EQ(tier.rows("select FIBTag, FHookAmount, FCustID, FSaleStyle, FSupplyID from ICHookRelations order by FIBTag"),
-              "0|41.5|200|101|0;1|0|200|100|0");
+    ASSERT_TRUE(
+        tier.save()->HookBill(tier.login(), HookTier::selection("40:1:5", "50:1:5"), 1, tier.profile(), numbers));
+    EXPECT_EQ(
+        tier.rows("select FIBTag, FHookAmount, FCustID, FSaleStyle, FSupplyID from ICHookRelations order by FIBTag"),
+        "0|41.5|200|101|0;1|0|200|100|0");
     EXPECT_EQ(tier.rows("select FStdAllHookAmount, FHookStatus from ICSaleEntry"), "41.5|2");
 }
 
@@ -91,8 +98,9 @@ TEST(HookBill, RefusedOrFailedHooksLeaveNothing) {
         const char* expected;
     };
     const Case cases[] = {
-        {"credit refused", "insert into t_SystemProfile (FCategory,FKey,FValue) values ('SaleCredit','RefuseAdjust','1')",
-         "10:1:4", "20:1:4", "", 0, "HookBillSaveData:UpdateCredit信用调整被拒绝。"},
+        {"credit refused",
+         "insert into t_SystemProfile (FCategory,FKey,FValue) values ('SaleCredit','RefuseAdjust','1')", "10:1:4",
+         "20:1:4", "", 0, "HookBillSaveData:UpdateCredit信用调整被拒绝。"},
         {"receipt deleted meanwhile", "delete from ICStockBill where FInterID=21", "10:1:4", "20:1:4,21:1:6", "", 0,
          "选定库存单据中有的已经被删除,不能钩稽!"},
         {"statement failing mid-way", "drop table t_Stock", "10:1:4", "20:1:4", "30", 0, "t_stock"},
@@ -128,8 +136,9 @@ TEST(HookBill, RefusedOrFailedHooksLeaveNothing) {
 }
 
 TEST(UnHookBill, FailuresLeaveTheGroupAsItWas) {
-    for (const char* setup : {"insert into t_SystemProfile (FCategory,FKey,FValue) values ('SaleCredit','RefuseAdjust','1')",
-                              "drop table t_Stock"}) {
+    for (const char* setup :
+         {"insert into t_SystemProfile (FCategory,FKey,FValue) values ('SaleCredit','RefuseAdjust','1')",
+          "drop table t_Stock"}) {
         SCOPED_TRACE(setup);
         HookTier tier;
         Variant numbers;
@@ -156,11 +165,14 @@ namespace {
 // everything fully hooked, the bill's month as period) is unhooked like any other.
 TEST(UnHookBill, RemovesAGroupWrittenByThePosExchange) {
     HookTier tier(
-        "update ICSale set FFromPos=1, FHookInterID=3, FHookerID=16394, FYearPeriod='2026-3', FHookStatus=2 where FInterID=40;"
-        "update ICSaleEntry set FAllHookQTY=5, FAllHookAmount=41.5, FStdAllHookAmount=41.5, FHookInterID=3, FHookStatus=2;"
+        "update ICSale set FFromPos=1, FHookInterID=3, FHookerID=16394, FYearPeriod='2026-3', FHookStatus=2 where "
+        "FInterID=40;"
+        "update ICSaleEntry set FAllHookQTY=5, FAllHookAmount=41.5, FStdAllHookAmount=41.5, FHookInterID=3, "
+        "FHookStatus=2;"
         "update ICStockBill set FHookInterID=3, FHookStatus=2 where FInterID=50;"
         "update ICStockBillEntry set FAllHookQTY=5, FHookInterID=3, FHookStatus=2 where FInterID=50;"
-        "insert into ICHookRelations (FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,FEntryID,"
+        "insert into ICHookRelations "
+        "(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,FEntryID,"
         "FHookQty,FItemID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle) values "
         "(3,1,'0',0,40,'SI-40',2026,3,86,1,5,2,'2026-03-12',16394,41.5,200,101),"
         "(3,1,'0',1,50,'OUT-50',2026,3,21,1,5,2,'2026-03-11',16394,0,200,100);");
@@ -169,7 +181,8 @@ TEST(UnHookBill, RemovesAGroupWrittenByThePosExchange) {
     Variant info;
     EXPECT_TRUE(get->CheckHookInfos(tier.login(), 1, 1, 3, info));
     ASSERT_TRUE(tier.save()->UnHookBill(tier.login(), 1, 3));
-    EXPECT_EQ(tier.rows("select FAllHookQTY, FStdAllHookAmount, FHookStatus, FHookInterID from ICSaleEntry"), "0|0|0|0");
+    EXPECT_EQ(tier.rows("select FAllHookQTY, FStdAllHookAmount, FHookStatus, FHookInterID from ICSaleEntry"),
+              "0|0|0|0");
     EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID, FHookerID, FYearPeriod from ICSale"), "0|0|0|");
     EXPECT_EQ(tier.rows("select FHookStatus, FHookInterID from ICStockBill where FInterID=50"), "0|0");
     EXPECT_EQ(tier.rows("select count(*) from ICHookRelations"), "0");

@@ -24,9 +24,9 @@ struct Look {
 };
 
 const Look kLooks[] = {
-    {"Item", 0xFF4A7EBB, 0},     {"Detail", 0xFF7F7F7F, 2}, {"Cash", 0xFFE3B51B, 1},  {"Bank", 0xFF2E8B57, 0},
-    {"Parent", 0xFFB0702A, 3},   {"Open", 0xFFD2A65A, 2},   {"Asset", 0xFF6A5ACD, 0}, {"ARAP", 0xFFC0504D, 1},
-    {"CostDiff", 0xFF8064A2, 3}, {"Depr", 0xFF4BACC6, 2},   {"Apple", 0xFFCC3333, 1}, {"Purchase", 0xFF1F497D, 3},
+    {"Item", 0xFF4A7EBB, 0},        {"Detail", 0xFF7F7F7F, 2},  {"Cash", 0xFFE3B51B, 1},  {"Bank", 0xFF2E8B57, 0},
+    {"Parent", 0xFFB0702A, 3},      {"Open", 0xFFD2A65A, 2},    {"Asset", 0xFF6A5ACD, 0}, {"ARAP", 0xFFC0504D, 1},
+    {"CostDiff", 0xFF8064A2, 3},    {"Depr", 0xFF4BACC6, 2},    {"Apple", 0xFFCC3333, 1}, {"Purchase", 0xFF1F497D, 3},
     {"PurchaseTax", 0xFF9BBB59, 0}, {"SaleTax", 0xFFF79646, 3},
 };
 

@@ -36,7 +36,9 @@ automation::Object& glData() {
             data = nullptr;  // the caller's use of it fails below
         }
     }
-    if (!data) automation::raise(automation::err::ObjectNotSet, "GLNameList", "Object variable or With block variable not set");
+    if (!data)
+        automation::raise(automation::err::ObjectNotSet, "GLNameList",
+                          "Object variable or With block variable not set");
     return *data;
 }
 

@@ -10,7 +10,8 @@
 namespace glnamelist {
 
 void tellNothingFound(std::string_view messageTemplate, std::string_view searched) {
-    std::string text = lumo::StringTools::instance()->formatText(messageTemplate, std::vector<std::string>{std::string(searched)});
+    std::string text =
+        lumo::StringTools::instance()->formatText(messageTemplate, std::vector<std::string>{std::string(searched)});
     ui::MsgBox(text, ui::vbInformation + ui::vbOKOnly, "沃朗提示");
 }
 

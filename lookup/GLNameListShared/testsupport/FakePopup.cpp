@@ -15,7 +15,8 @@ using automation::Variant;
 
 void Data::setRows(int32_t v) {
     rows_ = v;
-    texts_.assign(v > 0 && cols_ > 0 ? static_cast<size_t>(v) : 0, std::vector<std::string>(static_cast<size_t>(cols_ + 1)));
+    texts_.assign(v > 0 && cols_ > 0 ? static_cast<size_t>(v) : 0,
+                  std::vector<std::string>(static_cast<size_t>(cols_ + 1)));
     pictures_.assign(texts_.size(), Variant::nothing());
 }
 
@@ -175,15 +176,19 @@ public:
         self_.reset();
     }
     void before(ui::WindowMessage& m, bool& run, int64_t& result) override {
-        Variant args[] = {Variant(m.hWnd), Variant(static_cast<int32_t>(m.msg)), Variant(static_cast<int32_t>(m.wParam)),
-                          Variant(static_cast<int32_t>(m.lParam)), Variant(true), Variant(0)};
+        Variant args[] = {Variant(m.hWnd),
+                          Variant(static_cast<int32_t>(m.msg)),
+                          Variant(static_cast<int32_t>(m.wParam)),
+                          Variant(static_cast<int32_t>(m.lParam)),
+                          Variant(true),
+                          Variant(0)};
         events().raise("EnterWindowProc", args);
         run = args[4].toBool();
         result = args[5].toLong();
     }
     void after(const ui::WindowMessage& m) override {
-        Variant args[] = {Variant(m.hWnd), Variant(static_cast<int32_t>(m.msg)), Variant(static_cast<int32_t>(m.wParam)),
-                          Variant(static_cast<int32_t>(m.lParam))};
+        Variant args[] = {Variant(m.hWnd), Variant(static_cast<int32_t>(m.msg)),
+                          Variant(static_cast<int32_t>(m.wParam)), Variant(static_cast<int32_t>(m.lParam))};
         events().raise("LeaveWindowProc", args);
     }
     const automation::ClassInfo& classInfo() const override {

@@ -47,7 +47,7 @@ public:
     bool visible = false;
     bool notLocate = false;
     bool shownWithoutLocate = false;  // NotLocate at the last Show
-    std::string lastCall;  // "Show", "ShowLocation", "Hide"
+    std::string lastCall;             // "Show", "ShowLocation", "Hide"
     int shows = 0;
 
     int32_t getObjectWindow() const { return objectWindow; }
@@ -60,7 +60,10 @@ public:
     bool getNotLocate() const { return notLocate; }
     void setNotLocate(bool v) { notLocate = v; }
     std::shared_ptr<Data> getData() const { return data_; }
-    int32_t enterWindowProc(int32_t, int32_t, int32_t, int32_t, bool& execProc) { execProc = true; return 0; }
+    int32_t enterWindowProc(int32_t, int32_t, int32_t, int32_t, bool& execProc) {
+        execProc = true;
+        return 0;
+    }
     void leaveWindowProc(int32_t, int32_t, int32_t, int32_t) {}
     bool onKeyDown(int16_t&, int16_t&) { return false; }
     bool onKeyUp(int16_t&, int16_t&) { return false; }

@@ -18,8 +18,12 @@ public:
     void before(ui::WindowMessage& m, bool& run, int64_t& result) override {
         if (!owner_) return;
         auto keep = owner_->shared_from_this();
-        Variant args[] = {Variant(m.hWnd), Variant(static_cast<int32_t>(m.msg)), Variant(static_cast<int32_t>(m.wParam)),
-                          Variant(static_cast<int32_t>(m.lParam)), Variant(true), Variant(int32_t{0})};
+        Variant args[] = {Variant(m.hWnd),
+                          Variant(static_cast<int32_t>(m.msg)),
+                          Variant(static_cast<int32_t>(m.wParam)),
+                          Variant(static_cast<int32_t>(m.lParam)),
+                          Variant(true),
+                          Variant(int32_t{0})};
         if (!owner_->guarded([&] { owner_->events().raise("EnterWindowProc", args); })) return;
         if (!args[4].toBool()) {
             run = false;
@@ -29,8 +33,8 @@ public:
     void after(const ui::WindowMessage& m) override {
         if (!owner_) return;
         auto keep = owner_->shared_from_this();
-        Variant args[] = {Variant(m.hWnd), Variant(static_cast<int32_t>(m.msg)), Variant(static_cast<int32_t>(m.wParam)),
-                          Variant(static_cast<int32_t>(m.lParam))};
+        Variant args[] = {Variant(m.hWnd), Variant(static_cast<int32_t>(m.msg)),
+                          Variant(static_cast<int32_t>(m.wParam)), Variant(static_cast<int32_t>(m.lParam))};
         owner_->guarded([&] { owner_->events().raise("LeaveWindowProc", args); });
     }
 

@@ -41,7 +41,8 @@ void GLNameList::listAccounts() {
         if (!parent || parent->get("Detail").toBool()) return;  // no such account, or no children
     }
     if (!accountCache_)
-        automation::raise(automation::err::ObjectNotSet, "GLNameList", "Object variable or With block variable not set");
+        automation::raise(automation::err::ObjectNotSet, "GLNameList",
+                          "Object variable or With block variable not set");
     std::string filter;
     if (filterIsAsset && !assetFilter.empty()) {
         // The host's own value: quoted, its wildcards as the host wrote them.

@@ -56,7 +56,8 @@ void GLNameList::listFlat(const std::shared_ptr<ado::Recordset>& rs, int32_t col
 
 void GLNameList::listUnitGroups() {
     if (!textBox_ || !wordBeforeCaret(false).empty()) return;
-    if (auto list = cachedCopy("UnitGroupSet", unitGroupList_, true)) listFlat(list, 1, nullptr, "FName", nullptr, false, false);
+    if (auto list = cachedCopy("UnitGroupSet", unitGroupList_, true))
+        listFlat(list, 1, nullptr, "FName", nullptr, false, false);
 }
 
 void GLNameList::searchUnitGroups() {

@@ -92,8 +92,7 @@ void GLNameList::attach(Variant& textBox, int32_t type) {
         // control (a hook left behind keeps its subclasser alive for ever).
         try {
             if (textBox_) subClass_->call("UnhookWindow");
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
         subClass_->events().disconnectAll();
     }
     subClass_ = automation::CreateObject(kSubclasserProgId);
@@ -134,9 +133,9 @@ void GLNameList::detach1() {
 void GLNameList::onEnterWindowProc(std::span<Variant> args) {
     try {
         bool execProc = args[4].toBool();
-        int32_t result = myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(),
-                                                      static_cast<int32_t>(args[2].toLongLong()),
-                                                      static_cast<int32_t>(args[3].toLongLong()), execProc);
+        int32_t result =
+            myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(), static_cast<int32_t>(args[2].toLongLong()),
+                                         static_cast<int32_t>(args[3].toLongLong()), execProc);
         args[4] = Variant(execProc);
         if (args.size() > 5) args[5] = Variant(result);
     } catch (const automation::AutomationError& e) {

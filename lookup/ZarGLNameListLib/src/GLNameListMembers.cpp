@@ -27,8 +27,6 @@ const automation::ClassInfo& GLNameList::classInfo() const {
     return info;
 }
 
-void registerClasses() {
-    automation::Registry::instance().addClass<GLNameList>("ZarGLNameListLib.GLNameList");
-}
+void registerClasses() { automation::Registry::instance().addClass<GLNameList>("ZarGLNameListLib.GLNameList"); }
 
 }  // namespace ZarGLNameListLib

@@ -14,8 +14,7 @@ using glnamelist::recordCount;
 
 // "Field Like '*text*'": the box's text, quoted, matching itself only.
 inline std::string nameContaining(const char* field, const std::string& text) {
-    return std::string(field) + " Like " +
-           sqltext::filterString("*" + sqltext::filterLikeLiteral(text) + "*");
+    return std::string(field) + " Like " + sqltext::filterString("*" + sqltext::filterLikeLiteral(text) + "*");
 }
 
 // "FNumber Like 'parent.%'": every entry below a parent, at any depth.

@@ -39,7 +39,8 @@ void GLNameList::prepareListType() {
         picDefault = glnamelist::picture("Detail");
         if (!accountCache_) {
             auto set = glData().get("AccountSet");
-            accountCache_ = asRecordset(glnamelist::copyRecordset(automation::objectOf(set).get("Recordset").toObject()));
+            accountCache_ =
+                asRecordset(glnamelist::copyRecordset(automation::objectOf(set).get("Recordset").toObject()));
         }
         if (!accountCache_) raiseNoPictures();  // no account set to mark
         if (accountCache_->recordCount() > 0) {
@@ -76,9 +77,8 @@ void GLNameList::prepareListType() {
 std::string GLNameList::shortNumber(const std::string& number) const {
     if (!parentRecord_) return number;
     std::string parent = parentRecord_->get("Number").toString() + ".";
-    return number.size() > parent.size() && number.compare(0, parent.size(), parent) == 0
-               ? number.substr(parent.size())
-               : number;
+    return number.size() > parent.size() && number.compare(0, parent.size(), parent) == 0 ? number.substr(parent.size())
+                                                                                          : number;
 }
 
 const GLNameList::RowRecord* GLNameList::rowRecord() {
@@ -130,9 +130,8 @@ void GLNameList::connectData() {
     if (data == nameListData_) return;
     if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
     nameListData_ = data;
-    dataCookie_ = data->events().connect("DataRequest", [this](std::span<Variant> args) {
-        onDataRequest(args.empty() ? 0 : args[0].toLong());
-    });
+    dataCookie_ = data->events().connect(
+        "DataRequest", [this](std::span<Variant> args) { onDataRequest(args.empty() ? 0 : args[0].toLong()); });
 }
 
 // The rows of `rows` under its filter, read when the popup asks for them.

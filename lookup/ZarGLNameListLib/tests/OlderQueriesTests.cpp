@@ -13,8 +13,8 @@ struct Case {
     int32_t type;
     int32_t classOrGroup;
     const char* text;
-    int key;              // 119 F8, 120 F9
-    const char* col0;     // "-" when nothing was shown
+    int key;           // 119 F8, 120 F9
+    const char* col0;  // "-" when nothing was shown
     const char* col1;
     const char* col2;
     const char* call;

@@ -83,8 +83,7 @@ void GLNameList::newSubclasser() {
         // The window hooked before keeps no hook of this control.
         try {
             subClass_->call("UnhookWindow");
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
         subClass_->events().disconnectAll();
     }
     subClass_ = automation::CreateObject(kSubclasserProgId);
@@ -144,9 +143,9 @@ void GLNameList::onEnterWindowProc(std::span<Variant> args) {
     // Nothing the list does on a message may keep the message from the box.
     try {
         bool execProc = args[4].toBool();
-        int32_t result = myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(),
-                                                      static_cast<int32_t>(args[2].toLongLong()),
-                                                      static_cast<int32_t>(args[3].toLongLong()), execProc);
+        int32_t result =
+            myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(), static_cast<int32_t>(args[2].toLongLong()),
+                                         static_cast<int32_t>(args[3].toLongLong()), execProc);
         args[4] = Variant(execProc);
         if (args.size() > 5) args[5] = Variant(result);
     } catch (const automation::AutomationError& e) {

@@ -25,8 +25,8 @@ lumo::Dictionary& dictionary(automation::ObjectPtr& holder) {
 }
 
 // The list types whose rows the control fills when the popup reads them.
-constexpr int32_t kOnRequest[] = {nlItem,       nlAccount,    nlMyBranchItem, nlSubMes, nlTavBase,
-                                  nlItemPrice,  nlMemberCard, nlRetailData,   nlMyUnit, nlCustomCls};
+constexpr int32_t kOnRequest[] = {nlItem,      nlAccount,    nlMyBranchItem, nlSubMes, nlTavBase,
+                                  nlItemPrice, nlMemberCard, nlRetailData,   nlMyUnit, nlCustomCls};
 
 }  // namespace
 
@@ -79,9 +79,8 @@ void GLNameList::connectData() {
     if (data == nameListData_) return;
     if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
     nameListData_ = data;
-    dataCookie_ = data->events().connect("DataRequest", [this](std::span<Variant> args) {
-        onDataRequest(args.empty() ? 0 : args[0].toLong());
-    });
+    dataCookie_ = data->events().connect(
+        "DataRequest", [this](std::span<Variant> args) { onDataRequest(args.empty() ? 0 : args[0].toLong()); });
 }
 
 void GLNameList::showOnRequest(int32_t cols, int32_t boundCol, int32_t rowCount, Call call, bool notLocate) {

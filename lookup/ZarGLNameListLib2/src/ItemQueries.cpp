@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "GLNameListShared/PopupList.h"
-#include "QueryCache.h"
 #include "GLNameListShared/Recordsets.h"
+#include "QueryCache.h"
 #include "ZarGLNameListLib2/GLNameList.h"
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
@@ -55,8 +55,7 @@ std::string itemCondition(int32_t itemClass, const std::string& t, const std::st
         case 31: return " (t1.FNumber Like " + l + " OR x2.FName Like " + l + " )" + andF;
         case 623: return " (FNumber Like " + l + " OR FName Like " + l + " )";
         case 501: return " (x2.FNumber Like " + l + " OR x2.FName Like " + l + " )";
-        default:
-            return " (t1.FNumber Like " + l + " OR x2.FName Like " + l + " OR x2.FHelpCode Like " + l + ")" + andF;
+        default: return " (t1.FNumber Like " + l + " OR x2.FName Like " + l + " OR x2.FHelpCode Like " + l + ")" + andF;
     }
 }
 
@@ -217,12 +216,13 @@ void GLNameList::listItemPrices() {
     const std::string key = splitPart(filter_, ',', 3);
     Variant promotion(static_cast<int32_t>(std::lround(vb::Val(splitPart(filter_, ',', 4)))));
     auto prices = automation::CreateObject("ZarPriceMgr.Application");
-    Variant lists = prices->call("GetItemPrice", automation::byRef(item), automation::byRef(unit), automation::byRef(branch),
-                                 automation::byRef(promotion));
+    Variant lists = prices->call("GetItemPrice", automation::byRef(item), automation::byRef(unit),
+                                 automation::byRef(branch), automation::byRef(promotion));
     auto& dictionary = automation::objectOf(lists);
     Variant found;
     if (!dictionary.call("Lookup", key, automation::byRef(found)).toBool())
-        automation::raise(automation::err::SubscriptOutOfRange, "GLNameList", "The price manager has no list " + key + ".");
+        automation::raise(automation::err::SubscriptOutOfRange, "GLNameList",
+                          "The price manager has no list " + key + ".");
     currentList_ = found.toObject();
     if (int32_t n = recordCount(asRecordset(currentList_)); n > 0) showOnRequest(2, 2, n, Call::Show, true);
     else myNameList_->hide();

@@ -4,8 +4,8 @@
 #include "ZarGLNameListLib2/GLNameList.h"
 
 #include "GLNameListShared/PopupList.h"
-#include "QueryCache.h"
 #include "GLNameListShared/Recordsets.h"
+#include "QueryCache.h"
 #include "sqltext/SqlText.h"
 
 namespace ZarGLNameListLib2 {
@@ -76,8 +76,7 @@ void GLNameList::listAccounts() {
         queryCache_->store(key, {rs, std::nullopt, "FNumber"});
     }
     currentList_ = rs;
-    rs->setFilter(Variant(t.empty() ? std::string(" FDetail=1 ")
-                                    : " FDetail=1 AND " + filterContaining("FNumber", t)));
+    rs->setFilter(Variant(t.empty() ? std::string(" FDetail=1 ") : " FDetail=1 AND " + filterContaining("FNumber", t)));
     if (int32_t n = rs->recordCount(); n > 0) showOnRequest(2, 1, n, Call::Show);
 }
 
@@ -248,7 +247,8 @@ void GLNameList::searchClassRecords() {
     std::string condition = sqlContaining(table + ".FName", t);
     if (!filter_.empty()) condition += " and " + filter_;
     Variant top(topN_), where(condition);
-    currentList_ = source->call("GetNewBaseItemList", true, automation::byRef(top), automation::byRef(where)).toObject();
+    currentList_ =
+        source->call("GetNewBaseItemList", true, automation::byRef(top), automation::byRef(where)).toObject();
     if (int32_t n = recordCount(asRecordset(currentList_)); n > 0) showOnRequest(2, 1, n, Call::ShowLocation);
 }
 

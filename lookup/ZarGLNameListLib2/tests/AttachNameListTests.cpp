@@ -47,8 +47,7 @@ TEST(AttachNameList, MadeOnceMovedFromBoxToBoxAndSetUpAsAsked) {
     EXPECT_TRUE(ZarGLNameListLib2::attachNameList(nameList, form->first, {51, "", true, 18, false}, created));
     EXPECT_TRUE(fake->callsOf("Detach").empty());
     EXPECT_TRUE(fake->callsOf("ShowMyNameListWindow").empty());
-    EXPECT_TRUE(
-        ZarGLNameListLib2::attachNameList(nameList, form->second, {3, "FStatus = 1", false, 1, true}, created));
+    EXPECT_TRUE(ZarGLNameListLib2::attachNameList(nameList, form->second, {3, "FStatus = 1", false, 1, true}, created));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(createdCalls, 1);
     EXPECT_EQ(fake->callsOf("Detach").size(), 1u);
@@ -77,9 +76,8 @@ TEST(AttachNameList, AListThatCannotBeMadeOrAttachedIsNoError) {
         EXPECT_FALSE(nameList);
     }
     auto failing = recordingNameList();
-    failing->on("AttachByHWnd", [](std::span<automation::Variant>) -> automation::Variant {
-        automation::raise(5, "GLNameList");
-    });
+    failing->on("AttachByHWnd",
+                [](std::span<automation::Variant>) -> automation::Variant { automation::raise(5, "GLNameList"); });
     automation::Registry::Override stand;
     stand.add("QelGLNameListLib2.GLNameList", [&] { return automation::ObjectPtr(failing); });
     EXPECT_FALSE(ZarGLNameListLib2::attachNameList(nameList, form->first, {51, "", true, 18, true}));

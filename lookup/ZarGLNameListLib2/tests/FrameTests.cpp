@@ -159,7 +159,9 @@ TEST(Frame, ACachedAccountListOf49IsFetchedAgainOneOf50IsReused) {
         NewerLookup l({}, "delete from t_Account;\n" + rows);
         l.attach(nlAccount);
         l.f8();
-        l.shop.run("update t_Account set FName = 'B'; insert into t_Account (FAccountID, FNumber, FName, FDetail) values (999, '9999', 'B', 1)");
+        l.shop.run(
+            "update t_Account set FName = 'B'; insert into t_Account (FAccountID, FNumber, FName, FDetail) values "
+            "(999, '9999', 'B', 1)");
         l.f8();
         EXPECT_EQ(l.data().rows(), 50) << count;
         EXPECT_EQ(l.data().text(50, 1), count == 49 ? "9999" : "5149") << count;
@@ -174,7 +176,8 @@ TEST(Frame, AFailingQueryOrRowKeepsTheBoxWorkingAndIsLogged) {
     l.f8();
     EXPECT_FALSE(l.popup().visible);
     ASSERT_EQ(lookuptest::LookupShop::logged().size(), 1u);
-    EXPECT_EQ(lookuptest::LookupShop::logged()[0].substr(0, 54), "[ZarGLNameListLib2]GLNameList::ShowMyNameListWindow()|");
+    EXPECT_EQ(lookuptest::LookupShop::logged()[0].substr(0, 54),
+              "[ZarGLNameListLib2]GLNameList::ShowMyNameListWindow()|");
 
     // The account set gone while the list handles a key: the key still reaches the box.
     NewerLookup gone;

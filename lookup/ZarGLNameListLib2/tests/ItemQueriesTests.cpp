@@ -95,7 +95,8 @@ TEST_F(ItemQueries, MemberCardsAskForTheTypedNumberWithinTheFormsConditionInNumb
     l.list->setDisplayDeleted("1");
     l.typeText("7");
     l.f8();
-    EXPECT_EQ(getList("VIPMaintain", 2), std::string("(FCardId Like '%7%' and ") + kCardDeskFilter + ") | FNumber | False | 1");
+    EXPECT_EQ(getList("VIPMaintain", 2),
+              std::string("(FCardId Like '%7%' and ") + kCardDeskFilter + ") | FNumber | False | 1");
 }
 
 TEST_F(ItemQueries, CardTypesWithoutAFilterMatchTheTypeNumber) {
@@ -155,7 +156,8 @@ TEST_F(ItemQueries, BranchItemsAndTheClassConditionsAreBuiltFromTheFormsFilterEa
     EXPECT_EQ(itemSet("Sort"), "t1.FNumber");
     l.f8();
     EXPECT_EQ(itemSet("Filter"), expected) << "no condition is added twice";
-    EXPECT_EQ(l.list->filter(), " x2.FParentID=(select FValue from t_SystemProfile where FCategory='IC' and FKey='g_branch_id') ");
+    EXPECT_EQ(l.list->filter(),
+              " x2.FParentID=(select FValue from t_SystemProfile where FCategory='IC' and FKey='g_branch_id') ");
 
     l.list->setLookUpClassID(46);
     l.list->setGetDataType(Variant(3));

@@ -14,10 +14,10 @@ struct Case {
     int32_t classId;
     const char* filter;
     const char* text;
-    int key;               // 119 F8, 120 F9
-    const char* numbers;   // column 1 of the rows shown; "-" when nothing was shown
-    const char* names;     // column 2 (when given)
-    const char* call;      // "Show" or "ShowLocation"
+    int key;              // 119 F8, 120 F9
+    const char* numbers;  // column 1 of the rows shown; "-" when nothing was shown
+    const char* names;    // column 2 (when given)
+    const char* call;     // "Show" or "ShowLocation"
 };
 
 // Every query, one typed text each: the records listed, their names and
@@ -25,7 +25,8 @@ struct Case {
 const Case kCases[] = {
     {nlAccount, 0, "", "", 119, "1001,1002.01,1002.02,1122.01.01,1122.01.02,1122.02,6001,6601",
      "库存现金,银行存款-工商银行,银行存款-建设银行,应收账款-会员卡应收-储值卡应收,应收账款-会员卡应收-积分卡应收,"
-     "应收账款-门店应收,主营业务收入,O'Neil 50%_费用", "Show"},
+     "应收账款-门店应收,主营业务收入,O'Neil 50%_费用",
+     "Show"},
     {nlAccount, 0, "", "10", 119, "1001,1002.01,1002.02", nullptr, "Show"},
     {nlAccount, 0, "", "银行", 120, "1002.01,1002.02", nullptr, "ShowLocation"},
     {nlAccount, 0, "", "jsyh", 120, "1002.02", nullptr, "ShowLocation"},  // by helper code
@@ -37,7 +38,7 @@ const Case kCases[] = {
     {nlSubMes, 36, "", "", 119, "01,01.01,02,02.01", "经营费用,房租,人工费用,工资", "Show"},  // FFixed=0
     {nlSubMes, 36, "", "01.", 119, "01.01", nullptr, "Show"},
     {nlSubMes, 36, "", "费", 120, "02,01.02,01", "人工费用,物业费,经营费用", "ShowLocation"},
-    {nlUnit, 1, "", "", 119, "01", "个", "Show"},  // the standard unit only
+    {nlUnit, 1, "", "", 119, "01", "个", "Show"},              // the standard unit only
     {nlUnit, 2, "", "kg", 120, "03", "克kg", "ShowLocation"},  // letter case counts
     {nlTavBase, 2000001, "", "B1", 119, "B101,B102", "优选,金牌", "Show"},
     {nlTavBase, 2000001, "", "金", 120, "B102", nullptr, "ShowLocation"},
@@ -75,9 +76,9 @@ TEST(LedgerQueries, TypedPatternCharactersMatchOnlyThemselves) {
         int32_t type, classId, key;
     };
     const Query queries[] = {
-        {nlAccount, 0, 119},  {nlAccount, 0, 120}, {nlCurrency, 0, 120}, {nlItemClass, 0, 120},
-        {nlSubMes, 36, 119},  {nlSubMes, 36, 120}, {nlUnit, 1, 120},     {nlTavBase, 2000001, 119},
-        {nlTavBase, 2000001, 120},
+        {nlAccount, 0, 119},   {nlAccount, 0, 120},       {nlCurrency, 0, 120},
+        {nlItemClass, 0, 120}, {nlSubMes, 36, 119},       {nlSubMes, 36, 120},
+        {nlUnit, 1, 120},      {nlTavBase, 2000001, 119}, {nlTavBase, 2000001, 120},
     };
     for (const auto& q : queries) {
         NewerLookup l;

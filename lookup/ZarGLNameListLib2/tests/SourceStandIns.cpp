@@ -78,9 +78,7 @@ std::shared_ptr<DynamicObject> itemSet() {
 std::shared_ptr<DynamicObject> priceManager() {
     auto o = keep(std::make_shared<DynamicObject>("Application"));
     auto real = std::make_shared<host::PriceManager>();
-    o->on("GetItemPrice", [real](std::span<Variant> a) {
-        return real->call("GetItemPrice", a[0], a[1], a[2], a[3]);
-    });
+    o->on("GetItemPrice", [real](std::span<Variant> a) { return real->call("GetItemPrice", a[0], a[1], a[2], a[3]); });
     o->on("GetMyUnit", [real](std::span<Variant> a) {
         Variant unit;
         return real->call("GetMyUnit", a[0], automation::byRef(unit));

@@ -13,7 +13,8 @@ using automation::Variant;
 
 namespace {
 [[noreturn]] void outOfRange() {
-    automation::raise(automation::err::SubscriptOutOfRange, std::string(kLibraryName) + ".Data", "Subscript out of range");
+    automation::raise(automation::err::SubscriptOutOfRange, std::string(kLibraryName) + ".Data",
+                      "Subscript out of range");
 }
 }  // namespace
 

@@ -25,8 +25,7 @@ void maybeIgnoringErrors(F&& f) {
     if constexpr (kEdition == Edition::Older) {
         try {
             f();
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
     } else {
         f();
     }
@@ -47,7 +46,8 @@ NameList::~NameList() {
 }
 
 void NameList::setData(std::shared_ptr<Data> d) {
-    if (!d) automation::raise(automation::err::ObjectRequired, std::string(kLibraryName) + ".NameList", "Object required");
+    if (!d)
+        automation::raise(automation::err::ObjectRequired, std::string(kLibraryName) + ".NameList", "Object required");
     data_ = std::move(d);
 }
 
@@ -87,8 +87,7 @@ void NameList::detach() {
 void NameList::detach1() {
     try {
         frm_->CloseList();
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
 }
 
 void NameList::afterMessage(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam) {
@@ -152,7 +151,8 @@ bool NameList::visible() const {
 }
 
 std::string NameList::getSelLeftString(int32_t hWnd, const Variant& includePoint) {
-    if constexpr (kEdition == Edition::Older) return frm_->GetLeftString(hWnd, includePoint.isMissing() ? false : includePoint.toBool());
+    if constexpr (kEdition == Edition::Older)
+        return frm_->GetLeftString(hWnd, includePoint.isMissing() ? false : includePoint.toBool());
     return FUNS::ReadWindowText(hWnd);
 }
 

@@ -34,7 +34,9 @@ std::unordered_set<int32_t>& openLists() {
 }
 
 bool isKeyMessage(int32_t msg) { return msg >= 256 && msg <= 264; }
-bool isButtonDown(int32_t msg) { return msg == static_cast<int32_t>(ui::wm::LButtonDown) || msg == static_cast<int32_t>(ui::wm::RButtonDown); }
+bool isButtonDown(int32_t msg) {
+    return msg == static_cast<int32_t>(ui::wm::LButtonDown) || msg == static_cast<int32_t>(ui::wm::RButtonDown);
+}
 
 std::string trimSpaces(std::string_view s) {
     size_t a = s.find_first_not_of(' ');
@@ -173,7 +175,8 @@ void frmNameList::WindowSize() {
     int32_t sum = 0;
     for (size_t c = 1; c < ColWidths.size(); ++c) sum += ColWidths[c];
     scrollVisible_ = data->rows() >= 9;
-    WinWidth = sum + ui::PopupWindow::BorderWidth + PictureColumn + (scrollVisible_ ? ui::PopupWindow::ScrollBarWidth : 0);
+    WinWidth =
+        sum + ui::PopupWindow::BorderWidth + PictureColumn + (scrollVisible_ ? ui::PopupWindow::ScrollBarWidth : 0);
     ListWidth = sum + PictureColumn;
     WinHeight = std::min(data->rows(), PageRows) * RowHeight + ui::PopupWindow::BorderHeight;
 }
@@ -316,7 +319,10 @@ int32_t frmNameList::EnterWindowProc(int32_t hWnd, int32_t msg, int32_t wParam, 
         selBefore_ = GetSelStart(hWndEdit);
     execProc = true;
     switch (msg) {
-        case 2: case 8: case 16: case 18: CloseList(); break;
+        case 2:
+        case 8:
+        case 16:
+        case 18: CloseList(); break;
         case static_cast<int32_t>(ui::wm::GetDlgCode):
             // While shown, Enter and Esc are the list's, not the form's buttons'.
             execProc = false;
@@ -396,9 +402,15 @@ bool frmNameList::OnKeyDown(int16_t& keyCode, int16_t& shift) {
             else if (SelRow < rows) ++SelRow;
             used = true;
             break;
-        case 33: SelRow -= 8; used = true; break;                        // Page Up
-        case 34: SelRow = std::min(SelRow + 8, rows); used = true; break;  // Page Down
-        case 13:                                                        // Enter
+        case 33:
+            SelRow -= 8;
+            used = true;
+            break;  // Page Up
+        case 34:
+            SelRow = std::min(SelRow + 8, rows);
+            used = true;
+            break;  // Page Down
+        case 13:    // Enter
             if constexpr (kEdition == Edition::Older) {
                 LookupStart = 0;
                 ReplaceText(-1, 1);

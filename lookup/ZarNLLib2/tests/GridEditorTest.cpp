@@ -33,7 +33,8 @@ TEST(NameListOnAGrid, TheCellEditorIsWatchedWhileACellIsEdited) {
         data->setText(r, 2, std::string("item ") + keys[r - 1]);
     }
     std::vector<std::string> returned;
-    list->events().connect("ReturnName", [&](std::span<automation::Variant> a) { returned.push_back(a[1].toString()); });
+    list->events().connect("ReturnName",
+                           [&](std::span<automation::Variant> a) { returned.push_back(a[1].toString()); });
     list->events().connect("KeyPressed", [&](std::span<automation::Variant>) {
         if (!list->visible()) list->show();
     });

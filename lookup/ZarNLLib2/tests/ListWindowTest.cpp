@@ -17,13 +17,10 @@ TEST_F(NameListTest, ArrowAndPageKeysMoveTheSelection) {
         int32_t topRow;
     };
     const Case cases[] = {
-        {"", "{DOWN}", 1, 1},            // no selection: Down selects TopRow
-        {"", "{UP}", 9, 2},              // no selection: Up selects TopRow + 8 and scrolls to it
-        {"00003", "{PGUP}", 1, 1},
-        {"00018", "{PGDN}", 20, 13},
-        {"00020", "{DOWN}", 20, 13},     // no wrap at the end
-        {"00010", "{UP}", 9, 9},
-        {"00003", "+{DOWN}", 3, 3},      // with Shift the list leaves the key alone
+        {"", "{DOWN}", 1, 1},  // no selection: Down selects TopRow
+        {"", "{UP}", 9, 2},    // no selection: Up selects TopRow + 8 and scrolls to it
+        {"00003", "{PGUP}", 1, 1}, {"00018", "{PGDN}", 20, 13}, {"00020", "{DOWN}", 20, 13},  // no wrap at the end
+        {"00010", "{UP}", 9, 9},   {"00003", "+{DOWN}", 3, 3},  // with Shift the list leaves the key alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " " + c.key);
@@ -201,9 +198,9 @@ TEST_F(NameListTest, SizeAndPlacementUnderTheCaretLine) {
     const ui::Rect r = w().popup()->rect();
     EXPECT_EQ(w().rowHeight(), 14);
     EXPECT_EQ(r.height(), 5 * 14 + 2);
-    EXPECT_EQ(r.width(), 50 + 84 + 2 + 18);  // "00001": 36 < 50; "name of 00001": 14 * 6
+    EXPECT_EQ(r.width(), 50 + 84 + 2 + 18);         // "00001": 36 < 50; "name of 00001": 14 * 6
     EXPECT_EQ(r.left, box.left + (older ? 1 : 0));  // the older list starts at the caret
-    EXPECT_EQ(r.top, box.top + 1 + 14);  // caret line at y 1, the next line under it
+    EXPECT_EQ(r.top, box.top + 1 + 14);             // caret line at y 1, the next line under it
     list->hide();
 }
 

@@ -156,9 +156,8 @@ TEST_F(NameListTest, AFailingRowRequestNeverBreaksTheTyping) {
     numbered(20);
     attach();
     list->show();
-    list->data()->events().connect("DataRequest", [](std::span<Variant>) {
-        automation::raise(3021, "test", "no current record");
-    });
+    list->data()->events().connect("DataRequest",
+                                   [](std::span<Variant>) { automation::raise(3021, "test", "no current record"); });
     list->data()->setRows(20);  // every row must be asked for again
     keys("01");
     EXPECT_EQ(form->txtCode.text(), "01");

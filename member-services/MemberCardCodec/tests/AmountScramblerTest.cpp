@@ -18,11 +18,23 @@ TEST(AmountScrambler, RoundTripsGiveTheNormalisedAmount) {
         const char* readBack;
     };
     const std::vector<Case> cases = {
-        {"0", "0"},           {"0.00", "0"},         {"-0", "0"},          {"12.5", "12.5"},
-        {"12.50", "12.5"},    {"0.01", "0.01"},      {"0.1", "0.1"},       {"150", "150"},
-        {"-3", "-3"},         {"-0.05", "-0.05"},    {"+7", "7"},          {"  8.25  ", "8.25"},
-        {"1234.5678", "1234.5678"},                  {"99999999.99", "99999999.99"},
-        {"123456789012.34", "123456789012.34"},      {"1e3", "1000"},     {".5", "0.5"},
+        {"0", "0"},
+        {"0.00", "0"},
+        {"-0", "0"},
+        {"12.5", "12.5"},
+        {"12.50", "12.5"},
+        {"0.01", "0.01"},
+        {"0.1", "0.1"},
+        {"150", "150"},
+        {"-3", "-3"},
+        {"-0.05", "-0.05"},
+        {"+7", "7"},
+        {"  8.25  ", "8.25"},
+        {"1234.5678", "1234.5678"},
+        {"99999999.99", "99999999.99"},
+        {"123456789012.34", "123456789012.34"},
+        {"1e3", "1000"},
+        {".5", "0.5"},
     };
     for (const auto& c : cases) {
         std::string stored = EncryptAmount(c.amount);
@@ -62,8 +74,8 @@ TEST(AmountScrambler, ZeroIsCodedAndAmountsDifferingInTrailingZerosAgree) {
 TEST(AmountScrambler, AStoredTextThatDoesNotReadAsAnAmountRaises) {
     // Shifted below code 0, unshifted to letters, to a sign alone, to a
     // character beyond the single-byte range: none of them reads as zero.
-    for (const std::string& stored : {std::string("\x01\x01\x01", 3), std::string("zzz"), std::string("."),
-                                     std::string("\xE4\xB8\xAD")})
+    for (const std::string& stored :
+         {std::string("\x01\x01\x01", 3), std::string("zzz"), std::string("."), std::string("\xE4\xB8\xAD")})
         EXPECT_EQ(automation::errorNumberOf([&] { DecryptAmount(stored); }), automation::err::InvalidCall) << stored;
 }
 

@@ -44,7 +44,8 @@ TEST_F(DecryptFunction, NullStaysNullAndSumsWork) {
 TEST_F(DecryptFunction, ADamagedBalanceFailsTheStatement) {
     EXPECT_THROW(db_.execute("select dbo.f_decrypt(char(1) + char(1) + char(1))"), sqldb::DbError);
     // One that unscrambles to no number is no zero balance either: a sum over it fails.
-    db_.execute("insert into Cards values ('A', ?), ('B', 'zzz')", std::vector<sqldb::Value>{MemberCardCodec::EncryptAmount("10")});
+    db_.execute("insert into Cards values ('A', ?), ('B', 'zzz')",
+                std::vector<sqldb::Value>{MemberCardCodec::EncryptAmount("10")});
     EXPECT_THROW(db_.execute("select sum(dbo.f_decrypt(FResidualAmt)) from Cards"), sqldb::DbError);
 }
 

@@ -30,7 +30,7 @@ TEST_F(EncryptFunction, CodesAmountsAsTheScramblerDoesRoundedToCents) {
         sqldb::Value amount;
         std::string plain;
     };
-    const std::vector<Case> cases = {{150.5, "150.5"}, {0, "0"}, {-3, "-3"}, {std::string("20.5"), "20.5"},
+    const std::vector<Case> cases = {{150.5, "150.5"},   {0, "0"},          {-3, "-3"},   {std::string("20.5"), "20.5"},
                                      {0.1 + 0.2, "0.3"}, {12.345, "12.35"}, {-0.001, "0"}};
     for (const auto& c : cases) {
         EXPECT_EQ(one("select dbo.f_encrypt(?)", {c.amount}).toText(), MemberCardCodec::EncryptAmount(c.plain))

@@ -59,7 +59,8 @@ protected:
 
     static Answer serverCall(const std::string& call, const sqldb::Value& argument) {
         try {
-            return {server_->query("SELECT " + call, std::vector<sqldb::Value>{argument}).at(0, 0).value(), std::nullopt};
+            return {server_->query("SELECT " + call, std::vector<sqldb::Value>{argument}).at(0, 0).value(),
+                    std::nullopt};
         } catch (const sqldb::DbError& e) {
             return {std::nullopt, e.code()};
         }
@@ -120,11 +121,27 @@ TEST_F(PostgresBalanceFunctions, EqualTheClientFunctionsForEveryCardOfTheDemo) {
 
 TEST_F(PostgresBalanceFunctions, AgreeOnAmountsAtTheEdgesAndOnWhatTheyRefuse) {
     const std::vector<sqldb::Value> amounts{
-        sqldb::Value(0.0),  sqldb::Value(-0.0),    sqldb::Value(0.005),   sqldb::Value(-0.005),   sqldb::Value(0.015),
-        sqldb::Value(1.005), sqldb::Value(150.5),  sqldb::Value(-3),      sqldb::Value(99999999.99),
-        sqldb::Value(0.1 + 0.2), sqldb::Value(123456789012.34),           sqldb::Value(" +12.345 "),
-        sqldb::Value("1e3"), sqldb::Value("-.5"),  sqldb::Value("5."),    sqldb::Value("abc"),    sqldb::Value(""),
-        sqldb::Value("1e400"), sqldb::Value("12,5"), sqldb::Value("inf"), sqldb::Value(),
+        sqldb::Value(0.0),
+        sqldb::Value(-0.0),
+        sqldb::Value(0.005),
+        sqldb::Value(-0.005),
+        sqldb::Value(0.015),
+        sqldb::Value(1.005),
+        sqldb::Value(150.5),
+        sqldb::Value(-3),
+        sqldb::Value(99999999.99),
+        sqldb::Value(0.1 + 0.2),
+        sqldb::Value(123456789012.34),
+        sqldb::Value(" +12.345 "),
+        sqldb::Value("1e3"),
+        sqldb::Value("-.5"),
+        sqldb::Value("5."),
+        sqldb::Value("abc"),
+        sqldb::Value(""),
+        sqldb::Value("1e400"),
+        sqldb::Value("12,5"),
+        sqldb::Value("inf"),
+        sqldb::Value(),
     };
     for (const auto& amount : amounts) {
         const char* call = amount.isText() ? "dbo.f_encrypt($1::text)" : "dbo.f_encrypt($1::double precision)";
@@ -135,9 +152,16 @@ TEST_F(PostgresBalanceFunctions, AgreeOnAmountsAtTheEdgesAndOnWhatTheyRefuse) {
     }
 
     const std::vector<sqldb::Value> storedTexts{
-        sqldb::Value("0"), sqldb::Value(""), sqldb::Value("1"), sqldb::Value(MemberCardCodec::EncryptAmount("150.5")),
-        sqldb::Value(MemberCardCodec::EncryptAmount("-0.01")), sqldb::Value("abc"), sqldb::Value("!!!!"),
-        sqldb::Value("\xe2\x82\xac"), sqldb::Value("\xe4\xb8\xad\xe6\x96\x87"), sqldb::Value("\xf0\x9f\x98\x80"),
+        sqldb::Value("0"),
+        sqldb::Value(""),
+        sqldb::Value("1"),
+        sqldb::Value(MemberCardCodec::EncryptAmount("150.5")),
+        sqldb::Value(MemberCardCodec::EncryptAmount("-0.01")),
+        sqldb::Value("abc"),
+        sqldb::Value("!!!!"),
+        sqldb::Value("\xe2\x82\xac"),
+        sqldb::Value("\xe4\xb8\xad\xe6\x96\x87"),
+        sqldb::Value("\xf0\x9f\x98\x80"),
         sqldb::Value(),
     };
     for (const auto& text : storedTexts) {

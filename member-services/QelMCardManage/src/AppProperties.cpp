@@ -23,8 +23,6 @@ bool IsCardShareType() { return GetAppProperty("SVCardShareType", false).toBool(
 
 std::string GetBranchNum() { return GetAppProperty("BranchNum", "").toString(); }
 
-int32_t GetBranchID() {
-    return automation::Variant(vb::Val(GetAppProperty("BranchID", "").toString())).toLong();
-}
+int32_t GetBranchID() { return automation::Variant(vb::Val(GetAppProperty("BranchID", "").toString())).toLong(); }
 
 }  // namespace QelMCardManage

@@ -20,18 +20,42 @@ struct MemberColumn {
 
 // The member's data that a new card takes over, in statement order.
 constexpr std::array<MemberColumn, 36> kMemberColumns = {{
-    {"FCardidSource", Kind::Text},  {"FCardFlowno", Kind::Text},    {"FVipName", Kind::Text},
-    {"FVipSex", Kind::Text},        {"FVipAdd", Kind::Text},        {"FVipZip", Kind::Text},
-    {"FVipTel", Kind::Text},        {"FVipEmail", Kind::Text},      {"FVipTax", Kind::Number},
-    {"forderid", Kind::Number},     {"FOperDate", Kind::Date},      {"FUseNum", Kind::Number},
-    {"birthday", Kind::Date},       {"FBthFlag", Kind::Text},       {"FConsumAmt", Kind::Number},
-    {"FConsumCount", Kind::Number}, {"FConsumVipAmt", Kind::Number}, {"FConsumVipCount", Kind::Number},
-    {"FVipSavAmt", Kind::Number},   {"company", Kind::Text},        {"degree", Kind::Number},
-    {"mobile", Kind::Text},         {"homeplace", Kind::Text},      {"FLivePlace", Kind::Text},
-    {"marriage", Kind::Text},       {"FSalaryLevel", Kind::Text},   {"nation", Kind::Number},
-    {"favor", Kind::Text},          {"memo", Kind::Text},           {"num1", Kind::Number},
-    {"num2", Kind::Number},         {"num3", Kind::Number},         {"password", Kind::Text},
-    {"other1", Kind::Text},         {"other2", Kind::Text},         {"other3", Kind::Text},
+    {"FCardidSource", Kind::Text},
+    {"FCardFlowno", Kind::Text},
+    {"FVipName", Kind::Text},
+    {"FVipSex", Kind::Text},
+    {"FVipAdd", Kind::Text},
+    {"FVipZip", Kind::Text},
+    {"FVipTel", Kind::Text},
+    {"FVipEmail", Kind::Text},
+    {"FVipTax", Kind::Number},
+    {"forderid", Kind::Number},
+    {"FOperDate", Kind::Date},
+    {"FUseNum", Kind::Number},
+    {"birthday", Kind::Date},
+    {"FBthFlag", Kind::Text},
+    {"FConsumAmt", Kind::Number},
+    {"FConsumCount", Kind::Number},
+    {"FConsumVipAmt", Kind::Number},
+    {"FConsumVipCount", Kind::Number},
+    {"FVipSavAmt", Kind::Number},
+    {"company", Kind::Text},
+    {"degree", Kind::Number},
+    {"mobile", Kind::Text},
+    {"homeplace", Kind::Text},
+    {"FLivePlace", Kind::Text},
+    {"marriage", Kind::Text},
+    {"FSalaryLevel", Kind::Text},
+    {"nation", Kind::Number},
+    {"favor", Kind::Text},
+    {"memo", Kind::Text},
+    {"num1", Kind::Number},
+    {"num2", Kind::Number},
+    {"num3", Kind::Number},
+    {"password", Kind::Text},
+    {"other1", Kind::Text},
+    {"other2", Kind::Text},
+    {"other3", Kind::Text},
 }};
 
 std::string valueOf(const lumo::Dictionary& member, const MemberColumn& column) {
@@ -67,8 +91,9 @@ std::string ChangeOfCardBatch::memberAssignments(const lumo::Dictionary& member,
         text += std::string(column.name) + "=" + valueOf(member, column);
     }
     const automation::Variant saleDate = member.item("FSaleDate").value();
-    text += ",FModifyDate=" + SqlString(now) + ",FSaleDate=" +
-            (saleDate.isEmptyOrNull() ? SqlString(now) : SqlLiteral(saleDate)) + ",FComFlag='0',FCardStatus='0'";
+    text += ",FModifyDate=" + SqlString(now) +
+            ",FSaleDate=" + (saleDate.isEmptyOrNull() ? SqlString(now) : SqlLiteral(saleDate)) +
+            ",FComFlag='0',FCardStatus='0'";
     return text;
 }
 
@@ -81,16 +106,21 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     std::string b;
     auto line = [&](const std::string& statement) { b += statement + vb::vbCrLf; };
 
-    line("declare @OldText varchar(20), @NewText varchar(20), @OldPoints float, @OldAmt float, @NewAmt float, "
-         "@NewBalance float, @Now datetime, @OldType varchar(10), @NewType varchar(10), @NewStatus varchar(1)");
+    line(
+        "declare @OldText varchar(20), @NewText varchar(20), @OldPoints float, @OldAmt float, @NewAmt float, "
+        "@NewBalance float, @Now datetime, @OldType varchar(10), @NewType varchar(10), @NewStatus varchar(1)");
     line("set @Now = " + SqlString(now));
     // What the batch moves is read here, inside the transaction that moves it.
     // Only a card in use or reported lost is changed, for an unissued card of its own type.
-    line("select @OldText = isnull(FResidualAmt, ''), @OldPoints = isnull(FAccNum, 0) - isnull(FDecNum, 0), "
-         "@OldType = FCardType from T_Pos_VipRecord where FCardId = " + oldCard + " and FCardStatus in ('0', '2')");
+    line(
+        "select @OldText = isnull(FResidualAmt, ''), @OldPoints = isnull(FAccNum, 0) - isnull(FDecNum, 0), "
+        "@OldType = FCardType from T_Pos_VipRecord where FCardId = " +
+        oldCard + " and FCardStatus in ('0', '2')");
     b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 不存在或不在正常、挂失状态。", oldNumber);
-    line("select @NewText = isnull(FResidualAmt, ''), @NewType = FCardType, @NewStatus = FCardStatus "
-         "from T_Pos_VipRecord where FCardId = " + newCard);
+    line(
+        "select @NewText = isnull(FResidualAmt, ''), @NewType = FCardType, @NewStatus = FCardStatus "
+        "from T_Pos_VipRecord where FCardId = " +
+        newCard);
     b += refuse("@@rowcount <> 1", "换卡失败：新会员卡 %s 不存在。", newNumber);
     b += refuse("@NewStatus <> '9'", "换卡失败：新会员卡 %s 不是未使用的卡。", newNumber);
     b += refuse("@NewType <> @OldType", "换卡失败：新会员卡 %s 与原卡不是同一类别。", newNumber);
@@ -100,42 +130,56 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     line("set @NewBalance = round(@OldAmt + @NewAmt, 2)");
 
     // The two card rows, each under a guard on what was read.
-    line("update T_Pos_VipRecord set FResidualAmt = '0', FCardStatus = '3', FDecNum = isnull(FDecNum, 0) + @OldPoints "
-         "where FCardId = " + oldCard + " and isnull(FResidualAmt, '') = @OldText and FCardStatus in ('0', '2')");
+    line(
+        "update T_Pos_VipRecord set FResidualAmt = '0', FCardStatus = '3', FDecNum = isnull(FDecNum, 0) + @OldPoints "
+        "where FCardId = " +
+        oldCard + " and isnull(FResidualAmt, '') = @OldText and FCardStatus in ('0', '2')");
     b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 已被其他操作改变，请重试。", oldNumber);
-    line("update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(@NewBalance), FAccNum = isnull(FAccNum, 0) + "
-         "@OldPoints where FCardId = " + newCard + " and isnull(FResidualAmt, '') = @NewText and FCardStatus = '9'");
+    line(
+        "update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(@NewBalance), FAccNum = isnull(FAccNum, 0) + "
+        "@OldPoints where FCardId = " +
+        newCard + " and isnull(FResidualAmt, '') = @NewText and FCardStatus = '9'");
     b += refuse("@@rowcount <> 1", "换卡失败：新会员卡 %s 已被其他操作改变，请重试。", newNumber);
 
     // The old card's journal: its balance and points leave it.
-    line("insert into T_Pos_AddMoneyList (FCardId,FPlusAmt,fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,other1,"
-         "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag) values (" + oldCard + ", 0 - @OldAmt, " + user +
-         ", @Now, @OldAmt, " + branch + ", " + branchNo + ", '换卡减值', 0, 0, 1, '1')");
-    line("insert into T_Pos_VipGiftList (Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-         "FComFlag) values (" + branch + ", " + branchNo + ", " + oldCard + ", '1', 0, @OldPoints, " + user +
-         ", @Now, '换卡冲减积分', '1')");
+    line(
+        "insert into T_Pos_AddMoneyList (FCardId,FPlusAmt,fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,other1,"
+        "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag) values (" +
+        oldCard + ", 0 - @OldAmt, " + user + ", @Now, @OldAmt, " + branch + ", " + branchNo +
+        ", '换卡减值', 0, 0, 1, '1')");
+    line(
+        "insert into T_Pos_VipGiftList (Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
+        "FComFlag) values (" +
+        branch + ", " + branchNo + ", " + oldCard + ", '1', 0, @OldPoints, " + user + ", @Now, '换卡冲减积分', '1')");
     line("if not exists (select 1 from T_Pos_VipConsume where FCardId = " + oldCard + " and Fbranchid = " + branch +
          ")");
     line("  insert into T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) values (" + oldCard +
          ", " + branch + ", " + branchNo + ", @OldPoints, '1')");
     line("else");
-    line("  update T_Pos_VipConsume set FVipMinusTotalNum = isnull(FVipMinusTotalNum, 0) + @OldPoints "
-         "where FCardId = " + oldCard + " and Fbranchid = " + branch);
+    line(
+        "  update T_Pos_VipConsume set FVipMinusTotalNum = isnull(FVipMinusTotalNum, 0) + @OldPoints "
+        "where FCardId = " +
+        oldCard + " and Fbranchid = " + branch);
 
     // The new card's journal: they arrive on it.
-    line("insert into T_Pos_AddMoneyList (FCardId,FPlusAmt,fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,other1,"
-         "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag) values (" + newCard + ", @OldAmt, " + user +
-         ", @Now, @NewAmt, " + branch + ", " + branchNo + ", '换卡加值', 0, @NewBalance, 1, '1')");
-    line("insert into T_Pos_VipGiftList (Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-         "FComFlag) values (" + branch + ", " + branchNo + ", " + newCard + ", '3', 0, @OldPoints, " + user +
-         ", @Now, '换卡奖励积分', '1')");
+    line(
+        "insert into T_Pos_AddMoneyList (FCardId,FPlusAmt,fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,other1,"
+        "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag) values (" +
+        newCard + ", @OldAmt, " + user + ", @Now, @NewAmt, " + branch + ", " + branchNo +
+        ", '换卡加值', 0, @NewBalance, 1, '1')");
+    line(
+        "insert into T_Pos_VipGiftList (Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
+        "FComFlag) values (" +
+        branch + ", " + branchNo + ", " + newCard + ", '3', 0, @OldPoints, " + user + ", @Now, '换卡奖励积分', '1')");
     line("if not exists (select 1 from T_Pos_VipConsume where FCardId = " + newCard + " and Fbranchid = " + branch +
          ")");
     line("  insert into T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipCurAccNum,FVipAccNum,FComFlag) values (" +
          newCard + ", " + branch + ", " + branchNo + ", @OldPoints, @OldPoints, '0')");
     line("else");
-    line("  update T_Pos_VipConsume set FVipCurAccNum = isnull(FVipCurAccNum, 0) + @OldPoints, "
-         "FVipAccNum = isnull(FVipAccNum, 0) + @OldPoints where FCardId = " + newCard + " and Fbranchid = " + branch);
+    line(
+        "  update T_Pos_VipConsume set FVipCurAccNum = isnull(FVipCurAccNum, 0) + @OldPoints, "
+        "FVipAccNum = isnull(FVipAccNum, 0) + @OldPoints where FCardId = " +
+        newCard + " and Fbranchid = " + branch);
 
     // The member's data on the new card, which becomes valid.
     line("Update T_Pos_VipRecord Set " + memberAssignments(member, now) + " where FCardId = " + newCard);

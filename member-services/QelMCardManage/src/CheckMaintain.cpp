@@ -50,7 +50,8 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
             }
             // The edit the user saw and marked, not every pending edit of its card.
             const double id = editId.toDouble();
-            if (id != std::floor(id) || id < 1) automation::raise(automation::err::InvalidCall, "CheckMaintain.UpdateMCApproveInfo");
+            if (id != std::floor(id) || id < 1)
+                automation::raise(automation::err::InvalidCall, "CheckMaintain.UpdateMCApproveInfo");
             batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FEditID = " +
                      std::to_string(static_cast<long long>(id)) + " and FApproveFlag = '0'" + vb::vbCrLf;
         }
@@ -96,11 +97,11 @@ automation::ObjectPtr CheckMaintain::getList(const std::string& filter, const st
 automation::ObjectPtr CheckMaintain::getRalCurMCInfo(bool package) {
     automation::CallScope scope(*this, "GetRalCurMCInfo");
     resetDataSource(propsString());
-    return answer(dataSource().connection()->execute(
-                      std::string(" select * from T_Pos_VipRecord a right join ") +
-                      " (Select FCardId from  T_Pos_VipRecordEdit   where FApproveFlag = '0') t" +
-                      " on a.FCardId = t.FCardId"),
-                  package);
+    return answer(
+        dataSource().connection()->execute(std::string(" select * from T_Pos_VipRecord a right join ") +
+                                           " (Select FCardId from  T_Pos_VipRecordEdit   where FApproveFlag = '0') t" +
+                                           " on a.FCardId = t.FCardId"),
+        package);
 }
 
 automation::ObjectPtr CheckMaintain::answer(const std::shared_ptr<ado::Recordset>& recordset, bool package) {

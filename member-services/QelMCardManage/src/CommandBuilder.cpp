@@ -74,8 +74,7 @@ std::vector<CommandBuilder::Included> CommandBuilder::includedFields() const {
 
 void CommandBuilder::appendParameter(const Included& field) {
     command_->parameters()->add(command_->createParameter(field.field->name, field.field->parameterType,
-                                                          ado::adParamInput, field.field->parameterSize,
-                                                          field.value));
+                                                          ado::adParamInput, field.field->parameterSize, field.value));
 }
 
 std::string CommandBuilder::columnList() const {

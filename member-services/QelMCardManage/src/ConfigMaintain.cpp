@@ -2,12 +2,12 @@
 
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 
 namespace QelMCardManage {
@@ -48,7 +48,7 @@ std::shared_ptr<lumo::Dictionary> ConfigMaintain::getConfigInfo(const std::strin
     try {
         resetDataSource(propsString());
         auto recordset = dataSource().readConnection()->execute("Select * From t_systemprofile where FCategory =" +
-                                                               SqlString(category));
+                                                                SqlString(category));
         if (!recordset) return nullptr;
         auto settings = lumo::Dictionary::create();
         if (recordset->state() == 0) return settings;

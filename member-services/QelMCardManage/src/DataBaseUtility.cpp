@@ -24,8 +24,7 @@ constexpr const char* kSharedProperties = "QelPropsMgr.ShareProps";
 void showErrorDialog(const automation::ErrorState& error) {
     try {
         ZarVBF::XWF::global().handleError(error);
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
 }
 
 }  // namespace

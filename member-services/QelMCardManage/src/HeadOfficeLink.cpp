@@ -88,8 +88,8 @@ void GetHeadOfficeConnectString() {
     if (parts.size() < 4)
         automation::raise(automation::err::SubscriptOutOfRange, "modPublicBranch.GetHeadOfficeConnectString");
     headOfficeConnectString = "Provider=SQLOLEDB.1;User ID=" + connectionValue(parts[2]) +
-                              ";Password=" + connectionValue(parts[3]) + ";Data Source=" +
-                              connectionValue(parts[0]) + ";Initial Catalog=" + connectionValue(parts[1]);
+                              ";Password=" + connectionValue(parts[3]) + ";Data Source=" + connectionValue(parts[0]) +
+                              ";Initial Catalog=" + connectionValue(parts[1]);
 }
 
 void LoadConnectStrings() { GetHeadOfficeConnectString(); }

@@ -25,8 +25,13 @@ namespace {
 
 // What the head-office log row says the branch did, by operation code.
 constexpr std::array<const char*, 7> kLoggedOperations = {
-    "进行积分管理---积分冲减", "进行积分管理---礼品兑换", "进行储值管理---会员卡充值", "进行储值管理---积分转储值",
-    "进行卡状态管理---修改密码", "发卡---修改密码",         "换卡",
+    "进行积分管理---积分冲减",
+    "进行积分管理---礼品兑换",
+    "进行储值管理---会员卡充值",
+    "进行储值管理---积分转储值",
+    "进行卡状态管理---修改密码",
+    "发卡---修改密码",
+    "换卡",
 };
 
 constexpr const char* kReplayFailed = "本店数据已保存，但未能同步到总部数据库，总部未记录本次操作，请与总部核对！";

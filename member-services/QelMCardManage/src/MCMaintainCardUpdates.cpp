@@ -35,7 +35,9 @@ using ado::adInteger;
 using ado::adUnsignedTinyInt;
 using ado::adVarChar;
 
-[[noreturn]] void fail(const std::string& message) { automation::raise(automation::err::InvalidCall, kUpdateSource, message); }
+[[noreturn]] void fail(const std::string& message) {
+    automation::raise(automation::err::InvalidCall, kUpdateSource, message);
+}
 
 bool isTrueText(const std::string& text) { return text == "True" || text == "true" || text == "-1"; }
 
@@ -133,7 +135,8 @@ void guardCardStatus(lumo::Dictionary& record, int16_t operate, const automation
     const std::string status = stored.isEmptyOrNull() ? std::string() : vb::Trim(stored.toString());
     for (const auto& guard : kStatusGuards) {
         if (guard.operate != operate) continue;
-        const bool allowed = status.size() == 1 && std::string_view(guard.allowed).find(status[0]) != std::string_view::npos;
+        const bool allowed =
+            status.size() == 1 && std::string_view(guard.allowed).find(status[0]) != std::string_view::npos;
         if (allowed) return;
         if (guard.refusal) {
             std::string text = guard.refusal;
@@ -189,11 +192,12 @@ bool MCMaintain::runCardUpdate(const CardUpdate& update, automation::Variant& ob
                 if (!record) automation::raise(automation::err::ObjectNotSet, kUpdateSource);
                 std::string logText;
                 if (std::string_view(update.code) == "4") {
-                    logText = record->lookup("FState") ? "会员卡" +
-                                                              GetCardStatusName(static_cast<int32_t>(
-                                                                  record->item("FCardStatus").toDouble())) +
-                                                              ":" + record->item("FCardId").toString()
-                                                        : "会员卡维护:" + record->item("FCardId").toString();
+                    logText =
+                        record->lookup("FState")
+                            ? "会员卡" +
+                                  GetCardStatusName(static_cast<int32_t>(record->item("FCardStatus").toDouble())) +
+                                  ":" + record->item("FCardId").toString()
+                            : "会员卡维护:" + record->item("FCardId").toString();
                 } else {
                     logText = update.logText + record->item("FNumber").toString();
                 }
@@ -288,13 +292,12 @@ bool MCMaintain::updateChangePoint(CommandBuilder& builder, const std::shared_pt
     try {
         resetDataSource(propsString());
         dataSource().setAbort();
-        if (!CheckAccess(dataSource(), 3819, objectID, 32, "ZarMCardManage.MCMaintain.UpdateChangePoint"))
-            return false;
+        if (!CheckAccess(dataSource(), 3819, objectID, 32, "ZarMCardManage.MCMaintain.UpdateChangePoint")) return false;
         const int32_t cardId = cardIdOf(*record, "FMembercard");
         const std::string key = std::to_string(cardId);
         // The points are read inside the write and written under a guard on them.
-        auto card = openQuery("select isnull(FLeavePoints, 0) as FLeavePoints from t_LS_MemberCard where FCardId=" +
-                              key);
+        auto card =
+            openQuery("select isnull(FLeavePoints, 0) as FLeavePoints from t_LS_MemberCard where FCardId=" + key);
         if (!hasRow(card)) fail("会员卡 " + key + " 不存在。");
         const double stored = card->value("FLeavePoints").toDouble();
         // A clearing takes the points the card holds now, whatever the caller saw.
@@ -333,18 +336,18 @@ bool MCMaintain::updateFillAmount(const std::shared_ptr<lumo::Dictionary>& recor
         const double amount = numberOf(*record, "FFillAmount");
         int64_t changed = 0;
         // The new balance is computed from the stored one in the statement; none goes below zero.
-        dataSource().connection()->execute("Update t_ls_MemberCard set FLeaveAmountStored= isnull(FLeaveAmountStored, 0) + " +
-                                               automation::formatDouble(amount) + "\r\n Where FCardId=" + key +
-                                               " and isnull(FLeaveAmountStored, 0) + " +
-                                               automation::formatDouble(amount) + " >= 0",
-                                           &changed);
+        dataSource().connection()->execute(
+            "Update t_ls_MemberCard set FLeaveAmountStored= isnull(FLeaveAmountStored, 0) + " +
+                automation::formatDouble(amount) + "\r\n Where FCardId=" + key +
+                " and isnull(FLeaveAmountStored, 0) + " + automation::formatDouble(amount) + " >= 0",
+            &changed);
         if (changed != 1) fail("会员卡余额不足。");
         auto after = openQuery("select isnull(FLeaveAmountStored, 0) from t_LS_MemberCard where FCardId=" + key);
         const double leave = after->value(static_cast<size_t>(0)).toDouble();
         const automation::Variant fill = record->getValue("FFillAmount", "0");
         const std::string logText = std::string("充值：") + "卡号：" + card->value("FNumber").toString() + "," +
-                                    "付款方式：" + record->getValue("FSettleName", "").toString() + "," +
-                                    "充值金额：" + fill.toString();
+                                    "付款方式：" + record->getValue("FSettleName", "").toString() + "," + "充值金额：" +
+                                    fill.toString();
         // What the card must keep is the card's own, unless the caller says otherwise.
         auto journal = record->copy();
         if (!journal->lookup("FLeastAmount")) journal->setItem("FLeastAmount", card->value("FLeastAmount"));
@@ -375,7 +378,8 @@ void MCMaintain::journalIfSaving(const automation::Variant& cardId, int16_t oper
     if (operate == 3) return;
     const automation::Variant saving = record.item("FIsSaving").value();
     if (saving.isEmptyOrNull()) return;
-    const bool isSaving = saving.isString() ? saving.toString() == "1" || isTrueText(saving.toString()) : saving.toBool();
+    const bool isSaving =
+        saving.isString() ? saving.toString() == "1" || isTrueText(saving.toString()) : saving.toBool();
     // The journal of the older model keeps whole-number card ids: a card
     // that has none cannot be journaled, and the save fails with it.
     if (isSaving) writeCardConsume(cardId.toLong(), operate, record);

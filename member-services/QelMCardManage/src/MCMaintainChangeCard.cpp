@@ -7,12 +7,12 @@
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "vb/DateTime.h"
@@ -23,7 +23,9 @@ namespace {
 
 constexpr const char* kChangeSource = "ZarMCardManage.MCMaintain.ChangeMemberCard";
 
-[[noreturn]] void refuse(const std::string& message) { automation::raise(automation::err::InvalidCall, kChangeSource, message); }
+[[noreturn]] void refuse(const std::string& message) {
+    automation::raise(automation::err::InvalidCall, kChangeSource, message);
+}
 
 // A stored balance that does not read as an amount was damaged.
 bool decrypts(const automation::Variant& stored) {

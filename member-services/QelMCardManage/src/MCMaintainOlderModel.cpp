@@ -47,7 +47,8 @@ bool MCMaintain::makeCard(const std::shared_ptr<lumo::Dictionary>& record) {
         if (!record) automation::raise(automation::err::ObjectNotSet, "ZarMCardManage.MCMaintain.MakeCard");
         const std::string number = record->item("FNumber").toString();
         if (number.empty())
-            automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.MakeCard", "制卡失败：卡号为空。");
+            automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.MakeCard",
+                              "制卡失败：卡号为空。");
         const int32_t memberType = record->getValue("FMemberType", 0).toLong();
         host::WriteTransaction save(dataSource().connection());
         // The number is taken here, inside the write: one issued meanwhile is refused.
@@ -62,7 +63,7 @@ bool MCMaintain::makeCard(const std::shared_ptr<lumo::Dictionary>& record) {
         if (hasRow(type)) {
             columns += ",FLeastAmount";
             values += "," + SqlLiteral(automation::Variant(
-                                 lumo::StringTools::instance()->valueOr(type->value("FLeastAmount"), 0).toDouble()));
+                                lumo::StringTools::instance()->valueOr(type->value("FLeastAmount"), 0).toDouble()));
         }
         openQuery("Insert into t_LS_MemberCard(" + columns + ")\r\nValues(" + values + ")");
         WriteOperationLog(dataSource(), "MCM0001", 5, "制卡:" + number, GetLocalHostName(), GetLocalIP());
@@ -132,11 +133,12 @@ bool MCMaintain::makeCardLate(automation::Variant& record) {
     return makeCard(dictionary);
 }
 
-automation::Variant MCMaintain::getPRInfoLate(double leavePoints) { return automation::Variant(getPRInfo(leavePoints)); }
+automation::Variant MCMaintain::getPRInfoLate(double leavePoints) {
+    return automation::Variant(getPRInfo(leavePoints));
+}
 
 automation::Variant MCMaintain::queryMCInfoLate(automation::Variant& filter, std::optional<bool>) {
-    auto dictionary =
-        filter.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(filter.toObject()) : nullptr;
+    auto dictionary = filter.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(filter.toObject()) : nullptr;
     return automation::Variant(queryMCInfo(dictionary));
 }
 

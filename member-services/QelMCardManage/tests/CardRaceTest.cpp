@@ -41,31 +41,41 @@ std::string sharedCard(int i) { return "S" + std::to_string(100 + i); }
 std::string newCard(int i, char clerk) { return std::string("N") + clerk + std::to_string(100 + i); }
 
 std::string raceRows() {
-    std::string rows = "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', 'A', '1', '1');\n";
+    std::string rows =
+        "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', 'A', '1', '1');\n";
     for (int i = 0; i < kCards; ++i) {
         const std::string amount = std::to_string(100 + i * 7) + ".5";
-        rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) values ('" +
-                oldCard(i) + "', '01', '0', '" + MemberCardCodec::EncryptAmount(amount) + "', " +
-                std::to_string(50 + i) + ", 0);\n"
-                "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values ('" +
-                oldCard(i) + "', " + amount + ", 0, " + amount + ", '初始金额');\n"
-                "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, memo) values ('" + oldCard(i) + "', '3', " +
-                std::to_string(50 + i) + ", '初始积分');\n";
+        rows +=
+            "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) values ('" +
+            oldCard(i) + "', '01', '0', '" + MemberCardCodec::EncryptAmount(amount) + "', " + std::to_string(50 + i) +
+            ", 0);\n"
+            "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values ('" +
+            oldCard(i) + "', " + amount + ", 0, " + amount +
+            ", '初始金额');\n"
+            "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, memo) values ('" +
+            oldCard(i) + "', '3', " + std::to_string(50 + i) + ", '初始积分');\n";
         for (char clerk : {'A', 'B'})
-            rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) "
-                    "values ('" + newCard(i, clerk) + "', '01', '9', '0', 0, 0);\n";
+            rows +=
+                "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) "
+                "values ('" +
+                newCard(i, clerk) + "', '01', '9', '0', 0, 0);\n";
         for (char clerk : {'X', 'Y'}) {
             const std::string paired = std::to_string(30 + i) + (clerk == 'X' ? ".25" : ".75");
-            rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) "
-                    "values ('" + pairedCard(i, clerk) + "', '01', '0', '" + MemberCardCodec::EncryptAmount(paired) +
-                    "', " + std::to_string(20 + i) + ", 0);\n"
-                    "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values ('" +
-                    pairedCard(i, clerk) + "', " + paired + ", 0, " + paired + ", '初始金额');\n"
-                    "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, memo) values ('" + pairedCard(i, clerk) +
-                    "', '3', " + std::to_string(20 + i) + ", '初始积分');\n";
+            rows +=
+                "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) "
+                "values ('" +
+                pairedCard(i, clerk) + "', '01', '0', '" + MemberCardCodec::EncryptAmount(paired) + "', " +
+                std::to_string(20 + i) +
+                ", 0);\n"
+                "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values ('" +
+                pairedCard(i, clerk) + "', " + paired + ", 0, " + paired +
+                ", '初始金额');\n"
+                "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, memo) values ('" +
+                pairedCard(i, clerk) + "', '3', " + std::to_string(20 + i) + ", '初始积分');\n";
         }
-        rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) values ('" +
-                sharedCard(i) + "', '01', '9', '0', 0, 0);\n";
+        rows +=
+            "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt, FAccNum, FDecNum) values ('" +
+            sharedCard(i) + "', '01', '9', '0', 0, 0);\n";
     }
     return rows;
 }
@@ -73,11 +83,14 @@ std::string raceRows() {
 // A top-up computed from the stored balance inside the statement, refused on a void card.
 std::string topUpBatch(const std::string& card) {
     const std::string id = "'" + card + "'";
-    return "update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(dbo.f_decrypt(FResidualAmt) + 10) where FCardId = " +
-           id + " and FCardStatus <> '3'\r\n"
+    return "update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(dbo.f_decrypt(FResidualAmt) + 10) where FCardId "
+           "= " +
+           id +
+           " and FCardStatus <> '3'\r\n"
            "if @@rowcount <> 1 begin raiserror('void', 16, 1) return end\r\n"
            "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) select FCardId, 10, "
-           "dbo.f_decrypt(FResidualAmt) - 10, dbo.f_decrypt(FResidualAmt), '充值' from T_Pos_VipRecord where FCardId = " +
+           "dbo.f_decrypt(FResidualAmt) - 10, dbo.f_decrypt(FResidualAmt), '充值' from T_Pos_VipRecord where FCardId "
+           "= " +
            id;
 }
 
@@ -151,7 +164,8 @@ TEST(MemberCardRace, OneChangeOfACardWinsAndNoMoneyOrPointsAppearOrVanish) {
     const std::string folder = tier.shop().dataFolder().string();
     testsupport::ProcessRace race("MemberCardRaceWorker.Run");
     for (const char* role : {"A", "B", "T", "X", "Y"})
-        race.add({{"MEMBER_RACE_ROLE", role}, {"MEMBER_RACE_LOGIN", login}, {"MEMBER_RACE_OUT", folder + "/race-" + role}});
+        race.add(
+            {{"MEMBER_RACE_ROLE", role}, {"MEMBER_RACE_LOGIN", login}, {"MEMBER_RACE_OUT", folder + "/race-" + role}});
     ASSERT_EQ(race.run(), std::vector<int>({0, 0, 0, 0, 0})) << "every clerk's process ends well";
 
     const auto a = readNumbers(folder + "/race-A");
@@ -163,7 +177,9 @@ TEST(MemberCardRace, OneChangeOfACardWinsAndNoMoneyOrPointsAppearOrVanish) {
     for (int i = 0; i < kCards; ++i) {
         EXPECT_EQ((a[i] == 1) + (b[i] == 1), 1) << oldCard(i) << ": exactly one change wins";
         EXPECT_EQ(a[i] + b[i], 0) << oldCard(i) << ": the other is refused (-1)";
-        EXPECT_EQ(tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = '" + oldCard(i) + "'").toText(), "3");
+        EXPECT_EQ(
+            tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = '" + oldCard(i) + "'").toText(),
+            "3");
     }
     // Two cards moved onto one new card at once: one move wins, the other card keeps what it had.
     const auto x = readNumbers(folder + "/race-X");
@@ -179,9 +195,10 @@ TEST(MemberCardRace, OneChangeOfACardWinsAndNoMoneyOrPointsAppearOrVanish) {
                       tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + sharedCard(i) + "'")
                           .toText()),
                   wonAmount);
-        EXPECT_EQ(tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = '" + pairedCard(i, loser) + "'")
-                      .toText(),
-                  "0");
+        EXPECT_EQ(
+            tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = '" + pairedCard(i, loser) + "'")
+                .toText(),
+            "0");
     }
     const double money = tier.shopValue("select sum(dbo.f_decrypt(FResidualAmt)) from T_Pos_VipRecord").toReal();
     EXPECT_NEAR(money, openingMoney + kTopUp * t[0], 0.001) << "opening balances plus the top-ups that were made";

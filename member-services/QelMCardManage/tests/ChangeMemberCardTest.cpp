@@ -25,9 +25,11 @@ std::string changeRows(const std::string& oldBalance = "50") {
            "('02', '金卡', '1', '1');\n"
            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FResidualAmt, FAccNum, FDecNum, "
            "birthday, FConsumCount, num1, mobile, FCardFlowno, FUseNum, FSalaryLevel, password, FSaleDate) values "
-           "('C100', '01', 'O''Brien 张', '0', '" + MemberCardCodec::EncryptAmount(oldBalance) +
+           "('C100', '01', 'O''Brien 张', '0', '" +
+           MemberCardCodec::EncryptAmount(oldBalance) +
            "', 100, 10, null, null, null, '13900000001', 'F100', 7, null, 'p''w', '2023-03-01'),"
-           "('N200', '01', null, '9', '" + MemberCardCodec::EncryptAmount("20") +
+           "('N200', '01', null, '9', '" +
+           MemberCardCodec::EncryptAmount("20") +
            "', 5, 0, '1990-06-15', 3, 4, null, 'F200', 0, '12', null, null),"
            "('V300', '01', '作废者', '3', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
            "('D400', '01', '坏卡', '0', 'STUV', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
@@ -35,7 +37,9 @@ std::string changeRows(const std::string& oldBalance = "50") {
            "('T600', '02', null, '9', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
            "('E700', '01', '失效者', '1', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null);\n"
            "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values "
-           "('C100', " + oldBalance + ", 0, " + oldBalance + ", '初始金额'), ('N200', 20, 0, 20, '初始金额');\n"
+           "('C100', " +
+           oldBalance + ", 0, " + oldBalance +
+           ", '初始金额'), ('N200', 20, 0, 20, '初始金额');\n"
            "insert into T_Pos_VipConsume (FCardId, Fbranchid, FBranchno, FVipCurAccNum, FVipAccNum, "
            "FVipMinusTotalNum) values ('N200', 11, '01', 5, 5, 0);\n";
 }
@@ -92,9 +96,10 @@ TEST_F(ChangeMemberCard, MovesBalanceAndPointsWithAJournalOnBothCardsAndVoidsThe
         for (size_t c = 0; c < expected[r].size(); ++c)
             EXPECT_EQ(money->at(r, c).toText(), expected[r][c]) << r << "," << c;
     for (const char* card : {"C100", "N200"}) {
-        EXPECT_EQ(automation::formatDouble(value(
-                      tier, std::string("select sum(FPlusAmt) from T_Pos_AddMoneyList where FCardId = '") + card + "'")),
-                  balanceOf(tier, card))
+        EXPECT_EQ(
+            automation::formatDouble(value(
+                tier, std::string("select sum(FPlusAmt) from T_Pos_AddMoneyList where FCardId = '") + card + "'")),
+            balanceOf(tier, card))
             << card;
     }
     auto points = tier.shop().shop().run(
@@ -109,7 +114,8 @@ TEST_F(ChangeMemberCard, MovesBalanceAndPointsWithAJournalOnBothCardsAndVoidsThe
     EXPECT_EQ(points.firstResultSet()->at(1, 4).toText(), "换卡奖励积分");
 
     // Branch totals: the old card's row is made, the new card's own row grows.
-    EXPECT_EQ(value(tier, "select FVipMinusTotalNum from T_Pos_VipConsume where FCardId = 'C100' and Fbranchid = 11"), 90);
+    EXPECT_EQ(value(tier, "select FVipMinusTotalNum from T_Pos_VipConsume where FCardId = 'C100' and Fbranchid = 11"),
+              90);
     EXPECT_EQ(text(tier, "select FComFlag from T_Pos_VipConsume where FCardId = 'C100'"), "1");
     EXPECT_EQ(value(tier, "select FVipCurAccNum + FVipAccNum from T_Pos_VipConsume where FCardId = 'N200'"), 190);
 
@@ -127,8 +133,8 @@ TEST_F(ChangeMemberCard, MovesBalanceAndPointsWithAJournalOnBothCardsAndVoidsThe
               "2023-03-01");
     EXPECT_EQ(text(tier, "select convert(varchar(19), FModifyDate, 120) from T_Pos_VipRecord where FCardId = 'N200'"),
               "2024-05-15 10:30:00");
-    EXPECT_EQ(value(tier, "select count(*) from t_HostLog where FDescription = '会员卡换卡' and FFunctionID = 'MCM0001'"),
-              1);
+    EXPECT_EQ(
+        value(tier, "select count(*) from t_HostLog where FDescription = '会员卡换卡' and FFunctionID = 'MCM0001'"), 1);
 }
 
 TEST_F(ChangeMemberCard, AnEmptyOldCardStillWritesBothJournalPairs) {
@@ -157,8 +163,10 @@ TEST_F(ChangeMemberCard, ARefusedChangeWritesNothing) {
     for (const auto& c : cases) {
         MemberTier tier(ShopRole::StandAlone, changeRows());
         automation::Err().clear();
-        EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant(c.oldCard), c.oldCard, c.newCard, "01"), -1) << c.what;
-        EXPECT_NE(automation::Err().description().find("换卡失败"), std::string::npos) << "the clerk is told: " << c.what;
+        EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant(c.oldCard), c.oldCard, c.newCard, "01"), -1)
+            << c.what;
+        EXPECT_NE(automation::Err().description().find("换卡失败"), std::string::npos)
+            << "the clerk is told: " << c.what;
         expectUntouched(tier);
         EXPECT_EQ(text(tier, "select FResidualAmt from T_Pos_VipRecord where FCardId = 'D400'"), "STUV") << c.what;
     }
@@ -167,8 +175,9 @@ TEST_F(ChangeMemberCard, ARefusedChangeWritesNothing) {
 TEST_F(ChangeMemberCard, AFailureInsideTheBatchLeavesNothingOfIt) {
     MemberTier tier(ShopRole::StandAlone, changeRows());
     // The new card's points journal fails after both card rows were written.
-    tier.shop().shop().db().exec("create trigger fail_points before insert on T_Pos_VipGiftList when new.flag = '3' "
-                                 "begin select raise(abort, 'disk full'); end");
+    tier.shop().shop().db().exec(
+        "create trigger fail_points before insert on T_Pos_VipGiftList when new.flag = '3' "
+        "begin select raise(abort, 'disk full'); end");
     EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), -1);
     tier.shop().shop().db().exec("drop trigger fail_points");
     expectUntouched(tier);
@@ -176,9 +185,10 @@ TEST_F(ChangeMemberCard, AFailureInsideTheBatchLeavesNothingOfIt) {
 }
 
 TEST_F(ChangeMemberCard, ARefusedRightWritesNothing) {
-    MemberTier clerk(ShopRole::StandAlone,
-                     changeRows() + "insert into t_User (FUserID, FName, FType, FGroupID) values (20001, 'clerk', 0, 0);",
-                     {}, 20001);
+    MemberTier clerk(
+        ShopRole::StandAlone,
+        changeRows() + "insert into t_User (FUserID, FName, FType, FGroupID) values (20001, 'clerk', 0, 0);", {},
+        20001);
     ui::Session session("answer OK");
     EXPECT_EQ(clerk.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), -1);
     EXPECT_EQ(session.dialogs().size(), 1u) << "the security service's refusal";

@@ -21,9 +21,12 @@ using namespace QelMCardManage;
 using testsupport::ShopRole;
 
 const char* const kRefusals[] = {
-    "检测到未联上总部数据库，请联网后再冲减积分！", "礼品兑换需与总部联网，请联网后再兑换！",
-    "充值需与总部联网，请联网后再充值！",           "积分转储值需与总部联网，请联网后再转！",
-    "卡状态操作要求与总部联网，请先联网！",         "修改密码需要与总部联网，请先联网！",
+    "检测到未联上总部数据库，请联网后再冲减积分！",
+    "礼品兑换需与总部联网，请联网后再兑换！",
+    "充值需与总部联网，请联网后再充值！",
+    "积分转储值需与总部联网，请联网后再转！",
+    "卡状态操作要求与总部联网，请先联网！",
+    "修改密码需要与总部联网，请先联网！",
     "换卡必须先联网，请先联网！",
 };
 
@@ -123,7 +126,8 @@ TEST(HeadOfficeReplay, ABatchLandsLocallyAndIsReplayedWithItsLogRow) {
 
     const std::string balance = MemberCardCodec::EncryptAmount("150");
     EXPECT_EQ(tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(), balance);
-    EXPECT_EQ(tier.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(), balance);
+    EXPECT_EQ(tier.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(),
+              balance);
     EXPECT_EQ(tier.headOfficeValue("select count(*) from T_Pos_AddMoneyList where FCardId = 'C001'").toInteger(), 1);
 
     auto log = tier.shop().headOffice()->run(
@@ -203,7 +207,9 @@ TEST(HeadOfficeReplay, HeadOfficeGoneBeforeTheReplayIsReportedToo) {
 TEST(HeadOfficeReplay, QueriesReadHeadOfficeAsTrimmedTexts) {
     MemberTier tier(ShopRole::BranchSharedOnline, memberRows(),
                     memberRows() + "update T_Pos_VipRecord set FVipName = '  张三 ' where FCardId = 'C001'");
-    auto rows = QueryHeadOffice("select FCardId, FVipName, FAccNum, password from T_Pos_VipRecord where FCardId = 'C002' or FCardId = 'C001' order by FCardId");
+    auto rows = QueryHeadOffice(
+        "select FCardId, FVipName, FAccNum, password from T_Pos_VipRecord where FCardId = 'C002' or FCardId = 'C001' "
+        "order by FCardId");
     ASSERT_EQ(rows->count(), 2);
     auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
     EXPECT_EQ(first->item("FVipName").toString(), "张三");
@@ -211,7 +217,9 @@ TEST(HeadOfficeReplay, QueriesReadHeadOfficeAsTrimmedTexts) {
     auto second = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(2).toObject());
     EXPECT_TRUE(second->item("password").isNull());
     EXPECT_EQ(QueryHeadOffice("select * from T_Pos_VipRecord where 1 = 0")->count(), 0);
-    EXPECT_EQ(GetHeadOfficeFieldValue("select FAccNum from T_Pos_VipRecord where FCardId = 'C001'", "FAccNum").toDouble(), 100);
+    EXPECT_EQ(
+        GetHeadOfficeFieldValue("select FAccNum from T_Pos_VipRecord where FCardId = 'C001'", "FAccNum").toDouble(),
+        100);
     EXPECT_EQ(GetHeadOfficeFieldValue("select FAccNum from T_Pos_VipRecord where 1 = 0", "FAccNum").toString(), "");
 }
 

@@ -118,7 +118,8 @@ TEST_F(MCMaintainTest, LookupListsOfEveryType) {
         auto first = row(list, 1);
         auto names = keys(*first);
         ASSERT_EQ(names.size(), c.columns.size()) << c.type;
-        for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(sqldb::equalsIgnoreCase(names[i], c.columns[i])) << c.type << " " << names[i];
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_TRUE(sqldb::equalsIgnoreCase(names[i], c.columns[i])) << c.type << " " << names[i];
     }
     auto gift = row(tier->getTableInfo(Variant(1), ""), 1);
     EXPECT_DOUBLE_EQ(gift->item("PPoint").toDouble(), 250) << "points per piece";
@@ -138,17 +139,19 @@ TEST_F(MCMaintainTest, LookupListsOfEveryType) {
 
 TEST_F(MCMaintainTest, ExecuteSqlRunsTheBatchAsOneUnit) {
     const std::string topUp = MemberCardCodec::EncryptAmount("150");
-    const std::string batch = "update T_Pos_VipRecord set FResidualAmt='" + topUp +
-                              "' where FCardId='C001'\r\n"
-                              "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FComFlag)\r\n"
-                              "select 'C001', 100, 50, 150, '', '1'";
+    const std::string batch =
+        "update T_Pos_VipRecord set FResidualAmt='" + topUp +
+        "' where FCardId='C001'\r\n"
+        "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FComFlag)\r\n"
+        "select 'C001', 100, 50, 150, '', '1'";
     tier_.throughFactory()->executeSQL(tier_.loginProperties(), batch);
     EXPECT_EQ(tier_.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(), topUp);
     EXPECT_EQ(tier_.shopValue("select count(*) from T_Pos_AddMoneyList where FCardId = 'C001'").toInteger(), 1);
 }
 
 TEST_F(MCMaintainTest, AFailingStatementLeavesNoneOfTheBatch) {
-    const std::string before = tier_.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText();
+    const std::string before =
+        tier_.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText();
     const std::string batch =
         "update T_Pos_VipRecord set FResidualAmt='1' where FCardId='C001'\r\n"
         "insert T_Pos_AddMoneyList(FCardId, FPlusAmt) select 'C001', 100\r\n"

@@ -14,9 +14,11 @@ inline std::string memberRows() {
 insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('01', '普通卡', '0', '1', '1');
 insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('02', '金卡', '1', '1', '1');
 insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, password, FResidualAmt, FAccNum, mobile)
-  values ('C001', '01', '张三', '2099-12-31', '0', '123', ')" + fifty + R"(', 100, '13800000001');
+  values ('C001', '01', '张三', '2099-12-31', '0', '123', ')" +
+           fifty + R"(', 100, '13800000001');
 insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, password, FResidualAmt, FAccNum)
-  values ('C002', '02', '李四', '2001-01-01', '0', null, ')" + twenty + R"(', 0);
+  values ('C002', '02', '李四', '2001-01-01', '0', null, ')" +
+           twenty + R"(', 0);
 insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, password, FResidualAmt)
   values ('C003', '02', '王五', '2099-12-31', '2', '', '0');
 insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt)

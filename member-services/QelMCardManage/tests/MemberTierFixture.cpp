@@ -20,12 +20,12 @@ void MemberTier::registerOnce() {
     (void)done;
 }
 
-MemberTier::MemberTier(testsupport::ShopRole role, std::string_view rows, std::string_view headOfficeRows,
-                       int userId)
+MemberTier::MemberTier(testsupport::ShopRole role, std::string_view rows, std::string_view headOfficeRows, int userId)
     : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows))) {
     loginProperties_ = "ConnectString={" + shop_.shopConnectString() +
                        "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
-                       "UserID=" + std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
+                       "UserID=" +
+                       std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
                        ";MachineName=DESK-07;IP=10.1.2.7";
 
     // The host logs in: the process's data source serves the shop's account set.
@@ -53,13 +53,10 @@ std::shared_ptr<QelMCardManage::MCMaintain> MemberTier::throughFactory() {
 }
 
 std::shared_ptr<QelMCardManage::MCMaintain> MemberTier::plainly() {
-    return std::dynamic_pointer_cast<QelMCardManage::MCMaintain>(
-        automation::CreateObject("QelMCardManage.MCMaintain"));
+    return std::dynamic_pointer_cast<QelMCardManage::MCMaintain>(automation::CreateObject("QelMCardManage.MCMaintain"));
 }
 
-sqldb::Value MemberTier::shopValue(const std::string& sql) {
-    return shop_.shop().run(sql).firstResultSet()->at(0, 0);
-}
+sqldb::Value MemberTier::shopValue(const std::string& sql) { return shop_.shop().run(sql).firstResultSet()->at(0, 0); }
 
 sqldb::Value MemberTier::headOfficeValue(const std::string& sql) {
     return shop_.headOffice()->run(sql).firstResultSet()->at(0, 0);

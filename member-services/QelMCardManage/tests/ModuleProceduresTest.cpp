@@ -2,20 +2,19 @@
 
 #include <string>
 
-#include "automation/ErrorNumberOf.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 
 namespace {
 
 using namespace QelMCardManage;
 
-
 TEST(CardStatusNames, KnownCodesHaveNamesOthersNone) {
-    const std::pair<int, const char*> cases[] = {{0, "正常"}, {1, "失效"}, {2, "挂失"}, {3, "作废"},
-                                                 {9, "未使用"}, {4, ""},    {7, ""},     {-1, ""}};
+    const std::pair<int, const char*> cases[] = {{0, "正常"},   {1, "失效"}, {2, "挂失"}, {3, "作废"},
+                                                 {9, "未使用"}, {4, ""},     {7, ""},     {-1, ""}};
     for (const auto& [code, name] : cases) EXPECT_EQ(GetCardStatusName(code), name) << code;
 }
 
@@ -42,9 +41,17 @@ TEST(GetNextNumber, AdvancesKeepingTheWidthUpToTheCeiling) {
         int step;
         const char* next;
     };
-    const Case cases[] = {{"012", 2, "013"}, {"901", 2, "902"}, {"902", 2, ""},  {"999", 2, ""},
-                          {"0099", 2, "0100"}, {"00", 2, "01"}, {"01", 2, "02"},  {"02", 2, ""},    {"0001", 1, "0001"},
-                          {"8800000001", 2, "8800000002"},     {"12345678901234567890", 2, "12345678901234567891"}};
+    const Case cases[] = {{"012", 2, "013"},
+                          {"901", 2, "902"},
+                          {"902", 2, ""},
+                          {"999", 2, ""},
+                          {"0099", 2, "0100"},
+                          {"00", 2, "01"},
+                          {"01", 2, "02"},
+                          {"02", 2, ""},
+                          {"0001", 1, "0001"},
+                          {"8800000001", 2, "8800000002"},
+                          {"12345678901234567890", 2, "12345678901234567891"}};
     for (const auto& c : cases) EXPECT_EQ(GetNextNumber(c.number, c.step).toString(), c.next) << c.number;
 }
 

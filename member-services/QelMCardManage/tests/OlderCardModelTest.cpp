@@ -40,8 +40,9 @@ protected:
     double number(const std::string& sql) { return tier_.shopValue(sql).toReal(); }
     std::string text(const std::string& sql) { return tier_.shopValue(sql).toText(); }
     int64_t logLines(const std::string& description) {
-        return tier_.shopValue("select count(*) from t_HostLog where FFunctionID = 'MCM0001' and FDescription = '" +
-                               description + "'")
+        return tier_
+            .shopValue("select count(*) from t_HostLog where FFunctionID = 'MCM0001' and FDescription = '" +
+                       description + "'")
             .toInteger();
     }
     bool update(Variant& obj, const char* code, int16_t operate = 0) {
@@ -52,8 +53,11 @@ protected:
 
 TEST_F(OlderCardModel, IssuesTheNextNumberOnceAndRefusesItAgain) {
     EXPECT_EQ(mc_->getNextMCNumber(), "0100");
-    auto card = record({{"FNumber", "0100"}, {"FMemberType", 1}, {"FPassword", "a'b"},
-                        {"FAvailableFrom", "2024-05-01"}, {"FAvailableTo", "2026-04-30"}});
+    auto card = record({{"FNumber", "0100"},
+                        {"FMemberType", 1},
+                        {"FPassword", "a'b"},
+                        {"FAvailableFrom", "2024-05-01"},
+                        {"FAvailableTo", "2026-04-30"}});
     Variant late(card);
     EXPECT_TRUE(mc_->call("MakeCard", automation::byRef(late)).toBool());
     EXPECT_EQ(text("select FState + '|' + FPassword from t_LS_MemberCard where FNumber = '0100'"), "0|a'b");
@@ -100,7 +104,8 @@ TEST_F(OlderCardModel, RebateStepsAndCardSearch) {
         ASSERT_TRUE(list);
         std::vector<std::string> numbers;
         for (int i = 1; i <= list->count(); ++i)
-            numbers.push_back(std::dynamic_pointer_cast<lumo::Dictionary>(list->item(i).toObject())->item("FNumber").toString());
+            numbers.push_back(
+                std::dynamic_pointer_cast<lumo::Dictionary>(list->item(i).toObject())->item("FNumber").toString());
         EXPECT_EQ(numbers, c.numbers);
     }
     try {
@@ -119,8 +124,13 @@ TEST_F(OlderCardModel, MemberDataIssueAndPointsAdjustments) {
     EXPECT_EQ(text("select FMemberName from t_LS_MemberCard where FCardId = 1"), "李'四");
     EXPECT_EQ(logLines("会员卡修改:0001"), 1);
 
-    Variant issue(record({{"FCardId", 3}, {"FNumber", "0050"}, {"FState", "1"}, {"FIsSend", true},
-                          {"FLeaveAmountStored", 10}, {"FFillAmount", 10}, {"FIsSaving", "1"}}));
+    Variant issue(record({{"FCardId", 3},
+                          {"FNumber", "0050"},
+                          {"FState", "1"},
+                          {"FIsSend", true},
+                          {"FLeaveAmountStored", 10},
+                          {"FFillAmount", 10},
+                          {"FIsSaving", "1"}}));
     EXPECT_TRUE(update(issue, "1", 2));
     EXPECT_EQ(number("select FLeaveAmountStored from t_LS_MemberCard where FCardId = 3"), 10);
     EXPECT_EQ(number("select FLeaveAmount from t_LS_CardConsume where FMemberCard = 3 and FOperateType = 2"), 10);
@@ -194,7 +204,9 @@ TEST_F(OlderCardModel, CardStatusOperationsAsTheCardDeskSendsThem) {
     const std::vector<Case> cases = {
         {4, {{"FCardStatus", "2"}}, "FCardStatus", "2"},
         {5, {{"FCardStatus", "0"}}, "FCardStatus", "0"},
-        {10, {{"FVipEndDate", "2030-01-31"}, {"FCardStatus", "0"}}, "convert(varchar(10), FVipEndDate, 120)",
+        {10,
+         {{"FVipEndDate", "2030-01-31"}, {"FCardStatus", "0"}},
+         "convert(varchar(10), FVipEndDate, 120)",
          "2030-01-31"},
         {6, {{"FCardStatus", "3"}}, "FCardStatus", "3"},
         {11, {{"password", "n'ew"}}, "password", "n'ew"},

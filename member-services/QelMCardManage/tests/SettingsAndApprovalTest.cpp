@@ -18,7 +18,8 @@ using QelMCardManage::ConfigMaintain;
 using testsupport::ShopRole;
 
 std::shared_ptr<lumo::Dictionary> row(const automation::ObjectPtr& list, int i) {
-    return std::dynamic_pointer_cast<lumo::Dictionary>(std::dynamic_pointer_cast<lumo::Vector>(list)->item(i).toObject());
+    return std::dynamic_pointer_cast<lumo::Dictionary>(
+        std::dynamic_pointer_cast<lumo::Vector>(list)->item(i).toObject());
 }
 
 TEST(ConfigMaintain, ReadsACategoryAsADictionary) {
@@ -40,22 +41,27 @@ TEST(ConfigMaintain, ReadsACategoryAsADictionary) {
 }
 
 TEST(ConfigMaintain, SavesTheBatchWithItsLogLineOrNothing) {
-    MemberTier tier(ShopRole::StandAlone, "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'A', '1');");
+    MemberTier tier(ShopRole::StandAlone,
+                    "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'A', '1');");
     auto config = tier.created<ConfigMaintain>("QelMCardManage.ConfigMaintain");
-    Variant batch(std::string("update t_SystemProfile set FValue = '2' where FCategory = 'VIP' and FKey = 'A'\r\n"
-                              "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'B', '3')"));
+    Variant batch(
+        std::string("update t_SystemProfile set FValue = '2' where FCategory = 'VIP' and FKey = 'A'\r\n"
+                    "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'B', '3')"));
     EXPECT_TRUE(config->saveConfigInfo(batch));
-    EXPECT_EQ(tier.shopValue("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'A'").toText(), "2");
+    EXPECT_EQ(tier.shopValue("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'A'").toText(),
+              "2");
     EXPECT_EQ(tier.shopValue("select count(*) from t_HostLog where FFunctionID = 'MCM0003' and FDescription = "
                              "'修改会员设置'")
                   .toInteger(),
               1);
 
-    Variant failing(std::string("update t_SystemProfile set FValue = '9' where FCategory = 'VIP' and FKey = 'A'\r\n"
-                                "insert into t_NoSuchTable (x) values (1)"));
+    Variant failing(
+        std::string("update t_SystemProfile set FValue = '9' where FCategory = 'VIP' and FKey = 'A'\r\n"
+                    "insert into t_NoSuchTable (x) values (1)"));
     EXPECT_FALSE(config->saveConfigInfo(failing));
     EXPECT_FALSE(config->call("SaveConfigInfo", failing).toBool()) << "late-bound alike, nothing raised";
-    EXPECT_EQ(tier.shopValue("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'A'").toText(), "2");
+    EXPECT_EQ(tier.shopValue("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'A'").toText(),
+              "2");
     EXPECT_EQ(tier.shopValue("select count(*) from t_HostLog where FFunctionID = 'MCM0003'").toInteger(), 1);
 }
 

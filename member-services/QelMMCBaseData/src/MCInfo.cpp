@@ -25,28 +25,28 @@ struct Column {
 };
 
 constexpr Column kCardColumns[] = {
-    {"FCardId", ado::adVarChar, 20},       {"FCardFlowno", ado::adVarChar, 20}, {"FCardType", ado::adChar, 2},
-    {"FVipName", ado::adVarChar, 20},      {"FVipStartDate", ado::adDate, 0},   {"FVipEndDate", ado::adDate, 0},
-    {"FCardStatus", ado::adChar, 1},       {"forderid", ado::adInteger, 0},     {"FUseNum", ado::adInteger, 0},
-    {"FVipTax", ado::adDouble, 0},         {"FAccNum", ado::adDouble, 0},       {"FOperDate", ado::adDate, 0},
-    {"password", ado::adVarChar, 20},      {"FVipSex", ado::adChar, 2},         {"birthday", ado::adDate, 0},
-    {"marriage", ado::adVarChar, 20},      {"mobile", ado::adVarChar, 20},      {"FVipTel", ado::adVarChar, 20},
-    {"company", ado::adVarChar, 40},       {"FVipEmail", ado::adVarChar, 30},   {"FSocialId", ado::adVarChar, 18},
-    {"FVipAdd", ado::adVarChar, 40},       {"FVipZip", ado::adChar, 10},        {"FSalaryLevel", ado::adVarChar, 20},
-    {"degree", ado::adInteger, 0},         {"favor", ado::adVarChar, 50},       {"memo", ado::adVarChar, 50},
-    {"fuserid", ado::adInteger, 0},        {"FCustID", ado::adInteger, 0},      {"FResidualAmt", ado::adVarChar, 20},
-    {"FModifyDate", ado::adDate, 0},       {"nation", ado::adInteger, 0},       {"Fbranchid", ado::adInteger, 0},
+    {"FCardId", ado::adVarChar, 20},  {"FCardFlowno", ado::adVarChar, 20}, {"FCardType", ado::adChar, 2},
+    {"FVipName", ado::adVarChar, 20}, {"FVipStartDate", ado::adDate, 0},   {"FVipEndDate", ado::adDate, 0},
+    {"FCardStatus", ado::adChar, 1},  {"forderid", ado::adInteger, 0},     {"FUseNum", ado::adInteger, 0},
+    {"FVipTax", ado::adDouble, 0},    {"FAccNum", ado::adDouble, 0},       {"FOperDate", ado::adDate, 0},
+    {"password", ado::adVarChar, 20}, {"FVipSex", ado::adChar, 2},         {"birthday", ado::adDate, 0},
+    {"marriage", ado::adVarChar, 20}, {"mobile", ado::adVarChar, 20},      {"FVipTel", ado::adVarChar, 20},
+    {"company", ado::adVarChar, 40},  {"FVipEmail", ado::adVarChar, 30},   {"FSocialId", ado::adVarChar, 18},
+    {"FVipAdd", ado::adVarChar, 40},  {"FVipZip", ado::adChar, 10},        {"FSalaryLevel", ado::adVarChar, 20},
+    {"degree", ado::adInteger, 0},    {"favor", ado::adVarChar, 50},       {"memo", ado::adVarChar, 50},
+    {"fuserid", ado::adInteger, 0},   {"FCustID", ado::adInteger, 0},      {"FResidualAmt", ado::adVarChar, 20},
+    {"FModifyDate", ado::adDate, 0},  {"nation", ado::adInteger, 0},       {"Fbranchid", ado::adInteger, 0},
 };
 
 constexpr Column kTopUpColumns[] = {
-    {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6},       {"FCardId", ado::adVarChar, 20},
-    {"other1", ado::adVarChar, 40},   {"FPlusAmt", ado::adDouble, 0},      {"fuserid", ado::adSmallInt, 0},
-    {"FOperDate", ado::adDate, 0},    {"FResidualAmt", ado::adDouble, 0},  {"FPlusRealAmt", ado::adDouble, 0},
+    {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6},      {"FCardId", ado::adVarChar, 20},
+    {"other1", ado::adVarChar, 40},   {"FPlusAmt", ado::adDouble, 0},     {"fuserid", ado::adSmallInt, 0},
+    {"FOperDate", ado::adDate, 0},    {"FResidualAmt", ado::adDouble, 0}, {"FPlusRealAmt", ado::adDouble, 0},
 };
 
 constexpr Column kPointColumns[] = {
-    {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6},  {"FCardId", ado::adVarChar, 20},
-    {"flag", ado::adChar, 1},         {"FVipNum", ado::adDouble, 0},  {"fuserid", ado::adSmallInt, 0},
+    {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6}, {"FCardId", ado::adVarChar, 20},
+    {"flag", ado::adChar, 1},         {"FVipNum", ado::adDouble, 0}, {"fuserid", ado::adSmallInt, 0},
     {"FOperDate", ado::adDate, 0},    {"memo", ado::adVarChar, 20},
 };
 
@@ -106,8 +106,7 @@ bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, in
 void MCInfo::checkOpeningBalance(const lumo::Dictionary& record) {
     const double opening = cents(numberValue(record.item("fill_amt")));
     const automation::Variant stored = record.item("FResidualAmt").value();
-    const double balance =
-        stored.isEmptyOrNull() ? 0.0 : cents(MemberCardCodec::DecryptAmountValue(stored.toString()));
+    const double balance = stored.isEmptyOrNull() ? 0.0 : cents(MemberCardCodec::DecryptAmountValue(stored.toString()));
     if (balance != opening)
         automation::raise(automation::err::InvalidCall, kMCInfoSource,
                           "新会员卡的储值余额与初始金额不符，不能保存（余额只能由初始金额建立）。");

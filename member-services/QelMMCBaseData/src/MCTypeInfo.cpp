@@ -33,8 +33,10 @@ struct TypeTable {
     const char* table;
     const char* codeColumn;
 };
-constexpr TypeTable kTypeTables[] = {{"T_Pos_VipTypeDisc", "FTypeId"},  {"T_Pos_VipDiscount", "FTypeId"},
-                                     {"T_Pos_VipSet", "FTypeId"},       {"T_Pos_VipPointToAmt", "FTypeId"},
+constexpr TypeTable kTypeTables[] = {{"T_Pos_VipTypeDisc", "FTypeId"},
+                                     {"T_Pos_VipDiscount", "FTypeId"},
+                                     {"T_Pos_VipSet", "FTypeId"},
+                                     {"T_Pos_VipPointToAmt", "FTypeId"},
                                      {"T_Pos_VipParam", "FCardType"}};
 
 void describe(CommandBuilder& cb, std::initializer_list<RuleColumn> columns) {
@@ -279,9 +281,10 @@ automation::ObjectPtr MCTypeInfo::loadRuleSet(const std::string& kind, const std
             return nullptr;
         }
     } else if (kind == "_Point") {
-        sql = "select p.*,c.FNumber,c.FName from T_Pos_VipSet p left join  t_Item c on p.item_cls = c.FItemID and "
-              "c.FItemClassID=4 AND c.FDetail=0 AND c.FDeleted=0 where p.FTypeId= " +
-              id;
+        sql =
+            "select p.*,c.FNumber,c.FName from T_Pos_VipSet p left join  t_Item c on p.item_cls = c.FItemID and "
+            "c.FItemClassID=4 AND c.FDetail=0 AND c.FDeleted=0 where p.FTypeId= " +
+            id;
     } else if (kind == "_StoringVal") {
         sql = "select * from  T_Pos_VipPointToAmt where FTypeId= " + id;
     } else if (kind == "_Setting") {

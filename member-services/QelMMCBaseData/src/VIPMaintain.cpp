@@ -7,7 +7,6 @@
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "QuotedKeyList.h"
 #include "ado/Command.h"
@@ -20,6 +19,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/NoticeGlobal.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
@@ -149,17 +149,17 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
     auto connection = dataSource().connection();
     host::WriteTransaction save(connection);
     // An old key that matches no row would still rewrite the rules under the record's code.
-    auto existing = connection->execute("select 1 from " + info->tableName() + " where " +
-                                        info->itemID() + " = " + SqlString(oldKey));
+    auto existing = connection->execute("select 1 from " + info->tableName() + " where " + info->itemID() + " = " +
+                                        SqlString(oldKey));
     if (!existing || existing->state() == 0 || existing->eof())
         automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
                           "要修改的" + info->baseDataName() + "[" + oldKey + "]不存在，可能已被删除。");
     // A card written on the strength of the status it was read with (an
     // issue of a card not yet issued) must still have it, in this transaction.
     if (baseNumber_ == "50" && properties->lookup("FCardStatus_old")) {
-        auto still = connection->execute("select 1 from " + info->tableName() + " where " + info->itemID() + " = " +
-                                         SqlString(oldKey) + " and FCardStatus = " +
-                                         SqlString(properties->item("FCardStatus_old").toString()));
+        auto still = connection->execute(
+            "select 1 from " + info->tableName() + " where " + info->itemID() + " = " + SqlString(oldKey) +
+            " and FCardStatus = " + SqlString(properties->item("FCardStatus_old").toString()));
         if (!still || still->state() == 0 || still->eof())
             automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
                               "会员卡[" + oldKey + "]的状态已被其他用户改变，请重新读取！");
@@ -170,8 +170,8 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
     info->constructDataField(cb);
     cb.execUpdate(info->itemID(), oldKey);
     info->afterModify(properties, IBaseDataInfo::Updated, dataSourcePtr());
-    WriteOperationLog(dataSource(), logFunctionID_, 5, "修改" + info->baseDataName() + ":" + oldKey,
-                      GetLocalHostName(), GetLocalIP());
+    WriteOperationLog(dataSource(), logFunctionID_, 5, "修改" + info->baseDataName() + ":" + oldKey, GetLocalHostName(),
+                      GetLocalIP());
     save.commit();
     dataSource().setComplete();
     return true;
@@ -357,8 +357,8 @@ std::string VIPMaintain::getListSqlLate(std::optional<std::string> filter, std::
 
 automation::Variant VIPMaintain::getListLate(std::optional<std::string> filter, std::optional<std::string> order,
                                              std::optional<bool> package, std::optional<int32_t> options) {
-    return automation::Variant(getList(filter.value_or(""), order.value_or(""), package.value_or(false),
-                                       options.value_or(0)));
+    return automation::Variant(
+        getList(filter.value_or(""), order.value_or(""), package.value_or(false), options.value_or(0)));
 }
 
 automation::Variant VIPMaintain::getDetailLate(const std::string& value, std::optional<std::string> filter) {

@@ -26,7 +26,8 @@ inline std::shared_ptr<automation::Object> vipMaintain(const char* baseNumber,
     return tier;
 }
 
-inline std::shared_ptr<lumo::Dictionary> dict(std::initializer_list<std::pair<const char*, automation::Variant>> entries) {
+inline std::shared_ptr<lumo::Dictionary> dict(
+    std::initializer_list<std::pair<const char*, automation::Variant>> entries) {
     auto d = lumo::Dictionary::create();
     for (const auto& [key, value] : entries) d->setItem(key, value);
     return d;

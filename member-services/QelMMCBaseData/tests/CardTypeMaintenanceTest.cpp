@@ -45,24 +45,25 @@ protected:
         return counts;
     }
     static std::shared_ptr<lumo::Dictionary> newType() {
-        return dict({{"FTypeId", "11"},
-                     {"type_name", "金卡"},
-                     {"FLimiteCount", 0},
-                     {"FSaleWay", "0"},
-                     {"FPriceType", "1"},
-                     {"FAccFlag", "1"},
-                     {"FSavingFlag", "1"},
-                     {"fuserid", 16394},
-                     {"FVipAccType", "0"},
-                     {"ExtendProperties", Variant(dict({{"x", 1}}))},
-                     {"DiscTypeChg", 1},
-                     {"_Discount", Variant(vec({dict({{"item_cls", 1001}, {"discount", 85}, {"FNumber", "01"}}),
-                                                dict({{"item_cls", 1002}, {"discount", 95}, {"memo", "日用"}})}))},
-                     {"PointWayChg", 1},
-                     {"_Point", Variant(vec({dict({{"item_cls", 1001}, {"FVipAmt", 10}, {"FVipNum", 2}})}))},
-                     {"StoreValChg", 1},
-                     {"_StoringVal", Variant(vec({dict({{"FAccNum", 500}, {"FZhRate", 2}, {"memo", "x"}})}))},
-                     {"_Setting", Variant(dict({{"PointWay", "1"}, {"PointTranValWay", "0"}, {"MonthlyIncPoint", "5"}}))}});
+        return dict(
+            {{"FTypeId", "11"},
+             {"type_name", "金卡"},
+             {"FLimiteCount", 0},
+             {"FSaleWay", "0"},
+             {"FPriceType", "1"},
+             {"FAccFlag", "1"},
+             {"FSavingFlag", "1"},
+             {"fuserid", 16394},
+             {"FVipAccType", "0"},
+             {"ExtendProperties", Variant(dict({{"x", 1}}))},
+             {"DiscTypeChg", 1},
+             {"_Discount", Variant(vec({dict({{"item_cls", 1001}, {"discount", 85}, {"FNumber", "01"}}),
+                                        dict({{"item_cls", 1002}, {"discount", 95}, {"memo", "日用"}})}))},
+             {"PointWayChg", 1},
+             {"_Point", Variant(vec({dict({{"item_cls", 1001}, {"FVipAmt", 10}, {"FVipNum", 2}})}))},
+             {"StoreValChg", 1},
+             {"_StoringVal", Variant(vec({dict({{"FAccNum", 500}, {"FZhRate", 2}, {"memo", "x"}})}))},
+             {"_Setting", Variant(dict({{"PointWay", "1"}, {"PointTranValWay", "0"}, {"MonthlyIncPoint", "5"}}))}});
     }
 };
 
@@ -73,12 +74,14 @@ TEST_F(CardTypes, ACreatedTypeCarriesEveryRuleSetAndItsSettings) {
                    "where FTypeId = '11'"),
               "金卡01110");
     EXPECT_EQ(rules("11"), (std::vector<int64_t>{2, 0, 1, 1, 3}));
-    EXPECT_EQ(count("select count(*) from T_Pos_VipTypeDisc where FTypeId = '11' and item_cls = 1001 and discount = 85"), 1);
+    EXPECT_EQ(
+        count("select count(*) from T_Pos_VipTypeDisc where FTypeId = '11' and item_cls = 1001 and discount = 85"), 1);
     EXPECT_EQ(count("select count(*) from T_Pos_VipPointToAmt where FTypeId = '11' and FZhRate = 2"), 1);
     EXPECT_EQ(text("select FValue from T_Pos_VipParam where FCardType = '11' and FKey = 'MonthlyIncPoint'"), "5");
     EXPECT_TRUE(record->lookup("ExtendProperties")) << "the caller's record keeps what was left out of the write";
-    EXPECT_EQ(count("select count(*) from t_HostLog where FFunctionID = 'MCM0002' and FDescription = '新增会员卡类别:11'"),
-              1);
+    EXPECT_EQ(
+        count("select count(*) from t_HostLog where FFunctionID = 'MCM0002' and FDescription = '新增会员卡类别:11'"),
+        1);
 
     // Read back: the row, its rule sets, and for way 0 every category (100 where the type has none).
     auto detail = std::dynamic_pointer_cast<lumo::Dictionary>(vip_->call("GetDetail", "11").toObject());
@@ -112,7 +115,9 @@ TEST(CardTypeUpdates, RewriteDeleteOrKeepEachRuleSet) {
         {"nothing changed", {}, {1, 1, 1, 1, 1}},
         {"discounts deleted", {{"DiscTypeChg", 2}}, {0, 0, 1, 1, 1}},
         {"discounts by points replace both tables",
-         {{"DiscTypeChg", 1}, {"FSaleWay", "1"}, {"_Discount", Variant(vec({dict({{"FAccNum", 10}, {"FAccDisc", 90}})}))}},
+         {{"DiscTypeChg", 1},
+          {"FSaleWay", "1"},
+          {"_Discount", Variant(vec({dict({{"FAccNum", 10}, {"FAccDisc", 90}})}))}},
          {0, 1, 1, 1, 1}},
         {"points by the item's own value keep no category rules",
          {{"PointWayChg", 1},
@@ -121,31 +126,36 @@ TEST(CardTypeUpdates, RewriteDeleteOrKeepEachRuleSet) {
          {1, 1, 0, 1, 1}},
         {"a ladder by amount",
          {{"StoreValChg", 1},
-          {"_StoringVal", Variant(vec({dict({{"FAccNum", 100}, {"saving_amt", 5}}), dict({{"FAccNum", 200}, {"saving_amt", 12}})}))},
+          {"_StoringVal",
+           Variant(vec({dict({{"FAccNum", 100}, {"saving_amt", 5}}), dict({{"FAccNum", 200}, {"saving_amt", 12}})}))},
           {"_Setting", Variant(dict({{"PointWay", "1"}, {"PointTranValWay", "1"}}))}},
          {1, 1, 1, 2, 2}},
     };
     for (const auto& c : cases) {
         MemberTier tier(ShopRole::StandAlone, kRows);
         auto vip = vipMaintain("51");
-        auto record = dict({{"FTypeId", "01"}, {"FTypeId_old", "01"}, {"type_name", "老卡"}, {"FLimiteCount", 10},
-                            {"FSaleWay", "0"}});
+        auto record = dict(
+            {{"FTypeId", "01"}, {"FTypeId_old", "01"}, {"type_name", "老卡"}, {"FLimiteCount", 10}, {"FSaleWay", "0"}});
         for (const auto& [key, value] : c.changes) record->setItem(key, value);
         EXPECT_TRUE(vip->call("Update", record).toBool()) << c.what;
         std::vector<int64_t> counts;
         for (const char* table : {"T_Pos_VipTypeDisc", "T_Pos_VipDiscount", "T_Pos_VipSet", "T_Pos_VipPointToAmt"})
-            counts.push_back(tier.shopValue(std::string("select count(*) from ") + table + " where FTypeId = '01'").toInteger());
+            counts.push_back(
+                tier.shopValue(std::string("select count(*) from ") + table + " where FTypeId = '01'").toInteger());
         counts.push_back(tier.shopValue("select count(*) from T_Pos_VipParam where FCardType = '01'").toInteger());
         EXPECT_EQ(counts, c.rules) << c.what;
     }
     MemberTier tier(ShopRole::StandAlone, kRows);
     auto vip = vipMaintain("51");
-    EXPECT_TRUE(vip->call("Update", dict({{"FTypeId", "01"}, {"FTypeId_old", "01"}, {"StoreValChg", 1},
+    EXPECT_TRUE(vip->call("Update", dict({{"FTypeId", "01"},
+                                          {"FTypeId_old", "01"},
+                                          {"StoreValChg", 1},
                                           {"_StoringVal", Variant(vec({dict({{"FAccNum", 1}, {"saving_amt", 5}})}))},
                                           {"_Setting", Variant(dict({{"PointTranValWay", "1"}}))}}))
                     .toBool());
     EXPECT_EQ(tier.shopValue("select saving_amt from T_Pos_VipPointToAmt where FTypeId = '01'").toReal(), 5);
-    EXPECT_EQ(tier.shopValue("select FValue from T_Pos_VipParam where FCardType = '01' and FKey = 'PointTranValWay'").toText(),
+    EXPECT_EQ(tier.shopValue("select FValue from T_Pos_VipParam where FCardType = '01' and FKey = 'PointTranValWay'")
+                  .toText(),
               "1")
         << "a key the type had no row for is added";
 }
@@ -184,8 +194,11 @@ TEST_F(CardTypes, AFollowUpWriteThatFailsLeavesNothing) {
     EXPECT_EQ(count("select count(*) from t_HostLog"), 0);
 
     tier_.shop().shop().run("drop table T_Pos_VipSet");
-    EXPECT_THROW(vip_->call("Update", dict({{"FTypeId", "01"}, {"FTypeId_old", "01"}, {"type_name", "改名"},
-                                            {"DiscTypeChg", 2}, {"PointWayChg", 2}})),
+    EXPECT_THROW(vip_->call("Update", dict({{"FTypeId", "01"},
+                                            {"FTypeId_old", "01"},
+                                            {"type_name", "改名"},
+                                            {"DiscTypeChg", 2},
+                                            {"PointWayChg", 2}})),
                  automation::AutomationError);
     EXPECT_EQ(text("select type_name from T_Pos_VipType where FTypeId = '01'"), "老卡");
     EXPECT_EQ(count("select count(*) from T_Pos_VipTypeDisc where FTypeId = '01'"), 1);
@@ -195,7 +208,8 @@ TEST_F(CardTypes, DeleteRemovesTheTypeWithItsRulesUnlessItIsInUse) {
     ui::Session session("answer OK");
     EXPECT_FALSE(vip_->call("Delete", "01").toBool());
     ASSERT_EQ(session.dialogs().size(), 1u);
-    EXPECT_NE(session.dialogs()[0].request.text.find("当前会员卡类别已有业务发生或已被使用，不能删除！"), std::string::npos)
+    EXPECT_NE(session.dialogs()[0].request.text.find("当前会员卡类别已有业务发生或已被使用，不能删除！"),
+              std::string::npos)
         << session.dialogs()[0].request.text;
     EXPECT_FALSE(vip_->call("Delete", "01", true).toBool());
     EXPECT_EQ(session.dialogs().size(), 1u) << "a batch delete skips it silently";
@@ -227,7 +241,9 @@ TEST_F(CardTypes, ListsChecksAndLookups) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->count(), 0);
     EXPECT_THROW(vip_->call("GetList", "no_such_column = 1"), automation::AutomationError);
-    EXPECT_NE(vip_->call("GetListSql", "FLimiteCount > 0", "FNumber").toString().find(" Where (FLimiteCount > 0) Order By FNumber"),
+    EXPECT_NE(vip_->call("GetListSql", "FLimiteCount > 0", "FNumber")
+                  .toString()
+                  .find(" Where (FLimiteCount > 0) Order By FNumber"),
               std::string::npos);
 
     auto found = vip_->call("ExistCheck", "type_name", "老卡").toObject();
@@ -248,14 +264,16 @@ TEST_F(CardTypes, ListsChecksAndLookups) {
 }
 
 TEST(CardTypeRights, RefusedModifyAndDeleteRightsWriteNothing) {
-    MemberTier clerk(ShopRole::StandAlone,
-                     std::string(kRows) + "insert into t_User (FUserID, FName, FType, FGroupID) values (20001, 'c', 0, 0);",
-                     {}, 20001);
+    MemberTier clerk(
+        ShopRole::StandAlone,
+        std::string(kRows) + "insert into t_User (FUserID, FName, FType, FGroupID) values (20001, 'c', 0, 0);", {},
+        20001);
     auto vip = vipMaintain("51");
     ui::Session session;
     session.script("answer OK");
-    EXPECT_FALSE(vip->call("Update", dict({{"FTypeId", "01"}, {"FTypeId_old", "01"}, {"type_name", "改"}, {"DiscTypeChg", 2}}))
-                     .toBool());
+    EXPECT_FALSE(
+        vip->call("Update", dict({{"FTypeId", "01"}, {"FTypeId_old", "01"}, {"type_name", "改"}, {"DiscTypeChg", 2}}))
+            .toBool());
     clerk.shop().shop().run("delete from T_Pos_VipRecord");
     session.script("answer OK");
     EXPECT_FALSE(vip->call("Delete", "01").toBool());

@@ -17,8 +17,11 @@ using testsupport::ShopRole;
 std::string rows() {
     return "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', '储值卡', '1', '1');\n"
            "insert into t_Emp (FItemID, FNumber, FName) values (7, 'E7', '王业务');\n"
-           "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FResidualAmt, FAccNum, FDecNum) values "
-           "('L1', '01', '挂失者', '2', '" + MemberCardCodec::EncryptAmount("30") + "', 8, 0), "
+           "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FResidualAmt, FAccNum, FDecNum) "
+           "values "
+           "('L1', '01', '挂失者', '2', '" +
+           MemberCardCodec::EncryptAmount("30") +
+           "', 8, 0), "
            "('V1', '01', '作废者', '3', '0', 0, 0);\n";
 }
 
@@ -63,11 +66,14 @@ TEST_F(MemberCards, ANewCardWithOpeningValueAndPointsGetsItsJournals) {
     EXPECT_EQ(text("select other1 + '|' + convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), FResidualAmt) + "
                    "'|' + convert(varchar(20), FPlusRealAmt) + '|' + FBranchno from T_Pos_AddMoneyList"),
               "初始金额|100|100|100|01");
-    EXPECT_EQ(text("select flag + '|' + memo from T_Pos_VipGiftList where FVipNum = 50 and Fbranchid = 11"), "3|初始积分");
+    EXPECT_EQ(text("select flag + '|' + memo from T_Pos_VipGiftList where FVipNum = 50 and Fbranchid = 11"),
+              "3|初始积分");
     EXPECT_EQ(count("select FVipCurAccNum + FVipAccNum from T_Pos_VipConsume where FCardId = 'M1'"), 100);
-    EXPECT_EQ(MemberCardCodec::DecryptAmount(text("select FResidualAmt from T_Pos_VipRecord where FCardId = 'M1'")), "100");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(text("select FResidualAmt from T_Pos_VipRecord where FCardId = 'M1'")),
+              "100");
     EXPECT_EQ(text("select FVipName from T_Pos_VipRecord where FCardId = 'M1'"), "O'Hara 李");
-    EXPECT_EQ(count("select count(*) from t_HostLog where FFunctionID = 'MCM0001' and FDescription = '新增会员卡:M1'"), 1);
+    EXPECT_EQ(count("select count(*) from t_HostLog where FFunctionID = 'MCM0001' and FDescription = '新增会员卡:M1'"),
+              1);
 
     EXPECT_TRUE(vip_->call("Create", newCard("M2", "0", 0)).toBool());
     EXPECT_EQ(journals("M2"), (std::vector<int64_t>{0, 0, 0}));
@@ -99,7 +105,8 @@ TEST_F(MemberCards, AnUpdateWritesNoJournalAndLeavesBalanceAndPointsAlone) {
     card->setItem("FVipName", "新名字");
     EXPECT_TRUE(vip_->call("Update", card).toBool());
     EXPECT_EQ(text("select FVipName from T_Pos_VipRecord where FCardId = 'L1'"), "新名字");
-    EXPECT_EQ(MemberCardCodec::DecryptAmount(text("select FResidualAmt from T_Pos_VipRecord where FCardId = 'L1'")), "30");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(text("select FResidualAmt from T_Pos_VipRecord where FCardId = 'L1'")),
+              "30");
     EXPECT_EQ(count("select FAccNum from T_Pos_VipRecord where FCardId = 'L1'"), 8);
     EXPECT_EQ(journals("L1"), (std::vector<int64_t>{0, 0, 0}));
     EXPECT_EQ(count("select count(*) from t_HostLog where FDescription = '修改会员卡:L1'"), 1);
@@ -124,12 +131,15 @@ TEST_F(MemberCards, TheThreeListsAndTheDetail) {
         std::vector<const char*> columns;
     };
     const std::vector<Case> cases = {
-        {0, 2, {"FItemID", "FName", "FCardStatus_name", "FResidualAmt1", "FPlusAmt", "FSalesman", "cur_num", "BirthMD"}},
+        {0,
+         2,
+         {"FItemID", "FName", "FCardStatus_name", "FResidualAmt1", "FPlusAmt", "FSalesman", "cur_num", "BirthMD"}},
         {1, 3, {"FItemID", "FCardTypeName", "FCardStatus_name", "FSalesman", "FbranchName"}},
         {2, 3, {"FItemID", "FNumber", "FSavingFlag", "FDeleted"}},
     };
     for (const auto& c : cases) {
-        auto list = std::dynamic_pointer_cast<lumo::Vector>(vip_->call("GetList", "", "FItemID", true, c.type).toObject());
+        auto list =
+            std::dynamic_pointer_cast<lumo::Vector>(vip_->call("GetList", "", "FItemID", true, c.type).toObject());
         ASSERT_TRUE(list) << c.type;
         ASSERT_EQ(list->count(), c.rows) << c.type;
         auto first = std::dynamic_pointer_cast<lumo::Dictionary>(list->item(2).toObject());
@@ -153,7 +163,8 @@ TEST_F(MemberCards, ACardWithJournalsIsInUse) {
     EXPECT_TRUE(vip_->call("Create", newCard("M2", "0", 0)).toBool());
     ui::Session session("answer OK");
     EXPECT_FALSE(vip_->call("Delete", "M1").toBool());
-    EXPECT_NE(session.dialogs().at(0).request.text.find("当前会员卡已有业务发生或已被使用，不能删除！"), std::string::npos);
+    EXPECT_NE(session.dialogs().at(0).request.text.find("当前会员卡已有业务发生或已被使用，不能删除！"),
+              std::string::npos);
     EXPECT_TRUE(vip_->call("Delete", "M2").toBool());
     EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId in ('M1', 'M2')"), 1);
 }

@@ -60,7 +60,8 @@ protected:
         options.encryptBalance = [](std::string_view amount) { return MemberCardCodec::EncryptAmount(amount); };
         schema::generateDemoShop(tier_.shop().shop().db(), options);
         tier_.shop().shop().run(
-            "insert into T_Pos_VipGiftList (Fbranchid, FBranchno, FCardId, flag, Fitemid, FItemNum, FVipNum, FOperDate, "
+            "insert into T_Pos_VipGiftList (Fbranchid, FBranchno, FCardId, flag, Fitemid, FItemNum, FVipNum, "
+            "FOperDate, "
             "memo) select top 3 c.Fbranchid, '', c.FCardId, '2', (select min(FItemID) from t_ICItem), 1, 10, "
             "'2024-05-10 10:00', '礼品兑换' from T_Pos_VipRecord c where c.FCardStatus = '0' and c.FAccNum - c.FDecNum "
             ">= 10 order by c.FCardId\n"
@@ -77,25 +78,32 @@ TEST_F(DemoShopReports, EveryReportAnswersTheFieldsItDeclares) {
         std::vector<const char*> fields;
     };
     const std::vector<Case> cases = {
-        {10901, {{"Year", 2024}, {"Month", 5.0}, {"ShowSumOnly", 0}, {"ShowVipDo", 0}},
+        {10901,
+         {{"Year", 2024}, {"Month", 5.0}, {"ShowSumOnly", 0}, {"ShowVipDo", 0}},
          {"FDate", "FBranchName", "FCardId", "FCardType", "FVipName", "DoType", "FBillNo", "FCardAmount", "FVipNum",
           "FAdjustCardAmountAdd", "FAdjustCardAmountDec", "FAdjustVipNum", "FResidualCardAmount", "FResidualVipNum",
           "FCashierName"}},
-        {10902, {{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-21 00:00:00"}, {"GroupBy", 2}, {"SumOnly", 0}},
+        {10902,
+         {{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-21 00:00:00"}, {"GroupBy", 2}, {"SumOnly", 0}},
          {"FNo", "FVipNo", "FVipName", "Ftype_name", "FBranchName", "FAmount", "FpayAmount", "FDiscountAmount",
           "ftimes", "vip_birthday", "vip_mobile", "FVipTel", "FVipAdd", "FEmpName"}},
-        {10903, {{"BDate", "2024-05-20 00:00:00"}, {"EDate", "2024-05-20 23:59:59"}},
-         {"FMemCardID", "FMemName", "FOperDate", "FID", "FNumber", "FName", "FModel", "FBrNo", "FAuxiName", "FUnitName",
-          "FQty", "FSalePrice", "FSaleAmount", "FPrice", "FAmount", "FDiscountAmount", "FSaleWay", "FDiscountType",
-          "FCashier", "FPos"}},
-        {10904, {{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-31 23:59:59"}, {"GroupBy", 1}},
+        {10903,
+         {{"BDate", "2024-05-20 00:00:00"}, {"EDate", "2024-05-20 23:59:59"}},
+         {"FMemCardID", "FMemName",        "FOperDate", "FID",           "FNumber",    "FName",       "FModel",
+          "FBrNo",      "FAuxiName",       "FUnitName", "FQty",          "FSalePrice", "FSaleAmount", "FPrice",
+          "FAmount",    "FDiscountAmount", "FSaleWay",  "FDiscountType", "FCashier",   "FPos"}},
+        {10904,
+         {{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-31 23:59:59"}, {"GroupBy", 1}},
          {"FNumber", "FName", "FModel", "FAuxiName", "FUnitName", "FQty", "FVipNum", "FOperDate", "FCardID", "FVipName",
           "FTypeName", "FStockNo", "FStockName"}},
-        {10905, {{"BDate", "2000-01-01 00:00:00"}, {"EDate", "2024-05-31 23:59:59"}, {"GroupBy", 0}},
+        {10905,
+         {{"BDate", "2000-01-01 00:00:00"}, {"EDate", "2024-05-31 23:59:59"}, {"GroupBy", 0}},
          {"FCardID", "FVipName", "FTypeName", "FPlusAmt", "FPlusRealAmt", "FOperDate", "FOperman", "FNote", "FStockNo",
           "FStockName"}},
-        {10906, {}, {"FNumber", "FBarCode", "FName", "FModel", "FUnitName", "FSalePrice", "FVipPrice", "FHelpCode",
-                     "FCoefficient"}},
+        {10906,
+         {},
+         {"FNumber", "FBarCode", "FName", "FModel", "FUnitName", "FSalePrice", "FVipPrice", "FHelpCode",
+          "FCoefficient"}},
     };
     for (const auto& c : cases) {
         auto keys = lumo::Dictionary::create();
@@ -144,8 +152,11 @@ TEST_F(DemoShopReports, TheTopUpJournalSumsToTheJournal) {
     const double journal = tier_.shopValue("select sum(FPlusAmt) from T_Pos_AddMoneyList").toReal();
     for (int group : {0, 1}) {
         for (int sumOnly : {0, 1}) {
-            auto rows = report(tier_, 10905, filter({{"BDate", "1990-01-01 00:00:00"}, {"EDate", "2024-05-20 23:59:59"},
-                                                     {"GroupBy", group}, {"SumOnly", sumOnly}}));
+            auto rows = report(tier_, 10905,
+                               filter({{"BDate", "1990-01-01 00:00:00"},
+                                       {"EDate", "2024-05-20 23:59:59"},
+                                       {"GroupBy", group},
+                                       {"SumOnly", sumOnly}}));
             double sum = 0;
             for (; !rows->eof(); rows->moveNext()) sum += rows->value("FPlusAmt").toDouble();
             EXPECT_NEAR(sum, journal, 0.005) << group << sumOnly;
@@ -156,24 +167,35 @@ TEST_F(DemoShopReports, TheTopUpJournalSumsToTheJournal) {
 }
 
 TEST_F(DemoShopReports, GiftRedemptionsAndPurchasesByGrouping) {
-    auto gifts = report(tier_, 10904, filter({{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-31 23:59:59"},
-                                              {"GroupBy", 0}, {"SumOnly", 1}}));
+    auto gifts = report(
+        tier_, 10904,
+        filter({{"BDate", "2024-05-01 00:00:00"}, {"EDate", "2024-05-31 23:59:59"}, {"GroupBy", 0}, {"SumOnly", 1}}));
     ASSERT_FALSE(gifts->eof());
     // The item sums add up to the month's redemptions: the demo's and the three above.
     double pieces = 0, points = 0;
-    for (; !gifts->eof(); gifts->moveNext()) pieces += gifts->value("FQty").toDouble(), points += gifts->value("FVipNum").toDouble();
-    EXPECT_EQ(pieces, tier_.shopValue("select sum(FItemNum) from T_Pos_VipGiftList where flag = '2' and FOperDate >= "
-                                      "'2024-05-01' and FOperDate < '2024-06-01'").toReal());
-    EXPECT_EQ(points, tier_.shopValue("select sum(FVipNum) from T_Pos_VipGiftList where flag = '2' and FOperDate >= "
-                                      "'2024-05-01' and FOperDate < '2024-06-01'").toReal());
+    for (; !gifts->eof(); gifts->moveNext())
+        pieces += gifts->value("FQty").toDouble(), points += gifts->value("FVipNum").toDouble();
+    EXPECT_EQ(pieces, tier_
+                          .shopValue("select sum(FItemNum) from T_Pos_VipGiftList where flag = '2' and FOperDate >= "
+                                     "'2024-05-01' and FOperDate < '2024-06-01'")
+                          .toReal());
+    EXPECT_EQ(points, tier_
+                          .shopValue("select sum(FVipNum) from T_Pos_VipGiftList where flag = '2' and FOperDate >= "
+                                     "'2024-05-01' and FOperDate < '2024-06-01'")
+                          .toReal());
     EXPECT_GT(points, 30);
 
-    const double sales = tier_.shopValue("select sum(FSaleMoney) from T_Pos_SaleList where FCardId is not null and "
-                                         "FOperDate >= '2024-05-10' and FOperDate < '2024-05-21'")
+    const double sales = tier_
+                             .shopValue(
+                                 "select sum(FSaleMoney) from T_Pos_SaleList where FCardId is not null and "
+                                 "FOperDate >= '2024-05-10' and FOperDate < '2024-05-21'")
                              .toReal();
     for (int group = 0; group <= 3; ++group) {
-        auto rows = report(tier_, 10902, filter({{"BDate", "2024-05-10 00:00:00"}, {"EDate", "2024-05-21 00:00:00"},
-                                                 {"GroupBy", group}, {"SumOnly", group % 2}}));
+        auto rows = report(tier_, 10902,
+                           filter({{"BDate", "2024-05-10 00:00:00"},
+                                   {"EDate", "2024-05-21 00:00:00"},
+                                   {"GroupBy", group},
+                                   {"SumOnly", group % 2}}));
         double sum = 0;
         for (; !rows->eof(); rows->moveNext()) sum += rows->value("FpayAmount").toDouble();
         EXPECT_NEAR(sum, sales, 0.01) << group;
@@ -218,10 +240,12 @@ TEST(GLData, TheFilterTravelsAsOneTextWithoutEmptyValues) {
 TEST(GLData, ABranchSharingCardsReadsHeadOfficeForTheStoredValueReport) {
     const std::string types = "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '储值卡');\n";
     auto card = [](const char* amount) {
-        return "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt) values ('S1', '01', '0', '" +
-               MemberCardCodec::EncryptAmount(amount) + "');\n"
-               "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOperDate, other1) values ('S1', " + amount +
-               ", '2024-04-01', '初始金额');\n";
+        return "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus, FResidualAmt) values ('S1', '01', '0', "
+               "'" +
+               MemberCardCodec::EncryptAmount(amount) +
+               "');\n"
+               "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOperDate, other1) values ('S1', " +
+               amount + ", '2024-04-01', '初始金额');\n";
     };
     MemberTier tier(ShopRole::BranchSharedOnline, types + card("10"), types + card("75"));
     auto month = filter({{"Year", 2024}, {"Month", 5}, {"ShowSumOnly", 1}});

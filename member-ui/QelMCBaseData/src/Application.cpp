@@ -34,8 +34,7 @@ const automation::ClassInfo& Application::classInfo() const {
 automation::Variant Application::showBaseData(int32_t itemClass, const automation::Variant& subFunc) {
     const EntityWindow* window = entityWindow(itemClass);
     if (!window || !window->open)
-        automation::raise(automation::err::InvalidCall, Source,
-                          "没有实体 " + std::to_string(itemClass) + " 的窗口");
+        automation::raise(automation::err::InvalidCall, Source, "没有实体 " + std::to_string(itemClass) + " 的窗口");
     auto form = window->open(argumentText(subFunc));
     form->show(window->modal ? 1 : 0);
     if (window->modal && form->isLoaded()) form->unload();

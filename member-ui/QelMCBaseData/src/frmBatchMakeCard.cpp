@@ -183,12 +183,10 @@ void frmBatchMakeCard::initInputs() {
 }
 
 void frmBatchMakeCard::attachCardTypeList() {
-    ZarGLNameListLib2::attachNameList(nameList_, card(CardType), {51, "", true, 18, false},
-                                      [this](automation::Object& list) {
-                                          list.events().connect("ReturnName", [this](std::span<automation::Variant> a) {
-                                              nameReturned(a);
-                                          });
-                                      });
+    ZarGLNameListLib2::attachNameList(
+        nameList_, card(CardType), {51, "", true, 18, false}, [this](automation::Object& list) {
+            list.events().connect("ReturnName", [this](std::span<automation::Variant> a) { nameReturned(a); });
+        });
 }
 
 void frmBatchMakeCard::nameReturned(std::span<automation::Variant> args) {
@@ -351,8 +349,8 @@ frmBatchMakeCard::Outcome frmBatchMakeCard::makeCard(automation::Object& tier, c
     r->setItem("FOperDate", now);
     r->setItem("FVipSex", "");
     r->setItem("birthday", automation::Variant::null());
-    for (const char* key : {"marriage", "mobile", "FVipTel", "company", "FVipEmail", "FSocialId", "FVipAdd",
-                            "FVipZip", "FSalaryLevel"})
+    for (const char* key :
+         {"marriage", "mobile", "FVipTel", "company", "FVipEmail", "FSocialId", "FVipAdd", "FVipZip", "FSalaryLevel"})
         r->setItem(key, "");
     r->setItem("degree", int16_t(0));
     r->setItem("favor", "");
@@ -398,14 +396,14 @@ void frmBatchMakeCard::makeCards() {
             // The questions come after the write has ended, so that another
             // clerk's run is not held up while this one is asked.
             if (outcome == Outcome::FaceTaken || outcome == Outcome::NumberTaken) {
-                if (askYesNo("会员卡号" + (outcome == Outcome::FaceTaken ? face : number) + "已存在，是否继续!")) continue;
+                if (askYesNo("会员卡号" + (outcome == Outcome::FaceTaken ? face : number) + "已存在，是否继续!"))
+                    continue;
                 finished = false;
                 break;
             }
             if (outcome == Outcome::NoFreeNumber)
                 ZarVBF::XWF::global().alert("会员卡号" + face + "加随机数后的卡号都已存在，不能再生成新卡！");
-            else
-                ZarVBF::XWF::global().alert("卡号已经超过20位，不能再生成新卡！");
+            else ZarVBF::XWF::global().alert("卡号已经超过20位，不能再生成新卡！");
             break;
         }
     } catch (...) {

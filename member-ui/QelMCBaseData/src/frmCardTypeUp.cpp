@@ -18,8 +18,8 @@
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Vector.h"
-#include "ui/StdFont.h"
 #include "ui/Dialogs.h"
+#include "ui/StdFont.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
 
@@ -62,10 +62,17 @@ std::shared_ptr<ado::Recordset> query(const std::string& sql) {
 }  // namespace
 
 std::vector<TypeFieldSpec> frmCardTypeUp::ledgerFields() {
-    return {{"index", "序号", 400, 3},          {"Sel", "选择", 400, 3},           {"Type_Name", "卡类别", 800, 200},
-            {"FCardId", "卡号", 1000, 200},      {"FCardFlowno", "卡面卡号", 1000, 200}, {"FVipName", "姓名", 800, 200},
-            {"FCardStatus", "状态", 800, 200},   {"FVipAccNum", "累计积分", 1000, 5},   {"FConsumVipCount", "消费次数", 1000, 3},
-            {"FConsumVipAmt", "消费总额", 1000, 5}, {"amount", "单次最大消费金额", 1000, 5}};
+    return {{"index", "序号", 400, 3},
+            {"Sel", "选择", 400, 3},
+            {"Type_Name", "卡类别", 800, 200},
+            {"FCardId", "卡号", 1000, 200},
+            {"FCardFlowno", "卡面卡号", 1000, 200},
+            {"FVipName", "姓名", 800, 200},
+            {"FCardStatus", "状态", 800, 200},
+            {"FVipAccNum", "累计积分", 1000, 5},
+            {"FConsumVipCount", "消费次数", 1000, 3},
+            {"FConsumVipAmt", "消费总额", 1000, 5},
+            {"amount", "单次最大消费金额", 1000, 5}};
 }
 
 frmCardTypeUp::frmCardTypeUp() : Form("frmCardTypeUp") {
@@ -100,10 +107,10 @@ frmCardTypeUp::frmCardTypeUp() : Form("frmCardTypeUp") {
     Ldg.onGetRowText([this](int row, std::string& text, int32_t& colour) {
         text = row == 1 ? ledgerRows_->tRowData(1) : ledgerRows_->dRowData(row, colour);
     });
-    Ldg.onNotify([this](int kind, const std::string& name, automation::Variant& v1, automation::Variant& v2,
-                        bool& handled) {
-        if (kind == 4 && name == "Sort") sortLedger(v1.toLong(), v2.toBool(), handled);
-    });
+    Ldg.onNotify(
+        [this](int kind, const std::string& name, automation::Variant& v1, automation::Variant& v2, bool& handled) {
+            if (kind == 4 && name == "Sort") sortLedger(v1.toLong(), v2.toBool(), handled);
+        });
 }
 
 void frmCardTypeUp::formLoad() {
@@ -116,8 +123,8 @@ void frmCardTypeUp::formLoad() {
     ledgerRows_ = std::make_shared<BaseDetail>();
     ledgerRows_->setLdg(std::static_pointer_cast<ui::LedgerGrid>(Ldg.shared_from_this()));
     ledgerRows_->setFields(fieldList(fields));
-    const char* headers[] = {"", "选择", "卡类别", "卡号", "卡面卡号", "姓名", "状态", "累计消费积分", "消费次数",
-                             "消费总金额", "单次最大消费金额"};
+    const char* headers[] = {"",     "选择",         "卡类别",   "卡号",       "卡面卡号",        "姓名",
+                             "状态", "累计消费积分", "消费次数", "消费总金额", "单次最大消费金额"};
     fpCard.setMaxCols(10);
     fpCard.setMaxRows(0);
     for (int c = 1; c <= 10; ++c) fpCard.setText(c, 0, automation::Variant(headers[c]));
@@ -134,14 +141,15 @@ void frmCardTypeUp::formLoad() {
 }
 
 std::string frmCardTypeUp::buildUpgradeSearchSql() {
-    std::string conditions = " d.amount>=" + plainNumber(vb::Val(itAmountSingle.text())) +
-                             "  And b.FCardStatus Not In(3,9) And d.FVipAccNum>=" +
-                             plainNumber(vb::Val(itIntegral.text())) +
-                             " And d.FConsumVipAmt>=" + plainNumber(vb::Val(itAmount.text()));
+    std::string conditions =
+        " d.amount>=" + plainNumber(vb::Val(itAmountSingle.text())) +
+        "  And b.FCardStatus Not In(3,9) And d.FVipAccNum>=" + plainNumber(vb::Val(itIntegral.text())) +
+        " And d.FConsumVipAmt>=" + plainNumber(vb::Val(itAmount.text()));
     bool byType = !itCardType.itemId().empty() && itCardType.itemId() != "0";
     if (byType) conditions += " And B.FCardType=" + QelMCardManage::SqlString(itCardType.itemNumber());
-    conditions += std::string(" group by  a.Type_Name,B.FCardId,b.FCardFlowno,b.FVipName,b.FCardStatus,b.FCardType,"
-                              "d.FVipAccNum,d.FConsumVipCount,d.FConsumVipAmt,d.amount ") +
+    conditions += std::string(
+                      " group by  a.Type_Name,B.FCardId,b.FCardFlowno,b.FVipName,b.FCardStatus,b.FCardType,"
+                      "d.FVipAccNum,d.FConsumVipCount,d.FConsumVipAmt,d.amount ") +
                   CrLf;
     if (byType) conditions += ",b.FCardType";
     return std::string("SELECT a.Type_Name,B.FCardId,b.FCardFlowno,b.FVipName,") +
@@ -167,7 +175,7 @@ void frmCardTypeUp::fillGrid() {
     ado::Recordset& rs = *searchResult_;
     int32_t count = rs.recordCount();
     fpCard.setMaxRows(count < 0 ? 0 : count);
-    const char* fields[] = {"Type_Name", "FCardId", "FCardFlowno", "FVipName", "FCardStatus",
+    const char* fields[] = {"Type_Name",  "FCardId",         "FCardFlowno",   "FVipName", "FCardStatus",
                             "FVipAccNum", "FConsumVipCount", "FConsumVipAmt", "amount"};
     int row = 1;
     if (count > 0) rs.moveFirst();
@@ -236,14 +244,16 @@ void frmCardTypeUp::upgrade() {
 
 bool frmCardTypeUp::checkUpgradeCompatibility(std::vector<std::string>& selected) {
     const std::string target = upgradeTarget().typeId;
-    auto flags = query("select FSavingFlag,FAccFlag from T_Pos_VipType where FTypeId=" + QelMCardManage::SqlString(target));
+    auto flags =
+        query("select FSavingFlag,FAccFlag from T_Pos_VipType where FTypeId=" + QelMCardManage::SqlString(target));
     std::string saving = flags->eof() ? std::string() : textOf(flags->value("FSavingFlag"));
     std::string points = flags->eof() ? std::string() : textOf(flags->value("FAccFlag"));
     bool any = false;
     for (std::string& entry : selected) {
-        auto match = query("select * from T_Pos_VipRecord i inner join T_Pos_VipType t on i.FCardType=t.FTypeId " +
-                           std::string("where i.FCardId=") + entry + " and t.FSavingFlag=" +
-                           QelMCardManage::SqlString(saving) + " and t.FAccFlag=" + QelMCardManage::SqlString(points));
+        auto match =
+            query("select * from T_Pos_VipRecord i inner join T_Pos_VipType t on i.FCardType=t.FTypeId " +
+                  std::string("where i.FCardId=") + entry + " and t.FSavingFlag=" + QelMCardManage::SqlString(saving) +
+                  " and t.FAccFlag=" + QelMCardManage::SqlString(points));
         if (match->eof()) {
             ZarVBF::XWF::global().alert("会员卡" + entry + "不能升级到" + target + "！");
             entry = "''";
@@ -265,8 +275,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
     bool sharedBranch = false;
     try {
         sharedBranch = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
     if (sharedBranch) QelMCardManage::WriteBranchLog(sql, ReplayWithoutLog);
 }
 
@@ -281,8 +290,7 @@ void frmCardTypeUp::sortLedger(int col, bool ascending, bool& handled) {
         fillLedger();
         Ldg.forceRefresh();
         handled = true;
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
 }
 
 void frmCardTypeUp::printLedger(bool preview) {
@@ -304,7 +312,8 @@ void frmCardTypeUp::exportLedger() {
         int32_t row = args[0].toLong();
         automation::Object& rowData = automation::objectOf(args[1]);
         for (int32_t c = 1; c <= exported; ++c) {
-            automation::Variant put[] = {automation::Variant(c), automation::Variant(Ldg.cellText(Ldg.fixedRows() + row, c))};
+            automation::Variant put[] = {automation::Variant(c),
+                                         automation::Variant(Ldg.cellText(Ldg.fixedRows() + row, c))};
             rowData.invokeByName("Item", automation::CallType::Let, put);
         }
     });
@@ -330,12 +339,12 @@ void frmCardTypeUp::exportLedger() {
 
 void frmCardTypeUp::cardTypeEntered() {
     // Without the name list the box still takes F7 and its button.
-    if (ZarGLNameListLib2::attachNameList(nameList_, itCardType, {51, "", true, 18, true},
-                                          [this](automation::Object& list) {
-                                              list.events().connect("ReturnName", [this](std::span<automation::Variant> a) {
-                                                  if (a.size() >= 3) namePicked(textOf(a[0]), textOf(a[1]), textOf(a[2]));
-                                              });
-                                          }))
+    if (ZarGLNameListLib2::attachNameList(
+            nameList_, itCardType, {51, "", true, 18, true}, [this](automation::Object& list) {
+                list.events().connect("ReturnName", [this](std::span<automation::Variant> a) {
+                    if (a.size() >= 3) namePicked(textOf(a[0]), textOf(a[1]), textOf(a[2]));
+                });
+            }))
         itCardType.setText(itCardType.itemNumber());
 }
 

@@ -417,12 +417,10 @@ void frmMCEdit::boxEntered(int index) {
     const int itemClass = Fields[index].lookupClass;
     if (itemClass == 0) return;
     auto& b = box(index);
-    ZarGLNameListLib2::attachNameList(nameList_, b, {itemClass, "", true, nameListType(itemClass), true},
-                                      [this](automation::Object& list) {
-                                          list.events().connect("ReturnName", [this](std::span<automation::Variant> a) {
-                                              nameReturned(a);
-                                          });
-                                      });
+    ZarGLNameListLib2::attachNameList(
+        nameList_, b, {itemClass, "", true, nameListType(itemClass), true}, [this](automation::Object& list) {
+            list.events().connect("ReturnName", [this](std::span<automation::Variant> a) { nameReturned(a); });
+        });
     // The clerk edits the item's number; leaving the box shows the name
     // again. Swapping what the box shows is no change of the card.
     showingNumber_ = true;

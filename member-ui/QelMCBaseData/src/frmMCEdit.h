@@ -113,8 +113,8 @@ private:
     bool savingFlag_ = false;
     bool accFlag_ = false;
     bool readOnly_ = false;
-    bool closing_ = false;  // the close was confirmed already
-    bool showingNumber_ = false;  // the window itself swaps a lookup box's name for its number
+    bool closing_ = false;            // the close was confirmed already
+    bool showingNumber_ = false;      // the window itself swaps a lookup box's name for its number
     automation::ObjectPtr nameList_;  // the pop-up name list, made at the first lookup box entered
 };
 

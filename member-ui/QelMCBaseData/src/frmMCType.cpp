@@ -47,8 +47,9 @@ frmMCType::frmMCType() : Form("frmMCType") {
     SSTabAttrRal.setTabCaption(1, "积分信息");
     SSTabAttrRal.setTabCaption(2, "储值信息");
     for (int i = 0; i < 3; ++i) container(i).setContainer(&SSTabAttrRal, i);
-    const char* attrCaptions[] = {"折扣方式：", "适用价格：", "积分类型：", "积分方式：", "其余类别按每消费：", "每消费：",
-                                  "元积", "会员卡积分：", "会员卡储值：", "积分转储值方式：", "积分转储值："};
+    const char* attrCaptions[] = {"折扣方式：",         "适用价格：",       "积分类型：",  "积分方式：",
+                                  "其余类别按每消费：", "每消费：",         "元积",        "会员卡积分：",
+                                  "会员卡储值：",       "积分转储值方式：", "积分转储值："};
     const int attrPage[] = {0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2};
     for (int i = 0; i <= 10; ++i) {
         attr(i).setCaption(attrCaptions[i]);
@@ -58,7 +59,7 @@ frmMCType::frmMCType() : Form("frmMCType") {
     caption(1).setCaption("%");
     caption(2).setCaption("分");
     const char* pointSets[] = {"每单按整数累加积分", "消费特价商品记积分", "会员优惠价商品记积分", "会员特价商品记积分",
-                               "每月第几天几倍积分", "会员生日几倍积分", "每周几几倍积分"};
+                               "每月第几天几倍积分", "会员生日几倍积分",   "每周几几倍积分"};
     for (int i = 0; i <= 6; ++i) {
         pointSet(i).setCaption(pointSets[i]);
         pointSet(i).setContainer(&fra1);
@@ -195,8 +196,7 @@ void frmMCType::showListTitle() {
     ui::Node* selected = tv.selectedItem();
     if (!selected || vb::UCase(selected->key()) == "ROOT")
         lblItemTitle.setCaption("[卡类别]的内容-共计:" + std::to_string(typeList_ ? typeList_->count() : 0) + "条记录");
-    else
-        lblItemTitle.setCaption("[" + selected->text() + "]的内容-共计:1条记录");
+    else lblItemTitle.setCaption("[" + selected->text() + "]的内容-共计:1条记录");
 }
 
 void frmMCType::nodeClicked(ui::Node& node) {
@@ -232,7 +232,8 @@ void frmMCType::rowSelected() {
 void frmMCType::showStatus(const std::string& text) {
     auto texts = lumo::Dictionary::create();
     int row = Ldg.currentRow();
-    texts->setItem("1", row >= 2 && row <= Ldg.rows() ? cellOfCurrentRow(ColCode) + "-" + cellOfCurrentRow(ColName) : text);
+    texts->setItem("1",
+                   row >= 2 && row <= Ldg.rows() ? cellOfCurrentRow(ColCode) + "-" + cellOfCurrentRow(ColName) : text);
     texts->setItem("2", " F5-基本信息；F6-附加信息 ");
     texts->setItem("3", "取数时间:" + vb::Format(automation::Variant(loadSeconds_)) + "秒");
     for (int i = 1; i <= 3; ++i) SBar.panel(i).setText(texts->item(std::to_string(i)).toString());

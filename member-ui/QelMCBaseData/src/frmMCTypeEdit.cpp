@@ -22,7 +22,7 @@ constexpr int KeyTab = 9, KeyEnter = 13, CtrlMask = 2;
 
 // The price the card sells at: the two the editor offers, and the codes a
 // stored type may hold besides (kept and saved unchanged).
-const char* const PriceNames[] = {"会员价", "零售价", "批发价", "VIP客户价", "一级客户价",
+const char* const PriceNames[] = {"会员价",     "零售价",     "批发价",     "VIP客户价", "一级客户价",
                                   "二级客户价", "三级客户价", "四级客户价", "五级客户价"};
 
 double numberOf(const automation::Variant& v) { return vb::Val(textOf(v)); }
@@ -64,15 +64,36 @@ frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
                                                               &optDiscType0, &optDiscType1, &optDiscType2, &fpDisc,
                                                               &cmdAdd0, &cmdDel0, &fltFixRate, &cmdConfig})
         c->setContainer(&fraPage0);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &chkPoint, &cmbPointType, &optPointType0, &optPointType1, &optPointType2, &intCountAmt, &IntPoint,
-             &intCommAmt, &fpPoint, &cmdAdd1, &cmdDel1, &chkAccumPointPerBill, &chkBuySPGoodsRecPoint,
-             &chkMemDiscountRecPoint, &chkMemSpecialRecPoint, &chkMonthlyIncPoint, &IntMonthlyIncDay,
-             &intMonthlyIncTimes, &chkWeeklyIncPoint, &cmbWeekDay, &IntWeeklyIncTimes, &chkBirthdayIncPoint,
-             &IntBirthdayIncTimes, &ChkRangeIncPoint, &DtpRangeStartDate, &DtpRangeEndDate, &IntRangeIncTimes})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&chkPoint,
+                                                              &cmbPointType,
+                                                              &optPointType0,
+                                                              &optPointType1,
+                                                              &optPointType2,
+                                                              &intCountAmt,
+                                                              &IntPoint,
+                                                              &intCommAmt,
+                                                              &fpPoint,
+                                                              &cmdAdd1,
+                                                              &cmdDel1,
+                                                              &chkAccumPointPerBill,
+                                                              &chkBuySPGoodsRecPoint,
+                                                              &chkMemDiscountRecPoint,
+                                                              &chkMemSpecialRecPoint,
+                                                              &chkMonthlyIncPoint,
+                                                              &IntMonthlyIncDay,
+                                                              &intMonthlyIncTimes,
+                                                              &chkWeeklyIncPoint,
+                                                              &cmbWeekDay,
+                                                              &IntWeeklyIncTimes,
+                                                              &chkBirthdayIncPoint,
+                                                              &IntBirthdayIncTimes,
+                                                              &ChkRangeIncPoint,
+                                                              &DtpRangeStartDate,
+                                                              &DtpRangeEndDate,
+                                                              &IntRangeIncTimes})
         c->setContainer(&fraPage1);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&chkStore, &chkPointToStore, &picStore, &fpStore,
-                                                              &cmdAdd2, &cmdDel2})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&chkStore, &chkPointToStore, &picStore, &fpStore, &cmdAdd2, &cmdDel2})
         c->setContainer(&fraPage2);
     optTranceType0.setContainer(&picStore);
     optTranceType1.setContainer(&picStore);
@@ -108,8 +129,8 @@ frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
     chkPointToStore.setCaption("积分转储值（需先在积分设置页签勾选可积分）");
     optTranceType0.setCaption("按比例");
     optTranceType1.setCaption("按金额");
-    const char* captions[] = {"积分类型", "%", "每消费", "元", "", "积", "分", "其余类别按每消费",
-                              "元积一分（0表示不计积分）"};
+    const char* captions[] = {
+        "积分类型", "%", "每消费", "元", "", "积", "分", "其余类别按每消费", "元积一分（0表示不计积分）"};
     for (int i = 0; i <= 8; ++i) lblCpt(i).setCaption(captions[i]);
     for (int i = 0; i <= 2; ++i) {
         cmdAdd(i).setCaption("新增(&A)");
@@ -147,7 +168,8 @@ frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
         if (static_cast<int32_t>(vb::Val(iptUseLimit.text())) != loadedUseLimit_) refreshEditorState();
     });
     iptNumber.onKeyPress([](int& key) {
-        bool accepted = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || key == 8;
+        bool accepted =
+            (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || key == 8;
         if (!accepted) key = 0;
     });
     iptName.onKeyPress([](int& key) {
@@ -242,7 +264,8 @@ void frmMCTypeEdit::initControls() {
     cmbPointType.addItem("累计积分");
     cmbPointType.setListIndex(0);
     cmbWeekDay.clear();
-    for (const char* day : {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"}) cmbWeekDay.addItem(day);
+    for (const char* day : {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"})
+        cmbWeekDay.addItem(day);
     setupDiscountGrid(0);
     setupStoreGrid(0);
     setupPointGrid();
@@ -363,8 +386,7 @@ void frmMCTypeEdit::navigatorMoved() {
         snapshot_ = makeSnapshot();
         dirty_ = false;
         focusOn(iptNumber);
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
     loading_ = false;
 }
 
@@ -426,8 +448,7 @@ void frmMCTypeEdit::formKeyDown(int& keyCode, int shift) {
 void frmMCTypeEdit::focusOn(ui::Control& control) {
     try {
         control.setFocus();
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
 }
 
 void frmMCTypeEdit::showPage(int page) {
@@ -506,7 +527,8 @@ bool frmMCTypeEdit::saveRecord() {
         r->setItem("FOperDate", automation::Variant(vb::Clock::instance().now()));
         int16_t userId = 0;
         if (auto source = host::DataSourceGlobal::instance()->dataSource())
-            if (auto parse = source->parseObject()) userId = static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
+            if (auto parse = source->parseObject())
+                userId = static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
         r->setItem("fuserid", userId);
         r->setItem("_Setting", automation::Variant(settingsOfWindow()));
         r->setItem("DiscTypeChg", static_cast<int16_t>(1));
@@ -534,7 +556,8 @@ bool frmMCTypeEdit::saveRecord() {
             }
         }
         r->setItem("StoreValChg", static_cast<int16_t>(storedValueRulesChanged_ ? 1 : 0));
-        if (editMode_ == 1 || storedValueRulesChanged_) r->setItem("_StoringVal", automation::Variant(ReadSpreadRows(fpStore)));
+        if (editMode_ == 1 || storedValueRulesChanged_)
+            r->setItem("_StoringVal", automation::Variant(ReadSpreadRows(fpStore)));
         record_ = r;
         auto tier = cardTypeTier();
         bool saved = false;

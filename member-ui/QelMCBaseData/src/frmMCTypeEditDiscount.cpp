@@ -76,8 +76,8 @@ void frmMCTypeEdit::setupDiscountGrid(int way) {
 
 void frmMCTypeEdit::discountWayClicked(int index) {
     if (index != previousSaleWay_ && !loading_ && (discountRowsEdited_ || editMode_ == 2)) {
-        if (ui::MsgBox("切换折扣方式将会被清空已输入的折扣信息!是否继续？", ui::vbYesNo + ui::vbInformation, "信息提示") ==
-            ui::vbNo) {
+        if (ui::MsgBox("切换折扣方式将会被清空已输入的折扣信息!是否继续？", ui::vbYesNo + ui::vbInformation,
+                       "信息提示") == ui::vbNo) {
             revertingSaleWay_ = true;
             optDiscType(previousSaleWay_).setValue(true);
             revertingSaleWay_ = false;
@@ -139,9 +139,10 @@ void frmMCTypeEdit::discountWayClicked(int index) {
 
 std::shared_ptr<lumo::Vector> frmMCTypeEdit::loadCategoryRows() {
     auto connection = automation::CreateObject("QelConnection.AppConnection");
-    automation::Variant answer = connection->call(
-        "Execute", "SELECT 31 FTypeID ,item_cls = FItemID, * FROM t_Item WHERE FItemClassID=4 AND FDetail=0 AND "
-                   "FDeleted=0 ORDER BY FNumber ");
+    automation::Variant answer =
+        connection->call("Execute",
+                         "SELECT 31 FTypeID ,item_cls = FItemID, * FROM t_Item WHERE FItemClassID=4 AND FDetail=0 AND "
+                         "FDeleted=0 ORDER BY FNumber ");
     auto rs = std::dynamic_pointer_cast<ado::Recordset>(answer.isObject() ? answer.toObject() : nullptr);
     if (!rs) return nullptr;
     return RecordsetToCollection(*rs);
@@ -212,7 +213,8 @@ void frmMCTypeEdit::discountCellChanged(int col, int row) {
     if (saleWay_ == 0 && fpDisc.activeCol() == discountCol(RateFromRight)) {
         std::string category = vb::Trim(fpDisc.getText(discountCol(CategoryFromRight), row));
         double rate = vb::Val(fpDisc.cellValue(discountCol(RateFromRight), row));
-        if (!truth(fpDisc.getText(discountCol(DetailFromRight), row))) propagateCategoryDiscount(row + 1, category, rate);
+        if (!truth(fpDisc.getText(discountCol(DetailFromRight), row)))
+            propagateCategoryDiscount(row + 1, category, rate);
     } else if (saleWay_ == 2 && fpDisc.activeCol() == 2 && row < fpDisc.maxRows()) {
         fpDisc.setText(1, row + 1, automation::Variant(vb::Val(fpDisc.cellValue(2, row)) + 1));
     }
@@ -264,7 +266,8 @@ bool frmMCTypeEdit::checkSpendLadderRows(bool all, int32_t row) {
         else if (r > 1 && lower <= number(2, r - 1)) col = 1, message = "本行消费下限必须大于上一行消费上限!";
         else if (rate == 0) col = 3, message = "折扣率必须大于零！";
         else if (r > 1 && number(3, r - 1) <= rate) col = 3, message = "本行折扣率必须小于上一行的折扣率！";
-        else if (r < fpDisc.maxRows() && rate < number(3, r + 1)) col = 3, message = "本行折扣率不能小于下一行的折扣率！";
+        else if (r < fpDisc.maxRows() && rate < number(3, r + 1))
+            col = 3, message = "本行折扣率不能小于下一行的折扣率！";
         if (col == 0) continue;
         ruleMessage(message);
         focusOn(fpDisc);

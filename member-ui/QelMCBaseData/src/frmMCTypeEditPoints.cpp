@@ -33,8 +33,8 @@ void frmMCTypeEdit::pointWayClicked(int index) {
     bool byCategory = index == 0, byAmount = index == 1;
     for (ui::Control* c : std::initializer_list<ui::Control*>{&lblCpt(7), &lblCpt(8), &fpPoint, &intCommAmt, &cmdAdd1})
         c->setEnabled(byCategory);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&intCountAmt, &IntPoint, &lblCpt(2), &lblCpt(3),
-                                                              &lblCpt(5), &lblCpt(6)})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&intCountAmt, &IntPoint, &lblCpt(2), &lblCpt(3), &lblCpt(5), &lblCpt(6)})
         c->setEnabled(byAmount);
     for (ui::CheckBox* box : {&chkMemDiscountRecPoint, &chkBuySPGoodsRecPoint, &chkMemSpecialRecPoint}) {
         box->setEnabled(!byAmount);
@@ -66,8 +66,7 @@ void frmMCTypeEdit::pointCellClicked(int col, int row) {
         } else {
             fill(row, *picked);
         }
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
 }
 
 void frmMCTypeEdit::pointCellLeft(int col, int row) {
@@ -77,9 +76,11 @@ void frmMCTypeEdit::pointCellLeft(int col, int row) {
     if (number.empty()) return;
     // Only goods categories (not items, not deleted ones), as the picker offers.
     auto tier = automation::CreateObject("QelMCardManage.MCMaintain");
-    automation::Variant answer = tier->call(
-        "ExecQuery", "select FName,FItemID,FNumber from t_Item where FItemClassID=4 and FDetail=0 and FDeleted=0 and "
-                     "FNumber = " + QelMCardManage::SqlString(number));
+    automation::Variant answer =
+        tier->call("ExecQuery",
+                   "select FName,FItemID,FNumber from t_Item where FItemClassID=4 and FDetail=0 and FDeleted=0 and "
+                   "FNumber = " +
+                       QelMCardManage::SqlString(number));
     auto rs = std::dynamic_pointer_cast<ado::Recordset>(answer.isObject() ? answer.toObject() : nullptr);
     if (!rs || rs->eof()) {
         fpPoint.clearRange(1, row, fpPoint.maxCols(), row, true);
@@ -111,7 +112,8 @@ bool frmMCTypeEdit::checkPointGridRows(bool all, int32_t row) {
             }
         }
         if (col == 0 && vb::Val(fpPoint.cellValue(ColAmount, r)) == 0) col = ColAmount, message = "本行金额不能为空!";
-        if (col == 0 && vb::Val(fpPoint.cellValue(ColPoints, r)) == 0) col = ColPoints, message = "本行对应积分不能为空!";
+        if (col == 0 && vb::Val(fpPoint.cellValue(ColPoints, r)) == 0)
+            col = ColPoints, message = "本行对应积分不能为空!";
         if (col == 0) continue;
         ruleMessage(message);
         showPage(1);
@@ -143,7 +145,8 @@ void frmMCTypeEdit::refreshConversionControls() {
         if (chkPointToStore.checked()) chkPointToStore.setValue(0);
     }
     bool on = chkPointToStore.checked();
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&picStore, &cmdAdd2, &fpStore, &optTranceType0, &optTranceType1})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&picStore, &cmdAdd2, &fpStore, &optTranceType0, &optTranceType1})
         c->setEnabled(on);
     if (!on) {
         cmdDel2.setEnabled(false);

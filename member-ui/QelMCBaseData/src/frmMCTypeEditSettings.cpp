@@ -18,7 +18,10 @@ const int32_t White = 0xFFFFFF;
 
 int16_t flagOf(const ui::CheckBox& box) { return static_cast<int16_t>(box.checked() ? 1 : 0); }
 
-automation::Variant today() { return automation::Variant(automation::Date{static_cast<double>(static_cast<int64_t>(vb::Clock::instance().now().serial))}); }
+automation::Variant today() {
+    return automation::Variant(
+        automation::Date{static_cast<double>(static_cast<int64_t>(vb::Clock::instance().now().serial))});
+}
 
 }  // namespace
 
@@ -58,7 +61,8 @@ void frmMCTypeEdit::wireSettingHandlers() {
         DtpRangeEndDate.setEnabled(ChkRangeIncPoint.checked());
         IntRangeIncTimes.setEnabled(ChkRangeIncPoint.checked());
     });
-    for (ui::CheckBox* box : {&chkAccumPointPerBill, &chkBuySPGoodsRecPoint, &chkMemDiscountRecPoint, &chkMemSpecialRecPoint})
+    for (ui::CheckBox* box :
+         {&chkAccumPointPerBill, &chkBuySPGoodsRecPoint, &chkMemDiscountRecPoint, &chkMemSpecialRecPoint})
         box->onClick([this] { refreshEditorState(); });
     cmbPointType.onClick([this] { refreshEditorState(); });
     cmbWeekDay.onClick([this] { refreshEditorState(); });
@@ -208,8 +212,9 @@ void frmMCTypeEdit::loadPointSettings() {
 
     fpPoint.clearRange(1, 1, -1, -1, true);
     auto pointHolder = r.find("_Point");
-    auto points = pointHolder && pointHolder->isObject() ? std::dynamic_pointer_cast<lumo::Vector>(pointHolder->toObject())
-                                                         : nullptr;
+    auto points = pointHolder && pointHolder->isObject()
+                      ? std::dynamic_pointer_cast<lumo::Vector>(pointHolder->toObject())
+                      : nullptr;
     if (way == 1) {
         if (points && points->count() >= 1) {
             auto first = std::dynamic_pointer_cast<lumo::Dictionary>(points->item(1).toObject());

@@ -1,11 +1,11 @@
 // The editor's change tracking: the refresh after every handler with its
 // snapshot of the inputs, the number check on leaving the box, the close
 // question, and the two small loaders.
-#include "frmMCTypeEdit.h"
 #include "CardTypeEditor.h"
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/AppProperties.h"
 #include "ZarVBF/XWF.h"
+#include "frmMCTypeEdit.h"
 #include "host/ProxyGlobal.h"
 #include "vb/Format.h"
 #include "vb/Strings.h"
@@ -29,17 +29,12 @@ void frmMCTypeEdit::refreshEditorState() {
         cmdSave.setEnabled(hasCodeAndName() && !branch);
     }
     switch (SSTabMCInfo.tab()) {
-    case 0:
-        if (saleWay_ != 0) cmdDel0.setEnabled(fpDisc.maxRows() >= 1);
-        break;
-    case 1:
-        cmdDel1.setEnabled(pointWay_ == 0 && fpPoint.maxRows() >= 1);
-        break;
-    case 2:
-        cmdDel2.setEnabled(chkPointToStore.checked() && fpStore.maxRows() >= 1);
-        break;
-    default:
-        break;
+        case 0:
+            if (saleWay_ != 0) cmdDel0.setEnabled(fpDisc.maxRows() >= 1);
+            break;
+        case 1: cmdDel1.setEnabled(pointWay_ == 0 && fpPoint.maxRows() >= 1); break;
+        case 2: cmdDel2.setEnabled(chkPointToStore.checked() && fpStore.maxRows() >= 1); break;
+        default: break;
     }
     refreshConversionControls();
 }
@@ -55,8 +50,10 @@ std::string frmMCTypeEdit::makeSnapshot() {
         else if (auto* combo = dynamic_cast<ui::ComboBox*>(control)) text += "," + combo->text();
         else if (auto* check = dynamic_cast<ui::CheckBox*>(control)) text += "," + std::to_string(check->value());
         else if (auto* option = dynamic_cast<ui::OptionButton*>(control)) text += option->value() ? ",1" : ",0";
-        else if (auto* number = dynamic_cast<ui::IntText3D*>(control)) text += "," + vb::Format(automation::Variant(number->value()));
-        else if (auto* date = dynamic_cast<ui::DateTimePicker*>(control)) text += "," + vb::Format(date->value(), "yyyy-mm-dd");
+        else if (auto* number = dynamic_cast<ui::IntText3D*>(control))
+            text += "," + vb::Format(automation::Variant(number->value()));
+        else if (auto* date = dynamic_cast<ui::DateTimePicker*>(control))
+            text += "," + vb::Format(date->value(), "yyyy-mm-dd");
     }
     return text;
 }

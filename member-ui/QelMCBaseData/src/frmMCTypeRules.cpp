@@ -14,8 +14,9 @@ constexpr int BoxSaleWay = 0, BoxPriceType = 1, BoxAccType = 2, BoxPointWay = 3,
 constexpr int TickedImage = 1, EmptyImage = 2;
 constexpr int ColumnHidden = 16;
 
-const char* const PointOptionKeys[] = {"AccumPointPerBill", "BuySPGoodsRecPoint", "MemDiscountRecPoint",
-                                       "MemSpecialRecPoint", "MonthlyIncPoint", "BirthdayIncPoint", "WeeklyIncPoint"};
+const char* const PointOptionKeys[] = {"AccumPointPerBill",  "BuySPGoodsRecPoint", "MemDiscountRecPoint",
+                                       "MemSpecialRecPoint", "MonthlyIncPoint",    "BirthdayIncPoint",
+                                       "WeeklyIncPoint"};
 
 double numberOf(const automation::Variant& v) { return vb::Val(textOf(v)); }
 
@@ -38,17 +39,22 @@ template <class F>
 void step(F f) {
     try {
         f();
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
 }
 
 }  // namespace
 
 std::vector<TypeFieldSpec> frmMCType::listFields() {
-    return {{"index", "序号", 400, 0},          {"FTypeId", "编码", 400, 200},          {"type_name", "名称", 800, 200},
-            {"FSaleWay_name", "折扣方式", 1200, 200}, {"FPriceType_name", "适用价格", 800, 200},
-            {"FAccFlag", "是否积分", 800, 11},    {"FSavingFlag", "是否储值", 800, 11},   {"FLimiteCount", "限用次数", 800, 3},
-            {"fuserid", "修改人", 800, 200},      {"FOperDate", "修改时间", 1000, 7}};
+    return {{"index", "序号", 400, 0},
+            {"FTypeId", "编码", 400, 200},
+            {"type_name", "名称", 800, 200},
+            {"FSaleWay_name", "折扣方式", 1200, 200},
+            {"FPriceType_name", "适用价格", 800, 200},
+            {"FAccFlag", "是否积分", 800, 11},
+            {"FSavingFlag", "是否储值", 800, 11},
+            {"FLimiteCount", "限用次数", 800, 3},
+            {"fuserid", "修改人", 800, 200},
+            {"FOperDate", "修改时间", 1000, 7}};
 }
 
 std::vector<TypeFieldSpec> frmMCType::categoryDiscountFields() {
@@ -64,12 +70,16 @@ std::vector<TypeFieldSpec> frmMCType::spendDiscountFields() {
 }
 
 std::vector<TypeFieldSpec> frmMCType::pointRuleFields() {
-    return {{"FNumber", "商品类别", 800, 200}, {"FName", "名称", 800, 200}, {"FVipAmt", "金额", 800, 5},
+    return {{"FNumber", "商品类别", 800, 200},
+            {"FName", "名称", 800, 200},
+            {"FVipAmt", "金额", 800, 5},
             {"FVipNum", "对应积分", 800, 5}};
 }
 
 std::vector<TypeFieldSpec> frmMCType::storeFields() {
-    return {{"FAccNum", "分值", 800, 5}, {"saving_amt", "返利金额", 800, 5}, {"FZhRate", "返利比例", 800, 5},
+    return {{"FAccNum", "分值", 800, 5},
+            {"saving_amt", "返利金额", 800, 5},
+            {"FZhRate", "返利比例", 800, 5},
             {"memo", "备注", 1500, 200}};
 }
 

@@ -231,8 +231,7 @@ void frmMemberCard::exportCards() {
         automation::Variant caption[] = {automation::Variant(c),
                                          automation::Variant(grid.cellText(grid.fixedRows(), column))};
         manager->invokeByName("ColCaption", automation::CallType::Let, caption);
-        automation::Variant kind[] = {automation::Variant(c),
-                                      automation::Variant(grid.colAlign(column) == 1 ? 7 : 10)};
+        automation::Variant kind[] = {automation::Variant(c), automation::Variant(grid.colAlign(column) == 1 ? 7 : 10)};
         manager->invokeByName("ColType", automation::CallType::Let, kind);
         automation::Variant width[] = {automation::Variant(c), automation::Variant(255)};
         manager->invokeByName("ColWidth", automation::CallType::Let, width);

@@ -153,8 +153,9 @@ void expectOpeningRowsOfEachCard(MemberUiShop& shop, const std::string& cards) {
                        {"T_Pos_VipGiftList", "r.flag = '3'"},
                        {"T_Pos_VipConsume", "1 = 1"}};
     for (const auto& o : openingRows) {
-        const std::string from = std::string(" from ") + o.table + " r join T_Pos_VipRecord c on c.FCardId = r.FCardId where " +
-                                 o.which + " and " + cards;
+        const std::string from = std::string(" from ") + o.table +
+                                 " r join T_Pos_VipRecord c on c.FCardId = r.FCardId where " + o.which + " and " +
+                                 cards;
         EXPECT_EQ(shop.value("select count(*)" + from).toInteger(), count) << o.table;
         EXPECT_EQ(shop.value("select count(distinct r.FCardId)" + from).toInteger(), count) << o.table;
     }
@@ -174,7 +175,8 @@ TEST(CardRace, OverlappingBatchesMakeEveryNumberOnceWithItsOpeningRows) {
     // The second run starts inside the first one's range: each meets cards
     // the other made, skips them and goes on until it made its own count.
     for (const char* start : {"0001", "0016"})
-        race.add({{"CARD_RACE_ROLE", start}, {"CARD_RACE_LOGIN", cardRaceLogin(shop)},
+        race.add({{"CARD_RACE_ROLE", start},
+                  {"CARD_RACE_LOGIN", cardRaceLogin(shop)},
                   {"CARD_RACE_OUT", folder + "/batch-" + start}});
     ASSERT_EQ(race.run(), std::vector<int>({0, 0})) << "both clerks' processes end well";
 
@@ -192,9 +194,9 @@ TEST(CardRace, OverlappingBatchesMakeEveryNumberOnceWithItsOpeningRows) {
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord c where " + batch).toInteger(), 2 * kRaceBatchCount);
     EXPECT_EQ(shop.value("select count(distinct c.FCardFlowno) from T_Pos_VipRecord c where " + batch).toInteger(),
               2 * kRaceBatchCount);
-    EXPECT_EQ(shop.value("select min(c.FCardFlowno) + '-' + max(c.FCardFlowno) from T_Pos_VipRecord c where " + batch)
-                  .text(),
-              "0001-0060");
+    EXPECT_EQ(
+        shop.value("select min(c.FCardFlowno) + '-' + max(c.FCardFlowno) from T_Pos_VipRecord c where " + batch).text(),
+        "0001-0060");
     expectOpeningRowsOfEachCard(shop, batch);
 }
 
@@ -203,7 +205,8 @@ TEST(CardRace, TwoEditorsSavingOneNewNumberMakeOneCard) {
     const std::string folder = shop.shop().dataFolder().string();
     testsupport::ProcessRace race("CardRaceWorker.Run");
     for (const char* clerk : {"a", "b"})
-        race.add({{"CARD_RACE_ROLE", "editor"}, {"CARD_RACE_LOGIN", cardRaceLogin(shop)},
+        race.add({{"CARD_RACE_ROLE", "editor"},
+                  {"CARD_RACE_LOGIN", cardRaceLogin(shop)},
                   {"CARD_RACE_OUT", folder + "/editor-" + clerk}});
     ASSERT_EQ(race.run(), std::vector<int>({0, 0})) << "both clerks' processes end well";
 

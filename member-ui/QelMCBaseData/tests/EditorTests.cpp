@@ -43,16 +43,39 @@ TEST(CardTypeEditor, RowChecksTellTheFirstFaultAndPutTheCursorOnIt) {
         {"no lower bound", 0, {{"", "1000", "95"}}, "本行消费下限不能为空!", 0, 1, 1},
         {"no upper bound", 0, {{"1", "", "95"}}, "本行消费上限不能为空!", 0, 2, 1},
         {"upper not above lower", 0, {{"1000", "1000", "95"}}, "本行消费上限必须大于本行消费下限!", 0, 2, 1},
-        {"overlapping bands", 0, {{"0", "1000", "95"}, {"1000", "5000", "90"}}, "本行消费下限必须大于上一行消费上限!", 0, 1, 2},
+        {"overlapping bands",
+         0,
+         {{"0", "1000", "95"}, {"1000", "5000", "90"}},
+         "本行消费下限必须大于上一行消费上限!",
+         0,
+         1,
+         2},
         {"rate zero", 0, {{"0", "1000", "0"}}, "折扣率必须大于零！", 0, 3, 1},
-        {"equal rates", 0, {{"0", "1000", "95"}, {"1001", "5000", "95"}}, "本行折扣率必须小于上一行的折扣率！", 0, 3, 2},
-        {"rising rate", 0, {{"0", "1000", "90"}, {"1001", "5000", "95"}}, "本行折扣率不能小于下一行的折扣率！", 0, 3, 1},
+        {"equal rates",
+         0,
+         {{"0", "1000", "95"}, {"1001", "5000", "95"}},
+         "本行折扣率必须小于上一行的折扣率！",
+         0,
+         3,
+         2},
+        {"rising rate",
+         0,
+         {{"0", "1000", "90"}, {"1001", "5000", "95"}},
+         "本行折扣率不能小于下一行的折扣率！",
+         0,
+         3,
+         1},
         {"good bands", 0, {{"0", "1000", "95"}, {"1001", "5000", "90"}}, "", 0, 0, 0},
         {"no points", 1, {{"", "95"}}, "本行积分不能为空!", 0, 1, 1},
         {"no rate", 1, {{"100", ""}}, "本行折扣率不能为空!", 0, 2, 1},
         {"no category", 2, {{"", "", "", "10", "1"}}, "请选择商品类别!", 1, 1, 1},
-        {"same category twice", 2, {{"01", "", "食品", "10", "1"}, {"01", "", "食品", "5", "1"}},
-         "本行商品类别不能和第【2】行商品类别重复！", 1, 1, 1},
+        {"same category twice",
+         2,
+         {{"01", "", "食品", "10", "1"}, {"01", "", "食品", "5", "1"}},
+         "本行商品类别不能和第【2】行商品类别重复！",
+         1,
+         1,
+         1},
         {"no amount", 2, {{"01", "", "食品", "0", "1"}}, "本行金额不能为空!", 1, 4, 1},
         {"no points for the amount", 2, {{"01", "", "食品", "10", ""}}, "本行对应积分不能为空!", 1, 5, 1},
         {"no ladder points", 3, {{"0", "1.5"}}, "本行分值不能为空!", 2, 1, 1},
@@ -64,28 +87,28 @@ TEST(CardTypeEditor, RowChecksTellTheFirstFaultAndPutTheCursorOnIt) {
         bool passed = false;
         ui::SpreadGrid* grid = nullptr;
         switch (c.grid) {
-        case 0:
-            editor->optDiscType2.setValue(true);
-            grid = &editor->fpDisc;
-            fill(*grid, c.rows);
-            passed = editor->checkSpendLadderRows(true, 0);
-            break;
-        case 1:
-            editor->optDiscType1.setValue(true);
-            grid = &editor->fpDisc;
-            fill(*grid, c.rows);
-            passed = editor->checkPointsLadderRows(true, 0);
-            break;
-        case 2:
-            grid = &editor->fpPoint;
-            fill(*grid, c.rows);
-            passed = editor->checkPointGridRows(true, 0);
-            break;
-        default:
-            grid = &editor->fpStore;
-            fill(*grid, c.rows);
-            passed = editor->checkStoreGridRows(true, 0);
-            break;
+            case 0:
+                editor->optDiscType2.setValue(true);
+                grid = &editor->fpDisc;
+                fill(*grid, c.rows);
+                passed = editor->checkSpendLadderRows(true, 0);
+                break;
+            case 1:
+                editor->optDiscType1.setValue(true);
+                grid = &editor->fpDisc;
+                fill(*grid, c.rows);
+                passed = editor->checkPointsLadderRows(true, 0);
+                break;
+            case 2:
+                grid = &editor->fpPoint;
+                fill(*grid, c.rows);
+                passed = editor->checkPointGridRows(true, 0);
+                break;
+            default:
+                grid = &editor->fpStore;
+                fill(*grid, c.rows);
+                passed = editor->checkStoreGridRows(true, 0);
+                break;
         }
         EXPECT_EQ(passed, !*c.message) << c.what;
         if (!*c.message) continue;
@@ -141,8 +164,9 @@ TEST(CardTypeEditor, SavesTheSettingsAndPointRulesOfEachWay) {
         editor->cmbWeekDay.setListIndex(2);
         editor->IntWeeklyIncTimes.setValue(2);
         if (c.way == 0) {
-            s.script("tab SSTabMCInfo 1\nclick cmdAdd(1)\nedit fpPoint 1 1 01\ncell fpPoint 4 1\nedit fpPoint 4 1 10\n"
-                     "edit fpPoint 5 1 2\nset intCommAmt 20\n");
+            s.script(
+                "tab SSTabMCInfo 1\nclick cmdAdd(1)\nedit fpPoint 1 1 01\ncell fpPoint 4 1\nedit fpPoint 4 1 10\n"
+                "edit fpPoint 5 1 2\nset intCommAmt 20\n");
         } else {
             editor->optPointType(c.way).setValue(true);
             editor->intCountAmt.setValue(50);
@@ -150,15 +174,23 @@ TEST(CardTypeEditor, SavesTheSettingsAndPointRulesOfEachWay) {
         }
         s.script("click cmdSave\n");
         editor->show(1);
-        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='" + code + "'").toInteger(), 1) << c.way;
-        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipParam where FCardType='" + code + "'").toInteger(), 18) << c.way;
-        EXPECT_EQ(shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='PointWay'").text(),
-                  std::to_string(c.way));
-        EXPECT_EQ(shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='WeeklyDay'").text(), "3");
-        EXPECT_EQ(shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='RangeStartDate'").text(), "");
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='" + code + "'").toInteger(), 1)
+            << c.way;
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipParam where FCardType='" + code + "'").toInteger(), 18)
+            << c.way;
+        EXPECT_EQ(
+            shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='PointWay'").text(),
+            std::to_string(c.way));
+        EXPECT_EQ(
+            shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='WeeklyDay'").text(),
+            "3");
+        EXPECT_EQ(
+            shop.value("select FValue from T_Pos_VipParam where FCardType='" + code + "' and FKey='RangeStartDate'")
+                .text(),
+            "");
         std::string points;
         auto r = shop.shop().shop().run("select item_cls, FVipAmt, FVipNum from T_Pos_VipSet where FTypeId='" + code +
-                                 "' order by item_cls");
+                                        "' order by item_cls");
         auto set = r.lastResultSet();
         for (size_t i = 0; set && i < set->rowCount(); ++i)
             points += set->at(i, 0).toText() + "|" + set->at(i, 1).toText() + "|" + set->at(i, 2).toText() + ";";

@@ -19,7 +19,11 @@ TEST(GridProcedures, NumberColumnsTakeTheirRangeFromTheCaption) {
     std::string fields = "rate,ratio,amt,FCode,pic";
     SetupSpreadColumns(grid, "折扣率%,返利比例,金额,编码,|", fields, "10,10,10,8,2", "13,13,13,1,9", "0,0,0,1,0",
                        "0,0,1,0,0");
-    struct Expect { int col; int decimals; double max; };
+    struct Expect {
+        int col;
+        int decimals;
+        double max;
+    };
     for (Expect e : {Expect{1, 2, 100.0}, Expect{2, 2, 100.0}, Expect{3, 0, 99999999.0}}) {
         EXPECT_EQ(grid.decimals(e.col, 1), e.decimals) << e.col;
         EXPECT_EQ(grid.minimum(e.col, 1).value_or(-1), 0.0) << e.col;
@@ -74,9 +78,9 @@ TEST(GridProcedures, ReadingBackWithACheckBoxColumnKeepsOnlyTickedRows) {
     ui::SpreadGrid grid;
     std::string fields = "Sel,FCardId,FVipName";
     SetupSpreadColumns(grid, "选择,卡号,姓名", fields, "4,10,10", "10,1,1", "0,0,0", "0,0,0");
-    FillSpreadFromCollection(grid, rows({record({{"Sel", 1}, {"FCardId", "A1"}, {"FVipName", "张三"}}),
-                                         record({{"Sel", 0}, {"FCardId", "A2"}}),
-                                         record({{"Sel", 1}, {"FCardId", "A3"}})}));
+    FillSpreadFromCollection(grid,
+                             rows({record({{"Sel", 1}, {"FCardId", "A1"}, {"FVipName", "张三"}}),
+                                   record({{"Sel", 0}, {"FCardId", "A2"}}), record({{"Sel", 1}, {"FCardId", "A3"}})}));
     auto back = ReadSpreadRows(grid);
     ASSERT_EQ(back->count(), 2);
     auto first = std::dynamic_pointer_cast<lumo::Dictionary>(back->item(1).toObject());
@@ -98,6 +102,4 @@ TEST(GridProcedures, TimeTextHasNoLeadingZeros) {
     EXPECT_EQ(GetTimeText(), " 9:5:7");
 }
 
-TEST(GridProcedures, LookupOfAClassWithoutPickerAnswersNothing) {
-    EXPECT_EQ(ShowItemLookup(7, "", ""), nullptr);
-}
+TEST(GridProcedures, LookupOfAClassWithoutPickerAnswersNothing) { EXPECT_EQ(ShowItemLookup(7, "", ""), nullptr); }

@@ -160,8 +160,9 @@ TEST(MemberCardList, ExportWritesTheShownColumnsUnderTheSelectedNodesPath) {
               "限用次数\t会费\t入会日期\t发卡店");
     EXPECT_EQ(lines[1].substr(0, lines[1].find("\t赵六")), "1\tL001\tF004");
 
-    s.run("set txtQuery NOSUCHCARD\nfocus txtQuery\nkey {ENTER}\nclick tblViewItem iExport\n"
-          "expect dialog 没有需要引出的数据!\nanswer OK\nclick tblViewItem iExit\n");
+    s.run(
+        "set txtQuery NOSUCHCARD\nfocus txtQuery\nkey {ENTER}\nclick tblViewItem iExport\n"
+        "expect dialog 没有需要引出的数据!\nanswer OK\nclick tblViewItem iExit\n");
 }
 
 TEST(MemberCardList, SearchFiltersTheLoadedListAndRefusesQuotes) {

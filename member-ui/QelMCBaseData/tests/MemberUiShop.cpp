@@ -34,7 +34,8 @@ MemberUiShop::MemberUiShop(std::string_view rows, testsupport::ShopRole role, st
     : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows))) {
     std::string login = "ConnectString={" + shop_.shopConnectString() +
                         "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
-                        "UserID=" + std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
+                        "UserID=" +
+                        std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
                         ";MachineName=DESK-07;IP=10.1.2.7";
     login_ = login;
     source_ = std::make_shared<ZarGlobal::CDataSource>();

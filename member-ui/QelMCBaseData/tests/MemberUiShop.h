@@ -13,8 +13,7 @@
 
 class MemberUiShop {
 public:
-    explicit MemberUiShop(std::string_view rows = {},
-                          testsupport::ShopRole role = testsupport::ShopRole::StandAlone,
+    explicit MemberUiShop(std::string_view rows = {}, testsupport::ShopRole role = testsupport::ShopRole::StandAlone,
                           std::string_view headOfficeRows = {}, int userId = 16394);
     ~MemberUiShop();
     MemberUiShop(const MemberUiShop&) = delete;

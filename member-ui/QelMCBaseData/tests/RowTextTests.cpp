@@ -55,8 +55,7 @@ TEST(RowText, EachKindOfCellIsFormattedByItsField) {
 TEST(RowText, PercentColumnsReadTheValueUnderTheirCaption) {
     BaseDetail detail;
     detail.setFieldSpecs({{"rate", "比例%", 800, 200}, {"FAccDisc", "折扣率(%)", 1000, 5}});
-    detail.setInfo(rows({record({{"rate", 0.5}, {"比例%", 0.125}, {"FAccDisc", 95}}),
-                         record({{"rate", 0.5}})}));
+    detail.setInfo(rows({record({{"rate", 0.5}, {"比例%", 0.125}, {"FAccDisc", 95}}), record({{"rate", 0.5}})}));
     int32_t colour = 0;
     EXPECT_EQ(detail.dRowData(2, colour), "12.5%|95.00|");
     EXPECT_EQ(detail.dRowData(3, colour), "0%||");
@@ -64,7 +63,8 @@ TEST(RowText, PercentColumnsReadTheValueUnderTheirCaption) {
 
 TEST(RowText, RunningNumberAndDisabledRowsInRed) {
     BaseDetail detail;
-    detail.setFields(fieldList({{"index", "序号", 400, 3}, {"FDeleted", "禁用", 400, 3}, {"FCardId", "卡号", 1000, 200}}));
+    detail.setFields(
+        fieldList({{"index", "序号", 400, 3}, {"FDeleted", "禁用", 400, 3}, {"FCardId", "卡号", 1000, 200}}));
     detail.setInfo(rows({record({{"FDeleted", 0}, {"FCardId", "A1"}}), record({{"FDeleted", 1}, {"FCardId", "A2"}})}));
     int32_t colour = 99;
     EXPECT_EQ(detail.dRowData(2, colour), "1|否|A1|");
@@ -77,8 +77,8 @@ TEST(RowText, TitleRowFormatsTheColumnsAndHidesWidthZero) {
     auto grid = std::make_shared<ui::LedgerGrid>();
     BaseDetail detail;
     detail.setLdg(grid);
-    detail.setFields(fieldList({{"FTypeId", "编码", 400, 200}, {"FSavingFlag", "是否储值", 800, 11},
-                                {"FLimiteCount", "限用次数", 0, 3}}));
+    detail.setFields(fieldList(
+        {{"FTypeId", "编码", 400, 200}, {"FSavingFlag", "是否储值", 800, 11}, {"FLimiteCount", "限用次数", 0, 3}}));
     EXPECT_EQ(detail.tRowData(1), "编码|是否储值|限用次数|");
     EXPECT_EQ(grid->colAlign(1), 0);
     EXPECT_EQ(grid->colAlign(2), 2);

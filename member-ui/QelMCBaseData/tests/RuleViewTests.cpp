@@ -58,7 +58,7 @@ TEST(RuleView, CategoryPointsListOnlyTheirCategoriesAndTheOthersAmountInItsBox) 
     EXPECT_EQ(w.list->ldgPoint.rowText(2), "01|食品|10.00|1.00|");
     EXPECT_EQ(w.box(4), "20");
     EXPECT_EQ(w.list->ldgDiscount.rowText(1), "商品类别|名称|折扣率(%)|");
-    EXPECT_EQ(w.list->check(0).picture().toLong(), 1);   // AccumPointPerBill
+    EXPECT_EQ(w.list->check(0).picture().toLong(), 1);  // AccumPointPerBill
     EXPECT_EQ(w.list->check(2).picture().toLong(), 2);
     EXPECT_FALSE(w.list->check(1).visible());
     EXPECT_EQ(w.list->lblCard.caption(), "卡类别普通卡(限用次数0)");

@@ -64,7 +64,7 @@ BatchWriter::Target BatchWriter::target() const {
     if (table.empty())
         cannotWrite(errors_, err::Generic, "Insufficient base table information for updating or refreshing.");
     t.table = (catalog.empty() || sqldb::equalsIgnoreCase(catalog, "main")) ? quote(table)
-                                                                             : quote(catalog) + "." + quote(table);
+                                                                            : quote(catalog) + "." + quote(table);
     return t;
 }
 

@@ -23,9 +23,9 @@ public:
 
 private:
     struct Target {
-        std::string table;             // quoted, with its schema when not main
-        std::vector<size_t> columns;   // fields that are columns of the table
-        std::vector<size_t> keys;      // those of them in its key
+        std::string table;            // quoted, with its schema when not main
+        std::vector<size_t> columns;  // fields that are columns of the table
+        std::vector<size_t> keys;     // those of them in its key
     };
     Target target() const;
     void insert(const Target& t, size_t row);

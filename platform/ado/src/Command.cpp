@@ -51,8 +51,13 @@ void Command::setActiveConnection(const Variant& connection) {
 
 void Command::setCommandType(int32_t type) {
     switch (type) {
-        case adCmdUnspecified: case adCmdText: case adCmdTable: case adCmdStoredProc: case adCmdUnknown:
-        case adCmdFile: case adCmdTableDirect: type_ = type; return;
+        case adCmdUnspecified:
+        case adCmdText:
+        case adCmdTable:
+        case adCmdStoredProc:
+        case adCmdUnknown:
+        case adCmdFile:
+        case adCmdTableDirect: type_ = type; return;
         default: raiseAdo(err::InvalidArgument, kCommandSource);
     }
 }
@@ -148,8 +153,7 @@ std::vector<sqldb::StatementResult> Command::run(int64_t* recordsAffected, const
     return runText(recordsAffected, overrides, kind);
 }
 
-std::shared_ptr<Recordset> Command::execute(int64_t* recordsAffected, const Variant& parameterValues,
-                                            int32_t options) {
+std::shared_ptr<Recordset> Command::execute(int64_t* recordsAffected, const Variant& parameterValues, int32_t options) {
     auto results = run(recordsAffected, parameterValues, options);
     if (options >= 0 && (options & adExecuteNoRecords)) return nullptr;
     return Recordset::fromResults(connection_, std::move(results), text_, connection_->cursorLocation());

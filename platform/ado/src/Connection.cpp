@@ -10,9 +10,9 @@
 #include "ado/Constants.h"
 #include "ado/DataFolder.h"
 #include "ado/DatabaseFile.h"
-#include "ado/ServerConnectionString.h"
 #include "ado/ErrorNumbers.h"
 #include "ado/Recordset.h"
+#include "ado/ServerConnectionString.h"
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
 #include "sqldb/Database.h"
@@ -194,12 +194,11 @@ void Connection::openDatabase(const std::string& text) {
         std::string server = cs.value({"Data Source", "Server", "Address", "Addr", "Network Address"});
         catalog = cs.value({"Initial Catalog", "Database"});
         if (sqldb::trimBlanks(catalog).empty())
-            loginFailed(*errors_, "Cannot open a database: the connection names no catalogue (Initial Catalog).",
-                        4060);
+            loginFailed(*errors_, "Cannot open a database: the connection names no catalogue (Initial Catalog).", 4060);
         path = catalogFile(server, catalog);
         if (!fileExists(path))
-            loginFailed(*errors_,
-                        "Cannot open database \"" + catalog + "\" requested by the login. The login failed.", 4060);
+            loginFailed(*errors_, "Cannot open database \"" + catalog + "\" requested by the login. The login failed.",
+                        4060);
         options.create = false;
         server_ = server;
         resolver = [server](std::string_view name) -> std::optional<std::string> {
@@ -213,8 +212,7 @@ void Connection::openDatabase(const std::string& text) {
         if (path.empty()) loginFailed(*errors_, "The connection names no database file (Data Source).", 0);
         bool createFile = startsWithNoCase(prov, "SQLite");
         options.create = createFile;
-        if (!createFile && !fileExists(path))
-            loginFailed(*errors_, "Could not find file '" + path + "'.", 0);
+        if (!createFile && !fileExists(path)) loginFailed(*errors_, "Could not find file '" + path + "'.", 0);
         std::string dir = directoryOf(path);
         resolver = [dir](std::string_view name) -> std::optional<std::string> {
             auto file = dir + "/" + safeFileName(name) + ".db";

@@ -246,13 +246,13 @@ private:
             n.op = Criteria::Op::Like;
         } else if (tok_.kind == Token::Kind::Op) {
             const auto& o = tok_.text;
-            n.op = o == "=" ? Criteria::Op::Eq
-                 : (o == "<>" || o == "!=") ? Criteria::Op::Ne
-                 : o == "<" ? Criteria::Op::Lt
-                 : o == ">" ? Criteria::Op::Gt
-                 : o == "<=" ? Criteria::Op::Le
-                 : o == ">=" ? Criteria::Op::Ge
-                 : (badCriteria("unknown operator " + o), Criteria::Op::Eq);
+            n.op = o == "="                   ? Criteria::Op::Eq
+                   : (o == "<>" || o == "!=") ? Criteria::Op::Ne
+                   : o == "<"                 ? Criteria::Op::Lt
+                   : o == ">"                 ? Criteria::Op::Gt
+                   : o == "<="                ? Criteria::Op::Le
+                   : o == ">="                ? Criteria::Op::Ge
+                                              : (badCriteria("unknown operator " + o), Criteria::Op::Eq);
         } else {
             badCriteria("a comparison operator is expected after " + store_.fields()[n.field].name);
         }
@@ -280,9 +280,7 @@ private:
             v.text = sqldb::toLowerAscii(tok_.text);
             return v;
         }
-        auto wrong = [&] {
-            badCriteria("'" + tok_.text + "' is not a value of field " + field.name);
-        };
+        auto wrong = [&] { badCriteria("'" + tok_.text + "' is not a value of field " + field.name); };
         switch (n.fieldKind) {
             case FieldKind::Number: {
                 v.kind = K::Number;

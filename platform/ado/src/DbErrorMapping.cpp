@@ -12,21 +12,66 @@ Error::Info describeDbError(const sqldb::DbError& error) {
     info.description = error.message();
     info.nativeError = error.nativeError();
     switch (error.code()) {
-        case ErrorCode::Constraint: info.number = err::IntegrityViolation; info.sqlState = "23000"; break;
-        case ErrorCode::Busy: info.number = err::Timeout; info.sqlState = "HYT00"; break;
-        case ErrorCode::Timeout: info.number = err::Timeout; info.sqlState = "HYT00"; break;
-        case ErrorCode::Conflict: info.number = err::Generic; info.sqlState = "40001"; break;
-        case ErrorCode::NoSuchTable: info.number = err::NoSuchTable; info.sqlState = "42S02"; break;
-        case ErrorCode::NoSuchColumn: info.number = err::CommandError; info.sqlState = "42S22"; break;
-        case ErrorCode::Syntax: info.number = err::CommandError; info.sqlState = "42000"; break;
-        case ErrorCode::Unsupported: info.number = err::CommandError; info.sqlState = "42000"; break;
-        case ErrorCode::Conversion: info.number = err::CannotConvert; info.sqlState = "22018"; break;
-        case ErrorCode::DivideByZero: info.number = err::CommandError; info.sqlState = "22012"; break;
-        case ErrorCode::Raised: info.number = err::CommandError; info.sqlState = "42000"; break;
-        case ErrorCode::Transaction: info.number = err::NoTransaction; info.sqlState = "25000"; break;
-        case ErrorCode::NoSuchProcedure: info.number = err::CommandError; info.sqlState = "42000"; break;
-        case ErrorCode::Cursor: info.number = err::CommandError; info.sqlState = "24000"; break;
-        case ErrorCode::Other: info.number = err::Generic; info.sqlState = "HY000"; break;
+        case ErrorCode::Constraint:
+            info.number = err::IntegrityViolation;
+            info.sqlState = "23000";
+            break;
+        case ErrorCode::Busy:
+            info.number = err::Timeout;
+            info.sqlState = "HYT00";
+            break;
+        case ErrorCode::Timeout:
+            info.number = err::Timeout;
+            info.sqlState = "HYT00";
+            break;
+        case ErrorCode::Conflict:
+            info.number = err::Generic;
+            info.sqlState = "40001";
+            break;
+        case ErrorCode::NoSuchTable:
+            info.number = err::NoSuchTable;
+            info.sqlState = "42S02";
+            break;
+        case ErrorCode::NoSuchColumn:
+            info.number = err::CommandError;
+            info.sqlState = "42S22";
+            break;
+        case ErrorCode::Syntax:
+            info.number = err::CommandError;
+            info.sqlState = "42000";
+            break;
+        case ErrorCode::Unsupported:
+            info.number = err::CommandError;
+            info.sqlState = "42000";
+            break;
+        case ErrorCode::Conversion:
+            info.number = err::CannotConvert;
+            info.sqlState = "22018";
+            break;
+        case ErrorCode::DivideByZero:
+            info.number = err::CommandError;
+            info.sqlState = "22012";
+            break;
+        case ErrorCode::Raised:
+            info.number = err::CommandError;
+            info.sqlState = "42000";
+            break;
+        case ErrorCode::Transaction:
+            info.number = err::NoTransaction;
+            info.sqlState = "25000";
+            break;
+        case ErrorCode::NoSuchProcedure:
+            info.number = err::CommandError;
+            info.sqlState = "42000";
+            break;
+        case ErrorCode::Cursor:
+            info.number = err::CommandError;
+            info.sqlState = "24000";
+            break;
+        case ErrorCode::Other:
+            info.number = err::Generic;
+            info.sqlState = "HY000";
+            break;
     }
     return info;
 }

@@ -83,16 +83,28 @@ std::optional<bool> booleanOf(ValueRef v) {
 
 bool isTextType(int32_t t) {
     switch (t) {
-        case adBSTR: case adChar: case adWChar: case adVarChar: case adLongVarChar: case adVarWChar:
-        case adLongVarWChar: case adGUID: return true;
+        case adBSTR:
+        case adChar:
+        case adWChar:
+        case adVarChar:
+        case adLongVarChar:
+        case adVarWChar:
+        case adLongVarWChar:
+        case adGUID: return true;
         default: return false;
     }
 }
 
 bool isIntegerType(int32_t t) {
     switch (t) {
-        case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adUnsignedSmallInt:
-        case adUnsignedInt: case adBigInt: case adUnsignedBigInt: return true;
+        case adSmallInt:
+        case adInteger:
+        case adTinyInt:
+        case adUnsignedTinyInt:
+        case adUnsignedSmallInt:
+        case adUnsignedInt:
+        case adBigInt:
+        case adUnsignedBigInt: return true;
         default: return false;
     }
 }
@@ -112,9 +124,13 @@ Value autoValue(const Variant& v) {
     using automation::VarType;
     switch (v.type()) {
         case VarType::Boolean: return Value(v.toBool() ? 1 : 0);
-        case VarType::Byte: case VarType::Integer: case VarType::Long: case VarType::LongLong:
-            return Value(static_cast<long long>(v.toLongLong()));
-        case VarType::Single: case VarType::Double: case VarType::Currency: return Value(v.toDouble());
+        case VarType::Byte:
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::LongLong: return Value(static_cast<long long>(v.toLongLong()));
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Currency: return Value(v.toDouble());
         case VarType::Date: return Value(textFromDate(v.toDate()));
         default: break;
     }
@@ -138,14 +154,20 @@ std::string textFromDate(automation::Date date) { return sqldb::formatDateTime(s
 
 Reading readingOf(int32_t t) {
     switch (t) {
-        case adSmallInt: case adTinyInt: return Reading::Integer;
-        case adInteger: case adUnsignedSmallInt: return Reading::Long;
+        case adSmallInt:
+        case adTinyInt: return Reading::Integer;
+        case adInteger:
+        case adUnsignedSmallInt: return Reading::Long;
         case adUnsignedTinyInt: return Reading::Byte;
-        case adUnsignedInt: case adBigInt: case adUnsignedBigInt: return Reading::LongLong;
+        case adUnsignedInt:
+        case adBigInt:
+        case adUnsignedBigInt: return Reading::LongLong;
         case adSingle: return Reading::Single;
         case adDouble: return Reading::Double;
         case adCurrency: return Reading::Currency;
-        case adDecimal: case adNumeric: case adVarNumeric: return Reading::Decimal;
+        case adDecimal:
+        case adNumeric:
+        case adVarNumeric: return Reading::Decimal;
         case adBoolean: return Reading::Boolean;
         default: break;
     }
@@ -171,7 +193,8 @@ Variant readValue(ValueRef v, Reading reading, int scale) {
                 return Variant(static_cast<int16_t>(v.integer()));
             return readValue(v, Reading::Long, scale);
         case Reading::Byte:
-            if (v.isInteger() && v.integer() >= 0 && v.integer() <= 255) return Variant(static_cast<uint8_t>(v.integer()));
+            if (v.isInteger() && v.integer() >= 0 && v.integer() <= 255)
+                return Variant(static_cast<uint8_t>(v.integer()));
             return readValue(v, Reading::Long, scale);
         case Reading::Boolean:
             if (auto b = booleanOf(v)) return Variant(*b);
@@ -247,13 +270,16 @@ AdoFacts factsOf(const sqldb::TypeInfo& t) {
         case ColumnType::Bit: return {adBoolean, 2, 255, -1, true, false};
         case ColumnType::Real: return {adSingle, 4, 7, -1, true, false};
         case ColumnType::Float: return {adDouble, 8, 15, -1, true, false};
-        case ColumnType::Decimal:
-            return {adNumeric, 19, t.precision > 0 ? t.precision : 18, t.scale, true, false};
+        case ColumnType::Decimal: return {adNumeric, 19, t.precision > 0 ? t.precision : 18, t.scale, true, false};
         case ColumnType::Money: return {adCurrency, 8, 19, 4, true, false};
         case ColumnType::DateTime: return {adDBTimeStamp, 16, t.small ? 16 : 23, t.small ? 0 : 3, true, false};
         case ColumnType::Text: {
             if (t.isLong || t.size <= 0)
-                return {t.unicode ? adLongVarWChar : adLongVarChar, t.unicode ? 1073741823 : kLongSize, 255, -1, false,
+                return {t.unicode ? adLongVarWChar : adLongVarChar,
+                        t.unicode ? 1073741823 : kLongSize,
+                        255,
+                        -1,
+                        false,
                         true};
             int32_t type = t.fixedLength ? (t.unicode ? adWChar : adChar) : (t.unicode ? adVarWChar : adVarChar);
             return {type, t.size, 255, -1, t.fixedLength, false};
@@ -320,16 +346,53 @@ FieldInfo FieldInfo::fromAppend(std::string name, int32_t type, int32_t definedS
     f.reading = readingOf(type);
     f.attributes = attributes == adFldUnspecified ? 0 : attributes;
     switch (type) {
-        case adInteger: case adUnsignedSmallInt: f.definedSize = 4; f.precision = 10; break;
-        case adSmallInt: f.definedSize = 2; f.precision = 5; break;
-        case adTinyInt: case adUnsignedTinyInt: f.definedSize = 1; f.precision = 3; break;
-        case adBigInt: case adUnsignedBigInt: case adUnsignedInt: f.definedSize = 8; f.precision = 19; break;
+        case adInteger:
+        case adUnsignedSmallInt:
+            f.definedSize = 4;
+            f.precision = 10;
+            break;
+        case adSmallInt:
+            f.definedSize = 2;
+            f.precision = 5;
+            break;
+        case adTinyInt:
+        case adUnsignedTinyInt:
+            f.definedSize = 1;
+            f.precision = 3;
+            break;
+        case adBigInt:
+        case adUnsignedBigInt:
+        case adUnsignedInt:
+            f.definedSize = 8;
+            f.precision = 19;
+            break;
         case adBoolean: f.definedSize = 2; break;
-        case adSingle: f.definedSize = 4; f.precision = 7; break;
-        case adDouble: f.definedSize = 8; f.precision = 15; break;
-        case adCurrency: f.definedSize = 8; f.precision = 19; f.scale = 4; break;
-        case adDecimal: case adNumeric: case adVarNumeric: f.definedSize = 19; f.precision = 18; break;
-        case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: f.definedSize = 16; f.precision = 23; break;
+        case adSingle:
+            f.definedSize = 4;
+            f.precision = 7;
+            break;
+        case adDouble:
+            f.definedSize = 8;
+            f.precision = 15;
+            break;
+        case adCurrency:
+            f.definedSize = 8;
+            f.precision = 19;
+            f.scale = 4;
+            break;
+        case adDecimal:
+        case adNumeric:
+        case adVarNumeric:
+            f.definedSize = 19;
+            f.precision = 18;
+            break;
+        case adDate:
+        case adDBDate:
+        case adDBTime:
+        case adDBTimeStamp:
+            f.definedSize = 16;
+            f.precision = 23;
+            break;
         default: f.definedSize = definedSize; break;
     }
     if (definedSize > 0 && (isTextType(type) || isBinaryType(type))) f.definedSize = definedSize;

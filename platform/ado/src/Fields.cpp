@@ -38,7 +38,8 @@ void Fields::append(const std::string& name, int32_t type, std::optional<int32_t
     if (rs.store_) raiseAdo(err::ObjectOpen, kFieldsSource);
     if (name.empty()) raiseAdo(err::InvalidArgument, kFieldsSource);
     if (rs.findField(name)) raiseAdo(err::ObjectInCollection, kFieldsSource);
-    rs.appended_.push_back(FieldInfo::fromAppend(name, type, definedSize.value_or(0), attributes.value_or(adFldUnspecified)));
+    rs.appended_.push_back(
+        FieldInfo::fromAppend(name, type, definedSize.value_or(0), attributes.value_or(adFldUnspecified)));
     reset();
 }
 

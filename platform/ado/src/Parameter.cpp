@@ -33,9 +33,7 @@ void Parameter::setSize(int32_t size) {
     size_ = size;
 }
 
-void Parameter::setValue(const automation::Variant& value) {
-    value_ = value.isObject() ? value.value() : value;
-}
+void Parameter::setValue(const automation::Variant& value) { value_ = value.isObject() ? value.value() : value; }
 
 void Parameter::appendChunk(const automation::Variant& data) {
     if (value_.isEmptyOrNull()) value_ = data;

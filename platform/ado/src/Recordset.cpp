@@ -47,7 +47,7 @@ std::shared_ptr<Recordset> Recordset::fromResults(std::shared_ptr<Connection> co
 
 void Recordset::adoptResults(std::vector<sqldb::StatementResult> results) {
     auto pending = std::make_shared<std::deque<sqldb::StatementResult>>(std::make_move_iterator(results.begin()),
-                                                                         std::make_move_iterator(results.end()));
+                                                                        std::make_move_iterator(results.end()));
     while (!pending->empty() && !pending->front().hasResultSet()) pending->pop_front();
     if (pending->empty()) {
         pending_.reset();

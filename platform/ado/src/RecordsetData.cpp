@@ -1,5 +1,5 @@
-#include <fstream>
 #include <sys/stat.h>
+#include <fstream>
 
 #include "ErrorSources.h"
 #include "RecordsetFormat.h"
@@ -41,9 +41,8 @@ Recordset::Variant Recordset::getRows(std::optional<int32_t> rows, const Variant
     }
     while (p < size && !store_->visible(rowAt(static_cast<size_t>(p)))) ++p;
     pos_ = p;
-    auto array = automation::SafeArray::create(
-        automation::VarType::Variant,
-        {{0, static_cast<int32_t>(columns.size())}, {0, static_cast<int32_t>(taken.size())}});
+    auto array = automation::SafeArray::create(automation::VarType::Variant, {{0, static_cast<int32_t>(columns.size())},
+                                                                              {0, static_cast<int32_t>(taken.size())}});
     for (size_t j = 0; j < taken.size(); ++j)
         for (size_t i = 0; i < columns.size(); ++i)
             array->at(static_cast<int32_t>(i), static_cast<int32_t>(j)) =

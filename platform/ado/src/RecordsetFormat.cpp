@@ -27,7 +27,10 @@ public:
     void value(sqldb::ValueRef v) {
         switch (v.kind()) {
             case sqldb::ValueKind::Null: u8(0); break;
-            case sqldb::ValueKind::Integer: u8(1); u64(static_cast<uint64_t>(v.integer())); break;
+            case sqldb::ValueKind::Integer:
+                u8(1);
+                u64(static_cast<uint64_t>(v.integer()));
+                break;
             case sqldb::ValueKind::Real: {
                 u8(2);
                 uint64_t bits;
@@ -36,7 +39,10 @@ public:
                 u64(bits);
                 break;
             }
-            case sqldb::ValueKind::Text: u8(3); text(v.text()); break;
+            case sqldb::ValueKind::Text:
+                u8(3);
+                text(v.text());
+                break;
             case sqldb::ValueKind::Blob:
                 u8(4);
                 u32(static_cast<uint32_t>(v.bytes().size()));

@@ -134,8 +134,14 @@ void Recordset::move(int32_t records, const Variant& start) {
     } else if (!start.isMissing() && !start.isEmpty()) {
         switch (start.toLong()) {
             case adBookmarkCurrent: break;
-            case adBookmarkFirst: resetPosition(); p = pos_; break;
-            case adBookmarkLast: moveLast(); p = pos_; break;
+            case adBookmarkFirst:
+                resetPosition();
+                p = pos_;
+                break;
+            case adBookmarkLast:
+                moveLast();
+                p = pos_;
+                break;
             default: raiseAdo(err::InvalidArgument, kRecordsetSource);
         }
     }
@@ -197,7 +203,8 @@ void Recordset::setBookmark(const Variant& bookmark) {
 
 void Recordset::rebuildView() {
     countVersion_ = ~uint64_t(0);
-    bool noFilter = filter_.isNumber() && (filter_.toLong() == adFilterNone || filter_.toLong() == adFilterFetchedRecords);
+    bool noFilter =
+        filter_.isNumber() && (filter_.toLong() == adFilterNone || filter_.toLong() == adFilterFetchedRecords);
     if (noFilter && sort_.empty()) {
         identity_ = true;
         view_.clear();
@@ -242,8 +249,11 @@ void Recordset::setFilter(const Variant& filter) {
         else Criteria::compile(f.str(), *store_);  // a faulty criterion changes nothing
     } else if (f.isNumber()) {
         switch (f.toLong()) {
-            case adFilterNone: case adFilterPendingRecords: case adFilterAffectedRecords:
-            case adFilterFetchedRecords: case adFilterConflictingRecords: f = Variant(f.toLong()); break;
+            case adFilterNone:
+            case adFilterPendingRecords:
+            case adFilterAffectedRecords:
+            case adFilterFetchedRecords:
+            case adFilterConflictingRecords: f = Variant(f.toLong()); break;
             default: raiseAdo(err::InvalidArgument, kRecordsetSource);
         }
     } else if (f.isEmptyOrNull()) {

@@ -31,7 +31,8 @@ std::string checkedPort(std::string port) {
 
 std::string checkedSslMode(std::string mode) {
     mode = sqldb::toLowerAscii(sqldb::trimBlanks(mode));
-    static constexpr std::string_view known[] = {"", "disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+    static constexpr std::string_view known[] = {"",        "disable",   "allow",      "prefer",
+                                                 "require", "verify-ca", "verify-full"};
     for (auto k : known)
         if (mode == k) return mode;
     unreadable("the SSL mode \"" + mode + "\" is none of disable, allow, prefer, require, verify-ca, verify-full");
@@ -88,7 +89,8 @@ std::optional<sqldb::PgConnection::Parameters> serverParametersOf(std::string_vi
     }
     if (startsWithIgnoringCase(provider, "SQLOLEDB") || startsWithIgnoringCase(provider, "SQLNCLI") ||
         startsWithIgnoringCase(provider, "MSOLEDBSQL")) {
-        std::string server(sqldb::trimBlanks(cs.value({"Data Source", "Server", "Address", "Addr", "Network Address"})));
+        std::string server(
+            sqldb::trimBlanks(cs.value({"Data Source", "Server", "Address", "Addr", "Network Address"})));
         if (server.empty() || server.find('\\') != std::string::npos || server.find(']') != std::string::npos)
             return std::nullopt;
         const auto& settings = sys::SettingsStore::current();

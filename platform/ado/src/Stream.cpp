@@ -2,10 +2,10 @@
 
 #include <iconv.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 #include "ErrorSources.h"
 #include "ado/Constants.h"

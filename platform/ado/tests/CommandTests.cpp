@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AdoTestSupport.h"
-#include "automation/SafeArray.h"
 #include "automation/Convert.h"
+#include "automation/SafeArray.h"
 #include "sqldb/ProcedureRegistry.h"
 
 using namespace adotest;
@@ -23,8 +23,9 @@ class CommandTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("create table t_ad_SystemProfile (FCategory nvarchar(80) collate TEXTCI, FKey nvarchar(80) collate "
-             "TEXTCI, FValue nvarchar(255) collate TEXTCI)");
+        exec(
+            "create table t_ad_SystemProfile (FCategory nvarchar(80) collate TEXTCI, FKey nvarchar(80) collate "
+            "TEXTCI, FValue nvarchar(255) collate TEXTCI)");
         exec("insert into t_ad_SystemProfile values ('Base', 'Version', '1.2')");
         cmd = std::make_shared<ado::Command>();
         cmd->setActiveConnection(Variant(cn));
@@ -54,10 +55,10 @@ TEST_F(CommandTest, QuestionMarksAreBoundToTheParametersInOrder) {
     auto select = std::make_shared<ado::Command>();
     select->setActiveConnection(Variant(cn));
     select->setCommandText("Select * From t_ad_SystemProfile Where FKey=? and FCategory=?");
-    select->parameters()->add(select->createParameter(std::string("k"), ado::adVarWChar, ado::adParamInput, 80,
-                                                      Variant("CHECKACCT")));
-    select->parameters()->add(select->createParameter(std::string("c"), ado::adVarWChar, ado::adParamInput, 80,
-                                                      Variant("base")));
+    select->parameters()->add(
+        select->createParameter(std::string("k"), ado::adVarWChar, ado::adParamInput, 80, Variant("CHECKACCT")));
+    select->parameters()->add(
+        select->createParameter(std::string("c"), ado::adVarWChar, ado::adParamInput, 80, Variant("base")));
     auto rs = std::make_shared<ado::Recordset>();
     rs->setCursorLocation(ado::adUseClient);
     rs->open(Variant(select), Variant::missing(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
@@ -118,10 +119,11 @@ TEST_F(CommandTest, StoredProcedureGivesOutputParametersAndReturnValue) {
 TEST_F(CommandTest, NamedDateParametersComeBackAsDates) {
     sqldb::ProcedureDefinition def;
     def.name = "GetPeriodStartEnd";
-    def.parameters = {param("aYear", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)),
-                      param("aPeriod", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)),
-                      param("aPeriodStart", sqldb::TypeInfo::of(sqldb::ColumnType::DateTime), sqldb::ParamDirection::Output),
-                      param("aPeriodEnd", sqldb::TypeInfo::of(sqldb::ColumnType::DateTime), sqldb::ParamDirection::Output)};
+    def.parameters = {
+        param("aYear", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)),
+        param("aPeriod", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)),
+        param("aPeriodStart", sqldb::TypeInfo::of(sqldb::ColumnType::DateTime), sqldb::ParamDirection::Output),
+        param("aPeriodEnd", sqldb::TypeInfo::of(sqldb::ColumnType::DateTime), sqldb::ParamDirection::Output)};
     def.body = [](sqldb::ProcedureCall& call) {
         auto y = call.argument("aYear").integer(), p = call.argument("aPeriod").integer();
         char start[32];

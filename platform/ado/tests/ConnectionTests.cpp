@@ -47,7 +47,8 @@ TEST(DataFolder, MapsServerAndCatalogueToFiles) {
         {"10.0.0.5", "../../etc/passwd", dir.path() + "/10.0.0.5/_.._.._etc_passwd.db"},
         {"..", "x", dir.path() + "/_../x.db"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ado::catalogFile(c.server, c.catalog), c.expected) << c.server << " " << c.catalog;
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::catalogFile(c.server, c.catalog), c.expected) << c.server << " " << c.catalog;
 }
 
 TEST(DataFolder, EnvironmentSettingAppliesWithoutOverride) {
@@ -75,8 +76,9 @@ TEST(ConnectionOpen, SqlOledbStringOpensTheCataloguesFileAndHidesThePassword) {
     EXPECT_EQ(local->defaultDatabase(), "ais2008");
 
     auto remote = std::make_shared<ado::Connection>();
-    remote->setConnectionString("Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=s3cret;"
-                                "Initial Catalog=AIS2008;Data Source=HQ");
+    remote->setConnectionString(
+        "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=s3cret;"
+        "Initial Catalog=AIS2008;Data Source=HQ");
     remote->open();
     EXPECT_EQ(remote->execute("select count(*) from t_Marker")->value(0).toLong(), 1);
     remote->close();
@@ -152,9 +154,10 @@ class ConnectionTest : public DatabaseTest {};
 TEST_F(ConnectionTest, ExecuteReportsRowsAffectedAndReturnsTheFirstResultWithRows) {
     exec("create table t (id int primary key, name varchar(20) collate TEXTCI)");
     int64_t n = 0;
-    auto none = cn->execute("insert into t (id, name) values (1, 'a'); insert into t (id, name) values (2, 'b');"
-                            "insert into t (id, name) values (3, 'c'); update t set name = 'z' where id > 1",
-                            &n);
+    auto none = cn->execute(
+        "insert into t (id, name) values (1, 'a'); insert into t (id, name) values (2, 'b');"
+        "insert into t (id, name) values (3, 'c'); update t set name = 'z' where id > 1",
+        &n);
     EXPECT_EQ(n, 5);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->state(), ado::adStateClosed);

@@ -50,9 +50,10 @@ TEST_F(EngineTest, ExecTextAndDboFunctionsReachTheRegistry) {
         call.argument("Where") = sqldb::Value("T_Pos_VipRecord");
     };
     sqldb::ProcedureRegistry::instance().registerProcedure(def);
-    auto rs = query("declare @r int, @w varchar(40)\r\n"
-                    "exec @r = sp_ObjectInUsed 50, '12', @w output\r\n"
-                    "select @r as r, @w as w");
+    auto rs = query(
+        "declare @r int, @w varchar(40)\r\n"
+        "exec @r = sp_ObjectInUsed 50, '12', @w output\r\n"
+        "select @r as r, @w as w");
     EXPECT_EQ(rs->value("r").toLong(), 1);
     EXPECT_EQ(rs->value("w").toString(), "T_Pos_VipRecord");
 
@@ -65,20 +66,22 @@ TEST_F(EngineTest, ExecTextAndDboFunctionsReachTheRegistry) {
 }
 
 TEST_F(EngineTest, TheDataSourcesSessionStatementsRun) {
-    for (const char* text : {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "SET TRANSACTION ISOLATION LEVEL READ COMMITTED",
-                             "SET NOCOUNT OFF", "SET NOCOUNT ON", "DBCC TRACEOFF"})
+    for (const char* text :
+         {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "SET TRANSACTION ISOLATION LEVEL READ COMMITTED",
+          "SET NOCOUNT OFF", "SET NOCOUNT ON", "DBCC TRACEOFF"})
         EXPECT_EQ(errorOf([&] { cn->execute(text); }), 0) << text;
 }
 
 TEST_F(EngineTest, BatchesWithTempTablesAndTypedExpressions) {
     int64_t n = 0;
-    auto rs = cn->execute("set nocount on\r\n"
-                          "create table #tmpPur (FInterID int not null)\r\n"
-                          "insert into #tmpPur values (1)\r\ninsert into #tmpPur values (2)\r\n"
-                          "select FInterID, convert(decimal(18,2), FInterID / 4.0) as FPart, "
-                          "cast('2024-05-01' as datetime) as FDate from #tmpPur order by FInterID\r\n"
-                          "drop table #tmpPur",
-                          &n);
+    auto rs = cn->execute(
+        "set nocount on\r\n"
+        "create table #tmpPur (FInterID int not null)\r\n"
+        "insert into #tmpPur values (1)\r\ninsert into #tmpPur values (2)\r\n"
+        "select FInterID, convert(decimal(18,2), FInterID / 4.0) as FPart, "
+        "cast('2024-05-01' as datetime) as FDate from #tmpPur order by FInterID\r\n"
+        "drop table #tmpPur",
+        &n);
     ASSERT_EQ(rs->state(), ado::adStateOpen);
     EXPECT_EQ(rs->recordCount(), 2);
     EXPECT_EQ(rs->fields()->item(Variant("FPart"))->type(), ado::adNumeric);

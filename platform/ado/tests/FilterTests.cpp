@@ -12,16 +12,20 @@ class FilterTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("create table T_Pos_VipRecord (FCardId varchar(20) collate TEXTCI, FCardFlowno varchar(20) collate TEXTCI, "
-             "Mobile varchar(20) collate TEXTCI, FCardType char(2) collate TEXTCI, FCardStatus int, "
-             "FVipName nvarchar(30) collate TEXTCI, FDetail bit, FAmount decimal(18,2), birthday datetime, "
-             "BirthMD varchar(5) collate TEXTCI)");
-        exec("insert into T_Pos_VipRecord values ('8001', 'F-01', '13900000001', '01', 0, 'Ann Lee', 1, 12.5, "
-             "'1980-05-01 00:00:00.000', '05-01')");
-        exec("insert into T_Pos_VipRecord values ('8002', 'F-02', '13900000002', '02', 1, 'bob', 0, 100, "
-             "'1900-01-01 00:00:00.000', '01-01')");
-        exec("insert into T_Pos_VipRecord values ('9003', 'X-03', '13800000003', '01', 2, 'Cid O''Neil', 1, 0, "
-             "'1999-12-31 23:59:59.000', '12-31')");
+        exec(
+            "create table T_Pos_VipRecord (FCardId varchar(20) collate TEXTCI, FCardFlowno varchar(20) collate TEXTCI, "
+            "Mobile varchar(20) collate TEXTCI, FCardType char(2) collate TEXTCI, FCardStatus int, "
+            "FVipName nvarchar(30) collate TEXTCI, FDetail bit, FAmount decimal(18,2), birthday datetime, "
+            "BirthMD varchar(5) collate TEXTCI)");
+        exec(
+            "insert into T_Pos_VipRecord values ('8001', 'F-01', '13900000001', '01', 0, 'Ann Lee', 1, 12.5, "
+            "'1980-05-01 00:00:00.000', '05-01')");
+        exec(
+            "insert into T_Pos_VipRecord values ('8002', 'F-02', '13900000002', '02', 1, 'bob', 0, 100, "
+            "'1900-01-01 00:00:00.000', '01-01')");
+        exec(
+            "insert into T_Pos_VipRecord values ('9003', 'X-03', '13800000003', '01', 2, 'Cid O''Neil', 1, 0, "
+            "'1999-12-31 23:59:59.000', '12-31')");
         exec("insert into T_Pos_VipRecord values ('9004', null, null, '03', 0, 'dee  ', null, -3.5, null, null)");
         rs = openRs("select * from T_Pos_VipRecord", ado::adLockBatchOptimistic);
     }
@@ -44,22 +48,22 @@ TEST_F(FilterTest, CriteriaSelectTheRowsTheyDescribe) {
         const char* ids;
     } cases[] = {
         {"FCardId = '8001'", "8001"},
-        {"fcardid='8001'", "8001"},                        // field named in another case
-        {"FVipName = 'BOB'", "8002"},                      // text ignores case
-        {"FVipName = 'dee'", "9004"},                      // and trailing blanks
+        {"fcardid='8001'", "8001"},    // field named in another case
+        {"FVipName = 'BOB'", "8002"},  // text ignores case
+        {"FVipName = 'dee'", "9004"},  // and trailing blanks
         {"FCardId like '80%'", "8001,8002"},
         {"FCardId Like '*03'", "9003"},
         {"Mobile like '%0000%'", "8001,8002,9003"},
         {"FVipName like '*o''n*'", "9003"},
-        {"FCardFlowno like '*[-]0[2]'", "8002"},           // a bracketed character stands for itself
-        {"FCardFlowno like '[*]*'", ""},                   // a bracketed wildcard is no wildcard
+        {"FCardFlowno like '*[-]0[2]'", "8002"},  // a bracketed character stands for itself
+        {"FCardFlowno like '[*]*'", ""},          // a bracketed wildcard is no wildcard
         {"FVipName like '*[[]*'", ""},
-        {"FCardStatus = '1'", "8002"},                     // a number field compares numbers
+        {"FCardStatus = '1'", "8002"},  // a number field compares numbers
         {"FCardStatus >= 1", "8002,9003"},
         {"FCardStatus <> 0", "8002,9003"},
         {"FAmount < 0", "9004"},
         {"FAmount > 12.4 and FAmount <= 100", "8001,8002"},
-        {"FDetail = 1", "8001,9003"},                      // a bit field compares truth
+        {"FDetail = 1", "8001,9003"},  // a bit field compares truth
         {"FDetail = True", "8001,9003"},
         {"FDetail = 0", "8002"},
         {"Mobile = Null", "9004"},

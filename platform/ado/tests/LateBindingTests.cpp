@@ -18,19 +18,21 @@ TEST(AdoLateBound, ComponentsDriveTheLayerByMemberName) {
     cn->let("CursorLocation", Variant(ado::adUseClient));
     cn->call("Open", "Provider=SQLite;Data Source=" + dir.file("late.db"), "", "", -1);
     EXPECT_EQ(cn->get("State").toLong(), ado::adStateOpen);
-    cn->call("Execute", "create table t_Log (FID integer primary key, FUserID int, FStatement nvarchar(100) collate TEXTCI)");
+    cn->call("Execute",
+             "create table t_Log (FID integer primary key, FUserID int, FStatement nvarchar(100) collate TEXTCI)");
     Variant affected;
-    cn->call("Execute", "insert into t_Log (FUserID, FStatement) values (16394, 'a');"
-             "insert into t_Log (FUserID, FStatement) values (1, 'B')", byRef(affected),
-             129);
+    cn->call("Execute",
+             "insert into t_Log (FUserID, FStatement) values (16394, 'a');"
+             "insert into t_Log (FUserID, FStatement) values (1, 'B')",
+             byRef(affected), 129);
     EXPECT_EQ(affected.toLong(), 2);
 
     Variant rsv = cn->call("Execute", "select FUserID, FStatement from t_Log order by FUserID");
     auto& rs = automation::objectOf(rsv);
     EXPECT_EQ(rs.get("RecordCount").toLong(), 2);
-    EXPECT_EQ(rs.get("Fields", "fstatement").value().toString(), "B");          // rs("FStatement")
+    EXPECT_EQ(rs.get("Fields", "fstatement").value().toString(), "B");  // rs("FStatement")
     EXPECT_TRUE(rs.get("Fields").isObject());
-    EXPECT_EQ(objectOf(rs.get("Fields", 0)).get("Value").toLong(), 1);          // rs.Fields(0).Value
+    EXPECT_EQ(objectOf(rs.get("Fields", 0)).get("Value").toLong(), 1);  // rs.Fields(0).Value
     EXPECT_EQ(objectOf(rs.get("Fields")).get("Count").toLong(), 2);
     EXPECT_EQ(objectOf(rs.get("Fields", "FUserID")).get("Type").toLong(), ado::adInteger);
     rs.call("MoveNext");
@@ -50,7 +52,9 @@ TEST(AdoLateBound, ComponentsDriveTheLayerByMemberName) {
     edit->invokeByName("Fields", automation::CallType::Let, args);
     edit->call("UpdateBatch");
     EXPECT_EQ(objectOf(cn->call("Execute", "select count(*) from t_Log where FStatement = 'changed'"))
-                  .get("Fields", 0).value().toLong(),
+                  .get("Fields", 0)
+                  .value()
+                  .toLong(),
               1);
 
     // Errors after a failing statement.

@@ -14,9 +14,10 @@ class PersistenceTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("create table T_Acct (FAccountID int primary key, FNumber varchar(20) collate TEXTCI, "
-             "FName nvarchar(40) collate TEXTCI, FIsBank bit, FBalance decimal(18,2), FOpened datetime, "
-             "FSeal varbinary(100))");
+        exec(
+            "create table T_Acct (FAccountID int primary key, FNumber varchar(20) collate TEXTCI, "
+            "FName nvarchar(40) collate TEXTCI, FIsBank bit, FBalance decimal(18,2), FOpened datetime, "
+            "FSeal varbinary(100))");
         exec("insert into T_Acct values (1, '1001', 'Cash', 0, 10.25, '2024-01-02 03:04:05.006', null)");
         exec("insert into T_Acct values (2, '1002', 'Bank', 1, null, null, ?)", {sqldb::Value::blob({0, 255})});
         exec("insert into T_Acct values (3, '1003', '银行存款', 1, -1.5, '1999-12-31 00:00:00.000', null)");

@@ -41,7 +41,8 @@ TEST(ReadOnlyMode, ReadsWithoutTouchingTheFileAndRefusesWrites) {
     byProperty->open("Provider=SQLite;Data Source=" + file);
     for (auto& cn : {byString, byProperty}) {
         EXPECT_EQ(cn->mode(), ado::adModeRead);
-        EXPECT_EQ(cn->execute("select FName from t_Marker")->fields()->item(automation::Variant(0))->value().toString(), "x");
+        EXPECT_EQ(cn->execute("select FName from t_Marker")->fields()->item(automation::Variant(0))->value().toString(),
+                  "x");
         EXPECT_NE(errorOf([&] { cn->execute("insert into t_Marker values ('y')"); }), 0);
         cn->close();
     }

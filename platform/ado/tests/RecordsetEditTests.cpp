@@ -14,7 +14,8 @@ class EditTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("create table T_Item (" + numberedKey("FItemID") + ", FNumber varchar(20) collate TEXTCI not null, "
+        exec("create table T_Item (" + numberedKey("FItemID") +
+             ", FNumber varchar(20) collate TEXTCI not null, "
              "FName nvarchar(40) collate TEXTCI, FPrice money, FDate datetime)");
         exec("insert into T_Item (FNumber, FName, FPrice) values ('A1', 'Apple', 2.5)");
         exec("insert into T_Item (FNumber, FName, FPrice) values ('B2', 'Bean', 1)");

@@ -14,15 +14,18 @@ class RecordsetTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("create table T_Card (FCardId varchar(20) collate TEXTCI not null primary key, "
-             "FName nvarchar(40) collate TEXTCI, FTypeId char(2) collate TEXTCI, FPoints int, FLevel smallint, "
-             "FActive bit, FBalance money, FRate decimal(18,2), FQty decimal(18,6), FWeight float, "
-             "FBirthday datetime, FNote text, FPhoto image)");
-        exec("insert into T_Card values ('C001', 'Ann', '01', 120, 1, 1, 12.5, 0.1, 1.234567, 2.5, "
-             "'1980-05-01 00:00:00.000', 'first', null)");
-        exec("insert into T_Card values ('C002', 'bob', '02', 80, 2, 0, 100, 3.25, 0, 1e10, "
-             "'1975-12-31 13:07:05.250', null, ?)",
-             {sqldb::Value::blob({1, 2})});
+        exec(
+            "create table T_Card (FCardId varchar(20) collate TEXTCI not null primary key, "
+            "FName nvarchar(40) collate TEXTCI, FTypeId char(2) collate TEXTCI, FPoints int, FLevel smallint, "
+            "FActive bit, FBalance money, FRate decimal(18,2), FQty decimal(18,6), FWeight float, "
+            "FBirthday datetime, FNote text, FPhoto image)");
+        exec(
+            "insert into T_Card values ('C001', 'Ann', '01', 120, 1, 1, 12.5, 0.1, 1.234567, 2.5, "
+            "'1980-05-01 00:00:00.000', 'first', null)");
+        exec(
+            "insert into T_Card values ('C002', 'bob', '02', 80, 2, 0, 100, 3.25, 0, 1e10, "
+            "'1975-12-31 13:07:05.250', null, ?)",
+            {sqldb::Value::blob({1, 2})});
         exec("insert into T_Card values ('C003', 'Cid', '01', null, 3, 1, 0, 0, 0, 0, null, '', null)");
     }
 };
@@ -37,11 +40,16 @@ TEST_F(RecordsetTest, FieldsReportTheirTypesAndValuesReadAsVbTypes) {
         int32_t size;
         VarType varType;
     } cases[] = {
-        {"FCardId", ado::adVarChar, 20, VarType::String},   {"fname", ado::adVarWChar, 40, VarType::String},
-        {"FTypeId", ado::adChar, 2, VarType::String},       {"FPoints", ado::adInteger, 4, VarType::Long},
-        {"FLevel", ado::adSmallInt, 2, VarType::Integer},   {"FActive", ado::adBoolean, 2, VarType::Boolean},
-        {"FBalance", ado::adCurrency, 8, VarType::Currency}, {"FRate", ado::adNumeric, 19, VarType::Currency},
-        {"FQty", ado::adNumeric, 19, VarType::Double},      {"FWeight", ado::adDouble, 8, VarType::Double},
+        {"FCardId", ado::adVarChar, 20, VarType::String},
+        {"fname", ado::adVarWChar, 40, VarType::String},
+        {"FTypeId", ado::adChar, 2, VarType::String},
+        {"FPoints", ado::adInteger, 4, VarType::Long},
+        {"FLevel", ado::adSmallInt, 2, VarType::Integer},
+        {"FActive", ado::adBoolean, 2, VarType::Boolean},
+        {"FBalance", ado::adCurrency, 8, VarType::Currency},
+        {"FRate", ado::adNumeric, 19, VarType::Currency},
+        {"FQty", ado::adNumeric, 19, VarType::Double},
+        {"FWeight", ado::adDouble, 8, VarType::Double},
         {"FBirthday", ado::adDBTimeStamp, 16, VarType::Date},
         {"FNote", ado::adLongVarChar, 2147483647, VarType::String},
     };

@@ -44,8 +44,7 @@ TEST(ServerConnectionString, ReadsThePostgresProviderAsLibpqTakesIt) {
         EXPECT_EQ(p->user, c.user) << c.text;
         EXPECT_EQ(p->sslMode, c.sslMode) << c.text;
     }
-    EXPECT_EQ(ado::serverParametersOf("Provider=PostgreSQL;Server=hq:5432;Database=a;Password={p;w}")->password,
-              "p;w");
+    EXPECT_EQ(ado::serverParametersOf("Provider=PostgreSQL;Server=hq:5432;Database=a;Password={p;w}")->password, "p;w");
     EXPECT_FALSE(ado::serverParametersOf("Provider=SQLite;Data Source=/tmp/x.db"));
 }
 
@@ -69,8 +68,9 @@ TEST(ServerConnectionString, RefusesWhatCannotBeReadWithoutShowingThePassword) {
 
 TEST(ServerConnectionString, AnSqloledbServerIsAPostgresServerWhenTheSettingsSaySo) {
     sys::TemporarySettings settings;
-    const char* text = "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=pw;Initial Catalog=AIS2008;"
-                       "Data Source=HQ";
+    const char* text =
+        "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=pw;Initial Catalog=AIS2008;"
+        "Data Source=HQ";
     EXPECT_FALSE(ado::serverParametersOf(text)) << "a file under the data folder until the settings say otherwise";
 
     auto& store = sys::SettingsStore::current();

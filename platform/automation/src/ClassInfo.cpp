@@ -46,7 +46,8 @@ ClassInfo::Member& ClassInfo::add(Member m) {
 
 void ClassInfo::inherit(const ClassInfo& base) {
     for (const auto& m : base.members_) add(m);
-    if (base.default_ != DispIdUnknown && default_ == DispIdUnknown) default_ = idOfName(base.members_[base.default_ - 1].name);
+    if (base.default_ != DispIdUnknown && default_ == DispIdUnknown)
+        default_ = idOfName(base.members_[base.default_ - 1].name);
 }
 
 namespace {

@@ -71,8 +71,8 @@ std::string whatText(int32_t number, const std::string& source, const std::strin
 }
 }  // namespace
 
-AutomationError::AutomationError(int32_t number, std::string source, std::string description,
-                                 std::string helpFile, int32_t helpContext)
+AutomationError::AutomationError(int32_t number, std::string source, std::string description, std::string helpFile,
+                                 int32_t helpContext)
     : std::runtime_error(whatText(number, source, description)),
       number_(number),
       source_(std::move(source)),
@@ -97,8 +97,7 @@ void ErrObject::set(const AutomationError& e) {
 }
 
 void ErrObject::reraise() const {
-    throw AutomationError(state_.number, state_.source, state_.description, state_.helpFile,
-                          state_.helpContext);
+    throw AutomationError(state_.number, state_.source, state_.description, state_.helpFile, state_.helpContext);
 }
 
 ErrObject& Err() {

@@ -24,8 +24,6 @@ ErrorState TrapError() {
     return state;
 }
 
-void RaiseAgain(const ErrorState& error, std::string_view source) {
-    raise(error.number, source, error.description);
-}
+void RaiseAgain(const ErrorState& error, std::string_view source) { raise(error.number, source, error.description); }
 
 }  // namespace automation

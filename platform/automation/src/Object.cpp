@@ -34,7 +34,9 @@ Variant Object::invoke(DispId id, CallType type, std::span<Variant> args) {
 
 Variant Object::invokeByName(std::string_view member, CallType type, std::span<Variant> args) {
     DispId id = idOfName(member);
-    if (id == DispIdUnknown) raise(err::MemberNotSupported, className(), "Object doesn't support this property or method: " + std::string(member));
+    if (id == DispIdUnknown)
+        raise(err::MemberNotSupported, className(),
+              "Object doesn't support this property or method: " + std::string(member));
     return invoke(id, type, args);
 }
 

@@ -138,18 +138,21 @@ Variant add(const Variant& a0, const Variant& b0) {
     if (isText(a) && isText(b)) return Variant(a.str() + b.str());
     if (isText(a) && b.isEmpty()) return a;
     if (a.isEmpty() && isText(b)) return b;
-    return arithmetic(a, b, [](double x, double y) { return x + y; }, true);
+    return arithmetic(
+        a, b, [](double x, double y) { return x + y; }, true);
 }
 
 Variant subtract(const Variant& a0, const Variant& b0) {
     Variant a = resolved(a0), b = resolved(b0);
     if (a.isNull() || b.isNull()) return Variant::null();
     if (a.isDate() && b.isDate()) return Variant(a.toDate().serial - b.toDate().serial);
-    return arithmetic(a, b, [](double x, double y) { return x - y; }, true);
+    return arithmetic(
+        a, b, [](double x, double y) { return x - y; }, true);
 }
 
 Variant multiply(const Variant& a, const Variant& b) {
-    return arithmetic(a, b, [](double x, double y) { return x * y; }, false);
+    return arithmetic(
+        a, b, [](double x, double y) { return x * y; }, false);
 }
 
 Variant divide(const Variant& a0, const Variant& b0) {
@@ -216,13 +219,16 @@ Variant logical(const Variant& a0, const Variant& b0, BoolOp bop, IntOp iop, int
 }  // namespace
 
 Variant logicalAnd(const Variant& a, const Variant& b) {
-    return logical(a, b, [](bool x, bool y) { return x && y; }, [](int64_t x, int64_t y) { return x & y; }, 0);
+    return logical(
+        a, b, [](bool x, bool y) { return x && y; }, [](int64_t x, int64_t y) { return x & y; }, 0);
 }
 Variant logicalOr(const Variant& a, const Variant& b) {
-    return logical(a, b, [](bool x, bool y) { return x || y; }, [](int64_t x, int64_t y) { return x | y; }, 1);
+    return logical(
+        a, b, [](bool x, bool y) { return x || y; }, [](int64_t x, int64_t y) { return x | y; }, 1);
 }
 Variant logicalXor(const Variant& a, const Variant& b) {
-    return logical(a, b, [](bool x, bool y) { return x != y; }, [](int64_t x, int64_t y) { return x ^ y; }, 2);
+    return logical(
+        a, b, [](bool x, bool y) { return x != y; }, [](int64_t x, int64_t y) { return x ^ y; }, 2);
 }
 Variant logicalNot(const Variant& a0) {
     Variant a = resolved(a0);

@@ -48,7 +48,8 @@ ObjectPtr Registry::create(std::string_view progId) const {
         f = it->second;
     }
     ObjectPtr o = f();
-    if (!o) raise(err::CannotCreateObject, "CreateObject", "ActiveX component can't create object: " + std::string(progId));
+    if (!o)
+        raise(err::CannotCreateObject, "CreateObject", "ActiveX component can't create object: " + std::string(progId));
     return o;
 }
 

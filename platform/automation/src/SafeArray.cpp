@@ -33,8 +33,8 @@ SafeArray::SafeArray(VarType elementType, std::vector<Bound> bounds)
 ArrayPtr SafeArray::of(std::initializer_list<Variant> items) { return of(std::vector<Variant>(items)); }
 
 ArrayPtr SafeArray::of(std::vector<Variant> items, int32_t lower) {
-    auto a = std::make_shared<SafeArray>(VarType::Variant,
-                                         std::vector<Bound>{{lower, static_cast<int32_t>(items.size())}});
+    auto a =
+        std::make_shared<SafeArray>(VarType::Variant, std::vector<Bound>{{lower, static_cast<int32_t>(items.size())}});
     a->data_ = std::move(items);
     return a;
 }

@@ -1,7 +1,7 @@
 #include "automation/Variant.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "automation/Convert.h"
@@ -33,25 +33,24 @@ double numberFromText(const std::string& s) {
 
 // The numeric value of a Variant, before range checks.
 double numeric(const Variant& v) {
-    return std::visit(
-        Overloaded{
-            [](EmptyTag) -> double { return 0; },
-            [](NullTag) -> double { invalidNull(); },
-            [](bool b) -> double { return b ? -1 : 0; },
-            [](uint8_t x) -> double { return x; },
-            [](int16_t x) -> double { return x; },
-            [](int32_t x) -> double { return x; },
-            [](int64_t x) -> double { return static_cast<double>(x); },
-            [](float x) -> double { return x; },
-            [](double x) -> double { return x; },
-            [](Currency c) -> double { return c.toDouble(); },
-            [](Date d) -> double { return d.serial; },
-            [](const std::string& s) -> double { return numberFromText(s); },
-            [&](const ObjectPtr&) -> double { return numeric(v.value()); },
-            [](const ArrayPtr&) -> double { typeMismatch(); },
-            [](ErrorValue) -> double { typeMismatch(); },
-        },
-        v.storage());
+    return std::visit(Overloaded{
+                          [](EmptyTag) -> double { return 0; },
+                          [](NullTag) -> double { invalidNull(); },
+                          [](bool b) -> double { return b ? -1 : 0; },
+                          [](uint8_t x) -> double { return x; },
+                          [](int16_t x) -> double { return x; },
+                          [](int32_t x) -> double { return x; },
+                          [](int64_t x) -> double { return static_cast<double>(x); },
+                          [](float x) -> double { return x; },
+                          [](double x) -> double { return x; },
+                          [](Currency c) -> double { return c.toDouble(); },
+                          [](Date d) -> double { return d.serial; },
+                          [](const std::string& s) -> double { return numberFromText(s); },
+                          [&](const ObjectPtr&) -> double { return numeric(v.value()); },
+                          [](const ArrayPtr&) -> double { typeMismatch(); },
+                          [](ErrorValue) -> double { typeMismatch(); },
+                      },
+                      v.storage());
 }
 
 template <class T>
@@ -137,33 +136,40 @@ bool Variant::isNothing() const {
 
 bool Variant::isNumber() const {
     switch (v_.index()) {
-        case 3: case 4: case 5: case 6: case 7: case 8: case 9: return true;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9: return true;
         default: return false;
     }
 }
 
 VarType Variant::type() const {
-    return std::visit(Overloaded{
-                          [](EmptyTag) { return VarType::Empty; },
-                          [](NullTag) { return VarType::Null; },
-                          [](bool) { return VarType::Boolean; },
-                          [](uint8_t) { return VarType::Byte; },
-                          [](int16_t) { return VarType::Integer; },
-                          [](int32_t) { return VarType::Long; },
-                          [](int64_t) { return VarType::LongLong; },
-                          [](float) { return VarType::Single; },
-                          [](double) { return VarType::Double; },
-                          [](Currency) { return VarType::Currency; },
-                          [](Date) { return VarType::Date; },
-                          [](const std::string&) { return VarType::String; },
-                          [](const ObjectPtr&) { return VarType::Object; },
-                          [](const ArrayPtr& a) {
-                              return static_cast<VarType>(static_cast<uint16_t>(VarType::Array) |
-                                                          static_cast<uint16_t>(a ? a->elementType() : VarType::Variant));
-                          },
-                          [](ErrorValue) { return VarType::Error; },
-                      },
-                      v_);
+    return std::visit(
+        Overloaded{
+            [](EmptyTag) { return VarType::Empty; },
+            [](NullTag) { return VarType::Null; },
+            [](bool) { return VarType::Boolean; },
+            [](uint8_t) { return VarType::Byte; },
+            [](int16_t) { return VarType::Integer; },
+            [](int32_t) { return VarType::Long; },
+            [](int64_t) { return VarType::LongLong; },
+            [](float) { return VarType::Single; },
+            [](double) { return VarType::Double; },
+            [](Currency) { return VarType::Currency; },
+            [](Date) { return VarType::Date; },
+            [](const std::string&) { return VarType::String; },
+            [](const ObjectPtr&) { return VarType::Object; },
+            [](const ArrayPtr& a) {
+                return static_cast<VarType>(static_cast<uint16_t>(VarType::Array) |
+                                            static_cast<uint16_t>(a ? a->elementType() : VarType::Variant));
+            },
+            [](ErrorValue) { return VarType::Error; },
+        },
+        v_);
 }
 
 std::string Variant::typeName() const {
@@ -184,9 +190,9 @@ std::string Variant::typeName() const {
                           [](const ArrayPtr& a) -> std::string {
                               Variant element;
                               VarType t = a ? a->elementType() : VarType::Variant;
-                              static const char* names[] = {"Empty",  "Null",   "Integer", "Long",     "Single",
-                                                            "Double", "Currency", "Date",  "String",   "Object",
-                                                            "Error",  "Boolean", "Variant"};
+                              static const char* names[] = {"Empty",  "Null",     "Integer", "Long",   "Single",
+                                                            "Double", "Currency", "Date",    "String", "Object",
+                                                            "Error",  "Boolean",  "Variant"};
                               auto i = static_cast<uint16_t>(t);
                               std::string base = i < 13 ? names[i] : (t == VarType::Byte ? "Byte" : "Variant");
                               return base + "()";

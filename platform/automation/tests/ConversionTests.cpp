@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "automation/ErrorNumberOf.h"
 #include "automation/Convert.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "automation/Operators.h"
 #include "automation/SafeArray.h"
 
@@ -17,11 +17,14 @@ TEST(Conversion, IntegersRoundHalvesToEvenAndCheckRange) {
         int err;  // of CInt
     };
     const Case cases[] = {
-        {Variant(0.5), 0, 0},      {Variant(1.5), 2, 0},       {Variant(2.5), 2, 0},
-        {Variant(-2.5), -2, 0},    {Variant(-3.5), -4, 0},     {Variant("2.5"), 2, 0},
-        {Variant(" 12 "), 12, 0},  {Variant("1,234"), 1234, 0}, {Variant(true), -1, 0},
-        {Variant(), 0, 0},         {Variant(32767.4), 32767, 0}, {Variant(32767.5), 32768, err::Overflow},
-        {Variant(-32768.5), -32768, 0}, {Variant("&H10"), 16, 0}, {Variant("1e3"), 1000, 0},
+        {Variant(0.5), 0, 0},           {Variant(1.5), 2, 0},
+        {Variant(2.5), 2, 0},           {Variant(-2.5), -2, 0},
+        {Variant(-3.5), -4, 0},         {Variant("2.5"), 2, 0},
+        {Variant(" 12 "), 12, 0},       {Variant("1,234"), 1234, 0},
+        {Variant(true), -1, 0},         {Variant(), 0, 0},
+        {Variant(32767.4), 32767, 0},   {Variant(32767.5), 32768, err::Overflow},
+        {Variant(-32768.5), -32768, 0}, {Variant("&H10"), 16, 0},
+        {Variant("1e3"), 1000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.toString());
@@ -77,7 +80,7 @@ TEST(Conversion, BooleansAndCurrency) {
     EXPECT_TRUE(CBool(Variant("-1")));
     EXPECT_FALSE(CBool(Variant("0")));
     EXPECT_TRUE(CBool(Variant(0.1)));
-    EXPECT_EQ(CCur(Variant(0.00005)).scaled, 0);   // half to even
+    EXPECT_EQ(CCur(Variant(0.00005)).scaled, 0);  // half to even
     EXPECT_EQ(CCur(Variant(0.00015)).scaled, 2);
     EXPECT_EQ(CCur(Variant("19.99")).scaled, 199900);
     EXPECT_EQ(automation::errorNumberOf([] { CCur(Variant(1e20)); }), err::Overflow);
@@ -89,10 +92,14 @@ TEST(Conversion, DatesFromTextAndParts) {
         int y, m, d, h, n, s;
     };
     const Case cases[] = {
-        {"2008-03-05", 2008, 3, 5, 0, 0, 0},         {"2008/3/5", 2008, 3, 5, 0, 0, 0},
-        {"2008.03.05 13:45", 2008, 3, 5, 13, 45, 0}, {"03/05/2008", 2008, 3, 5, 0, 0, 0},
-        {"2008-03-05 01:02:03", 2008, 3, 5, 1, 2, 3}, {"20080305 10:00:00", 2008, 3, 5, 10, 0, 0},
-        {"1899-12-29 06:00", 1899, 12, 29, 6, 0, 0}, {"2000-02-29", 2000, 2, 29, 0, 0, 0},
+        {"2008-03-05", 2008, 3, 5, 0, 0, 0},
+        {"2008/3/5", 2008, 3, 5, 0, 0, 0},
+        {"2008.03.05 13:45", 2008, 3, 5, 13, 45, 0},
+        {"03/05/2008", 2008, 3, 5, 0, 0, 0},
+        {"2008-03-05 01:02:03", 2008, 3, 5, 1, 2, 3},
+        {"20080305 10:00:00", 2008, 3, 5, 10, 0, 0},
+        {"1899-12-29 06:00", 1899, 12, 29, 6, 0, 0},
+        {"2000-02-29", 2000, 2, 29, 0, 0, 0},
         {"2008-03-05 1:02:03 PM", 2008, 3, 5, 13, 2, 3},
     };
     for (const auto& c : cases) {
@@ -111,7 +118,7 @@ TEST(Conversion, DatesFromTextAndParts) {
         EXPECT_FALSE(parseDate(bad).has_value()) << bad;
     EXPECT_DOUBLE_EQ(makeDate(1899, 12, 30).serial, 0);
     EXPECT_DOUBLE_EQ(makeDate(1900, 1, 1).serial, 2);
-    EXPECT_DOUBLE_EQ(makeDate(1899, 12, 29, 6).serial, -1.25);  // negative days keep a positive time
+    EXPECT_DOUBLE_EQ(makeDate(1899, 12, 29, 6).serial, -1.25);      // negative days keep a positive time
     EXPECT_EQ(CStr(Variant(makeDate(2008, 14, 1))), "2009-02-01");  // months roll over
     EXPECT_EQ(CStr(Variant(makeDate(2008, 3, 0))), "2008-02-29");
 }

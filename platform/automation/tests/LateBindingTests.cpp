@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "automation/ErrorNumberOf.h"
 #include "automation/ClassInfo.h"
 #include "automation/DynamicObject.h"
+#include "automation/ErrorNumberOf.h"
 #include "automation/Registry.h"
 
 using namespace automation;
@@ -51,7 +51,6 @@ private:
     std::shared_ptr<Counter> partner_;
 };
 
-
 }  // namespace
 
 TEST(LateBinding, CreatedByEitherProgIdInAnyCase) {
@@ -70,9 +69,9 @@ TEST(LateBinding, OptionalByRefAndDefaultMember) {
     auto c = std::make_shared<Counter>();
     Object& o = *c;
 
-    EXPECT_FALSE(o.call("add").toBool());                 // optional `by` left out: 1
-    EXPECT_TRUE(o.call("ADD", 5, 3).toBool());            // 6 > 3
-    EXPECT_EQ(Variant(c).toLong(), 6);                    // default member
+    EXPECT_FALSE(o.call("add").toBool());       // optional `by` left out: 1
+    EXPECT_TRUE(o.call("ADD", 5, 3).toBool());  // 6 > 3
+    EXPECT_EQ(Variant(c).toLong(), 6);          // default member
     EXPECT_EQ(o.get("value").toLong(), 6);
 
     Variant other(42);
@@ -98,13 +97,15 @@ TEST(LateBinding, OptionalByRefAndDefaultMember) {
     // An assignment without its index, or with too many, is refused.
     EXPECT_EQ(automation::errorNumberOf([&] { o.let("Item", Variant("x")); }), err::ArgumentNotOptional);
     Variant three[] = {Variant(1), Variant(2), Variant("x")};
-    EXPECT_EQ(automation::errorNumberOf([&] { o.invokeByName("Item", CallType::Let, three); }), err::WrongNumberOfArguments);
+    EXPECT_EQ(automation::errorNumberOf([&] { o.invokeByName("Item", CallType::Let, three); }),
+              err::WrongNumberOfArguments);
     EXPECT_EQ(c->lastItem_, "2=two");
 
     auto p = std::make_shared<Counter>();
     o.set("Partner", Variant(p));
     EXPECT_EQ(c->partner(), p);
-    EXPECT_EQ(automation::errorNumberOf([&] { o.set("Partner", Variant(std::make_shared<DynamicObject>())); }), err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([&] { o.set("Partner", Variant(std::make_shared<DynamicObject>())); }),
+              err::TypeMismatch);
 }
 
 TEST(LateBinding, EventsReachEveryListenerWithByRefArguments) {
@@ -128,7 +129,10 @@ TEST(LateBinding, EventsReachEveryListenerWithByRefArguments) {
     // A late-bound sink gets the events it has members for.
     auto sink = std::make_shared<DynamicObject>("Sink");
     int got = 0;
-    sink->on("obj_Changed", [&](std::span<Variant> a) { got = a[0].toLong(); return Variant(); });
+    sink->on("obj_Changed", [&](std::span<Variant> a) {
+        got = a[0].toLong();
+        return Variant();
+    });
     c->events().connectSink(sink, "obj_");
     c->add(5, Variant::missing());
     EXPECT_EQ(got, 8);
@@ -153,7 +157,7 @@ TEST(LateBinding, MonitorSeesNestedCallsOnce) {
     }
     EXPECT_EQ(automation::errorNumberOf([&] { c->call("Describe"); }), err::ArgumentNotOptional);
     EXPECT_EQ(rec->log, (std::vector<std::string>{"enter Add", "leave Add", "enter Describe", "leave Describe",
-                                                   "enter Describe", "fail Describe"}));
+                                                  "enter Describe", "fail Describe"}));
 }
 
 TEST(LateBinding, CallsMadeByTheMonitorAreNotReported) {
@@ -208,7 +212,10 @@ TEST(LateBinding, ListenersChangedWhileAnEventRuns) {
     // disconnectAll from inside a listener stops the rest as well.
     EventSource all;
     int calls = 0;
-    all.connect("Tick", [&](std::span<Variant>) { ++calls; all.disconnectAll(); });
+    all.connect("Tick", [&](std::span<Variant>) {
+        ++calls;
+        all.disconnectAll();
+    });
     all.connect("Tick", [&](std::span<Variant>) { ++calls; });
     all.raise("Tick");
     EXPECT_EQ(calls, 1);

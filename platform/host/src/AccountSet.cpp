@@ -52,7 +52,7 @@ std::optional<sqldb::Value> firstValue(ado::Connection& connection, std::string_
 }
 
 std::shared_ptr<ado::Recordset> lastResultRecordset(const std::shared_ptr<ado::Connection>& connection,
-                                                     std::string_view sql, const std::vector<sqldb::Value>& params) {
+                                                    std::string_view sql, const std::vector<sqldb::Value>& params) {
     auto result = connection->run(sql, params);
     std::vector<sqldb::StatementResult> last;
     for (auto it = result.results.rbegin(); it != result.results.rend(); ++it) {

@@ -17,8 +17,8 @@ std::string ClassTemplate::classType(const std::string& attribute) {
     else
         automation::raise(automation::err::InvalidCall, "ZarClassTpl.DataSrv.ClassType",
                           "A class type has no attribute " + attribute + ".");
-    auto value = firstValue(*AccountSet::openCurrent(), "select " + column + " from ICClassType where FID = ?",
-                            {classTypeId_});
+    auto value =
+        firstValue(*AccountSet::openCurrent(), "select " + column + " from ICClassType where FID = ?", {classTypeId_});
     return value && !value->isNull() ? value->toText() : std::string();
 }
 
@@ -29,8 +29,8 @@ automation::ObjectPtr ClassTemplate::getNewBaseItemList(const automation::Varian
     if (table.empty())
         automation::raise(automation::err::InvalidCall, "ZarClassTpl.DataSrv.GetNewBaseItemList",
                           "The account set has no class type " + std::to_string(classTypeId_) + ".");
-    std::string sql = "select " + (topN > 0 ? "top " + std::to_string(topN) + " " : std::string()) +
-                      table + ".FItemID, " + table + ".FNumber, " + table + ".FName from " + table + " " + table;
+    std::string sql = "select " + (topN > 0 ? "top " + std::to_string(topN) + " " : std::string()) + table +
+                      ".FItemID, " + table + ".FNumber, " + table + ".FName from " + table + " " + table;
     if (!condition.empty()) sql += " where " + condition;
     std::string by = order.isMissing() || order.isEmptyOrNull() ? std::string() : order.toString();
     sql += " order by " + (by.empty() ? table + ".FNumber" : by);

@@ -18,7 +18,8 @@ RetailReportQuery cashierJournal(const FilterReader& f, const RetailReportLogin&
         "select s.FFlowNo, max(case when s.FSellWay = 'B' then 1 else 0 end) as FIsReturn, sum(case when s.FSellWay = "
         "'B' then -s.FSaleMoney else s.FSaleMoney end) as FTotal, max(isnull(s.FCardId, '')) as FCardId, "
         "max(isnull(s.FOldFlowNo, '')) as FOldFlowNo, max(isnull(s.FMemo, '')) as FMemo into #t from "
-        "T_Pos_SaleList s where 1 = 1" + lines.text() + " group by s.FFlowNo";
+        "T_Pos_SaleList s where 1 = 1" +
+        lines.text() + " group by s.FFlowNo";
 
     Conditions where;
     where.period(f, "p.FOperDate");

@@ -2,7 +2,8 @@
 
 namespace host {
 
-ControlEventInfo::ControlEventInfo(std::string name, std::vector<std::pair<std::string, automation::Variant>> parameters)
+ControlEventInfo::ControlEventInfo(std::string name,
+                                   std::vector<std::pair<std::string, automation::Variant>> parameters)
     : name_(std::move(name)) {
     for (auto& [n, v] : parameters) parameters_.push_back(std::make_shared<ControlEventParameter>(n, std::move(v)));
 }

@@ -5,9 +5,8 @@
 namespace host {
 
 const automation::ClassInfo& ControlExtender::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<ControlExtender>("VBControlExtender", [](auto& c) {
-        c.property("Object", &ControlExtender::controlMember);
-    });
+    static const automation::ClassInfo info = automation::ClassInfo::build<ControlExtender>(
+        "VBControlExtender", [](auto& c) { c.property("Object", &ControlExtender::controlMember); });
     return info;
 }
 

@@ -27,8 +27,11 @@ std::string member(const automation::Variant& object, const char* name) {
 std::string componentLogFile() {
     std::filesystem::path dir;
     if (const char* d = std::getenv("RETAIL_LOG_DIR"); d && *d) dir = d;
-    else if (const char* s = std::getenv("XDG_STATE_HOME"); s && *s) dir = std::filesystem::path(s) / "retail-member/logs";
-    else dir = std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / ".local/state/retail-member/logs";
+    else if (const char* s = std::getenv("XDG_STATE_HOME"); s && *s)
+        dir = std::filesystem::path(s) / "retail-member/logs";
+    else
+        dir = std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") /
+              ".local/state/retail-member/logs";
     return (dir / "components.log").string();
 }
 
@@ -48,8 +51,8 @@ void Logger::logError(const automation::Variant& error, const automation::Varian
 }
 
 const automation::ClassInfo& Logger::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<Logger>(
-        "Logger", [](auto& c) { c.method("LogError", &Logger::logError); });
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<Logger>("Logger", [](auto& c) { c.method("LogError", &Logger::logError); });
     return info;
 }
 

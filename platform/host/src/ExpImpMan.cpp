@@ -65,7 +65,8 @@ void ExpImpMan::writeFile(const std::string& path) {
     auto fail = [&](const std::string& reason) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        automation::raise(automation::err::PathFileAccessError, "ExpImpMan.Export", "引出文件写入失败: " + path + " (" + reason + ")");
+        automation::raise(automation::err::PathFileAccessError, "ExpImpMan.Export",
+                          "引出文件写入失败: " + path + " (" + reason + ")");
     };
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) fail(std::strerror(errno));

@@ -60,7 +60,8 @@ std::string utf8ToUtf16(std::string_view text) {
         else if ((b >> 5) == 6) c = b & 0x1F, n = 2;
         else if ((b >> 4) == 14) c = b & 0x0F, n = 3;
         else c = b & 0x07, n = 4;
-        for (int k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (int k = 1; k < n && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += n;
         if (c >= 0x10000) {
             c -= 0x10000;
@@ -75,7 +76,8 @@ std::string utf8ToUtf16(std::string_view text) {
 
 std::string decode(const std::string& bytes, bool unicode) {
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') return utf16ToUtf8(std::string_view(bytes).substr(2));
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return utf16ToUtf8(std::string_view(bytes).substr(2));
     return unicode ? utf16ToUtf8(bytes) : vb::gbk::fromGbk(bytes);
 }
 
@@ -243,7 +245,8 @@ std::shared_ptr<TextStream> FileSystemObject::openTextFile(const std::string& pa
     std::error_code ec;
     bool exists = fs::is_regular_file(native, ec);
     if (!exists && (mode == 1 || !create.value_or(false))) fail(automation::err::FileNotFound, path);
-    if (!exists && !fs::is_directory(fs::path(native).parent_path().empty() ? fs::path(".") : fs::path(native).parent_path(), ec))
+    if (!exists &&
+        !fs::is_directory(fs::path(native).parent_path().empty() ? fs::path(".") : fs::path(native).parent_path(), ec))
         fail(automation::err::PathNotFound, path);
     if (mode == 1) {
         std::ifstream in(native, std::ios::binary);
@@ -258,7 +261,8 @@ std::shared_ptr<TextStream> FileSystemObject::openTextFile(const std::string& pa
         in.read(bom, 2);
         unicode = in.gcount() == 2 && bom[0] == '\xFF' && bom[1] == '\xFE';
     }
-    return std::make_shared<TextStream>(native, mode == 2 ? TextStream::Mode::Write : TextStream::Mode::Append, unicode);
+    return std::make_shared<TextStream>(native, mode == 2 ? TextStream::Mode::Write : TextStream::Mode::Append,
+                                        unicode);
 }
 
 std::shared_ptr<TextStream> FileSystemObject::createTextFile(const std::string& path, std::optional<bool> overwrite,

@@ -1,10 +1,10 @@
 #include "host/GLData.h"
 
+#include "ItemClassViews.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
-#include "ItemClassViews.h"
 #include "host/AccountSet.h"
 #include "host/DataRights.h"
 #include "host/Picker.h"
@@ -34,8 +34,10 @@ automation::ObjectPtr GLData::accountSet() { return RecordSet::fixed(LookupSourc
 automation::ObjectPtr GLData::currencySet() { return RecordSet::fixed(LookupSources::currencies()); }
 
 automation::ObjectPtr GLData::itemClassSet() {
-    return RecordSet::fixed(LookupSource{"类别", "select FItemClassID, FItemClassID as FItemID, FNumber, FName, "
-                                                 "FSQLTableName from t_ItemClass", {}});
+    return RecordSet::fixed(LookupSource{"类别",
+                                         "select FItemClassID, FItemClassID as FItemID, FNumber, FName, "
+                                         "FSQLTableName from t_ItemClass",
+                                         {}});
 }
 
 automation::ObjectPtr GLData::unitGroupSet() {
@@ -71,8 +73,8 @@ automation::ObjectPtr GLData::vchExpSet() {
 }
 
 automation::ObjectPtr GLData::getItem(int32_t itemClassId, const automation::Variant&, const std::string& number) {
-    LookupSource records{"", "select * from (" + itemClassViews(itemClassId).records + ") r where isnull(r.FDeleted, 0) = 0",
-                         {}};
+    LookupSource records{
+        "", "select * from (" + itemClassViews(itemClassId).records + ") r where isnull(r.FDeleted, 0) = 0", {}};
     return recordByNumber(records, number);
 }
 
@@ -85,9 +87,9 @@ automation::ObjectPtr GLData::getAccount(const std::string& number) {
 }
 
 std::string GLData::getAccountFullName(int32_t accountId) {
-    auto name = firstValue(*AccountSet::openCurrent(),
-                           "select isnull(nullif(FFullName, ''), FName) from t_Account where FAccountID = ?",
-                           {accountId});
+    auto name =
+        firstValue(*AccountSet::openCurrent(),
+                   "select isnull(nullif(FFullName, ''), FName) from t_Account where FAccountID = ?", {accountId});
     return name && !name->isNull() ? name->toText() : std::string();
 }
 

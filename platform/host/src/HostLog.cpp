@@ -120,8 +120,8 @@ void writeHostLog(const std::string& propsString, HostLogEntry entry) {
 bool LogServer::writeLog(const std::string& propsString, const std::string& functionId, int32_t type,
                          const std::string& description, std::optional<std::string> machineName,
                          std::optional<std::string> ipAddress) {
-    writeHostLog(propsString, HostLogEntry{0, functionId, type, description, machineName.value_or(""),
-                                           ipAddress.value_or("")});
+    writeHostLog(propsString,
+                 HostLogEntry{0, functionId, type, description, machineName.value_or(""), ipAddress.value_or("")});
     return true;
 }
 
@@ -138,8 +138,8 @@ bool TransLog::writeLog(const std::string& functionId, int32_t type, const std::
 }
 
 const automation::ClassInfo& TransLog::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<TransLog>(
-        "TransLog", [](auto& c) { c.method("WriteLog", &TransLog::writeLog); });
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<TransLog>("TransLog", [](auto& c) { c.method("WriteLog", &TransLog::writeLog); });
     return info;
 }
 

@@ -77,7 +77,8 @@ std::vector<RecordedScreenRequest> HostScreens::recorded(size_t limit) {
     std::vector<RecordedScreenRequest> rows;
     const auto* set = result.lastResultSet();
     for (size_t r = 0; set && r < set->rowCount(); ++r)
-        rows.push_back({set->at(r, 0).toText(), set->at(r, 1).toText(), set->at(r, 2).toText(), set->at(r, 3).toText()});
+        rows.push_back(
+            {set->at(r, 0).toText(), set->at(r, 1).toText(), set->at(r, 2).toText(), set->at(r, 3).toText()});
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #include "ReportFilterControl.h"
 #include "ReportView.h"
 #include "ado/Ado.h"
+#include "automation/Registry.h"
 #include "host/BillScreens.h"
 #include "host/Cache.h"
 #include "host/ClassDataServices.h"
@@ -31,7 +32,6 @@
 #include "host/UserProfile.h"
 #include "lumo/Registration.h"
 #include "sqldb/DateTime.h"
-#include "automation/Registry.h"
 #include "tsql/Engine.h"
 #include "vb/Clock.h"
 

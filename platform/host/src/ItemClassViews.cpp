@@ -44,30 +44,36 @@ ItemClassViews itemClassViews(int32_t itemClassId) {
         case 4:
             // Items: the tree of t_Item (categories and items); the inventory
             // columns and the barcode of the item's own unit beside them.
-            return {"select FItemID, FNumber, FName, FParentID, FLevel, FDetail, FDeleted from t_Item "
-                    "where FItemClassID = 4",
-                    "select t.FItemID, t.FNumber, t.FName, t.FParentID, i.FHelpCode, i.FModel, i.FCustom1, "
-                    "i.FUnitGroupID, i.FUnitID, i.FSalePrice, p.FBarCode as FBarcode, 0 as FSaleFlag "
-                    "from t_Item t left join t_ICItem i on i.FItemID = t.FItemID "
-                    "left join t_ItemPrice p on p.FItemID = t.FItemID and p.FUnitID = i.FUnitID "
-                    "where t.FItemClassID = 4"};
+            return {
+                "select FItemID, FNumber, FName, FParentID, FLevel, FDetail, FDeleted from t_Item "
+                "where FItemClassID = 4",
+                "select t.FItemID, t.FNumber, t.FName, t.FParentID, i.FHelpCode, i.FModel, i.FCustom1, "
+                "i.FUnitGroupID, i.FUnitID, i.FSalePrice, p.FBarCode as FBarcode, 0 as FSaleFlag "
+                "from t_Item t left join t_ICItem i on i.FItemID = t.FItemID "
+                "left join t_ItemPrice p on p.FItemID = t.FItemID and p.FUnitID = i.FUnitID "
+                "where t.FItemClassID = 4"};
         case 120:
-            return {"select FCurrencyID as FItemID, FNumber, FName, 0 as FParentID, 1 as FLevel, 1 as FDetail, "
-                    "FDeleted from t_Currency",
-                    "select FCurrencyID as FItemID, FNumber, FName, 0 as FParentID, '' as FHelpCode, "
-                    "FExchangeRate, FScale from t_Currency"};
+            return {
+                "select FCurrencyID as FItemID, FNumber, FName, 0 as FParentID, 1 as FLevel, 1 as FDetail, "
+                "FDeleted from t_Currency",
+                "select FCurrencyID as FItemID, FNumber, FName, 0 as FParentID, '' as FHelpCode, "
+                "FExchangeRate, FScale from t_Currency"};
         case 623:
             // A shop group has a row per branch shop in it.
-            return {"select distinct FItemID, FNumber, FName, 0 as FParentID, 1 as FLevel, 1 as FDetail, "
-                    "FDeleted from vw_BranchGroup",
-                    "select distinct FItemID, FNumber, FName, 0 as FParentID, '' as FHelpCode, FGroupID, "
-                    "FGroupName from vw_BranchGroup"};
+            return {
+                "select distinct FItemID, FNumber, FName, 0 as FParentID, 1 as FLevel, 1 as FDetail, "
+                "FDeleted from vw_BranchGroup",
+                "select distinct FItemID, FNumber, FName, 0 as FParentID, '' as FHelpCode, FGroupID, "
+                "FGroupName from vw_BranchGroup"};
         default: {
             const std::string id = std::to_string(itemClassId);
-            return {"select FItemID, FNumber, FName, FParentID, FLevel, FDetail, FDeleted from t_Item "
-                    "where FItemClassID = " + id,
-                    "select FItemID, FNumber, FName, FParentID, '' as FHelpCode, FFullName from t_Item "
-                    "where FItemClassID = " + id};
+            return {
+                "select FItemID, FNumber, FName, FParentID, FLevel, FDetail, FDeleted from t_Item "
+                "where FItemClassID = " +
+                    id,
+                "select FItemID, FNumber, FName, FParentID, '' as FHelpCode, FFullName from t_Item "
+                "where FItemClassID = " +
+                    id};
         }
     }
 }

@@ -35,8 +35,8 @@ std::shared_ptr<lumo::Vector> records(int32_t itemClass, const std::string& filt
 void ItemPicker::getItem(int32_t itemClass, const automation::Variant&, const automation::Variant& search,
                          const automation::Variant& multi) {
     bool several = !multi.isMissing() && !multi.isEmptyOrNull() && multi.toBool();
-    auto result = runPicker(AccountSet::openCurrent(),
-                            PickerRequest{sourceOf(itemClass, "GetItem"), text(search), {}, several});
+    auto result =
+        runPicker(AccountSet::openCurrent(), PickerRequest{sourceOf(itemClass, "GetItem"), text(search), {}, several});
     selected_ = nullptr;
     selectedList_ = lumo::Vector::create();
     if (!result->returnOK()) return;
@@ -46,7 +46,8 @@ void ItemPicker::getItem(int32_t itemClass, const automation::Variant&, const au
         selectedList_->add(automation::Variant(item->properties()));
     } else if (auto list = std::dynamic_pointer_cast<lumo::Vector>(chosen)) {
         for (const auto& v : list->items())
-            if (auto i = std::dynamic_pointer_cast<LookupItem>(v.obj())) selectedList_->add(automation::Variant(i->properties()));
+            if (auto i = std::dynamic_pointer_cast<LookupItem>(v.obj()))
+                selectedList_->add(automation::Variant(i->properties()));
         if (selectedList_->count() > 0) selected_ = selectedList_->item(1).obj();
     }
 }

@@ -56,8 +56,7 @@ std::string currentLanguage() {
             if (auto lang = known(LoginProperties::parse(props.str()).value(LoginProperties::Language)); !lang.empty())
                 return lang;
             return "chs";
-        } catch (const automation::AutomationError&) {
-        }
+        } catch (const automation::AutomationError&) {}
     }
     auto setting = sys::SettingsStore::current().value("HKCU\\Software\\Tessary\\Retail", "Language");
     if (setting && std::holds_alternative<std::string>(*setting)) {

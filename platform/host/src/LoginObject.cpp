@@ -81,9 +81,9 @@ bool LoginObject::releaseIfStale(const std::string& taskName) {
     return true;
 }
 
-int32_t LoginObject::taskExec(int32_t taskNumber, const std::string&,
-                              const automation::Variant& machineName, const automation::Variant&,
-                              const automation::Variant&, const automation::Variant&, const automation::Variant& key) {
+int32_t LoginObject::taskExec(int32_t taskNumber, const std::string&, const automation::Variant& machineName,
+                              const automation::Variant&, const automation::Variant&, const automation::Variant&,
+                              const automation::Variant& key) {
     std::string taskName = std::to_string(taskNumber) + "|" + textOf(key);
     std::string machine = textOf(machineName);
     if (machine.empty()) machine = sys::computerName();
@@ -99,8 +99,8 @@ int32_t LoginObject::taskExec(int32_t taskNumber, const std::string&,
 bool LoginObject::commitTask(int32_t handle) {
     if (handle <= 0) return false;
     auto db = AccountSet::open(props_);
-    auto result = runSql(*db, "delete from t_TaskLock where FTaskID = ? and FHolder = ?",
-                         {handle, holderOfThisProcess()});
+    auto result =
+        runSql(*db, "delete from t_TaskLock where FTaskID = ? and FHolder = ?", {handle, holderOfThisProcess()});
     bool released = result.recordsAffected() > 0;
     std::lock_guard lock(mutex_);
     held_.erase(handle);

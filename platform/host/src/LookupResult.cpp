@@ -5,14 +5,15 @@ namespace host {
 void LookupResult::fireChanged() { events().raise("Changed"); }
 
 const automation::ClassInfo& LookupResult::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<LookupResult>("ReturnCollection", [](auto& c) {
-        c.property("ReturnOK", &LookupResult::returnOK, &LookupResult::setReturnOK);
-        c.property("Modified", &LookupResult::modified, &LookupResult::setModified);
-        c.property("ReturnValue", &LookupResult::returnValue, &LookupResult::setReturnValue);
-        c.objectProperty("ReturnObject", &LookupResult::returnObject, &LookupResult::setReturnObject);
-        c.property("ErrorCode", &LookupResult::errorCode, &LookupResult::setErrorCode);
-        c.method("FireChanged", &LookupResult::fireChanged);
-    });
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<LookupResult>("ReturnCollection", [](auto& c) {
+            c.property("ReturnOK", &LookupResult::returnOK, &LookupResult::setReturnOK);
+            c.property("Modified", &LookupResult::modified, &LookupResult::setModified);
+            c.property("ReturnValue", &LookupResult::returnValue, &LookupResult::setReturnValue);
+            c.objectProperty("ReturnObject", &LookupResult::returnObject, &LookupResult::setReturnObject);
+            c.property("ErrorCode", &LookupResult::errorCode, &LookupResult::setErrorCode);
+            c.method("FireChanged", &LookupResult::fireChanged);
+        });
     return info;
 }
 

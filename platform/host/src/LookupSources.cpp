@@ -10,12 +10,11 @@ std::optional<LookupSource> LookupSources::itemClass(int32_t itemClassId) {
                                 "where isnull(FDeleted, 0) = 0",
                                 {}};
         case 2:
-            return LookupSource{"部门", "select FItemID, FNumber, FName from t_Department where isnull(FDeleted, 0) = 0",
-                                {}};
+            return LookupSource{
+                "部门", "select FItemID, FNumber, FName from t_Department where isnull(FDeleted, 0) = 0", {}};
         case 3:
-            return LookupSource{"职员",
-                                "select FItemID, FNumber, FName, FDepartmentID from t_Emp where isnull(FDeleted, 0) = 0",
-                                {}};
+            return LookupSource{
+                "职员", "select FItemID, FNumber, FName, FDepartmentID from t_Emp where isnull(FDeleted, 0) = 0", {}};
         case 4:
             return LookupSource{"物料",
                                 "select t1.FItemID, t1.FNumber, t1.FName, t1.FParentID, t1.FLevel, t1.FDetail, "
@@ -34,8 +33,8 @@ std::optional<LookupSource> LookupSources::itemClass(int32_t itemClassId) {
                                 "where isnull(FDeleted, 0) = 0",
                                 {}};
         case 10:
-            return LookupSource{"辅助属性", "select FItemID, FNumber, FName from t_AuxItem where isnull(FDeleted, 0) = 0",
-                                {}};
+            return LookupSource{
+                "辅助属性", "select FItemID, FNumber, FName from t_AuxItem where isnull(FDeleted, 0) = 0", {}};
         case 46:
             return LookupSource{"分店",
                                 "select FItemID, FNumber, FName, FParentID, FProperty, FTradetype, FBranchman, "
@@ -52,10 +51,11 @@ std::optional<LookupSource> LookupSources::itemClass(int32_t itemClassId) {
                                 "from T_Pos_cashier where Status = '0'",
                                 {}};
         case 50:
-            return LookupSource{"会员卡",
-                                "select FCardId as FItemID, FCardId as FNumber, isnull(FVipName, '') as FName, FCardType "
-                                "from T_Pos_VipRecord",
-                                {}};
+            return LookupSource{
+                "会员卡",
+                "select FCardId as FItemID, FCardId as FNumber, isnull(FVipName, '') as FName, FCardType "
+                "from T_Pos_VipRecord",
+                {}};
         case 51:
             return LookupSource{"会员卡类型",
                                 "select FTypeId as FItemID, FTypeId as FNumber, type_name as FName from T_Pos_VipType",
@@ -69,8 +69,7 @@ std::optional<LookupSource> LookupSources::itemClass(int32_t itemClassId) {
                                 "select distinct FItemID, FNumber, FName, FGroupID, FGroupName from vw_BranchGroup "
                                 "where isnull(FDeleted, 0) = 0",
                                 {}};
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 

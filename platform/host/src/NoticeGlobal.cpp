@@ -41,7 +41,8 @@ void NoticeGlobal::showError(const automation::Variant& error, const automation:
     } else {
         const auto& e = automation::Err();
         text = e.description();
-        if (e.number() != 0) text += "\n(" + std::to_string(e.number()) + (e.source().empty() ? "" : " " + e.source()) + ")";
+        if (e.number() != 0)
+            text += "\n(" + std::to_string(e.number()) + (e.source().empty() ? "" : " " + e.source()) + ")";
     }
     ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical, "错误");
 }
@@ -55,6 +56,8 @@ const automation::ClassInfo& NoticeGlobal::classInfo() const {
     return info;
 }
 
-void registerNoticeGlobal() { automation::Registry::instance().addGlobal("QelNotice.NoticeGlobal", NoticeGlobal::instance()); }
+void registerNoticeGlobal() {
+    automation::Registry::instance().addGlobal("QelNotice.NoticeGlobal", NoticeGlobal::instance());
+}
 
 }  // namespace host

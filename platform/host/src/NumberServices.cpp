@@ -116,8 +116,8 @@ const automation::ClassInfo& TakeNumber::classInfo() const {
     return info;
 }
 
-std::string BillNumberService::getBillNo(const std::string& propsString, int32_t transType,
-                                         std::optional<bool> advance, const automation::Variant&) {
+std::string BillNumberService::getBillNo(const std::string& propsString, int32_t transType, std::optional<bool> advance,
+                                         const automation::Variant&) {
     auto db = AccountSet::open(propsString);
     return nextBillNumber(*db, transType, advance.value_or(true));
 }

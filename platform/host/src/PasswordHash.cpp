@@ -30,7 +30,8 @@ StoredPassword PasswordHash::make(const std::string& password) {
         !::crypt_gensalt_rn(nullptr, 0, nullptr, 0, setting, sizeof setting))
         automation::raise(automation::err::InvalidCall, "PasswordHash.Make", "No salt could be made.");
     std::string hash = hashWith(password, setting);
-    if (hash.empty()) automation::raise(automation::err::InvalidCall, "PasswordHash.Make", "The password cannot be hashed.");
+    if (hash.empty())
+        automation::raise(automation::err::InvalidCall, "PasswordHash.Make", "The password cannot be hashed.");
     return StoredPassword{hash, setting};
 }
 
@@ -39,8 +40,7 @@ bool PasswordHash::verify(const std::string& password, const std::string& stored
     std::string hash = hashWith(password, storedHash);
     if (hash.size() != storedHash.size()) return false;
     unsigned char difference = 0;
-    for (size_t i = 0; i < hash.size(); ++i)
-        difference |= static_cast<unsigned char>(hash[i] ^ storedHash[i]);
+    for (size_t i = 0; i < hash.size(); ++i) difference |= static_cast<unsigned char>(hash[i] ^ storedHash[i]);
     return difference == 0;
 }
 

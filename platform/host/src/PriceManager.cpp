@@ -77,8 +77,9 @@ std::vector<Row> pricesOf(const std::shared_ptr<ado::Connection>& db, int32_t it
                                       {itemId, unitId, branchId});
     bool hasRetail = retail->state() != 0 && !retail->eof();
     if (hasRetail) add(1, "零售价", retail->value(0));
-    else add(1, "零售价", automation::Variant(item.salePrice * coefficientOf(db, unitId) /
-                                                coefficientOf(db, item.unitId)));
+    else
+        add(1, "零售价",
+            automation::Variant(item.salePrice * coefficientOf(db, unitId) / coefficientOf(db, item.unitId)));
     auto listed = lastResultRecordset(
         db, "select FSalePrice, FVipPrice, FTradePrice from t_ItemPrice where FItemID = ? and FUnitID = ?",
         {itemId, unitId});
@@ -112,7 +113,8 @@ std::vector<Row> branchPricesOf(const std::shared_ptr<ado::Connection>& db, int3
     std::vector<Row> rows;
     for (; rs->state() != 0 && !rs->eof(); rs->moveNext())
         if (!rs->value(2).isEmptyOrNull())
-            rows.push_back({rs->value(0).toLong(), rs->value(1).toString(), priceText(rs->value(2).toDouble(), item.decimals)});
+            rows.push_back(
+                {rs->value(0).toLong(), rs->value(1).toString(), priceText(rs->value(2).toDouble(), item.decimals)});
     return rows;
 }
 
@@ -125,8 +127,8 @@ std::vector<Row> unitPricesOf(const std::shared_ptr<ado::Connection>& db, int32_
     double own = coefficientOf(db, item.unitId);
     std::vector<Row> rows;
     for (; rs->state() != 0 && !rs->eof(); rs->moveNext()) {
-        double price = rs->value(3).isEmptyOrNull() ? item.salePrice * rs->value(2).toDouble() / own
-                                                    : rs->value(3).toDouble();
+        double price =
+            rs->value(3).isEmptyOrNull() ? item.salePrice * rs->value(2).toDouble() / own : rs->value(3).toDouble();
         rows.push_back({rs->value(0).toLong(), rs->value(1).toString(), priceText(price, item.decimals)});
     }
     return rows;
@@ -151,7 +153,7 @@ std::string priceText(double value, int decimals) {
 }
 
 std::shared_ptr<lumo::Dictionary> PriceManager::getItemPrice(int32_t& itemId, int32_t& unitId, int32_t& branchId,
-                                                            int32_t& promotion) {
+                                                             int32_t& promotion) {
     auto db = AccountSet::openCurrent();
     auto lists = lumo::Dictionary::create();
     auto item = itemFacts(db, itemId);
@@ -160,7 +162,8 @@ std::shared_ptr<lumo::Dictionary> PriceManager::getItemPrice(int32_t& itemId, in
         return lists;
     }
     int32_t unit = unitId != 0 ? unitId : item->unitId;
-    lists->setItem("Price", automation::Variant(listOf(db, pricesOf(db, itemId, *item, unit, branchId, promotion == 1))));
+    lists->setItem("Price",
+                   automation::Variant(listOf(db, pricesOf(db, itemId, *item, unit, branchId, promotion == 1))));
     lists->setItem("Branch", automation::Variant(listOf(db, branchPricesOf(db, itemId, *item, unit))));
     lists->setItem("Unit", automation::Variant(listOf(db, unitPricesOf(db, itemId, *item))));
     return lists;
@@ -190,11 +193,10 @@ std::shared_ptr<lumo::Dictionary> PriceManager::getMyUnit(std::string& itemId, s
 }
 
 const automation::ClassInfo& PriceManager::classInfo() const {
-    static const automation::ClassInfo info =
-        automation::ClassInfo::build<PriceManager>("Application", [](auto& c) {
-            c.method("GetItemPrice", &PriceManager::getItemPrice);
-            c.method("GetMyUnit", &PriceManager::getMyUnit);
-        });
+    static const automation::ClassInfo info = automation::ClassInfo::build<PriceManager>("Application", [](auto& c) {
+        c.method("GetItemPrice", &PriceManager::getItemPrice);
+        c.method("GetMyUnit", &PriceManager::getMyUnit);
+    });
     return info;
 }
 

@@ -8,9 +8,8 @@
 namespace host {
 
 const automation::ClassInfo& PublicReports::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<PublicReports>("Rpt", [](auto& c) {
-        c.method("GetReportByInterID", &PublicReports::getReportByInterID);
-    });
+    static const automation::ClassInfo info = automation::ClassInfo::build<PublicReports>(
+        "Rpt", [](auto& c) { c.method("GetReportByInterID", &PublicReports::getReportByInterID); });
     return info;
 }
 

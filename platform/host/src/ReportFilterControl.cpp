@@ -50,10 +50,9 @@ const ui::ScriptVerbs& ReportFilterControl::scriptVerbs() const {
                                               else if (automation::iequals(b, "Reset")) f.reset();
                                               else throw ui::ScriptFailure("no button " + b + " (OK, Cancel, Reset)");
                                           }),
-         ui::verbFor<ReportFilterControl>("lookup", "<box>", "the lookup list of txtItem(box)",
-                                          [](ReportFilterControl& f, ui::VerbArgs a) {
-                                              f.lookup(ui::verbNumber(a[0], "the box"));
-                                          })},
+         ui::verbFor<ReportFilterControl>(
+             "lookup", "<box>", "the lookup list of txtItem(box)",
+             [](ReportFilterControl& f, ui::VerbArgs a) { f.lookup(ui::verbNumber(a[0], "the box")); })},
         &Control::scriptVerbs());
     return verbs;
 }

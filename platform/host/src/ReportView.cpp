@@ -13,9 +13,9 @@
 #include "lumo/Vector.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-#include "ui/Types.h"
 #include "ui/ListItem.h"
 #include "ui/Printing.h"
+#include "ui/Types.h"
 #include "vb/Format.h"
 
 namespace host {
@@ -82,7 +82,7 @@ ReportView::ReportView() : Form("frmReportView") {
     lvwRows.setView(3);
     lvwRows.setFullRowSelect(true);
     const std::pair<ui::CommandButton*, const char*> buttons[] = {
-        {&cmdRefresh, "刷新"}, {&cmdFilter, "过滤"}, {&cmdDetail, "明细"},   {&cmdPrint, "打印"},
+        {&cmdRefresh, "刷新"}, {&cmdFilter, "过滤"}, {&cmdDetail, "明细"}, {&cmdPrint, "打印"},
         {&cmdExport, "引出"},  {&cmdPrev, "上一页"}, {&cmdNext, "下一页"}, {&cmdClose, "关闭"}};
     for (auto& [button, caption] : buttons) button->setCaption(caption);
     cmdClose.setCancel(true);
@@ -122,7 +122,9 @@ void ReportView::open(const std::string& caption, const automation::ObjectPtr& l
     auto view = std::make_shared<ReportView>();
     if (!caption.empty()) view->setCaption(caption);
     view->listener_ = listener;
-    if (listener) listener->call("AttachObject", automation::Variant(std::static_pointer_cast<automation::Object>(view->extender_)));
+    if (listener)
+        listener->call("AttachObject",
+                       automation::Variant(std::static_pointer_cast<automation::Object>(view->extender_)));
     view->show(ui::vbModal);
 }
 
@@ -194,7 +196,8 @@ void ReportView::display() {
             const bool visible = column.get("Item", "FVisible").toLong() == 1;
             automation::Variant hide = column.get("Item", "FForceHide");
             if (!visible || (!hide.isEmptyOrNull() && hide.toBool())) continue;
-            columns_.push_back({caption, textOf(column.get("Item", "FColName")), textOf(column.get("Item", "FColType"))});
+            columns_.push_back(
+                {caption, textOf(column.get("Item", "FColName")), textOf(column.get("Item", "FColType"))});
         }
     }
     automation::ObjectPtr property = objectOf(runner_, "Property");
@@ -219,7 +222,8 @@ std::vector<std::string> ReportView::titleLines() const {
     auto title = runner_ ? std::dynamic_pointer_cast<lumo::Vector>(objectOf(runner_, "Title")) : nullptr;
     if (!title) return lines;
     auto& vector = *title;
-    for (int32_t i = 1; i <= vector.count(); ++i) lines.push_back(textOf(automation::objectOf(vector.item(i)).get("Item", "FCaption")));
+    for (int32_t i = 1; i <= vector.count(); ++i)
+        lines.push_back(textOf(automation::objectOf(vector.item(i)).get("Item", "FCaption")));
     return lines;
 }
 
@@ -301,7 +305,8 @@ void ReportView::print() {
 
 void ReportView::exportRows() {
     const std::string name = lblName.caption().empty() ? "报表" : lblName.caption();
-    const std::string path = ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt", {}, name + ".csv");
+    const std::string path =
+        ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt", {}, name + ".csv");
     if (path.empty()) return;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {

@@ -106,7 +106,8 @@ public:
                 add(expr + " <= ?", *to);
             } else {
                 auto day = *sqldb::parseDateTime(*to);
-                add(expr + " < ?", sqldb::formatDateTime(sqldb::fromDayNumber(sqldb::dayNumber(day.year, day.month, day.day) + 1)));
+                add(expr + " < ?",
+                    sqldb::formatDateTime(sqldb::fromDayNumber(sqldb::dayNumber(day.year, day.month, day.day) + 1)));
             }
         }
     }

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <functional>
 
+#include "RetailQueryParts.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
 #include "host/AccountSet.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/Text.h"
-#include "RetailQueryParts.h"
 
 namespace host {
 
@@ -57,17 +57,18 @@ RetailReportQuery retailJournal(const FilterReader& f, const RetailReportLogin&,
     where.range("s.FBranchNo", f.text("BBranchNum"), f.text("EBranchNum"));
     where.equal("a.FName", f.text("AuxPropName"));
     RetailReportQuery q;
-    q.sql = "select s.FFlowNo as FID, convert(varchar(19), s.FOperDate, 120) as FOperDate, i.FNumber, i.FName, "
-            "i.FModel, s.FBarCode as FBrNo, isnull(a.FName, '') as FAuxiName, isnull(a.FName, '') as FAuxPropName, "
-            "u.FName as FUnitName, " +
-            signedValue("FSaleQty", "FQty") + ", s.FSalePrice, " + signedValue("FSaleMoney", "FSaleAmount") +
-            ", s.FPrice, " + signedValue("FAmount", "FAmount") + ", s.FDiscRate, " +
-            signedValue("FDiscountAmount", "FDiscountAmount") +
-            ", case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, isnull(s.FDiscountType, '') as "
-            "FDiscountType, s.FCashierNo as FCashierID, isnull(h.FCashierName, '') as FCashier, b.FNumber as "
-            "Fstocknum, b.FName as Fstockname, s.FPosNo as FPos, isnull(s.FMemo, '') as FMemo, isnull(s.FOldFlowNo, "
-            "'') as FVoucherNo, 1 as FSumSort" +
-            kSaleLines + where.text() + " order by s.FOperDate, s.FFlowNo, s.FComNo";
+    q.sql =
+        "select s.FFlowNo as FID, convert(varchar(19), s.FOperDate, 120) as FOperDate, i.FNumber, i.FName, "
+        "i.FModel, s.FBarCode as FBrNo, isnull(a.FName, '') as FAuxiName, isnull(a.FName, '') as FAuxPropName, "
+        "u.FName as FUnitName, " +
+        signedValue("FSaleQty", "FQty") + ", s.FSalePrice, " + signedValue("FSaleMoney", "FSaleAmount") +
+        ", s.FPrice, " + signedValue("FAmount", "FAmount") + ", s.FDiscRate, " +
+        signedValue("FDiscountAmount", "FDiscountAmount") +
+        ", case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, isnull(s.FDiscountType, '') as "
+        "FDiscountType, s.FCashierNo as FCashierID, isnull(h.FCashierName, '') as FCashier, b.FNumber as "
+        "Fstocknum, b.FName as Fstockname, s.FPosNo as FPos, isnull(s.FMemo, '') as FMemo, isnull(s.FOldFlowNo, "
+        "'') as FVoucherNo, 1 as FSumSort" +
+        kSaleLines + where.text() + " order by s.FOperDate, s.FFlowNo, s.FComNo";
     q.values = where.values();
     return q;
 }
@@ -75,11 +76,9 @@ RetailReportQuery retailJournal(const FilterReader& f, const RetailReportLogin&,
 // ---- 10804 --------------------------------------------------------------------------------------
 
 bool isPayWayCode(const std::string& code) {
-    return !code.empty() && std::all_of(code.begin(), code.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
+    return !code.empty() && std::all_of(code.begin(), code.end(),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
-
 
 RetailReportQuery cashierSummary(const FilterReader& f, const RetailReportLogin&, ado::Connection& db) {
     Conditions where;
@@ -115,8 +114,10 @@ RetailReportQuery cashierSummary(const FilterReader& f, const RetailReportLogin&
     const std::string takings =
         ", sum(case when upper(rtrim(d.FPayWay)) = 'GIF' then 0 else d.FRmbAmount end) as FRmbTotal, "
         "convert(varchar(19), min(d.FBDate), 120) as FBDate, convert(varchar(19), max(d.FEDate), 120) as FEDate";
-    const std::string from = " from T_Pos_CasherDaysum d left join T_Pos_cashier h on h.FCashierNo = d.FCashierNo "
-                             "where 1 = 1" + where.text();
+    const std::string from =
+        " from T_Pos_CasherDaysum d left join T_Pos_cashier h on h.FCashierNo = d.FCashierNo "
+        "where 1 = 1" +
+        where.text();
     const std::string day = "convert(varchar(10), d.FOperDate, 120)";
     std::string keys;
     if (byCashier) keys = "d.FCashierNo";
@@ -182,15 +183,15 @@ RetailReportQuery salesclerkCommission(const FilterReader& f, const RetailReport
         "from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as Fsaleprice, (select p.FVipPrice "
         "from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as FVipprice, '' as FEmpNo, '' as "
         "FEmpName, 1 as FSumSort, s.FOperDate as FSortDate";
-    const std::string sums = "sum(FQty) as FQty, sum(FSalemoney) as FSalemoney, null, '', '', '', '', '', '', null, "
-                             "null, null, '', ''";
+    const std::string sums =
+        "sum(FQty) as FQty, sum(FSalemoney) as FSalemoney, null, '', '', '', '', '', '', null, "
+        "null, null, '', ''";
     const std::string detail = "select * from #r";
-    const std::string subtotals =
-        "select Fsalemanno, max(Fsalemanname), " + std::string(byItem ? "Fitemno, max(Fitemname)" : "'', ''") +
-        ", '', '', '', '', '', '', '小计', " + sums + ", 101, null from #r group by Fsalemanno" +
-        (byItem ? ", Fitemno" : "");
-    const std::string total =
-        "select '合计', '', '', '', '', '', '', '', '', '', '', " + sums + ", 102, null from #r";
+    const std::string subtotals = "select Fsalemanno, max(Fsalemanname), " +
+                                  std::string(byItem ? "Fitemno, max(Fitemname)" : "'', ''") +
+                                  ", '', '', '', '', '', '', '小计', " + sums +
+                                  ", 101, null from #r group by Fsalemanno" + (byItem ? ", Fitemno" : "");
+    const std::string total = "select '合计', '', '', '', '', '', '', '', '', '', '', " + sums + ", 102, null from #r";
     // Each salesclerk's (and item's) lines, then their subtotal; the total last.
     return withSums(lines, where, detail, subtotals, total, f.number("DisSumOnly", 0) != 0,
                     "case when FSumSort = 102 then 1 else 0 end, Fsalemanno, " +
@@ -205,10 +206,11 @@ std::string discountedLines() {
            ", " + signedValue("FDiscountAmount", "FDiscAmt");
 }
 
-constexpr const char* kLineSums = "sum(FQty) as FQty, case when sum(FQty) = 0 then 0 else sum(FSaleAmount) / sum(FQty) "
-                                  "end as FSalePrice, sum(FSaleAmount) as FSaleAmount, case when sum(FQty) = 0 then 0 "
-                                  "else sum(FAmount) / sum(FQty) end as FOldPrice, sum(FAmount) as FAmount, "
-                                  "sum(FDiscAmt) as FDiscAmt";
+constexpr const char* kLineSums =
+    "sum(FQty) as FQty, case when sum(FQty) = 0 then 0 else sum(FSaleAmount) / sum(FQty) "
+    "end as FSalePrice, sum(FSaleAmount) as FSaleAmount, case when sum(FQty) = 0 then 0 "
+    "else sum(FAmount) / sum(FQty) end as FOldPrice, sum(FAmount) as FAmount, "
+    "sum(FDiscAmt) as FDiscAmt";
 
 RetailReportQuery promotionSales(const FilterReader& f, const RetailReportLogin& login, ado::Connection&) {
     Conditions where;
@@ -223,7 +225,8 @@ RetailReportQuery promotionSales(const FilterReader& f, const RetailReportLogin&
     where.rights(login, kCashierClass, "h");
     const std::string lines =
         "'' as FBillNo, s.FDiscountType as FDiscType, b.FName as FStock, s.FFlowNo, convert(varchar(19), s.FOperDate, "
-        "120) as FOperDate, " + discountedLines() +
+        "120) as FOperDate, " +
+        discountedLines() +
         ", case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, isnull(h.FCashierName, '') as FCashier, "
         "isnull(m.FSaleName, '') as FSaleman, s.FPosNo, isnull(s.FCardId, '') as FVipNo, isnull(c.FVipName, '') as "
         "FVipName, isnull(sp.FName, '') as FSupply, isnull(i.FBrand, '') as FBrand, 1 as FSumSort, '' as FGroup";
@@ -231,8 +234,7 @@ RetailReportQuery promotionSales(const FilterReader& f, const RetailReportLogin&
     if (f.number("ByLevel", 1) == 0) {
         const std::string total = "select '', '', '', '', '', '合计', '', '', '', '', '', " + std::string(kLineSums) +
                                   ", '', '', '', '', '', '', '', '', 102, '' from #r";
-        return withSums(lines, where, "select * from #r", "", total, sumsOnly,
-                        "FSumSort, FOperDate, FFlowNo, FNumber");
+        return withSums(lines, where, "select * from #r", "", total, sumsOnly, "FSumSort, FOperDate, FFlowNo, FNumber");
     }
     // Grouped: one row per group and item, a subtotal per group.
     static const char* const kGroups[] = {"FDiscType", "FBrand", "FSupply"};
@@ -240,9 +242,10 @@ RetailReportQuery promotionSales(const FilterReader& f, const RetailReportLogin&
     const std::string group = grouping >= 0 && grouping <= 2 ? kGroups[grouping] : "''";
     const std::string rowOf = "'', max(FDiscType), '', '', '', ";
     const std::string tail = ", '', '', '', '', '', '', max(FSupply), max(FBrand)";
-    const std::string detail = "select " + rowOf + "FNumber, max(FName), max(FModel), max(FAuxiName), max(FBarcode), "
-                               "max(FUnitName), " + kLineSums + tail + ", 1, " + group + " from #r group by " + group +
-                               ", FNumber";
+    const std::string detail = "select " + rowOf +
+                               "FNumber, max(FName), max(FModel), max(FAuxiName), max(FBarcode), "
+                               "max(FUnitName), " +
+                               kLineSums + tail + ", 1, " + group + " from #r group by " + group + ", FNumber";
     const std::string subtotals = group == "''" ? std::string()
                                                 : "select " + rowOf + "'小计', '', '', '', '', '', " + kLineSums +
                                                       tail + ", 101, " + group + " from #r group by " + group;
@@ -272,8 +275,7 @@ RetailReportQuery cashierDiscounts(const FilterReader& f, const RetailReportLogi
     const std::string sums = std::string(kLineSums) + ", null, null, '', ''";
     const std::string subtotals = "select FCashierNo, max(FCashierName), '', '小计', '', '', '', '', '', '', '', '', " +
                                   sums + ", 101 from #r group by FCashierNo";
-    const std::string total =
-        "select '合计', '', '', '', '', '', '', '', '', '', '', '', " + sums + ", 102 from #r";
+    const std::string total = "select '合计', '', '', '', '', '', '', '', '', '', '', '', " + sums + ", 102 from #r";
     return withSums(lines, where, "select * from #r", subtotals, total, f.number("SumOnly", 0) != 0,
                     "case when FSumSort = 102 then 1 else 0 end, FCashierNo, FSumSort, FOperDate, FFlowNo");
 }
@@ -286,9 +288,9 @@ struct ReportRow {
 };
 
 const ReportRow kReports[] = {
-    {10801, retailJournal},     {10804, cashierSummary},   {10805, salesclerkCommission},
-    {10808, promotionSales},    {10809, cashierDiscounts},    {10803, retailSummary},
-    {10802, cashierJournal},    {10818, receiptsStatistics}, {10601, transferMonitor},
+    {10801, retailJournal},  {10804, cashierSummary},     {10805, salesclerkCommission},
+    {10808, promotionSales}, {10809, cashierDiscounts},   {10803, retailSummary},
+    {10802, cashierJournal}, {10818, receiptsStatistics}, {10601, transferMonitor},
 };
 
 }  // namespace retailquery

@@ -30,12 +30,12 @@ const SummaryGrouping kSummaryGroupings[] = {
      "rtrim(g.FGrp + ' ' + isnull((select max(h.FCashierName) from T_Pos_cashier h where h.FCashierNo = g.FGrp), ''))",
      false, false, false},
     // 2 商品类别
-    {nullptr,
-     "isnull((select max(t.FNumber + ' ' + t.FName) from t_Item t where t.FItemID = g.FGrp), '')", false, false, true},
+    {nullptr, "isnull((select max(t.FNumber + ' ' + t.FName) from t_Item t where t.FItemID = g.FGrp), '')", false,
+     false, true},
     // 3 营业员
     {"isnull(s.FSaleMan, '')",
-     "rtrim(g.FGrp + ' ' + isnull((select max(m.FSaleName) from T_Pos_ShopMan m where m.FSaleId = g.FGrp), ''))",
-     false, false, false},
+     "rtrim(g.FGrp + ' ' + isnull((select max(m.FSaleName) from T_Pos_ShopMan m where m.FSaleId = g.FGrp), ''))", false,
+     false, false},
     // 4 会员卡
     {"isnull(s.FCardId, '')",
      "rtrim(g.FGrp + ' ' + isnull((select max(v.FVipName) from T_Pos_VipRecord v where v.FCardId = g.FGrp), ''))",
@@ -48,8 +48,8 @@ const SummaryGrouping kSummaryGroupings[] = {
     {"isnull(i.FBrand, '')", "g.FGrp", true, false, false},
     // 7 会员类别
     {"isnull(c.FCardType, '')",
-     "rtrim(g.FGrp + ' ' + isnull((select max(y.type_name) from T_Pos_VipType y where y.FTypeId = g.FGrp), ''))",
-     false, true, false},
+     "rtrim(g.FGrp + ' ' + isnull((select max(y.type_name) from T_Pos_VipType y where y.FTypeId = g.FGrp), ''))", false,
+     true, false},
 };
 
 // Class trees are at most this deep above an item.
@@ -87,7 +87,8 @@ std::string summaryFigures(const std::string& days) {
            "sum(g.FSaleAmt) / sum(g.FSaleQty) end as FSalePrice, isnull(sum(g.FSaleAmt), 0) as FSaleAmt, "
            "isnull(sum(g.FRetQty), 0) as FRetQty, isnull(sum(g.FRetAmt), 0) as FRetAmt, isnull(sum(g.FGivQty), 0) "
            "as FGivQty, isnull(sum(g.FSaleQty + g.FGivQty - g.FRetQty), 0) as FTotalQty, isnull(sum(g.FSaleAmt - "
-           "g.FRetAmt), 0) as FTotalAmt, " + days + " as FTotalDay, isnull(sum(g.FSaleQty), 0) / " + days +
+           "g.FRetAmt), 0) as FTotalAmt, " +
+           days + " as FTotalDay, isnull(sum(g.FSaleQty), 0) / " + days +
            ".0 as FAvgDaySaleQty, isnull(sum(g.FSaleAmt), 0) / " + days + ".0 as FAvgDaySaleAmt";
 }
 
@@ -119,8 +120,9 @@ RetailReportQuery retailSummary(const FilterReader& f, const RetailReportLogin&,
     where.equal("sp.FNumber", f.text("BSupply"));
     where.contains("i.FBrand", f.text("BBrand"));
     where.range("s.FBranchNo", f.text("BBranchNum"), f.text("EBranchNum"));
-    const bool byItemFields = !(f.text("BItemNumber") + f.text("EItemNumber") + f.text("ItemName") +
-                                f.text("BSupply") + f.text("BBrand")).empty();
+    const bool byItemFields =
+        !(f.text("BItemNumber") + f.text("EItemNumber") + f.text("ItemName") + f.text("BSupply") + f.text("BBrand"))
+             .empty();
 
     // Only the joins the filter and the grouping need: the lines are many.
     std::string joins;
@@ -132,7 +134,8 @@ RetailReportQuery retailSummary(const FilterReader& f, const RetailReportLogin&,
 
     const std::string key = grouping.needsClass ? classAtLevel(level) : grouping.key;
     const std::string lines =
-        "select " + key + " as FGrp, s.FItemID, s.FAuxPropID, "
+        "select " + key +
+        " as FGrp, s.FItemID, s.FAuxPropID, "
         "sum(case when s.FSellWay <> 'B' and s.FSaleMoney <> 0 then s.FSaleQty else 0 end) as FSaleQty, "
         "sum(case when s.FSellWay <> 'B' then s.FSaleMoney else 0 end) as FSaleAmt, "
         "sum(case when s.FSellWay = 'B' then s.FSaleQty else 0 end) as FRetQty, "
@@ -149,7 +152,8 @@ RetailReportQuery retailSummary(const FilterReader& f, const RetailReportLogin&,
         rows += "select " + name + " as FNo, " + fid +
                 " as FID, max(i.FNumber) as FNumber, max(i.FName) as FName, max(isnull(i.FModel, '')) as FModel, "
                 "max(isnull(a.FName, '')) as FAuxPropName, max(g.FBrNo) as FBrNo, max(isnull(u.FName, '')) as "
-                "FUnitName, " + figures +
+                "FUnitName, " +
+                figures +
                 ", 0 as FSumSort, g.FGrp as FGroupKey from #g g left join t_ICItem i on i.FItemID = g.FItemID left "
                 "join t_MeasureUnit u on u.FMeasureUnitID = i.FUnitID left join t_AuxItem a on a.FItemID = "
                 "g.FAuxPropID group by g.FGrp, g.FItemID, g.FAuxPropID";
@@ -161,8 +165,10 @@ RetailReportQuery retailSummary(const FilterReader& f, const RetailReportLogin&,
                 " as FNo, '' as FID, '小计' as FNumber, '' as FName, " + sumFields +
                 ", 101 as FSumSort, g.FGrp as FGroupKey from #g g group by g.FGrp";
     }
-    rows += std::string(rows.empty() ? "" : " union all ") + "select '' as FNo, '' as FID, '合计' as FNumber, '' as "
-            "FName, " + sumFields + ", 102 as FSumSort, null as FGroupKey from #g g";
+    rows += std::string(rows.empty() ? "" : " union all ") +
+            "select '' as FNo, '' as FID, '合计' as FNumber, '' as "
+            "FName, " +
+            sumFields + ", 102 as FSumSort, null as FGroupKey from #g g";
 
     RetailReportQuery q;
     q.sql = lines + "\r\nselect * from (" + rows +

@@ -14,7 +14,8 @@ bool SaleCredit::adjustCredit(automation::Variant& request) {
     if (!dictionary) automation::raise(automation::err::InvalidCall, "QelMSaleCredit.clsSetData.AdjustCredit");
     const std::string props = dictionary->getValue("sDsn").toString();
     auto db = AccountSet::open(props);
-    auto refused = firstValue(*db, "select FValue from t_SystemProfile where FCategory='SaleCredit' and FKey='RefuseAdjust'");
+    auto refused =
+        firstValue(*db, "select FValue from t_SystemProfile where FCategory='SaleCredit' and FKey='RefuseAdjust'");
     if (refused && refused->toText() == "1") {
         automation::Err().set(automation::ErrorState{-1, "QelMSaleCredit.clsSetData", "信用调整被拒绝。"});
         return false;

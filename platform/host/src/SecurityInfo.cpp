@@ -51,8 +51,6 @@ const automation::ClassInfo& SecurityInfo::classInfo() const {
     return info;
 }
 
-void registerSecurityInfo() {
-    automation::Registry::instance().addClass<SecurityInfo>("QelBasqBase.SecurityInfo");
-}
+void registerSecurityInfo() { automation::Registry::instance().addClass<SecurityInfo>("QelBasqBase.SecurityInfo"); }
 
 }  // namespace host

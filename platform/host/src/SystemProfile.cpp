@@ -23,8 +23,8 @@ automation::Variant BasqSystemProfile::getProfile(const std::string& propsString
     return readProfile(propsString, category, key, fallback);
 }
 
-void BasqSystemProfile::setProfile(const std::string& propsString, const std::string& category,
-                                   const std::string& key, const std::string& value) {
+void BasqSystemProfile::setProfile(const std::string& propsString, const std::string& category, const std::string& key,
+                                   const std::string& value) {
     auto db = AccountSet::open(propsString);
     ProfileValues(*db).set(category, key, value);
 }

@@ -42,24 +42,31 @@ RetailReportQuery transferMonitor(const FilterReader& f, const RetailReportLogin
     where.rights(login, kBranchClass, "bi");
 
     RetailReportQuery q;
-    q.sql = "select h.FDate as Fdate, h.FBillNo as Fbillno, bo.FName as FoutBranch, so.FName as Foutstock, bi.FName as "
-            "FinBranch, si.FName as Finstock, i.FNumber as FitemNum, i.FName as Fitemname, isnull(i.FModel, '') as "
-            "Fmodel, isnull(a.FName, '') as Faux, isnull((select max(p.FBarCode) from t_ItemPrice p where p.FItemID = "
-            "e.FItemID and p.FUnitID = e.FUnitID), '') as Fbarcode, isnull(u.FName, '') as FunitName, e.FQty as "
-            "Foutqty, case when " + audited + " then e.FQty else 0 end as Fcheckqty, case when " + audited +
-            " then '已传输' else '未传输' end as Fstatus, case when " + audited +
-            " then h.FCheckDate end as Fcheckdate, case when " + audited +
-            " then isnull(c.FName, '') else '' end as Fchecker, 0 as FSumSort"
-            " from ICStockBill h join ICStockBillEntry e on e.FInterID = h.FInterID"
-            " left join t_Stock so on so.FItemID = e.FSCStockID" + branchOf("so", "sop", "bo") +
-            " left join t_Stock si on si.FItemID = e.FDCStockID" + branchOf("si", "sip", "bi") +
-            " left join t_ICItem i on i.FItemID = e.FItemID left join t_MeasureUnit u on u.FMeasureUnitID = e.FUnitID"
-            " left join t_AuxItem a on a.FItemID = e.FAuxPropID left join t_User c on c.FUserID = h.FCheckerID"
-            " where h.FTranType = " + std::to_string(kTransferBill) +
-            " and isnull(h.FCancellation, 0) = 0 and bo.FItemID is not null and bi.FItemID is not null and bo.FItemID "
-            "<> bi.FItemID" + where.text() +
-            (status == 1 ? " and not (" + audited + ")" : status == 2 ? " and " + audited : std::string()) +
-            " order by h.FDate, h.FBillNo, e.FEntryID";
+    q.sql =
+        "select h.FDate as Fdate, h.FBillNo as Fbillno, bo.FName as FoutBranch, so.FName as Foutstock, bi.FName as "
+        "FinBranch, si.FName as Finstock, i.FNumber as FitemNum, i.FName as Fitemname, isnull(i.FModel, '') as "
+        "Fmodel, isnull(a.FName, '') as Faux, isnull((select max(p.FBarCode) from t_ItemPrice p where p.FItemID = "
+        "e.FItemID and p.FUnitID = e.FUnitID), '') as Fbarcode, isnull(u.FName, '') as FunitName, e.FQty as "
+        "Foutqty, case when " +
+        audited + " then e.FQty else 0 end as Fcheckqty, case when " + audited +
+        " then '已传输' else '未传输' end as Fstatus, case when " + audited +
+        " then h.FCheckDate end as Fcheckdate, case when " + audited +
+        " then isnull(c.FName, '') else '' end as Fchecker, 0 as FSumSort"
+        " from ICStockBill h join ICStockBillEntry e on e.FInterID = h.FInterID"
+        " left join t_Stock so on so.FItemID = e.FSCStockID" +
+        branchOf("so", "sop", "bo") + " left join t_Stock si on si.FItemID = e.FDCStockID" +
+        branchOf("si", "sip", "bi") +
+        " left join t_ICItem i on i.FItemID = e.FItemID left join t_MeasureUnit u on u.FMeasureUnitID = e.FUnitID"
+        " left join t_AuxItem a on a.FItemID = e.FAuxPropID left join t_User c on c.FUserID = h.FCheckerID"
+        " where h.FTranType = " +
+        std::to_string(kTransferBill) +
+        " and isnull(h.FCancellation, 0) = 0 and bo.FItemID is not null and bi.FItemID is not null and bo.FItemID "
+        "<> bi.FItemID" +
+        where.text() +
+        (status == 1   ? " and not (" + audited + ")"
+         : status == 2 ? " and " + audited
+                       : std::string()) +
+        " order by h.FDate, h.FBillNo, e.FEntryID";
     q.values = where.values();
     return q;
 }

@@ -111,15 +111,14 @@ void UserProfile::load(const std::string& profileName, const std::string& fileNa
 UserProfile::StoredRows UserProfile::currentRows() const {
     StoredRows rows;
     for (const auto& section : sections_->entries()) {
-        auto values = section.value.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(section.value.obj())
-                                               : nullptr;
+        auto values =
+            section.value.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(section.value.obj()) : nullptr;
         if (!values) continue;
         for (const auto& entry : values->entries()) {
             if (entry.value.isObject()) continue;
             int16_t type = storedType(entry.value);
-            rows[{section.key, entry.key}] =
-                StoredValue{type, entry.value.isNull() ? std::nullopt
-                                                       : std::optional<std::string>(storedText(entry.value, type))};
+            rows[{section.key, entry.key}] = StoredValue{
+                type, entry.value.isNull() ? std::nullopt : std::optional<std::string>(storedText(entry.value, type))};
         }
     }
     return rows;
@@ -132,8 +131,9 @@ void UserProfile::save(const std::string& profileName, const std::string& fileNa
     std::string sql;
     std::vector<sqldb::Value> params;
     auto removeRow = [&](const std::pair<std::string, std::string>& key) {
-        sql += "delete from t_HostUserProfile where FUserID = ? and FProfile = ? and FFileName = ? "
-               "and FSection = ? and FKey = ?\n";
+        sql +=
+            "delete from t_HostUserProfile where FUserID = ? and FProfile = ? and FFileName = ? "
+            "and FSection = ? and FKey = ?\n";
         params.insert(params.end(), {login.userId, profileName, fileName, key.first, key.second});
     };
     if (!sinceLoad) {
@@ -149,8 +149,9 @@ void UserProfile::save(const std::string& profileName, const std::string& fileNa
             if (before != loaded_.end() && before->second == value) continue;
             removeRow(key);
         }
-        sql += "insert into t_HostUserProfile (FUserID, FProfile, FFileName, FSection, FKey, FValueType, FValue) "
-               "values (?, ?, ?, ?, ?, ?, ?)\n";
+        sql +=
+            "insert into t_HostUserProfile (FUserID, FProfile, FFileName, FSection, FKey, FValueType, FValue) "
+            "values (?, ?, ?, ?, ?, ?, ?)\n";
         params.insert(params.end(), {login.userId, profileName, fileName, key.first, key.second, value.type,
                                      value.text ? sqldb::Value(*value.text) : sqldb::Value()});
     }

@@ -11,9 +11,7 @@ std::string textOf(const automation::Variant& value) {
     return v.isEmptyOrNull() ? std::string() : v.toString();
 }
 
-std::string field(automation::Object& record, const char* name) {
-    return textOf(record.get("Item", name));
-}
+std::string field(automation::Object& record, const char* name) { return textOf(record.get("Item", name)); }
 
 }  // namespace
 

@@ -122,13 +122,14 @@ TEST(GLData, AnswersWhatTheLookupListsRead) {
 }
 
 TEST(ItemPicker, PicksAndListsRecordsOfTheRetailItemClasses) {
-    Shop shop("insert into t_Stock (FItemID, FNumber, FName) values (301, '01', '一店');"
-              "insert into t_Stock (FItemID, FNumber, FName) values (302, '02', '二店');"
-              "insert into t_Stock (FItemID, FNumber, FName) values (303, '01.01', '一店仓库');"
-              "insert into T_Branch_Group_Info (FItemID, FGroupID, FBranchID, FBranchNo, FGroupName) "
-              "values (2, '002', 301, '01', '连锁门店');"
-              "insert into T_Branch_Group_Info (FItemID, FGroupID, FBranchID, FBranchNo, FGroupName) "
-              "values (2, '002', 302, '02', '连锁门店');");
+    Shop shop(
+        "insert into t_Stock (FItemID, FNumber, FName) values (301, '01', '一店');"
+        "insert into t_Stock (FItemID, FNumber, FName) values (302, '02', '二店');"
+        "insert into t_Stock (FItemID, FNumber, FName) values (303, '01.01', '一店仓库');"
+        "insert into T_Branch_Group_Info (FItemID, FGroupID, FBranchID, FBranchNo, FGroupName) "
+        "values (2, '002', 301, '01', '连锁门店');"
+        "insert into T_Branch_Group_Info (FItemID, FGroupID, FBranchID, FBranchNo, FGroupName) "
+        "values (2, '002', 302, '02', '连锁门店');");
     ui::Session session("answer 2");
     auto picker = automation::CreateObject("ZarItemLookUp.clsShowItem");
     picker->call("GetItem", 46, Variant::missing(), "");

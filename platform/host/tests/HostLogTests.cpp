@@ -4,10 +4,10 @@
 
 #include "HostTestShop.h"
 #include "ado/Connection.h"
+#include "automation/Registry.h"
 #include "host/WriterConnections.h"
 #include "sqldb/Database.h"
 #include "sqldb/Executor.h"
-#include "automation/Registry.h"
 #include "system/ComputerName.h"
 #include "system/LocalAddress.h"
 
@@ -17,8 +17,9 @@ TEST(HostLogs, RowsCarryUserComputerNameAndAddress) {
     Shop shop;
     auto log = automation::CreateObject("QelBasqBase.LogServer");
     EXPECT_TRUE(log->call("WriteLog", shop.props(20), "MCM0001", 5, "充值 100 元", "POS-01", "10.0.0.7").toBool());
-    auto row = shop.run("select FSource, FUserID, FFunctionID, FType, FDescription, FMachineName, FIPAddress "
-                        "from t_HostLog");
+    auto row = shop.run(
+        "select FSource, FUserID, FFunctionID, FType, FDescription, FMachineName, FIPAddress "
+        "from t_HostLog");
     auto* rows = row.lastResultSet();
     ASSERT_EQ(rows->rowCount(), 1u);
     EXPECT_EQ(rows->at(0, 0).toInteger(), 0);
@@ -35,7 +36,8 @@ TEST(HostLogs, MissingMachineFactsComeFromTheLoginThenFromTheSystem) {
     host::LoginProperties withFacts = host::LoginProperties::parse(shop.props(20));
     withFacts.set("MachineName", "COUNTER-2");
     withFacts.set("IP", "192.168.9.9");
-    automation::CreateObject("QelBasqBase.LogServer")->call("WriteLog", withFacts.toString(), "MCM0002", 5, "x", "", "");
+    automation::CreateObject("QelBasqBase.LogServer")
+        ->call("WriteLog", withFacts.toString(), "MCM0002", 5, "x", "", "");
     automation::CreateObject("QelMSystem.TransLog")->call("WriteLog", "SYS009", 3, "", shop.props(21));
 
     EXPECT_EQ(shop.scalar("select FMachineName + '|' + FIPAddress from t_HostLog where FSource = 0"),

@@ -72,8 +72,9 @@ TEST(ClassData, GetDataAnswersTheLastResultAndSaveItemIsAllOrNothing) {
     Shop shop;
     std::string props = shop.props(16394);
     auto info = automation::CreateObject("QelMClass.ClassInfo");
-    auto rs = info->call("GetData", props,
-                         "create table #t (a int)\ninsert into #t values (1)\nselect 1 as x\nselect a + 41 as y from #t");
+    auto rs =
+        info->call("GetData", props,
+                   "create table #t (a int)\ninsert into #t values (1)\nselect 1 as x\nselect a + 41 as y from #t");
     EXPECT_EQ(automation::objectOf(rs).get("Fields", "y").toLong(), 42);
 
     auto update = automation::CreateObject("QelMClass.ClassUpdate");
@@ -88,10 +89,12 @@ TEST(ClassData, GetDataAnswersTheLastResultAndSaveItemIsAllOrNothing) {
     EXPECT_EQ(shop.scalar("select count(*) from t_Settle"), "1") << "the failed batch left nothing";
 
     auto app = automation::CreateObject("QelConnection.AppConnection");
-    EXPECT_EQ(automation::objectOf(app->call("Execute", "select count(*) as n from t_Settle")).get("Fields", "n").toLong(),
-              1);
+    EXPECT_EQ(
+        automation::objectOf(app->call("Execute", "select count(*) as n from t_Settle")).get("Fields", "n").toLong(),
+        1);
     auto mapp = automation::CreateObject("ZarMAppConnection.AppConnection");
-    EXPECT_EQ(automation::objectOf(mapp->call("Execute", props, "select FName from t_Settle")).get("Fields", "FName")
+    EXPECT_EQ(automation::objectOf(mapp->call("Execute", props, "select FName from t_Settle"))
+                  .get("Fields", "FName")
                   .toString(),
               "a");
 }
@@ -135,8 +138,9 @@ TEST(HostScreens, BillsAndReportsOfTheHostAreRecordedAndAnnounced) {
     EXPECT_EQ(session.dialogs().size(), 2u);
 
     automation::objectOf(main->get("cache")).call("Add", "Sys_PeriodStringList", "super", "采购管理：2024");
-    EXPECT_EQ(automation::objectOf(main->get("cache")).call("GetItem", "sys_periodstringlist", "SUPER", -9999).toString(),
-              "采购管理：2024");
+    EXPECT_EQ(
+        automation::objectOf(main->get("cache")).call("GetItem", "sys_periodstringlist", "SUPER", -9999).toString(),
+        "采购管理：2024");
     automation::objectOf(main->get("cache")).call("RemoveCategory", "Sys_PeriodStringList");
     EXPECT_EQ(automation::objectOf(main->get("cache")).call("GetItem", "Sys_PeriodStringList", "super", -9999).toLong(),
               -9999);

@@ -84,8 +84,10 @@ TEST(ItemSet, TakesTheConditionsOfEveryItemClass) {
         std::string columns;
         const char* numbers;
     } cases[] = {
-        {4, " (x2.FNumber Like '%A1%' OR x2.FName Like '%A1%' OR x2.FHelpCode Like '%A1%' OR x2.FModel Like '%A1%' "
-            "OR x2.fbarcode Like '%A1%' ) and FSaleFlag <> 3", "x2.FNumber", classic, "01.001"},
+        {4,
+         " (x2.FNumber Like '%A1%' OR x2.FName Like '%A1%' OR x2.FHelpCode Like '%A1%' OR x2.FModel Like '%A1%' "
+         "OR x2.fbarcode Like '%A1%' ) and FSaleFlag <> 3",
+         "x2.FNumber", classic, "01.001"},
         {4, " (x2.FNumber Like '%6903%' OR x2.fbarcode Like '%6903%' )", "x2.FNumber", classic, "01.002"},
         {4, " (t1.FNumber Like '%01%' OR x2.FName Like '%01%' )", "t1.FNumber", "t1.FNumber,t1.FName,t1.FDetail",
          "01,01.001,01.002"},
@@ -96,7 +98,8 @@ TEST(ItemSet, TakesTheConditionsOfEveryItemClass) {
          "t1.FNumber", "t1.FNumber,t1.FName,t1.FDetail", "01.01"},
         {46, " t1.FItemID=(select FValue from t_SystemProfile where FCategory='IC' and FKey='g_branch_id') ",
          "t1.FNumber", "t1.FNumber,t1.FName,t1.FDetail", "01"},
-        {623, " (FNumber Like '%连锁%' OR FName Like '%连锁%' )", "t1.FNumber", "t1.FNumber,t1.FName,t1.FDetail", "002"},
+        {623, " (FNumber Like '%连锁%' OR FName Like '%连锁%' )", "t1.FNumber", "t1.FNumber,t1.FName,t1.FDetail",
+         "002"},
         {501, " (x2.FNumber Like '%春%' OR x2.FName Like '%春%' )", "t1.FNumber", "t1.FNumber,t1.FName,t1.FDetail",
          "01"},
         {4, " FDetail=1 AND FName Like '%果%'", "FName", "", "01.001"},  // the name search: no alias at all
@@ -135,8 +138,8 @@ TEST(ItemSet, DeletedRecordsTopNAndTheOlderListsRequest) {
 
     // The older list: its own column list, and the sort set after Refresh.
     items->let("ListOptions", 0);
-    items->set("Parameters", Variant(automation::ObjectPtr(
-                                 options({{"GetDataType", int16_t{0}}, {"GetItemID", int16_t{1}}, {"SelectExt", " t1.* "}}))));
+    items->set("Parameters", Variant(automation::ObjectPtr(options(
+                                 {{"GetDataType", int16_t{0}}, {"GetItemID", int16_t{1}}, {"SelectExt", " t1.* "}}))));
     items->let("Sort", "FNumber");
     items->call("Refresh");
     EXPECT_EQ(column(items->get("Recordset"), "FName"), "苹果,香蕉");
@@ -166,7 +169,8 @@ TEST(GLData, SetsOfAccountsAuxiliaryDataUnitsAndExplanations) {
     auto entries = set->get("Recordset");
     EXPECT_EQ(column(entries, "FNumber"), "01,01.01");
     EXPECT_EQ(column(entries, "FDetail"), "False,True");
-    EXPECT_EQ(column(automation::objectOf(data->call("SubMesSet", 36)).get("Recordset"), "FName"), "经营费用,房租,物业费");
+    EXPECT_EQ(column(automation::objectOf(data->call("SubMesSet", 36)).get("Recordset"), "FName"),
+              "经营费用,房租,物业费");
     EXPECT_EQ(automation::objectOf(data->call("GetSubMes", 36, Variant::missing(), "01")).get("Name").toString(),
               "经营费用");
 
@@ -176,7 +180,8 @@ TEST(GLData, SetsOfAccountsAuxiliaryDataUnitsAndExplanations) {
     auto explanations = data->get("VchExpSet");
     EXPECT_EQ(column(explanations, "FExplanation"), "提取现金,收到货款");
 
-    EXPECT_EQ(automation::objectOf(data->call("GetItem", 501, Variant::missing(), "02")).get("Name").toString(), "店庆");
+    EXPECT_EQ(automation::objectOf(data->call("GetItem", 501, Variant::missing(), "02")).get("Name").toString(),
+              "店庆");
     EXPECT_TRUE(data->call("GetItem", 4, Variant::missing(), "01.003").isNothing()) << "a deleted item is no parent";
 }
 
@@ -201,15 +206,16 @@ TEST(PriceManager, PricesOfAnItemByKeyAndTheUnitsOfItsGroup) {
     EXPECT_EQ(column(automation::objectOf(lists(999, 0, 0, 0)).get("Item", "Price"), "FName"), "");
 
     vb::Clock::instance().setTime(automation::makeDate(2024, 1, 8, 9, 30));
-    EXPECT_EQ(column(automation::objectOf(lists(11, 0, 0, 1)).get("Item", "Price"), "FNumber"), "零售价,销售价,会员价,批发价")
+    EXPECT_EQ(column(automation::objectOf(lists(11, 0, 0, 1)).get("Item", "Price"), "FNumber"),
+              "零售价,销售价,会员价,批发价")
         << "the promotion ended";
 
     Variant name;
     auto units = prices->call("GetMyUnit", "11", automation::byRef(name));
     EXPECT_EQ(column(automation::objectOf(units).get("Item", "Unit"), "FName"), "个,箱");
     EXPECT_EQ(name.toString(), "个");
-    EXPECT_EQ(automation::objectOf(automation::objectOf(prices->call("GetMyUnit", "x", automation::byRef(name)))
-                                       .get("Item", "Unit"))
+    EXPECT_EQ(automation::objectOf(
+                  automation::objectOf(prices->call("GetMyUnit", "x", automation::byRef(name))).get("Item", "Unit"))
                   .get("RecordCount")
                   .toLong(),
               0);

@@ -41,8 +41,7 @@ TEST(BillNumbers, AreUniqueWhenTwoProcessesTakeThemAtOnce) {
         int code = 1;
         try {
             code = take((out.path() / "child.txt").string());
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(code);
     }
     int parentCode = take((out.path() / "parent.txt").string());
@@ -70,7 +69,8 @@ TEST(KeyNumbers, AreFreeForTheTablesNewRow) {
     EXPECT_GT(first, 57) << "above every key the table holds";
     EXPECT_EQ(take->call("GetNextNumber", props, "T_SETTLE", 1, 1).toLong(), first + 1);
     EXPECT_EQ(take->call("GetNextNumber", props, "t_Settle", 1, 5).toLong(), first + 6);
-    EXPECT_EQ(take->call("GetNextNumber", props, "t_AuxItem", 500, 1).toLong(), 500) << "the seed starts an empty table";
+    EXPECT_EQ(take->call("GetNextNumber", props, "t_AuxItem", 500, 1).toLong(), 500)
+        << "the seed starts an empty table";
     EXPECT_EQ(hosttest::errorOf([&] { take->call("GetNextNumber", props, "t_NoSuchTable", 1, 1); }),
               automation::err::InvalidCall);
     EXPECT_EQ(hosttest::errorOf([&] { take->call("GetNextNumber", props, "x; drop table t_User", 1, 1); }),

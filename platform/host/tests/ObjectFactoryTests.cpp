@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "automation/ErrorNumberOf.h"
 #include "automation/DynamicObject.h"
+#include "automation/ErrorNumberOf.h"
 #include "automation/Registry.h"
 #include "host/DataSourceGlobal.h"
 #include "host/ObjectFactory.h"
@@ -13,7 +13,6 @@ using automation::ObjectPtr;
 using automation::Variant;
 
 namespace {
-
 
 // Watches the objects that have a member "Watched" and logs their calls.
 class LoggingMonitor : public automation::DynamicObject, public IObjMonitor {
@@ -87,7 +86,8 @@ TEST_F(ObjectFactory, AttachesTheMonitorToTheObjectsItAccepts) {
     EXPECT_EQ(automation::errorNumberOf([&] { factory->call("CreateInstance", "Test.Nobody"); }),
               automation::err::CannotCreateObject);
     // Only a call monitor can be registered.
-    EXPECT_EQ(automation::errorNumberOf([&] { factory->set("Monitor", Variant(plain)); }), automation::err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([&] { factory->set("Monitor", Variant(plain)); }),
+              automation::err::TypeMismatch);
     EXPECT_EQ(factory->get("Monitor").obj(), monitor);
 }
 
@@ -96,7 +96,8 @@ TEST_F(ObjectFactory, DataSourceGlobalHandsOutTheMonitorAsDataSource) {
     EXPECT_EQ(automation::errorNumberOf([&] { global->get("DataSource"); }), automation::err::ObjectNotSet);
 
     ProxyGlobal::instance()->setMonitor(std::make_shared<LoggingMonitor>());
-    EXPECT_EQ(automation::errorNumberOf([&] { DataSourceGlobal::instance()->dataSource(); }), automation::err::TypeMismatch);
+    EXPECT_EQ(automation::errorNumberOf([&] { DataSourceGlobal::instance()->dataSource(); }),
+              automation::err::TypeMismatch);
     ProxyGlobal::instance()->setMonitor(nullptr);
 
     // The starter registers the data source at first use.

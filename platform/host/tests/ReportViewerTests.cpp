@@ -50,18 +50,19 @@ public:
     int rows = 25;
 
     const automation::ClassInfo& classInfo() const override {
-        static const automation::ClassInfo info = automation::ClassInfo::build<StandInRunner>("Application", [](auto& c) {
-            c.property("RptID", &StandInRunner::rptID, &StandInRunner::setRptID);
-            c.method("ShowFilter", &StandInRunner::showFilter);
-            c.method("GetReportData", &StandInRunner::getReportData);
-            c.method("Refresh", &StandInRunner::refresh);
-            c.method("GetDetailReport", &StandInRunner::getDetailReport);
-            c.property("Result", &StandInRunner::resultObject);
-            c.property("rs", &StandInRunner::rsObject);
-            c.property("Header", &StandInRunner::headerObject);
-            c.property("Title", &StandInRunner::titleObject);
-            c.property("Property", &StandInRunner::propertyObject);
-        });
+        static const automation::ClassInfo info =
+            automation::ClassInfo::build<StandInRunner>("Application", [](auto& c) {
+                c.property("RptID", &StandInRunner::rptID, &StandInRunner::setRptID);
+                c.method("ShowFilter", &StandInRunner::showFilter);
+                c.method("GetReportData", &StandInRunner::getReportData);
+                c.method("Refresh", &StandInRunner::refresh);
+                c.method("GetDetailReport", &StandInRunner::getDetailReport);
+                c.property("Result", &StandInRunner::resultObject);
+                c.property("rs", &StandInRunner::rsObject);
+                c.property("Header", &StandInRunner::headerObject);
+                c.property("Title", &StandInRunner::titleObject);
+                c.property("Property", &StandInRunner::propertyObject);
+            });
         return info;
     }
     int32_t rptID() const { return id_; }
@@ -78,7 +79,8 @@ public:
                         column("隐藏$", "1", "FHidden", 0), column("版本外$", "1", "FOther", 1, true)})
             header_->add(Variant(c));
         if (grouped)
-            for (auto& c : {column("收款+|", "6", "FAmount", 1, false, "现金"), column("", "6", "FAmount", 1, false, "合计")})
+            for (auto& c :
+                 {column("收款+|", "6", "FAmount", 1, false, "现金"), column("", "6", "FAmount", 1, false, "合计")})
                 header_->add(Variant(c));
         title_ = lumo::Vector::create();
         auto line = lumo::Dictionary::create();
@@ -93,9 +95,9 @@ public:
         for (int i = 1; i <= rows; ++i) {
             const bool total = i == rows;
             auto names = automation::SafeArray::of({Variant("FNumber"), Variant("FAmount"), Variant("FSumSort")});
-            auto values = automation::SafeArray::of({Variant(total ? std::string("合计") : "01." + std::to_string(i)),
-                                                     Variant(std::to_string(i * 1.5 + refreshes)),
-                                                     Variant(total ? "101" : "1")});
+            auto values =
+                automation::SafeArray::of({Variant(total ? std::string("合计") : "01." + std::to_string(i)),
+                                           Variant(std::to_string(i * 1.5 + refreshes)), Variant(total ? "101" : "1")});
             rs_->addNew(Variant(names), Variant(values));
         }
         result_->setItem("OK", true);
@@ -147,10 +149,11 @@ public:
 class StandInListener : public automation::Object {
 public:
     const automation::ClassInfo& classInfo() const override {
-        static const automation::ClassInfo info = automation::ClassInfo::build<StandInListener>("RptEvent", [](auto& c) {
-            c.method("AttachObject", &StandInListener::attachObject);
-            c.method("AfterShow", &StandInListener::afterShow);
-        });
+        static const automation::ClassInfo info =
+            automation::ClassInfo::build<StandInListener>("RptEvent", [](auto& c) {
+                c.method("AttachObject", &StandInListener::attachObject);
+                c.method("AfterShow", &StandInListener::afterShow);
+            });
         return info;
     }
     bool attachObject(const automation::ObjectPtr& wrapper) {
@@ -194,30 +197,35 @@ protected:
 TEST_F(ReportViewer, ShowsPagesRefreshesDrillsPrintsAndExports) {
     const auto csv = dir_.path() / "rows.csv";
     const auto txt = dir_.path() / "rows.txt";
-    ui::Session s("expect form frmReportView\n"
-                  "expect lblName 零售流水\n"
-                  "expect lblPage \"第 1/2 页，共 25 行\"\n"
-                  "click cmdNext\n"
-                  "expect lblPage \"第 2/2 页，共 25 行\"\n"
-                  "pick lvwRows 1\n"
-                  "expect lvwRows \"5 rows, selected 1 \\\"01.21\\\"\"\n"
-                  "click cmdDetail\n"  // the detail of 01.21, a further view
-                  "expect form frmReportView\n"
-                  "expect lblName \"明细 01.21\"\n"
-                  "close\n"
-                  "pick lvwRows 5\n"
-                  "click cmdDetail\n"  // the total row: nothing
-                  "expect lblName 零售流水\n"
-                  "click cmdRefresh\n"
-                  "expect lblPage \"第 1/2 页，共 25 行\"\n"
-                  "click cmdPrint\n"
-                  "click cmdExport\n"
-                  "answer \"" + csv.string() + "\"\n"
-                  "expect dialog-contains 已引出到\nanswer OK\n"
-                  "click cmdExport\n"
-                  "answer \"" + txt.string() + "\"\n"
-                  "answer OK\n"
-                  "click cmdClose\n");
+    ui::Session s(
+        "expect form frmReportView\n"
+        "expect lblName 零售流水\n"
+        "expect lblPage \"第 1/2 页，共 25 行\"\n"
+        "click cmdNext\n"
+        "expect lblPage \"第 2/2 页，共 25 行\"\n"
+        "pick lvwRows 1\n"
+        "expect lvwRows \"5 rows, selected 1 \\\"01.21\\\"\"\n"
+        "click cmdDetail\n"  // the detail of 01.21, a further view
+        "expect form frmReportView\n"
+        "expect lblName \"明细 01.21\"\n"
+        "close\n"
+        "pick lvwRows 5\n"
+        "click cmdDetail\n"  // the total row: nothing
+        "expect lblName 零售流水\n"
+        "click cmdRefresh\n"
+        "expect lblPage \"第 1/2 页，共 25 行\"\n"
+        "click cmdPrint\n"
+        "click cmdExport\n"
+        "answer \"" +
+        csv.string() +
+        "\"\n"
+        "expect dialog-contains 已引出到\nanswer OK\n"
+        "click cmdExport\n"
+        "answer \"" +
+        txt.string() +
+        "\"\n"
+        "answer OK\n"
+        "click cmdClose\n");
     open();
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(StandInRunner::refreshes, 1);
@@ -230,7 +238,7 @@ TEST_F(ReportViewer, ShowsPagesRefreshesDrillsPrintsAndExports) {
     const std::string rows = read(csv);
     EXPECT_EQ(rows.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(rows.find("商品编码,金额\r\n01.1,2.50\r\n"), std::string::npos) << rows;  // amounts with two places
-    EXPECT_NE(rows.find("合计,38.50\r\n"), std::string::npos) << rows;                 // every row, past the page
+    EXPECT_NE(rows.find("合计,38.50\r\n"), std::string::npos) << rows;                  // every row, past the page
     EXPECT_EQ(rows.find("版本外"), std::string::npos) << rows;
     const std::string text = read(txt);
     EXPECT_EQ(text.find("零售流水\n商品编码[全部]\n"), 0u) << text;
@@ -243,7 +251,8 @@ TEST_F(ReportViewer, ACaptionOverSeveralColumnsStandsBeforeEachSecondCaption) {
     ui::Session s("click cmdExport\nanswer \"" + csv.string() + "\"\nanswer OK\nclick cmdClose\n");
     open();
     StandInRunner::grouped = false;
-    EXPECT_NE(read(csv).find("商品编码,金额,收款/现金,收款/合计\r\n01.1,1.50,1.50,1.50\r\n"), std::string::npos) << read(csv);
+    EXPECT_NE(read(csv).find("商品编码,金额,收款/现金,收款/合计\r\n01.1,1.50,1.50,1.50\r\n"), std::string::npos)
+        << read(csv);
 }
 
 TEST_F(ReportViewer, AFailedRunIsTold) {
@@ -293,8 +302,9 @@ public:
 class FilterControl : public ::testing::Test {
 protected:
     FilterControl()
-        : shop_("insert into T_Pos_cashier (FCashierNo, FCashierName, FBranchNo) values ('0101', '王芳', '01');"
-                "insert into T_Pos_cashier (FCashierNo, FCashierName, FBranchNo) values ('0201', '李强', '02');") {}
+        : shop_(
+              "insert into T_Pos_cashier (FCashierNo, FCashierName, FBranchNo) values ('0101', '王芳', '01');"
+              "insert into T_Pos_cashier (FCashierNo, FCashierName, FBranchNo) values ('0201', '李强', '02');") {}
     std::shared_ptr<frmFilterTest> show(int32_t reportId) {
         auto form = std::make_shared<frmFilterTest>();
         form->control->let("ReportID", reportId);
@@ -306,9 +316,10 @@ protected:
 
 TEST_F(FilterControl, LooksUpAcceptsAndRemembersTheFilter) {
     {
-        ui::Session s("lookup VyxRptFilter 0\nanswer 2\nexpect txtItem(0) 0201\n"
-                      "focus txtItem(1)\ntype 50%\nlookup VyxRptFilter 1\n"  // brands have no list: as typed
-                      "click VyxRptFilter OK\n");
+        ui::Session s(
+            "lookup VyxRptFilter 0\nanswer 2\nexpect txtItem(0) 0201\n"
+            "focus txtItem(1)\ntype 50%\nlookup VyxRptFilter 1\n"  // brands have no list: as typed
+            "click VyxRptFilter OK\n");
         auto form = show(10801);
         ASSERT_TRUE(form->result);
         EXPECT_EQ(form->result->item("BCashier").toString(), "0201");
@@ -321,8 +332,9 @@ TEST_F(FilterControl, LooksUpAcceptsAndRemembersTheFilter) {
     {
         // The next showing for the same report starts from what was
         // accepted; Reset and Cancel leave no filter.
-        ui::Session s("expect txtItem(0) 0201\nclick VyxRptFilter Reset\nexpect txtItem(0) \"\"\n"
-                      "click VyxRptFilter Cancel\n");
+        ui::Session s(
+            "expect txtItem(0) 0201\nclick VyxRptFilter Reset\nexpect txtItem(0) \"\"\n"
+            "click VyxRptFilter Cancel\n");
         auto form = show(10801);
         EXPECT_EQ(form->loads, 1);
         EXPECT_EQ(form->result, nullptr);

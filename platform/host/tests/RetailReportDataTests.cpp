@@ -86,22 +86,28 @@ protected:
 
 TEST_F(RetailReportData, EachReportGivesItsDeclaredFields) {
     const std::vector<std::pair<int32_t, std::vector<const char*>>> reports = {
-        {10801, {"FID", "FOperDate", "FNumber", "FName", "FModel", "FBrNo", "FAuxiName", "FUnitName", "FQty",
-                 "FSalePrice", "FSaleAmount", "FPrice", "FAmount", "FDiscRate", "FDiscountAmount", "FSaleWay",
-                 "FDiscountType", "FCashierID", "FCashier", "Fstocknum", "Fstockname", "FPos", "FMemo", "FVoucherNo",
-                 "FAuxPropName", "FSumSort"}},
-        {10804, {"FID", "FCashierName", "FOperDate", "ColRMB", "ColCRD", "FRmbTotal", "FBDate", "FEDate",
-                 "FCashierNumber", "FSumSort"}},
-        {10805, {"Fsalemanno", "Fsalemanname", "Fitemno", "Fitemname", "Fbarcode", "FunitName", "FdivideType",
-                 "FreturnRate", "Fbranchno", "Fbranchname", "Fbillno", "FQty", "FSalemoney", "FdivideAmt",
-                 "FcustomerNo", "FcustomerName", "FVipNo", "FVipName", "FbusinessmanNo", "FbusinessmanName",
-                 "Fretailprice", "Fsaleprice", "FVipprice", "FEmpNo", "FEmpName", "FSumSort"}},
-        {10808, {"FBillNo", "FDiscType", "FStock", "FFlowNo", "FOperDate", "FNumber", "FName", "FModel", "FAuxiName",
-                 "FBarcode", "FUnitName", "FQty", "FSalePrice", "FSaleAmount", "FOldPrice", "FAmount", "FDiscAmt",
-                 "FSaleWay", "FCashier", "FSaleman", "FPosNo", "FVipNo", "FVipName", "FSupply", "FBrand", "FSumSort"}},
-        {10809, {"FCashierNo", "FCashierName", "FStock", "FFlowNo", "FDiscType", "FOperDate", "FNumber", "FName",
-                 "FModel", "FAuxiName", "FBarcode", "FUnitName", "FQty", "FSalePrice", "FSaleAmount", "FOldPrice",
-                 "FAmount", "FDiscAmt", "FDiscRate", "FCashRate", "FSaleman", "FPosNo", "FSumSort"}},
+        {10801, {"FID",         "FOperDate",     "FNumber",    "FName",      "FModel",
+                 "FBrNo",       "FAuxiName",     "FUnitName",  "FQty",       "FSalePrice",
+                 "FSaleAmount", "FPrice",        "FAmount",    "FDiscRate",  "FDiscountAmount",
+                 "FSaleWay",    "FDiscountType", "FCashierID", "FCashier",   "Fstocknum",
+                 "Fstockname",  "FPos",          "FMemo",      "FVoucherNo", "FAuxPropName",
+                 "FSumSort"}},
+        {10804,
+         {"FID", "FCashierName", "FOperDate", "ColRMB", "ColCRD", "FRmbTotal", "FBDate", "FEDate", "FCashierNumber",
+          "FSumSort"}},
+        {10805, {"Fsalemanno",     "Fsalemanname",     "Fitemno",      "Fitemname",     "Fbarcode",  "FunitName",
+                 "FdivideType",    "FreturnRate",      "Fbranchno",    "Fbranchname",   "Fbillno",   "FQty",
+                 "FSalemoney",     "FdivideAmt",       "FcustomerNo",  "FcustomerName", "FVipNo",    "FVipName",
+                 "FbusinessmanNo", "FbusinessmanName", "Fretailprice", "Fsaleprice",    "FVipprice", "FEmpNo",
+                 "FEmpName",       "FSumSort"}},
+        {10808, {"FBillNo",   "FDiscType", "FStock",   "FFlowNo",   "FOperDate", "FNumber",    "FName",
+                 "FModel",    "FAuxiName", "FBarcode", "FUnitName", "FQty",      "FSalePrice", "FSaleAmount",
+                 "FOldPrice", "FAmount",   "FDiscAmt", "FSaleWay",  "FCashier",  "FSaleman",   "FPosNo",
+                 "FVipNo",    "FVipName",  "FSupply",  "FBrand",    "FSumSort"}},
+        {10809,
+         {"FCashierNo", "FCashierName", "FStock",    "FFlowNo",   "FDiscType", "FOperDate",  "FNumber",     "FName",
+          "FModel",     "FAuxiName",    "FBarcode",  "FUnitName", "FQty",      "FSalePrice", "FSaleAmount", "FOldPrice",
+          "FAmount",    "FDiscAmt",     "FDiscRate", "FCashRate", "FSaleman",  "FPosNo",     "FSumSort"}},
     };
     for (auto& [id, fields] : reports) {
         auto rs = run(id, {{"ByLevel", 0}});
@@ -237,16 +243,20 @@ insert into ICStockBill (FInterID, FTranType, FBillNo, FDate) values (502, 41, '
 insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FUnitID, FSCStockID, FDCStockID, FQty) values (502, 1, 1002, 701, 12, 11, 2);
 )");
     const std::vector<std::tuple<int32_t, Filter, std::vector<const char*>>> reports = {
-        {10803, {{"GroupBy", 1}},
-         {"FNo", "FID", "FNumber", "FName", "FModel", "FAuxPropName", "FBrNo", "FUnitName", "FSaleQty", "FSalePrice",
-          "FSaleAmt", "FRetQty", "FRetAmt", "FGivQty", "FTotalQty", "FTotalAmt", "FTotalDay", "FAvgDaySaleQty",
-          "FAvgDaySaleAmt", "FSumSort"}},
-        {10802, {},
+        {10803, {{"GroupBy", 1}}, {"FNo",          "FID",       "FNumber",        "FName",          "FModel",
+                                   "FAuxPropName", "FBrNo",     "FUnitName",      "FSaleQty",       "FSalePrice",
+                                   "FSaleAmt",     "FRetQty",   "FRetAmt",        "FGivQty",        "FTotalQty",
+                                   "FTotalAmt",    "FTotalDay", "FAvgDaySaleQty", "FAvgDaySaleAmt", "FSumSort"}},
+        {10802,
+         {},
          {"FID", "FOperDate", "FSaleWay", "FSaleAmount", "FPayWay", "FExchangeRate", "FPayAmount", "FPayRmbAmount",
           "FPayCardNo", "FCashierID", "FCashier", "FPosID", "FPos", "FMemo", "FVoucherNo"}},
-        {10818, {{"BDate", "2024-03-01"}, {"EDate", "2024-03-31"}},
-         {"FBranchShop", "FBranchName", "FOperDate", "FHtczAmt", "FSaleAmt", "ColRMB", "ColCRD", "ColGIF", "FRmbTotal"}},
-        {10601, {{"disstatus", 0}},
+        {10818,
+         {{"BDate", "2024-03-01"}, {"EDate", "2024-03-31"}},
+         {"FBranchShop", "FBranchName", "FOperDate", "FHtczAmt", "FSaleAmt", "ColRMB", "ColCRD", "ColGIF",
+          "FRmbTotal"}},
+        {10601,
+         {{"disstatus", 0}},
          {"Fdate", "Fbillno", "FoutBranch", "Foutstock", "FinBranch", "Finstock", "FitemNum", "Fitemname", "Fmodel",
           "Faux", "Fbarcode", "FunitName", "Foutqty", "Fcheckqty", "Fstatus", "Fcheckdate", "Fchecker", "FSumSort"}},
     };
@@ -256,9 +266,10 @@ insert into ICStockBillEntry (FInterID, FEntryID, FItemID, FUnitID, FSCStockID, 
         for (const char* field : fields) EXPECT_TRUE(rs->findField(field).has_value()) << id << " " << field;
     }
 
-    shop_.run("update t_BaseDataItem set FRightUserID = '16' where FItemClassID = 46;"
-              "update t_Stock set FRightUserID = '1,11' where FItemID = 11;"
-              "update t_Stock set FRightUserID = '11' where FItemID = 12;");
+    shop_.run(
+        "update t_BaseDataItem set FRightUserID = '16' where FItemClassID = 46;"
+        "update t_Stock set FRightUserID = '1,11' where FItemID = 11;"
+        "update t_Stock set FRightUserID = '11' where FItemID = 12;");
     struct Case {
         int32_t user;
         std::multiset<std::string> payments;

@@ -9,8 +9,8 @@
 #include "host/WriterConnections.h"
 #include "lumo/Dictionary.h"
 
-using hosttest::Shop;
 using automation::Variant;
+using hosttest::Shop;
 
 namespace {
 

@@ -37,8 +37,7 @@ TEST(SecurityInfo, AnswersPerUserAndObjectFromTheRightsTable) {
         {21, 3819, 120, 1, true, "which he may"},
         {22, 3819, 120, 32, false, "a forbidden user holds nothing, administrator or not"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(check(shop, c.user, c.group, c.object, c.access), c.allowed) << c.why;
+    for (const auto& c : cases) EXPECT_EQ(check(shop, c.user, c.group, c.object, c.access), c.allowed) << c.why;
 }
 
 TEST(SecurityInfo, ARefusalShowsItsMessageOnceWhenAskedAndNeverOtherwise) {
@@ -59,15 +58,15 @@ TEST(SecurityInfo, ALoginWithoutAUserOfTheAccountSetIsAnError) {
     EXPECT_EQ(hosttest::errorOf([&] { check(shop, 777, 3819, 120, 32); }), host::errors::LoginFailed);
     host::LoginProperties noUser;
     noUser.set("ConnectString", shop.connectString());
-    EXPECT_EQ(hosttest::errorOf([&] {
-                  host::SecurityInfo().accessCheck(noUser.toString(), 3819, 120, 32, false, std::nullopt);
-              }),
+    EXPECT_EQ(hosttest::errorOf(
+                  [&] { host::SecurityInfo().accessCheck(noUser.toString(), 3819, 120, 32, false, std::nullopt); }),
               automation::err::TypeMismatch);
 }
 
 TEST(SecurityInfo, GroupRightModeForBillLists) {
-    Shop shop("insert into t_HostUserBillView (FUserID, FViewMode) values (20, 1);"
-              "insert into t_HostUserBillView (FUserID, FViewMode) values (16394, 2);");
+    Shop shop(
+        "insert into t_HostUserBillView (FUserID, FViewMode) values (20, 1);"
+        "insert into t_HostUserBillView (FUserID, FViewMode) values (16394, 2);");
     auto security = automation::CreateObject("QelBasqBase.SecurityInfo");
     EXPECT_EQ(security->call("GetUserGroupRight", shop.props(20), 20).toLong(), 1);
     EXPECT_EQ(security->call("GetUserGroupRight", shop.props(21), 21).toLong(), 0) << "no row: every bill";

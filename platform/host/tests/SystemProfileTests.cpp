@@ -7,8 +7,9 @@ using automation::Variant;
 using hosttest::Shop;
 
 TEST(SystemProfile, ReadsSettingsWithDefaults) {
-    Shop shop("update t_SystemProfile set FValue = '1' where FCategory = 'Base' and FKey = 'DisplayDeleted';"
-              "update t_SystemProfile set FValue = null where FCategory = 'VIP' and FKey = 'CardNumProfix';");
+    Shop shop(
+        "update t_SystemProfile set FValue = '1' where FCategory = 'Base' and FKey = 'DisplayDeleted';"
+        "update t_SystemProfile set FValue = null where FCategory = 'VIP' and FKey = 'CardNumProfix';");
     auto basq = automation::CreateObject("QelBasqBase.SystemProfile");
     std::string props = shop.props(16394);
     EXPECT_EQ(basq->call("GetProfile", props, "IC", "UnderStock").toString(), "0");

@@ -40,7 +40,8 @@ void Dictionary::setItem(std::string_view key, Variant value) { (*this)[key] = s
 
 Variant& Dictionary::operator[](std::string_view key) {
     uint64_t h = hashOf(key);
-    int32_t pos = index_->find(h, [&](int32_t p) { return automation::iequals(entries_[static_cast<size_t>(p)].key, key); });
+    int32_t pos =
+        index_->find(h, [&](int32_t p) { return automation::iequals(entries_[static_cast<size_t>(p)].key, key); });
     if (pos >= 0) return entries_[static_cast<size_t>(pos)].value;
     entries_.push_back(Entry{std::string(key), Variant()});
     index_->add(h);

@@ -27,10 +27,8 @@ sys::SettingValue toSetting(const Variant& value) {
         case VarType::Byte:
         case VarType::Integer:
         case VarType::Long:
-        case VarType::LongLong:
-            return v.toLongLong();
-        default:
-            return v.toString();
+        case VarType::LongLong: return v.toLongLong();
+        default: return v.toString();
     }
 }
 

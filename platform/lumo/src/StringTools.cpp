@@ -51,9 +51,7 @@ std::shared_ptr<StringTools> StringTools::instance() {
 
 int32_t StringTools::byteLen(std::string_view text) const { return vb::gbk::byteLength(text); }
 
-std::string StringTools::byteLeft(std::string_view text, int32_t bytes) const {
-    return vb::gbk::byteLeft(text, bytes);
-}
+std::string StringTools::byteLeft(std::string_view text, int32_t bytes) const { return vb::gbk::byteLeft(text, bytes); }
 
 std::string StringTools::byteMid(std::string_view text, int32_t start, std::optional<int32_t> length) const {
     return vb::gbk::byteMid(text, start, length);

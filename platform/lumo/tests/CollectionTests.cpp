@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "automation/ErrorNumberOf.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "automation/Registry.h"
 #include "lumo/LongDictionary.h"
 #include "lumo/Registration.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "automation/ErrorNumberOf.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Registration.h"
@@ -12,7 +12,6 @@ using automation::Variant;
 using lumo::Dictionary;
 
 namespace {
-
 
 // A dictionary created the way the components create it.
 ObjectPtr newDictionary() {

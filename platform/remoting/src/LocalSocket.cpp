@@ -45,12 +45,14 @@ void checkFolder(const std::filesystem::path& folder) {
         if (ec) refuse("Cannot make the folder " + folder.string() + ": " + ec.message());
         ::chmod(folder.c_str(), 0700);
     }
-    struct stat st{};
+    struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) refuse(folder.string() + " is no folder.");
     if (st.st_uid != ::geteuid())
-        refuse("The folder " + folder.string() + " belongs to another user; the service's socket needs a folder of its own.");
+        refuse("The folder " + folder.string() +
+               " belongs to another user; the service's socket needs a folder of its own.");
     if (st.st_mode & (S_IWGRP | S_IWOTH))
-        refuse("Others may write to the folder " + folder.string() + "; the service's socket needs a folder of its own.");
+        refuse("Others may write to the folder " + folder.string() +
+               "; the service's socket needs a folder of its own.");
 }
 
 bool someoneAnswers(const std::string& path) {
@@ -85,7 +87,7 @@ std::optional<uint32_t> peerUid(int fd) {
 SocketFd listenAt(const std::string& path) {
     sockaddr_un address = addressOf(path);
     checkFolder(std::filesystem::path(path).parent_path());
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) refuse(path + " exists and is no socket.");
         if (someoneAnswers(path)) refuse("A service answers at " + path + " already.");

@@ -138,7 +138,8 @@ std::string ObjectServer::answer(const std::string& frame, automation::ObjectPtr
     try {
         Reply reply;
         if (request.kind == Request::Kind::Create) {
-            if (object) automation::raise(automation::err::InvalidCall, "remoting", "The connection has its object already.");
+            if (object)
+                automation::raise(automation::err::InvalidCall, "remoting", "The connection has its object already.");
             bool served = false;
             for (const auto& id : progIds_)
                 if (automation::CaseInsensitiveEqual{}(id, request.progId)) served = true;
@@ -149,9 +150,8 @@ std::string ObjectServer::answer(const std::string& frame, automation::ObjectPtr
         } else {
             if (!object) automation::raise(automation::err::ObjectNotSet, "remoting", "No object was created.");
             std::span<automation::Variant> args(request.args);
-            reply.result = request.member.empty()
-                               ? object->invoke(automation::DispIdValue, request.callType, args)
-                               : object->invokeByName(request.member, request.callType, args);
+            reply.result = request.member.empty() ? object->invoke(automation::DispIdValue, request.callType, args)
+                                                  : object->invokeByName(request.member, request.callType, args);
             reply.args = std::move(request.args);
         }
         return encodeReply(reply);

@@ -53,7 +53,8 @@ std::shared_ptr<RemoteObject> RemoteObject::create(const std::string& socketPath
         Reply reply = exchange(fd.get(), request);
         if (!reply.ok) raiseReplyError(reply.error);
         auto dot = progId.rfind('.');
-        return std::make_shared<RemoteObject>(std::move(fd), dot == std::string::npos ? progId : progId.substr(dot + 1));
+        return std::make_shared<RemoteObject>(std::move(fd),
+                                              dot == std::string::npos ? progId : progId.substr(dot + 1));
     } catch (const automation::AutomationError& e) {
         automation::raise(automation::err::CannotCreateObject, e.source(),
                           "Cannot create " + progId + ": " + e.description());
@@ -89,8 +90,8 @@ Variant RemoteObject::invoke(automation::DispId id, automation::CallType type, s
 
 void registerRemoteClass(std::string_view progId, std::string socketPath) {
     std::string id(progId);
-    automation::Registry::instance().add(
-        progId, [id, path = std::move(socketPath)] { return RemoteObject::create(path, id); });
+    automation::Registry::instance().add(progId,
+                                         [id, path = std::move(socketPath)] { return RemoteObject::create(path, id); });
 }
 
 }  // namespace remoting

@@ -157,8 +157,9 @@ void writeVariant(WireWriter& out, const Variant& value) {
         } else {
             const ObjectCodec* codec = codecFor(*object);
             if (!codec)
-                automation::raise(err::CannotPass, "remoting",
-                                  "An object of class " + object->className() + " cannot be passed to another process.");
+                automation::raise(
+                    err::CannotPass, "remoting",
+                    "An object of class " + object->className() + " cannot be passed to another process.");
             out.u8(1);
             out.text(codec->name);
             codec->write(out, *object);

@@ -84,7 +84,8 @@ TEST_F(Remoting, CallsTheServedObjectLateBound) {
     counter->let("Total", Variant(40));
     EXPECT_EQ(counter->get("Total").toLong(), 40);
     Variant argv[1];
-    EXPECT_EQ(counter->invoke(automation::DispIdValue, automation::CallType::Get, std::span<Variant>(argv, 0)).toLong(), 40);
+    EXPECT_EQ(counter->invoke(automation::DispIdValue, automation::CallType::Get, std::span<Variant>(argv, 0)).toLong(),
+              40);
     EXPECT_EQ(counter->className(), "Counter");
     // Each client has an object of its own; releasing it releases the other one.
     auto other = remote();
@@ -138,13 +139,14 @@ TEST_F(Remoting, CreatesOnlyTheServedClassesAndSaysWhenTheServiceIsGone) {
 }
 
 TEST_F(Remoting, ListensForItsOwnerOnly) {
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(std::filesystem::path(path).parent_path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     // A second server at the same place is refused while the first answers...
-    EXPECT_EQ(automation::errorNumberOf([&] { remoting::ObjectServer again(path, {}); }), automation::err::PermissionDenied);
+    EXPECT_EQ(automation::errorNumberOf([&] { remoting::ObjectServer again(path, {}); }),
+              automation::err::PermissionDenied);
     finish();
     EXPECT_FALSE(std::filesystem::exists(path));
     // ... a socket left by one that ended is replaced ...

@@ -113,7 +113,8 @@ TEST(WireFormat, CarriesDictionariesVectorsAndRecordsetsByValue) {
     EXPECT_TRUE(rsCopy->value("FWhen").isNull());
     // Sending it moved nothing of the sender's.
     EXPECT_EQ(rs->value("FName").toString(), "分部");
-    auto closed = std::dynamic_pointer_cast<ado::Recordset>(roundTrip(Variant(std::make_shared<ado::Recordset>())).toObject());
+    auto closed =
+        std::dynamic_pointer_cast<ado::Recordset>(roundTrip(Variant(std::make_shared<ado::Recordset>())).toObject());
     EXPECT_EQ(closed->state(), 0);
 }
 

@@ -46,13 +46,9 @@ bool TypeInfo::isInteger() const {
     }
 }
 
-bool TypeInfo::isExact() const {
-    return isInteger() || type == ColumnType::Decimal || type == ColumnType::Money;
-}
+bool TypeInfo::isExact() const { return isInteger() || type == ColumnType::Decimal || type == ColumnType::Money; }
 
-bool TypeInfo::isNumeric() const {
-    return isExact() || type == ColumnType::Real || type == ColumnType::Float;
-}
+bool TypeInfo::isNumeric() const { return isExact() || type == ColumnType::Real || type == ColumnType::Float; }
 
 std::string TypeInfo::sqlName() const {
     auto sized = [](const char* name, int n) {
@@ -67,8 +63,7 @@ std::string TypeInfo::sqlName() const {
         case ColumnType::Bit: return "bit";
         case ColumnType::Real: return "real";
         case ColumnType::Float: return "float";
-        case ColumnType::Decimal:
-            return "decimal(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
+        case ColumnType::Decimal: return "decimal(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
         case ColumnType::Money: return small ? "smallmoney" : "money";
         case ColumnType::Text:
             if (isLong) return unicode ? "ntext" : "text";
@@ -141,8 +136,8 @@ TypeInfo parseTypeName(std::string_view declared) {
     };
 
     TypeInfo t;
-    if (words == "int" || words == "integer" || words == "long" || words == "counter" ||
-        words == "autoincrement" || words == "int4" || words == "mediumint" || words == "int identity") {
+    if (words == "int" || words == "integer" || words == "long" || words == "counter" || words == "autoincrement" ||
+        words == "int4" || words == "mediumint" || words == "int identity") {
         t.type = ColumnType::Integer;
     } else if (words == "smallint" || words == "short" || words == "int2") {
         t.type = ColumnType::SmallInt;
@@ -176,8 +171,8 @@ TypeInfo parseTypeName(std::string_view declared) {
         t.fixedLength = true;
         t.unicode = words[0] == 'n';
         t.size = arg(0, 1);
-    } else if (words == "varchar" || words == "nvarchar" || words == "character varying" ||
-               words == "nchar varying" || words == "varchar2" || words == "string") {
+    } else if (words == "varchar" || words == "nvarchar" || words == "character varying" || words == "nchar varying" ||
+               words == "varchar2" || words == "string") {
         t.type = ColumnType::Text;
         t.unicode = words[0] == 'n';
         t.size = arg(0, words == "string" ? 0 : 1);

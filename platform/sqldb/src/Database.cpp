@@ -217,8 +217,8 @@ void Database::refreshRegisteredFunctions() {
     for (auto& def : registry.functions()) {
         auto* binding = new FunctionBinding{this, def};
         int flags = SQLITE_UTF8 | (def->deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db_, ProcedureRegistry::normalizeName(def->name).c_str(), def->arity, flags,
-                                   binding, callRegisteredFunction, nullptr, nullptr,
+        sqlite3_create_function_v2(db_, ProcedureRegistry::normalizeName(def->name).c_str(), def->arity, flags, binding,
+                                   callRegisteredFunction, nullptr, nullptr,
                                    [](void* p) { delete static_cast<FunctionBinding*>(p); });
     }
 }
@@ -239,9 +239,7 @@ void Database::setDeadline(Clock::time_point deadline) {
     else sqlite3_progress_handler(db_, kStepsBetweenClockReads, progress, this);
 }
 
-int Database::progress(void* self) {
-    return Clock::now() >= static_cast<Database*>(self)->deadline_ ? 1 : 0;
-}
+int Database::progress(void* self) { return Clock::now() >= static_cast<Database*>(self)->deadline_ ? 1 : 0; }
 
 int Database::busy(void* self, int count) {
     // SQLite's own schedule of short sleeps, ending at the busy timeout or at
@@ -338,9 +336,10 @@ std::optional<std::string> Database::findCatalog(std::string_view catalog) {
 std::string Database::attachCatalog(std::string_view catalog) {
     auto alias = findCatalog(catalog);
     if (!alias)
-        throw DbError(ErrorCode::NoSuchTable,
-                      "Database '" + std::string(catalog) + "' does not exist. Make sure that the name is entered correctly.",
-                      911);
+        throw DbError(
+            ErrorCode::NoSuchTable,
+            "Database '" + std::string(catalog) + "' does not exist. Make sure that the name is entered correctly.",
+            911);
     return *alias;
 }
 
@@ -367,8 +366,8 @@ void Database::beginTransaction() {
 
 void Database::commitTransaction() {
     if (level_ == 0)
-        throw DbError(ErrorCode::Transaction,
-                      "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3902);
+        throw DbError(ErrorCode::Transaction, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.",
+                      3902);
     if (level_ > 1) {
         --level_;
         return;

@@ -38,8 +38,7 @@ struct Cursor {
 };
 
 int monthFromName(std::string_view word) {
-    static const char* names[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+    static const char* names[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
     if (word.size() < 3) return 0;
     std::string w = toLowerAscii(word.substr(0, 3));
     for (int m = 0; m < 12; ++m)
@@ -145,7 +144,7 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
                 while (isAlpha(c.peek())) ++c.i;
                 out.month = monthFromName(text.substr(w, c.i - w));
                 out.day = first;
-            } else {                   // US month/day/year
+            } else {  // US month/day/year
                 out.month = first;
                 out.day = c.number(2);
             }
@@ -247,8 +246,8 @@ DateTime fromDayNumber(std::int64_t days) {
 }
 
 std::int64_t toMilliseconds(const DateTime& v) {
-    return dayNumber(v.year, v.month, v.day) * 86400000LL +
-           ((v.hour * 60LL + v.minute) * 60LL + v.second) * 1000LL + v.millisecond;
+    return dayNumber(v.year, v.month, v.day) * 86400000LL + ((v.hour * 60LL + v.minute) * 60LL + v.second) * 1000LL +
+           v.millisecond;
 }
 
 DateTime fromMilliseconds(std::int64_t ms) {

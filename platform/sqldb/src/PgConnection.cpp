@@ -75,7 +75,8 @@ PgConnection::PgConnection(Parameters p) {
     std::fill(p.password.begin(), p.password.end(), '\0');
     // The server's notices (a table that was not there to drop, ...) are not
     // errors; libpq would print them on standard error.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection() { close(); }
@@ -149,11 +150,11 @@ void PgConnection::applyLimits() {
     // Zero means "wait for ever" to the server; a busy timeout of zero means "do not wait".
     long long wantLock = std::max<long long>(1, busyTimeout_.count());
     std::string sql;
-    bool statementOk = statementTimeoutSet_ >= 0 &&
-                       (wantStatement == 0 ? statementTimeoutSet_ == 0
-                                           : statementTimeoutSet_ != 0 && statementTimeoutSet_ >= wantStatement &&
-                                                 statementTimeoutSet_ <= wantStatement + wantStatement / 10 +
-                                                                             kTimeoutSlackMs);
+    bool statementOk =
+        statementTimeoutSet_ >= 0 &&
+        (wantStatement == 0 ? statementTimeoutSet_ == 0
+                            : statementTimeoutSet_ != 0 && statementTimeoutSet_ >= wantStatement &&
+                                  statementTimeoutSet_ <= wantStatement + wantStatement / 10 + kTimeoutSlackMs);
     if (!statementOk) sql += "SET statement_timeout = " + std::to_string(wantStatement) + ";";
     if (lockTimeoutSet_ != wantLock) sql += "SET lock_timeout = " + std::to_string(wantLock) + ";";
     if (sql.empty()) return;
@@ -190,8 +191,7 @@ const std::string& PgConnection::prepare(std::string_view sql, std::span<const V
     for (const auto& v : params) types.push_back(pgParameterType(v));
     std::string name = "sqldb_" + std::to_string(++nextStatement_);
     std::string text(sql);
-    ResultPtr r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()),
-                PQclear);
+    ResultPtr r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()), PQclear);
     if (!r) failConnection("the server did not answer");
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) fail(r.release());
     while (prepared_.size() >= capacity_) {
@@ -224,8 +224,7 @@ PgConnection::ResultPtr PgConnection::execute(std::string_view sql, std::span<co
     requireOpen();
     if (lost_)
         throw DbError(ErrorCode::Transaction,
-                      "The transaction was undone when a statement in it failed; roll it back before going on.",
-                      3930);
+                      "The transaction was undone when a statement in it failed; roll it back before going on.", 3930);
     applyLimits();
     // A failing statement in an explicit transaction undoes only itself, as
     // on the embedded engine; batch units guard their own statements.
@@ -299,8 +298,8 @@ void PgConnection::beginTransaction() {
 
 void PgConnection::commitTransaction() {
     if (level_ == 0)
-        throw DbError(ErrorCode::Transaction,
-                      "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3902);
+        throw DbError(ErrorCode::Transaction, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.",
+                      3902);
     requireOpen();
     if (level_ > 1) {
         --level_;
@@ -430,7 +429,7 @@ DbError pgError(std::string_view sqlState, std::string_view message) {
         std::string_view state;  // a full SQLSTATE, or its two-character class
         ErrorCode code;
         int native;
-        const char* text;        // the engine's own words, when the server's carry values
+        const char* text;  // the engine's own words, when the server's carry values
     };
     static constexpr Rule rules[] = {
         {"57014", ErrorCode::Timeout, 0, "Query timeout expired"},

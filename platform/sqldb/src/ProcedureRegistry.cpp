@@ -17,8 +17,8 @@ Value& ProcedureCall::argument(std::string_view name) {
     auto wanted = bareParameterName(name);
     for (std::size_t i = 0; i < definition.parameters.size(); ++i)
         if (bareParameterName(definition.parameters[i].name) == wanted) return arguments[i];
-    throw DbError(ErrorCode::Other, "'" + std::string(name) + "' is not a parameter for procedure '" +
-                                        definition.name + "'.", 8145);
+    throw DbError(ErrorCode::Other,
+                  "'" + std::string(name) + "' is not a parameter for procedure '" + definition.name + "'.", 8145);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
@@ -58,8 +58,7 @@ ProcedureCall ProcedureRegistry::invoke(Database& db, std::string_view name,
                                         std::span<const ProcedureArgument> args) const {
     auto def = findProcedure(name);
     if (!def)
-        throw DbError(ErrorCode::NoSuchProcedure, "Could not find stored procedure '" + std::string(name) + "'.",
-                      2812);
+        throw DbError(ErrorCode::NoSuchProcedure, "Could not find stored procedure '" + std::string(name) + "'.", 2812);
     const auto& params = def->parameters;
     ProcedureCall call{db, *def, std::vector<Value>(params.size()), 0, {}};
     std::vector<bool> given(params.size(), false);
@@ -77,8 +76,8 @@ ProcedureCall ProcedureRegistry::invoke(Database& db, std::string_view name,
             for (std::size_t i = 0; i < params.size(); ++i)
                 if (bareParameterName(params[i].name) == wanted) index = i;
             if (index == params.size())
-                throw DbError(ErrorCode::Other, "'" + a.name + "' is not a parameter for procedure '" + def->name +
-                                                    "'.", 8145);
+                throw DbError(ErrorCode::Other,
+                              "'" + a.name + "' is not a parameter for procedure '" + def->name + "'.", 8145);
         }
         call.arguments[index] = a.value;
         given[index] = true;
@@ -88,8 +87,10 @@ ProcedureCall ProcedureRegistry::invoke(Database& db, std::string_view name,
         if (params[i].defaultValue) {
             call.arguments[i] = *params[i].defaultValue;
         } else if (params[i].direction == ParamDirection::Input) {
-            throw DbError(ErrorCode::Other, "Procedure or function '" + def->name + "' expects parameter '" +
-                                                params[i].name + "', which was not supplied.", 201);
+            throw DbError(ErrorCode::Other,
+                          "Procedure or function '" + def->name + "' expects parameter '" + params[i].name +
+                              "', which was not supplied.",
+                          201);
         }
     }
     if (def->body) def->body(call);

@@ -28,7 +28,8 @@ public:
         std::lock_guard lock(mutex_);
         std::size_t best = blocks_.size();
         for (std::size_t i = 0; i < blocks_.size(); ++i)
-            if (blocks_[i].bytes >= size && (best == blocks_.size() || blocks_[i].bytes < blocks_[best].bytes)) best = i;
+            if (blocks_[i].bytes >= size && (best == blocks_.size() || blocks_[i].bytes < blocks_[best].bytes))
+                best = i;
         if (best == blocks_.size()) return {};
         RowBlock block = blocks_[best];
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(best));

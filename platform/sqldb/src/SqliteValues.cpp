@@ -57,9 +57,7 @@ void resultValue(sqlite3_context* ctx, const Value& v) {
         case ValueKind::Text:
             sqlite3_result_text64(ctx, v.text().data(), v.text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
-        case ValueKind::Blob:
-            sqlite3_result_blob64(ctx, v.bytes().data(), v.bytes().size(), SQLITE_TRANSIENT);
-            break;
+        case ValueKind::Blob: sqlite3_result_blob64(ctx, v.bytes().data(), v.bytes().size(), SQLITE_TRANSIENT); break;
     }
 }
 
@@ -80,8 +78,7 @@ DbError sqliteError(sqlite3* db, int rc) {
             if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0 ||
                 msg.rfind("unknown database", 0) == 0)
                 code = ErrorCode::NoSuchTable;
-            else if (msg.rfind("no such column", 0) == 0)
-                code = ErrorCode::NoSuchColumn;
+            else if (msg.rfind("no such column", 0) == 0) code = ErrorCode::NoSuchColumn;
             else if (msg.find("syntax error") != std::string::npos || msg.rfind("incomplete input", 0) == 0)
                 code = ErrorCode::Syntax;
             break;

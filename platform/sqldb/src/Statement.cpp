@@ -19,8 +19,9 @@ Statement::Statement(Database& db, std::string_view sql, std::string_view* tail)
         stmt_ = nullptr;
         throw err;
     }
-    if (tail) *tail = rest ? std::string_view(rest, static_cast<std::size_t>(sql.data() + sql.size() - rest))
-                           : std::string_view();
+    if (tail)
+        *tail = rest ? std::string_view(rest, static_cast<std::size_t>(sql.data() + sql.size() - rest))
+                     : std::string_view();
 }
 
 Statement::~Statement() {
@@ -72,8 +73,7 @@ bool Statement::step() {
 
 std::int64_t Statement::run() {
     auto before = sqlite3_total_changes64(db_->handle());
-    while (step()) {
-    }
+    while (step()) {}
     return sqlite3_total_changes64(db_->handle()) - before;
 }
 

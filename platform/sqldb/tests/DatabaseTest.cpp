@@ -44,9 +44,10 @@ TEST(Database, TextCollationIgnoresCaseAndTrailingBlanks) {
 
 TEST(Database, PassThroughRunsStatementsInOrderWithParameters) {
     Database db(":memory:");
-    auto r = db.execute("CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
-                        "INSERT INTO t(name) VALUES(?),(?); SELECT id, name FROM t WHERE name <> ?",
-                        std::vector<Value>{"a", "b", "a"});
+    auto r = db.execute(
+        "CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
+        "INSERT INTO t(name) VALUES(?),(?); SELECT id, name FROM t WHERE name <> ?",
+        std::vector<Value>{"a", "b", "a"});
     ASSERT_EQ(r.results.size(), 2u);
     EXPECT_EQ(r.results[0].recordsAffected, 2);
     auto* rs = r.lastResultSet();
@@ -172,9 +173,9 @@ TEST(ProcedureRegistry, BindsArgumentsByPositionAndNameWithDefaults) {
 TEST(ProcedureRegistry, RegisteredFunctionsAreCallableFromSql) {
     ProcedureRegistry::instance().registerFunction(
         {"dbo.f_twice", 1, [](std::span<const Value> a) { return Value(a[0].toInteger() * 2); }, true});
-    ProcedureRegistry::instance().registerFunction({"f_fail", 0, [](std::span<const Value>) -> Value {
-                                                        throw DbError(ErrorCode::Conversion, "bad value", 245);
-                                                    }, true});
+    ProcedureRegistry::instance().registerFunction(
+        {"f_fail", 0, [](std::span<const Value>) -> Value { throw DbError(ErrorCode::Conversion, "bad value", 245); },
+         true});
     Database db(":memory:");
     EXPECT_EQ(count(db, "SELECT f_twice(21)"), 42);
     try {

@@ -82,8 +82,8 @@ TEST(Decimal, RoundsHalfAwayFromZeroOnTheWrittenDigits) {
 // A value that already has no more places than the scale comes back as the
 // very same double (the common case, answered without writing digits).
 TEST(Decimal, AValueAtItsScaleComesBackUnchanged) {
-    const std::pair<double, int> kept[] = {{0.1, 2},       {0.3, 2},   {19.99, 2}, {-0.07, 2},        {117, 2},
-                                           {1234567.89, 2}, {39, 0},    {12.3456789, 10}, {99999999999.99, 2}};
+    const std::pair<double, int> kept[] = {{0.1, 2},        {0.3, 2}, {19.99, 2},       {-0.07, 2},         {117, 2},
+                                           {1234567.89, 2}, {39, 0},  {12.3456789, 10}, {99999999999.99, 2}};
     for (const auto& [value, scale] : kept) {
         const double r = sqldb::roundDecimal(value, scale);
         EXPECT_EQ(std::memcmp(&r, &value, sizeof r), 0) << value << " at " << scale;

@@ -50,9 +50,17 @@ TEST_F(PgConnectionTest, ValuesTravelAsTheirKindsAndComeBackCompact) {
     pg->exec(
         "CREATE TEMP TABLE v(i int, b bigint, f float8, d numeric(18,2), s varchar(20), c char(4), y bytea, "
         "ts timestamp, dt date, ok boolean, n text)");
-    std::vector<Value> in{Value(7),   Value(std::int64_t{1} << 40), Value(0.1), Value(12.345),
-                          Value("Ab €"), Value("x"), Value::blob({0, 1, 0xff}), Value("2024-05-01 13:07:00.5"),
-                          Value("2024-05-01"), Value(1), Value()};
+    std::vector<Value> in{Value(7),
+                          Value(std::int64_t{1} << 40),
+                          Value(0.1),
+                          Value(12.345),
+                          Value("Ab €"),
+                          Value("x"),
+                          Value::blob({0, 1, 0xff}),
+                          Value("2024-05-01 13:07:00.5"),
+                          Value("2024-05-01"),
+                          Value(1),
+                          Value()};
     EXPECT_EQ(pg->run("INSERT INTO v VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10::int::boolean,$11)", in), 1);
     auto rs = pg->query("SELECT * FROM v");
     ASSERT_EQ(rs.rowCount(), 1u);
@@ -121,7 +129,8 @@ TEST_F(PgConnectionTest, DeadlocksAndSerializationFailuresAreConflictsToRunAgain
     other->beginTransaction();
     pg->run("UPDATE t SET a = 'p' WHERE id = 1");
     other->run("UPDATE t SET a = 'o' WHERE id = 2");
-    auto first = std::async(std::launch::async, [&] { return pgErrorOf([&] { pg->run("UPDATE t SET a = 'p' WHERE id = 2"); }); });
+    auto first = std::async(std::launch::async,
+                            [&] { return pgErrorOf([&] { pg->run("UPDATE t SET a = 'p' WHERE id = 2"); }); });
     auto second = pgErrorOf([&] { other->run("UPDATE t SET a = 'o' WHERE id = 1"); });
     auto firstError = first.get();
     ASSERT_NE(bool(firstError), bool(second)) << "exactly one gives way";

@@ -182,8 +182,9 @@ TEST(ResultSet, MemoryOfBigResultsIsReusedWithinABound) {
 TEST(ResultSet, StatementReadsEveryKindOfColumn) {
     Database db(":memory:");
     db.exec("CREATE TABLE t(i INTEGER, r REAL, s TEXT, b BLOB)");
-    db.exec("INSERT INTO t VALUES (1, 2.5, 'short', x'0102'), (NULL, NULL, NULL, NULL), "
-            "(-7, 0.1, 'a text well beyond fourteen bytes', zeroblob(40))");
+    db.exec(
+        "INSERT INTO t VALUES (1, 2.5, 'short', x'0102'), (NULL, NULL, NULL, NULL), "
+        "(-7, 0.1, 'a text well beyond fourteen bytes', zeroblob(40))");
     Statement s(db, "SELECT i, r, s, b FROM t ORDER BY rowid");
     auto rs = s.readAll();
     ASSERT_EQ(rs.rowCount(), 3u);

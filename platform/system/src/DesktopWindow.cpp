@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <unordered_map>
 #include <mutex>
+#include <unordered_map>
 
 #include "automation/CaseInsensitive.h"
 

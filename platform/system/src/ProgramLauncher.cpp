@@ -84,8 +84,8 @@ void ProgramLauncher::configure(std::string_view programFile, std::string_view c
 int32_t ProgramLauncher::start(std::string_view programFile, const std::vector<std::string>& arguments) {
     auto command = configuredCommand(programFile);
     if (!command) {
-        fileNotFound("No command is configured for the program " + std::string(programFile) + " (set \"Command\" under " +
-                     commandKey(programFile) + ").");
+        fileNotFound("No command is configured for the program " + std::string(programFile) +
+                     " (set \"Command\" under " + commandKey(programFile) + ").");
     }
     auto executable = resolveExecutable(command->executable);
     if (!executable) {
@@ -109,8 +109,7 @@ int32_t ProgramLauncher::start(std::string_view programFile, const std::vector<s
     // that it leaves no zombie behind.
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return static_cast<int32_t>(pid);
 }

@@ -104,11 +104,13 @@ SettingsStore::Content parseSettings(std::string_view text, const std::string& f
         } else {
             int64_t n = 0;
             auto r = std::from_chars(line.data() + pos, line.data() + line.size(), n);
-            if (r.ec != std::errc() || r.ptr == line.data() + pos) bad(file, lineNo, "a text in quotes or a whole number expected");
+            if (r.ec != std::errc() || r.ptr == line.data() + pos)
+                bad(file, lineNo, "a text in quotes or a whole number expected");
             pos = static_cast<size_t>(r.ptr - line.data());
             value = n;
         }
-        if (line.find_first_not_of(" \t", pos) != std::string_view::npos) bad(file, lineNo, "unexpected text after the value");
+        if (line.find_first_not_of(" \t", pos) != std::string_view::npos)
+            bad(file, lineNo, "unexpected text after the value");
         bool replaced = false;
         for (auto& v : current->values)
             if (automation::iequals(v.first, name)) {
@@ -122,8 +124,9 @@ SettingsStore::Content parseSettings(std::string_view text, const std::string& f
 }
 
 std::string writeSettings(const SettingsStore::Content& content) {
-    std::string out = "# Retail settings, in place of the registry. Written by the programs;\n"
-                      "# [key] lines open a key, \"name\"=\"text\" or \"name\"=number set its values, @ is the unnamed value.\n";
+    std::string out =
+        "# Retail settings, in place of the registry. Written by the programs;\n"
+        "# [key] lines open a key, \"name\"=\"text\" or \"name\"=number set its values, @ is the unnamed value.\n";
     for (const auto& [id, key] : content) {
         out += "\n[" + key.path + "]\n";
         for (const auto& [name, value] : key.values) {

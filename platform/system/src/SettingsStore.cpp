@@ -12,10 +12,10 @@
 #include <memory>
 #include <sstream>
 
-#include "system/FileLock.h"
 #include "SettingsFile.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
+#include "system/FileLock.h"
 #include "system/KeyPath.h"
 
 namespace sys {
@@ -31,7 +31,7 @@ namespace {
 
 // Identifies one version of the file: a rename gives a new inode.
 std::string stampOf(const fs::path& file) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return "missing";
     std::ostringstream s;
     s << st.st_dev << ':' << st.st_ino << ':' << st.st_size << ':' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec
@@ -207,7 +207,8 @@ void SettingsStore::createKey(std::string_view key) {
 bool SettingsStore::deleteKey(std::string_view key) {
     std::string id = keyPathId(canonicalKeyPath(key));
     auto below = [&](const std::string& other) {
-        return other == id || (other.size() > id.size() && other.compare(0, id.size(), id) == 0 && other[id.size()] == '\\');
+        return other == id ||
+               (other.size() > id.size() && other.compare(0, id.size(), id) == 0 && other[id.size()] == '\\');
     };
     {
         Content c = snapshot();

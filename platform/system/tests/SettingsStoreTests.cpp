@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "automation/ErrorNumberOf.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
 
@@ -14,7 +14,6 @@ using sys::SettingsStore;
 using sys::SettingValue;
 
 namespace {
-
 
 std::string fileText(const std::filesystem::path& p) {
     std::ifstream in(p);
@@ -58,7 +57,8 @@ TEST_F(SettingsStoreTest, RoundTripThroughTheFile) {
     EXPECT_NE(text.find("@=\"unnamed\"\n"), std::string::npos);
     EXPECT_NE(text.find("\"LogDir\"=\"C:\\\\Tessary\\\\\\\"Retail\\\"\\n第二行\\tend\"\n"), std::string::npos);
 
-    EXPECT_EQ(automation::errorNumberOf([&] { again.setValue("HKXX\\Software", "a", int64_t{1}); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([&] { again.setValue("HKXX\\Software", "a", int64_t{1}); }),
+              automation::err::InvalidCall);
     EXPECT_EQ(automation::errorNumberOf([&] { again.value("HKLM\\Bad\nName", "a"); }), automation::err::InvalidCall);
 }
 
@@ -127,8 +127,7 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
             try {
                 SettingsStore store(temp.file());
                 for (int i = 0; i < writes; ++i)
-                    store.setValue("HKCU\\Software\\Race\\P" + std::to_string(p), "V" + std::to_string(i),
-                                   int64_t{i});
+                    store.setValue("HKCU\\Software\\Race\\P" + std::to_string(p), "V" + std::to_string(i), int64_t{i});
             } catch (...) {
                 status = 1;
             }

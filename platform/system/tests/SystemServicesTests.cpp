@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "automation/ErrorNumberOf.h"
 #include "automation/DynamicObject.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "system/CommandWords.h"
 #include "system/ComputerName.h"
 #include "system/DesktopWindow.h"
@@ -21,7 +21,6 @@
 #include "system/WindowsPaths.h"
 
 namespace {
-
 
 bool waitForFile(const std::filesystem::path& p) {
     for (int i = 0; i < 200; ++i) {
@@ -56,7 +55,7 @@ TEST(ExpiringValue, LooksUpAgainOnlyOnceItsLifetimeHasPassed) {
     sys::ExpiringValue<int> value(std::chrono::seconds(10), [&] { return ++lookups; });
     const auto start = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     const std::pair<std::chrono::seconds, int> reads[] = {
-        {std::chrono::seconds(0), 1},  {std::chrono::seconds(9), 1},  {std::chrono::seconds(10), 2},
+        {std::chrono::seconds(0), 1},  {std::chrono::seconds(9), 1}, {std::chrono::seconds(10), 2},
         {std::chrono::seconds(19), 2}, {std::chrono::seconds(5), 3},  // a clock that went back
     };
     for (const auto& [after, expected] : reads) EXPECT_EQ(value.get(start + after), expected) << after.count();
@@ -113,7 +112,8 @@ TEST_F(ProgramLauncherTest, AMissingCommandOrProgramIsAnError) {
     EXPECT_EQ(automation::errorNumberOf([] { sys::ProgramLauncher::start("\\XWOthers\\pricetag.exe"); }),
               automation::err::FileNotFound);
     sys::ProgramLauncher::configure("pricetag.exe", "no-such-program-on-the-path-xyz");
-    EXPECT_EQ(automation::errorNumberOf([] { sys::ProgramLauncher::start("pricetag.exe"); }), automation::err::FileNotFound);
+    EXPECT_EQ(automation::errorNumberOf([] { sys::ProgramLauncher::start("pricetag.exe"); }),
+              automation::err::FileNotFound);
 }
 
 TEST(WindowsPaths, MapDrivesIntoTheDrivesFolder) {

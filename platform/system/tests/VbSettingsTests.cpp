@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "automation/ErrorNumberOf.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
 #include "system/VbSettings.h"
@@ -21,7 +21,8 @@ TEST(VbSettings, SaveGetDelete) {
 
     DeleteSetting("ovp", "Configuration", "Other");
     EXPECT_EQ(GetSetting("ovp", "Configuration", "Other", "gone"), "gone");
-    EXPECT_EQ(automation::errorNumberOf([] { DeleteSetting("ovp", "Configuration", "Other"); }), automation::err::InvalidCall);
+    EXPECT_EQ(automation::errorNumberOf([] { DeleteSetting("ovp", "Configuration", "Other"); }),
+              automation::err::InvalidCall);
     DeleteSetting("ovp");
     EXPECT_EQ(GetSetting("ovp", "Configuration", "LocalDataPath"), "");
     EXPECT_EQ(automation::errorNumberOf([] { GetSetting("", "a", "b"); }), automation::err::InvalidCall);

@@ -23,17 +23,35 @@ std::string joinName(const Name& name);
 bool isTempName(const Name& name);
 
 struct TypeName {
-    std::string name;   // as written, lower-case
-    int arg1 = -1;      // size or precision; 0 for (max)
-    int arg2 = -1;      // scale
+    std::string name;  // as written, lower-case
+    int arg1 = -1;     // size or precision; 0 for (max)
+    int arg2 = -1;     // scale
     sqldb::TypeInfo info() const;
 };
 
 enum class ExprKind {
-    Literal, Column, Star, Variable, SystemVariable, Parameter,
-    Unary, Binary, Compare, And, Or, Not,
-    Like, Between, InList, InQuery, Exists, IsNull,
-    Case, Function, Cast, Subquery
+    Literal,
+    Column,
+    Star,
+    Variable,
+    SystemVariable,
+    Parameter,
+    Unary,
+    Binary,
+    Compare,
+    And,
+    Or,
+    Not,
+    Like,
+    Between,
+    InList,
+    InQuery,
+    Exists,
+    IsNull,
+    Case,
+    Function,
+    Cast,
+    Subquery
 };
 
 enum class LiteralKind { Null, Integer, Decimal, Float, String, Binary };
@@ -47,26 +65,26 @@ struct Expr {
     int column = 0;
     LiteralKind literal = LiteralKind::Null;
     bool national = false;
-    std::string text;        // literal value, operator, function name, variable name, date part
-    Name names;              // Column: name parts; Star: qualifier parts (maybe empty)
+    std::string text;  // literal value, operator, function name, variable name, date part
+    Name names;        // Column: name parts; Star: qualifier parts (maybe empty)
     std::vector<ExprPtr> args;
     std::shared_ptr<Query> query;  // Subquery, Exists, InQuery
-    TypeName type;           // Cast target
-    bool negated = false;    // NOT LIKE / NOT IN / NOT BETWEEN / IS NOT NULL
-    bool distinct = false;   // aggregate DISTINCT
-    bool hasOperand = false; // simple CASE
+    TypeName type;                 // Cast target
+    bool negated = false;          // NOT LIKE / NOT IN / NOT BETWEEN / IS NOT NULL
+    bool distinct = false;         // aggregate DISTINCT
+    bool hasOperand = false;       // simple CASE
     bool hasElse = false;
-    int paramIndex = -1;     // Parameter: 0-based position among the batch's "?" marks
-    int style = -1;          // CONVERT style when given as a number
-    int literalSlot = -1;    // Literal: its place among the text's literals when bound as a parameter
+    int paramIndex = -1;       // Parameter: 0-based position among the batch's "?" marks
+    int style = -1;            // CONVERT style when given as a number
+    int literalSlot = -1;      // Literal: its place among the text's literals when bound as a parameter
     bool slotNegated = false;  // "-5": the literal's token is 5 and the sign is the parser's
 };
 
 struct SelectItem {
-    ExprPtr expr;            // Star for * and t.*
+    ExprPtr expr;  // Star for * and t.*
     std::string alias;
     bool hasAlias = false;
-    std::string assignTo;    // SELECT @v = expr
+    std::string assignTo;  // SELECT @v = expr
 };
 
 enum class JoinType { Inner, Left, Right, Full, Cross };
@@ -91,7 +109,7 @@ struct SelectCore {
     bool distinct = false;
     ExprPtr top;
     std::vector<SelectItem> items;
-    Name into;               // SELECT ... INTO #t
+    Name into;  // SELECT ... INTO #t
     std::vector<TableRefPtr> from;
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
@@ -107,19 +125,44 @@ struct Query {
     int line = 0;
     int column = 0;
     std::vector<SelectCore> cores;
-    std::vector<bool> unionAll;   // between cores[i] and cores[i+1]
+    std::vector<bool> unionAll;  // between cores[i] and cores[i+1]
     std::vector<OrderItem> orderBy;
 };
 
 // ---- statements ----------------------------------------------------------------
 
 enum class StmtKind {
-    Select, Insert, Update, Delete,
-    CreateTable, CreateIndex, CreateView, Drop, AlterTable, Truncate,
-    Declare, DeclareCursor, SetVariable, SetOption,
-    If, While, Block, Break, Continue, Return,
-    OpenCursor, FetchCursor, CloseCursor, DeallocateCursor,
-    Exec, BeginTran, CommitTran, RollbackTran, Raiserror, Print, Noop
+    Select,
+    Insert,
+    Update,
+    Delete,
+    CreateTable,
+    CreateIndex,
+    CreateView,
+    Drop,
+    AlterTable,
+    Truncate,
+    Declare,
+    DeclareCursor,
+    SetVariable,
+    SetOption,
+    If,
+    While,
+    Block,
+    Break,
+    Continue,
+    Return,
+    OpenCursor,
+    FetchCursor,
+    CloseCursor,
+    DeallocateCursor,
+    Exec,
+    BeginTran,
+    CommitTran,
+    RollbackTran,
+    Raiserror,
+    Print,
+    Noop
 };
 
 struct Stmt {
@@ -143,9 +186,9 @@ struct InsertStmt : Stmt {
     InsertStmt() : Stmt(StmtKind::Insert) {}
     Name target;
     std::vector<std::string> columns;
-    std::vector<std::vector<ExprPtr>> rows;   // VALUES
-    std::shared_ptr<Query> query;             // INSERT ... SELECT
-    std::unique_ptr<Stmt> exec;               // INSERT ... EXEC
+    std::vector<std::vector<ExprPtr>> rows;  // VALUES
+    std::shared_ptr<Query> query;            // INSERT ... SELECT
+    std::unique_ptr<Stmt> exec;              // INSERT ... EXEC
     bool defaultValues = false;
 };
 
@@ -190,7 +233,7 @@ struct TableConstraint {
     std::vector<std::string> columns;
     Name references;
     std::vector<std::string> referenceColumns;
-    ExprPtr expr;   // CHECK or DEFAULT
+    ExprPtr expr;  // CHECK or DEFAULT
 };
 
 struct CreateTableStmt : Stmt {
@@ -218,7 +261,7 @@ struct DropStmt : Stmt {
     DropStmt() : Stmt(StmtKind::Drop) {}
     enum class What { Table, View, Index } what = What::Table;
     std::vector<Name> names;
-    std::vector<Name> tables;   // DROP INDEX name ON table
+    std::vector<Name> tables;  // DROP INDEX name ON table
     bool ifExists = false;
 };
 
@@ -237,7 +280,7 @@ struct TruncateStmt : Stmt {
 };
 
 struct VariableDecl {
-    std::string name;   // with "@"
+    std::string name;  // with "@"
     TypeName type;
     ExprPtr initial;
 };
@@ -256,7 +299,7 @@ struct DeclareCursorStmt : Stmt {
 struct SetVariableStmt : Stmt {
     SetVariableStmt() : Stmt(StmtKind::SetVariable) {}
     std::string name;
-    char compound = 0;   // '+' for SET @v += x, and so on; 0 for plain "="
+    char compound = 0;  // '+' for SET @v += x, and so on; 0 for plain "="
     ExprPtr value;
 };
 
@@ -297,15 +340,15 @@ struct CursorStmt : Stmt {
 
 struct FetchStmt : Stmt {
     FetchStmt() : Stmt(StmtKind::FetchCursor) {}
-    std::string direction = "next";   // next, prior, first, last, absolute, relative
+    std::string direction = "next";  // next, prior, first, last, absolute, relative
     ExprPtr offset;
     std::string cursor;
     std::vector<std::string> into;
 };
 
 struct ExecArgument {
-    std::string name;   // "@p" when passed by name
-    ExprPtr value;      // null for DEFAULT
+    std::string name;  // "@p" when passed by name
+    ExprPtr value;     // null for DEFAULT
     bool output = false;
 };
 
@@ -314,7 +357,7 @@ struct ExecStmt : Stmt {
     std::string returnVariable;
     Name procedure;
     std::vector<ExecArgument> arguments;
-    ExprPtr dynamicSql;   // EXEC('...') / EXEC(@sql)
+    ExprPtr dynamicSql;  // EXEC('...') / EXEC(@sql)
 };
 
 struct TranStmt : Stmt {
@@ -340,11 +383,11 @@ struct NoopStmt : Stmt {
 struct Program {
     std::vector<StmtPtr> statements;
     std::vector<std::pair<std::string, TypeName>> variables;  // every DECLAREd variable, in text order
-    int parameterCount = 0;              // "?" marks
-    bool writesDatabase = false;         // changes something other than #temp tables
-    bool writesTemp = false;             // changes #temp tables only
-    bool controlsTransactions = false;   // BEGIN TRAN / COMMIT / ROLLBACK inside
-    std::vector<std::string> catalogs;   // three-part names to attach before running
+    int parameterCount = 0;                                   // "?" marks
+    bool writesDatabase = false;                              // changes something other than #temp tables
+    bool writesTemp = false;                                  // changes #temp tables only
+    bool controlsTransactions = false;                        // BEGIN TRAN / COMMIT / ROLLBACK inside
+    std::vector<std::string> catalogs;                        // three-part names to attach before running
     // Literals the generated SQL depends on by value (ORDER BY 1, varchar(10),
     // definitions ...): a text with other values there needs its own program.
     std::vector<std::pair<int, std::string>> pinnedLiterals;

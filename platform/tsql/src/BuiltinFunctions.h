@@ -32,14 +32,14 @@ using ResultType = sqldb::TypeInfo (*)(std::span<const sqldb::TypeInfo> args);
 // call (aggregates, ISNULL, DATEADD ...), the generation of its own.
 struct SqliteForm {
     const char* function = nullptr;
-    SqliteEntry runtime = nullptr;   // the engine's body of the function; null: SQLite's own
+    SqliteEntry runtime = nullptr;  // the engine's body of the function; null: SQLite's own
     bool deterministic = true;
     GenValue (*generate)(SqliteGenerator& g, const BuiltinFunction& f, const Expr& call, Scope& scope) = nullptr;
-    bool keepsTextCompare = false;   // the result compares as its first argument does (trimmed text)
+    bool keepsTextCompare = false;  // the result compares as its first argument does (trimmed text)
 };
 
 struct BuiltinFunction {
-    std::string_view name;       // lower case
+    std::string_view name;  // lower case
     int minArgs = 0;
     int maxArgs = 0;
     // How each argument is read: 'T' text, 'N' number, 'D' date, 'A' as it is;

@@ -69,8 +69,8 @@ std::shared_ptr<const CatalogTable> Catalog::table(const std::string& schema, co
 }
 
 std::shared_ptr<const CatalogTable> Catalog::load(const std::string& schema, const std::string& name) {
-    std::string master = sqldb::equalsIgnoreCase(schema, "temp") ? "sqlite_temp_master"
-                                                                 : "\"" + schema + "\".sqlite_master";
+    std::string master =
+        sqldb::equalsIgnoreCase(schema, "temp") ? "sqlite_temp_master" : "\"" + schema + "\".sqlite_master";
     std::string sql;
     auto table = std::make_shared<CatalogTable>();
     table->schema = schema;

@@ -25,12 +25,12 @@ struct CatalogColumn {
     bool notNull = false;
     bool primaryKey = false;
     bool identity = false;
-    bool caseInsensitive = false;   // declared with the TEXTCI collation
+    bool caseInsensitive = false;  // declared with the TEXTCI collation
 };
 
 struct CatalogTable {
-    std::string schema;   // "main", "temp" or an attached catalogue
-    std::string name;     // as stored
+    std::string schema;  // "main", "temp" or an attached catalogue
+    std::string name;    // as stored
     bool isView = false;
     bool hasIdentity = false;
     std::vector<CatalogColumn> columns;

@@ -19,11 +19,7 @@ namespace tsql::runtime {
 using sqldb::DbError;
 using sqldb::Value;
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 Value fnObjectId(sqldb::Database& db, std::span<const Value> a) {
     if (a[0].isNull()) return Value();
@@ -54,8 +50,8 @@ Value fnObjectId(sqldb::Database& db, std::span<const Value> a) {
         schema = *alias;
     }
     std::string master = schema == "temp" ? "sqlite_temp_master" : "\"" + schema + "\".sqlite_master";
-    sqldb::Statement find(db, "SELECT name, type FROM " + master +
-                                  " WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    sqldb::Statement find(
+        db, "SELECT name, type FROM " + master + " WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
     find.bind(1, Value(name));
     if (find.step()) {
         std::string type = find.column(1).toText();
@@ -78,7 +74,8 @@ Value fnNewId(sqldb::Database&, std::span<const Value>) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%08X-%04X-4%03X-%04X-%012llX", static_cast<unsigned>(a >> 32),
                   static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFF),
-                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
+                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)),
+                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
     return Value(std::string(buf));
 }
 

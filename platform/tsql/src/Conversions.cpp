@@ -17,8 +17,7 @@ using sqldb::ValueKind;
 
 DbError conversionError(const char* toTypeName, int native) {
     return DbError(ErrorCode::Conversion,
-                   std::string("Conversion failed when converting the value to data type ") + toTypeName + ".",
-                   native);
+                   std::string("Conversion failed when converting the value to data type ") + toTypeName + ".", native);
 }
 
 Value fitToColumn(const Value& v, const TypeInfo& column) {
@@ -129,7 +128,11 @@ std::string fixedText(double v, int scale) {
 int dateOrderOfStyle(int style) {
     // 0 = month/day/year (default), 1 = day/month/year, 2 = year/month/day
     switch (style % 100) {
-        case 3: case 4: case 5: case 6: case 13: return 1;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 13: return 1;
         default: return 0;
     }
 }
@@ -168,7 +171,8 @@ std::string dateText(const sqldb::DateTime& d, int style) {
     std::string time24 = pad(d.hour, 2) + ":" + pad(d.minute, 2) + ":" + pad(d.second, 2);
     std::string mon = monthNames[d.month - 1];
     switch (style) {
-        case 0: case 100: return mon + " " + pad(d.day, 2, ' ') + " " + y4 + " " + hour12(d, false, false);
+        case 0:
+        case 100: return mon + " " + pad(d.day, 2, ' ') + " " + y4 + " " + hour12(d, false, false);
         case 1: return mm + "/" + dd + "/" + y2;
         case 101: return mm + "/" + dd + "/" + y4;
         case 2: return y2 + "." + mm + "." + dd;
@@ -183,26 +187,37 @@ std::string dateText(const sqldb::DateTime& d, int style) {
         case 106: return dd + " " + mon + " " + y4;
         case 7: return mon + " " + dd + ", " + y2;
         case 107: return mon + " " + dd + ", " + y4;
-        case 8: case 108: return time24;
-        case 9: case 109: return mon + " " + pad(d.day, 2, ' ') + " " + y4 + " " + hour12(d, true, true);
+        case 8:
+        case 108: return time24;
+        case 9:
+        case 109: return mon + " " + pad(d.day, 2, ' ') + " " + y4 + " " + hour12(d, true, true);
         case 10: return mm + "-" + dd + "-" + y2;
         case 110: return mm + "-" + dd + "-" + y4;
         case 11: return y2 + "/" + mm + "/" + dd;
         case 111: return y4 + "/" + mm + "/" + dd;
         case 12: return y2 + mm + dd;
         case 112: return y4 + mm + dd;
-        case 13: case 113: return dd + " " + mon + " " + y4 + " " + time24 + ":" + pad(d.millisecond, 3);
-        case 14: case 114: return time24 + ":" + pad(d.millisecond, 3);
-        case 20: case 120: return y4 + "-" + mm + "-" + dd + " " + time24;
-        case 21: case 121: case 25: return y4 + "-" + mm + "-" + dd + " " + time24 + "." + pad(d.millisecond, 3);
+        case 13:
+        case 113: return dd + " " + mon + " " + y4 + " " + time24 + ":" + pad(d.millisecond, 3);
+        case 14:
+        case 114: return time24 + ":" + pad(d.millisecond, 3);
+        case 20:
+        case 120: return y4 + "-" + mm + "-" + dd + " " + time24;
+        case 21:
+        case 121:
+        case 25: return y4 + "-" + mm + "-" + dd + " " + time24 + "." + pad(d.millisecond, 3);
         case 23: return y4 + "-" + mm + "-" + dd;
-        case 126: case 127: {
+        case 126:
+        case 127: {
             std::string s = y4 + "-" + mm + "-" + dd + "T" + time24;
             if (d.millisecond) s += "." + pad(d.millisecond, 3);
             return s;
         }
         default:
-            throw DbError(ErrorCode::Conversion, std::to_string(style) + " is not a valid style number when converting from datetime to a character string.", 281);
+            throw DbError(ErrorCode::Conversion,
+                          std::to_string(style) +
+                              " is not a valid style number when converting from datetime to a character string.",
+                          281);
     }
 }
 
@@ -264,9 +279,9 @@ sqldb::DateTime roundToDatetime(const sqldb::DateTime& d) {
     }
     auto out = sqldb::fromMilliseconds(sqldb::toMilliseconds(d) - d.millisecond + 1000);
     if (out.year > 9999)
-        throw DbError(ErrorCode::Conversion,
-                      "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.",
-                      242);
+        throw DbError(
+            ErrorCode::Conversion,
+            "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.", 242);
     return out;
 }
 
@@ -306,7 +321,8 @@ Value toNumber(const Value& v) {
 
 std::string numberText(const Value& v, const TypeInfo& from) {
     if (v.isInteger()) {
-        if (from.type == ColumnType::Decimal && from.scale > 0) return fixedText(static_cast<double>(v.integer()), from.scale);
+        if (from.type == ColumnType::Decimal && from.scale > 0)
+            return fixedText(static_cast<double>(v.integer()), from.scale);
         if (from.type == ColumnType::Money) return fixedText(static_cast<double>(v.integer()), 2);
         return std::to_string(v.integer());
     }
@@ -377,14 +393,17 @@ Value toIntegerValue(const Value& v, const TypeInfo& from, const TypeInfo& to) {
     switch (to.type) {
         case ColumnType::Bit: return Value(std::int64_t{r != 0 ? 1 : 0});
         case ColumnType::TinyInt:
-            if (r < 0 || r > 255) throw DbError(ErrorCode::Conversion, "Arithmetic overflow error for data type tinyint.", 220);
+            if (r < 0 || r > 255)
+                throw DbError(ErrorCode::Conversion, "Arithmetic overflow error for data type tinyint.", 220);
             break;
         case ColumnType::SmallInt:
-            if (r < -32768 || r > 32767) throw DbError(ErrorCode::Conversion, "Arithmetic overflow error for data type smallint.", 220);
+            if (r < -32768 || r > 32767)
+                throw DbError(ErrorCode::Conversion, "Arithmetic overflow error for data type smallint.", 220);
             break;
         case ColumnType::Integer:
             if (r < -2147483648LL || r > 2147483647LL)
-                throw DbError(ErrorCode::Conversion, "Arithmetic overflow error converting expression to data type int.", 8115);
+                throw DbError(ErrorCode::Conversion,
+                              "Arithmetic overflow error converting expression to data type int.", 8115);
             break;
         default: break;
     }

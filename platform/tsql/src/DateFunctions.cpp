@@ -28,7 +28,7 @@ DatePart partOf(const Value& v) {
 
 long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-int weekday(const DateTime& d) {  // 1 = Sunday
+int weekday(const DateTime& d) {                             // 1 = Sunday
     long long n = sqldb::dayNumber(d.year, d.month, d.day);  // day 0 is a Monday
     return static_cast<int>(((n + 1) % 7 + 7) % 7) + 1;
 }
@@ -75,8 +75,9 @@ Value fnDateAdd(sqldb::Database&, std::span<const Value> a) {
         case DatePart::Second: d = sqldb::fromMilliseconds(ms + n * 1000LL); break;
         case DatePart::Millisecond: d = sqldb::fromMilliseconds(ms + n); break;
     }
-    if (d.year < 1753 || d.year > 9999 || (d.year == 9999 && d.month == 12 && d.day == 31 && d.hour == 23 &&
-                                           d.minute == 59 && d.second == 59 && d.millisecond > 997))
+    if (d.year < 1753 || d.year > 9999 ||
+        (d.year == 9999 && d.month == 12 && d.day == 31 && d.hour == 23 && d.minute == 59 && d.second == 59 &&
+         d.millisecond > 997))
         throw DbError(ErrorCode::Conversion, "Adding a value to a 'datetime' column caused an overflow.", 517);
     return Value(sqldb::formatDateTime(roundToDatetime(d)));
 }
@@ -116,8 +117,8 @@ Value fnDatePart(sqldb::Database&, std::span<const Value> a) {
 
 Value fnDateName(sqldb::Database&, std::span<const Value> a) {
     if (a[1].isNull()) return Value();
-    static const char* months[] = {"January", "February", "March", "April", "May", "June", "July", "August",
-                                   "September", "October", "November", "December"};
+    static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
     static const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     DatePart part = partOf(a[0]);
     DateTime d = *readDate(a[1]);

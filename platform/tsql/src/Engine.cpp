@@ -151,23 +151,20 @@ sqldb::BatchResult Engine::run(sqldb::Database& db, std::string_view text, std::
             for (const auto& catalog : program->catalogs) db.findCatalog(catalog);
     }
     std::optional<sqldb::BatchUnit> unit;
-    if (program->writesDatabase)
-        unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
+    if (program->writesDatabase) unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
     else if (program->writesTemp || program->controlsTransactions || program->statements.size() > 1)
         unit.emplace(db, sqldb::BatchUnit::Mode::Deferred);
     try {
-        Interpreter interpreter(db, session, *dialect_, program, params, literals, result,
-                                [this, &db](const std::string& inner, sqldb::BatchResult& out) {
-                                    out = run(db, inner, {}, true);
-                                });
+        Interpreter interpreter(
+            db, session, *dialect_, program, params, literals, result,
+            [this, &db](const std::string& inner, sqldb::BatchResult& out) { out = run(db, inner, {}, true); });
         interpreter.run();
         if (unit) unit->commit();
     } catch (...) {
         if (unit) {
             try {
                 unit->rollback();
-            } catch (const sqldb::DbError&) {
-            }
+            } catch (const sqldb::DbError&) {}
         }
         session.catalog.invalidateAll();
         throw;

@@ -136,7 +136,8 @@ Value Interpreter::slotValue(const ParamSlot& slot) {
             if (n == "@@fetch_status") return Value(static_cast<std::int64_t>(session_.fetchStatus));
             if (n == "@@identity") return session_.identity;
             if (n == "@@trancount") return Value(static_cast<std::int64_t>(db_.transactionLevel()));
-            if (n == "@@error" || n == "@@nestlevel" || n == "@@procid" || n == "@@options") return Value(std::int64_t{0});
+            if (n == "@@error" || n == "@@nestlevel" || n == "@@procid" || n == "@@options")
+                return Value(std::int64_t{0});
             if (n == "@@spid") return Value(std::int64_t{51});
             if (n == "@@datefirst") return Value(std::int64_t{7});
             if (n == "@@max_precision") return Value(std::int64_t{38});
@@ -330,8 +331,7 @@ Interpreter::Flow Interpreter::execute(const Stmt& s) {
         if (session_.xactAbort && db_.transactionLevel() > 0) {
             try {
                 db_.rollbackTransaction();
-            } catch (const DbError&) {
-            }
+            } catch (const DbError&) {}
             session_.catalog.invalidateAll();
         }
         throw at(e, s);
@@ -411,11 +411,13 @@ void Interpreter::runInsertExec(const InsertStmt& s) {
     if (!sets.empty()) {
         const auto& rs = sets.front();
         if (rs.columnCount() != plan.valueTypes.size())
-            throw DbError(ErrorCode::Syntax, "Column name or number of supplied values does not match table definition.", 213);
+            throw DbError(ErrorCode::Syntax,
+                          "Column name or number of supplied values does not match table definition.", 213);
         for (std::size_t r = 0; r < rs.rowCount(); ++r) {
             auto st = db_.statements().acquire(step.sql);
             for (std::size_t c = 0; c < rs.columnCount(); ++c)
-                st->bind(static_cast<int>(c + 1), valueForColumn(rs.at(r, c), rs.columns()[c].type, plan.valueTypes[c]));
+                st->bind(static_cast<int>(c + 1),
+                         valueForColumn(rs.at(r, c), rs.columns()[c].type, plan.valueTypes[c]));
             count += st->run();
         }
     }
@@ -594,7 +596,8 @@ void Interpreter::runRaiserror(const RaiserrorStmt& s) {
         }
         std::size_t j = i + 1;
         std::string spec = "%";
-        while (j < format.size() && std::string_view("-+ 0#").find(format[j]) != std::string_view::npos) spec += format[j++];
+        while (j < format.size() && std::string_view("-+ 0#").find(format[j]) != std::string_view::npos)
+            spec += format[j++];
         while (j < format.size() && ((format[j] >= '0' && format[j] <= '9') || format[j] == '.')) spec += format[j++];
         if (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'I')) ++j;
         if (j >= format.size()) {
@@ -609,7 +612,8 @@ void Interpreter::runRaiserror(const RaiserrorStmt& s) {
         if (conv == 'd' || conv == 'i' || conv == 'u' || conv == 'x' || conv == 'X' || conv == 'o') {
             spec += "ll";
             spec += conv == 'i' ? 'd' : conv;
-            std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<long long>(a.isNull() ? 0 : toNumber(a).toInteger()));
+            std::snprintf(buf, sizeof buf, spec.c_str(),
+                          static_cast<long long>(a.isNull() ? 0 : toNumber(a).toInteger()));
             message += buf;
         } else {
             spec += 's';

@@ -17,9 +17,7 @@ bool isIdentStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#' ||
            static_cast<unsigned char>(c) >= 0x80;
 }
-bool isIdentChar(char c) {
-    return isIdentStart(c) || (c >= '0' && c <= '9') || c == '@' || c == '$';
-}
+bool isIdentChar(char c) { return isIdentStart(c) || (c >= '0' && c <= '9') || c == '@' || c == '$'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
@@ -174,8 +172,7 @@ std::vector<Token> Lexer::tokenize() {
             t.text = std::string(1, c);
             advance();
         } else {
-            throw DbError(ErrorCode::Syntax, std::string("Incorrect syntax near '") + c + "'.", 102, t.line,
-                          t.column);
+            throw DbError(ErrorCode::Syntax, std::string("Incorrect syntax near '") + c + "'.", 102, t.line, t.column);
         }
         out.push_back(std::move(t));
     }

@@ -19,23 +19,28 @@ namespace {
 
 const std::unordered_set<std::string>& reservedWords() {
     static const std::unordered_set<std::string> words = {
-        "add", "all", "alter", "and", "any", "as", "asc", "begin", "between", "break", "by", "case", "check",
-        "close", "clustered", "commit", "constraint", "continue", "create", "cross", "cursor", "deallocate",
-        "declare", "default", "delete", "desc", "distinct", "drop", "else", "end", "escape", "except", "exec",
-        "execute", "exists", "fetch", "for", "foreign", "from", "full", "goto", "group", "having", "if", "in",
-        "index", "inner", "insert", "intersect", "into", "is", "join", "key", "left", "like", "nonclustered",
-        "not", "null", "on", "open", "option", "or", "order", "outer", "percent", "primary", "print", "proc",
-        "procedure", "raiserror", "references", "return", "right", "rollback", "save", "select", "set", "table",
-        "then", "top", "tran", "transaction", "truncate", "union", "unique", "update", "use", "values", "view",
-        "when", "where", "while", "with", "dbcc", "waitfor", "apply", "pivot", "unpivot", "over"};
+        "add",        "all",         "alter",    "and",    "any",       "as",         "asc",        "begin",
+        "between",    "break",       "by",       "case",   "check",     "close",      "clustered",  "commit",
+        "constraint", "continue",    "create",   "cross",  "cursor",    "deallocate", "declare",    "default",
+        "delete",     "desc",        "distinct", "drop",   "else",      "end",        "escape",     "except",
+        "exec",       "execute",     "exists",   "fetch",  "for",       "foreign",    "from",       "full",
+        "goto",       "group",       "having",   "if",     "in",        "index",      "inner",      "insert",
+        "intersect",  "into",        "is",       "join",   "key",       "left",       "like",       "nonclustered",
+        "not",        "null",        "on",       "open",   "option",    "or",         "order",      "outer",
+        "percent",    "primary",     "print",    "proc",   "procedure", "raiserror",  "references", "return",
+        "right",      "rollback",    "save",     "select", "set",       "table",      "then",       "top",
+        "tran",       "transaction", "truncate", "union",  "unique",    "update",     "use",        "values",
+        "view",       "when",        "where",    "while",  "with",      "dbcc",       "waitfor",    "apply",
+        "pivot",      "unpivot",     "over"};
     return words;
 }
 
 const std::unordered_set<std::string>& statementWords() {
     static const std::unordered_set<std::string> words = {
-        "select", "insert", "update", "delete", "create", "drop", "alter", "truncate", "declare", "set", "if",
-        "while", "begin", "break", "continue", "return", "open", "fetch", "close", "deallocate", "exec", "execute",
-        "commit", "rollback", "raiserror", "print", "dbcc", "else", "end", "with", "use", "goto", "waitfor", "save"};
+        "select", "insert",     "update", "delete",  "create", "drop",     "alter",     "truncate", "declare",
+        "set",    "if",         "while",  "begin",   "break",  "continue", "return",    "open",     "fetch",
+        "close",  "deallocate", "exec",   "execute", "commit", "rollback", "raiserror", "print",    "dbcc",
+        "else",   "end",        "with",   "use",     "goto",   "waitfor",  "save"};
     return words;
 }
 
@@ -137,7 +142,8 @@ bool Parser::startsStatement(const Token& t) const {
 void Parser::syntaxError(const Token& t) const {
     std::string near;
     switch (t.kind) {
-        case TokenKind::End: throw DbError(ErrorCode::Syntax, "Incorrect syntax near the end of the text.", 102, t.line, t.column);
+        case TokenKind::End:
+            throw DbError(ErrorCode::Syntax, "Incorrect syntax near the end of the text.", 102, t.line, t.column);
         case TokenKind::String: near = "a string literal"; break;
         default: near = "'" + t.text + "'"; break;
     }
@@ -145,8 +151,7 @@ void Parser::syntaxError(const Token& t) const {
 }
 
 void Parser::unsupported(const Token& t, const std::string& construct) const {
-    throw DbError(ErrorCode::Unsupported, "The construct '" + construct + "' is not supported.", 0, t.line,
-                  t.column);
+    throw DbError(ErrorCode::Unsupported, "The construct '" + construct + "' is not supported.", 0, t.line, t.column);
 }
 
 ExprPtr Parser::makeExpr(ExprKind kind, const Token& at) const {
@@ -206,7 +211,10 @@ void Parser::noteTarget(const Name& name, const std::vector<TableRefPtr>* from) 
         for (auto& r : *from)
             if (auto* f = find(*r)) {
                 if (f->kind == TableRef::Kind::Named) real = &f->name;
-                else { program_->writesDatabase = true; return; }
+                else {
+                    program_->writesDatabase = true;
+                    return;
+                }
                 break;
             }
     if (isTempName(*real)) program_->writesTemp = true;
@@ -271,8 +279,9 @@ StmtPtr Parser::parseStatement() {
             return s;
         }
         if (w == "open" || w == "close" || w == "deallocate") {
-            StmtKind k = w == "open" ? StmtKind::OpenCursor : w == "close" ? StmtKind::CloseCursor
-                                                                           : StmtKind::DeallocateCursor;
+            StmtKind k = w == "open"    ? StmtKind::OpenCursor
+                         : w == "close" ? StmtKind::CloseCursor
+                                        : StmtKind::DeallocateCursor;
             auto s = std::make_unique<CursorStmt>(k);
             s->line = t.line, s->column = t.column;
             next();
@@ -726,8 +735,8 @@ StmtPtr Parser::parseDeclare() {
         expectWord("cursor");
         while (peek().is(TokenKind::Identifier) && !peekWord("for")) {
             static const std::unordered_set<std::string> options = {
-                "local", "global", "forward_only", "scroll", "static", "keyset", "dynamic", "fast_forward",
-                "read_only", "scroll_locks", "optimistic", "type_warning"};
+                "local",   "global",       "forward_only", "scroll",       "static",     "keyset",
+                "dynamic", "fast_forward", "read_only",    "scroll_locks", "optimistic", "type_warning"};
             if (!options.count(sqldb::toLowerAscii(peek().text))) syntaxError(peek());
             next();
         }
@@ -829,11 +838,25 @@ StmtPtr Parser::parseSet() {
     if (s->option == "identity_insert") {
         parseName();
     }
-    static const std::unordered_set<std::string> known = {
-        "nocount", "xact_abort", "ansi_nulls", "ansi_warnings", "ansi_padding", "quoted_identifier",
-        "arithabort", "arithignore", "concat_null_yields_null", "numeric_roundabort", "implicit_transactions",
-        "ansi_null_dflt_on", "cursor_close_on_commit", "fmtonly", "noexec", "identity_insert", "statistics",
-        "showplan_text", "nocount"};
+    static const std::unordered_set<std::string> known = {"nocount",
+                                                          "xact_abort",
+                                                          "ansi_nulls",
+                                                          "ansi_warnings",
+                                                          "ansi_padding",
+                                                          "quoted_identifier",
+                                                          "arithabort",
+                                                          "arithignore",
+                                                          "concat_null_yields_null",
+                                                          "numeric_roundabort",
+                                                          "implicit_transactions",
+                                                          "ansi_null_dflt_on",
+                                                          "cursor_close_on_commit",
+                                                          "fmtonly",
+                                                          "noexec",
+                                                          "identity_insert",
+                                                          "statistics",
+                                                          "showplan_text",
+                                                          "nocount"};
     if (!known.count(s->option)) unsupported(opt, "SET " + opt.text);
     if (s->option == "implicit_transactions" || s->option == "fmtonly" || s->option == "noexec") {
         if (peekWord("on")) unsupported(opt, "SET " + opt.text + " ON");
@@ -849,8 +872,7 @@ StmtPtr Parser::parseIf() {
     auto s = make<IfStmt>(next());
     s->condition = parseExpr();
     s->then = parseStatement();
-    while (acceptSymbol(';')) {
-    }
+    while (acceptSymbol(';')) {}
     if (acceptWord("else")) s->otherwise = parseStatement();
     return s;
 }
@@ -1061,8 +1083,7 @@ void Parser::parseSelectCore(SelectCore& core) {
             expectSymbol(')');
         } else {
             const Token& n = peek();
-            if (!n.is(TokenKind::Integer) && !n.is(TokenKind::Variable) && !n.is(TokenKind::Parameter))
-                syntaxError(n);
+            if (!n.is(TokenKind::Integer) && !n.is(TokenKind::Variable) && !n.is(TokenKind::Parameter)) syntaxError(n);
             core.top = parsePrimary();
         }
         pinExpr(*core.top);
@@ -1095,8 +1116,7 @@ SelectItem Parser::parseSelectItem() {
         item.expr = parseExpr();
         return item;
     }
-    if (t.is(TokenKind::Variable) &&
-        (peekSymbol('+', 1) || peekSymbol('-', 1)) && peekSymbol('=', 2))
+    if (t.is(TokenKind::Variable) && (peekSymbol('+', 1) || peekSymbol('-', 1)) && peekSymbol('=', 2))
         unsupported(t, "compound assignment in SELECT");
     if (((t.is(TokenKind::Identifier) && !isReserved(t)) || t.is(TokenKind::QuotedIdentifier) ||
          t.is(TokenKind::String)) &&
@@ -1120,14 +1140,13 @@ SelectItem Parser::parseSelectItem() {
 std::string Parser::parseAlias(bool forTable) {
     if (acceptWord("as")) {
         const Token& a = next();
-        if (a.is(TokenKind::Identifier) || a.is(TokenKind::QuotedIdentifier) ||
-            (!forTable && a.is(TokenKind::String)))
+        if (a.is(TokenKind::Identifier) || a.is(TokenKind::QuotedIdentifier) || (!forTable && a.is(TokenKind::String)))
             return a.text.empty() && a.is(TokenKind::QuotedIdentifier) ? std::string() : a.text;
         syntaxError(a);
     }
     const Token& a = peek();
-    if ((a.is(TokenKind::Identifier) && !isReserved(a) && !startsStatement(a)) ||
-        a.is(TokenKind::QuotedIdentifier) || (!forTable && a.is(TokenKind::String))) {
+    if ((a.is(TokenKind::Identifier) && !isReserved(a) && !startsStatement(a)) || a.is(TokenKind::QuotedIdentifier) ||
+        (!forTable && a.is(TokenKind::String))) {
         if (forTable && a.is(TokenKind::Identifier) &&
             (a.isWord("nolock") || a.isWord("readpast") || a.isWord("holdlock")))
             return {};
@@ -1140,9 +1159,7 @@ std::string Parser::parseAlias(bool forTable) {
 Name Parser::parseName() {
     Name name;
     const Token& first = peek();
-    auto isPart = [](const Token& t) {
-        return t.is(TokenKind::Identifier) || t.is(TokenKind::QuotedIdentifier);
-    };
+    auto isPart = [](const Token& t) { return t.is(TokenKind::Identifier) || t.is(TokenKind::QuotedIdentifier); };
     if (!isPart(first) && !first.isSymbol('.')) syntaxError(first);
     if (isPart(first)) name.push_back(next().text);
     else name.emplace_back();
@@ -1254,8 +1271,7 @@ TableRefPtr Parser::parseTableFactor() {
             (peek(1).isWord("nolock") || peek(1).isWord("readpast") || peek(1).isWord("updlock") ||
              peek(1).isWord("rowlock") || peek(1).isWord("holdlock") || peek(1).isWord("tablock")))
             skipTableHints();
-        else
-            unsupported(at, "table-valued function");
+        else unsupported(at, "table-valued function");
     }
     ref->alias = parseAlias(true);
     skipTableHints();
@@ -1309,12 +1325,36 @@ bool Parser::comparisonAhead(std::string& op, std::size_t& length) const {
     char c = a.text[0];
     char d = b.kind == TokenKind::Symbol ? b.text[0] : '\0';
     // Two-character operators may be written with blanks inside ("< =").
-    if (c == '<' && (d == '=' || d == '>')) { op = d == '=' ? "<=" : "<>"; length = 2; return true; }
-    if (c == '>' && d == '=') { op = ">="; length = 2; return true; }
-    if (c == '!' && d == '=') { op = "<>"; length = 2; return true; }
-    if (c == '!' && d == '<') { op = ">="; length = 2; return true; }
-    if (c == '!' && d == '>') { op = "<="; length = 2; return true; }
-    if (c == '=' || c == '<' || c == '>') { op = std::string(1, c); length = 1; return true; }
+    if (c == '<' && (d == '=' || d == '>')) {
+        op = d == '=' ? "<=" : "<>";
+        length = 2;
+        return true;
+    }
+    if (c == '>' && d == '=') {
+        op = ">=";
+        length = 2;
+        return true;
+    }
+    if (c == '!' && d == '=') {
+        op = "<>";
+        length = 2;
+        return true;
+    }
+    if (c == '!' && d == '<') {
+        op = ">=";
+        length = 2;
+        return true;
+    }
+    if (c == '!' && d == '>') {
+        op = "<=";
+        length = 2;
+        return true;
+    }
+    if (c == '=' || c == '<' || c == '>') {
+        op = std::string(1, c);
+        length = 1;
+        return true;
+    }
     return false;
 }
 

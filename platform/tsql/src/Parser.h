@@ -122,14 +122,13 @@ private:
     void pinExpr(Expr& e);
 
     std::vector<Token> tokens_;
-    std::vector<int> ordinals_;      // literal ordinal of each token, -1 for others
+    std::vector<int> ordinals_;  // literal ordinal of each token, -1 for others
     bool parameterize_ = false;
-    bool pinAll_ = false;            // inside a definition: every literal is part of it
+    bool pinAll_ = false;  // inside a definition: every literal is part of it
     std::size_t pos_ = 0;
     Program* program_ = nullptr;
     int parameterCount_ = 0;
-    int depth_ = 0;   // nesting of expressions, queries and blocks
+    int depth_ = 0;  // nesting of expressions, queries and blocks
 };
-
 
 }  // namespace tsql

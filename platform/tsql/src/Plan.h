@@ -13,30 +13,30 @@ namespace tsql {
 
 struct ParamSlot {
     enum class Kind { Variable, BatchParameter, System, Literal } kind = Kind::Variable;
-    std::string name;   // variable ("@x", lower-case), system variable ("@@rowcount"), "-" for a negated literal
-    int index = 0;      // batch parameter position or literal ordinal
+    std::string name;  // variable ("@x", lower-case), system variable ("@@rowcount"), "-" for a negated literal
+    int index = 0;     // batch parameter position or literal ordinal
 };
 
 struct PlanStep {
     std::string sql;
-    std::vector<ParamSlot> params;   // bound to ?1, ?2, ... in order
+    std::vector<ParamSlot> params;  // bound to ?1, ?2, ... in order
     bool returnsRows = false;
 };
 
 struct Dependency {
-    std::string key;     // the catalogue's key of the table (schema and name)
+    std::string key;  // the catalogue's key of the table (schema and name)
     std::uint64_t version = 0;
 };
 
 struct Plan {
     std::vector<PlanStep> steps;
-    std::vector<sqldb::Column> columns;        // rows returned by the last step
-    std::vector<sqldb::TypeInfo> valueTypes;   // static types of the values of the last step
+    std::vector<sqldb::Column> columns;       // rows returned by the last step
+    std::vector<sqldb::TypeInfo> valueTypes;  // static types of the values of the last step
     std::vector<Dependency> dependencies;
     std::uint64_t epoch = 0;
     std::vector<std::pair<std::string, std::string>> changesTables;  // DDL: tables to forget afterwards
-    bool setsIdentity = false;                 // INSERT into a table with an identity column
-    bool countsRows = false;                   // INSERT/UPDATE/DELETE: report records affected
+    bool setsIdentity = false;                                       // INSERT into a table with an identity column
+    bool countsRows = false;                                         // INSERT/UPDATE/DELETE: report records affected
 };
 
 }  // namespace tsql

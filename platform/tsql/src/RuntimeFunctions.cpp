@@ -298,8 +298,7 @@ void installRuntimeFunctions(sqldb::Database& db) {
         if (seen) continue;
         installed.push_back(form.function);
         int flags = SQLITE_UTF8 | (form.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db.handle(), form.function, -1, flags, &db, form.runtime, nullptr, nullptr,
-                                   nullptr);
+        sqlite3_create_function_v2(db.handle(), form.function, -1, flags, &db, form.runtime, nullptr, nullptr, nullptr);
     }
 }
 

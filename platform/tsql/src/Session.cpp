@@ -9,7 +9,8 @@ std::shared_ptr<Program> ProgramCache::find(const std::string& shape, const std:
     for (const auto& program : it->second.programs) {
         bool same = true;
         for (const auto& [ordinal, text] : program->pinnedLiterals)
-            if (static_cast<std::size_t>(ordinal) >= literals.size() || literals[static_cast<std::size_t>(ordinal)] != text) {
+            if (static_cast<std::size_t>(ordinal) >= literals.size() ||
+                literals[static_cast<std::size_t>(ordinal)] != text) {
                 same = false;
                 break;
             }

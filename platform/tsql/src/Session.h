@@ -17,12 +17,12 @@
 namespace tsql {
 
 struct CursorState {
-    std::shared_ptr<Program> program;   // keeps the declaration alive
+    std::shared_ptr<Program> program;  // keeps the declaration alive
     const DeclareCursorStmt* declaration = nullptr;
     bool open = false;
     sqldb::ResultSet rows;
     std::vector<sqldb::TypeInfo> types;
-    long long position = -1;            // current row, 0-based; -1 before the first
+    long long position = -1;  // current row, 0-based; -1 before the first
     std::uint64_t declaredByRun = 0;
 };
 
@@ -102,7 +102,7 @@ public:
     sqldb::Value identity;
     long long rowCount = 0;
     int fetchStatus = -1;
-    std::unordered_map<std::string, CursorState> cursors;   // by lower-case name
+    std::unordered_map<std::string, CursorState> cursors;  // by lower-case name
     std::uint64_t runCounter = 0;
 };
 

@@ -60,8 +60,7 @@ GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, 
             v.type = TypeInfo::of(a.type.type == ColumnType::BigInt ? ColumnType::BigInt : ColumnType::Integer);
         else if (a.type.type == ColumnType::Decimal)
             v.type = TypeInfo::decimal(38, name == "avg" ? std::max(6, a.type.scale) : a.type.scale);
-        else if (a.type.isText() || !a.type.isKnown())
-            v.type = TypeInfo::of(ColumnType::Float);
+        else if (a.type.isText() || !a.type.isKnown()) v.type = TypeInfo::of(ColumnType::Float);
         if (name == "avg" && a.type.isInteger()) v.sql = "CAST(" + v.sql + " AS INTEGER)";
     }
     v.aggregate = true;

@@ -87,9 +87,18 @@ TypeInfo arithmeticType(const TypeInfo& a, const TypeInfo& b, char op) {
     int s2 = b.type == ColumnType::Decimal || b.type == ColumnType::Money ? b.scale : 0;
     int p, s;
     switch (op) {
-        case '*': p = p1 + p2 + 1; s = s1 + s2; break;
-        case '/': s = std::max(6, s1 + p2 + 1); p = p1 - s1 + s2 + s; break;
-        default: s = std::max(s1, s2); p = std::max(p1 - s1, p2 - s2) + s + 1; break;
+        case '*':
+            p = p1 + p2 + 1;
+            s = s1 + s2;
+            break;
+        case '/':
+            s = std::max(6, s1 + p2 + 1);
+            p = p1 - s1 + s2 + s;
+            break;
+        default:
+            s = std::max(s1, s2);
+            p = std::max(p1 - s1, p2 - s2) + s + 1;
+            break;
     }
     if (p > 38) {
         int intDigits = p - s;
@@ -249,12 +258,11 @@ GenValue SqliteGenerator::resolveColumn(const Expr& e, Scope& scope) {
             v.aggregate = false;
             return v;
         }
-        if (qualifierMatched)
-            failAt(e, ErrorCode::NoSuchColumn, "Invalid column name '" + column + "'.", 207);
+        if (qualifierMatched) failAt(e, ErrorCode::NoSuchColumn, "Invalid column name '" + column + "'.", 207);
     }
     if (!qualifier.empty())
-        failAt(e, ErrorCode::NoSuchColumn, "The multi-part identifier \"" + joinName(e.names) + "\" could not be bound.",
-               4104);
+        failAt(e, ErrorCode::NoSuchColumn,
+               "The multi-part identifier \"" + joinName(e.names) + "\" could not be bound.", 4104);
     failAt(e, ErrorCode::NoSuchColumn, "Invalid column name '" + column + "'.", 207);
 }
 
@@ -272,14 +280,14 @@ void SqliteGenerator::planSelect(const Query& q) {
         ResolvedTable target;
         const Name& into = first.into;
         bool temp = isTempName(into);
-        target.schema = temp ? "temp"
-                             : (into.size() >= 3 && !into[into.size() - 3].empty()
-                                    ? ctx_.db.attachCatalog(into[into.size() - 3])
-                                    : "main");
+        target.schema =
+            temp ? "temp"
+                 : (into.size() >= 3 && !into[into.size() - 3].empty() ? ctx_.db.attachCatalog(into[into.size() - 3])
+                                                                       : "main");
         std::string tableName = into.back();
         std::string ref = target.schema == "main" ? quote(tableName) : quote(target.schema) + "." + quote(tableName);
-        std::string ddl = std::string("CREATE ") + (temp ? "TEMP " : "") + "TABLE " +
-                          (temp ? quote(tableName) : ref) + " (";
+        std::string ddl =
+            std::string("CREATE ") + (temp ? "TEMP " : "") + "TABLE " + (temp ? quote(tableName) : ref) + " (";
         std::vector<std::string> seen;
         for (std::size_t i = 0; i < out.values.size(); ++i) {
             const std::string& n = out.names[i];
@@ -291,8 +299,8 @@ void SqliteGenerator::planSelect(const Query& q) {
             for (auto& s : seen)
                 if (sqldb::equalsIgnoreCase(s, n))
                     throw DbError(ErrorCode::Syntax,
-                                  "Column names in each table must be unique. Column name '" + n +
-                                      "' in table '" + tableName + "' is specified more than once.",
+                                  "Column names in each table must be unique. Column name '" + n + "' in table '" +
+                                      tableName + "' is specified more than once.",
                                   2705, first.line, first.column);
             seen.push_back(n);
             TypeInfo t = out.values[i].type;
@@ -362,8 +370,7 @@ QueryOutput SqliteGenerator::genQuery(const Query& q, Scope* parent, bool forceN
         for (std::size_t c = 0; c < out.values.size(); ++c) {
             auto& a = out.values[c];
             const auto& b = core.values[c];
-            if (typePrecedence(b.type) > typePrecedence(a.type) &&
-                !(a.type.isText() && b.type.isNumeric()))
+            if (typePrecedence(b.type) > typePrecedence(a.type) && !(a.type.isText() && b.type.isNumeric()))
                 a.type = b.type;
             a.baseTable.clear();
             a.baseColumn.clear();
@@ -413,11 +420,12 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
                 }
             }
             if (!any) {
-                if (qualifier.empty())
-                    failAt(e, ErrorCode::Syntax, "Must specify table to select from.", 263);
+                if (qualifier.empty()) failAt(e, ErrorCode::Syntax, "Must specify table to select from.", 263);
                 failAt(e, ErrorCode::NoSuchTable,
-                       "The column prefix '" + qualifier + "' does not match with a table name or alias name used "
-                       "in the query.", 107);
+                       "The column prefix '" + qualifier +
+                           "' does not match with a table name or alias name used "
+                           "in the query.",
+                       107);
             }
             continue;
         }
@@ -527,15 +535,17 @@ std::string SqliteGenerator::genTableRef(const TableRef& ref, Scope& scope) {
             std::string sql;
             if (!t.special.empty()) {
                 if (t.special == "sysobjects") {
-                    sql = "(SELECT tsql_object_id(name) AS \"id\", name AS \"name\", CASE type WHEN 'view' THEN "
-                          "'V' ELSE 'U' END AS \"xtype\", CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS "
-                          "\"type\", 0 AS \"uid\", 0 AS \"parent_obj\" FROM sqlite_master WHERE type IN "
-                          "('table','view') AND name NOT LIKE 'sqlite%')";
+                    sql =
+                        "(SELECT tsql_object_id(name) AS \"id\", name AS \"name\", CASE type WHEN 'view' THEN "
+                        "'V' ELSE 'U' END AS \"xtype\", CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS "
+                        "\"type\", 0 AS \"uid\", 0 AS \"parent_obj\" FROM sqlite_master WHERE type IN "
+                        "('table','view') AND name NOT LIKE 'sqlite%')";
                 } else {
-                    sql = "(SELECT tsql_object_id(m.name) AS \"id\", p.name AS \"name\", p.cid + 1 AS \"colid\", "
-                          "0 AS \"xtype\", 0 AS \"length\", 1 - p.\"notnull\" AS \"isnullable\", p.type AS "
-                          "\"typename\" FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN "
-                          "('table','view') AND m.name NOT LIKE 'sqlite%')";
+                    sql =
+                        "(SELECT tsql_object_id(m.name) AS \"id\", p.name AS \"name\", p.cid + 1 AS \"colid\", "
+                        "0 AS \"xtype\", 0 AS \"length\", 1 - p.\"notnull\" AS \"isnullable\", p.type AS "
+                        "\"typename\" FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN "
+                        "('table','view') AND m.name NOT LIKE 'sqlite%')";
                 }
             } else if (&ref == rowidSource_) {
                 // SQLite hides the rowid of FROM tables in UPDATE ... FROM; expose it by name.
@@ -555,8 +565,9 @@ std::string SqliteGenerator::genTableRef(const TableRef& ref, Scope& scope) {
                 if (q.cores.size() != 1 || c.from.size() != 1 || c.from[0]->kind != TableRef::Kind::Named ||
                     !c.groupBy.empty() || c.distinct || c.top || c.having)
                     throw DbError(ErrorCode::Unsupported,
-                                  "The derived table '" + ref.alias + "' is not updatable because it is not a plain "
-                                  "selection from one table.",
+                                  "The derived table '" + ref.alias +
+                                      "' is not updatable because it is not a plain "
+                                      "selection from one table.",
                                   4405, ref.line, ref.column);
                 rowidCore_ = &c;
             }
@@ -615,8 +626,7 @@ GenValue SqliteGenerator::genSubquery(const Query& q, Scope& scope) {
     const SelectCore& core = q.cores[0];
     bool singleRow = q.cores.size() == 1 &&
                      ((core.groupBy.empty() && v.type.isKnown() && out.values[0].aggregate) ||
-                      (core.top && core.top->kind == ExprKind::Literal && core.top->text == "1") ||
-                      core.from.empty());
+                      (core.top && core.top->kind == ExprKind::Literal && core.top->text == "1") || core.from.empty());
     bool simple = q.cores.size() == 1 && core.groupBy.empty() && !core.having && !core.distinct && !core.top &&
                   q.orderBy.empty() && !out.values[0].aggregate && !core.from.empty();
     if (singleRow || !simple) {
@@ -673,7 +683,7 @@ GenValue SqliteGenerator::genLiteral(const Expr& e) {
         }
         case LiteralKind::Decimal: {
             v.sql = e.text;
-            if (v.sql[0] == '.' ) v.sql = "0" + v.sql;
+            if (v.sql[0] == '.') v.sql = "0" + v.sql;
             if (v.sql.rfind("-.", 0) == 0) v.sql = "-0" + v.sql.substr(1);
             if (v.sql.back() == '.') v.sql += "0";
             auto dot = e.text.find('.');
@@ -709,8 +719,7 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
         case ExprKind::Variable: {
             std::string name = sqldb::toLowerAscii(e.text);
             auto type = ctx_.variableType(name);
-            if (!type)
-                failAt(e, ErrorCode::Syntax, "Must declare the scalar variable \"" + e.text + "\".", 137);
+            if (!type) failAt(e, ErrorCode::Syntax, "Must declare the scalar variable \"" + e.text + "\".", 137);
             GenValue v;
             v.sql = param({ParamSlot::Kind::Variable, name, 0});
             v.type = *type;
@@ -718,9 +727,10 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
             return v;
         }
         case ExprKind::SystemVariable: {
-            static const char* known[] = {"@@rowcount", "@@fetch_status", "@@identity", "@@trancount", "@@error",
-                                          "@@spid", "@@version", "@@servername", "@@language", "@@nestlevel",
-                                          "@@datefirst", "@@procid", "@@max_precision", "@@options"};
+            static const char* known[] = {"@@rowcount",      "@@fetch_status", "@@identity",  "@@trancount",
+                                          "@@error",         "@@spid",         "@@version",   "@@servername",
+                                          "@@language",      "@@nestlevel",    "@@datefirst", "@@procid",
+                                          "@@max_precision", "@@options"};
             bool ok = false;
             for (auto* k : known) ok = ok || e.text == k;
             if (!ok) failAt(e, ErrorCode::Unsupported, "The construct '" + e.text + "' is not supported.");
@@ -728,7 +738,8 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
             v.sql = param({ParamSlot::Kind::System, e.text, 0});
             v.type = (e.text == "@@version" || e.text == "@@servername" || e.text == "@@language")
                          ? TypeInfo::text(128, true)
-                         : e.text == "@@identity" ? TypeInfo::decimal(38, 0) : intType();
+                     : e.text == "@@identity" ? TypeInfo::decimal(38, 0)
+                                              : intType();
             return v;
         }
         case ExprKind::Parameter: {
@@ -1016,8 +1027,8 @@ GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
             bool literalDivisor = b.literal && b.literal->literal != LiteralKind::String &&
                                   std::strtod(b.literal->text.c_str(), nullptr) != 0;
             if (op == '%') {
-                v.sql = literalDivisor && integerDivision ? "(" + x + " % " + y + ")"
-                                                          : "tsql_mod(" + x + ", " + y + ")";
+                v.sql =
+                    literalDivisor && integerDivision ? "(" + x + " % " + y + ")" : "tsql_mod(" + x + ", " + y + ")";
             } else if (literalDivisor && known) {
                 v.sql = integerDivision ? "(" + x + " / " + y + ")" : "(CAST(" + x + " AS REAL) / " + y + ")";
             } else {

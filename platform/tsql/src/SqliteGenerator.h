@@ -35,13 +35,13 @@ struct GenValue {
 
 struct SourceColumn {
     std::string name;
-    GenValue value;   // type and base information (sql unused)
+    GenValue value;  // type and base information (sql unused)
 };
 
 struct Source {
-    std::string refName;   // how the query names it: alias or table name
-    std::string tableName; // base table name (also accepted as qualifier)
-    std::string sqlName;   // name emitted in SQL (empty: unqualified)
+    std::string refName;    // how the query names it: alias or table name
+    std::string tableName;  // base table name (also accepted as qualifier)
+    std::string sqlName;    // name emitted in SQL (empty: unqualified)
     std::vector<SourceColumn> columns;
     bool baseTable = false;
     std::string schema;
@@ -113,12 +113,10 @@ private:
 
     // queries
     QueryOutput genQuery(const Query& q, Scope* parent, bool forceNames = false);
-    QueryOutput genCore(const SelectCore& core, Scope* parent, const std::vector<OrderItem>* orderBy,
-                        bool forceNames);
+    QueryOutput genCore(const SelectCore& core, Scope* parent, const std::vector<OrderItem>* orderBy, bool forceNames);
     std::string genFrom(const std::vector<TableRefPtr>& from, Scope& scope);
     std::string genTableRef(const TableRef& ref, Scope& scope);
-    std::string genOrderBy(const std::vector<OrderItem>& items, Scope* scope, const QueryOutput& out,
-                           bool compound);
+    std::string genOrderBy(const std::vector<OrderItem>& items, Scope* scope, const QueryOutput& out, bool compound);
     GenValue genSubquery(const Query& q, Scope& scope);
 
     // expressions

@@ -134,11 +134,12 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
         std::string values;
         for (const auto& row : s.rows) {
             if (row.size() != columns.size())
-                failStmt(s, ErrorCode::Syntax,
-                         row.size() < columns.size()
-                             ? "There are more columns in the INSERT statement than values specified in the VALUES clause."
-                             : "There are fewer columns in the INSERT statement than values specified in the VALUES clause.",
-                         109);
+                failStmt(
+                    s, ErrorCode::Syntax,
+                    row.size() < columns.size()
+                        ? "There are more columns in the INSERT statement than values specified in the VALUES clause."
+                        : "There are fewer columns in the INSERT statement than values specified in the VALUES clause.",
+                    109);
             Scope scope;
             values += values.empty() ? "(" : ", (";
             for (std::size_t i = 0; i < row.size(); ++i) {
@@ -223,7 +224,8 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
         const TableRef* ref = rowidSource_;
         target = resolveTable(ref->query->cores[0].from[0]->name, s.line, s.column);
         if (!target.table || target.table->isView)
-            failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the UPDATE cannot be changed.");
+            failStmt(s, ErrorCode::Unsupported,
+                     "The target '" + joinName(s.target) + "' of the UPDATE cannot be changed.");
     } else if (inFrom) {
         target.schema = inFrom->schema;
         target.table = inFrom->table;
@@ -232,7 +234,8 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     } else {
         target = resolveTable(s.target, s.line, s.column);
         if (!target.table || target.table->isView)
-            failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the UPDATE cannot be changed.");
+            failStmt(s, ErrorCode::Unsupported,
+                     "The target '" + joinName(s.target) + "' of the UPDATE cannot be changed.");
         Source src = sourceFor(target, "");
         src.refName = s.target.back();
         src.sqlName = targetName;
@@ -250,15 +253,16 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
                 if (sqldb::equalsIgnoreCase(c.name, colName) && sqldb::equalsIgnoreCase(c.value.baseTable, table.name))
                     base = c.value.baseColumn;
             if (base.empty())
-                failStmt(s, ErrorCode::Unsupported,
-                         "The column '" + colName + "' of the derived table '" + inFrom->refName + "' cannot be updated.", 4406);
+                failStmt(
+                    s, ErrorCode::Unsupported,
+                    "The column '" + colName + "' of the derived table '" + inFrom->refName + "' cannot be updated.",
+                    4406);
             colName = base;
         }
         int i = table.findColumn(colName);
         if (i < 0) failStmt(s, ErrorCode::NoSuchColumn, "Invalid column name '" + colName + "'.", 207);
         const CatalogColumn& col = table.columns[static_cast<std::size_t>(i)];
-        if (col.identity)
-            failStmt(s, ErrorCode::Constraint, "Cannot update identity column '" + col.name + "'.", 8102);
+        if (col.identity) failStmt(s, ErrorCode::Constraint, "Cannot update identity column '" + col.name + "'.", 8102);
         GenValue v = gen(*a.value, scope);
         if (!sets.empty()) sets += ", ";
         sets += quote(col.name) + " = " + convertForStore(v, col);
@@ -289,8 +293,8 @@ void SqliteGenerator::planDelete(const DeleteStmt& s) {
                 failStmt(s, ErrorCode::Unsupported, "The construct 'DELETE from a derived table' is not supported.");
             std::string ref = inFrom->schema == "main" ? quote(inFrom->table->name)
                                                        : quote(inFrom->schema) + "." + quote(inFrom->table->name);
-            std::string sql = "DELETE FROM " + ref + " WHERE rowid IN (SELECT " + quote(inFrom->sqlName) +
-                              ".rowid FROM " + from;
+            std::string sql =
+                "DELETE FROM " + ref + " WHERE rowid IN (SELECT " + quote(inFrom->sqlName) + ".rowid FROM " + from;
             if (s.where) sql += " WHERE " + gen(*s.where, scope).sql;
             step.sql = sql + ")";
             return;
@@ -298,7 +302,8 @@ void SqliteGenerator::planDelete(const DeleteStmt& s) {
         // DELETE t FROM other ... WHERE t.x = other.x: the target is outside the FROM list.
         auto target = resolveTable(s.target, s.line, s.column);
         if (!target.table || target.table->isView)
-            failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the DELETE cannot be changed.");
+            failStmt(s, ErrorCode::Unsupported,
+                     "The target '" + joinName(s.target) + "' of the DELETE cannot be changed.");
         Scope outer;
         Source src = sourceFor(target, "");
         src.refName = s.target.back();
@@ -377,7 +382,8 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
     const ColumnDef* identity = nullptr;
     for (const auto& c : s.columns)
         if (c.identity) {
-            if (identity) failStmt(s, ErrorCode::Syntax, "Multiple identity columns specified for table '" + name + "'.", 2744);
+            if (identity)
+                failStmt(s, ErrorCode::Syntax, "Multiple identity columns specified for table '" + name + "'.", 2744);
             identity = &c;
         }
     // A CHECK reads the columns of the table being created.
@@ -405,7 +411,9 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
             copy.notNull = true;
             copy.unique = true;
             parts.push_back(columnDefinition(copy, false));
-            if (c.defaultValue) failStmt(s, ErrorCode::Unsupported, "The construct 'default on a key column beside an identity' is not supported.");
+            if (c.defaultValue)
+                failStmt(s, ErrorCode::Unsupported,
+                         "The construct 'default on a key column beside an identity' is not supported.");
         } else {
             parts.push_back(columnDefinition(c, false));
         }
@@ -463,10 +471,12 @@ void SqliteGenerator::planCreateIndex(const CreateIndexStmt& s) {
     auto t = resolveTable(s.table, s.line, s.column);
     if (!t.table) failStmt(s, ErrorCode::NoSuchTable, "Invalid object name '" + joinName(s.table) + "'.", 208);
     std::string sql = std::string("CREATE ") + (s.unique ? "UNIQUE " : "") + "INDEX ";
-    sql += (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(s.name) + " ON " + quote(t.table->name) + " (";
+    sql += (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(s.name) + " ON " +
+           quote(t.table->name) + " (";
     for (std::size_t i = 0; i < s.columns.size(); ++i) {
         if (t.table->findColumn(s.columns[i].first) < 0)
-            failStmt(s, ErrorCode::NoSuchColumn, "Column name '" + s.columns[i].first + "' does not exist in the target table or view.", 1911);
+            failStmt(s, ErrorCode::NoSuchColumn,
+                     "Column name '" + s.columns[i].first + "' does not exist in the target table or view.", 1911);
         sql += (i ? ", " : "") + quote(s.columns[i].first) + (s.columns[i].second ? " DESC" : "");
     }
     beginStep().sql = sql + ")";
@@ -488,8 +498,9 @@ void SqliteGenerator::planCreateView(const CreateViewStmt& s) {
                      "Create View or Function failed because no column name was specified for a column.", 4511);
         for (const auto& m : seen)
             if (sqldb::equalsIgnoreCase(m, n))
-                failStmt(s, ErrorCode::Syntax, "Column names in each view must be unique. Column name '" + n +
-                                                   "' in view '" + s.name.back() + "' is specified more than once.",
+                failStmt(s, ErrorCode::Syntax,
+                         "Column names in each view must be unique. Column name '" + n + "' in view '" + s.name.back() +
+                             "' is specified more than once.",
                          4506);
         seen.push_back(n);
     }
@@ -505,15 +516,15 @@ void SqliteGenerator::planDrop(const DropStmt& s) {
             const Name& tableName = s.tables[i];
             bool temp = isTempName(tableName);
             std::string schema = temp ? "temp" : "main";
-            beginStep().sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") +
-                              (temp ? "temp." : "") + quote(n.back());
+            beginStep().sql =
+                std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + (temp ? "temp." : "") + quote(n.back());
             noteChange(schema, tableName.back());
             continue;
         }
         bool temp = isTempName(n);
-        std::string schema = temp ? "temp"
-                                  : (n.size() >= 3 && !n[n.size() - 3].empty() ? ctx_.db.attachCatalog(n[n.size() - 3])
-                                                                               : "main");
+        std::string schema =
+            temp ? "temp"
+                 : (n.size() >= 3 && !n[n.size() - 3].empty() ? ctx_.db.attachCatalog(n[n.size() - 3]) : "main");
         std::string ref = schema == "main" ? quote(n.back()) : quote(schema) + "." + quote(n.back());
         const char* what = s.what == DropStmt::What::View ? "VIEW " : "TABLE ";
         if (!s.ifExists) {
@@ -539,12 +550,13 @@ void SqliteGenerator::planAlter(const AlterTableStmt& s) {
         case AlterTableStmt::Action::AddColumns:
             for (const auto& c : s.columns) {
                 if (c.identity || c.primaryKey)
-                    failStmt(s, ErrorCode::Unsupported, "The construct 'ALTER TABLE ADD with an identity or key column' is not supported.");
+                    failStmt(s, ErrorCode::Unsupported,
+                             "The construct 'ALTER TABLE ADD with an identity or key column' is not supported.");
                 std::string def = columnDefinition(c, false);
                 if (c.notNull && !c.defaultValue) {
                     // SQLite needs a default to add a NOT NULL column; existing rows get the type's zero.
                     TypeInfo type = c.type.info();
-                    def += type.isText() ? " DEFAULT ''"
+                    def += type.isText()       ? " DEFAULT ''"
                            : type.isDateTime() ? " DEFAULT '1900-01-01 00:00:00.000'"
                                                : " DEFAULT 0";
                 }
@@ -558,8 +570,9 @@ void SqliteGenerator::planAlter(const AlterTableStmt& s) {
             const auto& tc = s.constraint;
             if (tc.kind == TableConstraint::Kind::PrimaryKey || tc.kind == TableConstraint::Kind::Unique) {
                 std::string name = tc.name.empty() ? "UQ_" + t.table->name + "_" + tc.columns.front() : tc.name;
-                std::string sql = "CREATE UNIQUE INDEX " + (t.schema == "main" ? std::string() : quote(t.schema) + ".") +
-                                  quote(name) + " ON " + quote(t.table->name) + " (";
+                std::string sql = "CREATE UNIQUE INDEX " +
+                                  (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(name) + " ON " +
+                                  quote(t.table->name) + " (";
                 for (std::size_t i = 0; i < tc.columns.size(); ++i) sql += (i ? ", " : "") + quote(tc.columns[i]);
                 beginStep().sql = sql + ")";
             }
@@ -569,7 +582,8 @@ void SqliteGenerator::planAlter(const AlterTableStmt& s) {
         }
         case AlterTableStmt::Action::DropConstraint:
             for (const auto& n : s.dropNames)
-                beginStep().sql = "DROP INDEX IF EXISTS " + (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(n);
+                beginStep().sql =
+                    "DROP INDEX IF EXISTS " + (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(n);
             break;
     }
 }

@@ -9,13 +9,13 @@ enum class TokenKind {
     QuotedIdentifier,  // [name] or "name"
     String,            // 'text' (value unescaped); nationalString marks N'...'
     Integer,
-    Decimal,           // 1.5, .5
-    Float,             // 1e5
-    Binary,            // 0x1F
-    Variable,          // @name (text holds the name with "@")
-    SystemVariable,    // @@name
-    Parameter,         // ?
-    Symbol,            // operators and punctuation: ( ) , . ; * + - / % = < > ! & | ^ ~
+    Decimal,         // 1.5, .5
+    Float,           // 1e5
+    Binary,          // 0x1F
+    Variable,        // @name (text holds the name with "@")
+    SystemVariable,  // @@name
+    Parameter,       // ?
+    Symbol,          // operators and punctuation: ( ) , . ; * + - / % = < > ! & | ^ ~
     End
 };
 

@@ -27,17 +27,36 @@ using Batches = fixture::AccountSetTest;
 std::string deductionBatch(const std::string& card, int points, int dec, int acc, int j) {
     std::string n = std::to_string(j), p = std::to_string(points);
     std::string dp = std::to_string(dec + points), a = std::to_string(acc);
-    return "\r\ninsert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,FComFlag)"
-           "\r\nselect 3,'01','" + card + "','1',0," + p + " ,16394,getdate(),'积分冲减',0"
-           "\r\n declare @blnIsinset" + n + " int \r\n set @blnIsinset" + n + "=1 \r\n"
-           " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId='" + card + "' and FBranchID=3)\r\n"
+    return "\r\ninsert into "
+           "T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,FComFlag)"
+           "\r\nselect 3,'01','" +
+           card + "','1',0," + p +
+           " ,16394,getdate(),'积分冲减',0"
+           "\r\n declare @blnIsinset" +
+           n + " int \r\n set @blnIsinset" + n +
+           "=1 \r\n"
+           " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId='" +
+           card +
+           "' and FBranchID=3)\r\n"
            " begin \r\n insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag )\r\n"
-           " select '" + card + "',3,'01'," + p + ",'1' \r\n set @blnIsinset" + n + "=0 \r\n end \r\n Else \r\n"
-           " update T_Pos_VipConsume set FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + p + "\r\n"
-           " where FCardId='" + card + "' and FBranchID=3\r\n"
-           "If (select FValue from t_SystemProfile where lower(FCategory)='ic' and lower(FKey)='g_branch_no')='01' or @blnIsinset" + n + "=1\r\n"
-           " update T_Pos_VipRecord set FDecNum=case when " + dp + ">" + a + " then " + a + " else " + dp + " end,FAccNum= " + a + "\r\n"
-           " where FCardId='" + card + "'";
+           " select '" +
+           card + "',3,'01'," + p + ",'1' \r\n set @blnIsinset" + n +
+           "=0 \r\n end \r\n Else \r\n"
+           " update T_Pos_VipConsume set FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" +
+           p +
+           "\r\n"
+           " where FCardId='" +
+           card +
+           "' and FBranchID=3\r\n"
+           "If (select FValue from t_SystemProfile where lower(FCategory)='ic' and lower(FKey)='g_branch_no')='01' or "
+           "@blnIsinset" +
+           n +
+           "=1\r\n"
+           " update T_Pos_VipRecord set FDecNum=case when " +
+           dp + ">" + a + " then " + a + " else " + dp + " end,FAccNum= " + a +
+           "\r\n"
+           " where FCardId='" +
+           card + "'";
 }
 
 TEST_F(Batches, PointsDeductionUpdatesTheCardAtItsOwnBranch) {
@@ -60,13 +79,15 @@ TEST_F(Batches, PointsDeductionReplayedAtHeadOfficeSkipsCardsItDidNotKnow) {
 }
 
 TEST_F(Batches, StoredValueTopUpWritesBalanceJournalAndLog) {
-    auto r = run(*db,
-                 "\r\n update T_Pos_VipRecord set FResidualAmt='" + fixture::scramble("350") + "' where FCardId='A001'"
-                 "\r\ninsert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid,FBranchno,other1,"
-                 "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)"
-                 "\r\nselect 'A001',100,16394,'2024-05-15 10:30:00',250,3,'01','',100,'350',1,'1'"
-                 "\r\nINSERT INTO t_Log (FDate,FUserID,FFunctionID,FStatement,FDescription,FMachineName,FIPAddress) VALUES "
-                 "('2024-05-15 10:30',16394,'MCM0001',5,'分店[01]进行储值管理---会员卡充值','POS1','10.0.0.5')");
+    auto r = run(
+        *db,
+        "\r\n update T_Pos_VipRecord set FResidualAmt='" + fixture::scramble("350") +
+            "' where FCardId='A001'"
+            "\r\ninsert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid,FBranchno,other1,"
+            "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)"
+            "\r\nselect 'A001',100,16394,'2024-05-15 10:30:00',250,3,'01','',100,'350',1,'1'"
+            "\r\nINSERT INTO t_Log (FDate,FUserID,FFunctionID,FStatement,FDescription,FMachineName,FIPAddress) VALUES "
+            "('2024-05-15 10:30',16394,'MCM0001',5,'分店[01]进行储值管理---会员卡充值','POS1','10.0.0.5')");
     EXPECT_EQ(r.recordsAffected(), 3);
     EXPECT_EQ(text(scalar(*db, "select dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord where FCardId='A001'")), "350");
     EXPECT_EQ(render(query(*db, "select FCardId, FPlusAmt, FOldAmt, FResidualAmt, FComFlag from T_Pos_AddMoneyList")),
@@ -103,13 +124,16 @@ TEST_F(Batches, ABatchIsAllOrNothing) {
 }
 
 TEST_F(Batches, TransactionsAndXactAbort) {
-    run(*db, "begin tran update t_Stock set FName='a' where FItemID=3 rollback tran update t_Stock set FName='b' where FItemID=5");
+    run(*db,
+        "begin tran update t_Stock set FName='a' where FItemID=3 rollback tran update t_Stock set FName='b' where "
+        "FItemID=5");
     EXPECT_EQ(render(query(*db, "select FName from t_Stock where FItemID in (3,5) order by FItemID")), "总店;b");
     run(*db, "BEGIN TRANSACTION update t_Stock set FName='c' where FItemID=3 select @@TRANCOUNT COMMIT");
     EXPECT_EQ(text(scalar(*db, "select FName from t_Stock where FItemID=3")), "c");
     // SET XACT_ABORT ON: the failing statement rolls back the open transaction and ends the batch.
-    EXPECT_THROW(run(*db, "SET XACT_ABORT ON\r\nbegin tran\r\nupdate t_Stock set FName='d' where FItemID=3\r\n"
-                          "insert into t_Stock (FItemID,FNumber,FName) values (3,'x','dup')\r\ncommit"),
+    EXPECT_THROW(run(*db,
+                     "SET XACT_ABORT ON\r\nbegin tran\r\nupdate t_Stock set FName='d' where FItemID=3\r\n"
+                     "insert into t_Stock (FItemID,FNumber,FName) values (3,'x','dup')\r\ncommit"),
                  DbError);
     EXPECT_EQ(db->transactionLevel(), 0);
     EXPECT_EQ(text(scalar(*db, "select FName from t_Stock where FItemID=3")), "c");
@@ -118,10 +142,11 @@ TEST_F(Batches, TransactionsAndXactAbort) {
 }
 
 TEST_F(Batches, VariablesConvertToTheirDeclaredTypes) {
-    auto rs = query(*db,
-                    "declare @d datetime, @t varchar(20), @e datetime, @n decimal(18,2), @s varchar(3), @i int, @b bit\r\n"
-                    "set @d = '2024-05-01 13:05'\r\nset @t = @d\r\nset @e = ''\r\nset @n = 2.675\r\nset @s = 'abcdef'\r\n"
-                    "set @i = '42'\r\nset @b = 5\r\nselect @t, @e, @n, @s, @i + 1, @b, dateadd(day, 1, @d)");
+    auto rs =
+        query(*db,
+              "declare @d datetime, @t varchar(20), @e datetime, @n decimal(18,2), @s varchar(3), @i int, @b bit\r\n"
+              "set @d = '2024-05-01 13:05'\r\nset @t = @d\r\nset @e = ''\r\nset @n = 2.675\r\nset @s = 'abcdef'\r\n"
+              "set @i = '42'\r\nset @b = 5\r\nselect @t, @e, @n, @s, @i + 1, @b, dateadd(day, 1, @d)");
     EXPECT_EQ(render(rs), "May  1 2024  1:05PM|1900-01-01 00:00:00.000|2.68|abc|43|1|2024-05-02 13:05:00.000");
     // SELECT @v = ... : the last row wins; no row leaves the value.
     rs = query(*db,
@@ -131,7 +156,8 @@ TEST_F(Batches, VariablesConvertToTheirDeclaredTypes) {
     EXPECT_EQ(render(rs), "旧店");
     // A variable read in its own assignment: fine over one row, refused over
     // several (the server would accumulate row by row).
-    rs = query(*db, "declare @s varchar(100) set @s = 'x' select @s = @s + FNumber from t_Stock where FItemID = 3 select @s");
+    rs = query(
+        *db, "declare @s varchar(100) set @s = 'x' select @s = @s + FNumber from t_Stock where FItemID = 3 select @s");
     EXPECT_EQ(render(rs), "x01");
     try {
         run(*db, "declare @s varchar(100) set @s = '' select @s = @s + FNumber + ',' from t_Stock select @s");
@@ -155,8 +181,9 @@ TEST_F(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
 }
 
 TEST_F(Batches, EachQueryGivesAResultInOrder) {
-    auto r = run(*db, "select 1 as a\r\nupdate t_Stock set FName = FName where FItemID = 3\r\nselect 2 as b\r\n"
-                      "set nocount on\r\nupdate t_Stock set FName = FName\r\nselect 3 as c");
+    auto r = run(*db,
+                 "select 1 as a\r\nupdate t_Stock set FName = FName where FItemID = 3\r\nselect 2 as b\r\n"
+                 "set nocount on\r\nupdate t_Stock set FName = FName\r\nselect 3 as c");
     ASSERT_EQ(r.results.size(), 4u);
     EXPECT_EQ(r.results[1].recordsAffected, 1);
     EXPECT_EQ(r.resultSets().size(), 3u);
@@ -167,13 +194,16 @@ TEST_F(Batches, EachQueryGivesAResultInOrder) {
 
 TEST_F(Batches, NextBillIdBatchReservesNumbers) {
     auto batch = [](int advance) {
-        return std::string("Declare @BillID    bigInt\r\nDeclare @UpDate    tinyint\r\nDeclare @TableName nvarchar(100)\r\n\r\n"
-                           "Set NoCount On\r\nSet @UpDate=") +
+        return std::string(
+                   "Declare @BillID    bigInt\r\nDeclare @UpDate    tinyint\r\nDeclare @TableName nvarchar(100)\r\n\r\n"
+                   "Set NoCount On\r\nSet @UpDate=") +
                std::to_string(advance) +
                "\r\nSelect @TableName=FHeadTable From ICTransactionType Where FID=29\r\n"
                "If IsNull(@TableName,'')='' Select @TableName=FTableName From ICClassType Where FID=29\r\n\r\n"
-               "Select @BillID=FMaxNum From ICMaxNum Where FTableName=@TableName\r\nIf IsNull(@BillID,0)=0\r\n   Begin\r\n"
-               "       Set @BillID=1000\r\n       If @UpDate=1 Insert Into ICMaxNum(FTableName,FMaxNum) Values(@TableName,@BillID)\r\n"
+               "Select @BillID=FMaxNum From ICMaxNum Where FTableName=@TableName\r\nIf IsNull(@BillID,0)=0\r\n   "
+               "Begin\r\n"
+               "       Set @BillID=1000\r\n       If @UpDate=1 Insert Into ICMaxNum(FTableName,FMaxNum) "
+               "Values(@TableName,@BillID)\r\n"
                "   End\r\nElse\r\n   Begin\r\n       Set @BillID=@BillID+1\r\n"
                "       If @UpDate=1 Update ICMaxNum Set FMaxNum=@BillID Where FTableName=@TableName\r\n   End\r\n\r\n"
                "Set NoCount Off\r\nSelect @BillID As BillId";
@@ -193,16 +223,19 @@ TEST_F(Batches, CreateTableOnlyWhenMissing) {
     run(*db, text1);
     run(*db, "insert into t_UserNotView values ('当前登录用户', '', '(1,2)')");
     run(*db, text1);
-    EXPECT_EQ(text(scalar(*db, "select FAcctIDStr from t_UserNotView where FUserName =(select FUserName from "
-                               "t_UserNotView where FUserName='当前登录用户')")),
+    EXPECT_EQ(text(scalar(*db,
+                          "select FAcctIDStr from t_UserNotView where FUserName =(select FUserName from "
+                          "t_UserNotView where FUserName='当前登录用户')")),
               "(1,2)");
 }
 
 TEST_F(Batches, PaymentSummaryWalksACursor) {
-    run(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FExplanation) values (9,21,'XOUT9','2024-05-15','POS')"
-             " insert into T_Pos_Build_Bill values ('F1','XOUT9',''), ('F2','XOUT9','')"
-             " insert into T_Pos_PayList (FFlowNo,FOperDate,FPayWay,FPayAmount) values ('F1','2024-05-15','RMB',10.5),"
-             " ('F2','2024-05-15','RMB',4), ('F2','2024-05-15','ZZZ',3)");
+    run(*db,
+        "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FExplanation) values "
+        "(9,21,'XOUT9','2024-05-15','POS')"
+        " insert into T_Pos_Build_Bill values ('F1','XOUT9',''), ('F2','XOUT9','')"
+        " insert into T_Pos_PayList (FFlowNo,FOperDate,FPayWay,FPayAmount) values ('F1','2024-05-15','RMB',10.5),"
+        " ('F2','2024-05-15','RMB',4), ('F2','2024-05-15','ZZZ',3)");
     run(*db,
         "--更新单据摘要\r\nDeclare @FPayNote nvarchar(100)\r\nDeclare @Notes    nvarchar(255)\r\nSet @Notes=''\r\n"
         "--获取多种付款方式明细汇总\r\nDeclare NoteList Cursor For\r\n"
@@ -218,17 +251,19 @@ TEST_F(Batches, PaymentSummaryWalksACursor) {
 }
 
 TEST_F(Batches, CursorsFetchInEveryDirectionAndReportStatus) {
-    auto rs = query(*db,
-                    "declare @n varchar(20), @s varchar(100) set @s = ''\r\n"
-                    "declare c scroll cursor for select FNumber from t_Stock order by FNumber\r\nopen c\r\n"
-                    "fetch last from c into @n set @s = @s + @n + '/'\r\nfetch prior from c into @n set @s = @s + @n + '/'\r\n"
-                    "fetch first from c into @n set @s = @s + @n + '/'\r\nfetch absolute 2 from c into @n set @s = @s + @n + '/'\r\n"
-                    "fetch relative 5 from c into @n set @s = @s + cast(@@fetch_status as varchar(3))\r\n"
-                    "close c deallocate c select @s");
+    auto rs = query(
+        *db,
+        "declare @n varchar(20), @s varchar(100) set @s = ''\r\n"
+        "declare c scroll cursor for select FNumber from t_Stock order by FNumber\r\nopen c\r\n"
+        "fetch last from c into @n set @s = @s + @n + '/'\r\nfetch prior from c into @n set @s = @s + @n + '/'\r\n"
+        "fetch first from c into @n set @s = @s + @n + '/'\r\nfetch absolute 2 from c into @n set @s = @s + @n + "
+        "'/'\r\n"
+        "fetch relative 5 from c into @n set @s = @s + cast(@@fetch_status as varchar(3))\r\n"
+        "close c deallocate c select @s");
     EXPECT_EQ(render(rs), "03/02/01/0101/-1");
     EXPECT_THROW(run(*db, "open nosuchcursor"), DbError);
     EXPECT_THROW(run(*db, "declare c cursor for select 1 declare c cursor for select 2"), DbError);
-    run(*db, "declare c cursor for select 1");  // the failed batch left no cursor behind
+    run(*db, "declare c cursor for select 1");             // the failed batch left no cursor behind
     EXPECT_THROW(run(*db, "fetch next from c"), DbError);  // declared but not open
     run(*db, "deallocate c");
 }
@@ -270,7 +305,8 @@ TEST_F(Batches, RaiserrorReachesTheCallerWithItsLine) {
     EXPECT_EQ(r.messages[0], "note only");
     EXPECT_EQ(r.messages[1], "hello there");
     try {
-        run(*db, "update t_Stock set FName = 'z'\r\n\r\nif 1 = 1\r\n  RAISERROR('卡 %s 余额不足: %d', 16, 1, 'A001', 42)");
+        run(*db,
+            "update t_Stock set FName = 'z'\r\n\r\nif 1 = 1\r\n  RAISERROR('卡 %s 余额不足: %d', 16, 1, 'A001', 42)");
         FAIL();
     } catch (const DbError& e) {
         EXPECT_EQ(e.code(), ErrorCode::Raised);
@@ -282,7 +318,8 @@ TEST_F(Batches, RaiserrorReachesTheCallerWithItsLine) {
 }
 
 TEST_F(Batches, DynamicSqlRunsOnTheSameConnection) {
-    auto rs = query(*db, "declare @sql nvarchar(200) set @sql = 'select count(*) from t_Stock where FDeleted = 0' exec(@sql)");
+    auto rs = query(
+        *db, "declare @sql nvarchar(200) set @sql = 'select count(*) from t_Stock where FDeleted = 0' exec(@sql)");
     EXPECT_EQ(render(rs), "3");
 }
 
@@ -290,27 +327,32 @@ TEST_F(Batches, DynamicSqlRunsOnTheSameConnection) {
 
 namespace {
 TEST_F(Batches, StockShortageCheckOfGiftRedemptions) {
-    run(*db, "insert into T_Pos_VipGiftList (Fbranchid,FCardId,flag,Fitemid,FItemNum,FOperDate,FFlag) values "
-             "(4,'A001','2',10,150,'2024-05-02 09:00',0), (4,'A001','2',10,5,'2024-05-03',0), "
-             "(4,'A001','2',11,1,'2024-05-03',0), (4,'A001','2',10,1,'2024-05-09',0), (4,'A001','2',10,1,'2024-05-02',1)");
-    auto r = run(*db,
-                 "Set NoCount On\r\n--获取所有未生成其他出库单的POS明细数据，汇总起来插入临时表\r\n"
-                 "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail\r\n"
-                 "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n\r\n"
-                 "Select FBranchID As FStockID,FItemID,FAuxPropID,Sum(FItemNum)As FQty_Out\r\nInto #PosDetail\r\n"
-                 "From T_Pos_VipGiftList\r\nWhere FItemID<>0 and FFlag=0 And FOperDate>='2024-05-01' And FOperDate<'2024-05-04'\r\n"
-                 "Group By FBranchId,FItemID,FAuxPropID\r\n\r\n--对应库存写入临时表\r\n"
-                 "Select A.FStockID,A.FItemID,A.FAuxPropId,Sum(A.FQty) As FQty\r\nInto #StoreDetail\r\nFrom IcInventory      A\r\n"
-                 "Inner Join #PosDetail B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
-                 "Where A.FQty>0\r\nGroup By A.FStockID,A.FItemID,A.FAuxPropId\r\n\r\nSet NoCount Off\r\n\r\n--获取库存不足的列表\r\n"
-                 "Select C.FName As FStoreName,D.FNumber As FItemNO,D.FName As FItemName,E.FName As FAuxPropName,F.FName As "
-                 "FUnitName,A.FQty_Out,IsNull(B.FQty,0) As FStore\r\nFrom #PosDetail         A\r\n"
-                 "Left Join #StoreDetail  B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
-                 "Left Join t_Stock       C On A.FStockId=C.FItemID\r\nLeft Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
-                 "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\nLeft Join t_MeasureUnit F On D.FUnitID=F.FItemID\r\n"
-                 "Where A.FQty_Out>IsNull(B.FQty,0)\r\nOrder By A.FStockID,A.FItemID,A.FAuxPropID\r\n\r\n"
-                 "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n"
-                 "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail");
+    run(*db,
+        "insert into T_Pos_VipGiftList (Fbranchid,FCardId,flag,Fitemid,FItemNum,FOperDate,FFlag) values "
+        "(4,'A001','2',10,150,'2024-05-02 09:00',0), (4,'A001','2',10,5,'2024-05-03',0), "
+        "(4,'A001','2',11,1,'2024-05-03',0), (4,'A001','2',10,1,'2024-05-09',0), (4,'A001','2',10,1,'2024-05-02',1)");
+    auto r = run(
+        *db,
+        "Set NoCount On\r\n--获取所有未生成其他出库单的POS明细数据，汇总起来插入临时表\r\n"
+        "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail\r\n"
+        "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n\r\n"
+        "Select FBranchID As FStockID,FItemID,FAuxPropID,Sum(FItemNum)As FQty_Out\r\nInto #PosDetail\r\n"
+        "From T_Pos_VipGiftList\r\nWhere FItemID<>0 and FFlag=0 And FOperDate>='2024-05-01' And "
+        "FOperDate<'2024-05-04'\r\n"
+        "Group By FBranchId,FItemID,FAuxPropID\r\n\r\n--对应库存写入临时表\r\n"
+        "Select A.FStockID,A.FItemID,A.FAuxPropId,Sum(A.FQty) As FQty\r\nInto #StoreDetail\r\nFrom IcInventory      "
+        "A\r\n"
+        "Inner Join #PosDetail B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
+        "Where A.FQty>0\r\nGroup By A.FStockID,A.FItemID,A.FAuxPropId\r\n\r\nSet NoCount "
+        "Off\r\n\r\n--获取库存不足的列表\r\n"
+        "Select C.FName As FStoreName,D.FNumber As FItemNO,D.FName As FItemName,E.FName As FAuxPropName,F.FName As "
+        "FUnitName,A.FQty_Out,IsNull(B.FQty,0) As FStore\r\nFrom #PosDetail         A\r\n"
+        "Left Join #StoreDetail  B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
+        "Left Join t_Stock       C On A.FStockId=C.FItemID\r\nLeft Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
+        "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\nLeft Join t_MeasureUnit F On D.FUnitID=F.FItemID\r\n"
+        "Where A.FQty_Out>IsNull(B.FQty,0)\r\nOrder By A.FStockID,A.FItemID,A.FAuxPropID\r\n\r\n"
+        "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n"
+        "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail");
     ASSERT_EQ(r.results.size(), 1u);
     EXPECT_EQ(render(*r.firstResultSet()), "总店仓|I10|可乐|NULL|个|155|100;总店仓|I11|牛奶|NULL|个|1|0");
     EXPECT_EQ(text(scalar(*db, "select object_id('tempdb..#PosDetail')")), "NULL");

@@ -20,8 +20,8 @@ TEST_F(CaseResultType, TheResultOfHighestPrecedenceGivesTheType) {
     const struct {
         const char* expr;
         ColumnType type;
-        const char* value;     // the value as text
-        const char* asText;    // convert(varchar(40), expr)
+        const char* value;   // the value as text
+        const char* asText;  // convert(varchar(40), expr)
     } cases[] = {
         {"case when 1 = 1 then '12' else 0 end", ColumnType::Integer, "12", "12"},
         {"case when 1 = 0 then 'x' else 0 end", ColumnType::Integer, "0", "0"},
@@ -55,8 +55,9 @@ TEST_F(CaseResultType, TheResultOfHighestPrecedenceGivesTheType) {
 
 TEST_F(CaseResultType, ATextThatIsNoNumberFailsOnlyTheRowsThatTakeIt) {
     // Card types with unlimited uses keep FUseNum 0: the text branch is int.
-    const std::string lenient = "select FCardId, case FUseNum when 0 then '无限次' else FUseNum end as limit_use "
-                                "from T_Pos_VipRecord where FCardId in ('A001', 'A002') ";
+    const std::string lenient =
+        "select FCardId, case FUseNum when 0 then '无限次' else FUseNum end as limit_use "
+        "from T_Pos_VipRecord where FCardId in ('A001', 'A002') ";
     auto rs = query(*db, lenient + "and FUseNum <> 0");
     EXPECT_EQ(render(rs), "A002|3");
     EXPECT_EQ(rs.columns()[1].type.type, ColumnType::Integer);
@@ -69,15 +70,18 @@ TEST_F(CaseResultType, ATextThatIsNoNumberFailsOnlyTheRowsThatTakeIt) {
         EXPECT_EQ(e.message().find("无限次"), std::string::npos) << "the message names no value: " << e.message();
     }
     // Written as the server takes it: the number made text.
-    EXPECT_EQ(render(query(*db, "select FCardId, case FUseNum when 0 then '无限次' else convert(varchar(10), FUseNum) "
-                                "end from T_Pos_VipRecord where FCardId in ('A001', 'A002') order by FCardId")),
+    EXPECT_EQ(render(query(*db,
+                           "select FCardId, case FUseNum when 0 then '无限次' else convert(varchar(10), FUseNum) "
+                           "end from T_Pos_VipRecord where FCardId in ('A001', 'A002') order by FCardId")),
               "A001|无限次;A002|3");
     // A text column meeting a number fails the same way, only where it is taken.
-    EXPECT_EQ(render(query(*db, "select case when FCardId = 'A002' then FCardType else 0 end from T_Pos_VipRecord "
-                                "where FCardId = 'A002'")),
+    EXPECT_EQ(render(query(*db,
+                           "select case when FCardId = 'A002' then FCardType else 0 end from T_Pos_VipRecord "
+                           "where FCardId = 'A002'")),
               "2");
-    EXPECT_THROW(query(*db, "select case when FCardId = 'A002' then FVipName else 0 end from T_Pos_VipRecord "
-                            "where FCardId = 'A002'"),
+    EXPECT_THROW(query(*db,
+                       "select case when FCardId = 'A002' then FVipName else 0 end from T_Pos_VipRecord "
+                       "where FCardId = 'A002'"),
                  DbError);
     try {
         query(*db, "select case when 1 = 1 then NULL else NULL end");

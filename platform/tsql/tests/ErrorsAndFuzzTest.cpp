@@ -26,7 +26,8 @@ TEST(Errors, RefusalsNameTheConstructAndItsPlace) {
     auto* db = &set.db();
     const Refusal cases[] = {
         {"WITH x AS (select 1 a) select * from x", ErrorCode::Unsupported, 1, 1, "WITH"},
-        {"select FNumber,\r\n  row_number() over (order by FNumber) from t_Stock", ErrorCode::Unsupported, 2, 16, "OVER"},
+        {"select FNumber,\r\n  row_number() over (order by FNumber) from t_Stock", ErrorCode::Unsupported, 2, 16,
+         "OVER"},
         {"select * from t_Stock a cross apply t_Item b", ErrorCode::Unsupported, 1, 25, "APPLY"},
         {"select FName from t_Stock\r\nwhere FNumber = '01'\r\n  merge t_Stock", ErrorCode::Syntax, 3, 3, "merge"},
         {"select FName from t_Stock where", ErrorCode::Syntax, 1, 32, "end"},
@@ -39,7 +40,8 @@ TEST(Errors, RefusalsNameTheConstructAndItsPlace) {
         {"select 1\r\nselect * from t_Stock except select * from t_Stock", ErrorCode::Unsupported, 2, 23, "EXCEPT"},
         {"update t_Stock set FName = 'x' where FNumber = @missing", ErrorCode::Syntax, 1, 48, "@missing"},
         {"insert into t_Stock (FItemID, FNumber) values (1)", ErrorCode::Syntax, 1, 1, "more columns"},
-        {"select * from t_Stock where FItemID in (select FItemID, FNumber from t_Stock)", ErrorCode::Syntax, 1, 37, "Only one expression"},
+        {"select * from t_Stock where FItemID in (select FItemID, FNumber from t_Stock)", ErrorCode::Syntax, 1, 37,
+         "Only one expression"},
         {"goto done", ErrorCode::Unsupported, 1, 1, "GOTO"},
         {"select 1 union select 1, 2", ErrorCode::Syntax, 1, 16, "UNION"},
         // Errors of the engine's own, never a failure of another kind.
@@ -92,9 +94,11 @@ const char* kSeeds[] = {
     "update T_Pos_VipRecord set FDecNum=case when 150>500 then 500 else 150 end,FAccNum= 500 where FCardId='A001'",
     "declare @blnIsinset1 int set @blnIsinset1=1 If Not Exists(select 1 from T_Pos_VipConsume where FCardId='A001' and "
     "FBranchID=3) begin insert into T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) select "
-    "'A001',3,'01',50,'1' set @blnIsinset1=0 end Else update T_Pos_VipConsume set FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+50 "
+    "'A001',3,'01',50,'1' set @blnIsinset1=0 end Else update T_Pos_VipConsume set "
+    "FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+50 "
     "where FCardId='A001' and FBranchID=3",
-    "select convert(varchar(10),getdate(),120), datediff(day,getdate(),FVipEndDate), Cast(FAccNum As varchar(4)) + '-' + "
+    "select convert(varchar(10),getdate(),120), datediff(day,getdate(),FVipEndDate), Cast(FAccNum As varchar(4)) + '-' "
+    "+ "
     "Right(Cast(FUseNum+100 As Varchar(3)),2) from T_Pos_VipRecord",
     "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate) select 'A001',100,16394,'2024-05-15 10:30:00'",
     "Select top 1 1 From syscolumns Where ID=Object_ID('ICSale') And [name]='FFromPos'",
@@ -104,13 +108,17 @@ const char* kSeeds[] = {
 };
 
 const char* kWords[] = {
-    "select", "from", "where", "and", "or", "not", "in", "(", ")", ",", "=", "<", ">", "<=", "+", "-", "*", "/",
-    "'x'", "''", "1", "2.5", "1e3", "null", "is", "like", "between", "case", "when", "then", "else", "end", "top",
-    "order", "by", "group", "having", "union", "all", "distinct", "as", "t_Stock", "FNumber", "FItemID", "T_Pos_VipRecord",
-    "FCardId", "insert", "into", "values", "update", "set", "delete", "declare", "@a", "int", "if", "begin", "exists",
-    "cast", "convert", "varchar", "(10)", "getdate()", "isnull", "count(*)", "sum", "join", "left", "on", ".", ";",
-    "@@rowcount", "#t", "create", "table", "drop", "exec", "?", "N'中'", "[name]", "dbo.", "..", "cursor", "fetch",
-    "open", "close", "deallocate", "next", "raiserror", "print", "return", "break", "--c\n", "/*c*/", "0x1F",
+    "select",  "from",     "where", "and",      "or",     "not",        "in",      "(",         ")",
+    ",",       "=",        "<",     ">",        "<=",     "+",          "-",       "*",         "/",
+    "'x'",     "''",       "1",     "2.5",      "1e3",    "null",       "is",      "like",      "between",
+    "case",    "when",     "then",  "else",     "end",    "top",        "order",   "by",        "group",
+    "having",  "union",    "all",   "distinct", "as",     "t_Stock",    "FNumber", "FItemID",   "T_Pos_VipRecord",
+    "FCardId", "insert",   "into",  "values",   "update", "set",        "delete",  "declare",   "@a",
+    "int",     "if",       "begin", "exists",   "cast",   "convert",    "varchar", "(10)",      "getdate()",
+    "isnull",  "count(*)", "sum",   "join",     "left",   "on",         ".",       ";",         "@@rowcount",
+    "#t",      "create",   "table", "drop",     "exec",   "?",          "N'中'",   "[name]",    "dbo.",
+    "..",      "cursor",   "fetch", "open",     "close",  "deallocate", "next",    "raiserror", "print",
+    "return",  "break",    "--c\n", "/*c*/",    "0x1F",
 };
 
 bool mayLoopForever(const std::string& text) {

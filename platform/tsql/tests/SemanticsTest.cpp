@@ -99,7 +99,8 @@ TEST_F(Semantics, ExpressionsFollowTheServer) {
         {"year('2024-05-15') * 100 + month('2024-05-15')", "202405"},
         {"day(getdate())", "15"},
         {"datepart(weekday, '2024-05-15')", "4"},
-        {"Cast(Year('2013-07-04') As varchar(4)) + Right(Cast(100+Month('2013-07-04') As varchar(4)),2) + Right(Cast(100+Day('2013-07-04') As varchar(4)),2) +'0001'",
+        {"Cast(Year('2013-07-04') As varchar(4)) + Right(Cast(100+Month('2013-07-04') As varchar(4)),2) + "
+         "Right(Cast(100+Day('2013-07-04') As varchar(4)),2) +'0001'",
          "201307040001"},
         {"(select max(FItemID) from t_Stock)", "6"},
         {"(select top 1 FNumber from t_Stock order by FNumber desc)", "03"},
@@ -153,7 +154,8 @@ TEST_F(Semantics, ErrorsOfTheServerAreErrors) {
     // A scalar subquery that returns several rows.
     EXPECT_EQ(errorOf(*db, "select (select FNumber from t_Stock) as x"), ErrorCode::Other);
     try {
-        tsql::Engine::shared()->execute(*db, "select FItemID from t_Stock where FNumber = (select FNumber from t_Stock)", {});
+        tsql::Engine::shared()->execute(
+            *db, "select FItemID from t_Stock where FNumber = (select FNumber from t_Stock)", {});
         FAIL();
     } catch (const DbError& e) {
         EXPECT_EQ(e.nativeError(), 512);
@@ -165,7 +167,8 @@ TEST_F(Semantics, ErrorsOfTheServerAreErrors) {
 
 TEST_F(Semantics, TextComparesWithoutCaseAlsoOnTablesCreatedElsewhere) {
     db->exec("CREATE TABLE plain(code TEXT, amount NUMERIC, stamp TEXT)");
-    db->exec("INSERT INTO plain VALUES ('Abc  ', 10, '2024-05-01 00:00:00.000'), ('abd', 4, '2024-05-02 12:00:00.000')");
+    db->exec(
+        "INSERT INTO plain VALUES ('Abc  ', 10, '2024-05-01 00:00:00.000'), ('abd', 4, '2024-05-02 12:00:00.000')");
     EXPECT_EQ(text(scalar(*db, "select count(*) from plain where code = 'ABC'")), "1");
     EXPECT_EQ(text(scalar(*db, "select count(*) from plain where code in ('abc', 'x')")), "1");
     EXPECT_EQ(text(scalar(*db, "select min(code) from plain where code > 'ABC'")), "abd");
@@ -193,7 +196,8 @@ TEST_F(Semantics, DatesInAnyFormCompareWithStoredDates) {
 TEST_F(Semantics, DecimalsAreRoundedWhereTheyAreStored) {
     // The cashier's day sums keep their amounts as decimal(20,2).
     fixture::change(*db, "update T_Pos_CasherDaysum set FAmount = 10.005, FRmbAmount = '3.3333' where FPayWay='USD'");
-    auto rs = query(*db, "select FAmount, FRmbAmount, FAmount / 4, FBills / 2 from T_Pos_CasherDaysum where FPayWay='USD'");
+    auto rs =
+        query(*db, "select FAmount, FRmbAmount, FAmount / 4, FBills / 2 from T_Pos_CasherDaysum where FPayWay='USD'");
     EXPECT_EQ(render(rs), "10.01|3.33|2.5025|0");
     fixture::change(*db, "update T_Pos_CasherDaysum set FAmount = 10 where FPayWay='USD'");
     // A decimal column that holds a whole number still divides as a decimal.
@@ -208,21 +212,26 @@ TEST_F(Semantics, DecimalArithmeticIsExactAtItsScale) {
     const char* usd = " from T_Pos_CasherDaysum where FPayWay='USD'";
     EXPECT_EQ(text(scalar(*db, std::string("select count(*)") + usd + " and FAmount-FRmbAmount >= 0.1")), "1");
     EXPECT_EQ(text(scalar(*db, std::string("select FAmount-FRmbAmount") + usd)), "0.1");
-    EXPECT_EQ(text(scalar(*db, std::string("select case when sum(x) = 0.3 then 1 else 0 end from (select FRmbAmount x") +
-                                   usd + " union all select 0.1) t")),
-              "1");
+    EXPECT_EQ(
+        text(scalar(*db, std::string("select case when sum(x) = 0.3 then 1 else 0 end from (select FRmbAmount x") +
+                             usd + " union all select 0.1) t")),
+        "1");
     fixture::change(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate) values (7,21,'X7','2024-05-01')");
-    fixture::change(*db, "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FQty,FAllHookQTY) values (7,1,10,0.3,0.1)");
+    fixture::change(
+        *db, "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FQty,FAllHookQTY) values (7,1,10,0.3,0.1)");
     fixture::change(*db, "create table #hook (FInterID int, FEntryID int, FHookQty decimal(23,10))");
     fixture::change(*db, "insert into #hook values (7, 1, 0.2)");
-    EXPECT_EQ(text(scalar(*db, "select count(*) from ICStockBillEntry u1 join #hook i1 on i1.FInterID=u1.FInterID "
-                                "and i1.FEntryID=u1.FEntryID where u1.FAllHookQTY+i1.FHookQty-u1.FQty=0")),
+    EXPECT_EQ(text(scalar(*db,
+                          "select count(*) from ICStockBillEntry u1 join #hook i1 on i1.FInterID=u1.FInterID "
+                          "and i1.FEntryID=u1.FEntryID where u1.FAllHookQTY+i1.FHookQty-u1.FQty=0")),
               "1");
 }
 
 TEST_F(Semantics, ResultColumnsCarryTypesAndBaseColumns) {
-    auto rs = query(*db, "select FCardId, FAccNum, getdate() as d, count(*) over_all, convert(varchar(10), getdate(), 120) t "
-                         "from T_Pos_VipRecord group by FCardId, FAccNum");
+    auto rs =
+        query(*db,
+              "select FCardId, FAccNum, getdate() as d, count(*) over_all, convert(varchar(10), getdate(), 120) t "
+              "from T_Pos_VipRecord group by FCardId, FAccNum");
     const auto& c = rs.columns();
     ASSERT_EQ(c.size(), 5u);
     EXPECT_EQ(c[0].baseTable, "T_Pos_VipRecord");
@@ -253,38 +262,47 @@ TEST_F(Semantics, ParametersAreBoundInOrder) {
     EXPECT_EQ(fixture::change(*db, "INSERT INTO T_Pos_VipRecord (FCardId,FCardType,FVipEndDate) VALUES (?,'01',?)",
                               {Value("B001"), Value("2025/1/2")}),
               1);
-    EXPECT_EQ(text(scalar(*db, "select FVipEndDate from T_Pos_VipRecord where FCardId='B001'")), "2025-01-02 00:00:00.000");
+    EXPECT_EQ(text(scalar(*db, "select FVipEndDate from T_Pos_VipRecord where FCardId='B001'")),
+              "2025-01-02 00:00:00.000");
 }
 
 TEST_F(Semantics, ChangesThroughJoinsAndAliases) {
-    fixture::change(*db, "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate) values (1,21,'XOUT1','2024-05-01')");
+    fixture::change(*db,
+                    "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate) values (1,21,'XOUT1','2024-05-01')");
     fixture::change(*db, "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FQty) values (1,1,10,5), (1,2,11,7)");
-    fixture::change(*db, "create table #tmpSTInterID(FInterID int not null,FEntryID int not null,FHookQty decimal(23,10))");
+    fixture::change(*db,
+                    "create table #tmpSTInterID(FInterID int not null,FEntryID int not null,FHookQty decimal(23,10))");
     fixture::change(*db, " insert into #tmpSTInterID (FInterID,FEntryID,FHookQty) values(1,2,3)\r\n");
-    auto n = fixture::change(*db,
-                             " Update u1 Set u1.FAllHookQTY=u1.FAllHookQTY+t2.FHookQty \r\n From #tmpSTInterID t2 \r\n"
-                             "  inner join ICStockBillEntry u1 on t2.FInterID=u1.FInterID and t2.FEntryID=u1.FEntryID ");
+    auto n =
+        fixture::change(*db,
+                        " Update u1 Set u1.FAllHookQTY=u1.FAllHookQTY+t2.FHookQty \r\n From #tmpSTInterID t2 \r\n"
+                        "  inner join ICStockBillEntry u1 on t2.FInterID=u1.FInterID and t2.FEntryID=u1.FEntryID ");
     EXPECT_EQ(n, 1);
     EXPECT_EQ(render(query(*db, "select FEntryID, FAllHookQTY from ICStockBillEntry order by FEntryID")), "1|0;2|3");
     // DELETE t FROM t JOIN ...
-    n = fixture::change(*db, "Delete ICStockBillEntry From ICStockBillEntry e inner join #tmpSTInterID t on "
-                             "e.FInterID=t.FInterID and e.FEntryID=t.FEntryID");
+    n = fixture::change(*db,
+                        "Delete ICStockBillEntry From ICStockBillEntry e inner join #tmpSTInterID t on "
+                        "e.FInterID=t.FInterID and e.FEntryID=t.FEntryID");
     EXPECT_EQ(n, 1);
     EXPECT_EQ(text(scalar(*db, "select count(*) from ICStockBillEntry")), "1");
     EXPECT_EQ(fixture::change(*db, "Delete ICStockBill where FInterID=1"), 1);
     // UPDATE t SET ... FROM t, other WHERE: the target named by its table name.
-    n = fixture::change(*db, "update T_Pos_VipRecord set FCustID = t.FuserId from T_Pos_VipType t where "
-                             "t.FTypeId = T_Pos_VipRecord.FCardType and T_Pos_VipRecord.FCardId = 'A002'");
+    n = fixture::change(*db,
+                        "update T_Pos_VipRecord set FCustID = t.FuserId from T_Pos_VipType t where "
+                        "t.FTypeId = T_Pos_VipRecord.FCardType and T_Pos_VipRecord.FCardId = 'A002'");
     EXPECT_EQ(n, 1);
     EXPECT_EQ(text(scalar(*db, "select FCustID from T_Pos_VipRecord where FCardId='A002'")), "16395");
 }
 
 TEST_F(Semantics, DefinitionsAcceptServerAndJetTypes) {
-    fixture::change(*db,
-                    "Create table t_ad_Company (FID Counter, FNumber Text(80) CONSTRAINT UQNumber UNIQUE, FName Text(255), "
-                    "FLevel Short, FParentID Long, FPassWord Text(255), FAmount Currency, FWhen DateTime, FOn Bit, "
-                    "CONSTRAINT PrimaryKey PRIMARY KEY (FID))");
-    fixture::change(*db, "insert into t_ad_Company (FNumber,FName,FLevel,FAmount,FWhen,FOn) values ('01','A',1,1.23456,'2024-01-01',1)");
+    fixture::change(
+        *db,
+        "Create table t_ad_Company (FID Counter, FNumber Text(80) CONSTRAINT UQNumber UNIQUE, FName Text(255), "
+        "FLevel Short, FParentID Long, FPassWord Text(255), FAmount Currency, FWhen DateTime, FOn Bit, "
+        "CONSTRAINT PrimaryKey PRIMARY KEY (FID))");
+    fixture::change(
+        *db,
+        "insert into t_ad_Company (FNumber,FName,FLevel,FAmount,FWhen,FOn) values ('01','A',1,1.23456,'2024-01-01',1)");
     EXPECT_EQ(render(query(*db, "select FID, FNumber, FAmount, FWhen from t_ad_Company")),
               "1|01|1.2346|2024-01-01 00:00:00.000");
     EXPECT_EQ(errorOf(*db, "insert into t_ad_Company (FNumber) values ('01')"), ErrorCode::Constraint);
@@ -292,8 +310,10 @@ TEST_F(Semantics, DefinitionsAcceptServerAndJetTypes) {
     EXPECT_EQ(text(scalar(*db, "select FExtra from t_ad_Company")), "0");
     fixture::change(*db, "alter table t_ad_Company add FCompanyName varchar(80),FDescription varchar(80)");
     EXPECT_EQ(errorOf(*db, "alter table t_ad_Company add FCompanyName varchar(80)"), ErrorCode::Other);
-    fixture::change(*db, "ALTER TABLE t_ad_Company ADD CONSTRAINT FK_Parent FOREIGN KEY (FParentID) REFERENCES t_ad_Company(FID)");
-    fixture::change(*db, "create table T_Seq (FID int identity(1000,1) primary key, FName varchar(10) not null default '')");
+    fixture::change(
+        *db, "ALTER TABLE t_ad_Company ADD CONSTRAINT FK_Parent FOREIGN KEY (FParentID) REFERENCES t_ad_Company(FID)");
+    fixture::change(*db,
+                    "create table T_Seq (FID int identity(1000,1) primary key, FName varchar(10) not null default '')");
     fixture::change(*db, "insert into T_Seq (FName) values ('a') insert T_Seq values ('b')");
     EXPECT_EQ(render(query(*db, "select FID, FName, @@IDENTITY from T_Seq order by FID")), "1000|a|1001;1001|b|1001");
     fixture::change(*db, "create index IX_Seq on T_Seq (FName desc)");
@@ -335,8 +355,10 @@ TEST_F(Semantics, SessionOptionsAreAccepted) {
 
 namespace {
 TEST_F(Semantics, UpdateThroughADerivedTable) {
-    auto n = fixture::change(*db, "Update v Set v.FName = v.FName + '*' From (select FItemID, FName from t_Stock where FDeleted = 0) v "
-                                  "where v.FItemID < 5");
+    auto n = fixture::change(
+        *db,
+        "Update v Set v.FName = v.FName + '*' From (select FItemID, FName from t_Stock where FDeleted = 0) v "
+        "where v.FItemID < 5");
     EXPECT_EQ(n, 2);
     EXPECT_EQ(render(query(*db, "select FName from t_Stock order by FItemID")), "总店*;总店仓*;分店;旧店");
     EXPECT_EQ(errorOf(*db, "Update v Set v.c = 1 From (select count(*) c from t_Stock) v"), ErrorCode::Unsupported);

@@ -32,8 +32,9 @@ std::string store(sqldb::Database& db, const std::string& column, const std::str
 }
 
 TEST_F(TextLength, EachDeclaredLengthCountsAsTheServerDoes) {
-    fixture::change(*db, "create table #w (v varchar(4), c char(4), nv nvarchar(4), nc nchar(2), m varchar(max), "
-                         "t text)");
+    fixture::change(*db,
+                    "create table #w (v varchar(4), c char(4), nv nvarchar(4), nc nchar(2), m varchar(max), "
+                    "t text)");
     const struct {
         const char* column;
         std::string value;
@@ -78,18 +79,20 @@ TEST_F(TextLength, EveryWriteIsHeldToTheColumn) {
     fixture::change(*db, "insert into t_ItemPrice (FItemID, FUnitID, FBarCode) values (12, 1, '690')");
     EXPECT_TRUE(refused("update t_ItemPrice set FBarCode = ? where FItemID = 12", {Value(barcode)}));
     EXPECT_TRUE(refused("update t_ItemPrice set FBarCode = FBarCode + replicate('6', 78) where FItemID = 12"));
-    EXPECT_TRUE(refused("declare @b varchar(100) set @b = replicate('6', 81) "
-                        "update t_ItemPrice set FBarCode = @b where FItemID = 12"));
+    EXPECT_TRUE(
+        refused("declare @b varchar(100) set @b = replicate('6', 81) "
+                "update t_ItemPrice set FBarCode = @b where FItemID = 12"));
     // Through a wider column of another table, and rows a procedure returns.
     fixture::change(*db, "create table #long (b varchar(200)) insert into #long values (replicate('6', 81))");
     EXPECT_TRUE(refused("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) select 13, 1, b from #long"));
-    sqldb::ProcedureRegistry::instance().registerProcedure({"test_long_barcodes", {}, [](sqldb::ProcedureCall& call) {
-        sqldb::ResultSet rows({sqldb::Column{"i", "int", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
-                               sqldb::Column{"u", "int", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
-                               sqldb::Column{"b", "varchar(200)", sqldb::TypeInfo::text(200)}});
-        rows.appendRow({Value(13), Value(1), Value(std::string(81, '6'))});
-        call.resultSets.push_back(std::move(rows));
-    }});
+    sqldb::ProcedureRegistry::instance().registerProcedure(
+        {"test_long_barcodes", {}, [](sqldb::ProcedureCall& call) {
+             sqldb::ResultSet rows({sqldb::Column{"i", "int", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
+                                    sqldb::Column{"u", "int", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
+                                    sqldb::Column{"b", "varchar(200)", sqldb::TypeInfo::text(200)}});
+             rows.appendRow({Value(13), Value(1), Value(std::string(81, '6'))});
+             call.resultSets.push_back(std::move(rows));
+         }});
     EXPECT_TRUE(refused("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) exec test_long_barcodes"));
     sqldb::ProcedureRegistry::instance().unregisterProcedure("test_long_barcodes");
     // Nothing over-long was kept; what fits is kept whole.

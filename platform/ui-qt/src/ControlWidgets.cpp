@@ -171,8 +171,9 @@ QImage imageOfPicture(const ui::StdPicture& p) {
     for (int y = 0; y < p.heightPixels(); ++y)
         for (int x = 0; x < p.widthPixels(); ++x) {
             uint32_t bgr = p.pixel(x, y);
-            img.setPixel(x, y, qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                                    static_cast<int>((bgr >> 16) & 0xFF)));
+            img.setPixel(x, y,
+                         qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                              static_cast<int>((bgr >> 16) & 0xFF)));
         }
     return img;
 }
@@ -214,7 +215,9 @@ void syncCheck(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::CheckBox&>(c);
     auto& b = static_cast<QCheckBox&>(w);
     if (b.text() != captionText(m.caption())) b.setText(captionText(m.caption()));
-    auto state = m.value() == ui::vbChecked ? Qt::Checked : m.value() == ui::vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked;
+    auto state = m.value() == ui::vbChecked  ? Qt::Checked
+                 : m.value() == ui::vbGrayed ? Qt::PartiallyChecked
+                                             : Qt::Unchecked;
     if (b.checkState() != state) b.setCheckState(state);
 }
 
@@ -253,7 +256,8 @@ void syncTextBox(ui::Control& c, QWidget& w) {
     if (m.hasFocus()) {
         QTextCursor cur = e.textCursor();
         cur.setPosition(std::min<int>(m.selStart(), static_cast<int>(t.size())));
-        cur.setPosition(std::min<int>(m.selStart() + m.selLength(), static_cast<int>(t.size())), QTextCursor::KeepAnchor);
+        cur.setPosition(std::min<int>(m.selStart() + m.selLength(), static_cast<int>(t.size())),
+                        QTextCursor::KeepAnchor);
         e.setTextCursor(cur);
     }
 }
@@ -283,8 +287,8 @@ QWidget* createCombo(ui::Control& c, QWidget* parent) {
     b->setEditable(m.style() != 2);
     b->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(b, &QComboBox::activated, onControl(m, [](ui::ComboBox& cb, int i) {
-        if (i >= 0 && i < cb.listCount()) cb.userSetValue(cb.list(i));
-    }));
+                         if (i >= 0 && i < cb.listCount()) cb.userSetValue(cb.list(i));
+                     }));
     if (b->lineEdit()) {
         b->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
         UserInputFilter::instance().attach(*b->lineEdit(), m, ClickRoute::Focus);
@@ -308,9 +312,9 @@ QWidget* createListBox(ui::Control& c, QWidget* parent) {
     auto& m = static_cast<ui::ListBox&>(c);
     auto* l = new QListWidget(parent);
     QObject::connect(l, &QListWidget::itemClicked, onControl(m, [](ui::ListBox& lb, QListWidgetItem* item) {
-        int row = item->listWidget()->row(item);
-        if (row >= 0 && row < lb.listCount()) lb.userSetValue(lb.list(row));
-    }));
+                         int row = item->listWidget()->row(item);
+                         if (row >= 0 && row < lb.listCount()) lb.userSetValue(lb.list(row));
+                     }));
     QObject::connect(l, &QListWidget::itemDoubleClicked,
                      onControl(m, [](ui::ListBox& lb, QListWidgetItem*) { lb.userDblClick(); }));
     UserInputFilter::instance().attach(*l->viewport(), m, ClickRoute::Native);
@@ -329,7 +333,8 @@ void syncListBox(ui::Control& c, QWidget& w) {
         bool sel = m.multiSelect() ? m.selected(i) : i == m.listIndex();
         if (l.item(i)->isSelected() != sel) l.item(i)->setSelected(sel);
     }
-    if (m.listIndex() >= 0 && l.currentRow() != m.listIndex()) l.setCurrentRow(m.listIndex(), QItemSelectionModel::NoUpdate);
+    if (m.listIndex() >= 0 && l.currentRow() != m.listIndex())
+        l.setCurrentRow(m.listIndex(), QItemSelectionModel::NoUpdate);
 }
 
 QWidget* createFrame(ui::Control&, QWidget* parent) { return new QGroupBox(parent); }
@@ -389,8 +394,8 @@ QWidget* createSSTab(ui::Control& c, QWidget* parent) {
     auto& m = static_cast<ui::SSTab&>(c);
     auto* t = new TabPagesWidget(parent);
     QObject::connect(t->bar, &QTabBar::tabBarClicked, onControl(m, [](ui::SSTab& s, int i) {
-        if (i >= 0) s.userChooseTab(i);
-    }));
+                         if (i >= 0) s.userChooseTab(i);
+                     }));
     UserInputFilter::instance().attach(*t->bar, m, ClickRoute::Native);
     return t;
 }
@@ -414,8 +419,8 @@ QWidget* createTabStrip(ui::Control& c, QWidget* parent) {
     auto* bar = new QTabBar(parent);
     bar->setExpanding(false);
     QObject::connect(bar, &QTabBar::tabBarClicked, onControl(m, [](ui::TabStrip& s, int i) {
-        if (i >= 0) s.userSetValue(std::to_string(i + 1));
-    }));
+                         if (i >= 0) s.userSetValue(std::to_string(i + 1));
+                     }));
     return bar;
 }
 void syncTabStrip(ui::Control& c, QWidget& w) {
@@ -427,7 +432,8 @@ void syncTabStrip(ui::Control& c, QWidget& w) {
         QString t = captionText(m.tab(automation::Variant(i + 1)).caption);
         if (bar.tabText(i) != t) bar.setTabText(i, t);
     }
-    if (m.selectedIndex() > 0 && bar.currentIndex() != m.selectedIndex() - 1) bar.setCurrentIndex(m.selectedIndex() - 1);
+    if (m.selectedIndex() > 0 && bar.currentIndex() != m.selectedIndex() - 1)
+        bar.setCurrentIndex(m.selectedIndex() - 1);
 }
 
 QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
@@ -435,13 +441,14 @@ QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
     auto* model = new SpreadGridModel(m);
     auto* v = makeTableView(parent, model);
     QObject::connect(v, &QTableView::clicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
-        int col = model->cellColumn(i.column()), row = model->cellRow(i.row());
-        if (g.cellType(col, row) == ui::SpreadGrid::CellCheck && g.userClickCell(col, row)) g.userCheckCell(col, row);
-        else g.userClickCell(col, row);
-    }));
+                         int col = model->cellColumn(i.column()), row = model->cellRow(i.row());
+                         if (g.cellType(col, row) == ui::SpreadGrid::CellCheck && g.userClickCell(col, row))
+                             g.userCheckCell(col, row);
+                         else g.userClickCell(col, row);
+                     }));
     QObject::connect(v, &QTableView::doubleClicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
-        g.userDblClickCell(model->cellColumn(i.column()), model->cellRow(i.row()));
-    }));
+                         g.userDblClickCell(model->cellColumn(i.column()), model->cellRow(i.row()));
+                     }));
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
     return v;
 }
@@ -465,11 +472,11 @@ QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setVisible(false);
     QObject::connect(v, &QTableView::clicked, onControl(m, [model](ui::LedgerGrid& g, const QModelIndex& i) {
-        g.userPickRow(model->cellRow(i.row()));
-    }));
+                         g.userPickRow(model->cellRow(i.row()));
+                     }));
     QObject::connect(v, &QTableView::doubleClicked, onControl(m, [model](ui::LedgerGrid& g, const QModelIndex& i) {
-        g.userDblClickRow(model->cellRow(i.row()));
-    }));
+                         g.userDblClickRow(model->cellRow(i.row()));
+                     }));
     QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked,
                      onControl(m, [](ui::LedgerGrid& g, int section) { g.userSort(section + 1); }));
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
@@ -503,11 +510,11 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     QObject::connect(v, &QTreeView::clicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
-        if (i.row() < l.itemCount()) l.userPick(listItemWhich(l, i.row()));
-    }));
+                         if (i.row() < l.itemCount()) l.userPick(listItemWhich(l, i.row()));
+                     }));
     QObject::connect(v, &QTreeView::doubleClicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
-        if (i.row() < l.itemCount()) l.userDblClickItem(listItemWhich(l, i.row()));
-    }));
+                         if (i.row() < l.itemCount()) l.userDblClickItem(listItemWhich(l, i.row()));
+                     }));
     QObject::connect(v->header(), &QHeaderView::sectionClicked,
                      onControl(m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); }));
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
@@ -532,8 +539,8 @@ QWidget* createTreeView(ui::Control& c, QWidget* parent) {
     auto* t = new QTreeWidget(parent);
     t->setHeaderHidden(true);
     QObject::connect(t, &QTreeWidget::itemClicked, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item, int) {
-        tv.userPick(utf8Of(item->data(0, Qt::UserRole).toString()));
-    }));
+                         tv.userPick(utf8Of(item->data(0, Qt::UserRole).toString()));
+                     }));
     UserInputFilter::instance().attach(*t->viewport(), m, ClickRoute::Native);
     return t;
 }
@@ -660,7 +667,8 @@ const ControlKind kControlKinds[] = {
     {"CommonDialog", isKind<ui::CommonDialog>, createNothing, syncNothing, ClickRoute::None},
 };
 
-const ControlKind kGenericKind{"Control", [](ui::Control&) { return true; }, createGeneric, syncGeneric, ClickRoute::Press};
+const ControlKind kGenericKind{"Control", [](ui::Control&) { return true; }, createGeneric, syncGeneric,
+                               ClickRoute::Press};
 
 }  // namespace
 

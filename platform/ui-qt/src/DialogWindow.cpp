@@ -66,8 +66,10 @@ DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : re
         files_ = new QFileDialog(this, windowTitle(), qtText(request.initialDirectory), fileFilterOf(request.filter));
         files_->setWindowFlags(Qt::Widget);
         files_->setOption(QFileDialog::DontUseNativeDialog);
-        files_->setAcceptMode(request.kind == ui::DialogKind::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        files_->setFileMode(request.kind == ui::DialogKind::SaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        files_->setAcceptMode(request.kind == ui::DialogKind::SaveFile ? QFileDialog::AcceptSave
+                                                                       : QFileDialog::AcceptOpen);
+        files_->setFileMode(request.kind == ui::DialogKind::SaveFile ? QFileDialog::AnyFile
+                                                                     : QFileDialog::ExistingFile);
         if (!request.defaultText.empty()) files_->selectFile(qtText(request.defaultText));
         layout->addWidget(files_);
         QObject::connect(files_, &QFileDialog::accepted, this, [this] {
@@ -138,7 +140,8 @@ DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : re
                 choices_->setSelectionMode(request.multiSelect ? QAbstractItemView::MultiSelection
                                                                : QAbstractItemView::SingleSelection);
                 for (const auto& c : request.choices) choices_->addItem(qtText(c));
-                if (!request.multiSelect) QObject::connect(choices_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+                if (!request.multiSelect)
+                    QObject::connect(choices_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
                 layout->addWidget(choices_);
             }
             QPushButton* ok = addButton(ui::vbOK);

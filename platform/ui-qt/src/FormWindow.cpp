@@ -1,8 +1,8 @@
 #include "FormWindow.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPalette>
 
 #include <algorithm>

@@ -152,7 +152,9 @@ QVariant LedgerGridModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::TextAlignmentRole) {
         int a = g->colAlign(index.column() + 1);
-        return QVariant::fromValue(Qt::AlignVCenter | (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (a == 1   ? Qt::AlignRight
+                                                       : a == 2 ? Qt::AlignHCenter
+                                                                : Qt::AlignLeft));
     }
     return {};
 }
@@ -191,13 +193,11 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     if (!l || !index.isValid() || index.row() >= l->itemCount()) return {};
     const ui::ListItem& item = *l->items()[static_cast<size_t>(index.row())];
     switch (role) {
-        case Qt::DisplayRole:
-            return qtText(index.column() == 0 ? item.text() : item.subItem(index.column()));
+        case Qt::DisplayRole: return qtText(index.column() == 0 ? item.text() : item.subItem(index.column()));
         case Qt::CheckStateRole:
             if (!l->checkboxes() || index.column() != 0) return {};
             return item.checked() ? Qt::Checked : Qt::Unchecked;
-        case Qt::ForegroundRole:
-            return item.foreColor() ? QVariant(QBrush(colorOfOle(item.foreColor()))) : QVariant();
+        case Qt::ForegroundRole: return item.foreColor() ? QVariant(QBrush(colorOfOle(item.foreColor()))) : QVariant();
         case Qt::FontRole:
             if (!item.bold()) return {};
             {

@@ -24,11 +24,11 @@ QColor colorOfOle(int32_t ole) {
     auto bits = static_cast<uint32_t>(ole);
     if (bits & 0x80000000u) {
         // The classic system colours by their index (COLOR_...).
-        static const uint32_t system[] = {
-            0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
-            0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000,
-            0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x0078D7,
-            0xF0F0F0};
+        static const uint32_t system[] = {0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464,
+                                          0x000000, 0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7,
+                                          0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF,
+                                          0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA,
+                                          0xD7E4F2, 0x0078D7, 0xF0F0F0};
         uint32_t i = bits & 0xFFu;
         uint32_t rgb = i < sizeof(system) / sizeof(system[0]) ? system[i] : 0x000000;
         return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),

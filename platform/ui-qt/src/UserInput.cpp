@@ -1,7 +1,7 @@
 #include "UserInput.h"
 
-#include <QKeyEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 

@@ -53,8 +53,8 @@ struct WindowsFrontEnd::State {
     QPointer<PrintPreviewWindow> preview;
     size_t printoutsSeen = 0;
     int listener = 0;
-    int depth = 0;       // steps running, nested ones included
-    bool dirty = true;   // the runtime told of a change not drawn yet
+    int depth = 0;      // steps running, nested ones included
+    bool dirty = true;  // the runtime told of a change not drawn yet
     std::function<bool()> idleHook;
     int idleLimit = 0;
     QElapsedTimer sinceChange;  // since the runtime last told of a change (or the idle hook acted)
@@ -241,8 +241,7 @@ int runWindows(const std::function<void()>& start) {
                 return true;
             },
             "the windows");
-    } catch (const ui::InputEnded&) {
-    }
+    } catch (const ui::InputEnded&) {}
     return 0;
 }
 

@@ -23,7 +23,8 @@ public:
         cmdName.move(1400, 120, 1200, 375);
         cmdPick.move(2700, 120, 1200, 375);
         cmdClose.move(120, 700, 1200, 375);
-        cmdAsk.onClick([this] { answers.push_back(std::to_string(ui::MsgBox("保存修改吗？", ui::vbYesNo + ui::vbQuestion))); });
+        cmdAsk.onClick(
+            [this] { answers.push_back(std::to_string(ui::MsgBox("保存修改吗？", ui::vbYesNo + ui::vbQuestion))); });
         cmdName.onClick([this] { answers.push_back(ui::InputBox("会员姓名:", "输入", "张三")); });
         cmdPick.onClick([this] {
             ui::DialogRequest r;

@@ -78,8 +78,8 @@ TEST_F(InputRoad, AClickElsewhereIsRefusedWhereValidateRefusesTheMove) {
     then([&] { QTest::mouseClick(&widget(f->cmdSave), Qt::LeftButton); });
     f->txtName.setFocus();
     f->show(ui::vbModal);
-    EXPECT_EQ(f->log, (std::vector<std::string>{"validate refused", "validate refused", "press 76", "name L", "press 105",
-                                                "name Li", "validate ok", "save Li/"}));
+    EXPECT_EQ(f->log, (std::vector<std::string>{"validate refused", "validate refused", "press 76", "name L",
+                                                "press 105", "name Li", "validate ok", "save Li/"}));
 }
 
 TEST_F(InputRoad, TheCloseBoxAsksTheFormAndKeepsItWhenRefused) {

@@ -32,7 +32,8 @@ public:
         ldgCards.setRows(kLongListRows + 1);
         ldgCards.onGetRowText([this](int row, std::string& text, int32_t&) {
             ++rowTexts;
-            text = row == 1 ? "卡号|姓名|余额" : "C" + std::to_string(row - 1) + "|会员" + std::to_string(row - 1) + "|0.00";
+            text = row == 1 ? "卡号|姓名|余额"
+                            : "C" + std::to_string(row - 1) + "|会员" + std::to_string(row - 1) + "|0.00";
         });
         grdEdit.move(120, 3300, 6000, 1200);
         grdEdit.setMaxCols(2);

@@ -33,8 +33,7 @@ Application& Application::instance() {
     return a;
 }
 
-Application::Application()
-    : dialogHost_(std::make_shared<DriverDialogHost>()) {}
+Application::Application() : dialogHost_(std::make_shared<DriverDialogHost>()) {}
 
 std::vector<FormPtr> Application::forms() const { return forms_; }
 
@@ -103,7 +102,8 @@ void showAsMessageBox(const automation::ErrorState& error) {
     r.kind = DialogKind::MessageBox;
     r.title = app().title();
     r.text = error.description.empty() ? automation::runtimeErrorText(error.number) : error.description;
-    r.detail = "Run-time error " + std::to_string(error.number) + (error.source.empty() ? "" : "\nSource: " + error.source);
+    r.detail =
+        "Run-time error " + std::to_string(error.number) + (error.source.empty() ? "" : "\nSource: " + error.source);
     r.style = vbOKOnly | vbCritical;
     app().dialogHost().show(r);
 }
@@ -449,7 +449,8 @@ void Application::registerFormClass(const std::string& className, std::function<
 
 FormPtr Application::createForm(const std::string& className) {
     auto it = formClasses_.find(automation::asciiLowerCopy(className));
-    if (it == formClasses_.end()) automation::raise(automation::err::CannotCreateObject, "ui", "No form class " + className);
+    if (it == formClasses_.end())
+        automation::raise(automation::err::CannotCreateObject, "ui", "No form class " + className);
     return it->second.second();
 }
 

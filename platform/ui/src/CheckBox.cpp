@@ -44,9 +44,12 @@ const automation::ClassInfo& CheckBox::classInfo() const {
 }
 
 const ScriptVerbs& CheckBox::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<CheckBox>("set", "<0|1>", "untick (0) or tick (1) it", [](CheckBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<CheckBox>("set", "<0|1>", "untick (0) or tick (1) it",
+                              [](CheckBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

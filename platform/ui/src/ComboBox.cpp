@@ -140,12 +140,14 @@ const automation::ClassInfo& ComboBox::classInfo() const {
 }
 
 const ScriptVerbs& ComboBox::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<ComboBox>("pick", "<item>", "choose an item by its text (or, in a fixed list, its number from 0)",
-                          [](ComboBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<ComboBox>("set", "<text>", "choose an item, or type the text where the box takes any",
-                          [](ComboBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<ComboBox>("pick", "<item>", "choose an item by its text (or, in a fixed list, its number from 0)",
+                              [](ComboBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<ComboBox>("set", "<text>", "choose an item, or type the text where the box takes any",
+                              [](ComboBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -211,16 +211,10 @@ int64_t Control::windowProc(WindowMessage& m) {
             if (ascii != 0) defaultKeyPress(ascii);
             return ascii;
         }
-        case wm::SetFocus:
-            raise("GotFocus");
-            return 0;
-        case wm::KillFocus:
-            raise("LostFocus");
-            return 0;
-        case wm::GetTextLength:
-            return static_cast<int64_t>(gbkByteLength(windowText()));
-        default:
-            return 0;
+        case wm::SetFocus: raise("GotFocus"); return 0;
+        case wm::KillFocus: raise("LostFocus"); return 0;
+        case wm::GetTextLength: return static_cast<int64_t>(gbkByteLength(windowText()));
+        default: return 0;
     }
 }
 
@@ -263,8 +257,7 @@ const ClassInfo& Control::commonMembers() {
         ClassBuilder<Control> c(i);
         c.property("Name", &Control::name);
         c.raw("Index", 0, 0, [](Control& s, std::span<Variant>) {
-            if (s.index() < 0)
-                automation::raise(343, s.className(), "Object not an array");
+            if (s.index() < 0) automation::raise(343, s.className(), "Object not an array");
             return Variant(static_cast<int16_t>(s.index()));
         });
         c.property("Enabled", &Control::enabled, &Control::setEnabled);
@@ -289,7 +282,9 @@ const ClassInfo& Control::commonMembers() {
         c.raw("FontUnderline", 0, 0, [](Control& s, std::span<Variant>) { return Variant(s.font().underline); });
         auto put = [&i](const char* name, std::function<void(Control&, const Variant&)> f) {
             auto& m = const_cast<ClassInfo::Member&>(*i.member(i.idOfName(name)));
-            m.let = [f](automation::Object& o, std::span<Variant>, const Variant& v) { f(static_cast<Control&>(o), v); };
+            m.let = [f](automation::Object& o, std::span<Variant>, const Variant& v) {
+                f(static_cast<Control&>(o), v);
+            };
         };
         {
             auto& m = const_cast<ClassInfo::Member&>(*i.member(i.idOfName("Font")));

@@ -22,13 +22,15 @@ std::vector<int> ControlArrayBase::indices() const {
 
 int ControlArrayBase::lbound() const {
     auto i = indices();
-    if (i.empty()) automation::raise(uierr::ControlArrayElementMissing, name_, "Control array '" + name_ + "' is empty");
+    if (i.empty())
+        automation::raise(uierr::ControlArrayElementMissing, name_, "Control array '" + name_ + "' is empty");
     return i.front();
 }
 
 int ControlArrayBase::ubound() const {
     auto i = indices();
-    if (i.empty()) automation::raise(uierr::ControlArrayElementMissing, name_, "Control array '" + name_ + "' is empty");
+    if (i.empty())
+        automation::raise(uierr::ControlArrayElementMissing, name_, "Control array '" + name_ + "' is empty");
     return i.back();
 }
 

@@ -7,13 +7,12 @@
 namespace ui {
 
 const automation::ClassInfo& ControlArrayObject::classInfo() const {
-    static const automation::ClassInfo info =
-        automation::ClassInfo::build<ControlArrayObject>("Object", [](auto& c) {
-            c.method("Item", &ControlArrayObject::item).asDefault();
-            c.property("Count", &ControlArrayObject::count);
-            c.property("LBound", &ControlArrayObject::lbound);
-            c.property("UBound", &ControlArrayObject::ubound);
-        });
+    static const automation::ClassInfo info = automation::ClassInfo::build<ControlArrayObject>("Object", [](auto& c) {
+        c.method("Item", &ControlArrayObject::item).asDefault();
+        c.property("Count", &ControlArrayObject::count);
+        c.property("LBound", &ControlArrayObject::lbound);
+        c.property("UBound", &ControlArrayObject::ubound);
+    });
     return info;
 }
 

@@ -7,11 +7,10 @@
 namespace ui {
 
 const automation::ClassInfo& ControlsCollection::classInfo() const {
-    static const automation::ClassInfo info =
-        automation::ClassInfo::build<ControlsCollection>("Object", [](auto& c) {
-            c.method("Item", &ControlsCollection::item).asDefault();
-            c.property("Count", &ControlsCollection::count);
-        });
+    static const automation::ClassInfo info = automation::ClassInfo::build<ControlsCollection>("Object", [](auto& c) {
+        c.method("Item", &ControlsCollection::item).asDefault();
+        c.property("Count", &ControlsCollection::count);
+    });
     return info;
 }
 
@@ -27,7 +26,8 @@ automation::Variant ControlsCollection::item(const automation::Variant& key) con
                 break;
             }
         if (!first) automation::raise(uierr::ControlNotFound, "Controls", "Control '" + key.str() + "' not found");
-        if (first->index() >= 0) return automation::Variant(std::make_shared<ControlArrayObject>(*form_, first->name()));
+        if (first->index() >= 0)
+            return automation::Variant(std::make_shared<ControlArrayObject>(*form_, first->name()));
         return automation::Variant(first->shared_from_this());
     }
     int i = key.toLong();

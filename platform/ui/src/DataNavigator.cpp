@@ -1,7 +1,7 @@
 #include "ui/DataNavigator.h"
 
-#include "automation/ClassInfo.h"
 #include "automation/CaseInsensitive.h"
+#include "automation/ClassInfo.h"
 
 namespace ui {
 
@@ -104,14 +104,16 @@ const automation::ClassInfo& DataNavigator::classInfo() const {
 }
 
 const ScriptVerbs& DataNavigator::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<DataNavigator>("nav", "<first|previous|next|last>", "go to that record",
-                               [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<DataNavigator>("click", "<first|previous|next|last>", "the same as nav",
-                               [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<DataNavigator>("set", "<first|previous|next|last>", "the same as nav",
-                               [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<DataNavigator>("nav", "<first|previous|next|last>", "go to that record",
+                                   [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<DataNavigator>("click", "<first|previous|next|last>", "the same as nav",
+                                   [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<DataNavigator>("set", "<first|previous|next|last>", "the same as nav",
+                                   [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -9,9 +9,7 @@
 namespace ui {
 
 DateTimePicker::DateTimePicker()
-    : Control("DTPicker"),
-      minDate_(automation::makeDate(1601, 1, 1)),
-      maxDate_(automation::makeDate(9999, 12, 31)) {
+    : Control("DTPicker"), minDate_(automation::makeDate(1601, 1, 1)), maxDate_(automation::makeDate(9999, 12, 31)) {
     value_ = Variant(automation::Date{static_cast<double>(automation::datePart(vb::Clock::instance().now()))});
 }
 
@@ -23,7 +21,8 @@ void DateTimePicker::setValue(const Variant& v) {
     } else {
         automation::Date d = v.toDate();
         if (d.serial < minDate_.serial || d.serial > maxDate_.serial)
-            automation::raise(35775, className(), "A date was specified that does not fall within the MinDate and MaxDate properties");
+            automation::raise(35775, className(),
+                              "A date was specified that does not fall within the MinDate and MaxDate properties");
         nv = Variant(d);
     }
     if (nv.sameAs(value_)) return;
@@ -105,10 +104,12 @@ const automation::ClassInfo& DateTimePicker::classInfo() const {
 }
 
 const ScriptVerbs& DateTimePicker::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<DateTimePicker>("set", "<date>", "enter a date (2024-01-31)",
-                                [](DateTimePicker& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<DateTimePicker>("set", "<date>", "enter a date (2024-01-31)",
+                                    [](DateTimePicker& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -69,9 +69,7 @@ std::string EditBuffer::fitting(std::string_view insert) const {
     if (maxLength_ <= 0) return std::string(insert);
     std::string rest = charSubstr(text_, 0, static_cast<size_t>(selStart_)) +
                        charSubstr(text_, static_cast<size_t>(selStart_ + selLength_));
-    auto measure = [this](std::string_view s) {
-        return static_cast<int>(inBytes_ ? gbkByteLength(s) : charCount(s));
-    };
+    auto measure = [this](std::string_view s) { return static_cast<int>(inBytes_ ? gbkByteLength(s) : charCount(s)); };
     int room = maxLength_ - measure(rest);
     if (room <= 0) return {};
     std::string out;

@@ -46,7 +46,8 @@ Form::~Form() {
 
 void Form::adopt(const ControlPtr& c, std::string name, int index) {
     if (findControl(name, index))
-        automation::raise(360, typeName_, "Object already loaded: " + name + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+        automation::raise(360, typeName_,
+                          "Object already loaded: " + name + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
     for (const auto& other : controls_)
         if (iequals(other->name(), name) && (other->index() >= 0) != (index >= 0))
             automation::raise(343, typeName_, "Object not an array: " + name);
@@ -245,7 +246,8 @@ int Form::onUnload(std::function<void(bool&)> h) {
     });
 }
 
-int Form::connectArray(const std::string& name, std::string event, std::function<void(int, std::span<Variant>)> handler) {
+int Form::connectArray(const std::string& name, std::string event,
+                       std::function<void(int, std::span<Variant>)> handler) {
     ArrayHandler h{name, std::move(event), std::move(handler), nextArrayCookie_++};
     for (auto& c : controls_)
         if (c->index() >= 0 && iequals(c->name(), name)) connectArrayHandler(*c, h);

@@ -44,7 +44,8 @@ void InputTool::clearList() {
 }
 
 void InputTool::setListIndex(int v) {
-    if (v < -1 || v >= items_.count()) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
+    if (v < -1 || v >= items_.count())
+        automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
     listIndex_ = v;
     setText(v >= 0 ? items_.text(v) : std::string());
 }
@@ -90,7 +91,8 @@ void InputTool::userDblClick() {
 }
 
 void InputTool::userClickButton() {
-    if (!popButton_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no lookup button");
+    if (!popButton_)
+        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no lookup button");
     if (!hasFocus() && !setFocus()) return;
     raise("ButtonClick");
 }
@@ -134,9 +136,8 @@ void InputTool::defaultKeyPress(int& ascii) {
 
 std::string InputTool::memberOfNumber(int number) {
     static const std::map<int, std::string> names = {
-        {1, "AddItem"},   {8, "InputKind"},   {13, "ListIndex"}, {17, "MinDate"},    {18, "MaxLength"},
-        {19, "DateValue"}, {23, "Text"},      {47, "ItemID"},    {48, "ItemNumber"}, {49, "ItemName"},
-        {50, "SubHWnd"},  {56, "DisplayStyle"},
+        {1, "AddItem"}, {8, "InputKind"}, {13, "ListIndex"},  {17, "MinDate"},  {18, "MaxLength"}, {19, "DateValue"},
+        {23, "Text"},   {47, "ItemID"},   {48, "ItemNumber"}, {49, "ItemName"}, {50, "SubHWnd"},   {56, "DisplayStyle"},
     };
     auto it = names.find(number);
     return it == names.end() ? std::string() : it->second;
@@ -144,7 +145,9 @@ std::string InputTool::memberOfNumber(int number) {
 
 Variant InputTool::callByNumber(int number, automation::CallType type, std::span<Variant> args) {
     std::string name = memberOfNumber(number);
-    if (name.empty()) automation::raise(automation::err::MemberNotSupported, className(), "No member number " + std::to_string(number));
+    if (name.empty())
+        automation::raise(automation::err::MemberNotSupported, className(),
+                          "No member number " + std::to_string(number));
     return invokeByName(name, type, args);
 }
 
@@ -184,13 +187,16 @@ const automation::ClassInfo& InputTool::classInfo() const {
 }
 
 const ScriptVerbs& InputTool::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<InputTool>("click", "button", "press its lookup button (opens the list to choose from)",
-                           [](InputTool& c, VerbArgs) { c.userClickButton(); }),
-        verbFor<InputTool>("set", "<text>", "replace its text (a list: choose the item)",
-                           [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<InputTool>("pick", "<item>", "choose an item of its list", [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<InputTool>("click", "button", "press its lookup button (opens the list to choose from)",
+                               [](InputTool& c, VerbArgs) { c.userClickButton(); }),
+            verbFor<InputTool>("set", "<text>", "replace its text (a list: choose the item)",
+                               [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<InputTool>("pick", "<item>", "choose an item of its list",
+                               [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

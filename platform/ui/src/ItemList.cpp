@@ -10,8 +10,8 @@ int ItemList::add(const std::string& text, int index) {
     if (index > count() || index < -1) automation::raise(5, "ItemList", "Invalid procedure call or argument");
     if (index < 0 && sorted_) {
         index = 0;
-        while (index < count() && automation::asciiLowerCopy(items_[static_cast<size_t>(index)].text) <=
-                                      automation::asciiLowerCopy(text))
+        while (index < count() &&
+               automation::asciiLowerCopy(items_[static_cast<size_t>(index)].text) <= automation::asciiLowerCopy(text))
             ++index;
     }
     if (index < 0) index = count();

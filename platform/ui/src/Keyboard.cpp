@@ -14,14 +14,37 @@ namespace {
 
 const std::map<std::string, int>& namedKeys() {
     static const std::map<std::string, int> keys = {
-        {"BACKSPACE", key::Back}, {"BS", key::Back},          {"BKSP", key::Back},      {"TAB", key::Tab},
-        {"ENTER", key::Return},   {"RETURN", key::Return},    {"ESC", key::Escape},     {"ESCAPE", key::Escape},
-        {"HOME", key::Home},      {"END", key::End},          {"LEFT", key::Left},      {"RIGHT", key::Right},
-        {"UP", key::Up},          {"DOWN", key::Down},        {"PGUP", key::PageUp},    {"PGDN", key::PageDown},
-        {"INSERT", key::Insert},  {"INS", key::Insert},       {"DELETE", key::Delete},  {"DEL", key::Delete},
-        {"SPACE", key::Space},    {"BREAK", 3},               {"CAPSLOCK", 20},         {"NUMLOCK", 144},
-        {"SCROLLLOCK", 145},      {"PRTSC", 44},              {"HELP", 47},             {"ADD", 107},
-        {"SUBTRACT", 109},        {"MULTIPLY", 106},          {"DIVIDE", 111},
+        {"BACKSPACE", key::Back},
+        {"BS", key::Back},
+        {"BKSP", key::Back},
+        {"TAB", key::Tab},
+        {"ENTER", key::Return},
+        {"RETURN", key::Return},
+        {"ESC", key::Escape},
+        {"ESCAPE", key::Escape},
+        {"HOME", key::Home},
+        {"END", key::End},
+        {"LEFT", key::Left},
+        {"RIGHT", key::Right},
+        {"UP", key::Up},
+        {"DOWN", key::Down},
+        {"PGUP", key::PageUp},
+        {"PGDN", key::PageDown},
+        {"INSERT", key::Insert},
+        {"INS", key::Insert},
+        {"DELETE", key::Delete},
+        {"DEL", key::Delete},
+        {"SPACE", key::Space},
+        {"BREAK", 3},
+        {"CAPSLOCK", 20},
+        {"NUMLOCK", 144},
+        {"SCROLLLOCK", 145},
+        {"PRTSC", 44},
+        {"HELP", 47},
+        {"ADD", 107},
+        {"SUBTRACT", 109},
+        {"MULTIPLY", 106},
+        {"DIVIDE", 111},
     };
     return keys;
 }
@@ -68,10 +91,8 @@ int characterOf(int code, int shift, int plainChar) {
         case key::Back:
         case key::Tab:
         case key::Return:
-        case key::Escape:
-            return code;
-        default:
-            return plainChar;
+        case key::Escape: return code;
+        default: return plainChar;
     }
 }
 
@@ -83,8 +104,8 @@ int characterOf(int code, int shift, int plainChar) {
 
 std::vector<KeyStroke> parseSendKeys(std::string_view keys) {
     std::vector<KeyStroke> out;
-    int pending = 0;       // shift prefixes for the next key or group
-    int groupShift = -1;   // shift of an open group
+    int pending = 0;      // shift prefixes for the next key or group
+    int groupShift = -1;  // shift of an open group
     auto emit = [&](KeyStroke k) {
         int extra = groupShift >= 0 ? groupShift : pending;
         k.shift |= extra;
@@ -114,7 +135,8 @@ std::vector<KeyStroke> parseSendKeys(std::string_view keys) {
         } else if (c == '{') {
             // "{}}" and "{{}" name the braces themselves.
             size_t close = keys.find('}', i + 2);
-            if (i + 1 < keys.size() && keys[i + 1] == '}') close = i + 2 < keys.size() && keys[i + 2] == '}' ? i + 2 : i + 1;
+            if (i + 1 < keys.size() && keys[i + 1] == '}')
+                close = i + 2 < keys.size() && keys[i + 2] == '}' ? i + 2 : i + 1;
             if (close == std::string_view::npos) bad(keys, "unclosed \"{\"");
             std::string inside(keys.substr(i + 1, close - i - 1));
             i = close + 1;
@@ -188,7 +210,8 @@ std::string describeStroke(const KeyStroke& k) {
     if (k.shift & vbShiftMask) prefix += "+";
     if (k.shift & vbCtrlMask) prefix += "^";
     if (k.shift & vbAltMask) prefix += "%";
-    if (k.keyCode >= key::F1 && k.keyCode <= key::F1 + 15) return prefix + "{F" + std::to_string(k.keyCode - key::F1 + 1) + "}";
+    if (k.keyCode >= key::F1 && k.keyCode <= key::F1 + 15)
+        return prefix + "{F" + std::to_string(k.keyCode - key::F1 + 1) + "}";
     for (const auto& [name, code] : namedKeys())
         if (code == k.keyCode && name.size() > 2 && name != "RETURN" && name != "ESCAPE" && name != "BACKSPACE" &&
             name != "INSERT" && name != "DELETE")
@@ -202,8 +225,7 @@ void SendKeys(std::string_view keys, bool wait) {
     auto strokes = parseSendKeys(keys);
     if (wait)
         for (const auto& k : strokes) app().deliverKey(k);
-    else
-        app().queueKeys(strokes);
+    else app().queueKeys(strokes);
 }
 
 }  // namespace ui

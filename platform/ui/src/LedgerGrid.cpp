@@ -159,7 +159,8 @@ bool LedgerGrid::notify(int kind, const std::string& name, const Variant& v1, co
 
 void LedgerGrid::userPickRow(int row, bool add) {
     if (row < 1 || row > rows_)
-        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no row " + std::to_string(row));
+        automation::raise(uierr::InvalidProcedureCall, className(),
+                          displayName() + " has no row " + std::to_string(row));
     if (!hasFocus() && !setFocus()) return;
     int old = current_;
     if (add && multiSelect()) {
@@ -252,17 +253,21 @@ const automation::ClassInfo& LedgerGrid::classInfo() const {
 }
 
 const ScriptVerbs& LedgerGrid::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<LedgerGrid>("pick", "<row>...", "choose a row by its number (more rows: add them to the choice)",
-                            [](LedgerGrid& c, VerbArgs a) {
-                                for (size_t i = 0; i < a.size(); ++i) c.userPickRow(verbNumber(a[i], "the row"), i > 0);
-                            }),
-        verbFor<LedgerGrid>("set", "<row>", "the same as pick", [](LedgerGrid& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<LedgerGrid>("dblclick", "<row>", "double-click a row (usually opens it)",
-                            [](LedgerGrid& c, VerbArgs a) { c.userDblClickRow(verbNumber(a[0], "the row")); }),
-        verbFor<LedgerGrid>("sort", "<column>", "click a column's title (sorts by it, again to reverse)",
-                            [](LedgerGrid& c, VerbArgs a) { c.userSort(verbNumber(a[0], "the column")); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<LedgerGrid>("pick", "<row>...", "choose a row by its number (more rows: add them to the choice)",
+                                [](LedgerGrid& c, VerbArgs a) {
+                                    for (size_t i = 0; i < a.size(); ++i)
+                                        c.userPickRow(verbNumber(a[i], "the row"), i > 0);
+                                }),
+            verbFor<LedgerGrid>("set", "<row>", "the same as pick",
+                                [](LedgerGrid& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<LedgerGrid>("dblclick", "<row>", "double-click a row (usually opens it)",
+                                [](LedgerGrid& c, VerbArgs a) { c.userDblClickRow(verbNumber(a[0], "the row")); }),
+            verbFor<LedgerGrid>("sort", "<column>", "click a column's title (sorts by it, again to reverse)",
+                                [](LedgerGrid& c, VerbArgs a) { c.userSort(verbNumber(a[0], "the column")); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -62,11 +62,20 @@ Variant LedgerPart::invoke(automation::DispId id, automation::CallType type, std
     LedgerGrid& g = *grid_;
     switch (kind_) {
         case Face:
-            if (n == "rows") { if (put) g.setRows(v.toLong()); else return Variant(g.rows()); }
-            else if (n == "fixedrows") { if (put) g.setFixedRows(v.toLong()); else return Variant(g.fixedRows()); }
-            else if (n == "cols") { if (put) g.setCols(v.toLong()); else return Variant(g.cols()); }
-            else if (n == "forcerefresh") g.forceRefresh();
-            else if (n == "switch") { if (put) g.setFaceSwitch(arg(0), v.toBool()); else return Variant(g.faceSwitch(arg(0))); }
+            if (n == "rows") {
+                if (put) g.setRows(v.toLong());
+                else return Variant(g.rows());
+            } else if (n == "fixedrows") {
+                if (put) g.setFixedRows(v.toLong());
+                else return Variant(g.fixedRows());
+            } else if (n == "cols") {
+                if (put) g.setCols(v.toLong());
+                else return Variant(g.cols());
+            } else if (n == "forcerefresh") g.forceRefresh();
+            else if (n == "switch") {
+                if (put) g.setFaceSwitch(arg(0), v.toBool());
+                else return Variant(g.faceSwitch(arg(0)));
+            }
             return Variant();
         case Cell:
             if (put) automation::raise(383, className(), "The ledger grid's cells come from its owner");
@@ -87,9 +96,16 @@ Variant LedgerPart::invoke(automation::DispId id, automation::CallType type, std
             else return Variant(g.rowForeColor(row_));
             return Variant();
         case Column:
-            if (n == "align") { if (put) g.setColAlign(col_, v.toLong()); else return Variant(g.colAlign(col_)); }
-            else if (n == "width") { if (put) g.setColWidth(col_, v.toLong()); else return Variant(g.colWidth(col_)); }
-            else if (n == "switch") { if (put) g.setColSwitch(col_, arg(0), v.toBool()); else return Variant(g.colSwitch(col_, arg(0))); }
+            if (n == "align") {
+                if (put) g.setColAlign(col_, v.toLong());
+                else return Variant(g.colAlign(col_));
+            } else if (n == "width") {
+                if (put) g.setColWidth(col_, v.toLong());
+                else return Variant(g.colWidth(col_));
+            } else if (n == "switch") {
+                if (put) g.setColSwitch(col_, arg(0), v.toBool());
+                else return Variant(g.colSwitch(col_, arg(0)));
+            }
             return Variant();
         case Merge:
             if (n == "unmergeall") {
@@ -100,8 +116,14 @@ Variant LedgerPart::invoke(automation::DispId id, automation::CallType type, std
             }
             return Variant();
         case PrintSet:
-            if (n == "printout" || n == "print") { g.print(false); return Variant(); }
-            if (n == "preview" || n == "printpreview") { g.print(true); return Variant(); }
+            if (n == "printout" || n == "print") {
+                g.print(false);
+                return Variant();
+            }
+            if (n == "preview" || n == "printpreview") {
+                g.print(true);
+                return Variant();
+            }
             {
                 std::string key = n;
                 for (size_t i = 0; i < args.size() - (put ? 1 : 0); ++i) key += "(" + args[i].toString() + ")";

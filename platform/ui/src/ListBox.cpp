@@ -76,7 +76,8 @@ void ListBox::userCheck(int index) {
 void ListBox::defaultKeyDown(int& keyCode, int) {
     if (keyCode == key::Down && listIndex_ + 1 < items_.count()) setListIndex(listIndex_ + 1);
     else if (keyCode == key::Up && listIndex_ > 0) setListIndex(listIndex_ - 1);
-    else if (keyCode == key::Space && style_ == 1 && listIndex_ >= 0) setSelected(listIndex_, !items_.selected(listIndex_));
+    else if (keyCode == key::Space && style_ == 1 && listIndex_ >= 0)
+        setSelected(listIndex_, !items_.selected(listIndex_));
 }
 
 const automation::ClassInfo& ListBox::classInfo() const {
@@ -105,13 +106,15 @@ const automation::ClassInfo& ListBox::classInfo() const {
 }
 
 const ScriptVerbs& ListBox::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<ListBox>("pick", "<item>", "choose an item by its text or its number from 0",
-                         [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<ListBox>("set", "<item>", "the same as pick", [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<ListBox>("check", "<number>", "tick or untick the item with this number from 0",
-                         [](ListBox& c, VerbArgs a) { c.userCheck(verbNumber(a[0], "the item")); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<ListBox>("pick", "<item>", "choose an item by its text or its number from 0",
+                             [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<ListBox>("set", "<item>", "the same as pick", [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<ListBox>("check", "<number>", "tick or untick the item with this number from 0",
+                             [](ListBox& c, VerbArgs a) { c.userCheck(verbNumber(a[0], "the item")); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -9,7 +9,8 @@ namespace ui {
 
 ListView::ListView() : Control("ListView") {}
 
-ColumnHeader& ListView::addColumn(const std::string& text, int width, int alignment, const std::string& key, int index) {
+ColumnHeader& ListView::addColumn(const std::string& text, int width, int alignment, const std::string& key,
+                                  int index) {
     auto c = std::make_shared<ColumnHeader>();
     c->text = text;
     c->width = width;
@@ -141,7 +142,8 @@ void ListView::userDblClickItem(const std::string& which) {
 }
 
 void ListView::userCheck(const std::string& which) {
-    if (!checkboxes_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no check boxes");
+    if (!checkboxes_)
+        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no check boxes");
     ListItem& item = resolve(which);
     if (!hasFocus() && !setFocus()) return;
     item.checked_ = !item.checked_;
@@ -179,7 +181,8 @@ std::vector<std::vector<std::string>> ListView::table() const {
 
 std::string ListView::valueText() const {
     ListItem* s = selectedItem();
-    return std::to_string(itemCount()) + " rows" + (s ? ", selected " + std::to_string(indexOf(s)) + " \"" + s->text() + "\"" : "");
+    return std::to_string(itemCount()) + " rows" +
+           (s ? ", selected " + std::to_string(indexOf(s)) + " \"" + s->text() + "\"" : "");
 }
 
 std::shared_ptr<CollectionObject> ListView::listItemsObject() {
@@ -257,16 +260,19 @@ const automation::ClassInfo& ListView::classInfo() const {
 }
 
 const ScriptVerbs& ListView::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<ListView>("pick", "<row>", "choose a row by its key, number or text",
-                          [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
-        verbFor<ListView>("set", "<row>", "the same as pick", [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
-        verbFor<ListView>("dblclick", "<row>", "double-click a row (usually opens it)",
-                          [](ListView& c, VerbArgs a) { c.userDblClickItem(a[0]); }),
-        verbFor<ListView>("check", "<row>", "tick or untick a row", [](ListView& c, VerbArgs a) { c.userCheck(a[0]); }),
-        verbFor<ListView>("sort", "<column>", "click a column's title (sorts by it)",
-                          [](ListView& c, VerbArgs a) { c.userClickColumn(verbNumber(a[0], "the column")); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<ListView>("pick", "<row>", "choose a row by its key, number or text",
+                              [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
+            verbFor<ListView>("set", "<row>", "the same as pick", [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
+            verbFor<ListView>("dblclick", "<row>", "double-click a row (usually opens it)",
+                              [](ListView& c, VerbArgs a) { c.userDblClickItem(a[0]); }),
+            verbFor<ListView>("check", "<row>", "tick or untick a row",
+                              [](ListView& c, VerbArgs a) { c.userCheck(a[0]); }),
+            verbFor<ListView>("sort", "<column>", "click a column's title (sorts by it)",
+                              [](ListView& c, VerbArgs a) { c.userClickColumn(verbNumber(a[0], "the column")); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

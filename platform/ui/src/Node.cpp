@@ -34,7 +34,9 @@ int Node::index() const { return owner_ ? owner_->indexOf(this) : 0; }
 std::string Node::fullPath() const { return parent_ ? parent_->fullPath() + "\\" + text_ : text_; }
 
 namespace {
-automation::Variant nodeOrNothing(Node* n) { return n ? automation::Variant(n->shared_from_this()) : automation::Variant::nothing(); }
+automation::Variant nodeOrNothing(Node* n) {
+    return n ? automation::Variant(n->shared_from_this()) : automation::Variant::nothing();
+}
 }  // namespace
 
 const automation::ClassInfo& Node::classInfo() const {

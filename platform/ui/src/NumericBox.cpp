@@ -1,8 +1,8 @@
 #include "ui/NumericBox.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "automation/ClassInfo.h"
@@ -77,7 +77,8 @@ void NumericBox::userSetValue(const std::string& value) {
     if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
     if (!hasFocus() && !setFocus()) return;
     auto n = automation::parseNumber(value);
-    if (!n && !value.empty()) automation::raise(uierr::InvalidProcedureCall, className(), "\"" + value + "\" is no number");
+    if (!n && !value.empty())
+        automation::raise(uierr::InvalidProcedureCall, className(), "\"" + value + "\" is no number");
     setValue(n ? *n : 0);
 }
 
@@ -111,7 +112,8 @@ void NumericBox::defaultKeyPress(int& ascii) {
         edit_.setText(formatted(value_));
         edit_.selectAll();
     }
-    bool ok = ascii == key::Back || std::isdigit(ascii) || (ascii == '.' && decimals_ > 0 && edit_.text().find('.') == std::string::npos) ||
+    bool ok = ascii == key::Back || std::isdigit(ascii) ||
+              (ascii == '.' && decimals_ > 0 && edit_.text().find('.') == std::string::npos) ||
               (ascii == '-' && min_ < 0 && edit_.selStart() == 0);
     if (ok) edit_.typeChar(ascii);
 }
@@ -137,9 +139,12 @@ const automation::ClassInfo& NumericBox::classInfo() const {
 }
 
 const ScriptVerbs& NumericBox::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<NumericBox>("set", "<number>", "enter a number", [](NumericBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<NumericBox>("set", "<number>", "enter a number",
+                                [](NumericBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

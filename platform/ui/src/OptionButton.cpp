@@ -44,9 +44,12 @@ const automation::ClassInfo& OptionButton::classInfo() const {
 }
 
 const ScriptVerbs& OptionButton::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<OptionButton>("set", "<value>", "choose this option (any value)", [](OptionButton& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<OptionButton>("set", "<value>", "choose this option (any value)",
+                                  [](OptionButton& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -24,7 +24,8 @@ int PopupMenu(const std::string& caption, const std::vector<std::string>& items)
     DialogAnswer answer = ShowDialog(request);
     if (answer.cancelled() || answer.picks.empty()) return -1;
     int pick = answer.picks.front();
-    return pick >= 0 && pick < static_cast<int>(itemOfChoice.size()) ? itemOfChoice[static_cast<std::size_t>(pick)] : -1;
+    return pick >= 0 && pick < static_cast<int>(itemOfChoice.size()) ? itemOfChoice[static_cast<std::size_t>(pick)]
+                                                                     : -1;
 }
 
 }  // namespace ui

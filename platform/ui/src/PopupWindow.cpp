@@ -21,7 +21,8 @@ PopupWindow::~PopupWindow() { std::erase(popups(), this); }
 
 void PopupWindow::place(int x, int y, int width, int height) {
     Rect r{x, y, x + width, y + height};
-    bool changed = !shown_ || r.left != rect_.left || r.top != rect_.top || r.right != rect_.right || r.bottom != rect_.bottom;
+    bool changed =
+        !shown_ || r.left != rect_.left || r.top != rect_.top || r.right != rect_.right || r.bottom != rect_.bottom;
     rect_ = r;
     if (!shown_) {
         shown_ = true;

@@ -61,7 +61,9 @@ const automation::ClassInfo& RichTextBox::classInfo() const {
         c.raw("SelFontName", 0, 0, [](RichTextBox& s, std::span<Variant>) { return Variant(s.selFontName); });
         auto put = [&i](const char* name, std::function<void(RichTextBox&, const Variant&)> f) {
             auto& m = const_cast<automation::ClassInfo::Member&>(*i.member(i.idOfName(name)));
-            m.let = [f](automation::Object& o, std::span<Variant>, const Variant& v) { f(static_cast<RichTextBox&>(o), v); };
+            m.let = [f](automation::Object& o, std::span<Variant>, const Variant& v) {
+                f(static_cast<RichTextBox&>(o), v);
+            };
         };
         put("SelColor", [](RichTextBox& s, const Variant& v) { s.selColor = v.toLong(); });
         put("SelBold", [](RichTextBox& s, const Variant& v) { s.selBold = v.toBool(); });

@@ -17,7 +17,8 @@ void SSTab::setTabs(int n) {
 }
 
 SSTab::Page& SSTab::page(int i) const {
-    if (i < 0 || i >= tabs()) automation::raise(uierr::InvalidPropertyArrayIndex, className(), "Invalid property array index");
+    if (i < 0 || i >= tabs())
+        automation::raise(uierr::InvalidPropertyArrayIndex, className(), "Invalid property array index");
     return pages_[static_cast<size_t>(i)];
 }
 
@@ -38,8 +39,9 @@ int SSTab::onTabClick(std::function<void(int)> h) {
 void SSTab::userChooseTab(int i) {
     Page& p = page(i);
     if (!p.enabled || !p.visible)
-        automation::raise(5, className(), "Page " + std::to_string(i) + " of " + displayName() + " is " +
-                                              (p.visible ? "disabled" : "hidden"));
+        automation::raise(
+            5, className(),
+            "Page " + std::to_string(i) + " of " + displayName() + " is " + (p.visible ? "disabled" : "hidden"));
     setTab(i);
 }
 
@@ -90,11 +92,14 @@ const automation::ClassInfo& SSTab::classInfo() const {
 }
 
 const ScriptVerbs& SSTab::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<SSTab>("tab", "<page>", "show a page by its caption or number from 0", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<SSTab>("pick", "<page>", "the same as tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<SSTab>("set", "<page>", "the same as tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<SSTab>("tab", "<page>", "show a page by its caption or number from 0",
+                           [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<SSTab>("pick", "<page>", "the same as tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<SSTab>("set", "<page>", "the same as tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& why) { throw ScriptFailure(why); }
 
-
 struct Target {
     Form* form = nullptr;
     Control* control = nullptr;
@@ -63,7 +62,8 @@ Target resolve(const std::string& ref, bool wantProperty = true) {
     t.control = t.form->findControl(name, index);
     if (!t.control) {
         if (!t.form->hasControlNamed(name)) fail(t.form->className() + " has no control " + name);
-        fail(t.form->className() + " has no control " + name + (index >= 0 ? "(" + std::to_string(index) + ")" : " without an index"));
+        fail(t.form->className() + " has no control " + name +
+             (index >= 0 ? "(" + std::to_string(index) + ")" : " without an index"));
     }
     if (k < parts.size()) {
         if (!wantProperty) fail("\"" + ref + "\" names a property, a control is wanted");
@@ -170,7 +170,6 @@ std::vector<std::string> ScriptInterpreter::tokenize(const std::string& line) {
     return out;
 }
 
-
 namespace {
 
 using Words = std::vector<std::string>;
@@ -204,7 +203,9 @@ void expect(const Words& w, std::ostream*) {
     } else if (what == "focus") {
         Target t = resolve(w[2], false);
         Control* f = app().focusedControl();
-        if (f != t.control) fail("the focus is on " + (f ? f->displayName() : std::string("no control")) + ", not " + t.control->displayName());
+        if (f != t.control)
+            fail("the focus is on " + (f ? f->displayName() : std::string("no control")) + ", not " +
+                 t.control->displayName());
     } else if (what == "form") {
         Form* f = app().activeForm();
         if (!f || !iequals(f->className(), w[2]))
@@ -216,7 +217,8 @@ void expect(const Words& w, std::ostream*) {
         int col = verbNumber(w[3], "the column"), row = verbNumber(w[4], "the row");
         std::string actual = g->getText(col, row);
         if (actual != w[5] && g->shownCellText(col, row) != w[5])
-            fail("cell (" + w[3] + ", " + w[4] + ") of " + g->displayName() + " holds \"" + actual + "\", expected \"" + w[5] + "\"");
+            fail("cell (" + w[3] + ", " + w[4] + ") of " + g->displayName() + " holds \"" + actual + "\", expected \"" +
+                 w[5] + "\"");
     } else if (what == "popup") {
         // The selected row's first shown column, "none", or "closed".
         auto popups = PopupWindow::shownPopups();
@@ -286,7 +288,8 @@ void popupCommand(const Words& w, std::ostream* out) {
 }
 
 const DriverCommand kCommands[] = {
-    {"show", "", "print the whole form again (or the open box)", [](const Words&, std::ostream* out) { printForm(out); }},
+    {"show", "", "print the whole form again (or the open box)",
+     [](const Words&, std::ostream* out) { printForm(out); }},
     {"q", "", "close the form, as its close box does", closeForm},
     {"close", "[<FormClass>]", "the same as q; close <FormClass>: that form", closeForm},
     {"type", "<text>", "type into the control that has the focus",
@@ -332,7 +335,8 @@ const DriverCommand* driverCommand(const std::string& name) {
 std::string usageOf(const Control& c, const std::vector<const ScriptVerb*>& rows) {
     std::string usage;
     for (const ScriptVerb* r : rows)
-        usage += (usage.empty() ? "" : " | ") + r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words);
+        usage +=
+            (usage.empty() ? "" : " | ") + r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words);
     return usage;
 }
 
@@ -358,7 +362,8 @@ void runVerb(const Words& w) {
         if (Form* f = app().activeForm())
             for (Control* c : f->tabOrder())
                 for (const ScriptVerb* r : c->scriptVerbs().offered(*c))
-                    if (iequals(r->verb, w[0])) fail(w[0] + " needs the name of a control: " + w[0] + " <name> " + r->words);
+                    if (iequals(r->verb, w[0]))
+                        fail(w[0] + " needs the name of a control: " + w[0] + " <name> " + r->words);
         fail("unknown command \"" + w[0] + "\" (help lists the commands)");
     }
     Control& c = usable(w[1]);
@@ -416,8 +421,9 @@ void ScriptInterpreter::run(const std::string& line) {
         }
     }
     if (dialog)
-        fail("unexpected dialog" + (dialog->request.title.empty() ? std::string() : " (" + dialog->request.title + ")") +
-             ": \"" + dialog->request.text + "\" while the script wants: " + line);
+        fail("unexpected dialog" +
+             (dialog->request.title.empty() ? std::string() : " (" + dialog->request.title + ")") + ": \"" +
+             dialog->request.text + "\" while the script wants: " + line);
 
     try {
         app().userAction([&] {

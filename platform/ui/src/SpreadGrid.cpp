@@ -1,8 +1,8 @@
 #include "ui/SpreadGrid.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -189,14 +189,20 @@ int SpreadGrid::decimals(int col, int row) const {
 
 std::optional<double> SpreadGrid::minimum(int col, int row) const {
     int t = cellType(col, row);
-    auto v = formatOf(col, row, t == CellInteger ? "typeintegermin" : t == CellFloat ? "typefloatmin" : "typenumbermin");
+    auto v = formatOf(col, row,
+                      t == CellInteger ? "typeintegermin"
+                      : t == CellFloat ? "typefloatmin"
+                                       : "typenumbermin");
     if (!v) return std::nullopt;
     return v->toDouble();
 }
 
 std::optional<double> SpreadGrid::maximum(int col, int row) const {
     int t = cellType(col, row);
-    auto v = formatOf(col, row, t == CellInteger ? "typeintegermax" : t == CellFloat ? "typefloatmax" : "typenumbermax");
+    auto v = formatOf(col, row,
+                      t == CellInteger ? "typeintegermax"
+                      : t == CellFloat ? "typefloatmax"
+                                       : "typenumbermax");
     if (!v) return std::nullopt;
     return v->toDouble();
 }
@@ -210,7 +216,8 @@ std::string SpreadGrid::itemInSight(int col, const std::string& item) const {
     const int width = std::max(1, static_cast<int>(std::ceil(colWidth(col))));
     size_t end = item.find_last_not_of(' ');
     if (end == std::string::npos) return {};
-    for (size_t blank = item.find("  "); blank != std::string::npos && blank < end; blank = item.find("  ", blank + 1)) {
+    for (size_t blank = item.find("  "); blank != std::string::npos && blank < end;
+         blank = item.find("  ", blank + 1)) {
         size_t next = item.find_first_not_of(' ', blank);
         if (displayWidth(item.substr(0, next)) >= width) return item.substr(0, blank);
         blank = next;
@@ -269,7 +276,8 @@ void SpreadGrid::setAddressedFormat(const std::string& property, const Variant& 
             if (c < 1 || r < 1) return;
             auto items = comboItems(c, r);
             int i = v.toLong();
-            const_cast<SpreadGrid*>(this)->cells_[Key{c, r}] = i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : "";
+            const_cast<SpreadGrid*>(this)->cells_[Key{c, r}] =
+                i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : "";
         });
     }
 }
@@ -295,8 +303,7 @@ std::string SpreadGrid::storeText(int col, int row, const std::string& text) con
             bool on = n ? *n != 0 : automation::iequals(text, "true");
             return on ? "1" : "0";
         }
-        default:
-            return text;
+        default: return text;
     }
 }
 
@@ -350,7 +357,8 @@ void SpreadGrid::setAddressedText(const std::string& v) {
         auto* self = const_cast<SpreadGrid*>(this);
         if (c == -1 || r == -1) {
             for (int rr = (r == -1 ? 1 : r); rr <= (r == -1 ? maxRows_ : r); ++rr)
-                for (int cc = (c == -1 ? 1 : c); cc <= (c == -1 ? maxCols_ : c); ++cc) self->setText(cc, rr, Variant(v));
+                for (int cc = (c == -1 ? 1 : c); cc <= (c == -1 ? maxCols_ : c); ++cc)
+                    self->setText(cc, rr, Variant(v));
             return;
         }
         self->setText(c, r, Variant(v));
@@ -367,7 +375,9 @@ void SpreadGrid::setAddressedValue(const std::string& v) {
             auto items = comboItems(c, r);
             auto n = automation::parseNumber(v);
             int i = n ? static_cast<int>(*n) : -1;
-            self->setText(c, r, Variant(i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : std::string()));
+            self->setText(
+                c, r,
+                Variant(i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : std::string()));
             return;
         }
         if (cellType(c, r) == CellDate && v.size() == 8) {
@@ -482,18 +492,18 @@ void SpreadGrid::clearRange(int c1, int r1, int c2, int r2, bool dataOnly) {
     if (r1 == -1) r1 = 1, r2 = maxRows_;
     for (auto it = cells_.begin(); it != cells_.end();) {
         const Key& k = it->first;
-        if (k.col >= std::min(c1, c2) && k.col <= std::max(c1, c2) && k.row >= std::min(r1, r2) && k.row <= std::max(r1, r2))
+        if (k.col >= std::min(c1, c2) && k.col <= std::max(c1, c2) && k.row >= std::min(r1, r2) &&
+            k.row <= std::max(r1, r2))
             it = cells_.erase(it);
-        else
-            ++it;
+        else ++it;
     }
     if (dataOnly) return;
     for (auto it = cellFormats_.begin(); it != cellFormats_.end();) {
         const Key& k = it->first;
-        if (k.col >= std::min(c1, c2) && k.col <= std::max(c1, c2) && k.row >= std::min(r1, r2) && k.row <= std::max(r1, r2))
+        if (k.col >= std::min(c1, c2) && k.col <= std::max(c1, c2) && k.row >= std::min(r1, r2) &&
+            k.row <= std::max(r1, r2))
             it = cellFormats_.erase(it);
-        else
-            ++it;
+        else ++it;
     }
 }
 
@@ -599,7 +609,8 @@ int SpreadGrid::onEditChange(std::function<void(int, int)> h) {
     return on("EditChange", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
 }
 int SpreadGrid::onButtonClicked(std::function<void(int, int, int)> h) {
-    return on("ButtonClicked", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong(), a[2].toLong()); });
+    return on("ButtonClicked",
+              [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong(), a[2].toLong()); });
 }
 
 // The user.
@@ -607,11 +618,13 @@ int SpreadGrid::onButtonClicked(std::function<void(int, int, int)> h) {
 void SpreadGrid::checkCell(int col, int row) const {
     if (col < 1 || row < 1 || col > maxCols_ || row > maxRows_)
         automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") is outside " + displayName() +
-                              " (" + std::to_string(maxCols_) + " columns, " + std::to_string(maxRows_) + " rows)");
+                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") is outside " +
+                              displayName() + " (" + std::to_string(maxCols_) + " columns, " +
+                              std::to_string(maxRows_) + " rows)");
     if (colHidden(col) || rowHidden(row))
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is hidden");
+        automation::raise(
+            uierr::InvalidProcedureCall, className(),
+            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is hidden");
 }
 
 bool SpreadGrid::userClickCell(int col, int row) {
@@ -631,8 +644,9 @@ void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
     if (!userClickCell(col, row)) return;
     if (activeCol_ != col || activeRow_ != row) return;
     if (locked(col, row))
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
+        automation::raise(
+            uierr::InvalidProcedureCall, className(),
+            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
     int t = cellType(col, row);
     if (t == CellCheck || t == CellButton) {
         std::string want = storeText(col, row, text);
@@ -664,11 +678,13 @@ void SpreadGrid::userCheckCell(int col, int row) {
         if (!userClickCell(col, row)) return;
     }
     if (locked(col, row))
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
+        automation::raise(
+            uierr::InvalidProcedureCall, className(),
+            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
     int t = cellType(col, row);
     if (t != CellCheck && t != CellButton)
-        automation::raise(uierr::InvalidProcedureCall, className(), "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") has no check box");
+        automation::raise(uierr::InvalidProcedureCall, className(),
+                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") has no check box");
     int down = 0;
     if (t == CellCheck) {
         bool on = getText(col, row) == "1";
@@ -742,11 +758,21 @@ int64_t SpreadGrid::windowProc(WindowMessage& m) {
 void SpreadGrid::defaultKeyDown(int& keyCode, int shift) {
     int c = activeCol_, r = activeRow_;
     switch (keyCode) {
-        case key::Up: if (r > 1) setActiveCell(c, r - 1); return;
-        case key::Down: if (r < maxRows_) setActiveCell(c, r + 1); return;
-        case key::Left: if (!editing_ && c > 1) setActiveCell(c - 1, r); return;
-        case key::Right: if (!editing_ && c < maxCols_) setActiveCell(c + 1, r); return;
-        case key::Tab: if (c < maxCols_) setActiveCell(c + 1, r); return;
+        case key::Up:
+            if (r > 1) setActiveCell(c, r - 1);
+            return;
+        case key::Down:
+            if (r < maxRows_) setActiveCell(c, r + 1);
+            return;
+        case key::Left:
+            if (!editing_ && c > 1) setActiveCell(c - 1, r);
+            return;
+        case key::Right:
+            if (!editing_ && c < maxCols_) setActiveCell(c + 1, r);
+            return;
+        case key::Tab:
+            if (c < maxCols_) setActiveCell(c + 1, r);
+            return;
         case key::Return: commitEdit(); return;
         case key::F2:
             // Changes the cell's text rather than typing over it.
@@ -806,21 +832,40 @@ std::string SpreadGrid::readProperty(const std::string& property) {
 
 const ScriptVerbs& SpreadGrid::scriptVerbs() const {
     auto colRow = [](VerbArgs a) { return std::pair{verbNumber(a[0], "the column"), verbNumber(a[1], "the row")}; };
-    static const ScriptVerbs verbs({
-        verbFor<SpreadGrid>("cell", "<col> <row>", "make a cell the active one (then type into it, or press {F2} to change it)",
-                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userClickCell(c, r); }),
-        verbFor<SpreadGrid>("edit", "<col> <row> <text>",
-                            "put a text into a cell (a list cell: one of its items by the text shown or its number from 0)",
-                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userEditCell(c, r, a[2]); }),
-        verbFor<SpreadGrid>("click", "<col> <row>", "click a cell",
-                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userClickCell(c, r); }),
-        verbFor<SpreadGrid>("dblclick", "<col> <row>", "double-click a cell",
-                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userDblClickCell(c, r); }),
-        verbFor<SpreadGrid>("check", "<col> <row>", "tick or untick a check-box cell, press a button cell",
-                            [colRow](SpreadGrid& g, VerbArgs a) { auto [c, r] = colRow(a); g.userCheckCell(c, r); }),
-        verbFor<SpreadGrid>("set", "<text>", "put a text into the active cell",
-                            [](SpreadGrid& g, VerbArgs a) { g.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<SpreadGrid>("cell", "<col> <row>",
+                                "make a cell the active one (then type into it, or press {F2} to change it)",
+                                [colRow](SpreadGrid& g, VerbArgs a) {
+                                    auto [c, r] = colRow(a);
+                                    g.userClickCell(c, r);
+                                }),
+            verbFor<SpreadGrid>(
+                "edit", "<col> <row> <text>",
+                "put a text into a cell (a list cell: one of its items by the text shown or its number from 0)",
+                [colRow](SpreadGrid& g, VerbArgs a) {
+                    auto [c, r] = colRow(a);
+                    g.userEditCell(c, r, a[2]);
+                }),
+            verbFor<SpreadGrid>("click", "<col> <row>", "click a cell",
+                                [colRow](SpreadGrid& g, VerbArgs a) {
+                                    auto [c, r] = colRow(a);
+                                    g.userClickCell(c, r);
+                                }),
+            verbFor<SpreadGrid>("dblclick", "<col> <row>", "double-click a cell",
+                                [colRow](SpreadGrid& g, VerbArgs a) {
+                                    auto [c, r] = colRow(a);
+                                    g.userDblClickCell(c, r);
+                                }),
+            verbFor<SpreadGrid>("check", "<col> <row>", "tick or untick a check-box cell, press a button cell",
+                                [colRow](SpreadGrid& g, VerbArgs a) {
+                                    auto [c, r] = colRow(a);
+                                    g.userCheckCell(c, r);
+                                }),
+            verbFor<SpreadGrid>("set", "<text>", "put a text into the active cell",
+                                [](SpreadGrid& g, VerbArgs a) { g.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -26,30 +26,129 @@ void addProperty(ClassInfo& info, const std::string& name, std::function<Variant
 
 // Properties that apply to the addressed cells (Col/Row/Col2/Row2).
 const char* const addressedNames[] = {
-    "CellType", "Lock", "CellTag", "ForeColor", "BackColor", "FontBold", "FontItalic", "FontName", "FontSize",
-    "FontUnderline", "TypeNumberDecPlaces", "TypeNumberMin", "TypeNumberMax", "TypeNumberShowSep",
-    "TypeNumberLeadingZero", "TypeNumberNegStyle", "TypeIntegerMin", "TypeIntegerMax", "TypeFloatDecimalPlaces",
-    "TypeFloatMin", "TypeFloatMax", "TypeFloatSeparator", "TypeComboBoxList", "TypeComboBoxIndex",
-    "TypeComboBoxCurSel", "TypeComboBoxEditable", "TypeEditMultiLine", "TypeEditCharSet", "TypeEditCharCase",
-    "TypeMaxEditLen", "TypeHAlign", "TypeVAlign", "TypeCheckCenter", "TypeCheckText", "TypeCheckType",
-    "TypeDateFormat", "TypeDateCentury", "TypeDateSeparator", "TypeDateMin", "TypeDateMax", "TypePictCenter",
-    "TypePictStretch", "TypePictPicture", "TypeButtonText", "TypeButtonType", "TypeSpin", "TypeTextWordWrap",
-    "CellBorderColor", "CellBorderStyle", "CellBorderType", "Formula", "ColMerge", "RowMerge", "UserData",
+    "CellType",
+    "Lock",
+    "CellTag",
+    "ForeColor",
+    "BackColor",
+    "FontBold",
+    "FontItalic",
+    "FontName",
+    "FontSize",
+    "FontUnderline",
+    "TypeNumberDecPlaces",
+    "TypeNumberMin",
+    "TypeNumberMax",
+    "TypeNumberShowSep",
+    "TypeNumberLeadingZero",
+    "TypeNumberNegStyle",
+    "TypeIntegerMin",
+    "TypeIntegerMax",
+    "TypeFloatDecimalPlaces",
+    "TypeFloatMin",
+    "TypeFloatMax",
+    "TypeFloatSeparator",
+    "TypeComboBoxList",
+    "TypeComboBoxIndex",
+    "TypeComboBoxCurSel",
+    "TypeComboBoxEditable",
+    "TypeEditMultiLine",
+    "TypeEditCharSet",
+    "TypeEditCharCase",
+    "TypeMaxEditLen",
+    "TypeHAlign",
+    "TypeVAlign",
+    "TypeCheckCenter",
+    "TypeCheckText",
+    "TypeCheckType",
+    "TypeDateFormat",
+    "TypeDateCentury",
+    "TypeDateSeparator",
+    "TypeDateMin",
+    "TypeDateMax",
+    "TypePictCenter",
+    "TypePictStretch",
+    "TypePictPicture",
+    "TypeButtonText",
+    "TypeButtonType",
+    "TypeSpin",
+    "TypeTextWordWrap",
+    "CellBorderColor",
+    "CellBorderStyle",
+    "CellBorderType",
+    "Formula",
+    "ColMerge",
+    "RowMerge",
+    "UserData",
 };
 
 // Look-only settings of the whole sheet: kept, without effect.
 const char* const sheetNames[] = {
-    "GridColor", "GridShowHoriz", "GridShowVert", "GridSolid", "ShadowColor", "ShadowDark", "ShadowText",
-    "LockBackColor", "LockForeColor", "SelBackColor", "SelForeColor", "SelModeIndex", "SelectBlockOptions",
-    "OperationMode", "UserResize", "UserColAction", "ScrollBars", "ScrollBarExtMode", "DisplayRowHeaders",
-    "DisplayColHeaders", "EditEnterAction", "EditModePermanent", "EditModeReplace", "RetainSelBlock",
-    "ActiveCellHighlightStyle", "MaxTextColWidth", "MaxTextRowHeight", "Protect", "AutoCalc", "RowHeaderDisplay",
-    "ColHeaderDisplay", "UnitType", "NoBorder", "VisibleRows", "VisibleCols", "ButtonDrawMode",
-    "ArrowsExitEditMode", "MoveActiveOnFocus", "CursorStyle", "CursorType", "AutoSize", "AllowDragDrop",
-    "AllowCellOverflow", "AllowMultiBlocks", "AllowUserFormulas", "Appearance", "BorderStyle", "PrintJobName",
-    "PrintOrientation", "PrintGrid", "PrintColHeaders", "PrintRowHeaders", "PrintHeader", "PrintFooter",
-    "TextTip", "TextTipDelay", "TypeAutoNumbering", "SelectionMode", "ScrollBarShowMax", "ColHeadersShow",
-    "RowHeadersShow", "StartingColNumber", "StartingRowNumber", "FontStrikethru", "EditModeFormat",
+    "GridColor",
+    "GridShowHoriz",
+    "GridShowVert",
+    "GridSolid",
+    "ShadowColor",
+    "ShadowDark",
+    "ShadowText",
+    "LockBackColor",
+    "LockForeColor",
+    "SelBackColor",
+    "SelForeColor",
+    "SelModeIndex",
+    "SelectBlockOptions",
+    "OperationMode",
+    "UserResize",
+    "UserColAction",
+    "ScrollBars",
+    "ScrollBarExtMode",
+    "DisplayRowHeaders",
+    "DisplayColHeaders",
+    "EditEnterAction",
+    "EditModePermanent",
+    "EditModeReplace",
+    "RetainSelBlock",
+    "ActiveCellHighlightStyle",
+    "MaxTextColWidth",
+    "MaxTextRowHeight",
+    "Protect",
+    "AutoCalc",
+    "RowHeaderDisplay",
+    "ColHeaderDisplay",
+    "UnitType",
+    "NoBorder",
+    "VisibleRows",
+    "VisibleCols",
+    "ButtonDrawMode",
+    "ArrowsExitEditMode",
+    "MoveActiveOnFocus",
+    "CursorStyle",
+    "CursorType",
+    "AutoSize",
+    "AllowDragDrop",
+    "AllowCellOverflow",
+    "AllowMultiBlocks",
+    "AllowUserFormulas",
+    "Appearance",
+    "BorderStyle",
+    "PrintJobName",
+    "PrintOrientation",
+    "PrintGrid",
+    "PrintColHeaders",
+    "PrintRowHeaders",
+    "PrintHeader",
+    "PrintFooter",
+    "TextTip",
+    "TextTipDelay",
+    "TypeAutoNumbering",
+    "SelectionMode",
+    "ScrollBarShowMax",
+    "ColHeadersShow",
+    "RowHeadersShow",
+    "StartingColNumber",
+    "StartingRowNumber",
+    "FontStrikethru",
+    "EditModeFormat",
 };
 
 }  // namespace
@@ -87,8 +186,9 @@ const automation::ClassInfo& SpreadGrid::classInfo() const {
         c.property("Value", &SpreadGrid::value, &SpreadGrid::setAddressedValue);
         for (const char* name : addressedNames) {
             std::string n = name;
-            addProperty(i, n, [n](SpreadGrid& s, std::span<Variant>) { return s.addressedFormat(n); },
-                        [n](SpreadGrid& s, std::span<Variant>, const Variant& v) { s.setAddressedFormat(n, v); });
+            addProperty(
+                i, n, [n](SpreadGrid& s, std::span<Variant>) { return s.addressedFormat(n); },
+                [n](SpreadGrid& s, std::span<Variant>, const Variant& v) { s.setAddressedFormat(n, v); });
         }
         for (const char* name : sheetNames) {
             std::string n = name;
@@ -115,33 +215,37 @@ const automation::ClassInfo& SpreadGrid::classInfo() const {
                     s.setBlockMode(block);
                 });
         }
-        addProperty(i, "ColHidden", [](SpreadGrid& s, std::span<Variant>) { return Variant(s.colHidden(s.col())); },
-                    [](SpreadGrid& s, std::span<Variant>, const Variant& v) {
-                        int from = s.col(), to = s.blockMode() ? s.col2() : s.col();
-                        for (int k = std::min(from, to); k <= std::max(from, to); ++k) s.setColHidden(k, v.toBool());
-                    });
-        addProperty(i, "RowHidden", [](SpreadGrid& s, std::span<Variant>) { return Variant(s.rowHidden(s.row())); },
-                    [](SpreadGrid& s, std::span<Variant>, const Variant& v) {
-                        int from = s.row(), to = s.blockMode() ? s.row2() : s.row();
-                        for (int k = std::min(from, to); k <= std::max(from, to); ++k) s.setRowHidden(k, v.toBool());
-                    });
-        addProperty(i, "ColID", [](SpreadGrid& s, std::span<Variant>) { return Variant(s.colId(s.col())); },
-                    [](SpreadGrid& s, std::span<Variant>, const Variant& v) { s.setColId(s.col(), v.toString()); });
-        addProperty(i, "DataField", [](SpreadGrid& s, std::span<Variant>) { return Variant(s.dataField(s.col())); },
-                    [](SpreadGrid& s, std::span<Variant>, const Variant& v) { s.setDataField(s.col(), v.toString()); });
+        addProperty(
+            i, "ColHidden", [](SpreadGrid& s, std::span<Variant>) { return Variant(s.colHidden(s.col())); },
+            [](SpreadGrid& s, std::span<Variant>, const Variant& v) {
+                int from = s.col(), to = s.blockMode() ? s.col2() : s.col();
+                for (int k = std::min(from, to); k <= std::max(from, to); ++k) s.setColHidden(k, v.toBool());
+            });
+        addProperty(
+            i, "RowHidden", [](SpreadGrid& s, std::span<Variant>) { return Variant(s.rowHidden(s.row())); },
+            [](SpreadGrid& s, std::span<Variant>, const Variant& v) {
+                int from = s.row(), to = s.blockMode() ? s.row2() : s.row();
+                for (int k = std::min(from, to); k <= std::max(from, to); ++k) s.setRowHidden(k, v.toBool());
+            });
+        addProperty(
+            i, "ColID", [](SpreadGrid& s, std::span<Variant>) { return Variant(s.colId(s.col())); },
+            [](SpreadGrid& s, std::span<Variant>, const Variant& v) { s.setColId(s.col(), v.toString()); });
+        addProperty(
+            i, "DataField", [](SpreadGrid& s, std::span<Variant>) { return Variant(s.dataField(s.col())); },
+            [](SpreadGrid& s, std::span<Variant>, const Variant& v) { s.setDataField(s.col(), v.toString()); });
         addProperty(
             i, "ColWidth", [](SpreadGrid& s, std::span<Variant> a) { return Variant(s.colWidth(a[0].toLong())); },
             [](SpreadGrid& s, std::span<Variant> a, const Variant& v) {
                 int col = a[0].toLong();
                 if (col == -1)
                     for (int k = 1; k <= s.maxCols(); ++k) s.setColWidth(k, v.toDouble());
-                else
-                    s.setColWidth(col, v.toDouble());
+                else s.setColWidth(col, v.toDouble());
             },
             1);
         addProperty(
             i, "RowHeight", [](SpreadGrid& s, std::span<Variant> a) { return Variant(s.rowHeight(a[0].toLong())); },
-            [](SpreadGrid& s, std::span<Variant> a, const Variant& v) { s.setRowHeight(a[0].toLong(), v.toDouble()); }, 1);
+            [](SpreadGrid& s, std::span<Variant> a, const Variant& v) { s.setRowHeight(a[0].toLong(), v.toDouble()); },
+            1);
         c.method("GetColFromID", &SpreadGrid::getColFromId);
         c.property("ColsFrozen", &SpreadGrid::colsFrozen, &SpreadGrid::setColsFrozen);
         c.property("RowsFrozen", &SpreadGrid::rowsFrozen, &SpreadGrid::setRowsFrozen);

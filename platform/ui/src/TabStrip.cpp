@@ -67,7 +67,8 @@ std::shared_ptr<CollectionObject> TabStrip::tabsObject() {
 
 std::string TabStrip::valueText() const {
     std::string s;
-    for (const auto& t : tabs_.all()) s += (s.empty() ? "" : " ") + std::string(t->selected ? "<" : "[") + t->caption + (t->selected ? ">" : "]");
+    for (const auto& t : tabs_.all())
+        s += (s.empty() ? "" : " ") + std::string(t->selected ? "<" : "[") + t->caption + (t->selected ? ">" : "]");
     return s;
 }
 
@@ -92,12 +93,15 @@ const automation::ClassInfo& TabStrip::classInfo() const {
 }
 
 const ScriptVerbs& TabStrip::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<TabStrip>("tab", "<tab>", "choose a tab by its caption, key or number from 1",
-                          [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<TabStrip>("pick", "<tab>", "the same as tab", [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
-        verbFor<TabStrip>("set", "<tab>", "the same as tab", [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<TabStrip>("tab", "<tab>", "choose a tab by its caption, key or number from 1",
+                              [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<TabStrip>("pick", "<tab>", "the same as tab",
+                              [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<TabStrip>("set", "<tab>", "the same as tab", [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

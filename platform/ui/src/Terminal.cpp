@@ -89,8 +89,8 @@ std::string indented(const std::string& text, const char* indent) {
 std::string dialogHeading(const DialogRequest& r) {
     static const char* kinds[] = {"message box", "input box", "open file", "save file", "picker"};
     std::ostringstream out;
-    out << "** " << kinds[static_cast<int>(r.kind)] << (r.title.empty() ? "" : " \"" + visibleText(r.title) + "\"") << ": "
-        << indented(r.text, "   ") << "\n";
+    out << "** " << kinds[static_cast<int>(r.kind)] << (r.title.empty() ? "" : " \"" + visibleText(r.title) + "\"")
+        << ": " << indented(r.text, "   ") << "\n";
     if (!r.detail.empty()) {
         std::istringstream lines(r.detail);
         for (std::string line; std::getline(lines, line);) {
@@ -112,7 +112,8 @@ std::string dialogForAPerson(const DialogRequest& r) {
         for (size_t i = 0; i < buttons.size(); ++i) out << "  " << i + 1 << ") " << buttons[i].first;
         out << "\n   Type a button's number or name" << (closable ? "; q closes the box.\n" : ".\n");
     } else if (r.kind == DialogKind::Picker) {
-        for (size_t i = 0; i < r.choices.size(); ++i) out << "   " << i + 1 << ") " << visibleText(r.choices[i]) << "\n";
+        for (size_t i = 0; i < r.choices.size(); ++i)
+            out << "   " << i + 1 << ") " << visibleText(r.choices[i]) << "\n";
         out << "   Type the number of a row" << (r.multiSelect ? " (several: 1 3 4)" : "") << "; q cancels.\n";
     } else {
         if (!r.defaultText.empty()) out << "   (now: " << visibleText(r.defaultText) << ")\n";
@@ -267,7 +268,8 @@ std::string describeDialog(const DialogRequest& r) {
         if (!icon.empty()) out << "   icon: " << icon;
         out << "\n";
     } else if (r.kind == DialogKind::Picker) {
-        for (size_t i = 0; i < r.choices.size(); ++i) out << "   " << i + 1 << ". " << visibleText(r.choices[i]) << "\n";
+        for (size_t i = 0; i < r.choices.size(); ++i)
+            out << "   " << i + 1 << ". " << visibleText(r.choices[i]) << "\n";
     } else if (!r.defaultText.empty()) {
         out << "   default: " << visibleText(r.defaultText) << "\n";
     }
@@ -364,8 +366,7 @@ void TerminalDriver::printChanges(bool quietIfSame) {
         if (!changes.empty()) {
             out_ << changes;
             ++prints_;
-        }
-        else if (!quietIfSame) out_ << "   (nothing changed on the form)\n";
+        } else if (!quietIfSame) out_ << "   (nothing changed on the form)\n";
     }
     *seen_ = std::move(now);
     printPopup();

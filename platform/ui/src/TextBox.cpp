@@ -101,10 +101,12 @@ const automation::ClassInfo& TextBox::classInfo() const {
 }
 
 const ScriptVerbs& TextBox::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<TextBox>("set", "<text>", "replace its text, as if typed (quote a text with blanks: \"two words\")",
-                         [](TextBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<TextBox>("set", "<text>", "replace its text, as if typed (quote a text with blanks: \"two words\")",
+                             [](TextBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

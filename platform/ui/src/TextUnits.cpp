@@ -18,7 +18,9 @@ std::string charSubstr(std::string_view s, size_t start, size_t count) {
 
 size_t gbkByteLength(std::string_view s) { return static_cast<size_t>(vb::gbk::byteLength(s)); }
 
-size_t gbkOffsetOfChar(std::string_view s, size_t index) { return gbkByteLength(s.substr(0, byteOffsetOfChar(s, index))); }
+size_t gbkOffsetOfChar(std::string_view s, size_t index) {
+    return gbkByteLength(s.substr(0, byteOffsetOfChar(s, index)));
+}
 
 size_t charIndexOfGbkOffset(std::string_view s, size_t bytes) {
     size_t at = 0, chars = 0, i = 0;

@@ -53,8 +53,8 @@ void Toolbar::userClickTool(const std::string& name) {
     auto t = tools_.findKey(name);
     if (!t) automation::raise(uierr::ElementNotFound, className(), displayName() + " has no tool " + name);
     if (!t->enabled || !t->visible)
-        automation::raise(5, className(), "The tool " + name + " of " + displayName() + " is " +
-                                              (t->visible ? "disabled" : "hidden"));
+        automation::raise(5, className(),
+                          "The tool " + name + " of " + displayName() + " is " + (t->visible ? "disabled" : "hidden"));
     Variant args[] = {Variant(t)};
     raise("ToolClick", args);
 }
@@ -83,11 +83,14 @@ const automation::ClassInfo& Toolbar::classInfo() const {
 }
 
 const ScriptVerbs& Toolbar::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<Toolbar>("click", "<tool>", "press a tool by its key or caption",
-                         [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
-        verbFor<Toolbar>("pick", "<tool>", "the same as click", [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<Toolbar>("click", "<tool>", "press a tool by its key or caption",
+                             [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
+            verbFor<Toolbar>("pick", "<tool>", "the same as click",
+                             [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

@@ -150,13 +150,17 @@ const automation::ClassInfo& TreeView::classInfo() const {
 }
 
 const ScriptVerbs& TreeView::scriptVerbs() const {
-    static const ScriptVerbs verbs({
-        verbFor<TreeView>("pick", "<node>", "choose a node by its key or text", [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
-        verbFor<TreeView>("set", "<node>", "the same as pick", [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
-        verbFor<TreeView>("expand", "<node>", "open a node to show what it holds",
-                          [](TreeView& c, VerbArgs a) { c.userExpand(a[0], true); }),
-        verbFor<TreeView>("collapse", "<node>", "close a node", [](TreeView& c, VerbArgs a) { c.userExpand(a[0], false); }),
-    }, &Control::scriptVerbs());
+    static const ScriptVerbs verbs(
+        {
+            verbFor<TreeView>("pick", "<node>", "choose a node by its key or text",
+                              [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
+            verbFor<TreeView>("set", "<node>", "the same as pick", [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
+            verbFor<TreeView>("expand", "<node>", "open a node to show what it holds",
+                              [](TreeView& c, VerbArgs a) { c.userExpand(a[0], true); }),
+            verbFor<TreeView>("collapse", "<node>", "close a node",
+                              [](TreeView& c, VerbArgs a) { c.userExpand(a[0], false); }),
+        },
+        &Control::scriptVerbs());
     return verbs;
 }
 

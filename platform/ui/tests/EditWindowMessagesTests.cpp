@@ -44,7 +44,9 @@ struct Recorder : MessageHook {
     }
 };
 
-int64_t send(Control& c, uint32_t msg, int64_t w = 0, int64_t l = 0) { return c.dispatchMessage({c.hWnd(), msg, w, l}); }
+int64_t send(Control& c, uint32_t msg, int64_t w = 0, int64_t l = 0) {
+    return c.dispatchMessage({c.hWnd(), msg, w, l});
+}
 
 }  // namespace
 
@@ -133,10 +135,15 @@ TEST(EditWindowMessages, APopupNeverTakesTheFocusAndScriptsUseIt) {
     f->txt.setFocus();
     auto popup = std::make_shared<PopupWindow>();
     popup->place(100, 100, 120, 44);
-    popup->setView({.rows = {{"01", "Apple"}, {"02", "Pear"}, {"03", "Plum"}}, .selected = 0, .firstRow = 1,
-                    .totalRows = 3, .rowHeight = 14});
+    popup->setView({.rows = {{"01", "Apple"}, {"02", "Pear"}, {"03", "Plum"}},
+                    .selected = 0,
+                    .firstRow = 1,
+                    .totalRows = 3,
+                    .rowHeight = 14});
     std::vector<std::pair<int, int>> downs;
-    popup->on("MouseDown", [&](std::span<Variant> a) { downs.push_back({a[0].toLong(), static_cast<int>(a[3].toDouble())}); });
+    popup->on("MouseDown", [&](std::span<Variant> a) {
+        downs.push_back({a[0].toLong(), static_cast<int>(a[3].toDouble())});
+    });
     s.run("popup click 2\nexpect popup 01\nexpect focus txt");
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0], (std::pair<int, int>{vbLeftButton, 21}));

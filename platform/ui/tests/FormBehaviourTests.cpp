@@ -53,7 +53,10 @@ TEST(FormBehaviour, KeyPreviewCancelsAKeyBeforeTheControl) {
     };
     // The form drops "x" in KeyPress and F7 in KeyDown; other keys reach the box.
     const Case cases[] = {
-        {"ab", "ab", {"form down 65", "box down 65", "form press 97", "box press 97", "form down 66", "box down 66", "form press 98", "box press 98"}},
+        {"ab",
+         "ab",
+         {"form down 65", "box down 65", "form press 97", "box press 97", "form down 66", "box down 66",
+          "form press 98", "box press 98"}},
         {"x", "", {"form down 88", "box down 88", "form press 120"}},
         {"{F7}", "", {"form down 118"}},
     };
@@ -168,7 +171,8 @@ TEST(FormBehaviour, GridLeaveCellCancelKeepsTheActiveCell) {
     g.setAddressedFormat("Lock", Variant(true));
     // Leaving column 2 with more than 50 is refused.
     g.onLeaveCell([&](int col, int row, int newCol, int newRow, bool& cancel) {
-        f->log.push_back(std::to_string(col) + "," + std::to_string(row) + "->" + std::to_string(newCol) + "," + std::to_string(newRow));
+        f->log.push_back(std::to_string(col) + "," + std::to_string(row) + "->" + std::to_string(newCol) + "," +
+                         std::to_string(newRow));
         cancel = col == 2 && std::stod("0" + g.getText(col, row)) > 50;
     });
     s.run(R"(
@@ -214,7 +218,8 @@ TEST(FormBehaviour, ListViewSortsByColumnText) {
     ListView& lv = f->lv;
     lv.addColumn("Code");
     lv.addColumn("Name");
-    for (auto [code, name] : {std::pair{"K_2", "beta"}, {"K_1", "Alpha"}, {"K_3", "gamma"}}) lv.addItem(code + 2, code).setSubItem(1, name);
+    for (auto [code, name] : {std::pair{"K_2", "beta"}, {"K_1", "Alpha"}, {"K_3", "gamma"}})
+        lv.addItem(code + 2, code).setSubItem(1, name);
     lv.onColumnClick([&](ColumnHeader& c) {
         lv.setSortOrder(lv.sortKey() == c.index - 1 && lv.sortOrder() == 0 ? 1 : 0);
         lv.setSortKey(c.index - 1);

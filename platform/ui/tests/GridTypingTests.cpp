@@ -26,7 +26,8 @@ public:
         grid.setColWidth(1, 12);
         grid.setCol(3);
         grid.setAddressedFormat("CellType", SpreadGrid::CellNumber);
-        grid.on("ComboSelChange", [this](std::span<Variant> a) { chosen.push_back(grid.getText(a[0].toLong(), a[1].toLong())); });
+        grid.on("ComboSelChange",
+                [this](std::span<Variant> a) { chosen.push_back(grid.getText(a[0].toLong(), a[1].toLong())); });
     }
     SpreadGrid& grid = add<SpreadGrid>("grid");
     std::vector<std::string> chosen;
@@ -77,7 +78,8 @@ TEST(GridTyping, AListCellIsChosenAndShownByTheItemTextInSight) {
     EXPECT_EQ(f->grid.getText(1, 1), kPiece);  // the hidden data stays in the cell
     EXPECT_EQ(f->grid.getText(1, 2), kBox);
     EXPECT_EQ(f->chosen, (std::vector<std::string>{kPiece, kBox}));
-    EXPECT_NE(s.transcript().find("grid = 3 rows x 3 columns, active cell (1, 2): 箱\n"), std::string::npos) << s.transcript();
+    EXPECT_NE(s.transcript().find("grid = 3 rows x 3 columns, active cell (1, 2): 箱\n"), std::string::npos)
+        << s.transcript();
     f->grid.setCol(1);
     f->grid.setRow(1);
     s.run("read grid.Text");
@@ -86,6 +88,7 @@ TEST(GridTyping, AListCellIsChosenAndShownByTheItemTextInSight) {
         s.run("edit grid 1 3 袋");
         FAIL() << "袋 is no item";
     } catch (const ScriptFailure& e) {
-        EXPECT_NE(std::string(e.what()).find("has no item \"袋\" (it offers: 0 条, 1 箱)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("has no item \"袋\" (it offers: 0 条, 1 箱)"), std::string::npos)
+            << e.what();
     }
 }

@@ -16,12 +16,12 @@ class Dial : public Control {
 public:
     Dial() : Control("Dial") {}
     const ScriptVerbs& scriptVerbs() const override {
-        static const ScriptVerbs verbs(
-            {verbFor<Dial>("turn", "<steps> [<more>]", "turn the dial by steps",
-                           [](Dial& d, VerbArgs a) {
-                               for (const auto& w : a) d.position += verbNumber(w, "the steps");
-                           })},
-            &Control::scriptVerbs());
+        static const ScriptVerbs verbs({verbFor<Dial>("turn", "<steps> [<more>]", "turn the dial by steps",
+                                                      [](Dial& d, VerbArgs a) {
+                                                          for (const auto& w : a)
+                                                              d.position += verbNumber(w, "the steps");
+                                                      })},
+                                       &Control::scriptVerbs());
         return verbs;
     }
     std::string valueText() const override { return std::to_string(position); }
@@ -78,6 +78,7 @@ TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) 
         {"frobnicate", "unknown command \"frobnicate\""},
         {"click nothere", "DialForm has no control nothere"},
     };
-    for (const auto& c : cases) EXPECT_NE(failureOf(s, c.line).find(c.says), std::string::npos) << c.line << ": " << failureOf(s, c.line);
+    for (const auto& c : cases)
+        EXPECT_NE(failureOf(s, c.line).find(c.says), std::string::npos) << c.line << ": " << failureOf(s, c.line);
     EXPECT_EQ(f->dial.position, 0);
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ui/Application.h"
+#include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
 #include "ui/Screen.h"
@@ -12,7 +13,6 @@
 #include "ui/SpreadGrid.h"
 #include "ui/Terminal.h"
 #include "ui/TextBox.h"
-#include "ui/CommandButton.h"
 
 using namespace ui;
 
@@ -205,8 +205,9 @@ TEST(Terminal, QClosesABoxThatCanBeClosedAndAsksAgainAtOneThatCannot) {
 }
 
 TEST(Terminal, InputBoxesTakeTheLineAndPickersTheRowNumbers) {
-    Sitting r = sit("click cmdName\nApple Pie\nclick cmdName\nq\nclick cmdName\n{ENTER}\n"
-                    "click cmdPick\n3 1\nclick cmdPick\n4\nq\nq\n2\n");
+    Sitting r =
+        sit("click cmdName\nApple Pie\nclick cmdName\nq\nclick cmdName\n{ENTER}\n"
+            "click cmdPick\n3 1\nclick cmdPick\n4\nq\nq\n2\n");
     EXPECT_EQ(r.form->texts, (std::vector<std::string>{"Apple Pie", "", "默认", "20", "cancelled"}));
     EXPECT_NE(r.output.find("   2) 乙\n"), std::string::npos) << r.output;
     expectNoScriptWording(r.output);
@@ -250,7 +251,9 @@ TEST(Terminal, ControlCharactersFromOutsideArePrintedEscaped) {
             f->setCaption("\x1b]0;owned\x07");
             f->txtA.setText("\x1b[2J");
             f->show(vbModeless);
-            MsgBox("bad \x1b[31mname", vbOKOnly, "\x9b""1m");
+            MsgBox("bad \x1b[31mname", vbOKOnly,
+                   "\x9b"
+                   "1m");
         },
         "1\nread txtA\nset txtB \"\x1b[H\"\n");
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;

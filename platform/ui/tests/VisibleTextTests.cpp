@@ -21,7 +21,9 @@ TEST(VisibleText, ControlCharactersShowAsEscapesAndPrintableTextStays) {
         {"a\tb", "a\\tb", "a\\tb"},
         {std::string("nul\0x", 5), "nul\\x00x", "nul\\x00x"},
         {"del\x7f", "del\\x7f", "del\\x7f"},
-        {"c1 \xc2\x9b" "2J", "c1 \\u009b2J", "c1 \\u009b2J"},  // U+009B, the one-character CSI
+        {"c1 \xc2\x9b"
+         "2J",
+         "c1 \\u009b2J", "c1 \\u009b2J"},                      // U+009B, the one-character CSI
         {"raw \x9b\xff", "raw \\x9b\\xff", "raw \\x9b\\xff"},  // bytes that are not UTF-8
         {"cut \xe4\xb8", "cut \\xe4\\xb8", "cut \\xe4\\xb8"},  // a Chinese character cut short
         {"\xc2\xa0nbsp", "\xc2\xa0nbsp", "\xc2\xa0nbsp"},      // U+00A0 is printable

@@ -130,9 +130,7 @@ std::vector<DateToken> tokenize(std::string_view f) {
                     ++i;
                 }
                 break;
-            default:
-                literal(f.substr(i, 1));
-                ++i;
+            default: literal(f.substr(i, 1)); ++i;
         }
     }
     // m / mm right after h / hh, or right before s / ss, means minutes.
@@ -159,7 +157,7 @@ std::string two(int v) {
 
 const char* const dayNames[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
 const char* const dayShortNames[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
-const char* const monthNames[] = {"一月", "二月", "三月", "四月", "五月", "六月",
+const char* const monthNames[] = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                   "七月", "八月", "九月", "十月", "十一月", "十二月"};
 
 }  // namespace
@@ -178,8 +176,15 @@ bool isDateFormat(std::string_view f) {
             continue;
         }
         switch (asciiLower(c)) {
-            case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'w': case 'q': case 'c':
-                return true;
+            case 'd':
+            case 'm':
+            case 'y':
+            case 'h':
+            case 'n':
+            case 's':
+            case 'w':
+            case 'q':
+            case 'c': return true;
             case 'a':
                 if (startsWithNoCase(f, i, "am/pm") || startsWithNoCase(f, i, "a/p") || startsWithNoCase(f, i, "ampm"))
                     return true;
@@ -187,8 +192,7 @@ bool isDateFormat(std::string_view f) {
             case 't':
                 if (run(f, i, 't') >= 5) return true;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return false;

@@ -69,10 +69,8 @@ int64_t firstWeekStart(int year, int first, FirstWeekOfYear rule) {
             int64_t jan4 = jan1 + 3;
             return jan4 - (weekdayOf(jan4, first) - 1);
         }
-        case FirstWeekOfYear::FirstFullWeek:
-            return weekStartOfJan1 == jan1 ? jan1 : weekStartOfJan1 + 7;
-        default:
-            return weekStartOfJan1;
+        case FirstWeekOfYear::FirstFullWeek: return weekStartOfJan1 == jan1 ? jan1 : weekStartOfJan1 + 7;
+        default: return weekStartOfJan1;
     }
 }
 
@@ -141,8 +139,7 @@ Date DateAdd(std::string_view interval, double number, Date date) {
     raise(err::InvalidCall);
 }
 
-int64_t DateDiff(std::string_view interval, Date first, Date second, DayOfWeek firstDayOfWeek,
-                 FirstWeekOfYear) {
+int64_t DateDiff(std::string_view interval, Date first, Date second, DayOfWeek firstDayOfWeek, FirstWeekOfYear) {
     DateParts a = automation::splitDate(first), b = automation::splitDate(second);
     int64_t da = dayNumber(a), db = dayNumber(b);
     switch (intervalOf(interval)) {
@@ -166,8 +163,7 @@ int64_t DateDiff(std::string_view interval, Date first, Date second, DayOfWeek f
     raise(err::InvalidCall);
 }
 
-int32_t DatePart(std::string_view interval, Date date, DayOfWeek firstDayOfWeek,
-                 FirstWeekOfYear firstWeekOfYear) {
+int32_t DatePart(std::string_view interval, Date date, DayOfWeek firstDayOfWeek, FirstWeekOfYear firstWeekOfYear) {
     DateParts p = automation::splitDate(date);
     switch (intervalOf(interval)) {
         case Interval::Year: return p.year;

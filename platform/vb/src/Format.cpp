@@ -40,12 +40,17 @@ const Named namedFormats[] = {
 
 bool isNumberLike(const Variant& v) {
     switch (v.type()) {
-        case VarType::Boolean: case VarType::Byte: case VarType::Integer: case VarType::Long:
-        case VarType::LongLong: case VarType::Single: case VarType::Double: case VarType::Currency:
-        case VarType::Decimal: case VarType::Empty:
-            return true;
-        default:
-            return false;
+        case VarType::Boolean:
+        case VarType::Byte:
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::LongLong:
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Currency:
+        case VarType::Decimal:
+        case VarType::Empty: return true;
+        default: return false;
     }
 }
 

@@ -215,7 +215,8 @@ NumberText formatNumberSection(double v, std::string_view format) {
             break;
         }
     int shown = std::max(static_cast<int>(intDigits.size()), P - firstZero);
-    std::string padded = std::string(static_cast<size_t>(std::max(0, shown - static_cast<int>(intDigits.size()))), '0') + intDigits;
+    std::string padded =
+        std::string(static_cast<size_t>(std::max(0, shown - static_cast<int>(intDigits.size()))), '0') + intDigits;
     // padded holds every integer digit shown; the first `extra` of them go to the first slot.
     int extra = std::max(0, static_cast<int>(padded.size()) - P);
 

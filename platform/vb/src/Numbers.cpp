@@ -98,18 +98,13 @@ bool IsNumeric(const automation::Variant& value) {
         case VarType::Single:
         case VarType::Double:
         case VarType::Currency:
-        case VarType::Decimal:
-            return true;
-        case VarType::String:
-            return automation::parseNumber(value.str()).has_value();
-        case VarType::Object:
-            try {
-                return !value.isNothing() && IsNumeric(value.value());
+        case VarType::Decimal: return true;
+        case VarType::String: return automation::parseNumber(value.str()).has_value();
+        case VarType::Object: try { return !value.isNothing() && IsNumeric(value.value());
             } catch (const automation::AutomationError&) {
                 return false;
             }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -106,9 +106,7 @@ std::string Mid(std::string_view s, int32_t start, std::optional<int32_t> length
     return std::string(rest.substr(0, utf8::offsetOf(rest, static_cast<size_t>(*length))));
 }
 
-int32_t InStr(std::string_view s, std::string_view find, CompareMethod compare) {
-    return InStr(1, s, find, compare);
-}
+int32_t InStr(std::string_view s, std::string_view find, CompareMethod compare) { return InStr(1, s, find, compare); }
 
 int32_t InStr(int32_t start, std::string_view s, std::string_view find, CompareMethod compare) {
     check(start >= 1);
@@ -163,8 +161,8 @@ int StrComp(std::string_view a, std::string_view b, CompareMethod compare) {
     return 0;
 }
 
-std::string Replace(std::string_view s, std::string_view find, std::string_view with, int32_t start,
-                    int32_t count, CompareMethod compare) {
+std::string Replace(std::string_view s, std::string_view find, std::string_view with, int32_t start, int32_t count,
+                    CompareMethod compare) {
     check(start >= 1 && count >= -1);
     std::string_view rest = s.substr(utf8::offsetOf(s, static_cast<size_t>(start - 1)));
     if (find.empty() || count == 0) return std::string(rest);
@@ -198,8 +196,7 @@ std::string Replace(std::string_view s, std::string_view find, std::string_view 
     return out;
 }
 
-std::vector<std::string> Split(std::string_view s, std::string_view delimiter, int32_t limit,
-                               CompareMethod compare) {
+std::vector<std::string> Split(std::string_view s, std::string_view delimiter, int32_t limit, CompareMethod compare) {
     check(limit >= -1);
     std::vector<std::string> parts;
     if (s.empty() || limit == 0) return parts;
@@ -231,11 +228,9 @@ std::vector<std::string> Split(std::string_view s, std::string_view delimiter, i
     return parts;
 }
 
-automation::Variant SplitArray(std::string_view s, std::string_view delimiter, int32_t limit,
-                               CompareMethod compare) {
+automation::Variant SplitArray(std::string_view s, std::string_view delimiter, int32_t limit, CompareMethod compare) {
     auto parts = Split(s, delimiter, limit, compare);
-    auto array = automation::SafeArray::create(automation::VarType::String,
-                                               {{0, static_cast<int32_t>(parts.size())}});
+    auto array = automation::SafeArray::create(automation::VarType::String, {{0, static_cast<int32_t>(parts.size())}});
     for (size_t i = 0; i < parts.size(); ++i) array->data()[i] = automation::Variant(std::move(parts[i]));
     return automation::Variant(array);
 }

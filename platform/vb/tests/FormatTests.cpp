@@ -17,12 +17,12 @@ TEST(Format, Numbers) {
     };
     const Case cases[] = {
         {12.5, "0.00", "12.50"},
-        {0.125, "0.00", "0.13"},      // half away from zero
-        {1.005, "0.00", "1.01"},      // on the 15 significant digits, not the binary value
+        {0.125, "0.00", "0.13"},  // half away from zero
+        {1.005, "0.00", "1.01"},  // on the 15 significant digits, not the binary value
         {2.5, "0", "3"},
         {-2.5, "0", "-3"},
         {0.4, "0", "0"},
-        {-0.001, "0.00", "0.00"},     // no minus sign on a zero result
+        {-0.001, "0.00", "0.00"},  // no minus sign on a zero result
         {1234567.891, "#,##0.00", "1,234,567.89"},
         {-1234.5, "#,##0.00", "-1,234.50"},
         {0.5, "#,##0.00", "0.50"},

@@ -22,8 +22,8 @@ TEST(Gbk, ByteLengthsAndCutsOfMixedText) {
         int32_t n;
         const char* left;
     };
-    const Cut lefts[] = {{0, ""}, {1, "A"}, {2, "A"}, {3, "A会"}, {4, "A会"}, {5, "A会员"}, {6, "A会员B"},
-                         {7, "A会员B"}, {8, "A会员B卡"}, {50, "A会员B卡"}};
+    const Cut lefts[] = {{0, ""},      {1, "A"},      {2, "A"},      {3, "A会"},      {4, "A会"},
+                         {5, "A会员"}, {6, "A会员B"}, {7, "A会员B"}, {8, "A会员B卡"}, {50, "A会员B卡"}};
     for (const auto& c : lefts) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(byteLeft(s, c.n), c.left);

@@ -13,7 +13,8 @@ Workbook readFirstSheet(const std::filesystem::path& file) {
     in.read(magic, sizeof magic);
     // A zip archive begins "PK\3\4"; the older binary form is a compound file (D0 CF 11 E0).
     if (in.gcount() == 4 && magic[0] == 'P' && magic[1] == 'K') return readXlsxFirstSheet(file);
-    if (in.gcount() == 4 && static_cast<unsigned char>(magic[0]) == 0xD0 && static_cast<unsigned char>(magic[1]) == 0xCF)
+    if (in.gcount() == 4 && static_cast<unsigned char>(magic[0]) == 0xD0 &&
+        static_cast<unsigned char>(magic[1]) == 0xCF)
         return readXlsFirstSheet(file);
     throw WorkbookError(file.string() + " is not a workbook (.xlsx or .xls)");
 }

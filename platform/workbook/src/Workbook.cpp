@@ -146,8 +146,7 @@ void Workbook::write(const std::filesystem::path& file) const {
                 lxw_format* f = formats.of(cell.style);
                 if (cell.number)
                     check(worksheet_write_number(ws, at.first - 1, at.second - 1, *cell.number, f), "a cell");
-                else if (cell.text.empty())
-                    check(worksheet_write_blank(ws, at.first - 1, at.second - 1, f), "a cell");
+                else if (cell.text.empty()) check(worksheet_write_blank(ws, at.first - 1, at.second - 1, f), "a cell");
                 else check(worksheet_write_string(ws, at.first - 1, at.second - 1, cell.text.c_str(), f), "a cell");
             }
             for (const auto& [at, text] : sheet.comments()) writeComment(ws, at.first, at.second, text);

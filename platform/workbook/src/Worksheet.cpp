@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include <tuple>
 #include "TextWidth.h"
 #include "workbook/NumberText.h"
-#include <tuple>
 
 namespace workbook {
 

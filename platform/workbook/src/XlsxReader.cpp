@@ -314,7 +314,8 @@ Workbook readXlsxFirstSheet(const std::filesystem::path& file) {
     std::map<std::string, std::string> sheetTypes;
     auto sheetRelations = xlsxRelations(zip, sheetPart, &sheetTypes);
     for (const auto& [id, type] : sheetTypes)
-        if (type.size() >= 8 && type.substr(type.size() - 8) == "comments") xlsxComments(zip, sheetRelations[id], sheet);
+        if (type.size() >= 8 && type.substr(type.size() - 8) == "comments")
+            xlsxComments(zip, sheetRelations[id], sheet);
     return book;
 }
 

@@ -54,8 +54,8 @@ std::map<std::string, std::string> readingFixtureParts(const std::string& sheetD
         {"xl/strings.xml", "<?xml version=\"1.0\"?><sst xmlns=\"" + ns +
                                "\"><si><t>A01</t></si><si><r><t>矿泉</t></r><r><rPr/><t>水</t></r>"
                                "<rPh><t>KUANG</t></rPh></si><si><t xml:space=\"preserve\"> 6901 </t></si></sst>"},
-        {"xl/sheets/first.xml", "<?xml version=\"1.0\"?><worksheet xmlns=\"" + ns + "\"><sheetData>" + sheetData +
-                                    "</sheetData></worksheet>"},
+        {"xl/sheets/first.xml",
+         "<?xml version=\"1.0\"?><worksheet xmlns=\"" + ns + "\"><sheetData>" + sheetData + "</sheetData></worksheet>"},
         {"xl/sheets/second.xml", "<?xml version=\"1.0\"?><worksheet xmlns=\"" + ns +
                                      "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>别处</t></is></c>"
                                      "</row></sheetData></worksheet>"},
@@ -65,18 +65,19 @@ std::map<std::string, std::string> readingFixtureParts(const std::string& sheetD
 TEST(WorkbookReading, TheFirstSheetShowsEachCellAsItsTextWouldRead) {
     testsupport::TemporaryDirectory folder;
     auto file = folder.path() / "made-elsewhere.xlsx";
-    writeReadingFixture(file, readingFixtureParts(
-                                  // row 1: shared strings, a rich text, a number, an inline string
-                                  "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-                                  "<c r=\"C1\"><v>12.50</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>行内</t></is></c></row>"
-                                  // row 2 is empty; row 3: a formula's results, booleans, an error, cells
-                                  // without a reference
-                                  "<row r=\"3\"><c r=\"A3\"><f>C1*2</f><v>25</v></c>"
-                                  "<c r=\"B3\" t=\"str\"><f>A1&amp;\"x\"</f><v>A01x</v></c>"
-                                  "<c r=\"C3\" t=\"b\"><v>1</v></c><c t=\"b\"><v>0</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
-                                  "<c r=\"G3\" t=\"s\"><v>2</v></c></row>"
-                                  "<row r=\"4\"><c r=\"A4\"><v>0.30000000000000004</v></c><c r=\"B4\"><v>1E+20</v></c>"
-                                  "<c r=\"C4\"><v>1234567.891</v></c><c r=\"D4\"><v>-0.000012</v></c></row>"));
+    writeReadingFixture(file,
+                        readingFixtureParts(
+                            // row 1: shared strings, a rich text, a number, an inline string
+                            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                            "<c r=\"C1\"><v>12.50</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>行内</t></is></c></row>"
+                            // row 2 is empty; row 3: a formula's results, booleans, an error, cells
+                            // without a reference
+                            "<row r=\"3\"><c r=\"A3\"><f>C1*2</f><v>25</v></c>"
+                            "<c r=\"B3\" t=\"str\"><f>A1&amp;\"x\"</f><v>A01x</v></c>"
+                            "<c r=\"C3\" t=\"b\"><v>1</v></c><c t=\"b\"><v>0</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
+                            "<c r=\"G3\" t=\"s\"><v>2</v></c></row>"
+                            "<row r=\"4\"><c r=\"A4\"><v>0.30000000000000004</v></c><c r=\"B4\"><v>1E+20</v></c>"
+                            "<c r=\"C4\"><v>1234567.891</v></c><c r=\"D4\"><v>-0.000012</v></c></row>"));
     workbook::Workbook book = workbook::readFirstSheet(file);
     ASSERT_EQ(book.sheetCount(), 1u);
     const auto& sheet = book.sheet(0);
@@ -137,8 +138,11 @@ TEST(WorkbookReading, TheOlderBinaryFormReadsItsFirstSheet) {
     testsupport::TemporaryDirectory folder;
     auto file = folder.path() / "old.xls";
     xlsfixture::writeXls(file,
-                         {{0, 0, u"*商品编号", 0, true}, {1, 0, u"A01", 0, true}, {1, 6, u"", 12.5, false},
-                          {1, 7, u"", 3, false}, {2, 0, u"B02", 0, true}},
+                         {{0, 0, u"*商品编号", 0, true},
+                          {1, 0, u"A01", 0, true},
+                          {1, 6, u"", 12.5, false},
+                          {1, 7, u"", 3, false},
+                          {2, 0, u"B02", 0, true}},
                          {{0, 0, u"别处", 0, true}});
     workbook::Workbook book = workbook::readFirstSheet(file);
     ASSERT_EQ(book.sheetCount(), 1u);

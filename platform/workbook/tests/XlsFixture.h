@@ -68,9 +68,11 @@ inline Bytes sheetStream(const std::vector<XlsCell>& cells, const std::vector<st
         if (c.isText) {
             uint32_t index = 0;
             while (strings[index] != c.text) ++index;
-            s.record(0x00FD, Bytes().u16(static_cast<uint16_t>(c.row)).u16(static_cast<uint16_t>(c.col)).u16(15).u32(index));
+            s.record(0x00FD,
+                     Bytes().u16(static_cast<uint16_t>(c.row)).u16(static_cast<uint16_t>(c.col)).u16(15).u32(index));
         } else {
-            s.record(0x0203, Bytes().u16(static_cast<uint16_t>(c.row)).u16(static_cast<uint16_t>(c.col)).u16(15).f64(c.number));
+            s.record(0x0203,
+                     Bytes().u16(static_cast<uint16_t>(c.row)).u16(static_cast<uint16_t>(c.col)).u16(15).f64(c.number));
         }
     }
     return s.record(0x000A, Bytes());
@@ -81,11 +83,13 @@ inline void writeXls(const std::filesystem::path& file, const std::vector<XlsCel
     std::vector<std::u16string> strings;
     for (const auto* sheet : {&first, &second})
         for (const auto& c : *sheet)
-            if (c.isText && std::find(strings.begin(), strings.end(), c.text) == strings.end()) strings.push_back(c.text);
+            if (c.isText && std::find(strings.begin(), strings.end(), c.text) == strings.end())
+                strings.push_back(c.text);
     Bytes globals = bof(0x0005);
     globals.record(0x0042, Bytes().u16(1200));
     for (int i = 0; i < 16; ++i)  // style formats, then the cells' format 0 (General)
-        globals.record(0x00E0, Bytes().u16(0).u16(0).u16(i < 15 ? 0xFFF5 : 0x0001).u16(0x20).u16(0).u32(0).u32(0).u16(0x20C0));
+        globals.record(0x00E0,
+                       Bytes().u16(0).u16(0).u16(i < 15 ? 0xFFF5 : 0x0001).u16(0x20).u16(0).u32(0).u32(0).u16(0x20C0));
     std::size_t boundAt[2];
     const std::u16string names[2] = {u"价格", u"Other"};
     for (int i = 0; i < 2; ++i) {

@@ -27,9 +27,7 @@ std::string errorOf(const std::shared_ptr<lumo::Dictionary>& result) {
     return result ? textOrEmpty(result->getValue("Error", std::string())) : std::string();
 }
 
-void showDrillDownFailure(const std::string& text) {
-    ui::MsgBox(text, ui::vbInformation, GetLangText("信息提示"));
-}
+void showDrillDownFailure(const std::string& text) { ui::MsgBox(text, ui::vbInformation, GetLangText("信息提示")); }
 
 // A filter value read as a number: absent is the fallback; text that is
 // no number is an error of the drill-down.

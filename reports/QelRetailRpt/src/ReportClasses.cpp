@@ -12,11 +12,9 @@ namespace QelRetailRpt {
 namespace {
 
 constexpr ReportTableRow kRetailReports[] = {
-    {10601, "Rpt10601", "frmFilter10601"}, {10801, "Rpt10801", "frmFilter10801"},
-    {10802, "Rpt10802", "frmFilter10802"}, {10803, "Rpt10803", "frmFilter10803"},
-    {10804, "Rpt10804", "frmFilter10804"}, {10805, "Rpt10805", "frmFilter10805"},
-    {10808, "Rpt10808", "frmFilter10808"}, {10809, "rpt10809", "frmFilter10809"},
-    {10818, "Rpt10818", "frmFilter10818"},
+    {10601, "Rpt10601", "frmFilter10601"}, {10801, "Rpt10801", "frmFilter10801"}, {10802, "Rpt10802", "frmFilter10802"},
+    {10803, "Rpt10803", "frmFilter10803"}, {10804, "Rpt10804", "frmFilter10804"}, {10805, "Rpt10805", "frmFilter10805"},
+    {10808, "Rpt10808", "frmFilter10808"}, {10809, "rpt10809", "frmFilter10809"}, {10818, "Rpt10818", "frmFilter10818"},
 };
 
 const ReportTableRow* rowOf(const ReportCatalogue& catalogue, int32_t id) {

@@ -14,7 +14,8 @@ constexpr int kEnter = 13;
 constexpr int kApostrophe = 39;
 }  // namespace
 
-ReportFilter::ReportFilter(const ReportCatalogue& catalogue) : catalogue_(catalogue), result_(lumo::Dictionary::create()) {
+ReportFilter::ReportFilter(const ReportCatalogue& catalogue)
+    : catalogue_(catalogue), result_(lumo::Dictionary::create()) {
     result_->setItem("OK", false);
 }
 

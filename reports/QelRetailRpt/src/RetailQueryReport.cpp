@@ -30,13 +30,14 @@ RetailQueryReport::~RetailQueryReport() {
 }
 
 const automation::ClassInfo& RetailQueryReport::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<RetailQueryReport>("IQueryReport", [](auto& c) {
-        c.method("BuiltRptTitleObject", &RetailQueryReport::builtLate);
-        c.method("GetRptList", &RetailQueryReport::getRptListLate);
-        c.method("SetRptProperty", &RetailQueryReport::setRptPropertyLate);
-        c.objectProperty("Filter", &RetailQueryReport::filterLate, &RetailQueryReport::setFilterLate);
-        c.property("rs", &RetailQueryReport::rsLate);
-    });
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<RetailQueryReport>("IQueryReport", [](auto& c) {
+            c.method("BuiltRptTitleObject", &RetailQueryReport::builtLate);
+            c.method("GetRptList", &RetailQueryReport::getRptListLate);
+            c.method("SetRptProperty", &RetailQueryReport::setRptPropertyLate);
+            c.objectProperty("Filter", &RetailQueryReport::filterLate, &RetailQueryReport::setFilterLate);
+            c.property("rs", &RetailQueryReport::rsLate);
+        });
     return info;
 }
 
@@ -156,11 +157,14 @@ automation::Variant RetailQueryReport::setRptPropertyLate(automation::Variant& p
     return {};
 }
 
-void RetailQueryReport::setFilterLate(const automation::Variant& filter) { filter_ = objectArg<lumo::Dictionary>(filter); }
+void RetailQueryReport::setFilterLate(const automation::Variant& filter) {
+    filter_ = objectArg<lumo::Dictionary>(filter);
+}
 
 void writeRptProperties(lumo::Dictionary& property, std::span<const RptPropertyRow> rows) {
     for (const RptPropertyRow& row : rows)
-        property.setItem(row.key, row.value.isString() ? automation::Variant(GetLangText(row.value.toString())) : row.value);
+        property.setItem(row.key,
+                         row.value.isString() ? automation::Variant(GetLangText(row.value.toString())) : row.value);
 }
 
 }  // namespace QelRetailRpt

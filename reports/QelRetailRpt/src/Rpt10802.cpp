@@ -12,11 +12,21 @@ namespace QelRetailRpt {
 namespace {
 
 constexpr RptColumn kCashierJournalColumns[] = {
-    {"单据编号$", "1", "FID"},           {"日期$", "1", "FOperDate"},         {"销售方式$", "1", "FSaleWay"},
-    {"单据金额$", "6", "FSaleAmount"},   {"付款方式$", "1", "FPayWay"},       {"汇率$", "8", "FExchangeRate"},
-    {"付款金额$", "6", "FPayAmount"},    {"折合人民币$", "6", "FPayRmbAmount"}, {"付款卡(券)号$", "1", "FPayCardNo"},
-    {"收银员编码$", "1", "FCashierID", false}, {"收银员$", "1", "FCashier"}, {"POS机编码$", "1", "FPosID", false},
-    {"POS机名称$", "1", "FPos"},         {"备注$", "1", "FMemo"},             {"原单号$", "1", "FVoucherNo", false},
+    {"单据编号$", "1", "FID"},
+    {"日期$", "1", "FOperDate"},
+    {"销售方式$", "1", "FSaleWay"},
+    {"单据金额$", "6", "FSaleAmount"},
+    {"付款方式$", "1", "FPayWay"},
+    {"汇率$", "8", "FExchangeRate"},
+    {"付款金额$", "6", "FPayAmount"},
+    {"折合人民币$", "6", "FPayRmbAmount"},
+    {"付款卡(券)号$", "1", "FPayCardNo"},
+    {"收银员编码$", "1", "FCashierID", false},
+    {"收银员$", "1", "FCashier"},
+    {"POS机编码$", "1", "FPosID", false},
+    {"POS机名称$", "1", "FPos"},
+    {"备注$", "1", "FMemo"},
+    {"原单号$", "1", "FVoucherNo", false},
 };
 
 // The payments are the cashiers' and the branches' data: the journal shows
@@ -28,13 +38,8 @@ constexpr RptRightsTable kCashierJournalRights[] = {{"t_stock", "stock", "5"},
                                                     {"t_ls_cashier", "cashier", "49"}};
 
 const RptPropertyRow kCashierJournalProperties[] = {
-    {"Name", "收银流水"},
-    {"RptProperty", int16_t{6}},
-    {"FrozenColumn", int16_t{0}},
-    {"DetailRptID", int16_t{0}},
-    {"LongTime", true},
-    {"HasDefaultFilterOption", true},
-    {"EnableSort", true},
+    {"Name", "收银流水"}, {"RptProperty", int16_t{6}},      {"FrozenColumn", int16_t{0}}, {"DetailRptID", int16_t{0}},
+    {"LongTime", true},   {"HasDefaultFilterOption", true}, {"EnableSort", true},
 };
 
 class Rpt10802 : public RetailQueryReport {

@@ -17,21 +17,28 @@ constexpr const char* kSummaryGroupCaptions[] = {nullptr,   "收银员$", "商�
                                                  "会员卡$", "供应商$", "品牌$",     "会员类别$"};
 
 constexpr RptColumn kSummaryColumns[] = {
-    {"商品编码$", "1", "FNumber"},        {"商品名称$", "1", "FName"},         {"规格型号$", "1", "FModel"},
-    {"辅助属性$", "1", "FAuxPropName"},   {"条形码$", "1", "FBrNo"},           {"单位(基本)$", "1", "FUnitName"},
-    {"销售数量$", "2", "FSaleQty"},       {"平均售价$", "4", "FSalePrice"},    {"销售金额$", "6", "FSaleAmt"},
-    {"退货数量$", "2", "FRetQty"},        {"退货金额$", "6", "FRetAmt"},       {"赠送数量$", "2", "FGivQty"},
-    {"数量小计$", "6", "FTotalQty"},      {"金额小计$", "6", "FTotalAmt"},     {"天数$", "2", "FTotalDay"},
-    {"日均销售量$", "2", "FAvgDaySaleQty"}, {"日均销售额$", "6", "FAvgDaySaleAmt"},
+    {"商品编码$", "1", "FNumber"},
+    {"商品名称$", "1", "FName"},
+    {"规格型号$", "1", "FModel"},
+    {"辅助属性$", "1", "FAuxPropName"},
+    {"条形码$", "1", "FBrNo"},
+    {"单位(基本)$", "1", "FUnitName"},
+    {"销售数量$", "2", "FSaleQty"},
+    {"平均售价$", "4", "FSalePrice"},
+    {"销售金额$", "6", "FSaleAmt"},
+    {"退货数量$", "2", "FRetQty"},
+    {"退货金额$", "6", "FRetAmt"},
+    {"赠送数量$", "2", "FGivQty"},
+    {"数量小计$", "6", "FTotalQty"},
+    {"金额小计$", "6", "FTotalAmt"},
+    {"天数$", "2", "FTotalDay"},
+    {"日均销售量$", "2", "FAvgDaySaleQty"},
+    {"日均销售额$", "6", "FAvgDaySaleAmt"},
 };
 
 const RptPropertyRow kSummaryProperties[] = {
-    {"Name", "零售汇总表"},
-    {"RptProperty", int16_t{2}},
-    {"FrozenColumn", int16_t{0}},
-    {"DetailRptID", int16_t{10801}},
-    {"LongTime", true},
-    {"HasDefaultFilterOption", true},
+    {"Name", "零售汇总表"},          {"RptProperty", int16_t{2}}, {"FrozenColumn", int16_t{0}},
+    {"DetailRptID", int16_t{10801}}, {"LongTime", true},          {"HasDefaultFilterOption", true},
     {"EnableSort", false},
 };
 

@@ -16,13 +16,8 @@ namespace QelRetailRpt {
 namespace {
 
 const RptPropertyRow kCashierSummaryProperties[] = {
-    {"Name", "收银汇总表"},
-    {"RptProperty", int16_t{2}},
-    {"FrozenColumn", int16_t{0}},
-    {"LongTime", true},
-    {"DetailRptID", int16_t{10802}},
-    {"HasDefaultFilterOption", true},
-    {"EnableSort", false},
+    {"Name", "收银汇总表"},          {"RptProperty", int16_t{2}},      {"FrozenColumn", int16_t{0}}, {"LongTime", true},
+    {"DetailRptID", int16_t{10802}}, {"HasDefaultFilterOption", true}, {"EnableSort", false},
 };
 
 constexpr RptColumn kCashierColumns[] = {{"收银员编码$", "1", "FID"}, {"收银员名称$", "1", "FCashierName"}};

@@ -10,17 +10,28 @@ namespace QelRetailRpt {
 namespace {
 
 constexpr RptColumn kCommissionColumns[] = {
-    {"营业员编码$", "1", "Fsalemanno"},       {"营业员名称$", "1", "Fsalemanname"},
-    {"商品编码$", "1", "Fitemno"},            {"商品名称$", "1", "Fitemname"},
-    {"条形码$", "1", "Fbarcode"},             {"单位$", "1", "FunitName"},
-    {"提成类型$", "1", "FdivideType"},        {"提成比率/金额$", "1", "FreturnRate"},
-    {"分店编码$", "1", "Fbranchno"},          {"分店名称$", "1", "Fbranchname"},
-    {"销售单号$", "1", "Fbillno"},            {"数量$", "2", "FQty"},
-    {"销售金额$", "6", "FSalemoney"},         {"提成金额$", "6", "FdivideAmt"},
-    {"客户编码$", "1", "FcustomerNo", false}, {"客户名称$", "1", "FcustomerName", false},
-    {"会员卡号$", "1", "FVipNo", false},      {"会员名称$", "1", "FVipName", false},
-    {"业务员编码$", "1", "FbusinessmanNo", false}, {"业务员名称$", "1", "FbusinessmanName", false},
-    {"批发价$", "4", "Fretailprice", false},  {"零售价$", "4", "Fsaleprice", false},
+    {"营业员编码$", "1", "Fsalemanno"},
+    {"营业员名称$", "1", "Fsalemanname"},
+    {"商品编码$", "1", "Fitemno"},
+    {"商品名称$", "1", "Fitemname"},
+    {"条形码$", "1", "Fbarcode"},
+    {"单位$", "1", "FunitName"},
+    {"提成类型$", "1", "FdivideType"},
+    {"提成比率/金额$", "1", "FreturnRate"},
+    {"分店编码$", "1", "Fbranchno"},
+    {"分店名称$", "1", "Fbranchname"},
+    {"销售单号$", "1", "Fbillno"},
+    {"数量$", "2", "FQty"},
+    {"销售金额$", "6", "FSalemoney"},
+    {"提成金额$", "6", "FdivideAmt"},
+    {"客户编码$", "1", "FcustomerNo", false},
+    {"客户名称$", "1", "FcustomerName", false},
+    {"会员卡号$", "1", "FVipNo", false},
+    {"会员名称$", "1", "FVipName", false},
+    {"业务员编码$", "1", "FbusinessmanNo", false},
+    {"业务员名称$", "1", "FbusinessmanName", false},
+    {"批发价$", "4", "Fretailprice", false},
+    {"零售价$", "4", "Fsaleprice", false},
     {"会员价$", "4", "FVipprice", false},
 };
 constexpr RptColumn kAssemblerColumns[] = {{"组装人员编码$", "1", "FEmpNo"}, {"组装人员名称$", "1", "FEmpName"}};
@@ -29,12 +40,8 @@ constexpr RptRightsTable kCommissionRights[] = {
     {"t_ls_branchshop", "bs", "46"}, {"t_ls_branchshop", "branchshop", "46"}, {"t_ls_cashier", "cashier", "49"}};
 
 const RptPropertyRow kCommissionProperties[] = {
-    {"Name", "营业员提成表"},
-    {"RptProperty", int16_t{6}},
-    {"FrozenColumn", int16_t{0}},
-    {"LongTime", false},
-    {"DetailRptID", int16_t{10805}},
-    {"HasDefaultFilterOption", true},
+    {"Name", "营业员提成表"}, {"RptProperty", int16_t{6}},     {"FrozenColumn", int16_t{0}},
+    {"LongTime", false},      {"DetailRptID", int16_t{10805}}, {"HasDefaultFilterOption", true},
     {"EnableSort", false},
 };
 

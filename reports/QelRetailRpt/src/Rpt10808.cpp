@@ -13,31 +13,30 @@ namespace {
 // The grouping column of each grouping code of the grouped view.
 constexpr RptColumn kPromotionGroupColumns[] = {
     {"促销类型$", "1", "FDiscType"}, {"品牌$", "1", "FBrand"}, {"供应商$", "1", "FSupply"}};
-constexpr RptColumn kPromotionDocumentColumns[] = {
-    {"促销单号$", "1", "FBillNo"}, {"促销类型$", "1", "FDiscType"}, {"分店$", "1", "FStock"},
-    {"零售单号$", "1", "FFlowNo"}, {"销售时间$", "1", "FOperDate"}};
-constexpr RptColumn kPromotionItemColumns[] = {
-    {"商品编码$", "1", "FNumber"}, {"商品名称$", "1", "FName"}, {"规格型号$", "1", "FModel"},
-    {"辅助属性$", "1", "FAuxiName"}, {"条形码$", "1", "FBarcode"}};
+constexpr RptColumn kPromotionDocumentColumns[] = {{"促销单号$", "1", "FBillNo"},
+                                                   {"促销类型$", "1", "FDiscType"},
+                                                   {"分店$", "1", "FStock"},
+                                                   {"零售单号$", "1", "FFlowNo"},
+                                                   {"销售时间$", "1", "FOperDate"}};
+constexpr RptColumn kPromotionItemColumns[] = {{"商品编码$", "1", "FNumber"},
+                                               {"商品名称$", "1", "FName"},
+                                               {"规格型号$", "1", "FModel"},
+                                               {"辅助属性$", "1", "FAuxiName"},
+                                               {"条形码$", "1", "FBarcode"}};
 constexpr RptColumn kPromotionAmountColumns[] = {
     {"数量$", "2", "FQty"},      {"销售价$", "4", "FSalePrice"}, {"销售金额$", "6", "FSaleAmount"},
     {"原价$", "4", "FOldPrice"}, {"原价金额$", "6", "FAmount"},  {"让利金额$", "6", "FDiscAmt"}};
-constexpr RptColumn kPromotionTrailingColumns[] = {
-    {"销售方式$", "1", "FSaleWay"}, {"收银员$", "1", "FCashier"}, {"营业员$", "1", "FSaleman"},
-    {"POS机$", "1", "FPosNo"},      {"会员卡号$", "1", "FVipNo"}, {"会员姓名$", "1", "FVipName"},
-    {"供应商$", "1", "FSupply"},    {"品牌$", "1", "FBrand"}};
+constexpr RptColumn kPromotionTrailingColumns[] = {{"销售方式$", "1", "FSaleWay"}, {"收银员$", "1", "FCashier"},
+                                                   {"营业员$", "1", "FSaleman"},   {"POS机$", "1", "FPosNo"},
+                                                   {"会员卡号$", "1", "FVipNo"},   {"会员姓名$", "1", "FVipName"},
+                                                   {"供应商$", "1", "FSupply"},    {"品牌$", "1", "FBrand"}};
 
 constexpr RptRightsTable kPromotionRights[] = {
     {"t_ls_branchshop", "bs", "46"}, {"t_ls_branchshop", "branchshop", "46"}, {"t_ls_cashier", "cashier", "49"}};
 
 const RptPropertyRow kPromotionProperties[] = {
-    {"Name", "促销销售查询表"},
-    {"RptProperty", int16_t{6}},
-    {"FrozenColumn", int16_t{0}},
-    {"LongTime", true},
-    {"DetailRptID", int16_t{10808}},
-    {"HasDefaultFilterOption", true},
-    {"EnableSort", false},
+    {"Name", "促销销售查询表"},      {"RptProperty", int16_t{6}},      {"FrozenColumn", int16_t{0}}, {"LongTime", true},
+    {"DetailRptID", int16_t{10808}}, {"HasDefaultFilterOption", true}, {"EnableSort", false},
 };
 
 class Rpt10808 : public RetailQueryReport {

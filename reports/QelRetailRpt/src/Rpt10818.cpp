@@ -5,8 +5,8 @@
 #include "QelRetailRpt/Bar.h"
 #include "RetailQueryReport.h"
 #include "RptModule.h"
-#include "automation/Registry.h"
 #include "ado/Recordset.h"
+#include "automation/Registry.h"
 #include "modRptFunctions.h"
 #include "sqltext/SqlText.h"
 
@@ -21,12 +21,8 @@ constexpr RptColumn kReceiptsColumns[] = {{"分店编码$", "1", "FBranchShop"},
                                           {"前台销售金额$", "6", "FSaleAmt"}};
 
 const RptPropertyRow kReceiptsProperties[] = {
-    {"Name", "销售收款统计表"},
-    {"RptProperty", int16_t{6}},
-    {"FrozenColumn", int16_t{0}},
-    {"DetailRptID", int16_t{0}},
-    {"LongTime", false},
-    {"HasDefaultFilterOption", true},
+    {"Name", "销售收款统计表"},  {"RptProperty", int16_t{6}}, {"FrozenColumn", int16_t{0}},
+    {"DetailRptID", int16_t{0}}, {"LongTime", false},         {"HasDefaultFilterOption", true},
     {"EnableSort", true},
 };
 
@@ -60,7 +56,8 @@ private:
         const std::string from = textOrEmpty(filterValue("BBranchNum", std::string()));
         const std::string to = textOrEmpty(filterValue("EBranchNum", std::string()));
         if (!from.empty()) condition = "a.fbranchno>=" + sqltext::SqlString(from);
-        if (!to.empty()) condition += (condition.empty() ? "" : " and ") + std::string("a.fbranchno<=") + sqltext::SqlString(to);
+        if (!to.empty())
+            condition += (condition.empty() ? "" : " and ") + std::string("a.fbranchno<=") + sqltext::SqlString(to);
         return condition;
     }
 
@@ -71,8 +68,8 @@ private:
         const std::string condition = branchCondition();
         std::string sql =
             "select distinct a.fpayway,b.fpayname from t_pos_casherdaysum a left join t_pos_paymenttype b on "
-            "a.fpayway=b.fpayway where a.foperdate >= " + sqltext::SqlString(filterDay("BDate")) +
-            " and a.foperdate < " + sqltext::SqlString(filterDay("EDate", 1));
+            "a.fpayway=b.fpayway where a.foperdate >= " +
+            sqltext::SqlString(filterDay("BDate")) + " and a.foperdate < " + sqltext::SqlString(filterDay("EDate", 1));
         if (!condition.empty()) sql += " and " + condition;
         auto ways = ExecRptSQL(sql);
         if (!ways || ways->state() == 0) return;

@@ -15,9 +15,12 @@ const ComboRow kTransferStatuses[] = {{0, "全部", 7}, {1, "未传输", 7}, {2,
 
 // Boxes: 4/5 sending branch from/to, 0/1 receiving branch from/to, 2/3
 // item from/to.
-constexpr RptLookupRow kTransferLookups[] = {{0, 5, " x2.FParentID=0 "}, {1, 5, " x2.FParentID=0 "},
-                                             {4, 5, " x2.FParentID=0 "}, {5, 5, " x2.FParentID=0 "},
-                                             {2, 4, nullptr},            {3, 4, nullptr}};
+constexpr RptLookupRow kTransferLookups[] = {{0, 5, " x2.FParentID=0 "},
+                                             {1, 5, " x2.FParentID=0 "},
+                                             {4, 5, " x2.FParentID=0 "},
+                                             {5, 5, " x2.FParentID=0 "},
+                                             {2, 4, nullptr},
+                                             {3, 4, nullptr}};
 
 class frmFilter10601 : public RetailFilterForm {
 public:

@@ -3,9 +3,9 @@
 #include "RetailFilterForm.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
+#include "ui/SkinControl.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
-#include "ui/SkinControl.h"
 
 namespace QelRetailRpt {
 
@@ -14,7 +14,7 @@ namespace {
 // Boxes: 0 receipt number (part of), 1/2 item from/to, 3 cashier, 4
 // salesclerk, 5 POS, 6 member card, 7 brand, 8/9 branch from/to, 10/11
 // warehouse from/to, 12/13 assemblers (read by nothing).
-constexpr RptLookupRow kJournalLookups[] = {{1, 4, nullptr},  {2, 4, nullptr},  {3, 49, nullptr}, {4, 622, nullptr},
+constexpr RptLookupRow kJournalLookups[] = {{1, 4, nullptr},  {2, 4, nullptr},  {3, 49, nullptr},  {4, 622, nullptr},
                                             {5, 47, nullptr}, {6, 50, nullptr}, {7, 713, nullptr}, {8, 5, nullptr},
                                             {9, 5, nullptr},  {10, 5, nullptr}, {11, 5, nullptr}};
 
@@ -30,10 +30,9 @@ public:
             txtItem(box).setVisible(false);
             control("cmdItem", box).setVisible(false);
         }
-        const std::pair<int, const char*> rows[] = {{1, "收银单号"}, {2, "商品编码"},   {3, "仓库编码"},
-                                                    {4, "收银员编码"}, {5, "POS机编码"}, {6, "组装人员"},
-                                                    {7, "营业员编码"}, {8, "会员卡号"},  {9, "品    牌"},
-                                                    {0, "分    店"}};
+        const std::pair<int, const char*> rows[] = {
+            {1, "收银单号"}, {2, "商品编码"},   {3, "仓库编码"}, {4, "收银员编码"}, {5, "POS机编码"},
+            {6, "组装人员"}, {7, "营业员编码"}, {8, "会员卡号"}, {9, "品    牌"},   {0, "分    店"}};
         for (auto& [i, caption] : rows) {
             auto& label = add<ui::Label>("lbl", i);
             label.setCaption(GetLangText(caption));
@@ -80,8 +79,8 @@ private:
     void loadControls(const lumo::Dictionary& d) {
         loadDate(DtpBDate, d.getValue("BDate", std::string()));
         loadDate(DtpEDate, d.getValue("EDate", std::string()));
-        const char* keys[] = {"BLowNo", "BItemNumber", "EItemNumber", "BCashier",   "BSaler",      "BPos",
-                              "BMCNumber", "BBrand",   "BBranchNum",  "EBranchNum", "BStockNumber", "EStockNumber"};
+        const char* keys[] = {"BLowNo",    "BItemNumber", "EItemNumber", "BCashier",   "BSaler",       "BPos",
+                              "BMCNumber", "BBrand",      "BBranchNum",  "EBranchNum", "BStockNumber", "EStockNumber"};
         for (int box = 0; box < 12; ++box) setBox(box, d.getValue(keys[box], std::string()));
     }
 
@@ -89,8 +88,8 @@ private:
         skipFailure([&] { d.setItem("BDate", vb::Format(DtpBDate.value(), "yyyy-mm-dd hh:nn") + ":00"); });
         skipFailure([&] { d.setItem("EDate", vb::Format(DtpEDate.value(), "yyyy-mm-dd hh:nn") + ":59"); });
         const std::pair<const char*, int> boxes[] = {
-            {"BLowNo", 0},  {"BItemNumber", 1}, {"EItemNumber", 2}, {"BStockNumber", 10}, {"EStockNumber", 11},
-            {"BCashier", 3}, {"BSaler", 4},     {"BPos", 5},        {"BMCNumber", 6},     {"BBrand", 7}};
+            {"BLowNo", 0},   {"BItemNumber", 1}, {"EItemNumber", 2}, {"BStockNumber", 10}, {"EStockNumber", 11},
+            {"BCashier", 3}, {"BSaler", 4},      {"BPos", 5},        {"BMCNumber", 6},     {"BBrand", 7}};
         for (auto& [key, box] : boxes) skipFailure([&] { d.setItem(key, boxText(box)); });
         skipFailure([&] { collectBranches(d, 8, 9); });
     }

@@ -13,10 +13,9 @@ namespace {
 
 // Boxes: 0/1 cashier from/to, 2 POS, 3 pay way, 4 member card (not
 // shown), 5 card or voucher paid with (typed), 8/9 branch from/to.
-constexpr RptLookupRow kCashierJournalLookups[] = {{0, 49, nullptr}, {1, 49, nullptr},
-                                                   {2, 47, nullptr}, {3, 624, nullptr},
-                                                   {4, 50, nullptr}, {8, 5, " x2.FParentID=0 "},
-                                                   {9, 5, " x2.FParentID=0 "}};
+constexpr RptLookupRow kCashierJournalLookups[] = {
+    {0, 49, nullptr}, {1, 49, nullptr},           {2, 47, nullptr},          {3, 624, nullptr},
+    {4, 50, nullptr}, {8, 5, " x2.FParentID=0 "}, {9, 5, " x2.FParentID=0 "}};
 
 class frmFilter10802 : public RetailFilterForm {
 public:
@@ -73,8 +72,8 @@ private:
     void loadControls(const lumo::Dictionary& d) {
         skipFailure([&] { loadDate(DtpBDate, d.getValue("BDate", std::string())); });
         skipFailure([&] { loadDate(DtpEDate, d.getValue("EDate", std::string())); });
-        const std::pair<int, const char*> boxes[] = {{0, "BCashier"},  {1, "ECashier"},    {2, "BPos"},
-                                                     {3, "BPayWay"},   {4, "BMCNumber"},   {5, "BCardNumber"},
+        const std::pair<int, const char*> boxes[] = {{0, "BCashier"},   {1, "ECashier"},  {2, "BPos"},
+                                                     {3, "BPayWay"},    {4, "BMCNumber"}, {5, "BCardNumber"},
                                                      {8, "BBranchNum"}, {9, "EBranchNum"}};
         for (auto& [box, key] : boxes) skipFailure([&] { setBox(box, d.getValue(key, std::string())); });
     }

@@ -13,7 +13,8 @@ namespace {
 const ComboRow kCashierSummaryGroupings[] = {{0, "收银员", 7}};
 
 // Boxes: 0/1 cashier from/to, 2/3 branch from/to.
-constexpr RptLookupRow kCashierSummaryLookups[] = {{0, 49, nullptr}, {1, 49, nullptr}, {2, 5, nullptr}, {3, 5, nullptr}};
+constexpr RptLookupRow kCashierSummaryLookups[] = {
+    {0, 49, nullptr}, {1, 49, nullptr}, {2, 5, nullptr}, {3, 5, nullptr}};
 
 class frmFilter10804 : public RetailFilterForm {
 public:
@@ -68,7 +69,8 @@ private:
     void loadControls(const lumo::Dictionary& d) {
         loadDate(DtpBDate, d.getValue("BDate", std::string()));
         loadDate(DtpEDate, d.getValue("EDate", std::string()));
-        const std::pair<int, const char*> boxes[] = {{0, "BCashier"}, {1, "ECashier"}, {2, "BBranchNum"}, {3, "EBranchNum"}};
+        const std::pair<int, const char*> boxes[] = {
+            {0, "BCashier"}, {1, "ECashier"}, {2, "BBranchNum"}, {3, "EBranchNum"}};
         for (auto& [box, key] : boxes) setBox(box, d.getValue(key, std::string()));
         chkShowByDay.setValue(d.getValue("ShowByDay", 0).toLong());
         cboGroup.setListIndex(FindComboItemData(&cboGroup, d.getValue("GroupBy", 0).toLong()));

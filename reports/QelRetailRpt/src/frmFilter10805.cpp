@@ -15,8 +15,8 @@ const ComboRow kCommissionGroupings[] = {{0, "营业员", 7}, {1, "营业员+商
 // Boxes: 0/1 salesclerk from/to, 2/3 item from/to, 4/5 branch from/to, 6
 // barcode, 7/8 business man from/to, 9/10 assemblers (read by nothing).
 constexpr RptLookupRow kCommissionLookups[] = {
-    {0, 622, nullptr}, {1, 622, nullptr}, {2, 4, nullptr}, {3, 4, nullptr}, {4, 5, " x2.FParentID=0 "},
-    {5, 5, " x2.FParentID=0 "}, {7, 3, nullptr}, {8, 3, nullptr}};
+    {0, 622, nullptr},          {1, 622, nullptr},          {2, 4, nullptr}, {3, 4, nullptr},
+    {4, 5, " x2.FParentID=0 "}, {5, 5, " x2.FParentID=0 "}, {7, 3, nullptr}, {8, 3, nullptr}};
 
 class frmFilter10805 : public RetailFilterForm {
 public:
@@ -84,8 +84,8 @@ private:
     void loadControls(const lumo::Dictionary& d) {
         loadDate(DtpBDate, d.getValue("BDate", std::string()));
         loadDate(DtpEDate, d.getValue("EDate", std::string()));
-        const std::pair<int, const char*> boxes[] = {{0, "BSaleman"},     {1, "ESaleman"},     {2, "BItemNumber"},
-                                                     {3, "EItemNumber"},  {7, "Bbusinessman"}, {8, "Ebusinessman"},
+        const std::pair<int, const char*> boxes[] = {{0, "BSaleman"},    {1, "ESaleman"},     {2, "BItemNumber"},
+                                                     {3, "EItemNumber"}, {7, "Bbusinessman"}, {8, "Ebusinessman"},
                                                      {6, "BarCode"}};
         for (auto& [box, key] : boxes) setBox(box, d.getValue(key, std::string()));
         cboGroup.setListIndex(FindComboItemData(&cboGroup, d.getValue("GroupBy", 0).toLong()));

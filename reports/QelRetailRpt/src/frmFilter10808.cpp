@@ -89,9 +89,7 @@ private:
                                                      {0, "BBranchNum"},   {1, "EBranchNum"},  {5, "FSupNum"},
                                                      {6, "BBrand"}};
         for (auto& [box, key] : boxes) skipFailure([&] { setBox(box, d.getValue(key, std::string())); });
-        skipFailure([&] {
-            cboGroup.setListIndex(FindComboItemData(&cboGroup, d.getValue("GroupBy", 0).toLong()));
-        });
+        skipFailure([&] { cboGroup.setListIndex(FindComboItemData(&cboGroup, d.getValue("GroupBy", 0).toLong())); });
         skipFailure([&] { chkShowSumOnly.setValue(d.getValue("SumOnly", 0).toLong()); });
         skipFailure([&] { chkbyGroup.setValue(d.getValue("ByLevel", 0).toLong()); });
     }

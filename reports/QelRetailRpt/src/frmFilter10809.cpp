@@ -14,9 +14,14 @@ const ComboRow kCashierDiscountGroupings[] = {{1, "收银员", 7}};
 
 // Boxes: 0/1 branch from/to, 2/3 cashier from/to, 4/5 item code from/to,
 // 6 supplier, 7 brand.
-constexpr RptLookupRow kCashierDiscountLookups[] = {
-    {0, 5, " x2.FParentID=0 "}, {1, 5, " x2.FParentID=0 "}, {2, 49, nullptr}, {3, 49, nullptr},
-    {4, 4, nullptr},            {5, 4, nullptr},            {6, 8, nullptr},  {7, 713, nullptr}};
+constexpr RptLookupRow kCashierDiscountLookups[] = {{0, 5, " x2.FParentID=0 "},
+                                                    {1, 5, " x2.FParentID=0 "},
+                                                    {2, 49, nullptr},
+                                                    {3, 49, nullptr},
+                                                    {4, 4, nullptr},
+                                                    {5, 4, nullptr},
+                                                    {6, 8, nullptr},
+                                                    {7, 713, nullptr}};
 
 class frmFilter10809 : public RetailFilterForm {
 public:

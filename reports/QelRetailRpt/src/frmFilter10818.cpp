@@ -27,7 +27,8 @@ public:
         Label6.setCaption(GetLangText("物料类别代码:"));
 
         onLoad([this] { formLoad(); });
-        onControl("ResetControls", [this](auto) { skipFailure([&] { DtpEDate.setValue(automation::Variant(vb::Today())); }); });
+        onControl("ResetControls",
+                  [this](auto) { skipFailure([&] { DtpEDate.setValue(automation::Variant(vb::Today())); }); });
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
         onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
         onControl("RequestLookup", [](auto a) { skipFailure([&] { answerLookup(a, kReceiptsLookups); }); });

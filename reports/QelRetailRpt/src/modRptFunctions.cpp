@@ -74,9 +74,7 @@ constexpr RangeLine kRangeLines[] = {
     {"积分调整", {"BPoint"}, {"EPoint"}, 7},
 };
 
-std::span<const char* const> keysOf(const std::array<const char*, 2>& keys) {
-    return {keys.data(), keys[1] ? 2u : 1u};
-}
+std::span<const char* const> keysOf(const std::array<const char*, 2>& keys) { return {keys.data(), keys[1] ? 2u : 1u}; }
 
 // The tables whose rows carry data rights.
 constexpr const char* kRightsTables[] = {"t_stock", "t_ls_branchshop", "t_ls_cashier"};
@@ -131,8 +129,7 @@ bool AddRangeCaption(lumo::Vector& title, const lumo::Dictionary& filter, int32_
         if (range)
             caption = !bv.empty() || !ev.empty() ? std::string(label) + "从[" + bv + "]到[" + ev + "]"
                                                  : std::string(label) + "[全部]";
-        else
-            caption = std::string(label) + "[" + vb::Trim(vb::Split(bv, "|").front()) + "]";
+        else caption = std::string(label) + "[" + vb::Trim(vb::Split(bv, "|").front()) + "]";
         addLine(title, index, GetLangText(caption));
         return true;
     } catch (...) {
@@ -160,9 +157,9 @@ std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dicti
             if (!filter->lookup(line.beginKey) || !filter->lookup(line.endKey)) continue;
             const std::string b = trimmedValue(*filter, line.beginKey);
             const std::string e = trimmedValue(*filter, line.endKey);
-            addLine(*title, index, GetLangText(!b.empty() || !e.empty()
-                                                   ? std::string(line.rangeLabel) + "从[" + b + "]到[" + e + "]"
-                                                   : std::string(line.allLabel) + "[全部]"));
+            addLine(*title, index,
+                    GetLangText(!b.empty() || !e.empty() ? std::string(line.rangeLabel) + "从[" + b + "]到[" + e + "]"
+                                                         : std::string(line.allLabel) + "[全部]"));
             ++index;
         } catch (...) {
             automation::TrapError();
@@ -175,7 +172,8 @@ std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dicti
     try {
         if (filter->lookup("SumBy")) {
             const std::string sumBy = trimmedValue(*filter, "SumBy");
-            if (!sumBy.empty()) addLine(*title, index, GetLangText("汇总依据[" + vb::Trim(vb::Split(sumBy, "|").front()) + "]"));
+            if (!sumBy.empty())
+                addLine(*title, index, GetLangText("汇总依据[" + vb::Trim(vb::Split(sumBy, "|").front()) + "]"));
         }
     } catch (...) {
         automation::TrapError();
@@ -185,7 +183,8 @@ std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dicti
 
 std::shared_ptr<ado::Recordset> ExecRptSQL(const std::string& sql) {
     try {
-        automation::ObjectPtr connection = host::ProxyGlobal::instance()->createInstance("QelMAppConnection.AppConnection");
+        automation::ObjectPtr connection =
+            host::ProxyGlobal::instance()->createInstance("QelMAppConnection.AppConnection");
         automation::Variant rows = connection->call("Execute", GetPropsString(), sql);
         return std::dynamic_pointer_cast<ado::Recordset>(rows.toObject());
     } catch (...) {
@@ -226,7 +225,8 @@ bool AppendDataRightsClause(const lumo::Vector& tables, std::string& clause) {
                                              [&](const char* t) { return vb::LCase(name) == t; });
         if (!rightsTable || !isWholeElement(classes, table.get("Item", "ItemClassType").toString())) continue;
         const std::string alias = table.get("Item", "DataTableAs").toString();
-        if (!isIdentifier(alias)) automation::raise(automation::err::InvalidCall, "QelRetailRpt.AppendDataRightsClause");
+        if (!isIdentifier(alias))
+            automation::raise(automation::err::InvalidCall, "QelRetailRpt.AppendDataRightsClause");
         if (!vb::Trim(clause).empty()) clause += " And ";
         // The row's users are a comma list: the id must be a whole element
         // of it, so user 16 does not see what is granted to 160.
@@ -254,7 +254,8 @@ void GetStartPeriodDates(std::string& beginDate, std::string& endDate) {
             "Declare @Year int,@Period int \r\n"
             "SELECT @Year=CONVERT(INT,FValue) FROM t_SystemProfile WHERE FCategory='IC' AND FKey='StartYear'\r\n"
             "SELECT @Period = CONVERT(INT,FValue) FROM t_SystemProfile WHERE FCategory='IC' AND FKey='StartPeriod'\r\n"
-            "SELECT CONVERT(DATETIME,FStartDate)as FStartDate,CONVERT(DATETIME,FEndDate)as FEndDate FROM t_PeriodDate \r\n"
+            "SELECT CONVERT(DATETIME,FStartDate)as FStartDate,CONVERT(DATETIME,FEndDate)as FEndDate FROM t_PeriodDate "
+            "\r\n"
             "WHERE FYear=@Year AND FPeriod=@Period ");
         if (rs && rs->state() != 0 && !rs->eof()) {
             beginDate = vb::Format(rs->value("FStartDate"), "yyyy-mm-dd");

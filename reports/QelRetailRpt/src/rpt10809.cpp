@@ -10,13 +10,27 @@ namespace QelRetailRpt {
 namespace {
 
 constexpr RptColumn kCashierDiscountColumns[] = {
-    {"收银员编码$", "1", "FCashierNo"}, {"收银员名称$", "1", "FCashierName"}, {"分店$", "1", "FStock"},
-    {"零售单号$", "1", "FFlowNo"},      {"让利类型$", "1", "FDiscType"},      {"销售时间$", "1", "FOperDate"},
-    {"商品编码$", "1", "FNumber"},      {"商品名称$", "1", "FName"},          {"规格型号$", "1", "FModel"},
-    {"辅助属性$", "1", "FAuxiName"},    {"条形码$", "1", "FBarcode"},         {"单位$", "1", "FUnitName"},
-    {"数量$", "2", "FQty"},             {"销售价$", "4", "FSalePrice"},       {"销售金额$", "6", "FSaleAmount"},
-    {"原价$", "4", "FOldPrice"},        {"原价金额$", "6", "FAmount"},        {"让利金额$", "6", "FDiscAmt"},
-    {"实际折扣率$", "6", "FDiscRate"},  {"权限折扣率$", "6", "FCashRate"},    {"营业员$", "1", "FSaleman"},
+    {"收银员编码$", "1", "FCashierNo"},
+    {"收银员名称$", "1", "FCashierName"},
+    {"分店$", "1", "FStock"},
+    {"零售单号$", "1", "FFlowNo"},
+    {"让利类型$", "1", "FDiscType"},
+    {"销售时间$", "1", "FOperDate"},
+    {"商品编码$", "1", "FNumber"},
+    {"商品名称$", "1", "FName"},
+    {"规格型号$", "1", "FModel"},
+    {"辅助属性$", "1", "FAuxiName"},
+    {"条形码$", "1", "FBarcode"},
+    {"单位$", "1", "FUnitName"},
+    {"数量$", "2", "FQty"},
+    {"销售价$", "4", "FSalePrice"},
+    {"销售金额$", "6", "FSaleAmount"},
+    {"原价$", "4", "FOldPrice"},
+    {"原价金额$", "6", "FAmount"},
+    {"让利金额$", "6", "FDiscAmt"},
+    {"实际折扣率$", "6", "FDiscRate"},
+    {"权限折扣率$", "6", "FCashRate"},
+    {"营业员$", "1", "FSaleman"},
     {"POS机$", "1", "FPosNo"},
 };
 
@@ -24,12 +38,8 @@ constexpr RptRightsTable kCashierDiscountRights[] = {{"t_ls_branchshop", "S", "4
 
 // No "EnableSort": the viewer keeps its own default.
 const RptPropertyRow kCashierDiscountProperties[] = {
-    {"Name", "收银员让利查询表"},
-    {"RptProperty", int16_t{6}},
-    {"FrozenColumn", int16_t{1}},
-    {"DetailRptID", int16_t{10809}},
-    {"LongTime", true},
-    {"HasDefaultFilterOption", true},
+    {"Name", "收银员让利查询表"},    {"RptProperty", int16_t{6}}, {"FrozenColumn", int16_t{1}},
+    {"DetailRptID", int16_t{10809}}, {"LongTime", true},          {"HasDefaultFilterOption", true},
 };
 
 class rpt10809 : public RetailQueryReport {

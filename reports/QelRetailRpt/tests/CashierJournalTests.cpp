@@ -7,9 +7,9 @@ namespace {
 using namespace rpttest;
 
 std::vector<std::string> payments(Application& app) {
-    return RetailReports::rows(*app.rs(), {"FID", "FSaleWay", "FSaleAmount", "FPayWay", "FExchangeRate", "FPayAmount",
-                                           "FPayRmbAmount", "FPayCardNo", "FCashierID", "FCashier", "FPosID",
-                                           "FVoucherNo"});
+    return RetailReports::rows(
+        *app.rs(), {"FID", "FSaleWay", "FSaleAmount", "FPayWay", "FExchangeRate", "FPayAmount", "FPayRmbAmount",
+                    "FPayCardNo", "FCashierID", "FCashier", "FPosID", "FVoucherNo"});
 }
 
 std::vector<std::string> ticketsOf(Application& app) { return RetailReports::rows(*app.rs(), {"FID", "FPayWay"}); }
@@ -17,13 +17,13 @@ std::vector<std::string> ticketsOf(Application& app) { return RetailReports::row
 TEST_F(RetailReports, CashierJournalListsEveryPaymentBesideItsTicket) {
     auto app = run(10802);
     ASSERT_TRUE(ok(*app)) << error(*app);
-    EXPECT_EQ(columns(*app->header()),
-              (std::vector<std::string>{"单据编号$|1|FID", "日期$|1|FOperDate", "销售方式$|1|FSaleWay",
-                                        "单据金额$|6|FSaleAmount", "付款方式$|1|FPayWay", "汇率$|8|FExchangeRate",
-                                        "付款金额$|6|FPayAmount", "折合人民币$|6|FPayRmbAmount",
-                                        "付款卡(券)号$|1|FPayCardNo", "收银员编码$|1|FCashierID*", "收银员$|1|FCashier",
-                                        "POS机编码$|1|FPosID*", "POS机名称$|1|FPos", "备注$|1|FMemo",
-                                        "原单号$|1|FVoucherNo*"}));
+    EXPECT_EQ(
+        columns(*app->header()),
+        (std::vector<std::string>{"单据编号$|1|FID", "日期$|1|FOperDate", "销售方式$|1|FSaleWay",
+                                  "单据金额$|6|FSaleAmount", "付款方式$|1|FPayWay", "汇率$|8|FExchangeRate",
+                                  "付款金额$|6|FPayAmount", "折合人民币$|6|FPayRmbAmount", "付款卡(券)号$|1|FPayCardNo",
+                                  "收银员编码$|1|FCashierID*", "收银员$|1|FCashier", "POS机编码$|1|FPosID*",
+                                  "POS机名称$|1|FPos", "备注$|1|FMemo", "原单号$|1|FVoucherNo*"}));
     EXPECT_EQ(payments(*app), (std::vector<std::string>{
                                   "L1 销售 18 人民币 1 18 18  0101 王芳 01 ",
                                   "L2 销售 8 支票 1 5 5  0101 王芳 01 ",

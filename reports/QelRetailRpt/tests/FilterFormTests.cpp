@@ -53,7 +53,8 @@ protected:
         raise(form, "CollectControls", d);
         return d;
     }
-    static std::shared_ptr<lumo::Dictionary> dictionary(std::initializer_list<std::pair<const char*, Variant>> entries) {
+    static std::shared_ptr<lumo::Dictionary> dictionary(
+        std::initializer_list<std::pair<const char*, Variant>> entries) {
         auto d = lumo::Dictionary::create();
         for (auto& [k, v] : entries) d->setItem(k, v);
         return d;
@@ -72,18 +73,20 @@ protected:
 };
 
 TEST_F(RetailFilterForms, PromotionFormGivesTheRunnerItsFilterAndTheReportRuns) {
-    ui::Session s("expect form frmFilter10808\n"
-                  "set DtpBDate \"2024-03-01 00:00:00\"\nset DtpEDate \"2024-03-02 23:59:59\"\n"
-                  "focus txtItem(3)\ntype 01.002\nfocus txtItem(4)\ntype \" 01.003 \"\n"
-                  "click chkbyGroup\npick cboGroup 促销类型\n"
-                  "click VyxRptFilter OK\n");
+    ui::Session s(
+        "expect form frmFilter10808\n"
+        "set DtpBDate \"2024-03-01 00:00:00\"\nset DtpEDate \"2024-03-02 23:59:59\"\n"
+        "focus txtItem(3)\ntype 01.002\nfocus txtItem(4)\ntype \" 01.003 \"\n"
+        "click chkbyGroup\npick cboGroup 促销类型\n"
+        "click VyxRptFilter OK\n");
     auto app = std::dynamic_pointer_cast<Application>(automation::CreateObject("QelRetailRpt.Application"));
     app->setRptID(10808);
     app->showFilter(true);
     ASSERT_TRUE(app->result()->item("OK").toBool());
     auto f = app->filter();
-    EXPECT_EQ(keys(*f), "BDate,EDate,FPriceBillNo,BItemNumber,EItemNumber,FSupNum,BBrand,BBranchNum,EBranchNum,"
-                        "ByLevel,GroupBy,SumOnly,OK,");
+    EXPECT_EQ(keys(*f),
+              "BDate,EDate,FPriceBillNo,BItemNumber,EItemNumber,FSupNum,BBrand,BBranchNum,EBranchNum,"
+              "ByLevel,GroupBy,SumOnly,OK,");
     EXPECT_EQ(f->item("BDate").toString(), "2024-03-01 00:00:00");
     EXPECT_EQ(f->item("EDate").toString(), "2024-03-02 23:59:59");
     EXPECT_EQ(f->item("FPriceBillNo").toString(), "");
@@ -107,8 +110,14 @@ TEST_F(RetailFilterForms, PromotionFormLoadsWhatItCanAndKeepsGroupValuesWhenUngr
     auto& picker = static_cast<ui::DateTimePicker&>(form->control("DtpEDate"));
     const Variant endBefore = picker.value();
     raise(*form, "LoadControls",
-          dictionary({{"BDate", "2024-03-05 08:00:00"}, {"EDate", "no date"}, {"FPriceBillNo", "P1"},
-                      {"BBranchNum", "01"}, {"EBranchNum", "02"}, {"BBrand", "鲜果"}, {"GroupBy", 2}, {"SumOnly", 1}}));
+          dictionary({{"BDate", "2024-03-05 08:00:00"},
+                      {"EDate", "no date"},
+                      {"FPriceBillNo", "P1"},
+                      {"BBranchNum", "01"},
+                      {"EBranchNum", "02"},
+                      {"BBrand", "鲜果"},
+                      {"GroupBy", 2},
+                      {"SumOnly", 1}}));
     EXPECT_EQ(picker.value().toDate(), endBefore.toDate());
     EXPECT_EQ(text(*form, 2), "P1");
     EXPECT_EQ(combo(*form).listIndex(), 2);
@@ -138,24 +147,51 @@ TEST_F(RetailFilterForms, LookupsNameTheListOfEachBox) {
         std::string condition;
     };
     const std::vector<Case> cases = {
-        {10808, 0, 5, " x2.FParentID=0 "}, {10808, 1, 5, " x2.FParentID=0 "}, {10808, 2, 0, ""},
-        {10808, 3, 4, ""},  {10808, 5, 8, ""},  {10808, 6, 713, ""},
-        {10809, 1, 5, " x2.FParentID=0 "}, {10809, 2, 49, ""}, {10809, 3, 49, ""}, {10809, 5, 4, ""},
-        {10809, 6, 8, ""},  {10809, 7, 713, ""},
-        {10801, 0, 0, ""},  {10801, 4, 622, ""}, {10801, 5, 47, ""}, {10801, 6, 50, ""}, {10801, 11, 5, ""},
-        {10804, 1, 49, ""}, {10804, 3, 5, ""},
-        {10803, 0, 4, ""},  {10803, 3, 5, ""},   {10803, 4, 0, ""},  {10803, 5, 8, ""},  {10803, 6, 713, ""},
+        {10808, 0, 5, " x2.FParentID=0 "},
+        {10808, 1, 5, " x2.FParentID=0 "},
+        {10808, 2, 0, ""},
+        {10808, 3, 4, ""},
+        {10808, 5, 8, ""},
+        {10808, 6, 713, ""},
+        {10809, 1, 5, " x2.FParentID=0 "},
+        {10809, 2, 49, ""},
+        {10809, 3, 49, ""},
+        {10809, 5, 4, ""},
+        {10809, 6, 8, ""},
+        {10809, 7, 713, ""},
+        {10801, 0, 0, ""},
+        {10801, 4, 622, ""},
+        {10801, 5, 47, ""},
+        {10801, 6, 50, ""},
+        {10801, 11, 5, ""},
+        {10804, 1, 49, ""},
+        {10804, 3, 5, ""},
+        {10803, 0, 4, ""},
+        {10803, 3, 5, ""},
+        {10803, 4, 0, ""},
+        {10803, 5, 8, ""},
+        {10803, 6, 713, ""},
         {10803, 9, 5, ""},
-        {10802, 0, 49, ""}, {10802, 2, 47, ""},  {10802, 3, 624, ""}, {10802, 4, 50, ""}, {10802, 5, 0, ""},
-        {10802, 8, 5, " x2.FParentID=0 "}, {10818, 9, 5, " x2.FParentID=0 "},
-        {10601, 4, 5, " x2.FParentID=0 "}, {10601, 1, 5, " x2.FParentID=0 "}, {10601, 2, 4, ""},
-        {10805, 1, 622, ""}, {10805, 5, 5, " x2.FParentID=0 "}, {10805, 6, 0, ""}, {10805, 8, 3, ""},
+        {10802, 0, 49, ""},
+        {10802, 2, 47, ""},
+        {10802, 3, 624, ""},
+        {10802, 4, 50, ""},
+        {10802, 5, 0, ""},
+        {10802, 8, 5, " x2.FParentID=0 "},
+        {10818, 9, 5, " x2.FParentID=0 "},
+        {10601, 4, 5, " x2.FParentID=0 "},
+        {10601, 1, 5, " x2.FParentID=0 "},
+        {10601, 2, 4, ""},
+        {10805, 1, 622, ""},
+        {10805, 5, 5, " x2.FParentID=0 "},
+        {10805, 6, 0, ""},
+        {10805, 8, 3, ""},
     };
     for (const Case& c : cases) {
         auto form = loaded(c.id);
-        Variant args[] = {Variant(std::static_pointer_cast<automation::Object>(
-                              form->control("txtItem", c.box).self<ui::Control>())),
-                          Variant(int32_t{0}), Variant(std::string()), Variant()};
+        Variant args[] = {
+            Variant(std::static_pointer_cast<automation::Object>(form->control("txtItem", c.box).self<ui::Control>())),
+            Variant(int32_t{0}), Variant(std::string()), Variant()};
         filterControl(*form).events().raise("RequestLookup", std::span<Variant>(args, 4));
         EXPECT_EQ(args[1].toLong(), c.listNo) << c.id << " box " << c.box;
         EXPECT_EQ(args[2].toString(), c.condition) << c.id << " box " << c.box;
@@ -174,12 +210,12 @@ TEST_F(RetailFilterForms, AtABranchTheBranchIsTheShopsOwn) {
     for (bool branch : {false, true}) {
         if (branch) atBranch("02");
         ui::Session s;
-        for (const Case& c : {Case{10801, 8, "BBranchNum", "EBranchNum"}, Case{10804, 2, "BBranchNum", "EBranchNum"},
-                              Case{10803, 8, "BBranchNum", "EBranchNum"}, Case{10802, 8, "BBranchNum", "EBranchNum"},
-                              Case{10818, 8, "BBranchNum", "EBranchNum"},
-                              Case{10601, 4, "BoutBranchNum", "EoutBranchNum", false},
-                              Case{10805, 4, "BBranch", "EBranch"}, Case{10808, 0, "BBranchNum", "EBranchNum"},
-                              Case{10809, 0, "BBranchNum", "EBranchNum"}}) {
+        for (const Case& c :
+             {Case{10801, 8, "BBranchNum", "EBranchNum"}, Case{10804, 2, "BBranchNum", "EBranchNum"},
+              Case{10803, 8, "BBranchNum", "EBranchNum"}, Case{10802, 8, "BBranchNum", "EBranchNum"},
+              Case{10818, 8, "BBranchNum", "EBranchNum"}, Case{10601, 4, "BoutBranchNum", "EoutBranchNum", false},
+              Case{10805, 4, "BBranch", "EBranch"}, Case{10808, 0, "BBranchNum", "EBranchNum"},
+              Case{10809, 0, "BBranchNum", "EBranchNum"}}) {
             auto form = loaded(c.id);
             // The journal and the cashier summary never show their branch row.
             const bool shown = (!branch || !c.ownBranch) && c.id != 10801 && c.id != 10804 && c.id != 10802;
@@ -205,24 +241,30 @@ TEST_F(RetailFilterForms, JournalSummaryAndCommissionFormsWriteTheirKeys) {
         std::string end;
     };
     const std::vector<Case> cases = {
-        {10801, "BDate,EDate,BLowNo,BItemNumber,EItemNumber,BStockNumber,EStockNumber,BCashier,BSaler,BPos,BMCNumber,"
-                "BBrand,BBranchNum,EBranchNum,",
+        {10801,
+         "BDate,EDate,BLowNo,BItemNumber,EItemNumber,BStockNumber,EStockNumber,BCashier,BSaler,BPos,BMCNumber,"
+         "BBrand,BBranchNum,EBranchNum,",
          "2024-03-05 14:37:00", "2024-03-06 08:05:59"},
         {10804, "BDate,EDate,BCashier,eCASHIER,BBranchNum,EBranchNum,GroupBy,ShowByDay,", "2024-03-05 14:37:21",
          "2024-03-06 08:05:09"},
-        {10803, "BDate,EDate,BItemNumber,EItemNumber,BStock,eStock,ItemName,BSupply,BBrand,BBranchNum,EBranchNum,"
-                "GroupBy,ClassLevel,SumOnly,",
+        {10803,
+         "BDate,EDate,BItemNumber,EItemNumber,BStock,eStock,ItemName,BSupply,BBrand,BBranchNum,EBranchNum,"
+         "GroupBy,ClassLevel,SumOnly,",
          "2024-03-05 14:37:21", "2024-03-06 08:05:09"},
-        {10805, "BDate,EDate,BItemNumber,EItemNumber,BSaleMan,ESaleMan,BBusinessMan,EBusinessMan,BBranch,EBranch,"
-                "BarCode,GroupBy,DisSumOnly,",
+        {10805,
+         "BDate,EDate,BItemNumber,EItemNumber,BSaleMan,ESaleMan,BBusinessMan,EBusinessMan,BBranch,EBranch,"
+         "BarCode,GroupBy,DisSumOnly,",
          "2024-03-05", "2024-03-06"},
     };
     for (const Case& c : cases) {
         auto form = loaded(c.id);
         // A date that is no date leaves its picker alone; the rest loads.
         raise(*form, "LoadControls",
-              dictionary({{"BDate", "2024-03-05 14:37:21"}, {"EDate", "2024-03-06 08:05:09"}, {"BItemNumber", " 01.001 "},
-                          {"BSaleman", "0001"}, {"GroupBy", 0}}));
+              dictionary({{"BDate", "2024-03-05 14:37:21"},
+                          {"EDate", "2024-03-06 08:05:09"},
+                          {"BItemNumber", " 01.001 "},
+                          {"BSaleman", "0001"},
+                          {"GroupBy", 0}}));
         auto f = collected(*form);
         EXPECT_EQ(keys(*f), c.keys) << c.id;
         EXPECT_EQ(f->item("BDate").toString(), c.begin) << c.id;
@@ -238,9 +280,12 @@ TEST_F(RetailFilterForms, JournalSummaryAndCommissionFormsWriteTheirKeys) {
 
 TEST_F(RetailFilterForms, SummaryFormOffersItsGroupingsAndTheClassLevelOnlyForClasses) {
     shop_.open()->execute(
-        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (1, 4, '01', '水果', 0, 1);"
-        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (1001, 4, '01.001', '苹果', 1, 3);"
-        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (9, 1, '9', '客户', 0, 7);");
+        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (1, 4, '01', '水果', 0, "
+        "1);"
+        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (1001, 4, '01.001', "
+        "'苹果', 1, 3);"
+        "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel) values (9, 1, '9', '客户', 0, "
+        "7);");
     struct Case {
         bool branch;
         std::vector<std::string> captions;
@@ -271,10 +316,12 @@ TEST_F(RetailFilterForms, SummaryFormOffersItsGroupingsAndTheClassLevelOnlyForCl
 
         // A loaded code the list lacks leaves no entry chosen: collecting
         // stops there.
-        raise(*form, "LoadControls", dictionary({{"GroupBy", 9}, {"SumOnly", 1}, {"ClassLevel", 2}, {"ItemName", "果"}}));
+        raise(*form, "LoadControls",
+              dictionary({{"GroupBy", 9}, {"SumOnly", 1}, {"ClassLevel", 2}, {"ItemName", "果"}}));
         EXPECT_EQ(groups.listIndex(), -1);
-        EXPECT_EQ(keys(*collected(*form)), "BDate,EDate,BItemNumber,EItemNumber,BStock,eStock,ItemName,BSupply,BBrand,"
-                                           "BBranchNum,EBranchNum,");
+        EXPECT_EQ(keys(*collected(*form)),
+                  "BDate,EDate,BItemNumber,EItemNumber,BStock,eStock,ItemName,BSupply,BBrand,"
+                  "BBranchNum,EBranchNum,");
         filterControl(*form).events().raise("ResetControls");
         EXPECT_EQ(groups.listIndex(), 0);
         EXPECT_EQ(collected(*form)->item("SumOnly").toLong(), 1);
@@ -307,8 +354,11 @@ TEST_F(RetailFilterForms, JournalReceiptsAndTransferFormsWriteTheirKeysAndFormat
     for (const Case& c : cases) {
         auto form = loaded(c.id);
         raise(*form, "LoadControls",
-              dictionary({{"BDate", "2024-05-01 08:30:45"}, {"EDate", "2024-05-03 18:45:10"}, {"ECashier", "0201"},
-                          {"BoutBranchNum", "01"}, {"EoutBranchNum", "05"}}));
+              dictionary({{"BDate", "2024-05-01 08:30:45"},
+                          {"EDate", "2024-05-03 18:45:10"},
+                          {"ECashier", "0201"},
+                          {"BoutBranchNum", "01"},
+                          {"EoutBranchNum", "05"}}));
         auto f = collected(*form);
         EXPECT_EQ(keys(*f), c.keys) << c.id;
         const bool dates = c.id == 10601;  // date values, not text
@@ -353,8 +403,9 @@ TEST_F(RetailFilterForms, JournalReceiptsAndTransferFormsWriteTheirKeysAndFormat
 }
 
 TEST_F(RetailFilterForms, CommissionFormTellsWhetherItWasAcceptedWhileOpening) {
-    ui::Session s("expect form frmFilter10805\nset DtpBDate 2024-03-01\nset DtpEDate 2024-03-02\n"
-                  "pick cboGroup 营业员+商品\nclick QelRptFilter OK\n");
+    ui::Session s(
+        "expect form frmFilter10805\nset DtpBDate 2024-03-01\nset DtpEDate 2024-03-02\n"
+        "pick cboGroup 营业员+商品\nclick QelRptFilter OK\n");
     auto app = std::dynamic_pointer_cast<Application>(automation::CreateObject("QelRetailRpt.Application"));
     app->setRptID(10805);
     app->showFilter(true);
@@ -389,8 +440,9 @@ TEST_F(RetailFilterForms, CashierDiscountFormReadsItsOwnSchemes) {
     EXPECT_EQ(combo(*form).listIndex(), -1);
     combo(*form).setListIndex(0);
     auto f = collected(*form);
-    EXPECT_EQ(keys(*f), "BDate,EDate,BBranchNum,EBranchNum,BCashier,eCASHIER,BItemNumber,EItemNumber,FSupNum,BBrand,"
-                        "GroupBy,SumOnly,");
+    EXPECT_EQ(keys(*f),
+              "BDate,EDate,BBranchNum,EBranchNum,BCashier,eCASHIER,BItemNumber,EItemNumber,FSupNum,BBrand,"
+              "GroupBy,SumOnly,");
     EXPECT_EQ(f->item("ECashier").toString(), "0201");
     EXPECT_EQ(f->item("GroupBy").toLong(), 1);
     form->unload();

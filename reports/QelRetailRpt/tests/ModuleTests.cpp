@@ -53,15 +53,30 @@ TEST_F(Module, FilterTitleLines) {
          {"商品编码从[001]到[]", "收银员编码[全部]"}},
         {2, dict({{"BItemNumber", "001"}}), {}},  // a pair needs both keys
         {1,
-         dict({{"BAuxPropNumber", "1"}, {"EAuxPropNumber", "2"}, {"BBillNumber", ""}, {"EBillNumber", ""},
-               {"BBranchShop", "01"}, {"eBRANCHSHOP", "02"}, {"BMCNumber", ""}, {"EMCNumber", ""}}),
+         dict({{"BAuxPropNumber", "1"},
+               {"EAuxPropNumber", "2"},
+               {"BBillNumber", ""},
+               {"EBillNumber", ""},
+               {"BBranchShop", "01"},
+               {"eBRANCHSHOP", "02"},
+               {"BMCNumber", ""},
+               {"EMCNumber", ""}}),
          {}},
         {2,
-         dict({{"BAuxPropNumber", "1"}, {"EAuxPropNumber", "2"}, {"BBillNumber", ""}, {"EBillNumber", ""},
-               {"BBranchShop", "01"}, {"EndBranchShop", "02"}, {"BMCNumber", ""}, {"EMCNumber", ""}}),
+         dict({{"BAuxPropNumber", "1"},
+               {"EAuxPropNumber", "2"},
+               {"BBillNumber", ""},
+               {"EBillNumber", ""},
+               {"BBranchShop", "01"},
+               {"EndBranchShop", "02"},
+               {"BMCNumber", ""},
+               {"EMCNumber", ""}}),
          {"辅助属性从[1]到[2]", "订单编号[全部]", "分支机构从[01]到[02]", "会员卡号[全部]"}},
         {4,
-         dict({{"BSupplyNumber", "S1"}, {"ESupplyNumber", "S9"}, {"bstore", "01.01"}, {"ESTORE", ""},
+         dict({{"BSupplyNumber", "S1"},
+               {"ESupplyNumber", "S9"},
+               {"bstore", "01.01"},
+               {"ESTORE", ""},
                {"SumBy", " 商品类别|FItemClassID "}}),
          {"供应商编码码从[S1]到[S9]", "仓库编码从[01.01]到[]", "汇总依据[商品类别]"}},
         {2, dict({{"BSupplyNumber", ""}, {"ESupplyNumber", ""}, {"SumBy", "  "}}), {"供应商编码[全部]"}},
@@ -129,7 +144,8 @@ std::shared_ptr<lumo::Vector> rightsTables(std::initializer_list<std::array<cons
 
 TEST_F(Module, DataRightsMatchWholeElements) {
     auto& bag = rpttest::ReportTestShop::bag();
-    auto tables = rightsTables({{"t_ls_branchshop", "bs", "46"}, {"T_LS_CASHIER", "cashier", "49"}, {"t_item", "i", "46"}});
+    auto tables =
+        rightsTables({{"t_ls_branchshop", "bs", "46"}, {"T_LS_CASHIER", "cashier", "49"}, {"t_item", "i", "46"}});
     struct Case {
         bool need;
         const char* classes;
@@ -139,8 +155,8 @@ TEST_F(Module, DataRightsMatchWholeElements) {
     const std::string bs = " CharIndex(',16394,',','+bs.FRightUserID+',')>0 ";
     const std::string cashier = " CharIndex(',16394,',','+cashier.FRightUserID+',')>0 ";
     const std::vector<Case> cases = {
-        {false, "46,49", "a=1", "a=1", false},              // rights off
-        {true, "146,490", "", "", true},                    // 46 is no element of 146
+        {false, "46,49", "a=1", "a=1", false},  // rights off
+        {true, "146,490", "", "", true},        // 46 is no element of 146
         {true, " 46 ,5", "", bs, true},
         {true, "49,46", "a=1", "a=1 And " + bs + " And " + cashier, true},
     };
@@ -153,10 +169,11 @@ TEST_F(Module, DataRightsMatchWholeElements) {
     }
     // User 16394 sees the branch granted to it, not those granted to 163940 or 216394.
     auto db = shop_.open();
-    host::runSql(*db,
-                 "insert into t_Stock (FItemID, FNumber, FName, FRightUserID) values (9101, '91', 'A', '163940,216394');"
-                 "insert into t_Stock (FItemID, FNumber, FName, FRightUserID) values (9102, '92', 'B', '1,16394');"
-                 "insert into t_Stock (FItemID, FNumber, FName, FRightUserID) values (9103, '93', 'C', null);");
+    host::runSql(
+        *db,
+        "insert into t_Stock (FItemID, FNumber, FName, FRightUserID) values (9101, '91', 'A', '163940,216394');"
+        "insert into t_Stock (FItemID, FNumber, FName, FRightUserID) values (9102, '92', 'B', '1,16394');"
+        "insert into t_Stock (FItemID, FNumber, FName, FRightUserID) values (9103, '93', 'C', null);");
     auto seen = host::firstValue(*db, "select count(*) from t_ls_branchshop bs where bs.FItemID > 9100 and" + bs);
     EXPECT_EQ(seen->toInteger(), 1);
     auto which = host::firstValue(*db, "select bs.FItemID from t_ls_branchshop bs where bs.FItemID > 9100 and" + bs);
@@ -164,7 +181,8 @@ TEST_F(Module, DataRightsMatchWholeElements) {
 }
 
 TEST(ReportDates, DateRule) {
-    for (const char* id : {"-1", " 10501 ", "100303", "181", "127"}) EXPECT_EQ(QelRetailRpt::GetRptDateRule(id), 1) << id;
+    for (const char* id : {"-1", " 10501 ", "100303", "181", "127"})
+        EXPECT_EQ(QelRetailRpt::GetRptDateRule(id), 1) << id;
     for (const char* id : {"10801", "10809", "", "1050", "abc"}) EXPECT_EQ(QelRetailRpt::GetRptDateRule(id), 0) << id;
 }
 
@@ -185,7 +203,10 @@ TEST_F(Module, DateRangePairCorrectsAndTells) {
         Variant newBegin, newEnd;
     };
     const std::vector<Case> cases = {
-        {day(1999, 12, 30), day(1999, 12, 31), {"[起始日期]和[截至日期]都不能小于系统最小时间。"}, day(2000, 1, 1),
+        {day(1999, 12, 30),
+         day(1999, 12, 31),
+         {"[起始日期]和[截至日期]都不能小于系统最小时间。"},
+         day(2000, 1, 1),
          day(2000, 1, 1)},
         {day(1999, 12, 31), day(1999, 12, 31), {"[截至日期]不能小于系统最小时间。"}, day(2000, 1, 1), day(2000, 1, 1)},
         {day(2024, 3, 9), day(2024, 3, 1), {"[起始日期]不能大于[截至日期]。"}, day(2024, 3, 9), day(2024, 3, 9)},
@@ -211,8 +232,9 @@ TEST_F(Module, DateRangePairCorrectsAndTells) {
 }
 
 TEST_F(Module, DateRangePairWatchesThePickersAndKnowsItsMinimum) {
-    ui::Session s("focus DtpEDate\nset DtpEDate 2024-02-01\nfocus cmdOK\n"
-                  "expect dialog [起始日期]不能大于[截至日期]。\nanswer OK\nexpect DtpEDate 2024-03-05\n");
+    ui::Session s(
+        "focus DtpEDate\nset DtpEDate 2024-02-01\nfocus cmdOK\n"
+        "expect dialog [起始日期]不能大于[截至日期]。\nanswer OK\nexpect DtpEDate 2024-03-05\n");
     auto form = std::make_shared<PeriodForm>();
     form->DtpBDate.setValue(day(2024, 3, 5));
     form->DtpEDate.setValue(day(2024, 3, 9));

@@ -40,7 +40,7 @@ protected:
         auto app = std::dynamic_pointer_cast<Application>(automation::CreateObject("QelRetailRpt.Application"));
         auto filter = lumo::Dictionary::create();
         if (id == 10601) {
-            filter->setItem("BDate", Variant(automation::Date{45352.0}));       // 2024-03-01 00:00
+            filter->setItem("BDate", Variant(automation::Date{45352.0}));        // 2024-03-01 00:00
             filter->setItem("EDate", Variant(automation::Date{45353.0 + 0.9}));  // 2024-03-02 21:36
         } else {
             filter->setItem("BDate", "2024-03-01");
@@ -167,14 +167,18 @@ TEST_F(ReceiptsAndTransfers, TransfersBetweenTwoShopsWithTheirStatus) {
 
 TEST_F(ReceiptsAndTransfers, TheLaterReportsDescribeThemselvesAndArePublished) {
     const std::vector<std::pair<int32_t, std::string>> cases = {
-        {10803, "Name=零售汇总表;RptProperty=2;FrozenColumn=0;DetailRptID=10801;LongTime=True;"
-                "HasDefaultFilterOption=True;EnableSort=False;"},
-        {10802, "Name=收银流水;RptProperty=6;FrozenColumn=0;DetailRptID=0;LongTime=True;"
-                "HasDefaultFilterOption=True;EnableSort=True;"},
-        {10818, "Name=销售收款统计表;RptProperty=6;FrozenColumn=0;DetailRptID=0;LongTime=False;"
-                "HasDefaultFilterOption=True;EnableSort=True;"},
-        {10601, "Name=店间调拨监控表;RptProperty=1;FrozenColumn=0;DetailRptID=10601;LongTime=True;"
-                "HasDefaultFilterOption=True;EnableSort=True;"},
+        {10803,
+         "Name=零售汇总表;RptProperty=2;FrozenColumn=0;DetailRptID=10801;LongTime=True;"
+         "HasDefaultFilterOption=True;EnableSort=False;"},
+        {10802,
+         "Name=收银流水;RptProperty=6;FrozenColumn=0;DetailRptID=0;LongTime=True;"
+         "HasDefaultFilterOption=True;EnableSort=True;"},
+        {10818,
+         "Name=销售收款统计表;RptProperty=6;FrozenColumn=0;DetailRptID=0;LongTime=False;"
+         "HasDefaultFilterOption=True;EnableSort=True;"},
+        {10601,
+         "Name=店间调拨监控表;RptProperty=1;FrozenColumn=0;DetailRptID=10601;LongTime=True;"
+         "HasDefaultFilterOption=True;EnableSort=True;"},
     };
     for (auto& [id, expected] : cases) {
         auto report = QelRetailRpt::createReport(id);
@@ -182,8 +186,10 @@ TEST_F(ReceiptsAndTransfers, TheLaterReportsDescribeThemselvesAndArePublished) {
         report->setRptProperty(property);
         std::string text;
         for (int32_t i = 1; i <= property->count(); ++i)
-            text += property->key(i) + "=" + (property->valueAt(i).isBoolean() ? (property->valueAt(i).toBool() ? "True" : "False")
-                                                                                 : property->valueAt(i).toString()) + ";";
+            text += property->key(i) + "=" +
+                    (property->valueAt(i).isBoolean() ? (property->valueAt(i).toBool() ? "True" : "False")
+                                                      : property->valueAt(i).toString()) +
+                    ";";
         EXPECT_EQ(text, expected);
     }
     EXPECT_TRUE(automation::CreateObject("QelRetailRpt.Rpt10818"));

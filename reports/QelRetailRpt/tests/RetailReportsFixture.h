@@ -24,7 +24,6 @@
 
 namespace rpttest {
 
-
 using automation::Variant;
 using QelRetailRpt::Application;
 using RptFilterEntries = std::vector<std::pair<const char*, Variant>>;
@@ -36,10 +35,11 @@ public:
     static inline std::string sql;
     static inline bool fail = false;
     const automation::ClassInfo& classInfo() const override {
-        static const automation::ClassInfo info = automation::ClassInfo::build<RetailDataStandIn>("GLData", [](auto& c) {
-            c.property("RptID", &RetailDataStandIn::rptID, &RetailDataStandIn::setRptID);
-            c.method("GetRptData", &RetailDataStandIn::getRptData);
-        });
+        static const automation::ClassInfo info =
+            automation::ClassInfo::build<RetailDataStandIn>("GLData", [](auto& c) {
+                c.property("RptID", &RetailDataStandIn::rptID, &RetailDataStandIn::setRptID);
+                c.method("GetRptData", &RetailDataStandIn::getRptData);
+            });
         return info;
     }
     int32_t rptID() const { return id_; }

@@ -11,15 +11,30 @@ using namespace rpttest;
 TEST_F(RetailReports, JournalListsEveryLineAndNetsTheReturn) {
     auto app = run(10801);
     ASSERT_TRUE(ok(*app)) << error(*app);
-    EXPECT_EQ(columns(*app->header()),
-              (std::vector<std::string>{
-                  "单据编号$|1|FID", "日期$|1|FOperDate", "商品编码$|1|FNumber", "商品名称$|1|FName",
-                  "规格型号$|1|FModel", "条形码$|1|FBrNo*", "辅助属性$|1|FAuxiName", "单位$|1|FUnitName",
-                  "数量$|2|FQty", "销售价$|4|FSalePrice", "销售金额$|6|FSaleAmount", "原价$|4|FPrice",
-                  "原价金额$|6|FAmount", "折扣率%$|2|FDiscRate", "折让金额$|6|FDiscountAmount",
-                  "销售方式$|1|FSaleWay", "让利类型$|1|FDiscountType", "收银员编码$|1|FCashierID",
-                  "收银员名称$|1|FCashier", "仓库编码$|1|Fstocknum*", "仓库名称$|1|Fstockname", "POS机编码$|1|FPos*",
-                  "备注$|1|FMemo", "原单号$|1|FVoucherNo*"}));
+    EXPECT_EQ(columns(*app->header()), (std::vector<std::string>{"单据编号$|1|FID",
+                                                                 "日期$|1|FOperDate",
+                                                                 "商品编码$|1|FNumber",
+                                                                 "商品名称$|1|FName",
+                                                                 "规格型号$|1|FModel",
+                                                                 "条形码$|1|FBrNo*",
+                                                                 "辅助属性$|1|FAuxiName",
+                                                                 "单位$|1|FUnitName",
+                                                                 "数量$|2|FQty",
+                                                                 "销售价$|4|FSalePrice",
+                                                                 "销售金额$|6|FSaleAmount",
+                                                                 "原价$|4|FPrice",
+                                                                 "原价金额$|6|FAmount",
+                                                                 "折扣率%$|2|FDiscRate",
+                                                                 "折让金额$|6|FDiscountAmount",
+                                                                 "销售方式$|1|FSaleWay",
+                                                                 "让利类型$|1|FDiscountType",
+                                                                 "收银员编码$|1|FCashierID",
+                                                                 "收银员名称$|1|FCashier",
+                                                                 "仓库编码$|1|Fstocknum*",
+                                                                 "仓库名称$|1|Fstockname",
+                                                                 "POS机编码$|1|FPos*",
+                                                                 "备注$|1|FMemo",
+                                                                 "原单号$|1|FVoucherNo*"}));
     EXPECT_EQ(rows(*app->rs(), {"FID", "FNumber", "FQty", "FSaleAmount", "FAmount", "FDiscountAmount", "FSaleWay",
                                 "FCashierID", "Fstocknum", "FVoucherNo"}),
               (std::vector<std::string>{"L1 01.001 2 18 20 2 销售 0101 01 ", "L2 01.002 1 8 10 2 销售 0101 01 ",
@@ -48,8 +63,9 @@ TEST_F(RetailReports, JournalListsEveryLineAndNetsTheReturn) {
 }
 
 TEST_F(RetailReports, JournalAddsAnAmountColumnPerPeriodField) {
-    useStandInService("select 1 as FSumSort, 2 as FAmount20240301, 3 as FAmount, 4 as FAMOUNT2, 5 as FSaleAmount, "
-                      "6 as FAmountX");
+    useStandInService(
+        "select 1 as FSumSort, 2 as FAmount20240301, 3 as FAmount, 4 as FAMOUNT2, 5 as FSaleAmount, "
+        "6 as FAmountX");
     auto app = run(10801);
     ASSERT_TRUE(ok(*app)) << error(*app);
     const auto all = columns(*app->header());
@@ -62,8 +78,9 @@ TEST_F(RetailReports, JournalAddsAnAmountColumnPerPeriodField) {
 
 TEST_F(RetailReports, CashierSummaryColumnsFollowTheFilterAndThePayWays) {
     auto db = shop_.open();
-    db->execute("insert into T_Pos_CasherDaysum (FOperDate, FBranchNo, FCashierNo, FPayWay, FAmount, FRmbAmount) "
-                "values ('2024-03-05', '01', '0101', 'gif ', 2, 2)");
+    db->execute(
+        "insert into T_Pos_CasherDaysum (FOperDate, FBranchNo, FCashierNo, FPayWay, FAmount, FRmbAmount) "
+        "values ('2024-03-05', '01', '0101', 'gif ', 2, 2)");
     const std::vector<std::string> payWays = {"人民币$|6|ColRMB", "支票$|6|ColCHQ", "ZZZ$|6|ColZZZ"};
     const std::vector<std::string> closing = {"收款金额(折合人民币)$|6|FRmbTotal", "首笔交易$|1|FBDate",
                                               "末笔交易$|1|FEDate"};
@@ -74,7 +91,9 @@ TEST_F(RetailReports, CashierSummaryColumnsFollowTheFilterAndThePayWays) {
     };
     const std::vector<Case> cases = {
         {{}, {"收银员编码$|1|FID", "收银员名称$|1|FCashierName"}, true},
-        {{{"GroupBy", "0"}, {"ShowByDay", 1}}, {"收银员编码$|1|FID", "收银员名称$|1|FCashierName", "日期$|1|FOperDate"}, true},
+        {{{"GroupBy", "0"}, {"ShowByDay", 1}},
+         {"收银员编码$|1|FID", "收银员名称$|1|FCashierName", "日期$|1|FOperDate"},
+         true},
         {{{"GroupBy", "1"}, {"ShowByDay", "0"}}, {}, true},
         // Gift vouchers only ("gif " too), and a period without day totals.
         {{{"BDate", "2024-03-05 00:00:00"}, {"EDate", "2024-03-05 23:59:59"}, {"GroupBy", "1"}}, {}, false},
@@ -97,7 +116,8 @@ TEST_F(RetailReports, CashierSummaryColumnsFollowTheFilterAndThePayWays) {
 }
 
 TEST_F(RetailReports, CashierSummaryRowsAddUpToTheirTakings) {
-    for (const RptFilterEntries& filter : {RptFilterEntries{}, RptFilterEntries{{"BCashier", "0201"}, {"eCASHIER", "0201"}}}) {
+    for (const RptFilterEntries& filter :
+         {RptFilterEntries{}, RptFilterEntries{{"BCashier", "0201"}, {"eCASHIER", "0201"}}}) {
         auto app = run(10804, filter);
         ASSERT_TRUE(ok(*app)) << error(*app);
         auto& rs = *app->rs();
@@ -112,12 +132,11 @@ TEST_F(RetailReports, CashierSummaryRowsAddUpToTheirTakings) {
         }
     }
     auto app = run(10804);
-    EXPECT_EQ(rows(*app->rs(), {"FID", "FCashierName", "ColRMB", "ColCHQ", "ColZZZ", "FRmbTotal", "FBDate", "FEDate",
-                                "FSumSort"}),
-              (std::vector<std::string>{
-                  "0101 王芳 18 9 0 27 2024-03-01 10:00:00 2024-03-02 18:00:00 1",
-                  "0201 李强 11 0 4 15 2024-03-02 09:00:00 2024-03-02 10:00:00 1",
-                  "合计  29 9 4 42 2024-03-01 10:00:00 2024-03-02 18:00:00 101"}));
+    EXPECT_EQ(rows(*app->rs(),
+                   {"FID", "FCashierName", "ColRMB", "ColCHQ", "ColZZZ", "FRmbTotal", "FBDate", "FEDate", "FSumSort"}),
+              (std::vector<std::string>{"0101 王芳 18 9 0 27 2024-03-01 10:00:00 2024-03-02 18:00:00 1",
+                                        "0201 李强 11 0 4 15 2024-03-02 09:00:00 2024-03-02 10:00:00 1",
+                                        "合计  29 9 4 42 2024-03-01 10:00:00 2024-03-02 18:00:00 101"}));
     EXPECT_EQ(app->getDetailReport(2), nullptr);  // the total row
 
     // Only a date enters the pay-way query.
@@ -168,7 +187,8 @@ TEST_F(RetailReports, PromotionLayoutsAndSums) {
         auto all = columns(*app->header());
         ASSERT_EQ(all.size(), c.count);
         EXPECT_EQ(all[0], c.first);
-        EXPECT_EQ(std::count(all.begin(), all.end(), c.count == 25 ? "单位$|1|FUnitName" : "单位(基本)$|1|FUnitName"), 1);
+        EXPECT_EQ(std::count(all.begin(), all.end(), c.count == 25 ? "单位$|1|FUnitName" : "单位(基本)$|1|FUnitName"),
+                  1);
     }
     auto detail = run(10808, {{"ByLevel", 0}});
     EXPECT_EQ(rows(*detail->rs(), {"FFlowNo", "FDiscType", "FQty", "FSaleAmount", "FAmount", "FDiscAmt", "FSumSort"}),
@@ -192,22 +212,26 @@ TEST_F(RetailReports, CashierDiscountsShowBothRatesAsPercentages) {
     shop_.open()->execute("update t_BaseDataItem set FRightUserID = '16394' where FItemClassID = 46");
     auto limited = run(10809);
     ASSERT_TRUE(ok(*limited)) << error(*limited);
-    EXPECT_EQ(rows(*limited->rs(), {"FFlowNo", "FSumSort"}),
-              (std::vector<std::string>{"L1 1", "小计 101", " 102"}));
+    EXPECT_EQ(rows(*limited->rs(), {"FFlowNo", "FSumSort"}), (std::vector<std::string>{"L1 1", "小计 101", " 102"}));
 }
 
 TEST_F(RetailReports, EveryReportDescribesItself) {
     const std::vector<std::pair<int32_t, std::string>> cases = {
-        {10801, "Name=零售流水;RptProperty=6;FrozenColumn=0;DetailRptID=10801;LongTime=True;"
-                "HasDefaultFilterOption=True;EnableSort=True;"},
-        {10804, "Name=收银汇总表;RptProperty=2;FrozenColumn=0;LongTime=True;DetailRptID=10802;"
-                "HasDefaultFilterOption=True;EnableSort=False;"},
-        {10805, "Name=营业员提成表;RptProperty=6;FrozenColumn=0;LongTime=False;DetailRptID=10805;"
-                "HasDefaultFilterOption=True;EnableSort=False;"},
-        {10808, "Name=促销销售查询表;RptProperty=6;FrozenColumn=0;LongTime=True;DetailRptID=10808;"
-                "HasDefaultFilterOption=True;EnableSort=False;"},
-        {10809, "Name=收银员让利查询表;RptProperty=6;FrozenColumn=1;DetailRptID=10809;LongTime=True;"
-                "HasDefaultFilterOption=True;"},
+        {10801,
+         "Name=零售流水;RptProperty=6;FrozenColumn=0;DetailRptID=10801;LongTime=True;"
+         "HasDefaultFilterOption=True;EnableSort=True;"},
+        {10804,
+         "Name=收银汇总表;RptProperty=2;FrozenColumn=0;LongTime=True;DetailRptID=10802;"
+         "HasDefaultFilterOption=True;EnableSort=False;"},
+        {10805,
+         "Name=营业员提成表;RptProperty=6;FrozenColumn=0;LongTime=False;DetailRptID=10805;"
+         "HasDefaultFilterOption=True;EnableSort=False;"},
+        {10808,
+         "Name=促销销售查询表;RptProperty=6;FrozenColumn=0;LongTime=True;DetailRptID=10808;"
+         "HasDefaultFilterOption=True;EnableSort=False;"},
+        {10809,
+         "Name=收银员让利查询表;RptProperty=6;FrozenColumn=1;DetailRptID=10809;LongTime=True;"
+         "HasDefaultFilterOption=True;"},
     };
     for (auto& [id, expected] : cases) {
         auto report = QelRetailRpt::createReport(id);
@@ -215,8 +239,10 @@ TEST_F(RetailReports, EveryReportDescribesItself) {
         report->setRptProperty(property);
         std::string text;
         for (int32_t i = 1; i <= property->count(); ++i)
-            text += property->key(i) + "=" + (property->valueAt(i).isBoolean() ? (property->valueAt(i).toBool() ? "True" : "False")
-                                                                                 : property->valueAt(i).toString()) + ";";
+            text += property->key(i) + "=" +
+                    (property->valueAt(i).isBoolean() ? (property->valueAt(i).toBool() ? "True" : "False")
+                                                      : property->valueAt(i).toString()) +
+                    ";";
         EXPECT_EQ(text, expected);
         EXPECT_EQ(report->rs(), nullptr);
     }

@@ -32,9 +32,9 @@ protected:
     RetailSummary() { shop_.open()->execute(kSummaryExtraRows); }
 
     static std::vector<std::string> figures(Application& app) {
-        return rows(*app.rs(), {"FNo", "FID", "FNumber", "FSaleQty", "FSalePrice", "FSaleAmt", "FRetQty", "FRetAmt",
-                                "FGivQty", "FTotalQty", "FTotalAmt", "FTotalDay", "FAvgDaySaleQty", "FAvgDaySaleAmt",
-                                "FSumSort"});
+        return rows(*app.rs(),
+                    {"FNo", "FID", "FNumber", "FSaleQty", "FSalePrice", "FSaleAmt", "FRetQty", "FRetAmt", "FGivQty",
+                     "FTotalQty", "FTotalAmt", "FTotalDay", "FAvgDaySaleQty", "FAvgDaySaleAmt", "FSumSort"});
     }
 };
 
@@ -42,12 +42,12 @@ TEST_F(RetailSummary, SumsSalesReturnsAndGiftsPerItemOverTheDaysOfThePeriod) {
     auto app = run(10803, {{"GroupBy", 0}});
     ASSERT_TRUE(ok(*app)) << error(*app);
     EXPECT_EQ(columns(*app->header()),
-              (std::vector<std::string>{
-                  "商品编码$|1|FNumber", "商品名称$|1|FName", "规格型号$|1|FModel", "辅助属性$|1|FAuxPropName",
-                  "条形码$|1|FBrNo", "单位(基本)$|1|FUnitName", "销售数量$|2|FSaleQty", "平均售价$|4|FSalePrice",
-                  "销售金额$|6|FSaleAmt", "退货数量$|2|FRetQty", "退货金额$|6|FRetAmt", "赠送数量$|2|FGivQty",
-                  "数量小计$|6|FTotalQty", "金额小计$|6|FTotalAmt", "天数$|2|FTotalDay",
-                  "日均销售量$|2|FAvgDaySaleQty", "日均销售额$|6|FAvgDaySaleAmt"}));
+              (std::vector<std::string>{"商品编码$|1|FNumber", "商品名称$|1|FName", "规格型号$|1|FModel",
+                                        "辅助属性$|1|FAuxPropName", "条形码$|1|FBrNo", "单位(基本)$|1|FUnitName",
+                                        "销售数量$|2|FSaleQty", "平均售价$|4|FSalePrice", "销售金额$|6|FSaleAmt",
+                                        "退货数量$|2|FRetQty", "退货金额$|6|FRetAmt", "赠送数量$|2|FGivQty",
+                                        "数量小计$|6|FTotalQty", "金额小计$|6|FTotalAmt", "天数$|2|FTotalDay",
+                                        "日均销售量$|2|FAvgDaySaleQty", "日均销售额$|6|FAvgDaySaleAmt"}));
     EXPECT_EQ(figures(*app), (std::vector<std::string>{
                                  "  01.001 3 9 27 1 9 0 2 18 2 1.5 13.5 0",
                                  "  01.002 1 8 8 0 0 2 3 8 2 0.5 4 0",
@@ -113,8 +113,8 @@ TEST_F(RetailSummary, GroupsWithASubtotalPerGroup) {
 
 TEST_F(RetailSummary, DeclaresTheGroupingColumnOfEachCode) {
     const std::vector<std::pair<Variant, std::string>> cases = {
-        {1, "收银员$|1|FNo"}, {"2", "商品类别$|1|FNo"}, {3, "营业员$|1|FNo"}, {4, "会员卡$|1|FNo"},
-        {5, "供应商$|1|FNo"}, {6, "品牌$|1|FNo"},        {7, "会员类别$|1|FNo"}};
+        {1, "收银员$|1|FNo"}, {"2", "商品类别$|1|FNo"}, {3, "营业员$|1|FNo"},  {4, "会员卡$|1|FNo"},
+        {5, "供应商$|1|FNo"}, {6, "品牌$|1|FNo"},       {7, "会员类别$|1|FNo"}};
     for (auto& [code, first] : cases) {
         auto app = run(10803, {{"GroupBy", code}});
         ASSERT_TRUE(ok(*app)) << error(*app);
@@ -125,8 +125,8 @@ TEST_F(RetailSummary, DeclaresTheGroupingColumnOfEachCode) {
     }
     // A grouping the report does not list, or none: nothing, without a word.
     useStandInService("select 1 as FSumSort");
-    for (const RptFilterEntries& filter : {RptFilterEntries{{"GroupBy", 8}}, RptFilterEntries{{"GroupBy", "x"}},
-                                           RptFilterEntries{}}) {
+    for (const RptFilterEntries& filter :
+         {RptFilterEntries{{"GroupBy", 8}}, RptFilterEntries{{"GroupBy", "x"}}, RptFilterEntries{}}) {
         auto app = run(10803, filter);
         EXPECT_FALSE(ok(*app));
         EXPECT_EQ(error(*app), "");

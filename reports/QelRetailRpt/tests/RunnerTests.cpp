@@ -29,9 +29,10 @@ namespace {
 struct Seen {
     int reportsMade = 0;
     std::vector<std::shared_ptr<lumo::Dictionary>> filters;  // each report's filter
-    std::string sql = "select 100 as FSumSort, '01.001' as FNumber, null as FAuxPropName, 'C1' as FID, "
-                      "'2024-03-02' as FOperDate, '0007' as FCashierNumber "
-                      "union all select 101, 'TOTAL', null, '', '', ''";
+    std::string sql =
+        "select 100 as FSumSort, '01.001' as FNumber, null as FAuxPropName, 'C1' as FID, "
+        "'2024-03-02' as FOperDate, '0007' as FCashierNumber "
+        "union all select 101, 'TOTAL', null, '', '', ''";
     int detailId = 10801;
 } seen;
 
@@ -228,17 +229,34 @@ TEST_F(Runner, DrillDownBuildsTheDetailFilterOfTheRow) {
     };
     const std::vector<Case> cases = {
         {10801,
-         filterOf({{"BDate", "2024-03-01"}, {"EDate", "2024-03-31"}, {"GroupBy", 1}, {"BBranchNum", "01"},
-                   {"EBranchNum", "02"}, {"BStock", "01.01"}, {"EStock", "01.09"}}),
-         {{"BItemNumber", "01.001"}, {"EItemNumber", "01.001"}, {"AuxPropName", ""}, {"BCashier", "C1"},
-          {"BBranchNum", "01"}, {"EBranchNum", "02"}, {"BStockNum", "01.01"}, {"EStockNum", "01.09"},
+         filterOf({{"BDate", "2024-03-01"},
+                   {"EDate", "2024-03-31"},
+                   {"GroupBy", 1},
+                   {"BBranchNum", "01"},
+                   {"EBranchNum", "02"},
+                   {"BStock", "01.01"},
+                   {"EStock", "01.09"}}),
+         {{"BItemNumber", "01.001"},
+          {"EItemNumber", "01.001"},
+          {"AuxPropName", ""},
+          {"BCashier", "C1"},
+          {"BBranchNum", "01"},
+          {"EBranchNum", "02"},
+          {"BStockNum", "01.01"},
+          {"EStockNum", "01.09"},
           {"BDate", "2024-03-01"}}},
         {10801, filterOf({{"BDate", "2024-03-01"}, {"EDate", "2024-03-31"}, {"GroupBy", 2}}), {{"BCashier", "-"}}},
-        {10802, filterOf({{"BDate", "2024-03-01 00:00:00"}, {"EDate", "2024-03-31 23:59:59"}, {"ShowByDay", 1}}),
-         {{"BDate", "2024-03-02 00:00:00"}, {"EDate", "2024-03-02 23:59:59"}, {"BCashier", "0007"},
+        {10802,
+         filterOf({{"BDate", "2024-03-01 00:00:00"}, {"EDate", "2024-03-31 23:59:59"}, {"ShowByDay", 1}}),
+         {{"BDate", "2024-03-02 00:00:00"},
+          {"EDate", "2024-03-02 23:59:59"},
+          {"BCashier", "0007"},
           {"ECashier", "0007"}}},
         {10802,
-         filterOf({{"BDate", "2024-03-01"}, {"EDate", "2024-03-31"}, {"GroupBy", 1}, {"BCashier", "0001"},
+         filterOf({{"BDate", "2024-03-01"},
+                   {"EDate", "2024-03-31"},
+                   {"GroupBy", 1},
+                   {"BCashier", "0001"},
                    {"eCASHIER", "0009"}}),
          {{"BDate", "2024-03-01"}, {"BCashier", "0001"}, {"ECashier", "0009"}}},
     };

@@ -99,7 +99,8 @@ std::shared_ptr<lumo::Dictionary> BaseDataMaintain::getBaseData(int32_t number) 
     context.baseTable.clear();
     context.baseName.clear();
     context.catalogueNumber.reset();
-    auto row = executeQuery("SELECT FName,FSQLTableName FROM t_BaseDataItem WHERE FItemClassID=" + std::to_string(number));
+    auto row =
+        executeQuery("SELECT FName,FSQLTableName FROM t_BaseDataItem WHERE FItemClassID=" + std::to_string(number));
     if (hasRow(row)) {
         context.baseTable = row->value("FSQLTableName").toString();
         context.baseName = row->value("FName").toString();
@@ -341,7 +342,8 @@ int32_t BaseDataMaintain::setItemDeleted(const Variant& key, int32_t opFlag) {
     requireInfo("SetItemDeleted");
     const TypeContext& context = typeContext();
     const std::string condition = keyCondition(key, "SetItemDeleted");
-    auto current = connection->execute("Select " + context.keyField + " from " + context.baseTable + " where " + condition);
+    auto current =
+        connection->execute("Select " + context.keyField + " from " + context.baseTable + " where " + condition);
     if (!hasRow(current))
         automation::raise(err::NotFound, source("SetItemDeleted"), "所要禁用的记录不存在，可能已经被删除！");
     current->close();
@@ -365,7 +367,8 @@ int32_t BaseDataMaintain::setRegStatus(const Variant& itemID) {
     requireInfo("SetRegStatus");
     const TypeContext& context = typeContext();
     const std::string condition = keyCondition(itemID, "SetRegStatus");
-    auto current = connection->execute("Select " + context.keyField + " from " + context.baseTable + " where " + condition);
+    auto current =
+        connection->execute("Select " + context.keyField + " from " + context.baseTable + " where " + condition);
     if (!hasRow(current))
         automation::raise(err::NotFound, source("SetRegStatus"), "所要反注册的记录不存在，可能已经被删除！");
     const std::string key = current->value(context.keyField).toString();

@@ -32,8 +32,8 @@ double BaseDataMaintain::getRetailPrice(int32_t branchShop, int32_t item, int32_
     const std::string today = vb::Format(Variant(now), "yyyy-mm-dd");
     const std::string time = vb::Format(Variant(now), "hh:nn");
     const std::string itemUnit = " and FItemID=" + std::to_string(item) + " and FUnitID=" + std::to_string(unit);
-    const std::string inForce = " and FRPPrice is not null and (FRPBeginDate<='" + today + "' and FRPEndDate>='" + today +
-                                "') and (FRPBeginTime<='" + time + "' and FRPEndTime>='" + time + "')";
+    const std::string inForce = " and FRPPrice is not null and (FRPBeginDate<='" + today + "' and FRPEndDate>='" +
+                                today + "') and (FRPBeginTime<='" + time + "' and FRPEndTime>='" + time + "')";
     const std::string shop = "FBranchShop=" + std::to_string(branchShop);
     const std::string queries[] = {
         "select FRPPrice from t_Ls_ItemPrice where " + shop + itemUnit + inForce,
@@ -85,7 +85,8 @@ std::shared_ptr<lumo::Vector> BaseDataMaintain::getBranch(bool) {
     try {
         rs = executeQuery(
             "Select FItemID,FNumber,FName,isnull(FTradetype,0) as FTradetype,isnull(FProperty,0) as FProperty from "
-            "t_Stock where len(FNumber)=2 and FItemID=" + std::to_string(QelMCardManage::GetBranchID()));
+            "t_Stock where len(FNumber)=2 and FItemID=" +
+            std::to_string(QelMCardManage::GetBranchID()));
     } catch (...) {
         automation::TrapError();
     }
@@ -105,16 +106,19 @@ std::shared_ptr<lumo::Vector> BaseDataMaintain::getBranchInShopCompose(const Var
     const auto number = automation::parseNumber(id);
     std::string sql;
     if (number && *number == 1)
-        sql = "SELECT 1 as ShopComposeID,'001' as FGroupID,'所有店' as "
-              "FGroupName,FItemID,FNumber,FName,FProperty,FTradetype,FBranchman,FBranchtel, "
-              "FAddress,0 as IsGroup FROM  t_Stock   WHERE FDeleted=0 And LEN(FNumber)=2 Order By FNumber";
+        sql =
+            "SELECT 1 as ShopComposeID,'001' as FGroupID,'所有店' as "
+            "FGroupName,FItemID,FNumber,FName,FProperty,FTradetype,FBranchman,FBranchtel, "
+            "FAddress,0 as IsGroup FROM  t_Stock   WHERE FDeleted=0 And LEN(FNumber)=2 Order By FNumber";
     else
-        sql = "SELECT a.FItemID as "
-              "ShopComposeID,a.FGroupID,a.FGroupName,b.FItemID,b.FNumber,b.FName,b.FProperty,b.FTradetype,b.FBranchman,"
-              "b.FBranchtel, "
-              "b.FAddress,0 as IsGroup FROM t_Branch_Group_Info a Right JOIN t_Stock b ON a.FBranchID=b.FItemID WHERE "
-              "b.FDeleted=0 And LEN(b.FNumber)=2 "
-              "And a.FItemID=" + QelMCardManage::SqlString(id) + " Order By b.FNumber";
+        sql =
+            "SELECT a.FItemID as "
+            "ShopComposeID,a.FGroupID,a.FGroupName,b.FItemID,b.FNumber,b.FName,b.FProperty,b.FTradetype,b.FBranchman,"
+            "b.FBranchtel, "
+            "b.FAddress,0 as IsGroup FROM t_Branch_Group_Info a Right JOIN t_Stock b ON a.FBranchID=b.FItemID WHERE "
+            "b.FDeleted=0 And LEN(b.FNumber)=2 "
+            "And a.FItemID=" +
+            QelMCardManage::SqlString(id) + " Order By b.FNumber";
     auto rs = executeQuery(sql);
     auto result = lumo::Vector::create();
     if (hasRow(rs)) result = QelMCardManage::RecordsetToCollection(*rs);
@@ -159,7 +163,9 @@ bool BaseDataMaintain::checkObjectInUsed(int32_t objectType, const Variant& item
     return used;
 }
 
-Variant BaseDataMaintain::getBranchLate(std::optional<bool> getSelf) { return Variant(getBranch(getSelf.value_or(false))); }
+Variant BaseDataMaintain::getBranchLate(std::optional<bool> getSelf) {
+    return Variant(getBranch(getSelf.value_or(false)));
+}
 
 Variant BaseDataMaintain::updatePOSFunLate(Variant& functionKeys) {
     std::shared_ptr<lumo::Vector> keys;

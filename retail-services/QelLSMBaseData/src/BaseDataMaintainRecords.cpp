@@ -66,7 +66,8 @@ automation::ObjectPtr BaseDataMaintain::existCheck(const std::string& name, cons
     dataSource().setComplete();
     resetDataSource(propsString());
     auto info = requireInfo("ExistCheck");
-    const std::string sql = "Select * From (" + info->getQuerySQL(1) + ") As VW Where (" + info->getFilterSQL(name, value) + ")";
+    const std::string sql =
+        "Select * From (" + info->getQuerySQL(1) + ") As VW Where (" + info->getFilterSQL(name, value) + ")";
     info.reset();
     auto rs = executeQuery(sql);
     if (rs && rs->state() != 0 && rs->recordCount() > 0) {
@@ -84,8 +85,8 @@ Variant BaseDataMaintain::getListLate(std::optional<int32_t> options, std::optio
                            userID.value_or(0)));
 }
 
-Variant BaseDataMaintain::getDetailLate(const std::string& name, const Variant& value, std::optional<std::string> filter,
-                                        std::optional<int32_t> queryType) {
+Variant BaseDataMaintain::getDetailLate(const std::string& name, const Variant& value,
+                                        std::optional<std::string> filter, std::optional<int32_t> queryType) {
     return Variant(getDetail(name, value, filter.value_or(""), queryType.value_or(0)));
 }
 

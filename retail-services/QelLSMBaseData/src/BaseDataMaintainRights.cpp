@@ -85,19 +85,21 @@ std::shared_ptr<ado::Recordset> BaseDataMaintain::getRightList(const std::string
     readCatalogueFor(typeID);
     auto rs = executeQuery("SELECT (case when " + listHoldsUser(userID) +
                            " then 1 else 0 end) as FChecked,0 as FParentID,1 as FDetail,FItemID,FNumber,FName,FDeleted "
-                           "From " + typeContext().baseTable);
+                           "From " +
+                           typeContext().baseTable);
     if (!rs || rs->state() == 0) return nullptr;
     return rs;
 }
 
-bool BaseDataMaintain::checkItemHaveRight(const std::string& loginProperties, const std::string& number,
-                                          int32_t typeID, int32_t userID) {
+bool BaseDataMaintain::checkItemHaveRight(const std::string& loginProperties, const std::string& number, int32_t typeID,
+                                          int32_t userID) {
     automation::CallScope scope(*this, "CheckItemHaveRight");
     dataSource().setComplete();
     resetDataSource(loginProperties);
     if (userID == 0) {
         auto parse = dataSource().parseObject();
-        if (!parse) automation::raise(automation::err::ObjectNotSet, "ZarLSMBaseData.BaseDataMaintain.CheckItemHaveRight");
+        if (!parse)
+            automation::raise(automation::err::ObjectNotSet, "ZarLSMBaseData.BaseDataMaintain.CheckItemHaveRight");
         userID = parse->userID();
     }
     const std::string table = typeID == kBranchShops ? "t_ls_branchshop" : "t_ls_cashier";

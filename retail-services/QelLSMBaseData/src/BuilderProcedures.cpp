@@ -11,8 +11,8 @@
 
 namespace QelLSMBaseData {
 
-using automation::VarType;
 using automation::Variant;
+using automation::VarType;
 
 namespace {
 
@@ -90,7 +90,8 @@ VarType VarTypeOfAdoType(int32_t adoType) {
         case 16: return VarType::Byte;
         case 128:
         case 204:
-        case 205: return static_cast<VarType>(static_cast<uint16_t>(VarType::Array) | static_cast<uint16_t>(VarType::Byte));
+        case 205:
+            return static_cast<VarType>(static_cast<uint16_t>(VarType::Array) | static_cast<uint16_t>(VarType::Byte));
         default: return VarType::Empty;
     }
 }

@@ -52,25 +52,26 @@ std::vector<std::string> keyFieldNames(const Variant& keyFields) {
 }
 
 const automation::ClassInfo& CommandBuilder::classInfo() const {
-    static const automation::ClassInfo info = automation::ClassInfo::build<CommandBuilder>("CommandBuilder", [](auto& c) {
-        c.objectProperty("fields", &CommandBuilder::fieldsLate, &CommandBuilder::setFieldsLate);
-        c.objectProperty("Params", &CommandBuilder::paramsLate, &CommandBuilder::setParamsLate);
-        c.property("Filter", &CommandBuilder::filter, &CommandBuilder::setFilter);
-        c.property("RowsAffected", &CommandBuilder::rowsAffected, &CommandBuilder::setRowsAffected);
-        c.method("CheckFields", &CommandBuilder::checkFieldsLate);
-        c.method("Create", &CommandBuilder::createLate);
-        c.method("DescribField", &CommandBuilder::describFieldLate);
-        c.method("DescribParam", &CommandBuilder::describParamLate);
-        c.method("ExecDelete", &CommandBuilder::execDelete);
-        c.method("ExecDeleteObject", &CommandBuilder::execDeleteObjectLate);
-        c.method("ExecInsert", &CommandBuilder::execInsert);
-        c.method("ExecInsertObject", &CommandBuilder::execInsertObjectLate);
-        c.method("ExecUpdate", &CommandBuilder::execUpdate);
-        c.method("ExecUpdateObject", &CommandBuilder::execUpdateObject);
-        c.method("InitClassDataEnv", &CommandBuilder::initLate);
-        c.method("IsFieldsDirty", &CommandBuilder::isFieldsDirty);
-        c.property("CommandTimeout", &CommandBuilder::commandTimeout, &CommandBuilder::setCommandTimeout);
-    });
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<CommandBuilder>("CommandBuilder", [](auto& c) {
+            c.objectProperty("fields", &CommandBuilder::fieldsLate, &CommandBuilder::setFieldsLate);
+            c.objectProperty("Params", &CommandBuilder::paramsLate, &CommandBuilder::setParamsLate);
+            c.property("Filter", &CommandBuilder::filter, &CommandBuilder::setFilter);
+            c.property("RowsAffected", &CommandBuilder::rowsAffected, &CommandBuilder::setRowsAffected);
+            c.method("CheckFields", &CommandBuilder::checkFieldsLate);
+            c.method("Create", &CommandBuilder::createLate);
+            c.method("DescribField", &CommandBuilder::describFieldLate);
+            c.method("DescribParam", &CommandBuilder::describParamLate);
+            c.method("ExecDelete", &CommandBuilder::execDelete);
+            c.method("ExecDeleteObject", &CommandBuilder::execDeleteObjectLate);
+            c.method("ExecInsert", &CommandBuilder::execInsert);
+            c.method("ExecInsertObject", &CommandBuilder::execInsertObjectLate);
+            c.method("ExecUpdate", &CommandBuilder::execUpdate);
+            c.method("ExecUpdateObject", &CommandBuilder::execUpdateObject);
+            c.method("InitClassDataEnv", &CommandBuilder::initLate);
+            c.method("IsFieldsDirty", &CommandBuilder::isFieldsDirty);
+            c.property("CommandTimeout", &CommandBuilder::commandTimeout, &CommandBuilder::setCommandTimeout);
+        });
     return info;
 }
 
@@ -139,8 +140,7 @@ void CommandBuilder::checkFields(bool createNew) {
             CheckVariant(field.name, checked, VarTypeOfAdoType(field.dataType), field.size, field.required);
             fields_->setItem(field.name, checked);
         } else if (createNew && field.required) {
-            if (field.defaultValue.isEmpty())
-                automation::raise(err::Required, "VyxBasqGL.CommandBuilder.CheckFields");
+            if (field.defaultValue.isEmpty()) automation::raise(err::Required, "VyxBasqGL.CommandBuilder.CheckFields");
             fields_->setItem(field.name, field.defaultValue);
         }
     }
@@ -170,8 +170,8 @@ const CommandBuilder::FieldDesc* CommandBuilder::findField(const std::string& na
 // ---- statements -----------------------------------------------------------------------------
 
 void CommandBuilder::appendFieldParameter(const Present& field) {
-    command_->parameters()->add(command_->createParameter(field.field->name, field.field->paramType,
-                                                          ado::adParamInput, field.field->paramSize, field.value));
+    command_->parameters()->add(command_->createParameter(field.field->name, field.field->paramType, ado::adParamInput,
+                                                          field.field->paramSize, field.value));
 }
 
 void CommandBuilder::appendKeyCondition(std::string& text, const std::vector<std::string>& keyFields,
@@ -297,7 +297,8 @@ Variant CommandBuilder::execInsertObject(const std::string& pkField, const Varia
         if (table_ == "T_Pos_PaymentType" || table_ == "T_Branch_Group_Info") break;
         if (!codeTest)
             automation::raise(err::Duplicate, kInsertSource, nameTest ? "不允许名称重复！" : "不允许数据重复！");
-        if (!fields_->lookup("FNumber") || !autoIncrement) automation::raise(err::Duplicate, kInsertSource, "不允许代码重复！");
+        if (!fields_->lookup("FNumber") || !autoIncrement)
+            automation::raise(err::Duplicate, kInsertSource, "不允许代码重复！");
         // A code that cannot be counted up any further stays a duplicate.
         const std::string next = IncrementNumber(fields_->item("FNumber").value().toString());
         if (next.empty()) automation::raise(err::Duplicate, kInsertSource, "不允许代码重复！");
@@ -380,10 +381,11 @@ void CommandBuilder::execDeleteObject(const std::string& pkField, const Variant&
     const TypeContext& type = typeContext();
     std::string text;
     if (type.baseNumber == kShopGroups)
-        text = "DELETE FROM T_Branch_Group_Info where FGroupId=(Select top 1 FGroupID from T_Branch_Group_Info where "
-               "FItemID=" + wholeNumberText(pkValue, kDeleteSource) + ")";
-    else
-        text = "DELETE FROM " + table_ + " WHERE " + pkField + "=" + keyLiteral(pkValue, type.keyQuote, kDeleteSource);
+        text =
+            "DELETE FROM T_Branch_Group_Info where FGroupId=(Select top 1 FGroupID from T_Branch_Group_Info where "
+            "FItemID=" +
+            wholeNumberText(pkValue, kDeleteSource) + ")";
+    else text = "DELETE FROM " + table_ + " WHERE " + pkField + "=" + keyLiteral(pkValue, type.keyQuote, kDeleteSource);
     runCounted(text);
     if (rowsAffected_ == 0 && raiseExistenceError)
         automation::raise(err::NotFound, kDeleteSource, "所要删除的记录不存在，可能已经被删除！");
@@ -416,8 +418,9 @@ bool CommandBuilder::useAutoNumbers() {
 int32_t CommandBuilder::takeNextNumber(int32_t seed, int32_t increment) {
     auto numbers = host::ProxyGlobal::instance()->createInstance("QelBasqBase.TakeNumber");
     Variant table(table_), from(seed), step(increment);
-    return numbers->call("GetNextNumber", loginProperties(), automation::byRef(table), automation::byRef(from),
-                         automation::byRef(step))
+    return numbers
+        ->call("GetNextNumber", loginProperties(), automation::byRef(table), automation::byRef(from),
+               automation::byRef(step))
         .toLong();
 }
 

@@ -54,7 +54,7 @@ public:
         int32_t dataType = 0;  // ADO data type
         int32_t size = 0;      // as described (characters of a text; 0 for numbers)
         int16_t typeAux = 0;
-        int32_t paramSize = 0;   // from the data source's type description
+        int32_t paramSize = 0;  // from the data source's type description
         int16_t paramType = 0;
         bool required = false;
         automation::Variant defaultValue;

@@ -12,7 +12,8 @@ namespace QelLSMBaseData {
 
 bool QueryObjectInUsed(host::IDataSource& dataSource, int32_t objectType, const automation::Variant& itemID) {
     if (!dataSource.procSupported("sp_ObjectInUsed"))
-        automation::raise(err::NotFound, "ZarLSMBaseData.BaseDataMaintain.CheckObjectInUsed", "sp_ObjectInUsed Not Found");
+        automation::raise(err::NotFound, "ZarLSMBaseData.BaseDataMaintain.CheckObjectInUsed",
+                          "sp_ObjectInUsed Not Found");
     auto command = std::make_shared<ado::Command>();
     command->setActiveConnection(automation::Variant(dataSource.connection()));
     command->setCommandType(ado::adCmdStoredProc);

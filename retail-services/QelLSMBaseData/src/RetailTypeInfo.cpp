@@ -27,18 +27,19 @@ RetailTypeInfo::RetailTypeInfo(const RetailType& type) : type_(type) {
 const automation::ClassInfo& RetailTypeInfo::classInfo() const { return infoMembers(); }
 
 const automation::ClassInfo& RetailTypeInfo::infoMembers() {
-    static const automation::ClassInfo info = automation::ClassInfo::build<RetailTypeInfo>("IBaseDataInfo", [](auto& c) {
-        c.method("AfterModify", &RetailTypeInfo::afterModifyLate);
-        c.method("ConstructDataField", &RetailTypeInfo::constructDataFieldLate);
-        c.method("GetFilterSQL", &RetailTypeInfo::getFilterSQL);
-        c.method("GetQuerySQL", &RetailTypeInfo::getQuerySQLLate);
-        using NumberGet = int32_t (RetailTypeInfo::*)() const;
-        using NumberLet = void (RetailTypeInfo::*)(int32_t);
-        c.property("AccessObjectID", NumberGet(&RetailTypeInfo::accessObjectID),
-                   NumberLet(&RetailTypeInfo::setAccessObjectID));
-        c.property("AccessObjectType", NumberGet(&RetailTypeInfo::accessObjectType),
-                   NumberLet(&RetailTypeInfo::setAccessObjectType));
-    });
+    static const automation::ClassInfo info =
+        automation::ClassInfo::build<RetailTypeInfo>("IBaseDataInfo", [](auto& c) {
+            c.method("AfterModify", &RetailTypeInfo::afterModifyLate);
+            c.method("ConstructDataField", &RetailTypeInfo::constructDataFieldLate);
+            c.method("GetFilterSQL", &RetailTypeInfo::getFilterSQL);
+            c.method("GetQuerySQL", &RetailTypeInfo::getQuerySQLLate);
+            using NumberGet = int32_t (RetailTypeInfo::*)() const;
+            using NumberLet = void (RetailTypeInfo::*)(int32_t);
+            c.property("AccessObjectID", NumberGet(&RetailTypeInfo::accessObjectID),
+                       NumberLet(&RetailTypeInfo::setAccessObjectID));
+            c.property("AccessObjectType", NumberGet(&RetailTypeInfo::accessObjectType),
+                       NumberLet(&RetailTypeInfo::setAccessObjectType));
+        });
     return info;
 }
 

@@ -91,15 +91,15 @@ std::string paymentTypes(int32_t, int16_t payFlag) {
 std::string counterFees(int32_t, int16_t) {
     return "SELECT FItemID,a.FNumber,a.FName,ISNULL(a.FDefaultAmt,0) AS FDefaultAmt,ISNULL(a.FCurrencyID,0) AS "
            "FCurrencyID," +
-           kCrLf +
-           "ISNULL(a.FIncomAcctID,0) AS FIncomAcctID,ISNULL(a.FCostAcctId,0) AS FCostAcctId,a.FNote," + kCrLf +
+           kCrLf + "ISNULL(a.FIncomAcctID,0) AS FIncomAcctID,ISNULL(a.FCostAcctId,0) AS FCostAcctId,a.FNote," + kCrLf +
            "b.FNumber+'-'+b.FName AS IncomAcct,c.FNumber+'-'+c.FName AS CostAcct," + kCrLf +
            "isnull(b.FNumber,'') as IncomAcctNumber,b.FName as IncomAcctName,isnull(c.FNumber,'') as "
            "CostAcctNumber,c.FName as CostAcctName,isnull(d.FNumber,'') as CurrNumber,d.FName as CurrName," +
            kCrLf +
            "d.FNumber+'-'+d.FName AS Currrency FROM T_Pos_CounterFeeInfo a LEFT JOIN t_Account  b ON "
            "a.FIncomAcctID=b.FAccountID " +
-           kCrLf + "LEFT JOIN t_Account c ON a.FCostAcctId=c.FAccountID LEFT JOIN t_Currency d ON a.FCurrencyID=d.FCurrencyID";
+           kCrLf +
+           "LEFT JOIN t_Account c ON a.FCostAcctId=c.FAccountID LEFT JOIN t_Currency d ON a.FCurrencyID=d.FCurrencyID";
 }
 
 // ---- the table ------------------------------------------------------------------------------
@@ -107,24 +107,41 @@ std::string counterFees(int32_t, int16_t) {
 std::shared_ptr<IBaseDataInfo> plainInfo(const RetailType& type) { return std::make_shared<RetailTypeInfo>(type); }
 std::shared_ptr<IBaseDataInfo> functionKeyInfo(const RetailType& type) { return std::make_shared<CPOSFun>(type); }
 
-const std::vector<FieldSpec> kPaymentFields = {
-    {"FPayWay", adVarChar, 3},   {"FPayFlag", adVarChar, 1},   {"FPayName", adVarChar, 20},
-    {"Rate", adDouble, 0},       {"FDefaultAmt", adDouble, 0}, {"FCurrencyID", adInteger, 0},
-    {"Is_Usesr", adVarChar, 1},  {"FIncomAcctID", adInteger, 0}, {"FCostAcctID", adInteger, 0},
-    {"FPayMemo", adVarChar, 30}};
+const std::vector<FieldSpec> kPaymentFields = {{"FPayWay", adVarChar, 3},     {"FPayFlag", adVarChar, 1},
+                                               {"FPayName", adVarChar, 20},   {"Rate", adDouble, 0},
+                                               {"FDefaultAmt", adDouble, 0},  {"FCurrencyID", adInteger, 0},
+                                               {"Is_Usesr", adVarChar, 1},    {"FIncomAcctID", adInteger, 0},
+                                               {"FCostAcctID", adInteger, 0}, {"FPayMemo", adVarChar, 30}};
 const TypeSettings kPaymentSettings = {"FPayWay", "FPayWay", "'", "", "", "FPayFlag='0'"};
 const TypeSettings kIncomeSettings = {"FPayWay", "FPayWay", "'", "", "", "FPayFlag='1'"};
 
 const std::vector<RetailType>& retailTypes() {
     static const std::vector<RetailType> types = {
-        {47, "CPosInfo", TypeSettings{"PosID", "PosID", "'", "Status", ""}, 40, 2300,
+        {47,
+         "CPosInfo",
+         TypeSettings{"PosID", "PosID", "'", "Status", ""},
+         40,
+         2300,
          {{"PosID", adVarChar, 2}, {"HostName", adVarChar, 20}, {"HostIP", adVarChar, 20}, {"POSDesc", adVarChar, 100}},
-         posTerminals, plainInfo},
+         posTerminals,
+         plainInfo},
         // Shifts leave the thread's settings as they are; the writing members refuse them.
-        {48, "CShiftInfo", std::nullopt, 40, 2400,
-         {{"FNumber", adVarChar, 10}, {"FName", adVarChar, 40}, {"FBeginTime", adVarChar, 5}, {"FEndTime", adVarChar, 5}},
-         shifts, plainInfo},
-        {49, "CCashierInfo", TypeSettings{"FCashierNo", "FCashierNo", "'", "Status", ""}, 40, 2500,
+        {48,
+         "CShiftInfo",
+         std::nullopt,
+         40,
+         2400,
+         {{"FNumber", adVarChar, 10},
+          {"FName", adVarChar, 40},
+          {"FBeginTime", adVarChar, 5},
+          {"FEndTime", adVarChar, 5}},
+         shifts,
+         plainInfo},
+        {49,
+         "CCashierInfo",
+         TypeSettings{"FCashierNo", "FCashierNo", "'", "Status", ""},
+         40,
+         2500,
          {{"FCashierNo", adVarChar, 4},
           {"FCashierName", adVarChar, 20},
           {"FCashierPw", adVarChar, 20},
@@ -133,11 +150,22 @@ const std::vector<RetailType>& retailTypes() {
           {"FDiscountRate", adDouble, 0},
           {"Status", adVarChar, 1},
           {"FCashierGrant", adVarChar, 40}},
-         cashiers, plainInfo},
-        {620, "CPOSFun", TypeSettings{"FFuncId", "FFuncId", "'", "Flag", ""}, 60, 100, {}, functionKeys, functionKeyInfo},
-        {621, "CCounterInfo",
-         TypeSettings{"FItemID", "FNumber", "'", "FDeleted", "Select top 1 FItemID from T_Pos_Counter order by FItemID desc"},
-         40, 2500,
+         cashiers,
+         plainInfo},
+        {620,
+         "CPOSFun",
+         TypeSettings{"FFuncId", "FFuncId", "'", "Flag", ""},
+         60,
+         100,
+         {},
+         functionKeys,
+         functionKeyInfo},
+        {621,
+         "CCounterInfo",
+         TypeSettings{"FItemID", "FNumber", "'", "FDeleted",
+                      "Select top 1 FItemID from T_Pos_Counter order by FItemID desc"},
+         40,
+         2500,
          {{"FItemID", adInteger, 0},
           {"FNumber", adVarChar, 4},
           {"FName", adVarChar, 20},
@@ -146,22 +174,36 @@ const std::vector<RetailType>& retailTypes() {
           {"FStation", adVarChar, 40},
           {"FNote", adVarChar, 100},
           {"FSupID", adInteger, 0}},
-         counters, plainInfo},
-        {622, "CShopEmployeer", TypeSettings{"FSaleId", "FSaleId", "'", "Status", ""}, 40, 2700,
+         counters,
+         plainInfo},
+        {622,
+         "CShopEmployeer",
+         TypeSettings{"FSaleId", "FSaleId", "'", "Status", ""},
+         40,
+         2700,
          {{"FSaleId", adVarChar, 4}, {"FSaleName", adVarChar, 20}, {"Status", adVarChar, 1}, {"Memo", adVarChar, 100}},
-         salesclerks, plainInfo},
-        {623, "CShopCompose", TypeSettings{"FItemID", "FGroupID", "", "FDeleted", ""}, 40, 2500,
+         salesclerks,
+         plainInfo},
+        {623,
+         "CShopCompose",
+         TypeSettings{"FItemID", "FGroupID", "", "FDeleted", ""},
+         40,
+         2500,
          {{"FGroupID", adVarChar, 6},
           {"FBranchID", adInteger, 0},
           {"FBranchNo", adVarChar, 6},
           {"FGroupName", adVarChar, 20},
           {"FNote", adVarChar, 100}},
-         shopGroups, plainInfo},
+         shopGroups,
+         plainInfo},
         {624, "CFeesItem", kPaymentSettings, 40, 2600, kPaymentFields, paymentTypes, plainInfo},
         {625, "CFeesItem", kIncomeSettings, 40, 2800, kPaymentFields, paymentTypes, plainInfo},
-        {626, "CShopFee",
-         TypeSettings{"FItemID", "FNumber", "", "", "Select top 1 FItemID from T_Pos_CounterFeeInfo order by FItemID desc"},
-         40, 2500,
+        {626,
+         "CShopFee",
+         TypeSettings{"FItemID", "FNumber", "", "",
+                      "Select top 1 FItemID from T_Pos_CounterFeeInfo order by FItemID desc"},
+         40,
+         2500,
          {{"FItemID", adInteger, 0},
           {"FNumber", adVarChar, 3},
           {"FName", adVarChar, 20},
@@ -169,7 +211,8 @@ const std::vector<RetailType>& retailTypes() {
           {"FCurrencyID", adInteger, 0},
           {"FCostAcctID", adInteger, 0},
           {"FNote", adVarChar, 30}},
-         counterFees, plainInfo},
+         counterFees,
+         plainInfo},
     };
     return types;
 }

@@ -96,8 +96,8 @@ std::string listWithoutUser(int32_t userID, std::string_view column) {
     // Every comma doubled first, so that neighbouring elements each keep a
     // comma of their own when one between them goes; then the doubled commas
     // that are left become single again.
-    const std::string rest = "replace(replace(replace(','+isnull(" + std::string(column) +
-                             ",'')+',', ',', ',,'), '," + std::to_string(userID) + ",', ''), ',,', ',')";
+    const std::string rest = "replace(replace(replace(','+isnull(" + std::string(column) + ",'')+',', ',', ',,'), '," +
+                             std::to_string(userID) + ",', ''), ',,', ',')";
     return "case when len(" + rest + ") > 1 then substring(" + rest + ", 2, len(" + rest + ") - 2) else '' end";
 }
 

@@ -5,17 +5,17 @@
 #include "CommandBuilder.h"
 #include "IBaseDataInfo.h"
 #include "RetailTier.h"
-#include "ZarGlobal/CDataSource.h"
-#include "host/ProxyGlobal.h"
 #include "TypeContext.h"
+#include "ZarGlobal/CDataSource.h"
 #include "automation/Error.h"
+#include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
 namespace {
 
-using automation::Variant;
 using automation::byRef;
+using automation::Variant;
 using namespace QelLSMBaseData;
 
 constexpr const char* kQueriesRows = R"(
@@ -98,11 +98,15 @@ TEST_F(BaseDataQueries, ADetailIsAnEnabledRecordOnly) {
         const char* filter;
         bool found;
     } cases[] = {
-        {622, "FNumber", Variant("0101"), "", true},   {622, "FNumber", Variant("0102"), "", false},
-        {621, "FNumber", Variant("0001"), "", true},   {621, "FNumber", Variant("0002"), "", false},
+        {622, "FNumber", Variant("0101"), "", true},
+        {622, "FNumber", Variant("0102"), "", false},
+        {621, "FNumber", Variant("0001"), "", true},
+        {621, "FNumber", Variant("0002"), "", false},
         {621, "FNumber", Variant("0001"), "FArea > 100", false},
-        {624, "FNumber", Variant("RMB"), "", true},    {623, "FNumber", Variant("005"), "", true},
-        {620, "FFuncId", Variant("F24"), "", true},    {620, "FFuncId", Variant("F01"), "", false},
+        {624, "FNumber", Variant("RMB"), "", true},
+        {623, "FNumber", Variant("005"), "", true},
+        {620, "FFuncId", Variant("F24"), "", true},
+        {620, "FFuncId", Variant("F01"), "", false},
     };
     for (const auto& c : cases) {
         auto detail = opened(c.type)->call("GetDetail", c.name, c.value, c.filter);
@@ -134,8 +138,9 @@ TEST_F(BaseDataQueries, TheTypeIsTheThreadsAndItsInfoObjectSetsItsSettings) {
     auto fees = second->call("InstantiationClassByNumber");
     EXPECT_EQ(automation::objectOf(fees).get("AccessObjectID").toLong(), 2800);
     const TypeContext& type = typeContext();
-    EXPECT_EQ(type.keyField + "|" + type.numberField + "|" + type.keyQuote + "|" + type.statusField + "|" + type.maxIDSQL,
-              "FPayWay|FPayWay|'||");
+    EXPECT_EQ(
+        type.keyField + "|" + type.numberField + "|" + type.keyQuote + "|" + type.statusField + "|" + type.maxIDSQL,
+        "FPayWay|FPayWay|'||");
     second->let("BaseNumber", "48");
     second->call("InstantiationClassByNumber");
     EXPECT_EQ(type.keyField, "FPayWay") << "a shift leaves the settings as they are";
@@ -153,9 +158,12 @@ TEST_F(BaseDataQueries, InfoObjectsWriteConditionsQueriesAndTheFunctionKeyBatch)
         Variant value;
         const char* condition;
     } conditions[] = {
-        {"FItemID", Variant(7), "FItemID=7"},      {"FNumber", Variant("01"), "FNumber='01'"},
-        {"FName", Variant("O'Neil"), "FName='O''Neil'"}, {"FItemID", Variant("7 or 1=1"), "FItemID='7 or 1=1'"},
-        {"fnumber", Variant("01"), ""},            {"FNote", Variant("x"), ""},
+        {"FItemID", Variant(7), "FItemID=7"},
+        {"FNumber", Variant("01"), "FNumber='01'"},
+        {"FName", Variant("O'Neil"), "FName='O''Neil'"},
+        {"FItemID", Variant("7 or 1=1"), "FItemID='7 or 1=1'"},
+        {"fnumber", Variant("01"), ""},
+        {"FNote", Variant("x"), ""},
     };
     for (const auto& c : conditions) EXPECT_EQ(info.call("GetFilterSQL", c.name, c.value).toString(), c.condition);
     CommandBuilder cb;
@@ -173,8 +181,8 @@ TEST_F(BaseDataQueries, InfoObjectsWriteConditionsQueriesAndTheFunctionKeyBatch)
     EXPECT_FALSE(std::dynamic_pointer_cast<IBaseDataInfo>(keys.toObject())->constructDataField(cb, 0));
     auto vector = lumo::Vector::create();
     auto key = lumo::Dictionary::create();
-    for (auto [k, v] : {std::pair{"FFuncId", "F01"}, {"FFuncUdname", "结'算"}, {"FPosKey", "+"}, {"Flag", "1"},
-                        {"HasChange", "0"}})
+    for (auto [k, v] :
+         {std::pair{"FFuncId", "F01"}, {"FFuncUdname", "结'算"}, {"FPosKey", "+"}, {"Flag", "1"}, {"HasChange", "0"}})
         key->setItem(k, Variant(v));
     vector->add(Variant(key));
     EXPECT_EQ(functionKeys.call("GetUpdateSQL", Variant(vector)).toString(), "");

@@ -9,8 +9,8 @@
 
 namespace {
 
-using automation::Variant;
 using automation::byRef;
+using automation::Variant;
 using namespace QelLSMBaseData;
 
 constexpr const char* kWritesRows = R"(
@@ -63,19 +63,48 @@ struct TypeCase {
 };
 
 const std::vector<TypeCase> kTypes = {
-    {47, "T_Pos_RegPos", "PosID", {{"PosID", "09"}, {"HostName", "POS-9"}, {"HostIP", "10.0.0.9"}, {"POSDesc", "九号机"}},
-     "POSDesc", "Status"},
-    {49, "T_Pos_cashier", "FCashierNo",
-     {{"FCashierNo", "0009"}, {"FCashierName", "小九"}, {"FBranchID", 11}, {"FBranchNo", "01"}, {"FDiscountRate", "0.9"},
-      {"Status", "0"}, {"FCashierGrant", "1111"}},
-     "FCashierName", "Status"},
+    {47,
+     "T_Pos_RegPos",
+     "PosID",
+     {{"PosID", "09"}, {"HostName", "POS-9"}, {"HostIP", "10.0.0.9"}, {"POSDesc", "九号机"}},
+     "POSDesc",
+     "Status"},
+    {49,
+     "T_Pos_cashier",
+     "FCashierNo",
+     {{"FCashierNo", "0009"},
+      {"FCashierName", "小九"},
+      {"FBranchID", 11},
+      {"FBranchNo", "01"},
+      {"FDiscountRate", "0.9"},
+      {"Status", "0"},
+      {"FCashierGrant", "1111"}},
+     "FCashierName",
+     "Status"},
     {621, "T_Pos_Counter", "FItemID", {{"FNumber", "0009"}, {"FName", "九号柜"}, {"FArea", 12.5}}, "FName", "FDeleted"},
-    {622, "T_Pos_ShopMan", "FSaleId", {{"FSaleId", "0009"}, {"FSaleName", "小李"}, {"Status", "0"}}, "FSaleName", "Status"},
-    {624, "T_Pos_PaymentType", "FPayWay", {{"FPayWay", "ZZZ"}, {"FPayFlag", "0"}, {"FPayName", "测试付款"}}, "FPayName",
+    {622,
+     "T_Pos_ShopMan",
+     "FSaleId",
+     {{"FSaleId", "0009"}, {"FSaleName", "小李"}, {"Status", "0"}},
+     "FSaleName",
+     "Status"},
+    {624,
+     "T_Pos_PaymentType",
+     "FPayWay",
+     {{"FPayWay", "ZZZ"}, {"FPayFlag", "0"}, {"FPayName", "测试付款"}},
+     "FPayName",
      nullptr},
-    {625, "T_Pos_PaymentType", "FPayWay", {{"FPayWay", "NSI"}, {"FPayFlag", "1"}, {"FPayName", "测试收入"}}, "FPayName",
+    {625,
+     "T_Pos_PaymentType",
+     "FPayWay",
+     {{"FPayWay", "NSI"}, {"FPayFlag", "1"}, {"FPayName", "测试收入"}},
+     "FPayName",
      nullptr},
-    {626, "T_Pos_CounterFeeInfo", "FItemID", {{"FNumber", "009"}, {"FName", "管理费"}, {"FDefaultAmt", 10}}, "FName",
+    {626,
+     "T_Pos_CounterFeeInfo",
+     "FItemID",
+     {{"FNumber", "009"}, {"FName", "管理费"}, {"FDefaultAmt", 10}},
+     "FName",
      nullptr},
 };
 
@@ -83,7 +112,8 @@ TEST_F(BaseDataWrites, EveryTypeCreatesUpdatesDisablesAndDeletesItsRecordsWithTh
     for (const auto& c : kTypes) {
         SCOPED_TRACE(c.type);
         auto tier = opened(c.type);
-        const std::string name = automation::objectOf(tier->call("GetBaseData", c.type)).get("Item", "BaseName").toString();
+        const std::string name =
+            automation::objectOf(tier->call("GetBaseData", c.type)).get("Item", "BaseName").toString();
         const std::string logBefore = shop_.logTexts();
 
         Variant created(record(c.fields));
@@ -129,7 +159,9 @@ TEST_F(BaseDataWrites, EveryTypeCreatesUpdatesDisablesAndDeletesItsRecordsWithTh
 
 TEST_F(BaseDataWrites, ACounterGetsTheNextKeyAndTheRecordKeepsWhatTheCallerReads) {
     auto tier = opened(621);
-    auto counter = record({{"FNumber", "0009"}, {"FName", "九号柜"}, {"ExtendProperties", "kept"},
+    auto counter = record({{"FNumber", "0009"},
+                           {"FName", "九号柜"},
+                           {"ExtendProperties", "kept"},
                            {"CheckRepeate", "select 1 from T_Pos_Counter where FNumber = '0009'"}});
     Variant r(counter);
     EXPECT_EQ(tier->call("Create", byRef(r)).toLong(), 3);
@@ -140,7 +172,9 @@ TEST_F(BaseDataWrites, ACounterGetsTheNextKeyAndTheRecordKeepsWhatTheCallerReads
     // A duplicate that the caller's query finds: nothing written, nothing logged,
     // the record as it was (no number left in it).
     const std::string log = shop_.logTexts();
-    auto twin = record({{"FNumber", "0009"}, {"FName", "又一个"}, {"FlagValue", 3},
+    auto twin = record({{"FNumber", "0009"},
+                        {"FName", "又一个"},
+                        {"FlagValue", 3},
                         {"CheckRepeate", "select 1 from T_Pos_Counter where FNumber = '0009'"}});
     Variant t(twin);
     EXPECT_EQ(opened(621)->call("Create", byRef(t)).toString(), "Repeate");
@@ -167,15 +201,17 @@ TEST_F(BaseDataWrites, ATypeWithoutNumberingLeavesTheKeyToTheCaller) {
 
 TEST_F(BaseDataWrites, AShopGroupIsWrittenByItsOwnBatchAndDeletedWhole) {
     auto tier = opened(623);
-    Variant group(record({{"UpdateSQL", "insert into T_Branch_Group_Info values (9, '009', 11, '01', '九区', '', 0, '0')\r\n"
-                                        "insert into T_Branch_Group_Info values (9, '009', 12, '02', '九区', '', 0, '0')"}}));
+    Variant group(record({{"UpdateSQL",
+                           "insert into T_Branch_Group_Info values (9, '009', 11, '01', '九区', '', 0, '0')\r\n"
+                           "insert into T_Branch_Group_Info values (9, '009', 12, '02', '九区', '', 0, '0')"}}));
     EXPECT_TRUE(tier->call("Create", byRef(group)).isEmpty());
     EXPECT_TRUE(automation::objectOf(group).get("Item", "FItemID").isEmpty());
     EXPECT_EQ(shop_.count("select * from T_Branch_Group_Info where FItemID = 9"), 2);
 
     // A batch that fails leaves none of it.
-    Variant broken(record({{"UpdateSQL", "delete from T_Branch_Group_Info where FItemID = 9\r\n"
-                                         "insert into T_Branch_Group_Info (FItemID) values (9)"}}));
+    Variant broken(record({{"UpdateSQL",
+                            "delete from T_Branch_Group_Info where FItemID = 9\r\n"
+                            "insert into T_Branch_Group_Info (FItemID) values (9)"}}));
     EXPECT_NE(errorOf([&] { opened(623)->call("Update", byRef(broken)); }), 0);
     EXPECT_EQ(shop_.count("select * from T_Branch_Group_Info where FItemID = 9"), 2);
 
@@ -219,7 +255,8 @@ TEST_F(BaseDataWrites, ATerminalIsUnregisteredAndTheWritesUseTheTypesOwnTable) {
     auto tier = shop_.tier();
     tier->let("BaseNumber", "47");
     EXPECT_EQ(tier->call("SetRegStatus", "01").toLong(), 1);
-    EXPECT_EQ(shop_.value("select cast(FRegeditFlag as varchar) + '|' + HostIP from T_Pos_RegPos where PosID = '01'").toText(),
+    EXPECT_EQ(shop_.value("select cast(FRegeditFlag as varchar) + '|' + HostIP from T_Pos_RegPos where PosID = '01'")
+                  .toText(),
               "0|");
     EXPECT_EQ(shop_.logTexts(), "POS机反注册:01;");
     std::string text;

@@ -19,9 +19,11 @@ TEST(IncrementNumber, CountsTheLastSegmentUpAtItsWidth) {
     const struct {
         std::string code, next;
     } cases[] = {
-        {"0001", "0002"}, {"01.009", "01.010"}, {"99", "100"},   {"1.9", "1.10"},  {"A", "B"},
-        {"AB12", "AB13"}, {"A9", "A10"},        {"XZ", "X["},    {"12A", "013"},   {"A099", "A100"},
-        {"  ", ""},       {"01.", ""},          {longNumber, ""}, {manyDigits, ""}, {"A" + std::string(14, '9'), "A100000000000000"},
+        {"0001", "0002"}, {"01.009", "01.010"}, {"99", "100"},
+        {"1.9", "1.10"},  {"A", "B"},           {"AB12", "AB13"},
+        {"A9", "A10"},    {"XZ", "X["},         {"12A", "013"},
+        {"A099", "A100"}, {"  ", ""},           {"01.", ""},
+        {longNumber, ""}, {manyDigits, ""},     {"A" + std::string(14, '9'), "A100000000000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(IncrementNumber(c.code), c.next) << c.code;
 }

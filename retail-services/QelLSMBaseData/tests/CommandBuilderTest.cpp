@@ -86,23 +86,42 @@ TEST_F(TableCommandBuilder, DuplicatesOfNamesAndOtherKeysAreRefusedWithTheirOwnT
         Variant keyFields;
         const char* text;  // nullptr: no duplicate, the record is inserted
     } cases[] = {
-        {"T_Pos_Counter", {{"FItemID", 4}, {"FNumber", "0004"}, {"FName", "一号柜"}}, kCounterColumns, Variant("FName"),
+        {"T_Pos_Counter",
+         {{"FItemID", 4}, {"FNumber", "0004"}, {"FName", "一号柜"}},
+         kCounterColumns,
+         Variant("FName"),
          "不允许名称重复！"},
-        {"T_Pos_RegPos", {{"PosID", "01"}, {"HostName", "POS-B"}},
-         {{"PosID", ado::adVarChar}, {"HostName", ado::adVarChar}}, Variant("PosID"), "不允许数据重复！"},
+        {"T_Pos_RegPos",
+         {{"PosID", "01"}, {"HostName", "POS-B"}},
+         {{"PosID", ado::adVarChar}, {"HostName", ado::adVarChar}},
+         Variant("PosID"),
+         "不允许数据重复！"},
         // The same code and name on t_ItemClass: either one is a duplicate there.
-        {"t_ItemClass", {{"FItemClassID", 901}, {"FNumber", "B"}, {"FName", "甲类"}},
+        {"t_ItemClass",
+         {{"FItemClassID", 901}, {"FNumber", "B"}, {"FName", "甲类"}},
          {{"FItemClassID", ado::adInteger}, {"FNumber", ado::adVarChar}, {"FName", ado::adVarChar}},
-         Variant(automation::SafeArray::of({Variant("FNumber"), Variant("FName")})), "不允许代码重复！"},
+         Variant(automation::SafeArray::of({Variant("FNumber"), Variant("FName")})),
+         "不允许代码重复！"},
         // ... on any other table only both together.
-        {"T_Pos_Counter", {{"FItemID", 5}, {"FNumber", "0005"}, {"FName", "一号柜"}}, kCounterColumns,
-         Variant(automation::SafeArray::of({Variant("FNumber"), Variant("FName")})), nullptr},
+        {"T_Pos_Counter",
+         {{"FItemID", 5}, {"FNumber", "0005"}, {"FName", "一号柜"}},
+         kCounterColumns,
+         Variant(automation::SafeArray::of({Variant("FNumber"), Variant("FName")})),
+         nullptr},
         // Rows of a shop group share its code; payment types may share a name.
-        {"T_Branch_Group_Info", {{"FItemID", 5}, {"FGroupID", "005"}, {"FBranchID", 14}, {"FGroupName", "东区"}},
-         {{"FItemID", ado::adInteger}, {"FGroupID", ado::adVarChar}, {"FBranchID", ado::adInteger}, {"FGroupName", ado::adVarChar}},
-         Variant("FGroupID"), nullptr},
-        {"T_Pos_PaymentType", {{"FPayWay", "XYZ"}, {"FPayName", "人民币"}},
-         {{"FPayWay", ado::adVarChar}, {"FPayName", ado::adVarChar}}, Variant("FPayName"), nullptr},
+        {"T_Branch_Group_Info",
+         {{"FItemID", 5}, {"FGroupID", "005"}, {"FBranchID", 14}, {"FGroupName", "东区"}},
+         {{"FItemID", ado::adInteger},
+          {"FGroupID", ado::adVarChar},
+          {"FBranchID", ado::adInteger},
+          {"FGroupName", ado::adVarChar}},
+         Variant("FGroupID"),
+         nullptr},
+        {"T_Pos_PaymentType",
+         {{"FPayWay", "XYZ"}, {"FPayName", "人民币"}},
+         {{"FPayWay", ado::adVarChar}, {"FPayName", ado::adVarChar}},
+         Variant("FPayName"),
+         nullptr},
     };
     for (const auto& c : cases) {
         const long long before = count(std::string("select * from ") + c.table);
@@ -122,7 +141,9 @@ TEST_F(TableCommandBuilder, DuplicatesOfNamesAndOtherKeysAreRefusedWithTheirOwnT
 
 TEST_F(TableCommandBuilder, ShortAndFullNumbersFollowTheCode) {
     auto& cb = bind("T_Test_Codes", {{"FItemID", 1}, {"FNumber", "01.009"}, {"FShortNumber", ""}, {"FFullNumber", ""}},
-                    {{"FItemID", ado::adInteger}, {"FNumber", ado::adVarChar}, {"FShortNumber", ado::adVarChar},
+                    {{"FItemID", ado::adInteger},
+                     {"FNumber", ado::adVarChar},
+                     {"FShortNumber", ado::adVarChar},
                      {"FFullNumber", ado::adVarChar}});
     cb.execInsertObject("FItemID", Variant("FNumber"), 1, 1, true);
     EXPECT_EQ(shop_.value("select FShortNumber + '|' + FFullNumber from T_Test_Codes where FItemID = 1").toText(),
@@ -193,7 +214,8 @@ TEST_F(TableCommandBuilder, DeletesByKeyQuoteOrCheckTheKey) {
     auto& group = bind("T_Branch_Group_Info", {}, {});
     group.execDeleteObject("FItemID", Variant(5), true);
     EXPECT_EQ(group.command()->commandText(),
-              "DELETE FROM T_Branch_Group_Info where FGroupId=(Select top 1 FGroupID from T_Branch_Group_Info where FItemID=5)");
+              "DELETE FROM T_Branch_Group_Info where FGroupId=(Select top 1 FGroupID from T_Branch_Group_Info where "
+              "FItemID=5)");
     EXPECT_EQ(count("select * from T_Branch_Group_Info where FItemID = 5"), 0);
     EXPECT_EQ(count("select * from T_Branch_Group_Info where FItemID = 6"), 1);
     EXPECT_EQ(errorOf([&] { group.execDeleteObject("FItemID", Variant("6 or 1=1"), true); }), err::WrongType);

@@ -31,8 +31,11 @@ protected:
     std::string lists() {
         std::string all;
         for (int id : {3, 7, 8, 9, 10, 11, 12})
-            all += shop_.value("select isnull(FRightUserID, '(null)') from T_Pos_Counter where FItemID = " + std::to_string(id))
-                       .toText() + ";";
+            all += shop_
+                       .value("select isnull(FRightUserID, '(null)') from T_Pos_Counter where FItemID = " +
+                              std::to_string(id))
+                       .toText() +
+                   ";";
         return all + shop_.value("select FRightUserID from t_BaseDataItem where FItemClassID = 621").toText();
     }
     void save(int32_t user, const std::string& items, int32_t operFlag, bool authorise) {
@@ -74,8 +77,9 @@ TEST_F(DataRights, AFailedGrantLeavesTheRightsAsTheyWere) {
         // The database refuses any list that ends in user 99.
         sqldb::Database db(shop_.file());
         db.exec("update T_Pos_Counter set FRightUserID = '99' where FItemID in (3, 7)");
-        db.exec("create trigger NoUser99 before update on T_Pos_Counter when new.FRightUserID like '%,99' "
-                "begin select raise(abort, 'user 99 refused'); end");
+        db.exec(
+            "create trigger NoUser99 before update on T_Pos_Counter when new.FRightUserID like '%,99' "
+            "begin select raise(abort, 'user 99 refused'); end");
     }
     const std::string before = lists();
     std::string source;

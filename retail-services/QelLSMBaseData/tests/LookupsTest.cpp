@@ -52,13 +52,13 @@ TEST_F(Lookups, APromotionInForceBeatsTheRetailPriceAndTheShopsOwnRowTheRowForAl
         int32_t shop, item;
         double price;
     } cases[] = {
-        {10, 30, 11, 100, 8},   // the shop's promotion
-        {11, 30, 11, 100, 9},   // past it: the promotion of all shops
-        {13, 0, 11, 100, 10},   // no promotion: the shop's price
-        {13, 0, 12, 100, 12},   // a shop without a row of its own
-        {11, 0, 12, 100, 9},    // the last minute of a promotion counts
-        {13, 0, 11, 101, 0},    // a price that is null
-        {13, 0, 11, 102, 0},    // no row anywhere
+        {10, 30, 11, 100, 8},  // the shop's promotion
+        {11, 30, 11, 100, 9},  // past it: the promotion of all shops
+        {13, 0, 11, 100, 10},  // no promotion: the shop's price
+        {13, 0, 12, 100, 12},  // a shop without a row of its own
+        {11, 0, 12, 100, 9},   // the last minute of a promotion counts
+        {13, 0, 11, 101, 0},   // a price that is null
+        {13, 0, 11, 102, 0},   // no row anywhere
     };
     for (const auto& c : cases) {
         vb::Clock::Scope at(automation::makeDate(2024, 3, 1, c.hour, c.minute));
@@ -78,8 +78,7 @@ TEST_F(Lookups, BranchesAndShopGroups) {
     // An id that is no number lists nothing, or is refused by the database.
     try {
         EXPECT_EQ(column(tier->call("GetBranchInShopCompose", "5 or 1=1"), "FNumber"), "");
-    } catch (const automation::AutomationError&) {
-    }
+    } catch (const automation::AutomationError&) {}
 
     EXPECT_FALSE(tier->call("BranchUsedOther", 12, "005").toBool());
     EXPECT_TRUE(tier->call("BranchUsedOther", 12, "006").toBool());
@@ -93,7 +92,8 @@ TEST_F(Lookups, BranchesAndShopGroups) {
 
 TEST(LoginBranch, IsTheOnlyBranchListedWhateverGetSelf) {
     RetailTier branch(kLookupsRows, testsupport::ShopRole::BranchOwnCards);
-    for (bool self : {true, false}) EXPECT_EQ(Lookups::column(branch.tier()->call("GetBranch", self), "FNumber"), "01 ");
+    for (bool self : {true, false})
+        EXPECT_EQ(Lookups::column(branch.tier()->call("GetBranch", self), "FNumber"), "01 ");
 }
 
 TEST_F(Lookups, BarcodesAndUnits) {
@@ -107,8 +107,12 @@ TEST_F(Lookups, BarcodesAndUnits) {
 TEST_F(Lookups, ChangedFunctionKeysAreSavedAndAnEmptyBatchRunsNothing) {
     auto keys = lumo::Vector::create();
     auto key = lumo::Dictionary::create();
-    for (auto [k, v] : {std::pair{"FFuncId", "F02"}, {"FFuncUdname", "数'量"}, {"FPosKey", "x"}, {"Flag", "0"},
-                        {"Memo", "m"}, {"HasChange", "0"}})
+    for (auto [k, v] : {std::pair{"FFuncId", "F02"},
+                        {"FFuncUdname", "数'量"},
+                        {"FPosKey", "x"},
+                        {"Flag", "0"},
+                        {"Memo", "m"},
+                        {"HasChange", "0"}})
         key->setItem(k, Variant(v));
     keys->add(Variant(key));
     Variant vector(keys);
@@ -116,8 +120,9 @@ TEST_F(Lookups, ChangedFunctionKeysAreSavedAndAnEmptyBatchRunsNothing) {
     EXPECT_EQ(shop_.value("select FFuncUdname from T_Pos_Function where FFuncId = 'F02'").toText(), "数量");
     key->setItem("HasChange", "1");
     shop_.tier()->call("UpdatePOSFun", automation::byRef(vector));
-    EXPECT_EQ(shop_.value("select FFuncUdname + FPosKey + Flag + Memo from T_Pos_Function where FFuncId = 'F02'").toText(),
-              "数'量x0m");
+    EXPECT_EQ(
+        shop_.value("select FFuncUdname + FPosKey + Flag + Memo from T_Pos_Function where FFuncId = 'F02'").toText(),
+        "数'量x0m");
 }
 
 TEST_F(Lookups, InUseIsAskedOfTheDatabaseAndAnErrorNeverReadsAsNotInUse) {

@@ -25,7 +25,8 @@ RetailTier::RetailTier(std::string_view rows, testsupport::ShopRole role)
     const int userId = 16394;
     loginProperties_ = "ConnectString={" + shop_.shopConnectString() +
                        "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
-                       "UserID=" + std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
+                       "UserID=" +
+                       std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
                        ";MachineName=DESK-07;IP=10.1.2.7";
     source_ = std::make_shared<ZarGlobal::CDataSource>();
     source_->setDsn(loginProperties_);
@@ -53,7 +54,9 @@ sqldb::Value RetailTier::value(const std::string& sql) {
     return rows->at(0, 0);
 }
 
-long long RetailTier::count(const std::string& sql) { return value("select count(*) from (" + sql + ") x").toInteger(); }
+long long RetailTier::count(const std::string& sql) {
+    return value("select count(*) from (" + sql + ") x").toInteger();
+}
 
 std::string RetailTier::logTexts() {
     auto result = shop_.shop().run("select FDescription from t_HostLog where FFunctionID = 'A00701' order by FLogID");

@@ -15,8 +15,7 @@
 
 class RetailTier {
 public:
-    explicit RetailTier(std::string_view rows = {},
-                        testsupport::ShopRole role = testsupport::ShopRole::StandAlone);
+    explicit RetailTier(std::string_view rows = {}, testsupport::ShopRole role = testsupport::ShopRole::StandAlone);
     ~RetailTier();
     RetailTier(const RetailTier&) = delete;
     RetailTier& operator=(const RetailTier&) = delete;

@@ -1,11 +1,11 @@
 #include "QelMRetailConfig/RetailConfigMaintain.h"
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "host/WriteTransaction.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Vector.h"
 
 namespace QelMRetailConfig {
@@ -55,8 +55,9 @@ std::string RetailConfigMaintain::getItemInfo(const std::string& category, const
     automation::CallScope scope(*this, "GetItemInfo");
     dataSource().setComplete();
     resetDataSource(propsString());
-    auto rs = openRecordset("Select FValue From t_SystemProfile where FCategory=" + QelMCardManage::SqlString(category) +
-                            " and FKey=" + QelMCardManage::SqlString(key));
+    auto rs =
+        openRecordset("Select FValue From t_SystemProfile where FCategory=" + QelMCardManage::SqlString(category) +
+                      " and FKey=" + QelMCardManage::SqlString(key));
     if (!rs || rs->state() == 0 || (rs->bof() && rs->eof())) return {};
     const automation::Variant value = rs->value("FValue");
     return value.isEmptyOrNull() ? std::string() : value.toString();

@@ -26,7 +26,7 @@ TEST(ConfigStore, ReadsOneSettingOfAnyCategory) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"POS", "shift_ctrl", "0"}, {"POS", "it's", "quoted"}, {"POS", "nothing", ""},
+        {"POS", "shift_ctrl", "0"}, {"POS", "it's", "quoted"},    {"POS", "nothing", ""},
         {"POS", "no such key", ""}, {"Base", "AutoNumbers", "0"}, {"POS' or '1'='1", "shift_ctrl", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(store->call("GetItemInfo", c.category, c.key).toString(), c.value) << c.key;
@@ -38,7 +38,8 @@ TEST(ConfigStore, ListsThePosSettingsAndTheStocksNotDeleted) {
     auto rows = std::dynamic_pointer_cast<lumo::Vector>(store->call("GetConfigInfo").toObject());
     ASSERT_EQ(rows->count(), std::stoi(shop.value("select count(*) from t_SystemProfile where FCategory = 'POS'")));
     auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
-    for (const char* column : {"FCategory", "FKey", "FValue", "FDescription"}) EXPECT_TRUE(first->lookup(column)) << column;
+    for (const char* column : {"FCategory", "FKey", "FValue", "FDescription"})
+        EXPECT_TRUE(first->lookup(column)) << column;
 
     for (const char* number : {"", "01", "x' or '1'='1"}) {
         auto stocks = store->call("GetStockList", number);
@@ -55,13 +56,15 @@ TEST(ConfigStore, ListsThePosSettingsAndTheStocksNotDeleted) {
 TEST(ConfigStore, SavesTheCallersBatchWholeOrNotAtAll) {
     ConfigShop shop(kRows);
     auto store = shop.store();
-    Variant batch("update t_SystemProfile set FValue = '1' where FCategory = 'POS' and FKey = 'shift_ctrl'\r\n"
-                  "update t_SystemProfile set FValue = '1' where FCategory = 'POS' and FKey = 'shift_date'");
+    Variant batch(
+        "update t_SystemProfile set FValue = '1' where FCategory = 'POS' and FKey = 'shift_ctrl'\r\n"
+        "update t_SystemProfile set FValue = '1' where FCategory = 'POS' and FKey = 'shift_date'");
     EXPECT_TRUE(store->call("SaveConfigInfo", automation::byRef(batch)).toBool());
     EXPECT_EQ(shop.value("select FValue from t_SystemProfile where FKey = 'shift_date'"), "1");
 
-    Variant failing("update t_SystemProfile set FValue = '2' where FCategory = 'POS' and FKey = 'shift_ctrl'\r\n"
-                    "insert into t_SystemProfile (FCategory, FKey) values ('POS', 'shift_date')");
+    Variant failing(
+        "update t_SystemProfile set FValue = '2' where FCategory = 'POS' and FKey = 'shift_ctrl'\r\n"
+        "insert into t_SystemProfile (FCategory, FKey) values ('POS', 'shift_date')");
     EXPECT_THROW(store->call("SaveConfigInfo", automation::byRef(failing)), automation::AutomationError);
     EXPECT_EQ(shop.value("select FValue from t_SystemProfile where FKey = 'shift_ctrl'"), "1");
 }

@@ -42,8 +42,9 @@ TEST(RetailConfigWindow, AFailedSaveIsShownAndTheWindowKeepsWhatWasTyped) {
     ConfigShop shop;
     {
         sqldb::Database db(shop.shop().shop().path().string());
-        db.exec("create trigger NoBad before update on t_SystemProfile when new.FValue = 'bad' "
-                "begin select raise(abort, 'bad values refused'); end");
+        db.exec(
+            "create trigger NoBad before update on t_SystemProfile when new.FValue = 'bad' "
+            "begin select raise(abort, 'bad values refused'); end");
     }
     ui::Session s(std::string(kSeeded) + R"(
         edit grdConfig 2 1 22:00:001

@@ -4,18 +4,18 @@
 #include "frmCashierEdit.h"
 #include "frmCounter.h"
 #include "frmCounterEdit.h"
-#include "frmPos.h"
-#include "frmPosEdit.h"
-#include "frmShopEmployeer.h"
-#include "frmShopEmployeerEdit.h"
 #include "frmNonExchInCome.h"
 #include "frmNonExchInComeEdit.h"
 #include "frmPOSFun.h"
 #include "frmPayMentType.h"
 #include "frmPayMentTypeEdit.h"
+#include "frmPos.h"
+#include "frmPosEdit.h"
 #include "frmShift.h"
 #include "frmShopCompose.h"
 #include "frmShopComposeEdit.h"
+#include "frmShopEmployeer.h"
+#include "frmShopEmployeerEdit.h"
 #include "frmShoppeFee.h"
 #include "frmShoppeFeeEdit.h"
 
@@ -43,14 +43,7 @@ const std::vector<BaseDataType>& table() {
          true,
          make<frmShopEmployeer>,
          make<frmShopEmployeerEdit>},
-        {623,
-         "店组",
-         ListBinding::Standard,
-         {"cmdDisable"},
-         0,
-         false,
-         make<frmShopCompose>,
-         make<frmShopComposeEdit>},
+        {623, "店组", ListBinding::Standard, {"cmdDisable"}, 0, false, make<frmShopCompose>, make<frmShopComposeEdit>},
         {624, "前台付款方式", ListBinding::Standard, {}, 0, false, make<frmPayMentType>, make<frmPayMentTypeEdit>},
         {625,
          "前台非交易收入",

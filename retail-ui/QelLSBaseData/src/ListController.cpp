@@ -296,8 +296,8 @@ bool ListController::saveFunctionKeys() {
 
 void ListController::functionKeysClosing(bool& cancel) {
     if (!mCmdModify_ || !mCmdModify_->enabled()) return;
-    int answer = ui::MsgBox("当前数据已修改，是否保存？", ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton3,
-                            "信息提示");
+    int answer =
+        ui::MsgBox("当前数据已修改，是否保存？", ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton3, "信息提示");
     if (answer == ui::vbYes) {
         // A save that fails keeps the window open with the changes in it.
         if (!saveFunctionKeys()) {

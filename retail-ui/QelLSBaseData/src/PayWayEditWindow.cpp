@@ -26,8 +26,8 @@ PayWayEditWindow::PayWayEditWindow(std::string className, std::string caption)
     : EditWindow(std::move(className), std::move(caption)) {
     move(0, 0, 4300, 4200);
     const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 200, 3},       {&LbV1, &txtName, "名    称*", 560, 20},
-        {&LbV2, &txtCurrence, "币    别", 920, 4},  {&LbV3, &txtRate, "汇    率", 1280, 6},
+        {&LbV0, &txtID, "编    码*", 200, 3},        {&LbV1, &txtName, "名    称*", 560, 20},
+        {&LbV2, &txtCurrence, "币    别", 920, 4},   {&LbV3, &txtRate, "汇    率", 1280, 6},
         {&LbV4, &txtItem, "对应会计科目", 1640, 20}, {&LbV5, &txtDesc, "备    注", 2000, 30},
     };
     int tab = 0;
@@ -126,8 +126,8 @@ bool PayWayEditWindow::isPayWayCodeUnique() {
 }
 
 std::string PayWayEditWindow::payWayCheckRepeate(const std::string& code) const {
-    return "Select 1 from " + moduleState().baseTable + " where FPayWay=" + SqlString(code) +
-           " and FPayWay<>" + SqlString(OldFlagValue());
+    return "Select 1 from " + moduleState().baseTable + " where FPayWay=" + SqlString(code) + " and FPayWay<>" +
+           SqlString(OldFlagValue());
 }
 
 Variant PayWayEditWindow::heldCurrencyID() const {

@@ -7,8 +7,8 @@
 #include "lumo/Dictionary.h"
 #include "ui/Application.h"
 #include "ui/CommandButton.h"
-#include "ui/MessageHook.h"
 #include "ui/Keyboard.h"
+#include "ui/MessageHook.h"
 #include "ui/TextBox.h"
 #include "vb/Strings.h"
 
@@ -18,7 +18,9 @@ using automation::Variant;
 
 namespace {
 
-std::string lookupEditText(const Variant& v) { return v.isEmptyOrNull() || v.isMissing() ? std::string() : v.toString(); }
+std::string lookupEditText(const Variant& v) {
+    return v.isEmptyOrNull() || v.isMissing() ? std::string() : v.toString();
+}
 
 // An event of the box or the button that fails (the account dialog cannot
 // be created, the account set cannot be read) is shown to the user; the box
@@ -183,7 +185,8 @@ clsLookUpEdit::LookupAnswer clsLookUpEdit::lookup(const std::string& text) {
     if (!chosen.get("ReturnOK").toBool()) return answer;
     Variant picked = chosen.get("ReturnObject");
     if (!picked.isObject() || picked.isNothing()) return answer;
-    auto properties = std::dynamic_pointer_cast<lumo::Dictionary>(automation::objectOf(picked).get("Properties").toObject());
+    auto properties =
+        std::dynamic_pointer_cast<lumo::Dictionary>(automation::objectOf(picked).get("Properties").toObject());
     if (!properties) return answer;
     answer.ok = true;
     answer.id = lookupEditText(properties->getValue("FAccountID", Variant("")));

@@ -100,7 +100,8 @@ void frmPOSFun::FillKeyGrid(bool onlyUsable) {
 
 void frmPOSFun::FillKeyGridRow(int row, const lumo::Dictionary& record) {
     const char* fields[] = {"FFuncId", "FFuncName", "FFuncUdname", "FPosKey", "Flag", "Memo"};
-    for (int c = PosFunColId; c <= PosFunColMemo; ++c) fpSpread.setText(c, row, Variant(posFunText(record, fields[c - 1])));
+    for (int c = PosFunColId; c <= PosFunColMemo; ++c)
+        fpSpread.setText(c, row, Variant(posFunText(record, fields[c - 1])));
 }
 
 bool frmPOSFun::IsKeyTaken(const std::string& keyName, const std::string& functionId) const {

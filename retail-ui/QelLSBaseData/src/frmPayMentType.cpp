@@ -4,7 +4,8 @@
 
 namespace QelLSBaseData {
 
-frmPayMentType::frmPayMentType() : StandardListWindow("frmPayMentType", "前台付款方式", "ZarZLBaseData.frmPayMentType") {
+frmPayMentType::frmPayMentType()
+    : StandardListWindow("frmPayMentType", "前台付款方式", "ZarZLBaseData.frmPayMentType") {
     moduleState().listKeyField = "FPayWay";
     moduleState().deletedField.clear();
     cmdAdd.setDefault(true);

@@ -93,13 +93,11 @@ std::string frmPayMentTypeEdit::currencyTag(const lumo::Dictionary& currency) co
 
 void frmPayMentTypeEdit::refreshPayWayOk() {
     bool currencyChanged;
-    if (!m_dicCurrency || vb::Trim(txtCurrence.text()).empty())
-        currencyChanged = differs(txtCurrence);
-    else
-        currencyChanged = textOf(m_dicCurrency->getValue("FNumber", Variant(0))) != txtCurrence.tag();
-    refreshOk(txtID.text().empty() || txtName.text().empty(), differs(txtID) || differs(txtName) ||
-                                                                    differs(txtRate) || differs(txtItem) ||
-                                                                    differs(txtDesc) || currencyChanged);
+    if (!m_dicCurrency || vb::Trim(txtCurrence.text()).empty()) currencyChanged = differs(txtCurrence);
+    else currencyChanged = textOf(m_dicCurrency->getValue("FNumber", Variant(0))) != txtCurrence.tag();
+    refreshOk(txtID.text().empty() || txtName.text().empty(), differs(txtID) || differs(txtName) || differs(txtRate) ||
+                                                                  differs(txtItem) || differs(txtDesc) ||
+                                                                  currencyChanged);
 }
 
 void frmPayMentTypeEdit::lookupSettlement() {

@@ -174,8 +174,8 @@ void frmShift::RefreshShiftState() {
 
 bool frmShift::SaveShiftSettings() {
     if (loadFailed_) return false;
-    std::string batch = std::string("delete from t_SystemProfile where fcategory='POS' and FKey in ") + ShiftKeyList +
-                        ShiftCrLf;
+    std::string batch =
+        std::string("delete from t_SystemProfile where fcategory='POS' and FKey in ") + ShiftKeyList + ShiftCrLf;
     auto insert = [&batch](const std::string& key, const std::string& value, const std::string& description) {
         batch += std::string("insert into t_SystemProfile(FCategory,FKey,FValue,FDescription) ") + ShiftCrLf +
                  "select 'pos','" + key + "','" + value + "','" + description + "'" + ShiftCrLf + ShiftCrLf;

@@ -209,9 +209,8 @@ bool frmShopComposeEdit::IsGroupDuplicate() {
     auto groups = rowsOf(retailTier(ShopGroupType)->call("GetList", 0, "", Variant::missing(), true));
     const std::string code = shopGroupComparable(vb::Trim(txtID.text()));
     const std::string name = shopGroupComparable(vb::Trim(txtName.text()));
-    for (const auto& [field, wanted, message] :
-         {std::tuple{"FNumber", code, "店组号已经存在，不能重复添加！"},
-          std::tuple{"FName", name, "店组名名经存在，不能重复添加！"}}) {
+    for (const auto& [field, wanted, message] : {std::tuple{"FNumber", code, "店组号已经存在，不能重复添加！"},
+                                                 std::tuple{"FName", name, "店组名名经存在，不能重复添加！"}}) {
         for (int32_t i = 1; groups && i <= groups->count(); ++i) {
             auto group = recordAt(*groups, i);
             if (!group || static_cast<long long>(vb::Val(textOf(group->getValue("FItemID")))) == ownId) continue;
@@ -249,8 +248,8 @@ std::shared_ptr<lumo::Dictionary> frmShopComposeEdit::GetInputInformation() {
     for (int i = 1; i <= lvShopInfo.itemCount(); ++i) {
         auto& row = lvShopInfo.item(Variant(i));
         batch += "Insert Into T_Branch_Group_Info Values(" + idText + "," + SqlString(code) + "," +
-                 std::to_string(static_cast<long long>(vb::Val(row.text()))) + "," + SqlString(row.subItem(2)) +
-                 "," + SqlString(name) + "," + SqlString(note) + ",0,'0')" + ShopGroupCrLf;
+                 std::to_string(static_cast<long long>(vb::Val(row.text()))) + "," + SqlString(row.subItem(2)) + "," +
+                 SqlString(name) + "," + SqlString(note) + ",0,'0')" + ShopGroupCrLf;
     }
     record->setItem("UpdateSQL", Variant(batch));
     return record;

@@ -23,8 +23,8 @@ constexpr int32_t ShoppeFees = 626;
 frmShoppeFeeEdit::frmShoppeFeeEdit() : EditWindow("frmShoppeFeeEdit", "专柜费用编辑") {
     move(0, 0, 4300, 3300);
     const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 200, 3},       {&LbV1, &txtName, "名    称*", 560, 20},
-        {&LbV2, &txtDefAmt, "默认金额", 920, 20},   {&LbV3, &txtIItem, "会计科目*", 1280, 20},
+        {&LbV0, &txtID, "编    码*", 200, 3},     {&LbV1, &txtName, "名    称*", 560, 20},
+        {&LbV2, &txtDefAmt, "默认金额", 920, 20}, {&LbV3, &txtIItem, "会计科目*", 1280, 20},
         {&LbV4, &txtDesc, "备    注", 1640, 20},
     };
     int tab = 0;
@@ -85,14 +85,13 @@ bool frmShoppeFeeEdit::FillInputInformation() {
 }
 
 void frmShoppeFeeEdit::refreshFeeOkButton() {
-    bool requiredEmpty = vb::Trim(txtID.text()).empty() || vb::Trim(txtName.text()).empty() ||
-                         vb::Trim(txtIItem.text()).empty();
+    bool requiredEmpty =
+        vb::Trim(txtID.text()).empty() || vb::Trim(txtName.text()).empty() || vb::Trim(txtIItem.text()).empty();
     if (requiredEmpty) {
         btnOk.setEnabled(false);
         return;
     }
-    btnOk.setEnabled(differs(txtID) || differs(txtName) || differs(txtDefAmt) || differs(txtIItem) ||
-                     differs(txtDesc));
+    btnOk.setEnabled(differs(txtID) || differs(txtName) || differs(txtDefAmt) || differs(txtIItem) || differs(txtDesc));
 }
 
 bool frmShoppeFeeEdit::isFeeCodeUnique() {
@@ -134,10 +133,9 @@ std::shared_ptr<lumo::Dictionary> frmShoppeFeeEdit::GetInputInformation() {
     record->setItem("FNote", Variant(vb::Trim(txtDesc.text())));
     std::string check = "Select 1 from " + moduleState().baseTable + " where ";
     if (editMode() != EditAdd)
-        check += "FName=" + SqlString(name) +
-                 " and FItemID<>" + std::to_string(static_cast<long long>(vb::Val(OldFlagValue())));
-    else
-        check += " FName=" + SqlString(name);
+        check += "FName=" + SqlString(name) + " and FItemID<>" +
+                 std::to_string(static_cast<long long>(vb::Val(OldFlagValue())));
+    else check += " FName=" + SqlString(name);
     record->setItem("CheckRepeate", Variant(check));
     return record;
 }

@@ -25,7 +25,8 @@ insert into T_Pos_Function (FFuncId, FFuncName, FFuncUdname, FPosKey, Flag, Memo
 
 void posFunRefuseUpdates(const std::string& file) {
     sqldb::Database db(file);
-    db.exec("create trigger PosFunLocked before update on T_Pos_Function begin select raise(abort, 'keys locked'); end");
+    db.exec(
+        "create trigger PosFunLocked before update on T_Pos_Function begin select raise(abort, 'keys locked'); end");
 }
 
 }  // namespace
@@ -87,7 +88,8 @@ TEST(FunctionKeyWindow, ClosingWithChangesAsksAndAFailedSaveKeepsThemAsked) {
             type a
             click cmdCancel
             expect dialog 当前数据已修改，是否保存？
-            answer )") + c.answer + "\n");
+            answer )") + c.answer +
+                           "\n");
         EXPECT_EQ(shop.value("select FPosKey from T_Pos_Function where FFuncId = 'F01'").toText(), c.key);
     }
     RetailUiShop shop;

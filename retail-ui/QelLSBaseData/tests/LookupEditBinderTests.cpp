@@ -55,12 +55,14 @@ TEST(LookupEditBinder, LeavingAndPickingFollowTheAttachedAccount) {
             focus txtItem
             expect txtItem 6001
             focus txtOther
-         )", "3", 0, "主营业务收入"},
+         )",
+         "3", 0, "主营业务收入"},
         {"blanks clear the account without an event", R"(
             focus txtItem
             set txtItem "  "
             focus txtOther
-         )", "", 0, "  "},
+         )",
+         "", 0, "  "},
         {"the attached account typed again raises nothing", R"(
             focus txtItem
             set txtItem 600
@@ -68,7 +70,8 @@ TEST(LookupEditBinder, LeavingAndPickingFollowTheAttachedAccount) {
             focus txtOther
             expect dialog-contains 6001
             answer 1
-         )", "3", 0, "主营业务收入"},
+         )",
+         "3", 0, "主营业务收入"},
         {"another account raises once, going back to the first raises nothing more", R"(
             focus txtItem
             set txtItem 6051
@@ -80,12 +83,14 @@ TEST(LookupEditBinder, LeavingAndPickingFollowTheAttachedAccount) {
             set txtItem 6001
             focus txtOther
             answer 1
-         )", "3", 1, "主营业务收入"},
+         )",
+         "3", 1, "主营业务收入"},
         {"moving to the button cancels the check: the name shows, nothing is looked up", R"(
             focus txtItem
             set txtItem 6601
             focus btnItem
-         )", "3", 0, "主营业务收入"},
+         )",
+         "3", 0, "主营业务收入"},
         {"an entry the dialog does not resolve is wiped and the focus goes back", R"(
             focus txtItem
             set txtItem 9999
@@ -93,21 +98,24 @@ TEST(LookupEditBinder, LeavingAndPickingFollowTheAttachedAccount) {
             expect dialog-contains 会计科目
             answer Cancel
             expect focus txtItem
-         )", "", 0, ""},
+         )",
+         "", 0, ""},
         {"F7 opens the dialog with the current number", R"(
             focus txtItem
             key {F7}
             expect dialog-contains （6001）
             answer 1
             focus txtOther
-         )", "3", 0, "主营业务收入"},
+         )",
+         "3", 0, "主营业务收入"},
         {"the button picks another account", R"(
             focus txtItem
             set txtItem ""
             focus txtOther
             click btnItem
             answer 3
-         )", "5", 1, "6601"},
+         )",
+         "5", 1, "6601"},
     };
     RetailUiShop shop(kBinderAccounts);
     for (const Case& c : cases) {

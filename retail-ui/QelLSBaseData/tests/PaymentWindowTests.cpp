@@ -51,9 +51,10 @@ TEST(PaymentWindows, APaymentTypeChangesItsSettlementAndKeepsTheRestAsLoaded) {
         click cmdOK
     )");
     // RMB's rate is its currency's; the settlement types as chosen, an emptied one 0.
-    EXPECT_EQ(shop.rows("select FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, FCurrencyID, Is_Usesr, FIncomAcctID, "
-                        "FCostAcctID, FPayMemo from T_Pos_PaymentType where FPayWay in ('RMB', 'ZZZ') order by FPayWay"),
-              "RMB|0|人民币|1|0|1|1|3|3|现金\nZZZ|0|自定|0|0|0|0|NULL|0|NULL\n");
+    EXPECT_EQ(
+        shop.rows("select FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, FCurrencyID, Is_Usesr, FIncomAcctID, "
+                  "FCostAcctID, FPayMemo from T_Pos_PaymentType where FPayWay in ('RMB', 'ZZZ') order by FPayWay"),
+        "RMB|0|人民币|1|0|1|1|3|3|现金\nZZZ|0|自定|0|0|0|0|NULL|0|NULL\n");
     EXPECT_EQ(shop.logTexts(), "前台付款方式修改;前台付款方式修改;");
 }
 

@@ -25,8 +25,9 @@ constexpr const char* kNoShiftRows =
 
 void shiftRefuseInserts(const std::string& file) {
     sqldb::Database db(file);
-    db.exec("create trigger ShiftLocked before insert on t_SystemProfile when new.FKey = 'shift_date' "
-            "begin select raise(abort, 'profile locked'); end");
+    db.exec(
+        "create trigger ShiftLocked before insert on t_SystemProfile when new.FKey = 'shift_date' "
+        "begin select raise(abort, 'profile locked'); end");
 }
 
 }  // namespace
@@ -82,10 +83,11 @@ TEST(ShiftWindow, WithoutSettingsEverythingIsOffAndClosingAsksOnlyAfterAChange) 
             expect enabled txtDay(0)
             click cmdCancel
             expect dialog 数据已发生改变，是否保存？
-            answer )") + c.answer + "\n");
-        EXPECT_EQ(shop.value("select count(*) from t_SystemProfile where FCategory = 'pos' and FKey like '%time'")
-                      .toText(),
-                  std::to_string(c.rows - (c.rows ? 2 : 0)));
+            answer )") + c.answer +
+                          "\n");
+        EXPECT_EQ(
+            shop.value("select count(*) from t_SystemProfile where FCategory = 'pos' and FKey like '%time'").toText(),
+            std::to_string(c.rows - (c.rows ? 2 : 0)));
     }
 }
 

@@ -31,8 +31,9 @@ constexpr const char* kShopGroupSelect =
 
 void shopGroupRefuseInserts(const std::string& file) {
     sqldb::Database db(file);
-    db.exec("create trigger GroupLocked before insert on T_Branch_Group_Info when new.FBranchID = 11 "
-            "begin select raise(abort, 'group locked'); end");
+    db.exec(
+        "create trigger GroupLocked before insert on T_Branch_Group_Info when new.FBranchID = 11 "
+        "begin select raise(abort, 'group locked'); end");
 }
 
 }  // namespace
@@ -171,7 +172,8 @@ TEST(ShopGroupRace, TwoClerksCreatingGroupsAtOnceGetDistinctIdsAndLoseNoRow) {
     RetailUiShop shop(kShopGroupRows);
     testsupport::ProcessRace race("ShopGroupRaceClerk.Run");
     for (const char* clerk : {"X", "Y"})
-        race.add({{"SHOP_GROUP_RACE_CLERK", clerk}, {"SHOP_GROUP_RACE_CONNECT", "Provider=SQLite;Data Source=" + shop.file()}});
+        race.add({{"SHOP_GROUP_RACE_CLERK", clerk},
+                  {"SHOP_GROUP_RACE_CONNECT", "Provider=SQLite;Data Source=" + shop.file()}});
     ASSERT_EQ(race.run(), std::vector<int>({0, 0}));
     EXPECT_EQ(shop.value("select count(*) from T_Branch_Group_Info where FItemID > 3").toText(), "16");
     EXPECT_EQ(shop.value("select count(distinct FItemID) from T_Branch_Group_Info where FItemID > 3").toText(), "8");

@@ -11,7 +11,7 @@ namespace schema {
 
 // Where a bill-number rule belongs (t_BillNoRule.FSource).
 enum class BillNumberSource {
-    TransactionType = 0,  // the bill-number service, keyed by transaction type (21, 29, 80 ...)
+    TransactionType = 0,   // the bill-number service, keyed by transaction type (21, 29, 80 ...)
     InventoryBillKind = 1  // GetICBillNo, keyed by inventory bill kind (0 in-stock ... 11)
 };
 

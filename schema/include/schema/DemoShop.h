@@ -17,10 +17,10 @@ namespace schema {
 // Size and shape of a generated demo shop. The same options and seed give the
 // same rows.
 struct DemoShopOptions {
-    int branches = 2;              // branch shops, two POS terminals and two cashiers each
-    int items = 80;                // items in the catalogue
-    int saleRows = 3000;           // POS sale rows, spread over the days
-    int days = 28;                 // days of sales, ending on lastDay
+    int branches = 2;                        // branch shops, two POS terminals and two cashiers each
+    int items = 80;                          // items in the catalogue
+    int saleRows = 3000;                     // POS sale rows, spread over the days
+    int days = 28;                           // days of sales, ending on lastDay
     std::optional<sqldb::DateTime> lastDay;  // default: today
     std::uint32_t seed = 20240501;
     // Member cards (card types with every kind of rule, gift offers and

@@ -68,8 +68,7 @@ std::string readFile(const std::string& path) {
 
 // Runs a program (as the server's account when we are root), its output to log.
 void runTool(std::vector<std::string> argv, const std::string& log, const std::string& what) {
-    if (const passwd* pw = serverAccount())
-        argv.insert(argv.begin(), {"runuser", "-u", pw->pw_name, "--"});
+    if (const passwd* pw = serverAccount()) argv.insert(argv.begin(), {"runuser", "-u", pw->pw_name, "--"});
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -138,8 +137,8 @@ PgCluster::PgCluster() : password_(randomPassword()) {
     }
     watcherPipe_ = fds[1];
 
-    runTool({bindir_ + "/initdb", "-D", data, "-U", user_, "--pwfile=" + passwordFile, "--auth=scram-sha-256",
-             "-E", "UTF8", "--no-locale", "--no-sync"},
+    runTool({bindir_ + "/initdb", "-D", data, "-U", user_, "--pwfile=" + passwordFile, "--auth=scram-sha-256", "-E",
+             "UTF8", "--no-locale", "--no-sync"},
             log, "initdb");
     runTool({bindir_ + "/pg_ctl", "-D", data, "-l", folder_ + "/server.log", "-w", "-t", "60", "-o",
              "-k " + folder_ + " -c listen_addresses='' -p " + port_ +

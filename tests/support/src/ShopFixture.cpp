@@ -30,8 +30,8 @@ std::filesystem::path ShopFixture::headOfficeFile() const {
 }
 
 std::string ShopFixture::shopConnectString() const {
-    return std::string("Provider=SQLOLEDB.1;User ID=") + kLogin + ";Password=;Data Source=.;Initial Catalog=" +
-           kShopCatalog;
+    return std::string("Provider=SQLOLEDB.1;User ID=") + kLogin +
+           ";Password=;Data Source=.;Initial Catalog=" + kShopCatalog;
 }
 
 std::string ShopFixture::headOfficeConnectString() const {
@@ -84,8 +84,8 @@ ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::strin
         schema::applyAccountSetOptions(fixture.shop_->db(), options);
     }
     if (sharesCardsWithHeadOffice(role)) {
-        fixture.headOfficeSetting_ = std::string(kHeadOfficeServer) + "/" + kHeadOfficeCatalog + "/" + kLogin + "/" +
-                                     kHeadOfficePassword;
+        fixture.headOfficeSetting_ =
+            std::string(kHeadOfficeServer) + "/" + kHeadOfficeCatalog + "/" + kLogin + "/" + kHeadOfficePassword;
         setProfile(*fixture.shop_, "VIP", "PosSavingServerDb", fixture.headOfficeSetting_);
         setProfile(*fixture.shop_, "VIP", "SVCardShareType", "1");
         if (role == ShopRole::BranchSharedOnline) {

@@ -17,8 +17,8 @@ using testsupport::ShopRole;
 using testsupport::TestDatabase;
 
 std::string profile(TestDatabase& database, const std::string& category, const std::string& key) {
-    auto result =
-        database.run("select FValue from t_SystemProfile where FCategory = '" + category + "' and FKey = '" + key + "'");
+    auto result = database.run("select FValue from t_SystemProfile where FCategory = '" + category + "' and FKey = '" +
+                               key + "'");
     return result.firstResultSet()->at(0, 0).toText();
 }
 
@@ -58,7 +58,8 @@ TEST(TestDatabase, OptionsSetTheBranchAndThePeriod) {
 TEST(AccountSetConnection, ConnectionsThroughAdoSeeTheRowsAndTheChanges) {
     std::filesystem::path file;
     {
-        testsupport::AccountSetConnection set("insert into t_Stock (FItemID, FNumber, FName) values (11, '01', '旗舰店')");
+        testsupport::AccountSetConnection set(
+            "insert into t_Stock (FItemID, FNumber, FName) values (11, '01', '旗舰店')");
         file = set.file();
         set.run("update t_Stock set FName = FName + '*' where FItemID = 11");
         auto rs = set.freshConnection()->execute("select FName from t_Stock");
@@ -77,11 +78,11 @@ TEST(ShopFixture, RolesSetTheBagAndTheDatabases) {
         bool headOfficeFile;
         const char* branchNumber;
     };
-    for (auto c : {Case{ShopRole::StandAlone, false, false, false, ""},
-                   Case{ShopRole::HeadOffice, false, false, false, ""},
-                   Case{ShopRole::BranchOwnCards, true, false, false, "01"},
-                   Case{ShopRole::BranchSharedOnline, true, true, true, "01"},
-                   Case{ShopRole::BranchSharedOffline, true, true, false, "01"}}) {
+    for (auto c :
+         {Case{ShopRole::StandAlone, false, false, false, ""}, Case{ShopRole::HeadOffice, false, false, false, ""},
+          Case{ShopRole::BranchOwnCards, true, false, false, "01"},
+          Case{ShopRole::BranchSharedOnline, true, true, true, "01"},
+          Case{ShopRole::BranchSharedOffline, true, true, false, "01"}}) {
         auto fixture = ShopFixture::create(c.role);
         SCOPED_TRACE(static_cast<int>(c.role));
         EXPECT_EQ(fixture.propertyBag().isBranch, c.isBranch);
@@ -101,7 +102,8 @@ TEST(ShopFixture, RolesSetTheBagAndTheDatabases) {
 
 TEST(ShopFixture, ConnectionStringsFindTheDatabasesWhileHeadOfficeIsOnline) {
     for (auto role : {ShopRole::BranchSharedOnline, ShopRole::BranchSharedOffline}) {
-        auto fixture = ShopFixture::create(role, "insert into t_Stock (FItemID, FNumber, FName) values (11, '01', 'A')");
+        auto fixture =
+            ShopFixture::create(role, "insert into t_Stock (FItemID, FNumber, FName) values (11, '01', 'A')");
         auto shop = std::make_shared<ado::Connection>();
         shop->open(fixture.shopConnectString());
         EXPECT_EQ(shop->execute("select count(*) from t_Stock")->fields()->item(0)->value().toLong(), 1);

@@ -33,7 +33,6 @@ int EnumAdapterAddresses(std::span<AdapterAddressEntry> table, const std::filesy
 // "00-1A-2B-3C-4D-5E": the current address of the first adapter counted
 // (of at most three), in upper case; none when no adapter is counted or the
 // list cannot be read.
-std::optional<std::string> firstAdapterAddressText(const std::filesystem::path& interfaceList,
-                                                   AdapterQueries& queries);
+std::optional<std::string> firstAdapterAddressText(const std::filesystem::path& interfaceList, AdapterQueries& queries);
 
 }  // namespace NicAddress

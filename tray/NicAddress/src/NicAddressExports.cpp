@@ -30,5 +30,4 @@ __attribute__((visibility("default"))) int32_t GET_WDK_MacAddress(char* text) {
 __attribute__((visibility("default"))) int32_t Add(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-
 }

@@ -55,9 +55,7 @@ public:
         asked.push_back(adapter);
         return answer(current, adapter);
     }
-    std::optional<Address> permanentAddress(const std::string& adapter) override {
-        return answer(permanent, adapter);
-    }
+    std::optional<Address> permanentAddress(const std::string& adapter) override { return answer(permanent, adapter); }
 
 private:
     static std::optional<Address> answer(const std::map<std::string, Address>& from, const std::string& adapter) {
@@ -86,20 +84,17 @@ TEST(NicAddressEnumeration, ReportsTheFirstCountedHardwareAdapterOrNone) {
         std::optional<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"current address changed from the permanent one",
-         {{"eth0", 2, 1, true, changed, burnt}},
-         "02-AB-CD-EF-01-23"},
+        {"current address changed from the permanent one", {{"eth0", 2, 1, true, changed, burnt}}, "02-AB-CD-EF-01-23"},
         {"ifindex order, not name order; software adapters passed over",
          {{"lo", 1, 772, false, burnt, burnt},
           {"br0", 2, 1, false, burnt, burnt},
           {"enp9s0", 3, 1, true, other, other},
           {"eno1", 7, 1, true, burnt, burnt}},
          "9C-EB-E8-00-00-07"},
-        {"only software adapters", {{"lo", 1, 772, false, burnt, burnt}, {"veth1", 4, 1, false, burnt, burnt}},
+        {"only software adapters",
+         {{"lo", 1, 772, false, burnt, burnt}, {"veth1", 4, 1, false, burnt, burnt}},
          std::nullopt},
-        {"a hardware adapter of another link type",
-         {{"ib0", 2, 32, true, burnt, burnt}},
-         std::nullopt},
+        {"a hardware adapter of another link type", {{"ib0", 2, 32, true, burnt, burnt}}, std::nullopt},
         {"every permanent query fails",
          {{"eth0", 2, 1, true, burnt, std::nullopt}, {"eth1", 3, 1, true, other, std::nullopt}},
          std::nullopt},

@@ -17,9 +17,7 @@ namespace {
 
 int openPidfd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
-bool sendSignal(int pidfd, int signal) {
-    return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
-}
+bool sendSignal(int pidfd, int signal) { return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0; }
 
 // True when the process ended within the time.
 bool waitForEnd(int pidfd, std::chrono::milliseconds time) {
@@ -31,8 +29,8 @@ bool waitForEnd(int pidfd, std::chrono::milliseconds time) {
         if (ready > 0) return true;
         if (ready == 0) return false;
         if (errno != EINTR) return false;
-        left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    until - std::chrono::steady_clock::now()).count());
+        left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
         if (left < 0) left = 0;
     }
 }
@@ -92,8 +90,7 @@ bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) 
 }
 
 void BesideExeProcesses::reapEndedChildren() const {
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
 }
 
 }  // namespace QelCloudClient

@@ -19,10 +19,8 @@ std::optional<std::vector<std::string>> ConnectorCommandLine::arguments() {
     try {
         auto value = sys::SettingsStore::current().value(Key, Value);
         if (value) {
-            if (const auto* text = std::get_if<std::string>(&*value))
-                line = *text;
-            else
-                line = std::to_string(std::get<int64_t>(*value));
+            if (const auto* text = std::get_if<std::string>(&*value)) line = *text;
+            else line = std::to_string(std::get<int64_t>(*value));
         }
         if (line.size() > MaxBytes)
             return refuse(std::string(Value) + " under " + Key + " is longer than " + std::to_string(MaxBytes) +

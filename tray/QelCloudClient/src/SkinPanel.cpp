@@ -7,7 +7,7 @@ namespace QelCloudClient {
 
 namespace {
 
-constexpr int SkinImageIds[] = {SkinImage::Background, SkinImage::Close,     SkinImage::CloseHover,
+constexpr int SkinImageIds[] = {SkinImage::Background, SkinImage::Close,         SkinImage::CloseHover,
                                 SkinImage::Minimise,   SkinImage::MinimiseHover, SkinImage::AutorunOn,
                                 SkinImage::AutorunOff};
 constexpr Rgb TitleColour{255, 255, 255};
@@ -129,10 +129,8 @@ void SkinPanel::HandlePanelClick(PanelWindow& window, Point point) {
     if (point.x < DragZoneRight && point.y < DragZoneBottom) {
         window.beginCaptionDrag(point);
     } else if (inside(autorunBox_, point)) {
-        if (autorun_.IsAutorunEnabled())
-            autorun_.DisableAutorun();
-        else
-            autorun_.EnableAutorun();
+        if (autorun_.IsAutorunEnabled()) autorun_.DisableAutorun();
+        else autorun_.EnableAutorun();
         autorunFlag = autorun_.IsAutorunEnabled();
         CreateAutorunBox();
     } else if (inside(close_, point) || inside(minimise_, point)) {

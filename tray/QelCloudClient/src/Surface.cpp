@@ -23,8 +23,7 @@ void blendInto(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, unsigned alpha) {
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
 void Surface::fill(Rect area, Rgb colour) {
     int left = std::max(area.left, 0), right = std::min(area.right, width_);

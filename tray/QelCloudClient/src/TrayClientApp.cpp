@@ -71,8 +71,7 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
             std::cerr << "QelCloudClient: no command socket in " << folder->string()
                       << "; a later start cannot reach this one" << std::endl;
     } else {
-        std::cerr << "QelCloudClient: no single-instance lock can be had; running as the only instance"
-                  << std::endl;
+        std::cerr << "QelCloudClient: no single-instance lock can be had; running as the only instance" << std::endl;
     }
     runMainWindow(listener.get());
     // The socket goes first, so that a new start that wins the lock finds no
@@ -108,10 +107,8 @@ void TrayClientApp::runMainWindow(CommandListener* listener) {
     TrayCommands commands(window);
     loop.onTimer([&](unsigned id) { window.OnTimer(id); });
     loop.onSignal([&](int signal) {
-        if (signal == SIGCHLD)
-            window.OnChildEnded();
-        else
-            window.OnTrayExit();
+        if (signal == SIGCHLD) window.OnChildEnded();
+        else window.OnTrayExit();
     });
     if (listener && listener->isListening()) {
         loop.watch(listener->fd(), [&] {

@@ -10,9 +10,14 @@ namespace QelCloudClient {
 namespace fs = std::filesystem;
 
 TrayClientDlg::TrayClientDlg(TrayClientSettings settings, TimerHost& timers, std::ostream& log)
-    : settings_(std::move(settings)), timers_(timers), log_(log),
-      autorun_(settings_.autostartEntry, settings_.programFile), panel_(autorun_), trayIcon_(log),
-      programs_(settings_.programFile.parent_path()), commandLine_(log) {}
+    : settings_(std::move(settings)),
+      timers_(timers),
+      log_(log),
+      autorun_(settings_.autostartEntry, settings_.programFile),
+      panel_(autorun_),
+      trayIcon_(log),
+      programs_(settings_.programFile.parent_path()),
+      commandLine_(log) {}
 
 void TrayClientDlg::OnInitDialog() {
     panel_.autorunFlag = autorun_.IsAutorunEnabled();

@@ -84,8 +84,8 @@ const std::vector<Command>& commands() {
          }},
         {"about", 0, 1, " [FILE]", true,
          [](TrayClientDlg& w, const Words& words) {
-             std::string texts = std::string(AboutBox::Caption) + "\n" + AboutBox::NameLine + "\n" +
-                                 AboutBox::CopyrightLine + "\n";
+             std::string texts =
+                 std::string(AboutBox::Caption) + "\n" + AboutBox::NameLine + "\n" + AboutBox::CopyrightLine + "\n";
              if (words.size() < 2) return texts;
              std::string written = writePicture(w.OnAboutBox(), words[1]);
              return written.starts_with("error: ") ? written : texts + written;
@@ -112,9 +112,10 @@ bool TrayCommands::takesFile(std::string_view word) {
 }
 
 std::string TrayCommands::usage() {
-    std::string text = "usage: QelCloudClient [COMMAND]\n"
-                       "  without a command: start, or show the window of the running instance\n"
-                       "  commands for the running instance:";
+    std::string text =
+        "usage: QelCloudClient [COMMAND]\n"
+        "  without a command: start, or show the window of the running instance\n"
+        "  commands for the running instance:";
     for (const auto& command : commands()) text += std::string("\n    ") + command.word + command.arguments;
     return text + "\n";
 }

@@ -27,10 +27,10 @@ TEST(ProcessTable, OnlyTheUsersProcessesAtThePathCount) {
     const uid_t user = 1234, other = 4321;
     process("812", connector, user);
     process("77", connector, user);
-    process("90", connector, other);                       // another user's
-    process("91", folder / "elsewhere/QelConnector", user); // same name, another folder
-    process("92", "", user);                                // ended, not reaped: no exe
-    process("self", connector, user);                       // not a process id
+    process("90", connector, other);                         // another user's
+    process("91", folder / "elsewhere/QelConnector", user);  // same name, another folder
+    process("92", "", user);                                 // ended, not reaped: no exe
+    process("self", connector, user);                        // not a process id
     ProcessTable table(proc, user);
 
     EXPECT_EQ(table.processesRunning(connector), (std::vector<pid_t>{77, 812}));

@@ -28,9 +28,7 @@ protected:
         panel.PaintElements(window);
     }
 
-    std::string hover() const {
-        return panel.closeHovered() ? "close" : panel.minimiseHovered() ? "minimise" : "none";
-    }
+    std::string hover() const { return panel.closeHovered() ? "close" : panel.minimiseHovered() ? "minimise" : "none"; }
     const uint8_t* closeCentre() const { return window.at(469 + 12, 7 + 12); }
 
     tests::TemporaryFolder folder;
@@ -75,17 +73,14 @@ TEST_F(SkinPanelTest, HoverAndClickRulesFollowTheMouse) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        if (step.action == 'm')
-            panel.TrackButtonHover(window, step.at);
-        else
-            panel.HandlePanelClick(host, step.at);
+        if (step.action == 'm') panel.TrackButtonHover(window, step.at);
+        else panel.HandlePanelClick(host, step.at);
         EXPECT_EQ(hover(), step.hover);
         EXPECT_EQ(host.hides, step.hides);
         EXPECT_EQ(host.drags.size(), step.drags);
         EXPECT_EQ(autorun.IsAutorunEnabled(), step.autorun);
         EXPECT_EQ(panel.autorunFlag, step.autorun);
-        EXPECT_EQ(panel.autorunBox()->image,
-                  &panel.image(step.autorun ? SkinImage::AutorunOn : SkinImage::AutorunOff));
+        EXPECT_EQ(panel.autorunBox()->image, &panel.image(step.autorun ? SkinImage::AutorunOn : SkinImage::AutorunOff));
     }
     EXPECT_EQ(host.drags.front(), (Point{389, 35}));
 }

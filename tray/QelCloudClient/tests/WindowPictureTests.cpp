@@ -83,8 +83,7 @@ TEST(TrayProgramWindow, DrawsTheSkinAsTheReferencePictures) {
     EXPECT_EQ(status["window"], "shown") << "started in its own folder, it stays visible";
     EXPECT_EQ(status["size"], "507 357");
     EXPECT_EQ(status["title"], "沃朗Qel网络直连工具客户端");
-    EXPECT_NE(readFile(tray.autostartEntry()).find("\nExec=\"" + tray.program().string() + "\"\n"),
-              std::string::npos);
+    EXPECT_NE(readFile(tray.autostartEntry()).find("\nExec=\"" + tray.program().string() + "\"\n"), std::string::npos);
 
     // The About box, drawn the same way.
     fs::path about = tray.folder / "about.png";

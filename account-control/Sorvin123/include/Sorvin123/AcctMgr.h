@@ -55,8 +55,9 @@ public:
     int32_t updateAccount(int32_t acctId, const std::string& acctNum, const std::string& acctName,
                           const std::string& connectString, int32_t node, int32_t dbType, const std::string& server,
                           const std::string& sysAct, const std::string& sysPwd, const std::string& dbName,
-                          const std::string& version, const automation::Variant& backupTime = automation::Variant::missing(),
-                          Text company = {}, Text description = {});
+                          const std::string& version,
+                          const automation::Variant& backupTime = automation::Variant::missing(), Text company = {},
+                          Text description = {});
     void updateAccountFile();
     automation::Variant delAccount(int32_t acctId);
     RecordsetPtr getAccountInfo(int32_t acctId);

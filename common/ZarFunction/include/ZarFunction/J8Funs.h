@@ -41,8 +41,10 @@ public:
     // Text helpers.
     std::string addStrNum(std::string& str);
     static bool isNull(const automation::Variant& v);
-    automation::Variant cNulls(const automation::Variant& v, const automation::Variant& d = automation::Variant::missing());
-    std::string getString(const std::string& str, std::optional<int16_t> place = {}, std::optional<std::string> sep = {});
+    automation::Variant cNulls(const automation::Variant& v,
+                               const automation::Variant& d = automation::Variant::missing());
+    std::string getString(const std::string& str, std::optional<int16_t> place = {},
+                          std::optional<std::string> sep = {});
     std::string makeComString(const std::string& first, const std::string& last);
     std::string getComString(const std::string& comString);
     std::string getFullPathName(const std::string& path);

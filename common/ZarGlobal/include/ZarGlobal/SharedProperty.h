@@ -10,7 +10,6 @@
 
 namespace ZarGlobal {
 
-
 class SharedProperty : public automation::Object {
 public:
     const automation::ClassInfo& classInfo() const override;

@@ -17,8 +17,8 @@ public:
 
     // The group stored under `name`, created when absent; `exists` tells
     // whether it was there before. The modes are not used.
-    std::shared_ptr<SharedPropertyGroup> createPropertyGroup(const std::string& name, int32_t isoMode,
-                                                             int32_t relMode, bool& exists);
+    std::shared_ptr<SharedPropertyGroup> createPropertyGroup(const std::string& name, int32_t isoMode, int32_t relMode,
+                                                             bool& exists);
     // The group, created when absent.
     std::shared_ptr<SharedPropertyGroup> group(const std::string& name);
 

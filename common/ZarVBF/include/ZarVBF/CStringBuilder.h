@@ -35,7 +35,8 @@ public:
     void append(const std::string& piece);
     void insert(int32_t index, const std::string& piece);
     void remove(int32_t index, int32_t count);
-    int32_t find(const std::string& toFind, std::optional<int32_t> start = {}, std::optional<int32_t> compare = {}) const;
+    int32_t find(const std::string& toFind, std::optional<int32_t> start = {},
+                 std::optional<int32_t> compare = {}) const;
     void heapMinimize();
 
 private:

@@ -25,9 +25,9 @@ namespace ZarVBF {
 
 // What the error dialog shows for an error.
 struct ErrorDisplay {
-    int32_t number = 0;       // low 16 bits
-    std::string message;      // the dialog's message
-    std::string detail;       // the detail pane: code, source line, description line
+    int32_t number = 0;   // low 16 bits
+    std::string message;  // the dialog's message
+    std::string detail;   // the detail pane: code, source line, description line
     std::string source;
     std::string description;  // expanded
 };

@@ -39,7 +39,8 @@ public:
     void refreshPeriodString();
     // The right of a report, by the report catalogue's object type and id;
     // "Rpt" is taken out of the id. Errors go to the caller.
-    bool rptAccessCheck(std::string& propsString, std::string& rptId, int32_t& desiredAccess, const std::string& source);
+    bool rptAccessCheck(std::string& propsString, std::string& rptId, int32_t& desiredAccess,
+                        const std::string& source);
 
     // True while a function of this object runs.
     bool busy() const { return busy_; }

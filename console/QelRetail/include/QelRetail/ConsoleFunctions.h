@@ -23,9 +23,9 @@
 namespace QelRetail {
 
 // Object groups of the right checks.
-constexpr int32_t GroupRetail = 3819;          // the system's own functions
-constexpr int32_t GroupHostBill16 = 16;        // host bills
-constexpr int32_t GroupHostBill18 = 18;        // host bills
+constexpr int32_t GroupRetail = 3819;    // the system's own functions
+constexpr int32_t GroupHostBill16 = 16;  // host bills
+constexpr int32_t GroupHostBill18 = 18;  // host bills
 constexpr int32_t GroupPosFunctionKeys = 60;
 constexpr int32_t GroupOutsidePrograms = 80;
 
@@ -37,7 +37,7 @@ constexpr int32_t AccessRun = 32;
 struct RightCheck {
     int32_t group = 0;
     int32_t objectId = 0;
-    int32_t access = 0;           // ignored when branchDependent
+    int32_t access = 0;            // ignored when branchDependent
     bool branchDependent = false;  // read (1) at a branch shop, add (2) elsewhere
     const char* source = "";
 };

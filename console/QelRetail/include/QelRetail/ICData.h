@@ -66,7 +66,9 @@ private:
     void letShowCommond(bool v) { bShowCommond = v; }
     automation::ObjectPtr getRemoteConnection() const { return remoteConnection; }
     void setRemoteConnection(const automation::ObjectPtr& v) { remoteConnection = v; }
-    bool isNullPeriodDatesMember(const std::optional<std::string>& sMsg) { return isNullPeriodDates(sMsg.value_or("")); }
+    bool isNullPeriodDatesMember(const std::optional<std::string>& sMsg) {
+        return isNullPeriodDates(sMsg.value_or(""));
+    }
     bool setStartedMember(const std::optional<bool>& v) { return setStarted(v.value_or(false)); }
 
     // The first field of the first row of a settings query.

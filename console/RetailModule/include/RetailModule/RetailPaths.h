@@ -14,11 +14,11 @@ namespace RetailModule {
 std::string readMachineRegValue(std::string_view keyPath, std::string_view valueName);
 
 // The edition key names, by the application type of the property bag.
-constexpr const char* EditionKeyStandard = "Std";         // AppType 1
-constexpr const char* EditionKeyProfessional = "Pro";     // AppType 2
-constexpr const char* EditionKeyEnterprise = "Ent";       // AppType 4
-constexpr const char* EditionKeyEnterpriseRT = "EntRT";   // AppType 4 with "ISRT"
-constexpr const char* EditionKeyOther = "Ind";            // any other AppType
+constexpr const char* EditionKeyStandard = "Std";        // AppType 1
+constexpr const char* EditionKeyProfessional = "Pro";    // AppType 2
+constexpr const char* EditionKeyEnterprise = "Ent";      // AppType 4
+constexpr const char* EditionKeyEnterpriseRT = "EntRT";  // AppType 4 with "ISRT"
+constexpr const char* EditionKeyOther = "Ind";           // any other AppType
 
 // The edition key name for an application type.
 std::string editionKeyName(int32_t appType, bool rt);

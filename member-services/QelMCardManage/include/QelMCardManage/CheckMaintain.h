@@ -43,8 +43,7 @@ public:
     bool updateMCApproveInfo(automation::Variant& properties);
     // The pending edits: a list vector (package) or the recordset; nullptr
     // when there is none.
-    automation::ObjectPtr getList(const std::string& filter = {}, const std::string& order = {},
-                                  bool package = true);
+    automation::ObjectPtr getList(const std::string& filter = {}, const std::string& order = {}, bool package = true);
     // One row per pending edit with the card's current record.
     automation::ObjectPtr getRalCurMCInfo(bool package = true);
 

@@ -39,9 +39,9 @@ class CommandBuilder : public automation::Object {
 public:
     struct FieldDescription {
         std::string name;
-        int32_t dataType = 0;     // ADO data type as described
+        int32_t dataType = 0;  // ADO data type as described
         int32_t size = 0;
-        bool required = false;    // kept, not used by the writes
+        bool required = false;  // kept, not used by the writes
         automation::Variant defaultValue;
         int32_t parameterType = 0;  // as the data source's type information answers
         int32_t parameterSize = 0;

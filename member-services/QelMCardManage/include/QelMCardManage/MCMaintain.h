@@ -137,8 +137,8 @@ protected:
 private:
     struct CardUpdate;
     bool runCardUpdate(const CardUpdate& update, automation::Variant& obj, int16_t operate);
-    bool updateRecord(const CardUpdate& update, CommandBuilder& builder, const std::shared_ptr<lumo::Dictionary>& record,
-                      int16_t operate, std::string logText);
+    bool updateRecord(const CardUpdate& update, CommandBuilder& builder,
+                      const std::shared_ptr<lumo::Dictionary>& record, int16_t operate, std::string logText);
     bool updateChangePoint(CommandBuilder& builder, const std::shared_ptr<lumo::Dictionary>& record, int32_t objectID,
                            bool clearing, const std::string& logText);
     bool updateFillAmount(const std::shared_ptr<lumo::Dictionary>& record);

@@ -44,7 +44,8 @@ private:
     }
     automation::ObjectPtr showFormReturnMember(int32_t itemClass, std::optional<bool> multiSel,
                                                std::optional<int16_t> viewMode, std::optional<int32_t> searchMode,
-                                               std::optional<std::string> searchText, std::optional<std::string> filter);
+                                               std::optional<std::string> searchText,
+                                               std::optional<std::string> filter);
 };
 
 }  // namespace QelMCBaseData

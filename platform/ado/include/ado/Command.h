@@ -52,8 +52,7 @@ public:
     std::shared_ptr<Parameters> parameters() const { return parameters_; }
 
     std::shared_ptr<Parameter> createParameter(std::optional<std::string> name = {}, std::optional<int32_t> type = {},
-                                               std::optional<int32_t> direction = {},
-                                               std::optional<int32_t> size = {},
+                                               std::optional<int32_t> direction = {}, std::optional<int32_t> size = {},
                                                const Variant& value = Variant::missing());
     // parameterValues: an array of values for the input parameters of this
     // run (or for the "?" marks when the command has no Parameter objects).
@@ -69,8 +68,7 @@ public:
 private:
     Variant executeLate(Variant& recordsAffected, const Variant& parameterValues, std::optional<int32_t> options);
     std::vector<sqldb::StatementResult> runProcedure(const std::vector<Variant>& overrides);
-    std::vector<sqldb::StatementResult> runText(int64_t* affected, const std::vector<Variant>& overrides,
-                                                int32_t kind);
+    std::vector<sqldb::StatementResult> runText(int64_t* affected, const std::vector<Variant>& overrides, int32_t kind);
 
     std::shared_ptr<Connection> connection_;
     std::string text_;

@@ -96,8 +96,7 @@ public:
     // recordset of the first result with rows, closed when there is none,
     // nullptr with adExecuteNoRecords. recordsAffected: rows changed, -1 when
     // no statement changed rows.
-    std::shared_ptr<Recordset> execute(std::string_view text, int64_t* recordsAffected = nullptr,
-                                       int32_t options = -1);
+    std::shared_ptr<Recordset> execute(std::string_view text, int64_t* recordsAffected = nullptr, int32_t options = -1);
     int32_t beginTrans();
     void commitTrans();
     void rollbackTrans();

@@ -32,16 +32,16 @@ constexpr int32_t InvalidParamInfo = 3708;
 constexpr int32_t InvalidConnection = 3709;
 
 // Errors of the database, one number per kind.
-constexpr int32_t Generic = static_cast<int32_t>(0x80004005u);            // E_FAIL: open failures, other
-constexpr int32_t CommandError = static_cast<int32_t>(0x80040E14u);       // syntax, unknown column, RAISERROR ...
-constexpr int32_t CannotConvert = static_cast<int32_t>(0x80040E07u);      // text that is not a number or date
-constexpr int32_t IntegrityViolation = static_cast<int32_t>(0x80040E2Fu); // constraint violations
-constexpr int32_t Timeout = static_cast<int32_t>(0x80040E31u);            // CommandTimeout ran out (also waiting for a writer)
-constexpr int32_t NoSuchTable = static_cast<int32_t>(0x80040E37u);        // unknown table, view or catalogue
-constexpr int32_t NoTransaction = static_cast<int32_t>(0x8004D00Eu);      // commit/rollback without a transaction
-constexpr int32_t MultipleStepErrors = static_cast<int32_t>(0x80040E21u); // a value the field cannot take
-constexpr int32_t RowDeleted = static_cast<int32_t>(0x80040E23u);         // the current row was deleted
-constexpr int32_t RowNotFound = static_cast<int32_t>(0x80040E38u);        // UpdateBatch: row changed or gone
+constexpr int32_t Generic = static_cast<int32_t>(0x80004005u);             // E_FAIL: open failures, other
+constexpr int32_t CommandError = static_cast<int32_t>(0x80040E14u);        // syntax, unknown column, RAISERROR ...
+constexpr int32_t CannotConvert = static_cast<int32_t>(0x80040E07u);       // text that is not a number or date
+constexpr int32_t IntegrityViolation = static_cast<int32_t>(0x80040E2Fu);  // constraint violations
+constexpr int32_t Timeout = static_cast<int32_t>(0x80040E31u);  // CommandTimeout ran out (also waiting for a writer)
+constexpr int32_t NoSuchTable = static_cast<int32_t>(0x80040E37u);         // unknown table, view or catalogue
+constexpr int32_t NoTransaction = static_cast<int32_t>(0x8004D00Eu);       // commit/rollback without a transaction
+constexpr int32_t MultipleStepErrors = static_cast<int32_t>(0x80040E21u);  // a value the field cannot take
+constexpr int32_t RowDeleted = static_cast<int32_t>(0x80040E23u);          // the current row was deleted
+constexpr int32_t RowNotFound = static_cast<int32_t>(0x80040E38u);         // UpdateBatch: row changed or gone
 }  // namespace err
 
 // Raises an error of an ADO object with ADO's text for the number.

@@ -35,18 +35,30 @@
 namespace ado {
 
 enum class Reading : uint8_t {
-    Auto, Text, Long, Integer, Byte, LongLong, Boolean, Single, Double, Currency, Decimal, Date, Bytes
+    Auto,
+    Text,
+    Long,
+    Integer,
+    Byte,
+    LongLong,
+    Boolean,
+    Single,
+    Double,
+    Currency,
+    Decimal,
+    Date,
+    Bytes
 };
 
 automation::Variant readValue(sqldb::ValueRef value, Reading reading, int scale);
 
 struct FieldInfo {
     std::string name;
-    int32_t type = 0;         // DataTypeEnum
+    int32_t type = 0;  // DataTypeEnum
     int32_t definedSize = 0;
     int precision = 255;
-    int scale = -1;           // -1: not known
-    int32_t attributes = 0;   // FieldAttributeEnum flags
+    int scale = -1;          // -1: not known
+    int32_t attributes = 0;  // FieldAttributeEnum flags
     Reading reading = Reading::Auto;
 
     std::string declaredType;

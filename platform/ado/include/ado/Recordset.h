@@ -142,8 +142,8 @@ public:
     Variant getRows(std::optional<int32_t> rows = {}, const Variant& start = Variant::missing(),
                     const Variant& fields = Variant::missing());
     std::string getString(std::optional<int32_t> format = {}, std::optional<int32_t> numRows = {},
-                          std::optional<std::string> columnDelimiter = {},
-                          std::optional<std::string> rowDelimiter = {}, std::optional<std::string> nullExpr = {});
+                          std::optional<std::string> columnDelimiter = {}, std::optional<std::string> rowDelimiter = {},
+                          std::optional<std::string> nullExpr = {});
     // To a file name or a Stream, in this layer's own format (both format numbers).
     void save(const Variant& destination = Variant::missing(), std::optional<int32_t> persistFormat = {});
     bool supports(int32_t cursorOptions) const;

@@ -16,9 +16,9 @@
 // the argument is left out). A typed parameter left out raises error 449.
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -227,8 +227,8 @@ template <class P>
 struct ArgSlot {
     using D = std::remove_cvref_t<P>;
     static constexpr bool byRefVariant = std::is_same_v<P, Variant&>;
-    static constexpr bool byRefTyped = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
-                                       !std::is_same_v<D, Variant>;
+    static constexpr bool byRefTyped =
+        std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> && !std::is_same_v<D, Variant>;
 
     // A string_view parameter keeps its text alive in the slot.
     using S = std::conditional_t<std::is_same_v<D, std::string_view>, std::string, D>;

@@ -48,8 +48,8 @@ std::string runtimeErrorText(int32_t number);
 
 class AutomationError : public std::runtime_error {
 public:
-    AutomationError(int32_t number, std::string source, std::string description,
-                    std::string helpFile = {}, int32_t helpContext = 0);
+    AutomationError(int32_t number, std::string source, std::string description, std::string helpFile = {},
+                    int32_t helpContext = 0);
 
     int32_t number() const { return number_; }
     const std::string& source() const { return source_; }

@@ -8,14 +8,14 @@
 
 namespace automation {
 
-Variant add(const Variant& a, const Variant& b);       // +  (two texts join)
-Variant subtract(const Variant& a, const Variant& b);  // -
-Variant multiply(const Variant& a, const Variant& b);  // *
-Variant divide(const Variant& a, const Variant& b);    // /  (always Double; error 11 on zero)
-Variant intDivide(const Variant& a, const Variant& b); // \  (integers; error 11 on zero)
-Variant modulo(const Variant& a, const Variant& b);    // Mod
-Variant negate(const Variant& a);                      // unary -
-Variant concat(const Variant& a, const Variant& b);    // &  (Null counts as "", Null & Null is Null)
+Variant add(const Variant& a, const Variant& b);        // +  (two texts join)
+Variant subtract(const Variant& a, const Variant& b);   // -
+Variant multiply(const Variant& a, const Variant& b);   // *
+Variant divide(const Variant& a, const Variant& b);     // /  (always Double; error 11 on zero)
+Variant intDivide(const Variant& a, const Variant& b);  // \  (integers; error 11 on zero)
+Variant modulo(const Variant& a, const Variant& b);     // Mod
+Variant negate(const Variant& a);                       // unary -
+Variant concat(const Variant& a, const Variant& b);     // &  (Null counts as "", Null & Null is Null)
 Variant logicalAnd(const Variant& a, const Variant& b);
 Variant logicalOr(const Variant& a, const Variant& b);
 Variant logicalXor(const Variant& a, const Variant& b);

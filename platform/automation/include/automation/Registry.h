@@ -26,7 +26,8 @@ public:
     void add(std::string_view progId, Factory factory, std::vector<std::string> aliases = {});
     template <class T>
     void addClass(std::string_view progId, std::vector<std::string> aliases = {}) {
-        add(progId, [] { return std::make_shared<T>(); }, std::move(aliases));
+        add(
+            progId, [] { return std::make_shared<T>(); }, std::move(aliases));
     }
     // Registers a global (application) object: create() hands out this one instance.
     void addGlobal(std::string_view progId, ObjectPtr instance);

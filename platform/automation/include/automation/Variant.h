@@ -66,8 +66,8 @@ struct NullTag {};
 // that includes this header most of a second of compile time.
 class Variant {
 public:
-    using Storage = std::variant<EmptyTag, NullTag, bool, uint8_t, int16_t, int32_t, int64_t, float, double,
-                                 Currency, Date, std::string, ObjectPtr, ArrayPtr, ErrorValue>;
+    using Storage = std::variant<EmptyTag, NullTag, bool, uint8_t, int16_t, int32_t, int64_t, float, double, Currency,
+                                 Date, std::string, ObjectPtr, ArrayPtr, ErrorValue>;
 
     Variant() noexcept;
     Variant(const Variant& other);
@@ -104,7 +104,7 @@ public:
     static Variant missing();
     static Variant nothing();
 
-    VarType type() const;        // VarType(); arrays give Array | element type
+    VarType type() const;          // VarType(); arrays give Array | element type
     std::string typeName() const;  // TypeName()
 
     bool isEmpty() const { return v_.index() == EmptyIndex; }

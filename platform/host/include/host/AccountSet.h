@@ -42,8 +42,7 @@ std::optional<sqldb::Value> firstValue(ado::Connection& connection, std::string_
 // A client-side recordset over the last result set that a text returns
 // (a closed recordset when it returns none).
 std::shared_ptr<ado::Recordset> lastResultRecordset(const std::shared_ptr<ado::Connection>& connection,
-                                                     std::string_view sql,
-                                                     const std::vector<sqldb::Value>& params = {});
+                                                    std::string_view sql, const std::vector<sqldb::Value>& params = {});
 
 // A Variant as a parameter value (dates as the engine's date text).
 sqldb::Value toSqlValue(const automation::Variant& value);

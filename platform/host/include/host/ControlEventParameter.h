@@ -11,7 +11,8 @@ namespace host {
 
 class ControlEventParameter : public automation::Object {
 public:
-    ControlEventParameter(std::string name, automation::Variant value) : name_(std::move(name)), value_(std::move(value)) {}
+    ControlEventParameter(std::string name, automation::Variant value)
+        : name_(std::move(name)), value_(std::move(value)) {}
 
     const automation::ClassInfo& classInfo() const override;
 

@@ -41,8 +41,7 @@ public:
 
 class TransLog : public automation::Object {
 public:
-    bool writeLog(const std::string& functionId, int32_t type, const std::string& text,
-                  const std::string& propsString);
+    bool writeLog(const std::string& functionId, int32_t type, const std::string& text, const std::string& propsString);
     const automation::ClassInfo& classInfo() const override;
 };
 

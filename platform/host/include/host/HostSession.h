@@ -22,14 +22,14 @@ class LoginObject;
 
 // What the host knows of the shop it opened.
 struct ShopConnection {
-    std::string connectString;           // ADO connection string of the account set (no password)
-    std::string accountSetName;          // shown as "AcctName"
+    std::string connectString;   // ADO connection string of the account set (no password)
+    std::string accountSetName;  // shown as "AcctName"
     std::string dbmsName = "Microsoft SQL Server";
     std::string dbmsVersion = "8.00";
     std::string language = "chs";
-    std::string acctType;                // "GY" marks the industry edition
+    std::string acctType;  // "GY" marks the industry edition
     std::string subId = "super";
-    std::string dbServer = ".";          // account-control database server
+    std::string dbServer = ".";  // account-control database server
     PropertyBagSettings bag;
 };
 

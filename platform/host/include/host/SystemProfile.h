@@ -15,8 +15,8 @@ namespace host {
 
 class BasqSystemProfile : public automation::Object {
 public:
-    automation::Variant getProfile(const std::string& propsString, const std::string& category,
-                                   const std::string& key, const automation::Variant& fallback);
+    automation::Variant getProfile(const std::string& propsString, const std::string& category, const std::string& key,
+                                   const automation::Variant& fallback);
     void setProfile(const std::string& propsString, const std::string& category, const std::string& key,
                     const std::string& value);
     const automation::ClassInfo& classInfo() const override;

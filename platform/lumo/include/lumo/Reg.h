@@ -38,8 +38,8 @@ public:
     const automation::ClassInfo& classInfo() const override;
 
 private:
-    automation::Variant readSettingMember(std::string_view application, std::string_view section,
-                                          std::string_view key, const automation::Variant& fallback);
+    automation::Variant readSettingMember(std::string_view application, std::string_view section, std::string_view key,
+                                          const automation::Variant& fallback);
     automation::Variant getKeyValueMember(std::string_view path, std::string_view name,
                                           const automation::Variant& fallback);
 };

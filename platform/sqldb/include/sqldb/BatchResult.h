@@ -22,7 +22,7 @@ struct StatementResult {
 
 struct BatchResult {
     std::vector<StatementResult> results;
-    std::vector<std::string> messages;   // PRINT and RAISERROR with severity 10 or less
+    std::vector<std::string> messages;  // PRINT and RAISERROR with severity 10 or less
 
     // Sum of the counts of the changing statements; -1 when none ran.
     std::int64_t recordsAffected() const;

@@ -27,9 +27,9 @@ enum class ColumnType : std::uint8_t {
 
 struct TypeInfo {
     ColumnType type = ColumnType::Unknown;
-    int size = 0;        // characters for Text, bytes for Blob; 0 = unlimited (max, text, ntext, image)
-    int precision = 0;   // Decimal and Money
-    int scale = 0;       // Decimal and Money
+    int size = 0;              // characters for Text, bytes for Blob; 0 = unlimited (max, text, ntext, image)
+    int precision = 0;         // Decimal and Money
+    int scale = 0;             // Decimal and Money
     bool unicode = false;      // nchar, nvarchar, ntext
     bool fixedLength = false;  // char, nchar, binary
     bool isLong = false;       // text, ntext, image
@@ -42,9 +42,9 @@ struct TypeInfo {
     bool isKnown() const { return type != ColumnType::Unknown; }
     bool isText() const { return type == ColumnType::Text; }
     bool isDateTime() const { return type == ColumnType::DateTime; }
-    bool isInteger() const;   // Integer, SmallInt, TinyInt, BigInt, Bit
-    bool isExact() const;     // integers, Decimal, Money
-    bool isNumeric() const;   // integers, Real, Float, Decimal, Money
+    bool isInteger() const;  // Integer, SmallInt, TinyInt, BigInt, Bit
+    bool isExact() const;    // integers, Decimal, Money
+    bool isNumeric() const;  // integers, Real, Float, Decimal, Money
 
     // The T-SQL spelling, e.g. "decimal(18,2)", "nvarchar(50)", "int", "datetime".
     std::string sqlName() const;
@@ -66,11 +66,11 @@ struct Column {
     std::string declaredType;  // as declared in the table, or the T-SQL spelling of the inferred type
     TypeInfo type;
     bool nullable = true;
-    std::string baseCatalog;   // "main", "temp" or an attached catalogue, when known
-    std::string baseTable;     // table the value comes from, when it is a plain column of one
+    std::string baseCatalog;  // "main", "temp" or an attached catalogue, when known
+    std::string baseTable;    // table the value comes from, when it is a plain column of one
     std::string baseColumn;
-    bool key = false;          // part of the base table's primary key
-    bool identity = false;     // assigned by the database on insert
+    bool key = false;       // part of the base table's primary key
+    bool identity = false;  // assigned by the database on insert
 };
 
 }  // namespace sqldb

@@ -40,9 +40,9 @@ class Database final : public DbConnection {
 public:
     struct Options {
         int busyTimeoutMs = 10000;
-        bool foreignKeys = false;   // the system's schema declares few keys; off as on the original server
+        bool foreignKeys = false;  // the system's schema declares few keys; off as on the original server
         bool readOnly = false;
-        bool create = true;         // create the file when missing
+        bool create = true;  // create the file when missing
     };
 
     // Maps a catalogue name ("AcctCtl") to a database file; nullopt when unknown.

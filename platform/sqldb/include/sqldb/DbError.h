@@ -10,13 +10,13 @@
 namespace sqldb {
 
 enum class ErrorCode {
-    Constraint,       // NOT NULL, UNIQUE, PRIMARY KEY, CHECK, FOREIGN KEY
-    Busy,             // database locked by another connection beyond the busy timeout
-    NoSuchTable,      // also views, procedures' tables, unknown catalogues
+    Constraint,   // NOT NULL, UNIQUE, PRIMARY KEY, CHECK, FOREIGN KEY
+    Busy,         // database locked by another connection beyond the busy timeout
+    NoSuchTable,  // also views, procedures' tables, unknown catalogues
     NoSuchColumn,
-    Syntax,           // malformed text
-    Unsupported,      // a construct the engine does not know
-    Conversion,       // text that is not a number or a date where one is needed
+    Syntax,       // malformed text
+    Unsupported,  // a construct the engine does not know
+    Conversion,   // text that is not a number or a date where one is needed
     DivideByZero,
     Raised,           // RAISERROR from a batch
     Transaction,      // COMMIT without BEGIN, transaction misuse
@@ -43,7 +43,10 @@ public:
     int position() const { return position_; }  // 1-based column within the line; 0 when unknown
     int severity() const { return severity_; }
     int state() const { return state_; }
-    void setSeverity(int severity, int state) { severity_ = severity; state_ = state; }
+    void setSeverity(int severity, int state) {
+        severity_ = severity;
+        state_ = state;
+    }
 
     // The same error placed at a line and position, unless it already has one.
     DbError at(int line, int position) const;

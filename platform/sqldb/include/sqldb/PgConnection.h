@@ -57,12 +57,12 @@ class PgConnection final : public DbConnection {
 public:
     // What libpq takes to connect; an empty field is left to libpq's default.
     struct Parameters {
-        std::string host;       // a name, an address, or a socket directory (starting with "/")
+        std::string host;  // a name, an address, or a socket directory (starting with "/")
         std::string port;
         std::string database;
         std::string user;
         std::string password;
-        std::string sslMode;    // disable, allow, prefer, require, verify-ca, verify-full
+        std::string sslMode;  // disable, allow, prefer, require, verify-ca, verify-full
         int connectTimeoutSeconds = 15;
         std::string applicationName = "retail-member";
     };
@@ -136,7 +136,7 @@ private:
     void abandonTransaction();
 
     pg_conn* conn_ = nullptr;
-    std::string where_;   // host/port/database/user for messages
+    std::string where_;  // host/port/database/user for messages
 
     std::unordered_map<std::string, Prepared> prepared_;
     std::list<std::string> lru_;

@@ -28,7 +28,7 @@ class Database;
 enum class ParamDirection { Input, Output, InputOutput };
 
 struct ProcedureParameter {
-    std::string name;               // "@FCardId" (the "@" is optional when registering)
+    std::string name;  // "@FCardId" (the "@" is optional when registering)
     TypeInfo type;
     ParamDirection direction = ParamDirection::Input;
     std::optional<Value> defaultValue;  // a parameter without default must be given
@@ -61,14 +61,14 @@ struct ProcedureDefinition {
 struct ProcedureArgument {
     std::string name;
     Value value;
-    bool output = false;   // the caller wants the value back (OUTPUT)
+    bool output = false;  // the caller wants the value back (OUTPUT)
 };
 
 using ScalarFunctionBody = std::function<Value(std::span<const Value> args)>;
 
 struct ScalarFunctionDefinition {
     std::string name;
-    int arity = -1;              // -1: any number of arguments
+    int arity = -1;  // -1: any number of arguments
     ScalarFunctionBody body;
     bool deterministic = true;
 };

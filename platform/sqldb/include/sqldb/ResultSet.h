@@ -157,8 +157,8 @@ private:
 
     std::vector<Column> columns_;
     RowBuffer<Cell> cells_;
-    RowBuffer<char> arena_;   // texts and blobs too long for their cell
-    std::size_t garbage_ = 0;   // arena bytes no cell uses any more
+    RowBuffer<char> arena_;    // texts and blobs too long for their cell
+    std::size_t garbage_ = 0;  // arena bytes no cell uses any more
 };
 
 }  // namespace sqldb

@@ -20,7 +20,6 @@ void SaveSetting(std::string_view application, std::string_view section, std::st
 // Without a key: the whole section; without a section: the whole
 // application. Error 5 when there is nothing to delete, as VB raises.
 void DeleteSetting(std::string_view application, std::string_view section = {}, std::string_view key = {});
-std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view application,
-                                                                std::string_view section);
+std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view application, std::string_view section);
 
 }  // namespace sys

@@ -95,7 +95,7 @@ public:
 
     // Focus.
     virtual bool canTakeFocus() const { return false; }  // the kind takes focus
-    bool canReceiveFocus() const;  // and is loaded, visible and enabled now
+    bool canReceiveFocus() const;                        // and is loaded, visible and enabled now
     bool hasFocus() const;
     // Error 5 when the control cannot take the focus now. Returns false when
     // the control that has the focus refused to let it go (Validate).

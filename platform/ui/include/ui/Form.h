@@ -112,7 +112,8 @@ public:
     int onUnload(std::function<void(bool& cancel)> handler);
 
     // Handlers given for a whole control array, applied to elements added later too.
-    int connectArray(const std::string& name, std::string event, std::function<void(int index, std::span<Variant> args)> handler);
+    int connectArray(const std::string& name, std::string event,
+                     std::function<void(int index, std::span<Variant> args)> handler);
 
     // Used by the application.
     void setActiveControl(Control* c) { activeControl_ = c; }

@@ -9,10 +9,10 @@
 namespace ui {
 
 struct KeyStroke {
-    int keyCode = 0;   // the KeyDown code
-    int shift = 0;     // 1 Shift, 2 Ctrl, 4 Alt
-    int character = 0; // the KeyPress character (0: the key makes none)
-    std::string text;  // a character outside ASCII, typed as is (no key events)
+    int keyCode = 0;    // the KeyDown code
+    int shift = 0;      // 1 Shift, 2 Ctrl, 4 Alt
+    int character = 0;  // the KeyPress character (0: the key makes none)
+    std::string text;   // a character outside ASCII, typed as is (no key events)
 };
 
 // Error 5 with a description for notation it cannot read.

@@ -46,9 +46,11 @@ public:
     void insert(std::shared_ptr<T> x, int index = 0) {
         if (!x->key().empty()) {
             checkCollectionKey(x->key());
-            if (findKey(x->key())) automation::raise(uierr::KeyNotUnique, "Collection", "Key is not unique in collection");
+            if (findKey(x->key()))
+                automation::raise(uierr::KeyNotUnique, "Collection", "Key is not unique in collection");
         }
-        if (index < 0 || index > count() + 1) automation::raise(uierr::IndexOutOfBounds, "Collection", "Index out of bounds");
+        if (index < 0 || index > count() + 1)
+            automation::raise(uierr::IndexOutOfBounds, "Collection", "Index out of bounds");
         if (index == 0) index = count() + 1;
         items_.insert(items_.begin() + (index - 1), std::move(x));
     }

@@ -85,12 +85,13 @@ public:
 
     // Typed events.
     int onGetRowText(std::function<void(int row, std::string& text, int32_t& color)> handler);
-    int onNotify(std::function<void(int kind, const std::string& name, Variant& v1, Variant& v2, bool& handled)> handler);
+    int onNotify(
+        std::function<void(int kind, const std::string& name, Variant& v1, Variant& v2, bool& handled)> handler);
 
     // What the user does. Rows outside Rows raise error 5.
     void userPickRow(int row, bool addToSelection = false);
     void userDblClickRow(int row);
-    void userSort(int col);  // toggles ascending / descending per column
+    void userSort(int col);                                // toggles ascending / descending per column
     void userSetValue(const std::string& value) override;  // a row number
 
     bool canTakeFocus() const override { return true; }

@@ -21,7 +21,8 @@ public:
 
     std::string className() const override;
     automation::DispId idOfName(std::string_view name) const override;
-    automation::Variant invoke(automation::DispId id, automation::CallType type, std::span<automation::Variant> args) override;
+    automation::Variant invoke(automation::DispId id, automation::CallType type,
+                               std::span<automation::Variant> args) override;
 
 private:
     std::shared_ptr<LedgerGrid> grid_;

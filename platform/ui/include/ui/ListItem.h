@@ -20,9 +20,9 @@ public:
     const std::string& key() const { return key_; }
     const std::string& text() const { return text_; }
     void setText(const std::string& v) { text_ = v; }
-    std::string subItem(int i) const;     // "" when never set; error 380 for i < 1
+    std::string subItem(int i) const;  // "" when never set; error 380 for i < 1
     void setSubItem(int i, const std::string& v);
-    ListSubItem& listSubItem(int i);      // created on first use
+    ListSubItem& listSubItem(int i);  // created on first use
     int32_t foreColor() const { return foreColor_; }
     void setForeColor(int32_t v) { foreColor_ = v; }
     bool bold() const { return bold_; }

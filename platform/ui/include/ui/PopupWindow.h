@@ -46,7 +46,7 @@ public:
         int selected = -1;                           // index into rows, -1: none
         int firstRow = 1;                            // the list's number of rows[0]
         int totalRows = 0;
-        int rowHeight = 1;                           // pixels
+        int rowHeight = 1;  // pixels
         ScrollBar scroll;
         bool operator==(const View&) const = default;
     };

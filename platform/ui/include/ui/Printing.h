@@ -8,11 +8,11 @@
 namespace ui {
 
 struct Printout {
-    std::string source;   // the control that printed ("Ldg", "fpList")
+    std::string source;  // the control that printed ("Ldg", "fpList")
     std::string title;
     bool preview = false;
     std::vector<std::vector<std::string>> pages;  // lines of each page
-    std::string text() const;  // all pages, a form feed line between them
+    std::string text() const;                     // all pages, a form feed line between them
 };
 
 // Lays out rows of cells as text lines: columns as wide as their widest

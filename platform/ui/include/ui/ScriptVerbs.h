@@ -46,8 +46,11 @@ struct ScriptVerb {
 // A row whose action takes the control as its own class.
 template <class C, class F>
 ScriptVerb verbFor(std::string verb, std::string words, std::string help, F run) {
-    return ScriptVerb{std::move(verb), std::move(words), std::move(help),
-                      [run](Control& c, VerbArgs a) { run(static_cast<C&>(c), a); }, {}};
+    return ScriptVerb{std::move(verb),
+                      std::move(words),
+                      std::move(help),
+                      [run](Control& c, VerbArgs a) { run(static_cast<C&>(c), a); },
+                      {}};
 }
 
 class ScriptVerbs {

@@ -36,8 +36,17 @@ class SpreadGrid : public Control {
 public:
     static constexpr int SpreadHeader = -1000;
     enum CellType {
-        CellDate = 0, CellEdit = 1, CellFloat = 2, CellInteger = 3, CellStatic = 5, CellTime = 6, CellButton = 7,
-        CellCombo = 8, CellPicture = 9, CellCheck = 10, CellNumber = 13,
+        CellDate = 0,
+        CellEdit = 1,
+        CellFloat = 2,
+        CellInteger = 3,
+        CellStatic = 5,
+        CellTime = 6,
+        CellButton = 7,
+        CellCombo = 8,
+        CellPicture = 9,
+        CellCheck = 10,
+        CellNumber = 13,
     };
 
     SpreadGrid();
@@ -176,7 +185,7 @@ public:
     bool userClickCell(int col, int row);  // focus, LeaveCell, Click
     void userDblClickCell(int col, int row);
     void userEditCell(int col, int row, const std::string& text);
-    void userCheckCell(int col, int row);  // check boxes and buttons: ButtonClicked
+    void userCheckCell(int col, int row);                  // check boxes and buttons: ButtonClicked
     void userSetValue(const std::string& value) override;  // edits the active cell
 
     bool canTakeFocus() const override { return true; }

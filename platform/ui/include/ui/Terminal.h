@@ -62,7 +62,7 @@ private:
     std::unique_ptr<FormPicture> seen_;  // the form as the person last saw it
     size_t prints_ = 0;                  // forms, dialogs and changes printed so far
     int popupSeen_ = -1;
-    void printPopup();                 // the revision of the open list last printed (-1: none open)
+    void printPopup();  // the revision of the open list last printed (-1: none open)
 };
 
 // Runs `start` (which shows the first form) under a terminal driver and

@@ -124,15 +124,15 @@ constexpr int TwipsPerPixel = 15;
 
 // Runtime error numbers of the forms runtime.
 namespace uierr {
-constexpr int32_t InvalidProcedureCall = 5;      // SetFocus on a hidden or disabled control
+constexpr int32_t InvalidProcedureCall = 5;  // SetFocus on a hidden or disabled control
 constexpr int32_t ControlArrayElementMissing = 340;
 constexpr int32_t InvalidPropertyValue = 380;
 constexpr int32_t InvalidPropertyArrayIndex = 381;
-constexpr int32_t FormAlreadyShown = 400;         // Show vbModal on a shown form
-constexpr int32_t CannotShowNonModal = 401;       // modeless form over a modal one
+constexpr int32_t FormAlreadyShown = 400;    // Show vbModal on a shown form
+constexpr int32_t CannotShowNonModal = 401;  // modeless form over a modal one
 constexpr int32_t MustCloseModalFirst = 402;
 constexpr int32_t ControlNotFound = 730;
-constexpr int32_t ElementNotFound = 35601;        // ListItems/Nodes: element not found
+constexpr int32_t ElementNotFound = 35601;  // ListItems/Nodes: element not found
 constexpr int32_t KeyNotUnique = 35602;
 constexpr int32_t IndexOutOfBounds = 35600;
 }  // namespace uierr

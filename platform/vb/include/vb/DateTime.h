@@ -40,8 +40,7 @@ automation::Date DateAdd(std::string_view interval, double number, automation::D
 // when `second` is earlier). "w" counts whole weeks, "ww" the first days of
 // the week passed.
 int64_t DateDiff(std::string_view interval, automation::Date first, automation::Date second,
-                 DayOfWeek firstDayOfWeek = DayOfWeek::Sunday,
-                 FirstWeekOfYear firstWeekOfYear = FirstWeekOfYear::Jan1);
+                 DayOfWeek firstDayOfWeek = DayOfWeek::Sunday, FirstWeekOfYear firstWeekOfYear = FirstWeekOfYear::Jan1);
 int32_t DatePart(std::string_view interval, automation::Date date, DayOfWeek firstDayOfWeek = DayOfWeek::Sunday,
                  FirstWeekOfYear firstWeekOfYear = FirstWeekOfYear::Jan1);
 

@@ -26,8 +26,7 @@ std::string Mid(std::string_view s, int32_t start, std::optional<int32_t> length
 // Position (from 1) of `find` in `s` at or after `start`; 0 when absent.
 // An empty `find` gives `start` (0 when `s` is empty or shorter than start).
 int32_t InStr(std::string_view s, std::string_view find, CompareMethod compare = CompareMethod::Binary);
-int32_t InStr(int32_t start, std::string_view s, std::string_view find,
-              CompareMethod compare = CompareMethod::Binary);
+int32_t InStr(int32_t start, std::string_view s, std::string_view find, CompareMethod compare = CompareMethod::Binary);
 // Position of the last `find` that ends at or before `start` (-1: the end).
 int32_t InStrRev(std::string_view s, std::string_view find, int32_t start = -1,
                  CompareMethod compare = CompareMethod::Binary);

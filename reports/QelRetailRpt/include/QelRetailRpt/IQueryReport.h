@@ -30,7 +30,8 @@ class Bar;
 class IQueryReport {
 public:
     virtual ~IQueryReport() = default;
-    virtual void builtRptTitleObject(std::shared_ptr<lumo::Dictionary>& dctResult, std::shared_ptr<lumo::Vector>& dctTitle,
+    virtual void builtRptTitleObject(std::shared_ptr<lumo::Dictionary>& dctResult,
+                                     std::shared_ptr<lumo::Vector>& dctTitle,
                                      std::shared_ptr<lumo::Dictionary>& dctProperty) = 0;
     virtual void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& progBar,
                             std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) = 0;

@@ -79,7 +79,8 @@ public:
     // The new key (also put into the record under the key column), Empty for
     // a shop group, "Repeate" or "CreateFail". loginProperties: the login
     // properties string to use, the object's own when empty.
-    automation::Variant create(const std::shared_ptr<lumo::Dictionary>& record, const std::string& loginProperties = {});
+    automation::Variant create(const std::shared_ptr<lumo::Dictionary>& record,
+                               const std::string& loginProperties = {});
     // True, or "Repeate". existsID above 0 names the record to change
     // (else the record's "FlagValue"); 0x80044041 when it is gone.
     automation::Variant update(const std::shared_ptr<lumo::Dictionary>& record, const std::string& loginProperties = {},
@@ -103,8 +104,8 @@ public:
     // catalogue row, and with `authorise` grants the listed items ((3,7),
     // operFlag 0) or all enabled items (operFlag 1) and the type again; one
     // transaction: a failed grant leaves the rights as they were.
-    void saveItemRight(const std::string& loginProperties, int32_t typeID, int32_t userID, const std::string& checkItems,
-                       int32_t operFlag, bool authorise);
+    void saveItemRight(const std::string& loginProperties, int32_t typeID, int32_t userID,
+                       const std::string& checkItems, int32_t operFlag, bool authorise);
     // Every item of the type with FChecked 1 where the user holds the right.
     std::shared_ptr<ado::Recordset> getRightList(const std::string& loginProperties, int32_t typeID, int32_t userID);
     // Whether the user (the logged-in one for 0) holds the right on the

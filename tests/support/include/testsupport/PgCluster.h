@@ -16,9 +16,9 @@
 // `pg_config --bindir`. Starting throws std::runtime_error with the tools'
 // output when the cluster cannot be made or started.
 
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 #include "sqldb/PgConnection.h"
 

@@ -55,7 +55,8 @@ void DemoEditForm::save() {
         txtCode.setFocus();
         return;
     }
-    if (ui::MsgBox("Save the record?", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "Record") != ui::vbYes) return;
+    if (ui::MsgBox("Save the record?", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "Record") != ui::vbYes)
+        return;
     saved_ = true;
     hide();
 }

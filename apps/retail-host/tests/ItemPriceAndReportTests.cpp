@@ -234,6 +234,43 @@ TEST_F(ItemPricesInTheHost, CashierDiscountsShowOnlyTheBranchesTheUserMaySee) {
                   branch + "'"));
 }
 
+TEST_F(ItemPricesInTheHost, AtABranchTheFilterHidesTheBranchRowAndKeepsToTheShopsOwnNumber) {
+    // The account set of a branch shop: the filter form hides the branch
+    // boxes, and both branch keys hold the shop's own number, so the report
+    // shows that branch's sales only.
+    const std::string branch = one("select max(FBranchNo) from T_Pos_SaleList");
+    exec("update t_SystemProfile set FValue = '" + branch + "' where FCategory = 'IC' and FKey = 'g_branch_no'");
+    ASSERT_EQ(one("select FValue from t_SystemProfile where FCategory = 'IC' and FKey = 'g_branch_no'"), branch);
+    const std::string first = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const std::string last = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const fs::path csv = dir.path() / "branch-discounts.csv";
+    std::string s = script("branch.script",
+                           "expect form frmFilter10809\n"
+                           "expect hidden txtItem(0)\nexpect hidden txtItem(1)\n"
+                           "set DtpBDate \"" +
+                               first +
+                               " 00:00:00\"\n"
+                               "set DtpEDate \"" +
+                               last +
+                               " 23:59:59\"\n"
+                               "click chkShowSumOnly\n"
+                               "click VyxRptFilter OK\n"
+                               "expect lblName 收银员让利查询表\n"
+                               "click cmdExport\nanswer \"" +
+                               csv.string() +
+                               "\"\n"
+                               "answer OK\nclick cmdClose\n");
+    ASSERT_EQ(run("run rpt10809 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
+        << output;
+    EXPECT_EQ(reportCsvTotal(csv, "销售金额"),
+              one("select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
+                  "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣') and FBranchNo = '" +
+                  branch + "'"));
+    EXPECT_NE(reportCsvTotal(csv, "销售金额"),
+              one("select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
+                  "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣')"));
+}
+
 TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {
     std::string input =
         "demo\nPa55-w0rd!\n"

@@ -11,12 +11,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -148,32 +150,46 @@ int main() {
     // hands out zeroed pages), whichever side it is: an untimed plain run
     // of the largest query goes first, so that both sides find it grown.
     plain.execute(kPlainCommission);
+    // Each side runs several rounds, alternately, and the medians are
+    // compared: on a shared machine one reading of either side can be off by
+    // a third. RETAIL_BENCH_ROUNDS sets the rounds (5).
+    const char* roundsSetting = std::getenv("RETAIL_BENCH_ROUNDS");
+    const int rounds = std::max(1, roundsSetting ? std::atoi(roundsSetting) : 5);
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
     for (const Run& run : runs) {
         auto data = automation::CreateObject("QelMRetailRpt.GLData");
         data->let("RptID", run.id);
-        Variant filter(run.filter);
-        long rows = 0;
-        // Wall seconds and this process's processor seconds, which a busy
-        // machine does not stretch: the ratio of the second is the one to read.
-        double engineCpu = benchsupport::cpuSeconds();
-        const double engine = seconds([&] {
-            auto rs = std::dynamic_pointer_cast<ado::Recordset>(
-                data->call("GetRptData", login, automation::byRef(filter)).toObject());
-            rows = rs ? rs->recordCount() : 0;
-        });
-        engineCpu = benchsupport::cpuSeconds() - engineCpu;
-        long plainRows = 0;
-        double sqliteCpu = benchsupport::cpuSeconds();
-        const double sqlite = seconds([&] {
-            auto result = plain.execute(run.plainSql);
-            plainRows = static_cast<long>(result.lastResultSet()->rowCount());
-        });
-        sqliteCpu = benchsupport::cpuSeconds() - sqliteCpu;
+        long rows = 0, plainRows = 0;
+        std::vector<double> engineWall, engineCpu, sqliteWall, sqliteCpu;
+        for (int round = 0; round < rounds; ++round) {
+            // Wall seconds and this process's processor seconds, which a busy
+            // machine does not stretch: the ratio of the second is the one to read.
+            Variant filter(run.filter);
+            double cpu = benchsupport::cpuSeconds();
+            engineWall.push_back(seconds([&] {
+                auto rs = std::dynamic_pointer_cast<ado::Recordset>(
+                    data->call("GetRptData", login, automation::byRef(filter)).toObject());
+                rows = rs ? rs->recordCount() : 0;
+            }));
+            engineCpu.push_back(benchsupport::cpuSeconds() - cpu);
+            cpu = benchsupport::cpuSeconds();
+            sqliteWall.push_back(seconds([&] {
+                auto result = plain.execute(run.plainSql);
+                plainRows = static_cast<long>(result.lastResultSet()->rowCount());
+            }));
+            sqliteCpu.push_back(benchsupport::cpuSeconds() - cpu);
+        }
+        const double engine = median(engineWall), sqlite = median(sqliteWall);
+        const double engineProcessor = median(engineCpu), sqliteProcessor = median(sqliteCpu);
         std::printf(
-            "  %s, %ld rows%s\n    wall: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n"
+            "  %s, %ld rows%s, medians of %d rounds\n    wall: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n"
             "    processor: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n",
-            run.what, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER", engine, sqlite, engine / sqlite, engineCpu,
-            sqliteCpu, engineCpu / sqliteCpu);
+            run.what, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER", rounds, engine, sqlite, engine / sqlite,
+            engineProcessor, sqliteProcessor, engineProcessor / sqliteProcessor);
         if (run.id == 10801) {
             // Where the time goes: the T-SQL text run by the engine without a
             // recordset, and the engine's rows turned into a recordset.
@@ -188,7 +204,7 @@ int main() {
             std::printf(
                 "    the same T-SQL text: engine only %7.3f s / %7.3f s processor (ratio %.2f), into a "
                 "recordset %7.3f s / %7.3f s processor\n",
-                textOnly, textCpu, textCpu / sqliteCpu, withRecordset, recordsetCpu);
+                textOnly, textCpu, textCpu / sqliteProcessor, withRecordset, recordsetCpu);
         }
     }
     if (!temporary.empty()) std::filesystem::remove_all(temporary);

@@ -12,11 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,11 +36,8 @@ namespace {
 
 using automation::Variant;
 
-double seconds(const std::function<void()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using benchsupport::median;
+using benchsupport::seconds;
 
 std::string makeShop(std::filesystem::path& temporary) {
     std::string file;
@@ -155,11 +150,6 @@ int main() {
     // a third. RETAIL_BENCH_ROUNDS sets the rounds (5).
     const char* roundsSetting = std::getenv("RETAIL_BENCH_ROUNDS");
     const int rounds = std::max(1, roundsSetting ? std::atoi(roundsSetting) : 5);
-    auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    };
     for (const Run& run : runs) {
         auto data = automation::CreateObject("QelMRetailRpt.GLData");
         data->let("RptID", run.id);

@@ -28,6 +28,7 @@ protected:
         std::ofstream(p) << text;
         return p.string();
     }
+    std::string discountsCsvTotal(const std::string& name, const std::string& checks);
     // The demo's mineral water (02.00007): two units, a saved price for one of them.
     std::vector<std::string> prices() {
         sqldb::Database db((shop / "data" / "retail.db").string());
@@ -198,6 +199,38 @@ TEST_F(ItemPricesInTheHost, RunOpensAReportInTheViewer) {
               1);
 }
 
+namespace {
+
+// The discounted sales of the demo's whole period (one branch, or all when
+// `branch` is empty), as the report's CSV total shows them.
+std::string discountedSalesSql(const std::string& branch) {
+    return "select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
+           "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣')" +
+           (branch.empty() ? std::string() : " and FBranchNo = '" + branch + "'");
+}
+
+}  // namespace
+
+// Runs the cashier discount report over the demo's whole period, sum only,
+// with `checks` as the script's first lines on the filter form, and answers
+// the CSV export's sales total.
+std::string ItemPricesInTheHost::discountsCsvTotal(const std::string& name, const std::string& checks) {
+    const std::string first = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const std::string last = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const fs::path csv = dir.path() / (name + ".csv");
+    std::string s = script(name + ".script", "expect form frmFilter10809\n" + checks + "set DtpBDate \"" + first +
+                                                 " 00:00:00\"\nset DtpEDate \"" + last +
+                                                 " 23:59:59\"\n"
+                                                 "click chkShowSumOnly\n"
+                                                 "click VyxRptFilter OK\n"
+                                                 "expect lblName 收银员让利查询表\n"
+                                                 "click cmdExport\nanswer \"" +
+                                                 csv.string() + "\"\nanswer OK\nclick cmdClose\n");
+    if (run("run rpt10809 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n") != 0)
+        return "<the run failed>\n" + output;
+    return reportCsvTotal(csv, "销售金额");
+}
+
 TEST_F(ItemPricesInTheHost, CashierDiscountsShowOnlyTheBranchesTheUserMaySee) {
     // Branch rights in force: the demo user is granted the first branch only.
     const std::string user = one("select FUserID from t_User where FName = 'demo'");
@@ -208,30 +241,7 @@ TEST_F(ItemPricesInTheHost, CashierDiscountsShowOnlyTheBranchesTheUserMaySee) {
          "' where FItemID in (select FBranchId from T_Pos_SaleList "
          "where FBranchNo = '" +
          branch + "')");
-    const std::string first = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
-    const std::string last = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
-    const fs::path csv = dir.path() / "discounts.csv";
-    std::string s = script("discounts.script",
-                           "expect form frmFilter10809\n"
-                           "set DtpBDate \"" +
-                               first +
-                               " 00:00:00\"\n"
-                               "set DtpEDate \"" +
-                               last +
-                               " 23:59:59\"\n"
-                               "click chkShowSumOnly\n"
-                               "click VyxRptFilter OK\n"
-                               "expect lblName 收银员让利查询表\n"
-                               "click cmdExport\nanswer \"" +
-                               csv.string() +
-                               "\"\n"
-                               "answer OK\nclick cmdClose\n");
-    ASSERT_EQ(run("run rpt10809 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
-        << output;
-    EXPECT_EQ(reportCsvTotal(csv, "销售金额"),
-              one("select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
-                  "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣') and FBranchNo = '" +
-                  branch + "'"));
+    EXPECT_EQ(discountsCsvTotal("discounts", ""), one(discountedSalesSql(branch)));
 }
 
 TEST_F(ItemPricesInTheHost, AtABranchTheFilterHidesTheBranchRowAndKeepsToTheShopsOwnNumber) {
@@ -241,34 +251,10 @@ TEST_F(ItemPricesInTheHost, AtABranchTheFilterHidesTheBranchRowAndKeepsToTheShop
     const std::string branch = one("select max(FBranchNo) from T_Pos_SaleList");
     exec("update t_SystemProfile set FValue = '" + branch + "' where FCategory = 'IC' and FKey = 'g_branch_no'");
     ASSERT_EQ(one("select FValue from t_SystemProfile where FCategory = 'IC' and FKey = 'g_branch_no'"), branch);
-    const std::string first = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
-    const std::string last = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
-    const fs::path csv = dir.path() / "branch-discounts.csv";
-    std::string s = script("branch.script",
-                           "expect form frmFilter10809\n"
-                           "expect hidden txtItem(0)\nexpect hidden txtItem(1)\n"
-                           "set DtpBDate \"" +
-                               first +
-                               " 00:00:00\"\n"
-                               "set DtpEDate \"" +
-                               last +
-                               " 23:59:59\"\n"
-                               "click chkShowSumOnly\n"
-                               "click VyxRptFilter OK\n"
-                               "expect lblName 收银员让利查询表\n"
-                               "click cmdExport\nanswer \"" +
-                               csv.string() +
-                               "\"\n"
-                               "answer OK\nclick cmdClose\n");
-    ASSERT_EQ(run("run rpt10809 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"), 0)
-        << output;
-    EXPECT_EQ(reportCsvTotal(csv, "销售金额"),
-              one("select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
-                  "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣') and FBranchNo = '" +
-                  branch + "'"));
-    EXPECT_NE(reportCsvTotal(csv, "销售金额"),
-              one("select printf('%.2f', sum(case FSellWay when 'B' then -FSaleMoney else FSaleMoney end)) from "
-                  "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣')"));
+    const std::string total =
+        discountsCsvTotal("branch-discounts", "expect hidden txtItem(0)\nexpect hidden txtItem(1)\n");
+    EXPECT_EQ(total, one(discountedSalesSql(branch)));
+    EXPECT_NE(total, one(discountedSalesSql("")));
 }
 
 TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {

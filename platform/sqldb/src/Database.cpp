@@ -124,7 +124,7 @@ void Database::configure(const Options& options) {
 
 void Database::close() {
     if (!db_) return;
-    session_.reset();
+    dropSession();
     if (statements_) statements_->clear();
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);

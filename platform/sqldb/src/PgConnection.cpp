@@ -83,6 +83,7 @@ PgConnection::~PgConnection() { close(); }
 
 void PgConnection::close() {
     if (!conn_) return;
+    dropSession();
     PQfinish(conn_);  // the server rolls back whatever was left open
     conn_ = nullptr;
     prepared_.clear();
@@ -265,6 +266,13 @@ void PgConnection::abandonTransaction() {
     // own outside it by mistake.
     if (level_ > 0) lost_ = true;
     afterRollback();
+}
+
+std::int64_t PgConnection::lastIdentity() {
+    // Asked right after an INSERT that drew identities: lastval() is the last
+    // value drawn from any sequence by this session, which is that one.
+    auto rs = query("SELECT pg_catalog.lastval()");
+    return rs.rowCount() ? rs.at(0, 0).toInteger() : 0;
 }
 
 ResultSet PgConnection::query(std::string_view sql, std::span<const Value> params) {

@@ -3,9 +3,10 @@
 // the function, the same for every dialect (its name, how many arguments it
 // takes, how each argument is read, the type of its result), and, per
 // dialect, how a call is written: for SQLite, the SQL function the call
-// becomes and the body of that function, which runs inside SQLite. A second
-// dialect adds its own column to the row (its function name or its own
-// generation) and fills it in every row; the T-SQL half serves both.
+// becomes and the body of that function, which runs inside SQLite; for
+// PostgreSQL, the server's function (its own, or the twin of the engine's
+// body that postgresRuntimeSql() creates under the same name) or the
+// generation of its own. The T-SQL half serves both.
 //
 // Use (a dialect's generator):
 //     if (const BuiltinFunction* f = findBuiltin("left")) ...   // names in lower case, without "dbo."
@@ -38,6 +39,16 @@ struct SqliteForm {
     bool keepsTextCompare = false;  // the result compares as its first argument does (trimmed text)
 };
 
+// How the PostgreSQL dialect writes a call: the server function it becomes
+// (the server's own, or the twin of the SQLite form's engine body, created on
+// the server under the same name with the same arguments and result), or
+// the generation of its own; a generation shared with SQLite writes the
+// backend's spelling through the generator it is given.
+struct PgForm {
+    const char* function = nullptr;
+    GenValue (*generate)(SqliteGenerator& g, const BuiltinFunction& f, const Expr& call, Scope& scope) = nullptr;
+};
+
 struct BuiltinFunction {
     std::string_view name;  // lower case
     int minArgs = 0;
@@ -50,6 +61,7 @@ struct BuiltinFunction {
     ResultType result = nullptr;
     bool datePartFirst = false;  // DATEADD(day, ...): the first argument names a date part
     SqliteForm sqlite;
+    PgForm pg;
 };
 
 // The row of a built-in function (lower case name, without "dbo."); null for

@@ -8,6 +8,26 @@
 
 namespace tsql {
 
+namespace {
+// SQLite's own catalogue: sqlite_master and the table_info pragma.
+class SqliteCatalogSource final : public CatalogSource {
+public:
+    explicit SqliteCatalogSource(sqldb::Database& db) : db_(db) {}
+    std::shared_ptr<CatalogTable> load(const std::string& schema, const std::string& name) override;
+    std::int64_t schemaVersion() override {
+        auto stmt = db_.statements().acquire("PRAGMA schema_version");
+        return stmt->step() ? stmt->column(0).toInteger() : 0;
+    }
+
+private:
+    sqldb::Database& db_;
+};
+}  // namespace
+
+std::unique_ptr<CatalogSource> makeSqliteCatalogSource(sqldb::Database& db) {
+    return std::make_unique<SqliteCatalogSource>(db);
+}
+
 int CatalogTable::findColumn(std::string_view n) const {
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (sqldb::equalsIgnoreCase(columns[i].name, n)) return static_cast<int>(i);
@@ -39,8 +59,7 @@ void Catalog::invalidateAll() {
 }
 
 void Catalog::checkExternalChanges() {
-    auto stmt = db_.statements().acquire("PRAGMA schema_version");
-    std::int64_t v = stmt->step() ? stmt->column(0).toInteger() : 0;
+    std::int64_t v = source_->schemaVersion();
     if (v != schemaVersion_) {
         if (schemaVersion_ != -1) invalidateAll();
         schemaVersion_ = v;
@@ -63,12 +82,12 @@ std::shared_ptr<const CatalogTable> Catalog::table(const std::string& schema, co
     auto k = key(schema, name);
     auto it = tables_.find(k);
     if (it != tables_.end()) return it->second;
-    auto t = load(schema, name);
+    std::shared_ptr<const CatalogTable> t = source_->load(schema, name);
     tables_[k] = t;
     return t;
 }
 
-std::shared_ptr<const CatalogTable> Catalog::load(const std::string& schema, const std::string& name) {
+std::shared_ptr<CatalogTable> SqliteCatalogSource::load(const std::string& schema, const std::string& name) {
     std::string master =
         sqldb::equalsIgnoreCase(schema, "temp") ? "sqlite_temp_master" : "\"" + schema + "\".sqlite_master";
     std::string sql;

@@ -1,7 +1,8 @@
 #pragma once
 // What the generator needs to know of the tables of one connection: columns
-// with their T-SQL types, keys and collation. Loaded on demand from SQLite's
-// own catalogue and kept until a change of that table is seen.
+// with their T-SQL types, keys and collation. Loaded on demand from the
+// backend's own catalogue (a CatalogSource) and kept until a change of that
+// table is seen.
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,8 @@
 
 namespace sqldb {
 class Database;
-}
+class PgConnection;
+}  // namespace sqldb
 
 namespace tsql {
 
@@ -38,9 +40,23 @@ struct CatalogTable {
     int findColumn(std::string_view name) const;
 };
 
+// How one backend describes its tables to the catalogue.
+class CatalogSource {
+public:
+    virtual ~CatalogSource() = default;
+    // The table or view as stored, or null when there is none.
+    virtual std::shared_ptr<CatalogTable> load(const std::string& schema, const std::string& name) = 0;
+    // A number that changes whenever any connection changes a definition.
+    virtual std::int64_t schemaVersion() = 0;
+};
+
+std::unique_ptr<CatalogSource> makeSqliteCatalogSource(sqldb::Database& db);
+std::unique_ptr<CatalogSource> makePgCatalogSource(sqldb::PgConnection& connection);
+
 class Catalog {
 public:
-    explicit Catalog(sqldb::Database& db) : db_(db) {}
+    explicit Catalog(std::unique_ptr<CatalogSource> source) : source_(std::move(source)) {}
+    explicit Catalog(sqldb::Database& db) : source_(makeSqliteCatalogSource(db)) {}
 
     // The table or view, or null when there is none.
     std::shared_ptr<const CatalogTable> table(const std::string& schema, const std::string& name);
@@ -60,9 +76,7 @@ public:
     static std::int64_t objectId(const std::string& schema, const std::string& name);
 
 private:
-    std::shared_ptr<const CatalogTable> load(const std::string& schema, const std::string& name);
-
-    sqldb::Database& db_;
+    std::unique_ptr<CatalogSource> source_;
     std::unordered_map<std::string, std::shared_ptr<const CatalogTable>> tables_;
     std::unordered_map<std::string, std::uint64_t> versions_;
     std::uint64_t counter_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // SQL generation behind an interface: the interpreter asks for plans and runs
 // them; how T-SQL becomes the target database's SQL is the dialect's business.
-// SqliteDialect is the one in use; a server dialect can be added beside it.
+// SqliteDialect writes for SQLite files, PgDialect for a PostgreSQL server;
+// the engine chooses per connection.
 
 #include <functional>
 #include <memory>
@@ -11,9 +12,12 @@
 #include "Ast.h"
 #include "Plan.h"
 
+#include "sqldb/DbConnection.h"
+
 namespace sqldb {
 class Database;
-}
+class PgConnection;
+}  // namespace sqldb
 
 namespace tsql {
 
@@ -22,9 +26,14 @@ class Catalog;
 // What generation may look at: the connection, its catalogue, the declared
 // types of the batch's variables.
 struct GenerationContext {
-    sqldb::Database& db;
+    sqldb::DbConnection& connection;
     Catalog& catalog;
     std::function<std::optional<sqldb::TypeInfo>(const std::string& lowerName)> variableType;
+
+    // The connection as its dialect knows it: each dialect is only ever
+    // given connections of its own backend (the engine chooses by backend).
+    sqldb::Database& sqlite() const;
+    sqldb::PgConnection& postgres() const;
 };
 
 class Dialect {
@@ -41,5 +50,6 @@ public:
 };
 
 std::unique_ptr<Dialect> makeSqliteDialect();
+std::unique_ptr<Dialect> makePgDialect();
 
 }  // namespace tsql

@@ -7,22 +7,49 @@
 #include "Interpreter.h"
 #include "Lexer.h"
 #include "Parser.h"
+#include "PgGenerator.h"
 #include "RuntimeFunctions.h"
 #include "Session.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
+#include "sqldb/PgConnection.h"
 #include "sqldb/Text.h"
 
 namespace tsql {
 
 namespace {
 
-Session& sessionFor(sqldb::Database& db) {
-    if (auto* s = dynamic_cast<Session*>(db.session())) return *s;
-    installRuntimeFunctions(db);
-    auto session = std::make_unique<Session>(db);
+// The collation the engine's text columns and comparisons use, made once
+// per database (by the first connection that finds it missing).
+void preparePgDatabase(sqldb::PgConnection& pg) {
+    auto present = [&] {
+        const sqldb::Value name(PgGenerator::kCaseInsensitiveCollation);
+        return pg.query("SELECT 1 FROM pg_catalog.pg_collation WHERE collname = $1::text", {&name, 1}).rowCount() > 0;
+    };
+    if (present()) return;
+    try {
+        pg.exec(PgGenerator::setupSql());
+    } catch (const sqldb::DbError&) {
+        // Another connection may have made it at the same moment.
+        if (!present()) throw;
+    }
+}
+
+Session& sessionFor(sqldb::DbConnection& connection, Dialect& sqlite, Dialect& postgres) {
+    if (auto* s = dynamic_cast<Session*>(connection.session())) return *s;
+    std::unique_ptr<Session> session;
+    if (auto* db = dynamic_cast<sqldb::Database*>(&connection)) {
+        installRuntimeFunctions(*db);
+        session = std::make_unique<Session>(makeSqliteCatalogSource(*db), sqlite);
+    } else if (auto* pg = dynamic_cast<sqldb::PgConnection*>(&connection)) {
+        preparePgDatabase(*pg);
+        session = std::make_unique<Session>(makePgCatalogSource(*pg), postgres);
+    } else {
+        throw sqldb::DbError(sqldb::ErrorCode::Unsupported,
+                             std::string("The engine cannot run on a ") + connection.backendName() + " connection.");
+    }
     auto* raw = session.get();
-    db.setSession(std::move(session));
+    connection.setSession(std::move(session));
     return *raw;
 }
 
@@ -84,7 +111,7 @@ std::shared_ptr<Program> programFor(Session& session, ShapedText& text) {
 
 }  // namespace
 
-Engine::Engine() : dialect_(makeSqliteDialect()) {
+Engine::Engine() : dialect_(makeSqliteDialect()), pgDialect_(makePgDialect()) {
     static std::once_flag once;
     std::call_once(once, [] { sqldb::Database::addConnectionInitializer(installRuntimeFunctions); });
 }
@@ -99,7 +126,7 @@ std::shared_ptr<Engine> Engine::shared() {
 void installAsDefaultExecutor() { sqldb::Database::setDefaultExecutor(Engine::shared()); }
 
 std::size_t Engine::compile(sqldb::Database& db, std::string_view text) {
-    Session& session = sessionFor(db);
+    Session& session = sessionFor(db, *dialect_, *pgDialect_);
     auto program = Parser(Lexer(text).tokenize(), true).parseProgram();
     GenerationContext ctx{db, session.catalog, [&](const std::string& name) -> std::optional<sqldb::TypeInfo> {
                               for (const auto& [n, t] : program->variables)
@@ -125,11 +152,17 @@ sqldb::BatchResult Engine::execute(sqldb::Database& db, std::string_view text, s
     return run(db, text, params, false);
 }
 
-sqldb::BatchResult Engine::run(sqldb::Database& db, std::string_view text, std::span<const sqldb::Value> params,
+sqldb::BatchResult Engine::execute(sqldb::DbConnection& connection, std::string_view text,
+                                   std::span<const sqldb::Value> params) {
+    return run(connection, text, params, false);
+}
+
+sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, std::span<const sqldb::Value> params,
                                bool nested) {
     if (!db.isOpen()) throw sqldb::DbError(sqldb::ErrorCode::Other, "the database is closed");
-    Session& session = sessionFor(db);
-    db.refreshRegisteredFunctions();
+    Session& session = sessionFor(db, *dialect_, *pgDialect_);
+    auto* sqlite = dynamic_cast<sqldb::Database*>(&db);
+    if (sqlite) sqlite->refreshRegisteredFunctions();
     std::shared_ptr<Program> program;
     std::vector<sqldb::Value> literals;
     if (auto* hit = session.texts.find(text)) {
@@ -147,8 +180,10 @@ sqldb::BatchResult Engine::run(sqldb::Database& db, std::string_view text, std::
     if (program->statements.empty()) return result;
     if (!nested) {
         session.catalog.checkExternalChanges();
-        if (!db.inTransaction())
-            for (const auto& catalog : program->catalogs) db.findCatalog(catalog);
+        // Catalogues named by three-part names are attached files on SQLite
+        // (attaching is refused inside a transaction: do it before the unit).
+        if (sqlite && !db.inTransaction())
+            for (const auto& catalog : program->catalogs) sqlite->findCatalog(catalog);
     }
     std::optional<sqldb::BatchUnit> unit;
     if (program->writesDatabase) unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
@@ -156,7 +191,7 @@ sqldb::BatchResult Engine::run(sqldb::Database& db, std::string_view text, std::
         unit.emplace(db, sqldb::BatchUnit::Mode::Deferred);
     try {
         Interpreter interpreter(
-            db, session, *dialect_, program, params, literals, result,
+            db, session, session.dialect, program, params, literals, result,
             [this, &db](const std::string& inner, sqldb::BatchResult& out) { out = run(db, inner, {}, true); });
         interpreter.run();
         if (unit) unit->commit();

@@ -39,10 +39,11 @@ bool readsAny(const Expr& e, const std::vector<SelectItem>& items) {
 }
 }  // namespace
 
-Interpreter::Interpreter(sqldb::Database& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
+Interpreter::Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
                          std::span<const Value> params, std::span<const Value> literals, sqldb::BatchResult& out,
                          NestedRunner nested)
     : db_(db),
+      sqlite_(dynamic_cast<sqldb::Database*>(&db)),
       session_(session),
       dialect_(dialect),
       program_(std::move(program)),
@@ -155,12 +156,49 @@ void Interpreter::bind(sqldb::Statement& st, const PlanStep& step) {
     for (std::size_t i = 0; i < used; ++i) st.bind(static_cast<int>(i + 1), slotValue(step.params[i]));
 }
 
+std::vector<Value> Interpreter::slotValues(const PlanStep& step) {
+    std::vector<Value> values;
+    values.reserve(step.params.size());
+    for (const auto& slot : step.params) values.push_back(slotValue(slot));
+    return values;
+}
+
+std::int64_t Interpreter::runStep(const PlanStep& step) {
+    if (sqlite_) {
+        auto st = sqlite_->statements().acquire(step.sql);
+        bind(*st, step);
+        return st->run();
+    }
+    auto values = slotValues(step);
+    return db_.run(step.sql, values);
+}
+
+sqldb::ResultSet Interpreter::readStep(const PlanStep& step, const std::vector<sqldb::Column>& columns) {
+    if (sqlite_) {
+        auto st = sqlite_->statements().acquire(step.sql);
+        bind(*st, step);
+        return st->readAll(columns);
+    }
+    auto values = slotValues(step);
+    sqldb::ResultSet rs = db_.query(step.sql, values);
+    // The plan knows the T-SQL types; the backend only its own.
+    if (rs.columnCount() == columns.size()) rs.columns() = columns;
+    return rs;
+}
+
 Value Interpreter::evaluate(const Stmt& s, std::size_t index, const Expr& e, TypeInfo* type) {
     const Plan& plan = valuePlan(s, index, e);
     const PlanStep& step = plan.steps.front();
-    auto st = db_.statements().acquire(step.sql);
-    bind(*st, step);
-    Value v = st->step() ? st->column(0) : Value();
+    Value v;
+    if (sqlite_) {
+        auto st = sqlite_->statements().acquire(step.sql);
+        bind(*st, step);
+        if (st->step()) v = st->column(0);
+    } else {
+        auto values = slotValues(step);
+        sqldb::ResultSet rs = db_.query(step.sql, values);
+        if (rs.rowCount() && rs.columnCount()) v = rs.at(0, 0).value();
+    }
     if (type) *type = plan.valueTypes.front();
     return v;
 }
@@ -171,9 +209,7 @@ std::int64_t Interpreter::runSteps(const Plan& plan) {
     std::int64_t count = 0;
     for (const auto& step : plan.steps) {
         try {
-            auto st = db_.statements().acquire(step.sql);
-            bind(*st, step);
-            count = st->run();
+            count = runStep(step);
         } catch (const DbError& e) {
             // Say it the way the server does for what definitions commonly meet.
             const std::string& m = e.message();
@@ -199,7 +235,7 @@ void Interpreter::afterChange(const Plan& plan, std::int64_t count, const Stmt& 
     for (const auto& [schema, name] : plan.changesTables) session_.catalog.tableChanged(schema, name);
     if (!plan.countsRows) return;
     session_.rowCount = count;
-    if (plan.setsIdentity && count > 0) session_.identity = Value(db_.lastInsertId());
+    if (plan.setsIdentity && count > 0) session_.identity = Value(db_.lastIdentity());
     if (!session_.noCount) {
         sqldb::StatementResult r;
         r.recordsAffected = count;
@@ -351,8 +387,6 @@ void Interpreter::runSelect(const SelectStmt& s) {
         return;
     }
     const PlanStep& step = plan.steps.back();
-    auto st = db_.statements().acquire(step.sql);
-    bind(*st, step);
     if (!first.items.empty() && !first.items.front().assignTo.empty()) {
         // SELECT @a = x, @b = y FROM ...: the last row wins; no row leaves the values.
         bool accumulates = false;
@@ -363,7 +397,7 @@ void Interpreter::runSelect(const SelectStmt& s) {
         long long rows = 0;
         std::size_t n = first.items.size();
         std::vector<Value> last(n);
-        while (st->step()) {
+        auto takeRow = [&](auto&& valueAt) {
             // Every row is computed from the values the variables had when the
             // query began: "SELECT @s = @s + x" over several rows would not
             // accumulate as the server does, so it is refused, not answered wrongly.
@@ -372,14 +406,22 @@ void Interpreter::runSelect(const SelectStmt& s) {
                               "The construct 'SELECT @variable = expression reading @variable over several rows' "
                               "is not supported; use a cursor.",
                               0, s.line, s.column);
-            for (std::size_t i = 0; i < n; ++i) last[i] = st->column(static_cast<int>(i));
+            for (std::size_t i = 0; i < n; ++i) last[i] = valueAt(i);
             for (std::size_t i = 0; i < n; ++i) assign(first.items[i].assignTo, last[i], plan.valueTypes[i]);
+        };
+        if (sqlite_) {
+            auto st = sqlite_->statements().acquire(step.sql);
+            bind(*st, step);
+            while (st->step()) takeRow([&](std::size_t i) { return st->column(static_cast<int>(i)); });
+        } else {
+            sqldb::ResultSet rs = readStep(step, {});
+            for (std::size_t r = 0; r < rs.rowCount(); ++r) takeRow([&](std::size_t i) { return rs.at(r, i).value(); });
         }
         session_.rowCount = rows;
         return;
     }
     sqldb::StatementResult r;
-    r.resultSet = st->readAll(plan.columns);
+    r.resultSet = readStep(step, plan.columns);
     r.line = s.line;
     session_.rowCount = static_cast<long long>(r.resultSet->rowCount());
     out_.results.push_back(std::move(r));
@@ -413,12 +455,17 @@ void Interpreter::runInsertExec(const InsertStmt& s) {
         if (rs.columnCount() != plan.valueTypes.size())
             throw DbError(ErrorCode::Syntax,
                           "Column name or number of supplied values does not match table definition.", 213);
+        std::vector<Value> row(rs.columnCount());
         for (std::size_t r = 0; r < rs.rowCount(); ++r) {
-            auto st = db_.statements().acquire(step.sql);
             for (std::size_t c = 0; c < rs.columnCount(); ++c)
-                st->bind(static_cast<int>(c + 1),
-                         valueForColumn(rs.at(r, c), rs.columns()[c].type, plan.valueTypes[c]));
-            count += st->run();
+                row[c] = valueForColumn(rs.at(r, c), rs.columns()[c].type, plan.valueTypes[c]);
+            if (sqlite_) {
+                auto st = sqlite_->statements().acquire(step.sql);
+                for (std::size_t c = 0; c < row.size(); ++c) st->bind(static_cast<int>(c + 1), row[c]);
+                count += st->run();
+            } else {
+                count += db_.run(step.sql, row);
+            }
         }
     }
     afterChange(plan, count, s);
@@ -456,10 +503,7 @@ void Interpreter::runOpen(const CursorStmt& s) {
     // The rows are read when the cursor opens (the variables of the query take
     // their values at that moment), so changes made while fetching do not
     // disturb the walk.
-    const PlanStep& step = plan.steps.back();
-    auto st = db_.statements().acquire(step.sql);
-    bind(*st, step);
-    c.rows = st->readAll(plan.columns);
+    c.rows = readStep(plan.steps.back(), plan.columns);
     c.types = plan.valueTypes;
     c.position = -1;
     c.open = true;
@@ -543,7 +587,12 @@ std::vector<sqldb::ResultSet> Interpreter::runExec(const ExecStmt& s) {
         }
         args.push_back(std::move(pa));
     }
-    auto call = sqldb::ProcedureRegistry::instance().invoke(db_, name, args);
+    // Procedures registered in C++ run on the client over an SQLite file's
+    // connection (their bodies take it).
+    if (!sqlite_)
+        throw DbError(ErrorCode::Unsupported,
+                      "The procedure '" + name + "' cannot run on a " + db_.backendName() + " connection.", 2812);
+    auto call = sqldb::ProcedureRegistry::instance().invoke(*sqlite_, name, args);
     // Output arguments go back into the caller's variables.
     const auto& params = call.definition.parameters;
     std::size_t position = 0;

@@ -1,7 +1,10 @@
 #pragma once
 // Runs a parsed batch: control flow, variables, cursors, transactions,
 // procedure calls and RAISERROR here; every query and change through the
-// dialect's generated SQL with variables bound as parameters.
+// dialect's generated SQL with variables bound as parameters. On an SQLite
+// file the steps run on its cached statements, values bound and read one by
+// one; on any other backend through DbConnection's query and run, one call
+// per statement.
 
 #include <functional>
 #include <memory>
@@ -27,7 +30,7 @@ public:
     using NestedRunner = std::function<void(const std::string& text, sqldb::BatchResult& out)>;
 
     // literals: the values of the text's literals that the program binds as parameters.
-    Interpreter(sqldb::Database& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
+    Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
                 std::span<const sqldb::Value> params, std::span<const sqldb::Value> literals, sqldb::BatchResult& out,
                 NestedRunner nested);
     // Throws sqldb::DbError placed at the failing statement.
@@ -51,7 +54,11 @@ private:
 
     // running plans
     void bind(sqldb::Statement& st, const PlanStep& step);
+    std::vector<sqldb::Value> slotValues(const PlanStep& step);
     sqldb::Value slotValue(const ParamSlot& slot);
+    // One step: the rows it changed; its rows in the plan's columns.
+    std::int64_t runStep(const PlanStep& step);
+    sqldb::ResultSet readStep(const PlanStep& step, const std::vector<sqldb::Column>& columns);
     sqldb::Value evaluate(const Stmt& s, std::size_t index, const Expr& e, sqldb::TypeInfo* type = nullptr);
     bool condition(const Stmt& s, std::size_t index, const Expr& e);
     std::int64_t runSteps(const Plan& plan);
@@ -70,7 +77,8 @@ private:
     std::vector<sqldb::ResultSet> runExec(const ExecStmt& s);
     void runRaiserror(const RaiserrorStmt& s);
 
-    sqldb::Database& db_;
+    sqldb::DbConnection& db_;
+    sqldb::Database* sqlite_;  // db_ when it is an SQLite file
     Session& session_;
     Dialect& dialect_;
     std::shared_ptr<Program> program_;

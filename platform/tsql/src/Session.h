@@ -11,7 +11,7 @@
 
 #include "Ast.h"
 #include "Catalog.h"
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 #include "sqldb/ResultSet.h"
 
 namespace tsql {
@@ -90,11 +90,14 @@ private:
     std::unordered_map<std::string, Slot> map_;
 };
 
+class Dialect;
+
 class Session : public sqldb::SessionExtension {
 public:
-    explicit Session(sqldb::Database& db) : catalog(db) {}
+    Session(std::unique_ptr<CatalogSource> source, Dialect& dialect) : catalog(std::move(source)), dialect(dialect) {}
 
     Catalog catalog;
+    Dialect& dialect;  // the SQL this connection's backend speaks
     ProgramCache programs;
     TextCache texts;
     bool noCount = false;

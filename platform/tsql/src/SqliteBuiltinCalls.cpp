@@ -13,8 +13,6 @@ using sqldb::TypeInfo;
 
 namespace {
 
-const char* kCollate = " COLLATE \"TEXTCI\"";
-
 GenValue argument(SqliteGenerator& g, const Expr& e, std::size_t i, Scope& scope, GenValue& call) {
     GenValue a = g.gen(*e.args.at(i), scope);
     call.aggregate = call.aggregate || a.aggregate;
@@ -39,7 +37,7 @@ GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, 
         } else {
             GenValue a = g.gen(*e.args[0], scope);
             std::string inner = a.sql;
-            if (e.distinct && a.type.isText() && !a.caseInsensitive) inner += kCollate;
+            if (e.distinct && a.type.isText() && !a.caseInsensitive) inner += g.collateSql();
             v.sql = std::string("count(") + (e.distinct ? "DISTINCT " : "") + inner + ")";
         }
         v.nullable = false;
@@ -51,7 +49,7 @@ GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, 
     GenValue a = g.gen(*e.args[0], scope);
     bool extreme = name == "min" || name == "max";
     std::string inner = a.type.isText() && !extreme ? g.asNumber(a) : a.sql;
-    if (extreme && a.type.isText() && !a.caseInsensitive) inner += kCollate;
+    if (extreme && a.type.isText() && !a.caseInsensitive) inner += g.collateSql();
     v.sql = std::string(name) + "(" + (e.distinct ? "DISTINCT " : "") + inner + ")";
     v.type = a.type;
     if (name == "sum") v.sql = atDecimalScale(v.sql, a.type);
@@ -61,7 +59,7 @@ GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, 
         else if (a.type.type == ColumnType::Decimal)
             v.type = TypeInfo::decimal(38, name == "avg" ? std::max(6, a.type.scale) : a.type.scale);
         else if (a.type.isText() || !a.type.isKnown()) v.type = TypeInfo::of(ColumnType::Float);
-        if (name == "avg" && a.type.isInteger()) v.sql = "CAST(" + v.sql + " AS INTEGER)";
+        if (name == "avg" && a.type.isInteger()) v.sql = "CAST(" + v.sql + " AS " + g.integerCastSql() + ")";
     }
     v.aggregate = true;
     return v;
@@ -73,7 +71,7 @@ GenValue isNull(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Scope
     // The result has the first argument's type; the second is converted to it.
     v.type = a.isNull ? b.type : a.type;
     v.caseInsensitive = a.caseInsensitive;
-    v.sql = "ifnull(" + a.sql + ", " + (a.type.isKnown() && !a.isNull ? g.convertImplicit(b, a.type) : b.sql) + ")";
+    v.sql = "coalesce(" + a.sql + ", " + (a.type.isKnown() && !a.isNull ? g.convertImplicit(b, a.type) : b.sql) + ")";
     v.nullable = b.nullable;
     return v;
 }
@@ -100,9 +98,9 @@ GenValue nullIf(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Scope
     return v;
 }
 
-GenValue now(SqliteGenerator&, const BuiltinFunction& f, const Expr&, Scope&) {
+GenValue now(SqliteGenerator& g, const BuiltinFunction& f, const Expr&, Scope&) {
     GenValue v;
-    v.sql = std::string(f.sqlite.function) + "()";
+    v.sql = std::string(g.functionOf(f)) + "()";
     v.type = TypeInfo::of(ColumnType::DateTime);
     v.nullable = false;
     return v;
@@ -128,14 +126,14 @@ GenValue datePartCall(SqliteGenerator& g, const BuiltinFunction& f, const Expr& 
         args.push_back(g.asDate(argument(g, e, 0, scope, v)));
         v.type = f.name == "datepart" ? TypeInfo::of(ColumnType::Integer) : TypeInfo::text(30, true);
     }
-    v.sql = callOf(f.sqlite.function, args);
+    v.sql = callOf(g.functionOf(f), args);
     return v;
 }
 
 GenValue partOfDate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope) {
     GenValue v;
     GenValue d = argument(g, e, 0, scope, v);
-    v.sql = callOf(f.sqlite.function, {SqliteGenerator::stringLiteral(f.name), g.asDate(d)});
+    v.sql = callOf(g.functionOf(f), {SqliteGenerator::stringLiteral(f.name), g.asDate(d)});
     v.type = TypeInfo::of(ColumnType::Integer);
     return v;
 }
@@ -143,7 +141,7 @@ GenValue partOfDate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e,
 GenValue textLength(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope) {
     GenValue v;
     GenValue a = argument(g, e, 0, scope, v);
-    v.sql = callOf(f.sqlite.function, {g.asText(a), a.type.unicode ? "1" : "0"});
+    v.sql = callOf(g.functionOf(f), {g.asText(a), a.type.unicode ? "1" : "0"});
     v.type = TypeInfo::of(ColumnType::Integer);
     return v;
 }
@@ -159,7 +157,7 @@ GenValue square(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Scope
 GenValue random(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Scope& scope) {
     GenValue v;
     if (!e.args.empty()) argument(g, e, 0, scope, v);  // a seed is read and not used
-    v.sql = "((random() / 18446744073709551616.0) + 0.5)";
+    v.sql = g.randomSql();
     v.type = TypeInfo::of(ColumnType::Float);
     return v;
 }
@@ -175,15 +173,14 @@ GenValue logarithm(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Sc
 
 GenValue identity(SqliteGenerator& g, const BuiltinFunction&, const Expr&, Scope&) {
     GenValue v;
-    v.sql = g.param({ParamSlot::Kind::System, "@@identity", 0});
     v.type = TypeInfo::decimal(38, 0);
+    v.sql = g.param({ParamSlot::Kind::System, "@@identity", 0}, v.type);
     return v;
 }
 
 GenValue databaseName(SqliteGenerator& g, const BuiltinFunction&, const Expr&, Scope&) {
     GenValue v;
-    const std::string& catalog = g.context().db.catalogName();
-    v.sql = SqliteGenerator::stringLiteral(catalog.empty() ? "main" : catalog);
+    v.sql = SqliteGenerator::stringLiteral(g.databaseName());
     v.type = TypeInfo::text(128, true);
     return v;
 }

@@ -2,6 +2,7 @@
 
 #include "Catalog.h"
 #include "SqliteGenerator.h"
+#include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 
 namespace tsql {
@@ -13,6 +14,8 @@ std::shared_ptr<Plan> newPlan(GenerationContext& ctx) {
     return plan;
 }
 }  // namespace
+
+sqldb::Database& GenerationContext::sqlite() const { return static_cast<sqldb::Database&>(connection); }
 
 std::unique_ptr<Dialect> makeSqliteDialect() { return std::make_unique<SqliteDialect>(); }
 

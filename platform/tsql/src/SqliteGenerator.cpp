@@ -140,14 +140,92 @@ PlanStep& SqliteGenerator::beginStep(bool returnsRows) {
     return *step_;
 }
 
-std::string SqliteGenerator::param(const ParamSlot& slot) {
+std::string SqliteGenerator::param(const ParamSlot& slot, const TypeInfo& type) {
     auto& params = step_->params;
     for (std::size_t i = 0; i < params.size(); ++i) {
         const auto& p = params[i];
-        if (p.kind == slot.kind && p.name == slot.name && p.index == slot.index) return "?" + std::to_string(i + 1);
+        if (p.kind == slot.kind && p.name == slot.name && p.index == slot.index) return paramMarker(i + 1, type);
     }
     params.push_back(slot);
-    return "?" + std::to_string(params.size());
+    return paramMarker(params.size(), type);
+}
+
+// ---- spelling --------------------------------------------------------------
+
+const char* SqliteGenerator::collateSql() const { return kCollate; }
+
+std::string SqliteGenerator::textCompareSql(const std::string& a, const std::string& op, const std::string& b) {
+    return "(" + a + " " + op + " " + b + kCollate + ")";
+}
+
+std::string SqliteGenerator::likeSql(const std::string& value, const std::string& pattern, bool negated) {
+    return "(" + value + (negated ? " NOT LIKE " : " LIKE ") + pattern + ")";
+}
+
+std::string SqliteGenerator::catalogSchema(const std::string& catalog) { return ctx_.sqlite().attachCatalog(catalog); }
+
+std::string SqliteGenerator::tableSql(const std::string& schema, const std::string& name) const {
+    return schema == "main" ? quote(name) : quote(schema) + "." + quote(name);
+}
+
+std::string SqliteGenerator::indexNameSql(const std::string& schema, const std::string&,
+                                          const std::string& name) const {
+    return (schema == "main" ? std::string() : quote(schema) + ".") + quote(name);
+}
+
+std::string SqliteGenerator::dropIndexSql(const std::string& schema, const std::string& table, const std::string& name,
+                                          bool ifExists) const {
+    return std::string("DROP INDEX ") + (ifExists ? "IF EXISTS " : "") + indexNameSql(schema, table, name);
+}
+
+std::string SqliteGenerator::systemViewSql(const std::string& special) const {
+    if (special == "sysobjects")
+        return "(SELECT tsql_object_id(name) AS \"id\", name AS \"name\", CASE type WHEN 'view' THEN "
+               "'V' ELSE 'U' END AS \"xtype\", CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS "
+               "\"type\", 0 AS \"uid\", 0 AS \"parent_obj\" FROM sqlite_master WHERE type IN "
+               "('table','view') AND name NOT LIKE 'sqlite%')";
+    return "(SELECT tsql_object_id(m.name) AS \"id\", p.name AS \"name\", p.cid + 1 AS \"colid\", "
+           "0 AS \"xtype\", 0 AS \"length\", 1 - p.\"notnull\" AS \"isnullable\", p.type AS "
+           "\"typename\" FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN "
+           "('table','view') AND m.name NOT LIKE 'sqlite%')";
+}
+
+std::string SqliteGenerator::columnTypeSql(const TypeInfo& t) const {
+    std::string sql = t.sqlName().empty() ? std::string("sql_variant") : declaredTypeSql(t);
+    if (t.isText()) sql += kCollate;
+    return sql;
+}
+
+// SQLite numbers only an INTEGER PRIMARY KEY.
+std::string SqliteGenerator::identityColumnSql(long long) const { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+
+void SqliteGenerator::afterColumnsCreated(const std::string&, const std::string&,
+                                          const std::vector<std::pair<std::string, TypeInfo>>&) {
+    // SQLite keeps the declared type itself.
+}
+
+void SqliteGenerator::seedIdentity(const std::string& schema, const std::string& table, long long seed) {
+    if (seed == 1) return;
+    std::string seq = schema == "temp" ? "temp.sqlite_sequence" : quote(schema) + ".sqlite_sequence";
+    beginStep().sql =
+        "INSERT INTO " + seq + " (name, seq) VALUES (" + stringLiteral(table) + ", " + std::to_string(seed - 1) + ")";
+}
+
+void SqliteGenerator::truncateSteps(const std::string& schema, const CatalogTable& table) {
+    beginStep().sql = "DELETE FROM " + tableSql(schema, table.name);
+    if (table.hasIdentity) {
+        std::string seq = schema == "temp" ? "temp.sqlite_sequence" : quote(schema) + ".sqlite_sequence";
+        beginStep().sql = "DELETE FROM " + seq + " WHERE name = " + stringLiteral(table.name);
+    }
+}
+
+std::string SqliteGenerator::databaseName() {
+    const std::string& catalog = ctx_.sqlite().catalogName();
+    return catalog.empty() ? "main" : catalog;
+}
+
+std::string SqliteGenerator::orderByPositionSql(std::size_t position, const GenValue&, bool, bool collate) {
+    return std::to_string(position + 1) + (collate ? kCollate : "");
 }
 
 // ---- names -----------------------------------------------------------------
@@ -158,7 +236,7 @@ ResolvedTable SqliteGenerator::resolveTable(const Name& name, int line, int colu
     if (isTempName(name)) {
         r.schema = "temp";
     } else if (name.size() >= 3 && !name[name.size() - 3].empty()) {
-        r.schema = ctx_.db.attachCatalog(name[name.size() - 3]);
+        r.schema = catalogSchema(name[name.size() - 3]);
     } else {
         r.schema = "main";
     }
@@ -172,8 +250,7 @@ ResolvedTable SqliteGenerator::resolveTable(const Name& name, int line, int colu
         }
         throw DbError(ErrorCode::NoSuchTable, "Invalid object name '" + joinName(name) + "'.", 208, line, column);
     }
-    if (r.schema == "main") r.sqlRef = quote(r.table->name);
-    else r.sqlRef = quote(r.schema) + "." + quote(r.table->name);
+    r.sqlRef = tableSql(r.schema, r.table->name);
     return r;
 }
 
@@ -282,13 +359,13 @@ void SqliteGenerator::planSelect(const Query& q) {
         bool temp = isTempName(into);
         target.schema =
             temp ? "temp"
-                 : (into.size() >= 3 && !into[into.size() - 3].empty() ? ctx_.db.attachCatalog(into[into.size() - 3])
-                                                                       : "main");
+                 : (into.size() >= 3 && !into[into.size() - 3].empty() ? catalogSchema(into[into.size() - 3]) : "main");
         std::string tableName = into.back();
-        std::string ref = target.schema == "main" ? quote(tableName) : quote(target.schema) + "." + quote(tableName);
+        std::string ref = tableSql(target.schema, tableName);
         std::string ddl =
             std::string("CREATE ") + (temp ? "TEMP " : "") + "TABLE " + (temp ? quote(tableName) : ref) + " (";
         std::vector<std::string> seen;
+        std::vector<std::pair<std::string, TypeInfo>> created;
         for (std::size_t i = 0; i < out.values.size(); ++i) {
             const std::string& n = out.names[i];
             if (n.empty())
@@ -306,12 +383,13 @@ void SqliteGenerator::planSelect(const Query& q) {
             TypeInfo t = out.values[i].type;
             if (!t.isKnown()) t = TypeInfo::text(0);
             if (i) ddl += ", ";
-            ddl += quote(n) + " " + (t.sqlName().empty() ? std::string("sql_variant") : declaredTypeSql(t));
-            if (t.isText()) ddl += kCollate;
+            ddl += quote(n) + " " + columnTypeSql(t);
+            created.emplace_back(n, t);
         }
         ddl += ")";
         PlanStep& createStep = beginStep();
         createStep.sql = ddl;
+        afterColumnsCreated(target.schema, tableName, created);
         noteChange(target.schema, tableName);
         PlanStep& insert = beginStep();
         auto filled = genQuery(q, nullptr);
@@ -397,9 +475,9 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     auto addItem = [&](GenValue v, const std::string& name) {
         if (!items.empty()) items += ", ";
         std::string sql = v.sql;
-        if (collateText && v.type.isText() && !v.caseInsensitive) sql += kCollate;
+        if (collateText && v.type.isText() && !v.caseInsensitive) sql += collateSql();
         std::string emitted = forceNames ? "c" + std::to_string(out.values.size() + 1) : name;
-        items += sql + " AS " + quote(emitted);
+        items += sql + itemAliasSql(emitted);
         out.values.push_back(std::move(v));
         out.names.push_back(forceNames ? emitted : name);
     };
@@ -438,7 +516,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     std::string sql = "SELECT ";
     if (core.distinct) sql += "DISTINCT ";
     if (&core == rowidCore_ && scope.sources.size() == 1)
-        sql += quote(scope.sources[0].sqlName) + ".rowid AS \"__rowid\", ";
+        sql += quote(scope.sources[0].sqlName) + "." + rowidSql() + " AS \"__rowid\", ";
     sql += items;
     if (!from.empty()) sql += " FROM " + from;
     if (core.where) sql += " WHERE " + gen(*core.where, scope).sql;
@@ -448,7 +526,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
             auto g = gen(*core.groupBy[i], scope);
             if (i) sql += ", ";
             sql += g.sql;
-            if (g.type.isText() && !g.caseInsensitive) sql += kCollate;
+            if (g.type.isText() && !g.caseInsensitive) sql += collateSql();
         }
     }
     if (core.having) sql += " HAVING " + gen(*core.having, scope).sql;
@@ -459,7 +537,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     if (core.top) {
         GenValue top = gen(*core.top, scope);
         sql += " LIMIT " + top.sql;
-        if (!orderBy) sql = "SELECT * FROM (" + sql + ")";
+        if (!orderBy) sql = "SELECT * FROM (" + sql + ") AS \"__top\"";
     }
     out.sql = sql;
     return out;
@@ -491,9 +569,11 @@ std::string SqliteGenerator::genOrderBy(const std::vector<OrderItem>& items, Sco
             // A source column of the same name wins when it is qualified; unqualified the alias wins.
         }
         if (position >= 0) {
-            term = std::to_string(position + 1);
-            type = out.values[static_cast<std::size_t>(position)].type;
-            ci = out.values[static_cast<std::size_t>(position)].caseInsensitive;
+            const GenValue& item = out.values[static_cast<std::size_t>(position)];
+            sql += orderByPositionSql(static_cast<std::size_t>(position), item, compound,
+                                      item.type.isText() && !item.caseInsensitive);
+            if (items[i].descending) sql += " DESC";
+            continue;
         } else {
             if (compound || !scope)
                 failAt(e, ErrorCode::Syntax,
@@ -505,7 +585,7 @@ std::string SqliteGenerator::genOrderBy(const std::vector<OrderItem>& items, Sco
             ci = v.caseInsensitive;
         }
         sql += term;
-        if (type.isText() && !ci) sql += kCollate;
+        if (type.isText() && !ci) sql += collateSql();
         if (items[i].descending) sql += " DESC";
     }
     return sql;
@@ -534,22 +614,10 @@ std::string SqliteGenerator::genTableRef(const TableRef& ref, Scope& scope) {
                                   1013, ref.line, ref.column);
             std::string sql;
             if (!t.special.empty()) {
-                if (t.special == "sysobjects") {
-                    sql =
-                        "(SELECT tsql_object_id(name) AS \"id\", name AS \"name\", CASE type WHEN 'view' THEN "
-                        "'V' ELSE 'U' END AS \"xtype\", CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS "
-                        "\"type\", 0 AS \"uid\", 0 AS \"parent_obj\" FROM sqlite_master WHERE type IN "
-                        "('table','view') AND name NOT LIKE 'sqlite%')";
-                } else {
-                    sql =
-                        "(SELECT tsql_object_id(m.name) AS \"id\", p.name AS \"name\", p.cid + 1 AS \"colid\", "
-                        "0 AS \"xtype\", 0 AS \"length\", 1 - p.\"notnull\" AS \"isnullable\", p.type AS "
-                        "\"typename\" FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN "
-                        "('table','view') AND m.name NOT LIKE 'sqlite%')";
-                }
+                sql = systemViewSql(t.special);
             } else if (&ref == rowidSource_) {
-                // SQLite hides the rowid of FROM tables in UPDATE ... FROM; expose it by name.
-                sql = "(SELECT rowid AS \"__rowid\", * FROM " + t.sqlRef + ")";
+                // The rowid of FROM tables is hidden in UPDATE ... FROM; expose it by name.
+                sql = std::string("(SELECT ") + rowidSql() + " AS \"__rowid\", * FROM " + t.sqlRef + ")";
             } else {
                 sql = t.sqlRef;
             }
@@ -659,7 +727,7 @@ GenValue SqliteGenerator::genLiteral(const Expr& e) {
         copy.national = e.national;
         copy.text = e.text;
         GenValue typed = genLiteral(copy);
-        typed.sql = param({ParamSlot::Kind::Literal, e.slotNegated ? "-" : "", e.literalSlot});
+        typed.sql = param({ParamSlot::Kind::Literal, e.slotNegated ? "-" : "", e.literalSlot}, typed.type);
         typed.literal = nullptr;
         return typed;
     }
@@ -703,7 +771,7 @@ GenValue SqliteGenerator::genLiteral(const Expr& e) {
             v.type = TypeInfo::text(static_cast<int>(std::max<std::size_t>(sqldb::utf8Length(e.text), 1)), e.national);
             break;
         case LiteralKind::Binary:
-            v.sql = "X'" + (e.text.size() % 2 ? "0" + e.text : e.text) + "'";
+            v.sql = blobLiteral(e.text.size() % 2 ? "0" + e.text : e.text);
             v.type = TypeInfo::of(ColumnType::Blob);
             v.literal = nullptr;
             break;
@@ -721,7 +789,7 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
             auto type = ctx_.variableType(name);
             if (!type) failAt(e, ErrorCode::Syntax, "Must declare the scalar variable \"" + e.text + "\".", 137);
             GenValue v;
-            v.sql = param({ParamSlot::Kind::Variable, name, 0});
+            v.sql = param({ParamSlot::Kind::Variable, name, 0}, *type);
             v.type = *type;
             v.declaredSize = true;
             return v;
@@ -735,11 +803,11 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
             for (auto* k : known) ok = ok || e.text == k;
             if (!ok) failAt(e, ErrorCode::Unsupported, "The construct '" + e.text + "' is not supported.");
             GenValue v;
-            v.sql = param({ParamSlot::Kind::System, e.text, 0});
             v.type = (e.text == "@@version" || e.text == "@@servername" || e.text == "@@language")
                          ? TypeInfo::text(128, true)
                      : e.text == "@@identity" ? TypeInfo::decimal(38, 0)
                                               : intType();
+            v.sql = param({ParamSlot::Kind::System, e.text, 0}, v.type);
             return v;
         }
         case ExprKind::Parameter: {
@@ -798,7 +866,7 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
                 v.sql += ")";
                 if (e.negated) v.sql = "(NOT " + v.sql + ")";
             } else {
-                v.sql = "(" + left + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql + ")";
+                v.sql = likeSql(left, p.sql, e.negated);
             }
             v.aggregate = a.aggregate;
             return v;
@@ -909,13 +977,15 @@ GenValue SqliteGenerator::genCompare(const GenValue& a, const std::string& op, c
         l = asDate(a, small);
         r = asDate(b, small);
     } else if (ta.isText() && tb.isText()) {
-        r += kCollate;
+        v.sql = textCompareSql(l, sop, r);
+        return v;
     } else if (ta.isText() && tb.isNumeric()) {
         l = asNumber(a);
     } else if (ta.isNumeric() && tb.isText()) {
         r = asNumber(b);
     } else if ((ta.isText() && !tb.isKnown()) || (!ta.isKnown() && tb.isText())) {
-        r += kCollate;
+        v.sql = textCompareSql(l, sop, r);
+        return v;
     }
     v.sql = "(" + l + " " + sop + " " + r + ")";
     return v;
@@ -938,14 +1008,14 @@ GenValue SqliteGenerator::genIn(const Expr& e, Scope& scope) {
         const TypeInfo& tb = out.values[0].type;
         if (a.type.isDateTime() && !tb.isDateTime()) {
             left = a.sql;
-            list = "SELECT tsql_date(c1) FROM (" + genQuery(*e.query, &scope, true).sql + ")";
+            list = "SELECT tsql_date(c1) FROM (" + genQuery(*e.query, &scope, true).sql + ") AS \"__in\"";
         } else if (a.type.isText() && tb.isNumeric()) {
             left = asNumber(a);
             list = out.sql;
         } else if (a.type.isNumeric() && tb.isText()) {
-            list = "SELECT tsql_num(c1) FROM (" + genQuery(*e.query, &scope, true).sql + ")";
+            list = "SELECT tsql_num(c1) FROM (" + genQuery(*e.query, &scope, true).sql + ") AS \"__in\"";
         } else {
-            if (a.type.isText() || (!a.type.isKnown() && tb.isText())) left += kCollate;
+            if (a.type.isText() || (!a.type.isKnown() && tb.isText())) left += collateSql();
             list = out.sql;
         }
     } else {
@@ -964,7 +1034,7 @@ GenValue SqliteGenerator::genIn(const Expr& e, Scope& scope) {
             else if (numeric) list += asNumber(items[i]);
             else list += items[i].sql;
         }
-        if (!numeric && !a.type.isDateTime() && (a.type.isText() || anyText)) left += kCollate;
+        if (!numeric && !a.type.isDateTime() && (a.type.isText() || anyText)) left += collateSql();
     }
     v.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + list + "))";
     return v;
@@ -1030,7 +1100,8 @@ GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
                 v.sql =
                     literalDivisor && integerDivision ? "(" + x + " % " + y + ")" : "tsql_mod(" + x + ", " + y + ")";
             } else if (literalDivisor && known) {
-                v.sql = integerDivision ? "(" + x + " / " + y + ")" : "(CAST(" + x + " AS REAL) / " + y + ")";
+                v.sql = integerDivision ? "(" + x + " / " + y + ")"
+                                        : "(CAST(" + x + " AS " + floatCastSql() + ") / " + y + ")";
             } else {
                 int mode = !known ? 2 : integerDivision ? 1 : 0;
                 v.sql = "tsql_div(" + x + ", " + y + ", " + std::to_string(mode) + ")";
@@ -1180,7 +1251,7 @@ GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
         if (argc < f->minArgs || argc > f->maxArgs)
             failAt(e, ErrorCode::Syntax,
                    "The " + name + " function requires " + std::to_string(f->minArgs) + " argument(s).", 174);
-        if (f->sqlite.generate) return f->sqlite.generate(*this, *f, e, scope);
+        if (auto generate = generationOf(*f)) return generate(*this, *f, e, scope);
         return genBuiltinCall(*f, e, scope);
     }
     // functions registered by the system
@@ -1190,7 +1261,7 @@ GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
             failAt(e, ErrorCode::Syntax,
                    "An insufficient number of arguments were supplied for the procedure or function " + name + ".",
                    313);
-        ctx_.db.refreshRegisteredFunctions();
+        if (dynamic_cast<sqldb::Database*>(&ctx_.connection)) ctx_.sqlite().refreshRegisteredFunctions();
         GenValue v;
         v.sql = quote(sqldb::ProcedureRegistry::normalizeName(name)) + "(";
         for (std::size_t i = 0; i < argc; ++i) {
@@ -1207,7 +1278,7 @@ GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
 GenValue SqliteGenerator::genBuiltinCall(const BuiltinFunction& f, const Expr& e, Scope& scope) {
     GenValue v;
     std::vector<TypeInfo> types;
-    v.sql = std::string(f.sqlite.function) + "(";
+    v.sql = std::string(functionOf(f)) + "(";
     for (std::size_t i = 0; i < e.args.size(); ++i) {
         GenValue a = gen(*e.args[i], scope);
         v.aggregate = v.aggregate || a.aggregate;

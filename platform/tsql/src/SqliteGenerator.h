@@ -71,6 +71,7 @@ struct QueryOutput {
 class SqliteGenerator {
 public:
     SqliteGenerator(GenerationContext& ctx, Plan& plan) : ctx_(ctx), plan_(plan) {}
+    virtual ~SqliteGenerator() = default;
 
     // queries and values
     void planSelect(const Query& query);
@@ -92,7 +93,8 @@ public:
     // What the built-in functions that write their own calls use (SqliteBuiltinCalls.cpp).
     GenerationContext& context() { return ctx_; }
     GenValue gen(const Expr& e, Scope& scope);
-    std::string param(const ParamSlot& slot);
+    // The marker of a value bound at run time (type: what the value holds, when known).
+    std::string param(const ParamSlot& slot, const sqldb::TypeInfo& type = {});
     GenValue genCompare(const GenValue& a, const std::string& op, const GenValue& b);
     std::string asNumber(const GenValue& v);
     // The value as a datetime (small: as a smalldatetime, whole minutes).
@@ -102,7 +104,55 @@ public:
     // A result of CASE or COALESCE in the type of the whole (text into a number fails the row).
     std::string convertBranch(const GenValue& v, const sqldb::TypeInfo& to);
 
-private:
+    // ---- what another SQL dialect spells differently (PgGenerator) ----------
+    // The marker of the step's n-th parameter (1-based).
+    virtual std::string paramMarker(std::size_t n, const sqldb::TypeInfo&) const { return "?" + std::to_string(n); }
+    // Appended to a text value so that it compares without case.
+    virtual const char* collateSql() const;
+    // a op b for two texts: without case and trailing blanks.
+    virtual std::string textCompareSql(const std::string& a, const std::string& op, const std::string& b);
+    // value LIKE pattern (both text), without case.
+    virtual std::string likeSql(const std::string& value, const std::string& pattern, bool negated);
+    // " AS name" after a select item.
+    virtual std::string itemAliasSql(const std::string& name) const { return " AS " + quote(name); }
+    // The type names CAST writes for a floating-point and a whole number.
+    virtual const char* floatCastSql() const { return "REAL"; }
+    virtual const char* integerCastSql() const { return "INTEGER"; }
+    virtual std::string blobLiteral(const std::string& hex) const { return "X'" + hex + "'"; }
+    // The hidden row identity that UPDATE ... FROM and DELETE ... FROM join on.
+    virtual const char* rowidSql() const { return "rowid"; }
+    // The schema under which a catalogue of a three-part name is reached.
+    virtual std::string catalogSchema(const std::string& catalog);
+    // A table or view of a schema ("main", "temp", a catalogue's) as SQL names it.
+    virtual std::string tableSql(const std::string& schema, const std::string& name) const;
+    // An index of a table as CREATE INDEX names it, and as DROP INDEX does.
+    virtual std::string indexNameSql(const std::string& schema, const std::string& table,
+                                     const std::string& name) const;
+    virtual std::string dropIndexSql(const std::string& schema, const std::string& table, const std::string& name,
+                                     bool ifExists) const;
+    // sysobjects and syscolumns as rows of the backend's own catalogue.
+    virtual std::string systemViewSql(const std::string& special) const;
+    // The type of a created column (with the collation of a text).
+    virtual std::string columnTypeSql(const sqldb::TypeInfo& type) const;
+    virtual std::string identityColumnSql(long long seed) const;
+    // Steps after the columns of a table were created or added (what the
+    // backend must remember of them); the seed of its identity.
+    virtual void afterColumnsCreated(const std::string& schema, const std::string& table,
+                                     const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns);
+    virtual void seedIdentity(const std::string& schema, const std::string& table, long long seed);
+    // The steps that empty a table and start its identity again.
+    virtual void truncateSteps(const std::string& schema, const CatalogTable& table);
+    // A built-in's SQL function and its generation of its own (null: one call), in this dialect's column.
+    virtual const char* functionOf(const BuiltinFunction& f) const { return f.sqlite.function; }
+    virtual decltype(SqliteForm::generate) generationOf(const BuiltinFunction& f) const { return f.sqlite.generate; }
+    // A random float in [0, 1).
+    virtual std::string randomSql() const { return "((random() / 18446744073709551616.0) + 0.5)"; }
+    // The name of the database this connection works in.
+    virtual std::string databaseName();
+    // An ORDER BY term for the select item at a position: under the collation that compares without case.
+    virtual std::string orderByPositionSql(std::size_t position, const GenValue& item, bool compound, bool collate);
+
+protected:
     // steps
     PlanStep& beginStep(bool returnsRows = false);
 

@@ -16,8 +16,6 @@ using sqldb::ErrorCode;
 using sqldb::TypeInfo;
 
 namespace {
-const char* kCollate = " COLLATE \"TEXTCI\"";
-
 [[noreturn]] void failStmt(const Stmt& s, ErrorCode code, const std::string& message, int native = 0) {
     throw DbError(code, message, native, s.line, s.column);
 }
@@ -123,7 +121,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
         PlanStep& step = beginStep();
         step.sql = head + " VALUES (";
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            step.sql += (i ? ", ?" : "?") + std::to_string(i + 1);
+            step.sql += (i ? ", " : "") + paramMarker(i + 1, columns[i]->type);
             plan_.valueTypes.push_back(columns[i]->type);
         }
         step.sql += ")";
@@ -229,8 +227,7 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     } else if (inFrom) {
         target.schema = inFrom->schema;
         target.table = inFrom->table;
-        target.sqlRef = target.schema == "main" ? quote(target.table->name)
-                                                : quote(target.schema) + "." + quote(target.table->name);
+        target.sqlRef = tableSql(target.schema, target.table->name);
     } else {
         target = resolveTable(s.target, s.line, s.column);
         if (!target.table || target.table->isView)
@@ -270,7 +267,8 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     std::string where = s.where ? gen(*s.where, scope).sql : std::string();
     std::string sql = "UPDATE " + target.sqlRef + " AS " + quote(targetName) + " SET " + sets;
     if (inFrom) {
-        sql += " FROM " + from + " WHERE " + quote(inFrom->sqlName) + ".\"__rowid\" = " + quote(targetName) + ".rowid";
+        sql += " FROM " + from + " WHERE " + quote(inFrom->sqlName) + ".\"__rowid\" = " + quote(targetName) + "." +
+               rowidSql();
         if (!where.empty()) sql += " AND " + where;
     } else {
         if (!from.empty()) sql += " FROM " + from;
@@ -291,10 +289,9 @@ void SqliteGenerator::planDelete(const DeleteStmt& s) {
         if (inFrom) {
             if (inFrom->derived || !inFrom->table || inFrom->table->isView)
                 failStmt(s, ErrorCode::Unsupported, "The construct 'DELETE from a derived table' is not supported.");
-            std::string ref = inFrom->schema == "main" ? quote(inFrom->table->name)
-                                                       : quote(inFrom->schema) + "." + quote(inFrom->table->name);
-            std::string sql =
-                "DELETE FROM " + ref + " WHERE rowid IN (SELECT " + quote(inFrom->sqlName) + ".rowid FROM " + from;
+            std::string ref = tableSql(inFrom->schema, inFrom->table->name);
+            std::string sql = "DELETE FROM " + ref + " WHERE " + rowidSql() + " IN (SELECT " + quote(inFrom->sqlName) +
+                              "." + rowidSql() + " FROM " + from;
             if (s.where) sql += " WHERE " + gen(*s.where, scope).sql;
             step.sql = sql + ")";
             return;
@@ -349,10 +346,9 @@ std::string SqliteGenerator::columnDefinition(const ColumnDef& c, bool identityK
     col.type = type;
     std::string sql = quote(c.name) + " ";
     if (identityKey) {
-        sql += "INTEGER PRIMARY KEY AUTOINCREMENT";
+        sql += identityColumnSql(c.seed);
     } else {
-        sql += declaredTypeSql(type);
-        if (type.isText()) sql += kCollate;
+        sql += columnTypeSql(type);
         if (c.primaryKey) sql += " PRIMARY KEY";
     }
     if (c.notNull) sql += " NOT NULL";
@@ -372,10 +368,10 @@ std::string SqliteGenerator::columnDefinition(const ColumnDef& c, bool identityK
 
 void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
     bool temp = isTempName(s.name);
-    std::string schema = temp ? "temp"
-                              : (s.name.size() >= 3 && !s.name[s.name.size() - 3].empty()
-                                     ? ctx_.db.attachCatalog(s.name[s.name.size() - 3])
-                                     : "main");
+    std::string schema =
+        temp ? "temp"
+             : (s.name.size() >= 3 && !s.name[s.name.size() - 3].empty() ? catalogSchema(s.name[s.name.size() - 3])
+                                                                         : "main");
     const std::string& name = s.name.back();
     // SQLite numbers only an INTEGER PRIMARY KEY; an identity column becomes
     // the key and a declared key on other columns becomes a unique constraint.
@@ -454,16 +450,15 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
         }
     }
     (void)keyMovedToUnique;
-    std::string ref = schema == "main" || temp ? quote(name) : quote(schema) + "." + quote(name);
+    std::string ref = temp ? quote(name) : tableSql(schema, name);
     std::string sql = std::string("CREATE ") + (temp ? "TEMP " : "") + "TABLE " + ref + " (";
     for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? ", " : "") + parts[i];
     sql += ")";
     beginStep().sql = sql;
-    if (identity && identity->seed != 1) {
-        std::string seq = temp ? "temp.sqlite_sequence" : quote(schema) + ".sqlite_sequence";
-        beginStep().sql = "INSERT INTO " + seq + " (name, seq) VALUES (" + stringLiteral(name) + ", " +
-                          std::to_string(identity->seed - 1) + ")";
-    }
+    std::vector<std::pair<std::string, TypeInfo>> created;
+    for (const auto& c : s.columns) created.emplace_back(c.name, c.type.info());
+    afterColumnsCreated(schema, name, created);
+    if (identity) seedIdentity(schema, name, identity->seed);
     noteChange(schema, name);
 }
 
@@ -471,8 +466,7 @@ void SqliteGenerator::planCreateIndex(const CreateIndexStmt& s) {
     auto t = resolveTable(s.table, s.line, s.column);
     if (!t.table) failStmt(s, ErrorCode::NoSuchTable, "Invalid object name '" + joinName(s.table) + "'.", 208);
     std::string sql = std::string("CREATE ") + (s.unique ? "UNIQUE " : "") + "INDEX ";
-    sql += (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(s.name) + " ON " +
-           quote(t.table->name) + " (";
+    sql += indexNameSql(t.schema, t.table->name, s.name) + " ON " + quote(t.table->name) + " (";
     for (std::size_t i = 0; i < s.columns.size(); ++i) {
         if (t.table->findColumn(s.columns[i].first) < 0)
             failStmt(s, ErrorCode::NoSuchColumn,
@@ -484,9 +478,8 @@ void SqliteGenerator::planCreateIndex(const CreateIndexStmt& s) {
 }
 
 void SqliteGenerator::planCreateView(const CreateViewStmt& s) {
-    std::string schema = s.name.size() >= 3 && !s.name[s.name.size() - 3].empty()
-                             ? ctx_.db.attachCatalog(s.name[s.name.size() - 3])
-                             : "main";
+    std::string schema =
+        s.name.size() >= 3 && !s.name[s.name.size() - 3].empty() ? catalogSchema(s.name[s.name.size() - 3]) : "main";
     PlanStep& step = beginStep();
     auto out = genQuery(*s.query, nullptr);
     if (!step.params.empty())
@@ -504,7 +497,7 @@ void SqliteGenerator::planCreateView(const CreateViewStmt& s) {
                          4506);
         seen.push_back(n);
     }
-    std::string ref = schema == "main" ? quote(s.name.back()) : quote(schema) + "." + quote(s.name.back());
+    std::string ref = tableSql(schema, s.name.back());
     step.sql = "CREATE VIEW " + ref + " AS " + out.sql;
     noteChange(schema, s.name.back());
 }
@@ -516,16 +509,14 @@ void SqliteGenerator::planDrop(const DropStmt& s) {
             const Name& tableName = s.tables[i];
             bool temp = isTempName(tableName);
             std::string schema = temp ? "temp" : "main";
-            beginStep().sql =
-                std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + (temp ? "temp." : "") + quote(n.back());
+            beginStep().sql = dropIndexSql(schema, tableName.back(), n.back(), s.ifExists);
             noteChange(schema, tableName.back());
             continue;
         }
         bool temp = isTempName(n);
         std::string schema =
-            temp ? "temp"
-                 : (n.size() >= 3 && !n[n.size() - 3].empty() ? ctx_.db.attachCatalog(n[n.size() - 3]) : "main");
-        std::string ref = schema == "main" ? quote(n.back()) : quote(schema) + "." + quote(n.back());
+            temp ? "temp" : (n.size() >= 3 && !n[n.size() - 3].empty() ? catalogSchema(n[n.size() - 3]) : "main");
+        std::string ref = tableSql(schema, n.back());
         const char* what = s.what == DropStmt::What::View ? "VIEW " : "TABLE ";
         if (!s.ifExists) {
             auto t = ctx_.catalog.table(schema, n.back());
@@ -561,6 +552,7 @@ void SqliteGenerator::planAlter(const AlterTableStmt& s) {
                                                : " DEFAULT 0";
                 }
                 beginStep().sql = "ALTER TABLE " + t.sqlRef + " ADD COLUMN " + def;
+                afterColumnsCreated(t.schema, t.table->name, {{c.name, c.type.info()}});
             }
             break;
         case AlterTableStmt::Action::DropColumns:
@@ -570,8 +562,7 @@ void SqliteGenerator::planAlter(const AlterTableStmt& s) {
             const auto& tc = s.constraint;
             if (tc.kind == TableConstraint::Kind::PrimaryKey || tc.kind == TableConstraint::Kind::Unique) {
                 std::string name = tc.name.empty() ? "UQ_" + t.table->name + "_" + tc.columns.front() : tc.name;
-                std::string sql = "CREATE UNIQUE INDEX " +
-                                  (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(name) + " ON " +
+                std::string sql = "CREATE UNIQUE INDEX " + indexNameSql(t.schema, t.table->name, name) + " ON " +
                                   quote(t.table->name) + " (";
                 for (std::size_t i = 0; i < tc.columns.size(); ++i) sql += (i ? ", " : "") + quote(tc.columns[i]);
                 beginStep().sql = sql + ")";
@@ -581,9 +572,7 @@ void SqliteGenerator::planAlter(const AlterTableStmt& s) {
             break;
         }
         case AlterTableStmt::Action::DropConstraint:
-            for (const auto& n : s.dropNames)
-                beginStep().sql =
-                    "DROP INDEX IF EXISTS " + (t.schema == "main" ? std::string() : quote(t.schema) + ".") + quote(n);
+            for (const auto& n : s.dropNames) beginStep().sql = dropIndexSql(t.schema, t.table->name, n, true);
             break;
     }
 }
@@ -592,11 +581,7 @@ void SqliteGenerator::planTruncate(const TruncateStmt& s) {
     auto t = resolveTable(s.table, s.line, s.column);
     if (!t.table || t.table->isView)
         failStmt(s, ErrorCode::NoSuchTable, "Invalid object name '" + joinName(s.table) + "'.", 208);
-    beginStep().sql = "DELETE FROM " + t.sqlRef;
-    if (t.table->hasIdentity) {
-        std::string seq = t.schema == "temp" ? "temp.sqlite_sequence" : quote(t.schema) + ".sqlite_sequence";
-        beginStep().sql = "DELETE FROM " + seq + " WHERE name = " + stringLiteral(t.table->name);
-    }
+    truncateSteps(t.schema, *t.table);
 }
 
 }  // namespace tsql

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "MemberCardCodec/AmountScrambler.h"
+#include "schema/Scripts.h"
+#include "testsupport/PgCluster.h"
 
 namespace fixture {
 
@@ -104,19 +106,42 @@ testsupport::TestDatabase accountSet() {
     return testsupport::TestDatabase::copyOfFile(source);
 }
 
-sqldb::ResultSet query(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params) {
+std::unique_ptr<sqldb::PgConnection> connectPg(const std::string& database) {
+    return std::make_unique<sqldb::PgConnection>(testsupport::PgCluster::shared().parameters(database));
+}
+
+std::string pgAccountSetDatabase() {
+    static const std::string source = [] {
+        auto& server = testsupport::PgCluster::shared();
+        std::string name = server.createDatabase("accountset");
+        auto pg = connectPg(name);
+        for (const auto& script : schema::accountSetScripts()) {
+            try {
+                tsql::Engine::shared()->execute(*pg, script.text, {});
+            } catch (const sqldb::DbError& e) {
+                throw sqldb::DbError(e.code(), std::string(script.name) + ": " + e.message(), e.nativeError(), e.line(),
+                                     e.position());
+            }
+        }
+        tsql::Engine::shared()->execute(*pg, testRows(), {});
+        return name;
+    }();
+    return testsupport::PgCluster::shared().copyDatabase("test", source);
+}
+
+sqldb::ResultSet query(sqldb::DbConnection& db, const std::string& text, const std::vector<sqldb::Value>& params) {
     auto r = tsql::Engine::shared()->execute(db, text, params);
     auto rs = r.takeLastResultSet();
     return rs ? std::move(*rs) : sqldb::ResultSet();
 }
 
-sqldb::Value scalar(sqldb::Database& db, const std::string& text) {
+sqldb::Value scalar(sqldb::DbConnection& db, const std::string& text) {
     auto rs = query(db, text);
     if (rs.rowCount() == 0 || rs.columnCount() == 0) return {};
     return rs.at(0, 0);
 }
 
-sqldb::BatchResult run(sqldb::Database& db, const std::string& batch) {
+sqldb::BatchResult run(sqldb::DbConnection& db, const std::string& batch) {
     return tsql::Engine::shared()->execute(db, batch, {});
 }
 
@@ -131,7 +156,7 @@ std::string render(const sqldb::ResultSet& rs) {
     return out;
 }
 
-long long change(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params) {
+long long change(sqldb::DbConnection& db, const std::string& text, const std::vector<sqldb::Value>& params) {
     auto r = tsql::Engine::shared()->execute(db, text, params);
     return r.recordsAffected();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sqldb/Database.h"
+#include "sqldb/PgConnection.h"
 #include "sqldb/ResultSet.h"
 #include "testsupport/TestDatabase.h"
 #include "tsql/Engine.h"
@@ -15,16 +16,20 @@ namespace fixture {
 
 // A fresh account set with the test rows, in a folder of its own.
 testsupport::TestDatabase accountSet();
+// The same on the test program's throwaway PostgreSQL server: a copy of a
+// database made once per process (its name is given to each connection).
+std::string pgAccountSetDatabase();
+std::unique_ptr<sqldb::PgConnection> connectPg(const std::string& database);
 
 // Runs a text and returns its last result set (empty when it returned none).
-sqldb::ResultSet query(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params = {});
+sqldb::ResultSet query(sqldb::DbConnection& db, const std::string& text, const std::vector<sqldb::Value>& params = {});
 // One value: first column of the first row of the last result set (Null when none).
-sqldb::Value scalar(sqldb::Database& db, const std::string& text);
+sqldb::Value scalar(sqldb::DbConnection& db, const std::string& text);
 // Runs a text and returns the number of rows it changed.
-long long change(sqldb::Database& db, const std::string& text, const std::vector<sqldb::Value>& params = {});
+long long change(sqldb::DbConnection& db, const std::string& text, const std::vector<sqldb::Value>& params = {});
 
 // Runs a batch through the engine and returns all it answered.
-sqldb::BatchResult run(sqldb::Database& db, const std::string& batch);
+sqldb::BatchResult run(sqldb::DbConnection& db, const std::string& batch);
 
 // A value as the tests compare it: its text, or "NULL".
 std::string text(const sqldb::Value& v);

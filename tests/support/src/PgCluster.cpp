@@ -175,4 +175,11 @@ std::string PgCluster::createDatabase(std::string_view prefix) {
     return name;
 }
 
+std::string PgCluster::copyDatabase(std::string_view prefix, std::string_view source) {
+    std::string name = std::string(prefix) + "_" + std::to_string(++databases_);
+    sqldb::PgConnection admin(parameters());
+    admin.exec("CREATE DATABASE \"" + name + "\" TEMPLATE \"" + std::string(source) + "\"");
+    return name;
+}
+
 }  // namespace testsupport

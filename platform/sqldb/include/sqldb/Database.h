@@ -29,13 +29,6 @@ class Executor;
 class Statement;
 class StatementCache;
 
-// Base of what an executor keeps per connection (the T-SQL engine's options,
-// caches, cursors). Destroyed with the connection.
-class SessionExtension {
-public:
-    virtual ~SessionExtension() = default;
-};
-
 class Database final : public DbConnection {
 public:
     struct Options {
@@ -70,6 +63,7 @@ public:
     StatementCache& statements() { return *statements_; }
 
     std::int64_t lastInsertId() const;
+    std::int64_t lastIdentity() override { return lastInsertId(); }
     std::int64_t changes() const;
 
     // ---- running texts -------------------------------------------------------
@@ -132,10 +126,6 @@ public:
     // Like attachCatalog, but nullopt instead of throwing for an unknown catalogue.
     std::optional<std::string> findCatalog(std::string_view catalog);
 
-    // ---- executor state ------------------------------------------------------
-    SessionExtension* session() const { return session_.get(); }
-    void setSession(std::unique_ptr<SessionExtension> session) { session_ = std::move(session); }
-
     // Errors raised inside SQL functions travel here until the statement's
     // step reports the failure (Statement reads it back).
     void setPendingError(DbError error);
@@ -175,7 +165,6 @@ private:
     std::string catalogName_;
     std::unique_ptr<StatementCache> statements_;
     std::shared_ptr<Executor> executor_;
-    std::unique_ptr<SessionExtension> session_;
     CatalogResolver resolver_;
     std::map<std::string, std::string> attached_;  // lower-case catalogue -> schema alias
     std::optional<DbError> pendingError_;

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -24,6 +25,13 @@
 #include "sqldb/Value.h"
 
 namespace sqldb {
+
+// Base of what an executor keeps per connection (the T-SQL engine's options,
+// caches, cursors). Destroyed with the connection.
+class SessionExtension {
+public:
+    virtual ~SessionExtension() = default;
+};
 
 class DbConnection {
 public:
@@ -44,6 +52,10 @@ public:
     virtual ResultSet query(std::string_view sql, std::span<const Value> params = {}) = 0;
     // One native statement with its parameters: the number of rows it changed.
     virtual std::int64_t run(std::string_view sql, std::span<const Value> params = {}) = 0;
+
+    // The value the identity column took in the last INSERT on this
+    // connection that gave one (0 when none did).
+    virtual std::int64_t lastIdentity() = 0;
 
     // ---- transactions (@@TRANCOUNT) ---------------------------------------
     // Explicit transactions nest like SQL Server's: the outermost begin starts
@@ -78,10 +90,21 @@ public:
     // the innermost Deadline scope has passed.
     virtual void checkDeadline() const = 0;
 
+    // ---- executor state -----------------------------------------------------
+    SessionExtension* session() const { return session_.get(); }
+    void setSession(std::unique_ptr<SessionExtension> session) { session_ = std::move(session); }
+
 protected:
+    // Implementations drop the session before they close (it may hold
+    // statements of the connection).
+    void dropSession() { session_.reset(); }
+
     friend class Deadline;
     virtual Clock::time_point deadline() const = 0;
     virtual void setDeadline(Clock::time_point deadline) = 0;
+
+private:
+    std::unique_ptr<SessionExtension> session_;
 };
 
 }  // namespace sqldb

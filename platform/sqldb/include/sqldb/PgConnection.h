@@ -82,6 +82,9 @@ public:
     void exec(std::string_view sql) override;
     ResultSet query(std::string_view sql, std::span<const Value> params = {}) override;
     std::int64_t run(std::string_view sql, std::span<const Value> params = {}) override;
+    // Only right after an INSERT that drew identity values (it reads the
+    // session's last sequence value, and fails when none was drawn).
+    std::int64_t lastIdentity() override;
 
     int transactionLevel() const override { return level_; }
     void beginTransaction() override;

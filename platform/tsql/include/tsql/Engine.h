@@ -1,14 +1,18 @@
 #pragma once
 // The T-SQL engine: runs the system's T-SQL texts (single statements and whole
-// batches) on a SQLite connection. It tokenizes and parses the text into a
-// tree, runs control flow, variables, cursors and transactions itself, and
-// writes each query or change as SQLite SQL with variables bound as
-// parameters. Parsed texts and generated statements are cached per connection.
+// batches) on an SQLite file or a PostgreSQL server connection. It tokenizes
+// and parses the text into a tree, runs control flow, variables, cursors and
+// transactions itself, and writes each query or change in the backend's SQL
+// with variables bound as parameters. Parsed texts and generated statements
+// are cached per connection.
 //
 // Use:
 //     sqldb::Database db("acct.db");
 //     tsql::Engine engine;
 //     auto result = engine.execute(db, "select top 1 FName from t_Item where FNumber = ?", params);
+// on a server:
+//     sqldb::PgConnection pg(parameters);
+//     auto rows = engine.execute(pg, "select FName from t_Item where FItemID = ?", params);
 // or plug it in for every connection (Connection.Execute, Recordset.Open ...):
 //     tsql::installAsDefaultExecutor();
 //     db.execute("update T set ...");
@@ -23,7 +27,8 @@
 
 namespace sqldb {
 class Database;
-}
+class DbConnection;
+}  // namespace sqldb
 
 namespace tsql {
 
@@ -40,6 +45,11 @@ public:
     // rolls it back). Throws sqldb::DbError with the line and position.
     sqldb::BatchResult execute(sqldb::Database& db, std::string_view text,
                                std::span<const sqldb::Value> params) override;
+    // The same on any backend's connection (sqldb::Database, sqldb::PgConnection).
+    // The engine keeps its state for the connection in the connection's
+    // session slot; it goes when the connection closes.
+    sqldb::BatchResult execute(sqldb::DbConnection& connection, std::string_view text,
+                               std::span<const sqldb::Value> params);
 
     // Parses the text and generates SQL for its queries and changes without
     // running it and without using or filling the cache (for checks and
@@ -51,9 +61,10 @@ public:
     static std::shared_ptr<Engine> shared();
 
 private:
-    sqldb::BatchResult run(sqldb::Database& db, std::string_view text, std::span<const sqldb::Value> params,
+    sqldb::BatchResult run(sqldb::DbConnection& db, std::string_view text, std::span<const sqldb::Value> params,
                            bool nested);
     std::unique_ptr<Dialect> dialect_;
+    std::unique_ptr<Dialect> pgDialect_;
 };
 
 // Makes the shared engine the executor of every sqldb::Database that has no

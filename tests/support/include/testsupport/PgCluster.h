@@ -38,6 +38,9 @@ public:
     sqldb::PgConnection::Parameters parameters(std::string database = "postgres") const;
     // Makes a new, empty database (UTF-8) named after the prefix and answers its name.
     std::string createDatabase(std::string_view prefix);
+    // The same as a copy of another database of the cluster (which nobody
+    // may be connected to while it is copied).
+    std::string copyDatabase(std::string_view prefix, std::string_view source);
 
     const std::string& socketDirectory() const { return folder_; }
     const std::string& port() const { return port_; }

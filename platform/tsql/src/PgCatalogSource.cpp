@@ -1,0 +1,87 @@
+// The catalogue of a PostgreSQL connection: the server's pg_class and
+// pg_attribute, with each column's T-SQL type kept in its comment (the server
+// stores every value in the kind the engine computes with: see PgGenerator.h).
+
+#include "Catalog.h"
+#include "PgGenerator.h"
+#include "sqldb/PgConnection.h"
+#include "sqldb/Text.h"
+
+namespace tsql {
+
+namespace {
+
+class PgCatalogSource final : public CatalogSource {
+public:
+    explicit PgCatalogSource(sqldb::PgConnection& pg) : pg_(pg) {}
+
+    std::shared_ptr<CatalogTable> load(const std::string& schema, const std::string& name) override {
+        // Names compare without case, as the server the texts were written for does;
+        // an exact match wins over one that differs in case.
+        std::string where = sqldb::equalsIgnoreCase(schema, "temp")   ? "n.oid = pg_catalog.pg_my_temp_schema()"
+                            : sqldb::equalsIgnoreCase(schema, "main") ? "n.nspname = pg_catalog.current_schema()"
+                                                                      : "n.nspname = $2";
+        std::vector<sqldb::Value> params{sqldb::Value(name)};
+        if (where.find("$2") != std::string::npos) params.emplace_back(PgGenerator::schemaOfCatalog(schema));
+        auto found = pg_.query(
+            "SELECT c.oid::bigint, c.relname::text, c.relkind::text FROM pg_catalog.pg_class c "
+            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r','v','p') AND " +
+                where +
+                " AND pg_catalog.lower(c.relname) = pg_catalog.lower($1::text) ORDER BY c.relname = $1::text DESC "
+                "LIMIT 1",
+            params);
+        if (!found.rowCount()) return nullptr;
+        auto table = std::make_shared<CatalogTable>();
+        table->schema = schema;
+        table->name = found.at(0, 1).toText();
+        table->isView = found.at(0, 2).toText() == "v";
+        std::int64_t oid = found.at(0, 0).toInteger();
+        auto columns = pg_.query(
+            "SELECT a.attname::text, pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+            "pg_catalog.col_description(a.attrelid, a.attnum), a.attidentity <> '', "
+            "EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary "
+            "AND a.attnum = ANY (i.indkey)), "
+            "COALESCE((SELECT co.collname::text FROM pg_catalog.pg_collation co WHERE co.oid = a.attcollation), '') "
+            "FROM pg_catalog.pg_attribute a WHERE a.attrelid = $1::bigint::oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "ORDER BY a.attnum",
+            std::vector<sqldb::Value>{sqldb::Value(oid)});
+        for (std::size_t r = 0; r < columns.rowCount(); ++r) {
+            CatalogColumn c;
+            c.name = columns.at(r, 0).toText();
+            std::string comment = columns.at(r, 3).isNull() ? std::string() : columns.at(r, 3).toText();
+            c.declaredType = comment.empty() ? PgGenerator::tsqlTypeOfStorage(columns.at(r, 1).toText()) : comment;
+            c.type = sqldb::parseTypeName(c.declaredType);
+            c.notNull = columns.at(r, 2).toInteger() != 0;
+            c.identity = columns.at(r, 4).toInteger() != 0;
+            c.primaryKey = columns.at(r, 5).toInteger() != 0;
+            c.caseInsensitive = columns.at(r, 6).toText() == PgGenerator::kCaseInsensitiveCollation;
+            if (c.identity) {
+                c.type = sqldb::TypeInfo::of(sqldb::ColumnType::Integer);
+                table->hasIdentity = true;
+            }
+            table->columns.push_back(std::move(c));
+        }
+        return table;
+    }
+
+    // Definitions changed by any connection: the server keeps no single
+    // counter, but every CREATE, ALTER and DROP of a table or view adds,
+    // rewrites or removes its pg_class row, which changes the rows' count or
+    // the sum of their transaction numbers.
+    std::int64_t schemaVersion() override {
+        auto rs = pg_.query(
+            "SELECT pg_catalog.count(*) * 1000003 + pg_catalog.sum(c.xmin::text::bigint) FROM pg_catalog.pg_class c");
+        return rs.rowCount() ? rs.at(0, 0).toInteger() : 0;
+    }
+
+private:
+    sqldb::PgConnection& pg_;
+};
+
+}  // namespace
+
+std::unique_ptr<CatalogSource> makePgCatalogSource(sqldb::PgConnection& connection) {
+    return std::make_unique<PgCatalogSource>(connection);
+}
+
+}  // namespace tsql

@@ -1,0 +1,175 @@
+#include "PgGenerator.h"
+
+#include "sqldb/PgConnection.h"
+#include "sqldb/Text.h"
+
+namespace tsql {
+
+using sqldb::ColumnType;
+using sqldb::TypeInfo;
+
+namespace {
+
+const char* kPgCollate = " COLLATE \"tsql_ci\"";
+
+// A string literal without trailing blanks needs no rtrim().
+bool plainLiteral(const std::string& sql) {
+    return sql.size() >= 2 && sql.front() == '\'' && sql.back() == '\'' && sql[sql.size() - 2] != ' ' &&
+           sql.find('\'', 1) == sql.size() - 1;
+}
+
+std::string trimmed(const std::string& sql) { return plainLiteral(sql) ? sql : "rtrim(" + sql + ")"; }
+
+}  // namespace
+
+std::string PgGenerator::setupSql() {
+    return "CREATE COLLATION IF NOT EXISTS \"tsql_ci\" (provider = icu, locale = 'und-u-ks-level2', "
+           "deterministic = false)";
+}
+
+std::string PgGenerator::schemaOfCatalog(const std::string& catalog) { return sqldb::toLowerAscii(catalog); }
+
+std::string PgGenerator::storageTypeOf(const TypeInfo& type) {
+    switch (type.type) {
+        case ColumnType::Integer:
+        case ColumnType::SmallInt:
+        case ColumnType::TinyInt:
+        case ColumnType::BigInt:
+        case ColumnType::Bit: return "bigint";
+        case ColumnType::Float:
+        case ColumnType::Real:
+        case ColumnType::Decimal:
+        case ColumnType::Money: return "double precision";
+        case ColumnType::Blob: return "bytea";
+        case ColumnType::Text:
+        case ColumnType::DateTime:
+        case ColumnType::Unknown: return "text";
+    }
+    return "text";
+}
+
+std::string PgGenerator::tsqlTypeOfStorage(const std::string& serverType) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"bigint", "bigint"},          {"integer", "int"},     {"smallint", "smallint"},         {"boolean", "bit"},
+        {"double precision", "float"}, {"real", "real"},       {"bytea", "varbinary(max)"},      {"date", "datetime"},
+        {"timestamp", "datetime"},     {"numeric", "decimal"}, {"character varying", "varchar"}, {"character", "char"},
+    };
+    for (const auto& [server, tsql] : kTypes) {
+        std::string_view s(serverType);
+        if (s.rfind(server, 0) != 0) continue;
+        std::string rest(s.substr(std::char_traits<char>::length(server)));
+        // numeric(18,2) and character varying(20) keep their size; timestamp(3) ... does not.
+        if (rest.rfind("(", 0) == 0 && std::string_view(tsql).find_first_of("rc") != std::string_view::npos &&
+            std::string_view(tsql) != "datetime")
+            return tsql + rest;
+        return tsql;
+    }
+    return "nvarchar(max)";
+}
+
+std::string PgGenerator::paramMarker(std::size_t n, const TypeInfo& type) const {
+    std::string marker = "$" + std::to_string(n);
+    // The server types a parameter from its context, and fails where the
+    // context does not tell (SELECT $1 || $2): say what the value holds.
+    if (type.isKnown()) marker = "(" + marker + "::" + storageTypeOf(type) + ")";
+    return marker;
+}
+
+const char* PgGenerator::collateSql() const { return kPgCollate; }
+
+std::string PgGenerator::textCompareSql(const std::string& a, const std::string& op, const std::string& b) {
+    return "(" + trimmed(a) + " " + op + " " + trimmed(b) + kPgCollate + ")";
+}
+
+std::string PgGenerator::likeSql(const std::string& value, const std::string& pattern, bool negated) {
+    return "(lower((" + value + ")::text COLLATE \"C\")" + (negated ? " NOT LIKE " : " LIKE ") + "lower((" + pattern +
+           ")::text COLLATE \"C\") ESCAPE '')";
+}
+
+std::string PgGenerator::catalogSchema(const std::string& catalog) {
+    // The catalogue of the connection's own database is its current schema.
+    auto rs = ctx_.postgres().query("SELECT pg_catalog.current_database()::text");
+    if (rs.rowCount() && sqldb::equalsIgnoreCase(rs.at(0, 0).toText(), catalog)) return "main";
+    return schemaOfCatalog(catalog);
+}
+
+std::string PgGenerator::tableSql(const std::string& schema, const std::string& name) const {
+    if (schema == "main") return quote(name);
+    if (schema == "temp") return "pg_temp." + quote(name);
+    return quote(schema) + "." + quote(name);
+}
+
+std::string PgGenerator::indexNameSql(const std::string&, const std::string& table, const std::string& name) const {
+    return quote(table + "$" + name);
+}
+
+std::string PgGenerator::dropIndexSql(const std::string& schema, const std::string& table, const std::string& name,
+                                      bool ifExists) const {
+    std::string prefix = schema == "main" ? std::string() : schema == "temp" ? "pg_temp." : quote(schema) + ".";
+    return std::string("DROP INDEX ") + (ifExists ? "IF EXISTS " : "") + prefix + quote(table + "$" + name);
+}
+
+std::string PgGenerator::systemViewSql(const std::string& special) const {
+    if (special == "sysobjects")
+        return "(SELECT tsql_object_id(c.relname::text) AS \"id\", c.relname::text AS \"name\", CASE c.relkind "
+               "WHEN 'v' THEN 'V' ELSE 'U' END AS \"xtype\", CASE c.relkind WHEN 'v' THEN 'V' ELSE 'U' END AS "
+               "\"type\", 0::bigint AS \"uid\", 0::bigint AS \"parent_obj\" FROM pg_catalog.pg_class c WHERE "
+               "c.relnamespace = pg_catalog.current_schema()::regnamespace AND c.relkind IN ('r','v','p'))";
+    return "(SELECT tsql_object_id(c.relname::text) AS \"id\", a.attname::text AS \"name\", a.attnum::bigint AS "
+           "\"colid\", 0::bigint AS \"xtype\", 0::bigint AS \"length\", CASE WHEN a.attnotnull THEN 0 ELSE 1 "
+           "END::bigint "
+           "AS \"isnullable\", COALESCE(pg_catalog.col_description(c.oid, a.attnum), "
+           "pg_catalog.format_type(a.atttypid, a.atttypmod)) AS \"typename\" FROM pg_catalog.pg_class c JOIN "
+           "pg_catalog.pg_attribute a ON a.attrelid = c.oid WHERE c.relnamespace = "
+           "pg_catalog.current_schema()::regnamespace AND c.relkind IN ('r','v','p') AND a.attnum > 0 AND NOT "
+           "a.attisdropped)";
+}
+
+std::string PgGenerator::columnTypeSql(const TypeInfo& type) const {
+    std::string sql = storageTypeOf(type);
+    if (type.isText() || !type.isKnown()) sql += kPgCollate;
+    else if (type.isDateTime()) sql += " COLLATE \"C\"";
+    return sql;
+}
+
+std::string PgGenerator::identityColumnSql(long long seed) const {
+    return "bigint GENERATED BY DEFAULT AS IDENTITY (START WITH " + std::to_string(seed) + ") PRIMARY KEY";
+}
+
+void PgGenerator::afterColumnsCreated(const std::string& schema, const std::string& table,
+                                      const std::vector<std::pair<std::string, TypeInfo>>& columns) {
+    for (const auto& [name, type] : columns) {
+        std::string tsql = type.sqlName();
+        if (tsql.empty()) continue;
+        beginStep().sql =
+            "COMMENT ON COLUMN " + tableSql(schema, table) + "." + quote(name) + " IS " + stringLiteral(tsql);
+    }
+}
+
+void PgGenerator::seedIdentity(const std::string&, const std::string&, long long) {
+    // The column's definition starts its identity at the seed.
+}
+
+void PgGenerator::truncateSteps(const std::string& schema, const CatalogTable& table) {
+    beginStep().sql = "TRUNCATE TABLE " + tableSql(schema, table.name) + " RESTART IDENTITY";
+}
+
+const char* PgGenerator::functionOf(const BuiltinFunction& f) const {
+    return f.pg.function ? f.pg.function : f.sqlite.function;
+}
+
+decltype(SqliteForm::generate) PgGenerator::generationOf(const BuiltinFunction& f) const { return f.pg.generate; }
+
+std::string PgGenerator::databaseName() {
+    auto rs = ctx_.postgres().query("SELECT pg_catalog.current_database()::text");
+    return rs.rowCount() ? rs.at(0, 0).toText() : std::string();
+}
+
+std::string PgGenerator::orderByPositionSql(std::size_t position, const GenValue& item, bool compound, bool collate) {
+    // The server reads "ORDER BY 1 COLLATE ..." as a collated constant: put
+    // the item itself under the collation (a UNION orders by position only).
+    if (!collate || compound || item.sql.empty()) return std::to_string(position + 1);
+    return "(" + item.sql + ")" + kPgCollate;
+}
+
+}  // namespace tsql

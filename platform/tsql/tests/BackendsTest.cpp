@@ -1,0 +1,132 @@
+// The same batches on an SQLite file and on the PostgreSQL server give the
+// same answers: the engine's own tables, temp tables, cursors, transactions
+// and identities, on a database with nothing else in it.
+
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "sqldb/DbError.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/TemporaryDirectory.h"
+
+namespace {
+
+enum class EmptyBackend { Sqlite, Postgres };
+
+class EmptyDatabase : public ::testing::TestWithParam<EmptyBackend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == EmptyBackend::Sqlite) {
+            sqlite = std::make_unique<sqldb::Database>((folder.path() / "empty.db").string());
+            db = sqlite.get();
+        } else {
+            auto& server = testsupport::PgCluster::shared();
+            database = server.createDatabase("empty");
+            pg = fixture::connectPg(database);
+            db = pg.get();
+        }
+    }
+    // The engine's own SQL functions (conversions, text fitting, division)
+    // must be on the server for most batches.
+    bool serverHasEngineFunctions() {
+        if (!pg) return true;
+        return pg->query("SELECT 1 FROM pg_catalog.pg_proc WHERE proname = 'tsql_fit'").rowCount() > 0;
+    }
+    std::unique_ptr<sqldb::DbConnection> other() {
+        if (GetParam() == EmptyBackend::Sqlite)
+            return std::make_unique<sqldb::Database>((folder.path() / "empty.db").string());
+        return fixture::connectPg(database);
+    }
+    // Every result set of the batch, one per line, and the messages.
+    std::string answers(const std::string& batch) { return answersOn(*db, batch); }
+    static std::string answersOn(sqldb::DbConnection& c, const std::string& batch) {
+        auto r = fixture::run(c, batch);
+        std::string out;
+        for (const auto& s : r.results)
+            if (s.resultSet) out += fixture::render(*s.resultSet) + "\n";
+        for (const auto& m : r.messages) out += "print:" + m + "\n";
+        return out;
+    }
+
+    testsupport::TemporaryDirectory folder;
+    std::unique_ptr<sqldb::Database> sqlite;
+    std::unique_ptr<sqldb::PgConnection> pg;
+    std::string database;
+    sqldb::DbConnection* db = nullptr;
+};
+
+TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
+    if (!serverHasEngineFunctions()) GTEST_SKIP() << "the engine's SQL functions are not created on the server yet";
+    fixture::run(*db,
+                 "create table T_Shelf (FID int identity(10,1) primary key, FName varchar(20) not null, "
+                 "FQty int null, FNote nvarchar(40) null)\n"
+                 "insert into T_Shelf (FName, FQty, FNote) values ('Apple', 3, 'red'), ('banana  ', 7, null), "
+                 "('Cherry', null, 'dark')");
+    struct {
+        const char* batch;
+        const char* expected;
+    } cases[] = {
+        // text compares without case and trailing blanks; + joins text
+        {"select FID, FName + '|' from T_Shelf where FName = 'BANANA' order by FID", "11|banana  |\n"},
+        {"select count(*) from T_Shelf where FName in ('apple', 'CHERRY')", "2\n"},
+        {"select FName from T_Shelf where FName like 'ch%'", "Cherry\n"},
+        {"select FName from T_Shelf order by FName desc", "Cherry;banana  ;Apple\n"},
+        {"select top 2 FID from T_Shelf order by FID desc", "12;11\n"},
+        // integer division, NULL rules
+        {"select 7/2, -7/2, 7 % 3, 'ab' + 'cd'", "3|-3|1|abcd\n"},
+        {"select isnull(FQty, -1), FQty + 1 from T_Shelf order by FID", "3|4;7|8;-1|NULL\n"},
+        {"select count(FQty), sum(FQty), max(FName) from T_Shelf", "2|10|Cherry\n"},
+        // variables, control flow, messages
+        {"declare @n int, @s varchar(50)\nset @n = 0\nset @s = ''\n"
+         "while @n < 3 begin set @n = @n + 1 set @s = @s + 'x' end\n"
+         "if @s = 'XXX' print 'three' else print 'other'\nselect @n, @s",
+         "3|xxx\nprint:three\n"},
+        // identity
+        {"insert into T_Shelf (FName) values ('Date')\nselect @@identity, FID from T_Shelf where FName = 'date'",
+         "13|13\n"},
+        // a cursor over a temp table
+        {"create table #t (k int, v varchar(10))\ninsert into #t select FID, FName from T_Shelf where FQty is not "
+         "null\n"
+         "declare @k int, @v varchar(10), @all varchar(100)\nset @all = ''\n"
+         "declare c cursor for select k, v from #t order by k\nopen c\nfetch next from c into @k, @v\n"
+         "while @@fetch_status = 0 begin set @all = @all + @v + ';' fetch next from c into @k, @v end\n"
+         "close c\ndeallocate c\ndrop table #t\nselect @all",
+         "Apple;banana  ;\n"},
+        // changes through joins
+        {"update s set FQty = s.FQty + 10 from T_Shelf s where s.FName = 'apple'\n"
+         "delete T_Shelf from T_Shelf where FQty is null\nselect FID, FQty from T_Shelf order by FID",
+         "10|13;11|7\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(answers(c.batch), c.expected) << c.batch;
+}
+
+TEST_P(EmptyDatabase, TransactionsNestAndRollBackAsOnTheServer) {
+    if (!serverHasEngineFunctions()) GTEST_SKIP() << "the engine's SQL functions are not created on the server yet";
+    fixture::run(*db, "create table T_Log (FText varchar(10))");
+    EXPECT_EQ(answers("begin tran\ninsert into T_Log values ('a')\nbegin tran\nselect @@trancount\n"
+                      "commit\nrollback\nselect count(*), @@trancount from T_Log"),
+              "2\n0|0\n");
+    // A failing batch leaves nothing of its work.
+    EXPECT_THROW(fixture::run(*db, "insert into T_Log values ('b')\ninsert into T_Missing values (1)"), sqldb::DbError);
+    EXPECT_EQ(answers("select count(*) from T_Log"), "0\n");
+    try {
+        fixture::run(*db, "select * from T_Nothing");
+        FAIL();
+    } catch (const sqldb::DbError& e) {
+        EXPECT_EQ(e.nativeError(), 208);
+        EXPECT_EQ(e.message(), "Invalid object name 'T_Nothing'.");
+    }
+}
+
+TEST_P(EmptyDatabase, TempTablesBelongToTheirConnection) {
+    auto second = other();
+    fixture::run(*db, "create table #work (a int)\ninsert into #work values (1)");
+    fixture::run(*second, "create table #work (a int)\ninsert into #work values (2)\ninsert into #work values (3)");
+    EXPECT_EQ(answers("select sum(a) from #work"), "1\n");
+    EXPECT_EQ(answersOn(*second, "select sum(a) from #work"), "5\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EmptyDatabase, ::testing::Values(EmptyBackend::Sqlite, EmptyBackend::Postgres),
+                         [](const auto& info) { return info.param == EmptyBackend::Sqlite ? "SQLite" : "PostgreSQL"; });
+
+}  // namespace

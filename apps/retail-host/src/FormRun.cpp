@@ -2,6 +2,7 @@
 
 #include "FailureText.h"
 #include "HostText.h"
+#include "ZarVBF/Language.h"
 #include "automation/Error.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -42,6 +43,8 @@ bool displayNamed() {
 }  // namespace
 
 int FormRun::runWindows(const std::function<void()>& start) {
+    // The windows caption their own buttons in the language of the host's texts.
+    ui::app().setLanguage(ZarVBF::languageName());
     if (windowsRunner_) return windowsRunner_(start);
     using Run = int (*)(const std::function<void()>*);
     static Run run = nullptr;

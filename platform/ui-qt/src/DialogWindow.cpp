@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "DialogCaptions.h"
 #include "QtLook.h"
 #include "ui/Application.h"
 
@@ -41,19 +42,6 @@ QString fileFilterOf(const std::string& filter) {
 
 }  // namespace
 
-QString DialogWindow::buttonCaption(int code) {
-    switch (code) {
-        case ui::vbOK: return QString::fromUtf8("确定");
-        case ui::vbCancel: return QString::fromUtf8("取消");
-        case ui::vbAbort: return QString::fromUtf8("中止(&A)");
-        case ui::vbRetry: return QString::fromUtf8("重试(&R)");
-        case ui::vbIgnore: return QString::fromUtf8("忽略(&I)");
-        case ui::vbYes: return QString::fromUtf8("是(&Y)");
-        case ui::vbNo: return QString::fromUtf8("否(&N)");
-        default: return QString::number(code);
-    }
-}
-
 DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : request_(request), record_(record) {
     setObjectName("uiqtDialog");
     setModal(true);
@@ -71,6 +59,15 @@ DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : re
         files_->setFileMode(request.kind == ui::DialogKind::SaveFile ? QFileDialog::AnyFile
                                                                      : QFileDialog::ExistingFile);
         if (!request.defaultText.empty()) files_->selectFile(qtText(request.defaultText));
+        const std::string& language = ui::app().language();
+        files_->setLabelText(QFileDialog::LookIn, dialogCaption(DialogCaption::LookIn, language));
+        files_->setLabelText(QFileDialog::FileName, dialogCaption(DialogCaption::FileName, language));
+        files_->setLabelText(QFileDialog::FileType, dialogCaption(DialogCaption::FileType, language));
+        files_->setLabelText(
+            QFileDialog::Accept,
+            dialogCaption(request.kind == ui::DialogKind::SaveFile ? DialogCaption::Save : DialogCaption::Open,
+                          language));
+        files_->setLabelText(QFileDialog::Reject, dialogCaption(DialogCaption::Cancel, language));
         layout->addWidget(files_);
         QObject::connect(files_, &QFileDialog::accepted, this, [this] {
             ui::DialogAnswer a;
@@ -105,7 +102,7 @@ DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : re
 
     auto* buttons = new QDialogButtonBox(this);
     auto addButton = [&](int code) {
-        auto* b = buttons->addButton(buttonCaption(code), QDialogButtonBox::ActionRole);
+        auto* b = buttons->addButton(answerCaption(code, ui::app().language()), QDialogButtonBox::ActionRole);
         b->setObjectName(QString::number(code));
         return b;
     };

@@ -20,9 +20,6 @@ public:
     size_t record() const { return record_; }
     bool answered() const { return answered_; }
 
-    // Button captions of a message box in the system's language.
-    static QString buttonCaption(int answerCode);
-
 protected:
     // Esc and the close box: the answer of closing without a choice, and no
     // closing where the box must be answered.

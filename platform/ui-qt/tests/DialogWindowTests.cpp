@@ -2,6 +2,7 @@
 // form the answer clicked: a message box with the runtime's buttons and
 // icon, an input box, a picker of several rows; a modal form opened from a
 // form takes the input until it closes.
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,12 +38,15 @@ public:
             for (int p : a.picks) picks += std::to_string(p);
             answers.push_back(picks + " " + a.text);
         });
+        cmdFile.move(2700, 700, 1200, 375);
+        cmdFile.onClick([this] { answers.push_back(ui::ShowOpenFile("导入", "Excel (*.xls)|*.xls")); });
         cmdClose.onClick([this] { unload(); });
     }
     ui::CommandButton& cmdAsk = add<ui::CommandButton>("cmdAsk");
     ui::CommandButton& cmdName = add<ui::CommandButton>("cmdName");
     ui::CommandButton& cmdPick = add<ui::CommandButton>("cmdPick");
     ui::CommandButton& cmdClose = add<ui::CommandButton>("cmdClose");
+    ui::CommandButton& cmdFile = add<ui::CommandButton>("cmdFile");
     std::vector<std::string> answers;
 };
 
@@ -124,4 +128,49 @@ TEST_F(DialogWindows, AModalFormOverAFormTakesTheInputUntilItCloses) {
     });
     owner->show(ui::vbModal);
     EXPECT_FALSE(inner->isLoaded());
+}
+
+TEST_F(DialogWindows, DialogsCaptionTheirOwnButtonsInTheLanguageTheHostSet) {
+    struct Case {
+        const char* language;
+        const char* yes;
+        const char* no;
+        const char* ok;
+        const char* cancel;
+        const char* open;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"chs", "是(&Y)", "否(&N)", "确定", "取消", "打开(&O)", "文件名:"},
+        {"en", "&Yes", "&No", "OK", "Cancel", "&Open", "File name:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ui::app().setLanguage(c.language);
+        auto f = std::make_shared<AskingForm>();
+        then([&] { QTest::mouseClick(&widget(f->cmdAsk), Qt::LeftButton); });
+        then([&] {
+            EXPECT_EQ(in<QPushButton>("Yes").text(), QString::fromUtf8(c.yes));
+            EXPECT_EQ(in<QPushButton>("No").text(), QString::fromUtf8(c.no));
+            QTest::mouseClick(&in<QPushButton>("Yes"), Qt::LeftButton);
+        });
+        then([&] { QTest::mouseClick(&widget(f->cmdName), Qt::LeftButton); });
+        then([&] {
+            EXPECT_EQ(in<QPushButton>("OK").text(), QString::fromUtf8(c.ok));
+            EXPECT_EQ(in<QPushButton>("Cancel").text(), QString::fromUtf8(c.cancel));
+            QTest::mouseClick(&in<QPushButton>("Cancel"), Qt::LeftButton);
+        });
+        then([&] { QTest::mouseClick(&widget(f->cmdFile), Qt::LeftButton); });
+        then([&] {
+            auto* files = dialog().findChild<QFileDialog*>();
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->labelText(QFileDialog::Accept), QString::fromUtf8(c.open));
+            EXPECT_EQ(files->labelText(QFileDialog::FileName), QString::fromUtf8(c.fileName));
+            EXPECT_EQ(files->labelText(QFileDialog::Reject), QString::fromUtf8(c.cancel));
+            QTest::keyClick(&dialog(), Qt::Key_Escape);
+        });
+        then([&] { QTest::mouseClick(&widget(f->cmdClose), Qt::LeftButton); });
+        f->show(ui::vbModal);
+        EXPECT_EQ(f->answers, (std::vector<std::string>{std::to_string(ui::vbYes), "", ""}));
+    }
 }

@@ -547,6 +547,7 @@ void Application::reset() {
     screen()->setPixels(1024, 768);
     defaultInstances_.clear();
     title_.clear();
+    language_ = "chs";
     dialogHost_ = std::make_shared<DriverDialogHost>();
     unhandledErrorDialog_ = nullptr;
     trapHandlers_ = false;

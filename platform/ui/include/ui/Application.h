@@ -61,6 +61,12 @@ public:
     Control* focusedControl() const;
     const std::string& title() const { return title_; }
     void setTitle(std::string t) { title_ = std::move(t); }
+    // The language of the person at the screen: "chs" (the default), "cht"
+    // or "en". The host program sets it from its own setting; a front end
+    // captions what it draws itself (a message box's buttons, a file
+    // dialog's labels) in it. Forgotten on reset.
+    const std::string& language() const { return language_; }
+    void setLanguage(std::string l) { language_ = std::move(l); }
 
     // Driver.
     Driver* driver() const { return driver_; }
@@ -168,6 +174,7 @@ private:
     std::vector<Form*> modalStack_;
     Form* activeForm_ = nullptr;
     std::string title_;
+    std::string language_ = "chs";
     Driver* driver_ = nullptr;
     std::deque<KeyStroke> keyQueue_;
     bool processingKeys_ = false;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <map>
 
+#include "FrozenTableView.h"
 #include "GridModels.h"
 #include "QtLook.h"
 #include "ui/CheckBox.h"
@@ -102,8 +104,9 @@ QLineEdit* makeLineEdit(QWidget* parent) {
 }
 
 // A grid or list as an item view over its model adapter.
-QTableView* makeTableView(QWidget* parent, ControlTableModel* model) {
-    auto* v = new QTableView(parent);
+template <class View = QTableView>
+View* makeTableView(QWidget* parent, ControlTableModel* model) {
+    auto* v = new View(parent);
     model->setParent(v);
     v->setModel(model);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);  // cell edits are the model's keys
@@ -131,6 +134,14 @@ void selectCell(QAbstractItemView& v, const QModelIndex& index) {
 }
 
 ControlTableModel* modelOf(QAbstractItemView& v) { return dynamic_cast<ControlTableModel*>(v.model()); }
+
+// A click on a column title is the control's own header click, the same
+// entry point as the script's (a ledger's sort notice, a list view's
+// ColumnClick, a spreadsheet grid's Click(col, 0) and its sort).
+template <class T, class F>
+void clickHeadersInto(QHeaderView& header, T& control, F click) {
+    QObject::connect(&header, &QHeaderView::sectionClicked, onControl(control, click));
+}
 
 // A line: drawn from (X1, Y1) to (X2, Y2) of its container.
 class LineShape : public QWidget {
@@ -165,18 +176,6 @@ public:
     }
     QTabBar* bar;
 };
-
-QImage imageOfPicture(const ui::StdPicture& p) {
-    QImage img(p.widthPixels(), p.heightPixels(), QImage::Format_RGB32);
-    for (int y = 0; y < p.heightPixels(); ++y)
-        for (int x = 0; x < p.widthPixels(); ++x) {
-            uint32_t bgr = p.pixel(x, y);
-            img.setPixel(x, y,
-                         qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                              static_cast<int>((bgr >> 16) & 0xFF)));
-        }
-    return img;
-}
 
 // The rows. -------------------------------------------------------------
 
@@ -439,28 +438,41 @@ void syncTabStrip(ui::Control& c, QWidget& w) {
 QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
     auto& m = static_cast<ui::SpreadGrid&>(c);
     auto* model = new SpreadGridModel(m);
-    auto* v = makeTableView(parent, model);
-    QObject::connect(v, &QTableView::clicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
-                         int col = model->cellColumn(i.column()), row = model->cellRow(i.row());
-                         if (g.cellType(col, row) == ui::SpreadGrid::CellCheck && g.userClickCell(col, row))
-                             g.userCheckCell(col, row);
-                         else g.userClickCell(col, row);
-                     }));
-    QObject::connect(v, &QTableView::doubleClicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
-                         g.userDblClickCell(model->cellColumn(i.column()), model->cellRow(i.row()));
-                     }));
-    UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
+    auto* v = makeTableView<FrozenTableView>(parent, model);
+    // The view and each of its frozen panes take clicks alike.
+    auto wire = [&m, model](QTableView& view) {
+        QObject::connect(&view, &QTableView::clicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
+            int col = model->cellColumn(i.column()), row = model->cellRow(i.row());
+            if (g.cellType(col, row) == ui::SpreadGrid::CellCheck && g.userClickCell(col, row))
+                g.userCheckCell(col, row);
+            else g.userClickCell(col, row);
+        }));
+        QObject::connect(&view, &QTableView::doubleClicked,
+                         onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
+                             g.userDblClickCell(model->cellColumn(i.column()), model->cellRow(i.row()));
+                         }));
+        clickHeadersInto(*view.horizontalHeader(), m,
+                         [model](ui::SpreadGrid& g, int section) { g.userClickHeader(model->cellColumn(section)); });
+        UserInputFilter::instance().attach(*view.viewport(), m, ClickRoute::Native);
+    };
+    wire(*v);
+    v->setPaneWiring(wire);
     return v;
 }
 void syncSpreadGrid(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::SpreadGrid&>(c);
-    auto& v = static_cast<QTableView&>(w);
+    auto& v = static_cast<FrozenTableView&>(w);
     auto* model = modelOf(v);
     model->refresh();
     syncColumns(v, *model);
     v.verticalHeader()->setVisible(true);
     for (int row = 1; row <= std::min(m.maxRows(), 5000); ++row)
         if (v.isRowHidden(row - 1) != m.rowHidden(row)) v.setRowHidden(row - 1, m.rowHidden(row));
+    int frozenCols = 0;
+    for (int col = 1; col <= std::min(m.colsFrozen(), m.maxCols()); ++col)
+        if (!m.colHidden(col)) ++frozenCols;
+    v.setFrozen(frozenCols, std::min(m.rowsFrozen(), m.maxRows()));
+    v.syncPanes();
     int col = model->columnOfCell(m.activeCol()), row = model->rowOfCell(m.activeRow());
     selectCell(v, col >= 0 && row >= 0 ? model->index(row, col) : QModelIndex());
 }
@@ -477,8 +489,7 @@ QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {
     QObject::connect(v, &QTableView::doubleClicked, onControl(m, [model](ui::LedgerGrid& g, const QModelIndex& i) {
                          g.userDblClickRow(model->cellRow(i.row()));
                      }));
-    QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked,
-                     onControl(m, [](ui::LedgerGrid& g, int section) { g.userSort(section + 1); }));
+    clickHeadersInto(*v->horizontalHeader(), m, [](ui::LedgerGrid& g, int section) { g.userSort(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
     return v;
 }
@@ -515,8 +526,7 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
     QObject::connect(v, &QTreeView::doubleClicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
                          if (i.row() < l.itemCount()) l.userDblClickItem(listItemWhich(l, i.row()));
                      }));
-    QObject::connect(v->header(), &QHeaderView::sectionClicked,
-                     onControl(m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); }));
+    clickHeadersInto(*v->header(), m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
     return v;
 }
@@ -549,6 +559,10 @@ void addTreeNodes(QTreeWidget& t, QTreeWidgetItem* parent, const std::vector<ui:
     for (ui::Node* n : nodes) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&t);
         item->setText(0, qtText(n->text()));
+        QIcon icon = iconOf(m.imageList(), n->image());
+        QIcon selectedIcon = iconOf(m.imageList(), n->selectedImage());
+        if (!icon.isNull() || !selectedIcon.isNull())
+            item->setIcon(0, n == selected && !selectedIcon.isNull() ? selectedIcon : icon);
         // The 1-based index names the node whatever its key or text.
         item->setData(0, Qt::UserRole, QString::number(m.indexOf(n)));
         addTreeNodes(t, item, n->childNodes(), m, selected);
@@ -563,12 +577,14 @@ void syncTreeView(ui::Control& c, QWidget& w) {
     QString shape;
     std::function<void(const std::vector<ui::Node*>&)> walk = [&](const std::vector<ui::Node*>& nodes) {
         for (ui::Node* n : nodes) {
-            shape += qtText(n->text()) + (n->expanded() ? u'+' : u'-') + (n == m.selectedItem() ? u'*' : u' ') + u'(';
+            shape += qtText(n->text()) + (n->expanded() ? u'+' : u'-') + (n == m.selectedItem() ? u'*' : u' ') +
+                     qtText(n->image().toString()) + u'/' + qtText(n->selectedImage().toString()) + u'(';
             walk(n->childNodes());
             shape += u')';
         }
     };
     walk(m.roots());
+    shape += QString::number(reinterpret_cast<quintptr>(m.imageList().get()));
     if (t.property("uiqtShape").toString() == shape) return;
     t.setProperty("uiqtShape", shape);
     t.clear();
@@ -596,7 +612,8 @@ void syncToolbar(ui::Control& c, QWidget& w) {
     QString shape;
     for (const auto& t : m.tools().all())
         shape += qtText(t->getName()) + u'=' + qtText(t->getCaption()) + (t->getEnabled() ? u'1' : u'0') +
-                 (t->getVisible() ? u'1' : u'0') + u';';
+                 (t->getVisible() ? u'1' : u'0') + qtText(t->getImage().toString()) + u';';
+    shape += QString::number(reinterpret_cast<quintptr>(m.imageList().get()));
     if (w.property("uiqtShape").toString() == shape) return;
     w.setProperty("uiqtShape", shape);
     while (layout->count() > 1) {
@@ -607,7 +624,17 @@ void syncToolbar(ui::Control& c, QWidget& w) {
     int at = 0;
     for (const auto& t : m.tools().all()) {
         auto* b = new QToolButton(&w);
-        b->setText(captionText(t->getCaption().empty() ? t->getName() : t->getCaption()));
+        QIcon icon = iconOf(m.imageList(), t->getImage());
+        if (icon.isNull()) {
+            b->setText(captionText(t->getCaption().empty() ? t->getName() : t->getCaption()));
+        } else {
+            // The picture, with the caption under it where the tool has one.
+            auto* list = static_cast<ui::ImageList*>(m.imageList().get());
+            b->setIcon(icon);
+            b->setIconSize(QSize(list->imageWidth, list->imageHeight));
+            b->setText(captionText(t->getCaption()));
+            b->setToolButtonStyle(t->getCaption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        }
         b->setToolTip(qtText(t->getToolTipText()));
         b->setEnabled(t->getEnabled());
         b->setVisible(t->getVisible());

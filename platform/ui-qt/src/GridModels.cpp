@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QIcon>
 
 #include <cmath>
 
@@ -194,6 +195,12 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     const ui::ListItem& item = *l->items()[static_cast<size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole: return qtText(index.column() == 0 ? item.text() : item.subItem(index.column()));
+        case Qt::DecorationRole: {
+            if (index.column() != 0) return {};
+            // The report view draws the small icons; the icon views the large ones.
+            QIcon icon = l->view() == 3 ? iconOf(l->smallIcons(), item.smallIcon()) : iconOf(l->icons(), item.icon());
+            return icon.isNull() ? QVariant() : QVariant(icon);
+        }
         case Qt::CheckStateRole:
             if (!l->checkboxes() || index.column() != 0) return {};
             return item.checked() ? Qt::Checked : Qt::Unchecked;

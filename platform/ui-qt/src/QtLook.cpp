@@ -1,8 +1,14 @@
 #include "QtLook.h"
 
 #include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <cmath>
+
+#include "ui/ImageList.h"
+#include "ui/StdPicture.h"
 
 namespace uiqt {
 
@@ -59,6 +65,22 @@ QFont fontOf(const ui::StdFont& f) {
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikethrough);
     return font;
+}
+
+QImage imageOfPicture(const ui::StdPicture& p) {
+    // The picture's pixel layout is Qt's own ARGB32.
+    QImage img(p.widthPixels(), p.heightPixels(), QImage::Format_ARGB32);
+    for (int y = 0; y < p.heightPixels(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < p.widthPixels(); ++x) line[x] = p.pixel(x, y);
+    }
+    return img;
+}
+
+QIcon iconOf(const automation::ObjectPtr& imageList, const automation::Variant& which) {
+    auto* list = dynamic_cast<ui::ImageList*>(imageList.get());
+    auto picture = list ? list->pictureOf(which) : nullptr;
+    return picture ? QIcon(QPixmap::fromImage(imageOfPicture(*picture))) : QIcon();
 }
 
 }  // namespace uiqt

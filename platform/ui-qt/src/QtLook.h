@@ -1,7 +1,7 @@
 #pragma once
 // How the model's looks become Qt's: twips to pixels, OLE colours (system
 // colours included), fonts (the design fonts stand in by a CJK font) and
-// UTF-8 texts.
+// UTF-8 texts, pictures.
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -9,8 +9,16 @@
 
 #include <string>
 
+#include "automation/Variant.h"
 #include "ui/Control.h"
 #include "ui/StdFont.h"
+
+class QIcon;
+class QImage;
+
+namespace ui {
+class StdPicture;
+}
 
 namespace uiqt {
 
@@ -41,5 +49,13 @@ QFont fontOf(const ui::StdFont& f);
 void installFontSubstitutes();
 // The family standing in for the design fonts.
 const char* cjkFamily();
+
+// A picture's pixels (0xAARRGGBB) as an image, transparent where the
+// picture gives none.
+QImage imageOfPicture(const ui::StdPicture& p);
+// The icon of an item that names an image (`which`: its index or key) of an
+// image list (a ui::ImageList); a null icon when there is no list, no such
+// image or no picture in it.
+QIcon iconOf(const automation::ObjectPtr& imageList, const automation::Variant& which);
 
 }  // namespace uiqt

@@ -15,6 +15,18 @@ ListImage& ImageList::addImage(const std::string& key, const Variant& picture, i
     return *i;
 }
 
+std::shared_ptr<StdPicture> ImageList::pictureOf(const Variant& indexOrKey) const {
+    std::shared_ptr<ListImage> image;
+    if (indexOrKey.isString()) {
+        image = images_.findKey(indexOrKey.str());
+    } else if (indexOrKey.isNumber()) {
+        const int i = indexOrKey.toLong();
+        if (i >= 1 && i <= images_.count()) image = images_.all()[static_cast<size_t>(i - 1)];
+    }
+    if (!image || !image->picture.isObject()) return nullptr;
+    return std::dynamic_pointer_cast<StdPicture>(image->picture.toObject());
+}
+
 void ImageList::renumber() {
     int n = 1;
     for (auto& i : images_.all()) i->index = n++;

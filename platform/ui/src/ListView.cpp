@@ -241,6 +241,8 @@ const automation::ClassInfo& ListView::classInfo() const {
             static_cast<ListView&>(o).setSelectedItem(dynamic_cast<ListItem*>(v.toObject().get()));
         };
         c.property("Sorted", &ListView::sorted, &ListView::setSorted);
+        c.objectProperty("SmallIcons", &ListView::smallIcons, &ListView::setSmallIcons);
+        c.objectProperty("Icons", &ListView::icons, &ListView::setIcons);
         c.property("SortKey", &ListView::sortKey, &ListView::setSortKey);
         c.property("SortOrder", &ListView::sortOrder, &ListView::setSortOrder);
         c.property("View", &ListView::view, &ListView::setView);

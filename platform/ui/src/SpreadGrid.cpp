@@ -468,6 +468,44 @@ void SpreadGrid::deleteRows(int row, int count) {
     cellFormats_ = std::move(formats);
 }
 
+void SpreadGrid::sortRows(int col, bool ascending) {
+    const int last = dataRowCnt();
+    if (last < 2) return;
+    struct SortKey {
+        std::string text;
+        std::optional<double> number;
+    };
+    std::vector<SortKey> keys(static_cast<size_t>(last) + 1);
+    for (int r = 1; r <= last; ++r) {
+        auto& k = keys[static_cast<size_t>(r)];
+        k.text = cellValue(col, r);
+        k.number = automation::parseNumber(k.text);
+    }
+    std::vector<int> order(static_cast<size_t>(last));
+    for (int r = 1; r <= last; ++r) order[static_cast<size_t>(r - 1)] = r;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto& ka = keys[static_cast<size_t>(a)];
+        const auto& kb = keys[static_cast<size_t>(b)];
+        if (ka.text.empty() || kb.text.empty()) return !ka.text.empty() && kb.text.empty();
+        int cmp = ka.number && kb.number ? (*ka.number < *kb.number   ? -1
+                                            : *ka.number > *kb.number ? 1
+                                                                      : 0)
+                                         : ka.text.compare(kb.text);
+        return ascending ? cmp < 0 : cmp > 0;
+    });
+    std::vector<int> newRow(static_cast<size_t>(last) + 1);
+    for (size_t i = 0; i < order.size(); ++i) newRow[static_cast<size_t>(order[i])] = static_cast<int>(i) + 1;
+    auto moved = [&](const Key& k) {
+        return k.row >= 1 && k.row <= last ? Key{k.col, newRow[static_cast<size_t>(k.row)]} : k;
+    };
+    std::map<Key, std::string> cells;
+    for (auto& [k, t] : cells_) cells[moved(k)] = std::move(t);
+    cells_ = std::move(cells);
+    std::map<Key, Format> formats;
+    for (auto& [k, f] : cellFormats_) formats[moved(k)] = std::move(f);
+    cellFormats_ = std::move(formats);
+}
+
 void SpreadGrid::insertCols(int col, int count) {
     if (count <= 0 || col < 1) return;
     std::map<Key, std::string> moved;
@@ -633,6 +671,21 @@ bool SpreadGrid::userClickCell(int col, int row) {
     if (!setActiveCell(col, row)) return false;
     raiseValues("Click", col, row);
     return true;
+}
+
+void SpreadGrid::userClickHeader(int col) {
+    if (col < 1 || col > maxCols_ || colHidden(col))
+        automation::raise(uierr::InvalidProcedureCall, className(),
+                          "Column " + std::to_string(col) + " of " + displayName() + " has no header to click");
+    if (!hasFocus() && !setFocus()) return;
+    commitEdit();
+    raiseValues("Click", col, 0);
+    auto action = formatOf(-1, -1, "usercolaction");
+    if (!action || action->toLong() != UserColActionSort) return;
+    auto it = sortAscending_.find(col);
+    bool ascending = it == sortAscending_.end() ? true : !it->second;
+    sortAscending_[col] = ascending;
+    sortRows(col, ascending);
 }
 
 void SpreadGrid::userDblClickCell(int col, int row) {
@@ -852,6 +905,9 @@ const ScriptVerbs& SpreadGrid::scriptVerbs() const {
                                     auto [c, r] = colRow(a);
                                     g.userClickCell(c, r);
                                 }),
+            verbFor<SpreadGrid>("header", "<col>",
+                                "click a column header (the rows sort by it where the grid sorts on a header click)",
+                                [](SpreadGrid& g, VerbArgs a) { g.userClickHeader(verbNumber(a[0], "the column")); }),
             verbFor<SpreadGrid>("dblclick", "<col> <row>", "double-click a cell",
                                 [colRow](SpreadGrid& g, VerbArgs a) {
                                     auto [c, r] = colRow(a);

@@ -19,6 +19,7 @@ const automation::ClassInfo& Tool::classInfo() const {
         c.property("Value", &Tool::getChecked, &Tool::setChecked);
         c.property("Style", &Tool::getStyle, &Tool::setStyle);
         c.property("Index", &Tool::getIndex);
+        c.property("Image", &Tool::getImage, &Tool::setImage);
     });
     return info;
 }

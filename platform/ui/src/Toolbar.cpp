@@ -77,6 +77,7 @@ const automation::ClassInfo& Toolbar::classInfo() const {
         automation::ClassBuilder<Toolbar> c(i);
         c.raw("Tools", 0, 0, [](Toolbar& s, std::span<Variant>) { return Variant(s.toolsObject()); });
         c.raw("Buttons", 0, 0, [](Toolbar& s, std::span<Variant>) { return Variant(s.toolsObject()); });
+        c.objectProperty("ImageList", &Toolbar::imageList, &Toolbar::setImageList);
         return i;
     }();
     return info;

@@ -2,7 +2,8 @@
 // The list view in report mode: ColumnHeaders, ListItems (counted from 1,
 // by key) with sub-items and colours, check boxes, selection, sorting
 // (Sorted, SortKey = column index - 1, SortOrder 0 ascending / 1
-// descending, texts compared without regard to case).
+// descending, texts compared without regard to case). SmallIcons and Icons:
+// the image lists whose pictures the items' SmallIcon and Icon name.
 // Events: ItemClick(Item), Click, DblClick, ColumnClick(ColumnHeader),
 // ItemCheck(Item), and the common key and focus events.
 #include <functional>
@@ -69,6 +70,10 @@ public:
     void setLabelEdit(int v) { labelEdit_ = v; }
     bool hideSelection() const { return hideSelection_; }
     void setHideSelection(bool v) { hideSelection_ = v; }
+    automation::ObjectPtr smallIcons() const { return smallIcons_; }
+    void setSmallIcons(automation::ObjectPtr v) { smallIcons_ = std::move(v); }
+    automation::ObjectPtr icons() const { return icons_; }
+    void setIcons(automation::ObjectPtr v) { icons_ = std::move(v); }
 
     std::shared_ptr<CollectionObject> listItemsObject();
     std::shared_ptr<CollectionObject> columnHeadersObject();
@@ -106,6 +111,7 @@ private:
     bool checkboxes_ = false, multiSelect_ = false, fullRowSelect_ = false, gridLines_ = false;
     int labelEdit_ = 0;
     bool hideSelection_ = true;
+    automation::ObjectPtr smallIcons_, icons_;
 };
 
 }  // namespace ui

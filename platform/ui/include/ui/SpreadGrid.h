@@ -18,7 +18,10 @@
 // DblClick(Col, Row), Change(Col, Row) after an edit, EditChange(Col, Row),
 // EditMode(Col, Row, Mode, ChangeMade), ButtonClicked(Col, Row,
 // ButtonDown) for check boxes and buttons, ComboSelChange(Col, Row),
-// KeyDown/KeyPress/KeyUp, GotFocus/LostFocus.
+// KeyDown/KeyPress/KeyUp, GotFocus/LostFocus. A click on a column header
+// raises Click(Col, 0); with UserColAction = UserColActionSort it also
+// sorts the rows by that column (ascending the first time, then each way
+// in turn).
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,6 +38,8 @@ class GridCellEditor;
 class SpreadGrid : public Control {
 public:
     static constexpr int SpreadHeader = -1000;
+    // The sheet's UserColAction that makes a header click sort the rows.
+    static constexpr int UserColActionSort = 1;
     enum CellType {
         CellDate = 0,
         CellEdit = 1,
@@ -159,6 +164,10 @@ public:
     void deleteRows(int row, int count);
     void insertCols(int col, int count);
     void deleteCols(int col, int count);
+    // Orders rows 1..DataRowCnt by a column: numbers as numbers, other
+    // texts as they compare, empty cells last either way; equal rows keep
+    // their order. Each row's cells and cell formats move with it.
+    void sortRows(int col, bool ascending);
     // Clears cells (data only: texts; otherwise also cell formats).
     void clearRange(int col, int row, int col2, int row2, bool dataOnly);
     // The control's Action codes: 0 active cell, 1 go to cell, 2 select block,
@@ -185,7 +194,10 @@ public:
     bool userClickCell(int col, int row);  // focus, LeaveCell, Click
     void userDblClickCell(int col, int row);
     void userEditCell(int col, int row, const std::string& text);
-    void userCheckCell(int col, int row);                  // check boxes and buttons: ButtonClicked
+    void userCheckCell(int col, int row);  // check boxes and buttons: ButtonClicked
+    // A click on a column's header: focus, an edit in progress ends,
+    // Click(col, 0), then the sort where UserColAction asks for it.
+    void userClickHeader(int col);
     void userSetValue(const std::string& value) override;  // edits the active cell
 
     bool canTakeFocus() const override { return true; }
@@ -242,6 +254,7 @@ private:
     std::map<int, std::string> colIds_, dataFields_;
     std::vector<Span> spans_;
     int colsFrozen_ = 0, rowsFrozen_ = 0;
+    std::map<int, bool> sortAscending_;  // by column: the order its header click applied last
     bool reDraw_ = true;
     bool processTab_ = false;
     bool editing_ = false;

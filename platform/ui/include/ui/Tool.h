@@ -1,8 +1,10 @@
 #pragma once
-// One tool (button) of a toolbar, found by its name (Key).
+// One tool (button) of a toolbar, found by its name (Key); Image names its
+// picture in the toolbar's image list (index or key).
 #include <string>
 
 #include "automation/Object.h"
+#include "automation/Variant.h"
 
 namespace ui {
 
@@ -20,6 +22,7 @@ public:
     bool checked = false;  // pressed
     int style = 0;
     int index = 0;
+    automation::Variant image;
 
     const std::string& key() const { return name; }
     const std::string& getName() const { return name; }
@@ -40,6 +43,8 @@ public:
     int getStyle() const { return style; }
     void setStyle(int v) { style = v; }
     int getIndex() const { return index; }
+    const automation::Variant& getImage() const { return image; }
+    void setImage(const automation::Variant& v) { image = v; }
 };
 
 }  // namespace ui

@@ -1,7 +1,8 @@
 #pragma once
 // A toolbar: tools found by name (Tools("iNew"), also as Buttons) with
 // caption, tool tip, enabled, visible and pressed (Checked) states;
-// ToolClick(Tool) when the user clicks an enabled, visible tool.
+// ToolClick(Tool) when the user clicks an enabled, visible tool. ImageList:
+// the image list whose pictures the tools' Image (index or key) names.
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     void removeTool(const Variant& nameOrIndex);
     std::shared_ptr<CollectionObject> toolsObject();
     const KeyedItems<Tool>& tools() const { return tools_; }
+    automation::ObjectPtr imageList() const { return imageList_; }
+    void setImageList(automation::ObjectPtr v) { imageList_ = std::move(v); }
 
     int onToolClick(std::function<void(Tool& tool)> handler);
     // The user clicks a tool; error 5 when it is disabled or hidden.
@@ -35,6 +38,7 @@ public:
 private:
     void renumber();
     KeyedItems<Tool> tools_;
+    automation::ObjectPtr imageList_;
 };
 
 }  // namespace ui

@@ -24,6 +24,27 @@ double roundDecimal(double v, int scale) {
         const double p = kPowersOfTen[scale];
         const double scaled = v * p;
         if (std::fabs(scaled) < 1e15 && scaled == std::trunc(scaled) && scaled / p == v) return v == 0 ? 0.0 : v;
+        // A value with places beyond the scale (a quotient, a price without
+        // tax): when its scaled value lies clearly on one side of the half,
+        // the digits below round it to the nearest whole number too, and
+        // that number over the power of ten is the double they give.
+        // "Clearly" allows for every step of the digits: the fifteen written
+        // significant digits (half a unit of the fifteenth, which is
+        // 10^(k-15) for a scaled value under 10^k), the three extra places
+        // they are written with (0.0005) and the products here.
+        const double magnitude = std::fabs(scaled);
+        if (magnitude < 1e15) {
+            int k = 0;
+            while (k < 15 && kPowersOfTen[k] <= magnitude * (1 + 1e-15)) ++k;
+            const double margin = 0.0005 + 5.1e-16 * kPowersOfTen[k] + 3e-16 * magnitude;
+            const double whole = std::floor(magnitude);
+            const double rest = magnitude - whole;
+            if (std::fabs(rest - 0.5) > margin) {
+                const double n = rest > 0.5 ? whole + 1 : whole;
+                if (n == 0) return 0.0;
+                return std::copysign(n / p, v);
+            }
+        }
     }
     // Work on the shortest decimal text of the double, so that 2.675 rounds
     // to 2.68 the way an exact decimal does.

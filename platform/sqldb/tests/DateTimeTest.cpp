@@ -93,6 +93,33 @@ TEST(Decimal, AValueAtItsScaleComesBackUnchanged) {
     EXPECT_DOUBLE_EQ(sqldb::roundDecimal(0.5, 0), 1) << "half away from zero, not kept";
 }
 
+// Values with places beyond the scale (quotients, prices without tax) round
+// to the nearest at the scale, also where the answer is found without writing
+// digits; one whose written digits round up to the half goes up with them.
+TEST(Decimal, AQuotientRoundsToTheNearestAtItsScale) {
+    const struct {
+        double value;
+        int scale;
+        double rounded;
+    } cases[] = {{100 / 1.17, 2, 85.47},
+                 {-100 / 1.17, 2, -85.47},
+                 {117 / 1.17, 2, 100},
+                 {1.0 / 3, 10, 0.3333333333},
+                 {2.0 / 3, 10, 0.6666666667},
+                 {-2.0 / 3, 2, -0.67},
+                 {100 / 1.17, 10, 85.4700854701},
+                 {1000 / 1.17 * 10, 10, 8547.0085470086},  // written 8547.00854700855
+                 {39 / 1.17, 10, 33.3333333333},
+                 {0.4994, 0, 0},
+                 {0.4996, 0, 1},
+                 {-0.004, 2, 0}};
+    for (const auto& c : cases) {
+        const double r = sqldb::roundDecimal(c.value, c.scale);
+        EXPECT_DOUBLE_EQ(r, c.rounded) << c.value << " at " << c.scale;
+        EXPECT_FALSE(std::signbit(r) && r == 0) << c.value << " at " << c.scale;
+    }
+}
+
 // Magnitudes whose fixed text is longer than any small buffer come back whole.
 TEST(Decimal, HugeValuesKeepTheirValue) {
     EXPECT_DOUBLE_EQ(sqldb::roundDecimal(1e300, 2), 1e300);

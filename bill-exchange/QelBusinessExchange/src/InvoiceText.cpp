@@ -35,32 +35,44 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
          "          '' As FCompactNo,0 As FHookerID,0 As FAcctID,0 As FVchInterID,0 As FYtdIntRate,0 As FBrID,-1 As "
          "FSubSystemID",
          "   From ICStockBill Where FTranType=21 And FCheckerId<>0 And FInterID=" + id, ""});
-    // A row of quantity 0 gets the price 0: dividing by it would fail the bill at every run.
-    add({"   --插入发票明细表", "   Insert Into ICSaleEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FUnitID,",
+    // The invoice rows are written once, with their prices, amounts and hook
+    // figures, instead of inserted and then updated twice: the figures are
+    // worked out from what the row stores (FAllAmount is the bill row's
+    // FConsignAmount, of the same type; the tax-inclusive prices are stored
+    // as computed, and the prices without tax are rounded to their columns'
+    // places as the update did), so every column ends as the updates left it. A row of quantity 0 gets the price
+    // 0: dividing by it would fail the bill at every run.
+    const std::string taxPrice = "(Case When B.FQty=0 Then 0 Else B.FConsignAmount/B.FQty End)";
+    const std::string auxTaxPrice = "(Case When B.FAuxQty=0 Then 0 Else B.FConsignAmount/B.FAuxQty End)";
+    const std::string amount = "Convert(decimal(20,2),B.FConsignAmount/1.17)";
+    add({"   --发票勾稽组号", "   Declare @FGroupNo Int", "   Select @FGroupNo=Max(FGroupNo) From ICHookRelations",
+         "   Set @FGroupNo=IsNull(@FGroupNo,0)+1", ""});
+    add({"   --插入发票明细表（含单价、金额和勾稽数）",
+         "   Insert Into ICSaleEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FUnitID,",
          "      FTaxRate,FDiscountRate,FTaxPrice,FQty,FAuxTaxPrice,FAuxQty,FAllAmount,FAmtDiscount,",
          "      "
-         "FKFDate,FKFperiod,FPeriodDate,FBatchNo,FNote,FSourceBillNo,FSourceTranType,FSourceInterId,FSourceEntryID)",
+         "FKFDate,FKFperiod,FPeriodDate,FBatchNo,FNote,FSourceBillNo,FSourceTranType,FSourceInterId,FSourceEntryID,",
+         "      FPrice,FAuxPrice,FPriceDiscount,FAuxPriceDiscount,FAmount,FStdAmount,FTaxAmount,FStdTaxAmount,",
+         "      FAmountincludetax,FStdAmountincludetax,FStdAmtDiscount,",
+         "      FAllHookQty,FAllHookAmount,FCurrentHookQty,FCurrentHookAmount,FStdAllHookAmount,FStdCurrentHookAmount,"
+         "FHookInterID,FHookStatus)",
          "   Select A.FBrNo,@FInvoiceBillID As FInterID,B.FEntryID,B.FItemID,B.FAuxPropID,B.FUnitID,",
-         "      17 As FTaxRate,B.FDiscountRate,(Case When B.FQty=0 Then 0 Else B.FConsignAmount/B.FQty End) As "
-         "FTaxPrice,"
-         "B.FQty,(Case When B.FAuxQty=0 Then 0 Else B.FConsignAmount/B.FAuxQty End) As FAuxTaxPrice,B.FAuxQty,"
-         "B.FConsignAmount,B.FDiscountAmount,",
+         "      17 As FTaxRate,B.FDiscountRate," + taxPrice + " As FTaxPrice,B.FQty," + auxTaxPrice +
+             " As FAuxTaxPrice,B.FAuxQty,B.FConsignAmount,B.FDiscountAmount,",
          "      B.FKFDate,B.FKFperiod,B.FPeriodDate,B.FBatchNo,B.FNote,A.FBillNo As FSourceBillNo,A.FTranType As "
-         "FSourceTranType,A.FInterID As FSourceInterId,B.FEntryID As FSourceEntryID",
-         "   From ICStockBill            A", "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
-         "   Where A.FTranType=21 And A.FCheckerId<>0 And A.FInterID=" + id, ""});
-    add({"   --更新发票表体相关金额、单价列", "   UpDate ICSaleEntry Set",
-         "       FPrice=FTaxPrice/1.17,                   --基本单位不含税单价",
-         "       FAuxPrice=FAuxTaxPrice/1.17,             --销售单位不含税单价",
-         "       FPriceDiscount=(Case When FQty=0 Then 0 Else FAllAmount/FQty End),          --基本单位折后含税单价",
-         "       FAuxPriceDiscount=(Case When FAuxQty=0 Then 0 Else FAllAmount/FAuxQty End),    --销售单位折后含税单价",
-         "       FAmount=FAllAmount/1.17,                 --折后不含税金额",
-         "       FStdAmount=FAllAmount/1.17,              --折后不含税金额(本位币)",
-         "       FTaxAmount=FAllAmount-FAllAmount/1.17,   --税额",
-         "       FStdTaxAmount=FAllAmount-FAllAmount/1.17,--税额(本位币)",
-         "       FAmountincludetax=FAllAmount,            --",
-         "       FStdAmountincludetax=FAllAmount,         --(本位币)",
-         "       FStdAmtDiscount=FAmtDiscount             --折扣额(本位币)", "   Where FInterID=@FInvoiceBillID", ""});
+         "FSourceTranType,A.FInterID As FSourceInterId,B.FEntryID As FSourceEntryID,",
+         "      Convert(decimal(28,10)," + taxPrice + "/1.17),              --基本单位不含税单价",
+         "      Convert(decimal(28,10)," + auxTaxPrice + "/1.17),        --销售单位不含税单价",
+         "      " + taxPrice + ",        --基本单位折后含税单价",
+         "      " + auxTaxPrice + ",  --销售单位折后含税单价",
+         "      B.FConsignAmount/1.17,B.FConsignAmount/1.17,                  --折后不含税金额(本位币)",
+         "      B.FConsignAmount-B.FConsignAmount/1.17,B.FConsignAmount-B.FConsignAmount/1.17,  --税额(本位币)",
+         "      B.FConsignAmount,B.FConsignAmount,B.FDiscountAmount,",
+         "      B.FQty," + amount + ",B.FQty," + amount + "," + amount + "," + amount + ",@FGroupNo,2",
+         "   From ICStockBill            A",
+         "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
+         "   Where A.FTranType=21 And A.FCheckerId<>0 And A.FInterID=" + id,
+         ""});
     add({"   --更新发票表头发票金额",
          "   Select @FInvoiceAmount=Sum(FAllAmount) From ICSaleEntry Where FInterID=@FInvoiceBillID",
          "   UpDate ICSale Set FInvoiceAmount=@FInvoiceAmount,FInvoiceAmountFor=@FInvoiceAmount,"
@@ -68,11 +80,8 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
          "", "   --更新记录T_Pos_Build_Bill的发票单号",
          "   UpDate T_Pos_Build_Bill Set FInvoice=@FInvoiceBillNo Where FBillNo=" + SqlLiteral(billNo), "",
          "   --更新销售单关联发票单ID",
-         "   Update ICStockBill Set FRelateInvoiceID=@FInvoiceBillID,FChildren=1 Where FInterId=" + id,
-         "   --更新销售单开票数量",
-         "   Update ICStockBillEntry Set FAuxQtyInvoice=FAuxQty,FQtyInvoice=FQty Where FInterId=" + id, ""});
-    add({"   --发票勾稽", "   Declare @FGroupNo Int", "   Select @FGroupNo=Max(FGroupNo) From ICHookRelations",
-         "   Set @FGroupNo=IsNull(@FGroupNo,0)+1", "", "   --勾稽发票明细",
+         "   Update ICStockBill Set FRelateInvoiceID=@FInvoiceBillID,FChildren=1 Where FInterId=" + id, ""});
+    add({"   --勾稽发票明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle,FSupplyID,FPostyle)",
          "   Select @FGroupNo,1 As FHookType,A.FBrNo,0 As FIBTag,A.FInterID,A.FBillNo,A.FYear,A.FPeriod,A.FTranType,"
@@ -80,26 +89,9 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
          "       B.FStdAmount,A.FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,0 As FPostyle ",
          "   From  ICSale           A", "   Inner Join ICSaleEntry B on A.FInterID=B.FInterID",
          "   Where A.FInterID=@FInvoiceBillID", ""});
-    add({"   --反写发票勾稽主表",
-         "   Update ICSale Set",
-         "       FHookInterID=@FGroupNo,",
+    add({"   --反写发票勾稽主表", "   Update ICSale Set", "       FHookInterID=@FGroupNo,",
          "       FYearPeriod=Cast(FYear As varchar(4)) + '-' + Right(Cast(FPeriod+100 As Varchar(3)),2),",
-         "       FHookerID=16394,",
-         "       FHookStatus=2",
-         "       Where FInterID=@FInvoiceBillID",
-         "",
-         "   --反写发票勾稽明细",
-         "   UpDate ICSaleEntry Set",
-         "       FAllHookQty=FQty,",
-         "       FAllHookAmount=FAmount,",
-         "       FCurrentHookQty=FQty,",
-         "       FCurrentHookAmount=FAmount,",
-         "       FStdAllHookAmount=FAmount,",
-         "       FStdCurrentHookAmount=FAmount,",
-         "       FHookInterID=@FGroupNo,",
-         "       FHookStatus = 2",
-         "   Where FInterID=@FInvoiceBillID",
-         ""});
+         "       FHookerID=16394,", "       FHookStatus=2", "       Where FInterID=@FInvoiceBillID", ""});
     add({"   --勾稽销售单明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FCustID,FSaleStyle,FSupplyID,FPostyle,FHookAmount)",
@@ -109,14 +101,21 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
          "   From ICStockBill            A ", "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
          "   Inner Join ICSaleEntry      C On C.FSourceInterID=B.FInterID And C.FSourceEntryID=B.FEntryID",
          "   Where C.FInterID=@FInvoiceBillID", ""});
+    // Every entry of the bill has its invoice row (same bill, same entry
+    // number) once the invoice was written, so its invoiced quantity and
+    // its hook figures are set together; without an invoice (a bill not
+    // audited) only the invoiced quantity is.
     add({"   --反写销售单勾稽主表",
          "   Update ICStockBill Set FHookInterID=@FGroupNo,FHookStatus=2 Where FInterID In(Select FSourceInterID From "
          "ICSaleEntry Where FInterID=@FInvoiceBillID)",
-         "", "   --反写销售单勾稽明细", "   Update A Set", "       FAllHookQTY=A.FQty,",
-         "       FCurrentHookQTY=A.FQty,", "       FAllHookAmount=A.FAmount,", "       FCurrentHookAmount=A.FAmount,",
-         "       FHookInterID=@FGroupNo,", "       FHookStatus=2", "   From ICStockBillEntry  A",
-         "   Inner Join ICSaleEntry B On B.FSourceInterID=A.FInterID And B.FSourceEntryID=A.FEntryID",
-         "   Where B.FInterID=@FInvoiceBillID", "", "End"});
+         "", "   --更新销售单开票数量，反写销售单勾稽明细",
+         "   If Exists(Select 1 From ICSaleEntry Where FInterID=@FInvoiceBillID)",
+         "      Update ICStockBillEntry Set "
+         "FAuxQtyInvoice=FAuxQty,FQtyInvoice=FQty,FAllHookQTY=FQty,FCurrentHookQTY=FQty,"
+         "FAllHookAmount=FAmount,FCurrentHookAmount=FAmount,FHookInterID=@FGroupNo,FHookStatus=2 Where FInterId=" +
+             id,
+         "   Else", "      Update ICStockBillEntry Set FAuxQtyInvoice=FAuxQty,FQtyInvoice=FQty Where FInterId=" + id,
+         "", "End"});
     return t;
 }
 

@@ -49,17 +49,25 @@ const char* const kDropTemps =
 
 std::string direction(const std::string& a) { return "(Case " + a + ".FSellWay When 'B' Then -1 Else 1 End)"; }
 
-std::string unconverted(const std::string& a, const PosRange& range) {
-    return rangeOf(a, range.startDay, range.endNextDay) +
-           " And Not Exists(Select 1 From T_Pos_Build_Bill P Inner Join ICStockBill S On S.FBillNo=P.FBillNo And "
+// The ticket flowNo has a bill of the direction inOut (both SQL expressions).
+std::string ticketConverted(const std::string& flowNo, const std::string& inOut) {
+    return "Exists(Select 1 From T_Pos_Build_Bill P Inner Join ICStockBill S On S.FBillNo=P.FBillNo And "
            "S.FTranType=21 Where P.FFlowNo=" +
-           a + ".FFlowNo And S.FROB=" + direction(a) + ")";
+           flowNo + " And S.FROB=" + inOut + ")";
 }
 
+std::string unconverted(const std::string& a, const PosRange& range) {
+    return rangeOf(a, range.startDay, range.endNextDay) + " And Not " + ticketConverted(a + ".FFlowNo", direction(a));
+}
+
+// Both run queries group the rows into tickets first and ask whether a ticket
+// was converted once per ticket, not once per row: a ticket's rows of one
+// direction are all converted or none.
 std::string ticketDays(const PosRange& range) {
-    return "Select Distinct Convert(varchar(10),T.FFirst,120) As FDate From (Select A.FFlowNo,Min(A.FOperDate) As "
-           "FFirst From T_Pos_SaleList A Where " +
-           unconverted("A", range) + " Group By A.FFlowNo," + direction("A") + ") T Order By 1";
+    return "Select Distinct Convert(varchar(10),T.FFirst,120) As FDate From (Select A.FFlowNo," + direction("A") +
+           " As FInOut,Min(A.FOperDate) As FFirst From T_Pos_SaleList A Where " +
+           rangeOf("A", range.startDay, range.endNextDay) + " Group By A.FFlowNo," + direction("A") + ") T Where Not " +
+           ticketConverted("T.FFlowNo", "T.FInOut") + " Order By 1";
 }
 
 std::string ticketsOfDay(const PosRange& range, const std::string& day) {
@@ -68,17 +76,18 @@ std::string ticketsOfDay(const PosRange& range, const std::string& day) {
     std::string from = day < range.startDay ? range.startDay : day;
     std::string until = nextDay(nextDay(day));
     if (until > range.endNextDay) until = range.endNextDay;
-    return "Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," + direction("A") +
+    return "Select T.FPosNo,T.FFlowNo,T.FInOut,T.FRows\r\n"
+           "From (Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," +
+           direction("A") +
            " As FInOut,Count(*) As FRows\r\n"
            "From T_Pos_SaleList A\r\n"
            "Where " +
-           rangeOf("A", from, until) + "\r\nAnd " + unconverted("A", range) +
-           "\r\nAnd Not Exists(Select 1 From T_Pos_SaleList E Where E.FFlowNo=A.FFlowNo And " +
-           rangeOf("E", range.startDay, from) + " And " + direction("E") + "=" + direction("A") +
-           ")\r\n"
-           "Group By A.FFlowNo," +
-           direction("A") + "\r\nHaving Min(A.FOperDate)<" + SqlLiteral(nextDay(day)) +
-           "\r\nOrder By Left(A.FFlowNo,2)," + direction("A") + ",A.FFlowNo";
+           rangeOf("A", from, until) + "\r\nGroup By A.FFlowNo," + direction("A") + "\r\nHaving Min(A.FOperDate)<" +
+           SqlLiteral(nextDay(day)) + ") T\r\nWhere Not " + ticketConverted("T.FFlowNo", "T.FInOut") +
+           "\r\nAnd Not Exists(Select 1 From T_Pos_SaleList E Where E.FFlowNo=T.FFlowNo And " +
+           rangeOf("E", range.startDay, from) + " And " + direction("E") +
+           "=T.FInOut)\r\n"
+           "Order By T.FPosNo,T.FInOut,T.FFlowNo";
 }
 
 std::string stockShortage(const PosRange& range) {

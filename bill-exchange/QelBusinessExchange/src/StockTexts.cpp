@@ -31,7 +31,14 @@ const char* const kSeven =
     " FItemID=@FItemID And FAuxPropID=@FAuxPropID And FStockID=@FStockID And FStockPlaceID=@FSPID And "
     "FBatchNo=@FBatchNo And FKFDate=@FKFDate And FKFPeriod=@FKFPeriod";
 
-const char* const kLatestRow = "Order By DateAdd(Day,FKFPeriod,FKFDate) Desc,FKFDate Desc,FBatchNo Desc";
+// First-expiring and last-expiring stock rows; rows alike in dates and
+// batch are told apart by their stock place, so that every form of the
+// deduction takes them in the same order.
+const char* const kFirstRow = "DateAdd(Day,V.FKFPeriod,V.FKFDate),V.FKFDate,V.FBatchNo,V.FStockPlaceID";
+const char* const kLastRow =
+    "DateAdd(Day,V.FKFPeriod,V.FKFDate) Desc,V.FKFDate Desc,V.FBatchNo Desc,V.FStockPlaceID Desc";
+const char* const kLatestRow =
+    "Order By DateAdd(Day,FKFPeriod,FKFDate) Desc,FKFDate Desc,FBatchNo Desc,FStockPlaceID Desc";
 
 void opening(Text& t, int32_t interId, bool returnBill) {
     t.lines({"Declare @FDate       SmallDateTime", "Declare @FInterID    Int", "Declare @FDetailID   Int",
@@ -100,7 +107,7 @@ void openBatchStore(Text& t) {
     t("  Select FStockPlaceID As FSPID,FBatchNo,FKFDate,FKFPeriod,FQty");
     t("  From ICInventory");
     t("  Where FItemID=@FItemID And FStockID=@FStockID And FAuxPropID=@FAuxPropID And FQty>0");
-    t("  Order By DateAdd(Day,FKFPeriod,FKFDate),FKFDate,FBatchNo");
+    t("  Order By DateAdd(Day,FKFPeriod,FKFDate),FKFDate,FBatchNo,FStockPlaceID");
     t("  Open BatchStore");
     t("  Fetch Next From BatchStore Into @FSPID,@FBatchNo,@FKFDate,@FKFPeriod,@FBQty");
 }
@@ -157,22 +164,26 @@ void plainItems(Text& t) {
     t("DealLocate PlainList");
 }
 
-// Entries taken batch by batch and split into one entry per batch.
-void batchEntries(Text& t, bool batchItemsOnly) {
+// The entries a deduction takes batch by batch (batch and shelf-life items
+// of a sales-out bill, every entry of an other issue), quantity 0 left out.
+std::string takenEntries(bool batchItemsOnly) {
+    return std::string("B.FInterID=@FInterID And B.FQty<>0") +
+           (batchItemsOnly ? " and (isnull(C.FBatchManager,0)=1 or isnull(C.FISKFPeriod,0)=1)" : "");
+}
+
+// Entry by entry through cursors: kept for bills with a negative entry,
+// which gives stock back to the first positive row instead of taking it,
+// so that the running sums of the set-based form do not describe it.
+void cursorParts(Text& t, bool batchItemsOnly) {
     const std::string part =
         "Insert #OutDetail(FDetailID,FItemID,FSPID,FBatchNo,FKFDate,FKFPeriod,FSQty,FQty) Values "
         "(@FDetailID,@FItemID,@FSPID,@FBatchNo,@FKFDate,@FKFPeriod,@FQty,";
-    t("--临时表，用于记录每个商品的扣批次明细");
-    t.raw(KeptWorkTableSql("#OutDetail",
-                           "FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),FKFDate varchar(20),"
-                           "FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),FQty decimal(28,10)"));
     t("Declare OutList Cursor For");
     t("Select B.FDetailID,B.FItemID,B.FAuxPropID,B.FDCStockID,B.FQty,C.FBatchManager,C.FISKFPeriod");
     t("From ICStockBill            A");
     t("Inner Join ICStockBillEntry B On A.FInterID=B.FInterID");
     t("Inner Join t_ICItem         C On B.FItemID=C.FItemID");
-    t(std::string("Where A.FInterID=@FInterID And B.FQty<>0") +
-      (batchItemsOnly ? " and (isnull(C.FBatchManager,0)=1 or isnull(C.FISKFPeriod,0)=1)" : ""));
+    t("Where " + takenEntries(batchItemsOnly));
     t("Order By B.FDetailID");
     t("Open OutList");
     t("Fetch Next From OutList Into @FDetailID,@FItemID,@FAuxPropID,@FStockID,@FQty,@FBatchMgr,@FBzqMgr");
@@ -222,6 +233,122 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("End");
     t("Close OutList");
     t("DealLocate OutList");
+}
+
+const char* const kNeedKey = "N.FStockID=S.FStockID And N.FItemID=S.FItemID And N.FAuxPropID=S.FAuxPropID";
+
+// All entries at once. Per warehouse, item and auxiliary property the
+// entries (in entry order) and the positive stock rows (first-expiring
+// first) each cover a stretch of one running sum; an entry's parts are
+// where its stretch meets the rows' stretches, which is what taking the
+// entries one by one, row after row, gives. What no positive row covers
+// falls on the row that expires last, or on stock place 0 without a row.
+void setParts(Text& t, bool batchItemsOnly) {
+    t("--每个明细及同一仓库货品在其之前的明细数量");
+    t.raw(KeptWorkTableSql("#OutNeed",
+                           "FDetailID Int,FItemID Int,FAuxPropID Int,FStockID Int,FQty decimal(28,10),FBatchMgr Int,"
+                           "FBzqMgr Int,FBefore decimal(28,10),FRest decimal(28,10)"));
+    t("Insert Into #OutNeed(FDetailID,FItemID,FAuxPropID,FStockID,FQty,FBatchMgr,FBzqMgr,FBefore,FRest)");
+    t("Select B.FDetailID,B.FItemID,B.FAuxPropID,B.FDCStockID,B.FQty,C.FBatchManager,C.FISKFPeriod,0,0");
+    t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
+    t("Where " + takenEntries(batchItemsOnly));
+    t("Update S Set FBefore=IsNull((Select Sum(N.FQty) From #OutNeed N Where " + std::string(kNeedKey) +
+      " And N.FDetailID<S.FDetailID),0) From #OutNeed S");
+    t("--将对应仓库下所有库存明细列出来，按先后顺序排列");
+    t.raw(KeptWorkTableSql("#OutStore",
+                           "FIndex Int Identity(1,1),FStockID Int,FItemID Int,FAuxPropID Int,FSPID Int,"
+                           "FBatchNo nvarchar(200),FKFDate varchar(20),FKFPeriod Int,FQty decimal(28,10),"
+                           "FBefore decimal(28,10),FTake decimal(28,10)"));
+    t("Insert Into #OutStore(FStockID,FItemID,FAuxPropID,FSPID,FBatchNo,FKFDate,FKFPeriod,FQty,FBefore,FTake)");
+    t("Select V.FStockID,V.FItemID,V.FAuxPropID,V.FStockPlaceID,V.FBatchNo,V.FKFDate,V.FKFPeriod,V.FQty,0,0");
+    t("From (Select Distinct FStockID,FItemID,FAuxPropID From #OutNeed) N");
+    t("Inner Join ICInventory V On V.FStockID=N.FStockID And V.FItemID=N.FItemID And V.FAuxPropID=N.FAuxPropID");
+    t("Where V.FQty>0");
+    t(std::string("Order By V.FStockID,V.FItemID,V.FAuxPropID,") + kFirstRow);
+    t("Update S Set FBefore=IsNull((Select Sum(N.FQty) From #OutStore N Where " + std::string(kNeedKey) +
+      " And N.FIndex<S.FIndex),0) From #OutStore S");
+    t("--记录多批次出库明细：明细与各批次重叠的数量");
+    t("Insert #OutDetail(FDetailID,FItemID,FSPID,FBatchNo,FKFDate,FKFPeriod,FSQty,FQty)");
+    t("Select N.FDetailID,N.FItemID,S.FSPID,S.FBatchNo,S.FKFDate,S.FKFPeriod,N.FQty,");
+    t("(Case When S.FBefore+S.FQty<N.FBefore+N.FQty Then S.FBefore+S.FQty Else N.FBefore+N.FQty End)-"
+      "(Case When S.FBefore>N.FBefore Then S.FBefore Else N.FBefore End)");
+    t("From #OutNeed N Inner Join #OutStore S On " + std::string(kNeedKey));
+    t("Where S.FBefore<N.FBefore+N.FQty And N.FBefore<S.FBefore+S.FQty");
+    t("Order By N.FDetailID,S.FIndex");
+    t("--按先后顺序扣减各批次");
+    t("Update S Set FTake=(Case When N.FQty-S.FBefore>=S.FQty Then S.FQty When N.FQty>S.FBefore Then "
+      "N.FQty-S.FBefore Else 0 End)");
+    t("From #OutStore S Inner Join (Select FStockID,FItemID,FAuxPropID,Sum(FQty) As FQty From #OutNeed Group By "
+      "FStockID,FItemID,FAuxPropID) N On " +
+      std::string(kNeedKey));
+    t("Update V Set FQty=V.FQty-S.FTake");
+    t("From ICInventory V Inner Join #OutStore S On V.FItemID=S.FItemID And V.FAuxPropID=S.FAuxPropID And "
+      "V.FStockID=S.FStockID And V.FStockPlaceID=S.FSPID And V.FBatchNo=S.FBatchNo And V.FKFDate=S.FKFDate And "
+      "V.FKFPeriod=S.FKFPeriod");
+    t("Where S.FTake>0");
+    t("Update N Set FRest=N.FQty-IsNull((Select Sum(D.FQty) From #OutDetail D Where D.FDetailID=N.FDetailID),0) "
+      "From #OutNeed N");
+    t("If Exists(Select 1 From #OutNeed Where FRest>0)");
+    t("Begin");
+    t("  --总库存不够分配，将剩余的数量全算到最后一个上");
+    t.raw(KeptWorkTableSql("#OutLast",
+                           "FIndex Int Identity(1,1),FStockID Int,FItemID Int,FAuxPropID Int,FSPID Int,"
+                           "FBatchNo nvarchar(200),FKFDate varchar(20),FKFPeriod Int"));
+    t("  Insert Into #OutLast(FStockID,FItemID,FAuxPropID,FSPID,FBatchNo,FKFDate,FKFPeriod)");
+    t("  Select V.FStockID,V.FItemID,V.FAuxPropID,V.FStockPlaceID,V.FBatchNo,V.FKFDate,V.FKFPeriod");
+    t("  From (Select Distinct FStockID,FItemID,FAuxPropID From #OutNeed Where FRest>0) N");
+    t("  Inner Join ICInventory V On V.FStockID=N.FStockID And V.FItemID=N.FItemID And V.FAuxPropID=N.FAuxPropID");
+    t(std::string("  Order By V.FStockID,V.FItemID,V.FAuxPropID,") + kLastRow);
+    t("  Delete S From #OutLast S Where Exists(Select 1 From #OutLast N Where " + std::string(kNeedKey) +
+      " And N.FIndex<S.FIndex)");
+    t("  Update D Set FQty=D.FQty+N.FRest");
+    t("  From #OutDetail D Inner Join #OutNeed N On D.FDetailID=N.FDetailID");
+    t("  Inner Join #OutLast S On " + std::string(kNeedKey));
+    t("  Where N.FRest>0 And D.FSPID=S.FSPID And D.FBatchNo=S.FBatchNo And D.FKFDate=S.FKFDate And "
+      "D.FKFPeriod=S.FKFPeriod");
+    t("  Insert #OutDetail(FDetailID,FItemID,FSPID,FBatchNo,FKFDate,FKFPeriod,FSQty,FQty)");
+    t("  Select N.FDetailID,N.FItemID,S.FSPID,S.FBatchNo,S.FKFDate,S.FKFPeriod,N.FQty,N.FRest");
+    t("  From #OutNeed N Inner Join #OutLast S On " + std::string(kNeedKey));
+    t("  Where N.FRest>0 And Not Exists(Select 1 From #OutDetail D Where D.FDetailID=N.FDetailID And "
+      "D.FSPID=S.FSPID And D.FBatchNo=S.FBatchNo And D.FKFDate=S.FKFDate And D.FKFPeriod=S.FKFPeriod)");
+    t("  Order By N.FDetailID");
+    t("  Update V Set FQty=V.FQty-S.FRest");
+    t("  From ICInventory V Inner Join (Select L.FStockID,L.FItemID,L.FAuxPropID,L.FSPID,L.FBatchNo,L.FKFDate,"
+      "L.FKFPeriod,Sum(N.FRest) As FRest From #OutNeed N Inner Join #OutLast L On N.FStockID=L.FStockID And "
+      "N.FItemID=L.FItemID And N.FAuxPropID=L.FAuxPropID Where N.FRest>0 Group By L.FStockID,L.FItemID,"
+      "L.FAuxPropID,L.FSPID,L.FBatchNo,L.FKFDate,L.FKFPeriod) S");
+    t("  On V.FItemID=S.FItemID And V.FAuxPropID=S.FAuxPropID And V.FStockID=S.FStockID And V.FStockPlaceID=S.FSPID "
+      "And V.FBatchNo=S.FBatchNo And V.FKFDate=S.FKFDate And V.FKFPeriod=S.FKFPeriod");
+    t("  --不存在库存记录时记在仓位0上");
+    t("  Insert #OutDetail(FDetailID,FItemID,FSPID,FBatchNo,FKFDate,FKFPeriod,FSQty,FQty)");
+    t("  Select N.FDetailID,N.FItemID,0,(Case When N.FBatchMgr=1 Then @FTBatchNo Else '' End),(Case When "
+      "N.FBzqMgr=1 Then Convert(varchar(10),GetDate(),120) Else '' End),0,N.FQty,N.FRest");
+    t("  From #OutNeed N");
+    t("  Where N.FRest>0 And Not Exists(Select 1 From ICInventory V Where V.FItemID=N.FItemID And "
+      "V.FStockID=N.FStockID And V.FAuxPropID=N.FAuxPropID)");
+    t("  Order By N.FDetailID");
+    t("  Truncate Table #OutLast");
+    t("End");
+    t("Truncate Table #OutNeed");
+    t("Truncate Table #OutStore");
+}
+
+// Entries taken batch by batch and split into one entry per batch.
+void batchEntries(Text& t, bool batchItemsOnly) {
+    t("--临时表，用于记录每个商品的扣批次明细");
+    t.raw(KeptWorkTableSql("#OutDetail",
+                           "FIndex Int Identity(1,1),FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),"
+                           "FKFDate varchar(20),FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),"
+                           "FQty decimal(28,10)"));
+    t("If Exists(Select 1 From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID Where " +
+      takenEntries(batchItemsOnly) + " And B.FQty<0)");
+    t("Begin");
+    cursorParts(t, batchItemsOnly);
+    t("End");
+    t("Else");
+    t("Begin");
+    setParts(t, batchItemsOnly);
+    t("End");
     t("If Exists(Select * From #OutDetail)");
     t("Begin");
     t("  --处理保质期");
@@ -231,38 +358,19 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("  Update A Set FKFDate=Null,FPDate=Null");
     t("  From #OutDetail A Inner Join t_IcItem B On A.FItemID=B.FItemID");
     t("  Where IsNull(A.FKFDate,'')=''");
-    t("  --处理一行对应多个明细的明细行");
-    t("  Declare OutBatch Cursor For Select FDetailId,FSPID,FBatchNO,FKFDate,FKFPeriod,FPDate,FSQty,FQty From "
-      "#OutDetail "
-      "Order By FDetailID");
-    t("  Open OutBatch");
-    t("  Fetch Next From OutBatch Into @FDetailId,@FSPID,@FBatchNO,@FKFDate,@FKFPeriod,@FPDate,@FTQty,@FQty");
-    t("  Select @CurID=0,@Index=0");
-    t("  Select @FEntryID=IsNull(Max(FEntryID),0) From ICStockBillEntry Where FInterID=@FInterID");
-    t("  While @@Fetch_Status=0");
-    t("  Begin");
-    t("    If @CurID<>@FDetailId");
-    t("    Begin");
-    t("      If @Index>0 Delete ICStockBillEntry Where FDetailID=@CurID");
-    t("      Set @CurID=@FDetailId");
-    t("      Set @Index=@Index+1");
-    t("    End");
-    t("    Set @FEntryID=@FEntryID+1");
-    t("    Insert Into "
+    t("  --处理一行对应多个明细的明细行：每个批次一行，数量和金额按比例");
+    t("  Insert Into "
       "ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FDVStockID,FSnListID,FDCSPID,"
       "FUnitID,FBatchNo,FKFDate,FKFPeriod,FPeriodDate,FNote,FAuxPrice,FAmount,FQty,FAuxQty,FConsignPrice,"
       "FConsignAmount,FDiscountRate,FDiscountAmount,FPrice,FSecCoefficient,FSecQty)");
-    t("    Select FBrNo,FInterID,@FEntryID,FItemID,FAuxPropID,FDCStockID,FDVStockID,FSnListID,@FSPID,FUnitID,@FBatchNO,"
-      "@FKFDate,@FKFPeriod,@FPDate,FNote,FAuxPrice,FAmount*@FQty/@FTQty,@FQty,FAuxQty*@FQty/@FTQty,FConsignPrice,"
-      "FConsignAmount*@FQty/@FTQty,FDiscountRate,FDiscountAmount*@FQty/@FTQty,FPrice,FSecCoefficient,"
-      "FSecQty*@FQty/@FTQty");
-    t("    From ICStockBillEntry");
-    t("    Where FDetailId=@CurID");
-    t("    Fetch Next From OutBatch Into @FDetailId,@FSPID,@FBatchNO,@FKFDate,@FKFPeriod,@FPDate,@FTQty,@FQty");
-    t("  End");
-    t("  Close OutBatch");
-    t("  DealLocate OutBatch");
-    t("  Delete ICStockBillEntry Where FDetailID=@CurID");
+    t("  Select E.FBrNo,E.FInterID,0,E.FItemID,E.FAuxPropID,E.FDCStockID,E.FDVStockID,E.FSnListID,D.FSPID,E.FUnitID,"
+      "D.FBatchNO,D.FKFDate,D.FKFPeriod,D.FPDate,E.FNote,E.FAuxPrice,E.FAmount*D.FQty/D.FSQty,D.FQty,"
+      "E.FAuxQty*D.FQty/D.FSQty,E.FConsignPrice,E.FConsignAmount*D.FQty/D.FSQty,E.FDiscountRate,"
+      "E.FDiscountAmount*D.FQty/D.FSQty,E.FPrice,E.FSecCoefficient,E.FSecQty*D.FQty/D.FSQty");
+    t("  From #OutDetail D Inner Join ICStockBillEntry E On E.FDetailID=D.FDetailID");
+    t("  Order By D.FDetailID,D.FIndex");
+    t("  Delete E From ICStockBillEntry E Where E.FInterID=@FInterID And Exists(Select 1 From #OutDetail D Where "
+      "D.FDetailID=E.FDetailID)");
     t("  --重新更新行号");
     t.raw(KeptWorkTableSql("#EntryNo", "FIndex Int Identity(1,1),FDetailID Int"));
     t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID Order By "

@@ -4,7 +4,10 @@
 // taken from. Each text reads the bill and its entries from the database, so
 // it goes after the statements that insert them, in the same batch.
 //
-// Deductions take stock from the batch that expires first. Batch and
+// Deductions take stock from the batch that expires first (then the earlier
+// production date, batch number and stock place), all entries of the bill
+// in one pass over running sums; a bill with a negative entry goes entry by
+// entry instead, since such an entry gives stock back. Batch and
 // shelf-life items split each entry into one entry per batch taken; plain
 // items are deducted per warehouse, item and auxiliary property, once,
 // without splitting their entries. With refuseShortage the batch raises an

@@ -83,6 +83,18 @@ TEST_F(SaleRun, BillsPerTerminalAndDirectionWithStockInvoicesAndHooks) {
     EXPECT_EQ(convert("2024-05-02", "2024-05-04").written, 1);
 }
 
+TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
+    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
+        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+        "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(2, '0100009', '2024-05-03 00:02', 1, 10, 901, 2, 39, 78, 2, 39, 'A')");
+    EXPECT_EQ(convert("2024-05-02", "2024-05-04").written, 4);
+    EXPECT_EQ(rows("select FBillNo from T_Pos_Build_Bill where FFlowNo='0100009'"), "XOUT000002");
+    EXPECT_EQ(rows("select B.FBillNo, sum(E.FQty) from ICStockBill B inner join ICStockBillEntry E on "
+                   "E.FInterID=B.FInterID where E.FItemID=10 and B.FROB=1 group by B.FBillNo order by B.FBillNo"),
+              "XOUT000002|6;XOUT000004|1");
+}
+
 TEST_F(SaleRun, AFailedBillLeavesNothingAndTheRerunConvertsExactlyItsRows) {
     shop_.db().exec(
         "create trigger t_fail before insert on ICStockBillEntry when NEW.FItemID=12 "

@@ -46,6 +46,20 @@ const Case kCases[] = {
      "仓库[一店仓]的货品[S11 酸奶]库存不足：需要10.00，库存4.00"},
     {"TheOtherIssueAlwaysRefusesAShortage", Text::OtherOut, "(11,0,'','2024-04-01',30,4)", "(1,11,10,100)",
      "11||2024-04-01|4", "1|11|10|100||NULL|0", "库存不足"},
+    {"RowsAlikeInDatesAndBatchGoByStockPlace", Text::OtherOut,
+     "(11,2,'','2024-04-01',30,3),(11,1,'','2024-04-01',30,3)", "(1,11,4,40)", "11||2024-04-01|0;11||2024-04-01|2",
+     "1|11|3|30||2024-04-01|1;2|11|1|10||2024-04-01|2"},
+    // The second entry takes what the first left of the later batch; its rest
+    // lands on that batch too and joins the part already taken from it.
+    {"EntriesOfOneItemShareTheBatchesInTurn", Text::Sale, "(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,3)",
+     "(1,11,5,50),(2,11,4,40)", "11||2024-04-01|0;11||2024-04-20|-2",
+     "1|11|4|40||2024-04-01|0;2|11|1|10||2024-04-20|0;3|11|4|40||2024-04-20|0"},
+    {"ShelfLifeItemWithoutStockTakesToday", Text::Sale, "(10,0,'','',0,1)", "(1,11,2,20)", "10|||1",
+     "1|11|2|20||{today}|0"},
+    // A negative entry gives its quantity to the first-expiring batch.
+    {"ANegativeEntryGoesBackOnTheFirstBatch", Text::OtherOut, "(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,1)",
+     "(1,11,-2,-20),(2,11,5,50)", "11||2024-04-01|1;11||2024-04-20|1",
+     "1|11|-2|-20||2024-04-01|0;2|11|5|50||2024-04-01|0"},
     {"AReturnGoesBackOnTheRowExpiringLast", Text::Return, "(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,0)",
      "(1,11,-5,-50)", "11||2024-04-01|4;11||2024-04-20|5", "1|11|-5|-50||2024-04-20|0"},
     {"AReturnWithoutStockMakesItsRow", Text::Return, "(10,0,'','',0,1)", "(1,12,-5,-50)", "10|||1;12|202405100001||5",
@@ -89,9 +103,12 @@ TEST_P(StockText, ChangesStockAndEntries) {
         rows("select FItemID, FBatchNo, FKFDate, FQty from ICInventory order by FItemID, FStockPlaceID, FBatchNo, "
              "FKFDate"),
         c.expectedStock);
+    std::string expectedEntries = c.expectedEntries;
+    if (auto at = expectedEntries.find("{today}"); at != std::string::npos)
+        expectedEntries.replace(at, 7, rows("select convert(varchar(10), getdate(), 120)"));
     EXPECT_EQ(rows("select FEntryID, FItemID, FQty, FAmount, FBatchNo, FKFDate, FDCSPID from ICStockBillEntry "
                    "where FInterID=5001 order by FEntryID"),
-              c.expectedEntries);
+              expectedEntries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StockText, ::testing::ValuesIn(kCases),

@@ -9,10 +9,14 @@
 //
 // BILL_BENCH_DIR=<folder>: where the demo shops are kept between runs (each
 // run converts a copy); without it they are made in a temporary folder.
+// BILL_BENCH_KEEP=<folder>: where the converted copies are left.
+// BILL_BENCH_FIRST=<rows>: the first run on a shop of that many rows, as
+// dense as the 1,000,000-row one, instead of 100,000.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +43,9 @@ const sqldb::DateTime kLastDay{2024, 5, 20};
 
 // The demo shop of that many POS rows; its current period is the month of
 // its first sales, so that the run may take them all.
-fs::path shopOf(const fs::path& folder, int rows) {
-    fs::path file = folder / ("demo-" + std::to_string(rows) + ".db");
+fs::path shopOf(const fs::path& folder, int rows, int days = 90) {
+    fs::path file =
+        folder / ("demo-" + std::to_string(rows) + (days == 90 ? "" : "-" + std::to_string(days) + "d") + ".db");
     if (fs::exists(file)) return file;
     auto start = std::chrono::steady_clock::now();
     {
@@ -53,6 +58,7 @@ fs::path shopOf(const fs::path& folder, int rows) {
         options.saleRows = rows;
         options.memberCards = 0;
         options.lastDay = kLastDay;
+        options.days = days;
         schema::generateDemoShop(db, options);
     }
     fs::rename(file.string() + ".new", file);
@@ -80,7 +86,9 @@ struct Figures {
 // The run in a process of its own, so that its peak memory is its own.
 Figures convertIn(const fs::path& source, const fs::path& folder) {
     fs::path copy = folder / "run.db";
-    fs::remove(copy);
+    // A run killed before leaves its log beside the copy; the next copy must
+    // not be read through it.
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix);
     fs::copy_file(source, copy);
     int fds[2];
     if (::pipe(fds) != 0) std::exit(2);
@@ -119,7 +127,16 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    fs::remove(copy);
+    // BILL_BENCH_KEEP=<folder>: the converted copies stay there, to compare
+    // what two builds wrote.
+    if (const char* keep = std::getenv("BILL_BENCH_KEEP")) {
+        fs::path kept = fs::path(keep) / ("converted-" + std::to_string(f.rows) + ".db");
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::remove(kept.string() + suffix);
+            if (fs::exists(copy.string() + suffix)) fs::rename(copy.string() + suffix, kept.string() + suffix);
+        }
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix);
     return f;
 }
 
@@ -150,7 +167,16 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(folder);
 
-    Figures small = convertIn(shopOf(folder, 100000), folder);
+    // BILL_BENCH_FIRST=<rows>: the first run on a smaller shop as dense as
+    // the 1,000,000-row one (its bills as long), fewer days, for a run under
+    // an instruction counter.
+    Figures small;
+    if (const char* first = std::getenv("BILL_BENCH_FIRST")) {
+        const int firstRows = std::atoi(first);
+        small = convertIn(shopOf(folder, firstRows, std::max(1, static_cast<int>(90LL * firstRows / 1000000))), folder);
+    } else {
+        small = convertIn(shopOf(folder, 100000), folder);
+    }
     print(small);
     Figures large = convertIn(shopOf(folder, rows), folder);
     print(large);

@@ -11,6 +11,8 @@ namespace sqldb {
 double roundDecimal(double v, int scale) {
     if (!std::isfinite(v)) return v;
     if (scale < 0) {
+        // Rounding to more tens than a double reaches leaves nothing.
+        if (scale < -308) return 0.0;
         double p = std::pow(10.0, -scale);
         return roundDecimal(v / p, 0) * p;
     }

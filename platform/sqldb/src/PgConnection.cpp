@@ -110,9 +110,12 @@ void PgConnection::fail(pg_result* result) {
     std::string message = trimmedMessage(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
     if (message.empty()) message = trimmedMessage(PQerrorMessage(conn_));
     std::string sqlState = state ? state : "";
+    const int native = engineErrorNumber(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
     PQclear(result);
     if (sqlState.empty() && PQstatus(conn_) != CONNECTION_OK) failConnection("the connection to the server broke");
-    throw pgError(sqlState, message);
+    DbError error = pgError(sqlState, message);
+    if (native != 0) throw DbError(error.code(), error.message(), native);
+    throw error;
 }
 
 void PgConnection::failConnection(const char* what) {
@@ -431,6 +434,19 @@ void PgConnection::rollbackUnit(std::size_t index) {
 }
 
 // ---- errors ------------------------------------------------------------------
+
+int engineErrorNumber(const char* detail) {
+    static constexpr std::string_view kPrefix = "T-SQL error ";
+    if (!detail) return 0;
+    std::string_view text(detail);
+    if (text.substr(0, kPrefix.size()) != kPrefix) return 0;
+    int number = 0;
+    for (char c : text.substr(kPrefix.size())) {
+        if (c < '0' || c > '9' || number > 100000000) return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
 
 DbError pgError(std::string_view sqlState, std::string_view message) {
     struct Rule {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "sqldb/Decimal.h"
 #include "sqldb/Text.h"
@@ -71,7 +72,11 @@ std::optional<ParsedNumber> parseNumber(std::string_view text) {
 double roundDecimal(double v, int scale) { return sqldb::roundDecimal(v, scale); }
 
 double truncateDecimal(double v, int scale) {
+    if (scale < -308 || v == 0) return 0.0;
+    if (scale > 308 || !std::isfinite(v)) return v;
     double p = std::pow(10.0, scale);
+    // Places beyond what the double holds: nothing to cut.
+    if (!std::isfinite(v * p)) return v;
     double r = std::trunc(roundDecimal(v * p, 6)) / p;
     return r == 0 ? 0.0 : r;
 }
@@ -123,6 +128,29 @@ std::string fixedText(double v, int scale) {
         if (allZero) s.erase(0, 1);
     }
     return s;
+}
+
+// The date of a canonical text ("2024-05-01 13:07:00.000"); nullopt for
+// another shape, or for a text of that shape that names no real day or time
+// (damaged: not a date).
+std::optional<sqldb::DateTime> canonicalDateOf(const std::string& t) {
+    if (!sqldb::isCanonicalDateTime(t)) return std::nullopt;
+    auto digits = [&t](size_t at, size_t n) {
+        int value = 0;
+        for (size_t i = at; i < at + n; ++i) value = value * 10 + (t[i] - '0');
+        return value;
+    };
+    sqldb::DateTime d;
+    d.year = digits(0, 4);
+    d.month = digits(5, 2);
+    d.day = digits(8, 2);
+    d.hour = digits(11, 2);
+    d.minute = digits(14, 2);
+    d.second = digits(17, 2);
+    d.millisecond = digits(20, 3);
+    if (!sqldb::isValidDate(d.year, d.month, d.day) || d.hour > 23 || d.minute > 59 || d.second > 59)
+        return std::nullopt;
+    return d;
 }
 
 int dateOrderOfStyle(int style) {
@@ -228,24 +256,9 @@ std::optional<sqldb::DateTime> readDate(const Value& v, int style) {
         case ValueKind::Real: return sqldb::fromMilliseconds(std::llround(v.real() * 86400000.0));
         case ValueKind::Text: {
             const std::string& t = v.text();
-            if (sqldb::isCanonicalDateTime(t)) {
-                // Every stored date has this shape: its digits are read in
-                // place (this runs for every row a converted date column has).
-                auto digits = [&t](size_t at, size_t n) {
-                    int value = 0;
-                    for (size_t i = at; i < at + n; ++i) value = value * 10 + (t[i] - '0');
-                    return value;
-                };
-                sqldb::DateTime d;
-                d.year = digits(0, 4);
-                d.month = digits(5, 2);
-                d.day = digits(8, 2);
-                d.hour = digits(11, 2);
-                d.minute = digits(14, 2);
-                d.second = digits(17, 2);
-                d.millisecond = digits(20, 3);
-                return d;
-            }
+            // Every stored date has the canonical shape: its digits are read
+            // in place (this runs for every row a converted date column has).
+            if (auto d = canonicalDateOf(t)) return d;
             if (dateOrderOfStyle(style) == 1) {
                 // dd/mm/yyyy: swap into the month-first order the reader knows.
                 int a = 0, b = 0, c = 0;
@@ -364,8 +377,20 @@ Value toIntegerValue(const Value& v, const TypeInfo& from, const TypeInfo& to) {
     switch (v.kind()) {
         case ValueKind::Integer: r = v.integer(); break;
         case ValueKind::Real:
-            if (from.isDateTime()) r = std::llround(v.real());
-            else r = static_cast<long long>(std::trunc(v.real()));
+            if (from.isDateTime()) {
+                r = std::llround(v.real());
+            } else {
+                const double x = std::trunc(v.real());
+                // Beyond bigint nothing holds it; smaller types say so below.
+                if (!(x > -9223372036854775809.0 && x < 9223372036854775808.0)) {
+                    if (to.type == ColumnType::BigInt || std::isnan(x))
+                        throw DbError(ErrorCode::Conversion,
+                                      "Arithmetic overflow error converting expression to data type bigint.", 8115);
+                    r = x > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+                } else {
+                    r = static_cast<long long>(x);
+                }
+            }
             break;
         case ValueKind::Text: {
             if (from.isDateTime()) {
@@ -461,7 +486,7 @@ Value convertValue(const Value& v, const TypeInfo& from, const TypeInfo& to, int
         }
         case ColumnType::DateTime: {
             // A datetime already on a tick stays as it is (the common case: one column into another).
-            if (!to.small && from.isDateTime() && v.isText() && sqldb::isCanonicalDateTime(v.text())) {
+            if (!to.small && from.isDateTime() && v.isText() && canonicalDateOf(v.text())) {
                 char last = v.text()[22];
                 if (last == '0' || last == '3' || last == '7') return v;
             }

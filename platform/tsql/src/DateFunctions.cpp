@@ -62,23 +62,36 @@ Value fnDateAdd(sqldb::Database&, std::span<const Value> a) {
     long long n = integerOf(a[1]);
     DateTime d = *readDate(a[2]);
     std::int64_t ms = sqldb::toMilliseconds(d);
+    const DbError overflow(ErrorCode::Conversion, "Adding a value to a 'datetime' column caused an overflow.", 517);
+    // n units of that many milliseconds (or months) from the date; a count
+    // beyond any date overflows instead of wrapping around.
+    auto shifted = [&](long long unit) {
+        long long by = 0, to = 0;
+        if (__builtin_mul_overflow(n, unit, &by) || __builtin_add_overflow(ms, by, &to)) throw overflow;
+        return sqldb::fromMilliseconds(to);
+    };
+    auto months = [&](long long unit) {
+        long long by = 0;
+        if (__builtin_mul_overflow(n, unit, &by) || by > 120000 || by < -120000) throw overflow;
+        return sqldb::addMonths(d, by);
+    };
     switch (part) {
-        case DatePart::Year: d = sqldb::addMonths(d, n * 12); break;
-        case DatePart::Quarter: d = sqldb::addMonths(d, n * 3); break;
-        case DatePart::Month: d = sqldb::addMonths(d, n); break;
+        case DatePart::Year: d = months(12); break;
+        case DatePart::Quarter: d = months(3); break;
+        case DatePart::Month: d = months(1); break;
         case DatePart::DayOfYear:
         case DatePart::Day:
-        case DatePart::Weekday: d = sqldb::fromMilliseconds(ms + n * 86400000LL); break;
-        case DatePart::Week: d = sqldb::fromMilliseconds(ms + n * 7 * 86400000LL); break;
-        case DatePart::Hour: d = sqldb::fromMilliseconds(ms + n * 3600000LL); break;
-        case DatePart::Minute: d = sqldb::fromMilliseconds(ms + n * 60000LL); break;
-        case DatePart::Second: d = sqldb::fromMilliseconds(ms + n * 1000LL); break;
-        case DatePart::Millisecond: d = sqldb::fromMilliseconds(ms + n); break;
+        case DatePart::Weekday: d = shifted(86400000LL); break;
+        case DatePart::Week: d = shifted(7 * 86400000LL); break;
+        case DatePart::Hour: d = shifted(3600000LL); break;
+        case DatePart::Minute: d = shifted(60000LL); break;
+        case DatePart::Second: d = shifted(1000LL); break;
+        case DatePart::Millisecond: d = shifted(1); break;
     }
     if (d.year < 1753 || d.year > 9999 ||
         (d.year == 9999 && d.month == 12 && d.day == 31 && d.hour == 23 && d.minute == 59 && d.second == 59 &&
          d.millisecond > 997))
-        throw DbError(ErrorCode::Conversion, "Adding a value to a 'datetime' column caused an overflow.", 517);
+        throw overflow;
     return Value(sqldb::formatDateTime(roundToDatetime(d)));
 }
 

@@ -28,6 +28,8 @@ Value fnRound(sqldb::Database&, std::span<const Value> a) {
     Value x = toNumber(a[0]);
     int n = static_cast<int>(integerOf(a[1]));
     bool truncate = a.size() > 2 && !a[2].isNull() && a[2].toInteger() != 0;
+    // Beyond the scales a double reaches: nothing is left, or nothing to round.
+    if (n < -308) return x.isInteger() ? Value(std::int64_t{0}) : Value(0.0);
     if (x.isInteger()) {
         if (n >= 0) return x;
         double p = std::pow(10.0, -n);

@@ -3,6 +3,7 @@
 // them: text of any value, whole numbers of texts and numbers.
 
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -23,10 +24,15 @@ inline std::string textOf(const sqldb::Value& v) {
     return v.toText();
 }
 
+// A double beyond the range of long long stops at its end (NaN is 0).
 inline long long integerOf(const sqldb::Value& v) {
     sqldb::Value n = toNumber(v);
     if (n.isInteger()) return n.integer();
-    return static_cast<long long>(std::trunc(n.toReal()));
+    const double x = std::trunc(n.toReal());
+    if (std::isnan(x)) return 0;
+    if (x >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+    if (x <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(x);
 }
 
 }  // namespace tsql::runtime

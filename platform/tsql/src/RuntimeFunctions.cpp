@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ Value fnDiv(sqldb::Database&, std::span<const Value> a) {
         long long xi = x.isInteger() ? x.integer() : static_cast<long long>(x.real());
         long long yi = y.isInteger() ? y.integer() : static_cast<long long>(y.real());
         if (yi == 0) throw divideByZero();
+        if (yi == -1 && xi == std::numeric_limits<long long>::min())
+            throw DbError(ErrorCode::Conversion, "Arithmetic overflow error converting expression to data type bigint.",
+                          8115);
         return Value(static_cast<std::int64_t>(xi / yi));
     }
     return Value(x.toReal() / y.toReal());
@@ -85,7 +89,11 @@ Value fnMod(sqldb::Database&, std::span<const Value> a) {
     if (a[0].isNull() || a[1].isNull()) return Value();
     Value x = toNumber(a[0]), y = toNumber(a[1]);
     if (y.toReal() == 0) throw divideByZero();
-    if (x.isInteger() && y.isInteger()) return Value(static_cast<std::int64_t>(x.integer() % y.integer()));
+    if (x.isInteger() && y.isInteger()) {
+        // The smallest integer by -1 would trap: every remainder by -1 is 0.
+        if (y.integer() == -1) return Value(std::int64_t{0});
+        return Value(static_cast<std::int64_t>(x.integer() % y.integer()));
+    }
     return Value(std::fmod(x.toReal(), y.toReal()));
 }
 

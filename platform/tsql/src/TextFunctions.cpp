@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ Value fnSubstring(sqldb::Database&, std::span<const Value> a) {
     if (anyNull(a, 3)) return Value();
     long long start = integerOf(a[1]), len = integerOf(a[2]);
     if (len < 0) throw invalidLength("substring");
-    long long end = start + len;  // exclusive, 1-based
+    long long end = 0;  // exclusive, 1-based; a sum beyond the range reaches past any text
+    if (__builtin_add_overflow(start, len, &end)) end = std::numeric_limits<long long>::max();
     if (start < 1) start = 1;
     if (end <= start) return Value(std::string());
     return Value(utf8Substring(textOf(a[0]), start - 1, end - start));
@@ -160,13 +162,18 @@ Value fnStuff(sqldb::Database&, std::span<const Value> a) {
     long long total = static_cast<long long>(sqldb::utf8Length(s));
     if (start < 1 || start > total || len < 0) return Value();
     std::string insert = a[3].isNull() ? std::string() : textOf(a[3]);
-    return Value(utf8Substring(s, 0, start - 1) + insert + utf8Substring(s, start - 1 + len, total));
+    long long rest = 0;  // where the text goes on; beyond its end when the sum overflows
+    if (__builtin_add_overflow(start - 1, len, &rest)) rest = total;
+    return Value(utf8Substring(s, 0, start - 1) + insert + utf8Substring(s, rest, total));
 }
 
 Value fnStr(sqldb::Database&, std::span<const Value> a) {
     if (a[0].isNull()) return Value();
     double v = toNumber(a[0]).toReal();
     long long length = a.size() > 1 && !a[1].isNull() ? integerOf(a[1]) : 10;
+    // No text has a negative length; one longer than 8000 is cut there, as SPACE and REPLICATE do.
+    if (length < 0) return Value();
+    length = std::min(length, 8000LL);
     long long decimals = a.size() > 2 && !a[2].isNull() ? std::min(integerOf(a[2]), 16LL) : 0;
     char buf[128];
     std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(decimals), roundDecimal(v, static_cast<int>(decimals)));

@@ -16,7 +16,9 @@
 // text as untyped literals the server reads in context).
 //
 // Errors: the server's SQLSTATE decides the ErrorCode (23xxx Constraint,
-// 42P01 NoSuchTable, 22012 DivideByZero ...); a statement cancelled by the
+// 42P01 NoSuchTable, 22012 DivideByZero ...), and the error number is the
+// engine's own when a server function gave it in the detail (see
+// engineErrorNumber); a statement cancelled by the
 // time limit is Timeout ("Query timeout expired"), a lock wait beyond the
 // busy timeout is Busy (1222); a deadlock (1205) or a serialization failure
 // (3960) is Conflict: the transaction was undone and may be run again. Those
@@ -164,5 +166,8 @@ private:
 // The DbError for a server's SQLSTATE and primary message (for callers that
 // read results of their own).
 DbError pgError(std::string_view sqlState, std::string_view message);
+// The engine's own error number a server function put in an error's detail
+// ("T-SQL error 241"); 0 when the detail has none.
+int engineErrorNumber(const char* detail);
 
 }  // namespace sqldb

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BuiltinRuntime.h"
+#include "PgBuiltinCalls.h"
 #include "SqliteBuiltinCalls.h"
 
 namespace tsql {
@@ -83,13 +84,13 @@ const BuiltinFunction kBuiltins[] = {
     {"nullif", 2, 2, "A", nullptr, false, generated(calls::nullIf), pgGenerated(calls::nullIf)},
     // dates
     {"getdate", 0, 0, "", nullptr, false, generated(calls::now, "tsql_getdate", sqliteEntry<fnGetDate>, false),
-     pgGenerated(calls::now, "tsql_getdate")},
+     pgGenerated(pgcalls::now, "tsql_getdate")},
     {"sysdatetime", 0, 0, "", nullptr, false, generated(calls::now, "tsql_getdate", sqliteEntry<fnGetDate>, false),
-     pgGenerated(calls::now, "tsql_getdate")},
+     pgGenerated(pgcalls::now, "tsql_getdate")},
     {"getutcdate", 0, 0, "", nullptr, false, generated(calls::now, "tsql_getdate", sqliteEntry<fnGetDate>, false),
-     pgGenerated(calls::now, "tsql_getdate")},
+     pgGenerated(pgcalls::now, "tsql_getdate")},
     {"current_timestamp", 0, 0, "", nullptr, false,
-     generated(calls::now, "tsql_getdate", sqliteEntry<fnGetDate>, false), pgGenerated(calls::now, "tsql_getdate")},
+     generated(calls::now, "tsql_getdate", sqliteEntry<fnGetDate>, false), pgGenerated(pgcalls::now, "tsql_getdate")},
     {"dateadd", 2, 2, "ND", nullptr, true, generated(calls::datePartCall, "tsql_dateadd", sqliteEntry<fnDateAdd>),
      pgGenerated(calls::datePartCall, "tsql_dateadd")},
     {"datediff", 2, 2, "D", nullptr, true, generated(calls::datePartCall, "tsql_datediff", sqliteEntry<fnDateDiff>),

@@ -140,6 +140,7 @@ Value Interpreter::slotValue(const ParamSlot& slot) {
             if (n == "@@error" || n == "@@nestlevel" || n == "@@procid" || n == "@@options")
                 return Value(std::int64_t{0});
             if (n == "@@spid") return Value(std::int64_t{51});
+            if (n == "@@getdate") return Value(sqldb::formatDateTime(roundToDatetime(sqldb::now())));
             if (n == "@@datefirst") return Value(std::int64_t{7});
             if (n == "@@max_precision") return Value(std::int64_t{38});
             if (n == "@@language") return Value("us_english");

@@ -1,6 +1,7 @@
 #include "PgGenerator.h"
 
 #include "sqldb/PgConnection.h"
+#include "sqldb/ProcedureRegistry.h"
 #include "sqldb/Text.h"
 
 namespace tsql {
@@ -41,8 +42,8 @@ std::string PgGenerator::storageTypeOf(const TypeInfo& type) {
         case ColumnType::Decimal:
         case ColumnType::Money: return "double precision";
         case ColumnType::Blob: return "bytea";
+        case ColumnType::DateTime: return "timestamp(3)";
         case ColumnType::Text:
-        case ColumnType::DateTime:
         case ColumnType::Unknown: return "text";
     }
     return "text";
@@ -67,6 +68,12 @@ std::string PgGenerator::tsqlTypeOfStorage(const std::string& serverType) {
     return "nvarchar(max)";
 }
 
+std::string PgGenerator::castSql(const GenValue& v, const TypeInfo& to, int style) {
+    std::string sql = SqliteGenerator::castSql(v, to, style);
+    if (!to.isKnown() || to.isText()) return sql;
+    return "(" + sql + ")::" + storageTypeOf(to);
+}
+
 std::string PgGenerator::paramMarker(std::size_t n, const TypeInfo& type) const {
     std::string marker = "$" + std::to_string(n);
     // The server types a parameter from its context, and fails where the
@@ -80,6 +87,8 @@ const char* PgGenerator::collateSql() const { return kPgCollate; }
 std::string PgGenerator::textCompareSql(const std::string& a, const std::string& op, const std::string& b) {
     return "(" + trimmed(a) + " " + op + " " + trimmed(b) + kPgCollate + ")";
 }
+
+std::string PgGenerator::blanksIgnoredSql(const std::string& sql) const { return trimmed(sql); }
 
 std::string PgGenerator::likeSql(const std::string& value, const std::string& pattern, bool negated) {
     return "(lower((" + value + ")::text COLLATE \"C\")" + (negated ? " NOT LIKE " : " LIKE ") + "lower((" + pattern +
@@ -128,7 +137,6 @@ std::string PgGenerator::systemViewSql(const std::string& special) const {
 std::string PgGenerator::columnTypeSql(const TypeInfo& type) const {
     std::string sql = storageTypeOf(type);
     if (type.isText() || !type.isKnown()) sql += kPgCollate;
-    else if (type.isDateTime()) sql += " COLLATE \"C\"";
     return sql;
 }
 
@@ -159,6 +167,20 @@ const char* PgGenerator::functionOf(const BuiltinFunction& f) const {
 }
 
 decltype(SqliteForm::generate) PgGenerator::generationOf(const BuiltinFunction& f) const { return f.pg.generate; }
+
+bool PgGenerator::backendHasFunction(const std::string& name) {
+    const sqldb::Value normalized(sqldb::ProcedureRegistry::normalizeName(name));
+    return ctx_.postgres()
+               .query(
+                   "SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                   "WHERE n.nspname = 'dbo' AND p.proname = pg_catalog.lower($1::text)",
+                   {&normalized, 1})
+               .rowCount() > 0;
+}
+
+std::string PgGenerator::registeredFunctionSql(const std::string& name) const {
+    return "dbo." + quote(sqldb::toLowerAscii(sqldb::ProcedureRegistry::normalizeName(name)));
+}
 
 std::string PgGenerator::databaseName() {
     auto rs = ctx_.postgres().query("SELECT pg_catalog.current_database()::text");

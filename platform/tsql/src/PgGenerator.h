@@ -11,7 +11,9 @@
 //   float, real, decimal,     double precision (decimal results are rounded
 //   money                     to their scale as on SQLite)
 //   char, varchar, text ...   text, COLLATE "tsql_ci" (without case)
-//   datetime, smalldatetime   text "yyyy-mm-dd hh:mm:ss.fff", COLLATE "C"
+//   datetime, smalldatetime   timestamp(3) (the engine's date functions on
+//                             the server take and give timestamps; read
+//                             back as the canonical "yyyy-mm-dd hh:mm:ss.fff")
 //   binary, image             bytea
 // Each column's T-SQL type is kept in its comment, which the catalogue reads.
 //
@@ -50,14 +52,22 @@ public:
     // The T-SQL type of a column made outside the engine, from the server's type name.
     static std::string tsqlTypeOfStorage(const std::string& serverType);
 
+    // The server's tsql_cast answers text whatever the target: cast to the target's storage.
+    std::string castSql(const GenValue& v, const sqldb::TypeInfo& to, int style) override;
     std::string paramMarker(std::size_t n, const sqldb::TypeInfo& type) const override;
     const char* collateSql() const override;
     std::string textCompareSql(const std::string& a, const std::string& op, const std::string& b) override;
+    std::string blanksIgnoredSql(const std::string& sql) const override;
     std::string likeSql(const std::string& value, const std::string& pattern, bool negated) override;
     // The server has no empty names: an item without one keeps the server's.
     std::string itemAliasSql(const std::string& name) const override {
         return name.empty() ? std::string() : " AS " + quote(name);
     }
+    std::string errorValueSql(int code, const std::string& model) const override {
+        return "tsql_error(" + std::to_string(code) + ", " + model + ")";
+    }
+    // The server's conditions are booleans.
+    std::string predicateSql(const std::string& sql) const override { return "(" + sql + " <> 0)"; }
     const char* floatCastSql() const override { return "double precision"; }
     const char* integerCastSql() const override { return "bigint"; }
     std::string blobLiteral(const std::string& hex) const override { return "'\\x" + hex + "'::bytea"; }
@@ -78,6 +88,9 @@ public:
     const char* functionOf(const BuiltinFunction& f) const override;
     decltype(SqliteForm::generate) generationOf(const BuiltinFunction& f) const override;
     std::string randomSql() const override { return "random()"; }
+    // Functions made with the schema live in schema "dbo" on the server.
+    bool backendHasFunction(const std::string& name) override;
+    std::string registeredFunctionSql(const std::string& name) const override;
     std::string databaseName() override;
     std::string orderByPositionSql(std::size_t position, const GenValue& item, bool compound, bool collate) override;
 };

@@ -224,6 +224,10 @@ std::string SqliteGenerator::databaseName() {
     return catalog.empty() ? "main" : catalog;
 }
 
+std::string SqliteGenerator::registeredFunctionSql(const std::string& name) const {
+    return quote(sqldb::ProcedureRegistry::normalizeName(name));
+}
+
 std::string SqliteGenerator::orderByPositionSql(std::size_t position, const GenValue&, bool, bool collate) {
     return std::to_string(position + 1) + (collate ? kCollate : "");
 }
@@ -706,7 +710,8 @@ GenValue SqliteGenerator::genSubquery(const Query& q, Scope& scope) {
     inner.parent = &scope;
     std::string from = genFrom(core.from, inner);
     GenValue item = gen(*core.items[0].expr, inner);
-    std::string sql = "(SELECT CASE WHEN count(*) > 1 THEN tsql_error(512) ELSE min(" + item.sql + ") END FROM " + from;
+    std::string sql = "(SELECT CASE WHEN count(*) > 1 THEN " + errorValueSql(512, "min(" + item.sql + ")") +
+                      " ELSE min(" + item.sql + ") END FROM " + from;
     if (core.where) sql += " WHERE " + gen(*core.where, inner).sql;
     v.sql = sql + ")";
     return v;
@@ -863,7 +868,7 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
             if (classes || e.args.size() > 2) {
                 v.sql = "tsql_like(" + left + ", " + p.sql;
                 if (e.args.size() > 2) v.sql += ", " + gen(*e.args[2], scope).sql;
-                v.sql += ")";
+                v.sql = predicateSql(v.sql + ")");
                 if (e.negated) v.sql = "(NOT " + v.sql + ")";
             } else {
                 v.sql = likeSql(left, p.sql, e.negated);
@@ -1027,14 +1032,16 @@ GenValue SqliteGenerator::genIn(const Expr& e, Scope& scope) {
             anyText = anyText || items.back().type.isText();
         }
         bool numeric = a.type.isNumeric() || (a.type.isText() && anyNumber);
+        bool text = !numeric && !a.type.isDateTime() && (a.type.isText() || anyText);
         if (a.type.isText() && anyNumber) left = asNumber(a);
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) list += ", ";
             if (a.type.isDateTime()) list += asDate(items[i], a.type.small);
             else if (numeric) list += asNumber(items[i]);
+            else if (text) list += blanksIgnoredSql(items[i].sql);
             else list += items[i].sql;
         }
-        if (!numeric && !a.type.isDateTime() && (a.type.isText() || anyText)) left += collateSql();
+        if (text) left = blanksIgnoredSql(left) + collateSql();
     }
     v.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + list + "))";
     return v;
@@ -1255,15 +1262,16 @@ GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
         return genBuiltinCall(*f, e, scope);
     }
     // functions registered by the system
-    if (auto fn = sqldb::ProcedureRegistry::instance().findFunction(name)) {
+    auto fn = sqldb::ProcedureRegistry::instance().findFunction(name);
+    if (fn || backendHasFunction(name)) {
         auto argc = e.args.size();
-        if (fn->arity >= 0 && static_cast<std::size_t>(fn->arity) != argc)
+        if (fn && fn->arity >= 0 && static_cast<std::size_t>(fn->arity) != argc)
             failAt(e, ErrorCode::Syntax,
                    "An insufficient number of arguments were supplied for the procedure or function " + name + ".",
                    313);
         if (dynamic_cast<sqldb::Database*>(&ctx_.connection)) ctx_.sqlite().refreshRegisteredFunctions();
         GenValue v;
-        v.sql = quote(sqldb::ProcedureRegistry::normalizeName(name)) + "(";
+        v.sql = registeredFunctionSql(name) + "(";
         for (std::size_t i = 0; i < argc; ++i) {
             GenValue a = gen(*e.args[i], scope);
             v.aggregate = v.aggregate || a.aggregate;

@@ -111,10 +111,19 @@ public:
     virtual const char* collateSql() const;
     // a op b for two texts: without case and trailing blanks.
     virtual std::string textCompareSql(const std::string& a, const std::string& op, const std::string& b);
+    // A text value in a comparison that must ignore its trailing blanks
+    // where the collation does not (IN lists).
+    virtual std::string blanksIgnoredSql(const std::string& sql) const { return sql; }
     // value LIKE pattern (both text), without case.
     virtual std::string likeSql(const std::string& value, const std::string& pattern, bool negated);
     // " AS name" after a select item.
     virtual std::string itemAliasSql(const std::string& name) const { return " AS " + quote(name); }
+    // A value that fails with the engine's error instead of being a value of model's type.
+    virtual std::string errorValueSql(int code, const std::string& model) const {
+        return "tsql_error(" + std::to_string(code) + ")";
+    }
+    // A whole number (0 or 1) as a condition.
+    virtual std::string predicateSql(const std::string& sql) const { return sql; }
     // The type names CAST writes for a floating-point and a whole number.
     virtual const char* floatCastSql() const { return "REAL"; }
     virtual const char* integerCastSql() const { return "INTEGER"; }
@@ -145,6 +154,12 @@ public:
     // A built-in's SQL function and its generation of its own (null: one call), in this dialect's column.
     virtual const char* functionOf(const BuiltinFunction& f) const { return f.sqlite.function; }
     virtual decltype(SqliteForm::generate) generationOf(const BuiltinFunction& f) const { return f.sqlite.generate; }
+    // True while a column's DEFAULT is written (no parameters can be bound there).
+    bool inDefinition() const { return inDefinition_; }
+    // A registered function (see ProcedureRegistry) that the backend itself
+    // holds, and how SQL calls it.
+    virtual bool backendHasFunction(const std::string& name) { return false; }
+    virtual std::string registeredFunctionSql(const std::string& name) const;
     // A random float in [0, 1).
     virtual std::string randomSql() const { return "((random() / 18446744073709551616.0) + 0.5)"; }
     // The name of the database this connection works in.
@@ -179,8 +194,8 @@ protected:
     GenValue genCast(const Expr& e, Scope& scope);
     GenValue genIn(const Expr& e, Scope& scope);
 
-    // conversions
-    std::string castSql(const GenValue& v, const sqldb::TypeInfo& to, int style);
+    // conversions (the engine's tsql_cast)
+    virtual std::string castSql(const GenValue& v, const sqldb::TypeInfo& to, int style);
     // The value as a column stores it; fit: texts are held to the column's length.
     std::string convertForStore(const GenValue& v, const CatalogColumn& column, bool fit = true);
     std::string fittedText(const std::string& sql, const GenValue& v, const sqldb::TypeInfo& column);
@@ -196,6 +211,7 @@ protected:
     const TableRef* rowidSource_ = nullptr;  // UPDATE ... FROM: the target's copy exposes its rowid
     const SelectCore* rowidCore_ = nullptr;  // ... also through a derived table over one table
     bool collateTextItems_ = false;          // the next select core's text items compare under TEXTCI
+    bool inDefinition_ = false;
 };
 
 // A decimal or money result of arithmetic rounded to its scale (doubles carry binary rests).

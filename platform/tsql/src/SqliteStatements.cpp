@@ -330,7 +330,9 @@ void SqliteGenerator::planDelete(const DeleteStmt& s) {
 
 std::string SqliteGenerator::defaultSql(const Expr& e, const CatalogColumn& column) {
     Scope scope;
+    inDefinition_ = true;
     GenValue v = gen(e, scope);
+    inDefinition_ = false;
     std::string sql = convertForStore(v, column, false);
     if (v.literal || v.isNull) {
         if (sql.rfind("tsql_", 0) == 0) return "(" + sql + ")";

@@ -20,17 +20,10 @@ protected:
             sqlite = std::make_unique<sqldb::Database>((folder.path() / "empty.db").string());
             db = sqlite.get();
         } else {
-            auto& server = testsupport::PgCluster::shared();
-            database = server.createDatabase("empty");
+            database = fixture::pgEmptyDatabase();
             pg = fixture::connectPg(database);
             db = pg.get();
         }
-    }
-    // The engine's own SQL functions (conversions, text fitting, division)
-    // must be on the server for most batches.
-    bool serverHasEngineFunctions() {
-        if (!pg) return true;
-        return pg->query("SELECT 1 FROM pg_catalog.pg_proc WHERE proname = 'tsql_fit'").rowCount() > 0;
     }
     std::unique_ptr<sqldb::DbConnection> other() {
         if (GetParam() == EmptyBackend::Sqlite)
@@ -56,7 +49,7 @@ protected:
 };
 
 TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
-    if (!serverHasEngineFunctions()) GTEST_SKIP() << "the engine's SQL functions are not created on the server yet";
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     fixture::run(*db,
                  "create table T_Shelf (FID int identity(10,1) primary key, FName varchar(20) not null, "
                  "FQty int null, FNote nvarchar(40) null)\n"
@@ -101,7 +94,7 @@ TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
 }
 
 TEST_P(EmptyDatabase, TransactionsNestAndRollBackAsOnTheServer) {
-    if (!serverHasEngineFunctions()) GTEST_SKIP() << "the engine's SQL functions are not created on the server yet";
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     fixture::run(*db, "create table T_Log (FText varchar(10))");
     EXPECT_EQ(answers("begin tran\ninsert into T_Log values ('a')\nbegin tran\nselect @@trancount\n"
                       "commit\nrollback\nselect count(*), @@trancount from T_Log"),

@@ -59,7 +59,7 @@ std::string deductionBatch(const std::string& card, int points, int dec, int acc
            card + "'";
 }
 
-TEST_F(Batches, PointsDeductionUpdatesTheCardAtItsOwnBranch) {
+TEST_P(Batches, PointsDeductionUpdatesTheCardAtItsOwnBranch) {
     run(*db, deductionBatch("A001", 50, 100, 500, 3));
     EXPECT_EQ(render(query(*db, "select FVipMinusTotalNum from T_Pos_VipConsume where FCardId='A001'")), "60");
     EXPECT_EQ(render(query(*db, "select FDecNum, FAccNum from T_Pos_VipRecord where FCardId='A001'")), "150|500");
@@ -69,7 +69,7 @@ TEST_F(Batches, PointsDeductionUpdatesTheCardAtItsOwnBranch) {
     EXPECT_EQ(text(scalar(*db, "select FDecNum from T_Pos_VipRecord where FCardId='A001'")), "500");
 }
 
-TEST_F(Batches, PointsDeductionReplayedAtHeadOfficeSkipsCardsItDidNotKnow) {
+TEST_P(Batches, PointsDeductionReplayedAtHeadOfficeSkipsCardsItDidNotKnow) {
     run(*db, "update t_SystemProfile set FValue='00' where FCategory='IC' and FKey='g_branch_no'");
     run(*db, deductionBatch("A003", 20, 0, 100, 1));  // no consumption row yet: inserted, card left alone
     EXPECT_EQ(text(scalar(*db, "select FVipMinusTotalNum from T_Pos_VipConsume where FCardId='A003'")), "20");
@@ -78,7 +78,7 @@ TEST_F(Batches, PointsDeductionReplayedAtHeadOfficeSkipsCardsItDidNotKnow) {
     EXPECT_EQ(text(scalar(*db, "select FDecNum from T_Pos_VipRecord where FCardId='A001'")), "130");
 }
 
-TEST_F(Batches, StoredValueTopUpWritesBalanceJournalAndLog) {
+TEST_P(Batches, StoredValueTopUpWritesBalanceJournalAndLog) {
     auto r = run(
         *db,
         "\r\n update T_Pos_VipRecord set FResidualAmt='" + fixture::scramble("350") +
@@ -95,7 +95,7 @@ TEST_F(Batches, StoredValueTopUpWritesBalanceJournalAndLog) {
     EXPECT_EQ(render(query(*db, "select FDate, FFunctionID from t_Log")), "2024-05-15 10:30:00.000|MCM0001");
 }
 
-TEST_F(Batches, ABatchIsAllOrNothing) {
+TEST_P(Batches, ABatchIsAllOrNothing) {
     const char* batch =
         "update T_Pos_VipRecord set FAccNum = 1 where FCardId='A001'\r\n"
         "insert into t_Log (FDate, FUserID, FFunctionID) values (getdate(), 1, 'X')\r\n"
@@ -123,7 +123,7 @@ TEST_F(Batches, ABatchIsAllOrNothing) {
     EXPECT_EQ(render(query(*db, "select FName from t_Stock where FItemID in (3,5) order by FItemID")), "kept;分店");
 }
 
-TEST_F(Batches, TransactionsAndXactAbort) {
+TEST_P(Batches, TransactionsAndXactAbort) {
     run(*db,
         "begin tran update t_Stock set FName='a' where FItemID=3 rollback tran update t_Stock set FName='b' where "
         "FItemID=5");
@@ -141,7 +141,7 @@ TEST_F(Batches, TransactionsAndXactAbort) {
     EXPECT_THROW(run(*db, "commit"), DbError);
 }
 
-TEST_F(Batches, VariablesConvertToTheirDeclaredTypes) {
+TEST_P(Batches, VariablesConvertToTheirDeclaredTypes) {
     auto rs =
         query(*db,
               "declare @d datetime, @t varchar(20), @e datetime, @n decimal(18,2), @s varchar(3), @i int, @b bit\r\n"
@@ -169,7 +169,7 @@ TEST_F(Batches, VariablesConvertToTheirDeclaredTypes) {
     EXPECT_THROW(run(*db, "declare @a int declare @A int"), DbError);
 }
 
-TEST_F(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
+TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
     auto rs = query(*db,
                     "declare @i int, @s varchar(100)\r\nselect @i = 0, @s = ''\r\n"
                     "while @i < 10\r\nbegin\r\n  set @i = @i + 1\r\n  if @i % 2 = 0 continue\r\n  if @i > 7 break\r\n"
@@ -180,7 +180,7 @@ TEST_F(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
     EXPECT_EQ(render(*r.firstResultSet()), "1");
 }
 
-TEST_F(Batches, EachQueryGivesAResultInOrder) {
+TEST_P(Batches, EachQueryGivesAResultInOrder) {
     auto r = run(*db,
                  "select 1 as a\r\nupdate t_Stock set FName = FName where FItemID = 3\r\nselect 2 as b\r\n"
                  "set nocount on\r\nupdate t_Stock set FName = FName\r\nselect 3 as c");
@@ -192,7 +192,7 @@ TEST_F(Batches, EachQueryGivesAResultInOrder) {
     EXPECT_EQ(r.lastResultSet()->columns()[0].name, "c");
 }
 
-TEST_F(Batches, NextBillIdBatchReservesNumbers) {
+TEST_P(Batches, NextBillIdBatchReservesNumbers) {
     auto batch = [](int advance) {
         return std::string(
                    "Declare @BillID    bigInt\r\nDeclare @UpDate    tinyint\r\nDeclare @TableName nvarchar(100)\r\n\r\n"
@@ -216,7 +216,7 @@ TEST_F(Batches, NextBillIdBatchReservesNumbers) {
     EXPECT_EQ(text(scalar(*db, "select FMaxNum from ICMaxNum where FTableName='ICStockBill'")), "1000");
 }
 
-TEST_F(Batches, CreateTableOnlyWhenMissing) {
+TEST_P(Batches, CreateTableOnlyWhenMissing) {
     const char* text1 =
         "if object_id('t_UserNotView') is null Create table t_UserNotView(FUserName varchar(30) primary key,FPwd "
         "varchar(32),FAcctIDStr varchar(600) not null)";
@@ -229,7 +229,7 @@ TEST_F(Batches, CreateTableOnlyWhenMissing) {
               "(1,2)");
 }
 
-TEST_F(Batches, PaymentSummaryWalksACursor) {
+TEST_P(Batches, PaymentSummaryWalksACursor) {
     run(*db,
         "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FExplanation) values "
         "(9,21,'XOUT9','2024-05-15','POS')"
@@ -250,7 +250,7 @@ TEST_F(Batches, PaymentSummaryWalksACursor) {
     EXPECT_EQ(text(scalar(*db, "select FExplanation from ICStockBill where FInterID=9")), "POS 人民币:14.50,其他:3.00");
 }
 
-TEST_F(Batches, CursorsFetchInEveryDirectionAndReportStatus) {
+TEST_P(Batches, CursorsFetchInEveryDirectionAndReportStatus) {
     auto rs = query(
         *db,
         "declare @n varchar(20), @s varchar(100) set @s = ''\r\n"
@@ -268,7 +268,7 @@ TEST_F(Batches, CursorsFetchInEveryDirectionAndReportStatus) {
     run(*db, "deallocate c");
 }
 
-TEST_F(Batches, ProceduresAreCalledWithOutputParameters) {
+TEST_P(Batches, ProceduresAreCalledWithOutputParameters) {
     sqldb::ProcedureRegistry::instance().registerProcedure(
         {"dbo.pr_AddPoints",
          {{"@FCardId", sqldb::TypeInfo::text(30), sqldb::ParamDirection::Input, std::nullopt},
@@ -299,7 +299,7 @@ TEST_F(Batches, ProceduresAreCalledWithOutputParameters) {
     sqldb::ProcedureRegistry::instance().unregisterProcedure("pr_AddPoints");
 }
 
-TEST_F(Batches, RaiserrorReachesTheCallerWithItsLine) {
+TEST_P(Batches, RaiserrorReachesTheCallerWithItsLine) {
     auto r = run(*db, "raiserror('note %s', 10, 1, 'only') print 'hello ' + 'there'");
     ASSERT_EQ(r.messages.size(), 2u);
     EXPECT_EQ(r.messages[0], "note only");
@@ -317,7 +317,7 @@ TEST_F(Batches, RaiserrorReachesTheCallerWithItsLine) {
     EXPECT_EQ(text(scalar(*db, "select count(*) from t_Stock where FName = 'z'")), "0");
 }
 
-TEST_F(Batches, DynamicSqlRunsOnTheSameConnection) {
+TEST_P(Batches, DynamicSqlRunsOnTheSameConnection) {
     auto rs = query(
         *db, "declare @sql nvarchar(200) set @sql = 'select count(*) from t_Stock where FDeleted = 0' exec(@sql)");
     EXPECT_EQ(render(rs), "3");
@@ -326,7 +326,7 @@ TEST_F(Batches, DynamicSqlRunsOnTheSameConnection) {
 }  // namespace
 
 namespace {
-TEST_F(Batches, StockShortageCheckOfGiftRedemptions) {
+TEST_P(Batches, StockShortageCheckOfGiftRedemptions) {
     run(*db,
         "insert into T_Pos_VipGiftList (Fbranchid,FCardId,flag,Fitemid,FItemNum,FOperDate,FFlag) values "
         "(4,'A001','2',10,150,'2024-05-02 09:00',0), (4,'A001','2',10,5,'2024-05-03',0), "
@@ -357,4 +357,6 @@ TEST_F(Batches, StockShortageCheckOfGiftRedemptions) {
     EXPECT_EQ(render(*r.firstResultSet()), "总店仓|I10|可乐|NULL|个|155|100;总店仓|I11|牛奶|NULL|个|1|0");
     EXPECT_EQ(text(scalar(*db, "select object_id('tempdb..#PosDetail')")), "NULL");
 }
+INSTANTIATE_TEST_SUITE_P(Backends, Batches, fixture::bothBackends(), fixture::backendName);
+
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using CaseResultType = fixture::AccountSetTest;
 
-TEST_F(CaseResultType, TheResultOfHighestPrecedenceGivesTheType) {
+TEST_P(CaseResultType, TheResultOfHighestPrecedenceGivesTheType) {
     const struct {
         const char* expr;
         ColumnType type;
@@ -53,7 +53,7 @@ TEST_F(CaseResultType, TheResultOfHighestPrecedenceGivesTheType) {
     EXPECT_TRUE(rs.columns()[0].type.unicode);
 }
 
-TEST_F(CaseResultType, ATextThatIsNoNumberFailsOnlyTheRowsThatTakeIt) {
+TEST_P(CaseResultType, ATextThatIsNoNumberFailsOnlyTheRowsThatTakeIt) {
     // Card types with unlimited uses keep FUseNum 0: the text branch is int.
     const std::string lenient =
         "select FCardId, case FUseNum when 0 then '无限次' else FUseNum end as limit_use "
@@ -90,5 +90,7 @@ TEST_F(CaseResultType, ATextThatIsNoNumberFailsOnlyTheRowsThatTakeIt) {
         EXPECT_EQ(e.nativeError(), 8133);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CaseResultType, fixture::bothBackends(), fixture::backendName);
 
 }  // namespace

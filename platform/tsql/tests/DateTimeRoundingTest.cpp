@@ -17,12 +17,12 @@ namespace {
 
 using DateTimeRounding = fixture::AccountSetTest;
 
-std::string one(sqldb::Database& db, const std::string& batch, const std::vector<Value>& params = {}) {
+std::string one(sqldb::DbConnection& db, const std::string& batch, const std::vector<Value>& params = {}) {
     auto rs = query(db, batch, params);
     return rs.rowCount() ? text(rs.at(0, 0)) : "no row";
 }
 
-TEST_F(DateTimeRounding, EveryWayIntoADatetimeRoundsToItsTicks) {
+TEST_P(DateTimeRounding, EveryWayIntoADatetimeRoundsToItsTicks) {
     fixture::change(*db, "create table #d (d datetime)");
     const struct {
         const char* written;
@@ -59,7 +59,7 @@ TEST_F(DateTimeRounding, EveryWayIntoADatetimeRoundsToItsTicks) {
     EXPECT_EQ(one(*db, "select getdate()"), "2024-05-15 10:31:00.000");
 }
 
-TEST_F(DateTimeRounding, ADayEndingAt999TakesTheNextMidnight) {
+TEST_P(DateTimeRounding, ADayEndingAt999TakesTheNextMidnight) {
     fixture::change(*db,
                     "create table #bills (FNo int, FDate datetime) insert into #bills values (1, '2024-05-03 12:00'), "
                     "(2, '2024-05-03 23:59:59.997'), (3, '2024-05-04 00:00:00.000'), (4, '2024-05-04 00:00:00.003')");
@@ -77,7 +77,7 @@ TEST_F(DateTimeRounding, ADayEndingAt999TakesTheNextMidnight) {
               "3");
 }
 
-TEST_F(DateTimeRounding, SmalldatetimeRoundsDatetimeValuesToTheMinute) {
+TEST_P(DateTimeRounding, SmalldatetimeRoundsDatetimeValuesToTheMinute) {
     fixture::change(*db,
                     "create table #t (FDate datetime, FSmall smalldatetime) insert into #t (FDate) values "
                     "('2024-12-31 23:59:29.998'), ('2024-12-31 23:59:30'), ('2024-06-01 08:15:29.997')");
@@ -113,5 +113,7 @@ TEST_F(DateTimeRounding, SmalldatetimeRoundsDatetimeValuesToTheMinute) {
               "2024-06-01 08:15:00.000;2024-12-31 23:59:00.000;2025-01-01 00:00:00.000");
     EXPECT_EQ(one(*db, "select count(*) from #t where FSmall = '2024-06-01 08:14:45'"), "1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DateTimeRounding, fixture::bothBackends(), fixture::backendName);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "MemberCardCodec/AmountScrambler.h"
+#include "MemberCardCodec/PostgresFunctions.h"
 #include "schema/Scripts.h"
 #include "testsupport/PgCluster.h"
 
@@ -110,10 +111,35 @@ std::unique_ptr<sqldb::PgConnection> connectPg(const std::string& database) {
     return std::make_unique<sqldb::PgConnection>(testsupport::PgCluster::shared().parameters(database));
 }
 
+namespace {
+// The engine's SQL functions and the system's own (the balance codec), as the server runs them.
+void installEngineFunctions(sqldb::PgConnection& pg) { pg.exec(MemberCardCodec::postgresFunctionsSql()); }
+
+bool serverHasEngineFunctions(sqldb::PgConnection& pg) {
+    return pg.query("SELECT 1 FROM pg_catalog.pg_proc WHERE proname = 'tsql_fit'").rowCount() > 0;
+}
+
+const std::string& pgPreparedDatabase() {
+    static const std::string name = [] {
+        std::string made = testsupport::PgCluster::shared().createDatabase("prepared");
+        installEngineFunctions(*connectPg(made));
+        return made;
+    }();
+    return name;
+}
+}  // namespace
+
+bool pgEngineFunctionsReady() {
+    static const bool ready = serverHasEngineFunctions(*connectPg(pgPreparedDatabase()));
+    return ready;
+}
+
+std::string pgEmptyDatabase() { return testsupport::PgCluster::shared().copyDatabase("empty", pgPreparedDatabase()); }
+
 std::string pgAccountSetDatabase() {
     static const std::string source = [] {
         auto& server = testsupport::PgCluster::shared();
-        std::string name = server.createDatabase("accountset");
+        std::string name = server.copyDatabase("accountset", pgPreparedDatabase());
         auto pg = connectPg(name);
         for (const auto& script : schema::accountSetScripts()) {
             try {

@@ -19,6 +19,17 @@ testsupport::TestDatabase accountSet();
 // The same on the test program's throwaway PostgreSQL server: a copy of a
 // database made once per process (its name is given to each connection).
 std::string pgAccountSetDatabase();
+// An empty database on that server, with what the engine needs there (its
+// functions), copied from one prepared once per process.
+std::string pgEmptyDatabase();
+// Whether the engine's SQL functions are made on the server (tests whose
+// statements need them cannot run on it before).
+bool pgEngineFunctionsReady();
+#define SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS()                                                   \
+    do {                                                                                            \
+        if (!fixture::pgEngineFunctionsReady())                                                     \
+            GTEST_SKIP() << "the engine's SQL functions are not made on the PostgreSQL server yet"; \
+    } while (0)
 std::unique_ptr<sqldb::PgConnection> connectPg(const std::string& database);
 
 // Runs a text and returns its last result set (empty when it returned none).

@@ -20,7 +20,7 @@ using sqldb::Value;
 
 namespace {
 
-ErrorCode errorOf(sqldb::Database& db, const std::string& sql) {
+ErrorCode errorOf(sqldb::DbConnection& db, const std::string& sql) {
     try {
         tsql::Engine::shared()->execute(db, sql, {});
     } catch (const DbError& e) {
@@ -31,7 +31,7 @@ ErrorCode errorOf(sqldb::Database& db, const std::string& sql) {
 
 using Semantics = fixture::AccountSetTest;
 
-TEST_F(Semantics, ExpressionsFollowTheServer) {
+TEST_P(Semantics, ExpressionsFollowTheServer) {
     struct {
         const char* expr;
         const char* value;
@@ -143,7 +143,7 @@ TEST_F(Semantics, ExpressionsFollowTheServer) {
     }
 }
 
-TEST_F(Semantics, ErrorsOfTheServerAreErrors) {
+TEST_P(Semantics, ErrorsOfTheServerAreErrors) {
     EXPECT_EQ(errorOf(*db, "select 1/0"), ErrorCode::DivideByZero);
     EXPECT_EQ(errorOf(*db, "select FAccNum / (FAccNum - FAccNum) from T_Pos_VipRecord where FCardId='A001'"),
               ErrorCode::DivideByZero);
@@ -165,7 +165,7 @@ TEST_F(Semantics, ErrorsOfTheServerAreErrors) {
     EXPECT_EQ(errorOf(*db, "select FItemID from t_Stock a, t_Item b"), ErrorCode::NoSuchColumn);  // ambiguous
 }
 
-TEST_F(Semantics, TextComparesWithoutCaseAlsoOnTablesCreatedElsewhere) {
+TEST_P(Semantics, TextComparesWithoutCaseAlsoOnTablesCreatedElsewhere) {
     db->exec("CREATE TABLE plain(code TEXT, amount NUMERIC, stamp TEXT)");
     db->exec(
         "INSERT INTO plain VALUES ('Abc  ', 10, '2024-05-01 00:00:00.000'), ('abd', 4, '2024-05-02 12:00:00.000')");
@@ -176,7 +176,7 @@ TEST_F(Semantics, TextComparesWithoutCaseAlsoOnTablesCreatedElsewhere) {
     EXPECT_EQ(render(query(*db, "select code from plain order by code desc")), "abd;Abc  ");
 }
 
-TEST_F(Semantics, DatesInAnyFormCompareWithStoredDates) {
+TEST_P(Semantics, DatesInAnyFormCompareWithStoredDates) {
     auto count = [&](const std::string& where) {
         return text(scalar(*db, "select count(*) from T_Pos_VipRecord where " + where));
     };
@@ -193,7 +193,7 @@ TEST_F(Semantics, DatesInAnyFormCompareWithStoredDates) {
               "2020-01-01 00:00:00.000");
 }
 
-TEST_F(Semantics, DecimalsAreRoundedWhereTheyAreStored) {
+TEST_P(Semantics, DecimalsAreRoundedWhereTheyAreStored) {
     // The cashier's day sums keep their amounts as decimal(20,2).
     fixture::change(*db, "update T_Pos_CasherDaysum set FAmount = 10.005, FRmbAmount = '3.3333' where FPayWay='USD'");
     auto rs =
@@ -205,7 +205,7 @@ TEST_F(Semantics, DecimalsAreRoundedWhereTheyAreStored) {
     EXPECT_EQ(text(scalar(*db, "select sum(FAmount) / 3 from T_Pos_CasherDaysum")).substr(0, 8), "56.66666");
 }
 
-TEST_F(Semantics, DecimalArithmeticIsExactAtItsScale) {
+TEST_P(Semantics, DecimalArithmeticIsExactAtItsScale) {
     // Balances and quantities are compared after arithmetic (what is left, what
     // is fully hooked): a binary rest would turn equal amounts unequal.
     fixture::change(*db, "update T_Pos_CasherDaysum set FAmount = 0.3, FRmbAmount = 0.2 where FPayWay='USD'");
@@ -227,7 +227,7 @@ TEST_F(Semantics, DecimalArithmeticIsExactAtItsScale) {
               "1");
 }
 
-TEST_F(Semantics, ResultColumnsCarryTypesAndBaseColumns) {
+TEST_P(Semantics, ResultColumnsCarryTypesAndBaseColumns) {
     auto rs =
         query(*db,
               "select FCardId, FAccNum, getdate() as d, count(*) over_all, convert(varchar(10), getdate(), 120) t "
@@ -251,7 +251,7 @@ TEST_F(Semantics, ResultColumnsCarryTypesAndBaseColumns) {
     EXPECT_EQ(amount.scale, 2);
 }
 
-TEST_F(Semantics, ParametersAreBoundInOrder) {
+TEST_P(Semantics, ParametersAreBoundInOrder) {
     auto rs = query(*db, "Select FTypeId From T_Pos_VipType Where type_name=? and FLimiteCount>=?",
                     {Value("银卡"), Value(5)});
     EXPECT_EQ(render(rs), "02");
@@ -266,7 +266,7 @@ TEST_F(Semantics, ParametersAreBoundInOrder) {
               "2025-01-02 00:00:00.000");
 }
 
-TEST_F(Semantics, ChangesThroughJoinsAndAliases) {
+TEST_P(Semantics, ChangesThroughJoinsAndAliases) {
     fixture::change(*db,
                     "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate) values (1,21,'XOUT1','2024-05-01')");
     fixture::change(*db, "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FQty) values (1,1,10,5), (1,2,11,7)");
@@ -294,7 +294,7 @@ TEST_F(Semantics, ChangesThroughJoinsAndAliases) {
     EXPECT_EQ(text(scalar(*db, "select FCustID from T_Pos_VipRecord where FCardId='A002'")), "16395");
 }
 
-TEST_F(Semantics, DefinitionsAcceptServerAndJetTypes) {
+TEST_P(Semantics, DefinitionsAcceptServerAndJetTypes) {
     fixture::change(
         *db,
         "Create table t_ad_Company (FID Counter, FNumber Text(80) CONSTRAINT UQNumber UNIQUE, FName Text(255), "
@@ -321,28 +321,33 @@ TEST_F(Semantics, DefinitionsAcceptServerAndJetTypes) {
     EXPECT_EQ(text(scalar(*db, "select object_id('T_Seq')")), "NULL");
 }
 
-TEST_F(Semantics, ThreePartNamesReachTheCatalogueFile) {
+TEST_P(Semantics, ThreePartNamesReachTheCatalogueFile) {
+    // A catalogue is an attached file on SQLite, a schema of its name on the server.
     auto dir = std::filesystem::temp_directory_path() / ("tsql-acctctl-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     auto ctl = (dir / "AcctCtl.db").string();
-    {
+    if (onServer()) {
+        db->exec(
+            "CREATE SCHEMA acctctl; CREATE TABLE acctctl.\"T_AcctAllUser\" (\"FUserName\" text COLLATE \"tsql_ci\"); "
+            "INSERT INTO acctctl.\"T_AcctAllUser\" VALUES ('Admin')");
+    } else {
+        std::filesystem::create_directories(dir);
         sqldb::Database other(ctl);
         other.exec("CREATE TABLE T_AcctAllUser (FUserName TEXT COLLATE TEXTCI)");
         other.exec("INSERT INTO T_AcctAllUser VALUES ('Admin')");
+        file()->setCatalogResolver([&](std::string_view name) -> std::optional<std::string> {
+            if (sqldb::equalsIgnoreCase(name, "AcctCtl")) return ctl;
+            return std::nullopt;
+        });
     }
-    db->setCatalogResolver([&](std::string_view name) -> std::optional<std::string> {
-        if (sqldb::equalsIgnoreCase(name, "AcctCtl")) return ctl;
-        return std::nullopt;
-    });
     EXPECT_NE(text(scalar(*db, "select object_id('AcctCtl..T_AcctAllUser') as Name")), "NULL");
     EXPECT_EQ(text(scalar(*db, "select count(*) from AcctCtl..T_AcctAllUser where FUserName='ADMIN'")), "1");
     EXPECT_EQ(text(scalar(*db, "select object_id('Nowhere..T_AcctAllUser') as Name")), "NULL");
     EXPECT_EQ(errorOf(*db, "select * from Nowhere..T_AcctAllUser"), ErrorCode::NoSuchTable);
-    set->close();
+    if (set) set->close();
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(Semantics, SessionOptionsAreAccepted) {
+TEST_P(Semantics, SessionOptionsAreAccepted) {
     auto r = tsql::Engine::shared()->execute(
         *db,
         "SET NOCOUNT ON SET XACT_ABORT OFF SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED DBCC TRACEOFF(1204) "
@@ -354,7 +359,7 @@ TEST_F(Semantics, SessionOptionsAreAccepted) {
 }  // namespace
 
 namespace {
-TEST_F(Semantics, UpdateThroughADerivedTable) {
+TEST_P(Semantics, UpdateThroughADerivedTable) {
     auto n = fixture::change(
         *db,
         "Update v Set v.FName = v.FName + '*' From (select FItemID, FName from t_Stock where FDeleted = 0) v "
@@ -363,4 +368,6 @@ TEST_F(Semantics, UpdateThroughADerivedTable) {
     EXPECT_EQ(render(query(*db, "select FName from t_Stock order by FItemID")), "总店*;总店仓*;分店;旧店");
     EXPECT_EQ(errorOf(*db, "Update v Set v.c = 1 From (select count(*) c from t_Stock) v"), ErrorCode::Unsupported);
 }
+INSTANTIATE_TEST_SUITE_P(Backends, Semantics, fixture::bothBackends(), fixture::backendName);
+
 }  // namespace

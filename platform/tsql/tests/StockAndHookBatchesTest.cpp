@@ -142,6 +142,7 @@ class StockBatches : public fixture::AccountSetTest {
 protected:
     void SetUp() override {
         AccountSetTest::SetUp();
+        if (IsSkipped()) return;
         run(*db,
             "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FCheckerID) values "
             "(1001,29,'QOUT1001','2024-05-10',16394)\r\n"
@@ -152,7 +153,7 @@ protected:
     }
 };
 
-TEST_F(StockBatches, FifoDeductionSplitsEntriesPerBatch) {
+TEST_P(StockBatches, FifoDeductionSplitsEntriesPerBatch) {
     std::string batch = "SET XACT_ABORT ON\r\n\r\n" + otherOutStockSql(1001) + "\r\nSET XACT_ABORT OFF";
     run(*db, batch);
     // Stock: the batch expiring first is used up, the rest comes from the next one.
@@ -178,7 +179,7 @@ TEST_F(StockBatches, FifoDeductionSplitsEntriesPerBatch) {
               "B1|0;B2|-2");
 }
 
-TEST_F(StockBatches, UnhookingThroughTemporaryTables) {
+TEST_P(StockBatches, UnhookingThroughTemporaryTables) {
     run(*db,
         "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FHookInterID,FHookStatus) values "
         "(2001,21,'XOUT2001','2024-05-01',7,2)\r\n"
@@ -216,7 +217,7 @@ TEST_F(StockBatches, UnhookingThroughTemporaryTables) {
     EXPECT_THROW(run(*db, "select * from #tmpSTInterID"), DbError);
 }
 
-TEST_F(StockBatches, InvoicesHookedAndStockBillsDeletedByGroup) {
+TEST_P(StockBatches, InvoicesHookedAndStockBillsDeletedByGroup) {
     run(*db,
         "insert into ICStockBill (FInterID,FTranType,FBillNo,FDate,FHookInterID,FCheckerID) values "
         "(3001,100,'B1','2024-05-01',7,1), (3002,21,'B2','2024-05-01',7,1), (3003,29,'B3','2024-05-01',7,1)\r\n"
@@ -265,5 +266,7 @@ TEST(TemporaryTables, BelongToOneConnection) {
     sqldb::Database again(path);
     EXPECT_EQ(text(scalar(again, "select object_id('tempdb..#shops')")), "NULL");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, StockBatches, fixture::bothBackends(), fixture::backendName);
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace {
 using TextLength = fixture::AccountSetTest;
 
 // The error of a text, or "stored: <value>".
-std::string store(sqldb::Database& db, const std::string& column, const std::string& value) {
+std::string store(sqldb::DbConnection& db, const std::string& column, const std::string& value) {
     try {
         fixture::change(db, "delete from #w insert into #w (" + column + ") values (?)", {Value(value)});
         return "stored: " + text(scalar(db, "select " + column + " + '|' from #w"));
@@ -31,7 +31,7 @@ std::string store(sqldb::Database& db, const std::string& column, const std::str
     }
 }
 
-TEST_F(TextLength, EachDeclaredLengthCountsAsTheServerDoes) {
+TEST_P(TextLength, EachDeclaredLengthCountsAsTheServerDoes) {
     fixture::change(*db,
                     "create table #w (v varchar(4), c char(4), nv nvarchar(4), nc nchar(2), m varchar(max), "
                     "t text)");
@@ -62,7 +62,7 @@ TEST_F(TextLength, EachDeclaredLengthCountsAsTheServerDoes) {
         EXPECT_EQ(store(*db, c.column, c.value), c.outcome) << c.column << " <- " << c.value.substr(0, 20);
 }
 
-TEST_F(TextLength, EveryWriteIsHeldToTheColumn) {
+TEST_P(TextLength, EveryWriteIsHeldToTheColumn) {
     // The barcode column of an item's price row is varchar(80).
     const std::string barcode(100000, '6');
     auto refused = [&](const std::string& batch, const std::vector<Value>& params = {}) {
@@ -102,5 +102,7 @@ TEST_F(TextLength, EveryWriteIsHeldToTheColumn) {
     // A variable keeps what its type holds, as the server does: no error there.
     EXPECT_EQ(text(scalar(*db, "declare @b varchar(4) set @b = '中文字' select @b")), "中文");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TextLength, fixture::bothBackends(), fixture::backendName);
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "Fixture.h"
+#include "AccountSetTest.h"
 #include "sqldb/DateTime.h"
 
 using fixture::render;
@@ -358,7 +358,7 @@ const Case kCases[] = {
      nullptr, 1, "select FValue from ICClassUserProfile", "12"},
 };
 
-class VerbatimStatements : public ::testing::TestWithParam<std::size_t> {};
+class VerbatimStatements : public ::testing::TestWithParam<std::tuple<std::size_t, fixture::Backend>> {};
 
 std::string expand(const char* text) {
     std::string out;
@@ -375,10 +375,19 @@ std::string expand(const char* text) {
 }
 
 TEST_P(VerbatimStatements, RunAsTheServerWould) {
-    const Case& c = kCases[GetParam()];
+    const Case& c = kCases[std::get<0>(GetParam())];
+    if (std::get<1>(GetParam()) == fixture::Backend::Postgres) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     sqldb::setClock([] { return kToday; });
-    auto set = fixture::accountSet();
-    auto* db = &set.db();
+    std::optional<testsupport::TestDatabase> set;
+    std::unique_ptr<sqldb::PgConnection> pg;
+    sqldb::DbConnection* db = nullptr;
+    if (std::get<1>(GetParam()) == fixture::Backend::Sqlite) {
+        set.emplace(fixture::accountSet());
+        db = &set->db();
+    } else {
+        pg = fixture::connectPg(fixture::pgAccountSetDatabase());
+        db = pg.get();
+    }
     if (c.changed == -2) {
         // Malformed input: refused with an error that names a position.
         try {
@@ -408,6 +417,11 @@ TEST_P(VerbatimStatements, RunAsTheServerWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(System, VerbatimStatements,
-                         ::testing::Range<std::size_t>(0, sizeof(kCases) / sizeof(kCases[0])));
+                         ::testing::Combine(::testing::Range<std::size_t>(0, sizeof(kCases) / sizeof(kCases[0])),
+                                            fixture::bothBackends()),
+                         [](const auto& info) {
+                             return std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == fixture::Backend::Sqlite ? "_SQLite" : "_PostgreSQL");
+                         });
 
 }  // namespace

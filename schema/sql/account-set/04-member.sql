@@ -177,7 +177,10 @@ create table T_Pos_AddMoneyList (
     FOperDate datetime null,
     FComFlag varchar(1) null default '0'
 );
-create index IX_T_Pos_AddMoneyList_Card on T_Pos_AddMoneyList (FCardId);
+-- The member list joins each card to its opening-amount row (other1 '初始金额'):
+-- with the kind in the key that is one seek, not a walk over the card's whole
+-- journal, which grows with every top-up.
+create index IX_T_Pos_AddMoneyList_Card on T_Pos_AddMoneyList (FCardId, other1);
 
 -- Points journal (flag: 1 deduction, 2 redemption, 3 award, 4 points into
 -- stored value, 5 clearing). FFlag marks redemptions already issued from

@@ -21,6 +21,10 @@ const automation::ClassInfo& ClsGlobal::classInfo() const {
 }
 
 host::TransMode ClsGlobal::transModeOf(automation::Object& obj) {
+    // Asked of every object the factory creates and of every call into one:
+    // most declare no mode, and answering them without a raised error keeps
+    // object creation cheap.
+    if (!obj.hasMember("TransMode")) return host::TransMode::NotQelMTSObject;
     const auto saved = automation::Err().save();
     try {
         return static_cast<host::TransMode>(obj.get("TransMode").toLong());

@@ -388,6 +388,7 @@ struct Program {
     bool writesTemp = false;                                  // changes #temp tables only
     bool controlsTransactions = false;                        // BEGIN TRAN / COMMIT / ROLLBACK inside
     std::vector<std::string> catalogs;                        // three-part names to attach before running
+    bool settingsOnly = false;                                // only SET options and DBCC: reads and writes no table
     // Literals the generated SQL depends on by value (ORDER BY 1, varchar(10),
     // definitions ...): a text with other values there needs its own program.
     std::vector<std::pair<int, std::string>> pinnedLiterals;

@@ -15,12 +15,30 @@ public:
     explicit SqliteCatalogSource(sqldb::Database& db) : db_(db) {}
     std::shared_ptr<CatalogTable> load(const std::string& schema, const std::string& name) override;
     std::int64_t schemaVersion() override {
+        // While this connection holds the write transaction no other
+        // connection can change the schema, and what this connection changes
+        // through the engine the catalogue records itself (tableChanged): one
+        // look per write transaction serves. The pager's data version tells
+        // write transactions apart: it moves when this connection commits,
+        // and when it begins to read after another connection's commit.
+        sqlite3* handle = db_.handle();
+        int dataVersion = 0;
+        const bool writing = handle && sqlite3_txn_state(handle, "main") == SQLITE_TXN_WRITE &&
+                             sqlite3_file_control(handle, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK;
+        if (writing && lookedWhileWriting_ && dataVersion == dataVersionLookedAt_) return lastVersion_;
         auto stmt = db_.statements().acquire("PRAGMA schema_version");
-        return stmt->step() ? stmt->column(0).toInteger() : 0;
+        lastVersion_ = stmt->step() ? stmt->column(0).toInteger() : 0;
+        lookedWhileWriting_ = writing;
+        dataVersionLookedAt_ = dataVersion;
+        return lastVersion_;
     }
 
 private:
     sqldb::Database& db_;
+    std::int64_t lastVersion_ = 0;
+    // The last look was taken inside a write transaction, at this data version.
+    bool lookedWhileWriting_ = false;
+    int dataVersionLookedAt_ = 0;
 };
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "tsql/Engine.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -105,6 +106,9 @@ ShapedText shapeOf(std::string_view text) {
 std::shared_ptr<Program> programFor(Session& session, ShapedText& text) {
     if (auto p = session.programs.find(text.shape, text.literalTexts)) return p;
     std::shared_ptr<Program> program = Parser(std::move(text.tokens), true).parseProgram();
+    program->settingsOnly = std::all_of(program->statements.begin(), program->statements.end(), [](const StmtPtr& s) {
+        return s->kind == StmtKind::SetOption || s->kind == StmtKind::Noop;
+    });
     session.programs.put(text.shape, program);
     return program;
 }
@@ -179,7 +183,9 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
     sqldb::BatchResult result;
     if (program->statements.empty()) return result;
     if (!nested) {
-        session.catalog.checkExternalChanges();
+        // A text of session settings only ("SET NOCOUNT OFF" before each
+        // query of a middle tier) reads no table: no schema to check.
+        if (!program->settingsOnly) session.catalog.checkExternalChanges();
         // Catalogues named by three-part names are attached files on SQLite
         // (attaching is refused inside a transaction: do it before the unit).
         if (sqlite && !db.inTransaction())

@@ -5,7 +5,6 @@ namespace ado {
 RowStore::RowStore(std::vector<FieldInfo> fields, sqldb::ResultSet rows)
     : fields_(std::move(fields)), rows_(std::move(rows)) {
     rowCount_ = fields_.empty() ? 0 : rows_.rowCount();
-    for (size_t i = 0; i < fields_.size(); ++i) names_.emplace(fields_[i].name, i);
 }
 
 std::shared_ptr<RowStore> RowStore::fromResult(sqldb::ResultSet rows) {
@@ -16,6 +15,12 @@ std::shared_ptr<RowStore> RowStore::fromResult(sqldb::ResultSet rows) {
 }
 
 std::optional<size_t> RowStore::fieldIndex(std::string_view name) const {
+    // Built at the first look-up by name: many results (a member list of
+    // sixty-odd columns read by position) are never asked one.
+    std::call_once(namesBuilt_, [this] {
+        names_.reserve(fields_.size());
+        for (size_t i = 0; i < fields_.size(); ++i) names_.emplace(fields_[i].name, i);
+    });
     auto it = names_.find(name);
     if (it == names_.end()) return std::nullopt;
     return it->second;

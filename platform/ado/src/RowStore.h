@@ -5,6 +5,7 @@
 // deleted) until they are written back or cancelled.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -74,7 +75,9 @@ private:
     size_t hidden_ = 0;
     size_t pending_ = 0;
     uint64_t version_ = 0;
-    std::unordered_map<std::string, size_t, automation::CaseInsensitiveHash, automation::CaseInsensitiveEqual> names_;
+    mutable std::once_flag namesBuilt_;
+    mutable std::unordered_map<std::string, size_t, automation::CaseInsensitiveHash, automation::CaseInsensitiveEqual>
+        names_;
 };
 
 }  // namespace ado

@@ -7,13 +7,16 @@
 //
 // RETAIL_BENCH_SHOP=<file>: the demo account set to use; made there when
 // the file does not exist yet, so later runs skip the generation. Without
-// it the shop is made in a temporary folder and removed.
+// it the shop is made in a temporary folder and removed. RETAIL_BENCH_ROUNDS
+// sets the rounds of each side (5), RETAIL_BENCH_REPORTS the reports run
+// (all: "10801,10805").
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -140,17 +143,26 @@ int main() {
         {"10801 retail journal, every sale line", 10801, filterOf({}), kPlainJournal},
         {"10805 commission by salesclerk and item", 10805, filterOf({{"GroupBy", 1}}), kPlainCommission},
     };
+    // RETAIL_BENCH_REPORTS=10801 (a list of ids) runs only those reports:
+    // a profile of one of them needs no run of the others.
+    const char* only = std::getenv("RETAIL_BENCH_REPORTS");
+    auto chosen = [&](const Run& run) { return !only || std::strstr(only, std::to_string(run.id).c_str()); };
     std::printf("Retail report data through the T-SQL engine against plain SQLite (aim: ratio under 1.2):\n");
     // The first run of the program pays for growing its memory (the kernel
     // hands out zeroed pages), whichever side it is: an untimed plain run
-    // of the largest query goes first, so that both sides find it grown.
-    plain.execute(kPlainCommission);
+    // of the largest query chosen goes first, so that both sides find it grown.
+    for (auto run = std::rbegin(runs); run != std::rend(runs); ++run)
+        if (chosen(*run)) {
+            plain.execute(run->plainSql);
+            break;
+        }
     // Each side runs several rounds, alternately, and the medians are
     // compared: on a shared machine one reading of either side can be off by
     // a third. RETAIL_BENCH_ROUNDS sets the rounds (5).
     const char* roundsSetting = std::getenv("RETAIL_BENCH_ROUNDS");
     const int rounds = std::max(1, roundsSetting ? std::atoi(roundsSetting) : 5);
     for (const Run& run : runs) {
+        if (!chosen(run)) continue;
         auto data = automation::CreateObject("QelMRetailRpt.GLData");
         data->let("RptID", run.id);
         long rows = 0, plainRows = 0;

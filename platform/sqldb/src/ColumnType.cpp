@@ -1,6 +1,9 @@
 #include "sqldb/ColumnType.h"
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sqldb/Text.h"
@@ -96,7 +99,9 @@ const char* columnTypeName(ColumnType t) {
     return "unknown";
 }
 
-TypeInfo parseTypeName(std::string_view declared) {
+namespace {
+
+TypeInfo readTypeName(std::string_view declared) {
     std::string s = toLowerAscii(trimBlanks(declared));
     // Split "name words (args)".
     std::string name;
@@ -205,6 +210,24 @@ TypeInfo parseTypeName(std::string_view declared) {
         t.size = words == "timestamp" || words == "rowversion" ? 8 : arg(0, t.isLong ? 0 : 1);
     }
     return t;
+}
+
+struct TypeNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace
+
+TypeInfo parseTypeName(std::string_view declared) {
+    // The same few names come back on every run of a statement (the
+    // conversions of a query, the variables of a batch): each thread keeps
+    // what it has read. The names are the program's own, so the set stays
+    // small; it is emptied should it ever grow large.
+    thread_local std::unordered_map<std::string, TypeInfo, TypeNameHash, std::equal_to<>> read;
+    if (auto it = read.find(declared); it != read.end()) return it->second;
+    if (read.size() >= 1024) read.clear();
+    return read.emplace(std::string(declared), readTypeName(declared)).first->second;
 }
 
 }  // namespace sqldb

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "automation/Error.h"
 
@@ -237,6 +238,25 @@ std::optional<Date> parseDate(std::string_view text) {
 
 std::string formatDouble(double d) {
     if (d == 0) return "0";
+    // Whole numbers and amounts in cents, most of what is shown, are written
+    // without the general formatter. Below 1e13 a value whose hundredfold is
+    // whole lies within two units of the 17th digit of that many cents, far
+    // from any rounding step of 15 digits: "%.15G" writes exactly these digits.
+    if (std::fabs(d) < 1e13) {
+        const double cents = d * 100;
+        if (cents == std::trunc(cents)) {
+            const long long n = std::llround(cents);
+            const unsigned long long a =
+                n < 0 ? static_cast<unsigned long long>(-n) : static_cast<unsigned long long>(n);
+            std::string text = (n < 0 ? "-" : "") + std::to_string(a / 100);
+            if (const unsigned rest = static_cast<unsigned>(a % 100)) {
+                text += '.';
+                text += static_cast<char>('0' + rest / 10);
+                if (rest % 10) text += static_cast<char>('0' + rest % 10);
+            }
+            return text;
+        }
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", d);
     return buf;

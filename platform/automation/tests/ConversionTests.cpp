@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "automation/Convert.h"
 #include "automation/Error.h"
@@ -72,6 +75,44 @@ TEST(Conversion, TextForms) {
         {Variant(int16_t(-7)), "-7"},
     };
     for (const auto& c : cases) EXPECT_EQ(CStr(c.in), c.text);
+}
+
+// Whole numbers and amounts in cents take a shorter road to their text; it
+// must give what the general 15-digit form gives, for every amount near the
+// ends of that road and for values just off a cent.
+TEST(Conversion, NumberTextsAgreeWithTheFifteenDigitForm) {
+    auto general = [](double d) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15G", d);
+        return std::string(buf);
+    };
+    int differing = 0;
+    auto check = [&](double d) {
+        if (d != 0 && formatDouble(d) != general(d) && ++differing <= 5)
+            ADD_FAILURE() << "formatDouble(" << general(d) << ") gave " << formatDouble(d);
+    };
+    for (long long cents = -30000; cents <= 30000; ++cents) {
+        check(static_cast<double>(cents) / 100);
+        check(static_cast<double>(cents) * 0.01);
+        check(std::nextafter(static_cast<double>(cents) / 100, 1e300));
+    }
+    for (double top : {1e13, 1e15}) {
+        for (long long k = -1000; k <= 1000; ++k) {
+            check(top + static_cast<double>(k) / 100);
+            check(-top + static_cast<double>(k));
+            check(top / 100 + static_cast<double>(k) / 100);
+        }
+    }
+    std::uint64_t state = 88172645463325252ull;  // xorshift: any spread of magnitudes and digits
+    for (int i = 0; i < 40000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double mantissa = static_cast<double>(state % 100000000000ull);
+        check(mantissa / std::pow(10.0, static_cast<double>(state % 17)));
+        check(0.1 * static_cast<double>(state % 1000000) + 0.2);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(Conversion, BooleansAndCurrency) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuiltinFunctions.h"
@@ -14,6 +15,7 @@
 #include "RuntimeArguments.h"
 #include "SqliteRuntime.h"
 #include "sqldb/Database.h"
+#include "sqldb/DateTime.h"
 #include "sqldb/SqliteValues.h"
 
 namespace tsql {
@@ -147,6 +149,31 @@ const TypeInfo& typeArg(sqlite3_context* ctx, int index, sqlite3_value* spec) {
     return last[index & 3];
 }
 
+// A stored date into text in a canonical style (what a report converts every
+// row's date with): the text is the first characters of the stored one, which
+// the general conversion would read digit by digit and write back unchanged.
+// Answers false, having answered nothing, for anything else.
+bool storedDateAsText(sqlite3_context* ctx, sqlite3_value* value, const TypeInfo& from, const TypeInfo& to, int style) {
+    if (!from.isDateTime() || !to.isText() || sqlite3_value_type(value) != SQLITE_TEXT) return false;
+    std::size_t length = 0;
+    switch (style) {
+        case 23: length = 10; break;
+        case 20:
+        case 120: length = 19; break;
+        case 21:
+        case 121:
+        case 25: length = 23; break;
+        default: return false;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (!text ||
+        !sqldb::isCanonicalDateTime(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)))))
+        return false;
+    if (to.size > 0 && length > static_cast<std::size_t>(to.size)) length = static_cast<std::size_t>(to.size);
+    sqlite3_result_text(ctx, text, static_cast<int>(length), SQLITE_TRANSIENT);
+    return true;
+}
+
 // tsql_cast(value, from type, to type, style): the type names are read once per statement.
 void castEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
@@ -155,10 +182,11 @@ void castEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_null(ctx);
             return;
         }
-        const Value v = sqldb::readValue(argv[0]);
         const TypeInfo& from = typeArg(ctx, 1, argv[1]);
         const TypeInfo& to = typeArg(ctx, 2, argv[2]);
-        sqldb::resultValue(ctx, convertValue(v, from, to, sqlite3_value_int(argv[3])));
+        const int style = sqlite3_value_int(argv[3]);
+        if (storedDateAsText(ctx, argv[0], from, to, style)) return;
+        sqldb::resultValue(ctx, convertValue(sqldb::readValue(argv[0]), from, to, style));
     } catch (const DbError& e) {
         db->setPendingError(e);
         sqlite3_result_error(ctx, e.message().c_str(), -1);

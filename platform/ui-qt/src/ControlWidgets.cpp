@@ -25,6 +25,7 @@
 #include <cmath>
 #include <map>
 
+#include "CellEditorBox.h"
 #include "FrozenTableView.h"
 #include "GridModels.h"
 #include "QtLook.h"
@@ -457,6 +458,7 @@ QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
     };
     wire(*v);
     v->setPaneWiring(wire);
+    new CellEditorBox(v, m);
     return v;
 }
 void syncSpreadGrid(ui::Control& c, QWidget& w) {
@@ -474,7 +476,10 @@ void syncSpreadGrid(ui::Control& c, QWidget& w) {
     v.setFrozen(frozenCols, std::min(m.rowsFrozen(), m.maxRows()));
     v.syncPanes();
     int col = model->columnOfCell(m.activeCol()), row = model->rowOfCell(m.activeRow());
-    selectCell(v, col >= 0 && row >= 0 ? model->index(row, col) : QModelIndex());
+    const QModelIndex active = col >= 0 && row >= 0 ? model->index(row, col) : QModelIndex();
+    selectCell(v, active);
+    if (auto* editor = v.findChild<CellEditorBox*>(QString(), Qt::FindDirectChildrenOnly))
+        editor->showEdit(m, active.isValid() ? v.cellRect(active) & v.viewport()->geometry() : QRect());
 }
 
 QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {

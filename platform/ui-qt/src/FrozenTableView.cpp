@@ -131,6 +131,14 @@ void FrozenTableView::placePanes() {
     if (cornerPane_) cornerPane_->setGeometry(port.left(), port.top(), width, height);
 }
 
+QRect FrozenTableView::cellRect(const QModelIndex& index) const {
+    const bool col = index.column() < frozenCols_, row = index.row() < frozenRows_;
+    const QTableView* pane = col && row ? cornerPane_ : col ? columnsPane_ : row ? rowsPane_ : nullptr;
+    if (!pane) pane = this;
+    const QRect r = pane->visualRect(index);
+    return QRect(pane->viewport()->mapTo(this, r.topLeft()), r.size());
+}
+
 void FrozenTableView::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
     placePanes();

@@ -39,6 +39,9 @@ public:
     QTableView* columnsPane() const { return columnsPane_; }
     QTableView* rowsPane() const { return rowsPane_; }
     QTableView* cornerPane() const { return cornerPane_; }
+    // Where a cell is drawn, in the view's coordinates: in the pane that
+    // shows it when it is frozen.
+    QRect cellRect(const QModelIndex& index) const;
 
     // A cell that is not frozen is brought out from under the frozen parts.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

@@ -1,10 +1,12 @@
 // Grids and lists as item views: a ledger of 100,000 rows asks the form for
 // the rows shown and makes no widget per row; a spreadsheet cell typed into
-// in the window ends as the script's typing ends; the name-list popup is a
+// in the window ends as the script's typing ends, and so does a selection
+// dragged with the mouse inside the cell being changed; the name-list popup is a
 // window that never takes the focus; a preview shows the printout's pages.
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
 
@@ -127,6 +129,58 @@ TEST_F(ListWindows, ACellTypedIntoInTheWindowEndsAsTheScriptsTyping) {
     });
     f->show(ui::vbModal);
     EXPECT_EQ(f->grdEdit.table(), scripted);
+}
+
+TEST_F(ListWindows, AMouseSelectionInTheCellBeingChangedIsTheScriptsSelection) {
+    std::vector<std::vector<std::string>> scripted;
+    {
+        ui::Session s(R"(
+            cell grdEdit 2 1
+            type abcd
+            selecttext grdEdit 4 1
+            type X
+            key {ENTER}
+            close
+        )");
+        auto f = std::make_shared<ListsForm>();
+        f->show(ui::vbModal);
+        scripted = f->grdEdit.table();
+    }
+    ui::app().setDriver(&windows);
+    auto f = std::make_shared<ListsForm>();
+    auto view = [&]() -> QTableView& { return static_cast<QTableView&>(widget(f->grdEdit)); };
+    auto editor = [&]() -> QLineEdit& { return *view().findChild<QLineEdit*>("cellEditor"); };
+    then([&] {
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, {},
+                          view().visualRect(view().model()->index(0, 1)).center());
+    });
+    then([&] { QTest::keyClicks(&widget(f->grdEdit), "abcd"); });
+    then([&] {
+        ASSERT_TRUE(editor().isVisible());
+        EXPECT_EQ(editor().text(), "abcd");
+        // Dragged from the end of the text back to between "a" and "b".
+        const int y = editor().height() / 2;
+        const QPoint end(editor().width() - 2, y), afterA(2 + editor().fontMetrics().horizontalAdvance("a"), y);
+        QTest::mousePress(&editor(), Qt::LeftButton, {}, end);
+        QMouseEvent move(QEvent::MouseMove, QPointF(afterA), editor().mapToGlobal(QPointF(afterA)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&editor(), &move);
+        QTest::mouseRelease(&editor(), Qt::LeftButton, {}, afterA);
+    });
+    then([&] {
+        EXPECT_EQ(f->grdEdit.editorBuffer().selStart(), 1);
+        EXPECT_EQ(f->grdEdit.editorBuffer().selLength(), 3);
+        EXPECT_EQ(editor().selectedText(), "bcd");  // drawn back from the model
+        QTest::keyClicks(&widget(f->grdEdit), "X");
+    });
+    then([&] { QTest::keyClick(&widget(f->grdEdit), Qt::Key_Return); });
+    then([&] {
+        EXPECT_FALSE(editor().isVisible());
+        QTest::mouseClick(&widget(f->cmdClose), Qt::LeftButton);
+    });
+    f->show(ui::vbModal);
+    EXPECT_EQ(f->grdEdit.table(), scripted);
+    EXPECT_EQ(f->grdEdit.getText(2, 1), "aX");
 }
 
 TEST_F(ListWindows, TheNameListPopupNeverTakesTheFocusAndTakesTheClick) {

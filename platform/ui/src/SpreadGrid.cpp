@@ -749,6 +749,12 @@ void SpreadGrid::userCheckCell(int col, int row) {
 
 void SpreadGrid::userSetValue(const std::string& value) { userEditCell(activeCol_, activeRow_, value); }
 
+void SpreadGrid::userSelectEditorText(int anchor, int caret) {
+    if (!editing_)
+        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is not changing a cell");
+    edit_.select(anchor, caret);
+}
+
 void SpreadGrid::beginEdit(bool replace) {
     if (editing_) return;
     editing_ = true;
@@ -917,6 +923,12 @@ const ScriptVerbs& SpreadGrid::scriptVerbs() const {
                                 [colRow](SpreadGrid& g, VerbArgs a) {
                                     auto [c, r] = colRow(a);
                                     g.userCheckCell(c, r);
+                                }),
+            verbFor<SpreadGrid>("selecttext", "<from> <to>",
+                                "select in the cell being changed, from one caret place to another (characters)",
+                                [](SpreadGrid& g, VerbArgs a) {
+                                    g.userSelectEditorText(verbNumber(a[0], "the place"),
+                                                           verbNumber(a[1], "the place"));
                                 }),
             verbFor<SpreadGrid>("set", "<text>", "put a text into the active cell",
                                 [](SpreadGrid& g, VerbArgs a) { g.userSetValue(a[0]); }),

@@ -92,3 +92,20 @@ TEST(GridTyping, AListCellIsChosenAndShownByTheItemTextInSight) {
             << e.what();
     }
 }
+
+TEST(GridTyping, ASelectionMadeInTheCellBeingChangedIsReplacedByWhatIsTypedNext) {
+    Session s(R"(
+        cell grid 2 1
+        type 中文abc
+        selecttext grid 4 1
+        type X
+        key {ENTER}
+        expect cell grid 2 1 中Xc
+    )");
+    auto f = std::make_shared<UnitForm>();
+    f->show();
+    s.run();
+    EXPECT_TRUE(s.finished());
+    // Only while a cell is being changed.
+    EXPECT_THROW(f->grid.userSelectEditorText(0, 1), automation::AutomationError);
+}

@@ -65,6 +65,8 @@ public:
     bool editing() const { return editing_; }
     // For the cell editor: its text, caret and own procedure.
     std::string editorText() const { return edit_.text(); }
+    // The edited text's caret and selection (characters).
+    const EditBuffer& editorBuffer() const { return edit_; }
     Point editorCaret() const;
     int64_t editorProc(WindowMessage& m);
     const ScriptVerbs& scriptVerbs() const override;
@@ -199,6 +201,10 @@ public:
     // Click(col, 0), then the sort where UserColAction asks for it.
     void userClickHeader(int col);
     void userSetValue(const std::string& value) override;  // edits the active cell
+    // The user selects in the cell being changed (a mouse drag in its
+    // editor): from `anchor` to `caret`, caret places in characters,
+    // clamped; error 5 when no cell is being changed.
+    void userSelectEditorText(int anchor, int caret);
 
     bool canTakeFocus() const override { return true; }
     bool wantsKey(int keyCode, int shift) const override;

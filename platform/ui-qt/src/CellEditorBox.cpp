@@ -1,0 +1,75 @@
+#include "CellEditorBox.h"
+
+#include "QtLook.h"
+#include "UserInput.h"
+#include "ui/EditBuffer.h"
+#include "ui/SpreadGrid.h"
+
+namespace uiqt {
+
+namespace {
+
+// The model counts characters; Qt counts UTF-16 units.
+int charactersBefore(const QString& text, int units) {
+    return static_cast<int>(QStringView(text).left(units).toUcs4().size());
+}
+
+int unitsBefore(const QString& text, int characters) {
+    int units = 0;
+    for (int c = 0; c < characters && units < text.size(); ++c)
+        units += text[units].isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return units;
+}
+
+}  // namespace
+
+CellEditorBox::CellEditorBox(QWidget* parent, ui::SpreadGrid& grid) : QLineEdit(parent), grid_(grid.weak_from_this()) {
+    setObjectName("cellEditor");
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);  // edits go through the grid's keys
+    setFrame(false);
+    hide();
+    QObject::connect(this, &QLineEdit::selectionChanged, this, [this] { selectionMade(); });
+    QObject::connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int) { selectionMade(); });
+}
+
+void CellEditorBox::selectionMade() {
+    if (showing_) return;
+    auto keep = grid_.lock();
+    auto* grid = dynamic_cast<ui::SpreadGrid*>(keep.get());
+    if (!grid || !grid->editing()) return;
+    const QString shown = text();
+    const int caret = cursorPosition(), start = selectionStart(), length = static_cast<int>(selectedText().size());
+    const int anchor = start < 0 ? caret : caret == start ? start + length : start;
+    const int from = charactersBefore(shown, anchor), to = charactersBefore(shown, caret);
+    const ui::EditBuffer& edit = grid->editorBuffer();
+    const int modelAnchor = edit.caret() == edit.selStart() ? edit.selStart() + edit.selLength() : edit.selStart();
+    if (from == modelAnchor && to == edit.caret()) return;
+    runUserAction([&] { grid->userSelectEditorText(from, to); });
+}
+
+void CellEditorBox::showEdit(const ui::SpreadGrid& grid, const QRect& where) {
+    if (!grid.editing() || where.isEmpty()) {
+        if (isVisible()) hide();
+        return;
+    }
+    showing_ = true;
+    const ui::EditBuffer& edit = grid.editorBuffer();
+    const QString t = qtText(edit.text());
+    if (text() != t) setText(t);
+    const int caret = unitsBefore(t, edit.caret());
+    const int anchor =
+        unitsBefore(t, edit.caret() == edit.selStart() ? edit.selStart() + edit.selLength() : edit.selStart());
+    if (anchor == caret) {
+        if (hasSelectedText()) deselect();
+        if (cursorPosition() != caret) setCursorPosition(caret);
+    } else {
+        setSelection(anchor, caret - anchor);  // the caret ends at `caret`
+    }
+    if (geometry() != where) setGeometry(where);
+    if (!isVisible()) show();
+    raise();
+    showing_ = false;
+}
+
+}  // namespace uiqt

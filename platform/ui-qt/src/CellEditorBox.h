@@ -1,0 +1,33 @@
+#pragma once
+// The editor of the cell a spreadsheet grid is changing: a line over the
+// cell that shows the model's edited text, caret and selection. The mouse
+// selects in it as in any line (press, drag, double-click a word), and that
+// selection is the user's selection in the grid's own editor, through the
+// same entry point as the script's "selecttext"; keys stay with the grid
+// (the editor never takes the focus), so typing takes the grid's road.
+#include <QLineEdit>
+
+#include <memory>
+
+#include "automation/Object.h"
+
+namespace ui {
+class SpreadGrid;
+}
+
+namespace uiqt {
+
+class CellEditorBox : public QLineEdit {
+public:
+    CellEditorBox(QWidget* parent, ui::SpreadGrid& grid);
+    // Shown at `where` (the parent's coordinates) with the model's edit
+    // while the grid changes a cell; hidden otherwise.
+    void showEdit(const ui::SpreadGrid& grid, const QRect& where);
+
+private:
+    void selectionMade();
+    std::weak_ptr<automation::Object> grid_;
+    bool showing_ = false;  // the model's state is being shown: not the user's doing
+};
+
+}  // namespace uiqt

@@ -60,34 +60,36 @@ std::string unconverted(const std::string& a, const PosRange& range) {
     return rangeOf(a, range.startDay, range.endNextDay) + " And Not " + ticketConverted(a + ".FFlowNo", direction(a));
 }
 
-// Both run queries group the rows into tickets first and ask whether a ticket
-// was converted once per ticket, not once per row: a ticket's rows of one
-// direction are all converted or none.
-std::string ticketDays(const PosRange& range) {
-    return "Select Distinct Convert(varchar(10),T.FFirst,120) As FDate From (Select A.FFlowNo," + direction("A") +
-           " As FInOut,Min(A.FOperDate) As FFirst From T_Pos_SaleList A Where " +
-           rangeOf("A", range.startDay, range.endNextDay) + " Group By A.FFlowNo," + direction("A") + ") T Where Not " +
+std::string collectTickets(const PosRange& range) {
+    const std::string firstDayPlus2 = "DateAdd(Day,2,Convert(varchar(10),T.FFirst,120))";
+    return "If Object_ID('tempdb..#RunTickets') Is Not Null Drop Table #RunTickets\r\n"
+           "Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," +
+           direction("A") +
+           " As FInOut,Count(*) As FRows,Min(A.FOperDate) As FFirst,Max(A.FOperDate) As FLast\r\n"
+           "Into #RunTickets\r\n"
+           "From T_Pos_SaleList A\r\n"
+           "Where " +
+           rangeOf("A", range.startDay, range.endNextDay) + "\r\nGroup By A.FFlowNo," + direction("A") +
+           "\r\n"
+           // A ticket counts its rows up to the end of the day after its
+           // first row (the bills are cut by these counts).
+           "Update T Set FRows=(Select Count(*) From T_Pos_SaleList A Where A.FFlowNo=T.FFlowNo And " +
+           direction("A") + "=T.FInOut And A.FOperDate>=T.FFirst And A.FOperDate<" + firstDayPlus2 +
+           " And A.FOperDate<" + SqlLiteral(range.endNextDay) + ") From #RunTickets T Where T.FLast>=" + firstDayPlus2 +
+           "\r\n"
+           "Create Index IX_RunTickets_First On #RunTickets(FFirst)";
+}
+
+std::string ticketDays() {
+    return "Select Distinct Convert(varchar(10),T.FFirst,120) As FDate From #RunTickets T Where Not " +
            ticketConverted("T.FFlowNo", "T.FInOut") + " Order By 1";
 }
 
-std::string ticketsOfDay(const PosRange& range, const std::string& day) {
-    // A ticket belongs to the day of its first row; its rows after midnight
-    // still count with it, those before the day make it an earlier day's.
-    std::string from = day < range.startDay ? range.startDay : day;
-    std::string until = nextDay(nextDay(day));
-    if (until > range.endNextDay) until = range.endNextDay;
-    return "Select T.FPosNo,T.FFlowNo,T.FInOut,T.FRows\r\n"
-           "From (Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," +
-           direction("A") +
-           " As FInOut,Count(*) As FRows\r\n"
-           "From T_Pos_SaleList A\r\n"
-           "Where " +
-           rangeOf("A", from, until) + "\r\nGroup By A.FFlowNo," + direction("A") + "\r\nHaving Min(A.FOperDate)<" +
-           SqlLiteral(nextDay(day)) + ") T\r\nWhere Not " + ticketConverted("T.FFlowNo", "T.FInOut") +
-           "\r\nAnd Not Exists(Select 1 From T_Pos_SaleList E Where E.FFlowNo=T.FFlowNo And " +
-           rangeOf("E", range.startDay, from) + " And " + direction("E") +
-           "=T.FInOut)\r\n"
-           "Order By T.FPosNo,T.FInOut,T.FFlowNo";
+std::string ticketsOfDay(const std::string& day) {
+    return "Select T.FPosNo,T.FFlowNo,T.FInOut,T.FRows From #RunTickets T\r\n"
+           "Where T.FFirst>=" +
+           SqlLiteral(day) + " And T.FFirst<" + SqlLiteral(nextDay(day)) + " And Not " +
+           ticketConverted("T.FFlowNo", "T.FInOut") + "\r\nOrder By T.FPosNo,T.FInOut,T.FFlowNo";
 }
 
 std::string stockShortage(const PosRange& range) {

@@ -19,11 +19,19 @@ namespace PosSelection {
 std::string direction(const std::string& alias);
 // Rows of alias a in the range and not yet converted in their direction.
 std::string unconverted(const std::string& alias, const PosRange& range);
-// The days on which unconverted tickets begin, one column FDate, in order.
-std::string ticketDays(const PosRange& range);
-// The unconverted tickets that begin on the day: FPosNo, FFlowNo, FInOut,
-// FRows, ordered by terminal, direction (returns first) and ticket.
-std::string ticketsOfDay(const PosRange& range, const std::string& day);
+// The tickets of the range (one row per ticket and direction) into the
+// connection's #RunTickets: FPosNo, FFlowNo, FInOut, FFirst (its first row)
+// and FRows (its rows up to the end of the day after its first). A ticket
+// belongs to the day of its first row. Grouped once per run, so that each
+// day's question reads tickets, not POS rows.
+std::string collectTickets(const PosRange& range);
+// The days on which unconverted tickets of #RunTickets begin, one column
+// FDate, in order.
+std::string ticketDays();
+// The unconverted tickets of #RunTickets that begin on the day: FPosNo,
+// FFlowNo, FInOut, FRows, ordered by terminal, direction (returns first)
+// and ticket.
+std::string ticketsOfDay(const std::string& day);
 // Per warehouse, item and auxiliary property the net quantity going out
 // (sold minus returned) against the positive stock, where it is short.
 std::string stockShortage(const PosRange& range);

@@ -4,8 +4,10 @@
 
 #include "BillGrouping.h"
 #include "SaleBillWriter.h"
+#include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
 #include "modPublic.h"
 
 namespace QelBusinessExchange {
@@ -14,14 +16,18 @@ SaleBillRun::SaleBillRun(std::string props, PosRange range, SaleBillChoices choi
     : props_(std::move(props)), range_(std::move(range)), choices_(choices), refuseShortage_(refuseShortage) {}
 
 void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const WrittenReport& onWritten) {
+    // The run's own connection groups the range's POS rows into tickets once
+    // and answers each day from them; it only reads.
+    auto reader = host::AccountSet::open(props_);
+    host::runSql(*reader, PosSelection::collectTickets(range_));
     std::vector<std::string> days;
-    for (auto rs = queryRows(PosSelection::ticketDays(range_), props_); !rs->eof(); rs->moveNext())
+    for (auto rs = host::lastResultRecordset(reader, PosSelection::ticketDays()); !rs->eof(); rs->moveNext())
         days.push_back(textOf(rs->value("FDate")));
     count.foundRows = !days.empty();
     SaleBillWriter writer(props_, range_, refuseShortage_);
     for (const auto& day : days) {
         std::vector<PosTicket> tickets;
-        for (auto rs = queryRows(PosSelection::ticketsOfDay(range_, day), props_); !rs->eof(); rs->moveNext()) {
+        for (auto rs = host::lastResultRecordset(reader, PosSelection::ticketsOfDay(day)); !rs->eof(); rs->moveNext()) {
             PosTicket t;
             t.FDate = day;
             t.FPosNo = textOf(rs->value("FPosNo"));

@@ -3,8 +3,10 @@
 // reads the tickets that begin that day and are not yet converted in their
 // direction, cuts them into bills and writes each bill in its own
 // transaction (return bills of a day before its sale bills). Only one day's
-// tickets are held at a time. A failed bill is reported and the run goes
-// on; a rerun converts exactly what is still missing.
+// tickets are held at a time (the run's reading connection groups the POS
+// rows into tickets once, in a temporary table of the database). A failed
+// bill is reported and the run goes on; a rerun converts exactly what is
+// still missing.
 #include <functional>
 #include <string>
 

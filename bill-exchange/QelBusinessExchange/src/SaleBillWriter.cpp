@@ -16,9 +16,16 @@ namespace {
 constexpr int32_t kSaleTranType = 21;
 constexpr int32_t kInvoiceTranType = 80;
 
+// The bill's tickets for its In list, the last one repeated up to the next
+// power of two: the engine keeps a text's parse and plans by its shape, and
+// a list of every length would make each bill's batch a shape of its own.
+// A ticket named twice selects the same rows.
 std::string flowList(const std::vector<std::string>& flowNos) {
     std::string list;
     for (const auto& f : flowNos) list += (list.empty() ? "" : ",") + SqlLiteral(f);
+    std::size_t slots = 1;
+    while (slots < flowNos.size()) slots *= 2;
+    for (std::size_t i = flowNos.size(); i < slots && !flowNos.empty(); ++i) list += "," + SqlLiteral(flowNos.back());
     return list;
 }
 

@@ -95,6 +95,22 @@ TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
               "XOUT000002|6;XOUT000004|1");
 }
 
+// The bills are cut by a ticket's rows up to the end of the day after its
+// first row; a ticket that goes on longer still belongs to its first day only.
+TEST_F(SaleRun, ATicketCountsItsRowsUpToTheEndOfTheNextDay) {
+    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
+        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+        "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(2, '0100009', '2024-05-03 00:02', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(3, '0100009', '2024-05-04 00:01', 1, 10, 901, 1, 39, 39, 1, 39, 'A')");
+    run(PosSelection::collectTickets(PosRange{"2024-05-02", "2024-05-06"}));
+    EXPECT_EQ(rows(PosSelection::ticketDays()), "2024-05-02;2024-05-03");
+    EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-02")),
+              "01|0100002|-1|1;01|0100001|1|2;01|0100009|1|2;02|0200001|1|1");
+    EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-03")), "01|0100003|1|1");
+    EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-04")), "");
+}
+
 TEST_F(SaleRun, AFailedBillLeavesNothingAndTheRerunConvertsExactlyItsRows) {
     shop_.db().exec(
         "create trigger t_fail before insert on ICStockBillEntry when NEW.FItemID=12 "

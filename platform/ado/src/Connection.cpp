@@ -18,6 +18,7 @@
 #include "sqldb/Database.h"
 #include "sqldb/Deadline.h"
 #include "sqldb/Executor.h"
+#include "sqldb/PgConnection.h"
 #include "sqldb/Text.h"
 
 namespace ado {
@@ -85,12 +86,12 @@ Connection::Connection() : errors_(std::make_shared<Errors>()), properties_(std:
 Connection::~Connection() = default;
 
 std::string Connection::connectionString() const {
-    if (db_ && !persistSecurityInfo_) return ConnectionString(connectionString_).withoutSecrets();
+    if (connection_ && !persistSecurityInfo_) return ConnectionString(connectionString_).withoutSecrets();
     return connectionString_;
 }
 
 void Connection::setConnectionString(const std::string& text) {
-    if (db_) raiseAdo(err::ObjectOpen, kConnectionSource);
+    if (connection_) raiseAdo(err::ObjectOpen, kConnectionSource);
     connectionString_ = text;
 }
 
@@ -100,7 +101,7 @@ void Connection::setCommandTimeout(int32_t seconds) {
 }
 
 void Connection::setMode(int32_t mode) {
-    if (db_) raiseAdo(err::ObjectOpen, kConnectionSource);
+    if (connection_) raiseAdo(err::ObjectOpen, kConnectionSource);
     mode_ = mode;
 }
 
@@ -111,17 +112,23 @@ void Connection::setCursorLocation(int32_t location) {
 }
 
 void Connection::setProvider(const std::string& provider) {
-    if (db_) raiseAdo(err::ObjectOpen, kConnectionSource);
+    if (connection_) raiseAdo(err::ObjectOpen, kConnectionSource);
     provider_ = provider;
 }
 
-int32_t Connection::state() const { return db_ ? adStateOpen : adStateClosed; }
+int32_t Connection::state() const { return connection_ ? adStateOpen : adStateClosed; }
 
 int32_t Connection::isolationLevel() const { return adXactReadCommitted; }
 
 sqldb::Database& Connection::database() const {
-    if (!db_) raiseAdo(err::InvalidConnection, kConnectionSource);
+    if (!connection_) raiseAdo(err::InvalidConnection, kConnectionSource);
+    if (!db_) raiseAdo(err::FeatureNotAvailable, kConnectionSource);
     return *db_;
+}
+
+sqldb::DbConnection& Connection::connection() const {
+    if (!connection_) raiseAdo(err::InvalidConnection, kConnectionSource);
+    return *connection_;
 }
 
 void Connection::setExecutor(std::shared_ptr<sqldb::Executor> executor) {
@@ -131,14 +138,10 @@ void Connection::setExecutor(std::shared_ptr<sqldb::Executor> executor) {
 
 void Connection::open(std::optional<std::string> text, std::optional<std::string> userId,
                       std::optional<std::string> password, std::optional<int32_t> options) {
-    if (db_) raiseAdo(err::ObjectOpen, kConnectionSource);
+    if (connection_) raiseAdo(err::ObjectOpen, kConnectionSource);
     if (text && !text->empty()) connectionString_ = *text;
     errors_->clear();
-    // User and password are accepted for the form's sake: the database file
-    // has no logins. They are not kept.
-    (void)userId;
-    (void)password;
-    openDatabase(connectionString_);
+    openDatabase(connectionString_, userId, password);
 }
 
 std::optional<std::string> databaseFileOf(std::string_view connectionString) {
@@ -166,7 +169,8 @@ std::optional<std::string> databaseFileOf(std::string_view connectionString) {
     return std::nullopt;
 }
 
-void Connection::openDatabase(const std::string& text) {
+void Connection::openDatabase(const std::string& text, const std::optional<std::string>& userId,
+                              const std::optional<std::string>& password) {
     // A string that names a PostgreSQL server must never open a file of the
     // same name instead: the work would go to the wrong database.
     std::optional<sqldb::PgConnection::Parameters> server;
@@ -175,11 +179,30 @@ void Connection::openDatabase(const std::string& text) {
     } catch (const sqldb::DbError& e) {
         loginFailed(*errors_, e.message(), 0);
     }
-    if (server)
-        loginFailed(*errors_,
-                    "Cannot open database \"" + server->database + "\" on the PostgreSQL server \"" + server->host +
-                        "\": this program runs the system's texts on database files only so far.",
-                    4060);
+    if (server) {
+        // The login given to Open wins over the string's. The parameters
+        // (and the password in them) go with the connection, which forgets
+        // the password once connected.
+        if (userId && !userId->empty()) server->user = *userId;
+        if (password && !password->empty()) server->password = *password;
+        if (!ConnectionString(text).get({"Connect Timeout", "Connection Timeout", "Timeout"}) && connectionTimeout_ > 0)
+            server->connectTimeoutSeconds = connectionTimeout_;
+        std::shared_ptr<sqldb::PgConnection> pg;
+        try {
+            pg = std::make_shared<sqldb::PgConnection>(*server);
+        } catch (const sqldb::DbError& e) {
+            loginFailed(*errors_, e.message(), e.nativeError());
+        }
+        ConnectionString cs(text);
+        persistSecurityInfo_ = cs.flag({"Persist Security Info"});
+        if (auto provider = cs.get({"Provider"})) provider_ = *provider;
+        catalog_ = server->database;
+        server_ = server->host;
+        serverDb_ = std::move(pg);
+        connection_ = serverDb_.get();
+        fillProperties();
+        return;
+    }
     ConnectionString cs(text);
     auto provider = cs.get({"Provider"});
     std::string prov = provider ? *provider : provider_;
@@ -243,6 +266,7 @@ void Connection::openDatabase(const std::string& text) {
     provider_ = prov;
     catalog_ = catalog;
     db_ = std::move(db);
+    connection_ = db_.get();
     fillProperties();
 }
 
@@ -257,8 +281,16 @@ void Connection::fillProperties() {
     constexpr int32_t system = 0x2 | 0x4;
     constexpr int32_t timeDate = 0x1 | 0x2 | 0x4 | 0x20 | 0x100 | 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000;
     properties_->clear();
-    properties_->add("DBMS Name", automation::Variant("SQLite"), adBSTR);
-    properties_->add("DBMS Version", automation::Variant(std::string(sqlite3_libversion())), adBSTR);
+    if (serverDb_) {
+        const int version = serverDb_->serverVersion();
+        properties_->add("DBMS Name", automation::Variant("PostgreSQL"), adBSTR);
+        properties_->add("DBMS Version",
+                         automation::Variant(std::to_string(version / 10000) + "." + std::to_string(version % 10000)),
+                         adBSTR);
+    } else {
+        properties_->add("DBMS Name", automation::Variant("SQLite"), adBSTR);
+        properties_->add("DBMS Version", automation::Variant(std::string(sqlite3_libversion())), adBSTR);
+    }
     properties_->add("Multiple Results", automation::Variant(int32_t(1)), adInteger);
     properties_->add("Like Escape Clause", automation::Variant("Y"), adBSTR);
     properties_->add("Integrity Enhancement Facility", automation::Variant(true), adBoolean);
@@ -272,10 +304,14 @@ void Connection::fillProperties() {
 }
 
 void Connection::close() {
-    if (!db_) raiseAdo(err::ObjectClosed, kConnectionSource);
+    if (!connection_) raiseAdo(err::ObjectClosed, kConnectionSource);
     auto db = std::move(db_);
+    auto server = std::move(serverDb_);
     db_.reset();
-    db->close();
+    serverDb_.reset();
+    connection_ = nullptr;
+    if (db) db->close();
+    if (server) server->close();
     properties_->clear();
 }
 
@@ -284,16 +320,24 @@ std::chrono::milliseconds Connection::applyTimeout(int32_t seconds) {
     // The wait for another writer is part of the command's time; without a
     // limit it still ends after ten minutes rather than never.
     std::chrono::milliseconds limit = std::chrono::seconds(seconds);
-    db_->setBusyTimeout(seconds == 0 ? std::chrono::minutes(10) : limit);
+    connection_->setBusyTimeout(seconds == 0 ? std::chrono::minutes(10) : limit);
     return limit;
 }
 
 sqldb::BatchResult Connection::run(std::string_view text, std::span<const sqldb::Value> params,
                                    int32_t timeoutSeconds) {
-    auto& db = database();
+    auto& conn = connection();
     errors_->clear();
-    sqldb::Deadline limit(db, applyTimeout(timeoutSeconds));
-    sqldb::BatchResult result = guardCommand(errors_.get(), [&] { return db.execute(text, params); });
+    sqldb::Deadline limit(conn, applyTimeout(timeoutSeconds));
+    sqldb::BatchResult result = guardCommand(errors_.get(), [&] {
+        if (db_) return db_->execute(text, params);
+        // A server's texts go through the connection's executor (the T-SQL engine).
+        auto executor = executor_ ? executor_ : sqldb::Database::defaultExecutor();
+        if (!executor)
+            throw sqldb::DbError(sqldb::ErrorCode::Unsupported,
+                                 "No executor runs texts on the server: the T-SQL engine is not installed.");
+        return executor->execute(conn, text, params);
+    });
     for (const auto& m : result.messages) {
         Error::Info info;
         info.source = std::string(kProviderSource);
@@ -306,17 +350,23 @@ sqldb::BatchResult Connection::run(std::string_view text, std::span<const sqldb:
 
 sqldb::ProcedureCall Connection::callProcedure(std::string_view name, std::span<const sqldb::ProcedureArgument> args,
                                                int32_t timeoutSeconds) {
-    auto& db = database();
+    auto& conn = connection();
     errors_->clear();
-    sqldb::Deadline limit(db, applyTimeout(timeoutSeconds));
+    sqldb::Deadline limit(conn, applyTimeout(timeoutSeconds));
     return guardCommand(errors_.get(), [&] {
+        if (!db_)
+            throw sqldb::DbError(sqldb::ErrorCode::NoSuchProcedure,
+                                 "The procedure '" + std::string(name) +
+                                     "' runs on database files only; it cannot run on a server connection yet.",
+                                 2812);
+        auto& db = *db_;
         db.refreshRegisteredFunctions();
         return sqldb::ProcedureRegistry::instance().invoke(db, name, args);
     });
 }
 
 std::shared_ptr<Recordset> Connection::execute(std::string_view text, int64_t* recordsAffected, int32_t options) {
-    database();
+    connection();
     int32_t kind = options < 0 ? adCmdText : (options & 0x0F) | (options & (adCmdFile | adCmdTableDirect));
     std::vector<sqldb::StatementResult> results;
     int64_t affected = -1;
@@ -353,20 +403,20 @@ automation::Variant Connection::executeLate(const std::string& text, automation:
 }
 
 int32_t Connection::beginTrans() {
-    auto& db = database();
+    auto& db = connection();
     errors_->clear();
     guardDb(errors_.get(), [&] { db.beginTransaction(); });
     return db.transactionLevel();
 }
 
 void Connection::commitTrans() {
-    auto& db = database();
+    auto& db = connection();
     errors_->clear();
     guardDb(errors_.get(), [&] { db.commitTransaction(); });
 }
 
 void Connection::rollbackTrans() {
-    auto& db = database();
+    auto& db = connection();
     errors_->clear();
     guardDb(errors_.get(), [&] { db.rollbackTransaction(); });
 }

@@ -3,11 +3,18 @@
 #include <optional>
 
 #include "sqldb/Database.h"
+#include "sqldb/DbError.h"
 #include "sqldb/Executor.h"
 #include "sqldb/Statement.h"
 #include "sqldb/Text.h"
 
 namespace sqldb {
+
+BatchResult Executor::execute(DbConnection& connection, std::string_view text, std::span<const Value> params) {
+    if (auto* db = dynamic_cast<Database*>(&connection)) return execute(*db, text, params);
+    throw DbError(ErrorCode::Unsupported, std::string("This executor runs texts on database files only, not on a ") +
+                                              connection.backendName() + " connection.");
+}
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// ADO's Connection over a SQLite database file.
+// ADO's Connection over a SQLite database file or a PostgreSQL server.
 //
 // Connection strings:
 //   "Provider=SQLOLEDB.1;User ID=u;Password=p;Initial Catalog=X;Data Source=Y"
@@ -7,14 +7,20 @@
 //       DataFolder.h for the rule); the file must exist.
 //   "Provider=SQLite;Data Source=<file>"  opens (or creates) that file.
 //   "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>"  opens an existing file.
-// User and password are accepted and go nowhere: no error text, log or
-// ConnectionString read back after Open holds the password.
+//   "Provider=PostgreSQL;Host=...;Database=...;User ID=...;Password=..." and an
+//       "SQLOLEDB.1" string whose server the settings mark as a PostgreSQL
+//       server (see ServerConnectionString.h) connect to that server; the
+//       texts run through the connection's executor (the T-SQL engine), so
+//       the same texts run on both. User and password given to Open replace
+//       those of the string.
+// For a file, user and password are accepted and go nowhere. No error text,
+// log or ConnectionString read back after Open holds the password.
 //
 // "Mode=Read" in the connection string (or Mode = adModeRead before Open)
 // opens the file read-only: nothing is written to it, not even the switch to
 // WAL, and writes fail. A file in a folder that cannot be written to (and
 // that no writer is at work on) is then read as it stands, without the lock
-// file that WAL needs.
+// file that WAL needs. (Files only.)
 //
 // Statements run through the executor (see Executor.h); write transactions
 // begin with BEGIN IMMEDIATE; the file uses WAL and waits for other writers
@@ -26,7 +32,13 @@
 // limit); Command.CommandTimeout bounds the command's own runs. A command
 // that runs out of time fails with 0x80040E31 "Query timeout expired". A
 // write cut short inside BeginTrans takes the whole transaction with it:
-// later writes are refused and CommitTrans fails until RollbackTrans.
+// later writes are refused and CommitTrans fails until RollbackTrans. On a
+// server the limit is the server's statement timeout, the wait for another
+// writer its lock timeout: the same error.
+//
+// On a server, what needs the file's own connection is not there yet:
+// writing a recordset's changes back (UpdateBatch) and procedures registered
+// in C++ fail with a clear error.
 //
 // Typed use from C++:
 //   auto cn = std::make_shared<ado::Connection>();
@@ -53,7 +65,9 @@
 
 namespace sqldb {
 class Database;
+class DbConnection;
 class Executor;
+class PgConnection;
 }  // namespace sqldb
 
 namespace ado {
@@ -103,9 +117,12 @@ public:
     void cancel() {}
 
     // ---- for the other objects of this layer and for C++ callers ------------
-    bool isOpen() const { return db_ != nullptr; }
-    // The open database; error 3709 when the connection is closed.
+    bool isOpen() const { return connection_ != nullptr; }
+    // The open database file; error 3709 when the connection is closed, 3251
+    // when it is a server's.
     sqldb::Database& database() const;
+    // The open connection, file or server; error 3709 when closed.
+    sqldb::DbConnection& connection() const;
     std::shared_ptr<sqldb::Database> databaseHandle() const { return db_; }
     // Statements of this connection go to this executor instead of the default one.
     void setExecutor(std::shared_ptr<sqldb::Executor> executor);
@@ -122,7 +139,8 @@ public:
 private:
     automation::Variant executeLate(const std::string& text, automation::Variant& recordsAffected,
                                     std::optional<int32_t> options);
-    void openDatabase(const std::string& text);
+    void openDatabase(const std::string& text, const std::optional<std::string>& userId,
+                      const std::optional<std::string>& password);
     void fillProperties();
     // The time limit of a command (-1: CommandTimeout); sets the wait for other writers.
     std::chrono::milliseconds applyTimeout(int32_t seconds);
@@ -137,6 +155,8 @@ private:
     int32_t cursorLocation_ = 2;
     int32_t mode_ = 0;
     std::shared_ptr<sqldb::Database> db_;
+    std::shared_ptr<sqldb::PgConnection> serverDb_;
+    sqldb::DbConnection* connection_ = nullptr;  // db_ or serverDb_, whichever is open
     std::shared_ptr<sqldb::Executor> executor_;
     std::shared_ptr<Errors> errors_;
     std::shared_ptr<Properties> properties_;

@@ -49,7 +49,7 @@ public:
     // The engine keeps its state for the connection in the connection's
     // session slot; it goes when the connection closes.
     sqldb::BatchResult execute(sqldb::DbConnection& connection, std::string_view text,
-                               std::span<const sqldb::Value> params);
+                               std::span<const sqldb::Value> params) override;
 
     // Parses the text and generates SQL for its queries and changes without
     // running it and without using or filling the cache (for checks and

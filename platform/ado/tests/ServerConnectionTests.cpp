@@ -1,0 +1,148 @@
+// ADO's Connection on a PostgreSQL server (the throwaway cluster): opened by
+// each form of connection string, it runs the system's T-SQL through the
+// engine (a batch with a temporary table and a cursor), keeps its
+// CommandTimeout with ADO's timeout error, and never shows the password.
+
+#include <gtest/gtest.h>
+
+#ifdef ADO_TESTS_WITH_TSQL
+
+#include <memory>
+#include <string>
+
+#include "ado/Connection.h"
+#include "ado/ErrorNumbers.h"
+#include "ado/Errors.h"
+#include "ado/Recordset.h"
+#include "automation/Error.h"
+#include "sqldb/PgConnection.h"
+#include "system/SettingsStore.h"
+#include "system/TemporarySettings.h"
+#include "testsupport/PgCluster.h"
+#include "tsql/Engine.h"
+#include "tsql/PostgresRuntime.h"
+
+namespace {
+
+constexpr const char* kMarkedServerKey = "HKLM\\SOFTWARE\\Tessary\\Retail\\Database\\Servers\\SHOPHQ";
+
+// A temporary table filled and walked by a cursor, the total and a row read back.
+constexpr const char* kTempTableAndCursor =
+    "create table #items (id int, name varchar(20))\n"
+    "insert into #items values (1, 'one')\n"
+    "insert into #items values (2, 'two')\n"
+    "insert into #items values (3, 'three')\n"
+    "declare @total int, @id int\n"
+    "set @total = 0\n"
+    "declare walk cursor for select id from #items order by id\n"
+    "open walk\n"
+    "fetch next from walk into @id\n"
+    "while @@fetch_status = 0\n"
+    "begin\n"
+    "    set @total = @total + @id\n"
+    "    fetch next from walk into @id\n"
+    "end\n"
+    "close walk\n"
+    "deallocate walk\n"
+    "select @total as total, name as second from #items where id = 2";
+
+}  // namespace
+
+class ServerConnection : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto& server = testsupport::PgCluster::shared();
+        database_ = server.createDatabase("adoserver");
+        sqldb::PgConnection(server.parameters(database_)).exec(tsql::postgresRuntimeSql());
+    }
+
+    // The connection strings that reach the server: its own provider, and the
+    // components' SQLOLEDB form for a server the settings mark.
+    std::vector<std::string> forms() const {
+        auto& server = testsupport::PgCluster::shared();
+        auto& store = sys::SettingsStore::current();
+        store.setValue(kMarkedServerKey, "Engine", std::string("PostgreSQL"));
+        store.setValue(kMarkedServerKey, "Host", server.socketDirectory());
+        store.setValue(kMarkedServerKey, "Port", server.port());
+        const std::string login = ";User ID=" + server.user() + ";Password=" + server.password();
+        return {
+            "Provider=PostgreSQL;Host=" + server.socketDirectory() + ";Port=" + server.port() +
+                ";Database=" + database_ + login + ";SSL Mode=disable",
+            "Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=" + database_ + ";Data Source=SHOPHQ" +
+                login,
+        };
+    }
+
+    static std::shared_ptr<ado::Connection> opened(const std::string& text) {
+        auto cn = std::make_shared<ado::Connection>();
+        cn->setExecutor(tsql::Engine::shared());
+        cn->open(text);
+        return cn;
+    }
+
+    sys::TemporarySettings settings_;
+    static inline std::string database_;
+};
+
+TEST_F(ServerConnection, EachFormRunsABatchWithATemporaryTableAndACursor) {
+    for (const auto& form : forms()) {
+        auto cn = opened(form);
+        EXPECT_EQ(cn->state(), 1) << form;
+        EXPECT_EQ(cn->properties()->item(automation::Variant("DBMS Name"))->value().toString(), "PostgreSQL");
+        EXPECT_EQ(cn->connectionString().find(testsupport::PgCluster::shared().password()), std::string::npos);
+        auto rs = cn->execute(kTempTableAndCursor);
+        ASSERT_FALSE(rs->eof()) << form;
+        EXPECT_EQ(rs->value("total").toLong(), 6) << form;
+        EXPECT_EQ(rs->value("second").toString(), "two") << form;
+        // The temporary table is the connection's own, and goes with it.
+        cn->close();
+        cn = opened(form);
+        try {
+            cn->execute("select count(*) from #items");
+            ADD_FAILURE() << "another connection saw the temporary table";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.number(), ado::err::NoSuchTable) << e.description();
+        }
+    }
+}
+
+TEST_F(ServerConnection, ALongStatementStopsAtCommandTimeoutWithTheTimeoutError) {
+    auto cn = opened(forms()[0]);
+    cn->execute("create table n (a int)");
+    cn->beginTrans();
+    for (int i = 0; i < 300; ++i) cn->execute("insert into n values (" + std::to_string(i) + ")");
+    cn->commitTrans();
+    cn->setCommandTimeout(1);
+    try {
+        cn->execute("select count(*) from n a, n b, n c, n d");
+        ADD_FAILURE() << "the statement ran to its end";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), ado::err::Timeout);
+        EXPECT_EQ(e.description(), "Query timeout expired");
+        ASSERT_EQ(cn->errors()->count(), 1);
+        EXPECT_EQ(cn->errors()->item(automation::Variant(0))->sqlState(), "HYT00");
+    }
+    // The connection goes on.
+    cn->setCommandTimeout(30);
+    EXPECT_EQ(cn->execute("select count(*) as c from n")->value("c").toLong(), 300);
+}
+
+TEST_F(ServerConnection, AWrongPasswordIsRefusedWithoutRepeatingIt) {
+    auto text = forms()[0];
+    text.replace(text.find(testsupport::PgCluster::shared().password()),
+                 testsupport::PgCluster::shared().password().size(), "Wrong-Pass-4711");
+    auto cn = std::make_shared<ado::Connection>();
+    try {
+        cn->open(text);
+        ADD_FAILURE() << "a wrong password was accepted";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.description().find("Wrong-Pass-4711"), std::string::npos) << e.description();
+    }
+    EXPECT_EQ(cn->state(), 0);
+    // The password given to Open replaces the string's.
+    cn->setExecutor(tsql::Engine::shared());
+    cn->open(text, std::nullopt, testsupport::PgCluster::shared().password());
+    EXPECT_EQ(cn->execute("select 1 + 1 as two")->value("two").toLong(), 2);
+}
+
+#endif

@@ -50,7 +50,7 @@ BEGIN
         plain := plain || chr(code);
     END LOOP;
     plain := reverse(plain);
-    IF plain !~ '^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)? *$' THEN
+    IF plain COLLATE "C" !~ '^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)? *$' THEN
         RAISE EXCEPTION USING ERRCODE = '22018', MESSAGE = 'f_decrypt: the stored balance text is damaged';
     END IF;
     BEGIN
@@ -111,7 +111,7 @@ BEGIN
     IF left(trimmed, 1) = '+' THEN
         trimmed := substr(trimmed, 2);
     END IF;
-    IF trimmed !~ '^-?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN
+    IF trimmed COLLATE "C" !~ '^-?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN
         RAISE EXCEPTION USING ERRCODE = '22018', MESSAGE = 'f_encrypt: the amount is no number';
     END IF;
     BEGIN

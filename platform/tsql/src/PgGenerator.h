@@ -68,6 +68,8 @@ public:
     }
     // The server's conditions are booleans.
     std::string predicateSql(const std::string& sql) const override { return "(" + sql + " <> 0)"; }
+    // The engine's date functions on the server may give text: held as timestamp(3).
+    std::string dateResultSql(const std::string& call) const override { return "(" + call + ")::timestamp(3)"; }
     const char* floatCastSql() const override { return "double precision"; }
     const char* integerCastSql() const override { return "bigint"; }
     std::string blobLiteral(const std::string& hex) const override { return "'\\x" + hex + "'::bytea"; }

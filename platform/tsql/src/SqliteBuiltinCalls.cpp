@@ -100,7 +100,7 @@ GenValue nullIf(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Scope
 
 GenValue now(SqliteGenerator& g, const BuiltinFunction& f, const Expr&, Scope&) {
     GenValue v;
-    v.sql = std::string(g.functionOf(f)) + "()";
+    v.sql = g.dateResultSql(std::string(g.functionOf(f)) + "()");
     v.type = TypeInfo::of(ColumnType::DateTime);
     v.nullable = false;
     return v;
@@ -127,6 +127,7 @@ GenValue datePartCall(SqliteGenerator& g, const BuiltinFunction& f, const Expr& 
         v.type = f.name == "datepart" ? TypeInfo::of(ColumnType::Integer) : TypeInfo::text(30, true);
     }
     v.sql = callOf(g.functionOf(f), args);
+    if (v.type.isDateTime()) v.sql = g.dateResultSql(v.sql);
     return v;
 }
 

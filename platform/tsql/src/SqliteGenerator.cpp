@@ -936,7 +936,7 @@ std::string SqliteGenerator::asDate(const GenValue& v, bool small) {
         to.small = true;
         return castSql(v, to, -1);
     }
-    return "tsql_date(" + v.sql + ")";
+    return dateResultSql("tsql_date(" + v.sql + ")");
 }
 
 std::string SqliteGenerator::asText(const GenValue& v) {
@@ -953,7 +953,7 @@ std::string SqliteGenerator::castSql(const GenValue& v, const TypeInfo& to, int 
 
 std::string SqliteGenerator::convertImplicit(const GenValue& v, const TypeInfo& to) {
     if (v.isNull || !to.isKnown() || !v.type.isKnown()) {
-        if (to.isDateTime() && !v.isNull && !v.type.isKnown()) return "tsql_date(" + v.sql + ")";
+        if (to.isDateTime() && !v.isNull && !v.type.isKnown()) return dateResultSql("tsql_date(" + v.sql + ")");
         return v.sql;
     }
     if (to.isDateTime()) return asDate(v);
@@ -1013,7 +1013,8 @@ GenValue SqliteGenerator::genIn(const Expr& e, Scope& scope) {
         const TypeInfo& tb = out.values[0].type;
         if (a.type.isDateTime() && !tb.isDateTime()) {
             left = a.sql;
-            list = "SELECT tsql_date(c1) FROM (" + genQuery(*e.query, &scope, true).sql + ") AS \"__in\"";
+            list = "SELECT " + dateResultSql("tsql_date(c1)") + " FROM (" + genQuery(*e.query, &scope, true).sql +
+                   ") AS \"__in\"";
         } else if (a.type.isText() && tb.isNumeric()) {
             left = asNumber(a);
             list = out.sql;
@@ -1068,7 +1069,7 @@ GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
         } else if (ta.isDateTime() || tb.isDateTime()) {
             v.sql = "tsql_add(" + (ta.isDateTime() ? castSql(a, TypeInfo::of(ColumnType::Float), -1) : asNumber(a)) +
                     ", " + (tb.isDateTime() ? castSql(b, TypeInfo::of(ColumnType::Float), -1) : asNumber(b)) + ")";
-            v.sql = "tsql_date(" + v.sql + ")";
+            v.sql = dateResultSql("tsql_date(" + v.sql + ")");
             v.type = TypeInfo::of(ColumnType::DateTime);
         } else if (known && (ta.isNumeric() || tb.isNumeric())) {
             v.sql = "(" + asNumber(a) + " + " + asNumber(b) + ")";
@@ -1083,7 +1084,7 @@ GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
     if (op == '-' && (ta.isDateTime() || tb.isDateTime())) {
         std::string x = ta.isDateTime() ? castSql(a, TypeInfo::of(ColumnType::Float), -1) : asNumber(a);
         std::string y = tb.isDateTime() ? castSql(b, TypeInfo::of(ColumnType::Float), -1) : asNumber(b);
-        v.sql = "tsql_date((" + x + " - " + y + "))";
+        v.sql = dateResultSql("tsql_date((" + x + " - " + y + "))");
         v.type = TypeInfo::of(ColumnType::DateTime);
         return v;
     }

@@ -124,6 +124,8 @@ public:
     }
     // A whole number (0 or 1) as a condition.
     virtual std::string predicateSql(const std::string& sql) const { return sql; }
+    // The result of one of the engine's functions that gives a date, as the backend holds dates.
+    virtual std::string dateResultSql(const std::string& call) const { return call; }
     // The type names CAST writes for a floating-point and a whole number.
     virtual const char* floatCastSql() const { return "REAL"; }
     virtual const char* integerCastSql() const { return "INTEGER"; }

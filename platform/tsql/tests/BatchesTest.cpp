@@ -284,6 +284,18 @@ TEST_P(Batches, ProceduresAreCalledWithOutputParameters) {
              call.resultSets.push_back(std::move(*rs.takeFirstResultSet()));
              call.returnValue = 7;
          }});
+    if (onServer()) {
+        // Procedures registered in C++ take an SQLite file's connection: on
+        // the server a call is refused, not run against the wrong database.
+        try {
+            run(*db, "exec pr_AddPoints 'A001'");
+            ADD_FAILURE() << "the procedure ran on the server";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.nativeError(), 2812);
+        }
+        sqldb::ProcedureRegistry::instance().unregisterProcedure("pr_AddPoints");
+        return;
+    }
     auto r = run(*db,
                  "declare @t decimal(18,2), @rc int\r\nexec @rc = pr_AddPoints 'A001', @FTotal = @t output\r\n"
                  "EXECUTE dbo.pr_AddPoints @FPoints = 10, @FCardId = 'A001', @FTotal = @t OUT\r\nselect @t, @rc");

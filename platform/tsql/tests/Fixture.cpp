@@ -7,6 +7,7 @@
 #include "MemberCardCodec/PostgresFunctions.h"
 #include "schema/Scripts.h"
 #include "testsupport/PgCluster.h"
+#include "tsql/PostgresRuntime.h"
 
 namespace fixture {
 
@@ -113,7 +114,10 @@ std::unique_ptr<sqldb::PgConnection> connectPg(const std::string& database) {
 
 namespace {
 // The engine's SQL functions and the system's own (the balance codec), as the server runs them.
-void installEngineFunctions(sqldb::PgConnection& pg) { pg.exec(MemberCardCodec::postgresFunctionsSql()); }
+void installEngineFunctions(sqldb::PgConnection& pg) {
+    pg.exec(tsql::postgresRuntimeSql());
+    pg.exec(MemberCardCodec::postgresFunctionsSql());
+}
 
 bool serverHasEngineFunctions(sqldb::PgConnection& pg) {
     return pg.query("SELECT 1 FROM pg_catalog.pg_proc WHERE proname = 'tsql_fit'").rowCount() > 0;

@@ -93,7 +93,12 @@ TEST_P(TextLength, EveryWriteIsHeldToTheColumn) {
              rows.appendRow({Value(13), Value(1), Value(std::string(81, '6'))});
              call.resultSets.push_back(std::move(rows));
          }});
-    EXPECT_TRUE(refused("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) exec test_long_barcodes"));
+    // (On the server a procedure registered in C++ is refused before it runs.)
+    if (onServer())
+        EXPECT_THROW(
+            fixture::change(*db, "insert into t_ItemPrice (FItemID, FUnitID, FBarCode) exec test_long_barcodes"),
+            DbError);
+    else EXPECT_TRUE(refused("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) exec test_long_barcodes"));
     sqldb::ProcedureRegistry::instance().unregisterProcedure("test_long_barcodes");
     // Nothing over-long was kept; what fits is kept whole.
     EXPECT_EQ(render(query(*db, "select FItemID, FBarCode from t_ItemPrice where FItemID > 11")), "12|690");

@@ -70,6 +70,9 @@ public:
     std::string predicateSql(const std::string& sql) const override { return "(" + sql + " <> 0)"; }
     // The engine's date functions on the server may give text: held as timestamp(3).
     std::string dateResultSql(const std::string& call) const override { return "(" + call + ")::timestamp(3)"; }
+    // The server would call the function again for every row: a scalar
+    // subquery is computed once per statement.
+    std::string onceSql(const std::string& sql) const override { return "(SELECT " + sql + ")"; }
     const char* floatCastSql() const override { return "double precision"; }
     const char* integerCastSql() const override { return "bigint"; }
     std::string blobLiteral(const std::string& hex) const override { return "'\\x" + hex + "'::bytea"; }

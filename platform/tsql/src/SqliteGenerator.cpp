@@ -734,6 +734,7 @@ GenValue SqliteGenerator::genLiteral(const Expr& e) {
         GenValue typed = genLiteral(copy);
         typed.sql = param({ParamSlot::Kind::Literal, e.slotNegated ? "-" : "", e.literalSlot}, typed.type);
         typed.literal = nullptr;
+        typed.bound = true;
         return typed;
     }
     switch (e.literal) {
@@ -796,6 +797,7 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
             GenValue v;
             v.sql = param({ParamSlot::Kind::Variable, name, 0}, *type);
             v.type = *type;
+            v.bound = true;
             v.declaredSize = true;
             return v;
         }
@@ -818,6 +820,7 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
         case ExprKind::Parameter: {
             GenValue v;
             v.sql = param({ParamSlot::Kind::BatchParameter, "", e.paramIndex});
+            v.bound = true;
             return v;
         }
         case ExprKind::Unary: {
@@ -936,7 +939,8 @@ std::string SqliteGenerator::asDate(const GenValue& v, bool small) {
         to.small = true;
         return castSql(v, to, -1);
     }
-    return dateResultSql("tsql_date(" + v.sql + ")");
+    std::string sql = dateResultSql("tsql_date(" + v.sql + ")");
+    return v.bound ? onceSql(sql) : sql;
 }
 
 std::string SqliteGenerator::asText(const GenValue& v) {

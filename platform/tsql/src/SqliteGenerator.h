@@ -31,6 +31,8 @@ struct GenValue {
     // The type's length holds for every value: a column or a variable (a
     // literal's length is that of the text it was first generated for).
     bool declaredSize = false;
+    // A value bound at run time (a literal, variable or parameter), the same for every row.
+    bool bound = false;
 };
 
 struct SourceColumn {
@@ -126,6 +128,8 @@ public:
     virtual std::string predicateSql(const std::string& sql) const { return sql; }
     // The result of one of the engine's functions that gives a date, as the backend holds dates.
     virtual std::string dateResultSql(const std::string& call) const { return call; }
+    // A conversion of a value that is the same for every row (see GenValue::bound).
+    virtual std::string onceSql(const std::string& sql) const { return sql; }
     // The type names CAST writes for a floating-point and a whole number.
     virtual const char* floatCastSql() const { return "REAL"; }
     virtual const char* integerCastSql() const { return "INTEGER"; }

@@ -151,16 +151,21 @@ Value Interpreter::slotValue(const ParamSlot& slot) {
     return Value();
 }
 
+Value Interpreter::boundValue(const ParamSlot& slot) {
+    Value v = slotValue(slot);
+    return slot.asDate ? toDate(v) : v;
+}
+
 void Interpreter::bind(sqldb::Statement& st, const PlanStep& step) {
     // A value the generator folded away (NULL + x) leaves its slot unused.
     std::size_t used = std::min(step.params.size(), static_cast<std::size_t>(st.parameterCount()));
-    for (std::size_t i = 0; i < used; ++i) st.bind(static_cast<int>(i + 1), slotValue(step.params[i]));
+    for (std::size_t i = 0; i < used; ++i) st.bind(static_cast<int>(i + 1), boundValue(step.params[i]));
 }
 
 std::vector<Value> Interpreter::slotValues(const PlanStep& step) {
     std::vector<Value> values;
     values.reserve(step.params.size());
-    for (const auto& slot : step.params) values.push_back(slotValue(slot));
+    for (const auto& slot : step.params) values.push_back(boundValue(slot));
     return values;
 }
 

@@ -56,6 +56,8 @@ private:
     void bind(sqldb::Statement& st, const PlanStep& step);
     std::vector<sqldb::Value> slotValues(const PlanStep& step);
     sqldb::Value slotValue(const ParamSlot& slot);
+    // The slot's value as the step binds it.
+    sqldb::Value boundValue(const ParamSlot& slot);
     // One step: the rows it changed; its rows in the plan's columns.
     std::int64_t runStep(const PlanStep& step);
     sqldb::ResultSet readStep(const PlanStep& step, const std::vector<sqldb::Column>& columns);

@@ -13,8 +13,9 @@ namespace tsql {
 
 struct ParamSlot {
     enum class Kind { Variable, BatchParameter, System, Literal } kind = Kind::Variable;
-    std::string name;  // variable ("@x", lower-case), system variable ("@@rowcount"), "-" for a negated literal
-    int index = 0;     // batch parameter position or literal ordinal
+    std::string name;     // variable ("@x", lower-case), system variable ("@@rowcount"), "-" for a negated literal
+    int index = 0;        // batch parameter position or literal ordinal
+    bool asDate = false;  // bound as the datetime the value converts to (as tsql_date would)
 };
 
 struct PlanStep {

@@ -144,7 +144,8 @@ std::string SqliteGenerator::param(const ParamSlot& slot, const TypeInfo& type) 
     auto& params = step_->params;
     for (std::size_t i = 0; i < params.size(); ++i) {
         const auto& p = params[i];
-        if (p.kind == slot.kind && p.name == slot.name && p.index == slot.index) return paramMarker(i + 1, type);
+        if (p.kind == slot.kind && p.name == slot.name && p.index == slot.index && p.asDate == slot.asDate)
+            return paramMarker(i + 1, type);
     }
     params.push_back(slot);
     return paramMarker(params.size(), type);
@@ -337,6 +338,8 @@ GenValue SqliteGenerator::resolveColumn(const Expr& e, Scope& scope) {
             v.sql = (found->sqlName.empty() ? std::string() : quote(found->sqlName) + ".") + quote(foundColumn->name);
             v.literal = nullptr;
             v.aggregate = false;
+            v.bound = false;  // a column, even of a derived table selecting a bound value
+            v.slot.reset();
             return v;
         }
         if (qualifierMatched) failAt(e, ErrorCode::NoSuchColumn, "Invalid column name '" + column + "'.", 207);
@@ -732,7 +735,8 @@ GenValue SqliteGenerator::genLiteral(const Expr& e) {
         copy.national = e.national;
         copy.text = e.text;
         GenValue typed = genLiteral(copy);
-        typed.sql = param({ParamSlot::Kind::Literal, e.slotNegated ? "-" : "", e.literalSlot}, typed.type);
+        typed.slot = ParamSlot{ParamSlot::Kind::Literal, e.slotNegated ? "-" : "", e.literalSlot};
+        typed.sql = param(*typed.slot, typed.type);
         typed.literal = nullptr;
         typed.bound = true;
         return typed;
@@ -795,7 +799,8 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
             auto type = ctx_.variableType(name);
             if (!type) failAt(e, ErrorCode::Syntax, "Must declare the scalar variable \"" + e.text + "\".", 137);
             GenValue v;
-            v.sql = param({ParamSlot::Kind::Variable, name, 0}, *type);
+            v.slot = ParamSlot{ParamSlot::Kind::Variable, name, 0};
+            v.sql = param(*v.slot, *type);
             v.type = *type;
             v.bound = true;
             v.declaredSize = true;
@@ -819,7 +824,8 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
         }
         case ExprKind::Parameter: {
             GenValue v;
-            v.sql = param({ParamSlot::Kind::BatchParameter, "", e.paramIndex});
+            v.slot = ParamSlot{ParamSlot::Kind::BatchParameter, "", e.paramIndex};
+            v.sql = param(*v.slot);
             v.bound = true;
             return v;
         }
@@ -938,6 +944,10 @@ std::string SqliteGenerator::asDate(const GenValue& v, bool small) {
         TypeInfo to = TypeInfo::of(ColumnType::DateTime);
         to.small = true;
         return castSql(v, to, -1);
+    }
+    if (v.bound) {
+        std::string converted = boundDateSql(v);
+        if (!converted.empty()) return converted;
     }
     std::string sql = dateResultSql("tsql_date(" + v.sql + ")");
     return v.bound ? onceSql(sql) : sql;

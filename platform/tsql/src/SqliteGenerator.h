@@ -33,6 +33,7 @@ struct GenValue {
     bool declaredSize = false;
     // A value bound at run time (a literal, variable or parameter), the same for every row.
     bool bound = false;
+    std::optional<ParamSlot> slot;  // where a bound value comes from
 };
 
 struct SourceColumn {
@@ -130,6 +131,9 @@ public:
     virtual std::string dateResultSql(const std::string& call) const { return call; }
     // A conversion of a value that is the same for every row (see GenValue::bound).
     virtual std::string onceSql(const std::string& sql) const { return sql; }
+    // A bound value as a datetime, converted when it is bound; empty where the
+    // backend converts it itself.
+    virtual std::string boundDateSql(const GenValue& v) { return {}; }
     // The type names CAST writes for a floating-point and a whole number.
     virtual const char* floatCastSql() const { return "REAL"; }
     virtual const char* integerCastSql() const { return "INTEGER"; }

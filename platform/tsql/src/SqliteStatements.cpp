@@ -161,6 +161,8 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         GenValue ref = out.values[i];
         ref.sql = "\"__src\".\"c" + std::to_string(i + 1) + "\"";
+        ref.bound = false;
+        ref.slot.reset();
         std::string c = convertForStore(ref, *columns[i]);
         if (c != ref.sql) needsConversion = true;
         converted.push_back(c);

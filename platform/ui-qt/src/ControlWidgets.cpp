@@ -26,6 +26,7 @@
 #include <map>
 
 #include "CellEditorBox.h"
+#include "CellListBox.h"
 #include "FrozenTableView.h"
 #include "GridModels.h"
 #include "QtLook.h"
@@ -459,6 +460,7 @@ QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
     wire(*v);
     v->setPaneWiring(wire);
     new CellEditorBox(v, m);
+    new CellListBox(v, m);
     return v;
 }
 void syncSpreadGrid(ui::Control& c, QWidget& w) {
@@ -478,8 +480,10 @@ void syncSpreadGrid(ui::Control& c, QWidget& w) {
     int col = model->columnOfCell(m.activeCol()), row = model->rowOfCell(m.activeRow());
     const QModelIndex active = col >= 0 && row >= 0 ? model->index(row, col) : QModelIndex();
     selectCell(v, active);
+    const QRect activeRect = active.isValid() ? v.cellRect(active) & v.viewport()->geometry() : QRect();
     if (auto* editor = v.findChild<CellEditorBox*>(QString(), Qt::FindDirectChildrenOnly))
-        editor->showEdit(m, active.isValid() ? v.cellRect(active) & v.viewport()->geometry() : QRect());
+        editor->showEdit(m, activeRect);
+    if (auto* list = v.findChild<CellListBox*>(QString(), Qt::FindDirectChildrenOnly)) list->showCell(m, activeRect);
 }
 
 QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {

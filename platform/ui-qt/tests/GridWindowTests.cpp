@@ -1,11 +1,15 @@
 // The spreadsheet grid in a window: frozen columns and rows stay where they
 // are while the rest scrolls under them, and a click on a column title is
-// the grid's header click (the form's Click(col, 0), the grid's sort).
+// the grid's header click (the form's Click(col, 0), the grid's sort), and a
+// list cell's drop-down chooses an item as the script's "edit" does.
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 
 #include "WindowTestSupport.h"
+#include "ui/CommandButton.h"
 #include "ui/Form.h"
 #include "ui/SpreadGrid.h"
 
@@ -43,6 +47,39 @@ public:
     }
     ui::SpreadGrid& grid = add<ui::SpreadGrid>("grid");
     std::vector<std::string> clicks;
+};
+
+// A unit column of list cells, as the item price form has, with the events
+// the form sees logged.
+class UnitListForm : public ui::Form {
+public:
+    UnitListForm() : Form("UnitListForm") {
+        move(0, 0, 7000, 3600);
+        cmdClose.move(120, 3000, 1200, 375);
+        cmdClose.onClick([this] { unload(); });
+        grid.move(120, 120, 6000, 2400);
+        grid.setMaxCols(2);
+        grid.setMaxRows(3);
+        grid.setCol(1);
+        grid.setRow(-1);
+        grid.setAddressedFormat("CellType", ui::SpreadGrid::CellCombo);
+        grid.setAddressedFormat("TypeComboBoxList", "个\t条" + std::string(150, ' ') + "|7|10\t箱");
+        grid.setAddressedFormat("TypeComboBoxEditable", false);
+        grid.setColWidth(1, 12);
+        grid.onCellClick([this](int c, int r) { log.push_back("click " + cell(c, r)); });
+        grid.onKeyDown(
+            [this](int& k, int shift) { log.push_back("key " + std::to_string(k) + "/" + std::to_string(shift)); });
+        grid.onCellChange([this](int c, int r) { log.push_back("change " + cell(c, r)); });
+        grid.on("ComboSelChange", [this](std::span<automation::Variant> a) {
+            log.push_back("chosen " + cell(a[0].toLong(), a[1].toLong()));
+        });
+    }
+    std::string cell(int c, int r) const {
+        return std::to_string(c) + "," + std::to_string(r) + " " + grid.getText(c, r);
+    }
+    ui::SpreadGrid& grid = add<ui::SpreadGrid>("grid");
+    ui::CommandButton& cmdClose = add<ui::CommandButton>("cmdClose");
+    std::vector<std::string> log;
 };
 
 class GridWindows : public uiqttest::WindowsTest {
@@ -127,4 +164,63 @@ TEST_F(GridWindows, AColumnTitleClickedIsTheGridsHeaderClick) {
     runQueued();
     EXPECT_EQ(column(1), (std::vector<std::string>{"item1", "item2", "item3", "item4", "item5"}));
     EXPECT_EQ(f->clicks, (std::vector<std::string>{"2,0", "1,0"}));
+}
+
+TEST_F(GridWindows, AListCellsDropDownChoosesTheItemAsTheScriptsEditDoes) {
+    struct Way {
+        const char* name;
+        const char* scriptedDrop;  // what the form sees of the drop in a script
+        std::function<void(QTableView&, QComboBox&)> drop;
+    };
+    const std::vector<Way> ways = {
+        {"Alt+Down", "key %{DOWN}",
+         [](QTableView& v, QComboBox&) { QTest::keyClick(&v, Qt::Key_Down, Qt::AltModifier); }},
+        {"F4", "key {F4}", [](QTableView& v, QComboBox&) { QTest::keyClick(&v, Qt::Key_F4); }},
+        {"a click on it", "", [](QTableView&, QComboBox& list) { QTest::mouseClick(&list, Qt::LeftButton); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::vector<std::string> scriptedLog;
+        std::vector<std::vector<std::string>> scripted;
+        {
+            ui::Session s(std::string("cell grid 1 2\n") + way.scriptedDrop + "\nedit grid 1 2 1\nclose\n");
+            auto f = std::make_shared<UnitListForm>();
+            f->show(ui::vbModal);
+            scripted = f->grid.table();
+            scriptedLog = f->log;
+        }
+        ui::app().setDriver(&windows);
+        auto f = std::make_shared<UnitListForm>();
+        auto view = [&]() -> QTableView& { return static_cast<QTableView&>(widget(f->grid)); };
+        auto list = [&]() -> QComboBox& { return *view().findChild<QComboBox*>("cellList"); };
+        then([&] {
+            QTest::mouseClick(view().viewport(), Qt::LeftButton, {},
+                              view().visualRect(view().model()->index(1, 0)).center());
+        });
+        then([&] {
+            ASSERT_TRUE(list().isVisible());  // over the active list cell
+            EXPECT_EQ(list().geometry().center(),
+                      view().viewport()->mapTo(&view(), view().visualRect(view().model()->index(1, 0)).center()));
+            EXPECT_EQ(list().count(), 3);
+            EXPECT_EQ(list().itemText(1), "条");  // the item as it is seen
+            EXPECT_FALSE(list().isEditable());
+            way.drop(view(), list());
+        });
+        then([&] {
+            ASSERT_TRUE(list().view()->isVisible()) << "the list did not drop";
+            EXPECT_EQ(f->grid.activeRow(), 2);
+            QTest::keyClick(list().view(), Qt::Key_Down);
+            QTest::keyClick(list().view(), Qt::Key_Down);
+            QTest::keyClick(list().view(), Qt::Key_Up);
+            QTest::keyClick(list().view(), Qt::Key_Return);
+        });
+        then([&] {
+            EXPECT_EQ(list().currentText(), "条");
+            QTest::mouseClick(&widget(f->cmdClose), Qt::LeftButton);
+        });
+        f->show(ui::vbModal);
+        EXPECT_EQ(f->grid.table(), scripted);
+        EXPECT_EQ(f->log, scriptedLog);
+        EXPECT_EQ(f->grid.getText(1, 2), "条" + std::string(150, ' ') + "|7|10");
+    }
 }

@@ -244,6 +244,16 @@ std::optional<std::string> SpreadGrid::comboItemFor(int col, int row, const std:
     return std::nullopt;
 }
 
+bool SpreadGrid::comboEditable(int col, int row) const {
+    auto v = formatOf(col, row, "typecomboboxeditable");
+    return !v || v->toBool();
+}
+
+bool SpreadGrid::dropsList(int keyCode, int shift) const {
+    const bool dropKey = keyCode == key::F4 || (keyCode == key::Down && (shift & 4));
+    return dropKey && !editing_ && takesTyping(activeCol_, activeRow_) && cellType(activeCol_, activeRow_) == CellCombo;
+}
+
 std::string SpreadGrid::cellTag(int col, int row) const {
     auto v = formatOf(col, row, "celltag");
     return v ? v->toString() : std::string();
@@ -777,7 +787,7 @@ void SpreadGrid::commitEdit() {
         if (auto item = comboItemFor(c, r, typed, false)) {
             typed = *item;
             itemChosen = true;
-        } else if (auto editable = formatOf(c, r, "typecomboboxeditable"); editable && !editable->toBool()) {
+        } else if (!comboEditable(c, r)) {
             typed = editBefore_;
         }
     }
@@ -816,6 +826,7 @@ int64_t SpreadGrid::windowProc(WindowMessage& m) {
 
 void SpreadGrid::defaultKeyDown(int& keyCode, int shift) {
     int c = activeCol_, r = activeRow_;
+    if (dropsList(keyCode, shift)) return;  // the list drops down over the cell; the cell stays
     switch (keyCode) {
         case key::Up:
             if (r > 1) setActiveCell(c, r - 1);

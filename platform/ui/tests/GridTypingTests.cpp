@@ -109,3 +109,29 @@ TEST(GridTyping, ASelectionMadeInTheCellBeingChangedIsReplacedByWhatIsTypedNext)
     // Only while a cell is being changed.
     EXPECT_THROW(f->grid.userSelectEditorText(0, 1), automation::AutomationError);
 }
+
+TEST(GridTyping, F4AndAltDownDropAListCellsListAndLeaveTheCellWhereItIs) {
+    Session s(R"(
+        cell grid 1 1
+        key {F4}
+        expect cell grid 1 1 ""
+        key %{DOWN}
+        key {DOWN}
+    )");
+    auto f = std::make_shared<UnitForm>();
+    f->show();
+    s.run();
+    EXPECT_EQ(f->grid.activeRow(), 2);  // only the plain Down moved on
+    EXPECT_TRUE(f->grid.dropsList(key::F4, 0));
+    EXPECT_TRUE(f->grid.dropsList(key::Down, 4));
+    EXPECT_FALSE(f->grid.dropsList(key::Down, 0));
+    f->grid.setActiveCell(3, 2);  // a number cell has no list: Alt+Down moves on
+    EXPECT_FALSE(f->grid.dropsList(key::Down, 4));
+    f->grid.setActiveCell(1, 2);
+    f->grid.setCol(1);
+    f->grid.setRow(2);
+    f->grid.setAddressedFormat("Lock", true);
+    EXPECT_FALSE(f->grid.dropsList(key::F4, 0));  // a locked cell cannot be changed
+    EXPECT_FALSE(f->grid.comboEditable(1, 1));
+    EXPECT_TRUE(f->grid.comboEditable(2, 1));
+}

@@ -117,6 +117,9 @@ public:
     std::optional<double> minimum(int col, int row) const;
     std::optional<double> maximum(int col, int row) const;
     std::vector<std::string> comboItems(int col, int row) const;
+    // Whether a list cell also takes text that names none of its items
+    // (TypeComboBoxEditable; true unless set false).
+    bool comboEditable(int col, int row) const;
     // What a person sees of a list item in a cell of column `col`: an item
     // may carry data after a run of blanks that pushes it past the column's
     // width ("条" + 150 blanks + "|7|10"); that tail is cut.
@@ -205,6 +208,9 @@ public:
     // editor): from `anchor` to `caret`, caret places in characters,
     // clamped; error 5 when no cell is being changed.
     void userSelectEditorText(int anchor, int caret);
+    // Whether a key drops the active cell's list (F4 or Alt+Down on a list
+    // cell that can be changed); such a key leaves the active cell where it is.
+    bool dropsList(int keyCode, int shift) const;
 
     bool canTakeFocus() const override { return true; }
     bool wantsKey(int keyCode, int shift) const override;

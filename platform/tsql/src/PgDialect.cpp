@@ -79,21 +79,7 @@ std::shared_ptr<Plan> PgDialect::planValue(const Expr& expr, GenerationContext& 
 
 std::shared_ptr<Plan> PgDialect::planStatement(const Stmt& stmt, GenerationContext& ctx) {
     auto plan = newPgPlan(ctx);
-    PgGenerator g(ctx, *plan);
-    switch (stmt.kind) {
-        case StmtKind::Insert: g.planInsert(static_cast<const InsertStmt&>(stmt)); break;
-        case StmtKind::Update: g.planUpdate(static_cast<const UpdateStmt&>(stmt)); break;
-        case StmtKind::Delete: g.planDelete(static_cast<const DeleteStmt&>(stmt)); break;
-        case StmtKind::CreateTable: g.planCreateTable(static_cast<const CreateTableStmt&>(stmt)); break;
-        case StmtKind::CreateIndex: g.planCreateIndex(static_cast<const CreateIndexStmt&>(stmt)); break;
-        case StmtKind::CreateView: g.planCreateView(static_cast<const CreateViewStmt&>(stmt)); break;
-        case StmtKind::Drop: g.planDrop(static_cast<const DropStmt&>(stmt)); break;
-        case StmtKind::AlterTable: g.planAlter(static_cast<const AlterTableStmt&>(stmt)); break;
-        case StmtKind::Truncate: g.planTruncate(static_cast<const TruncateStmt&>(stmt)); break;
-        default:
-            throw sqldb::DbError(sqldb::ErrorCode::Unsupported, "statement has no SQL of its own", 0, stmt.line,
-                                 stmt.column);
-    }
+    PgGenerator(ctx, *plan).planStatement(stmt);
     return finishedPgPlan(plan);
 }
 

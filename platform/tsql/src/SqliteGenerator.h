@@ -89,6 +89,8 @@ public:
     void planDrop(const DropStmt& s);
     void planAlter(const AlterTableStmt& s);
     void planTruncate(const TruncateStmt& s);
+    // Any of the statements above, by its kind.
+    void planStatement(const Stmt& stmt);
 
     static std::string quote(std::string_view identifier);
     static std::string stringLiteral(std::string_view text);

@@ -588,4 +588,21 @@ void SqliteGenerator::planTruncate(const TruncateStmt& s) {
     truncateSteps(t.schema, *t.table);
 }
 
+void SqliteGenerator::planStatement(const Stmt& stmt) {
+    switch (stmt.kind) {
+        case StmtKind::Insert: planInsert(static_cast<const InsertStmt&>(stmt)); break;
+        case StmtKind::Update: planUpdate(static_cast<const UpdateStmt&>(stmt)); break;
+        case StmtKind::Delete: planDelete(static_cast<const DeleteStmt&>(stmt)); break;
+        case StmtKind::CreateTable: planCreateTable(static_cast<const CreateTableStmt&>(stmt)); break;
+        case StmtKind::CreateIndex: planCreateIndex(static_cast<const CreateIndexStmt&>(stmt)); break;
+        case StmtKind::CreateView: planCreateView(static_cast<const CreateViewStmt&>(stmt)); break;
+        case StmtKind::Drop: planDrop(static_cast<const DropStmt&>(stmt)); break;
+        case StmtKind::AlterTable: planAlter(static_cast<const AlterTableStmt&>(stmt)); break;
+        case StmtKind::Truncate: planTruncate(static_cast<const TruncateStmt&>(stmt)); break;
+        default:
+            throw sqldb::DbError(sqldb::ErrorCode::Unsupported, "statement has no SQL of its own", 0, stmt.line,
+                                 stmt.column);
+    }
+}
+
 }  // namespace tsql

@@ -9,17 +9,16 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "QelRetailRpt/Application.h"
 #include "QelRetailRpt/Registration.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
 #include "host/AccountSet.h"
 #include "host/HostMainObject.h"
@@ -27,20 +26,11 @@
 #include "host/HostSession.h"
 #include "host/RightsTable.h"
 #include "lumo/Dictionary.h"
-#include "schema/DatabaseCreator.h"
-#include "schema/DemoShop.h"
 #include "sqldb/Database.h"
-#include "sqldb/DateTime.h"
 #include "tsql/Engine.h"
 #include "ui/Session.h"
 
 namespace {
-
-double journalSeconds(const std::function<void()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The console's listener as far as the viewer needs it: it is handed the
 // report control's wrapper, and once the window is shown it gives the
@@ -70,33 +60,14 @@ private:
     automation::ObjectPtr wrapper_;
 };
 
-std::string journalShop(std::filesystem::path& temporary) {
-    std::string file;
-    if (const char* kept = std::getenv("RETAIL_BENCH_SHOP")) {
-        file = kept;
-        if (std::filesystem::exists(file)) return file;
-    } else {
-        temporary = std::filesystem::temp_directory_path() / ("retail-journal-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(temporary);
-        file = (temporary / "shop.db").string();
-    }
-    sqldb::Database db(file);
-    schema::createAccountSet(db);
-    auto options = schema::DemoShopOptions::large();
-    options.lastDay = sqldb::DateTime{2024, 5, 20};
-    const double made = journalSeconds([&] { schema::generateDemoShop(db, options); });
-    std::printf("large demo shop made in %.1f s\n", made);
-    return file;
-}
-
 }  // namespace
 
 int main() {
-    std::filesystem::path temporary;
     tsql::installAsDefaultExecutor();
     host::registerPlatform();
     QelRetailRpt::registerClasses();
-    const std::string file = journalShop(temporary);
+    const benchsupport::LargeDemoShop shop("RETAIL_BENCH_SHOP", "retail-journal");
+    const std::string& file = shop.file();
     const std::filesystem::path csv =
         std::filesystem::temp_directory_path() / ("retail-journal-" + std::to_string(::getpid()) + ".csv");
     {
@@ -115,12 +86,12 @@ int main() {
         filter->setItem("EDate", "2099-12-31 23:59:59");
         runner->setFilter(filter);
         const double cpuBefore = benchsupport::cpuSeconds();
-        const double run = journalSeconds([&] { runner->getReportData(); });
+        const double run = benchsupport::seconds([&] { runner->getReportData(); });
         const long rows = runner->rs() ? runner->rs()->recordCount() : 0;
         std::printf("Retail journal over the whole period (aim: under 20 s in all):\n");
         std::printf("  runner (service and recordset): %7.3f s, %ld rows%s\n", run, rows,
                     runner->result()->item("OK").toBool() ? "" : "  FAILED");
-        const double shown = journalSeconds([&] {
+        const double shown = benchsupport::seconds([&] {
             // The viewer as the console opens it: through the host's main
             // object, the script exporting and closing it.
             automation::ObjectPtr listener = std::make_shared<JournalViewListener>(runner);
@@ -135,6 +106,5 @@ int main() {
         host::HostSession::end();
     }
     std::filesystem::remove(csv);
-    if (!temporary.empty()) std::filesystem::remove_all(temporary);
     return 0;
 }

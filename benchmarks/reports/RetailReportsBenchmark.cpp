@@ -11,27 +11,22 @@
 // sets the rounds of each side (5), RETAIL_BENCH_REPORTS the reports run
 // (all: "10801,10805").
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
+#include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
 #include "host/AccountSet.h"
 #include "host/HostServices.h"
 #include "lumo/Dictionary.h"
-#include "schema/DatabaseCreator.h"
-#include "schema/DemoShop.h"
 #include "sqldb/Database.h"
-#include "sqldb/DateTime.h"
 #include "sqldb/Executor.h"
 #include "tsql/Engine.h"
 
@@ -41,25 +36,6 @@ using automation::Variant;
 
 using benchsupport::median;
 using benchsupport::seconds;
-
-std::string makeShop(std::filesystem::path& temporary) {
-    std::string file;
-    if (const char* kept = std::getenv("RETAIL_BENCH_SHOP")) {
-        file = kept;
-        if (std::filesystem::exists(file)) return file;
-    } else {
-        temporary = std::filesystem::temp_directory_path() / ("retail-reports-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(temporary);
-        file = (temporary / "shop.db").string();
-    }
-    sqldb::Database db(file);
-    schema::createAccountSet(db);
-    auto options = schema::DemoShopOptions::large();
-    options.lastDay = sqldb::DateTime{2024, 5, 20};
-    const double made = seconds([&] { schema::generateDemoShop(db, options); });
-    std::printf("large demo shop made in %.1f s\n", made);
-    return file;
-}
 
 constexpr const char* kSaleLines =
     " from T_Pos_SaleList s left join t_ICItem i on i.FItemID = s.FItemID left join t_MeasureUnit u on "
@@ -118,13 +94,11 @@ const std::string kPlainCommission =
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
-    std::filesystem::path temporary;
     tsql::installAsDefaultExecutor();
     host::registerPlatform();
-    const std::string file = makeShop(temporary);
-    const std::string login = "ConnectString={Provider=SQLite;Data Source=" + file +
-                              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;"
-                              "UserID=16394;UserName=administrator";
+    const benchsupport::LargeDemoShop shop("RETAIL_BENCH_SHOP", "retail-reports");
+    const std::string& file = shop.file();
+    const std::string login = shop.login();
     sqldb::Database plain(file);
     plain.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
 
@@ -209,6 +183,5 @@ int main() {
                 textOnly, textCpu, textCpu / sqliteProcessor, withRecordset, recordsetCpu);
         }
     }
-    if (!temporary.empty()) std::filesystem::remove_all(temporary);
     return 0;
 }

@@ -9,28 +9,22 @@
 // the file does not exist yet, so later runs skip the generation. Without
 // it the shop is made in a temporary folder and removed.
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <string>
 
 #include "QelRetailRpt/Application.h"
 #include "QelRetailRpt/Registration.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
+#include "benchsupport/LargeDemoShop.h"
+#include "benchsupport/Timing.h"
 #include "host/AccountSet.h"
 #include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/RightsTable.h"
 #include "lumo/Dictionary.h"
-#include "schema/DatabaseCreator.h"
-#include "schema/DemoShop.h"
 #include "sqldb/Database.h"
-#include "sqldb/DateTime.h"
 #include "sqldb/Executor.h"
 #include "tsql/Engine.h"
 #include "ui/Session.h"
@@ -38,31 +32,7 @@
 namespace {
 
 using automation::Variant;
-
-double seconds(const std::function<void()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string makeShop(std::filesystem::path& temporary) {
-    std::string file;
-    if (const char* kept = std::getenv("RETAIL_BENCH_SHOP")) {
-        file = kept;
-        if (std::filesystem::exists(file)) return file;
-    } else {
-        temporary = std::filesystem::temp_directory_path() / ("retail-summary-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(temporary);
-        file = (temporary / "shop.db").string();
-    }
-    sqldb::Database db(file);
-    schema::createAccountSet(db);
-    auto options = schema::DemoShopOptions::large();
-    options.lastDay = sqldb::DateTime{2024, 5, 20};
-    const double made = seconds([&] { schema::generateDemoShop(db, options); });
-    std::printf("large demo shop made in %.1f s\n", made);
-    return file;
-}
+using benchsupport::seconds;
 
 // The summary by item in SQLite's own words.
 const std::string kPlainSummary =
@@ -101,11 +71,11 @@ const std::string kPlainJournal =
 }  // namespace
 
 int main() {
-    std::filesystem::path temporary;
     tsql::installAsDefaultExecutor();
     host::registerPlatform();
     QelRetailRpt::registerClasses();
-    const std::string file = makeShop(temporary);
+    const benchsupport::LargeDemoShop shop("RETAIL_BENCH_SHOP", "retail-summary");
+    const std::string& file = shop.file();
     {
         ui::Session session;  // the progress window runs headless
         host::ShopConnection connection;
@@ -151,6 +121,5 @@ int main() {
         }
         host::HostSession::end();
     }
-    if (!temporary.empty()) std::filesystem::remove_all(temporary);
     return 0;
 }

@@ -75,8 +75,9 @@ std::string deskRows() {
            "'2024-12-31', '2023-01-01');\n";
 }
 
-DeskShop::DeskShop(std::string_view rows, testsupport::ShopRole role, std::string_view headOfficeRows)
-    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows))) {
+DeskShop::DeskShop(std::string_view rows, testsupport::ShopRole role, std::string_view headOfficeRows,
+                   testsupport::PgCluster* headOfficeServer)
+    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows, headOfficeServer))) {
     login_ = "ConnectString={" + shop_.shopConnectString() +
              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
              "UserID=16394;UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
@@ -104,7 +105,7 @@ DeskShop::~DeskShop() {
 std::string DeskShop::value(const std::string& sql) { return text(shop_.shop().run(sql).firstResultSet()->at(0, 0)); }
 
 std::string DeskShop::headOfficeValue(const std::string& sql) {
-    return text(shop_.headOffice()->run(sql).firstResultSet()->at(0, 0));
+    return text(shop_.runOnHeadOffice(sql).firstResultSet()->at(0, 0));
 }
 
 void DeskShop::run(const std::string& sql) { shop_.shop().run(sql); }

@@ -14,8 +14,9 @@
 
 class DeskShop {
 public:
+    // headOfficeServer: head office as a database of that server, not a file.
     explicit DeskShop(std::string_view rows = {}, testsupport::ShopRole role = testsupport::ShopRole::StandAlone,
-                      std::string_view headOfficeRows = {});
+                      std::string_view headOfficeRows = {}, testsupport::PgCluster* headOfficeServer = nullptr);
     ~DeskShop();
     DeskShop(const DeskShop&) = delete;
     DeskShop& operator=(const DeskShop&) = delete;

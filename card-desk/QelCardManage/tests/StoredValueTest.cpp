@@ -16,6 +16,7 @@
 #include "automation/Registry.h"
 #include "frmStoreCardManage.h"
 #include "host/ProxyGlobal.h"
+#include "testsupport/PgCluster.h"
 #include "ui/Session.h"
 
 namespace {
@@ -510,6 +511,54 @@ TEST(StoredValueAtASharingBranch, ATopUpLandsOnBothDatabasesWithOneLogRow) {
     EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log"), "1");
     EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log where FDescription like '%]进行储值管理---会员卡充值'"),
               "1");
+}
+
+TEST(StoredValueAtASharingBranch, WithHeadOfficeOnAServerATopUpLandsOnBothAndAStoppedServerRefusesTheNext) {
+    auto& server = testsupport::PgCluster::shared();
+    std::string headOffice = storedValueRows() + "update T_Pos_VipRecord set FResidualAmt = '" +
+                             MemberCardCodec::EncryptAmount("80") + "' where FCardId = 'C110';\n";
+    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOffice, &server);
+    ui::Session s(R"(
+        set itNo(1) C110
+        click cmdSearch(1)
+        expect itLeaveAmt(1) 80元
+        edit vsDetail(1) 3 1 25
+        click cmdOk
+        answer Yes
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(storedBalance(shop, "C110"), "45");
+    EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "105");
+    EXPECT_EQ(shop.headOfficeValue("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) "
+                                   "from T_Pos_AddMoneyList"),
+              "80|105");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log where FDescription like '%]进行储值管理---会员卡充值'"),
+              "1");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log"), "1");
+
+    // Head office's server stops: the next top-up is refused before anything
+    // is read or written, and what the shop saved stays.
+    server.stop();
+    struct Restart {
+        testsupport::PgCluster& server;
+        ~Restart() { server.start(); }
+    } restart{server};
+    ui::Session refused(R"(
+        set itNo(1) C110
+        click cmdSearch(1)
+        expect dialog 充值需与总部联网，请联网后再充值！
+        answer OK
+        expect vsDetail(1).MaxRows 0
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(refused.finished());
+    EXPECT_EQ(storedBalance(shop, "C110"), "45");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "1");
+    server.start();
+    EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "105");
 }
 
 TEST(StoredValueAtASharingBranch, AFailingReplayIsToldAndTheShopsTopUpStands) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MemberRows.h"
@@ -9,15 +12,22 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/PublicFunctions.h"
+#include "ado/ServerConnectionString.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqldb/Database.h"
+#include "sqldb/PgConnection.h"
 #include "sqldb/Value.h"
+#include "system/SettingsStore.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
+#include "tsql/Engine.h"
 #include "ui/Session.h"
 
 namespace {
 
 using namespace QelMCardManage;
+using testsupport::PgCluster;
 using testsupport::ShopRole;
 
 const char* const kRefusals[] = {
@@ -221,6 +231,141 @@ TEST(HeadOfficeReplay, QueriesReadHeadOfficeAsTrimmedTexts) {
         GetHeadOfficeFieldValue("select FAccNum from T_Pos_VipRecord where FCardId = 'C001'", "FAccNum").toDouble(),
         100);
     EXPECT_EQ(GetHeadOfficeFieldValue("select FAccNum from T_Pos_VipRecord where 1 = 0", "FAccNum").toString(), "");
+}
+
+// ---- head office on a PostgreSQL server ----------------------------------------
+// A branch on its own database file whose head office is a database of the
+// throwaway server, reached through the branch's setting and the settings
+// that mark the server: the link refuses each operation with its own message
+// while the server is stopped, listens on another port or refuses the login;
+// a replay cut off by the server going away is told, the shop's write stays
+// and head office keeps none of it.
+
+// Starts the server again however the test ends.
+struct RestartAtEnd {
+    PgCluster& server;
+    ~RestartAtEnd() { server.start(); }
+};
+
+struct Unreachable {
+    const char* how;
+    std::function<void(MemberTier&)> cut;
+};
+
+TEST(HeadOfficeOnAServer, EachOperationIsRefusedWithItsOwnMessageWhileTheServerCannotBeReached) {
+    auto& server = PgCluster::shared();
+    RestartAtEnd restart{server};
+    const std::vector<Unreachable> ways = {
+        {"another port",
+         [](MemberTier&) {
+             sys::SettingsStore::current().setValue(
+                 std::string(ado::kServerSettingsKey) + "\\" + testsupport::ShopFixture::kHeadOfficeServer, "Port",
+                 std::string("1"));
+         }},
+        {"a wrong password",
+         [&](MemberTier& tier) {
+             tier.shop().shop().run("update t_SystemProfile set FValue = 'HQSERVER/" +
+                                    tier.shop().serverHeadOffice()->name() + "/" + server.user() +
+                                    "/Wrong-Pass-4711' where FCategory = 'VIP' and FKey = 'PosSavingServerDb'");
+         }},
+        {"the server stopped", [&](MemberTier&) { server.stop(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+        ui::Session session;
+        ASSERT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp)) << "reachable before";
+        EXPECT_TRUE(session.dialogs().empty());
+
+        way.cut(tier);
+        ForgetHeadOfficeConnectString();
+        for (int16_t code = 0; code <= 6; ++code) {
+            session.script("answer OK");
+            EXPECT_FALSE(CheckHeadOfficeOnline(code)) << code;
+            ASSERT_EQ(session.dialogs().size(), static_cast<size_t>(code + 1));
+            EXPECT_EQ(session.dialogs().back().request.text, kRefusals[code]);
+        }
+        EXPECT_EQ(QueryHeadOffice("select * from T_Pos_VipRecord")->count(), 0);
+        EXPECT_EQ(GetHeadOfficeFieldValue("select FCardId from T_Pos_VipRecord", "FCardId").toString(), "");
+
+        // A write made before head office went away is kept at the shop, and the failed replay is told.
+        tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
+        session.script("answer OK");
+        EXPECT_FALSE(WriteBranchLog(topUpBatch(), StoredValueTopUp));
+        ASSERT_EQ(session.dialogs().size(), 8u);
+        const std::string& told = session.dialogs().back().request.text;
+        EXPECT_NE(told.find("无法连接总部数据库"), std::string::npos) << told;
+        EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 1);
+        server.start();
+    }
+}
+
+TEST(HeadOfficeOnAServer, AReplayCutOffByTheServerGoingAwayIsToldAndLosesNothingLocally) {
+    auto& server = PgCluster::shared();
+    RestartAtEnd restart{server};
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    ui::Session session("answer OK");
+    ASSERT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp));
+    tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
+
+    // Another clerk at head office holds the card's row: the replay waits for
+    // it, and the server goes away while it waits.
+    sqldb::PgConnection clerk(server.parameters(tier.shop().serverHeadOffice()->name()));
+    clerk.beginTransaction();
+    tsql::Engine::shared()->execute(clerk, "update T_Pos_VipRecord set FVipName = FVipName where FCardId = 'C001'", {});
+    std::thread cut([&server] {
+        sqldb::PgConnection watcher(server.parameters());
+        for (int i = 0; i < 600; ++i) {
+            auto waiting = watcher.query("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'");
+            if (waiting.at(0, 0).toInteger() > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        watcher.close();
+        server.stop();
+    });
+    const bool replayed = WriteBranchLog(topUpBatch(), StoredValueTopUp);
+    cut.join();
+    EXPECT_FALSE(replayed);
+
+    ASSERT_EQ(session.dialogs().size(), 1u);
+    const std::string& told = session.dialogs().front().request.text;
+    EXPECT_NE(told.find("未能同步到总部数据库"), std::string::npos) << told;
+    EXPECT_EQ(told.find(server.password()), std::string::npos) << "no password in what the clerk is told";
+    EXPECT_NE(told.find("broke"), std::string::npos) << told;
+
+    const std::string balance = MemberCardCodec::EncryptAmount("150");
+    EXPECT_EQ(tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(), balance);
+    EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 1);
+    server.start();
+    EXPECT_EQ(tier.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(),
+              MemberCardCodec::EncryptAmount("50"));
+    EXPECT_EQ(tier.headOfficeValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 0);
+    EXPECT_EQ(tier.headOfficeValue("select count(*) from t_Log").toInteger(), 0);
+}
+
+TEST(HeadOfficeOnAServer, AReplayLandsWithItsLogRowInOneUnit) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &PgCluster::shared());
+    ui::Session session;
+    ASSERT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp));
+    EXPECT_EQ(HeadOfficeConnectString().rfind("Provider=SQLOLEDB.1;", 0), 0u) << "the components' own string";
+    tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
+    ASSERT_TRUE(WriteBranchLog(topUpBatch(), StoredValueTopUp));
+    EXPECT_TRUE(session.dialogs().empty());
+    EXPECT_EQ(tier.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText(),
+              MemberCardCodec::EncryptAmount("150"));
+    EXPECT_EQ(tier.headOfficeValue("select FDescription from t_Log").toText(), "分店[01]进行储值管理---会员卡充值");
+    EXPECT_EQ(tier.headOfficeValue("select datepart(second, FDate) from t_Log").toInteger(), 0);
+
+    // A batch head office refuses leaves none of itself there, nor its log row.
+    tier.shop().runOnHeadOffice("drop table T_Pos_AddMoneyList");
+    session.script("answer OK");
+    EXPECT_FALSE(WriteBranchLog(
+        "update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'C003'\r\n" + topUpBatch(), StoredValueTopUp));
+    ASSERT_EQ(session.dialogs().size(), 1u);
+    EXPECT_NE(session.dialogs().front().request.text.find("T_Pos_AddMoneyList"), std::string::npos)
+        << session.dialogs().front().request.text;
+    EXPECT_EQ(tier.headOfficeValue("select FCardStatus from T_Pos_VipRecord where FCardId = 'C003'").toText(), "2");
+    EXPECT_EQ(tier.headOfficeValue("select count(*) from t_Log").toInteger(), 1);
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ void MemberTier::registerOnce() {
     (void)done;
 }
 
-MemberTier::MemberTier(testsupport::ShopRole role, std::string_view rows, std::string_view headOfficeRows, int userId)
-    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows))) {
+MemberTier::MemberTier(testsupport::ShopRole role, std::string_view rows, std::string_view headOfficeRows, int userId,
+                       testsupport::PgCluster* headOfficeServer)
+    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows, headOfficeServer))) {
     loginProperties_ = "ConnectString={" + shop_.shopConnectString() +
                        "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
                        "UserID=" +
@@ -59,5 +60,5 @@ std::shared_ptr<QelMCardManage::MCMaintain> MemberTier::plainly() {
 sqldb::Value MemberTier::shopValue(const std::string& sql) { return shop_.shop().run(sql).firstResultSet()->at(0, 0); }
 
 sqldb::Value MemberTier::headOfficeValue(const std::string& sql) {
-    return shop_.headOffice()->run(sql).firstResultSet()->at(0, 0);
+    return shop_.runOnHeadOffice(sql).firstResultSet()->at(0, 0);
 }

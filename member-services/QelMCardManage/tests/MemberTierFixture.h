@@ -17,9 +17,10 @@
 
 class MemberTier {
 public:
-    // userId: the logged-in user (the administrator unless given).
+    // userId: the logged-in user (the administrator unless given);
+    // headOfficeServer: head office as a database of that server, not a file.
     explicit MemberTier(testsupport::ShopRole role, std::string_view rows = {}, std::string_view headOfficeRows = {},
-                        int userId = 16394);
+                        int userId = 16394, testsupport::PgCluster* headOfficeServer = nullptr);
     ~MemberTier();
     MemberTier(const MemberTier&) = delete;
     MemberTier& operator=(const MemberTier&) = delete;

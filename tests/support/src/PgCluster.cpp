@@ -140,12 +140,27 @@ PgCluster::PgCluster() : password_(randomPassword()) {
     runTool({bindir_ + "/initdb", "-D", data, "-U", user_, "--pwfile=" + passwordFile, "--auth=scram-sha-256", "-E",
              "UTF8", "--no-locale", "--no-sync"},
             log, "initdb");
-    runTool({bindir_ + "/pg_ctl", "-D", data, "-l", folder_ + "/server.log", "-w", "-t", "60", "-o",
+    start();
+}
+
+void PgCluster::start() {
+    if (running_) return;
+    runTool({bindir_ + "/pg_ctl", "-D", folder_ + "/data", "-l", folder_ + "/server.log", "-w", "-t", "60", "-o",
              "-k " + folder_ + " -c listen_addresses='' -p " + port_ +
                  " -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=50"
                  " -c shared_buffers=32MB -c deadlock_timeout=100ms",
              "start"},
-            log, "starting the test server");
+            folder_ + "/tools.log", "starting the test server");
+    running_ = true;
+    ++starts_;
+}
+
+void PgCluster::stop() {
+    if (!running_) return;
+    // Fast: open connections are cut as a crashed or switched-off server cuts them.
+    runTool({bindir_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "fast", "-w", "-t", "60", "stop"},
+            folder_ + "/tools.log", "stopping the test server");
+    running_ = false;
 }
 
 PgCluster::~PgCluster() {

@@ -1,11 +1,17 @@
 #include "testsupport/ShopFixture.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "ado/Ado.h"
 #include "ado/DataFolder.h"
+#include "ado/ServerConnectionString.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/Value.h"
+#include "system/SettingsStore.h"
+#include "system/TemporarySettings.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
 #include "tsql/Engine.h"
 
 namespace testsupport {
@@ -45,6 +51,8 @@ ShopFixture::ShopFixture(ShopFixture&& other) noexcept
       folder_(std::move(other.folder_)),
       shop_(std::move(other.shop_)),
       headOffice_(std::move(other.headOffice_)),
+      settings_(std::move(other.settings_)),
+      serverHeadOffice_(std::move(other.serverHeadOffice_)),
       headOfficeSetting_(std::move(other.headOfficeSetting_)),
       publishedBag_(other.publishedBag_) {
     other.publishedBag_ = false;
@@ -53,6 +61,12 @@ ShopFixture::ShopFixture(ShopFixture&& other) noexcept
 ShopFixture::~ShopFixture() {
     if (publishedBag_) host::PropertyBag::withdraw();
     if (folder_ && ado::dataDirectory() == dataFolder().string()) ado::setDataDirectory("");
+}
+
+sqldb::BatchResult ShopFixture::runOnHeadOffice(std::string_view tsql) {
+    if (serverHeadOffice_) return serverHeadOffice_->run(tsql);
+    if (!headOffice_) throw std::logic_error("this shop has no head-office database");
+    return headOffice_->run(tsql);
 }
 
 void ShopFixture::publishPropertyBag(const host::PropertyBagSettings& settings) {
@@ -67,7 +81,8 @@ void ShopFixture::publishPropertyBag(const host::PropertyBagSettings& settings) 
     publishedBag_ = true;
 }
 
-ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::string_view headOfficeRows) {
+ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::string_view headOfficeRows,
+                                PgCluster* headOfficeServer) {
     ShopFixture fixture;
     fixture.role_ = role;
     fixture.bag_ = propertyBagFor(role, kBranchNumber, kBranchId);
@@ -88,7 +103,21 @@ ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::strin
             std::string(kHeadOfficeServer) + "/" + kHeadOfficeCatalog + "/" + kLogin + "/" + kHeadOfficePassword;
         setProfile(*fixture.shop_, "VIP", "PosSavingServerDb", fixture.headOfficeSetting_);
         setProfile(*fixture.shop_, "VIP", "SVCardShareType", "1");
-        if (role == ShopRole::BranchSharedOnline) {
+        if (role == ShopRole::BranchSharedOnline && headOfficeServer) {
+            fixture.serverHeadOffice_ =
+                std::make_unique<ServerDatabase>(ServerDatabase::headOffice(*headOfficeServer, headOfficeRows));
+            fixture.serverHeadOffice_->run(
+                "update t_SystemProfile set FValue = '1' where FCategory = 'VIP' and FKey = 'SVCardShareType'");
+            fixture.settings_ = std::make_unique<sys::TemporarySettings>();
+            const std::string key = std::string(ado::kServerSettingsKey) + "\\" + kHeadOfficeServer;
+            auto& store = sys::SettingsStore::current();
+            store.setValue(key, "Engine", std::string("PostgreSQL"));
+            store.setValue(key, "Host", headOfficeServer->socketDirectory());
+            store.setValue(key, "Port", headOfficeServer->port());
+            fixture.headOfficeSetting_ = std::string(kHeadOfficeServer) + "/" + fixture.serverHeadOffice_->name() +
+                                         "/" + headOfficeServer->user() + "/" + headOfficeServer->password();
+            setProfile(*fixture.shop_, "VIP", "PosSavingServerDb", fixture.headOfficeSetting_);
+        } else if (role == ShopRole::BranchSharedOnline) {
             fixture.headOffice_ = std::make_unique<TestDatabase>(
                 TestDatabase::copyOf(DatabaseKind::HeadOffice, fixture.headOfficeFile()));
             setProfile(*fixture.headOffice_, "VIP", "SVCardShareType", "1");

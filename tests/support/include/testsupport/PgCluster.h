@@ -7,7 +7,8 @@
 //     auto& server = testsupport::PgCluster::shared();      // once per test program
 //     sqldb::PgConnection pg(server.parameters(server.createDatabase("engine")));
 //
-// The server stops and its folder goes when the cluster object ends, and also
+// A test may stop the server and start it again (stop, start). The server
+// stops and its folder goes when the cluster object ends, and also
 // when the test program dies without ending it (a crash, a failed assertion
 // that aborts): a watcher process started with the server notices that its
 // pipe from the program closed and cleans up.
@@ -42,6 +43,16 @@ public:
     // may be connected to while it is copied).
     std::string copyDatabase(std::string_view prefix, std::string_view source);
 
+    // Stops the server (cutting its connections) and starts it again on the
+    // same socket with the same databases: a head office that went away and
+    // came back. The destructor cleans up either way.
+    void stop();
+    void start();
+    bool running() const { return running_; }
+    // How many times the server has started: a connection made before the
+    // last start went with the server.
+    int starts() const { return starts_; }
+
     const std::string& socketDirectory() const { return folder_; }
     const std::string& port() const { return port_; }
     const std::string& user() const { return user_; }
@@ -56,6 +67,8 @@ private:
     pid_t watcher_ = -1;
     int watcherPipe_ = -1;
     int databases_ = 0;
+    bool running_ = false;
+    int starts_ = 0;
 };
 
 }  // namespace testsupport

@@ -10,7 +10,14 @@
 #include "testsupport/TemporaryDirectory.h"
 #include "testsupport/TestDatabase.h"
 
+namespace sys {
+class TemporarySettings;
+}
+
 namespace testsupport {
+
+class PgCluster;
+class ServerDatabase;
 
 // The databases of one shop installation in a role, laid out in a data folder
 // of its own the way "Provider=SQLOLEDB.1" connections find them, and that
@@ -22,7 +29,11 @@ namespace testsupport {
 // - a branch sharing stored-value cards names head office in its "VIP"
 //   setting PosSavingServerDb ("server/catalogue/user/password", catalogue
 //   HQRETAIL on server HQSERVER) and has "VIP" SVCardShareType 1; while head
-//   office is online that catalogue's file exists, offline it does not.
+//   office is online that catalogue's file exists, offline it does not;
+// - or, given a server, head office is a database of that PostgreSQL server:
+//   PosSavingServerDb names it on server HQSERVER, and settings of the
+//   fixture's own (a temporary settings file while the fixture lives) mark
+//   HQSERVER as that server. Offline is then the server stopped or refusing.
 class ShopFixture {
 public:
     static constexpr const char* kShopCatalog = "RETAILSHOP";
@@ -30,7 +41,10 @@ public:
     static constexpr const char* kHeadOfficeCatalog = "HQRETAIL";
 
     // rows and headOfficeRows: T-SQL texts for the test's own rows.
-    static ShopFixture create(ShopRole role, std::string_view rows = {}, std::string_view headOfficeRows = {});
+    // headOfficeServer: where a branch sharing cards with head office online
+    // finds head office (nullptr: a file in the data folder).
+    static ShopFixture create(ShopRole role, std::string_view rows = {}, std::string_view headOfficeRows = {},
+                              PgCluster* headOfficeServer = nullptr);
 
     ShopFixture(ShopFixture&& other) noexcept;
     ShopFixture& operator=(ShopFixture&&) = delete;
@@ -42,6 +56,10 @@ public:
     // The head-office database of a branch sharing cards with head office
     // online; nullptr in every other role.
     TestDatabase* headOffice() { return headOffice_.get(); }
+    // The head-office database when it is on a server; nullptr otherwise.
+    ServerDatabase* serverHeadOffice() { return serverHeadOffice_.get(); }
+    // Runs a T-SQL text on head office, a file or on a server.
+    sqldb::BatchResult runOnHeadOffice(std::string_view tsql);
 
     std::filesystem::path dataFolder() const { return folder_->path() / "data"; }
     std::filesystem::path headOfficeFile() const;
@@ -66,6 +84,8 @@ private:
     std::unique_ptr<TemporaryDirectory> folder_;
     std::unique_ptr<TestDatabase> shop_;
     std::unique_ptr<TestDatabase> headOffice_;
+    std::unique_ptr<sys::TemporarySettings> settings_;
+    std::unique_ptr<ServerDatabase> serverHeadOffice_;
     std::string headOfficeSetting_;
     bool publishedBag_ = false;
 };

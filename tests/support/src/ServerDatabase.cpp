@@ -1,0 +1,131 @@
+#include "testsupport/ServerDatabase.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "MemberCardCodec/DecryptFunction.h"
+#include "MemberCardCodec/PostgresFunctions.h"
+#include "schema/Scripts.h"
+#include "sqldb/DbError.h"
+#include "sqldb/PgConnection.h"
+#include "testsupport/PgCluster.h"
+#include "tsql/Engine.h"
+#include "tsql/PostgresRuntime.h"
+
+namespace testsupport {
+namespace {
+
+const char* prefixOf(DatabaseKind kind) {
+    switch (kind) {
+        case DatabaseKind::AccountSet: return "account_set";
+        case DatabaseKind::HeadOffice: return "head_office";
+        case DatabaseKind::AccountControl: return "account_control";
+    }
+    return "database";
+}
+
+void createSchema(sqldb::PgConnection& pg, DatabaseKind kind) {
+    pg.exec(tsql::postgresRuntimeSql());
+    pg.exec(MemberCardCodec::postgresFunctionsSql());
+    const auto& scripts = kind == DatabaseKind::AccountSet   ? schema::accountSetScripts()
+                          : kind == DatabaseKind::HeadOffice ? schema::headOfficeScripts()
+                                                             : schema::accountControlScripts();
+    for (const auto& script : scripts) {
+        try {
+            tsql::Engine::shared()->execute(pg, script.text, {});
+        } catch (const sqldb::DbError& error) {
+            throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(), error.nativeError());
+        }
+    }
+}
+
+// The kind's template on this cluster, made on first use.
+std::string templateFor(PgCluster& server, DatabaseKind kind) {
+    static std::mutex mutex;
+    static std::map<std::pair<PgCluster*, DatabaseKind>, std::string> made;
+    std::lock_guard<std::mutex> lock(mutex);
+    MemberCardCodec::registerDecryptFunction();
+    auto found = made.find({&server, kind});
+    if (found != made.end()) return found->second;
+    const std::string name = server.createDatabase(std::string(prefixOf(kind)) + "_template");
+    {
+        sqldb::PgConnection pg(server.parameters(name));
+        createSchema(pg, kind);
+    }
+    return made.emplace(std::make_pair(&server, kind), name).first->second;
+}
+
+}  // namespace
+
+ServerDatabase::ServerDatabase(PgCluster& server, std::string name) : server_(&server), name_(std::move(name)) {}
+
+ServerDatabase::ServerDatabase(ServerDatabase&& other) noexcept
+    : server_(other.server_),
+      name_(std::move(other.name_)),
+      connection_(std::move(other.connection_)),
+      connectedAtStart_(other.connectedAtStart_) {
+    other.name_.clear();
+}
+
+ServerDatabase::~ServerDatabase() {
+    connection_.reset();
+    if (name_.empty() || !server_->running()) return;
+    try {
+        // Connections a test left open (a component's, a racer's) go with it.
+        sqldb::PgConnection admin(server_->parameters());
+        admin.exec("DROP DATABASE IF EXISTS \"" + name_ + "\" WITH (FORCE)");
+    } catch (const sqldb::DbError&) {
+        // The cluster goes at the end of the program anyway.
+    }
+}
+
+ServerDatabase ServerDatabase::copyOf(PgCluster& server, DatabaseKind kind, std::string_view rows,
+                                      const schema::AccountSetOptions& options) {
+    ServerDatabase database(server, server.copyDatabase(prefixOf(kind), templateFor(server, kind)));
+    if (kind != DatabaseKind::AccountControl) {
+        auto& pg = database.connection();
+        const std::pair<const char*, std::string> settings[] = {
+            {"g_branch_no", options.branchNumber},
+            {"g_branch_id", std::to_string(options.branchId)},
+        };
+        for (const auto& [key, value] : settings)
+            tsql::Engine::shared()->execute(pg,
+                                            "update t_SystemProfile set FValue = ? where FCategory = 'IC' and FKey = ?",
+                                            std::vector<sqldb::Value>{value, key});
+    }
+    if (!rows.empty()) database.run(rows);
+    return database;
+}
+
+ServerDatabase ServerDatabase::accountSet(PgCluster& server, std::string_view rows,
+                                          const schema::AccountSetOptions& options) {
+    return copyOf(server, DatabaseKind::AccountSet, rows, options);
+}
+
+ServerDatabase ServerDatabase::headOffice(PgCluster& server, std::string_view rows,
+                                          const schema::AccountSetOptions& options) {
+    return copyOf(server, DatabaseKind::HeadOffice, rows, options);
+}
+
+std::string ServerDatabase::connectString() const {
+    return "Provider=PostgreSQL;Host=" + server_->socketDirectory() + ";Port=" + server_->port() +
+           ";Database=" + name_ + ";User ID=" + server_->user() + ";Password=" + server_->password();
+}
+
+sqldb::PgConnection& ServerDatabase::connection() {
+    if (connection_ && (!connection_->isOpen() || connectedAtStart_ != server_->starts())) connection_.reset();
+    if (!connection_) {
+        connection_ = std::make_unique<sqldb::PgConnection>(server_->parameters(name_));
+        connectedAtStart_ = server_->starts();
+    }
+    return *connection_;
+}
+
+sqldb::BatchResult ServerDatabase::run(std::string_view tsql) {
+    return tsql::Engine::shared()->execute(connection(), tsql, {});
+}
+
+void ServerDatabase::close() { connection_.reset(); }
+
+}  // namespace testsupport

@@ -165,6 +165,23 @@ void PgGenerator::seedIdentity(const std::string&, const std::string&, long long
     // The column's definition starts its identity at the seed.
 }
 
+std::string PgGenerator::indexKeySql(const std::string& column, const TypeInfo& type) const {
+    return type.isText() ? "rtrim(" + quote(column) + ")" : quote(column);
+}
+
+void PgGenerator::afterKeyCreated(const std::string& schema, const std::string& table, std::size_t n,
+                                  const std::vector<std::pair<std::string, TypeInfo>>& columns) {
+    bool text = false;
+    std::string keys;
+    for (const auto& [name, type] : columns) {
+        text = text || type.isText();
+        keys += (keys.empty() ? "" : ", ") + indexKeySql(name, type);
+    }
+    if (!text) return;
+    beginStep().sql = "CREATE UNIQUE INDEX " + quote(table + "$key" + std::to_string(n + 1)) + " ON " +
+                      tableSql(schema, table) + " (" + keys + ")";
+}
+
 void PgGenerator::truncateSteps(const std::string& schema, const CatalogTable& table) {
     beginStep().sql = "TRUNCATE TABLE " + tableSql(schema, table.name) + " RESTART IDENTITY";
 }

@@ -20,7 +20,9 @@
 // Text comparison: "tsql_ci" is an ICU collation that compares without case
 // (level 2) and is nondeterministic, so =, GROUP BY, DISTINCT and UNION treat
 // 'abc' and 'ABC' as one; it does not ignore trailing blanks, so both sides
-// of a text comparison are rtrim()med. LIKE is not allowed under a
+// of a text comparison are rtrim()med, as are the text items of DISTINCT and
+// UNION, and the text columns of every index (so that a comparison by key
+// can use one). LIKE is not allowed under a
 // nondeterministic collation: it runs on lower() of both sides under "C",
 // with no escape character (T-SQL has none unless ESCAPE is given).
 //
@@ -93,6 +95,15 @@ public:
     void afterColumnsCreated(const std::string& schema, const std::string& table,
                              const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) override;
     void seedIdentity(const std::string& schema, const std::string& table, long long seed) override;
+    // Text compares with its trailing blanks removed (above): an index holds
+    // a text column so, or a lookup by key could not use it.
+    std::string indexKeySql(const std::string& column, const sqldb::TypeInfo& type) const override;
+    // A key with a text column also gets a unique index of those keys: it
+    // serves lookups, and refuses a key that differs from another only in
+    // case or trailing blanks, as the key of an SQLite file does. (The
+    // constraint stays: it marks the primary key and foreign keys name it.)
+    void afterKeyCreated(const std::string& schema, const std::string& table, std::size_t n,
+                         const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) override;
     void truncateSteps(const std::string& schema, const CatalogTable& table) override;
     const char* functionOf(const BuiltinFunction& f) const override;
     decltype(SqliteForm::generate) generationOf(const BuiltinFunction& f) const override;

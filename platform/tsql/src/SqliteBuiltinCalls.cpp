@@ -37,7 +37,7 @@ GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, 
         } else {
             GenValue a = g.gen(*e.args[0], scope);
             std::string inner = a.sql;
-            if (e.distinct && a.type.isText() && !a.caseInsensitive) inner += g.collateSql();
+            if (e.distinct && a.type.isText()) inner = g.blanksIgnoredSql(a.sql) + g.collateSql();
             v.sql = std::string("count(") + (e.distinct ? "DISTINCT " : "") + inner + ")";
         }
         v.nullable = false;

@@ -435,11 +435,14 @@ void SqliteGenerator::planValue(const Expr& expr) {
 QueryOutput SqliteGenerator::genQuery(const Query& q, Scope* parent, bool forceNames) {
     if (q.cores.size() == 1) return genCore(q.cores[0], parent, &q.orderBy, forceNames);
     QueryOutput out;
-    // UNION removes duplicates by the leftmost select's collation: its text
-    // columns must compare without case and trailing blanks.
-    bool removesDuplicates = std::find(q.unionAll.begin(), q.unionAll.end(), false) != q.unionAll.end();
+    // UNION removes duplicates among the selects before it (the operators
+    // group from the left): their text items compare without case and
+    // trailing blanks.
+    std::size_t lastUnion = 0;
+    for (std::size_t i = 0; i < q.unionAll.size(); ++i)
+        if (!q.unionAll[i]) lastUnion = i + 1;
     for (std::size_t i = 0; i < q.cores.size(); ++i) {
-        collateTextItems_ = removesDuplicates && i == 0;
+        distinctTextItems_ = lastUnion > 0 && i <= lastUnion;
         auto core = genCore(q.cores[i], parent, nullptr, forceNames && i == 0);
         if (i == 0) {
             out.values = core.values;
@@ -472,8 +475,8 @@ QueryOutput SqliteGenerator::genQuery(const Query& q, Scope* parent, bool forceN
 
 QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, const std::vector<OrderItem>* orderBy,
                                      bool forceNames) {
-    bool collateText = core.distinct || collateTextItems_;
-    collateTextItems_ = false;
+    bool distinctText = core.distinct || distinctTextItems_;
+    distinctTextItems_ = false;
     Scope scope;
     scope.parent = parent;
     std::string from = genFrom(core.from, scope);
@@ -481,8 +484,16 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     std::string items;
     auto addItem = [&](GenValue v, const std::string& name) {
         if (!items.empty()) items += ", ";
+        if (distinctText && v.type.isText()) {
+            // Rows equal without case and trailing blanks are one: the
+            // surviving row shows its text without trailing blanks on every
+            // backend (which of the equal rows a backend keeps is its own
+            // choice, as it is on the server the texts were written for).
+            v.sql = "rtrim(" + v.sql + ")";
+            v.caseInsensitive = false;
+        }
         std::string sql = v.sql;
-        if (collateText && v.type.isText() && !v.caseInsensitive) sql += collateSql();
+        if (distinctText && v.type.isText()) sql += collateSql();
         std::string emitted = forceNames ? "c" + std::to_string(out.values.size() + 1) : name;
         items += sql + itemAliasSql(emitted);
         out.values.push_back(std::move(v));
@@ -587,6 +598,15 @@ std::string SqliteGenerator::genOrderBy(const std::vector<OrderItem>& items, Sco
                        "ORDER BY items must appear in the select list if the statement contains a UNION operator.",
                        104);
             GenValue v = gen(e, *scope);
+            // An item of DISTINCT shows its text trimmed (see genCore): the
+            // term orders by that item.
+            for (std::size_t k = 0; k < out.values.size() && v.type.isText(); ++k)
+                if (out.values[k].sql == "rtrim(" + v.sql + ")") position = static_cast<int>(k);
+            if (position >= 0) {
+                sql += orderByPositionSql(static_cast<std::size_t>(position), out.values[position], compound, true);
+                if (items[i].descending) sql += " DESC";
+                continue;
+            }
             term = v.sql;
             type = v.type;
             ci = v.caseInsensitive;

@@ -161,6 +161,12 @@ public:
     virtual void afterColumnsCreated(const std::string& schema, const std::string& table,
                                      const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns);
     virtual void seedIdentity(const std::string& schema, const std::string& table, long long seed);
+    // A column of an index as CREATE INDEX lists it.
+    virtual std::string indexKeySql(const std::string& column, const sqldb::TypeInfo& type) const;
+    // Steps after a table was created with a primary key or unique
+    // constraint (the n-th of the table) on these columns.
+    virtual void afterKeyCreated(const std::string& schema, const std::string& table, std::size_t n,
+                                 const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) {}
     // The steps that empty a table and start its identity again.
     virtual void truncateSteps(const std::string& schema, const CatalogTable& table);
     // A built-in's SQL function and its generation of its own (null: one call), in this dialect's column.
@@ -222,7 +228,7 @@ protected:
     PlanStep* step_ = nullptr;
     const TableRef* rowidSource_ = nullptr;  // UPDATE ... FROM: the target's copy exposes its rowid
     const SelectCore* rowidCore_ = nullptr;  // ... also through a derived table over one table
-    bool collateTextItems_ = false;          // the next select core's text items compare under TEXTCI
+    bool distinctTextItems_ = false;         // the next select core's text items are compared to remove duplicates
     bool inDefinition_ = false;
 };
 

@@ -400,8 +400,10 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
         return scope;
     };
     std::vector<std::string> parts;
+    std::vector<std::vector<std::string>> keys;  // primary keys and unique constraints but the identity
     bool keyMovedToUnique = false;
     for (const auto& c : s.columns) {
+        if (&c != identity && (c.primaryKey || c.unique)) keys.push_back({c.name});
         if (&c == identity) {
             parts.push_back(columnDefinition(c, true));
         } else if (identity && c.primaryKey) {
@@ -432,13 +434,18 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
             case TableConstraint::Kind::PrimaryKey:
                 if (identity) {
                     if (tc.columns.size() == 1 && sqldb::equalsIgnoreCase(tc.columns[0], identity->name)) break;
+                    keys.push_back(tc.columns);
                     parts.push_back("UNIQUE " + columnList(tc.columns));
                     keyMovedToUnique = true;
                 } else {
                     parts.push_back("PRIMARY KEY " + columnList(tc.columns));
+                    keys.push_back(tc.columns);
                 }
                 break;
-            case TableConstraint::Kind::Unique: parts.push_back("UNIQUE " + columnList(tc.columns)); break;
+            case TableConstraint::Kind::Unique:
+                parts.push_back("UNIQUE " + columnList(tc.columns));
+                keys.push_back(tc.columns);
+                break;
             case TableConstraint::Kind::ForeignKey: {
                 std::string fk = "FOREIGN KEY " + columnList(tc.columns) + " REFERENCES " + quote(tc.references.back());
                 if (!tc.referenceColumns.empty()) fk += " " + columnList(tc.referenceColumns);
@@ -462,9 +469,18 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
     std::vector<std::pair<std::string, TypeInfo>> created;
     for (const auto& c : s.columns) created.emplace_back(c.name, c.type.info());
     afterColumnsCreated(schema, name, created);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        std::vector<std::pair<std::string, TypeInfo>> columns;
+        for (const auto& column : keys[k])
+            for (const auto& c : s.columns)
+                if (sqldb::equalsIgnoreCase(c.name, column)) columns.emplace_back(c.name, c.type.info());
+        afterKeyCreated(schema, name, k, columns);
+    }
     if (identity) seedIdentity(schema, name, identity->seed);
     noteChange(schema, name);
 }
+
+std::string SqliteGenerator::indexKeySql(const std::string& column, const TypeInfo&) const { return quote(column); }
 
 void SqliteGenerator::planCreateIndex(const CreateIndexStmt& s) {
     auto t = resolveTable(s.table, s.line, s.column);
@@ -475,7 +491,8 @@ void SqliteGenerator::planCreateIndex(const CreateIndexStmt& s) {
         if (t.table->findColumn(s.columns[i].first) < 0)
             failStmt(s, ErrorCode::NoSuchColumn,
                      "Column name '" + s.columns[i].first + "' does not exist in the target table or view.", 1911);
-        sql += (i ? ", " : "") + quote(s.columns[i].first) + (s.columns[i].second ? " DESC" : "");
+        const auto& column = t.table->columns[static_cast<std::size_t>(t.table->findColumn(s.columns[i].first))];
+        sql += (i ? ", " : "") + indexKeySql(s.columns[i].first, column.type) + (s.columns[i].second ? " DESC" : "");
     }
     beginStep().sql = sql + ")";
     noteChange(t.schema, t.table->name);
@@ -568,7 +585,12 @@ void SqliteGenerator::planAlter(const AlterTableStmt& s) {
                 std::string name = tc.name.empty() ? "UQ_" + t.table->name + "_" + tc.columns.front() : tc.name;
                 std::string sql = "CREATE UNIQUE INDEX " + indexNameSql(t.schema, t.table->name, name) + " ON " +
                                   quote(t.table->name) + " (";
-                for (std::size_t i = 0; i < tc.columns.size(); ++i) sql += (i ? ", " : "") + quote(tc.columns[i]);
+                for (std::size_t i = 0; i < tc.columns.size(); ++i) {
+                    int at = t.table->findColumn(tc.columns[i]);
+                    sql += (i ? ", " : "") +
+                           (at < 0 ? quote(tc.columns[i])
+                                   : indexKeySql(tc.columns[i], t.table->columns[static_cast<std::size_t>(at)].type));
+                }
                 beginStep().sql = sql + ")";
             }
             // Foreign keys, checks and defaults added later are kept as documentation only:

@@ -65,6 +65,17 @@ TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
         {"select FName from T_Shelf where FName like 'ch%'", "Cherry\n"},
         {"select FName from T_Shelf order by FName desc", "Cherry;banana  ;Apple\n"},
         {"select top 2 FID from T_Shelf order by FID desc", "12;11\n"},
+        // DISTINCT, UNION and count(DISTINCT) take rows equal without case
+        // and trailing blanks as one; the row kept shows its text trimmed
+        {"select distinct s.FName from T_Shelf s order by s.FName", "Apple;banana;Cherry\n"},
+        {"select FName + '|' from (select FName from T_Shelf where FID = 11 union select 'banana') u", "banana|\n"},
+        {"select count(*), count(distinct FName) from (select FName from T_Shelf union all select 'APPLE  ' "
+         "union all select 'Banana') u",
+         "5|3\n"},
+        {"select count(*) from (select distinct FName from (select FName from T_Shelf union all select 'CHERRY ') "
+         "a) d",
+         "3\n"},
+        {"select count(*) from (select 'x' v union select 'X  ' union all select 'x') u", "2\n"},
         // integer division, NULL rules
         {"select 7/2, -7/2, 7 % 3, 'ab' + 'cd'", "3|-3|1|abcd\n"},
         {"select isnull(FQty, -1), FQty + 1 from T_Shelf order by FID", "3|4;7|8;-1|NULL\n"},
@@ -109,6 +120,41 @@ TEST_P(EmptyDatabase, TransactionsNestAndRollBackAsOnTheServer) {
         EXPECT_EQ(e.nativeError(), 208);
         EXPECT_EQ(e.message(), "Invalid object name 'T_Nothing'.");
     }
+}
+
+TEST_P(EmptyDatabase, KeysIgnoreCaseAndTrailingBlanksAndServeLookups) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Key (FCode varchar(10) not null primary key, FName varchar(20) null)\n"
+                 "create table T_Coded (FNo varchar(10) null, FQty int null)\n"
+                 "create unique index IX_Coded_No on T_Coded (FNo)\n"
+                 "insert into T_Key values ('k1', 'one')\ninsert into T_Coded values ('k1', 1)");
+    for (const char* refused :
+         {"insert into T_Key values ('K1  ', 'again')", "insert into T_Coded values ('K1 ', 2)"}) {
+        try {
+            fixture::run(*db, refused);
+            ADD_FAILURE() << refused << " was taken";
+        } catch (const sqldb::DbError& e) {
+            EXPECT_EQ(e.code(), sqldb::ErrorCode::Constraint) << refused;
+        }
+    }
+    EXPECT_EQ(fixture::render(fixture::query(*db, "select FName from T_Key where FCode = ?", {sqldb::Value("K1 ")})),
+              "one");
+    EXPECT_EQ(fixture::render(fixture::query(*db, "select FQty from T_Coded where FNo = ?", {sqldb::Value("K1")})),
+              "1");
+    if (!pg) return;
+    // The server looks keys up through an index (the table is too small for
+    // the planner to choose one on its own: scans are priced out).
+    pg->exec("SET enable_seqscan = off");
+    for (const char* table : {"T_Key", "T_Coded"}) {
+        auto statement = pg->query(
+            "SELECT name FROM pg_catalog.pg_prepared_statements WHERE statement LIKE '%FROM \"' || $1::text || '\"%'",
+            std::vector<sqldb::Value>{sqldb::Value(table)});
+        ASSERT_EQ(statement.rowCount(), 1u) << table;
+        auto plan = fixture::render(pg->query("EXPLAIN EXECUTE " + statement.at(0, 0).toText() + "('K1 ')"));
+        EXPECT_NE(plan.find("Index"), std::string::npos) << table << ": " << plan;
+    }
+    pg->exec("RESET enable_seqscan");
 }
 
 TEST_P(EmptyDatabase, TempTablesBelongToTheirConnection) {

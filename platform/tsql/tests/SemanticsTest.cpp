@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
 #include "AccountSetTest.h"
 #include "sqldb/DateTime.h"
@@ -139,17 +138,9 @@ TEST_P(Semantics, ExpressionsFollowTheServer) {
         {"(select count(*) from (select 'a' x union select 'A ') u)", "1"},
         {"(select count(*) from (select 'a' x union all select 'A') u)", "2"},
     };
-    // What the PostgreSQL server answers otherwise, and why.
-    const std::map<std::string, std::string> serverAnswers = {
-        // UNION compares under the server's collation, which ignores case but
-        // not trailing blanks ('a' and 'A ' stay two rows).
-        {"(select count(*) from (select 'a' x union select 'A ') u)", "2"},
-    };
     for (const auto& c : cases) {
-        auto differs = serverAnswers.find(c.expr);
-        std::string expected = onServer() && differs != serverAnswers.end() ? differs->second : c.value;
         try {
-            EXPECT_EQ(text(scalar(*db, std::string("select ") + c.expr)), expected) << c.expr;
+            EXPECT_EQ(text(scalar(*db, std::string("select ") + c.expr)), c.value) << c.expr;
         } catch (const std::exception& e) {
             ADD_FAILURE() << c.expr << ": " << e.what();
         }

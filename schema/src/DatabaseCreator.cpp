@@ -3,20 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "TsqlText.h"
 #include "schema/HostProcedures.h"
 #include "schema/Scripts.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Value.h"
-#include "tsql/Engine.h"
+#include "tsql/PostgresRuntime.h"
 
 namespace schema {
 namespace {
 
-void runScripts(sqldb::Database& db, const std::vector<Script>& scripts) {
+void runScripts(sqldb::DbConnection& db, const std::vector<Script>& scripts) {
     for (const auto& script : scripts) {
         try {
-            tsql::Engine::shared()->execute(db, script.text, {});
+            runTsql(db, script.text);
         } catch (const sqldb::DbError& error) {
             throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(), error.nativeError(),
                                  error.line(), error.position());
@@ -24,14 +25,14 @@ void runScripts(sqldb::Database& db, const std::vector<Script>& scripts) {
     }
 }
 
-void setProfile(sqldb::Database& db, const char* category, const char* key, const std::string& value) {
-    db.execute("update t_SystemProfile set FValue = ? where FCategory = ? and FKey = ?",
-               std::vector<sqldb::Value>{value, category, key});
+void setProfile(sqldb::DbConnection& db, const char* category, const char* key, const std::string& value) {
+    runTsql(db, "update t_SystemProfile set FValue = ? where FCategory = ? and FKey = ?",
+            std::vector<sqldb::Value>{value, category, key});
 }
 
 }  // namespace
 
-void applyAccountSetOptions(sqldb::Database& db, const AccountSetOptions& options) {
+void applyAccountSetOptions(sqldb::DbConnection& db, const AccountSetOptions& options) {
     if (options.startYear) {
         setProfile(db, "IC", "StartYear", std::to_string(*options.startYear));
         setProfile(db, "IC", "CurrentYear", std::to_string(*options.startYear));
@@ -46,9 +47,14 @@ void applyAccountSetOptions(sqldb::Database& db, const AccountSetOptions& option
 
 namespace {
 
-void create(sqldb::Database& db, const std::vector<Script>& scripts, const AccountSetOptions* options) {
+bool onServer(const sqldb::DbConnection& db) { return std::string_view(db.backendName()) == "postgresql"; }
+
+void create(sqldb::DbConnection& db, const std::vector<Script>& scripts, const AccountSetOptions* options) {
     registerHostProcedures();
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
+    // On a server the SQL the engine writes calls functions of its own,
+    // made in the database with its tables.
+    if (onServer(db)) db.exec(tsql::postgresRuntimeSql());
     runScripts(db, scripts);
     if (options) applyAccountSetOptions(db, *options);
     unit.commit();
@@ -56,14 +62,14 @@ void create(sqldb::Database& db, const std::vector<Script>& scripts, const Accou
 
 }  // namespace
 
-void createAccountSet(sqldb::Database& db, const AccountSetOptions& options) {
+void createAccountSet(sqldb::DbConnection& db, const AccountSetOptions& options) {
     create(db, accountSetScripts(), &options);
 }
 
-void createHeadOffice(sqldb::Database& db, const AccountSetOptions& options) {
+void createHeadOffice(sqldb::DbConnection& db, const AccountSetOptions& options) {
     create(db, headOfficeScripts(), &options);
 }
 
-void createAccountControl(sqldb::Database& db) { create(db, accountControlScripts(), nullptr); }
+void createAccountControl(sqldb::DbConnection& db) { create(db, accountControlScripts(), nullptr); }
 
 }  // namespace schema

@@ -3,17 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "TsqlText.h"
 #include "sqldb/DateTime.h"
 
 namespace schema {
 
 namespace {
 
-std::vector<std::string> cardsInUse(sqldb::Database& db, bool storedValue) {
+std::vector<std::string> cardsInUse(sqldb::DbConnection& db, bool storedValue) {
     auto result =
-        db.execute(std::string("select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = "
-                               "r.FCardType and r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '") +
-                   (storedValue ? "1" : "0") + "' order by r.FCardId");
+        runTsql(db, std::string("select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = "
+                                "r.FCardType and r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '") +
+                        (storedValue ? "1" : "0") + "' order by r.FCardId");
     std::vector<std::string> ids;
     const auto* rows = result.lastResultSet();
     for (std::size_t i = 0; rows && i < rows->rowCount(); ++i) ids.push_back(rows->at(i, 0).toText());
@@ -24,7 +25,7 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 }  // namespace
 
-void writeDemoCardDesk(sqldb::Database& db, std::int64_t lastDay) {
+void writeDemoCardDesk(sqldb::DbConnection& db, std::int64_t lastDay) {
     const auto storedValue = cardsInUse(db, true);
     const auto pointsOnly = cardsInUse(db, false);
     if (storedValue.size() < 8 || pointsOnly.size() < 2) return;
@@ -67,7 +68,7 @@ void writeDemoCardDesk(sqldb::Database& db, std::int64_t lastDay) {
                "where FCardId = " +
                quoted(storedValue[e.card]) + "\n";
     }
-    db.execute(sql);
+    runTsql(db, sql);
 }
 
 }  // namespace schema

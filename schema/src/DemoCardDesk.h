@@ -5,11 +5,11 @@
 // Written after the cards, from the cards in use, lowest numbers first.
 #include <cstdint>
 
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 
 namespace schema {
 
 // lastDay: the demo's today as a day number.
-void writeDemoCardDesk(sqldb::Database& db, std::int64_t lastDay);
+void writeDemoCardDesk(sqldb::DbConnection& db, std::int64_t lastDay);
 
 }  // namespace schema

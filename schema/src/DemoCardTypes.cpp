@@ -47,7 +47,7 @@ const DemoCardType& DemoCardTypes::pick(DemoRandom& random) {
     return types.front();
 }
 
-DemoCardTypes::DemoCardTypes(sqldb::Database& db, int userId, std::string created)
+DemoCardTypes::DemoCardTypes(sqldb::DbConnection& db, int userId, std::string created)
     : db_(db), userId_(userId), created_(std::move(created)) {}
 
 void DemoCardTypes::write(const std::vector<int>& categories, DemoRandom& random) {

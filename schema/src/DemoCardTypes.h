@@ -7,7 +7,7 @@
 #include "DemoRandom.h"
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -41,7 +41,7 @@ public:
     // Every kind of rule the card-type editor knows, on one type or another.
     static const std::vector<DemoCardType>& all();
 
-    DemoCardTypes(sqldb::Database& db, int userId, std::string created);
+    DemoCardTypes(sqldb::DbConnection& db, int userId, std::string created);
 
     // categories: the item categories (t_Item ids) the rules are given for.
     void write(const std::vector<int>& categories, DemoRandom& random);
@@ -54,7 +54,7 @@ public:
     static const DemoCardType& pick(DemoRandom& random);
 
 private:
-    sqldb::Database& db_;
+    sqldb::DbConnection& db_;
     int userId_;
     std::string created_;
 };

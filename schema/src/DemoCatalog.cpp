@@ -10,9 +10,9 @@
 
 #include "DemoLedger.h"
 #include "RowWriter.h"
+#include "TsqlText.h"
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
-#include "sqldb/Statement.h"
 
 namespace schema {
 namespace {
@@ -84,7 +84,7 @@ std::string today() { return sqldb::formatDateTime(sqldb::now()); }
 
 }  // namespace
 
-DemoCatalog::DemoCatalog(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random)
+DemoCatalog::DemoCatalog(sqldb::DbConnection& db, const DemoShopOptions& options, DemoRandom& random)
     : db_(db), options_(options), random_(random) {}
 
 int DemoCatalog::categoryCount() const { return static_cast<int>(std::size(kCategories)); }
@@ -149,13 +149,10 @@ void DemoCatalog::writeAccountsAndSettlements() {
     settlements.insert({3, "03", "支票"});
     settlements.insert({4, "04", "刷卡"});
 
-    sqldb::Statement settle(db_, "update T_Pos_PaymentType set FCostAcctID = ?, FIncomAcctID = 3 where FPayWay = ?");
     const std::pair<int, const char*> ways[] = {{1, "RMB"}, {3, "CHQ"}, {4, "CRD"}, {1, "HKD"}, {1, "USD"}};
-    for (const auto& [settlement, way] : ways) {
-        settle.reset();
-        settle.bindAll(std::vector<Value>{settlement, way});
-        settle.run();
-    }
+    for (const auto& [settlement, way] : ways)
+        runTsql(db_, "update T_Pos_PaymentType set FCostAcctID = ?, FIncomAcctID = 3 where FPayWay = ?",
+                std::vector<Value>{settlement, way});
     RowWriter income(db_, "T_Pos_PaymentType",
                      {"FPayWay", "FPayFlag", "FPayName", "Rate", "FDefaultAmt", "FCurrencyID", "Is_Usesr",
                       "FIncomAcctID", "FCostAcctID", "FPayMemo"});

@@ -7,7 +7,7 @@
 #include "schema/DemoShop.h"
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -33,7 +33,7 @@ public:
         std::string barcode;
     };
 
-    DemoCatalog(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random);
+    DemoCatalog(sqldb::DbConnection& db, const DemoShopOptions& options, DemoRandom& random);
 
     void write();
 
@@ -54,7 +54,7 @@ private:
     void writeRetailBaseData();
     void writeOpeningStock();
 
-    sqldb::Database& db_;
+    sqldb::DbConnection& db_;
     const DemoShopOptions& options_;
     DemoRandom& random_;
     std::vector<Branch> branches_;

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -14,7 +14,7 @@ namespace schema {
 // to (payment types, counter fees).
 class DemoLedger {
 public:
-    explicit DemoLedger(sqldb::Database& db) : db_(db) {}
+    explicit DemoLedger(sqldb::DbConnection& db) : db_(db) {}
     void write();
 
 private:
@@ -24,7 +24,7 @@ private:
     void writeExplanations();
     void writeClassRecords();
 
-    sqldb::Database& db_;
+    sqldb::DbConnection& db_;
 };
 
 }  // namespace schema

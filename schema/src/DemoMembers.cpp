@@ -6,6 +6,7 @@
 #include <optional>
 #include "DemoNumbers.h"
 
+#include "TsqlText.h"
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/DbError.h"
@@ -45,8 +46,8 @@ const char* pickFrom(DemoRandom& random, const char* const (&list)[N]) {
 
 }  // namespace
 
-DemoMembers::DemoMembers(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random, std::string firstDay,
-                         std::string lastDay)
+DemoMembers::DemoMembers(sqldb::DbConnection& db, const DemoShopOptions& options, DemoRandom& random,
+                         std::string firstDay, std::string lastDay)
     : db_(db),
       options_(options),
       random_(random),
@@ -184,9 +185,9 @@ struct GiftOffer {
 
 void DemoMembers::redeemAndTopUp() {
     std::vector<GiftOffer> offers;
-    auto result = db_.execute(
-        "select FItemID, FCardType, FBranchID, FItemNum, FVipNum from T_Pos_VipGift "
-        "order by FBranchID, FVipNum, FItemID");
+    auto result = runTsql(db_,
+                          "select FItemID, FCardType, FBranchID, FItemNum, FVipNum from T_Pos_VipGift "
+                          "order by FBranchID, FVipNum, FItemID");
     if (const auto* rows = result.lastResultSet())
         for (std::size_t r = 0; r < rows->rowCount(); ++r)
             offers.push_back({static_cast<int>(rows->at(r, 0).toInteger()), rows->at(r, 1).toText(),
@@ -291,6 +292,8 @@ void DemoMembers::writeCards() {
                             total.pointsGained, total.pointsGained, total.pointsLost, total.uses, round2(total.amount),
                             "0"});
     }
+    // The card payments of the tickets are all known now.
+    cardPayments_.flush();
 }
 
 }  // namespace schema

@@ -12,7 +12,7 @@
 #include "schema/DemoShop.h"
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -27,7 +27,7 @@ class DemoMembers {
 public:
     // firstDay: the first day of sales; lastDay: the demo's today (canonical
     // date texts).
-    DemoMembers(sqldb::Database& db, const DemoShopOptions& options, DemoRandom& random, std::string firstDay,
+    DemoMembers(sqldb::DbConnection& db, const DemoShopOptions& options, DemoRandom& random, std::string firstDay,
                 std::string lastDay);
 
     // Card types with their rules, and the gifts offered for points.
@@ -91,7 +91,7 @@ private:
     std::string pickStatus();
     std::string dayFromLast(int offsetDays) const;
 
-    sqldb::Database& db_;
+    sqldb::DbConnection& db_;
     const DemoShopOptions& options_;
     DemoRandom& random_;
     std::string firstDay_;

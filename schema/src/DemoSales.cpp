@@ -48,7 +48,7 @@ std::string dayText(const sqldb::DateTime& day) {
 
 }  // namespace
 
-DemoSales::DemoSales(sqldb::Database& db, const DemoShopOptions& options, const DemoCatalog& catalog,
+DemoSales::DemoSales(sqldb::DbConnection& db, const DemoShopOptions& options, const DemoCatalog& catalog,
                      DemoRandom& random, DemoMembers* members)
     : db_(db), options_(options), catalog_(catalog), random_(random), members_(members) {}
 

@@ -8,7 +8,7 @@
 #include "schema/DemoShop.h"
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -18,7 +18,7 @@ namespace schema {
 class DemoSales {
 public:
     // members: the member cards that tickets may carry, or nullptr.
-    DemoSales(sqldb::Database& db, const DemoShopOptions& options, const DemoCatalog& catalog, DemoRandom& random,
+    DemoSales(sqldb::DbConnection& db, const DemoShopOptions& options, const DemoCatalog& catalog, DemoRandom& random,
               DemoMembers* members);
 
     void write();
@@ -29,7 +29,7 @@ public:
     std::int64_t daySumRows() const { return daySumRows_; }
 
 private:
-    sqldb::Database& db_;
+    sqldb::DbConnection& db_;
     const DemoShopOptions& options_;
     const DemoCatalog& catalog_;
     DemoRandom& random_;

@@ -1,9 +1,9 @@
 #pragma once
 // The inventory toolbar of the demo shop (t_HostToolbarButton).
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 
 namespace schema {
 
-void writeDemoToolbar(sqldb::Database& db);
+void writeDemoToolbar(sqldb::DbConnection& db);
 
 }  // namespace schema

@@ -4,7 +4,7 @@
 #include <string>
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -25,12 +25,17 @@ struct AccountSetOptions {
 // procedures with the engine. The scripts run through the T-SQL engine
 // whatever the connection's executor. A failing script raises sqldb::DbError
 // naming the script; nothing of the database is kept then.
-void createAccountSet(sqldb::Database& db, const AccountSetOptions& options = {});
-void createHeadOffice(sqldb::Database& db, const AccountSetOptions& options = {});
-void createAccountControl(sqldb::Database& db);
+//
+// The connection is a database file or an empty database of a PostgreSQL
+// server. On a server the engine's own SQL functions are made in the
+// database first; the functions of other libraries that SQL texts call
+// there (the member-card balance codec's) are the caller's to make.
+void createAccountSet(sqldb::DbConnection& db, const AccountSetOptions& options = {});
+void createHeadOffice(sqldb::DbConnection& db, const AccountSetOptions& options = {});
+void createAccountControl(sqldb::DbConnection& db);
 
 // Applies the options to an account set or head-office database made
 // earlier (for example a copy of a prepared file).
-void applyAccountSetOptions(sqldb::Database& db, const AccountSetOptions& options);
+void applyAccountSetOptions(sqldb::DbConnection& db, const AccountSetOptions& options);
 
 }  // namespace schema

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Text.h"
 #include "sqldb/Value.h"
@@ -13,7 +13,8 @@
 namespace schema {
 namespace {
 
-std::optional<sqldb::Value> firstValue(sqldb::Database& db, std::string_view sql, std::vector<sqldb::Value> params) {
+std::optional<sqldb::Value> firstValue(sqldb::DbConnection& db, std::string_view sql,
+                                       std::vector<sqldb::Value> params) {
     auto result = db.execute(sql, params);
     auto* rows = result.firstResultSet();
     if (!rows || rows->rowCount() == 0) return std::nullopt;
@@ -22,7 +23,7 @@ std::optional<sqldb::Value> firstValue(sqldb::Database& db, std::string_view sql
 
 }  // namespace
 
-int nextInternalId(sqldb::Database& db, std::string_view tableName) {
+int nextInternalId(sqldb::DbConnection& db, std::string_view tableName) {
     std::string table(sqldb::trimBlanks(tableName));
     if (table.empty()) throw sqldb::DbError(sqldb::ErrorCode::Raised, "GetICMaxNum: 表名不能为空");
     // One unit, so that the count read back is the one this call stored.
@@ -39,7 +40,7 @@ int nextInternalId(sqldb::Database& db, std::string_view tableName) {
     return static_cast<int>(id ? id->toInteger() : 1000);
 }
 
-std::string nextBillNumber(sqldb::Database& db, BillNumberSource source, int billType) {
+std::string nextBillNumber(sqldb::DbConnection& db, BillNumberSource source, int billType) {
     const int sourceCode = static_cast<int>(source);
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
     auto changed = db.execute("update t_BillNoRule set FCurNo = FCurNo + 1 where FSource = ? and FBillType = ?",

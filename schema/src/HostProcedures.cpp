@@ -48,16 +48,16 @@ sqldb::DateTime requiredDate(ProcedureCall& call, std::string_view name) {
 void getICBillNo(ProcedureCall& call) {
     auto billType = static_cast<int>(required(call, "@BillType").toInteger());
     call.argument("@BilliD") =
-        sqldb::Value(nextBillNumber(call.database, BillNumberSource::InventoryBillKind, billType));
+        sqldb::Value(nextBillNumber(call.connection, BillNumberSource::InventoryBillKind, billType));
 }
 
 void getICMaxNum(ProcedureCall& call) {
-    call.argument("@FInterID") = sqldb::Value(nextInternalId(call.database, required(call, "@TableName").toText()));
+    call.argument("@FInterID") = sqldb::Value(nextInternalId(call.connection, required(call, "@TableName").toText()));
 }
 
 void periodFromDate(ProcedureCall& call) {
     auto date = requiredDate(call, "@Date");
-    auto period = periodOfDate(call.database, date);
+    auto period = periodOfDate(call.connection, date);
     if (!period) {
         throw sqldb::DbError(sqldb::ErrorCode::Raised,
                              "日期 " + sqldb::formatDateTime(date).substr(0, 10) + " 不在任何会计期间内");
@@ -68,7 +68,7 @@ void periodFromDate(ProcedureCall& call) {
 void periodStartEnd(ProcedureCall& call) {
     auto year = static_cast<int>(required(call, "aYear").toInteger());
     auto number = static_cast<int>(required(call, "aPeriod").toInteger());
-    auto period = findPeriod(call.database, year, number);
+    auto period = findPeriod(call.connection, year, number);
     if (!period) {
         throw sqldb::DbError(sqldb::ErrorCode::Raised,
                              "会计期间 " + std::to_string(year) + "年第" + std::to_string(number) + "期 不存在");
@@ -80,7 +80,7 @@ void periodStartEnd(ProcedureCall& call) {
 void objectInUse(ProcedureCall& call) {
     auto objectType = static_cast<int>(required(call, "@ObjectType").toInteger());
     auto objectId = required(call, "@ObjectID").toText();
-    call.returnValue = isObjectInUse(call.database, objectType, objectId) ? 1 : 0;
+    call.returnValue = isObjectInUse(call.connection, objectType, objectId) ? 1 : 0;
 }
 
 std::vector<sqldb::ProcedureParameter> objectInUseParameters() {

@@ -8,8 +8,8 @@
 #include "ReportFilter.h"
 #include "sqldb/BatchResult.h"
 #include "sqldb/ColumnType.h"
-#include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
+#include "sqldb/DbConnection.h"
 #include "sqldb/DbError.h"
 #include "sqldb/ProcedureRegistry.h"
 
@@ -334,7 +334,7 @@ void runReport(sqldb::ProcedureCall& call, const ReportBuilder& build) {
         ReportFilter filter(call.argument("@ParaString").isNull() ? std::string()
                                                                   : call.argument("@ParaString").toText());
         ReportQuery query = build(filter);
-        auto result = call.database.execute(query.sql, query.values);
+        auto result = call.connection.execute(query.sql, query.values);
         if (auto rows = result.takeLastResultSet()) call.resultSets.push_back(std::move(*rows));
         call.argument("@ReturnMsg") = Value(std::string());
     } catch (const ReportRefusal& refusal) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Text.h"
 #include "sqldb/Value.h"
@@ -127,7 +127,7 @@ sqldb::Value keyValue(KeyKind kind, int objectType, std::string_view objectId) {
     return sqldb::Value(number);
 }
 
-bool ruleMatches(sqldb::Database& db, const UsageRule& rule, const sqldb::Value& key) {
+bool ruleMatches(sqldb::DbConnection& db, const UsageRule& rule, const sqldb::Value& key) {
     std::string condition = rule.condition;
     std::vector<sqldb::Value> params(static_cast<std::size_t>(std::count(condition.begin(), condition.end(), '?')),
                                      key);
@@ -143,7 +143,7 @@ bool ruleMatches(sqldb::Database& db, const UsageRule& rule, const sqldb::Value&
 
 }  // namespace
 
-bool isObjectInUse(sqldb::Database& db, int objectType, std::string_view objectId) {
+bool isObjectInUse(sqldb::DbConnection& db, int objectType, std::string_view objectId) {
     const auto& usage = usageOf(objectType);
     if (usage.rules.empty()) return false;
     sqldb::Value key = keyValue(usage.key, objectType, objectId);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Value.h"
 
@@ -28,7 +28,7 @@ std::optional<AccountingPeriod> firstPeriod(sqldb::BatchResult result) {
 
 }  // namespace
 
-std::optional<AccountingPeriod> periodOfDate(sqldb::Database& db, const sqldb::DateTime& date) {
+std::optional<AccountingPeriod> periodOfDate(sqldb::DbConnection& db, const sqldb::DateTime& date) {
     sqldb::DateTime day{date.year, date.month, date.day};
     std::string dayText = sqldb::formatDateTime(day);
     return firstPeriod(
@@ -37,7 +37,7 @@ std::optional<AccountingPeriod> periodOfDate(sqldb::Database& db, const sqldb::D
                    std::vector<sqldb::Value>{dayText, dayText}));
 }
 
-std::optional<AccountingPeriod> findPeriod(sqldb::Database& db, int year, int period) {
+std::optional<AccountingPeriod> findPeriod(sqldb::DbConnection& db, int year, int period) {
     return firstPeriod(
         db.execute("select FYear, FPeriod, FStartDate, FEndDate from t_PeriodDate where FYear = ? and FPeriod = ?",
                    std::vector<sqldb::Value>{year, period}));

@@ -133,7 +133,7 @@ sqldb::DbConnection& Connection::connection() const {
 
 void Connection::setExecutor(std::shared_ptr<sqldb::Executor> executor) {
     executor_ = std::move(executor);
-    if (db_) db_->setExecutor(executor_);
+    if (connection_) connection_->setExecutor(executor_);
 }
 
 void Connection::open(std::optional<std::string> text, std::optional<std::string> userId,
@@ -198,6 +198,7 @@ void Connection::openDatabase(const std::string& text, const std::optional<std::
         if (auto provider = cs.get({"Provider"})) provider_ = *provider;
         catalog_ = server->database;
         server_ = server->host;
+        if (executor_) pg->setExecutor(executor_);
         serverDb_ = std::move(pg);
         connection_ = serverDb_.get();
         fillProperties();
@@ -329,15 +330,7 @@ sqldb::BatchResult Connection::run(std::string_view text, std::span<const sqldb:
     auto& conn = connection();
     errors_->clear();
     sqldb::Deadline limit(conn, applyTimeout(timeoutSeconds));
-    sqldb::BatchResult result = guardCommand(errors_.get(), [&] {
-        if (db_) return db_->execute(text, params);
-        // A server's texts go through the connection's executor (the T-SQL engine).
-        auto executor = executor_ ? executor_ : sqldb::Database::defaultExecutor();
-        if (!executor)
-            throw sqldb::DbError(sqldb::ErrorCode::Unsupported,
-                                 "No executor runs texts on the server: the T-SQL engine is not installed.");
-        return executor->execute(conn, text, params);
-    });
+    sqldb::BatchResult result = guardCommand(errors_.get(), [&] { return conn.execute(text, params); });
     for (const auto& m : result.messages) {
         Error::Info info;
         info.source = std::string(kProviderSource);

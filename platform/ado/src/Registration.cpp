@@ -15,11 +15,11 @@ void registerClasses() {
 }
 
 void setDefaultExecutor(std::shared_ptr<sqldb::Executor> executor) {
-    sqldb::Database::setDefaultExecutor(std::move(executor));
+    sqldb::DbConnection::setDefaultExecutor(std::move(executor));
 }
 
 std::shared_ptr<sqldb::Executor> defaultExecutor() {
-    if (auto e = sqldb::Database::defaultExecutor()) return e;
+    if (auto e = sqldb::DbConnection::defaultExecutor()) return e;
     static auto passThrough = std::make_shared<sqldb::PassThroughExecutor>();
     return passThrough;
 }

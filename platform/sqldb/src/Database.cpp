@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "sqldb/DateTime.h"
-#include "sqldb/Deadline.h"
 #include "sqldb/Executor.h"
 #include "sqldb/ProcedureRegistry.h"
 #include "sqldb/SqliteValues.h"
@@ -18,11 +17,6 @@ namespace sqldb {
 namespace {
 
 std::mutex globalsMutex;
-
-std::shared_ptr<Executor>& defaultExecutorSlot() {
-    static std::shared_ptr<Executor> executor;
-    return executor;
-}
 
 Database::CatalogResolver& defaultResolverSlot() {
     static Database::CatalogResolver resolver;
@@ -164,31 +158,9 @@ std::int64_t Database::run(std::string_view sql, std::span<const Value> params) 
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
 
-BatchResult Database::execute(std::string_view text, std::span<const Value> params) {
-    if (!db_) throw DbError(ErrorCode::Other, "the database is closed");
-    auto ex = executor();
-    Deadline limit(*this, timeLimit_);
-    return ex->execute(*this, text, params);
-}
-
-std::shared_ptr<Executor> Database::executor() const {
-    if (executor_) return executor_;
-    {
-        std::lock_guard<std::mutex> lock(globalsMutex);
-        if (defaultExecutorSlot()) return defaultExecutorSlot();
-    }
+std::shared_ptr<Executor> Database::fallbackExecutor() const {
     static auto passThrough = std::make_shared<PassThroughExecutor>();
     return passThrough;
-}
-
-void Database::setDefaultExecutor(std::shared_ptr<Executor> executor) {
-    std::lock_guard<std::mutex> lock(globalsMutex);
-    defaultExecutorSlot() = std::move(executor);
-}
-
-std::shared_ptr<Executor> Database::defaultExecutor() {
-    std::lock_guard<std::mutex> lock(globalsMutex);
-    return defaultExecutorSlot();
 }
 
 void Database::addConnectionInitializer(std::function<void(Database&)> initializer) {
@@ -478,30 +450,6 @@ void Database::rollbackUnit(std::size_t index) {
             if (frame.levelAtStart == 0) explicitIsSavepoint_ = false;
         }
     }
-}
-
-BatchUnit::BatchUnit(DbConnection& db, Mode mode) : db_(db), index_(db.openUnit(mode)) {}
-
-BatchUnit::~BatchUnit() {
-    if (!done_) {
-        try {
-            rollback();
-        } catch (...) {
-            // Destructors must not throw; the connection reports the state on next use.
-        }
-    }
-}
-
-void BatchUnit::commit() {
-    if (done_) return;
-    db_.commitUnit(index_);
-    done_ = true;
-}
-
-void BatchUnit::rollback() {
-    if (done_) return;
-    done_ = true;
-    db_.rollbackUnit(index_);
 }
 
 }  // namespace sqldb

@@ -213,7 +213,7 @@ const std::string& PgConnection::prepare(std::string_view sql, std::span<const V
     return entry.name;
 }
 
-PgConnection::ResultPtr PgConnection::executeOnce(std::string_view sql, std::span<const Value> params) {
+PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span<const Value> params) {
     const std::string& name = prepare(sql, params);
     PgParameters wire(params);
     ResultPtr r(PQexecPrepared(conn_, name.c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(), 0),
@@ -224,7 +224,7 @@ PgConnection::ResultPtr PgConnection::executeOnce(std::string_view sql, std::spa
     return r;
 }
 
-PgConnection::ResultPtr PgConnection::execute(std::string_view sql, std::span<const Value> params) {
+PgConnection::ResultPtr PgConnection::submit(std::string_view sql, std::span<const Value> params) {
     requireOpen();
     if (lost_)
         throw DbError(ErrorCode::Transaction,
@@ -235,7 +235,7 @@ PgConnection::ResultPtr PgConnection::execute(std::string_view sql, std::span<co
     bool guard = level_ > 0 && units_.empty() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     if (guard) simple("SAVEPOINT sqldb_statement");
     try {
-        auto r = executeOnce(sql, params);
+        auto r = submitOnce(sql, params);
         if (guard) simple("RELEASE SAVEPOINT sqldb_statement");
         return r;
     } catch (const DbError& e) {
@@ -279,12 +279,12 @@ std::int64_t PgConnection::lastIdentity() {
 }
 
 ResultSet PgConnection::query(std::string_view sql, std::span<const Value> params) {
-    auto r = execute(sql, params);
+    auto r = submit(sql, params);
     return readPgResult(r.get());
 }
 
 std::int64_t PgConnection::run(std::string_view sql, std::span<const Value> params) {
-    auto r = execute(sql, params);
+    auto r = submit(sql, params);
     const char* tuples = PQcmdTuples(r.get());
     std::int64_t n = 0;
     if (tuples && *tuples) std::from_chars(tuples, tuples + std::char_traits<char>::length(tuples), n);

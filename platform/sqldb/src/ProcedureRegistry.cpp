@@ -1,6 +1,6 @@
 #include "sqldb/ProcedureRegistry.h"
 
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Text.h"
 
@@ -54,13 +54,13 @@ std::shared_ptr<const ProcedureDefinition> ProcedureRegistry::findProcedure(std:
     return it == procedures_.end() ? nullptr : it->second;
 }
 
-ProcedureCall ProcedureRegistry::invoke(Database& db, std::string_view name,
+ProcedureCall ProcedureRegistry::invoke(DbConnection& connection, std::string_view name,
                                         std::span<const ProcedureArgument> args) const {
     auto def = findProcedure(name);
     if (!def)
         throw DbError(ErrorCode::NoSuchProcedure, "Could not find stored procedure '" + std::string(name) + "'.", 2812);
     const auto& params = def->parameters;
-    ProcedureCall call{db, *def, std::vector<Value>(params.size()), 0, {}};
+    ProcedureCall call{connection, *def, std::vector<Value>(params.size()), 0, {}};
     std::vector<bool> given(params.size(), false);
     std::size_t position = 0;
     for (const auto& a : args) {

@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "sqldb/Database.h"
 #include "sqldb/Deadline.h"
+#include "sqldb/Executor.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/TemporaryDirectory.h"
@@ -29,6 +31,26 @@ std::optional<DbError> contractErrorOf(const std::function<void()>& f) {
     }
     return std::nullopt;
 }
+
+// Runs nothing; keeps what it was given and whether the time limit held.
+class RecordingExecutor : public Executor {
+public:
+    BatchResult execute(Database& db, std::string_view text, std::span<const Value> params) override {
+        return execute(static_cast<DbConnection&>(db), text, params);
+    }
+    BatchResult execute(DbConnection& connection, std::string_view text, std::span<const Value> params) override {
+        seen = &connection;
+        this->text = text;
+        parameters = params.size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        timedOut = contractErrorOf([&] { connection.checkDeadline(); }).has_value();
+        return {};
+    }
+    DbConnection* seen = nullptr;
+    std::string text;
+    std::size_t parameters = 0;
+    bool timedOut = false;
+};
 
 }  // namespace
 
@@ -153,4 +175,27 @@ TEST_P(BackendContract, AWaitForAnotherWritersLockEndsAtTheBusyTimeout) {
     EXPECT_EQ(e->code(), ErrorCode::Busy);
     holder->commitTransaction();
     EXPECT_EQ(db->run("UPDATE t SET a = 'mine' WHERE id = 1"), 1);
+}
+
+TEST_P(BackendContract, ATextRunsThroughTheConnectionsExecutorWithinItsTimeLimit) {
+    // No executor anywhere: SQLite SQL passes through as it stands; a server
+    // has no such fallback and says so.
+    auto e = contractErrorOf([&] { db->execute("INSERT INTO t VALUES (?, 'a')", std::vector<Value>{Value(1)}); });
+    if (postgres()) {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code(), ErrorCode::Unsupported);
+        EXPECT_EQ(rowsOf(*db), 0);
+    } else {
+        EXPECT_FALSE(e);
+        EXPECT_EQ(rowsOf(*db), 1);
+    }
+
+    auto recording = std::make_shared<RecordingExecutor>();
+    db->setExecutor(recording);
+    db->setTimeLimit(5ms);
+    db->execute("select ? + ?", std::vector<Value>{Value(1), Value(2)});
+    EXPECT_EQ(recording->seen, db.get());
+    EXPECT_EQ(recording->text, "select ? + ?");
+    EXPECT_EQ(recording->parameters, 2u);
+    EXPECT_TRUE(recording->timedOut);
 }

@@ -127,7 +127,7 @@ std::shared_ptr<Engine> Engine::shared() {
     return engine;
 }
 
-void installAsDefaultExecutor() { sqldb::Database::setDefaultExecutor(Engine::shared()); }
+void installAsDefaultExecutor() { sqldb::DbConnection::setDefaultExecutor(Engine::shared()); }
 
 std::size_t Engine::compile(sqldb::Database& db, std::string_view text) {
     Session& session = sessionFor(db, *dialect_, *pgDialect_);

@@ -277,9 +277,9 @@ TEST_P(Batches, ProceduresAreCalledWithOutputParameters) {
          [](sqldb::ProcedureCall& call) {
              auto& engine = *tsql::Engine::shared();
              std::vector<Value> p{call.argument("FPoints"), call.argument("FCardId")};
-             engine.execute(call.database, "update T_Pos_VipRecord set FAccNum = FAccNum + ? where FCardId = ?", p);
+             engine.execute(call.connection, "update T_Pos_VipRecord set FAccNum = FAccNum + ? where FCardId = ?", p);
              std::vector<Value> q{call.argument("FCardId")};
-             auto rs = engine.execute(call.database, "select FAccNum from T_Pos_VipRecord where FCardId = ?", q);
+             auto rs = engine.execute(call.connection, "select FAccNum from T_Pos_VipRecord where FCardId = ?", q);
              call.argument("@FTotal") = rs.firstResultSet()->at(0, 0);
              call.resultSets.push_back(std::move(*rs.takeFirstResultSet()));
              call.returnValue = 7;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -18,11 +18,11 @@ enum class BillNumberSource {
 // Next internal id of a bill table, as ICMaxNum counts them: 1000 for a table
 // without a count, else the last id plus one. The new count is stored at
 // once. Throws sqldb::DbError for an empty table name.
-int nextInternalId(sqldb::Database& db, std::string_view tableName);
+int nextInternalId(sqldb::DbConnection& db, std::string_view tableName);
 
 // Next bill number of a rule of t_BillNoRule: its prefix followed by its
 // count plus one, zero-padded to the rule's length. The new count is stored
 // at once. Throws sqldb::DbError when the rule does not exist.
-std::string nextBillNumber(sqldb::Database& db, BillNumberSource source, int billType);
+std::string nextBillNumber(sqldb::DbConnection& db, BillNumberSource source, int billType);
 
 }  // namespace schema

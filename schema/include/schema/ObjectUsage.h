@@ -3,7 +3,7 @@
 #include <string_view>
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -39,6 +39,6 @@ namespace schema {
 // Fails closed: an unknown object type, an id that is not a number where the
 // type's key is one, or any database error raises sqldb::DbError and never
 // reads as "not in use".
-bool isObjectInUse(sqldb::Database& db, int objectType, std::string_view objectId);
+bool isObjectInUse(sqldb::DbConnection& db, int objectType, std::string_view objectId);
 
 }  // namespace schema

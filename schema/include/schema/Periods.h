@@ -5,7 +5,7 @@
 #include "sqldb/DateTime.h"
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -19,9 +19,9 @@ struct AccountingPeriod {
 };
 
 // The period that holds the day of a date; nullopt when no period does.
-std::optional<AccountingPeriod> periodOfDate(sqldb::Database& db, const sqldb::DateTime& date);
+std::optional<AccountingPeriod> periodOfDate(sqldb::DbConnection& db, const sqldb::DateTime& date);
 
 // The period of a year and number; nullopt when the account set has none.
-std::optional<AccountingPeriod> findPeriod(sqldb::Database& db, int year, int period);
+std::optional<AccountingPeriod> findPeriod(sqldb::DbConnection& db, int year, int period);
 
 }  // namespace schema

@@ -4,6 +4,7 @@
 // collation (see Text.h); the registered scalar functions; three-part names
 // resolved to attached files; @@TRANCOUNT-style transactions shared by the ADO
 // layer and by batches; a slot for the T-SQL engine's per-connection state.
+// Texts run through execute() (DbConnection.h).
 
 #include <chrono>
 #include <cstdint>
@@ -65,16 +66,6 @@ public:
     std::int64_t lastInsertId() const;
     std::int64_t lastIdentity() override { return lastInsertId(); }
     std::int64_t changes() const;
-
-    // ---- running texts -------------------------------------------------------
-    // Runs a text through this connection's executor (the T-SQL engine once it
-    // is installed, otherwise SQLite SQL as it stands). "?" marks are bound to
-    // params in order. The text runs within timeLimit() (see Deadline.h).
-    BatchResult execute(std::string_view text, std::span<const Value> params = {});
-    void setExecutor(std::shared_ptr<Executor> executor) { executor_ = std::move(executor); }
-    std::shared_ptr<Executor> executor() const;
-    static void setDefaultExecutor(std::shared_ptr<Executor> executor);
-    static std::shared_ptr<Executor> defaultExecutor();
 
     // ---- time ----------------------------------------------------------------
     // How long one text run by execute() may take; zero (the default) sets no
@@ -139,6 +130,8 @@ public:
     static void addConnectionInitializer(std::function<void(Database&)> initializer);
 
 protected:
+    // Without an engine installed, texts run as SQLite SQL.
+    std::shared_ptr<Executor> fallbackExecutor() const override;
     Clock::time_point deadline() const override { return deadline_; }
     void setDeadline(Clock::time_point deadline) override;
 
@@ -164,7 +157,6 @@ private:
     std::string path_;
     std::string catalogName_;
     std::unique_ptr<StatementCache> statements_;
-    std::shared_ptr<Executor> executor_;
     CatalogResolver resolver_;
     std::map<std::string, std::string> attached_;  // lower-case catalogue -> schema alias
     std::optional<DbError> pendingError_;
@@ -179,29 +171,6 @@ private:
     bool explicitIsSavepoint_ = false;
     bool commitWhenExplicitEnds_ = false;
     std::vector<UnitFrame> units_;
-};
-
-// All-or-nothing scope for one batch on any backend. Outside any transaction
-// it begins one (on SQLite BEGIN IMMEDIATE for texts that write, BEGIN
-// otherwise); inside one it takes a savepoint. commit() keeps the work;
-// leaving the scope without commit() undoes it. Explicit transactions begun
-// inside the batch are honoured: a batch that leaves BEGIN TRAN open keeps its
-// work pending until that transaction ends.
-class BatchUnit {
-public:
-    using Mode = DbConnection::UnitMode;
-    BatchUnit(DbConnection& db, Mode mode);
-    ~BatchUnit();
-    BatchUnit(const BatchUnit&) = delete;
-    BatchUnit& operator=(const BatchUnit&) = delete;
-
-    void commit();
-    void rollback();
-
-private:
-    DbConnection& db_;
-    std::size_t index_;
-    bool done_ = false;
 };
 
 }  // namespace sqldb

@@ -11,7 +11,10 @@
 //
 // The texts given to exec/query/run are the backend's own SQL: "?" marks the
 // parameters on SQLite, "$1", "$2" ... on PostgreSQL. T-SQL reaches a backend
-// only through an executor (see Executor.h). Every failure is a DbError.
+// only through an executor (see Executor.h): execute() runs one text with "?"
+// parameters the same way on every backend, which is what code that must not
+// care where its data lives (procedures registered in C++, say) calls.
+// Every failure is a DbError.
 // Implementations are final classes, so that callers holding the concrete
 // type pay no virtual call.
 
@@ -21,10 +24,13 @@
 #include <span>
 #include <string_view>
 
+#include "sqldb/BatchResult.h"
 #include "sqldb/ResultSet.h"
 #include "sqldb/Value.h"
 
 namespace sqldb {
+
+class Executor;
 
 // Base of what an executor keeps per connection (the T-SQL engine's options,
 // caches, cursors). Destroyed with the connection.
@@ -57,6 +63,21 @@ public:
     // connection that gave one (0 when none did).
     virtual std::int64_t lastIdentity() = 0;
 
+    // ---- running texts -------------------------------------------------------
+    // Runs a text through this connection's executor: the T-SQL engine once it
+    // is installed; on SQLite without one, SQLite SQL as it stands. "?" marks
+    // are bound to params in order. The text runs within timeLimit() (see
+    // Deadline.h). A server connection without an executor refuses with
+    // DbError(Unsupported): it has no SQL that a text could pass through as.
+    BatchResult execute(std::string_view text, std::span<const Value> params = {});
+    // This connection's own executor instead of the process-wide default.
+    void setExecutor(std::shared_ptr<Executor> executor) { executor_ = std::move(executor); }
+    // The executor that runs this connection's texts; nullptr when none does.
+    std::shared_ptr<Executor> executor() const;
+    // The executor of every connection that sets none of its own.
+    static void setDefaultExecutor(std::shared_ptr<Executor> executor);
+    static std::shared_ptr<Executor> defaultExecutor();
+
     // ---- transactions (@@TRANCOUNT) ---------------------------------------
     // Explicit transactions nest like SQL Server's: the outermost begin starts
     // the work (a savepoint when a batch unit runs), inner ones count;
@@ -75,7 +96,7 @@ public:
 
     // Batch units: all or nothing for one text. Outside a transaction a unit
     // begins one; inside one it takes a savepoint. Answers the unit's number
-    // for commitUnit/rollbackUnit; BatchUnit (Database.h) is the scope.
+    // for commitUnit/rollbackUnit; BatchUnit (below) is the scope.
     virtual std::size_t openUnit(UnitMode mode) = 0;
     virtual void commitUnit(std::size_t unit) = 0;
     virtual void rollbackUnit(std::size_t unit) = 0;
@@ -99,12 +120,40 @@ protected:
     // statements of the connection).
     void dropSession() { session_.reset(); }
 
+    // What runs texts when neither this connection nor the process names an
+    // executor (none by default).
+    virtual std::shared_ptr<Executor> fallbackExecutor() const { return nullptr; }
+
     friend class Deadline;
     virtual Clock::time_point deadline() const = 0;
     virtual void setDeadline(Clock::time_point deadline) = 0;
 
 private:
+    std::shared_ptr<Executor> executor_;
     std::unique_ptr<SessionExtension> session_;
+};
+
+// All-or-nothing scope for one batch on any backend. Outside any transaction
+// it begins one (on SQLite BEGIN IMMEDIATE for texts that write, BEGIN
+// otherwise); inside one it takes a savepoint. commit() keeps the work;
+// leaving the scope without commit() undoes it. Explicit transactions begun
+// inside the batch are honoured: a batch that leaves BEGIN TRAN open keeps its
+// work pending until that transaction ends.
+class BatchUnit {
+public:
+    using Mode = DbConnection::UnitMode;
+    BatchUnit(DbConnection& db, Mode mode);
+    ~BatchUnit();
+    BatchUnit(const BatchUnit&) = delete;
+    BatchUnit& operator=(const BatchUnit&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    DbConnection& db_;
+    std::size_t index_;
+    bool done_ = false;
 };
 
 }  // namespace sqldb

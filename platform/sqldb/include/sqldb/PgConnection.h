@@ -127,8 +127,8 @@ private:
     void requireOpen() const;
     // Runs one statement (prepared and cached); guards it with a savepoint
     // inside an explicit transaction that no batch unit covers.
-    ResultPtr execute(std::string_view sql, std::span<const Value> params);
-    ResultPtr executeOnce(std::string_view sql, std::span<const Value> params);
+    ResultPtr submit(std::string_view sql, std::span<const Value> params);
+    ResultPtr submitOnce(std::string_view sql, std::span<const Value> params);
     const std::string& prepare(std::string_view sql, std::span<const Value> params);
     // Plain text through the simple protocol; throws on failure.
     void simple(const std::string& sql);

@@ -23,7 +23,7 @@
 
 namespace sqldb {
 
-class Database;
+class DbConnection;
 
 enum class ParamDirection { Input, Output, InputOutput };
 
@@ -38,8 +38,10 @@ struct ProcedureDefinition;
 
 // One call in progress: arguments in declaration order (defaults filled in),
 // which the body may change for output parameters; the return value; result sets.
+// The body works on the caller's connection (inside the caller's transaction,
+// whatever the backend), through connection.execute() with T-SQL texts.
 struct ProcedureCall {
-    Database& database;
+    DbConnection& connection;
     const ProcedureDefinition& definition;
     std::vector<Value> arguments;
     int returnValue = 0;
@@ -84,7 +86,8 @@ public:
     // Binds the arguments (positional first, then named), fills defaults, runs
     // the body. Throws DbError (NoSuchProcedure, or Other for bad arguments);
     // errors thrown by the body pass through.
-    ProcedureCall invoke(Database& db, std::string_view name, std::span<const ProcedureArgument> args) const;
+    ProcedureCall invoke(DbConnection& connection, std::string_view name,
+                         std::span<const ProcedureArgument> args) const;
 
     void registerFunction(ScalarFunctionDefinition definition);
     void unregisterFunction(std::string_view name);

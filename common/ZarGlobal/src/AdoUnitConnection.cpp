@@ -1,6 +1,7 @@
 #include "AdoUnitConnection.h"
 
 #include "ado/Recordset.h"
+#include "host/IdleConnections.h"
 #include "host/WriterConnections.h"
 
 namespace ZarGlobal {
@@ -8,12 +9,14 @@ namespace ZarGlobal {
 void AdoUnitConnection::open(const std::string& connectString) {
     connection_->setConnectionString(connectString);
     connection_->open(std::nullopt, std::string(), std::string());
+    host::IdleConnections::publish(connection_);
 }
 
 void AdoUnitConnection::execute(const std::string& sql) { connection_->execute(sql, nullptr, -1); }
 
 void AdoUnitConnection::close() {
     host::WriterConnections::withdraw(connection_);
+    host::IdleConnections::withdraw(connection_);
     connection_->close();
 }
 

@@ -2,7 +2,9 @@
 // A transaction state's connection as an ADO connection. While its
 // transaction is open the connection is published as the writer of its
 // database file, so that host services that write to the same file meanwhile
-// join the unit instead of waiting for its lock.
+// join the unit instead of waiting for its lock; while it is open at all, as
+// one that a host service writing a row on this thread outside any unit uses
+// rather than a connection of its own (see host/IdleConnections.h).
 #include <memory>
 
 #include "ZarGlobal/UnitConnection.h"

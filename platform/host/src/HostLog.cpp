@@ -9,6 +9,7 @@
 #include "ado/DatabaseFile.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
+#include "host/IdleConnections.h"
 #include "host/LoginProperties.h"
 #include "host/WriterConnections.h"
 #include "sqldb/Database.h"
@@ -72,21 +73,26 @@ void forgetKeptLog() {
 
 // The connection the log services write a row through. While a unit of work
 // of this process holds the account set's write transaction, the unit's
-// connection (the row goes with the unit). Otherwise one connection per
-// thread is kept from row to row for the account set last written to:
-// opening a connection reads the whole schema, which cost more than the
-// row itself when a window logs every save. The kept connection is opened
-// afresh when the login names another account set, when its file was
-// deleted or replaced, and in a child process (a connection never crosses
-// a fork: the child leaves the parent's alone).
+// connection (the row goes with the unit). Otherwise a connection this
+// thread's middle tier keeps open on the account set with no transaction
+// open (the row is its own transaction on it): a second connection's commit
+// would make the tier's connection read again every page it had cached, and
+// the other way round. Otherwise one connection per thread is kept from row
+// to row for the account set last written to: opening a connection reads
+// the whole schema, which cost more than the row itself when a window logs
+// every save. The kept connection is opened afresh when the login names
+// another account set, when its file was deleted or replaced, and in a
+// child process (a connection never crosses a fork: the child leaves the
+// parent's alone).
 //
 // Raises as AccountSet::open does. Not for read-only or unknown sources:
 // those get a connection of their own each time.
-std::shared_ptr<ado::Connection> logConnection(std::string_view loginProperties) {
-    auto connectString = LoginProperties::parse(loginProperties).find(LoginProperties::ConnectString);
+std::shared_ptr<ado::Connection> logConnection(const LoginProperties& login, std::string_view loginProperties) {
+    auto connectString = login.find(LoginProperties::ConnectString);
     auto file = connectString ? ado::databaseFileOf(*connectString) : std::nullopt;
     if (!file) return AccountSet::open(loginProperties);
     if (auto writer = WriterConnections::find(*file)) return writer;
+    if (auto idle = IdleConnections::find(*file)) return idle;
     if (keptLogServes(*connectString)) return keptLog.connection;
     forgetKeptLog();
     auto connection = AccountSet::open(loginProperties);
@@ -108,7 +114,7 @@ void writeHostLog(const std::string& propsString, HostLogEntry entry) {
     if (entry.ipAddress.empty()) entry.ipAddress = sys::localIPv4Address();
     int32_t userId = 0;
     if (login.find(LoginProperties::UserID)) userId = login.userId();
-    auto db = logConnection(propsString);
+    auto db = logConnection(login, propsString);
     runSql(*db,
            "insert into t_HostLog (FSource, FDate, FUserID, FFunctionID, FType, FDescription, FMachineName, "
            "FIPAddress) values (?, ?, ?, ?, ?, ?, ?, ?)",

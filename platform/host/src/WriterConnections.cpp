@@ -1,9 +1,9 @@
 #include "host/WriterConnections.h"
 
-#include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "DatabaseFileKey.h"
 #include "ado/Connection.h"
 #include "sqldb/Database.h"
 
@@ -20,14 +20,8 @@ Registry& registry() {
     return r;
 }
 
-std::string fileKey(const std::string& path) {
-    std::error_code ec;
-    auto canonical = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : canonical.string();
-}
-
 std::string fileOf(ado::Connection& connection) {
-    return connection.isOpen() ? fileKey(connection.database().path()) : std::string();
+    return connection.isOpen() ? databaseFileKey(connection.database().path()) : std::string();
 }
 
 }  // namespace
@@ -52,7 +46,7 @@ void WriterConnections::withdraw(const std::shared_ptr<ado::Connection>& connect
 std::shared_ptr<ado::Connection> WriterConnections::find(const std::string& databaseFile) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    auto range = r.writers.equal_range(fileKey(databaseFile));
+    auto range = r.writers.equal_range(databaseFileKey(databaseFile));
     for (auto it = range.first; it != range.second; ++it) {
         auto held = it->second.lock();
         if (held && held->isOpen() && held->database().inTransaction()) return held;

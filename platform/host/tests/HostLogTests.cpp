@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <thread>
 
 #include "HostTestShop.h"
 #include "ado/Connection.h"
 #include "automation/Registry.h"
+#include "host/IdleConnections.h"
 #include "host/WriterConnections.h"
 #include "sqldb/Database.h"
 #include "sqldb/Executor.h"
@@ -87,4 +91,42 @@ TEST(HostLogs, AKeptConnectionYieldsToAUnitAndToAReplacedFile) {
     auto rows = restored.execute("select FDescription from t_HostLog");
     ASSERT_EQ(rows.lastResultSet()->rowCount(), 1u) << "the row reached the file the path names now";
     EXPECT_EQ(rows.lastResultSet()->at(0, 0).toText(), "restored");
+}
+
+// A middle tier's connection kept open on the account set takes the log rows
+// written on its thread outside any unit, each committed at once; a
+// connection closed meanwhile, read-only, busy with a transaction or
+// published on another thread is passed over, and the row still lands.
+TEST(HostLogs, RowsGoThroughTheIdleConnectionOfThisThread) {
+    Shop shop;
+    const std::string props = shop.props(20);
+    auto log = automation::CreateObject("QelBasqBase.LogServer");
+    auto tier = std::make_shared<ado::Connection>();
+    tier->open(shop.connectString());
+    host::IdleConnections::publish(tier);
+    auto changesOnTier = [&] { return sqlite3_total_changes64(tier->database().handle()); };
+
+    const auto before = changesOnTier();
+    log->call("WriteLog", props, "MCM0001", 5, "idle", "PC", "1.1.1.1");
+    EXPECT_EQ(changesOnTier(), before + 1) << "the row went through the tier's connection";
+    EXPECT_FALSE(tier->database().inTransaction());
+    EXPECT_EQ(shop.scalar("select count(*) from t_HostLog where FDescription = 'idle'"), "1") << "committed";
+
+    const std::string file = tier->database().path();
+    std::shared_ptr<ado::Connection> foundElsewhere = tier;
+    std::thread([&] { foundElsewhere = host::IdleConnections::find(file); }).join();
+    EXPECT_EQ(foundElsewhere, nullptr) << "another thread";
+
+    tier->beginTrans();
+    EXPECT_EQ(host::IdleConnections::find(file), nullptr) << "a transaction is open on it";
+    tier->rollbackTrans();
+
+    auto readOnly = std::make_shared<ado::Connection>();
+    readOnly->open(shop.connectString() + ";Mode=Read");
+    host::IdleConnections::publish(readOnly);
+    tier->close();
+    EXPECT_EQ(host::IdleConnections::find(file), nullptr) << "closed, or read-only";
+    log->call("WriteLog", props, "MCM0001", 5, "after", "PC", "1.1.1.1");
+    EXPECT_EQ(shop.scalar("select count(*) from t_HostLog"), "2");
+    host::IdleConnections::withdraw(readOnly);
 }

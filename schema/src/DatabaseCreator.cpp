@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "TsqlText.h"
 #include "schema/HostProcedures.h"
 #include "schema/Scripts.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Value.h"
+#include "tsql/Engine.h"
 #include "tsql/PostgresRuntime.h"
 
 namespace schema {
@@ -17,7 +17,7 @@ namespace {
 void runScripts(sqldb::DbConnection& db, const std::vector<Script>& scripts) {
     for (const auto& script : scripts) {
         try {
-            runTsql(db, script.text);
+            tsql::Engine::shared()->execute(db, script.text, {});
         } catch (const sqldb::DbError& error) {
             throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(), error.nativeError(),
                                  error.line(), error.position());
@@ -26,8 +26,8 @@ void runScripts(sqldb::DbConnection& db, const std::vector<Script>& scripts) {
 }
 
 void setProfile(sqldb::DbConnection& db, const char* category, const char* key, const std::string& value) {
-    runTsql(db, "update t_SystemProfile set FValue = ? where FCategory = ? and FKey = ?",
-            std::vector<sqldb::Value>{value, category, key});
+    tsql::Engine::shared()->execute(db, "update t_SystemProfile set FValue = ? where FCategory = ? and FKey = ?",
+                                    std::vector<sqldb::Value>{value, category, key});
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "TsqlText.h"
 #include "sqldb/DateTime.h"
 
 namespace schema {
@@ -12,9 +11,9 @@ namespace {
 
 std::vector<std::string> cardsInUse(sqldb::DbConnection& db, bool storedValue) {
     auto result =
-        runTsql(db, std::string("select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = "
-                                "r.FCardType and r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '") +
-                        (storedValue ? "1" : "0") + "' order by r.FCardId");
+        db.execute(std::string("select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = "
+                               "r.FCardType and r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '") +
+                   (storedValue ? "1" : "0") + "' order by r.FCardId");
     std::vector<std::string> ids;
     const auto* rows = result.lastResultSet();
     for (std::size_t i = 0; rows && i < rows->rowCount(); ++i) ids.push_back(rows->at(i, 0).toText());
@@ -68,7 +67,7 @@ void writeDemoCardDesk(sqldb::DbConnection& db, std::int64_t lastDay) {
                "where FCardId = " +
                quoted(storedValue[e.card]) + "\n";
     }
-    runTsql(db, sql);
+    db.execute(sql);
 }
 
 }  // namespace schema

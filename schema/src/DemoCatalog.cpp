@@ -10,7 +10,6 @@
 
 #include "DemoLedger.h"
 #include "RowWriter.h"
-#include "TsqlText.h"
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
 
@@ -151,8 +150,8 @@ void DemoCatalog::writeAccountsAndSettlements() {
 
     const std::pair<int, const char*> ways[] = {{1, "RMB"}, {3, "CHQ"}, {4, "CRD"}, {1, "HKD"}, {1, "USD"}};
     for (const auto& [settlement, way] : ways)
-        runTsql(db_, "update T_Pos_PaymentType set FCostAcctID = ?, FIncomAcctID = 3 where FPayWay = ?",
-                std::vector<Value>{settlement, way});
+        db_.execute("update T_Pos_PaymentType set FCostAcctID = ?, FIncomAcctID = 3 where FPayWay = ?",
+                    std::vector<Value>{settlement, way});
     RowWriter income(db_, "T_Pos_PaymentType",
                      {"FPayWay", "FPayFlag", "FPayName", "Rate", "FDefaultAmt", "FCurrencyID", "Is_Usesr",
                       "FIncomAcctID", "FCostAcctID", "FPayMemo"});

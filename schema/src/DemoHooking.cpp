@@ -6,7 +6,7 @@
 
 namespace schema {
 
-void writeDemoHookingBills(sqldb::Database& db, int firstItem, int secondItem, int stockId) {
+void writeDemoHookingBills(sqldb::DbConnection& db, int firstItem, int secondItem, int stockId) {
     auto id = [&](const char* table) { return std::to_string(nextInternalId(db, table)); };
     const std::string pi1 = id("ICPurchase"), pi2 = id("ICPurchase"), pi3 = id("ICPurchase");
     const std::string in1 = id("ICStockBill"), in2 = id("ICStockBill"), out1 = id("ICStockBill");

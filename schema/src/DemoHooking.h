@@ -6,10 +6,10 @@
 // (type 86, 5 of the second item) with the sales-out bill HK-OUT-001 of
 // customer 102; HK-PI-002, dated in the next period, and HK-PI-003, which
 // has voucher 记-1.
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 
 namespace schema {
 
-void writeDemoHookingBills(sqldb::Database& db, int firstItem, int secondItem, int stockId);
+void writeDemoHookingBills(sqldb::DbConnection& db, int firstItem, int secondItem, int stockId);
 
 }  // namespace schema

@@ -6,7 +6,6 @@
 #include <optional>
 #include "DemoNumbers.h"
 
-#include "TsqlText.h"
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/DbError.h"
@@ -185,9 +184,9 @@ struct GiftOffer {
 
 void DemoMembers::redeemAndTopUp() {
     std::vector<GiftOffer> offers;
-    auto result = runTsql(db_,
-                          "select FItemID, FCardType, FBranchID, FItemNum, FVipNum from T_Pos_VipGift "
-                          "order by FBranchID, FVipNum, FItemID");
+    auto result = db_.execute(
+        "select FItemID, FCardType, FBranchID, FItemNum, FVipNum from T_Pos_VipGift "
+        "order by FBranchID, FVipNum, FItemID");
     if (const auto* rows = result.lastResultSet())
         for (std::size_t r = 0; r < rows->rowCount(); ++r)
             offers.push_back({static_cast<int>(rows->at(r, 0).toInteger()), rows->at(r, 1).toText(),

@@ -31,7 +31,7 @@ DemoShopOptions DemoShopOptions::large() {
     return options;
 }
 
-DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& options) {
+DemoShopSummary generateDemoShop(sqldb::DbConnection& db, const DemoShopOptions& options) {
     if (options.branches < 1 || options.branches > 49 || options.items < 1 || options.saleRows < 0 ||
         options.days < 1 || options.memberCards < 0 || options.memberCards > 999999) {
         throw sqldb::DbError(sqldb::ErrorCode::Other,

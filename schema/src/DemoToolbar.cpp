@@ -1,12 +1,9 @@
 #include "DemoToolbar.h"
 
-#include "TsqlText.h"
-
 namespace schema {
 
 void writeDemoToolbar(sqldb::DbConnection& db) {
-    runTsql(
-        db,
+    db.execute(
         "insert into t_HostToolbarButton (FIndex, FFPicture, FSPicture, FToolTip, FISBtn, FLeft, FTop, FOpt) values "
         "(1, 'new.bmp', 'new_s.bmp', '新增', 1, 60, 30, 1)\n"
         "insert into t_HostToolbarButton (FIndex, FFPicture, FSPicture, FToolTip, FISBtn, FLeft, FTop, FOpt) values "

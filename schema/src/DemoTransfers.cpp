@@ -15,7 +15,7 @@ constexpr int kDemoChecker = 16394;
 
 }  // namespace
 
-void writeDemoTransfers(sqldb::Database& db, const std::vector<int>& warehouses,
+void writeDemoTransfers(sqldb::DbConnection& db, const std::vector<int>& warehouses,
                         const std::vector<DemoTransferItem>& items, std::int64_t lastDay) {
     if (warehouses.size() < 2 || items.empty()) return;
     RowWriter bills(db, "ICStockBill",

@@ -9,7 +9,7 @@
 #include "sqldb/DateTime.h"
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -22,7 +22,7 @@ struct DemoTransferItem {
 
 // `warehouses`: the warehouse of each branch, in branch order; nothing is
 // written for fewer than two branches or no item.
-void writeDemoTransfers(sqldb::Database& db, const std::vector<int>& warehouses,
+void writeDemoTransfers(sqldb::DbConnection& db, const std::vector<int>& warehouses,
                         const std::vector<DemoTransferItem>& items, std::int64_t lastDay);
 
 }  // namespace schema

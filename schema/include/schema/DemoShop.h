@@ -9,7 +9,7 @@
 #include "sqldb/DateTime.h"
 
 namespace sqldb {
-class Database;
+class DbConnection;
 }
 
 namespace schema {
@@ -61,6 +61,10 @@ struct DemoShopSummary {
 // and branch totals. All rows
 // are written in one transaction; on failure nothing is written and the
 // error (sqldb::DbError) reaches the caller.
-DemoShopSummary generateDemoShop(sqldb::Database& db, const DemoShopOptions& options = DemoShopOptions::small());
+//
+// The connection is a database file or a server's database (made by
+// createAccountSet there); its texts run through the connection's executor,
+// the T-SQL engine. The shop is the same on both for the same options.
+DemoShopSummary generateDemoShop(sqldb::DbConnection& db, const DemoShopOptions& options = DemoShopOptions::small());
 
 }  // namespace schema

@@ -17,6 +17,15 @@ namespace {
 // set once per time limit and again only when it has drifted this far.
 constexpr long long kTimeoutSlackMs = 10;
 
+// The database's write lock: a transaction-scoped advisory lock (advisory
+// locks are kept per database), taken by every transaction that writes
+// before it reads anything it means to write over. Read committed alone
+// lets two batches read the same balance and the second overwrite the
+// first's change; with one writer at a time, each statement after the lock
+// sees every earlier writer's commit, as under SQLite's BEGIN IMMEDIATE.
+// Readers never wait for it.
+constexpr const char* kTakeWriteLock = "SELECT pg_catalog.pg_advisory_xact_lock(8243680277866758510)";
+
 std::string withoutSecret(std::string message, const std::string& secret) {
     if (secret.empty()) return message;
     for (auto at = message.find(secret); at != std::string::npos; at = message.find(secret, at))
@@ -293,11 +302,25 @@ std::int64_t PgConnection::run(std::string_view sql, std::span<const Value> para
 
 // ---- transactions ------------------------------------------------------------
 
+void PgConnection::beginWriting(const std::string& start, const std::string& undo) {
+    // The wait for the lock is a lock wait like any other: the busy timeout
+    // and the command's time limit bound it.
+    applyLimits();
+    try {
+        simple(start + ";" + kTakeWriteLock);
+    } catch (const DbError&) {
+        if (inTransaction()) simple(undo);
+        if (!inTransaction()) afterRollback();
+        throw;
+    }
+}
+
 void PgConnection::beginTransaction() {
     requireOpen();
     if (level_ == 0) {
         if (!inTransaction()) {
-            simple("BEGIN");
+            // An explicit transaction writes, as BEGIN IMMEDIATE on a file.
+            beginWriting("BEGIN", "ROLLBACK");
             explicitIsSavepoint_ = false;
         } else {
             simple("SAVEPOINT sqldb_tran");
@@ -370,19 +393,24 @@ void PgConnection::rollbackTransaction() {
     }
 }
 
-std::size_t PgConnection::openUnit(UnitMode) {
+std::size_t PgConnection::openUnit(UnitMode mode) {
     requireOpen();
-    // Row locks serialize writers on the server: a unit that writes needs no
-    // stronger start than one that reads.
+    // A unit that writes takes the database's write lock first (again inside
+    // a transaction that began reading); one that only reads takes none.
+    const bool writes = mode == UnitMode::Immediate;
     std::size_t index = units_.size();
     UnitFrame frame;
     frame.levelAtStart = level_;
     if (!inTransaction()) {
-        simple("BEGIN");
+        if (writes) beginWriting("BEGIN", "ROLLBACK");
+        else simple("BEGIN");
         frame.ownsTransaction = true;
     } else {
         frame.savepoint = "sqldb_unit" + std::to_string(index);
-        simple("SAVEPOINT " + frame.savepoint);
+        const std::string start = "SAVEPOINT " + frame.savepoint;
+        if (writes)
+            beginWriting(start, "ROLLBACK TO SAVEPOINT " + frame.savepoint + ";RELEASE SAVEPOINT " + frame.savepoint);
+        else simple(start);
     }
     units_.push_back(frame);
     return index;

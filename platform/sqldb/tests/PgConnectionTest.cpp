@@ -124,27 +124,70 @@ TEST_F(PgConnectionTest, DeadlocksAndSerializationFailuresAreConflictsToRunAgain
     EXPECT_EQ(serial->nativeError(), 3960);
     EXPECT_FALSE(pg->inTransaction()) << "undone at once, so that its locks go";
 
-    // Deadlock: each holds the row the other wants; the server undoes one.
+    // Deadlock: explicit transactions take turns (the write lock), so only a
+    // transaction begun beside this layer can hold a row an explicit one
+    // wants while waiting for one it holds. The server undoes the one that
+    // looks first: the explicit one, as the other looks only after a minute.
     pg->beginTransaction();
-    other->beginTransaction();
+    other->exec("SET deadlock_timeout = '60s'");
+    other->exec("BEGIN");
     pg->run("UPDATE t SET a = 'p' WHERE id = 1");
     other->run("UPDATE t SET a = 'o' WHERE id = 2");
     auto first = std::async(std::launch::async,
                             [&] { return pgErrorOf([&] { pg->run("UPDATE t SET a = 'p' WHERE id = 2"); }); });
+    std::this_thread::sleep_for(20ms);
     auto second = pgErrorOf([&] { other->run("UPDATE t SET a = 'o' WHERE id = 1"); });
-    auto firstError = first.get();
-    ASSERT_NE(bool(firstError), bool(second)) << "exactly one gives way";
-    auto victim = firstError ? firstError : second;
+    auto victim = first.get();
+    ASSERT_TRUE(victim);
+    ASSERT_FALSE(second) << second->message();
     EXPECT_EQ(victim->code(), ErrorCode::Conflict);
     EXPECT_EQ(victim->nativeError(), 1205);
     // The victim's transaction is gone: it refuses work until its owner ends it.
-    auto& loser = firstError ? *pg : *other;
-    auto& winner = firstError ? *other : *pg;
-    EXPECT_TRUE(loser.transactionLost());
-    EXPECT_EQ(pgErrorOf([&] { loser.run("UPDATE t SET a = 'late' WHERE id = 1"); })->nativeError(), 3930);
-    loser.rollbackTransaction();
-    winner.commitTransaction();
-    EXPECT_EQ(pg->query("SELECT count(*) FROM t WHERE a IN ('p', 'o')").at(0, 0).integer(), 2);
+    EXPECT_TRUE(pg->transactionLost());
+    EXPECT_EQ(pgErrorOf([&] { pg->run("UPDATE t SET a = 'late' WHERE id = 1"); })->nativeError(), 3930);
+    pg->rollbackTransaction();
+    other->exec("COMMIT");
+    EXPECT_EQ(pg->query("SELECT count(*) FROM t WHERE a = 'o'").at(0, 0).integer(), 2);
+}
+
+TEST_F(PgConnectionTest, WritersTakeTurnsSoThatAValueReadAndWrittenOverLosesNoChange) {
+    pg->run("INSERT INTO t VALUES (1, '0')");
+    // Each adds one to the value it read inside its writing unit.
+    auto addOne = [](PgConnection& c) {
+        auto unit = c.openUnit(DbConnection::UnitMode::Immediate);
+        const int read = std::stoi(std::string(c.query("SELECT a FROM t WHERE id = 1").at(0, 0).text()));
+        std::this_thread::sleep_for(50ms);  // the other writer comes meanwhile
+        const std::string next = std::to_string(read + 1);
+        c.run("UPDATE t SET a = $1 WHERE id = 1", std::vector<Value>{Value(next)});
+        c.commitUnit(unit);
+    };
+    auto other = connect();
+    auto first = std::async(std::launch::async, [&] { addOne(*pg); });
+    std::this_thread::sleep_for(10ms);
+    addOne(*other);
+    first.get();
+    EXPECT_EQ(pg->query("SELECT a FROM t WHERE id = 1").at(0, 0).text(), "2");
+
+    // A reading unit takes no lock: it reads beside a writer.
+    pg->beginTransaction();
+    auto reading = other->openUnit(DbConnection::UnitMode::Deferred);
+    EXPECT_EQ(rowsOf(*other), 1);
+    other->commitUnit(reading);
+    // A writer that cannot have the lock in its busy time is Busy, and holds nothing.
+    other->setBusyTimeout(100ms);
+    auto busy = pgErrorOf([&] { other->beginTransaction(); });
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->code(), ErrorCode::Busy);
+    EXPECT_EQ(busy->nativeError(), 1222);
+    EXPECT_FALSE(other->inTransaction());
+    EXPECT_EQ(other->transactionLevel(), 0);
+    busy = pgErrorOf([&] { other->openUnit(DbConnection::UnitMode::Immediate); });
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->code(), ErrorCode::Busy);
+    EXPECT_FALSE(other->inTransaction());
+    pg->commitTransaction();
+    other->beginTransaction();
+    other->commitTransaction();
 }
 
 TEST(PgConnectionLogin, APasswordNeverAppearsInErrorsOrDescriptions) {

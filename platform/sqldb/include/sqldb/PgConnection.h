@@ -27,6 +27,14 @@
 // caller decides. The password is used to connect and then forgotten; no
 // message carries it, nor the connection parameters.
 //
+// Writers take turns: an explicit transaction and a batch unit that writes
+// (UnitMode::Immediate) take the database's write lock as they begin, held
+// to the end of the transaction, as SQLite's BEGIN IMMEDIATE takes the
+// file's. So a batch that reads a value and writes over it (a balance, the
+// highest key) cannot lose another connection's change, and writers never
+// deadlock each other; a wait for the lock beyond the busy timeout is Busy.
+// Readers take no lock and see the last commit.
+//
 // A statement that fails inside an explicit transaction undoes only itself
 // (a savepoint guards it), as on the embedded engine; the transaction goes on.
 // A Conflict undoes the whole transaction at once (its locks go, so that the
@@ -133,6 +141,10 @@ private:
     // Plain text through the simple protocol; throws on failure.
     void simple(const std::string& sql);
     void applyLimits();
+    // Runs `start` (BEGIN or a SAVEPOINT) and takes the database's write
+    // lock; when the lock cannot be had in time, `undo` ends what `start`
+    // began and the error goes on.
+    void beginWriting(const std::string& start, const std::string& undo);
     [[noreturn]] void fail(pg_result* result);
     [[noreturn]] void failConnection(const char* what);
     void afterRollback();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
+#include "testsupport/ServerDatabase.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Session.h"
@@ -110,37 +113,60 @@ TEST(StoredValueRaceWorker, Run) {
     runStoredRacer(role, std::getenv("STORED_RACE_LOGIN"));
 }
 
-TEST(StoredValueRace, ConcurrentTopUpsDeductionsAndConversionsLoseNothing) {
-    DeskShop shop(storedRaceRows());
-    const std::string login = "ConnectString={Provider=SQLite;Data Source=" + shop.shop().shop().path().string() +
-                              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
-                              "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
-    testsupport::ProcessRace race("StoredValueRaceWorker.Run");
-    for (const char* role : {"T", "D", "C"}) race.add({{"STORED_RACE_ROLE", role}, {"STORED_RACE_LOGIN", login}});
-    ASSERT_EQ(race.run(), std::vector<int>({0, 0, 0})) << "every clerk's process ends well";
-
+// What the race must leave on each card, read through `value` (one value of a T-SQL query as text).
+void expectNothingLostOrMade(const std::function<std::string(const std::string&)>& value) {
     for (int i = 0; i < kStoredRaceCards; ++i) {
         const std::string card = storedRaceCard(i);
         const std::string where = " where FCardId = '" + card + "'";
         const double balance =
-            std::stod(MemberCardCodec::DecryptAmount(shop.value("select FResidualAmt from T_Pos_VipRecord" + where)));
-        const double journal = std::stod(shop.value("select isnull(sum(FPlusAmt), 0) from T_Pos_AddMoneyList" + where));
+            std::stod(MemberCardCodec::DecryptAmount(value("select FResidualAmt from T_Pos_VipRecord" + where)));
+        const double journal = std::stod(value("select isnull(sum(FPlusAmt), 0) from T_Pos_AddMoneyList" + where));
         EXPECT_NEAR(journal, balance - 100.25, 0.005) << card << ": the journal adds up to the balance change";
-        EXPECT_GT(std::stoi(shop.value("select count(*) from T_Pos_AddMoneyList" + where + " and other1 = ''")), 0)
+        EXPECT_GT(std::stoi(value("select count(*) from T_Pos_AddMoneyList" + where + " and other1 = ''")), 0)
             << card << ": top-ups and deductions landed";
-        EXPECT_GT(
-            std::stoi(shop.value("select count(*) from T_Pos_AddMoneyList" + where + " and other1 = '积分转储值'")), 0)
+        EXPECT_GT(std::stoi(value("select count(*) from T_Pos_AddMoneyList" + where + " and other1 = '积分转储值'")), 0)
             << card << ": conversions landed";
-        EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList" + where +
-                             " and abs(FOldAmt + FPlusAmt - FResidualAmt) > 0.005"),
+        EXPECT_EQ(value("select count(*) from T_Pos_AddMoneyList" + where +
+                        " and abs(FOldAmt + FPlusAmt - FResidualAmt) > 0.005"),
                   "0")
             << card << ": every row carries its own before and after";
         EXPECT_NEAR(
-            std::stod(shop.value("select isnull(sum(FVipNum), 0) from T_Pos_VipGiftList" + where + " and flag = '4'")),
-            std::stod(shop.value("select FDecNum from T_Pos_VipRecord" + where)), 0.001)
+            std::stod(value("select isnull(sum(FVipNum), 0) from T_Pos_VipGiftList" + where + " and flag = '4'")),
+            std::stod(value("select FDecNum from T_Pos_VipRecord" + where)), 0.001)
             << card << ": the converted points are the points used";
         EXPECT_GE(balance, 0) << card;
     }
+}
+
+std::string storedRaceLogin(const std::string& connectString) {
+    return "ConnectString={" + connectString +
+           "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
+           "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
+}
+
+// Runs the three clerks on the account set the login names.
+void runStoredRace(const std::string& login) {
+    testsupport::ProcessRace race("StoredValueRaceWorker.Run");
+    for (const char* role : {"T", "D", "C"}) race.add({{"STORED_RACE_ROLE", role}, {"STORED_RACE_LOGIN", login}});
+    ASSERT_EQ(race.run(), std::vector<int>({0, 0, 0})) << "every clerk's process ends well";
+}
+
+TEST(StoredValueRace, ConcurrentTopUpsDeductionsAndConversionsLoseNothing) {
+    DeskShop shop(storedRaceRows());
+    runStoredRace(storedRaceLogin("Provider=SQLite;Data Source=" + shop.shop().shop().path().string()));
+    expectNothingLostOrMade([&](const std::string& sql) { return shop.value(sql); });
+}
+
+// The same three clerks, each process on its own connection to one account
+// set on a PostgreSQL server.
+TEST(StoredValueRace, OnAnAccountSetOnAServerConcurrentClerksLoseNothing) {
+    auto set = testsupport::ServerDatabase::accountSet(testsupport::PgCluster::shared(), storedRaceRows());
+    runStoredRace(storedRaceLogin(set.connectString()));
+    expectNothingLostOrMade([&](const std::string& sql) {
+        auto result = set.run(sql);
+        const auto value = result.firstResultSet()->at(0, 0);
+        return value.isNull() ? std::string("<null>") : value.toText();
+    });
 }
 
 }  // namespace

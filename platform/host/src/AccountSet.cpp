@@ -1,7 +1,6 @@
 #include "host/AccountSet.h"
 
 #include "ado/Connection.h"
-#include "ado/DatabaseFile.h"
 #include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
@@ -20,11 +19,11 @@ std::shared_ptr<ado::Connection> AccountSet::open(std::string_view loginProperti
     // Inside a unit of work its connection serves at once: opening a second
     // one (reading the whole schema) only to close it again cost more than
     // most statements run on it.
-    if (auto file = ado::databaseFileOf(*connectString))
-        if (auto writer = WriterConnections::find(*file)) return writer;
+    if (auto database = WriterConnections::databaseOf(*connectString))
+        if (auto writer = WriterConnections::find(*database)) return writer;
     auto connection = std::make_shared<ado::Connection>();
     connection->open(*connectString);
-    if (auto writer = WriterConnections::find(connection->database().path())) {
+    if (auto writer = WriterConnections::find(WriterConnections::databaseOf(*connection))) {
         connection->close();
         return writer;
     }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ado/Connection.h"
-#include "ado/DatabaseFile.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/IdleConnections.h"
@@ -53,9 +52,10 @@ void abandonInheritedLogConnection(std::shared_ptr<ado::Connection> connection) 
 // (not deleted, renamed or replaced since, as a restore or a test does):
 // SQLite compares the two itself.
 bool logFileStillThere(ado::Connection& connection) {
+    auto file = connection.databaseHandle();
+    if (!file) return true;  // a server's database: nothing to replace under the connection
     int moved = 0;
-    if (sqlite3_file_control(connection.database().handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
-        return false;
+    if (sqlite3_file_control(file->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
     return moved == 0;
 }
 
@@ -89,15 +89,15 @@ void forgetKeptLog() {
 // those get a connection of their own each time.
 std::shared_ptr<ado::Connection> logConnection(const LoginProperties& login, std::string_view loginProperties) {
     auto connectString = login.find(LoginProperties::ConnectString);
-    auto file = connectString ? ado::databaseFileOf(*connectString) : std::nullopt;
-    if (!file) return AccountSet::open(loginProperties);
-    if (auto writer = WriterConnections::find(*file)) return writer;
-    if (auto idle = IdleConnections::find(*file)) return idle;
+    auto database = connectString ? WriterConnections::databaseOf(*connectString) : std::nullopt;
+    if (!database) return AccountSet::open(loginProperties);
+    if (auto writer = WriterConnections::find(*database)) return writer;
+    if (auto idle = IdleConnections::find(*database)) return idle;
     if (keptLogServes(*connectString)) return keptLog.connection;
     forgetKeptLog();
     auto connection = AccountSet::open(loginProperties);
     // A unit that began meanwhile hands back its own connection: not kept.
-    if (WriterConnections::find(*file) == connection) return connection;
+    if (WriterConnections::find(*database) == connection) return connection;
     keptLog = KeptLogConnection{*connectString, ::getpid(), connection};
     return connection;
 }

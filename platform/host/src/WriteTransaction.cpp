@@ -2,12 +2,12 @@
 
 #include "ado/Connection.h"
 #include "host/WriterConnections.h"
-#include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
 
 namespace host {
 
 WriteTransaction::WriteTransaction(std::shared_ptr<ado::Connection> connection) : connection_(std::move(connection)) {
-    auto& db = connection_->database();
+    auto& db = connection_->connection();
     if (db.transactionLevel() > 0 || db.inTransaction()) return;
     connection_->beginTrans();
     owns_ = true;

@@ -5,7 +5,11 @@
 
 #include "DatabaseFileKey.h"
 #include "ado/Connection.h"
+#include "ado/DatabaseFile.h"
+#include "ado/ServerConnectionString.h"
 #include "sqldb/Database.h"
+#include "sqldb/DbConnection.h"
+#include "sqldb/DbError.h"
 
 namespace host {
 namespace {
@@ -20,8 +24,16 @@ Registry& registry() {
     return r;
 }
 
-std::string fileOf(ado::Connection& connection) {
-    return connection.isOpen() ? databaseFileKey(connection.database().path()) : std::string();
+constexpr std::string_view kServerScheme = "postgresql://";
+
+std::string serverName(const sqldb::PgConnection::Parameters& p) {
+    return std::string(kServerScheme) + p.host + ":" + (p.port.empty() ? "5432" : p.port) + "/" + p.database;
+}
+
+// A file's path in the one spelling every connection to it shares; a
+// server's name as it stands.
+std::string canonicalName(const std::string& database) {
+    return database.starts_with(kServerScheme) ? database : databaseFileKey(database);
 }
 
 }  // namespace
@@ -30,7 +42,7 @@ void WriterConnections::publish(const std::shared_ptr<ado::Connection>& connecti
     if (!connection || !connection->isOpen()) return;
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    r.writers.emplace(fileOf(*connection), connection);
+    r.writers.emplace(databaseOf(*connection), connection);
 }
 
 void WriterConnections::withdraw(const std::shared_ptr<ado::Connection>& connection) {
@@ -43,15 +55,31 @@ void WriterConnections::withdraw(const std::shared_ptr<ado::Connection>& connect
     }
 }
 
-std::shared_ptr<ado::Connection> WriterConnections::find(const std::string& databaseFile) {
+std::shared_ptr<ado::Connection> WriterConnections::find(const std::string& database) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    auto range = r.writers.equal_range(databaseFileKey(databaseFile));
+    auto range = r.writers.equal_range(canonicalName(database));
     for (auto it = range.first; it != range.second; ++it) {
         auto held = it->second.lock();
-        if (held && held->isOpen() && held->database().inTransaction()) return held;
+        if (held && held->isOpen() && held->connection().inTransaction()) return held;
     }
     return nullptr;
+}
+
+std::optional<std::string> WriterConnections::databaseOf(std::string_view connectionString) {
+    if (auto file = ado::databaseFileOf(connectionString)) return canonicalName(*file);
+    try {
+        if (auto server = ado::serverParametersOf(connectionString)) return serverName(*server);
+    } catch (const sqldb::DbError&) {
+        // Opening it tells what is wrong with it.
+    }
+    return std::nullopt;
+}
+
+std::string WriterConnections::databaseOf(ado::Connection& connection) {
+    if (!connection.isOpen()) return {};
+    if (auto db = connection.databaseHandle()) return canonicalName(db->path());
+    return databaseOf(connection.connectionString()).value_or(std::string());
 }
 
 }  // namespace host

@@ -6,17 +6,22 @@
 #include "HostTestShop.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/ServerConnectionString.h"
 #include "automation/Registry.h"
 #include "automation/SafeArray.h"
 #include "host/AccountSet.h"
 #include "host/HostMainObject.h"
 #include "host/HostScreens.h"
 #include "host/HostSession.h"
+#include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/WriterConnections.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/Database.h"
+#include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -112,6 +117,39 @@ TEST(WriterConnections, AHostServiceWritesInsideTheRunningUnitInsteadOfWaitingFo
     host::WriterConnections::withdraw(unit);
     unit->rollbackTrans();
     EXPECT_EQ(shop.scalar("select count(*) from t_HostLog"), "0") << "the log row went with the unit";
+}
+
+TEST(WriterConnections, OnAServerTheUnitIsFoundByItsDatabaseWhateverStringReachesIt) {
+    Shop shop;  // the host's classes
+    auto& server = testsupport::PgCluster::shared();
+    auto set = testsupport::ServerDatabase::accountSet(server);
+    // The components' own form of the same database, for a server the settings mark.
+    sys::TemporarySettings settings;
+    const std::string marked = std::string(ado::kServerSettingsKey) + "\\ACCOUNTS";
+    sys::SettingsStore::current().setValue(marked, "Engine", std::string("PostgreSQL"));
+    sys::SettingsStore::current().setValue(marked, "Host", server.socketDirectory());
+    sys::SettingsStore::current().setValue(marked, "Port", server.port());
+    const std::string sqlOleDb = "Provider=SQLOLEDB.1;Data Source=ACCOUNTS;Initial Catalog=" + set.name() +
+                                 ";User ID=" + server.user() + ";Password=" + server.password();
+    EXPECT_EQ(host::WriterConnections::databaseOf(set.connectString()), host::WriterConnections::databaseOf(sqlOleDb));
+
+    auto unit = std::make_shared<ado::Connection>();
+    unit->open(set.connectString());
+    EXPECT_EQ(host::WriterConnections::databaseOf(*unit), host::WriterConnections::databaseOf(sqlOleDb));
+    unit->setCommandTimeout(2);
+    unit->beginTrans();
+    host::WriterConnections::publish(unit);
+    host::LoginProperties login;
+    login.set(host::LoginProperties::ConnectString, sqlOleDb);
+    login.set(host::LoginProperties::UserID, "16394");
+    // A second connection would wait for the unit's write lock until its time ran out.
+    automation::CreateObject("QelBasqBase.LogServer")
+        ->call("WriteLog", login.toString(), "A00701", 5, "inside", "PC", "1.1.1.1");
+    EXPECT_EQ(host::AccountSet::open(login.toString()), unit);
+    host::WriterConnections::withdraw(unit);
+    unit->rollbackTrans();
+    EXPECT_EQ(set.run("select count(*) from t_HostLog").firstResultSet()->at(0, 0).toInteger(), 0)
+        << "the log row went with the unit";
 }
 
 TEST(HostScreens, BillsAndReportsOfTheHostAreRecordedAndAnnounced) {

@@ -347,14 +347,10 @@ sqldb::ProcedureCall Connection::callProcedure(std::string_view name, std::span<
     errors_->clear();
     sqldb::Deadline limit(conn, applyTimeout(timeoutSeconds));
     return guardCommand(errors_.get(), [&] {
-        if (!db_)
-            throw sqldb::DbError(sqldb::ErrorCode::NoSuchProcedure,
-                                 "The procedure '" + std::string(name) +
-                                     "' runs on database files only; it cannot run on a server connection yet.",
-                                 2812);
-        auto& db = *db_;
-        db.refreshRegisteredFunctions();
-        return sqldb::ProcedureRegistry::instance().invoke(db, name, args);
+        // The procedure runs here, on the client, over this connection: its
+        // work joins the caller's transaction on either backend.
+        if (db_) db_->refreshRegisteredFunctions();
+        return sqldb::ProcedureRegistry::instance().invoke(conn, name, args);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "sqldb/PgConnection.h"
+#include "sqldb/ProcedureRegistry.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/PgCluster.h"
@@ -143,6 +144,47 @@ TEST_F(ServerConnection, AWrongPasswordIsRefusedWithoutRepeatingIt) {
     cn->setExecutor(tsql::Engine::shared());
     cn->open(text, std::nullopt, testsupport::PgCluster::shared().password());
     EXPECT_EQ(cn->execute("select 1 + 1 as two")->value("two").toLong(), 2);
+}
+
+TEST_F(ServerConnection, ARegisteredProcedureRunsOverTheConnectionInsideItsTransaction) {
+    sqldb::ProcedureRegistry::instance().registerProcedure(
+        {"pr_TakeTicket",
+         {{"@Counter", sqldb::TypeInfo::text(20), sqldb::ParamDirection::Input, std::nullopt},
+          {"@Ticket", sqldb::TypeInfo::of(sqldb::ColumnType::Integer), sqldb::ParamDirection::Output, std::nullopt}},
+         [](sqldb::ProcedureCall& call) {
+             std::vector<sqldb::Value> counter{call.argument("@Counter")};
+             call.connection.execute("update tickets set last = last + 1 where counter = ?", counter);
+             auto rows = call.connection.execute("select last from tickets where counter = ?", counter);
+             call.argument("@Ticket") = rows.firstResultSet()->at(0, 0);
+             call.resultSets.push_back(std::move(*rows.takeFirstResultSet()));
+             call.returnValue = 3;
+         }});
+    auto cn = opened(forms()[1]);
+    cn->execute("create table tickets (counter varchar(20), last int)");
+    cn->execute("insert into tickets values ('A', 0)");
+    auto take = [&] {
+        const std::vector<sqldb::ProcedureArgument> args{{"", sqldb::Value("A")}};
+        return cn->callProcedure("pr_TakeTicket", args);
+    };
+    // Output parameter, return value and result set as on a file; a
+    // transaction rolled back takes the ticket back.
+    cn->beginTrans();
+    auto call = take();
+    EXPECT_EQ(call.argument("@Ticket").toInteger(), 1);
+    EXPECT_EQ(call.returnValue, 3);
+    ASSERT_EQ(call.resultSets.size(), 1u);
+    EXPECT_EQ(call.resultSets[0].at(0, 0).toInteger(), 1);
+    cn->rollbackTrans();
+    EXPECT_EQ(take().argument("@Ticket").toInteger(), 1);
+    // EXEC in a text calls it the same way: its rows come first.
+    auto rs =
+        cn->execute("declare @t int, @rc int\nexec @rc = pr_TakeTicket 'A', @t output\nselect @t as t, @rc as rc");
+    EXPECT_EQ(rs->value("last").toLong(), 2);
+    rs = rs->nextRecordset();
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value("t").toLong(), 2);
+    EXPECT_EQ(rs->value("rc").toLong(), 3);
+    sqldb::ProcedureRegistry::instance().unregisterProcedure("pr_TakeTicket");
 }
 
 #endif

@@ -21,11 +21,12 @@ std::shared_ptr<Executor>& defaultExecutorSlot() {
 
 BatchResult DbConnection::execute(std::string_view text, std::span<const Value> params) {
     if (!isOpen()) throw DbError(ErrorCode::Other, "the database is closed");
+    Deadline limit(*this, timeLimit());
+    if (running_) return running_->execute(*this, text, params);
     auto ex = executor();
     if (!ex)
         throw DbError(ErrorCode::Unsupported,
                       "No executor runs texts on the server: the T-SQL engine is not installed.");
-    Deadline limit(*this, timeLimit());
     return ex->execute(*this, text, params);
 }
 

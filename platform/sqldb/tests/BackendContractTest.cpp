@@ -198,4 +198,16 @@ TEST_P(BackendContract, ATextRunsThroughTheConnectionsExecutorWithinItsTimeLimit
     EXPECT_EQ(recording->text, "select ? + ?");
     EXPECT_EQ(recording->parameters, 2u);
     EXPECT_TRUE(recording->timedOut);
+
+    // While another executor runs a text on the connection, the texts its
+    // work runs back on the connection go to that executor.
+    auto running = std::make_shared<RecordingExecutor>();
+    {
+        DbConnection::RunningText scope(*db, *running);
+        db->execute("select 1");
+    }
+    EXPECT_EQ(running->text, "select 1");
+    db->execute("select 2");
+    EXPECT_EQ(running->text, "select 1");
+    EXPECT_EQ(recording->text, "select 2");
 }

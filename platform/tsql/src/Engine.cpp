@@ -195,6 +195,8 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
     if (program->writesDatabase) unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
     else if (program->writesTemp || program->controlsTransactions || program->statements.size() > 1)
         unit.emplace(db, sqldb::BatchUnit::Mode::Deferred);
+    // Procedures that the batch calls run their texts through this engine too.
+    sqldb::DbConnection::RunningText running(db, *this);
     try {
         Interpreter interpreter(
             db, session, session.dialect, program, params, literals, result,

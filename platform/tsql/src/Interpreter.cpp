@@ -593,12 +593,10 @@ std::vector<sqldb::ResultSet> Interpreter::runExec(const ExecStmt& s) {
         }
         args.push_back(std::move(pa));
     }
-    // Procedures registered in C++ run on the client over an SQLite file's
-    // connection (their bodies take it).
-    if (!sqlite_)
-        throw DbError(ErrorCode::Unsupported,
-                      "The procedure '" + name + "' cannot run on a " + db_.backendName() + " connection.", 2812);
-    auto call = sqldb::ProcedureRegistry::instance().invoke(*sqlite_, name, args);
+    // Procedures registered in C++ run on the client over this same
+    // connection, so that their work joins the batch's transaction.
+    if (sqlite_) sqlite_->refreshRegisteredFunctions();
+    auto call = sqldb::ProcedureRegistry::instance().invoke(db_, name, args);
     // Output arguments go back into the caller's variables.
     const auto& params = call.definition.parameters;
     std::size_t position = 0;

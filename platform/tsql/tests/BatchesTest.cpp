@@ -284,23 +284,16 @@ TEST_P(Batches, ProceduresAreCalledWithOutputParameters) {
              call.resultSets.push_back(std::move(*rs.takeFirstResultSet()));
              call.returnValue = 7;
          }});
-    if (onServer()) {
-        // Procedures registered in C++ take an SQLite file's connection: on
-        // the server a call is refused, not run against the wrong database.
-        try {
-            run(*db, "exec pr_AddPoints 'A001'");
-            ADD_FAILURE() << "the procedure ran on the server";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.nativeError(), 2812);
-        }
-        sqldb::ProcedureRegistry::instance().unregisterProcedure("pr_AddPoints");
-        return;
-    }
     auto r = run(*db,
                  "declare @t decimal(18,2), @rc int\r\nexec @rc = pr_AddPoints 'A001', @FTotal = @t output\r\n"
                  "EXECUTE dbo.pr_AddPoints @FPoints = 10, @FCardId = 'A001', @FTotal = @t OUT\r\nselect @t, @rc");
     ASSERT_EQ(r.resultSets().size(), 3u);
     EXPECT_EQ(render(*r.lastResultSet()), "511|7");
+    // The procedure's work is the batch's: a batch that fails after the call
+    // keeps none of it, and a transaction rolled back takes it back.
+    EXPECT_THROW(run(*db, "exec pr_AddPoints 'A001', 100\r\nraiserror('stop', 16, 1)"), DbError);
+    run(*db, "begin tran\r\nexec pr_AddPoints 'A001', 100\r\nrollback");
+    EXPECT_EQ(render(query(*db, "select FAccNum from T_Pos_VipRecord where FCardId = 'A001'")), "511");
     try {
         run(*db, "select 1\r\nexec pr_NoSuchProcedure 1");
         FAIL();

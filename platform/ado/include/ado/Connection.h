@@ -36,9 +36,11 @@
 // server the limit is the server's statement timeout, the wait for another
 // writer its lock timeout: the same error.
 //
-// On a server, what needs the file's own connection is not there yet:
-// writing a recordset's changes back (UpdateBatch) and procedures registered
-// in C++ fail with a clear error.
+// Procedures registered in C++ (callProcedure, Command of type
+// adCmdStoredProc, EXEC in a text) run on the client over this connection,
+// file or server, inside its transaction. On a server, writing a
+// recordset's changes back (UpdateBatch) is not there yet and fails with a
+// clear error.
 //
 // Typed use from C++:
 //   auto cn = std::make_shared<ado::Connection>();

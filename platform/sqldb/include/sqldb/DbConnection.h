@@ -78,6 +78,26 @@ public:
     static void setDefaultExecutor(std::shared_ptr<Executor> executor);
     static std::shared_ptr<Executor> defaultExecutor();
 
+    // Marks an executor as running a text on this connection while the scope
+    // lives. Texts that work runs back on the connection through execute()
+    // (procedures registered in C++ called from the text) go to that same
+    // executor, whatever this connection's own: they must read T-SQL as their
+    // caller does, never as the backend's own SQL.
+    class RunningText {
+    public:
+        RunningText(DbConnection& connection, Executor& executor)
+            : connection_(connection), previous_(connection.running_) {
+            connection.running_ = &executor;
+        }
+        ~RunningText() { connection_.running_ = previous_; }
+        RunningText(const RunningText&) = delete;
+        RunningText& operator=(const RunningText&) = delete;
+
+    private:
+        DbConnection& connection_;
+        Executor* previous_;
+    };
+
     // ---- transactions (@@TRANCOUNT) ---------------------------------------
     // Explicit transactions nest like SQL Server's: the outermost begin starts
     // the work (a savepoint when a batch unit runs), inner ones count;
@@ -130,6 +150,7 @@ protected:
 
 private:
     std::shared_ptr<Executor> executor_;
+    Executor* running_ = nullptr;  // see RunningText
     std::unique_ptr<SessionExtension> session_;
 };
 

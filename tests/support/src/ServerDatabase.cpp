@@ -6,12 +6,10 @@
 
 #include "MemberCardCodec/DecryptFunction.h"
 #include "MemberCardCodec/PostgresFunctions.h"
-#include "schema/Scripts.h"
 #include "sqldb/DbError.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 #include "tsql/Engine.h"
-#include "tsql/PostgresRuntime.h"
 
 namespace testsupport {
 namespace {
@@ -26,18 +24,14 @@ const char* prefixOf(DatabaseKind kind) {
 }
 
 void createSchema(sqldb::PgConnection& pg, DatabaseKind kind) {
-    pg.exec(tsql::postgresRuntimeSql());
-    pg.exec(MemberCardCodec::postgresFunctionsSql());
-    const auto& scripts = kind == DatabaseKind::AccountSet   ? schema::accountSetScripts()
-                          : kind == DatabaseKind::HeadOffice ? schema::headOfficeScripts()
-                                                             : schema::accountControlScripts();
-    for (const auto& script : scripts) {
-        try {
-            tsql::Engine::shared()->execute(pg, script.text, {});
-        } catch (const sqldb::DbError& error) {
-            throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(), error.nativeError());
-        }
+    switch (kind) {
+        case DatabaseKind::AccountSet: schema::createAccountSet(pg); break;
+        case DatabaseKind::HeadOffice: schema::createHeadOffice(pg); break;
+        case DatabaseKind::AccountControl: schema::createAccountControl(pg); break;
     }
+    // The balance functions that the member batches call inside SQL, as the
+    // shop's own account set has them.
+    pg.exec(MemberCardCodec::postgresFunctionsSql());
 }
 
 // The kind's template on this cluster, made on first use.
@@ -51,6 +45,7 @@ std::string templateFor(PgCluster& server, DatabaseKind kind) {
     const std::string name = server.createDatabase(std::string(prefixOf(kind)) + "_template");
     {
         sqldb::PgConnection pg(server.parameters(name));
+        pg.setExecutor(tsql::Engine::shared());
         createSchema(pg, kind);
     }
     return made.emplace(std::make_pair(&server, kind), name).first->second;
@@ -83,17 +78,7 @@ ServerDatabase::~ServerDatabase() {
 ServerDatabase ServerDatabase::copyOf(PgCluster& server, DatabaseKind kind, std::string_view rows,
                                       const schema::AccountSetOptions& options) {
     ServerDatabase database(server, server.copyDatabase(prefixOf(kind), templateFor(server, kind)));
-    if (kind != DatabaseKind::AccountControl) {
-        auto& pg = database.connection();
-        const std::pair<const char*, std::string> settings[] = {
-            {"g_branch_no", options.branchNumber},
-            {"g_branch_id", std::to_string(options.branchId)},
-        };
-        for (const auto& [key, value] : settings)
-            tsql::Engine::shared()->execute(pg,
-                                            "update t_SystemProfile set FValue = ? where FCategory = 'IC' and FKey = ?",
-                                            std::vector<sqldb::Value>{value, key});
-    }
+    if (kind != DatabaseKind::AccountControl) schema::applyAccountSetOptions(database.connection(), options);
     if (!rows.empty()) database.run(rows);
     return database;
 }
@@ -117,13 +102,20 @@ sqldb::PgConnection& ServerDatabase::connection() {
     if (connection_ && (!connection_->isOpen() || connectedAtStart_ != server_->starts())) connection_.reset();
     if (!connection_) {
         connection_ = std::make_unique<sqldb::PgConnection>(server_->parameters(name_));
+        connection_->setExecutor(tsql::Engine::shared());
         connectedAtStart_ = server_->starts();
     }
     return *connection_;
 }
 
-sqldb::BatchResult ServerDatabase::run(std::string_view tsql) {
-    return tsql::Engine::shared()->execute(connection(), tsql, {});
+sqldb::BatchResult ServerDatabase::run(std::string_view tsql) { return connection().execute(tsql); }
+
+std::string ServerDatabase::text(std::string_view tsql) {
+    auto result = run(tsql);
+    const auto* rows = result.firstResultSet();
+    if (!rows || rows->rowCount() == 0) return {};
+    const auto value = rows->at(0, 0);
+    return value.isNull() ? std::string("<null>") : value.toText();
 }
 
 void ServerDatabase::close() { connection_.reset(); }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,7 +25,10 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "lumo/Dictionary.h"
+#include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
+#include "testsupport/ServerDatabase.h"
+#include "testsupport/TemporaryDirectory.h"
 #include "vb/Numbers.h"
 
 namespace {
@@ -86,46 +90,77 @@ TEST(PointRaceWorker, Run) {
     runPointRacer(role[0], std::getenv("POINT_RACE_LOGIN"), std::getenv("POINT_RACE_OUT"));
 }
 
-TEST(PointRace, EveryCardsJournalAccountsForItsPointsAndNoneGoesBelowZero) {
-    DeskShop shop(pointRows());
-    std::map<std::string, double> opening;
-    for (const auto& card : kRaceCards) opening[card] = pointsOf(shop, card);
-    const std::string file = shop.shop().shop().path().string();
-    const std::string login = "ConnectString={Provider=SQLite;Data Source=" + file +
+// One value of a T-SQL query on the account set, as text.
+using ValueOf = std::function<std::string(const std::string&)>;
+
+double pointsOn(const ValueOf& value, const std::string& card) {
+    return vb::Val(
+        value("select isnull(FAccNum,0) - isnull(FDecNum,0) from T_Pos_VipRecord where FCardId = '" + card + "'"));
+}
+
+// Five clerks on the account set the connection string names; each writes
+// what it did to a file of the folder. Answers the batches that landed.
+int runPointRace(const std::string& connectString, const std::string& folder) {
+    const std::string login = "ConnectString={" + connectString +
                               "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
                               "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
-    const std::string folder = shop.shop().dataFolder().string();
     testsupport::ProcessRace race("PointRaceWorker.Run");
     const std::vector<std::string> roles = {"A", "D", "D", "R", "C"};
     for (size_t i = 0; i < roles.size(); ++i)
         race.add({{"POINT_RACE_ROLE", roles[i]},
                   {"POINT_RACE_LOGIN", login},
                   {"POINT_RACE_OUT", folder + "/point-race-" + std::to_string(i)}});
-    ASSERT_EQ(race.run(), std::vector<int>(roles.size(), 0)) << "every clerk's process ends well";
+    EXPECT_EQ(race.run(), std::vector<int>(roles.size(), 0)) << "every clerk's process ends well";
 
     int landed = 0;
     for (size_t i = 0; i < roles.size(); ++i) {
         std::ifstream in(folder + "/point-race-" + std::to_string(i));
         int ok = 0, no = 0;
-        ASSERT_TRUE(in >> ok >> no) << roles[i];
+        EXPECT_TRUE(in >> ok >> no) << roles[i];
         landed += ok;
     }
-    EXPECT_GT(landed, 0);
+    return landed;
+}
+
+void expectEveryChangeJournaled(const ValueOf& value, const std::map<std::string, double>& opening) {
     for (const auto& card : kRaceCards) {
-        const double journal = vb::Val(shop.value(
-            "select isnull(sum(case when flag = '3' then FVipNum else -FVipNum end), 0) from T_Pos_VipGiftList where "
-            "FCardId = '" +
-            card + "'"));
-        const double now = pointsOf(shop, card);
-        EXPECT_NEAR(now - opening[card], journal, 0.001) << card;
+        const double journal =
+            vb::Val(value("select isnull(sum(case when flag = '3' then FVipNum else -FVipNum end), 0) from "
+                          "T_Pos_VipGiftList where FCardId = '" +
+                          card + "'"));
+        const double now = pointsOn(value, card);
+        EXPECT_NEAR(now - opening.at(card), journal, 0.001) << card;
         EXPECT_GE(now, 0) << card;
         // The branch totals started level with the points and move with them.
-        EXPECT_NEAR(vb::Val(shop.value("select isnull(sum(FVipAccNum), 0) - isnull(sum(FVipMinusTotalNum), 0) from "
-                                       "T_Pos_VipConsume where FCardId = '" +
-                                       card + "'")),
+        EXPECT_NEAR(vb::Val(value("select isnull(sum(FVipAccNum), 0) - isnull(sum(FVipMinusTotalNum), 0) from "
+                                  "T_Pos_VipConsume where FCardId = '" +
+                                  card + "'")),
                     now, 0.001)
             << card << ": the branch totals move with the points";
     }
+}
+
+TEST(PointRace, EveryCardsJournalAccountsForItsPointsAndNoneGoesBelowZero) {
+    DeskShop shop(pointRows());
+    const ValueOf value = [&](const std::string& sql) { return shop.value(sql); };
+    std::map<std::string, double> opening;
+    for (const auto& card : kRaceCards) opening[card] = pointsOn(value, card);
+    EXPECT_GT(runPointRace("Provider=SQLite;Data Source=" + shop.shop().shop().path().string(),
+                           shop.shop().dataFolder().string()),
+              0);
+    expectEveryChangeJournaled(value, opening);
+}
+
+// The same clerks, each process on its own connection to one account set on
+// a PostgreSQL server.
+TEST(PointRace, OnAnAccountSetOnAServerEveryCardsJournalStillAccountsForItsPoints) {
+    auto set = testsupport::ServerDatabase::accountSet(testsupport::PgCluster::shared(), pointRows());
+    const ValueOf value = [&](const std::string& sql) { return set.text(sql); };
+    std::map<std::string, double> opening;
+    for (const auto& card : kRaceCards) opening[card] = pointsOn(value, card);
+    testsupport::TemporaryDirectory folder("point-race");
+    EXPECT_GT(runPointRace(set.connectString(), folder.path().string()), 0);
+    expectEveryChangeJournaled(value, opening);
 }
 
 }  // namespace

@@ -162,11 +162,7 @@ TEST(StoredValueRace, ConcurrentTopUpsDeductionsAndConversionsLoseNothing) {
 TEST(StoredValueRace, OnAnAccountSetOnAServerConcurrentClerksLoseNothing) {
     auto set = testsupport::ServerDatabase::accountSet(testsupport::PgCluster::shared(), storedRaceRows());
     runStoredRace(storedRaceLogin(set.connectString()));
-    expectNothingLostOrMade([&](const std::string& sql) {
-        auto result = set.run(sql);
-        const auto value = result.firstResultSet()->at(0, 0);
-        return value.isNull() ? std::string("<null>") : value.toText();
-    });
+    expectNothingLostOrMade([&](const std::string& sql) { return set.text(sql); });
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include "host/NumberServices.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "ado/Connection.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
-#include "sqldb/Database.h"
-#include "sqldb/Statement.h"
+#include "sqldb/DbConnection.h"
 
 namespace host {
 namespace {
@@ -18,33 +20,50 @@ std::string trimmedName(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::string quotedIdentifier(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
+// A name as a T-SQL identifier in brackets.
+std::string bracketed(const std::string& name) {
+    std::string q = "[";
+    for (char c : name) q += c == ']' ? std::string("]]") : std::string(1, c);
+    return q + "]";
 }
 
-// The table's single key column, as SQLite names it; empty for a table
-// without one; nothing when the table does not exist.
-std::optional<std::string> keyColumn(sqldb::Database& db, const std::string& table) {
-    sqldb::Statement columns(db, "select name, pk from pragma_table_info(?)");
-    columns.bind(1, sqldb::Value(table));
-    bool any = false;
+// Each backend's catalogue: the table's columns (name, 1 when part of the
+// primary key), the table named without regard to case as T-SQL names it.
+struct KeyColumnsQuery {
+    std::string_view backend;
+    const char* sql;
+};
+constexpr KeyColumnsQuery kKeyColumnsQueries[] = {
+    {"sqlite", "select name, pk > 0 from pragma_table_info(?)"},
+    {"postgresql",
+     "SELECT a.attname::text, EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = c.oid AND "
+     "i.indisprimary AND a.attnum = ANY (i.indkey))::int FROM pg_catalog.pg_class c "
+     "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+     "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+     "WHERE c.relkind IN ('r', 'p') AND n.nspname = pg_catalog.current_schema() "
+     "AND pg_catalog.lower(c.relname) = pg_catalog.lower($1::text)"},
+};
+
+// The table's single key column; empty for a table without one; nothing
+// when the table does not exist.
+std::optional<std::string> keyColumn(sqldb::DbConnection& db, const std::string& table) {
+    const auto* query = std::find_if(std::begin(kKeyColumnsQueries), std::end(kKeyColumnsQueries),
+                                     [&](const KeyColumnsQuery& q) { return q.backend == db.backendName(); });
+    if (query == std::end(kKeyColumnsQueries))
+        automation::raise(automation::err::InvalidCall, "QelBasqBase.TakeNumber.GetNextNumber",
+                          std::string("Key numbers are not kept on a ") + db.backendName() + " database.");
+    auto columns = db.query(query->sql, std::vector<sqldb::Value>{sqldb::Value(table)});
+    if (columns.rowCount() == 0) return std::nullopt;
     std::vector<std::string> keys;
-    while (columns.step()) {
-        any = true;
-        if (columns.column(1).toInteger() > 0) keys.push_back(columns.column(0).toText());
-    }
-    if (!any) return std::nullopt;
+    for (size_t r = 0; r < columns.rowCount(); ++r)
+        if (columns.at(r, 1).toInteger() != 0) keys.push_back(columns.at(r, 0).toText());
     return keys.size() == 1 ? keys.front() : std::string();
 }
 
-int64_t highestKey(sqldb::Database& db, const std::string& table, const std::string& column) {
+int64_t highestKey(ado::Connection& accountSet, const std::string& table, const std::string& column) {
     if (column.empty()) return 0;
-    sqldb::Statement max(db, "select max(" + quotedIdentifier(column) + ") from " + quotedIdentifier(table));
-    if (!max.step()) return 0;
-    auto v = max.column(0);
-    return v.isNumber() ? v.toInteger() : 0;
+    auto top = firstValue(accountSet, "select max(" + bracketed(column) + ") from " + bracketed(table));
+    return top && top->isNumber() ? top->toInteger() : 0;
 }
 
 std::string padded(int64_t number, int64_t width) {
@@ -58,32 +77,23 @@ std::string padded(int64_t number, int64_t width) {
 int32_t takeNextNumber(ado::Connection& accountSet, const std::string& tableName, int32_t seed, int32_t increment) {
     std::string table = trimmedName(tableName);
     if (increment <= 0) increment = 1;
-    auto& db = accountSet.database();
+    auto& db = accountSet.connection();
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
     auto column = table.empty() ? std::nullopt : keyColumn(db, table);
     if (!column)
         automation::raise(automation::err::InvalidCall, "QelBasqBase.TakeNumber.GetNextNumber",
                           "The account set has no table \"" + tableName + "\".");
-    int64_t top = highestKey(db, table, *column);
-    sqldb::Statement counter(db, "select FMaxNum from ICMaxNum where FTableName = ? collate nocase");
-    counter.bind(1, sqldb::Value(table));
-    bool hasCounter = counter.step();
-    if (hasCounter) top = std::max<int64_t>(top, counter.column(0).toInteger());
+    int64_t top = highestKey(accountSet, table, *column);
+    // The table's name compares without case, as everywhere in T-SQL.
+    auto counter = firstValue(accountSet, "select FMaxNum from ICMaxNum where FTableName = ?", {table});
+    if (counter) top = std::max<int64_t>(top, counter->isNull() ? 0 : counter->toInteger());
     int64_t next = top < seed ? seed : top + increment;
     if (next > INT32_MAX)
         automation::raise(automation::err::Overflow, "QelBasqBase.TakeNumber.GetNextNumber",
                           "The numbers of " + table + " are used up.");
-    if (hasCounter) {
-        sqldb::Statement update(db, "update ICMaxNum set FMaxNum = ? where FTableName = ? collate nocase");
-        update.bind(1, sqldb::Value(static_cast<long long>(next)));
-        update.bind(2, sqldb::Value(table));
-        update.run();
-    } else {
-        sqldb::Statement insert(db, "insert into ICMaxNum (FTableName, FMaxNum) values (?, ?)");
-        insert.bind(1, sqldb::Value(table));
-        insert.bind(2, sqldb::Value(static_cast<long long>(next)));
-        insert.run();
-    }
+    const std::vector<sqldb::Value> row{sqldb::Value(static_cast<long long>(next)), sqldb::Value(table)};
+    if (counter) runSql(accountSet, "update ICMaxNum set FMaxNum = ? where FTableName = ?", row);
+    else runSql(accountSet, "insert into ICMaxNum (FMaxNum, FTableName) values (?, ?)", row);
     unit.commit();
     return static_cast<int32_t>(next);
 }

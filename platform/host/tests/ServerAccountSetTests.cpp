@@ -1,0 +1,138 @@
+// The host's services that take something inside the write transaction, on
+// an account set on a PostgreSQL server (the throwaway cluster) reached by
+// several processes, each on its own connection: bill numbers, key numbers
+// and the task lock hold as on a database file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "HostTestShop.h"
+#include "automation/Registry.h"
+#include "host/AccountSet.h"
+#include "host/LoginObject.h"
+#include "host/NumberServices.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
+#include "testsupport/TemporaryDirectory.h"
+
+namespace {
+
+// The account set on the server, logged in as the administrator.
+class ServerAccountSet {
+public:
+    explicit ServerAccountSet(std::string_view rows = {})
+        : set_(testsupport::ServerDatabase::accountSet(testsupport::PgCluster::shared(), rows)) {
+        hosttest::registerOnce();
+        host::LoginProperties p;
+        p.set(host::LoginProperties::ConnectString, set_.connectString());
+        p.set(host::LoginProperties::UserID, "16394");
+        p.set(host::LoginProperties::UserName, "administrator");
+        props_ = p.toString();
+        host::ShareProps::setCurrent(host::ShareProps::PropsString, props_);
+    }
+    ~ServerAccountSet() { host::ShareProps::clearCurrent(); }
+
+    const std::string& props() const { return props_; }
+    std::string text(std::string_view tsql) { return set_.text(tsql); }
+
+private:
+    testsupport::ServerDatabase set_;
+    std::string props_;
+};
+
+// Runs the work in a child process and in this one at the same time; true
+// when both answered 0.
+bool inTwoProcessesAtOnce(const std::function<int(const std::string& who)>& work) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        int code = 1;
+        try {
+            code = work("child");
+        } catch (...) {}
+        ::_exit(code);
+    }
+    const int parentCode = work("parent");
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return parentCode == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(OnAServer, BillNumbersAreUniqueWhenTwoProcessesTakeThemAtOnce) {
+    ServerAccountSet set;
+    testsupport::TemporaryDirectory out("server-bill-numbers");
+    const int perProcess = 25;
+    ASSERT_TRUE(inTwoProcessesAtOnce([&](const std::string& who) {
+        std::ofstream o(out.path() / (who + ".txt"));
+        for (int i = 0; i < perProcess; ++i) {
+            auto db = host::AccountSet::open(set.props());
+            o << host::nextBillNumber(*db, 29, true) << '\n';
+        }
+        return 0;
+    }));
+
+    std::set<std::string> all;
+    size_t count = 0;
+    for (const char* name : {"child.txt", "parent.txt"}) {
+        std::ifstream in(out.path() / name);
+        for (std::string line; std::getline(in, line); ++count) all.insert(line);
+    }
+    EXPECT_EQ(count, 2u * perProcess);
+    EXPECT_EQ(all.size(), count) << "no number was handed out twice";
+    EXPECT_EQ(*all.rbegin(), "QOUT000050");
+}
+
+TEST(OnAServer, KeyNumbersAreFreeForTheTablesNewRowAndTakenByOneProcessAtATime) {
+    ServerAccountSet set("insert into t_Settle (FItemID, FNumber, FName) values (57, '57', '购物卡');");
+    auto take = automation::CreateObject("QelBasqBase.TakeNumber");
+    const int32_t first = take->call("GetNextNumber", set.props(), "t_Settle", 1, 1).toLong();
+    EXPECT_GT(first, 57) << "above every key the table holds";
+    EXPECT_EQ(take->call("GetNextNumber", set.props(), "T_SETTLE", 1, 1).toLong(), first + 1);
+    EXPECT_EQ(take->call("GetNextNumber", set.props(), "t_AuxItem", 500, 1).toLong(), 500);
+    EXPECT_EQ(hosttest::errorOf([&] { take->call("GetNextNumber", set.props(), "t_NoSuchTable", 1, 1); }),
+              automation::err::InvalidCall);
+
+    // Another process takes ten while this one takes ten: twenty numbers, none twice.
+    testsupport::TemporaryDirectory out("server-key-numbers");
+    ASSERT_TRUE(inTwoProcessesAtOnce([&](const std::string& who) {
+        auto numbers = automation::CreateObject("QelBasqBase.TakeNumber");
+        std::ofstream o(out.path() / (who + ".txt"));
+        for (int i = 0; i < 10; ++i)
+            o << numbers->call("GetNextNumber", set.props(), "t_Settle", 1, 1).toLong() << '\n';
+        return 0;
+    }));
+    std::set<std::string> all;
+    for (const char* name : {"child.txt", "parent.txt"}) {
+        std::ifstream in(out.path() / name);
+        for (std::string line; std::getline(in, line);) all.insert(line);
+    }
+    EXPECT_EQ(all.size(), 20u) << "no key was handed out twice";
+    EXPECT_EQ(set.text("select FMaxNum from ICMaxNum where FTableName = 't_Settle'"), std::to_string(first + 21));
+}
+
+TEST(OnAServer, ATaskLockIsRefusedToAnotherProcessWhileHeld) {
+    ServerAccountSet set;
+    auto take = [](host::LoginObject& login) {
+        return login.taskExec(2002, "挂失", automation::Variant("POS-01"), automation::Variant(int16_t{3}),
+                              automation::Variant(int16_t{0}), automation::Variant(int16_t{0}),
+                              automation::Variant("VIP0001"));
+    };
+    auto inAnotherProcess = [&] {
+        return hosttest::inChildProcess([&] {
+            auto* login = new host::LoginObject(set.props());  // left alive: its lock is released below
+            const int32_t handle = take(*login);
+            if (handle > 0) login->commitTask(handle);
+            return handle > 0 ? 1 : 0;
+        });
+    };
+    host::LoginObject login(set.props());
+    const int32_t handle = take(login);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(inAnotherProcess(), 0);
+    EXPECT_TRUE(login.commitTask(handle));
+    EXPECT_EQ(inAnotherProcess(), 1);
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 
 #include "FailureText.h"
 #include "HostText.h"
+#include "ShopFolder.h"
+#include "ShopServer.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
 #include "host/AccountSet.h"
@@ -44,6 +46,18 @@ void checkAccountSetFile(const std::filesystem::path& file) {
     } catch (const automation::AutomationError& e) {
         throw HostFailure(failureText(tr("{} 不是本系统的账套，没有打开，也没有改动它。", {file.string()}), e));
     }
+}
+
+void checkServerAccountSet(const ShopSettings& s, Prompter& prompter) {
+    auto where = ShopServer::ofShop(s.serverConnection, s.server);
+    auto db = ShopServer::connect(where, s.catalog, prompter);
+    if (!ShopServer::hasTable(*db, "t_User") || !ShopServer::hasTable(*db, "t_SystemProfile"))
+        throw HostFailure(
+            tr("数据库服务器 {} 上的数据库 {} 不是本系统的账套，没有打开，也没有改动它。", {where.name, s.catalog}));
+    // A sharing branch's head office is reached when the card desk needs it;
+    // its server keeps its name in the settings.
+    if (!s.headOfficeServerConnection.empty())
+        ShopServer::ofShop(s.headOfficeServerConnection, s.headOffice.substr(0, s.headOffice.find('/')));
 }
 
 }  // namespace retailhost

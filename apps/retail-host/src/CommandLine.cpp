@@ -48,6 +48,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (a == "--branch-number") c.branchNumber = value(a);
         else if (a == "--branch-id") c.branchId = wholeNumber(value(a), "--branch-id");
         else if (a == "--head-office") c.headOffice = value(a);
+        else if (a == "--server") c.server = value(a);
+        else if (a == "--head-office-server") c.headOfficeServer = value(a);
         else if (a == "--script") c.scriptFile = value(a);
         else if (a == "--terminal") c.frontEnd = CommandLine::FrontEnd::Terminal;
         else if (a == "--windows") c.frontEnd = CommandLine::FrontEnd::Windows;
@@ -62,6 +64,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (c.role != "standalone" && c.role != "head-office" && c.role != "branch" && c.role != "branch-shared")
                 throw UsageError(
                     tr("没有这个门店类型: {}（standalone、head-office、branch、branch-shared）", {c.role}));
+            if (!c.headOfficeServer.empty() && c.role != "branch-shared")
+                throw UsageError(tr("--head-office-server 只用于 branch-shared 门店"));
             break;
         case CommandLine::Command::Run:
             if (positional.size() == 2 && positional[0] == "item") {
@@ -107,9 +111,13 @@ std::string usageText() {
         {false, "  retail-host init DIR [--role ROLE] [--demo] [--demo-settings FILE]"},
         {false, "                       [--name NAME] [--branch-number NO] [--branch-id ID]"},
         {false, "                       [--head-office SERVER/CATALOG]"},
+        {false, "                       [--server CONNSTR] [--head-office-server CONNSTR]"},
         {true, "      在 DIR 中建立门店；ROLE 是 standalone（默认）、head-office、branch"},
         {true, "      或 branch-shared（与总部共享储值卡的分店，另建总部数据库）；"},
         {true, "      --demo 加入演示数据和演示登录"},
+        {true, "      --server 把账套放在 PostgreSQL 服务器的一个空数据库中，CONNSTR 如"},
+        {false, "        Host=db;Database=retail;User ID=clerk"},
+        {true, "      （不含密码，需要时询问）；--head-office-server 把总部数据库放在服务器上"},
         {false, "  retail-host [--shop DIR] [--user NAME] [--terminal | --windows]"},
         {true, "      打开门店（DIR，否则最后建立的门店），登录后选择零售控制台的功能"},
         {true, "      有显示器且从终端启动时窗体在窗口中打开；--terminal 让窗体留在终端"},

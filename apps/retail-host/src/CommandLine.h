@@ -3,6 +3,7 @@
 //
 //   retail-host init DIR [--role ROLE] [--demo] [--demo-settings FILE] [--name NAME]
 //                        [--branch-number NO] [--branch-id ID] [--head-office SERVER/CATALOG]
+//                        [--server CONNSTR] [--head-office-server CONNSTR]
 //   retail-host [--shop DIR] [--user NAME]
 //   retail-host run FUNCID --script FILE [--shop DIR] [--user NAME]
 //   retail-host run FUNCID --windows [--shop DIR] [--user NAME]
@@ -23,6 +24,11 @@
 //
 // ROLE: standalone (the default), head-office, branch (keeps its cards to
 // itself), branch-shared (shares stored-value cards with head office).
+//
+// --server puts the account set (head office's database for ROLE head-office)
+// in a database of a PostgreSQL server instead of a file; --head-office-server
+// puts a sharing branch's head office there instead of --head-office's file.
+// CONNSTR: see ShopServer.h (no password in it).
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -41,6 +47,8 @@ struct CommandLine {
     std::string branchNumber = "01";
     int32_t branchId = 11;
     std::string headOffice = "HQSERVER/HQRETAIL";
+    std::string server;            // --server: the account set's server
+    std::string headOfficeServer;  // --head-office-server: head office's server
     std::string user;
     int32_t functionId = 0;
     std::string itemNumber;  // run item NUMBER: the item price form

@@ -59,6 +59,8 @@ int HostProgram::init() {
     out << tr("已建立门店“{}”（{}）: {}",
               {settings.name, tr(shopRoleDescription(settings.role)), folder.dir().string()})
         << '\n';
+    if (!settings.serverConnection.empty())
+        out << tr("账套: 数据库服务器 {} 上的数据库 {}", {settings.server, settings.catalog}) << '\n';
     if (settings.role == ShopRole::BranchShared) out << tr("总部数据库: {}", {settings.headOffice}) << '\n';
     if (options_.demo) {
         DemoSettings demo = DemoSettings::read(options_.demoSettings);
@@ -83,7 +85,8 @@ HostProgram::Login HostProgram::logIn() {
     }
     ShopFolder folder(dir);
     ShopSettings settings = folder.read();
-    checkAccountSetFile(folder.accountSetFile(settings));
+    if (settings.serverConnection.empty()) checkAccountSetFile(folder.accountSetFile(settings));
+    else checkServerAccountSet(settings, prompter_);
     readOnly_ = !folder.writable(settings);
     host::ShopConnection shop = folder.open(settings, readOnly_);
     out << tr("门店“{}”（{}）: {}",

@@ -14,7 +14,7 @@ int64_t loginId = 0;
 std::shared_ptr<ado::Connection> accountControl(const ShopSettings& settings) {
     auto cn = std::make_shared<ado::Connection>();
     cn->open(std::string("Provider=SQLOLEDB.1;Initial Catalog=") + ShopFolder::AccountControlCatalog +
-             ";Data Source=" + settings.server);
+             ";User ID=" + settings.serverUser + ";Data Source=" + settings.server);
     return cn;
 }
 

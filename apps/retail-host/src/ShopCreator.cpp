@@ -7,6 +7,7 @@
 #include "FailureText.h"
 #include "HostText.h"
 #include "MemberCardCodec/AmountScrambler.h"
+#include "MemberCardCodec/PostgresFunctions.h"
 #include "NewPassword.h"
 #include "Sorvin123/ServiceSettings.h"
 #include "ZarVBF/ProgressBar.h"
@@ -19,13 +20,14 @@
 #include "schema/DatabaseCreator.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
+#include "sqldb/PgConnection.h"
 #include "sqldb/Value.h"
 #include "system/SettingsStore.h"
 
 namespace retailhost {
 namespace {
 
-void setProfile(sqldb::Database& db, const char* category, const char* key, const std::string& value) {
+void setProfile(sqldb::DbConnection& db, const char* category, const char* key, const std::string& value) {
     db.execute("update t_SystemProfile set FValue = ? where FCategory = ? and FKey = ?",
                std::vector<sqldb::Value>{value, category, key});
 }
@@ -84,7 +86,43 @@ private:
     bool done_ = false;
 };
 
+// A database of the shop: the connection to it on the server, or else its file.
+class ShopDatabase {
+public:
+    ShopDatabase(sqldb::DbConnection* server, const std::string& file) {
+        if (!server) file_ = std::make_unique<sqldb::Database>(file);
+        db_ = server ? server : file_.get();
+    }
+    sqldb::DbConnection& operator*() const { return *db_; }
+    sqldb::DbConnection* operator->() const { return db_; }
+
+private:
+    std::unique_ptr<sqldb::Database> file_;
+    sqldb::DbConnection* db_;
+};
+
+// A database the schema was just made in on a server also needs the
+// member-card balance functions its texts call there.
+void addServerFunctions(sqldb::DbConnection& db) {
+    if (std::string_view(db.backendName()) == "postgresql") db.exec(MemberCardCodec::postgresFunctionsSql());
+}
+
+bool mayCreateDatabases(sqldb::PgConnection& db) {
+    return db.query("SELECT rolcreatedb OR rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user")
+               .at(0, 0)
+               .toInteger() != 0;
+}
+
+bool sameDatabase(const ServerLocation& a, const ServerLocation& b) {
+    return a.parameters.host == b.parameters.host && a.parameters.port == b.parameters.port &&
+           a.parameters.database == b.parameters.database;
+}
+
 }  // namespace
+
+ShopCreator::ShopCreator(const CommandLine& options, Prompter& prompter) : options_(options), prompter_(prompter) {}
+
+ShopCreator::~ShopCreator() = default;
 
 ShopSettings ShopCreator::create() {
     ShopFolder folder(options_.folder);
@@ -99,6 +137,7 @@ ShopSettings ShopCreator::create() {
     std::optional<DemoSettings> demo;
     if (options_.demo) demo = DemoSettings::read(options_.demoSettings);
     if (s.name.empty()) s.name = demo && !demo->shopName.empty() ? demo->shopName : "零售门店";
+    checkServers(s);
 
     bool existed = std::filesystem::exists(folder.dir());
     Cleanup cleanup(folder.dir(), existed);
@@ -119,6 +158,21 @@ ShopSettings ShopCreator::create() {
     ZarVBF::ProgressBar progress;
     progress.beginProgress({}, tr("建立账套"), 0, 4);
     createAccountSet(folder, s);
+    // From here on a failure leaves the account set made on the server.
+    try {
+        finishShop(folder, s, progress);
+    } catch (const std::exception& e) {
+        if (!accountSetDb_) throw;
+        throw HostFailure(failureText(tr("门店没有建立完。数据库服务器 {} 上的数据库 {} 中留下了建立了一部分的账套："
+                                         "请删除并重建这个数据库后再试。",
+                                         {s.server, s.catalog}),
+                                      e));
+    }
+    cleanup.keep();
+    return s;
+}
+
+void ShopCreator::finishShop(const ShopFolder& folder, const ShopSettings& s, ZarVBF::ProgressBar& progress) {
     if (s.role == ShopRole::BranchShared) {
         progress.setMessage(tr("建立总部数据库"));
         createHeadOfficeOfBranch(folder, s);
@@ -135,11 +189,9 @@ ShopSettings ShopCreator::create() {
     progress.setMessage(tr("门店已建立"));
     progress.setValue(4);
     progress.endProgress();
-    cleanup.keep();
-    return s;
 }
 
-ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) const {
+ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) {
     if (folder.exists()) throw HostFailure(tr("{} 中已经有门店。", {folder.dir().string()}));
     if (std::filesystem::exists(folder.dir()) && !std::filesystem::is_directory(folder.dir()))
         throw HostFailure(tr("{} 不是文件夹。", {folder.dir().string()}));
@@ -164,7 +216,18 @@ ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) const {
         s.branchNumber = number;
         s.branchId = options_.branchId;
     }
-    if (s.role == ShopRole::BranchShared) {
+    if (!options_.server.empty()) {
+        accountSetServer_ = ShopServer::parse("--server", options_.server);
+        s.catalog = accountSetServer_->parameters.database;
+        s.serverUser = accountSetServer_->parameters.user;
+        s.serverConnection = accountSetServer_->connectionString;
+    }
+    if (s.role == ShopRole::BranchShared && !options_.headOfficeServer.empty()) {
+        headOfficeServer_ = ShopServer::parse("--head-office-server", options_.headOfficeServer);
+        if (accountSetServer_ && sameDatabase(*accountSetServer_, *headOfficeServer_))
+            throw HostFailure(tr("总部数据库不能是门店自己的账套或账套管理数据库: {}", {options_.headOfficeServer}));
+        s.headOfficeServerConnection = headOfficeServer_->connectionString;
+    } else if (s.role == ShopRole::BranchShared) {
         auto [server, catalog] = splitServerCatalog(options_.headOffice);
         // Head office is another database than the shop's own two.
         ado::setDataDirectory(folder.dataFolder().string());
@@ -177,23 +240,60 @@ ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) const {
     return s;
 }
 
+void ShopCreator::checkServers(ShopSettings& s) {
+    if (accountSetServer_) {
+        const auto& where = *accountSetServer_;
+        accountSetDb_ = ShopServer::connect(where, s.catalog, prompter_);
+        if (!ShopServer::isEmpty(*accountSetDb_))
+            throw HostFailure(tr("数据库服务器 {} 上的数据库 {} 不是空的：账套要建在一个新建的空数据库中。",
+                                 {where.name, s.catalog}));
+        accountControlDb_ = ShopServer::connectIfExists(where, ShopFolder::AccountControlCatalog, prompter_);
+        if (accountControlDb_ && !ShopServer::isEmpty(*accountControlDb_) &&
+            !ShopServer::hasTable(*accountControlDb_, "t_ad_xwaccount_gl"))
+            throw HostFailure(tr("数据库服务器 {} 上的数据库 {} 不是账套管理数据库。",
+                                 {where.name, ShopFolder::AccountControlCatalog}));
+        if (!accountControlDb_ && !mayCreateDatabases(*accountSetDb_))
+            throw HostFailure(
+                tr("数据库服务器 {} 上没有数据库 {}，用户 {} 也不能建立数据库：请数据库管理员建立这个空数据库。",
+                   {where.name, ShopFolder::AccountControlCatalog, where.parameters.user}));
+    }
+    if (headOfficeServer_) {
+        const auto& where = *headOfficeServer_;
+        headOfficeDb_ = ShopServer::connect(where, where.parameters.database, prompter_);
+        if (!ShopServer::isEmpty(*headOfficeDb_) && !ShopServer::hasTable(*headOfficeDb_, "T_Pos_VipRecord"))
+            throw HostFailure(tr("数据库服务器 {} 上的数据库 {} 不是空的，也不是总部数据库。",
+                                 {where.name, where.parameters.database}));
+    }
+    // Everything is checked: the servers get their names in the user's settings.
+    if (accountSetServer_) {
+        accountSetServer_ = ShopServer::registerName(*accountSetServer_);
+        s.server = accountSetServer_->name;
+    }
+    if (headOfficeServer_) {
+        headOfficeServer_ = ShopServer::registerName(*headOfficeServer_);
+        s.headOffice = headOfficeServer_->name + "/" + headOfficeServer_->parameters.database;
+    }
+}
+
 void ShopCreator::createAccountSet(const ShopFolder&, const ShopSettings& s) {
-    sqldb::Database db(ado::catalogFile(s.server, s.catalog));
+    ShopDatabase db(accountSetDb_.get(), accountSetServer_ ? std::string() : ado::catalogFile(s.server, s.catalog));
     schema::AccountSetOptions options;
     options.branchNumber = s.branchNumber;
     options.branchId = s.branchId;
-    if (s.role == ShopRole::HeadOffice) schema::createHeadOffice(db, options);
-    else schema::createAccountSet(db, options);
+    if (s.role == ShopRole::HeadOffice) schema::createHeadOffice(*db, options);
+    else schema::createAccountSet(*db, options);
+    addServerFunctions(*db);
     if (s.role == ShopRole::BranchShared) {
         auto [server, catalog] = splitServerCatalog(s.headOffice);
-        // Server, database, user and password; the databases here need no password.
-        setProfile(db, "VIP", "PosSavingServerDb", server + "/" + catalog + "/" + s.serverUser + "/");
-        setProfile(db, "VIP", "SVCardShareType", "1");
+        // Server, database, user and password; the password is never kept.
+        const std::string& user = headOfficeServer_ ? headOfficeServer_->parameters.user : s.serverUser;
+        setProfile(*db, "VIP", "PosSavingServerDb", server + "/" + catalog + "/" + user + "/");
+        setProfile(*db, "VIP", "SVCardShareType", "1");
     }
-    if (options_.demo) generateDemoRows(db);
+    if (options_.demo) generateDemoRows(*db);
 }
 
-void ShopCreator::generateDemoRows(sqldb::Database& db) {
+void ShopCreator::generateDemoRows(sqldb::DbConnection& db) {
     // The same seed makes the same cards at a branch and at its head office,
     // which is what shared stored-value cards need.
     auto options = schema::DemoShopOptions::small();
@@ -202,6 +302,14 @@ void ShopCreator::generateDemoRows(sqldb::Database& db) {
 }
 
 void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings& s) {
+    if (headOfficeDb_) {
+        if (!ShopServer::isEmpty(*headOfficeDb_)) return;  // the branch joins the head office that is there
+        schema::createHeadOffice(*headOfficeDb_);
+        addServerFunctions(*headOfficeDb_);
+        setProfile(*headOfficeDb_, "VIP", "SVCardShareType", "1");
+        if (options_.demo) generateDemoRows(*headOfficeDb_);
+        return;
+    }
     auto [server, catalog] = splitServerCatalog(s.headOffice);
     std::string file = ado::catalogFile(server, catalog);
     if (std::filesystem::exists(file)) return;  // the branch joins the head office that is there
@@ -213,11 +321,17 @@ void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings
 }
 
 void ShopCreator::createAccountControl(const ShopFolder&, const ShopSettings& s) {
-    sqldb::Database db(ado::catalogFile(s.server, ShopFolder::AccountControlCatalog));
-    schema::createAccountControl(db);
+    if (accountSetServer_ && !accountControlDb_) {
+        // One account-control database serves every account set of the server.
+        accountSetDb_->exec(std::string("CREATE DATABASE \"") + ShopFolder::AccountControlCatalog + "\"");
+        accountControlDb_ = ShopServer::connect(*accountSetServer_, ShopFolder::AccountControlCatalog, prompter_);
+    }
+    ShopDatabase db(accountControlDb_.get(),
+                    accountSetServer_ ? std::string() : ado::catalogFile(s.server, ShopFolder::AccountControlCatalog));
+    if (!accountControlDb_ || ShopServer::isEmpty(*accountControlDb_)) schema::createAccountControl(*db);
     // The key the catalogue codes company passwords with.
     Sorvin123::ensureCompanyPasswordKey();
-    db.execute(
+    db->execute(
         "insert into t_ad_xwaccount_gl (FAcctNumber, FAcctName, FConnectString, FDBType, FServer, FSysUser, FDBName, "
         "FVersion, FCompanyName, FCreator, FCreateTime) values (?, ?, '', 1, ?, ?, ?, '4.0', ?, 'retail-host', "
         "getdate())",

@@ -1,22 +1,34 @@
 #pragma once
 // `retail-host init`: makes a shop in a folder (see ShopFolder.h) in one of
-// the roles, with the demo rows and login when asked.
+// the roles, with the demo rows and login when asked. The account set (and a
+// sharing branch's head office) may be a database of a PostgreSQL server
+// (see ShopServer.h): an empty database the server's administrator made,
+// checked with every option before anything is made. "AcctCtl" on that
+// server is made when it is missing (when the user may create databases).
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "CommandLine.h"
 #include "Prompter.h"
 #include "ShopFolder.h"
+#include "ShopServer.h"
 
-namespace sqldb {
-class Database;
+namespace ZarVBF {
+class ProgressBar;
 }
+namespace sqldb {
+class DbConnection;
+class PgConnection;
+}  // namespace sqldb
 
 namespace retailhost {
 
 class ShopCreator {
 public:
-    ShopCreator(const CommandLine& options, Prompter& prompter) : options_(options), prompter_(prompter) {}
+    ShopCreator(const CommandLine& options, Prompter& prompter);
+    ~ShopCreator();
     // Every option and the user's settings are checked before anything is
     // made; errors (HostFailure, automation or database errors) when the
     // shop cannot be made, and a half-made folder is removed then. The new
@@ -25,16 +37,27 @@ public:
 
 private:
     // The settings the options ask for; HostFailure saying what is wrong.
-    ShopSettings checkedSettings(const ShopFolder& folder) const;
+    ShopSettings checkedSettings(const ShopFolder& folder);
+    // Connects to the servers the options name and checks their databases
+    // (the password asked when needed); then names the servers in the
+    // user's settings.
+    void checkServers(ShopSettings& settings);
+    // What follows the account set: head office, account control, settings, logins.
+    void finishShop(const ShopFolder& folder, const ShopSettings& settings, ZarVBF::ProgressBar& progress);
     void createAccountSet(const ShopFolder& folder, const ShopSettings& settings);
     void createHeadOfficeOfBranch(const ShopFolder& folder, const ShopSettings& settings);
     // Demo rows: the shop's base data and sales, card types and member cards.
-    void generateDemoRows(sqldb::Database& db);
+    void generateDemoRows(sqldb::DbConnection& db);
     void createAccountControl(const ShopFolder& folder, const ShopSettings& settings);
     void createLogins(const ShopFolder& folder, const ShopSettings& settings);
 
     const CommandLine& options_;
     Prompter& prompter_;
+    std::optional<ServerLocation> accountSetServer_;
+    std::optional<ServerLocation> headOfficeServer_;
+    std::unique_ptr<sqldb::PgConnection> accountSetDb_;
+    std::unique_ptr<sqldb::PgConnection> accountControlDb_;  // null while "AcctCtl" is missing
+    std::unique_ptr<sqldb::PgConnection> headOfficeDb_;
 };
 
 }  // namespace retailhost

@@ -85,6 +85,8 @@ ShopSettings ShopFolder::read() const {
     s.branchId = number(store, "BranchID", 0);
     s.headOffice = text(store, "HeadOffice");
     s.language = text(store, "Language", s.language);
+    s.serverConnection = text(store, "ServerConnection");
+    s.headOfficeServerConnection = text(store, "HeadOfficeServerConnection");
     return s;
 }
 
@@ -101,6 +103,9 @@ void ShopFolder::write(const ShopSettings& s) const {
     store.setValue(SettingsKey, "BranchID", int64_t{s.branchId});
     store.setValue(SettingsKey, "HeadOffice", s.headOffice);
     store.setValue(SettingsKey, "Language", s.language);
+    if (!s.serverConnection.empty()) store.setValue(SettingsKey, "ServerConnection", s.serverConnection);
+    if (!s.headOfficeServerConnection.empty())
+        store.setValue(SettingsKey, "HeadOfficeServerConnection", s.headOfficeServerConnection);
 }
 
 std::string ShopFolder::connectString(const ShopSettings& s, bool readOnly) const {
@@ -130,6 +135,7 @@ std::filesystem::path ShopFolder::accountSetFile(const ShopSettings& s) const {
 }
 
 bool ShopFolder::writable(const ShopSettings& s) const {
+    if (!s.serverConnection.empty()) return true;
     auto file = accountSetFile(s);
     return ::access(file.parent_path().c_str(), W_OK) == 0 && ::access(file.c_str(), W_OK) == 0;
 }

@@ -11,6 +11,12 @@
 //
 // The account set is reached as "Provider=SQLOLEDB.1;...;Initial Catalog=
 // <catalog>;Data Source=(local)" with DIR/data as the data folder.
+//
+// A shop whose account set lives on a PostgreSQL server (init --server) keeps
+// the server's connection string, without password, in its settings; its
+// catalogue is the server's database and its server the name the user's
+// settings give that server (see ShopServer.h), so that the same
+// "SQLOLEDB.1" strings reach it. "AcctCtl" is then a database of that server.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,8 +41,10 @@ struct ShopSettings {
     std::string serverUser = "sa";
     std::string branchNumber;
     int32_t branchId = 0;
-    std::string headOffice;        // "SERVER/CATALOG" of a branch sharing cards
-    std::string language = "chs";  // of the login: "chs", "cht" or "en"
+    std::string headOffice;                  // "SERVER/CATALOG" of a branch sharing cards
+    std::string serverConnection;            // the account set's server (no password); empty: a file
+    std::string headOfficeServerConnection;  // head office's server (no password); empty: a file
+    std::string language = "chs";            // of the login: "chs", "cht" or "en"
 };
 
 class ShopFolder {
@@ -62,9 +70,10 @@ public:
     // the shop's.
     std::string connectString(const ShopSettings& settings, bool readOnly = false) const;
     host::ShopConnection open(const ShopSettings& settings, bool readOnly = false) const;
-    // The account set's database file.
+    // The account set's database file (of a shop whose account set is a file).
     std::filesystem::path accountSetFile(const ShopSettings& settings) const;
-    // False when this process cannot write the account set or its folder.
+    // False when this process cannot write the account set or its folder
+    // (a server decides for itself: true).
     bool writable(const ShopSettings& settings) const;
 
     // The shop that `retail-host` opens when no --shop is given (the host's

@@ -1,6 +1,9 @@
 #include "ado/ServerConnectionString.h"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <variant>
 
 #include "ConnectionString.h"
@@ -73,7 +76,35 @@ sqldb::PgConnection::Parameters common(const ConnectionString& cs) {
     return p;
 }
 
+struct RememberedPasswords {
+    std::mutex mutex;
+    std::map<std::string, std::string> byServer;  // host, port and user joined by '\n'
+};
+
+RememberedPasswords& remembered() {
+    static RememberedPasswords passwords;
+    return passwords;
+}
+
+std::string serverKey(const sqldb::PgConnection::Parameters& p) { return p.host + '\n' + p.port + '\n' + p.user; }
+
 }  // namespace
+
+sqldb::PgConnection::Parameters withRememberedPassword(sqldb::PgConnection::Parameters p) {
+    if (!p.password.empty()) return p;
+    auto& passwords = remembered();
+    std::lock_guard lock(passwords.mutex);
+    if (auto it = passwords.byServer.find(serverKey(p)); it != passwords.byServer.end()) p.password = it->second;
+    return p;
+}
+
+void rememberServerPassword(const sqldb::PgConnection::Parameters& server, std::string password) {
+    auto& passwords = remembered();
+    std::lock_guard lock(passwords.mutex);
+    auto& kept = passwords.byServer[serverKey(server)];
+    std::fill(kept.begin(), kept.end(), '\0');
+    kept = std::move(password);
+}
 
 std::optional<sqldb::PgConnection::Parameters> serverParametersOf(std::string_view connectionString) {
     ConnectionString cs(connectionString);
@@ -85,7 +116,7 @@ std::optional<sqldb::PgConnection::Parameters> serverParametersOf(std::string_vi
         splitHostAndPort(p.host, p.port);
         p.port = checkedPort(p.port);
         p.sslMode = checkedSslMode(cs.value({"SSL Mode", "SslMode", "sslmode"}));
-        return p;
+        return withRememberedPassword(std::move(p));
     }
     if (startsWithIgnoringCase(provider, "SQLOLEDB") || startsWithIgnoringCase(provider, "SQLNCLI") ||
         startsWithIgnoringCase(provider, "MSOLEDBSQL")) {
@@ -101,7 +132,7 @@ std::optional<sqldb::PgConnection::Parameters> serverParametersOf(std::string_vi
         if (p.host.empty()) p.host = server;
         p.port = checkedPort(settingText(settings, key, "Port"));
         p.sslMode = checkedSslMode(settingText(settings, key, "SslMode"));
-        return p;
+        return withRememberedPassword(std::move(p));
     }
     return std::nullopt;
 }

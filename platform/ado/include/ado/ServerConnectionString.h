@@ -36,4 +36,15 @@ inline constexpr const char* kServerSettingsKey = "HKLM\\SOFTWARE\\Tessary\\Reta
 
 std::optional<sqldb::PgConnection::Parameters> serverParametersOf(std::string_view connectionString);
 
+// A server password kept in this process's memory only, for the strings that
+// reach the server without one of their own: the components' "SQLOLEDB.1"
+// strings carry none, and the host asks for it once when it opens a shop on
+// a server. serverParametersOf gives it to a string without a password for
+// the same host, port and user (as the settings resolve them). Never written
+// anywhere.
+void rememberServerPassword(const sqldb::PgConnection::Parameters& server, std::string password);
+// The parameters with the password remembered for their host, port and user
+// when they hold none.
+sqldb::PgConnection::Parameters withRememberedPassword(sqldb::PgConnection::Parameters server);
+
 }  // namespace ado

@@ -1,0 +1,148 @@
+// retail-host with the shop's account set in a database of a PostgreSQL
+// server: init with the demo there, a scripted run and the password
+// command reaching it through the components' own connections, the server's
+// password asked and never kept, and the clear refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "HostProgramTest.h"
+#include "sqldb/Database.h"
+#include "sqldb/PgConnection.h"
+#include "testsupport/PgCluster.h"
+#include "tsql/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServerShopInTheHost : public hosttest::HostProgramTest {
+protected:
+    ServerShopInTheHost() : HostProgramTest("retail-host-server") {}
+
+    void SetUp() override { writeDemoSettings(); }
+
+    testsupport::PgCluster& cluster = testsupport::PgCluster::shared();
+
+    // The connection string of a database of the cluster, without password.
+    std::string connectionString(const std::string& database) const {
+        return "Host=" + cluster.socketDirectory() + ";Port=" + cluster.port() + ";Database=" + database +
+               ";User ID=" + cluster.user();
+    }
+    int initOnServer(const std::string& database, const std::string& input) {
+        return run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                       "' --server '" + connectionString(database) + "'",
+                   input);
+    }
+    std::string password() const { return cluster.password() + "\n"; }
+
+    // One value of a T-SQL query on a database of the cluster.
+    std::string serverValue(const std::string& database, const std::string& query) {
+        sqldb::PgConnection db(cluster.parameters(database));
+        auto result = tsql::Engine::shared()->execute(db, query, {});
+        const auto* rows = result.lastResultSet();
+        return rows && rows->rowCount() ? rows->at(0, 0).toText() : "<none>";
+    }
+    std::string script(const std::string& name, const std::string& text) {
+        fs::path p = dir.path() / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+};
+
+}  // namespace
+
+TEST_F(ServerShopInTheHost, InitMakesTheDemoThereAndTheHostRunsOnIt) {
+    const std::string database = cluster.createDatabase("shop");
+    ASSERT_EQ(initOnServer(database, password()), 0) << output;
+    EXPECT_TRUE(has(database)) << output;
+    EXPECT_FALSE(fs::exists(shop / "data" / "retail.db"));
+    EXPECT_GT(std::stoi(serverValue(database, "select count(*) from T_Pos_VipRecord")), 1000);
+    EXPECT_EQ(serverValue(database, "select count(*) from t_User where FName = 'demo'"), "1");
+    EXPECT_EQ(serverValue("AcctCtl", "select FAcctName from t_ad_xwaccount_gl where FAcctNumber = '" + database + "'"),
+              "零售门店");
+    // The password was asked, and is kept nowhere.
+    EXPECT_EQ(output.find(cluster.password()), std::string::npos);
+    EXPECT_EQ(fileText(shop / "shop.settings").find(cluster.password()), std::string::npos);
+    EXPECT_EQ(fileText(settingsFile()).find(cluster.password()), std::string::npos);
+    EXPECT_NE(fileText(shop / "shop.settings").find(database), std::string::npos);
+
+    // A scripted run reads the item through the form's own connection.
+    const std::string item = script("item.script", R"(
+        expect form frmItem
+        expect lblName.Caption 物料名称：矿泉水
+        click cmdCancel
+    )");
+    ASSERT_EQ(run("run item 02.00007 --script '" + item + "' --shop '" + shop.string() + "' --user demo",
+                  password() + "Pa55-w0rd!\n"),
+              0)
+        << output;
+
+    // The shop made last opens without --shop; the administrator gets a password.
+    ASSERT_EQ(run("password administrator --user demo", password() + "Pa55-w0rd!\nAdm1n-pw!\nAdm1n-pw!\n"), 0)
+        << output;
+    EXPECT_EQ(run("--user administrator", password() + "Adm1n-pw!\nq\n"), 0) << output;
+    EXPECT_TRUE(has("欢迎，administrator")) << output;
+}
+
+TEST_F(ServerShopInTheHost, ServerProblemsAreSaidClearlyAndNothingIsMade) {
+    const std::string database = cluster.createDatabase("refused");
+    struct Case {
+        std::string server;  // --server's text
+        std::string input;
+        std::string said;
+    };
+    const Case cases[] = {
+        {connectionString(database), "wrong-password\n", "密码不对"},
+        {connectionString(database), "", "没有输入数据库服务器的密码"},
+        {connectionString("no_such_database"), password(), "没有数据库 no_such_database"},
+        {"Host=" + cluster.socketDirectory() + ";Port=1;Database=x;User ID=u", "", "连不上数据库服务器"},
+        {connectionString(database) + ";Password=" + cluster.password(), "", "不能含有密码"},
+        {"Provider=SQLite;Data Source=x.db", "", "PostgreSQL 服务器的连接字符串"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        EXPECT_EQ(run("init '" + shop.string() + "' --server '" + c.server + "'", c.input), 1) << output;
+        EXPECT_TRUE(has(c.said)) << output;
+        EXPECT_EQ(output.find(cluster.password()), std::string::npos) << "the password is never shown";
+        EXPECT_FALSE(fs::exists(shop));
+    }
+    // A database that is not empty is not touched.
+    ASSERT_EQ(initOnServer(database, password()), 0) << output;
+    fs::remove_all(shop);
+    EXPECT_EQ(initOnServer(database, password()), 1) << output;
+    EXPECT_TRUE(has("不是空的")) << output;
+    EXPECT_FALSE(fs::exists(shop));
+}
+
+TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSameCards) {
+    const std::string headOffice = cluster.createDatabase("hq");
+    ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                      "' --role branch-shared --branch-number 02 --branch-id 12 --head-office-server '" +
+                      connectionString(headOffice) + "'",
+                  password()),
+              0)
+        << output;
+    sqldb::Database branch((shop / "data" / "retail.db").string());
+    auto value = [&](const char* key) {
+        auto r = branch.execute("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = ?",
+                                std::vector<sqldb::Value>{key});
+        return r.lastResultSet()->at(0, 0).toText();
+    };
+    // The link's setting names the server as the settings name it, and holds no password.
+    EXPECT_EQ(value("PosSavingServerDb"), "PG-local/" + headOffice + "/" + cluster.user() + "/");
+    EXPECT_NE(fileText(settingsFile()).find("PG-local"), std::string::npos);
+    EXPECT_EQ(fileText(settingsFile()).find(cluster.password()), std::string::npos);
+    const std::string cards = "select count(*) from T_Pos_VipRecord";
+    auto here = branch.execute(cards).takeLastResultSet();
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_VipRecord"), here->at(0, 0).toText());
+    EXPECT_EQ(serverValue(headOffice,
+                          "select FValue from t_SystemProfile where FCategory = 'VIP' and "
+                          "FKey = 'SVCardShareType'"),
+              "1");
+    ASSERT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nq\n"), 0) << output;
+    EXPECT_TRUE(has("与总部共享储值卡")) << output;
+}

@@ -41,6 +41,18 @@ sqldb::Value heldToColumn(const FieldInfo& field, sqldb::Value v) {
     return sqldb::Value(std::string(*fitted));
 }
 
+// "column = ?" with the value, or "column IS NULL": the same on every
+// backend and in T-SQL, and a key column keeps its index.
+void match(std::string& where, std::vector<sqldb::Value>& values, const std::string& column, sqldb::Value value) {
+    where += " AND " + column;
+    if (value.isNull()) {
+        where += " IS NULL";
+        return;
+    }
+    where += " = ?";
+    values.push_back(std::move(value));
+}
+
 }  // namespace
 
 BatchWriter::Target BatchWriter::target() const {
@@ -63,17 +75,36 @@ BatchWriter::Target BatchWriter::target() const {
     }
     if (table.empty())
         cannotWrite(errors_, err::Generic, "Insufficient base table information for updating or refreshing.");
+    if (!file_ && !catalog.empty() && !sqldb::equalsIgnoreCase(catalog, "main"))
+        cannotWrite(errors_, err::Generic,
+                    "The rows come from a table outside the connection's database (" + table +
+                        "): on a server they cannot be written back.");
     t.table = (catalog.empty() || sqldb::equalsIgnoreCase(catalog, "main")) ? quote(table)
                                                                             : quote(catalog) + "." + quote(table);
     return t;
 }
 
-void BatchWriter::run(const std::string& sql, const std::vector<sqldb::Value>& values, bool mustChange) {
-    sqldb::Statement stmt(db_, sql);
-    stmt.bindAll(values);
-    stmt.run();
-    if (mustChange && db_.changes() == 0)
+BatchWriter::Outcome BatchWriter::run(const std::string& sql, const std::vector<sqldb::Value>& values,
+                                      bool mustChange) {
+    Outcome outcome;
+    if (file_) {
+        sqldb::Statement stmt(*file_, sql);
+        stmt.bindAll(values);
+        stmt.run();
+        outcome = {file_->changes(), file_->lastInsertId()};
+    } else {
+        // The count and the identity come back in the same text, whatever
+        // the session's NOCOUNT.
+        auto result = db_.execute(sql + "\nSELECT @@ROWCOUNT, SCOPE_IDENTITY()", values);
+        const auto* rows = result.lastResultSet();
+        if (!rows || rows->rowCount() != 1)
+            throw sqldb::DbError(sqldb::ErrorCode::Other, "The server did not say how many rows it changed.");
+        outcome.changed = rows->at(0, 0).toInteger();
+        if (!rows->at(0, 1).isNull()) outcome.identity = rows->at(0, 1).toInteger();
+    }
+    if (mustChange && outcome.changed == 0)
         cannotWrite(errors_, err::RowNotFound, std::string(adoErrorText(err::RowNotFound)));
+    return outcome;
 }
 
 void BatchWriter::insert(const Target& t, size_t row) {
@@ -90,14 +121,15 @@ void BatchWriter::insert(const Target& t, size_t row) {
         marks += "?";
         values.push_back(heldToColumn(store_.fields()[c], v.value()));
     }
-    if (names.empty()) run("INSERT INTO " + t.table + " DEFAULT VALUES", values, false);
-    else run("INSERT INTO " + t.table + " (" + names + ") VALUES (" + marks + ")", values, false);
+    const auto inserted =
+        names.empty() ? run("INSERT INTO " + t.table + " DEFAULT VALUES", values, false)
+                      : run("INSERT INTO " + t.table + " (" + names + ") VALUES (" + marks + ")", values, false);
     // A key the database assigned comes back into the row.
     if (t.keys.size() != 1) return;
     for (size_t c : t.keys) {
         const auto& f = store_.fields()[c];
         if (store_.at(row, c).isNull() && (f.identity || f.isNumeric()))
-            store_.set(row, c, sqldb::Value(static_cast<long long>(db_.lastInsertId())));
+            store_.set(row, c, sqldb::Value(static_cast<long long>(inserted.identity)));
     }
 }
 
@@ -112,14 +144,12 @@ void BatchWriter::update(const Target& t, size_t row) {
         if (!set.empty()) set += ", ";
         set += quote(store_.fields()[c].baseColumn) + " = ?";
         values.push_back(heldToColumn(store_.fields()[c], now.value()));
-        where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
-        conditions.push_back(before.value());
+        match(where, conditions, quote(store_.fields()[c].baseColumn), before.value());
     }
     if (set.empty()) return;
-    for (size_t c : t.keys) {
-        where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
-        conditions.push_back(original ? (*original)[c] : store_.at(row, c).value());
-    }
+    for (size_t c : t.keys)
+        match(where, conditions, quote(store_.fields()[c].baseColumn),
+              original ? (*original)[c] : store_.at(row, c).value());
     values.insert(values.end(), conditions.begin(), conditions.end());
     run("UPDATE " + t.table + " SET " + set + " WHERE " + where.substr(5), values, true);
 }
@@ -128,10 +158,9 @@ void BatchWriter::remove(const Target& t, size_t row) {
     const auto* original = store_.original(row);
     std::string where;
     std::vector<sqldb::Value> values;
-    for (size_t c : t.keys) {
-        where += " AND " + quote(store_.fields()[c].baseColumn) + " IS ?";
-        values.push_back(original ? (*original)[c] : store_.at(row, c).value());
-    }
+    for (size_t c : t.keys)
+        match(where, values, quote(store_.fields()[c].baseColumn),
+              original ? (*original)[c] : store_.at(row, c).value());
     run("DELETE FROM " + t.table + " WHERE " + where.substr(5), values, true);
 }
 

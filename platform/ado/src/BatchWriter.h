@@ -5,6 +5,10 @@
 // and by the original values of the columns it changes (a row changed or
 // deleted by someone else since it was read is not overwritten: the batch
 // fails with "Row cannot be located for updating" and nothing is written).
+// On a database file the statements are SQLite's own; on a server they are
+// T-SQL run by the connection's executor, as every other text there.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "RowStore.h"
@@ -15,7 +19,8 @@ namespace ado {
 
 class BatchWriter {
 public:
-    BatchWriter(sqldb::Database& db, RowStore& store, Errors* errors) : db_(db), store_(store), errors_(errors) {}
+    BatchWriter(sqldb::DbConnection& db, RowStore& store, Errors* errors)
+        : db_(db), file_(dynamic_cast<sqldb::Database*>(&db)), store_(store), errors_(errors) {}
 
     // Raises an automation error (and writes nothing) when a row cannot be
     // written; the rows keep their pending state then.
@@ -31,9 +36,14 @@ private:
     void insert(const Target& t, size_t row);
     void update(const Target& t, size_t row);
     void remove(const Target& t, size_t row);
-    void run(const std::string& sql, const std::vector<sqldb::Value>& values, bool mustChange);
+    struct Outcome {
+        std::int64_t changed = 0;
+        std::int64_t identity = 0;  // the identity the statement drew, if it inserted
+    };
+    Outcome run(const std::string& sql, const std::vector<sqldb::Value>& values, bool mustChange);
 
-    sqldb::Database& db_;
+    sqldb::DbConnection& db_;
+    sqldb::Database* file_;  // db_ when it is a database file
     RowStore& store_;
     Errors* errors_;
 };

@@ -193,7 +193,7 @@ void Recordset::writeNow(const std::vector<size_t>& rows) {
                      " (the recordset has no open connection to "
                      "write its changes to)");
     connection_->errors()->clear();
-    BatchWriter(connection_->database(), *store_, connection_->errors().get()).write(rows);
+    BatchWriter(connection_->connection(), *store_, connection_->errors().get()).write(rows);
     for (size_t r : rows) {
         auto s = store_->status(r);
         store_->forgetOriginal(r);

@@ -11,10 +11,12 @@
 #include <string>
 
 #include "ado/Connection.h"
+#include "ado/Constants.h"
 #include "ado/ErrorNumbers.h"
 #include "ado/Errors.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
+#include "automation/SafeArray.h"
 #include "sqldb/PgConnection.h"
 #include "sqldb/ProcedureRegistry.h"
 #include "system/SettingsStore.h"
@@ -185,6 +187,61 @@ TEST_F(ServerConnection, ARegisteredProcedureRunsOverTheConnectionInsideItsTrans
     EXPECT_EQ(rs->value("t").toLong(), 2);
     EXPECT_EQ(rs->value("rc").toLong(), 3);
     sqldb::ProcedureRegistry::instance().unregisterProcedure("pr_TakeTicket");
+}
+
+TEST_F(ServerConnection, UpdateBatchWritesARecordsetsChangesBackToTheServer) {
+    auto cn = opened(forms()[0]);
+    cn->execute(
+        "create table batch_items (FItemID int identity(1,1) primary key, FNumber varchar(20) not null, "
+        "FName varchar(10) null, FPrice money null)");
+    cn->execute("insert into batch_items (FNumber, FName, FPrice) values ('A1', 'Apple', 2.5)");
+    cn->execute("insert into batch_items (FNumber, FName, FPrice) values ('B2', null, 1)");
+    cn->execute("insert into batch_items (FNumber, FName, FPrice) values ('C3', 'Corn', 3)");
+    cn->execute("set nocount on");  // counts no statement: the writer must still see its rows change
+    auto names = [&] {
+        std::string out;
+        for (auto rs = cn->execute("select isnull(FName, '-') from batch_items order by FItemID"); !rs->eof();
+             rs->moveNext())
+            out += (out.empty() ? "" : ",") + rs->value(0).toString();
+        return out;
+    };
+    auto open = [&] {
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->setCursorLocation(ado::adUseClient);
+        rs->open(automation::Variant("select FItemID, FNumber, FName, FPrice from batch_items order by FItemID"),
+                 automation::Variant(cn), ado::adOpenStatic, ado::adLockBatchOptimistic);
+        return rs;
+    };
+    auto rs = open();
+    rs->setValue(2, automation::Variant("Apricot"));  // A1
+    rs->moveNext();
+    rs->setValue(2, automation::Variant("Bean"));  // B2, from null
+    rs->moveNext();
+    rs->deleteRecords();  // C3
+    rs->addNew(
+        automation::Variant(automation::SafeArray::of({automation::Variant("FNumber"), automation::Variant("FName")})),
+        automation::Variant(automation::SafeArray::of({automation::Variant("D4"), automation::Variant("Date")})));
+    EXPECT_EQ(names(), "Apple,-,Corn");  // nothing written yet
+    rs->updateBatch();
+    EXPECT_EQ(names(), "Apricot,Bean,Date");
+    rs->moveLast();
+    EXPECT_EQ(rs->value("FItemID").toLong(), 4);  // the key the server gave
+
+    // A row changed by someone else since it was read is not overwritten,
+    // and nothing of the batch is written.
+    rs = open();
+    rs->setValue(2, automation::Variant("Apple"));
+    rs->moveNext();
+    rs->setValue(2, automation::Variant("Barley"));
+    rs->update();
+    cn->execute("update batch_items set FName = 'Butter' where FNumber = 'B2'");
+    try {
+        rs->updateBatch();
+        ADD_FAILURE() << "a row changed meanwhile was overwritten";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), ado::err::RowNotFound) << e.description();
+    }
+    EXPECT_EQ(names(), "Apricot,Butter,Date");
 }
 
 #endif

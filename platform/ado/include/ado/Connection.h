@@ -38,9 +38,8 @@
 //
 // Procedures registered in C++ (callProcedure, Command of type
 // adCmdStoredProc, EXEC in a text) run on the client over this connection,
-// file or server, inside its transaction. On a server, writing a
-// recordset's changes back (UpdateBatch) is not there yet and fails with a
-// clear error.
+// file or server, inside its transaction; so does writing a recordset's
+// changes back (Update, UpdateBatch).
 //
 // Typed use from C++:
 //   auto cn = std::make_shared<ado::Connection>();

@@ -2,7 +2,9 @@
 
 #include <csignal>
 
+#include "AccountSetFile.h"
 #include "CommandLine.h"
+#include "Prompter.h"
 #include "ShopFolder.h"
 #include "Sorvin123/Registration.h"
 #include "Sorvin123/ServiceSettings.h"
@@ -21,7 +23,8 @@ extern "C" void stopServing(int) {
 
 }  // namespace
 
-int AccountControlService::run(const CommandLine& options, std::ostream& out) {
+int AccountControlService::run(const CommandLine& options, Prompter& prompter) {
+    auto& out = prompter.out();
     // The service's own classes, whatever the setting says about clients.
     Sorvin123::registerInProcessClasses();
     std::filesystem::path dir;
@@ -32,7 +35,9 @@ int AccountControlService::run(const CommandLine& options, std::ostream& out) {
         return 2;
     }
     ShopFolder folder(dir);
-    host::publishServerLogin(folder.open(folder.read()));
+    ShopSettings settings = folder.read();
+    if (!settings.serverConnection.empty()) checkServerAccountSet(settings, prompter);
+    host::publishServerLogin(folder.open(settings));
     std::string socket = options.socket;
     if (socket.empty()) socket = Sorvin123::serviceSocketSetting();
     if (socket.empty()) socket = Sorvin123::defaultServiceSocket();

@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
             case CommandLine::Command::Run: return program.run();
             case CommandLine::Command::Password: return program.password();
             case CommandLine::Command::Functions: return program.functions();
-            case CommandLine::Command::AcctCtlService:
-                return retailhost::AccountControlService::run(options, std::cout);
+            case CommandLine::Command::AcctCtlService: return retailhost::AccountControlService::run(options, prompter);
             default: return program.open();
         }
     } catch (const std::exception& e) {

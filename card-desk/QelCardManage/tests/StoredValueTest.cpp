@@ -484,10 +484,15 @@ TEST(StoredValueAtASharingBranch, AnUnreachableHeadOfficeRefusesBeforeAnythingIs
     EXPECT_TRUE(s.finished());
 }
 
-TEST(StoredValueAtASharingBranch, ATopUpLandsOnBothDatabasesWithOneLogRow) {
-    std::string headOffice = storedValueRows() + "update T_Pos_VipRecord set FResidualAmt = '" +
-                             MemberCardCodec::EncryptAmount("80") + "' where FCardId = 'C110';\n";
-    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOffice);
+// Head office's copy of the cards, C110 with 80 there (20 at the shop).
+std::string headOfficeWithC110At80() {
+    return storedValueRows() + "update T_Pos_VipRecord set FResidualAmt = '" + MemberCardCodec::EncryptAmount("80") +
+           "' where FCardId = 'C110';\n";
+}
+
+// The clerk tops C110 up by 25 at the branch: each copy grows by the amount,
+// each journal adds up on its own database, and head office logs it once.
+void topUpC110By25AtTheBranch(DeskShop& shop) {
     ui::Session s(R"(
         set itNo(1) C110
         click cmdSearch(1)
@@ -499,7 +504,6 @@ TEST(StoredValueAtASharingBranch, ATopUpLandsOnBothDatabasesWithOneLogRow) {
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
-    // Each copy grows by the amount, and each journal adds up on its own database.
     EXPECT_EQ(storedBalance(shop, "C110"), "45");
     EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "105");
     EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
@@ -513,33 +517,22 @@ TEST(StoredValueAtASharingBranch, ATopUpLandsOnBothDatabasesWithOneLogRow) {
               "1");
 }
 
-TEST(StoredValueAtASharingBranch, WithHeadOfficeOnAServerATopUpLandsOnBothAndAStoppedServerRefusesTheNext) {
-    auto& server = testsupport::PgCluster::shared();
-    std::string headOffice = storedValueRows() + "update T_Pos_VipRecord set FResidualAmt = '" +
-                             MemberCardCodec::EncryptAmount("80") + "' where FCardId = 'C110';\n";
-    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOffice, &server);
-    ui::Session s(R"(
-        set itNo(1) C110
-        click cmdSearch(1)
-        expect itLeaveAmt(1) 80元
-        edit vsDetail(1) 3 1 25
-        click cmdOk
-        answer Yes
-        click cmdCancel
-    )");
-    openStoredValue(0);
-    EXPECT_TRUE(s.finished());
-    EXPECT_EQ(storedBalance(shop, "C110"), "45");
-    EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "105");
-    EXPECT_EQ(shop.headOfficeValue("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) "
-                                   "from T_Pos_AddMoneyList"),
-              "80|105");
-    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log where FDescription like '%]进行储值管理---会员卡充值'"),
-              "1");
-    EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log"), "1");
+TEST(StoredValueAtASharingBranch, ATopUpLandsOnBothDatabasesWithOneLogRow) {
+    // Head office a database file, or a database of a PostgreSQL server.
+    for (testsupport::PgCluster* server :
+         {static_cast<testsupport::PgCluster*>(nullptr), &testsupport::PgCluster::shared()}) {
+        SCOPED_TRACE(server ? "on a server" : "a file");
+        DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOfficeWithC110At80(), server);
+        topUpC110By25AtTheBranch(shop);
+    }
+}
 
-    // Head office's server stops: the next top-up is refused before anything
-    // is read or written, and what the shop saved stays.
+TEST(StoredValueAtASharingBranch, WithHeadOfficesServerStoppedTheNextTopUpIsRefusedAndTheShopKeepsItsOwn) {
+    auto& server = testsupport::PgCluster::shared();
+    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOfficeWithC110At80(), &server);
+    topUpC110By25AtTheBranch(shop);
+
+    // The next top-up is refused before anything is read or written.
     server.stop();
     struct Restart {
         testsupport::PgCluster& server;

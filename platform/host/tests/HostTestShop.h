@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "automation/Error.h"
 #include "automation/ErrorNumberOf.h"
@@ -18,6 +21,7 @@
 #include "host/LoginProperties.h"
 #include "host/ShareProps.h"
 #include "testsupport/ShopFixture.h"
+#include "testsupport/TemporaryDirectory.h"
 
 namespace hosttest {
 
@@ -99,6 +103,40 @@ inline int inChildProcess(const std::function<int()>& work) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A child process and this one at the same time each call take() `times`
+// times; the answers of both (the child's first), or nothing when either
+// process failed.
+inline std::optional<std::vector<std::string>> takenInTwoProcessesAtOnce(int times,
+                                                                         const std::function<std::string()>& take) {
+    testsupport::TemporaryDirectory out("taken-at-once");
+    auto takeInto = [&](const std::string& name) {
+        std::ofstream o(out.path() / name);
+        for (int i = 0; i < times; ++i) o << take() << '\n';
+        return 0;
+    };
+    pid_t child = ::fork();
+    if (child == 0) {
+        int code = 1;
+        try {
+            code = takeInto("child.txt");
+        } catch (...) {}
+        ::_exit(code);
+    }
+    int parentCode = 1;
+    try {
+        parentCode = takeInto("parent.txt");
+    } catch (...) {}
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (parentCode != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    std::vector<std::string> all;
+    for (const char* name : {"child.txt", "parent.txt"}) {
+        std::ifstream in(out.path() / name);
+        for (std::string line; std::getline(in, line);) all.push_back(line);
+    }
+    return all;
 }
 
 }  // namespace hosttest

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 
 #include "HostTestShop.h"
@@ -8,7 +7,6 @@
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/NumberServices.h"
-#include "testsupport/TemporaryDirectory.h"
 
 using hosttest::Shop;
 
@@ -25,39 +23,15 @@ TEST(BillNumbers, FollowTheRuleOfTheTransactionType) {
 
 TEST(BillNumbers, AreUniqueWhenTwoProcessesTakeThemAtOnce) {
     Shop shop;
-    testsupport::TemporaryDirectory out("bill-numbers");
     const std::string props = shop.props(16394);
-    const int perProcess = 40;
-    auto take = [&](const std::string& file) {
-        std::ofstream o(file);
-        for (int i = 0; i < perProcess; ++i) {
-            auto db = host::AccountSet::open(props);
-            o << host::nextBillNumber(*db, 29, true) << '\n';
-        }
-        return 0;
-    };
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 1;
-        try {
-            code = take((out.path() / "child.txt").string());
-        } catch (...) {}
-        ::_exit(code);
-    }
-    int parentCode = take((out.path() / "parent.txt").string());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_EQ(parentCode, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-    std::set<std::string> all;
-    size_t count = 0;
-    for (const char* name : {"child.txt", "parent.txt"}) {
-        std::ifstream in(out.path() / name);
-        for (std::string line; std::getline(in, line); ++count) all.insert(line);
-    }
-    EXPECT_EQ(count, 2u * perProcess);
-    EXPECT_EQ(all.size(), count) << "no number was handed out twice";
+    auto taken = hosttest::takenInTwoProcessesAtOnce(40, [&] {
+        auto db = host::AccountSet::open(props);
+        return host::nextBillNumber(*db, 29, true);
+    });
+    ASSERT_TRUE(taken);
+    const std::set<std::string> all(taken->begin(), taken->end());
+    EXPECT_EQ(taken->size(), 80u);
+    EXPECT_EQ(all.size(), taken->size()) << "no number was handed out twice";
     EXPECT_EQ(*all.rbegin(), "QOUT000080");
 }
 

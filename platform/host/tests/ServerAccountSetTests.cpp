@@ -4,8 +4,6 @@
 // and the task lock hold as on a database file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 
@@ -16,7 +14,6 @@
 #include "host/NumberServices.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
-#include "testsupport/TemporaryDirectory.h"
 
 namespace {
 
@@ -43,44 +40,15 @@ private:
     std::string props_;
 };
 
-// Runs the work in a child process and in this one at the same time; true
-// when both answered 0.
-bool inTwoProcessesAtOnce(const std::function<int(const std::string& who)>& work) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        int code = 1;
-        try {
-            code = work("child");
-        } catch (...) {}
-        ::_exit(code);
-    }
-    const int parentCode = work("parent");
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return parentCode == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(OnAServer, BillNumbersAreUniqueWhenTwoProcessesTakeThemAtOnce) {
     ServerAccountSet set;
-    testsupport::TemporaryDirectory out("server-bill-numbers");
-    const int perProcess = 25;
-    ASSERT_TRUE(inTwoProcessesAtOnce([&](const std::string& who) {
-        std::ofstream o(out.path() / (who + ".txt"));
-        for (int i = 0; i < perProcess; ++i) {
-            auto db = host::AccountSet::open(set.props());
-            o << host::nextBillNumber(*db, 29, true) << '\n';
-        }
-        return 0;
-    }));
-
-    std::set<std::string> all;
-    size_t count = 0;
-    for (const char* name : {"child.txt", "parent.txt"}) {
-        std::ifstream in(out.path() / name);
-        for (std::string line; std::getline(in, line); ++count) all.insert(line);
-    }
-    EXPECT_EQ(count, 2u * perProcess);
-    EXPECT_EQ(all.size(), count) << "no number was handed out twice";
+    auto taken = hosttest::takenInTwoProcessesAtOnce(25, [&] {
+        auto db = host::AccountSet::open(set.props());
+        return host::nextBillNumber(*db, 29, true);
+    });
+    ASSERT_TRUE(taken);
+    const std::set<std::string> all(taken->begin(), taken->end());
+    EXPECT_EQ(all.size(), 50u) << "no number was handed out twice";
     EXPECT_EQ(*all.rbegin(), "QOUT000050");
 }
 
@@ -95,20 +63,13 @@ TEST(OnAServer, KeyNumbersAreFreeForTheTablesNewRowAndTakenByOneProcessAtATime) 
               automation::err::InvalidCall);
 
     // Another process takes ten while this one takes ten: twenty numbers, none twice.
-    testsupport::TemporaryDirectory out("server-key-numbers");
-    ASSERT_TRUE(inTwoProcessesAtOnce([&](const std::string& who) {
-        auto numbers = automation::CreateObject("QelBasqBase.TakeNumber");
-        std::ofstream o(out.path() / (who + ".txt"));
-        for (int i = 0; i < 10; ++i)
-            o << numbers->call("GetNextNumber", set.props(), "t_Settle", 1, 1).toLong() << '\n';
-        return 0;
-    }));
-    std::set<std::string> all;
-    for (const char* name : {"child.txt", "parent.txt"}) {
-        std::ifstream in(out.path() / name);
-        for (std::string line; std::getline(in, line);) all.insert(line);
-    }
-    EXPECT_EQ(all.size(), 20u) << "no key was handed out twice";
+    auto taken = hosttest::takenInTwoProcessesAtOnce(10, [&] {
+        return std::to_string(automation::CreateObject("QelBasqBase.TakeNumber")
+                                  ->call("GetNextNumber", set.props(), "t_Settle", 1, 1)
+                                  .toLong());
+    });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(std::set<std::string>(taken->begin(), taken->end()).size(), 20u) << "no key was handed out twice";
     EXPECT_EQ(set.text("select FMaxNum from ICMaxNum where FTableName = 't_Settle'"), std::to_string(first + 21));
 }
 

@@ -128,8 +128,8 @@ void BatchWriter::insert(const Target& t, size_t row) {
     if (t.keys.size() != 1) return;
     for (size_t c : t.keys) {
         const auto& f = store_.fields()[c];
-        if (store_.at(row, c).isNull() && (f.identity || f.isNumeric()))
-            store_.set(row, c, sqldb::Value(static_cast<long long>(inserted.identity)));
+        if (inserted.identity && store_.at(row, c).isNull() && (f.identity || f.isNumeric()))
+            store_.set(row, c, sqldb::Value(static_cast<long long>(*inserted.identity)));
     }
 }
 

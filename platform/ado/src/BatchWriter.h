@@ -8,6 +8,7 @@
 // On a database file the statements are SQLite's own; on a server they are
 // T-SQL run by the connection's executor, as every other text there.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ private:
     void remove(const Target& t, size_t row);
     struct Outcome {
         std::int64_t changed = 0;
-        std::int64_t identity = 0;  // the identity the statement drew, if it inserted
+        std::optional<std::int64_t> identity;  // the key the database gave, if it gave one
     };
     Outcome run(const std::string& sql, const std::vector<sqldb::Value>& values, bool mustChange);
 

@@ -595,7 +595,6 @@ std::vector<sqldb::ResultSet> Interpreter::runExec(const ExecStmt& s) {
     }
     // Procedures registered in C++ run on the client over this same
     // connection, so that their work joins the batch's transaction.
-    if (sqlite_) sqlite_->refreshRegisteredFunctions();
     auto call = sqldb::ProcedureRegistry::instance().invoke(db_, name, args);
     // Output arguments go back into the caller's variables.
     const auto& params = call.definition.parameters;

@@ -5,22 +5,29 @@
 //    their statements (each text is new to the engine);
 //  - ADO with "?" parameters through Connection::run (one text, its plan
 //    cached by the engine).
-// The readings take turns, round after round, and each keeps its best round:
-// a busy machine slows them alike. The server is a throwaway cluster with
-// fsync off, so commits measure the client and the protocol, not the disk.
+// The readings take turns, round after round, and each tells its median
+// round: a busy machine slows them alike. Beside wall time each side counts
+// processor time, its own and its server process's, which a busy machine
+// stretches far less. The server is a throwaway cluster
+// with fsync off, so commits measure the client, the protocol and the
+// server's work per commit, not the disk.
 //
 //   adoServerCommitBenchmark [commits]
 #include <libpq-fe.h>
 
-#include <algorithm>
-#include <chrono>
+#include <unistd.h>
 #include <cstdio>
+
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ado/Connection.h"
 #include "ado/Constants.h"
+#include "benchsupport/Timing.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 #include "tsql/Engine.h"
@@ -28,10 +35,39 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// Processor seconds a server process has used (user and system).
+double processSeconds(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    // The fields after the command name (which may hold blanks) in parentheses.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) user = std::stoull(field);
+        if (i == 15) system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Side {
+    int serverPid = 0;
+    const sqldb::PgConnection* connection = nullptr;  // whose round trips are counted (ADO's)
+    std::vector<double> wall, cpu, clientCpu;
+    std::uint64_t roundTrips = 0;
+    void measure(const std::function<void()>& work) {
+        const double clientBefore = benchsupport::cpuSeconds(), serverBefore = processSeconds(serverPid);
+        const std::uint64_t tripsBefore = connection ? connection->roundTrips() : 0;
+        wall.push_back(benchsupport::seconds(work));
+        const double client = benchsupport::cpuSeconds() - clientBefore;
+        clientCpu.push_back(client);
+        cpu.push_back(client + processSeconds(serverPid) - serverBefore);
+        if (connection) roundTrips += connection->roundTrips() - tripsBefore;
+    }
+};
 
 PGconn* plainConnection(const sqldb::PgConnection::Parameters& p) {
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
@@ -92,23 +128,35 @@ int main(int argc, char** argv) {
     cn->open("Provider=PostgreSQL;Host=" + parameters.host + ";Port=" + parameters.port +
              ";Database=" + parameters.database + ";User ID=" + parameters.user + ";Password=" + parameters.password);
 
-    double bestPlain = 1e9, bestText = 1e9, bestParameters = 1e9;
+    // The server process of the ADO connection: the database's other client.
+    Side plainSide, textSide, parameterSide;
+    plainSide.serverPid = PQbackendPID(plain);
+    PGresult* other =
+        PQexec(plain,
+               "SELECT pid FROM pg_catalog.pg_stat_activity WHERE datname = pg_catalog.current_database() "
+               "AND pid <> pg_catalog.pg_backend_pid() AND backend_type = 'client backend'");
+    textSide.serverPid = parameterSide.serverPid = PQntuples(other) == 1 ? std::atoi(PQgetvalue(other, 0, 0)) : 0;
+    PQclear(other);
+    textSide.connection = parameterSide.connection = dynamic_cast<const sqldb::PgConnection*>(&cn->connection());
     for (int round = 0; round < kRounds; ++round) {
-        auto start = Clock::now();
-        commitPlain(plain, commits, round * 3 * commits);
-        bestPlain = std::min(bestPlain, secondsSince(start));
-        start = Clock::now();
-        commitAdoText(*cn, commits, (round * 3 + 1) * commits);
-        bestText = std::min(bestText, secondsSince(start));
-        start = Clock::now();
-        commitAdoParameters(*cn, commits, (round * 3 + 2) * commits);
-        bestParameters = std::min(bestParameters, secondsSince(start));
+        plainSide.measure([&] { commitPlain(plain, commits, round * 3 * commits); });
+        textSide.measure([&] { commitAdoText(*cn, commits, (round * 3 + 1) * commits); });
+        parameterSide.measure([&] { commitAdoParameters(*cn, commits, (round * 3 + 2) * commits); });
     }
-    std::printf(
-        "single-row commits: libpq %.0f/s, ADO (values in the text) %.0f/s ratio %.2f, "
-        "ADO (parameters) %.0f/s ratio %.2f\n",
-        commits / bestPlain, commits / bestText, bestText / bestPlain, commits / bestParameters,
-        bestParameters / bestPlain);
+    auto ratios = [&](const char* name, const Side& side) {
+        const double wall = benchsupport::median(side.wall), cpu = benchsupport::median(side.cpu);
+        // libpq's side: BEGIN, the prepared INSERT, COMMIT.
+        const double trips = side.connection ? static_cast<double>(side.roundTrips) / (kRounds * commits) : 3.0;
+        std::printf(
+            "  %-26s %6.0f/s  wall ratio %.2f  %5.1f us processor per commit (%.1f of it the client's), ratio "
+            "%.2f  %.2f round trips per commit\n",
+            name, commits / wall, wall / benchsupport::median(plainSide.wall), cpu * 1e6 / commits,
+            benchsupport::median(side.clientCpu) * 1e6 / commits, cpu / benchsupport::median(plainSide.cpu), trips);
+    };
+    std::printf("single-row commits on a PostgreSQL server, median of %d rounds of %d:\n", kRounds, commits);
+    ratios("libpq", plainSide);
+    ratios("ADO (values in the text)", textSide);
+    ratios("ADO (parameters)", parameterSide);
     cn->close();
     PQfinish(plain);
     return 0;

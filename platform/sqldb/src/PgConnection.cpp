@@ -97,6 +97,9 @@ void PgConnection::close() {
     conn_ = nullptr;
     prepared_.clear();
     lru_.clear();
+    deferred_.clear();
+    deferredBegin_ = false;
+    writeLocked_ = false;
     level_ = 0;
     lost_ = false;
     units_.clear();
@@ -110,8 +113,14 @@ void PgConnection::requireOpen() const {
     if (!conn_) throw DbError(ErrorCode::Other, "the database is closed");
 }
 
+int PgConnection::transactionStatus() const {
+    if (!conn_) return PQTRANS_UNKNOWN;
+    auto status = PQtransactionStatus(conn_);
+    return status == PQTRANS_IDLE && deferredBegin_ ? PQTRANS_INTRANS : status;
+}
+
 bool PgConnection::inTransaction() const {
-    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+    return transactionStatus() != PQTRANS_IDLE && transactionStatus() != PQTRANS_UNKNOWN;
 }
 
 void PgConnection::fail(pg_result* result) {
@@ -132,8 +141,19 @@ void PgConnection::failConnection(const char* what) {
     throw DbError(ErrorCode::Other, std::string(what) + " (" + where_ + "): " + message, 17);
 }
 
+void PgConnection::defer(std::string sql) {
+    if (sql == "BEGIN") deferredBegin_ = true;
+    deferred_.push_back(std::move(sql));
+}
+
 void PgConnection::simple(const std::string& sql) {
-    ResultPtr r(PQexec(conn_, sql.c_str()), PQclear);
+    std::string text;
+    for (const auto& command : deferred_) text += command + "; ";
+    text += sql;
+    deferred_.clear();
+    deferredBegin_ = false;
+    ++roundTrips_;
+    ResultPtr r(PQexec(conn_, text.c_str()), PQclear);
     if (!r) failConnection("the server did not answer");
     auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
@@ -153,7 +173,7 @@ void PgConnection::checkDeadline() const {
         throw DbError(ErrorCode::Timeout, "Query timeout expired");
 }
 
-void PgConnection::applyLimits() {
+void PgConnection::applyLimits(bool alone) {
     long long wantStatement = 0;
     if (deadline_ != Clock::time_point::max()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
@@ -162,23 +182,30 @@ void PgConnection::applyLimits() {
     }
     // Zero means "wait for ever" to the server; a busy timeout of zero means "do not wait".
     long long wantLock = std::max<long long>(1, busyTimeout_.count());
-    std::string sql;
     bool statementOk =
         statementTimeoutSet_ >= 0 &&
         (wantStatement == 0 ? statementTimeoutSet_ == 0
                             : statementTimeoutSet_ != 0 && statementTimeoutSet_ >= wantStatement &&
                                   statementTimeoutSet_ <= wantStatement + wantStatement / 10 + kTimeoutSlackMs);
-    if (!statementOk) sql += "SET statement_timeout = " + std::to_string(wantStatement) + ";";
-    if (lockTimeoutSet_ != wantLock) sql += "SET lock_timeout = " + std::to_string(wantLock) + ";";
-    if (sql.empty()) return;
-    simple(sql);
+    // The settings travel with the command they are for.
+    std::vector<std::string> sets;
+    if (!statementOk) sets.push_back("SET statement_timeout = " + std::to_string(wantStatement));
+    if (lockTimeoutSet_ != wantLock) sets.push_back("SET lock_timeout = " + std::to_string(wantLock));
+    if (sets.empty()) return;
+    if (alone) {
+        simple(sets.size() == 1 ? sets[0] : sets[0] + "; " + sets[1]);
+    } else {
+        for (auto& set : sets) defer(std::move(set));
+    }
     statementTimeoutSet_ = wantStatement;
     lockTimeoutSet_ = wantLock;
 }
 
 void PgConnection::exec(std::string_view sql) {
     requireOpen();
-    applyLimits();
+    // A text of several commands would run as one transaction, which some
+    // commands refuse (CREATE DATABASE): the settings go first, alone.
+    applyLimits(true);
     std::string text(sql);
     try {
         simple(text);
@@ -188,29 +215,29 @@ void PgConnection::exec(std::string_view sql) {
     }
     // The text may have ended or undone a transaction of its own.
     if (toLowerAscii(text).find("rollback") != std::string::npos) afterRollback();
+    writeLocked_ = false;
 }
 
-const std::string& PgConnection::prepare(std::string_view sql, std::span<const Value> params) {
+std::string PgConnection::preparedKey(std::string_view sql, std::span<const Value> params) {
     std::string key(sql);
     key += '\x1f';
     for (const auto& v : params) key += static_cast<char>('0' + static_cast<int>(v.kind()));
+    return key;
+}
+
+const std::string* PgConnection::findPrepared(const std::string& key) {
     auto it = prepared_.find(key);
-    if (it != prepared_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second.order);
-        return it->second.name;
-    }
-    std::vector<unsigned> types;
-    types.reserve(params.size());
-    for (const auto& v : params) types.push_back(pgParameterType(v));
-    std::string name = "sqldb_" + std::to_string(++nextStatement_);
-    std::string text(sql);
-    ResultPtr r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()), PQclear);
-    if (!r) failConnection("the server did not answer");
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) fail(r.release());
+    if (it == prepared_.end()) return nullptr;
+    lru_.splice(lru_.begin(), lru_, it->second.order);
+    return &it->second.name;
+}
+
+void PgConnection::rememberPrepared(const std::string& key, std::string name) {
     while (prepared_.size() >= capacity_) {
         auto old = prepared_.find(lru_.back());
         // Deallocating may fail in an aborted transaction; the name is then
         // simply left on the server until the connection ends.
+        ++roundTrips_;
         ResultPtr d(PQexec(conn_, ("DEALLOCATE " + old->second.name).c_str()), PQclear);
         prepared_.erase(old);
         lru_.pop_back();
@@ -219,18 +246,85 @@ const std::string& PgConnection::prepare(std::string_view sql, std::span<const V
     auto& entry = prepared_[key];
     entry.name = std::move(name);
     entry.order = lru_.begin();
-    return entry.name;
+}
+
+PgConnection::Pipeline PgConnection::pipelined(const std::string& name, const std::string* parse,
+                                               std::span<const Value> params) {
+    std::vector<std::string> commands;
+    commands.swap(deferred_);
+    deferredBegin_ = false;
+    PgParameters wire(params);
+    std::vector<unsigned> types;
+    if (parse) {
+        types.reserve(params.size());
+        for (const auto& v : params) types.push_back(pgParameterType(v));
+    }
+    ++roundTrips_;
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    for (const auto& command : commands)
+        sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (parse)
+        sent = sent &&
+               PQsendPrepare(conn_, name.c_str(), parse->c_str(), static_cast<int>(types.size()), types.data()) == 1;
+    sent = sent && PQsendQueryPrepared(conn_, name.c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(),
+                                       0) == 1;
+    sent = sent && PQpipelineSync(conn_) == 1;
+    // Each command's results end with a null, and the sync ends them all.
+    // The statement's result comes last; the first failure is the one to
+    // tell (the commands after it were skipped).
+    Pipeline out{ResultPtr(nullptr, PQclear), ResultPtr(nullptr, PQclear)};
+    const std::size_t parseAt = commands.size();
+    std::size_t command = 0;
+    while (sent) {
+        pg_result* r = PQgetResult(conn_);
+        if (!r) {
+            if (PQstatus(conn_) != CONNECTION_OK) break;
+            ++command;
+            continue;
+        }
+        auto status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            out.answered = true;
+            break;
+        }
+        if (status == PGRES_FATAL_ERROR && !out.failure) {
+            out.failure.reset(r);
+        } else if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            if (parse && command == parseAt) out.parsed = true;
+            out.statement.reset(r);
+        } else {
+            PQclear(r);
+        }
+    }
+    PQexitPipelineMode(conn_);
+    return out;
 }
 
 PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span<const Value> params) {
-    const std::string& name = prepare(sql, params);
-    PgParameters wire(params);
-    ResultPtr r(PQexecPrepared(conn_, name.c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(), 0),
-                PQclear);
-    if (!r) failConnection("the server did not answer");
-    auto status = PQresultStatus(r.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r.release());
-    return r;
+    std::string key = preparedKey(sql, params);
+    const std::string* cached = findPrepared(key);
+    if (cached && deferred_.empty()) {
+        PgParameters wire(params);
+        ++roundTrips_;
+        ResultPtr r(
+            PQexecPrepared(conn_, cached->c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(), 0),
+            PQclear);
+        if (!r) failConnection("the server did not answer");
+        auto status = PQresultStatus(r.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r.release());
+        return r;
+    }
+    // A new text is parsed in the same round trip as it runs, after the
+    // commands that waited for it.
+    std::string name = cached ? *cached : "sqldb_" + std::to_string(++nextStatement_);
+    std::string text(sql);
+    Pipeline done = pipelined(name, cached ? nullptr : &text, params);
+    if (done.parsed) rememberPrepared(key, std::move(name));
+    if (PQstatus(conn_) != CONNECTION_OK) failConnection("the connection to the server broke");
+    if (done.failure) fail(done.failure.release());
+    if (!done.answered || !done.statement) failConnection("the server did not answer");
+    return std::move(done.statement);
 }
 
 PgConnection::ResultPtr PgConnection::submit(std::string_view sql, std::span<const Value> params) {
@@ -241,21 +335,20 @@ PgConnection::ResultPtr PgConnection::submit(std::string_view sql, std::span<con
     applyLimits();
     // A failing statement in an explicit transaction undoes only itself, as
     // on the embedded engine; batch units guard their own statements.
-    bool guard = level_ > 0 && units_.empty() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-    if (guard) simple("SAVEPOINT sqldb_statement");
+    bool guard = level_ > 0 && units_.empty() && transactionStatus() == PQTRANS_INTRANS;
+    if (guard) defer("SAVEPOINT sqldb_statement");
     try {
         auto r = submitOnce(sql, params);
-        if (guard) simple("RELEASE SAVEPOINT sqldb_statement");
+        if (guard) releaseSavepoint("sqldb_statement");
         return r;
     } catch (const DbError& e) {
         if (e.code() == ErrorCode::Conflict) {
             // The server chose this transaction to give way: its locks must
             // go now, so that the other one can finish.
             abandonTransaction();
-        } else if (guard && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+        } else if (guard && transactionStatus() != PQTRANS_IDLE) {
             try {
-                simple("ROLLBACK TO SAVEPOINT sqldb_statement");
-                simple("RELEASE SAVEPOINT sqldb_statement");
+                rollbackToSavepoint("sqldb_statement");
             } catch (const DbError&) {
                 abandonTransaction();
             }
@@ -267,8 +360,46 @@ PgConnection::ResultPtr PgConnection::submit(std::string_view sql, std::span<con
     }
 }
 
+void PgConnection::rollbackToSavepoint(const std::string& name) {
+    if (!deferred_.empty() && deferred_.back() == "SAVEPOINT " + name) {
+        deferred_.pop_back();
+        return;
+    }
+    simple("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
+    // A lock taken inside some savepoint may have gone with this one.
+    if (!lockSavepoint_.empty()) writeLocked_ = false;
+}
+
+void PgConnection::releaseSavepoint(const std::string& name) {
+    if (!deferred_.empty() && deferred_.back() == "SAVEPOINT " + name) {
+        deferred_.pop_back();
+        return;
+    }
+    defer("RELEASE SAVEPOINT " + name);
+}
+
+void PgConnection::endTransaction(const char* sql) {
+    writeLocked_ = false;
+    if (deferredBegin_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        // Settings deferred with it are not made either.
+        deferred_.clear();
+        deferredBegin_ = false;
+        afterRollback();
+        return;
+    }
+    simple(sql);
+}
+
 void PgConnection::abandonTransaction() {
-    if (inTransaction()) {
+    writeLocked_ = false;
+    if (deferredBegin_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        deferred_.clear();
+        deferredBegin_ = false;
+        afterRollback();
+    } else if (inTransaction()) {
+        deferred_.clear();
+        deferredBegin_ = false;
+        ++roundTrips_;
         ResultPtr r(PQexec(conn_, "ROLLBACK"), PQclear);
     }
     for (auto& unit : units_) unit.alive = false;
@@ -303,6 +434,12 @@ std::int64_t PgConnection::run(std::string_view sql, std::span<const Value> para
 // ---- transactions ------------------------------------------------------------
 
 void PgConnection::beginWriting(const std::string& start, const std::string& undo) {
+    const bool savepoint = start != "BEGIN";
+    if (savepoint && writeLocked_ && transactionStatus() == PQTRANS_INTRANS) {
+        // The transaction holds the lock already: taking it again cannot wait.
+        defer(start);
+        return;
+    }
     // The wait for the lock is a lock wait like any other: the busy timeout
     // and the command's time limit bound it.
     applyLimits();
@@ -313,6 +450,8 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
         if (!inTransaction()) afterRollback();
         throw;
     }
+    writeLocked_ = true;
+    lockSavepoint_ = savepoint ? start.substr(start.find(' ') + 1) : std::string();
 }
 
 void PgConnection::beginTransaction() {
@@ -323,7 +462,7 @@ void PgConnection::beginTransaction() {
             beginWriting("BEGIN", "ROLLBACK");
             explicitIsSavepoint_ = false;
         } else {
-            simple("SAVEPOINT sqldb_tran");
+            defer("SAVEPOINT sqldb_tran");
             explicitIsSavepoint_ = true;
         }
     }
@@ -344,7 +483,7 @@ void PgConnection::commitTransaction() {
         lost_ = false;
         explicitIsSavepoint_ = false;
         commitWhenExplicitEnds_ = false;
-        if (inTransaction()) simple("ROLLBACK");
+        if (inTransaction()) endTransaction("ROLLBACK");
         units_.clear();
         afterRollback();
         throw DbError(ErrorCode::Transaction,
@@ -352,15 +491,15 @@ void PgConnection::commitTransaction() {
     }
     if (explicitIsSavepoint_) {
         explicitIsSavepoint_ = false;
-        simple("RELEASE SAVEPOINT sqldb_tran");
+        releaseSavepoint("sqldb_tran");
         if (commitWhenExplicitEnds_) {
             commitWhenExplicitEnds_ = false;
-            simple("COMMIT");
+            endTransaction("COMMIT");
         }
         return;
     }
     try {
-        simple("COMMIT");
+        endTransaction("COMMIT");
     } catch (const DbError&) {
         // A failed COMMIT (a serialization failure found at the end) leaves no transaction.
         for (auto& unit : units_) unit.alive = false;
@@ -380,16 +519,15 @@ void PgConnection::rollbackTransaction() {
         lost_ = false;
         explicitIsSavepoint_ = false;
         commitWhenExplicitEnds_ = false;
-        if (inTransaction()) simple("ROLLBACK");
+        if (inTransaction()) endTransaction("ROLLBACK");
         units_.clear();
         return;
     }
     explicitIsSavepoint_ = false;
-    simple("ROLLBACK TO SAVEPOINT sqldb_tran");
-    simple("RELEASE SAVEPOINT sqldb_tran");
+    rollbackToSavepoint("sqldb_tran");
     if (commitWhenExplicitEnds_) {
         commitWhenExplicitEnds_ = false;
-        simple("COMMIT");
+        endTransaction("COMMIT");
     }
 }
 
@@ -403,14 +541,14 @@ std::size_t PgConnection::openUnit(UnitMode mode) {
     frame.levelAtStart = level_;
     if (!inTransaction()) {
         if (writes) beginWriting("BEGIN", "ROLLBACK");
-        else simple("BEGIN");
+        else defer("BEGIN");
         frame.ownsTransaction = true;
     } else {
         frame.savepoint = "sqldb_unit" + std::to_string(index);
         const std::string start = "SAVEPOINT " + frame.savepoint;
         if (writes)
             beginWriting(start, "ROLLBACK TO SAVEPOINT " + frame.savepoint + ";RELEASE SAVEPOINT " + frame.savepoint);
-        else simple(start);
+        else defer(start);
     }
     units_.push_back(frame);
     return index;
@@ -427,14 +565,14 @@ void PgConnection::commitUnit(std::size_t index) {
             commitWhenExplicitEnds_ = true;
         } else if (level_ == 0 && inTransaction()) {
             try {
-                simple("COMMIT");
+                endTransaction("COMMIT");
             } catch (const DbError&) {
                 afterRollback();
                 throw;
             }
         }
     } else {
-        simple("RELEASE SAVEPOINT " + frame.savepoint);
+        releaseSavepoint(frame.savepoint);
     }
 }
 
@@ -445,15 +583,14 @@ void PgConnection::rollbackUnit(std::size_t index) {
     if (!conn_ || !frame.alive) return;
     afterRollback();
     if (frame.ownsTransaction) {
-        if (inTransaction()) simple("ROLLBACK");
+        if (inTransaction()) endTransaction("ROLLBACK");
         level_ = 0;
         lost_ = false;
         explicitIsSavepoint_ = false;
         commitWhenExplicitEnds_ = false;
         return;
     }
-    simple("ROLLBACK TO SAVEPOINT " + frame.savepoint);
-    simple("RELEASE SAVEPOINT " + frame.savepoint);
+    rollbackToSavepoint(frame.savepoint);
     if (level_ > frame.levelAtStart) {
         // Transactions begun inside the batch went with its savepoint.
         level_ = frame.levelAtStart;

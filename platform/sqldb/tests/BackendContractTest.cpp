@@ -148,6 +148,33 @@ TEST_P(BackendContract, AFailedStatementInsideATransactionUndoesOnlyItself) {
     db->run("INSERT INTO t VALUES (2, 'b')");
     db->commitTransaction();
     EXPECT_EQ(rowsOf(*db), 2);
+
+    // Also a text the backend cannot read, as the first statement of a
+    // transaction, after others, and inside a batch unit of the transaction.
+    struct {
+        const char* sql;
+        ErrorCode code;
+    } failing[] = {
+        {"INSERT INTO t VALUES (1, 'again')", ErrorCode::Constraint},
+        {"INSERT INTO t_missing VALUES (3)", ErrorCode::NoSuchTable},
+        {"INSERT INTO t VALUES (", ErrorCode::Syntax},
+    };
+    int next = 10;
+    for (const auto& f : failing) {
+        db->beginTransaction();
+        EXPECT_EQ(contractErrorOf([&] { db->run(f.sql); })->code(), f.code) << f.sql;
+        db->run("INSERT INTO t VALUES (" + std::to_string(next++) + ", 'after a failure')");
+        EXPECT_EQ(contractErrorOf([&] { db->run(f.sql); })->code(), f.code) << f.sql;
+        {
+            BatchUnit unit(*db, BatchUnit::Mode::Immediate);
+            db->run("INSERT INTO t VALUES (" + std::to_string(next++) + ", 'undone')");
+            EXPECT_EQ(contractErrorOf([&] { db->run(f.sql); })->code(), f.code) << f.sql;
+            unit.rollback();
+        }
+        db->run("INSERT INTO t VALUES (" + std::to_string(next++) + ", 'after the unit')");
+        db->commitTransaction();
+    }
+    EXPECT_EQ(rowsOf(*db), 2 + 2 * 3);
 }
 
 TEST_P(BackendContract, ATimeLimitStopsASlowStatementAndTheConnectionGoesOn) {

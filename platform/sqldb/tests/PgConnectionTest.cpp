@@ -89,6 +89,46 @@ TEST_F(PgConnectionTest, StatementsArePreparedOncePerTextAndParameterKinds) {
     EXPECT_EQ(pg->preparedCount(), 3u);
 }
 
+TEST_F(PgConnectionTest, TransactionCommandsTravelWithTheNextCommand) {
+    auto tripsOf = [&](const std::function<void()>& work) {
+        auto before = pg->roundTrips();
+        work();
+        return pg->roundTrips() - before;
+    };
+    pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(1), Value("x")});  // prepared, limits set
+    // BEGIN with the write lock, the statement, COMMIT.
+    EXPECT_EQ(tripsOf([&] {
+                  pg->beginTransaction();
+                  pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(2), Value("y")});
+                  pg->commitTransaction();
+              }),
+              3u);
+    // A batch unit inside a transaction that holds the lock adds no round
+    // trip: its savepoint travels with the statement, its release with COMMIT.
+    EXPECT_EQ(tripsOf([&] {
+                  pg->beginTransaction();
+                  {
+                      BatchUnit unit(*pg, BatchUnit::Mode::Immediate);
+                      pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(3), Value("z")});
+                      unit.commit();
+                  }
+                  pg->commitTransaction();
+              }),
+              3u);
+    // A reading unit begins with its first statement; one that sent nothing costs nothing.
+    EXPECT_EQ(tripsOf([&] {
+                  BatchUnit unit(*pg, BatchUnit::Mode::Deferred);
+                  EXPECT_EQ(rowsOf(*pg), 3);
+                  unit.commit();
+              }),
+              2u);
+    EXPECT_EQ(tripsOf([&] {
+                  BatchUnit unit(*pg, BatchUnit::Mode::Deferred);
+                  unit.commit();
+              }),
+              0u);
+}
+
 TEST_F(PgConnectionTest, ServerErrorsMapToTheEngineCodesWithoutTheValuesTyped) {
     struct Case {
         const char* sql;

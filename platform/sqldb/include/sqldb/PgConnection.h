@@ -41,6 +41,18 @@
 // other one can finish); an explicit transaction then counts as lost until
 // the caller ends it: statements are refused, rolling back ends it quietly,
 // committing throws.
+//
+// Round trips: BEGIN, SAVEPOINT and RELEASE SAVEPOINT wait for the next
+// command and travel with it (a statement in one pipeline, a plain text in
+// one string), as does a new statement's text to be parsed; a transaction
+// that sent nothing ends without a word to the server. Only taking the
+// write lock is a round trip of its own (its wait must end as the
+// transaction or unit begins), and a batch unit inside a transaction that
+// holds the lock does not take it again. A single-row commit in an explicit
+// transaction then costs three round trips (BEGIN with the lock, the
+// statement, COMMIT), as the same work written directly against libpq does,
+// while each statement in a transaction is still guarded by its own
+// savepoint and each batch unit by its own.
 
 #include <chrono>
 #include <cstdint>
@@ -114,6 +126,8 @@ public:
 
     // Prepared statements kept (by SQL text and parameter kinds).
     std::size_t preparedCount() const { return prepared_.size(); }
+    // Answers awaited from the server so far (what a benchmark counts).
+    std::uint64_t roundTrips() const { return roundTrips_; }
 
 protected:
     Clock::time_point deadline() const override { return deadline_; }
@@ -137,10 +151,37 @@ private:
     // inside an explicit transaction that no batch unit covers.
     ResultPtr submit(std::string_view sql, std::span<const Value> params);
     ResultPtr submitOnce(std::string_view sql, std::span<const Value> params);
-    const std::string& prepare(std::string_view sql, std::span<const Value> params);
-    // Plain text through the simple protocol; throws on failure.
+    // Prepared statements are kept by text and parameter kinds.
+    static std::string preparedKey(std::string_view sql, std::span<const Value> params);
+    const std::string* findPrepared(const std::string& key);
+    void rememberPrepared(const std::string& key, std::string name);
+    // What one pipeline answered: the statement's result, or its first failure.
+    struct Pipeline {
+        ResultPtr statement;
+        ResultPtr failure;
+        bool parsed = false;    // the text sent to be parsed is prepared on the server
+        bool answered = false;  // the server answered to the end
+    };
+    // Plain text through the simple protocol, after the deferred commands;
+    // throws on failure.
     void simple(const std::string& sql);
-    void applyLimits();
+    // The deferred commands, the parsing of a new text (when parse is given)
+    // and the prepared statement name, in one round trip.
+    Pipeline pipelined(const std::string& name, const std::string* parse, std::span<const Value> params);
+    // BEGIN, SAVEPOINT, RELEASE SAVEPOINT and SETs wait for the next command.
+    void defer(std::string sql);
+    // Undoes a savepoint (and releases it); nothing when it was never sent.
+    void rollbackToSavepoint(const std::string& name);
+    // Releases a savepoint; a deferred one that nothing followed is dropped.
+    void releaseSavepoint(const std::string& name);
+    // COMMIT or ROLLBACK of the server's transaction; nothing when its BEGIN
+    // never reached the server.
+    void endTransaction(const char* sql);
+    // The server's transaction status, counting a deferred BEGIN as begun.
+    int transactionStatus() const;
+    // Sets the server's statement and lock timeouts for the next command
+    // (alone: at once, else with that command).
+    void applyLimits(bool alone = false);
     // Runs `start` (BEGIN or a SAVEPOINT) and takes the database's write
     // lock; when the lock cannot be had in time, `undo` ends what `start`
     // began and the error goes on.
@@ -173,6 +214,13 @@ private:
     bool explicitIsSavepoint_ = false;
     bool commitWhenExplicitEnds_ = false;
     std::vector<UnitFrame> units_;
+    std::vector<std::string> deferred_;  // commands not yet sent, in order
+    bool deferredBegin_ = false;         // deferred_ holds BEGIN
+    // The server's transaction holds the write lock: taken as it began
+    // (lockSavepoint_ empty) or in that savepoint.
+    bool writeLocked_ = false;
+    std::string lockSavepoint_;
+    std::uint64_t roundTrips_ = 0;
 };
 
 // The DbError for a server's SQLSTATE and primary message (for callers that

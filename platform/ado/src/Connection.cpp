@@ -91,7 +91,7 @@ std::string Connection::connectionString() const {
 }
 
 void Connection::setConnectionString(const std::string& text) {
-    if (connection_) raiseAdo(err::ObjectOpen, kConnectionSource);
+    if (isOpen()) raiseAdo(err::ObjectOpen, kConnectionSource);
     connectionString_ = text;
 }
 
@@ -116,7 +116,9 @@ void Connection::setProvider(const std::string& provider) {
     provider_ = provider;
 }
 
-int32_t Connection::state() const { return connection_ ? adStateOpen : adStateClosed; }
+bool Connection::isOpen() const { return connection_ != nullptr && connection_->isOpen(); }
+
+int32_t Connection::state() const { return isOpen() ? adStateOpen : adStateClosed; }
 
 int32_t Connection::isolationLevel() const { return adXactReadCommitted; }
 
@@ -138,7 +140,8 @@ void Connection::setExecutor(std::shared_ptr<sqldb::Executor> executor) {
 
 void Connection::open(std::optional<std::string> text, std::optional<std::string> userId,
                       std::optional<std::string> password, std::optional<int32_t> options) {
-    if (connection_) raiseAdo(err::ObjectOpen, kConnectionSource);
+    if (isOpen()) raiseAdo(err::ObjectOpen, kConnectionSource);
+    if (connection_) close();  // what a server cut goes first
     if (text && !text->empty()) connectionString_ = *text;
     errors_->clear();
     openDatabase(connectionString_, userId, password);

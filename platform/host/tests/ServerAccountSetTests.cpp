@@ -8,6 +8,8 @@
 #include <string>
 
 #include "HostTestShop.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/LoginObject.h"
@@ -94,6 +96,31 @@ TEST(OnAServer, ATaskLockIsRefusedToAnotherProcessWhileHeld) {
     EXPECT_EQ(inAnotherProcess(), 0);
     EXPECT_TRUE(login.commitTask(handle));
     EXPECT_EQ(inAnotherProcess(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OnAServer, ConnectionsKeptFromUseToUseOpenAgainOnceTheServerIsBack) {
+    auto& server = testsupport::PgCluster::shared();
+    ServerAccountSet set;
+    auto log = automation::CreateObject("QelBasqBase.LogServer");
+    log->call("WriteLog", set.props(), "A00701", 5, "before", "PC", "1.1.1.1");  // the log keeps its connection
+    auto kept = std::make_shared<ado::Connection>();
+    kept->open(host::LoginProperties::parse(set.props()).value(host::LoginProperties::ConnectString));
+
+    server.stop();
+    server.start();
+    // A connection the server cut counts as closed before anything is sent
+    // on it, refuses work, and opens again.
+    EXPECT_EQ(kept->state(), 0);
+    EXPECT_NE(hosttest::errorOf([&] { kept->execute("select count(*) from t_HostLog"); }), 0);
+    EXPECT_NO_THROW(kept->open());
+    EXPECT_EQ(kept->execute("select count(*) as n from t_HostLog")->value("n").toLong(), 1);
+    // The log's kept connection is opened again for the next row.
+    EXPECT_NO_THROW(log->call("WriteLog", set.props(), "A00701", 5, "after", "PC", "1.1.1.1"));
+    EXPECT_EQ(set.text("select count(*) from t_HostLog"), "2");
 }
 
 }  // namespace

@@ -107,6 +107,17 @@ void PgConnection::close() {
 
 std::string PgConnection::describe() const { return where_; }
 
+bool PgConnection::isOpen() const {
+    if (!conn_) return false;
+    // A server that cut the connection since its last use (stopped,
+    // restarted) sent its farewell or closed the socket: reading what is
+    // there, without waiting (libpq's socket never blocks), tells it
+    // without a round trip.
+    // The farewell and the end of the stream may come as two reads.
+    for (int read = 0; read < 2 && PQstatus(conn_) == CONNECTION_OK; ++read) PQconsumeInput(conn_);
+    return PQstatus(conn_) == CONNECTION_OK;
+}
+
 int PgConnection::serverVersion() const { return conn_ ? PQserverVersion(conn_) : 0; }
 
 void PgConnection::requireOpen() const {

@@ -118,7 +118,9 @@ public:
     void cancel() {}
 
     // ---- for the other objects of this layer and for C++ callers ------------
-    bool isOpen() const { return connection_ != nullptr; }
+    // False also once a server cut the connection: State is then closed,
+    // and Open opens it again.
+    bool isOpen() const;
     // The open database file; error 3709 when the connection is closed, 3251
     // when it is a server's.
     sqldb::Database& database() const;

@@ -95,7 +95,9 @@ public:
     PgConnection& operator=(const PgConnection&) = delete;
 
     const char* backendName() const override { return "postgresql"; }
-    bool isOpen() const override { return conn_ != nullptr; }
+    // False also once the server cut the connection (stopped, restarted, the
+    // network gone): it serves nothing more, and the caller opens another.
+    bool isOpen() const override;
     void close() override;
     // Where the connection went (host, port, database, user), without the password.
     std::string describe() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "QelMCardManage/SqlText.h"
 
@@ -11,15 +12,31 @@ namespace {
 
 using QelMCardManage::SqlString;
 
-constexpr const char* kStoredValueCrLf = "\r\n";
+constexpr std::string_view kStoredValueCrLf = "\r\n";
+
+// The statements of one row, appended piece by piece to one text: a row's
+// few hundred characters are built without a temporary text per piece.
+class StoredValueText {
+public:
+    StoredValueText() { text_.reserve(1024); }
+    StoredValueText& operator<<(std::string_view piece) {
+        text_.append(piece);
+        return *this;
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
 
 // Refuses the batch with the message; nothing of it stays.
-std::string storedValueRefusal(const std::string& condition, const std::string& message, const std::string& card) {
-    return "if " + condition + " begin raiserror(" + SqlString(message) + ", 16, 1, " + SqlString(card) +
-           ") return end" + kStoredValueCrLf;
+void storedValueRefusal(StoredValueText& b, std::string_view condition, const std::string& message,
+                        const std::string& card) {
+    b << "if " << condition << " begin raiserror(" << SqlString(message) << ", 16, 1, " << SqlString(card)
+      << ") return end" << kStoredValueCrLf;
 }
 
-std::string storedValueNumberText(const std::string& text) {
+std::string_view storedValueNumberText(const std::string& text) {
     // Ids go in as numbers: anything else counts as 0 rather than reaching the SQL.
     if (text.empty()) return "0";
     for (char c : text)
@@ -40,16 +57,14 @@ namespace {
 
 // Reads the card's balance into @svOld<n> and works out @svNew<n>: the
 // stored balance read inside the batch, never a figure the desk saw earlier.
-std::string storedValueBalance(const std::string& n, const std::string& cardId, const std::string& amount) {
-    const std::string card = SqlString(cardId);
-    std::string b;
-    b += "declare @svText" + n + " varchar(20), @svOld" + n + " float, @svNew" + n + " float" + kStoredValueCrLf;
-    b += "select @svText" + n + " = isnull(FResidualAmt, '0') from T_Pos_VipRecord where FCardId=" + card +
-         kStoredValueCrLf;
-    b += storedValueRefusal("@@rowcount <> 1", "会员卡【%s】不存在，未保存！", cardId);
-    b += "set @svOld" + n + " = round(dbo.f_decrypt(@svText" + n + "), 2)" + kStoredValueCrLf;
-    b += "set @svNew" + n + " = round(@svOld" + n + " + " + amount + ", 2)" + kStoredValueCrLf;
-    return b;
+void storedValueBalance(StoredValueText& b, std::string_view n, const std::string& cardId, std::string_view card,
+                        std::string_view amount) {
+    b << "declare @svText" << n << " varchar(20), @svOld" << n << " float, @svNew" << n << " float" << kStoredValueCrLf;
+    b << "select @svText" << n << " = isnull(FResidualAmt, '0') from T_Pos_VipRecord where FCardId=" << card
+      << kStoredValueCrLf;
+    storedValueRefusal(b, "@@rowcount <> 1", "会员卡【%s】不存在，未保存！", cardId);
+    b << "set @svOld" << n << " = round(dbo.f_decrypt(@svText" << n << "), 2)" << kStoredValueCrLf;
+    b << "set @svNew" << n << " = round(@svOld" << n << " + " << amount << ", 2)" << kStoredValueCrLf;
 }
 
 }  // namespace
@@ -58,18 +73,19 @@ std::string StoredValueBatch::topUp(int row, const StoredValueTopUp& line) const
     const std::string n = std::to_string(row);
     const std::string card = SqlString(line.cardId);
     const std::string charge = amountText(line.charge);
-    std::string b = storedValueBalance(n, line.cardId, charge);
-    b += storedValueRefusal("@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", line.cardId);
-    b += " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(@svNew" + n + ") where FCardId=" + card +
-         kStoredValueCrLf;
-    b += "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, "
-         "Fbranchid,FBranchno,other1,FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)";
-    b += kStoredValueCrLf;
-    b += "select " + card + "," + charge + "," + storedValueNumberText(userId) + "," + SqlString(line.operDate) +
-         ",@svOld" + n + "," + storedValueNumberText(branchId) + "," + SqlString(branchNumber) + "," +
-         SqlString(line.remark) + "," + amountText(line.paid) + ",@svNew" + n + "," +
-         storedValueNumberText(line.balanceStyle) + ",'1'" + kStoredValueCrLf;
-    return b;
+    StoredValueText b;
+    storedValueBalance(b, n, line.cardId, card, charge);
+    storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", line.cardId);
+    b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(@svNew" << n << ") where FCardId=" << card
+      << kStoredValueCrLf;
+    b << "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, "
+         "Fbranchid,FBranchno,other1,FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)"
+      << kStoredValueCrLf;
+    b << "select " << card << "," << charge << "," << storedValueNumberText(userId) << "," << SqlString(line.operDate)
+      << ",@svOld" << n << "," << storedValueNumberText(branchId) << "," << SqlString(branchNumber) << ","
+      << SqlString(line.remark) << "," << amountText(line.paid) << ",@svNew" << n << ","
+      << storedValueNumberText(line.balanceStyle) << ",'1'" << kStoredValueCrLf;
+    return b.take();
 }
 
 std::string StoredValueBatch::conversion(int row, const StoredValueConversion& line) const {
@@ -77,48 +93,48 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversion& l
     const std::string card = SqlString(line.cardId);
     const std::string amount = amountText(line.amount);
     const std::string points = amountText(line.points);
-    const std::string branch = storedValueNumberText(branchId);
+    const std::string_view branch = storedValueNumberText(branchId);
     const std::string branchNo = SqlString(branchNumber);
-    std::string b = storedValueBalance(n, line.cardId, amount);
+    StoredValueText b;
+    storedValueBalance(b, n, line.cardId, card, amount);
     // Points journal.
-    b += "insert Into T_Pos_VipGiftList(Fbranchid,FBranchno, FCardId, flag, FVipPlusAmt, FVipNum,fuserid,FOperDate,"
-         "FComFlag,memo)";
-    b += kStoredValueCrLf;
-    b += "select " + branch + "," + branchNo + "," + card + ",'4'," + amount + "," + points + "," +
-         storedValueNumberText(userId) + "," + SqlString(now) + ",'1','积分转储值'" + kStoredValueCrLf;
+    b << "insert Into T_Pos_VipGiftList(Fbranchid,FBranchno, FCardId, flag, FVipPlusAmt, FVipNum,fuserid,FOperDate,"
+         "FComFlag,memo)"
+      << kStoredValueCrLf;
+    b << "select " << branch << "," << branchNo << "," << card << ",'4'," << amount << "," << points << ","
+      << storedValueNumberText(userId) << "," << SqlString(now) << ",'1','积分转储值'" << kStoredValueCrLf;
     // Points this card used at this branch; the variable says whether the row was there before.
-    b += " declare @blnIsinset" + n + " int " + kStoredValueCrLf;
-    b += " set @blnIsinset" + n + "=1 " + kStoredValueCrLf;
-    b += "if not exists(select 1 from T_Pos_VipConsume  where FCardId=" + card + " and FBranchID=" + branch +
-         " and FBranchNo=" + branchNo + ")" + kStoredValueCrLf;
-    b += " begin " + std::string(kStoredValueCrLf);
-    b += " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) " +
-         std::string(kStoredValueCrLf);
-    b += "select " + card + "," + branch + "," + branchNo + "," + std::to_string(std::llround(line.points)) + ",'1' " +
-         kStoredValueCrLf;
-    b += " set @blnIsinset" + n + "=0 " + kStoredValueCrLf;
-    b += " end " + std::string(kStoredValueCrLf);
-    b += "else" + std::string(kStoredValueCrLf);
-    b += "Update T_Pos_VipConsume set FVipMinusTotalNum=FVipMinusTotalNum+" + points + " where FCardId=" + card +
-         " and FBranchID=" + branch + " and FBranchNo=" + branchNo + kStoredValueCrLf;
+    b << " declare @blnIsinset" << n << " int " << kStoredValueCrLf;
+    b << " set @blnIsinset" << n << "=1 " << kStoredValueCrLf;
+    b << "if not exists(select 1 from T_Pos_VipConsume  where FCardId=" << card << " and FBranchID=" << branch
+      << " and FBranchNo=" << branchNo << ")" << kStoredValueCrLf;
+    b << " begin " << kStoredValueCrLf;
+    b << " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) " << kStoredValueCrLf;
+    b << "select " << card << "," << branch << "," << branchNo << "," << std::to_string(std::llround(line.points))
+      << ",'1' " << kStoredValueCrLf;
+    b << " set @blnIsinset" << n << "=0 " << kStoredValueCrLf;
+    b << " end " << kStoredValueCrLf;
+    b << "else" << kStoredValueCrLf;
+    b << "Update T_Pos_VipConsume set FVipMinusTotalNum=FVipMinusTotalNum+" << points << " where FCardId=" << card
+      << " and FBranchID=" << branch << " and FBranchNo=" << branchNo << kStoredValueCrLf;
     // Points used: on the shop's own database, or where the card already had
     // its row for this branch; only while the card still has the points.
-    b += "If (select FValue from t_SystemProfile where lower(FCategory)='ic' and lower(FKey)='g_branch_no')=" +
-         branchNo + " or @blnIsinset" + n + "=1" + kStoredValueCrLf;
-    b += "begin" + std::string(kStoredValueCrLf);
-    b += "update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" + points + " where FCardId=" + card +
-         " and isnull(FAccNum,0)-isnull(FDecNum,0)>=" + points + kStoredValueCrLf;
-    b += storedValueRefusal("@@rowcount <> 1", "本次使用积分已经超过结余积分，不能转换!(%s)", line.cardId);
-    b += "end" + std::string(kStoredValueCrLf);
+    b << "If (select FValue from t_SystemProfile where lower(FCategory)='ic' and lower(FKey)='g_branch_no')="
+      << branchNo << " or @blnIsinset" << n << "=1" << kStoredValueCrLf;
+    b << "begin" << kStoredValueCrLf;
+    b << "update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" << points << " where FCardId=" << card
+      << " and isnull(FAccNum,0)-isnull(FDecNum,0)>=" << points << kStoredValueCrLf;
+    storedValueRefusal(b, "@@rowcount <> 1", "本次使用积分已经超过结余积分，不能转换!(%s)", line.cardId);
+    b << "end" << kStoredValueCrLf;
     // Balance and stored-value journal.
-    b += " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(@svNew" + n + ") where FCardId=" + card +
-         kStoredValueCrLf;
-    b += "insert T_Pos_AddMoneyList(FCardId, fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,FPlusAmt,FResidualAmt,"
-         "other1,FComFlag)";
-    b += kStoredValueCrLf;
-    b += "select " + card + "," + storedValueNumberText(userId) + "," + SqlString(now) + ",@svOld" + n + "," + branch +
-         "," + branchNo + "," + amount + ",@svNew" + n + ",'积分转储值','1'" + kStoredValueCrLf;
-    return b;
+    b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(@svNew" << n << ") where FCardId=" << card
+      << kStoredValueCrLf;
+    b << "insert T_Pos_AddMoneyList(FCardId, fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,FPlusAmt,FResidualAmt,"
+         "other1,FComFlag)"
+      << kStoredValueCrLf;
+    b << "select " << card << "," << storedValueNumberText(userId) << "," << SqlString(now) << ",@svOld" << n << ","
+      << branch << "," << branchNo << "," << amount << ",@svNew" << n << ",'积分转储值','1'" << kStoredValueCrLf;
+    return b.take();
 }
 
 }  // namespace QelCardManage

@@ -26,33 +26,32 @@ std::string quotedName(std::string_view name) {
     return out + "\"";
 }
 
-// A value as a literal of the server's SQL. Texts are escape strings, so
-// that they read the same whatever standard_conforming_strings says; a text
-// literal takes the type of its column, as a bound text parameter does.
-void appendLiteral(std::string& sql, const sqldb::Value& v) {
+// A value as an element of an array literal of the server: quoted unless a
+// whole number, so that the element reads the same for any element type.
+void appendElement(std::string& array, const sqldb::Value& v) {
     switch (v.kind()) {
-        case sqldb::ValueKind::Null: sql += "NULL"; return;
-        case sqldb::ValueKind::Integer: sql += std::to_string(v.integer()); return;
+        case sqldb::ValueKind::Null: array += "NULL"; return;
+        case sqldb::ValueKind::Integer: array += std::to_string(v.integer()); return;
         case sqldb::ValueKind::Real:
-            if (std::isfinite(v.real())) sql += sqldb::formatReal(v.real());
-            else sql += std::isnan(v.real()) ? "'NaN'" : v.real() > 0 ? "'Infinity'" : "'-Infinity'";
+            if (std::isfinite(v.real())) array += sqldb::formatReal(v.real());
+            else array += std::isnan(v.real()) ? "NaN" : v.real() > 0 ? "Infinity" : "-Infinity";
             return;
         case sqldb::ValueKind::Text:
-            sql += "E'";
+            array += '"';
             for (char c : v.text()) {
-                if (c == '\'' || c == '\\') sql += c;
-                sql += c;
+                if (c == '"' || c == '\\') array += '\\';
+                array += c;
             }
-            sql += '\'';
+            array += '"';
             return;
         case sqldb::ValueKind::Blob: {
             static constexpr char kHex[] = "0123456789abcdef";
-            sql += "E'\\\\x";
+            array += "\"\\\\x";
             for (auto byte : v.bytes()) {
-                sql += kHex[static_cast<unsigned char>(byte) >> 4];
-                sql += kHex[static_cast<unsigned char>(byte) & 15];
+                array += kHex[static_cast<unsigned char>(byte) >> 4];
+                array += kHex[static_cast<unsigned char>(byte) & 15];
             }
-            sql += "'::bytea";
+            array += '"';
             return;
         }
     }
@@ -60,62 +59,71 @@ void appendLiteral(std::string& sql, const sqldb::Value& v) {
 
 }  // namespace
 
-// Rows for a server, gathered into one multi-row INSERT.
+// Rows for a server, gathered a column at a time into arrays that one
+// prepared INSERT unnests: the server reads arrays far faster than it
+// parses as many rows of literals.
 class RowWriter::Batch {
 public:
     // Rows per statement: large enough that the round trips no longer
-    // count, small enough that a statement stays a few hundred kilobytes.
-    static constexpr int kRows = 500;
+    // count, small enough that a statement's arrays stay a few hundred kilobytes.
+    static constexpr int kRows = 1000;
 
     Batch(sqldb::DbConnection& db, std::string_view table, std::initializer_list<std::string_view> columns) : db_(db) {
         // Tables made by the engine on a server keep the case of their
         // scripts, and the scripts do not always spell a name the same way:
-        // find each name as the server holds it.
+        // find each name as the server holds it, with its type.
         auto found = db.query(
-            "SELECT c.relname::text, a.attname::text FROM pg_catalog.pg_class c "
+            "SELECT c.relname::text, a.attname::text, pg_catalog.format_type(a.atttypid, a.atttypmod) "
+            "FROM pg_catalog.pg_class c "
             "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "WHERE c.relkind IN ('r', 'p') AND pg_catalog.pg_table_is_visible(c.oid) "
             "AND pg_catalog.lower(c.relname) = pg_catalog.lower($1::text)",
             std::vector<sqldb::Value>{sqldb::Value(std::string(table))});
         if (found.rowCount() == 0)
             throw sqldb::DbError(sqldb::ErrorCode::NoSuchTable, "RowWriter: no table " + std::string(table));
-        std::string names;
+        std::string names, arrays;
         for (auto column : columns) {
-            std::string name;
-            for (std::size_t r = 0; r < found.rowCount() && name.empty(); ++r)
-                if (sqldb::equalsIgnoreCase(found.at(r, 1).toText(), column)) name = found.at(r, 1).toText();
-            if (name.empty())
+            std::size_t r = 0;
+            while (r < found.rowCount() && !sqldb::equalsIgnoreCase(found.at(r, 1).toText(), column)) ++r;
+            if (r == found.rowCount())
                 throw sqldb::DbError(sqldb::ErrorCode::Other,
                                      "RowWriter: no column " + std::string(column) + " in " + std::string(table));
-            if (!names.empty()) names += ", ";
-            names += quotedName(name);
+            if (!names.empty()) {
+                names += ", ";
+                arrays += ", ";
+            }
+            names += quotedName(found.at(r, 1).toText());
+            arrays += "$" + std::to_string(columns_.size() + 1) + "::" + found.at(r, 2).toText() + "[]";
+            columns_.emplace_back();
         }
-        head_ = "INSERT INTO " + quotedName(found.at(0, 0).toText()) + " (" + names + ") VALUES ";
+        sql_ = "INSERT INTO " + quotedName(found.at(0, 0).toText()) + " (" + names + ") SELECT * FROM unnest(" +
+               arrays + ")";
     }
 
     void add(std::span<const sqldb::Value> values) {
-        sql_ += rows_ == 0 ? head_ : std::string(", ");
-        sql_ += '(';
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i) sql_ += ", ";
-            appendLiteral(sql_, values[i]);
+            columns_[i] += rows_ == 0 ? '{' : ',';
+            appendElement(columns_[i], values[i]);
         }
-        sql_ += ')';
         if (++rows_ == kRows) send();
     }
 
     void send() {
         if (rows_ == 0) return;
-        std::string sql = std::move(sql_);
-        sql_.clear();
+        std::vector<sqldb::Value> arrays;
+        arrays.reserve(columns_.size());
+        for (auto& column : columns_) {
+            arrays.emplace_back(column + '}');
+            column.clear();
+        }
         rows_ = 0;
-        db_.exec(sql);
+        db_.run(sql_, arrays);
     }
 
 private:
     sqldb::DbConnection& db_;
-    std::string head_;
     std::string sql_;
+    std::vector<std::string> columns_;  // each column's array literal so far
     int rows_ = 0;
 };
 

@@ -20,10 +20,11 @@ namespace schema {
 // stored forms of the database layer (dates as canonical text).
 //
 // On a database file each row is one step of a prepared statement. On a
-// server a round trip per row would set the pace, so rows are gathered and
-// sent a few hundred at a time: they reach the table at the latest when
-// flush() is called or the writer ends, so call flush() before reading the
-// table back through the same connection.
+// server a round trip per row would set the pace, so rows are gathered, a
+// column's values into one array, and sent a thousand at a time to one
+// prepared INSERT: they reach the table at the latest when flush() is called
+// or the writer ends, so call flush() before reading the table back through
+// the same connection.
 class RowWriter {
 public:
     RowWriter(sqldb::DbConnection& db, std::string_view table, std::initializer_list<std::string_view> columns);

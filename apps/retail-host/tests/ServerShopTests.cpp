@@ -146,3 +146,16 @@ TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSame
     ASSERT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nq\n"), 0) << output;
     EXPECT_TRUE(has("与总部共享储值卡")) << output;
 }
+
+TEST_F(ServerShopInTheHost, HeadOfficeItselfOnTheServer) {
+    const std::string database = cluster.createDatabase("hqself");
+    ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                      "' --role head-office --server '" + connectionString(database) + "'",
+                  password()),
+              0)
+        << output;
+    EXPECT_GT(std::stoi(serverValue(database, "select count(*) from T_Pos_VipRecord")), 1000);
+    ASSERT_EQ(run(shopArgument(), password() + "demo\nPa55-w0rd!\nq\n"), 0) << output;
+    EXPECT_TRUE(has("（总部）")) << output;
+    EXPECT_TRUE(has("欢迎，demo")) << output;
+}

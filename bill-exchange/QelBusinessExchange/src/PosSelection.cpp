@@ -56,8 +56,21 @@ std::string ticketConverted(const std::string& flowNo, const std::string& inOut)
            flowNo + " And S.FROB=" + inOut + ")";
 }
 
+// Row a belongs to the range: its ticket's first row of its direction lies
+// in the range. A ticket is converted whole, in the one run over its first
+// day, so that its rows past the range's end are neither left behind nor
+// taken by a later run as a ticket of their own.
+std::string ofRange(const std::string& a, const PosRange& range) {
+    const std::string sameTicket = ".FFlowNo=" + a + ".FFlowNo And " + direction("R") + "=" + direction(a);
+    return a + ".FFlowNo In(Select R.FFlowNo From T_Pos_SaleList R Where " +
+           rangeOf("R", range.startDay, range.endNextDay) + ") And Exists(Select 1 From T_Pos_SaleList R Where R" +
+           sameTicket + " And " + rangeOf("R", range.startDay, range.endNextDay) +
+           ") And Not Exists(Select 1 From T_Pos_SaleList R Where R" + sameTicket + " And R.FOperDate<" +
+           SqlLiteral(range.startDay) + ")";
+}
+
 std::string unconverted(const std::string& a, const PosRange& range) {
-    return rangeOf(a, range.startDay, range.endNextDay) + " And Not " + ticketConverted(a + ".FFlowNo", direction(a));
+    return ofRange(a, range) + " And Not " + ticketConverted(a + ".FFlowNo", direction(a));
 }
 
 std::string collectTickets(const PosRange& range) {
@@ -69,13 +82,13 @@ std::string collectTickets(const PosRange& range) {
            "Into #RunTickets\r\n"
            "From T_Pos_SaleList A\r\n"
            "Where " +
-           rangeOf("A", range.startDay, range.endNextDay) + "\r\nGroup By A.FFlowNo," + direction("A") +
+           ofRange("A", range) + "\r\nGroup By A.FFlowNo," + direction("A") +
            "\r\n"
            // A ticket counts its rows up to the end of the day after its
            // first row (the bills are cut by these counts).
            "Update T Set FRows=(Select Count(*) From T_Pos_SaleList A Where A.FFlowNo=T.FFlowNo And " +
            direction("A") + "=T.FInOut And A.FOperDate>=T.FFirst And A.FOperDate<" + firstDayPlus2 +
-           " And A.FOperDate<" + SqlLiteral(range.endNextDay) + ") From #RunTickets T Where T.FLast>=" + firstDayPlus2 +
+           ") From #RunTickets T Where T.FLast>=" + firstDayPlus2 +
            "\r\n"
            "Create Index IX_RunTickets_First On #RunTickets(FFirst)";
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Which POS rows a sale-bill run converts, as SQL: the rows of the date
-// range (whole days, the end day included) whose ticket has not been turned
-// into a bill of the same direction. A ticket is recorded in
+// Which POS rows a sale-bill run converts, as SQL: the rows of the tickets
+// that begin in the date range (whole days, the end day included; a ticket
+// begins at its first row of a direction), all of them, also those past the
+// range's end, where the ticket has not been turned into a bill of the same
+// direction. A ticket is recorded in
 // T_Pos_Build_Bill once per bill, so a ticket holding sales and returns is
 // converted once for each direction.
 #include <string>
@@ -17,9 +19,9 @@ namespace PosSelection {
 
 // The direction of a row of alias a: -1 for sell way 'B', else 1.
 std::string direction(const std::string& alias);
-// Rows of alias a in the range and not yet converted in their direction.
+// Rows of alias a whose ticket begins in the range, not yet converted in their direction.
 std::string unconverted(const std::string& alias, const PosRange& range);
-// The tickets of the range (one row per ticket and direction) into the
+// The tickets that begin in the range (one row per ticket and direction) into the
 // connection's #RunTickets: FPosNo, FFlowNo, FInOut, FFirst (its first row)
 // and FRows (its rows up to the end of the day after its first). A ticket
 // belongs to the day of its first row. Grouped once per run, so that each

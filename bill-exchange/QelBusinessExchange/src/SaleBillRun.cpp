@@ -24,7 +24,7 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
     for (auto rs = host::lastResultRecordset(reader, PosSelection::ticketDays()); !rs->eof(); rs->moveNext())
         days.push_back(textOf(rs->value("FDate")));
     count.foundRows = !days.empty();
-    SaleBillWriter writer(props_, range_, refuseShortage_);
+    SaleBillWriter writer(props_, refuseShortage_);
     for (const auto& day : days) {
         std::vector<PosTicket> tickets;
         for (auto rs = host::lastResultRecordset(reader, PosSelection::ticketsOfDay(day)); !rs->eof(); rs->moveNext()) {

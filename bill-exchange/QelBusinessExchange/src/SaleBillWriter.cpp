@@ -31,8 +31,8 @@ std::string flowList(const std::vector<std::string>& flowNos) {
 
 }  // namespace
 
-SaleBillWriter::SaleBillWriter(std::string props, PosRange range, bool refuseShortage)
-    : props_(std::move(props)), range_(std::move(range)), refuseShortage_(refuseShortage) {}
+SaleBillWriter::SaleBillWriter(std::string props, bool refuseShortage)
+    : props_(std::move(props)), refuseShortage_(refuseShortage) {}
 
 std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vector<std::string>& flowNos,
                                       int32_t invoiceId, const std::string& invoiceNo) const {
@@ -54,8 +54,8 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line("Select A.FFlowNo,A.FBranchId,A.FItemID,A.FAuxPropID,A.FUnitID,A.FSecSaleQty*" + rob + ",A.FSaleQty*" + rob +
          ",A.FSecSalePrice,A.FSecSalePrice*A.FSecSaleQty*" + rob);
     line("From T_Pos_SaleList A");
+    // The whole ticket, also its rows past the run's range: a ticket is converted once.
     line("Where A.FFlowNo In(" + flowList(flowNos) + ") And " + PosSelection::direction("A") + "=" + rob);
-    line("And A.FOperDate>=" + SqlLiteral(range_.startDay) + " And A.FOperDate<" + SqlLiteral(range_.endNextDay));
     line("Order By A.FFlowNo,A.FComNo,A.FSaleID");
     line("--POS单已由其他任务生成单据时不再生成");
     // Asked ticket by ticket of this bill (index lookups), so that its cost

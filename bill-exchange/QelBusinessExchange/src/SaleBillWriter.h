@@ -1,7 +1,7 @@
 #pragma once
 // Writes the sales-out bills of the POS run, one transaction per bill: the
 // bill's id and number, its entries (taken from the tickets' POS rows of
-// the bill's direction), the record of its tickets in T_Pos_Build_Bill, the
+// the bill's direction, all of them), the record of its tickets in T_Pos_Build_Bill, the
 // payment summary in its explanation, the stock change and the invoice with
 // its hook group, with the invoice's id and number. A bill whose tickets
 // another run converted meanwhile is refused; a failed bill leaves nothing.
@@ -20,7 +20,7 @@ namespace QelBusinessExchange {
 
 class SaleBillWriter {
 public:
-    SaleBillWriter(std::string props, PosRange range, bool refuseShortage);
+    SaleBillWriter(std::string props, bool refuseShortage);
 
     // Writes the bill of the tickets and sets the head's FInterID and
     // FBillNo. Raises the error that failed the bill (and logs its batch);
@@ -33,7 +33,6 @@ public:
 
 private:
     std::string props_;
-    PosRange range_;
     bool refuseShortage_;
     // Kept from bill to bill, so that its parsed texts serve the next bill;
     // a failed bill's connection is dropped with whatever it was left holding.

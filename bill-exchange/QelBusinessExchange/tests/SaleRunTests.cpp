@@ -95,6 +95,30 @@ TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
               "XOUT000002|6;XOUT000004|1");
 }
 
+// A ticket belongs to the range of its first row and is converted whole,
+// however the days are cut into runs and in whichever order they run.
+TEST_F(SaleRun, ATicketAcrossTheEndOfARunsRangeIsConvertedWholeWithItsFirstDay) {
+    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
+        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+        "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(2, '0100009', '2024-05-03 00:02', 1, 10, 901, 2, 39, 78, 2, 39, 'A')");
+    const std::vector<std::vector<std::string>> orders = {{"2024-05-02", "2024-05-03"}, {"2024-05-03", "2024-05-02"}};
+    for (const auto& days : orders) {
+        SCOPED_TRACE(days[0] + " first");
+        run("delete from ICStockBillEntry; delete from ICStockBill; delete from T_Pos_Build_Bill");
+        // The form's question and the stock check see the ticket's rows only in its first day's range.
+        EXPECT_EQ(rows("select sum(A.FSaleQty) from T_Pos_SaleList A where A.FItemID=10 and " +
+                       PosSelection::unconverted("A", PosRange{"2024-05-03", "2024-05-04"})),
+                  "1");
+        for (const auto& day : days) convert(day, day == "2024-05-02" ? "2024-05-03" : "2024-05-04");
+        EXPECT_EQ(rows("select convert(varchar(10), B.FDate, 120), sum(E.FQty) from ICStockBill B inner join "
+                       "ICStockBillEntry E on E.FInterID=B.FInterID where E.FItemID=10 and B.FROB=1 "
+                       "group by convert(varchar(10), B.FDate, 120) order by 1"),
+                  "2024-05-02|6;2024-05-03|1");
+        EXPECT_EQ(rows("select count(*) from T_Pos_Build_Bill where FFlowNo='0100009'"), "1");
+    }
+}
+
 // The bills are cut by a ticket's rows up to the end of the day after its
 // first row; a ticket that goes on longer still belongs to its first day only.
 TEST_F(SaleRun, ATicketCountsItsRowsUpToTheEndOfTheNextDay) {
@@ -149,7 +173,7 @@ TEST_F(SaleRun, ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused) {
     // Another run converts everything first.
     EXPECT_EQ(convert().written, 3);
     std::string before = snapshot();
-    SaleBillWriter writer(props_, PosRange{"2024-05-02", "2024-05-03"}, true);
+    SaleBillWriter writer(props_, true);
     try {
         writer.write(head, {"0200001"});
         FAIL() << "the bill was written twice";

@@ -308,8 +308,8 @@ TEST(HeadOfficeOnAServer, AReplayCutOffByTheServerGoingAwayIsToldAndLosesNothing
     ASSERT_TRUE(CheckHeadOfficeOnline(StoredValueTopUp));
     tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
 
-    // Another clerk at head office holds the card's row: the replay waits for
-    // it, and the server goes away while it waits.
+    // Another clerk at head office is writing (the card's row among others):
+    // the replay waits for its turn, and the server goes away while it waits.
     sqldb::PgConnection clerk(server.parameters(tier.shop().serverHeadOffice()->name()));
     clerk.beginTransaction();
     tsql::Engine::shared()->execute(clerk, "update T_Pos_VipRecord set FVipName = FVipName where FCardId = 'C001'", {});

@@ -71,9 +71,7 @@ double windowRun(const std::string& card, int saves, const std::string& after) {
     return benchsupport::seconds([&] { entry->call("ShowForm", 5, 0); });
 }
 
-double plainRun(const std::string& file, const std::string& card, int saves) {
-    sqldb::Database db(file);
-    db.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
+double plainRun(sqldb::Database& db, const std::string& card, int saves) {
     double balance = 0;
     return benchsupport::seconds([&] {
         for (int i = 0; i < saves; ++i) {
@@ -164,7 +162,10 @@ int main() {
         pageAgain.add(searched.wall - opening.wall, searched.cpu - opening.cpu);
         savePath.add(saved.wall - searched.wall, saved.cpu - searched.cpu);
         forgetBenchTopUps();
-        const Seconds direct = measure([&] { return plainRun(file, card, kTopUps); });
+        // Opened outside the clocks: neither counts the schema read at opening.
+        sqldb::Database db(file);
+        db.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
+        const Seconds direct = measure([&] { return plainRun(db, card, kTopUps); });
         plain.add(direct.wall, direct.cpu);
     }
     const double plainWall = plain.medianWall(), plainCpu = plain.medianCpu();

@@ -5,11 +5,20 @@
 // after round, and each keeps its best round: a busy machine slows them
 // alike. Prints the ratio (aim below 1.2).
 //
+// Then lookups by key on a table of as many cards, the engine's text against
+// the lookup written for the server (medians of rounds), with the server's
+// plan of the engine's statement, and what a lookup costs when the key is
+// indexed only as stored (the engine compares keys without their trailing
+// blanks, which such an index cannot serve).
+//
 //   pgReportBenchmark [rows]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "benchsupport/Timing.h"
 
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
@@ -32,6 +41,61 @@ const char* kDirectReport =
     "'2024-10-01' GROUP BY \"FBranchNo\", \"FItemID\" ORDER BY \"FBranchNo\", \"FItemID\"";
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void keyLookups(sqldb::PgConnection& pg, tsql::Engine& engine, long rows) {
+    engine.execute(pg,
+                   "create table T_Card (FCardId varchar(20) not null primary key, FName varchar(40) null, "
+                   "FPoints int null)",
+                   {});
+    pg.exec(
+        "INSERT INTO \"T_Card\" SELECT 'C' || lpad(i::text, 8, '0'), 'member ' || i, i % 1000 FROM "
+        "generate_series(1, " +
+        std::to_string(rows) + ") AS i");
+    pg.exec("ANALYZE \"T_Card\"");
+    const char* engineText = "select FName, FPoints from T_Card where FCardId = ?";
+    const char* directText = "SELECT \"FName\", \"FPoints\" FROM \"T_Card\" WHERE \"FCardId\" = $1";
+    auto key = [rows](long i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "C%08ld", i * 7919 % rows + 1);
+        return std::vector<sqldb::Value>{sqldb::Value(std::string(text))};
+    };
+    auto engineLookups = [&](int lookups) {
+        std::size_t found = 0;
+        for (int i = 0; i < lookups; ++i) found += engine.execute(pg, engineText, key(i)).lastResultSet()->rowCount();
+        return found;
+    };
+    constexpr int kLookups = 2000;
+    std::vector<double> engineRounds, directRounds;
+    std::size_t engineFound = 0, directFound = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        engineRounds.push_back(benchsupport::seconds([&] { engineFound = engineLookups(kLookups); }));
+        directRounds.push_back(benchsupport::seconds([&] {
+            directFound = 0;
+            for (int i = 0; i < kLookups; ++i) directFound += pg.query(directText, key(i)).rowCount();
+        }));
+    }
+    // The server's plan of the statement the engine prepared for its text.
+    auto prepared = pg.query(
+        "SELECT name FROM pg_catalog.pg_prepared_statements WHERE statement LIKE '%FROM \"T_Card\"%rtrim%' "
+        "AND statement NOT LIKE '%pg_prepared_statements%'");
+    std::string plan = "(not found)";
+    if (prepared.rowCount()) {
+        auto explained = pg.query("EXPLAIN EXECUTE " + prepared.at(0, 0).toText() + "('C00000042')");
+        plan = explained.rowCount() ? explained.at(0, 0).toText() : plan;
+    }
+    const double engineUs = benchsupport::median(engineRounds) * 1e6 / kLookups,
+                 directUs = benchsupport::median(directRounds) * 1e6 / kLookups;
+    std::printf(
+        "lookup by key in %ld cards on PostgreSQL: engine %.1f us, written for the server %.1f us, ratio %.2f%s\n"
+        "  the server's plan of the engine's lookup: %s\n",
+        rows, engineUs, directUs, engineUs / directUs, engineFound == directFound ? "" : "  ROWS DIFFER", plan.c_str());
+    // Keys indexed only as stored, as before the engine indexed them trimmed.
+    constexpr int kScans = 5;
+    pg.exec("DROP INDEX \"T_Card$key1\"");
+    const double scanUs = benchsupport::seconds([&] { engineLookups(kScans); }) * 1e6 / kScans;
+    std::printf("  with the key indexed only as stored: engine %.1f us per lookup (%.0f times slower)\n", scanUs,
+                scanUs / engineUs);
+}
 
 }  // namespace
 
@@ -66,5 +130,6 @@ int main(int argc, char** argv) {
         "GROUP BY report over %ld rows on PostgreSQL: engine %.3f s, written for the server %.3f s, "
         "ratio %.3f (aim < 1.2)%s\n",
         rows, engineBest, directBest, engineBest / directBest, engineRows == directRows ? "" : "  ROW COUNTS DIFFER");
+    keyLookups(pg, engine, rows);
     return engineRows == directRows ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // pg_attribute, with each column's T-SQL type kept in its comment (the server
 // stores every value in the kind the engine computes with: see PgGenerator.h).
 
+#include <optional>
+
 #include "Catalog.h"
 #include "PgGenerator.h"
 #include "sqldb/PgConnection.h"
@@ -64,18 +66,30 @@ public:
         return table;
     }
 
-    // Definitions changed by any connection: the server keeps no single
-    // counter, but every CREATE, ALTER and DROP of a table or view adds,
-    // rewrites or removes its pg_class row, which changes the rows' count or
-    // the sum of their transaction numbers.
+    // Definitions changed by any connection: the counter that the engine's
+    // event triggers keep (see postgresRuntimeSql()), read at every text;
+    // where they could not be made (only a superuser may), the server's
+    // pg_class, whose rows every CREATE, ALTER and DROP of a table or view
+    // adds, rewrites or removes, changing their count or the sum of their
+    // transaction numbers (a scan that grows with the catalogue).
     std::int64_t schemaVersion() override {
-        auto rs = pg_.query(
-            "SELECT pg_catalog.count(*) * 1000003 + pg_catalog.sum(c.xmin::text::bigint) FROM pg_catalog.pg_class c");
+        if (!counted_) {
+            auto triggers = pg_.query(
+                "SELECT pg_catalog.count(*) FROM pg_catalog.pg_event_trigger WHERE evtname IN "
+                "('tsqlrt_schema_changed', 'tsqlrt_schema_dropped') AND evtenabled <> 'D' AND "
+                "pg_catalog.to_regclass('public.tsqlrt_schema_version') IS NOT NULL");
+            counted_ = triggers.rowCount() && triggers.at(0, 0).toInteger() == 2;
+        }
+        auto rs = *counted_ ? pg_.query("SELECT version FROM public.tsqlrt_schema_version LIMIT 1")
+                            : pg_.query(
+                                  "SELECT pg_catalog.count(*) * 1000003 + pg_catalog.sum(c.xmin::text::bigint) "
+                                  "FROM pg_catalog.pg_class c");
         return rs.rowCount() ? rs.at(0, 0).toInteger() : 0;
     }
 
 private:
     sqldb::PgConnection& pg_;
+    std::optional<bool> counted_;  // whether the server counts definition changes
 };
 
 }  // namespace

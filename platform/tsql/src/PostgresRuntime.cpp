@@ -8,7 +8,8 @@ std::string postgresRuntimeSql() {
     std::string sql;
     for (const char* piece :
          {pgruntime::numberHelpersSql(), pgruntime::dateHelpersSql(), pgruntime::numberFunctionsSql(),
-          pgruntime::textFunctionsSql(), pgruntime::dateFunctionsSql(), pgruntime::conversionFunctionsSql()})
+          pgruntime::textFunctionsSql(), pgruntime::dateFunctionsSql(), pgruntime::conversionFunctionsSql(),
+          pgruntime::catalogueChangesSql()})
         sql += piece;
     return sql;
 }

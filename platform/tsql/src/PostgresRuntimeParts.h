@@ -20,5 +20,8 @@ const char* dateFunctionsSql();
 // CAST/CONVERT, the operators on values of any type, LIKE, fitting text to
 // a column, OBJECT_ID and NEWID.
 const char* conversionFunctionsSql();
+// The counter of definition changes and the event triggers that keep it
+// (made only where the user may make event triggers).
+const char* catalogueChangesSql();
 
 }  // namespace tsql::pgruntime

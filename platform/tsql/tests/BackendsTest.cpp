@@ -157,6 +157,33 @@ TEST_P(EmptyDatabase, KeysIgnoreCaseAndTrailingBlanksAndServeLookups) {
     pg->exec("RESET enable_seqscan");
 }
 
+TEST_P(EmptyDatabase, DefinitionsAnotherConnectionChangesAreSeen) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    // On the server also where the changes are not counted (the event
+    // triggers need a superuser): the catalogue is read instead.
+    for (bool counted : {true, false}) {
+        if (!counted && !pg) break;
+        if (!counted) pg->exec("ALTER EVENT TRIGGER tsqlrt_schema_changed DISABLE");
+        auto first = other(), second = other();
+        fixture::run(*first, "create table T_Probe (a int)\ninsert into T_Probe values (1)");
+        EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1\n");
+        fixture::run(*second, "alter table T_Probe add b int null\nupdate T_Probe set b = 2");
+        EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|2\n");
+        // Another connection's temporary table of the same name is its own.
+        fixture::run(*second, "create table #T_Probe (z int)");
+        fixture::run(*second, "alter table T_Probe add c int null");
+        first->beginTransaction();
+        EXPECT_EQ(answersOn(*first, "update T_Probe set a = 3\nselect * from T_Probe"), "3|2|NULL\n");
+        first->commitTransaction();
+        if (pg) {
+            // Outside the engine; a dropped column only the counter tells of.
+            pg->exec(counted ? "ALTER TABLE \"T_Probe\" DROP COLUMN b" : "ALTER TABLE \"T_Probe\" ADD COLUMN d int");
+            EXPECT_EQ(answersOn(*first, "select * from T_Probe"), counted ? "3|NULL\n" : "3|2|NULL|NULL\n");
+        }
+        fixture::run(*first, "drop table T_Probe");
+    }
+}
+
 TEST_P(EmptyDatabase, TempTablesBelongToTheirConnection) {
     auto second = other();
     fixture::run(*db, "create table #work (a int)\ninsert into #work values (1)");

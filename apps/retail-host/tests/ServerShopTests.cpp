@@ -1,7 +1,7 @@
 // retail-host with the shop's account set in a database of a PostgreSQL
 // server: init with the demo there, a scripted run and the password
 // command reaching it through the components' own connections, the server's
-// password asked and never kept, and the clear refusals.
+// password asked and never kept, and the clear refusals at init and at open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,10 +112,22 @@ TEST_F(ServerShopInTheHost, ServerProblemsAreSaidClearlyAndNothingIsMade) {
     }
     // A database that is not empty is not touched.
     ASSERT_EQ(initOnServer(database, password()), 0) << output;
-    fs::remove_all(shop);
+    const fs::path made = dir.path() / "made";
+    fs::rename(shop, made);
     EXPECT_EQ(initOnServer(database, password()), 1) << output;
     EXPECT_TRUE(has("不是空的")) << output;
     EXPECT_FALSE(fs::exists(shop));
+
+    // Opening the shop: the server stopped, then its database gone.
+    const std::string open = "--shop '" + made.string() + "' --user demo";
+    cluster.stop();
+    EXPECT_EQ(run(open, password() + "Pa55-w0rd!\nq\n"), 1) << output;
+    cluster.start();
+    EXPECT_TRUE(has("连不上数据库服务器 PG-local")) << output;
+    sqldb::PgConnection(cluster.parameters()).exec("DROP DATABASE \"" + database + "\" WITH (FORCE)");
+    EXPECT_EQ(run(open, password() + "Pa55-w0rd!\nq\n"), 1) << output;
+    EXPECT_TRUE(has("没有数据库 " + database)) << output;
+    EXPECT_EQ(output.find(cluster.password()), std::string::npos);
 }
 
 TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSameCards) {

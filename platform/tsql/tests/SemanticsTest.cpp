@@ -298,6 +298,23 @@ TEST_P(Semantics, ChangesThroughJoinsAndAliases) {
     EXPECT_EQ(text(scalar(*db, "select FCustID from T_Pos_VipRecord where FCardId='A002'")), "16395");
 }
 
+// A table alias spelled like a built-in function stays the alias, in the
+// select list, the join's condition and the filter.
+TEST_P(Semantics, AnAliasSpelledLikeABuiltInFunctionNamesItsTable) {
+    fixture::change(*db, "insert into ICStockBillEntry (FInterID,FEntryID,FItemID,FQty) values (1,1,10,5), (1,2,11,7)");
+    for (const char* alias : {"pi", "getdate", "sysdatetime", "getutcdate", "newid", "scope_identity", "host_name",
+                              "app_name", "PI", "len", "day", "year", "isnull", "abs", "count"}) {
+        SCOPED_TRACE(alias);
+        const std::string a = alias;
+        EXPECT_EQ(render(query(*db, "select " + a + ".FItemID, e.FQty from ICStockBillEntry " + a +
+                                        " join ICStockBillEntry e on " + a + ".FEntryID = e.FEntryID where " + a +
+                                        ".FQty > 5 order by " + a + ".FItemID")),
+                  "11|7");
+        EXPECT_EQ(render(query(*db, "select count(*) from ICStockBillEntry as " + a + " where " + a + ".FItemID = 10")),
+                  "1");
+    }
+}
+
 TEST_P(Semantics, DefinitionsAcceptServerAndJetTypes) {
     fixture::change(
         *db,

@@ -1,20 +1,40 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 
 #include <array>
+#include <map>
 
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
+#include "host/WriterConnections.h"
 #include "vb/Strings.h"
 
 namespace QelMCardManage {
 
 namespace {
 
-thread_local std::string headOfficeConnectString;
+// Kept per account set (the database the login's connect string opens): a
+// process that opens a second shop must reach that shop's head office, never
+// the first one's.
+thread_local std::map<std::string, std::string> headOfficeConnectStrings;
+
+std::string accountSetKey() {
+    const std::string login = GetPropsString();
+    std::string connectString;
+    try {
+        connectString = host::LoginProperties::parse(login).value(host::LoginProperties::ConnectString);
+    } catch (const automation::AutomationError&) {
+        return login;  // unreadable: the whole login keeps the shops apart all the same
+    }
+    return host::WriterConnections::databaseOf(connectString).value_or(connectString);
+}
+
+std::string& headOfficeConnectString() { return headOfficeConnectStrings[accountSetKey()]; }
 
 constexpr std::array<const char*, 7> kRefusals = {
     "检测到未联上总部数据库，请联网后再冲减积分！",
@@ -66,9 +86,9 @@ bool TestHeadOfficeLink() {
 
 std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
     try {
-        if (headOfficeConnectString.empty()) LoadConnectStrings();
+        if (headOfficeConnectString().empty()) LoadConnectStrings();
         auto connection = std::make_shared<ado::Connection>();
-        connection->setConnectionString(headOfficeConnectString);
+        connection->setConnectionString(headOfficeConnectString());
         connection->open();
         return connection;
     } catch (...) {
@@ -83,19 +103,19 @@ void GetHeadOfficeConnectString() {
                             "FKey='PosSavingServerDb'",
                             "FValue")
                             .toString();
-    headOfficeConnectString.clear();
+    std::string& kept = headOfficeConnectString();
+    kept.clear();
     std::vector<std::string> parts = vb::Split(value, "/");
     if (parts.size() < 4)
         automation::raise(automation::err::SubscriptOutOfRange, "modPublicBranch.GetHeadOfficeConnectString");
-    headOfficeConnectString = "Provider=SQLOLEDB.1;User ID=" + connectionValue(parts[2]) +
-                              ";Password=" + connectionValue(parts[3]) + ";Data Source=" + connectionValue(parts[0]) +
-                              ";Initial Catalog=" + connectionValue(parts[1]);
+    kept = "Provider=SQLOLEDB.1;User ID=" + connectionValue(parts[2]) + ";Password=" + connectionValue(parts[3]) +
+           ";Data Source=" + connectionValue(parts[0]) + ";Initial Catalog=" + connectionValue(parts[1]);
 }
 
 void LoadConnectStrings() { GetHeadOfficeConnectString(); }
 
-const std::string& HeadOfficeConnectString() { return headOfficeConnectString; }
+const std::string& HeadOfficeConnectString() { return headOfficeConnectString(); }
 
-void ForgetHeadOfficeConnectString() { headOfficeConnectString.clear(); }
+void ForgetHeadOfficeConnectString() { headOfficeConnectStrings.clear(); }
 
 }  // namespace QelMCardManage

@@ -12,7 +12,9 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/PublicFunctions.h"
+#include "ado/DataFolder.h"
 #include "ado/ServerConnectionString.h"
+#include "host/ShareProps.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqldb/Database.h"
@@ -124,6 +126,28 @@ TEST(HeadOfficeLink, TheBuiltConnectionStringIsKeptOnTheThread) {
     EXPECT_TRUE(TestHeadOfficeLink()) << "the running library keeps the string it built";
     ForgetHeadOfficeConnectString();
     EXPECT_FALSE(TestHeadOfficeLink());
+}
+
+// The string is kept per account set: a second shop opened in the same
+// process reaches the head office of its own setting, and the first shop
+// keeps its own.
+TEST(HeadOfficeLink, ASecondShopOfTheProcessReachesItsOwnHeadOffice) {
+    MemberTier first(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    ASSERT_TRUE(TestHeadOfficeLink());
+    const std::string firstString = HeadOfficeConnectString();
+    const std::string firstLogin = first.loginProperties();
+
+    MemberTier second(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    second.shop().shop().run(
+        "update t_SystemProfile set FValue = 'OTHER/NOWHERE/u/p' where FCategory = 'VIP' and FKey = "
+        "'PosSavingServerDb'");
+    EXPECT_FALSE(TestHeadOfficeLink()) << "the second shop's head office, not the first shop's";
+    EXPECT_NE(HeadOfficeConnectString().find("Initial Catalog=NOWHERE"), std::string::npos);
+
+    // Back at the first shop (its login, and its data folder behind the same server name).
+    ado::setDataDirectory(first.shop().dataFolder().string());
+    host::ShareProps::setCurrent(host::ShareProps::PropsString, firstLogin);
+    EXPECT_EQ(HeadOfficeConnectString(), firstString);
 }
 
 TEST(HeadOfficeReplay, ABatchLandsLocallyAndIsReplayedWithItsLogRow) {

@@ -39,7 +39,6 @@ MemberTier::MemberTier(testsupport::ShopRole role, std::string_view rows, std::s
     accountSet.open(shop_.shopConnectString());
     host::PropertyBag::fill(*bag, accountSet, {});
     accountSet.close();
-    QelMCardManage::ForgetHeadOfficeConnectString();
 }
 
 MemberTier::~MemberTier() {

@@ -6,8 +6,9 @@
 // for every use, and the check that refuses an operation while head office
 // cannot be reached.
 //
-// The connection string is built once per thread and kept (a later change of
-// the setting takes effect where it has not been built yet).
+// The connection string is built once per thread and account set and kept
+// (a later change of the setting takes effect where it has not been built
+// yet); a second shop opened in the process builds its own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,17 +45,19 @@ bool TestHeadOfficeLink();
 // database, a refused login). Nothing is shown or raised.
 std::shared_ptr<ado::Connection> OpenHeadOfficeConnection();
 
-// Reads the setting and builds the thread's head-office connection string.
+// Reads the setting and builds the head-office connection string of the
+// thread and the current account set.
 // A setting of fewer than four parts raises error 9 and leaves the string
 // empty, so the next attempt reads the setting again.
 void GetHeadOfficeConnectString();
 // Builds the string (GetHeadOfficeConnectString).
 void LoadConnectStrings();
 
-// The thread's head-office connection string ("" until built).
+// The head-office connection string of the thread and the current account
+// set ("" until built).
 const std::string& HeadOfficeConnectString();
-// Drops the thread's string, as unloading the library did: the next
-// connection reads the setting again (a host that changes account sets, tests).
+// Drops the thread's strings of every account set, as unloading the library
+// did: the next connection reads the setting again (tests).
 void ForgetHeadOfficeConnectString();
 
 }  // namespace QelMCardManage

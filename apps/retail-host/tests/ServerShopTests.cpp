@@ -70,16 +70,21 @@ TEST_F(ServerShopInTheHost, InitMakesTheDemoThereAndTheHostRunsOnIt) {
     EXPECT_EQ(fileText(settingsFile()).find(cluster.password()), std::string::npos);
     EXPECT_NE(fileText(shop / "shop.settings").find(database), std::string::npos);
 
-    // A scripted run reads the item through the form's own connection.
+    // A scripted run reads the item and saves a new barcode through the form's own connection.
     const std::string item = script("item.script", R"(
         expect form frmItem
         expect lblName.Caption 物料名称：矿泉水
-        click cmdCancel
+        edit Spread 1 2 1
+        edit Spread 3 2 6900000000077
+        edit Spread 4 2 30
+        click cmdOK
     )");
     ASSERT_EQ(run("run item 02.00007 --script '" + item + "' --shop '" + shop.string() + "' --user demo",
                   password() + "Pa55-w0rd!\n"),
               0)
         << output;
+    EXPECT_TRUE(has("已保存物料 02.00007")) << output;
+    EXPECT_EQ(serverValue(database, "select count(*) from t_ItemPrice where FBarCode = '6900000000077'"), "1");
 
     // The shop made last opens without --shop; the administrator gets a password.
     ASSERT_EQ(run("password administrator --user demo", password() + "Pa55-w0rd!\nAdm1n-pw!\nAdm1n-pw!\n"), 0)

@@ -153,6 +153,7 @@ Value Interpreter::slotValue(const ParamSlot& slot) {
 
 Value Interpreter::boundValue(const ParamSlot& slot) {
     Value v = slotValue(slot);
+    if (slot.castTo.isKnown()) return convertValue(v, TypeInfo{}, slot.castTo);
     return slot.asDate ? toDate(v) : v;
 }
 

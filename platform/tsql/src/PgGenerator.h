@@ -79,6 +79,9 @@ public:
     // engine when it is bound (as tsql_date would): the server's planner
     // then sees a timestamp it can estimate rows with.
     std::string boundDateSql(const GenValue& v) override;
+    // A "?" value on its way into a number column is converted when it is
+    // bound (as tsql_cast would), instead of by the server for each row.
+    std::string boundCastSql(const GenValue& v, const sqldb::TypeInfo& to) override;
     const char* floatCastSql() const override { return "double precision"; }
     const char* integerCastSql() const override { return "bigint"; }
     std::string blobLiteral(const std::string& hex) const override { return "'\\x" + hex + "'::bytea"; }

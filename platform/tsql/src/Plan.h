@@ -16,6 +16,9 @@ struct ParamSlot {
     std::string name;     // variable ("@x", lower-case), system variable ("@@rowcount"), "-" for a negated literal
     int index = 0;        // batch parameter position or literal ordinal
     bool asDate = false;  // bound as the datetime the value converts to (as tsql_date would)
+    // Bound as the value of this type that the value converts to (as CAST
+    // would), where a backend would convert every row's copy itself.
+    sqldb::TypeInfo castTo;
 };
 
 struct PlanStep {

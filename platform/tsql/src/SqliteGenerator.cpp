@@ -144,7 +144,8 @@ std::string SqliteGenerator::param(const ParamSlot& slot, const TypeInfo& type) 
     auto& params = step_->params;
     for (std::size_t i = 0; i < params.size(); ++i) {
         const auto& p = params[i];
-        if (p.kind == slot.kind && p.name == slot.name && p.index == slot.index && p.asDate == slot.asDate)
+        if (p.kind == slot.kind && p.name == slot.name && p.index == slot.index && p.asDate == slot.asDate &&
+            p.castTo == slot.castTo)
             return paramMarker(i + 1, type);
     }
     params.push_back(slot);

@@ -136,6 +136,9 @@ public:
     // A bound value as a datetime, converted when it is bound; empty where the
     // backend converts it itself.
     virtual std::string boundDateSql(const GenValue& v) { return {}; }
+    // A bound value of unknown type on its way into a column of a number
+    // type, converted when it is bound; empty where the backend converts it.
+    virtual std::string boundCastSql(const GenValue& v, const sqldb::TypeInfo& to) { return {}; }
     // The type names CAST writes for a floating-point and a whole number.
     virtual const char* floatCastSql() const { return "REAL"; }
     virtual const char* integerCastSql() const { return "INTEGER"; }

@@ -55,6 +55,7 @@ std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogCol
             if (v.literal && v.literal->literal != LiteralKind::String) {
                 return sqldb::formatReal(roundDecimal(std::strtod(v.literal->text.c_str(), nullptr), scale));
             }
+            if (auto bound = boundCastSql(v, to); !bound.empty()) return bound;
             return castSql(v, to, -1);
         }
         case ColumnType::Integer:
@@ -67,9 +68,11 @@ std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogCol
                 if (n && n->integral) return std::to_string(n->integer);
                 if (sqldb::trimBlanks(v.literal->text).empty()) return "0";
             }
+            if (auto bound = boundCastSql(v, to); !bound.empty()) return bound;
             return castSql(v, to, -1);
         case ColumnType::Bit:
             if (v.literal && v.literal->literal == LiteralKind::Integer) return v.literal->text == "0" ? "0" : "1";
+            if (auto bound = boundCastSql(v, to); !bound.empty()) return bound;
             return castSql(v, to, -1);
         case ColumnType::Float:
         case ColumnType::Real:
@@ -77,6 +80,7 @@ std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogCol
             if (v.literal && v.literal->literal == LiteralKind::String) {
                 if (auto n = parseNumber(v.literal->text)) return sqldb::formatReal(n->real);
             }
+            if (auto bound = boundCastSql(v, to); !bound.empty()) return bound;
             return castSql(v, to, -1);
         case ColumnType::Text: {
             std::string sql = from.isText() || !from.isKnown() ? v.sql

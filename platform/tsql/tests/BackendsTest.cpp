@@ -184,6 +184,34 @@ TEST_P(EmptyDatabase, DefinitionsAnotherConnectionChangesAreSeen) {
     }
 }
 
+TEST_P(EmptyDatabase, ParametersIntoNumberColumnsConvertAsCastDoes) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Num (FInt int null, FAmount decimal(18,2) null, FFlag bit null, FRate float null)");
+    using sqldb::Value;
+    struct {
+        std::vector<Value> values;
+        const char* stored;  // or the error's code
+    } cases[] = {
+        {{Value(7), Value(2.675), Value(5), Value(1)}, "7|2.68|1|1"},
+        {{Value(" 12 "), Value("3.14159"), Value("0"), Value("1e3")}, "12|3.14|0|1000"},
+        {{Value(""), Value(std::int64_t{5}), Value(), Value(0.5)}, "0|5|NULL|0.5"},
+        {{Value("abc"), Value(1), Value(1), Value(1)}, "Conversion"},
+        {{Value(std::int64_t{3000000000}), Value(1), Value(1), Value(1)}, "Conversion"},
+    };
+    for (const auto& c : cases) {
+        fixture::run(*db, "delete from T_Num");
+        std::string got;
+        try {
+            fixture::change(*db, "insert into T_Num (FInt, FAmount, FFlag, FRate) values (?, ?, ?, ?)", c.values);
+            got = fixture::render(fixture::query(*db, "select FInt, FAmount, FFlag, FRate from T_Num"));
+        } catch (const sqldb::DbError& e) {
+            got = e.code() == sqldb::ErrorCode::Conversion ? "Conversion" : e.message();
+        }
+        EXPECT_EQ(got, c.stored) << c.stored;
+    }
+}
+
 TEST_P(EmptyDatabase, TempTablesBelongToTheirConnection) {
     auto second = other();
     fixture::run(*db, "create table #work (a int)\ninsert into #work values (1)");

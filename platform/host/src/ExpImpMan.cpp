@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "automation/Registry.h"
+#include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
 #include "ui/Dialogs.h"
 
@@ -52,7 +53,10 @@ int32_t ExpImpMan::colWidth(int32_t col) const {
 }
 
 bool ExpImpMan::exportData(const std::string& title, automation::Variant&, automation::Variant&) {
-    std::string path = ui::ShowSaveFile(title, "文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*", {}, title + ".txt");
+    // The title is a caption: proposed as a plain name in the export folder, never as a path of its own.
+    const std::filesystem::path proposed = proposedExportFile(title, "引出数据", ".txt");
+    std::string path = ui::ShowSaveFile(title, "文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*",
+                                        proposed.parent_path().string(), proposed.string());
     if (path.empty()) return false;
     writeFile(path);
     return true;

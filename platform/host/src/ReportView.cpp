@@ -9,6 +9,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/ControlExtender.h"
+#include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Application.h"
@@ -305,8 +306,10 @@ void ReportView::print() {
 
 void ReportView::exportRows() {
     const std::string name = lblName.caption().empty() ? "报表" : lblName.caption();
-    const std::string path =
-        ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt", {}, name + ".csv");
+    // The report's caption as a plain name in the export folder, never as a path of its own.
+    const std::filesystem::path proposed = proposedExportFile(name, "报表", ".csv");
+    const std::string path = ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt",
+                                              proposed.parent_path().string(), proposed.string());
     if (path.empty()) return;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {

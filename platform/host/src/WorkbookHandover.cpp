@@ -21,9 +21,29 @@ std::filesystem::path workbookFolder() {
     return std::filesystem::path(home ? home : ".") / ".local" / "share" / "retail-member" / "workbooks";
 }
 
+std::string plainFileName(std::string_view caption, std::string_view fallback) {
+    // "\\" and "/" would make a folder of part of the caption (or, on this
+    // system, a name with a backslash in it); the others no file name holds
+    // on the other system either.
+    constexpr std::string_view kNotInAFileName = "\\/:*?\"<>|";
+    std::string name(caption.empty() ? fallback : caption);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || kNotInAFileName.find(c) != std::string_view::npos) c = '_';
+    return name;
+}
+
+std::filesystem::path proposedExportFile(std::string_view caption, std::string_view fallback,
+                                         std::string_view extension) {
+    std::filesystem::path folder = workbookFolder();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);  // else the dialog lets the user choose another
+    return folder / (plainFileName(caption, fallback) + std::string(extension));
+}
+
 std::filesystem::path freeWorkbookPath(const std::filesystem::path& folder, const std::string& name) {
-    std::filesystem::path file = folder / (name + ".xlsx");
-    for (int n = 2; std::filesystem::exists(file); ++n) file = folder / (name + "(" + std::to_string(n) + ").xlsx");
+    const std::string plain = plainFileName(name, "工作簿");
+    std::filesystem::path file = folder / (plain + ".xlsx");
+    for (int n = 2; std::filesystem::exists(file); ++n) file = folder / (plain + "(" + std::to_string(n) + ").xlsx");
     return file;
 }
 

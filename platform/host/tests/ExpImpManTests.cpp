@@ -1,5 +1,6 @@
 // The export manager: the rows the caller hands over reach the chosen file,
-// a cancelled dialog writes nothing, a file that cannot be written is told.
+// the file proposed is the title as a plain name in the export folder, a
+// cancelled dialog writes nothing, a file that cannot be written is told.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "host/ExpImpMan.h"
+#include "system/SettingsStore.h"
+#include "system/TemporarySettings.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "ui/Session.h"
 
@@ -74,4 +77,35 @@ TEST(ExpImpMan, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
         EXPECT_NE(e.description().find(target.string()), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing-folder"));
+}
+
+TEST(ExpImpMan, TheProposedFileIsTheTitleAsAPlainNameInTheExportFolder) {
+    sys::TemporarySettings settings;
+    testsupport::TemporaryDirectory dir("expimp");
+    const auto folder = dir.path() / "exports";
+    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "ExportFolder", folder.string());
+    const struct {
+        const char* title;
+        const char* file;
+    } cases[] = {
+        {"升级的会员卡", "升级的会员卡.txt"},
+        {"会员卡\\2024", "会员卡_2024.txt"},
+        {"..\\..\\etc/会员卡", ".._.._etc_会员卡.txt"},
+        {"卡:*?\"<>|", "卡_______.txt"},
+        {"", "引出数据.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ui::Session s("answer OK\n");
+        auto man = manager();
+        automation::Variant a(0), b(0);
+        EXPECT_TRUE(man->call("Export", std::string(c.title), automation::byRef(a), automation::byRef(b)).toBool());
+        ASSERT_EQ(s.dialogs().size(), 1u);
+        EXPECT_EQ(s.dialogs().front().request.initialDirectory, folder.string());
+        EXPECT_EQ(fileText(folder / c.file), "卡号\t姓名\nA1\t张 三\nA2\t李四\n");
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, std::size(cases)) << "nothing lands outside the folder";
 }

@@ -8,7 +8,8 @@
 //     workbook::Workbook book = ...;
 //     auto path = host::handOverWorkbook(book, "零售资料");   // .../零售资料.xlsx, 零售资料(2).xlsx, ...
 //
-// The workbook folder is the setting "ExportFolder" under
+// The workbook folder (where the export manager and the report viewer
+// propose their files too) is the setting "ExportFolder" under
 // [HKCU\Software\Tessary\Retail\Host], else
 // $XDG_DATA_HOME/retail-member/workbooks (~/.local/share/...). The
 // spreadsheet program is configured like the console's outside programs,
@@ -18,6 +19,7 @@
 // told in the notice, the file stays.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace workbook {
 class Workbook;
@@ -28,7 +30,16 @@ namespace host {
 inline constexpr const char* kSpreadsheetProgram = "excel.exe";
 
 std::filesystem::path workbookFolder();
-// The first of "<name>.xlsx", "<name>(2).xlsx", ... not in the folder.
+// A caption as a plain file name: the path separators of either system and
+// the characters a file name cannot hold become "_", so that a file named
+// after a caption lands in its folder under that name; `fallback` for an
+// empty caption.
+std::string plainFileName(std::string_view caption, std::string_view fallback);
+// The file a save dialog proposes for a caption: the plain name with the
+// extension (".txt") in the workbook folder, which is made when missing.
+std::filesystem::path proposedExportFile(std::string_view caption, std::string_view fallback,
+                                         std::string_view extension);
+// The first of "<name>.xlsx", "<name>(2).xlsx", ... not in the folder (name as a plain file name).
 std::filesystem::path freeWorkbookPath(const std::filesystem::path& folder, const std::string& name);
 // `message`, when given, opens the notice, before the path.
 std::filesystem::path handOverWorkbook(const workbook::Workbook& book, const std::string& name,

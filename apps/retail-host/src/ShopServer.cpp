@@ -68,7 +68,9 @@ const Refusal refusals[] = {
         if (e.message().find(r.says) == std::string::npos) continue;
         throw HostFailure(tr(r.text, {where.name, user, database}));
     }
-    throw HostFailure(failureText(tr("连不上数据库服务器 {}：服务器没有运行，或者地址、端口不对。", {where.name}), e));
+    // What libpq said is the detail (it never holds the password).
+    throw HostFailure(tr("连不上数据库服务器 {}：服务器没有运行，或者地址、端口不对。", {where.name}) + "\n  " +
+                      tr("详细信息: {}", {e.message()}));
 }
 
 bool isMissing(const sqldb::DbError& e, const std::string& database) {

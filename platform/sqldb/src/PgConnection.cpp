@@ -157,7 +157,9 @@ void PgConnection::defer(std::string sql) {
     deferred_.push_back(std::move(sql));
 }
 
-void PgConnection::simple(const std::string& sql) {
+void PgConnection::simple(const std::string& sql) { simpleResult(sql); }
+
+PgConnection::ResultPtr PgConnection::simpleResult(const std::string& sql) {
     std::string text;
     for (const auto& command : deferred_) text += command + "; ";
     text += sql;
@@ -168,6 +170,7 @@ void PgConnection::simple(const std::string& sql) {
     if (!r) failConnection("the server did not answer");
     auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
+    return r;
 }
 
 void PgConnection::afterRollback() {
@@ -454,8 +457,9 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
     // The wait for the lock is a lock wait like any other: the busy timeout
     // and the command's time limit bound it.
     applyLimits();
+    ResultPtr probed(nullptr, PQclear);
     try {
-        simple(start + ";" + kTakeWriteLock);
+        probed = simpleResult(start + ";" + kTakeWriteLock + (lockProbe_.empty() ? "" : ";" + lockProbe_));
     } catch (const DbError&) {
         if (inTransaction()) simple(undo);
         if (!inTransaction()) afterRollback();
@@ -463,6 +467,14 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
     }
     writeLocked_ = true;
     lockSavepoint_ = savepoint ? start.substr(start.find(' ') + 1) : std::string();
+    ++lockNumber_;
+    probedAtLock_.reset();
+    if (!lockProbe_.empty() && PQntuples(probed.get()) == 1 && !PQgetisnull(probed.get(), 0, 0)) {
+        std::int64_t value = 0;
+        const char* text = PQgetvalue(probed.get(), 0, 0);
+        if (std::from_chars(text, text + std::char_traits<char>::length(text), value).ec == std::errc())
+            probedAtLock_ = value;
+    }
 }
 
 void PgConnection::beginTransaction() {

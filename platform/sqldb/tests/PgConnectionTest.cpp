@@ -129,6 +129,32 @@ TEST_F(PgConnectionTest, TransactionCommandsTravelWithTheNextCommand) {
               0u);
 }
 
+TEST_F(PgConnectionTest, AProbeIsReadWithTheWriteLock) {
+    pg->setLockProbe("SELECT count(*) FROM t");
+    pg->run("INSERT INTO t VALUES (1, 'x')");
+    EXPECT_EQ(pg->writeLockNumber(), 0u);
+    auto before = pg->roundTrips();
+    pg->beginTransaction();
+    EXPECT_EQ(pg->roundTrips() - before, 1u);
+    const auto first = pg->writeLockNumber();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(pg->probedAtLock(), 1);
+    {
+        // A unit inside does not take the lock again.
+        BatchUnit unit(*pg, BatchUnit::Mode::Immediate);
+        EXPECT_EQ(pg->writeLockNumber(), first);
+        unit.commit();
+    }
+    pg->commitTransaction();
+    EXPECT_EQ(pg->writeLockNumber(), 0u);
+    EXPECT_EQ(pg->probedAtLock(), std::nullopt);
+    {
+        BatchUnit unit(*pg, BatchUnit::Mode::Immediate);
+        EXPECT_NE(pg->writeLockNumber(), first);
+        unit.rollback();
+    }
+}
+
 TEST_F(PgConnectionTest, ServerErrorsMapToTheEngineCodesWithoutTheValuesTyped) {
     struct Case {
         const char* sql;

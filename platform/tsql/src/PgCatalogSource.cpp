@@ -72,6 +72,12 @@ public:
     // pg_class, whose rows every CREATE, ALTER and DROP of a table or view
     // adds, rewrites or removes, changing their count or the sum of their
     // transaction numbers (a scan that grows with the catalogue).
+    //
+    // While this connection holds the write lock no other writer through
+    // the engine commits, and what this connection changes the catalogue
+    // records itself (tableChanged): one look per write-locked transaction
+    // serves, taken in the round trip that took the lock. (A definition
+    // changed meanwhile outside the engine is seen by the next transaction.)
     std::int64_t schemaVersion() override {
         if (!counted_) {
             auto triggers = pg_.query(
@@ -79,17 +85,32 @@ public:
                 "('tsqlrt_schema_changed', 'tsqlrt_schema_dropped') AND evtenabled <> 'D' AND "
                 "pg_catalog.to_regclass('public.tsqlrt_schema_version') IS NOT NULL");
             counted_ = triggers.rowCount() && triggers.at(0, 0).toInteger() == 2;
+            if (*counted_) pg_.setLockProbe(kCounter);
         }
-        auto rs = *counted_ ? pg_.query("SELECT version FROM public.tsqlrt_schema_version LIMIT 1")
-                            : pg_.query(
-                                  "SELECT pg_catalog.count(*) * 1000003 + pg_catalog.sum(c.xmin::text::bigint) "
-                                  "FROM pg_catalog.pg_class c");
-        return rs.rowCount() ? rs.at(0, 0).toInteger() : 0;
+        if (!*counted_) {
+            auto rs = pg_.query(
+                "SELECT pg_catalog.count(*) * 1000003 + pg_catalog.sum(c.xmin::text::bigint) FROM pg_catalog.pg_class "
+                "c");
+            return rs.rowCount() ? rs.at(0, 0).toInteger() : 0;
+        }
+        const std::uint64_t lock = pg_.writeLockNumber();
+        if (lock != 0 && lock == lookedAtLock_) return lastVersion_;
+        if (auto probed = pg_.probedAtLock()) {
+            lastVersion_ = *probed;
+        } else {
+            auto rs = pg_.query(kCounter);
+            lastVersion_ = rs.rowCount() ? rs.at(0, 0).toInteger() : 0;
+        }
+        lookedAtLock_ = lock;
+        return lastVersion_;
     }
 
 private:
     sqldb::PgConnection& pg_;
+    static constexpr const char* kCounter = "SELECT version FROM public.tsqlrt_schema_version LIMIT 1";
     std::optional<bool> counted_;  // whether the server counts definition changes
+    std::int64_t lastVersion_ = 0;
+    std::uint64_t lookedAtLock_ = 0;  // the write lock held at the last look (0: none)
 };
 
 }  // namespace

@@ -131,6 +131,17 @@ public:
     // Answers awaited from the server so far (what a benchmark counts).
     std::uint64_t roundTrips() const { return roundTrips_; }
 
+    // The write lock this connection's transaction holds: a number of its
+    // own for each time it was taken, 0 when none is held. While one is
+    // held no other connection that takes it (every writer through this
+    // class) commits anything.
+    std::uint64_t writeLockNumber() const { return writeLocked_ && inTransaction() ? lockNumber_ : 0; }
+    // A query of one whole number (a counter a layer above keeps) that runs
+    // in the same round trip as the write lock is taken, and what it
+    // answered then (nullopt when no lock is held or the query gave nothing).
+    void setLockProbe(std::string sql) { lockProbe_ = std::move(sql); }
+    std::optional<std::int64_t> probedAtLock() const { return writeLockNumber() ? probedAtLock_ : std::nullopt; }
+
 protected:
     Clock::time_point deadline() const override { return deadline_; }
     void setDeadline(Clock::time_point deadline) override { deadline_ = deadline; }
@@ -167,6 +178,7 @@ private:
     // Plain text through the simple protocol, after the deferred commands;
     // throws on failure.
     void simple(const std::string& sql);
+    ResultPtr simpleResult(const std::string& sql);
     // The deferred commands, the parsing of a new text (when parse is given)
     // and the prepared statement name, in one round trip.
     Pipeline pipelined(const std::string& name, const std::string* parse, std::span<const Value> params);
@@ -223,6 +235,9 @@ private:
     bool writeLocked_ = false;
     std::string lockSavepoint_;
     std::uint64_t roundTrips_ = 0;
+    std::uint64_t lockNumber_ = 0;
+    std::string lockProbe_;
+    std::optional<std::int64_t> probedAtLock_;
 };
 
 // The DbError for a server's SQLSTATE and primary message (for callers that

@@ -10,7 +10,9 @@
 
 namespace ado {
 
-namespace {
+// The lexer's names have a namespace of their own rather than none: the
+// parser, which Criteria befriends by its name, holds a lexer and a token.
+namespace criteria_text {
 
 [[noreturn]] void badCriteria(std::string_view why) {
     raiseAdo(err::InvalidArgument, "ADODB.Recordset",
@@ -104,6 +106,15 @@ private:
     std::string_view s_;
     size_t i_ = 0;
 };
+
+}  // namespace criteria_text
+
+namespace {
+
+using criteria_text::badCriteria;
+using criteria_text::isNameChar;
+using criteria_text::Lexer;
+using criteria_text::Token;
 
 bool isWord(const Token& t, std::string_view w) {
     return t.kind == Token::Kind::Name && sqldb::equalsIgnoreCase(t.text, w);

@@ -39,8 +39,6 @@ protected:
     std::shared_ptr<ado::Command> cmd;
 };
 
-}  // namespace
-
 TEST_F(CommandTest, QuestionMarksAreBoundToTheParametersInOrder) {
     cmd->setCommandText("Insert Into t_ad_SystemProfile(FValue,FKey,FCategory) Values(?,?,?)");
     cmd->setCommandType(ado::adCmdText);
@@ -159,3 +157,5 @@ TEST_F(CommandTest, RegisteredScalarFunctionIsCallableInSelect) {
     auto rs = query("select fn_Scramble(FValue) as x from t_ad_SystemProfile");
     EXPECT_EQ(rs->value("x").toString(), "2.1");
 }
+
+}  // namespace

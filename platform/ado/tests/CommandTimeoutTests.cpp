@@ -30,8 +30,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CommandTimeoutTest, SlowQueryStopsAtTheConnectionsOrTheCommandsLimit) {
     EXPECT_EQ(cn->commandTimeout(), 30);
     cn->setCommandTimeout(1);
@@ -71,3 +69,5 @@ TEST_F(CommandTimeoutTest, WriteCutShortInATransactionLeavesNothingBehind) {
     auto rs = connect()->execute("select a from t order by a");
     EXPECT_EQ(rs->getString(), "1\r4\r");
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EngineTest, TablesMadeThroughTheLayerCompareTextAsTheAccountSetsExpect) {
     exec("create table T_Pos_VipType (FTypeId char(2) not null primary key, type_name varchar(30) not null)");
     exec("insert into T_Pos_VipType values ('01', 'Gold'); insert into T_Pos_VipType values ('02', 'silver ')");
@@ -93,3 +91,5 @@ TEST_F(EngineTest, BatchesWithTempTablesAndTypedExpressions) {
 }
 
 #endif
+
+}  // namespace

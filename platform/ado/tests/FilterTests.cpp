@@ -40,8 +40,6 @@ protected:
     std::shared_ptr<ado::Recordset> rs;
 };
 
-}  // namespace
-
 TEST_F(FilterTest, CriteriaSelectTheRowsTheyDescribe) {
     struct Case {
         const char* criteria;
@@ -137,3 +135,5 @@ TEST_F(FilterTest, FilterCountsMovesAndClears) {
     rs->setFilter(Variant(automation::SafeArray::of({first, last})));
     EXPECT_EQ(rs->recordCount(), 2);
 }
+
+}  // namespace

@@ -39,8 +39,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PersistenceTest, SavedToAStreamAndOpenedAgainWithoutConnection) {
     auto rs = query("select * from T_Acct order by FAccountID");
     auto stream = std::dynamic_pointer_cast<ado::Stream>(automation::CreateObject("ADODB.Stream"));
@@ -123,3 +121,5 @@ TEST(Stream, TextRoundTripsInItsCharacterSet) {
     EXPECT_EQ(bytes.arr()->size(), 2u);
     EXPECT_EQ(errorOf([&] { bin.readText(); }), ado::err::IllegalOperation);
 }
+
+}  // namespace

@@ -30,8 +30,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EditTest, FabricatedRecordsetTakesRowsFromFieldAndValueArrays) {
     auto source = query("select FItemID, FNumber, FName, FPrice from T_Item order by FItemID");
     auto target = std::make_shared<ado::Recordset>();
@@ -197,3 +195,5 @@ TEST_F(EditTest, OptimisticLockingWritesEachRowAtUpdate) {
     rs->moveFirst();
     EXPECT_EQ(errorOf([&] { rs->setValue(3, Variant("lots")); }), ado::err::DataConversion);
 }
+
+}  // namespace

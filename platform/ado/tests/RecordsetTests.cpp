@@ -30,8 +30,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RecordsetTest, FieldsReportTheirTypesAndValuesReadAsVbTypes) {
     auto rs = query("select * from T_Card order by FCardId");
     struct Case {
@@ -225,3 +223,5 @@ TEST_F(RecordsetTest, GetRowsAndGetString) {
               "C001,120,first\r\nC002,80,<null>\r\n");
     EXPECT_EQ(rs->value(0).toString(), "C003");
 }
+
+}  // namespace

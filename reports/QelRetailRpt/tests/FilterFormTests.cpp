@@ -269,9 +269,15 @@ TEST_F(RetailFilterForms, JournalSummaryAndCommissionFormsWriteTheirKeys) {
         EXPECT_EQ(keys(*f), c.keys) << c.id;
         EXPECT_EQ(f->item("BDate").toString(), c.begin) << c.id;
         EXPECT_EQ(f->item("EDate").toString(), c.end) << c.id;
-        if (c.id != 10804) EXPECT_EQ(f->item("BItemNumber").toString(), "01.001") << c.id;
-        if (c.id == 10805) EXPECT_EQ(f->item("BSaleMan").toString(), "0001");
-        if (c.id != 10801) EXPECT_EQ(f->item("GroupBy").type(), automation::VarType::Long) << c.id;
+        if (c.id != 10804) {
+            EXPECT_EQ(f->item("BItemNumber").toString(), "01.001") << c.id;
+        }
+        if (c.id == 10805) {
+            EXPECT_EQ(f->item("BSaleMan").toString(), "0001");
+        }
+        if (c.id != 10801) {
+            EXPECT_EQ(f->item("GroupBy").type(), automation::VarType::Long) << c.id;
+        }
         raise(*form, "LoadControls", dictionary({{"BDate", "2024-02-30"}}));
         EXPECT_EQ(collected(*form)->item("BDate").toString(), c.begin) << c.id;
         form->unload();
@@ -368,7 +374,9 @@ TEST_F(RetailFilterForms, JournalReceiptsAndTransferFormsWriteTheirKeysAndFormat
         EXPECT_EQ(shown(f->item("EDate")), c.end) << c.id;
         raise(*form, "LoadControls", dictionary({{"BDate", "2024-02-30"}}));
         EXPECT_EQ(shown(collected(*form)->item("BDate")), c.begin) << c.id;
-        if (c.id == 10802) EXPECT_EQ(f->item("eCASHIER").toString(), "0201");
+        if (c.id == 10802) {
+            EXPECT_EQ(f->item("eCASHIER").toString(), "0201");
+        }
         if (c.id == 10601) {
             EXPECT_EQ(f->item("BoutBranchNum").toString(), "01");
             EXPECT_EQ(f->item("EoutBranchNum").toString(), "05");

@@ -143,6 +143,25 @@ void Database::exec(std::string_view sql) {
     }
 }
 
+// Transaction control (BEGIN, SAVEPOINT, RELEASE, COMMIT, ROLLBACK) runs
+// several times per write: its statements are prepared once and kept, with
+// the errors exec() gives (no deadline check, as a commit must still end).
+void Database::control(std::string_view sql) {
+    if (!db_) throw DbError(ErrorCode::Other, "the database is closed");
+    auto st = statements().acquire(sql);
+    int rc = sqlite3_step(st->handle());
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        sqlite3_reset(st->handle());
+        return;
+    }
+    auto error = sqliteError(db_, rc);
+    sqlite3_reset(st->handle());
+    afterFailure();
+    auto pending = takePendingError();
+    if (pending) throw *pending;
+    throw error;
+}
+
 ResultSet Database::query(std::string_view sql, std::span<const Value> params) {
     auto st = statements().acquire(sql);
     st->bindAll(params);
@@ -326,10 +345,10 @@ void Database::markUnitsDead(std::size_t from) {
 void Database::beginTransaction() {
     if (level_ == 0) {
         if (!inTransaction()) {
-            exec("BEGIN IMMEDIATE");
+            control("BEGIN IMMEDIATE");
             explicitIsSavepoint_ = false;
         } else {
-            exec("SAVEPOINT sqldb_tran");
+            control("SAVEPOINT sqldb_tran");
             explicitIsSavepoint_ = true;
         }
     }
@@ -347,7 +366,7 @@ void Database::commitTransaction() {
     if (lost_) {
         level_ = 0;
         lost_ = false;
-        if (inTransaction()) exec("ROLLBACK");
+        if (inTransaction()) control("ROLLBACK");
         markUnitsDead(0);
         throw DbError(ErrorCode::Transaction,
                       "The transaction cannot be committed: it was undone when a statement in it was interrupted "
@@ -355,13 +374,13 @@ void Database::commitTransaction() {
                       3930);
     }
     if (explicitIsSavepoint_) {
-        exec("RELEASE sqldb_tran");
+        control("RELEASE sqldb_tran");
         if (commitWhenExplicitEnds_) {
             commitWhenExplicitEnds_ = false;
-            exec("COMMIT");
+            control("COMMIT");
         }
     } else {
-        exec("COMMIT");
+        control("COMMIT");
     }
     level_ = 0;
     explicitIsSavepoint_ = false;
@@ -374,20 +393,20 @@ void Database::rollbackTransaction() {
     level_ = 0;
     if (lost_) {
         lost_ = false;
-        if (inTransaction()) exec("ROLLBACK");
+        if (inTransaction()) control("ROLLBACK");
         markUnitsDead(0);
         return;
     }
     if (explicitIsSavepoint_) {
         explicitIsSavepoint_ = false;
-        exec("ROLLBACK TO sqldb_tran");
-        exec("RELEASE sqldb_tran");
+        control("ROLLBACK TO sqldb_tran");
+        control("RELEASE sqldb_tran");
         if (commitWhenExplicitEnds_) {
             commitWhenExplicitEnds_ = false;
-            exec("COMMIT");
+            control("COMMIT");
         }
     } else {
-        if (inTransaction()) exec("ROLLBACK");
+        if (inTransaction()) control("ROLLBACK");
         markUnitsDead(0);
     }
 }
@@ -397,11 +416,11 @@ std::size_t Database::openUnit(UnitMode mode) {
     UnitFrame frame;
     frame.levelAtStart = level_;
     if (!inTransaction()) {
-        exec(mode == UnitMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+        control(mode == UnitMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
         frame.ownsTransaction = true;
     } else {
         frame.savepoint = "sqldb_unit" + std::to_string(index);
-        exec("SAVEPOINT " + frame.savepoint);
+        control("SAVEPOINT " + frame.savepoint);
     }
     units_.push_back(frame);
     return index;
@@ -415,11 +434,11 @@ void Database::commitUnit(std::size_t index) {
                 // BEGIN TRAN inside the batch is still open: its end decides.
                 commitWhenExplicitEnds_ = true;
             } else if (level_ == 0 && inTransaction()) {
-                exec("COMMIT");
+                control("COMMIT");
             }
         } else {
             try {
-                exec("RELEASE " + frame.savepoint);
+                control("RELEASE " + frame.savepoint);
             } catch (const DbError&) {
                 // Already released together with an enclosing savepoint.
             }
@@ -433,14 +452,14 @@ void Database::rollbackUnit(std::size_t index) {
     units_.resize(index);
     if (!frame.alive) return;
     if (frame.ownsTransaction) {
-        if (inTransaction()) exec("ROLLBACK");
+        if (inTransaction()) control("ROLLBACK");
         level_ = 0;
         explicitIsSavepoint_ = false;
         commitWhenExplicitEnds_ = false;
     } else {
         try {
-            exec("ROLLBACK TO " + frame.savepoint);
-            exec("RELEASE " + frame.savepoint);
+            control("ROLLBACK TO " + frame.savepoint);
+            control("RELEASE " + frame.savepoint);
         } catch (const DbError&) {
             return;
         }

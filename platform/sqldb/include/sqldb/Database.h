@@ -145,6 +145,8 @@ private:
     };
     void configure(const Options& options);
     void markUnitsDead(std::size_t from);
+    // Runs a transaction-control statement through the statement cache.
+    void control(std::string_view sql);
     // Called before a statement starts and after one fails.
     bool guarded() const { return deadline_ != Clock::time_point::max() || lost_; }
     void beforeStatement(bool writes);

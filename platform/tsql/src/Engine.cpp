@@ -182,15 +182,10 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
         throw sqldb::DbError(sqldb::ErrorCode::Other, "No value given for one or more required parameters.");
     sqldb::BatchResult result;
     if (program->statements.empty()) return result;
-    if (!nested) {
-        // A text of session settings only ("SET NOCOUNT OFF" before each
-        // query of a middle tier) reads no table: no schema to check.
-        if (!program->settingsOnly) session.catalog.checkExternalChanges();
-        // Catalogues named by three-part names are attached files on SQLite
-        // (attaching is refused inside a transaction: do it before the unit).
-        if (sqlite && !db.inTransaction())
-            for (const auto& catalog : program->catalogs) sqlite->findCatalog(catalog);
-    }
+    // Catalogues named by three-part names are attached files on SQLite
+    // (attaching is refused inside a transaction: do it before the unit).
+    if (!nested && sqlite && !db.inTransaction())
+        for (const auto& catalog : program->catalogs) sqlite->findCatalog(catalog);
     std::optional<sqldb::BatchUnit> unit;
     if (program->writesDatabase) unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
     else if (program->writesTemp || program->controlsTransactions || program->statements.size() > 1)
@@ -198,6 +193,13 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
     // Procedures that the batch calls run their texts through this engine too.
     sqldb::DbConnection::RunningText running(db, *this);
     try {
+        // Another connection's change of definitions is looked for once the
+        // unit has begun: a writing text then looks inside its own write
+        // transaction (no read transaction of its own just for the look, and
+        // no change can come between the look and the run). A text of session
+        // settings only ("SET NOCOUNT OFF" before each query of a middle
+        // tier) reads no table: no schema to check.
+        if (!nested && !program->settingsOnly) session.catalog.checkExternalChanges();
         Interpreter interpreter(
             db, session, session.dialect, program, params, literals, result,
             [this, &db](const std::string& inner, sqldb::BatchResult& out) { out = run(db, inner, {}, true); });

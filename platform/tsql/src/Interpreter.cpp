@@ -177,7 +177,16 @@ std::int64_t Interpreter::runStep(const PlanStep& step) {
         return st->run();
     }
     auto values = slotValues(step);
-    return db_.run(step.sql, values);
+    return runOnServer(step, values);
+}
+
+std::int64_t Interpreter::runOnServer(const PlanStep& step, std::span<const sqldb::Value> values) {
+    answeredIdentity_ = Value();
+    if (!step.answersIdentity) return db_.run(step.sql, values);
+    sqldb::ResultSet rs = db_.query(step.sql, values);
+    std::int64_t count = rs.rowCount() ? rs.at(0, 0).toInteger() : 0;
+    if (count > 0) answeredIdentity_ = Value(rs.at(0, 1).toInteger());
+    return count;
 }
 
 sqldb::ResultSet Interpreter::readStep(const PlanStep& step, const std::vector<sqldb::Column>& columns) {
@@ -242,7 +251,8 @@ void Interpreter::afterChange(const Plan& plan, std::int64_t count, const Stmt& 
     for (const auto& [schema, name] : plan.changesTables) session_.catalog.tableChanged(schema, name);
     if (!plan.countsRows) return;
     session_.rowCount = count;
-    if (plan.setsIdentity && count > 0) session_.identity = Value(db_.lastIdentity());
+    if (plan.setsIdentity && count > 0)
+        session_.identity = answeredIdentity_.isNull() ? Value(db_.lastIdentity()) : answeredIdentity_;
     if (!session_.noCount) {
         sqldb::StatementResult r;
         r.recordsAffected = count;
@@ -471,7 +481,7 @@ void Interpreter::runInsertExec(const InsertStmt& s) {
                 for (std::size_t c = 0; c < row.size(); ++c) st->bind(static_cast<int>(c + 1), row[c]);
                 count += st->run();
             } else {
-                count += db_.run(step.sql, row);
+                count += runOnServer(step, row);
             }
         }
     }

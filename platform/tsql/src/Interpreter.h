@@ -60,6 +60,9 @@ private:
     sqldb::Value boundValue(const ParamSlot& slot);
     // One step: the rows it changed; its rows in the plan's columns.
     std::int64_t runStep(const PlanStep& step);
+    // A step on the server with these values: the rows it changed (and the
+    // identity value it answers, if it does).
+    std::int64_t runOnServer(const PlanStep& step, std::span<const sqldb::Value> values);
     sqldb::ResultSet readStep(const PlanStep& step, const std::vector<sqldb::Column>& columns);
     sqldb::Value evaluate(const Stmt& s, std::size_t index, const Expr& e, sqldb::TypeInfo* type = nullptr);
     bool condition(const Stmt& s, std::size_t index, const Expr& e);
@@ -91,6 +94,7 @@ private:
     std::unordered_map<std::string, Variable> variables_;
     std::unordered_map<std::string, sqldb::TypeInfo> declared_;
     std::uint64_t run_ = 0;
+    sqldb::Value answeredIdentity_;  // by the last step run on the server
 };
 
 }  // namespace tsql

@@ -172,6 +172,22 @@ void PgGenerator::seedIdentity(const std::string&, const std::string&, long long
     // The column's definition starts its identity at the seed.
 }
 
+void PgGenerator::identityGivenStep(PlanStep& step, const std::string& tableSql, const std::string& column) {
+    // The sequence is looked up by name when the statement runs, as a #temp
+    // table's is its session's own. Until a value is drawn, the identity
+    // stands one step before the seed; a lower value given leaves it alone.
+    step.sql = "WITH \"__inserted\" AS (" + step.sql + " RETURNING " + quote(column) +
+               " AS \"v\"), \"__rows\" AS (SELECT pg_catalog.count(*) AS \"n\", pg_catalog.max(\"v\") AS "
+               "\"high\", (pg_catalog.array_agg(\"v\"))[pg_catalog.count(*)] AS \"last\" FROM \"__inserted\"), "
+               "\"__seq\" AS (SELECT pg_catalog.pg_get_serial_sequence(" +
+               stringLiteral(tableSql) + ", " + stringLiteral(column) +
+               ")::regclass AS \"s\") "
+               "SELECT \"n\", \"last\", CASE WHEN \"high\" > coalesce(pg_catalog.pg_sequence_last_value(\"s\"), "
+               "(SELECT \"seqstart\" - \"seqincrement\" FROM pg_catalog.pg_sequence WHERE \"seqrelid\" = \"s\")) "
+               "THEN pg_catalog.setval(\"s\", \"high\") END FROM \"__rows\", \"__seq\"";
+    step.answersIdentity = true;
+}
+
 std::string PgGenerator::indexKeySql(const std::string& column, const TypeInfo& type) const {
     return type.isText() ? "rtrim(" + quote(column) + ")" : quote(column);
 }

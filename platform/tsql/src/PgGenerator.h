@@ -98,6 +98,11 @@ public:
     void afterColumnsCreated(const std::string& schema, const std::string& table,
                              const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) override;
     void seedIdentity(const std::string& schema, const std::string& table, long long seed) override;
+    // The server neither moves a sequence past a value given for its column
+    // nor tells the value afterwards (lastval() knows only values drawn):
+    // the INSERT answers its count and last value, and moves the sequence
+    // on in the same statement.
+    void identityGivenStep(PlanStep& step, const std::string& tableSql, const std::string& column) override;
     // Text compares with its trailing blanks removed (above): an index holds
     // a text column so, or a lookup by key could not use it.
     std::string indexKeySql(const std::string& column, const sqldb::TypeInfo& type) const override;

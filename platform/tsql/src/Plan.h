@@ -25,6 +25,9 @@ struct PlanStep {
     std::string sql;
     std::vector<ParamSlot> params;  // bound to ?1, ?2, ... in order
     bool returnsRows = false;
+    // An INSERT that answers one row: the rows it inserted and the identity
+    // value of the last of them (where the backend cannot tell it afterwards).
+    bool answersIdentity = false;
 };
 
 struct Dependency {

@@ -112,6 +112,12 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
     }
     plan_.setsIdentity = table.hasIdentity;
     plan_.countsRows = true;
+    const CatalogColumn* givenIdentity = nullptr;
+    for (const auto* c : columns)
+        if (c->identity) givenIdentity = c;
+    auto finish = [&](PlanStep& step) {
+        if (givenIdentity) identityGivenStep(step, t.sqlRef, givenIdentity->name);
+    };
     std::string head = "INSERT INTO " + t.sqlRef;
     if (s.defaultValues) {
         beginStep().sql = head + " DEFAULT VALUES";
@@ -129,6 +135,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
             plan_.valueTypes.push_back(columns[i]->type);
         }
         step.sql += ")";
+        finish(step);
         return;
     }
     PlanStep& step = beginStep();
@@ -151,6 +158,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
             values += ")";
         }
         step.sql = head + " VALUES " + values;
+        finish(step);
         return;
     }
     auto out = genQuery(*s.query, nullptr);
@@ -173,6 +181,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
     }
     if (!needsConversion) {
         step.sql = head + " " + out.sql;
+        finish(step);
         return;
     }
     step.params.clear();
@@ -180,6 +189,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
     std::string select = "SELECT ";
     for (std::size_t i = 0; i < converted.size(); ++i) select += (i ? ", " : "") + converted[i];
     step.sql = head + " " + select + " FROM (" + forced.sql + ") AS \"__src\"";
+    finish(step);
 }
 
 // ---- UPDATE ----------------------------------------------------------------

@@ -104,6 +104,66 @@ TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
     for (const auto& c : cases) EXPECT_EQ(answers(c.batch), c.expected) << c.batch;
 }
 
+TEST_P(EmptyDatabase, GivenIdentityValuesMoveTheIdentityOn) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Log (FID int identity(1,1) primary key, FText varchar(10) null)\n"
+                 "create table T_Seeded (FID int identity(100,1) primary key, FText varchar(10) null)");
+    struct {
+        const char* batch;
+        const char* expected;
+    } cases[] = {
+        // the session's first insert gives the value; the next default follows it
+        {"set identity_insert T_Log on\ninsert into T_Log (FID, FText) values (5, 'five')\n"
+         "set identity_insert T_Log off\nselect @@identity, scope_identity(), ident_current('T_Log')",
+         "5|5|5\n"},
+        {"insert into T_Log (FText) values ('six')\nselect @@identity", "6\n"},
+        // a value below the identity leaves it where it was
+        {"set identity_insert T_Log on\ninsert into T_Log (FID, FText) values (2, 'two')\n"
+         "set identity_insert T_Log off\nselect @@identity\ninsert into T_Log (FText) values ('seven')\n"
+         "select @@identity",
+         "2\n7\n"},
+        // below the seed of a table that has drawn nothing yet, then above it
+        {"set identity_insert T_Seeded on\ninsert into T_Seeded (FID, FText) values (50, 'low')\n"
+         "set identity_insert T_Seeded off\ninsert into T_Seeded (FText) values ('seed')\nselect @@identity\n"
+         "set identity_insert T_Seeded on\ninsert into T_Seeded (FID, FText) values (150, 'high')\n"
+         "set identity_insert T_Seeded off\ninsert into T_Seeded (FText) values ('next')\n"
+         "select FID from T_Seeded order by FID",
+         "100\n50;100;150;151\n"},
+        // several rows at once: the highest moves the identity, the last is @@IDENTITY
+        {"set identity_insert T_Log on\n"
+         "insert into T_Log (FID, FText) select FID + 20, FText from T_Log where FID < 7 order by FID\n"
+         "select @@rowcount, @@identity\nset identity_insert T_Log off\n"
+         "insert into T_Log (FText) values ('more')\nselect @@identity",
+         "3|26\n27\n"},
+        {"set identity_insert T_Log on\ninsert into T_Log (FID, FText) values (40, 'a'), (30, 'b')\n"
+         "set identity_insert T_Log off\nselect @@identity\ninsert into T_Log (FText) values ('c')\n"
+         "select @@identity",
+         "30\n41\n"},
+        // nothing inserted leaves @@IDENTITY as it was
+        {"set identity_insert T_Log on\ninsert into T_Log (FID, FText) select FID + 100, FText from T_Log where 1 = 0\n"
+         "set identity_insert T_Log off\nselect @@rowcount, @@identity",
+         "0|41\n"},
+        // emptied, a table starts again, and a given value still moves it on
+        {"truncate table T_Log\ninsert into T_Log (FText) values ('again')\nselect @@identity, FID from T_Log",
+         "1|1\n"},
+        {"set identity_insert T_Log on\ninsert into T_Log (FID, FText) values (8, 'eight')\n"
+         "set identity_insert T_Log off\ninsert into T_Log (FText) values ('nine')\n"
+         "select FID from T_Log order by FID",
+         "1;8;9\n"},
+        // a temp table's identity is its connection's own
+        {"create table #w (FID int identity(1,1) primary key, FText varchar(10) null)\n"
+         "set identity_insert #w on\ninsert into #w (FID, FText) values (9, 'x')\nset identity_insert #w off\n"
+         "insert into #w (FText) values ('y')\nselect FID, @@identity from #w order by FID\ndrop table #w",
+         "9|10;10|10\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(answers(c.batch), c.expected) << c.batch;
+    // A value already taken is refused as before, and moves nothing.
+    EXPECT_THROW(fixture::run(*db, "set identity_insert T_Log on\ninsert into T_Log (FID, FText) values (9, 'twice')"),
+                 sqldb::DbError);
+    EXPECT_EQ(answers("insert into T_Log (FText) values ('ten')\nselect @@identity"), "10\n");
+}
+
 TEST_P(EmptyDatabase, TransactionsNestAndRollBackAsOnTheServer) {
     if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     fixture::run(*db, "create table T_Log (FText varchar(10))");

@@ -140,10 +140,16 @@ TEST_P(EmptyDatabase, GivenIdentityValuesMoveTheIdentityOn) {
          "set identity_insert T_Log off\nselect @@identity\ninsert into T_Log (FText) values ('c')\n"
          "select @@identity",
          "30\n41\n"},
+        // rows that a batch of its own gives
+        {"set identity_insert T_Log on\ninsert into T_Log (FID, FText) exec ('select 45, ''x'' union all select 49, "
+         "''y''')\n"
+         "set identity_insert T_Log off\nselect @@rowcount, @@identity\ninsert into T_Log (FText) values ('z')\n"
+         "select @@identity",
+         "2|49\n50\n"},
         // nothing inserted leaves @@IDENTITY as it was
         {"set identity_insert T_Log on\ninsert into T_Log (FID, FText) select FID + 100, FText from T_Log where 1 = 0\n"
          "set identity_insert T_Log off\nselect @@rowcount, @@identity",
-         "0|41\n"},
+         "0|50\n"},
         // emptied, a table starts again, and a given value still moves it on
         {"truncate table T_Log\ninsert into T_Log (FText) values ('again')\nselect @@identity, FID from T_Log",
          "1|1\n"},

@@ -104,6 +104,11 @@ std::string PgGenerator::textCompareSql(const std::string& a, const std::string&
 
 std::string PgGenerator::blanksIgnoredSql(const std::string& sql) const { return trimmed(sql); }
 
+std::string PgGenerator::groupKeySql(const GenValue& key) const {
+    if (!key.type.isText()) return key.sql;
+    return trimmed(key.sql) + (key.caseInsensitive ? "" : kPgCollate);
+}
+
 std::string PgGenerator::likeSql(const std::string& value, const std::string& pattern, bool negated) {
     return "(lower((" + value + ")::text COLLATE \"C\")" + (negated ? " NOT LIKE " : " LIKE ") + "lower((" + pattern +
            ")::text COLLATE \"C\") ESCAPE '')";

@@ -21,8 +21,8 @@
 // (level 2) and is nondeterministic, so =, GROUP BY, DISTINCT and UNION treat
 // 'abc' and 'ABC' as one; it does not ignore trailing blanks, so both sides
 // of a text comparison are rtrim()med, as are the text items of DISTINCT and
-// UNION, and the text columns of every index (so that a comparison by key
-// can use one). LIKE is not allowed under a
+// UNION, GROUP BY's texts, the texts min() and max() compare, and the text
+// columns of every index (so that a comparison by key can use one). LIKE is not allowed under a
 // nondeterministic collation: it runs on lower() of both sides under "C",
 // with no escape character (T-SQL has none unless ESCAPE is given).
 //
@@ -60,6 +60,11 @@ public:
     const char* collateSql() const override;
     std::string textCompareSql(const std::string& a, const std::string& op, const std::string& b) override;
     std::string blanksIgnoredSql(const std::string& sql) const override;
+    // A text groups by its rtrim() (see above): the group shows its text
+    // without trailing blanks. The text columns of indexes are held so, so
+    // the grouping can still use them.
+    std::string groupKeySql(const GenValue& key) const override;
+    bool regroupsText() const override { return true; }
     std::string likeSql(const std::string& value, const std::string& pattern, bool negated) override;
     // The server has no empty names: an item without one keeps the server's.
     std::string itemAliasSql(const std::string& name) const override {

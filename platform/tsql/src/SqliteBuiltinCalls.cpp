@@ -49,6 +49,8 @@ GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, 
     GenValue a = g.gen(*e.args[0], scope);
     bool extreme = name == "min" || name == "max";
     std::string inner = a.type.isText() && !extreme ? g.asNumber(a) : a.sql;
+    // The least or greatest text as compared: without trailing blanks.
+    if (extreme && a.type.isText()) inner = g.blanksIgnoredSql(a.sql);
     if (extreme && a.type.isText() && !a.caseInsensitive) inner += g.collateSql();
     v.sql = std::string(name) + "(" + (e.distinct ? "DISTINCT " : "") + inner + ")";
     v.type = a.type;

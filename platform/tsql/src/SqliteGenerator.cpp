@@ -1,6 +1,7 @@
 #include "SqliteGenerator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "Conversions.h"
@@ -228,6 +229,10 @@ std::string SqliteGenerator::databaseName() {
 
 std::string SqliteGenerator::registeredFunctionSql(const std::string& name) const {
     return quote(sqldb::ProcedureRegistry::normalizeName(name));
+}
+
+std::string SqliteGenerator::groupKeySql(const GenValue& key) const {
+    return key.sql + (key.type.isText() && !key.caseInsensitive ? kCollate : "");
 }
 
 std::string SqliteGenerator::orderByPositionSql(std::size_t position, const GenValue&, bool, bool collate) {
@@ -481,6 +486,27 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     Scope scope;
     scope.parent = parent;
     std::string from = genFrom(core.from, scope);
+    // Where the backend groups a text in another form than it is written,
+    // the keys come first: the select list, HAVING and ORDER BY name each
+    // grouped text as its key (outer ones too, in a subquery of theirs).
+    const auto outerGrouped = groupedTexts_;
+    struct Restore {
+        std::vector<GroupedText>& texts;
+        const std::vector<GroupedText>& outer;
+        ~Restore() { texts = outer; }
+    } restore{groupedTexts_, outerGrouped};
+    std::string groupBy;
+    auto genGroupBy = [&] {
+        for (std::size_t i = 0; i < core.groupBy.size(); ++i) {
+            auto g = gen(*core.groupBy[i], scope);
+            std::string key = groupKeySql(g);
+            groupBy += (i ? ", " : "") + key;
+            if (regroupsText() && g.type.isText())
+                groupedTexts_.push_back({core.groupBy[i].get(), withoutParameterNumbers(g.sql), key});
+        }
+    };
+    if (regroupsText()) genGroupBy();
+    const auto grouped = groupedTexts_;
     QueryOutput out;
     std::string items;
     auto addItem = [&](GenValue v, const std::string& name) {
@@ -538,21 +564,17 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
         sql += quote(scope.sources[0].sqlName) + "." + rowidSql() + " AS \"__rowid\", ";
     sql += items;
     if (!from.empty()) sql += " FROM " + from;
+    groupedTexts_ = outerGrouped;  // a row's own values, before grouping
     if (core.where) sql += " WHERE " + gen(*core.where, scope).sql;
-    if (!core.groupBy.empty()) {
-        sql += " GROUP BY ";
-        for (std::size_t i = 0; i < core.groupBy.size(); ++i) {
-            auto g = gen(*core.groupBy[i], scope);
-            if (i) sql += ", ";
-            sql += g.sql;
-            if (g.type.isText() && !g.caseInsensitive) sql += collateSql();
-        }
-    }
+    if (!regroupsText()) genGroupBy();
+    groupedTexts_ = grouped;
+    if (!core.groupBy.empty()) sql += " GROUP BY " + groupBy;
     if (core.having) sql += " HAVING " + gen(*core.having, scope).sql;
     if (orderBy && !orderBy->empty()) {
         scope.outputNames = &out.names;
         sql += genOrderBy(*orderBy, &scope, out, false);
     }
+    groupedTexts_ = outerGrouped;
     if (core.top) {
         GenValue top = gen(*core.top, scope);
         sql += " LIMIT " + top.sql;
@@ -810,7 +832,56 @@ GenValue SqliteGenerator::genLiteral(const Expr& e) {
     return v;
 }
 
+namespace {
+
+// The same expression as written but for how its columns are named (which
+// columns they are, the SQL written for both tells), and subqueries only as
+// the same one.
+bool sameExpr(const Expr& a, const Expr& b) {
+    if (a.kind != b.kind || a.literal != b.literal || a.text != b.text || a.negated != b.negated ||
+        a.distinct != b.distinct || a.hasOperand != b.hasOperand || a.hasElse != b.hasElse ||
+        a.paramIndex != b.paramIndex || a.style != b.style || a.slotNegated != b.slotNegated || a.query != b.query ||
+        a.type.name != b.type.name || a.type.arg1 != b.type.arg1 || a.type.arg2 != b.type.arg2 ||
+        a.args.size() != b.args.size())
+        return false;
+    if (a.kind != ExprKind::Column) {
+        if (a.names.size() != b.names.size()) return false;
+        for (std::size_t i = 0; i < a.names.size(); ++i)
+            if (!sqldb::equalsIgnoreCase(a.names[i], b.names[i])) return false;
+    }
+    for (std::size_t i = 0; i < a.args.size(); ++i)
+        if (!a.args[i] != !b.args[i] || (a.args[i] && !sameExpr(*a.args[i], *b.args[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string SqliteGenerator::withoutParameterNumbers(const std::string& sql) {
+    // A bound value written twice takes a parameter each time.
+    std::string out;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        out += sql[i];
+        if (sql[i] == '$' || sql[i] == '?')
+            while (i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))) ++i;
+    }
+    return out;
+}
+
 GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
+    GenValue v = genExpr(e, scope);
+    if (groupedTexts_.empty() || !v.type.isText()) return v;
+    for (const auto& g : groupedTexts_)
+        // Written as the grouped text, and naming the same columns.
+        if (sameExpr(e, *g.expr) && withoutParameterNumbers(v.sql) == g.sql) {
+            // The group's text, as the query groups it.
+            v.sql = "(" + g.key + ")";
+            v.caseInsensitive = true;
+            break;
+        }
+    return v;
+}
+
+GenValue SqliteGenerator::genExpr(const Expr& e, Scope& scope) {
     switch (e.kind) {
         case ExprKind::Literal: return genLiteral(e);
         case ExprKind::Column: return resolveColumn(e, scope);

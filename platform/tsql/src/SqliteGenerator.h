@@ -119,6 +119,12 @@ public:
     // A text value in a comparison that must ignore its trailing blanks
     // where the collation does not (IN lists).
     virtual std::string blanksIgnoredSql(const std::string& sql) const { return sql; }
+    // A GROUP BY term: texts equal without case and trailing blanks make one group.
+    virtual std::string groupKeySql(const GenValue& key) const;
+    // True where a grouped text is grouped in another form than it is
+    // written (groupKeySql): the select list, HAVING and ORDER BY then name
+    // it in that form, as the backend requires of a grouped query.
+    virtual bool regroupsText() const { return false; }
     // value LIKE pattern (both text), without case.
     virtual std::string likeSql(const std::string& value, const std::string& pattern, bool negated);
     // " AS name" after a select item.
@@ -210,6 +216,8 @@ protected:
     GenValue genSubquery(const Query& q, Scope& scope);
 
     // expressions
+    GenValue genExpr(const Expr& e, Scope& scope);  // gen() but for grouped texts
+    static std::string withoutParameterNumbers(const std::string& sql);
     GenValue genLiteral(const Expr& e);
     GenValue genBinary(const Expr& e, Scope& scope);
     GenValue genCase(const Expr& e, Scope& scope);
@@ -237,6 +245,14 @@ protected:
     const SelectCore* rowidCore_ = nullptr;  // ... also through a derived table over one table
     bool distinctTextItems_ = false;         // the next select core's text items are compared to remove duplicates
     bool inDefinition_ = false;
+    // While a grouped query's select list, HAVING and ORDER BY are written
+    // (and its subqueries): each grouped text, its SQL and its group key.
+    struct GroupedText {
+        const Expr* expr;
+        std::string sql;  // withoutParameterNumbers()
+        std::string key;
+    };
+    std::vector<GroupedText> groupedTexts_;
 };
 
 // A decimal or money result of arithmetic rounded to its scale (doubles carry binary rests).

@@ -54,7 +54,9 @@ TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
                  "create table T_Shelf (FID int identity(10,1) primary key, FName varchar(20) not null, "
                  "FQty int null, FNote nvarchar(40) null)\n"
                  "insert into T_Shelf (FName, FQty, FNote) values ('Apple', 3, 'red'), ('banana  ', 7, null), "
-                 "('Cherry', null, 'dark')");
+                 "('Cherry', null, 'dark')\n"
+                 "create table T_Sold (FName varchar(20) not null, FQty int null)\n"
+                 "insert into T_Sold values ('pear', 1), ('PEAR  ', 2), ('Plum', 4), ('pear ', null), ('plum', 8)");
     struct {
         const char* batch;
         const char* expected;
@@ -76,6 +78,22 @@ TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
          "a) d",
          "3\n"},
         {"select count(*) from (select 'x' v union select 'X  ' union all select 'x') u", "2\n"},
+        // GROUP BY puts texts equal without case and trailing blanks in one
+        // group, by a column or an expression; HAVING and ORDER BY name the
+        // grouped text; min() and max() compare texts without trailing blanks
+        // (len() leaves them out: a group's text shows them on one backend)
+        {"select upper(rtrim(FName)), len(FName), count(*), sum(FQty) from T_Sold group by FName order by FName desc",
+         "PLUM|4|2|12;PEAR|4|3|3\n"},
+        {"select upper(rtrim(FName)) + '.', count(*) from T_Sold s group by s.FName having s.FName = 'PEAR'",
+         "PEAR.|3\n"},
+        {"select upper(rtrim(FName)) from T_Sold group by FName having sum(FQty) > 5 or min(FName) = 'x'", "PLUM\n"},
+        {"select upper(rtrim(substring(FName, 2, 10))) + '.', count(*) from T_Sold group by substring(FName, 2, 10) "
+         "order by substring(FName, 2, 10)",
+         "EAR.|3;LUM.|2\n"},
+        {"select count(*) from (select FName + 'x' k from T_Sold group by FName + 'x') g", "4\n"},
+        {"select upper(max(FName)), len(min(FName)), len(min(v)), len(max(v)) from T_Sold, "
+         "(select 'pear  ' v union all select 'pear\t') u",
+         "PLUM|4|4|5\n"},
         // integer division, NULL rules
         {"select 7/2, -7/2, 7 % 3, 'ab' + 'cd'", "3|-3|1|abcd\n"},
         {"select isnull(FQty, -1), FQty + 1 from T_Shelf order by FID", "3|4;7|8;-1|NULL\n"},

@@ -177,15 +177,25 @@ void PgGenerator::seedIdentity(const std::string&, const std::string&, long long
     // The column's definition starts its identity at the seed.
 }
 
-void PgGenerator::identityGivenStep(PlanStep& step, const std::string& tableSql, const std::string& column) {
+void PgGenerator::identityInsertStep(PlanStep& step, const std::string& tableSql, const IdentityInsert& identity) {
+    // The rows of an INSERT ... SELECT drawing their values could be many:
+    // lastval() is asked afterwards instead of the statement keeping them.
+    if (!identity.given && identity.fromQuery) return;
+    std::string sql = "WITH \"__inserted\" AS (" + step.sql + " RETURNING " + quote(identity.column) + " AS \"v\") ";
+    if (!identity.given) {
+        // Values drawn in order: the last is the highest.
+        step.sql = sql + "SELECT pg_catalog.count(*), pg_catalog.max(\"v\") FROM \"__inserted\"";
+        step.answersIdentity = true;
+        return;
+    }
     // The sequence is looked up by name when the statement runs, as a #temp
     // table's is its session's own. Until a value is drawn, the identity
     // stands one step before the seed; a lower value given leaves it alone.
-    step.sql = "WITH \"__inserted\" AS (" + step.sql + " RETURNING " + quote(column) +
-               " AS \"v\"), \"__rows\" AS (SELECT pg_catalog.count(*) AS \"n\", pg_catalog.max(\"v\") AS "
-               "\"high\", (pg_catalog.array_agg(\"v\"))[pg_catalog.count(*)] AS \"last\" FROM \"__inserted\"), "
+    step.sql = sql +
+               ", \"__rows\" AS (SELECT pg_catalog.count(*) AS \"n\", pg_catalog.max(\"v\") AS \"high\", "
+               "(pg_catalog.array_agg(\"v\"))[pg_catalog.count(*)] AS \"last\" FROM \"__inserted\"), "
                "\"__seq\" AS (SELECT pg_catalog.pg_get_serial_sequence(" +
-               stringLiteral(tableSql) + ", " + stringLiteral(column) +
+               stringLiteral(tableSql) + ", " + stringLiteral(identity.column) +
                ")::regclass AS \"s\") "
                "SELECT \"n\", \"last\", CASE WHEN \"high\" > coalesce(pg_catalog.pg_sequence_last_value(\"s\"), "
                "(SELECT \"seqstart\" - \"seqincrement\" FROM pg_catalog.pg_sequence WHERE \"seqrelid\" = \"s\")) "

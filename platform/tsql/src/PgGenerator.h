@@ -106,8 +106,9 @@ public:
     // The server neither moves a sequence past a value given for its column
     // nor tells the value afterwards (lastval() knows only values drawn):
     // the INSERT answers its count and last value, and moves the sequence
-    // on in the same statement.
-    void identityGivenStep(PlanStep& step, const std::string& tableSql, const std::string& column) override;
+    // on in the same statement. An INSERT of values answers the value it
+    // drew too, which saves asking lastval() in a round trip of its own.
+    void identityInsertStep(PlanStep& step, const std::string& tableSql, const IdentityInsert& identity) override;
     // Text compares with its trailing blanks removed (above): an index holds
     // a text column so, or a lookup by key could not use it.
     std::string indexKeySql(const std::string& column, const sqldb::TypeInfo& type) const override;

@@ -170,10 +170,15 @@ public:
     virtual void afterColumnsCreated(const std::string& schema, const std::string& table,
                                      const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns);
     virtual void seedIdentity(const std::string& schema, const std::string& table, long long seed);
-    // An INSERT step that gives the identity column's values itself: a value
-    // above the identity moves it on, and @@IDENTITY answers the last value
-    // inserted. SQLite does both for an AUTOINCREMENT key.
-    virtual void identityGivenStep(PlanStep& step, const std::string& tableSql, const std::string& column) {}
+    // An INSERT step into a table with an identity column. A value given for
+    // the column above the identity moves it on, and @@IDENTITY answers the
+    // last value inserted: SQLite does both for an AUTOINCREMENT key.
+    struct IdentityInsert {
+        std::string column;
+        bool given = false;      // the INSERT lists the identity column
+        bool fromQuery = false;  // INSERT ... SELECT: any number of rows
+    };
+    virtual void identityInsertStep(PlanStep& step, const std::string& tableSql, const IdentityInsert& identity) {}
     // A column of an index as CREATE INDEX lists it.
     virtual std::string indexKeySql(const std::string& column, const sqldb::TypeInfo& type) const;
     // Steps after a table was created with a primary key or unique

@@ -112,15 +112,19 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
     }
     plan_.setsIdentity = table.hasIdentity;
     plan_.countsRows = true;
-    const CatalogColumn* givenIdentity = nullptr;
-    for (const auto* c : columns)
-        if (c->identity) givenIdentity = c;
+    IdentityInsert identity;
+    for (const auto& c : table.columns)
+        if (c.identity) identity.column = c.name;
+    for (const auto* c : columns) identity.given = identity.given || c->identity;
+    identity.fromQuery = s.query != nullptr;
     auto finish = [&](PlanStep& step) {
-        if (givenIdentity) identityGivenStep(step, t.sqlRef, givenIdentity->name);
+        if (table.hasIdentity) identityInsertStep(step, t.sqlRef, identity);
     };
     std::string head = "INSERT INTO " + t.sqlRef;
     if (s.defaultValues) {
-        beginStep().sql = head + " DEFAULT VALUES";
+        PlanStep& step = beginStep();
+        step.sql = head + " DEFAULT VALUES";
+        finish(step);
         return;
     }
     head += " (";

@@ -186,6 +186,18 @@ TEST_P(EmptyDatabase, GivenIdentityValuesMoveTheIdentityOn) {
     EXPECT_THROW(fixture::run(*db, "set identity_insert T_Log on\ninsert into T_Log (FID, FText) values (9, 'twice')"),
                  sqldb::DbError);
     EXPECT_EQ(answers("insert into T_Log (FText) values ('ten')\nselect @@identity"), "10\n");
+    if (!pg) return;
+    // An insert answers its identity itself: it costs what an update does.
+    auto tripsOf = [&](const char* batch) {
+        auto before = pg->roundTrips();
+        fixture::run(*db, batch);
+        return pg->roundTrips() - before;
+    };
+    const auto update = tripsOf("update T_Log set FText = 'x' where FID = 1");
+    EXPECT_EQ(tripsOf("insert into T_Log (FText) values ('x')"), update);
+    EXPECT_EQ(tripsOf("insert into T_Log default values"), update);
+    EXPECT_EQ(tripsOf("set identity_insert T_Log on insert into T_Log (FID, FText) values (500, 'x')"), update);
+    EXPECT_EQ(answers("insert into T_Log default values\nselect @@identity"), "501\n");
 }
 
 TEST_P(EmptyDatabase, TransactionsNestAndRollBackAsOnTheServer) {

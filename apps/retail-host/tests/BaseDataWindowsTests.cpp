@@ -45,8 +45,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // A clerk adds a cashier with the operation rights and rate 85, is refused
 // a second of the same name, copies the rights of 0101 through F7 instead,
 // disables and enables the first from the toolbar, deletes the second and
@@ -366,3 +364,5 @@ TEST_F(BaseDataWindowsInTheHost, AShopGroupIsAddedFromTheMenuEntry) {
     EXPECT_EQ(rows("select FItemID, FGroupID, FBranchNo, FGroupName from T_Branch_Group_Info where FGroupID = '003'"),
               "3|003|02|江南片区\n3|003|01|江南片区\n");
 }
+
+}  // namespace

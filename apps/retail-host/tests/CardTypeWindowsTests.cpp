@@ -35,8 +35,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // A clerk creates two types (the second with 连续新增), edits the first
 // through the navigator (another discount way, another code), deletes the
 // second and fails to delete one in use; the rule view shows what was saved.
@@ -203,3 +201,5 @@ TEST_F(CardTypeWindowsInTheHost, CardsAreUpgradedAndTheListIsExported) {
     EXPECT_EQ(lines[1].substr(0, lines[1].find("\tF")), "1\t是\t金卡\t8800002051");
     EXPECT_EQ(lines[5].substr(0, lines[5].find("\tF")), "5\t是\t储值卡\t8800000055");
 }
+
+}  // namespace

@@ -41,8 +41,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ItemPricesInTheHost, RunDrivesTheFormAndTheHostSavesTheRows) {
     auto before = prices();
     ASSERT_EQ(before.size(), 1u);
@@ -145,8 +143,6 @@ TEST_F(ItemPricesInTheHost, UnknownReportsAreRefusedWithoutALogRowAndHostWindowR
     EXPECT_EQ(rows("FSource = 2 and FFunctionID = 'bill' and FDescription like '1070002%'"), 1);
 }
 
-namespace {
-
 // The column `caption` of the last line of a CSV export (the report's total).
 std::string reportCsvTotal(const fs::path& csv, const std::string& caption) {
     const auto lines = hosttest::csvTable(csv);
@@ -157,8 +153,6 @@ std::string reportCsvTotal(const fs::path& csv, const std::string& caption) {
         if (header[i] == caption) return last[i];
     return "<no column " + caption + ">";
 }
-
-}  // namespace
 
 TEST_F(ItemPricesInTheHost, RunOpensAReportInTheViewer) {
     // The promotion query over the demo's whole period: the filter form,
@@ -199,8 +193,6 @@ TEST_F(ItemPricesInTheHost, RunOpensAReportInTheViewer) {
               1);
 }
 
-namespace {
-
 // The discounted sales of the demo's whole period (one branch, or all when
 // `branch` is empty), as the report's CSV total shows them.
 std::string discountedSalesSql(const std::string& branch) {
@@ -208,8 +200,6 @@ std::string discountedSalesSql(const std::string& branch) {
            "T_Pos_SaleList where FDiscountType in ('单品折扣', '整单折扣')" +
            (branch.empty() ? std::string() : " and FBranchNo = '" + branch + "'");
 }
-
-}  // namespace
 
 // Runs the cashier discount report over the demo's whole period, sum only,
 // with `checks` as the script's first lines on the filter form, and answers
@@ -278,3 +268,5 @@ TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {
     EXPECT_TRUE(has("没有找到物料: no-such-thing")) << output;
     EXPECT_EQ(output.find("!!"), std::string::npos) << output;
 }
+
+}  // namespace

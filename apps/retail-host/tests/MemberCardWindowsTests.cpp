@@ -33,8 +33,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // A clerk browses by status and type, queries by card number and birthday,
 // searches, edits a card, issues one, adds one with an opening balance and
 // points, disables and restores one and deletes three at once, one of them
@@ -222,3 +220,5 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreMadeInABatch) {
              "where FCardId like 'C000%' or FCardFlowno = '690123456789' order by FCardId"),
         (std::vector<std::string>{"6901234567892|690123456789|9", "C0001|C0001|9", "C0005|C0005|9", "C0007|C0007|9"}));
 }
+
+}  // namespace

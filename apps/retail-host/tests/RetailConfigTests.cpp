@@ -48,8 +48,6 @@ protected:
     std::shared_ptr<ZarGlobal::CDataSource> source_;
 };
 
-}  // namespace
-
 TEST_F(RetailConfigInTheHost, RunShowsThePosSettingsAndSavesAChangedValue) {
     const fs::path script = dir.path() / "config.script";
     std::ofstream(script) << R"script(
@@ -80,3 +78,5 @@ TEST_F(RetailConfigInTheHost, RunShowsThePosSettingsAndSavesAChangedValue) {
     EXPECT_FALSE(stocks.empty());
     EXPECT_EQ(listed, stocks);
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RetailHost, InitThenLoginListFromTheConsolesTableHelpAndQuit) {
     ASSERT_EQ(initDemo(), 0) << output;
     EXPECT_TRUE(has("测试门店"));
@@ -250,3 +248,5 @@ TEST_F(RetailHost, RunsOneFunctionDrivenByAScript) {
     }
     EXPECT_EQ(run("run 99 --script '" + (dir.path() / "bill.script").string() + "'", ""), 2);
 }
+
+}  // namespace

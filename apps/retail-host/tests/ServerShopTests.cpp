@@ -53,8 +53,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ServerShopInTheHost, InitMakesTheDemoThereAndTheHostRunsOnIt) {
     const std::string database = cluster.createDatabase("shop");
     ASSERT_EQ(initOnServer(database, password()), 0) << output;
@@ -176,3 +174,5 @@ TEST_F(ServerShopInTheHost, HeadOfficeItselfOnTheServer) {
     EXPECT_TRUE(has("（总部）")) << output;
     EXPECT_TRUE(has("欢迎，demo")) << output;
 }
+
+}  // namespace

@@ -116,8 +116,6 @@ protected:
     TerminalSession() : HostProgramTest("retail-host-session") {}
 };
 
-}  // namespace
-
 TEST_F(TerminalSession, LoginFormBoxChineseLockedSaveRetriedAndQuit) {
     writeDemoSettings();
     copyDemoShop();
@@ -162,3 +160,5 @@ TEST_F(TerminalSession, LoginFormBoxChineseLockedSaveRetriedAndQuit) {
         "where i.FNumber = '02.00007' and p.FBarCode = '中文条码'");
     EXPECT_EQ(r.lastResultSet()->at(0, 0).toInteger(), 1) << s.output();
 }
+
+}  // namespace

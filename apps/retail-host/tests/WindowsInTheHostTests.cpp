@@ -144,8 +144,6 @@ protected:
 // another shop than the tests before it.
 class WindowsTopUpInTheHost : public WindowsInTheHost {};
 
-}  // namespace
-
 TEST_F(WindowsInTheHost, TheFormsThatExistAreDrawnAsTheirModelsPlaceThem) {
     then([&] { checkDrawn("frmItem"); });
     EXPECT_EQ(runInWindows(0, "02.00007"), 0) << output;
@@ -242,3 +240,5 @@ TEST_F(WindowsInTheHost, TheProgramLoadsItsWindowsModuleAndShowsTheForm) {
     EXPECT_TRUE(has("没有显示器")) << output;
     runUnder.clear();
 }
+
+}  // namespace

@@ -16,8 +16,6 @@ struct ParseCase {
 
 class ParseTable : public testing::TestWithParam<ParseCase> {};
 
-}  // namespace
-
 TEST_P(ParseTable, ReadsTheEntries) {
     CParse p;
     EXPECT_TRUE(p.parseString(GetParam().text));
@@ -112,3 +110,5 @@ TEST(CParse, UserIdKeepsIntegerAndWidensAboveIt) {
         EXPECT_EQ(p.get("UserID").type(), c.type) << c.value;
     }
 }
+
+}  // namespace

@@ -21,7 +21,6 @@ protected:
         host::DataSourceGlobal::setStarter(nullptr);
     }
 };
-}  // namespace
 
 TEST_F(GlobalEntry, InitializeRegistersOneDataSource) {
     ClsGlobal global;
@@ -79,3 +78,5 @@ TEST_F(GlobalEntry, ClassesAreRegisteredByProgId) {
          {"CParse", "SharedPropertyGroupManager", "SharedPropertyGroup", "SharedProperty", "ClsGlobal"})
         EXPECT_EQ(automation::CreateObject(std::string("ZarGlobal.") + name)->className(), name);
 }
+
+}  // namespace

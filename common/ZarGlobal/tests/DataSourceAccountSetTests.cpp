@@ -29,8 +29,6 @@ protected:
     CDataSource source;
 };
 
-}  // namespace
-
 TEST_F(DataSourceOnAccountSet, ProviderFactsAreReadOnceAndKept) {
     EXPECT_FALSE(source.existShareProperty("Connected"));
     EXPECT_FALSE(source.get("DBMSVersion").toString().empty());
@@ -211,3 +209,5 @@ TEST(DataSourceGlobalEndToEnd, AMiddleTierWritesThroughTheRegisteredDataSource) 
     host::ProxyGlobal::instance()->setMonitor(nullptr);
     host::DataSourceGlobal::setStarter(nullptr);
 }
+
+}  // namespace

@@ -94,8 +94,6 @@ protected:
 
 AccountSetFixture* NestingScenarios::account = nullptr;
 
-}  // namespace
-
 TEST_P(NestingScenarios, KeepWhatTheirUnitsCommit) {
     const Scenario& s = GetParam();
     int error = 0;
@@ -147,3 +145,5 @@ TEST(NestingOnSqlite, TheUnitsWriterIsPublishedWhileItsTransactionIsOpen) {
     EXPECT_NE(seen, nullptr);
     EXPECT_EQ(host::WriterConnections::find(account.file().string()), nullptr);
 }
+
+}  // namespace

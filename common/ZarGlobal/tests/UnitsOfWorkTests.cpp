@@ -38,8 +38,6 @@ protected:
     std::shared_ptr<CDataSource> source;
 };
 
-}  // namespace
-
 TEST_F(UnitsOfWork, OutermostTransactionBeginsAtTheRequestAndEndsAtTheLeave) {
     auto t = tier(TransMode::RequiresTransaction, [&] {
         source->connectionObject();
@@ -206,3 +204,5 @@ TEST_F(UnitsOfWork, ChangeDsnInsideAUnitDropsItsTransaction) {
     EXPECT_EQ(connections.transactions(),
               (Lines{"c1 open db", "c1 BEGIN", "c1 close", "c2 open db2", "c2 BEGIN", "c2 COMMIT"}));
 }
+
+}  // namespace

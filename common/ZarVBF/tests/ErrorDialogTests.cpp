@@ -57,8 +57,6 @@ automation::AutomationError inUseError() {
                                        std::string("当前会员卡") + InUseText);
 }
 
-}  // namespace
-
 TEST_F(ErrorDialog, InUseErrorShowsTheFileTextCodeSourceAndDescription) {
     expectDialog();
     XWF::global().handleError(inUseError());
@@ -200,5 +198,7 @@ TEST_F(ErrorDialog, AnErrorObjectIsReadByItsMemberNames) {
     EXPECT_EQ(shown[0].message, InUseText);
     EXPECT_EQ(shown[0].detail, "错误代码:16456(4048H)\r\nSource  :ADO\r\nDetail  :in use");
 }
+
+}  // namespace
 
 }  // namespace zarvbf_test

@@ -31,8 +31,6 @@ protected:
     TempFolder folder;
 };
 
-}  // namespace
-
 TEST_F(ErrorStrings, TheShippedFileCarriesTheSystemsErrors) {
     // Found beside the program, as the build puts it there.
     auto& xwf = XWF::global();
@@ -159,5 +157,7 @@ TEST_F(ErrorStrings, WithoutALogManagerTheEntryGoesToStandardError) {
     EXPECT_NE(logged.find("[ZarVBF]Profile::ParseIniFile()"), std::string::npos);
     EXPECT_NE(logged.find("File not found"), std::string::npos);
 }
+
+}  // namespace
 
 }  // namespace zarvbf_test

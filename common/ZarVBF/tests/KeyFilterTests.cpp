@@ -42,8 +42,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(KeyFilter, KeepsTheBoxANumberInRange) {
     const FilterCase cases[] = {
         // max, min, places, text, selStart, selLength, keys, expected, caret
@@ -96,5 +94,7 @@ TEST_F(KeyFilter, ABoxWithoutTheMembersLeavesTheKeyAsItIs) {
     EXPECT_NO_THROW(XWF::global().formatDecimal(*notABox, key, 100, -100));
     EXPECT_EQ(key, '-') << "no SelLength: the filter ended before cancelling";
 }
+
+}  // namespace
 
 }  // namespace zarvbf_test

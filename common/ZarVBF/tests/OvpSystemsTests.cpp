@@ -38,8 +38,6 @@ std::vector<std::string> namesOf(const ZarVBF::OvpSystems& list) {
     return names;
 }
 
-}  // namespace
-
 TEST_F(OvpSettings, EntriesAreReadInNumberOrderAndCheckedAgainstTheirSection) {
     registerSystem(7, "Retail", "Retail", "QelRetail.Application", "零售管理", "0", "门店零售");
     registerSystem(3, "Alpha", "alpha", "Alpha.Application", "Alpha");
@@ -156,5 +154,7 @@ TEST(ParentWindow, EveryWriteIsAnnouncedAndClicksAreHandedOn) {
     window->call("FireMenuBandOpen", automation::byRef(b));
     EXPECT_EQ(opened, band);
 }
+
+}  // namespace
 
 }  // namespace zarvbf_test

@@ -52,8 +52,6 @@ protected:
     std::filesystem::path dir_;
 };
 
-}  // namespace
-
 TEST_F(IniFolder, LineGrammarAsRead) {
     const std::string text =
         "a=1\n[S]\nk = v = w\n[ T ]\nt=1\n[D]\nk=1\nk=2\n;c=1\n#h=1\n\ttab=1\nq=\"x y\"\n  sp = 3 \t\n[]\ne=0\n";
@@ -204,3 +202,5 @@ TEST_F(IniFolder, TheReaderSurvivesAnyBytes) {
         p.profileString("S", "k", std::string("d"), f);
     }
 }
+
+}  // namespace

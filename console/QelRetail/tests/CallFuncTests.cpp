@@ -45,8 +45,6 @@ protected:
     std::shared_ptr<QelRetail::Application> console_ = std::make_shared<QelRetail::Application>();
 };
 
-}  // namespace
-
 TEST_F(CallFunc, UnreadableParametersEndQuietly) {
     call({{"FUNCID", "abc"}});
     call({{"FUNCID", Variant::null()}});
@@ -315,3 +313,5 @@ TEST_F(CallFunc, RefreshPeriodStringFillsTheCacheAndTheStatusBar) {
     EXPECT_FALSE(host_.cache->lookup("Sys_PeriodStringList|old"));
     EXPECT_EQ(panel->invokeByName("Text", automation::CallType::Get, {}).toString(), "采购管理：2013");
 }
+
+}  // namespace

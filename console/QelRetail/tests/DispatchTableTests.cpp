@@ -157,8 +157,6 @@ private:
     std::optional<std::string> savedCommon_;
 };
 
-}  // namespace
-
 TEST_F(DispatchTable, CoversEveryFunctionNumber) {
     std::set<int32_t> listed;
     for (const auto& r : rows()) listed.insert(r.funcId);
@@ -202,3 +200,5 @@ TEST_F(DispatchTable, ARefusalLeavesTheNextCallWorking) {
 TEST_F(DispatchTable, NumbersWithoutARowDoNothing) {
     for (int32_t id : {20080102, 0, -1, 20130923}) EXPECT_TRUE(call(id).empty()) << id;
 }
+
+}  // namespace

@@ -79,8 +79,6 @@ protected:
     std::shared_ptr<QelRetail::Application> console_ = std::make_shared<QelRetail::Application>();
 };
 
-}  // namespace
-
 TEST_F(InTheHost, AGrantedFunctionWhoseComponentIsNotBuiltShowsTheErrorAndReturns) {
     session_.script("answer OK");
     call("FUNCID", "20100108");
@@ -141,3 +139,5 @@ TEST_F(InTheHost, InventoryFactsFromTheAccountSet) {
     EXPECT_EQ(facts->auditChoice(), 0);
     EXPECT_TRUE(session_.dialogs().empty());
 }
+
+}  // namespace

@@ -85,8 +85,6 @@ protected:
     bool timeOut_ = false;
 };
 
-}  // namespace
-
 TEST_F(ICDataFacts, NamesAndIds) {
     auto d = facts();
     EXPECT_EQ(d->systemName(), "零售管理系统");
@@ -238,3 +236,5 @@ TEST_F(ICDataFacts, LateBoundFromTheRegistry) {
     EXPECT_FALSE(d->call("SetStarted").toBool());
     EXPECT_EQ(host_.take(), (std::vector<std::string>{"SetStarted(False)"}));
 }
+
+}  // namespace

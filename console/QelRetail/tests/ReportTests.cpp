@@ -64,8 +64,6 @@ protected:
 
 const std::string ShowForm = "XWMain.ShowForm(\"零售管理系统\", \"QelReportView.ReportView\", \"Report\", False, ";
 
-}  // namespace
-
 TEST_F(Reports, AReportIdOpensTheReportInTheViewer) {
     openReport(" rpt10803 ");
     EXPECT_EQ(host_.take(), (std::vector<std::string>{"create QelReport.rpt", "log RPT10803 5 \"查询\"",
@@ -191,3 +189,5 @@ TEST(ReportListeners, GoWithTheHostThatShowedThem) {
     EXPECT_TRUE(listener.expired());
     EXPECT_TRUE(mainApp.expired());
 }
+
+}  // namespace

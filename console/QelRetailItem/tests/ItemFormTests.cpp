@@ -91,8 +91,6 @@ protected:
     testsupport::ShopFixture shop_;
 };
 
-}  // namespace
-
 TEST_F(ItemForm, AddAUnitRefuseDuplicatesAndUsedUnitsAndHandTheRowsBack) {
     ui::Session s(R"(
         expect form frmItem
@@ -387,3 +385,5 @@ TEST(ItemFormAlone, ALoadFailureIsShownAndTheFormStaysOpen) {
     automation::CreateObject("QelRetailItem.Application")->call("ShowForm");
     EXPECT_TRUE(s.finished());
 }
+
+}  // namespace

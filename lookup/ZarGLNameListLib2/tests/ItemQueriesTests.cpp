@@ -65,8 +65,6 @@ protected:
     NewerLookup l;
 };
 
-}  // namespace
-
 TEST_F(ItemQueries, MemberCardsAskForTheTypedNumberWithinTheFormsConditionInNumberOrder) {
     look(nlMemberCard, 50, kCardDeskFilter, "88");
     EXPECT_EQ(getList("VIPMaintain"),
@@ -243,3 +241,5 @@ TEST_F(ItemQueries, TypedPatternCharactersMatchOnlyThemselves) {
     EXPECT_EQ(items.column(1), "02.002") << "an underscore is no wildcard";
     EXPECT_TRUE(lookuptest::LookupShop::logged().empty());
 }
+
+}  // namespace

@@ -169,8 +169,6 @@ TEST_F(MemberCards, ACardWithJournalsIsInUse) {
     EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId in ('M1', 'M2')"), 1);
 }
 
-}  // namespace
-
 TEST_F(MemberCards, AnUpdateBoundToTheStatusItReadWritesOnlyWhileTheCardStillHasIt) {
     auto card = lumo::Dictionary::create();
     card->setItem("FCardId", "V1");
@@ -184,3 +182,5 @@ TEST_F(MemberCards, AnUpdateBoundToTheStatusItReadWritesOnlyWhileTheCardStillHas
     EXPECT_TRUE(vip_->call("Update", card).toBool());
     EXPECT_EQ(text("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'V1'"), "0新主人");
 }
+
+}  // namespace

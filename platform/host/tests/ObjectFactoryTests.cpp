@@ -64,8 +64,6 @@ protected:
     automation::Registry::Override registry;
 };
 
-}  // namespace
-
 TEST_F(ObjectFactory, AttachesTheMonitorToTheObjectsItAccepts) {
     ObjectPtr factory = automation::CreateObject("objproxy.proxyglobal");
     EXPECT_EQ(factory, ProxyGlobal::instance());
@@ -111,3 +109,5 @@ TEST_F(ObjectFactory, DataSourceGlobalHandsOutTheMonitorAsDataSource) {
     EXPECT_EQ(global->get("GetDataSource").obj(), source);
     EXPECT_EQ(starts, 1);
 }
+
+}  // namespace

@@ -52,8 +52,6 @@ protected:
     std::unique_ptr<Database> db;
 };
 
-}  // namespace
-
 TEST_F(DeadlineTest, SlowTextStopsAtTheLimitAndTheConnectionGoesOn) {
     db->setTimeLimit(100ms);
     EXPECT_EQ(errorOf([&] { db->execute(kSlowQuery); }), ErrorCode::Timeout);
@@ -121,3 +119,5 @@ TEST_F(DeadlineTest, InterruptedReadKeepsTheTransaction) {
     Database reader(path);
     EXPECT_EQ(rows(reader), 2);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ protected:
     sys::TemporarySettings temp;
 };
 
-}  // namespace
-
 TEST_F(SettingsStoreTest, RoundTripThroughTheFile) {
     const std::string tricky = "C:\\Tessary\\\"Retail\"\n第二行\tend";
     {
@@ -150,3 +148,5 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
     for (const auto& e : std::filesystem::directory_iterator(temp.folder()))
         EXPECT_TRUE(e.path().filename() == "settings" || e.path().filename() == "settings.lock") << e.path();
 }
+
+}  // namespace

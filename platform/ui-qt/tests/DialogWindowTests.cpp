@@ -65,8 +65,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DialogWindows, MessageInputAndPickerBoxesReturnTheAnswerClicked) {
     auto f = std::make_shared<AskingForm>();
     then([&] { QTest::mouseClick(&widget(f->cmdAsk), Qt::LeftButton); });
@@ -174,3 +172,5 @@ TEST_F(DialogWindows, DialogsCaptionTheirOwnButtonsInTheLanguageTheHostSet) {
         EXPECT_EQ(f->answers, (std::vector<std::string>{std::to_string(ui::vbYes), "", ""}));
     }
 }
+
+}  // namespace

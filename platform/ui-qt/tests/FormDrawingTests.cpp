@@ -16,8 +16,6 @@ class FormDrawing : public uiqttest::WindowsTest {};
 
 const std::vector<std::string> kNoFaults;
 
-}  // namespace
-
 TEST_F(FormDrawing, DrawsEveryShownControlAtItsPlaceWithItsTextAndGlyphs) {
     auto f = std::make_shared<KindsForm>();
     f->show();
@@ -70,3 +68,5 @@ TEST_F(FormDrawing, WhatFormCodeChangesIsDrawnWhenTheRuntimeSaysSo) {
     EXPECT_FALSE(widget(f->txtName).isVisible());
     EXPECT_EQ(uiqt::differencesFromModel(windows, *f, shot), kNoFaults);
 }
+
+}  // namespace

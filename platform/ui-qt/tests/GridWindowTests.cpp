@@ -98,8 +98,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(GridWindows, FrozenColumnsAndRowsStayInPlaceWhileTheRestScrolls) {
     auto f = std::make_shared<FrozenGridForm>();
     f->show();
@@ -224,3 +222,5 @@ TEST_F(GridWindows, AListCellsDropDownChoosesTheItemAsTheScriptsEditDoes) {
         EXPECT_EQ(f->grid.getText(1, 2), "条" + std::string(150, ' ') + "|7|10");
     }
 }
+
+}  // namespace

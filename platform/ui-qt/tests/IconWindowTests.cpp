@@ -67,8 +67,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(IconWindows, ToolsNodesAndItemsDrawThePicturesTheirImageListHolds) {
     auto f = std::make_shared<IconsForm>();
     f->show();
@@ -102,3 +100,5 @@ TEST_F(IconWindows, ToolsNodesAndItemsDrawThePicturesTheirImageListHolds) {
     windows.repaintNow();
     EXPECT_EQ(pixelsOf(form, *tree.viewport(), nodeArea(tree.topLevelItem(0)->child(1)), kFolderColour), kWholeIcon);
 }
+
+}  // namespace

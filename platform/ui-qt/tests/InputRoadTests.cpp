@@ -29,8 +29,6 @@ std::vector<std::string> scriptedLog(const char* script) {
     return f->log;
 }
 
-}  // namespace
-
 TEST_F(InputRoad, ClicksKeysAndTypedTextRaiseWhatTheScriptRaises) {
     const auto expected = scriptedLog(R"(
         focus txtName
@@ -98,3 +96,5 @@ TEST_F(InputRoad, TheCloseBoxAsksTheFormAndKeepsItWhenRefused) {
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(f->isLoaded());
 }
+
+}  // namespace

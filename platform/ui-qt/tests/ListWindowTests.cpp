@@ -75,8 +75,6 @@ public:
 
 class ListWindows : public uiqttest::WindowsTest {};
 
-}  // namespace
-
 TEST_F(ListWindows, ALongLedgerIsReadAsFarAsItIsShown) {
     auto f = std::make_shared<ListsForm>();
     f->show();
@@ -220,3 +218,5 @@ TEST_F(ListWindows, APrintPreviewShowsThePrintoutsPages) {
     });
     f->show(ui::vbModal);
 }
+
+}  // namespace

@@ -264,8 +264,6 @@ TEST_F(BaseDataWrites, ATerminalIsUnregisteredAndTheWritesUseTheTypesOwnTable) {
     EXPECT_EQ(text, "所要反注册的记录不存在，可能已经被删除！");
 }
 
-}  // namespace
-
 // Payment types and non-sale income share their table, keyed by the code
 // alone: a write of one type by a code that the other type holds (a stale
 // edit window) finds no record of its own and leaves the other's row alone.
@@ -286,3 +284,5 @@ TEST_F(BaseDataWrites, PaymentTypesAndIncomeNeverWriteEachOthersRows) {
     opened(625)->call("Update", byRef(own));
     EXPECT_EQ(shop_.value("select FPayName from T_Pos_PaymentType where FPayWay = 'DEP'").toText(), "押金");
 }
+
+}  // namespace

@@ -51,8 +51,6 @@ protected:
     });
 };
 
-}  // namespace
-
 TEST_F(FillListViewTest, CellsShowPercentagesRatesAndNullsAsTheListReadsThem) {
     FillListView(&form.lvInfo, rows, "FNumber", "02", "K_");
     struct Expected {
@@ -132,7 +130,9 @@ TEST(CheckTextLength, CountsChineseCharactersAsTwoBytes) {
         EXPECT_EQ(CheckTextLength(box, false, true), c.fits) << c.text;
         EXPECT_TRUE(CheckTextLength(box, true, true));
         EXPECT_TRUE(s.finished()) << c.text << s.transcript();
-        if (!c.fits) EXPECT_EQ(box.selLength(), 2);
+        if (!c.fits) {
+            EXPECT_EQ(box.selLength(), 2);
+        }
     }
 }
 
@@ -176,3 +176,5 @@ TEST(CashierRights, ThirtyOneRightsInThreeGroupsWithSevenHidden) {
     EXPECT_FALSE(rightGranted("1111", 5));  // a short string refuses the rest
     EXPECT_FALSE(rightGranted("0101", 1));
 }
+
+}  // namespace

@@ -38,8 +38,6 @@ protected:
     Surface window;
 };
 
-}  // namespace
-
 TEST_F(SkinPanelTest, HoverAndClickRulesFollowTheMouse) {
     struct Step {
         const char* what;
@@ -111,3 +109,5 @@ TEST(SkinPanel, ButtonsWithoutTheirPicturesNeverReact) {
     EXPECT_EQ(host.hides, 0);
     EXPECT_FALSE(autorun.IsAutorunEnabled());
 }
+
+}  // namespace

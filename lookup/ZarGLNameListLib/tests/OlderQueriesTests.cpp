@@ -87,8 +87,12 @@ TEST(OlderQueries, ListAndSearchEachType) {
         }
         ASSERT_TRUE(l.popup().visible) << label;
         EXPECT_EQ(l.column(0), c.col0) << label;
-        if (c.col1) EXPECT_EQ(l.column(1), c.col1) << label;
-        if (c.col2) EXPECT_EQ(l.column(2), c.col2) << label;
+        if (c.col1) {
+            EXPECT_EQ(l.column(1), c.col1) << label;
+        }
+        if (c.col2) {
+            EXPECT_EQ(l.column(2), c.col2) << label;
+        }
         EXPECT_EQ(l.popup().lastCall, c.call) << label;
     }
 }

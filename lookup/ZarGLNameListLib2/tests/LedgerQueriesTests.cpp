@@ -62,7 +62,9 @@ TEST(LedgerQueries, ListAndSearchEachKindOfRecord) {
         }
         ASSERT_TRUE(l.popup().visible) << label;
         EXPECT_EQ(l.column(1), c.numbers) << label;
-        if (c.names) EXPECT_EQ(l.column(2), c.names) << label;
+        if (c.names) {
+            EXPECT_EQ(l.column(2), c.names) << label;
+        }
         EXPECT_EQ(l.popup().lastCall, c.call) << label;
         EXPECT_EQ(l.data().cols(), 2) << label;
         EXPECT_EQ(l.data().boundCol, 1) << label;

@@ -140,7 +140,9 @@ TEST_F(NameListTest, CharactersThatEndANameAcceptTheRow) {
         ASSERT_TRUE(list->visible());
         form->txtCode.dispatchMessage({form->txtCode.hWnd(), ui::wm::Char, c.ascii, 0});
         EXPECT_EQ(returned.size(), c.accepts ? 1u : 0u);
-        if (c.accepts) EXPECT_EQ(returned[0][1], "0102");
+        if (c.accepts) {
+            EXPECT_EQ(returned[0][1], "0102");
+        }
         list->hide();
     }
 }
@@ -175,7 +177,9 @@ TEST_F(NameListTest, ScrollBarFollowsTheNumberOfRows) {
         const auto& view = w().popup()->view();
         EXPECT_EQ(view.scroll.visible, c.shown);
         EXPECT_EQ(view.scroll.max, c.max);
-        if (c.shown) EXPECT_EQ(view.scroll.largeChange, c.largeChange);
+        if (c.shown) {
+            EXPECT_EQ(view.scroll.largeChange, c.largeChange);
+        }
         EXPECT_EQ(w().scrollScale(), c.scale);
         EXPECT_EQ(w().winHeight(), c.heightRows * w().rowHeight() + ui::PopupWindow::BorderHeight);
         EXPECT_EQ(static_cast<int>(view.rows.size()), std::min(c.rows, 8));

@@ -115,7 +115,9 @@ TEST(CardTypeEditor, RowChecksTellTheFirstFaultAndPutTheCursorOnIt) {
         ASSERT_FALSE(s.dialogs().empty()) << c.what;
         EXPECT_EQ(s.dialogs().back().request.text, c.message) << c.what;
         EXPECT_EQ(s.dialogs().back().request.title, "信息提示") << c.what;
-        if (c.grid != 0) EXPECT_EQ(editor->SSTabMCInfo.tab(), c.page) << c.what;
+        if (c.grid != 0) {
+            EXPECT_EQ(editor->SSTabMCInfo.tab(), c.page) << c.what;
+        }
         EXPECT_EQ(grid->activeCol(), c.col) << c.what;
         EXPECT_EQ(grid->activeRow(), c.row) << c.what;
     }

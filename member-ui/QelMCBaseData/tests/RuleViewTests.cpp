@@ -45,7 +45,9 @@ TEST(RuleView, ShowsEachStoredValueAsItsText) {
         EXPECT_EQ(w.box(0), c.saleWay) << c.row;
         EXPECT_EQ(w.box(1), c.price) << c.row;
         EXPECT_EQ(w.box(7), c.points) << c.row;
-        if (*c.pointWay) EXPECT_EQ(w.box(3), c.pointWay) << c.row;
+        if (*c.pointWay) {
+            EXPECT_EQ(w.box(3), c.pointWay) << c.row;
+        }
         EXPECT_EQ(w.box(8), c.stored) << c.row;
         EXPECT_EQ(w.box(10), c.transfer) << c.row;
     }

@@ -199,7 +199,9 @@ TEST_F(MemberFilterForms, DetailAndJournalFormsCoverWholeMinutesAndDays) {
         EXPECT_EQ(d->item(branchKey).toString(), "01") << c.id;
         EXPECT_EQ(d->item("BDate").toString(), c.id == 10903 ? "2024-05-01 08:30:00" : "2024-05-01 08:30:45");
         EXPECT_EQ(d->item("EDate").toString(), c.id == 10903 ? "2024-05-03 18:45:59" : "2024-05-03 18:45:30");
-        if (c.id == 10905) EXPECT_FALSE(d->lookup("BItemNum")) << "the top-up form has no item range";
+        if (c.id == 10905) {
+            EXPECT_FALSE(d->lookup("BItemNum")) << "the top-up form has no item range";
+        }
     }
     auto gifts = loadedForm(10904);
     EXPECT_EQ(groupTexts(*gifts), (std::vector<std::string>{"商品", "会员"}));

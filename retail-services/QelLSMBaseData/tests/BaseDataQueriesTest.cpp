@@ -67,7 +67,9 @@ TEST_F(BaseDataQueries, EveryTypeListsFindsAndReadsItsRecords) {
         SCOPED_TRACE(c.type);
         auto tier = opened(c.type);
         EXPECT_EQ(rowsOf(tier->call("GetList", 0, "", "", true)), c.all);
-        if (c.listed >= 0) EXPECT_EQ(rowsOf(tier->call("GetList", 1, "", "", true)), c.listed);
+        if (c.listed >= 0) {
+            EXPECT_EQ(rowsOf(tier->call("GetList", 1, "", "", true)), c.listed);
+        }
         auto found = tier->call("ExistCheck", c.name, c.value);
         EXPECT_TRUE(automation::objectOf(found).get("ReturnOK").toBool());
         EXPECT_EQ(automation::objectOf(found).get("ReturnValue").toLong(), c.found);
@@ -111,7 +113,9 @@ TEST_F(BaseDataQueries, ADetailIsAnEnabledRecordOnly) {
     for (const auto& c : cases) {
         auto detail = opened(c.type)->call("GetDetail", c.name, c.value, c.filter);
         EXPECT_EQ(!detail.isNothing(), c.found) << c.type << " " << c.value.toString() << " " << c.filter;
-        if (c.found) EXPECT_EQ(automation::objectOf(detail).get("Item", c.name).toString(), c.value.toString());
+        if (c.found) {
+            EXPECT_EQ(automation::objectOf(detail).get("Item", c.name).toString(), c.value.toString());
+        }
     }
 }
 

@@ -114,7 +114,9 @@ TEST_F(DataRights, RefusesRightsWithoutATypeAndItemListsThatAreNoLists) {
         } catch (const automation::AutomationError& e) {
             EXPECT_EQ(e.number(), c.error) << c.items;
             EXPECT_EQ(e.source(), "ZarLSMBaseData.BaseDataMaintain.SaveItemRight");
-            if (c.description) EXPECT_EQ(e.description(), c.description);
+            if (c.description) {
+                EXPECT_EQ(e.description(), c.description);
+            }
         }
     }
     EXPECT_EQ(lists(), before);

@@ -106,7 +106,13 @@ std::string PgGenerator::blanksIgnoredSql(const std::string& sql) const { return
 
 std::string PgGenerator::groupKeySql(const GenValue& key) const {
     if (!key.type.isText()) return key.sql;
-    return trimmed(key.sql) + (key.caseInsensitive ? "" : kPgCollate);
+    std::string sql = trimmed(key.sql);
+    // rtrim() copies every text it is given; most hold no trailing blank,
+    // and testing for one is cheaper (a grouped report over many rows pays
+    // about half). A column only: an expression would be computed twice.
+    if (!key.baseColumn.empty() && key.sql.find('(') == std::string::npos)
+        sql = "CASE WHEN (" + key.sql + ")::text COLLATE \"C\" LIKE '% ' THEN " + sql + " ELSE " + key.sql + " END";
+    return sql + (key.caseInsensitive ? "" : kPgCollate);
 }
 
 std::string PgGenerator::likeSql(const std::string& value, const std::string& pattern, bool negated) {

@@ -60,9 +60,8 @@ public:
     const char* collateSql() const override;
     std::string textCompareSql(const std::string& a, const std::string& op, const std::string& b) override;
     std::string blanksIgnoredSql(const std::string& sql) const override;
-    // A text groups by its rtrim() (see above): the group shows its text
-    // without trailing blanks. The text columns of indexes are held so, so
-    // the grouping can still use them.
+    // A text groups without its trailing blanks (see above): the group
+    // shows its text so.
     std::string groupKeySql(const GenValue& key) const override;
     bool regroupsText() const override { return true; }
     std::string likeSql(const std::string& value, const std::string& pattern, bool negated) override;

@@ -502,7 +502,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
             std::string key = groupKeySql(g);
             groupBy += (i ? ", " : "") + key;
             if (regroupsText() && g.type.isText())
-                groupedTexts_.push_back({core.groupBy[i].get(), withoutParameterNumbers(g.sql), key});
+                groupedTexts_.push_back({core.groupBy[i].get(), &scope, withoutParameterNumbers(g.sql), key});
         }
     };
     if (regroupsText()) genGroupBy();
@@ -873,8 +873,11 @@ GenValue SqliteGenerator::gen(const Expr& e, Scope& scope) {
     for (const auto& g : groupedTexts_)
         // Written as the grouped text, and naming the same columns.
         if (sameExpr(e, *g.expr) && withoutParameterNumbers(v.sql) == g.sql) {
-            // The group's text, as the query groups it.
-            v.sql = "(" + g.key + ")";
+            // The group's text, as the query groups it. In a subquery the
+            // server matches only an outer query's columns to its GROUP BY:
+            // there the text is the least of the group's keys (all equal),
+            // an aggregate of the outer query.
+            v.sql = (g.scope == &scope ? "(" : "min(") + g.key + ")";
             v.caseInsensitive = true;
             break;
         }

@@ -254,7 +254,8 @@ protected:
     // (and its subqueries): each grouped text, its SQL and its group key.
     struct GroupedText {
         const Expr* expr;
-        std::string sql;  // withoutParameterNumbers()
+        const Scope* scope;  // the grouped query's
+        std::string sql;     // withoutParameterNumbers()
         std::string key;
     };
     std::vector<GroupedText> groupedTexts_;

@@ -80,8 +80,8 @@ TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
         {"select count(*) from (select 'x' v union select 'X  ' union all select 'x') u", "2\n"},
         // GROUP BY puts texts equal without case and trailing blanks in one
         // group, by a column or an expression; HAVING and ORDER BY name the
-        // grouped text; min() and max() compare texts without trailing blanks
-        // (len() leaves them out: a group's text shows them on one backend)
+        // grouped text (len() leaves trailing blanks out: a group's text
+        // shows them on one backend)
         {"select upper(rtrim(FName)), len(FName), count(*), sum(FQty) from T_Sold group by FName order by FName desc",
          "PLUM|4|2|12;PEAR|4|3|3\n"},
         {"select upper(rtrim(FName)) + '.', count(*) from T_Sold s group by s.FName having s.FName = 'PEAR'",
@@ -91,6 +91,24 @@ TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
          "order by substring(FName, 2, 10)",
          "EAR.|3;LUM.|2\n"},
         {"select count(*) from (select FName + 'x' k from T_Sold group by FName + 'x') g", "4\n"},
+        // a grouped text in subqueries, in DISTINCT, beside another key
+        {"select top 1 upper(rtrim(FName)) + 'x', (select count(*) from T_Shelf h where h.FName <> s.FName) from "
+         "T_Sold s group by FName order by 1",
+         "PEARx|3\n"},
+        {"select upper(rtrim(FName)), (select max(FQty) from T_Sold t where t.FName = s.FName) from T_Sold s group by "
+         "FName order by 1",
+         "PEAR|2;PLUM|8\n"},
+        {"select count(*) from T_Sold s group by FName having exists (select 1 from T_Shelf h join T_Sold t on t.FName "
+         "= s.FName where h.FQty > 5) order by 1 desc",
+         "3;2\n"},
+        {"select distinct upper(rtrim(g.FName)), g.n from (select FName, count(*) n from T_Sold group by FName) g "
+         "order by 1",
+         "PEAR|3;PLUM|2\n"},
+        {"select count(*) from T_Sold group by FName, FQty having FName = 'plum' order by 1", "1;1\n"},
+        {"select upper(rtrim(u.FName)), sum(u.FQty) from (select FName, FQty from T_Sold union all select 'Plum  ', 1) "
+         "u group by u.FName order by 2",
+         "PEAR|3;PLUM|13\n"},
+        // min() and max() compare texts without trailing blanks
         {"select upper(max(FName)), len(min(FName)), len(min(v)), len(max(v)) from T_Sold, "
          "(select 'pear  ' v union all select 'pear\t') u",
          "PLUM|4|4|5\n"},

@@ -55,7 +55,7 @@ void keyLookups(sqldb::PgConnection& pg, tsql::Engine& engine, long rows) {
     const char* engineText = "select FName, FPoints from T_Card where FCardId = ?";
     const char* directText = "SELECT \"FName\", \"FPoints\" FROM \"T_Card\" WHERE \"FCardId\" = $1";
     auto key = [rows](long i) {
-        char text[16];
+        char text[24];  // "C" and any long
         std::snprintf(text, sizeof text, "C%08ld", i * 7919 % rows + 1);
         return std::vector<sqldb::Value>{sqldb::Value(std::string(text))};
     };

@@ -127,8 +127,8 @@ const BuiltinFunction kBuiltins[] = {
     {"space", 1, 1, "N", textResult, false, engine<fnSpace>("tsql_space"), serverTwin("tsql_space")},
     {"stuff", 4, 4, "TNNT", textResult, false, engine<fnStuff>("tsql_stuff"), serverTwin("tsql_stuff")},
     {"str", 1, 3, "N", textResult, false, engine<fnStr>("tsql_str"), serverTwin("tsql_str")},
-    {"char", 1, 1, "N", charResult, false, sqliteOwn("char"), pgOwn("chr")},
-    {"nchar", 1, 1, "N", ncharResult, false, sqliteOwn("char"), pgOwn("chr")},
+    {"char", 1, 1, "I", charResult, false, sqliteOwn("char"), pgOwn("chr")},
+    {"nchar", 1, 1, "I", ncharResult, false, sqliteOwn("char"), pgOwn("chr")},
     {"ascii", 1, 1, "T", intResult, false, sqliteOwn("unicode"), pgOwn("ascii")},
     {"unicode", 1, 1, "T", intResult, false, sqliteOwn("unicode"), pgOwn("ascii")},
     // numbers

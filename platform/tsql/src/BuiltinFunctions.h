@@ -53,7 +53,8 @@ struct BuiltinFunction {
     std::string_view name;  // lower case
     int minArgs = 0;
     int maxArgs = 0;
-    // How each argument is read: 'T' text, 'N' number, 'D' date, 'A' as it is;
+    // How each argument is read: 'T' text, 'N' number, 'I' whole number (a
+    // function of the server that takes a 32-bit integer), 'D' date, 'A' as it is;
     // the last letter serves the arguments beyond.
     std::string_view args;
     // Null where the call's type takes more than its arguments' types (aggregates,

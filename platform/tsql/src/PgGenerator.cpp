@@ -226,6 +226,8 @@ void PgGenerator::afterKeyCreated(const std::string& schema, const std::string& 
                       tableSql(schema, table) + " (" + keys + ")";
 }
 
+std::string PgGenerator::asWholeNumberArgument(const GenValue& v) { return "CAST(" + asNumber(v) + " AS integer)"; }
+
 void PgGenerator::truncateSteps(const std::string& schema, const CatalogTable& table) {
     beginStep().sql = "TRUNCATE TABLE " + tableSql(schema, table.name) + " RESTART IDENTITY";
 }

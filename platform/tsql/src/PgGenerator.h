@@ -118,6 +118,9 @@ public:
     void afterKeyCreated(const std::string& schema, const std::string& table, std::size_t n,
                          const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) override;
     void truncateSteps(const std::string& schema, const CatalogTable& table) override;
+    // The server's functions that take a code or a count (chr) take a 32-bit
+    // integer, and the engine's numbers reach it as 64-bit ones.
+    std::string asWholeNumberArgument(const GenValue& v) override;
     const char* functionOf(const BuiltinFunction& f) const override;
     decltype(SqliteForm::generate) generationOf(const BuiltinFunction& f) const override;
     std::string randomSql() const override { return "random()"; }

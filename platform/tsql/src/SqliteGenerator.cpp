@@ -1402,7 +1402,11 @@ GenValue SqliteGenerator::genBuiltinCall(const BuiltinFunction& f, const Expr& e
         v.aggregate = v.aggregate || a.aggregate;
         char how = f.args.empty() ? 'A' : f.args[std::min(i, f.args.size() - 1)];
         v.sql += i ? ", " : "";
-        v.sql += how == 'T' ? asText(a) : how == 'N' ? asNumber(a) : how == 'D' ? asDate(a) : a.sql;
+        v.sql += how == 'T'   ? asText(a)
+                 : how == 'N' ? asNumber(a)
+                 : how == 'I' ? asWholeNumberArgument(a)
+                 : how == 'D' ? asDate(a)
+                              : a.sql;
         if (i == 0 && f.sqlite.keepsTextCompare) v.caseInsensitive = a.caseInsensitive;
         types.push_back(a.type);
     }

@@ -102,6 +102,8 @@ public:
     std::string param(const ParamSlot& slot, const sqldb::TypeInfo& type = {});
     GenValue genCompare(const GenValue& a, const std::string& op, const GenValue& b);
     std::string asNumber(const GenValue& v);
+    // The value as the whole number a function of the backend takes.
+    virtual std::string asWholeNumberArgument(const GenValue& v) { return asNumber(v); }
     // The value as a datetime (small: as a smalldatetime, whole minutes).
     std::string asDate(const GenValue& v, bool small = false);
     std::string asText(const GenValue& v);

@@ -52,6 +52,7 @@ TEST_P(Semantics, ExpressionsFollowTheServer) {
         {"case when 'abc' < 'ABD' then 1 else 0 end", "1"},
         {"case when '10' > 9 then 1 else 0 end", "1"},
         {"len('ab  ')", "2"},
+        {"'a' + char(9) + char(66) + nchar(67)", "a\tBC"},
         {"len('  中文')", "4"},
         {"datalength('ab中')", "4"},
         {"left('abcdef', 2)", "ab"},

@@ -27,6 +27,7 @@
 
 #include "ado/Connection.h"
 #include "ado/Constants.h"
+#include "benchsupport/PlainPostgres.h"
 #include "benchsupport/Timing.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
@@ -69,30 +70,6 @@ struct Side {
     }
 };
 
-PGconn* plainConnection(const sqldb::PgConnection::Parameters& p) {
-    const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
-    const char* values[] = {p.host.c_str(), p.port.c_str(),     p.database.c_str(),
-                            p.user.c_str(), p.password.c_str(), nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect: %s", PQerrorMessage(c));
-        std::exit(1);
-    }
-    return c;
-}
-
-void commitPlain(PGconn* c, int commits, int base) {
-    PQclear(PQprepare(c, "bench_insert", "INSERT INTO bench_commits VALUES ($1::bigint, $2)", 2, nullptr));
-    for (int i = 0; i < commits; ++i) {
-        std::string id = std::to_string(base + i), name = "row " + id;
-        const char* values[] = {id.c_str(), name.c_str()};
-        PQclear(PQexec(c, "BEGIN"));
-        PQclear(PQexecPrepared(c, "bench_insert", 2, values, nullptr, nullptr, 0));
-        PQclear(PQexec(c, "COMMIT"));
-    }
-    PQclear(PQexec(c, "DEALLOCATE bench_insert"));
-}
-
 void commitAdoText(ado::Connection& cn, int commits, int base) {
     for (int i = 0; i < commits; ++i) {
         std::string id = std::to_string(base + i);
@@ -122,7 +99,7 @@ int main(int argc, char** argv) {
         setup.exec(tsql::postgresRuntimeSql());
         setup.exec("CREATE TABLE bench_commits(id bigint PRIMARY KEY, name text)");
     }
-    PGconn* plain = plainConnection(parameters);
+    PGconn* plain = benchsupport::plainConnection(parameters);
     auto cn = std::make_shared<ado::Connection>();
     cn->setExecutor(tsql::Engine::shared());
     cn->open("Provider=PostgreSQL;Host=" + parameters.host + ";Port=" + parameters.port +
@@ -139,7 +116,7 @@ int main(int argc, char** argv) {
     PQclear(other);
     textSide.connection = parameterSide.connection = dynamic_cast<const sqldb::PgConnection*>(&cn->connection());
     for (int round = 0; round < kRounds; ++round) {
-        plainSide.measure([&] { commitPlain(plain, commits, round * 3 * commits); });
+        plainSide.measure([&] { benchsupport::commitPlain(plain, commits, round * 3 * commits); });
         textSide.measure([&] { commitAdoText(*cn, commits, (round * 3 + 1) * commits); });
         parameterSide.measure([&] { commitAdoParameters(*cn, commits, (round * 3 + 2) * commits); });
     }

@@ -11,34 +11,21 @@
 //   pgConnectionBenchmark [rows] [commits]
 #include <libpq-fe.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "benchsupport/PlainPostgres.h"
+#include "benchsupport/Timing.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 5;
 constexpr const char* kQuery = "SELECT id, name, price FROM bench_rows";
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-PGconn* plainConnection(const sqldb::PgConnection::Parameters& p) {
-    const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
-    const char* values[] = {p.host.c_str(), p.port.c_str(),     p.database.c_str(),
-                            p.user.c_str(), p.password.c_str(), nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect: %s", PQerrorMessage(c));
-        std::exit(1);
-    }
-    return c;
-}
 
 double readPlain(PGconn* c) {
     PGresult* r = PQexec(c, kQuery);
@@ -63,19 +50,6 @@ double readBackend(sqldb::PgConnection& pg) {
     return sum;
 }
 
-void commitPlain(PGconn* c, int commits, int base) {
-    PGresult* prepared = PQprepare(c, "bench_insert", "INSERT INTO bench_commits VALUES ($1::bigint, $2)", 2, nullptr);
-    PQclear(prepared);
-    for (int i = 0; i < commits; ++i) {
-        std::string id = std::to_string(base + i), name = "row " + id;
-        const char* values[] = {id.c_str(), name.c_str()};
-        PQclear(PQexec(c, "BEGIN"));
-        PQclear(PQexecPrepared(c, "bench_insert", 2, values, nullptr, nullptr, 0));
-        PQclear(PQexec(c, "COMMIT"));
-    }
-    PQclear(PQexec(c, "DEALLOCATE bench_insert"));
-}
-
 void commitBackend(sqldb::PgConnection& pg, int commits, int base) {
     for (int i = 0; i < commits; ++i) {
         std::vector<sqldb::Value> params{sqldb::Value(base + i), sqldb::Value("row " + std::to_string(base + i))};
@@ -93,7 +67,7 @@ int main(int argc, char** argv) {
     testsupport::PgCluster server;
     auto parameters = server.parameters(server.createDatabase("bench"));
     sqldb::PgConnection pg(parameters);
-    PGconn* plain = plainConnection(parameters);
+    PGconn* plain = benchsupport::plainConnection(parameters);
     pg.exec(
         "CREATE TABLE bench_rows(id int PRIMARY KEY, name varchar(40), price numeric(18,2));"
         "INSERT INTO bench_rows SELECT g, 'item ' || g, (g % 10000) / 100.0 FROM generate_series(1, " +
@@ -104,24 +78,19 @@ int main(int argc, char** argv) {
     double bestPlain = 1e9, bestBackend = 1e9;
     double checkPlain = 0, checkBackend = 0;
     for (int round = 0; round < kRounds; ++round) {
-        auto start = Clock::now();
-        checkPlain = readPlain(plain);
-        bestPlain = std::min(bestPlain, secondsSince(start));
-        start = Clock::now();
-        checkBackend = readBackend(pg);
-        bestBackend = std::min(bestBackend, secondsSince(start));
+        bestPlain = std::min(bestPlain, benchsupport::seconds([&] { checkPlain = readPlain(plain); }));
+        bestBackend = std::min(bestBackend, benchsupport::seconds([&] { checkBackend = readBackend(pg); }));
     }
     std::printf("read %d rows: libpq %.0f rows/s, PgConnection %.0f rows/s, ratio %.2f%s\n", rows, rows / bestPlain,
                 rows / bestBackend, bestBackend / bestPlain, checkPlain == checkBackend ? "" : " (sums differ!)");
 
     double bestPlainCommits = 1e9, bestBackendCommits = 1e9;
     for (int round = 0; round < kRounds; ++round) {
-        auto start = Clock::now();
-        commitPlain(plain, commits, round * 2 * commits);
-        bestPlainCommits = std::min(bestPlainCommits, secondsSince(start));
-        start = Clock::now();
-        commitBackend(pg, commits, (round * 2 + 1) * commits);
-        bestBackendCommits = std::min(bestBackendCommits, secondsSince(start));
+        bestPlainCommits =
+            std::min(bestPlainCommits,
+                     benchsupport::seconds([&] { benchsupport::commitPlain(plain, commits, round * 2 * commits); }));
+        bestBackendCommits = std::min(
+            bestBackendCommits, benchsupport::seconds([&] { commitBackend(pg, commits, (round * 2 + 1) * commits); }));
     }
     std::printf("single-row commits: libpq %.0f/s, PgConnection %.0f/s, ratio %.2f\n", commits / bestPlainCommits,
                 commits / bestBackendCommits, bestBackendCommits / bestPlainCommits);

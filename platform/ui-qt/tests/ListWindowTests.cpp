@@ -75,6 +75,14 @@ public:
 
 class ListWindows : public uiqttest::WindowsTest {};
 
+// The editable grid's cells after the same actions as a script, run on a form of its own.
+std::vector<std::vector<std::string>> scriptedEditTable(const char* script) {
+    ui::Session s(script);
+    auto f = std::make_shared<ListsForm>();
+    f->show(ui::vbModal);
+    return f->grdEdit.table();
+}
+
 TEST_F(ListWindows, ALongLedgerIsReadAsFarAsItIsShown) {
     auto f = std::make_shared<ListsForm>();
     f->show();
@@ -97,18 +105,12 @@ TEST_F(ListWindows, ALongLedgerIsReadAsFarAsItIsShown) {
 }
 
 TEST_F(ListWindows, ACellTypedIntoInTheWindowEndsAsTheScriptsTyping) {
-    std::vector<std::vector<std::string>> scripted;
-    {
-        ui::Session s(R"(
-            cell grdEdit 2 1
-            type 张三
-            key {ENTER}
-            close
-        )");
-        auto f = std::make_shared<ListsForm>();
-        f->show(ui::vbModal);
-        scripted = f->grdEdit.table();
-    }
+    const auto scripted = scriptedEditTable(R"(
+        cell grdEdit 2 1
+        type 张三
+        key {ENTER}
+        close
+    )");
     ui::app().setDriver(&windows);
     auto f = std::make_shared<ListsForm>();
     then([&] {
@@ -130,20 +132,14 @@ TEST_F(ListWindows, ACellTypedIntoInTheWindowEndsAsTheScriptsTyping) {
 }
 
 TEST_F(ListWindows, AMouseSelectionInTheCellBeingChangedIsTheScriptsSelection) {
-    std::vector<std::vector<std::string>> scripted;
-    {
-        ui::Session s(R"(
-            cell grdEdit 2 1
-            type abcd
-            selecttext grdEdit 4 1
-            type X
-            key {ENTER}
-            close
-        )");
-        auto f = std::make_shared<ListsForm>();
-        f->show(ui::vbModal);
-        scripted = f->grdEdit.table();
-    }
+    const auto scripted = scriptedEditTable(R"(
+        cell grdEdit 2 1
+        type abcd
+        selecttext grdEdit 4 1
+        type X
+        key {ENTER}
+        close
+    )");
     ui::app().setDriver(&windows);
     auto f = std::make_shared<ListsForm>();
     auto view = [&]() -> QTableView& { return static_cast<QTableView&>(widget(f->grdEdit)); };

@@ -16,10 +16,7 @@ constexpr const char* HostKey = "HKCU\\Software\\Tessary\\Retail\\Host";
 constexpr const char* UserKey = "HKCU\\Software\\Tessary\\Retail";
 
 std::string text(const sys::SettingsStore& store, const char* name, const std::string& fallback = {}) {
-    auto v = store.value(ShopFolder::SettingsKey, name);
-    if (!v) return fallback;
-    if (auto* s = std::get_if<std::string>(&*v)) return *s;
-    return std::to_string(std::get<int64_t>(*v));
+    return store.text(ShopFolder::SettingsKey, name).value_or(fallback);
 }
 
 int32_t number(const sys::SettingsStore& store, const char* name, int32_t fallback) {

@@ -16,10 +16,7 @@ namespace retailhost {
 namespace {
 
 std::string settingText(const std::string& key, const char* name) {
-    auto v = sys::SettingsStore::current().value(key, name);
-    if (!v) return {};
-    if (auto* text = std::get_if<std::string>(&*v)) return *text;
-    return std::to_string(std::get<int64_t>(*v));
+    return sys::SettingsStore::current().text(key, name).value_or(std::string());
 }
 
 std::string serverKey(const std::string& name) { return std::string(ado::kServerSettingsKey) + "\\" + name; }

@@ -53,10 +53,7 @@ void splitHostAndPort(std::string& host, std::string& port) {
 }
 
 std::string settingText(const sys::SettingsStore& settings, const std::string& key, std::string_view name) {
-    auto v = settings.value(key, name);
-    if (!v) return {};
-    if (auto* text = std::get_if<std::string>(&*v)) return *text;
-    return std::to_string(std::get<std::int64_t>(*v));
+    return settings.text(key, name).value_or(std::string());
 }
 
 sqldb::PgConnection::Parameters common(const ConnectionString& cs) {

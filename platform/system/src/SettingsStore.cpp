@@ -166,6 +166,13 @@ std::optional<SettingValue> SettingsStore::value(std::string_view key, std::stri
     return std::nullopt;
 }
 
+std::optional<std::string> SettingsStore::text(std::string_view key, std::string_view name) const {
+    auto v = value(key, name);
+    if (!v) return std::nullopt;
+    if (auto* s = std::get_if<std::string>(&*v)) return *s;
+    return std::to_string(std::get<int64_t>(*v));
+}
+
 void SettingsStore::setValue(std::string_view key, std::string_view name, SettingValue value) {
     std::string path = canonicalKeyPath(key);
     change([&](Content& c) {

@@ -22,10 +22,7 @@ std::string GetSetting(std::string_view application, std::string_view section, s
     require(application);
     require(section);
     require(key);
-    auto v = SettingsStore::current().value(vbSettingsKey(application, section), key);
-    if (!v) return std::string(fallback);
-    if (auto s = std::get_if<std::string>(&*v)) return *s;
-    return std::to_string(std::get<int64_t>(*v));
+    return SettingsStore::current().text(vbSettingsKey(application, section), key).value_or(std::string(fallback));
 }
 
 void SaveSetting(std::string_view application, std::string_view section, std::string_view key,

@@ -54,6 +54,8 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
     std::optional<SettingValue> value(std::string_view key, std::string_view name) const;
+    // The value as text (a number in decimal digits); nullopt when there is none.
+    std::optional<std::string> text(std::string_view key, std::string_view name) const;
     // Sets a value, creating the key (and nothing else) when it is missing.
     void setValue(std::string_view key, std::string_view name, SettingValue value);
     // False when there was no such value.

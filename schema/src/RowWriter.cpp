@@ -20,12 +20,6 @@ std::string joined(std::initializer_list<std::string_view> names, std::string_vi
     return out;
 }
 
-std::string quotedName(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 // A value as an element of an array literal of the server: quoted unless a
 // whole number, so that the element reads the same for any element type.
 void appendElement(std::string& array, const sqldb::Value& v) {
@@ -92,12 +86,12 @@ public:
                 names += ", ";
                 arrays += ", ";
             }
-            names += quotedName(found.at(r, 1).toText());
+            names += sqldb::quoteIdentifier(found.at(r, 1).toText());
             arrays += "$" + std::to_string(columns_.size() + 1) + "::" + found.at(r, 2).toText() + "[]";
             columns_.emplace_back();
         }
-        sql_ = "INSERT INTO " + quotedName(found.at(0, 0).toText()) + " (" + names + ") SELECT * FROM unnest(" +
-               arrays + ")";
+        sql_ = "INSERT INTO " + sqldb::quoteIdentifier(found.at(0, 0).toText()) + " (" + names +
+               ") SELECT * FROM unnest(" + arrays + ")";
     }
 
     void add(std::span<const sqldb::Value> values) {

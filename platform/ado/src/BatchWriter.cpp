@@ -10,15 +10,6 @@ namespace ado {
 
 namespace {
 
-std::string quote(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 [[noreturn]] void cannotWrite(Errors* errors, int32_t number, const std::string& text) {
     Error::Info info;
     info.number = number;
@@ -79,8 +70,9 @@ BatchWriter::Target BatchWriter::target() const {
         cannotWrite(errors_, err::Generic,
                     "The rows come from a table outside the connection's database (" + table +
                         "): on a server they cannot be written back.");
-    t.table = (catalog.empty() || sqldb::equalsIgnoreCase(catalog, "main")) ? quote(table)
-                                                                            : quote(catalog) + "." + quote(table);
+    t.table = (catalog.empty() || sqldb::equalsIgnoreCase(catalog, "main"))
+                  ? sqldb::quoteIdentifier(table)
+                  : sqldb::quoteIdentifier(catalog) + "." + sqldb::quoteIdentifier(table);
     return t;
 }
 
@@ -117,7 +109,7 @@ void BatchWriter::insert(const Target& t, size_t row) {
             names += ", ";
             marks += ", ";
         }
-        names += quote(store_.fields()[c].baseColumn);
+        names += sqldb::quoteIdentifier(store_.fields()[c].baseColumn);
         marks += "?";
         values.push_back(heldToColumn(store_.fields()[c], v.value()));
     }
@@ -142,13 +134,13 @@ void BatchWriter::update(const Target& t, size_t row) {
         auto before = original ? sqldb::ValueRef((*original)[c]) : now;
         if (now == before) continue;
         if (!set.empty()) set += ", ";
-        set += quote(store_.fields()[c].baseColumn) + " = ?";
+        set += sqldb::quoteIdentifier(store_.fields()[c].baseColumn) + " = ?";
         values.push_back(heldToColumn(store_.fields()[c], now.value()));
-        match(where, conditions, quote(store_.fields()[c].baseColumn), before.value());
+        match(where, conditions, sqldb::quoteIdentifier(store_.fields()[c].baseColumn), before.value());
     }
     if (set.empty()) return;
     for (size_t c : t.keys)
-        match(where, conditions, quote(store_.fields()[c].baseColumn),
+        match(where, conditions, sqldb::quoteIdentifier(store_.fields()[c].baseColumn),
               original ? (*original)[c] : store_.at(row, c).value());
     values.insert(values.end(), conditions.begin(), conditions.end());
     run("UPDATE " + t.table + " SET " + set + " WHERE " + where.substr(5), values, true);
@@ -159,7 +151,7 @@ void BatchWriter::remove(const Target& t, size_t row) {
     std::string where;
     std::vector<sqldb::Value> values;
     for (size_t c : t.keys)
-        match(where, values, quote(store_.fields()[c].baseColumn),
+        match(where, values, sqldb::quoteIdentifier(store_.fields()[c].baseColumn),
               original ? (*original)[c] : store_.at(row, c).value());
     run("DELETE FROM " + t.table + " WHERE " + where.substr(5), values, true);
 }

@@ -58,15 +58,6 @@ void callRegisteredFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv
     }
 }
 
-std::string quoteIdentifier(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 Database::Database(const std::string& path) : Database(path, Options{}) {}

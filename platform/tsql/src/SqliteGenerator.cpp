@@ -116,14 +116,7 @@ std::string declaredTypeSql(const TypeInfo& type) {
     return name.find("(max)") == std::string::npos ? name : SqliteGenerator::quote(name);
 }
 
-std::string SqliteGenerator::quote(std::string_view id) {
-    std::string out = "\"";
-    for (char c : id) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+std::string SqliteGenerator::quote(std::string_view id) { return sqldb::quoteIdentifier(id); }
 
 std::string SqliteGenerator::stringLiteral(std::string_view text) {
     std::string out = "'";

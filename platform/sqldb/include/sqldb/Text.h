@@ -22,6 +22,9 @@ std::string toLowerAscii(std::string_view s);
 std::string toUpperAscii(std::string_view s);
 std::string_view trimRightBlanks(std::string_view s);
 std::string_view trimBlanks(std::string_view s);
+// A name written as an SQL identifier in double quotes (a quote in it doubled),
+// as both SQLite and PostgreSQL read it.
+std::string quoteIdentifier(std::string_view name);
 
 // Number of characters of a UTF-8 text.
 std::size_t utf8Length(std::string_view s);

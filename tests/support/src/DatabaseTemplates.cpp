@@ -11,6 +11,15 @@
 #include "testsupport/TemporaryDirectory.h"
 
 namespace testsupport {
+
+void createSchemaOf(sqldb::DbConnection& db, DatabaseKind kind) {
+    switch (kind) {
+        case DatabaseKind::AccountSet: schema::createAccountSet(db); break;
+        case DatabaseKind::HeadOffice: schema::createHeadOffice(db); break;
+        case DatabaseKind::AccountControl: schema::createAccountControl(db); break;
+    }
+}
+
 namespace {
 
 std::filesystem::path makeTemplate(const std::filesystem::path& folder, DatabaseKind kind) {
@@ -21,11 +30,7 @@ std::filesystem::path makeTemplate(const std::filesystem::path& folder, Database
     {
         sqldb::Database db(file.string());
         useTsqlEngine(db);
-        switch (kind) {
-            case DatabaseKind::AccountSet: schema::createAccountSet(db); break;
-            case DatabaseKind::HeadOffice: schema::createHeadOffice(db); break;
-            case DatabaseKind::AccountControl: schema::createAccountControl(db); break;
-        }
+        createSchemaOf(db, kind);
         db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     }
     return file;

@@ -4,7 +4,15 @@
 
 #include "testsupport/DatabaseKind.h"
 
+namespace sqldb {
+class DbConnection;
+}
+
 namespace testsupport {
+
+// Makes the tables, views and starting rows of a kind on an empty connection
+// (a file or a server database).
+void createSchemaOf(sqldb::DbConnection& db, DatabaseKind kind);
 
 // Database files made once per test process from the schema and starting
 // rows, which fixtures copy instead of running the scripts again.

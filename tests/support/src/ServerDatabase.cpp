@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "DatabaseTemplates.h"
 #include "MemberCardCodec/DecryptFunction.h"
 #include "MemberCardCodec/PostgresFunctions.h"
 #include "sqldb/DbError.h"
@@ -24,11 +25,7 @@ const char* prefixOf(DatabaseKind kind) {
 }
 
 void createSchema(sqldb::PgConnection& pg, DatabaseKind kind) {
-    switch (kind) {
-        case DatabaseKind::AccountSet: schema::createAccountSet(pg); break;
-        case DatabaseKind::HeadOffice: schema::createHeadOffice(pg); break;
-        case DatabaseKind::AccountControl: schema::createAccountControl(pg); break;
-    }
+    createSchemaOf(pg, kind);
     // The balance functions that the member batches call inside SQL, as the
     // shop's own account set has them.
     pg.exec(MemberCardCodec::postgresFunctionsSql());

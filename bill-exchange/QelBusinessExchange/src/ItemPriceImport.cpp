@@ -40,10 +40,13 @@ std::string ItemPriceImport::saveText(const std::vector<ItemEntry>& rows, std::s
     for (std::size_t i = first; i < first + count && i < rows.size(); ++i) {
         const ItemEntry& e = rows[i];
         const std::string item = std::to_string(e.FItemID), unit = std::to_string(e.FUnitID);
-        s += "Delete From t_ItemPrice Where FItemID=" + item + " And FUnitID=" + unit + CrLf;
-        s += "Insert Into t_ItemPrice(FItemID, FBarcode, FUnitID, FSalePrice, FVipPrice) Values(" + item + "," +
-             SqlLiteral(e.Barcode) + "," + unit + "," + sqlNumber(e.SalePrice) + "," + sqlNumber(e.VipPrice) + ")" +
-             CrLf;
+        const std::string barcode = SqlLiteral(e.Barcode), sale = sqlNumber(e.SalePrice), vip = sqlNumber(e.VipPrice);
+        // The row is changed in place: the columns the sheet does not carry
+        // (the trade price among them) keep their values.
+        s += "Update t_ItemPrice Set FBarcode=" + barcode + ",FSalePrice=" + sale + ",FVipPrice=" + vip +
+             " Where FItemID=" + item + " And FUnitID=" + unit + CrLf;
+        s += "If @@RowCount=0 Insert Into t_ItemPrice(FItemID, FBarcode, FUnitID, FSalePrice, FVipPrice) Values(" +
+             item + "," + barcode + "," + unit + "," + sale + "," + vip + ")" + CrLf;
     }
     return s;
 }

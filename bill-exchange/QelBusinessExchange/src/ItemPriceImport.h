@@ -3,8 +3,8 @@
 // from row 2 down to the first row whose item number is empty, is read and
 // checked (ItemPriceChecker). All or nothing: when any row is rejected,
 // nothing is saved and the rejected rows come back with their reasons;
-// otherwise every accepted row replaces the price row of its item and unit
-// in one transaction, so a failure leaves t_ItemPrice as it was.
+// otherwise every accepted row sets the barcode and prices of its item and
+// unit in one transaction, so a failure leaves t_ItemPrice as it was.
 //
 //     ItemPriceImport import(props);
 //     if (!import.loadCatalog()) return;               // query failed (shown) or no items/units
@@ -39,8 +39,8 @@ public:
     ItemPriceCatalog& catalog() { return catalog_; }
 
     ItemPriceReadResult read(const std::string& path) const;
-    // The statements of one batch of accepted rows (each row: its price rows
-    // deleted, one inserted).
+    // The statements of one batch of accepted rows (each row: the barcode and
+    // the two prices of its item and unit set, the row made when missing).
     static std::string saveText(const std::vector<ItemEntry>& rows, std::size_t first, std::size_t count);
     // Saves in batches of 100 rows inside one transaction.
     void save(const std::vector<ItemEntry>& accepted) const;

@@ -115,8 +115,9 @@ TEST(ItemPriceCheck, SaveTextQuotesTheBarcodeAndWritesPlainNumbers) {
     e.SalePrice = 1234.5;
     e.VipPrice = 0.1 + 0.2;
     EXPECT_EQ(QelBusinessExchange::ItemPriceImport::saveText({e}, 0, 100),
-              "Delete From t_ItemPrice Where FItemID=10 And FUnitID=902\r\n"
-              "Insert Into t_ItemPrice(FItemID, FBarcode, FUnitID, FSalePrice, FVipPrice) "
+              "Update t_ItemPrice Set FBarcode='69''01',FSalePrice=1234.5,FVipPrice=0.3 Where FItemID=10 And "
+              "FUnitID=902\r\n"
+              "If @@RowCount=0 Insert Into t_ItemPrice(FItemID, FBarcode, FUnitID, FSalePrice, FVipPrice) "
               "Values(10,'69''01',902,1234.5,0.3)\r\n");
 }
 

@@ -26,8 +26,8 @@ insert into t_MeasureUnit (FMeasureUnitID, FItemID, FUnitGroupID, FNumber, FName
 update t_ICItem set FUnitGroupID=9;
 update t_ICItem set FModel='500ml' where FItemID=10;
 insert into t_ICItem (FItemID, FNumber, FName, FUnitID, FUnitGroupID, FDeleted) values (13, 'D13', '停用品', 901, 9, 1);
-insert into t_ItemPrice (FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice)
-    values (10, 901, '6901', 3.5, 3), (10, 902, '6902', 40, 38), (11, 901, null, 2, 2);
+insert into t_ItemPrice (FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice, FTradePrice)
+    values (10, 901, '6901', 3.5, 3, 2.8), (10, 902, '6902', 40, 38, 33), (11, 901, null, 2, 2, 1.6);
 )";
 
 class ItemPriceWindow : public exchangetest::ExchangeTest {
@@ -144,9 +144,10 @@ TEST_F(ItemPriceWindow, AnExportedSheetWithOnePriceChangedChangesExactlyThatRow)
     const std::string before = rows("select * from t_ItemPrice order by FItemID, FUnitID");
 
     import(file);
-    EXPECT_EQ(
-        rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice order by FItemID, FUnitID"),
-        "10|901|6901|3.5|3;10|902|6902|1234.5|38;11|901|6911|2|2");
+    // The trade price, which the sheet does not carry, stays.
+    EXPECT_EQ(rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice, FTradePrice from t_ItemPrice order by "
+                   "FItemID, FUnitID"),
+              "10|901|6901|3.5|3|2.8;10|902|6902|1234.5|38|33;11|901|6911|2|2|1.6");
     EXPECT_NE(before, rows("select * from t_ItemPrice order by FItemID, FUnitID"));
 }
 
@@ -195,9 +196,9 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     filled.save(file);
     import(file);
     EXPECT_EQ(
-        rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice from t_ItemPrice where FItemID in (10, 12) "
-             "order by FItemID, FUnitID"),
-        "10|901|6901|3.5|3;10|902|6902|40|38;10|903|6903|5|4.5;12|901|6999|1|1;12|902|6912|1|1");
+        rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice, FTradePrice from t_ItemPrice where FItemID "
+             "in (10, 12) order by FItemID, FUnitID"),
+        "10|901|6901|3.5|3|2.8;10|902|6902|40|38|33;10|903|6903|5|4.5|0;12|901|6999|1|1|0;12|902|6912|1|1|0");
 }
 
 TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {

@@ -106,7 +106,8 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
         std::ofstream("/proc/self/clear_refs") << "5";
         auto start = std::chrono::steady_clock::now();
         const double cpuStart = benchsupport::cpuSeconds();
-        SaleBillRun run(props, PosRange{"2024-02-01", "2024-05-21"}, SaleBillChoices{101, 100, 301, 16394, 0}, true);
+        SaleBillRun run(props, PosRange{"2024-02-01", "2024-05-21", "2024-02-01"},
+                        SaleBillChoices{101, 100, 301, 16394, 0}, true);
         RunCount count;
         run.run(count, [](const SaleBillHead& head, const std::string& why) {
             std::fprintf(stderr, "bill of %s %s failed: %s\n", head.FDate.c_str(), head.FExplanation.c_str(),

@@ -56,17 +56,19 @@ std::string ticketConverted(const std::string& flowNo, const std::string& inOut)
            flowNo + " And S.FROB=" + inOut + ")";
 }
 
-// Row a belongs to the range: its ticket's first row of its direction lies
-// in the range. A ticket is converted whole, in the one run over its first
-// day, so that its rows past the range's end are neither left behind nor
-// taken by a later run as a ticket of their own.
+// Row a belongs to the range: its ticket's first row of its direction in
+// the period lies in the range. A ticket is converted whole, in the one run
+// over that row's day, so that its rows past the range's end are neither
+// left behind nor taken by a later run as a ticket of their own, and its
+// rows before the period go with it.
 std::string ofRange(const std::string& a, const PosRange& range) {
     const std::string sameTicket = ".FFlowNo=" + a + ".FFlowNo And " + direction("R") + "=" + direction(a);
+    const std::string earlierInPeriod = range.periodStart.empty() ? "R.FOperDate<" + SqlLiteral(range.startDay)
+                                                                  : rangeOf("R", range.periodStart, range.startDay);
     return a + ".FFlowNo In(Select R.FFlowNo From T_Pos_SaleList R Where " +
            rangeOf("R", range.startDay, range.endNextDay) + ") And Exists(Select 1 From T_Pos_SaleList R Where R" +
            sameTicket + " And " + rangeOf("R", range.startDay, range.endNextDay) +
-           ") And Not Exists(Select 1 From T_Pos_SaleList R Where R" + sameTicket + " And R.FOperDate<" +
-           SqlLiteral(range.startDay) + ")";
+           ") And Not Exists(Select 1 From T_Pos_SaleList R Where R" + sameTicket + " And " + earlierInPeriod + ")";
 }
 
 std::string unconverted(const std::string& a, const PosRange& range) {
@@ -75,19 +77,24 @@ std::string unconverted(const std::string& a, const PosRange& range) {
 
 std::string collectTickets(const PosRange& range) {
     const std::string firstDayPlus2 = "DateAdd(Day,2,Convert(varchar(10),T.FFirst,120))";
+    const std::string first =
+        range.periodStart.empty()
+            ? std::string("Min(A.FOperDate)")
+            : "Min(Case When A.FOperDate>=" + SqlLiteral(range.periodStart) + " Then A.FOperDate End)";
     return "If Object_ID('tempdb..#RunTickets') Is Not Null Drop Table #RunTickets\r\n"
            "Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," +
-           direction("A") +
-           " As FInOut,Count(*) As FRows,Min(A.FOperDate) As FFirst,Max(A.FOperDate) As FLast\r\n"
+           direction("A") + " As FInOut,Count(*) As FRows," + first +
+           " As FFirst,Max(A.FOperDate) As FLast\r\n"
            "Into #RunTickets\r\n"
            "From T_Pos_SaleList A\r\n"
            "Where " +
            ofRange("A", range) + "\r\nGroup By A.FFlowNo," + direction("A") +
            "\r\n"
            // A ticket counts its rows up to the end of the day after its
-           // first row (the bills are cut by these counts).
+           // first row in the period, its rows before the period included
+           // (the bills are cut by these counts).
            "Update T Set FRows=(Select Count(*) From T_Pos_SaleList A Where A.FFlowNo=T.FFlowNo And " +
-           direction("A") + "=T.FInOut And A.FOperDate>=T.FFirst And A.FOperDate<" + firstDayPlus2 +
+           direction("A") + "=T.FInOut And A.FOperDate<" + firstDayPlus2 +
            ") From #RunTickets T Where T.FLast>=" + firstDayPlus2 +
            "\r\n"
            "Create Index IX_RunTickets_First On #RunTickets(FFirst)";

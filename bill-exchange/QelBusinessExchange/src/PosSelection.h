@@ -6,13 +6,22 @@
 // direction. A ticket is recorded in
 // T_Pos_Build_Bill once per bill, so a ticket holding sales and returns is
 // converted once for each direction.
+//
+// No bill is dated before the inventory period's first day, and no run
+// reaches back past it. A ticket begun before that day and going on into
+// the period (begun at 23:59 on the last day of the previous one) therefore
+// begins, for the runs, at its first row in the period: it is converted
+// whole, its earlier rows included, by the run over that row's day and
+// dated that day, instead of being left to a run over a closed day that
+// can no longer be made.
 #include <string>
 
 namespace QelBusinessExchange {
 
 struct PosRange {
-    std::string startDay;    // "yyyy-mm-dd"
-    std::string endNextDay;  // the day after the end day
+    std::string startDay;     // "yyyy-mm-dd"
+    std::string endNextDay;   // the day after the end day
+    std::string periodStart;  // the inventory period's first day, "" when it has none
 };
 
 namespace PosSelection {
@@ -22,9 +31,9 @@ std::string direction(const std::string& alias);
 // Rows of alias a whose ticket begins in the range, not yet converted in their direction.
 std::string unconverted(const std::string& alias, const PosRange& range);
 // The tickets that begin in the range (one row per ticket and direction) into the
-// connection's #RunTickets: FPosNo, FFlowNo, FInOut, FFirst (its first row)
-// and FRows (its rows up to the end of the day after its first). A ticket
-// belongs to the day of its first row. Grouped once per run, so that each
+// connection's #RunTickets: FPosNo, FFlowNo, FInOut, FFirst (its first row
+// in the period) and FRows (its rows up to the end of the day after that).
+// A ticket belongs to the day of its first row in the period. Grouped once per run, so that each
 // day's question reads tickets, not POS rows.
 std::string collectTickets(const PosRange& range);
 // The days on which unconverted tickets of #RunTickets begin, one column

@@ -117,7 +117,8 @@ bool frmCreateSaleBill::showListIfAny(const std::string& sql, const std::string&
 
 void frmCreateSaleBill::CreateBills() {
     Hourglass hourglass;
-    PosRange range{day(dtpStart.value()), day(automation::Variant(vb::DateAdd("d", 1, dayOf(dtpEnd.value()))))};
+    PosRange range{day(dtpStart.value()), day(automation::Variant(vb::DateAdd("d", 1, dayOf(dtpEnd.value())))),
+                   periodStart_.serial != 0 ? day(automation::Variant(periodStart_)) : std::string()};
     SaleBillChoices choices;
     choices.customerId = customer_.customerId();
     choices.saleStyleId = selectedId(cmbSaleType, saleTypes_);

@@ -120,6 +120,32 @@ TEST_F(SaleBillForm, ARefusedBillIsToldWithDateAndTerminalAndCountedAsFailed) {
     EXPECT_TRUE(s.finished());
 }
 
+// A ticket begun at 23:59 on the last day of April, whose run the form can
+// no longer start, is converted whole with the period's first day.
+TEST_F(SaleBillForm, ATicketBegunBeforeThePeriodIsConvertedWholeOnItsFirstDayInThePeriod) {
+    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
+        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+        "(1, '0100008', '2024-04-30 23:59', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(2, '0100008', '2024-05-01 00:01', 1, 10, 901, 2, 39, 78, 2, 39, 'A')");
+    ui::Session s(R"(
+        expect form frmCreateSaleBill
+        set dtpStart 2024-05-01
+        set dtpEnd 2024-05-01
+        pick cmbDept 门店部
+        click cmdRun
+        answer Yes
+        expect dialog "成功生成单据！共生成 [1] 张单据。"
+        answer OK
+        click cmdExit
+    )");
+    show();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(rows("select convert(varchar(10), B.FDate, 120), sum(E.FQty) from ICStockBill B inner join "
+                   "ICStockBillEntry E on E.FInterID=B.FInterID group by B.FDate"),
+              "2024-05-01|3");
+    EXPECT_EQ(rows("select FQty from ICInventory where FItemID=10"), "97");
+}
+
 TEST_F(SaleBillForm, NoStartPeriodRefusesBeforeTheForm) {
     run("update t_SystemProfile set FValue='0' where FCategory='IC' and FKey='CurrentYear'");
     ui::Session s(R"(

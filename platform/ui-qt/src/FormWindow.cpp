@@ -140,7 +140,7 @@ void FormWindow::sync() {
     QString title = qtText(f->caption());
     if (window_->windowTitle() != title) window_->setWindowTitle(title);
     applyLooks(*window_, *f);
-    const QSize client(std::max(1, pixelsOfTwips(f->scaleWidth())), std::max(1, pixelsOfTwips(f->scaleHeight())));
+    const QSize client(std::max(1, pixelsOfTwips(f->innerWidth())), std::max(1, pixelsOfTwips(f->scaleHeight())));
     if (window_->size() != client) window_->setFixedSize(client);
     for (const auto& c : f->controls()) syncControl(*c, viewOf(*c));
 

@@ -12,6 +12,7 @@
 #include "automation/Variant.h"
 #include "ui/Control.h"
 #include "ui/StdFont.h"
+#include "ui/WindowGeometry.h"
 
 class QIcon;
 class QImage;
@@ -27,8 +28,10 @@ namespace uiqt {
 inline int pixelsOfTwips(int twips) { return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15); }
 
 // The control's rectangle in its container's (or form's) client area.
+// Across through the form's own scale, if it has one (ui::twipsAcross).
 inline QRect rectOfControl(const ui::Control& c) {
-    return QRect(pixelsOfTwips(c.left()), pixelsOfTwips(c.top()), pixelsOfTwips(c.width()), pixelsOfTwips(c.height()));
+    return QRect(pixelsOfTwips(ui::twipsAcross(c, c.left())), pixelsOfTwips(c.top()),
+                 pixelsOfTwips(ui::twipsAcross(c, c.width())), pixelsOfTwips(c.height()));
 }
 
 inline QString qtText(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }

@@ -205,6 +205,10 @@ void Form::setWindowState(int v) {
     raise("Resize");
 }
 
+double Form::twipsPerUnitAcross() const {
+    return scaleUnitsAcross_ > 0 ? static_cast<double>(innerWidth()) / scaleUnitsAcross_ : 1.0;
+}
+
 void Form::setWidth(int v) {
     bool changed = v != width_;
     width_ = v;
@@ -277,7 +281,7 @@ const ClassInfo& Form::formMembers() {
         c.property("Caption", &Form::caption, &Form::setCaption);
         c.property("KeyPreview", &Form::keyPreview, &Form::setKeyPreview);
         c.property("WindowState", &Form::windowState, &Form::setWindowState);
-        c.property("ScaleWidth", &Form::scaleWidth);
+        c.property("ScaleWidth", &Form::scaleWidth, &Form::setScaleWidth);
         c.property("ScaleHeight", &Form::scaleHeight);
         c.property("MousePointer", &Form::mousePointer, &Form::setMousePointer);
         c.raw("Show", 0, 2, [](Form& f, std::span<Variant> a) {

@@ -10,6 +10,7 @@
 #include "ui/SpreadGrid.h"
 #include "ui/TextBox.h"
 #include "ui/Timer.h"
+#include "ui/WindowGeometry.h"
 
 using namespace ui;
 
@@ -299,4 +300,24 @@ TEST(FormBehaviour, QueryUnloadCancelKeepsTheFormAndTellsTheMode) {
     f->show(vbModal);
     EXPECT_FALSE(f->isLoaded());
     EXPECT_EQ(modes, (std::vector<int>{vbFormControlMenu, vbFormControlMenu}));
+}
+
+TEST(FormBehaviour, AScaleAcrossSetByTheFormSqueezesItsControlsToTheRealWidth) {
+    Session s;
+    auto f = std::make_shared<ProbeForm>();
+    f->move(0, 0, 6120, 4500);  // 6000 twips inside
+    f->txtA.move(3000, 300, 1500, 315);
+    EXPECT_EQ(f->scaleWidth(), 6000);
+    f->let("ScaleWidth", Variant(12000));  // twice the units: half the twips
+    EXPECT_EQ(f->get("ScaleWidth").toLong(), 12000);
+    EXPECT_EQ(f->txtA.left(), 3000);  // the form's code keeps its own units
+    EXPECT_EQ(twipsAcross(f->txtA, f->txtA.left()), 1500);
+    const Rect r = windowRect(f->txtA);
+    EXPECT_EQ(r.left, 100 + FormFrame);
+    EXPECT_EQ(r.right - r.left, 50);
+    EXPECT_EQ(r.bottom - r.top, 21);               // down is not scaled
+    EXPECT_EQ(twipsAcross(*f, f->width()), 6120);  // nor is the form itself
+    f->setScaleWidth(0);
+    EXPECT_EQ(f->scaleWidth(), 6000);
+    EXPECT_EQ(twipsAcross(f->txtA, 3000), 3000);
 }

@@ -89,7 +89,16 @@ public:
     void setKeyPreview(bool v) { keyPreview_ = v; }
     int windowState() const { return windowState_; }
     void setWindowState(int v);
-    int scaleWidth() const { return width() > 120 ? width() - 120 : 0; }
+    // The client area's width in twips.
+    int innerWidth() const { return width() > 120 ? width() - 120 : 0; }
+    // ScaleWidth: the client area's width in the form's own units across,
+    // which the form's code may set (VB's user scale): its controls, at any
+    // depth, are then placed and sized across in those units and drawn
+    // stretched or squeezed to the real width. 0 goes back to twips.
+    int scaleWidth() const { return scaleUnitsAcross_ > 0 ? scaleUnitsAcross_ : innerWidth(); }
+    void setScaleWidth(int units) { scaleUnitsAcross_ = units > 0 ? units : 0; }
+    // Twips across per unit of ScaleWidth (1 without a scale of its own).
+    double twipsPerUnitAcross() const;
     int scaleHeight() const { return height() > 450 ? height() - 450 : 0; }
     void setWidth(int v) override;
     void setHeight(int v) override;
@@ -143,6 +152,7 @@ private:
     bool keyPreview_ = false;
     int windowState_ = 0;
     int mousePointer_ = 0;
+    int scaleUnitsAcross_ = 0;
     int modalDepth_ = 0;
     Control* activeControl_ = nullptr;
     CommandButton* defaultButton_ = nullptr;

@@ -14,4 +14,9 @@ constexpr int FormCaption = 20;
 // GetWindowRect: the control's outer rectangle on the screen.
 Rect windowRect(const Control& c);
 
+// A length across (a Left or a Width) of a control on a form, in twips: the
+// form's own scale across (Form::setScaleWidth) applied; unchanged for a
+// form itself and for controls of a form without one.
+int twipsAcross(const Control& c, int units);
+
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include "ado/Connection.h"
 #include "ado/DataFolder.h"
 #include "ado/Recordset.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/StringTools.h"
 #include "vb/Strings.h"
@@ -84,7 +85,7 @@ std::shared_ptr<ado::Connection> LocalDBSvc::GetConnection() {
         raiseAgain(error);
     }
     if (!GetGlobalValue("DbUpgraded", "{System}", Variant(false)).toBool()) {
-        UpgradeDB(*cn);
+        UpgradeDB(cn);
         SetGlobalValue("DbUpgraded", Variant(true), "{System}");
     }
     return cn;
@@ -132,19 +133,12 @@ int32_t LocalDBSvc::RunLocalSqlCommand(const std::string& sql, const Variant& pa
 }
 
 Variant LocalDBSvc::RunLocalTransaction(const std::function<Variant(ado::Connection&)>& work) {
-    return withConnection([&](ado::Connection& cn) {
-        cn.beginTrans();
-        try {
-            Variant result = work(cn);
-            cn.commitTrans();
-            return result;
-        } catch (...) {
-            try {
-                cn.rollbackTrans();
-            } catch (const std::exception&) {}
-            throw;
-        }
-    });
+    auto connection = GetConnection();
+    ConnectionScope cn(connection);
+    host::WriteTransaction save(connection);
+    Variant result = work(*cn);
+    save.commit();
+    return result;
 }
 
 std::shared_ptr<ado::Recordset> LocalDBSvc::GetAccountInfo(int32_t acctId) {

@@ -37,7 +37,7 @@ public:
     int32_t RunLocalSqlCommand(const std::string& sql, const automation::Variant& params);
     automation::Variant RunLocalTransaction(const std::function<automation::Variant(ado::Connection&)>& work);
     std::shared_ptr<ado::Connection> GetConnection();
-    void UpgradeDB(ado::Connection& cn);
+    void UpgradeDB(const std::shared_ptr<ado::Connection>& cn);
     // True when the script ran to its end; its statements stay in the
     // caller's transaction.
     bool UpdateTable(ado::Connection& cn, const std::string& versionText, int32_t resourceId);

@@ -7,6 +7,7 @@
 #include "Logger.h"
 #include "UpgradeScripts.h"
 #include "ado/Connection.h"
+#include "host/WriteTransaction.h"
 #include "vb/Strings.h"
 
 namespace Sorvin123 {
@@ -27,12 +28,6 @@ double versionNumber(const std::string& text) {
     return value;
 }
 
-void rollBack(ado::Connection& cn) {
-    try {
-        cn.rollbackTrans();
-    } catch (const std::exception&) {}
-}
-
 }  // namespace
 
 bool LocalDBSvc::UpdateTable(ado::Connection& cn, const std::string& versionText, int32_t resourceId) {
@@ -47,38 +42,31 @@ bool LocalDBSvc::UpdateTable(ado::Connection& cn, const std::string& versionText
     }
 }
 
-void LocalDBSvc::UpgradeDB(ado::Connection& cn) {
+void LocalDBSvc::UpgradeDB(const std::shared_ptr<ado::Connection>& cn) {
     bool ranAny = false;
     for (const UpgradeStep& step : upgradeSteps()) {
-        bool inTransaction = false;
         try {
-            cn.beginTrans();
-            inTransaction = true;
+            host::WriteTransaction save(cn);
             // Read inside the step's transaction: a process that ran the
             // step meanwhile has written its version already.
-            double current = versionNumber(ReadProfileValue("Version", "Base", "", cn));
+            double current = versionNumber(ReadProfileValue("Version", "Base", "", *cn));
             if (current >= step.version) {
-                cn.commitTrans();
+                save.commit();
                 continue;
             }
-            if (!UpdateTable(cn, step.versionText, step.resourceId)) {
-                // Nothing of the failed step stays; the next process tries it again.
-                rollBack(cn);
-                break;
-            }
-            WriteProfileValue("Version", "Base", step.versionText, cn);
-            cn.commitTrans();
+            // Nothing of a failed step stays; the next process tries it again.
+            if (!UpdateTable(*cn, step.versionText, step.resourceId)) break;
+            WriteProfileValue("Version", "Base", step.versionText, *cn);
+            save.commit();
             ranAny = true;
         } catch (...) {
-            auto error = trapError();
-            if (inTransaction) rollBack(cn);
-            LogError("LocalDBSvc::UpgradeDB()", error);
+            LogError("LocalDBSvc::UpgradeDB()", trapError());
             break;
         }
     }
     try {
-        if (ReadProfileValue("CheckAcct", "Base", "", cn).empty()) WriteProfileValue("CheckAcct", "Base", "0", cn);
-        if (ranAny) RunSqlCommand("Update t_ad_dbtype Set FVersion='2000' where FTypeID=1", Variant(""), cn);
+        if (ReadProfileValue("CheckAcct", "Base", "", *cn).empty()) WriteProfileValue("CheckAcct", "Base", "0", *cn);
+        if (ranAny) RunSqlCommand("Update t_ad_dbtype Set FVersion='2000' where FTypeID=1", Variant(""), *cn);
     } catch (...) {
         LogError("LocalDBSvc::UpgradeDB()", trapError());
     }

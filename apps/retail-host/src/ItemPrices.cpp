@@ -9,6 +9,7 @@
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Vector.h"
 #include "system/SettingsStore.h"
 #include "ui/Dialogs.h"
@@ -41,25 +42,6 @@ int32_t lockWaitSeconds() {
         return static_cast<int32_t>(std::get<int64_t>(*v));
     return 30;
 }
-
-// Rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(ado::Connection& c) : c_(c) { c_.beginTrans(); }
-    ~Transaction() {
-        if (open_) try {
-                c_.rollbackTrans();
-            } catch (const automation::AutomationError&) {}
-    }
-    void commit() {
-        c_.commitTrans();
-        open_ = false;
-    }
-
-private:
-    ado::Connection& c_;
-    bool open_ = true;
-};
 
 }  // namespace
 
@@ -97,8 +79,8 @@ std::vector<PriceRow> ItemPrices::savedRows(ado::Connection& accountSet, int32_t
     return rows;
 }
 
-void ItemPrices::save(ado::Connection& accountSet, int32_t itemId, const std::vector<PriceRow>& loaded,
-                      const automation::ObjectPtr& rows) {
+void ItemPrices::save(const std::shared_ptr<ado::Connection>& accountSet, int32_t itemId,
+                      const std::vector<PriceRow>& loaded, const automation::ObjectPtr& rows) {
     std::string batch = "delete from t_ItemPrice where FItemID = ?";
     std::vector<sqldb::Value> params{sqldb::Value(itemId)};
     int32_t n = rows ? rows->get("Size").toLong() : 0;
@@ -129,9 +111,9 @@ void ItemPrices::save(ado::Connection& accountSet, int32_t itemId, const std::ve
     }
     // The write transaction starts before the rows are compared, so nobody
     // can change them in between.
-    Transaction transaction(accountSet);
-    if (savedRows(accountSet, itemId) != loaded) throw RowsChanged();
-    host::runSql(accountSet, batch, params);
+    host::WriteTransaction transaction(accountSet);
+    if (savedRows(*accountSet, itemId) != loaded) throw RowsChanged();
+    host::runSql(*accountSet, batch, params);
     transaction.commit();
 }
 
@@ -150,7 +132,7 @@ void ItemPrices::edit(const ItemFacts& item, std::ostream& out) {
         if (!form->get("OK").toBool()) return;
         automation::ObjectPtr rows = form->get("vctData").toObject();
         try {
-            save(*db, item.id, loaded, rows);
+            save(db, item.id, loaded, rows);
             out << tr("已保存物料 {} 的零售资料。", {item.number}) << '\n';
             return;
         } catch (const RowsChanged& e) {

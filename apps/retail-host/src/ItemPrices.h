@@ -13,6 +13,7 @@
 // "LockWaitSeconds" (a whole number under HKCU\Software\Tessary\Retail\Host,
 // 30 when not set).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -69,8 +70,8 @@ public:
     // their row, listed ones are updated or added (other columns of a row
     // stay as they were). RowsChanged, writing nothing, when the item's
     // saved rows are no longer `loaded`.
-    static void save(ado::Connection& accountSet, int32_t itemId, const std::vector<PriceRow>& loaded,
-                     const automation::ObjectPtr& rows);
+    static void save(const std::shared_ptr<ado::Connection>& accountSet, int32_t itemId,
+                     const std::vector<PriceRow>& loaded, const automation::ObjectPtr& rows);
 
     // The form in the terminal: `request` is an item number or part of a
     // number, name or barcode; several matches are offered to choose from.

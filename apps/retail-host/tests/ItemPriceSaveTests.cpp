@@ -41,14 +41,14 @@ TEST(ItemPriceSave, RefusesToWriteOverRowsChangedSinceTheyWereRead) {
 
     auto mine = ItemPrices::savedRows(*db, 1001);
     auto theirs = mine;
-    ItemPrices::save(*db, 1001, theirs, formRows({{701, "THEIRS"}, {702, "THEIRS-BOX"}}));  // the other clerk first
-    EXPECT_THROW(ItemPrices::save(*db, 1001, mine, formRows({{701, "MINE"}})), retailhost::RowsChanged);
+    ItemPrices::save(db, 1001, theirs, formRows({{701, "THEIRS"}, {702, "THEIRS-BOX"}}));  // the other clerk first
+    EXPECT_THROW(ItemPrices::save(db, 1001, mine, formRows({{701, "MINE"}})), retailhost::RowsChanged);
     auto now = ItemPrices::savedRows(*db, 1001);
     ASSERT_EQ(now.size(), 2u) << "nothing of the refused save was written";
     EXPECT_EQ(now[0].barCode, "THEIRS");
     EXPECT_EQ(now[1].barCode, "THEIRS-BOX");
 
-    ItemPrices::save(*db, 1001, now, formRows({{702, "MINE-BOX"}}));  // read again: saved
+    ItemPrices::save(db, 1001, now, formRows({{702, "MINE-BOX"}}));  // read again: saved
     now = ItemPrices::savedRows(*db, 1001);
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(now[0].unitId, 702);

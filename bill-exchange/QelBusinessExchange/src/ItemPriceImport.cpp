@@ -1,8 +1,9 @@
 #include "ItemPriceImport.h"
 
-#include "BillUnit.h"
 #include "ItemPriceChecker.h"
 #include "ItemPriceSheet.h"
+#include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
 #include "modPublic.h"
 #include "workbook/Reading.h"
 #include "workbook/Workbook.h"
@@ -53,7 +54,7 @@ std::string ItemPriceImport::saveText(const std::vector<ItemEntry>& rows, std::s
 
 void ItemPriceImport::save(const std::vector<ItemEntry>& accepted) const {
     if (accepted.empty()) return;
-    BillUnit unit(props_.empty() ? GetPropsString() : props_);
+    host::WriteTransaction unit(host::AccountSet::open(props_.empty() ? GetPropsString() : props_));
     for (std::size_t first = 0; first < accepted.size(); first += kPriceRowsPerBatch)
         executeBatchOrRaise(saveText(accepted, first, kPriceRowsPerBatch), props_);
     unit.commit();

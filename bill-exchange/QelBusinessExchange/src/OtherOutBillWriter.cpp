@@ -1,9 +1,10 @@
 #include "OtherOutBillWriter.h"
 
 #include "BillFailureLog.h"
-#include "BillUnit.h"
 #include "StockTexts.h"
 #include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
 #include "modPublic.h"
 
 namespace QelBusinessExchange {
@@ -57,7 +58,7 @@ std::string OtherOutBillWriter::batchText(const OtherOutBillHead& head, int32_t 
 void OtherOutBillWriter::write(OtherOutBillHead& head, int32_t billIndex, const std::vector<GiftDetailRow>& rows) {
     std::string batch;
     try {
-        BillUnit unit(props_);
+        host::WriteTransaction unit(host::AccountSet::open(props_));
         head.FInterID = GetNextBillID(kOtherOutTranType, true, props_);
         head.FBillNo = GetNewBillNo(kOtherOutTranType, true, props_);
         batch = batchText(head, billIndex, rows);

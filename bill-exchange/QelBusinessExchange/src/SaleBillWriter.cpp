@@ -1,12 +1,12 @@
 #include "SaleBillWriter.h"
 
 #include "BillFailureLog.h"
-#include "BillUnit.h"
 #include "InvoiceText.h"
 #include "StockTexts.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
 #include "modPublic.h"
 
 namespace QelBusinessExchange {
@@ -130,7 +130,7 @@ void SaleBillWriter::write(SaleBillHead& head, const std::vector<std::string>& f
     std::string batch;
     try {
         if (!connection_) connection_ = host::AccountSet::open(props_);
-        BillUnit unit(connection_);
+        host::WriteTransaction unit(connection_);
         head.FInterID = GetNextBillID(kSaleTranType, true, props_);
         head.FBillNo = GetNewBillNo(kSaleTranType, true, props_);
         int32_t invoiceId = GetNextBillID(kInvoiceTranType, true, props_);

@@ -2,7 +2,7 @@
 // The bill exchange's module procedures: its only road to the database and
 // to the host's services. Queries go through the host's class-data service
 // ("QelMClass.ClassInfo"), writes through its update service
-// ("QelMClass.ClassUpdate"); inside a bill's unit of work (BillUnit) both
+// ("QelMClass.ClassUpdate"); inside a bill's unit of work (host::WriteTransaction) both
 // run on the unit's connection, so ids and numbers drawn there belong to the
 // bill's transaction.
 //

@@ -1,15 +1,15 @@
 #include "frmPointManage.h"
 
 #include "DeskNameList.h"
-#include "GiftOfferBatch.h"
-#include "PointBatch.h"
 #include "PointGridLayouts.h"
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/MemberLists.h"
 #include "QelCardManage/NetTask.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/GiftOfferBatch.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -33,6 +33,8 @@ namespace QelCardManage {
 
 namespace {
 
+using QelMCardManage::numberOf;
+using QelMCardManage::plainNumber;
 using QelMCardManage::SqlString;
 
 constexpr const char* kPointCardFilter = " FAccFlag=1 and (FCardStatus=0 ) ";

@@ -202,7 +202,6 @@ private:
     bool saveRedemption(const lumo::Vector& group, std::string& batch);
     bool saveGiftSetup(const lumo::Vector& group, std::string& batch);
     bool refuseAt(int page, const std::string& field, int row, const std::string& text, bool click);
-    void writeOperationLog(const std::string& caption);
 
     // Gift set-up editing lock.
     bool giftSetupLocked() const;

@@ -1,12 +1,12 @@
 // The points window's page loading, card boxes and grid events.
-#include "GiftOfferBatch.h"
-#include "PointBatch.h"
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/MemberLists.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/GiftOfferBatch.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Recordset.h"
 #include "automation/CaseInsensitive.h"
@@ -27,6 +27,9 @@ namespace QelCardManage {
 
 namespace {
 
+using QelMCardManage::GiftOfferBatch;
+using QelMCardManage::numberOf;
+using QelMCardManage::plainNumber;
 using QelMCardManage::SqlString;
 
 void pointPagesReportError() {

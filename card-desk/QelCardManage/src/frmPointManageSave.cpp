@@ -1,14 +1,14 @@
-// The points window's save: the checks and the one batch of each page, the
-// log, the head-office replay, and the gift set-up's editing lock.
-#include "GiftOfferBatch.h"
-#include "PointBatch.h"
+// The points window's save: the checks and the one batch of each page with
+// its log row, the head-office replay, and the gift set-up's editing lock.
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/HeadOfficeQueries.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/GiftOfferBatch.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Recordset.h"
@@ -28,6 +28,10 @@ namespace QelCardManage {
 
 namespace {
 
+using QelMCardManage::GiftOfferBatch;
+using QelMCardManage::numberOf;
+using QelMCardManage::plainNumber;
+using QelMCardManage::PointBatch;
 using QelMCardManage::SqlString;
 
 std::string pointSaveText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
@@ -81,12 +85,11 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
             batch += context.clearingRecord(QelMCardManage::GetLocalIP(), QelMCardManage::GetLocalHostName());
         }
         auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
-        tier->executeSQL(QelMCardManage::GetPropsString(), batch);
-        // The data are written from here on: what follows must not make the
-        // clerk think the save failed and save again.
+        tier->saveMoneyOperation(QelMCardManage::GetPropsString(), {batch, "积分管理---" + caption});
+        // The data are written with their log row from here on: what follows
+        // must not make the clerk think the save failed and save again.
         result = true;
         m_bMsgShown = false;
-        writeOperationLog(caption);
         if (page == PointsPage && currentOperation() == Deduction)
             QelMCardManage::WriteBranchLog(batch, QelMCardManage::PointsDeduction);
         if (page == RedemptionPage) QelMCardManage::WriteBranchLog(batch, QelMCardManage::GiftRedemption);
@@ -97,18 +100,6 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
     }
     PrbVip.setValue(PrbVip.max());
     return result;
-}
-
-void frmPointManage::writeOperationLog(const std::string& caption) {
-    try {
-        auto log = host::ProxyGlobal::instance()->createInstance("QelBasqBase.LogServer");
-        log->call("WriteLog", QelMCardManage::GetPropsString(), "MCM0001", int16_t(1), "积分管理---" + caption,
-                  QelMCardManage::GetLocalHostName(), QelMCardManage::GetLocalIP());
-    } catch (...) {
-        auto error = automation::TrapError();
-        automation::Err().clear();
-        host::NoticeGlobal::instance()->showNotice("数据已保存，但操作日志未能写入：" + error.description);
-    }
 }
 
 bool frmPointManage::refuseAt(int page, const std::string& field, int row, const std::string& text, bool click) {

@@ -169,7 +169,6 @@ private:
 
     // Save (frmStoreCardManageSave.cpp).
     std::string headOfficeBalanceOrStop(const std::string& cardId);
-    void writeOperationLog(const std::string& caption);
 
     int16_t m_iStabindex = 0;
     // Field name (lower case) -> column, of grid 1 and grid 2.

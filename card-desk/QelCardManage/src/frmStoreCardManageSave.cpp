@@ -1,6 +1,6 @@
 // The stored-value window's save: one batch for the page, confirmed by the
-// clerk, run through the member-card middle tier, logged, and replayed on
-// head office at a branch sharing cards.
+// clerk, run with its log row through the member-card middle tier, and
+// replayed on head office at a branch sharing cards.
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/MemberLists.h"
 #include "QelMCBaseData/ModuleProcedures.h"
@@ -11,7 +11,7 @@
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
-#include "StoredValueBatch.h"
+#include "QelMCardManage/StoredValueBatch.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "frmStoreCardManage.h"
@@ -56,27 +56,20 @@ std::string frmStoreCardManage::headOfficeBalanceOrStop(const std::string& cardI
     return MemberCardCodec::DecryptAmount(text);
 }
 
-void frmStoreCardManage::writeOperationLog(const std::string& caption) {
-    auto log = host::ProxyGlobal::instance()->createInstance("QelBasqBase.LogServer");
-    if (!log) automation::raise(automation::err::ObjectNotSet, "frmStoreCardManage.Save", "无法创建日志服务。");
-    log->call("WriteLog", QelMCardManage::GetPropsString(), "MCM0001", 1, "储值管理---" + caption,
-              QelMCardManage::GetLocalHostName(), QelMCardManage::GetLocalIP());
-}
-
 bool frmStoreCardManage::Save(int16_t page) {
     if (!QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
     const bool sharing = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
     const std::string caption = sstbStoreCard.tabCaption(page);
     std::string sql;
     try {
-        StoredValueBatch batch;
+        QelMCardManage::StoredValueBatch batch;
         batch.userId = m_strLoginUserID;
         batch.branchId = m_strBranchIDText;
         batch.branchNumber = m_strBranchNumber;
         batch.now = vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss");
 
         if (page == SingleCardPage) {
-            StoredValueTopUp line;
+            QelMCardManage::StoredValueTopUpLine line;
             line.cardId = itCardID0.text();
             line.charge = storeSaveNumber(automation::Variant(itCharge0.text()));
             line.paid = storeSaveNumber(automation::Variant(itAmt0.text()));
@@ -96,7 +89,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                 auto row = std::dynamic_pointer_cast<lumo::Dictionary>(group->item(j).toObject());
                 const std::string card = storeSaveText(row->item("FCardId"));
                 if (page == TopUpPage) {
-                    StoredValueTopUp line;
+                    QelMCardManage::StoredValueTopUpLine line;
                     line.cardId = card;
                     line.charge = storeSaveNumber(row->item("FChargeAmt"));
                     if (line.charge == 0) {
@@ -119,7 +112,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                     if (sharing) headOfficeBalanceOrStop(card);
                     sql += batch.topUp(j, line);
                 } else {
-                    StoredValueConversion line;
+                    QelMCardManage::StoredValueConversionLine line;
                     line.cardId = card;
                     line.amount = storeSaveNumber(row->item("FAmt"));
                     if (line.amount == 0) continue;
@@ -139,22 +132,16 @@ bool frmStoreCardManage::Save(int16_t page) {
 
         auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
         if (!tier) automation::raise(automation::err::ObjectNotSet, "frmStoreCardManage.Save");
-        tier->executeSQL(QelMCardManage::GetPropsString(), sql);
+        tier->saveMoneyOperation(QelMCardManage::GetPropsString(), {sql, "储值管理---" + caption});
     } catch (...) {
         auto error = automation::TrapError();
         host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
         return false;
     }
 
-    // The batch ran: whatever follows, the save counts, so that the page is
-    // queried again and the clerk does not top the cards up twice.
-    try {
-        writeOperationLog(caption);
-    } catch (...) {
-        auto error = automation::TrapError();
-        host::NoticeGlobal::instance()->showNotice("储值已保存，但操作日志未能写入：" + error.description);
-    }
-    // Its own failure is told by the replay.
+    // The batch ran with its log row: whatever follows, the save counts, so
+    // that the page is queried again and the clerk does not top the cards up
+    // twice. A replay's own failure is told by the replay.
     QelMCardManage::WriteBranchLog(sql, headOfficeOperation(page));
     return true;
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "DeskShop.h"
-#include "PointBatch.h"
 #include "PointShop.h"
 #include "QelCardManage/NetTask.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PointBatch.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "host/ProxyGlobal.h"
@@ -199,7 +199,7 @@ TEST(PointSave, ARefusedTaskLockSavesNothingAndTheWindowReleasesItsOwnLock) {
     QelCardManage::EndNetTask(next);
 }
 
-TEST(PointSave, AFailingLogAfterTheBatchIsAWarningNotAFailedSave) {
+TEST(PointSave, APointsSaveWhoseLogRowCannotBeWrittenLeavesNothingAndSaysSo) {
     DeskShop shop(pointRows());
     shop.raw("drop table t_HostLog");
     ui::Session s(R"(
@@ -208,47 +208,50 @@ TEST(PointSave, AFailingLogAfterTheBatchIsAWarningNotAFailedSave) {
         edit vsDetail(0) 3 1 5
         click cmdOk
         answer Yes
-        expect dialog-contains 数据已保存，但操作日志未能写入
+        expect dialog-contains 操作日志未能写入，本次操作没有保存：
         answer OK
-        expect itLeavePoint(0) 45.00
+        expect dialog 保存数据失败！
+        answer OK
         click cmdCancel
+        answer No
     )");
     openPointWindow();
-    EXPECT_TRUE(s.finished()) << "no second question: the change flag was cleared";
-    EXPECT_EQ(pointsOf(shop, "P2"), 45);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(pointsOf(shop, "P2"), 40);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
 }
 
 // ---- the statements themselves, run as one batch on the account set ------------------
 
 struct PointBatchCase {
     const char* name;
-    std::string (*batch)(const QelCardManage::PointBatch&);
+    std::string (*batch)(const QelMCardManage::PointBatch&);
     const char* error;  // nullptr: the batch lands
     const char* check;  // a query over the cards after the batch
     const char* expected;
 };
 
 TEST(PointBatchStatements, DoTheirArithmeticOnTheDatabaseAndStopWholeForAShortOrMissingCard) {
-    const QelCardManage::PointBatch b{"0", "", "16394", "积分冲减"};
+    const QelMCardManage::PointBatch b{"0", "", "16394", "积分冲减"};
     const std::vector<PointBatchCase> cases = {
         {"deduction within the points, rows 1 and 3 in one batch",
-         [](const QelCardManage::PointBatch& b) { return b.deduction(1, "P1", 20) + b.deduction(3, "P2", 5); }, nullptr,
-         "select FDecNum from T_Pos_VipRecord where FCardId in ('P1','P2') order by FCardId", "10065"},
+         [](const QelMCardManage::PointBatch& b) { return b.deduction(1, "P1", 20) + b.deduction(3, "P2", 5); },
+         nullptr, "select FDecNum from T_Pos_VipRecord where FCardId in ('P1','P2') order by FCardId", "10065"},
         {"a deduction short of points takes the award before it along",
-         [](const QelCardManage::PointBatch& b) { return b.award("P3", 5) + b.deduction(2, "P1", 21); },
+         [](const QelMCardManage::PointBatch& b) { return b.award("P3", 5) + b.deduction(2, "P1", 21); },
          "卡号【P1】冲减积分超过剩余积分，不能冲减！",
          "select isnull(FAccNum,0) from T_Pos_VipRecord where FCardId='P3'", "0"},
-        {"a missing card", [](const QelCardManage::PointBatch& b) { return b.award("X9", 5); },
+        {"a missing card", [](const QelMCardManage::PointBatch& b) { return b.award("X9", 5); },
          "卡号【X9】不存在，不能保存！", "select count(*) from T_Pos_VipGiftList", "0"},
         {"clearing journals what is there when it runs",
-         [](const QelCardManage::PointBatch& b) {
+         [](const QelMCardManage::PointBatch& b) {
              return std::string("update T_Pos_VipRecord set FAccNum=150 where FCardId='P2'\r\n") + b.clearing(1, "P2");
          },
          nullptr,
          "select FVipNum from T_Pos_VipGiftList union all select FDecNum from T_Pos_VipRecord where FCardId='P2'",
          "90150"},
         {"a redemption short of points",
-         [](const QelCardManage::PointBatch& b) {
+         [](const QelMCardManage::PointBatch& b) {
              auto gift = lumo::Dictionary::create();
              gift->setItem("FBranchID", "3");
              gift->setItem("FBranchNo", "01.01");

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "DeskShop.h"
-#include "PointBatch.h"
 #include "PointShop.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/Registration.h"
 #include "ZarGlobal/CDataSource.h"
 #include "ZarGlobal/Registration.h"
@@ -37,7 +37,7 @@ const std::vector<std::string> kRaceCards = {"P1", "P2", "P3"};
 constexpr int kRaceRounds = 8;
 
 std::string pointRaceBatch(char role, int round, const std::string& card) {
-    const QelCardManage::PointBatch b{"0", "", "16394", "race"};
+    const QelMCardManage::PointBatch b{"0", "", "16394", "race"};
     switch (role) {
         case 'A': return b.award(card, 7);
         case 'D': return b.deduction(1, card, 13) + b.deduction(2, card, 2);

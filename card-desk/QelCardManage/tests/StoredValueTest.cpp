@@ -11,7 +11,7 @@
 #include "DeskShop.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/MCMaintain.h"
-#include "StoredValueBatch.h"
+#include "QelMCardManage/StoredValueBatch.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "frmStoreCardManage.h"
@@ -404,7 +404,9 @@ TEST(StoredValueWindow, TheBatchFillCopiesAValueDownTheGrid) {
     EXPECT_TRUE(s.finished());
 }
 
-TEST(StoredValueWindow, AFailingLogStillCountsTheSaveAndTheGridIsQueriedAgain) {
+// The log row goes into the save's own transaction: a top-up that cannot
+// be logged is refused whole, and the clerk is told why.
+TEST(StoredValueWindow, ATopUpWhoseLogRowCannotBeWrittenLeavesNothingAndSaysSo) {
     DeskShop shop(storedValueRows());
     shop.raw("drop table t_HostLog");
     ui::Session s(R"(
@@ -413,15 +415,18 @@ TEST(StoredValueWindow, AFailingLogStillCountsTheSaveAndTheGridIsQueriedAgain) {
         edit vsDetail(1) 3 1 10
         click cmdOk
         answer Yes
-        expect dialog-contains 储值已保存，但操作日志未能写入
+        expect dialog-contains 操作日志未能写入，本次操作没有保存：
         answer OK
-        expect cell vsDetail(1) 9 1 30.00
-        expect cell vsDetail(1) 3 1 0.00
+        expect cell vsDetail(1) 9 1 20.00
+        expect cell vsDetail(1) 3 1 10.00
         click cmdCancel
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(storedBalance(shop, "C110"), "30");
+    EXPECT_NE(s.dialogs().back().request.text.find("t_HostLog"), std::string::npos)
+        << "the reason is told: " << s.dialogs().back().request.text;
+    EXPECT_EQ(storedBalance(shop, "C110"), "20");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
 }
 
 // ---- the batch's own refusals ------------------------------------------------------
@@ -429,9 +434,9 @@ TEST(StoredValueWindow, AFailingLogStillCountsTheSaveAndTheGridIsQueriedAgain) {
 TEST(StoredValueBatch, RefusesWhatWouldLoseOrMakeMoneyAndLeavesNothing) {
     DeskShop shop(storedValueRows());
     shop.run("update T_Pos_VipRecord set FResidualAmt = 'garbled' where FCardId = 'C300'");
-    QelCardManage::StoredValueBatch batch{"16394", "0", "", "2024-01-01 09:00:00"};
+    QelMCardManage::StoredValueBatch batch{"16394", "0", "", "2024-01-01 09:00:00"};
     auto top = [](const char* card, double charge) {
-        return QelCardManage::StoredValueTopUp{card, charge, charge, "", "2024-01-01 9:00:00", "1"};
+        return QelMCardManage::StoredValueTopUpLine{card, charge, charge, "", "2024-01-01 9:00:00", "1"};
     };
     struct Case {
         const char* name;

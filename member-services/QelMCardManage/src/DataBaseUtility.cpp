@@ -55,40 +55,39 @@ automation::Variant GetSharePropsValue(const std::string& name) {
     return answer.value();
 }
 
-bool WriteOperationLog(host::IDataSource& dataSource, const std::string& functionID, int16_t logType,
-                       const std::string& description, std::string machineName, std::string ipAddress) {
-    // Each step goes on when the one before failed: the log never stops the
-    // work it records.
-    automation::ObjectPtr logService;
-    try {
-        logService = host::ProxyGlobal::instance()->createInstance(kLogService);
-    } catch (...) {
-        automation::TrapError();
-    }
-    std::shared_ptr<host::IParseObject> parse;
-    try {
-        parse = dataSource.parseObject();
-    } catch (...) {
-        automation::TrapError();
-    }
+void WriteOperationLogOrRaise(host::IDataSource& dataSource, const std::string& functionID, int16_t logType,
+                              const std::string& description, std::string machineName, std::string ipAddress) {
+    auto logService = host::ProxyGlobal::instance()->createInstance(kLogService);
+    if (!logService) automation::raise(automation::err::ObjectNotSet, kLogService);
+    auto parse = dataSource.parseObject();
+    if (!parse) automation::raise(automation::err::ObjectNotSet, "QelDataSource.GetParseObject");
+    // Machine facts that cannot be read are left to the log service to find.
     if (machineName.empty() || ipAddress.empty()) {
         try {
-            if (parse) machineName = parse->getProperty("MachineName");
+            machineName = parse->getProperty("MachineName");
         } catch (...) {
             automation::TrapError();
         }
         try {
-            if (parse) ipAddress = parse->getProperty("IP");
+            ipAddress = parse->getProperty("IP");
         } catch (...) {
             automation::TrapError();
         }
     }
+    if (!logService
+             ->call("WriteLog", parse->propsString(), functionID, logType, TrimToByteLen(description, 250), machineName,
+                    ipAddress)
+             .toBool())
+        automation::raise(automation::err::InvalidCall, kLogService);
+}
+
+bool WriteOperationLog(host::IDataSource& dataSource, const std::string& functionID, int16_t logType,
+                       const std::string& description, std::string machineName, std::string ipAddress) {
+    // The log never stops the work it records.
     try {
-        if (!logService) automation::raise(automation::err::ObjectNotSet, kLogService);
-        std::string props = parse ? parse->propsString() : std::string();
-        return logService
-            ->call("WriteLog", props, functionID, logType, TrimToByteLen(description, 250), machineName, ipAddress)
-            .toBool();
+        WriteOperationLogOrRaise(dataSource, functionID, logType, description, std::move(machineName),
+                                 std::move(ipAddress));
+        return true;
     } catch (...) {
         automation::TrapError();
         return false;

@@ -2,12 +2,15 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
+#include "ZarVBF/Language.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "ado/RecordsetChecks.h"
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "vb/Constants.h"
@@ -137,12 +140,44 @@ void MCMaintain::executeSQL(const std::string& dsn, const std::string& sql) {
         dataSource().setAbort();
         resetDataSource(dsn);
         auto connection = dataSource().connection();
+        // Created plainly, no unit of work surrounds the call: the batch is
+        // still one transaction.
+        host::WriteTransaction save(connection);
         connection->execute(sql);
+        save.commit();
         dataSource().setComplete();
     } catch (...) {
         auto error = automation::TrapError();
         dataSource().setAbort();
         automation::RaiseAgain(error, kExecuteSqlSource);
+    }
+}
+
+void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation& operation) {
+    automation::CallScope scope(*this, "SaveMoneyOperation");
+    try {
+        dataSource().setAbort();
+        resetDataSource(dsn);
+        auto connection = dataSource().connection();
+        host::WriteTransaction save(connection);
+        connection->execute(operation.batch);
+        logMoneyOperation(operation.logType, operation.logText);
+        save.commit();
+        dataSource().setComplete();
+    } catch (...) {
+        auto error = automation::TrapError();
+        dataSource().setAbort();
+        automation::RaiseAgain(error, kExecuteSqlSource);
+    }
+}
+
+void MCMaintain::logMoneyOperation(int16_t logType, const std::string& text) {
+    try {
+        WriteOperationLogOrRaise(dataSource(), "MCM0001", logType, text, GetLocalHostName(), GetLocalIP());
+    } catch (...) {
+        auto error = automation::TrapError();
+        automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.WriteLog",
+                          ZarVBF::translate("操作日志未能写入，本次操作没有保存：") + error.description);
     }
 }
 

@@ -42,7 +42,7 @@ using ado::adVarChar;
 bool isTrueText(const std::string& text) { return text == "True" || text == "true" || text == "-1"; }
 
 // A number of a record: its value, `fallback` when absent or empty; error 13 when it is no number.
-double numberOf(const lumo::Dictionary& record, std::string_view key, double fallback = 0) {
+double recordNumber(const lumo::Dictionary& record, std::string_view key, double fallback = 0) {
     const automation::Variant value = record.item(key).value();
     if (value.isEmptyOrNull() || (value.isString() && value.toString().empty())) return fallback;
     return value.toDouble();
@@ -273,7 +273,7 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
         if (operate != 9) builder.execUpdate("FCardId", key);
         journalIfSaving(id, operate, *record);
         if (operate == 7 && record->getValue("FIsSaving", false).toBool()) {
-            const double refund = numberOf(*record, "FFillAmount");
+            const double refund = recordNumber(*record, "FFillAmount");
             logText = "退卡：会员卡号[" + record->item("FNumber").toString() + "]," +
                       (refund != 0 ? "退款金额:[-" + record->item("FFillAmount").toString() + "]" : "退款金额:[0]");
         }
@@ -302,7 +302,7 @@ bool MCMaintain::updateChangePoint(CommandBuilder& builder, const std::shared_pt
         const double stored = card->value("FLeavePoints").toDouble();
         // A clearing takes the points the card holds now, whatever the caller saw.
         if (clearing) record->setItem("FAdjustPoint", -stored);
-        const double adjust = numberOf(*record, "FAdjustPoint");
+        const double adjust = recordNumber(*record, "FAdjustPoint");
         const double left = stored + adjust;
         if (left < 0) fail("会员卡积分不足，不能扣减。");
         builder.execInsert();
@@ -313,8 +313,8 @@ bool MCMaintain::updateChangePoint(CommandBuilder& builder, const std::shared_pt
                 " where FCardId = " + key + " and isnull(FLeavePoints, 0) = " + automation::formatDouble(stored),
             &changed);
         if (changed != 1) fail("会员卡 " + key + " 的积分已被其他操作改变，请重试。");
+        logMoneyOperation(5, logText);
         dataSource().setComplete();
-        WriteOperationLog(dataSource(), "MCM0001", 5, logText, GetLocalHostName(), GetLocalIP());
         return true;
     } catch (...) {
         automation::TrapError();
@@ -333,7 +333,7 @@ bool MCMaintain::updateFillAmount(const std::shared_ptr<lumo::Dictionary>& recor
         const std::string key = std::to_string(cardId);
         auto card = openQuery("Select * From t_LS_MemberCard Where FCardId=" + key);
         if (!hasRow(card)) fail("会员卡 " + key + " 不存在。");
-        const double amount = numberOf(*record, "FFillAmount");
+        const double amount = recordNumber(*record, "FFillAmount");
         int64_t changed = 0;
         // The new balance is computed from the stored one in the statement; none goes below zero.
         dataSource().connection()->execute(
@@ -352,8 +352,8 @@ bool MCMaintain::updateFillAmount(const std::shared_ptr<lumo::Dictionary>& recor
         auto journal = record->copy();
         if (!journal->lookup("FLeastAmount")) journal->setItem("FLeastAmount", card->value("FLeastAmount"));
         writeCardConsume(cardId, 17, *journal, leave);
+        logMoneyOperation(5, logText);
         dataSource().setComplete();
-        WriteOperationLog(dataSource(), "MCM0001", 5, logText, GetLocalHostName(), GetLocalIP());
         return true;
     } catch (...) {
         automation::TrapError();
@@ -367,9 +367,9 @@ std::shared_ptr<lumo::Dictionary> MCMaintain::buildChangePointRecord(const lumo:
     record->setItem("FMemberCard", source.item("FCardId"));
     record->setItem("FOperateType", operate);
     record->setItem("FOperater", userID());
-    if (source.lookup("FAdjustPoint")) record->setItem("FAdjustPoint", numberOf(source, "FAdjustPoint"));
-    else if (source.lookup("FLeavePoints")) record->setItem("FAdjustPoint", -numberOf(source, "FLeavePoints"));
-    if (source.lookup("FRebateAmount")) record->setItem("FPRAmount", numberOf(source, "FRebateAmount"));
+    if (source.lookup("FAdjustPoint")) record->setItem("FAdjustPoint", recordNumber(source, "FAdjustPoint"));
+    else if (source.lookup("FLeavePoints")) record->setItem("FAdjustPoint", -recordNumber(source, "FLeavePoints"));
+    if (source.lookup("FRebateAmount")) record->setItem("FPRAmount", recordNumber(source, "FRebateAmount"));
     if (source.lookup("FNote")) record->setItem("FNote", source.item("FNote"));
     return record;
 }
@@ -387,14 +387,14 @@ void MCMaintain::journalIfSaving(const automation::Variant& cardId, int16_t oper
 
 void MCMaintain::writeCardConsume(int32_t cardId, int16_t operate, const lumo::Dictionary& record,
                                   std::optional<double> leaveAfter) {
-    const double leave = leaveAfter ? *leaveAfter : numberOf(record, "FLeaveAmountStored");
-    const double least = numberOf(record, "FLeastAmount");
+    const double leave = leaveAfter ? *leaveAfter : recordNumber(record, "FLeaveAmountStored");
+    const double least = recordNumber(record, "FLeastAmount");
     auto journal = lumo::Dictionary::create();
     journal->setItem("FMemberCard", cardId);
     journal->setItem("FOperateType", static_cast<int32_t>(operate));
     journal->setItem("FOperater", userID());
-    journal->setItem("FConsumeAmount", numberOf(record, "FFillAmount"));
-    journal->setItem("FNetAmount", numberOf(record, "FNetAmount"));
+    journal->setItem("FConsumeAmount", recordNumber(record, "FFillAmount"));
+    journal->setItem("FNetAmount", recordNumber(record, "FNetAmount"));
     journal->setItem("FLeaveAmount", leave > 0 ? leave : 0.0);
     journal->setItem("FLeaveConsumeAmount", leave - least > 0 ? leave - least : 0.0);
     journal->setItem("FOperateTime", vb::Now());

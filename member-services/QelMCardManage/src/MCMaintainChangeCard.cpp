@@ -80,7 +80,7 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
             batch = move.moveText(*member);
         }
         openQuery(batch);
-        WriteOperationLog(dataSource(), "MCM0001", 5, "会员卡换卡", GetLocalHostName(), GetLocalIP());
+        logMoneyOperation(5, "会员卡换卡");
         save.commit();
         dataSource().setComplete();
         // Head office applies the same move to its own copies; a refusal

@@ -43,6 +43,11 @@ automation::Variant GetSharePropsValue(const std::string& name);
 // cannot be written answers False.
 bool WriteOperationLog(host::IDataSource& dataSource, const std::string& functionID, int16_t logType,
                        const std::string& description, std::string machineName, std::string ipAddress);
+// The same row for an operation that must not stand without it (a money
+// operation: written inside its transaction): any failure raises, so that
+// the operation is refused with it.
+void WriteOperationLogOrRaise(host::IDataSource& dataSource, const std::string& functionID, int16_t logType,
+                              const std::string& description, std::string machineName, std::string ipAddress);
 
 // The current row as a record dictionary: field name to value, in field order.
 std::shared_ptr<lumo::Dictionary> RecordsetToDictionary(ado::Recordset& recordset);

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "QelMCardManage/MemberServiceFrame.h"
+#include "QelMCardManage/MoneyOperation.h"
 #include "automation/Variant.h"
 
 namespace ado {
@@ -116,6 +117,12 @@ public:
     // A batch whose statement fails leaves none of its changes; the error is
     // raised again with the source "ZarMCardManage.MCMaintain.ExecuteSQL".
     void executeSQL(const std::string& dsn, const std::string& sql);
+    // A money operation of the card windows as one unit of work: its batch
+    // and its "MCM0001" log row, or neither. A log row that cannot be
+    // written refuses the save ("操作日志未能写入，本次操作没有保存：" and the
+    // reason, in the user's language); errors are raised again like
+    // executeSQL's.
+    void saveMoneyOperation(const std::string& dsn, const MoneyOperation& operation);
     // The recordset of the caller's query (closed for a statement without
     // rows); no marks, errors go to the caller.
     std::shared_ptr<ado::Recordset> execQuery(const std::string& sql);
@@ -147,6 +154,10 @@ private:
     void writeCardConsume(int32_t cardId, int16_t operate, const lumo::Dictionary& record,
                           std::optional<double> leaveAfter = std::nullopt);
     int32_t userID();
+    // The "MCM0001" row of a money operation, inside its transaction; raises
+    // "操作日志未能写入，本次操作没有保存：" with the reason when it cannot be
+    // written, so that the operation is refused with it.
+    void logMoneyOperation(int16_t logType, const std::string& text);
 
     automation::ObjectPtr package(const std::shared_ptr<ado::Recordset>& recordset, bool package);
 

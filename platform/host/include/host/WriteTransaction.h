@@ -8,6 +8,11 @@
 //     ... statements, follow-up writes, the operation log ...
 //     save.commit();                            // an own transaction is committed here
 //
+// It is the one guard of every write of the tree: a unit of work of a middle
+// tier, a bill of the bill exchange on a connection of its own
+// (WriteTransaction unit(AccountSet::open(props)); unit.connection() ...),
+// the account-control service on its catalogue's connection.
+//
 // When the connection already runs in a transaction (a unit of work of the
 // call monitor, an enclosing save), the save joins it: the enclosing unit
 // commits or rolls back, as its marks say. Otherwise it begins its own write
@@ -43,6 +48,8 @@ public:
     void rollback();
     // Whether this save began the transaction itself.
     bool ownsTransaction() const { return owns_; }
+    // The connection the save writes on; it lives as long as the save.
+    const std::shared_ptr<ado::Connection>& connection() const { return connection_; }
 
 private:
     std::shared_ptr<ado::Connection> connection_;

@@ -1,4 +1,4 @@
-#include "PointBatch.h"
+#include "QelMCardManage/PointBatch.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,11 +7,9 @@
 #include "lumo/Dictionary.h"
 #include "vb/Numbers.h"
 
-namespace QelCardManage {
+namespace QelMCardManage {
 
 namespace {
-
-using QelMCardManage::SqlString;
 
 constexpr const char* kPointCrLf = "\r\n";
 
@@ -195,4 +193,4 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
     return s;
 }
 
-}  // namespace QelCardManage
+}  // namespace QelMCardManage

@@ -13,7 +13,7 @@ namespace lumo {
 class Dictionary;
 }
 
-namespace QelCardManage {
+namespace QelMCardManage {
 
 struct GiftOfferBatch {
     // The card type as stored: an empty one is "All".
@@ -28,4 +28,4 @@ struct GiftOfferBatch {
     static std::string key(const std::string& itemId, const std::string& cardType, const std::string& branchId);
 };
 
-}  // namespace QelCardManage
+}  // namespace QelMCardManage

@@ -1,4 +1,4 @@
-#include "StoredValueBatch.h"
+#include "QelMCardManage/StoredValueBatch.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,11 +6,9 @@
 
 #include "QelMCardManage/SqlText.h"
 
-namespace QelCardManage {
+namespace QelMCardManage {
 
 namespace {
-
-using QelMCardManage::SqlString;
 
 constexpr std::string_view kStoredValueCrLf = "\r\n";
 
@@ -69,7 +67,7 @@ void storedValueBalance(StoredValueText& b, std::string_view n, const std::strin
 
 }  // namespace
 
-std::string StoredValueBatch::topUp(int row, const StoredValueTopUp& line) const {
+std::string StoredValueBatch::topUp(int row, const StoredValueTopUpLine& line) const {
     const std::string n = std::to_string(row);
     const std::string card = SqlString(line.cardId);
     const std::string charge = amountText(line.charge);
@@ -88,7 +86,7 @@ std::string StoredValueBatch::topUp(int row, const StoredValueTopUp& line) const
     return b.take();
 }
 
-std::string StoredValueBatch::conversion(int row, const StoredValueConversion& line) const {
+std::string StoredValueBatch::conversion(int row, const StoredValueConversionLine& line) const {
     const std::string n = std::to_string(row);
     const std::string card = SqlString(line.cardId);
     const std::string amount = amountText(line.amount);
@@ -137,4 +135,4 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversion& l
     return b.take();
 }
 
-}  // namespace QelCardManage
+}  // namespace QelMCardManage

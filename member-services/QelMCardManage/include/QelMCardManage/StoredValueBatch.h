@@ -2,7 +2,7 @@
 // The statements of a stored-value save, one card at a time, joined by CR LF
 // into the one batch the member-card middle tier runs.
 //
-//   QelCardManage::StoredValueBatch batch{user, branchId, branchNo, now};
+//   QelMCardManage::StoredValueBatch batch{user, branchId, branchNo, now};
 //   std::string sql = batch.topUp(1, {"C100", 100, 95, "X", "2024-01-01 09:00:00", "1"});
 //   sql += batch.conversion(2, {"C200", 500, 5});
 //
@@ -16,9 +16,9 @@
 // and a conversion of more points than the card has left.
 #include <string>
 
-namespace QelCardManage {
+namespace QelMCardManage {
 
-struct StoredValueTopUp {
+struct StoredValueTopUpLine {
     std::string cardId;
     double charge = 0;         // added to the balance; negative: a deduction
     double paid = 0;           // what the member paid
@@ -27,7 +27,7 @@ struct StoredValueTopUp {
     std::string balanceStyle;  // the payment method's id ("1" cash)
 };
 
-struct StoredValueConversion {
+struct StoredValueConversionLine {
     std::string cardId;
     double points = 0;  // used by the conversion
     double amount = 0;  // the stored value they give
@@ -42,11 +42,11 @@ public:
 
     // The statements of grid row `row` (its variables carry the row number,
     // so that every row of one batch declares its own).
-    std::string topUp(int row, const StoredValueTopUp& line) const;
-    std::string conversion(int row, const StoredValueConversion& line) const;
+    std::string topUp(int row, const StoredValueTopUpLine& line) const;
+    std::string conversion(int row, const StoredValueConversionLine& line) const;
 
     // An amount or a number of points as plain decimal text with two places.
     static std::string amountText(double value);
 };
 
-}  // namespace QelCardManage
+}  // namespace QelMCardManage

@@ -1,6 +1,6 @@
-#include "GiftOfferBatch.h"
+#include "QelMCardManage/GiftOfferBatch.h"
 
-#include "PointBatch.h"
+#include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
@@ -8,11 +8,9 @@
 #include "lumo/Dictionary.h"
 #include "vb/Strings.h"
 
-namespace QelCardManage {
+namespace QelMCardManage {
 
 namespace {
-
-using QelMCardManage::SqlString;
 
 constexpr const char* kGiftCrLf = "\r\n";
 
@@ -68,4 +66,4 @@ std::string GiftOfferBatch::key(const std::string& itemId, const std::string& ca
     return plainNumber(numberOf(itemId)) + "|" + storedCardType(cardType) + "|" + plainNumber(numberOf(branchId));
 }
 
-}  // namespace QelCardManage
+}  // namespace QelMCardManage

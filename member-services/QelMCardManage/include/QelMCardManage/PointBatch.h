@@ -17,7 +17,7 @@ namespace lumo {
 class Dictionary;
 }
 
-namespace QelCardManage {
+namespace QelMCardManage {
 
 struct PointBatch {
     std::string branchId;      // this shop's branch id, a number
@@ -46,4 +46,4 @@ std::string plainNumber(double value);
 // A cell's or a record's text read as a number: its leading numeric part, 0 when none.
 double numberOf(const std::string& text);
 
-}  // namespace QelCardManage
+}  // namespace QelMCardManage

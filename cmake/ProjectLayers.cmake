@@ -5,10 +5,12 @@
 #   and what none of them may reach. Names of libraries that are not built
 #   yet may stand in the table; they are checked once they exist.
 #
-# A library reaches a target when it links it, or links a library that has
-# it among its public dependencies, however deep: exactly the targets whose
-# headers it can include. After the last CMakeLists.txt is read the check
-# stops the configuration with one line per fault when
+# A library reaches a target when it links it, publicly or privately, or
+# links a library that reaches it, however deep: every target whose code its
+# own code can end up calling. (A middle tier that links the host privately
+# reaches a window if the host links one, even privately.) After the last
+# CMakeLists.txt is read the check stops the configuration with one line
+# per fault when
 #   - a library reaches a target that its tier's row forbids (the line shows
 #     the path, e.g. "QelX -> host -> ui"),
 #   - a source or header of such a library includes a header of it
@@ -45,47 +47,47 @@ function(_project_header_prefixes target out)
   set(${out} "${prefixes}" PARENT_SCOPE)
 endfunction()
 
-# The targets of ours that <target> reaches, and for each the path to it in
-# the variable _project_path_<id> (id: the name as a C identifier).
-function(_project_reach target out)
-  set(reached "")
-  set(queue "")
+# The links of a target: public and private ("$<LINK_ONLY:x>" is a private
+# link of a static library), without generator expressions of other kinds.
+function(_project_links target out)
+  set(links "")
   get_target_property(type ${target} TYPE)
-  set(first "")
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
     get_target_property(direct ${target} LINK_LIBRARIES)
     if(direct)
-      list(APPEND first ${direct})
+      list(APPEND links ${direct})
     endif()
   endif()
   get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
   if(iface)
-    list(APPEND first ${iface})
+    list(APPEND links ${iface})
   endif()
-  foreach(dep IN LISTS first)
+  set(result "")
+  foreach(dep IN LISTS links)
     if(dep MATCHES "^\\$<LINK_ONLY:(.*)>$")
-      set(dep ${CMAKE_MATCH_1})  # a direct private link is reached all the same
+      set(dep ${CMAKE_MATCH_1})
     endif()
-    if(dep MATCHES "^\\$<|::" OR NOT TARGET ${dep} OR dep IN_LIST reached)
+    if(dep MATCHES "^\\$<|::" OR NOT TARGET ${dep} OR dep IN_LIST result)
       continue()
     endif()
-    list(APPEND reached ${dep})
-    list(APPEND queue ${dep})
-    string(MAKE_C_IDENTIFIER "${dep}" id)
-    set(_project_path_${id} "${target} -> ${dep}" PARENT_SCOPE)
-    set(_project_path_${id} "${target} -> ${dep}")
+    list(APPEND result ${dep})
   endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The targets of ours that <target> reaches, and for each the shortest path
+# to it in the variable _project_path_<id> (id: the name as a C identifier).
+function(_project_reach target out)
+  set(reached "")
+  set(queue ${target})
+  string(MAKE_C_IDENTIFIER "${target}" tid)
+  set(_project_path_${tid} "${target}")
   while(queue)
     list(POP_FRONT queue current)
     string(MAKE_C_IDENTIFIER "${current}" cid)
-    get_target_property(next ${current} INTERFACE_LINK_LIBRARIES)
-    if(NOT next)
-      continue()
-    endif()
+    _project_links(${current} next)
     foreach(dep IN LISTS next)
-      # A private link of a static library shows as $<LINK_ONLY:...>: its
-      # headers are not reached.
-      if(dep MATCHES "^\\$<|::" OR NOT TARGET ${dep} OR dep IN_LIST reached)
+      if(dep STREQUAL target OR dep IN_LIST reached)
         continue()
       endif()
       list(APPEND reached ${dep})

@@ -3,29 +3,52 @@
 # checked). A new library adds its name to the row of its tier; names of the
 # libraries still to be built are here already.
 
-# Our layers in place of the platform: no platform code knows any component.
+# Our layers in place of the platform: no platform code knows any component,
+# and the platform's services (host among them, which every tier links)
+# reach no window.
 project_tier(platform
-  LIBRARIES automation vb sqltext system lumo sqldb tsql ado ui uiqt workbook host remoting schema
-  MUST_NOT_REACH tier:common tier:middle tier:front)
+  LIBRARIES automation vb sqltext system lumo sqldb tsql ado workbook host remoting schema
+  MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front tier:tray)
 
-# The common libraries that both the middle tiers and the forms bind.
+# The platform's user interface: the forms runtime, its windows front end
+# and the host's own windows.
+project_tier(platform-ui
+  LIBRARIES ui uiqt hostui
+  MUST_NOT_REACH tier:common tier:middle tier:front tier:tray)
+
+# The common libraries that the tiers above share: the data source and
+# transaction states (ZarGlobal), the inventory helpers and settings store
+# (ZarFunction) and the retail libraries' module procedures (RetailModule).
+# They reach no window, as the middle tiers do not. ZarVBF, the other
+# library of common/, holds the dialogs (the helper-function object, the
+# error and input dialogs, the progress window): only the forms link it, so
+# it stands in their row; a middle tier reaches its result carrier
+# ("ZarVBF.ReturnCollection") only by programmatic identifier.
 project_tier(common
-  LIBRARIES ZarVBF)
+  LIBRARIES ZarGlobal ZarFunction RetailModule
+  MUST_NOT_REACH tier:platform-ui tier:middle tier:front tier:tray)
 
 # Middle tiers: the member data services, the retail base-data services, the
-# member-report data service, the invoice hooking service, the account-control
-# service and the common libraries below ZarVBF (ZarFunction: its parts
-# without forms). They never reach the user interface: a notice goes through
-# the host's notice service (host::NoticeGlobal), which the front end shows.
+# member-report data service, the invoice hooking service and the
+# account-control service. They never reach the user interface: a notice
+# goes through the host's notice service (host::NoticeGlobal), which the
+# front end shows.
 project_tier(middle
-  LIBRARIES ZarGlobal ZarFunction RetailModule
-            MemberCardCodec QelMMCBaseData QelMCardManage QelMVipRpt
+  LIBRARIES MemberCardCodec QelMMCBaseData QelMCardManage QelMVipRpt
             QelLSMBaseData QelMRetailConfig
             QelMHookBill Sorvin123
-  MUST_NOT_REACH ui tier:front)
+  MUST_NOT_REACH tier:platform-ui tier:front tier:tray)
 
-# Forms and controls.
+# Forms and controls, and the common dialogs they share.
 project_tier(front
-  LIBRARIES QelSubClassLib ZarNLLib2 ZarNLLib GLNameListShared ZarGLNameListLib2 ZarGLNameListLib
+  LIBRARIES ZarVBF
+            QelSubClassLib ZarNLLib2 ZarNLLib GLNameListShared ZarGLNameListLib2 ZarGLNameListLib
             QelRetail QelRetailItem QelMCBaseData QelCardManage QelLSBaseData
-            QelRetailRpt QelVipRpt QelBusinessExchange)
+            QelRetailRpt QelVipRpt QelBusinessExchange
+  MUST_NOT_REACH tier:tray)
+
+# The tray program and the adapter address library: programs of their own
+# beside the module, over the platform's system layer only.
+project_tier(tray
+  LIBRARIES QelCloudClientCore NicAddressCore NicAddress
+  MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front)

@@ -27,7 +27,7 @@
 #include "QelBusinessExchange/Registration.h"
 #include "SaleBillRun.h"
 #include "benchsupport/Timing.h"
-#include "host/HostServices.h"
+#include "hostui/HostWindows.h"
 #include "schema/DatabaseCreator.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
@@ -155,7 +155,7 @@ void print(const Figures& f) {
 int main(int argc, char** argv) {
     int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     QelBusinessExchange::registerClasses();
 
     fs::path folder;

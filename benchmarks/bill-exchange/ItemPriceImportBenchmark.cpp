@@ -18,7 +18,7 @@
 
 #include "ItemPriceImport.h"
 #include "QelBusinessExchange/Registration.h"
-#include "host/HostServices.h"
+#include "hostui/HostWindows.h"
 #include "schema/DatabaseCreator.h"
 #include "sqldb/Database.h"
 #include "tsql/Engine.h"
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50000;
     const int items = rows / 2;
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     QelBusinessExchange::registerClasses();
 
     fs::path folder = fs::temp_directory_path() / ("item-price-bench-" + std::to_string(::getpid()));

@@ -35,8 +35,8 @@
 #include "automation/Registry.h"
 #include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
+#include "hostui/HostWindows.h"
 #include "sqldb/Database.h"
 #include "sqldb/Executor.h"
 #include "tsql/Engine.h"
@@ -99,7 +99,7 @@ double plainRun(sqldb::Database& db, const std::string& card, int saves) {
 
 int main() {
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     benchsupport::LargeDemoShop shop("STORED_BENCH_SHOP", "stored-value");
     const std::string file = shop.file();
     ZarGlobal::registerClasses();

@@ -33,10 +33,10 @@
 #include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
 #include "host/DataSourceGlobal.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "schema/DatabaseCreator.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
@@ -112,7 +112,7 @@ long plainCount(sqldb::Database& db, const std::string& text) {
 
 int main() {
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     benchsupport::LargeDemoShop shop("LOOKUP_BENCH_SHOP", "lookup");
     const std::string file = shop.file();
     const long rounds =

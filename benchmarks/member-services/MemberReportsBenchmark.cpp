@@ -35,10 +35,10 @@
 #include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
 #include "host/DataSourceGlobal.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "schema/DatabaseCreator.h"
@@ -89,7 +89,7 @@ std::shared_ptr<lumo::Dictionary> filterOf(std::initializer_list<std::pair<const
 
 int main() {
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     benchsupport::LargeDemoShop shop("MEMBER_BENCH_SHOP", "member-reports");
     const std::string file = shop.file();
 

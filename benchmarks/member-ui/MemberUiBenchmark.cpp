@@ -35,9 +35,9 @@
 #include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
 #include "host/DataSourceGlobal.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "schema/DatabaseCreator.h"
 #include "schema/DemoShop.h"
 #include "sqldb/Database.h"
@@ -142,7 +142,7 @@ void benchCardList(const std::string& file) {
 
 int main() {
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     benchsupport::LargeDemoShop shop("MEMBER_BENCH_SHOP", "member-ui");
     const std::string file = shop.file();
 

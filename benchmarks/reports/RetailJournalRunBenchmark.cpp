@@ -22,9 +22,9 @@
 #include "benchsupport/Timing.h"
 #include "host/AccountSet.h"
 #include "host/HostMainObject.h"
-#include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/RightsTable.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/Database.h"
 #include "tsql/Engine.h"
@@ -64,7 +64,7 @@ private:
 
 int main() {
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     QelRetailRpt::registerClasses();
     const benchsupport::LargeDemoShop shop("RETAIL_BENCH_SHOP", "retail-journal");
     const std::string& file = shop.file();

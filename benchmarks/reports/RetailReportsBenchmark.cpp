@@ -24,7 +24,7 @@
 #include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
 #include "host/AccountSet.h"
-#include "host/HostServices.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/Database.h"
 #include "sqldb/Executor.h"
@@ -95,7 +95,7 @@ const std::string kPlainCommission =
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     const benchsupport::LargeDemoShop shop("RETAIL_BENCH_SHOP", "retail-reports");
     const std::string& file = shop.file();
     const std::string login = shop.login();

@@ -20,9 +20,9 @@
 #include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
 #include "host/AccountSet.h"
-#include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/RightsTable.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/Database.h"
 #include "sqldb/Executor.h"
@@ -72,7 +72,7 @@ const std::string kPlainJournal =
 
 int main() {
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     QelRetailRpt::registerClasses();
     const benchsupport::LargeDemoShop shop("RETAIL_BENCH_SHOP", "retail-summary");
     const std::string& file = shop.file();

@@ -32,7 +32,7 @@
 #include "automation/Registry.h"
 #include "benchsupport/LargeDemoShop.h"
 #include "benchsupport/Timing.h"
-#include "host/HostServices.h"
+#include "hostui/HostWindows.h"
 #include "tsql/Engine.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -69,7 +69,7 @@ void paint(QWidget* w) {
 int main() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     tsql::installAsDefaultExecutor();
-    host::registerPlatform();
+    hostui::registerPlatform();
     benchsupport::LargeDemoShop shop("MEMBER_BENCH_SHOP", "windows");
     const long rounds =
         std::max(1L, std::atol(std::getenv("WINDOWS_BENCH_ROUNDS") ? std::getenv("WINDOWS_BENCH_ROUNDS") : "5"));

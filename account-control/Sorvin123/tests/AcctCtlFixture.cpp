@@ -11,8 +11,8 @@
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "host/Cache.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "remoting/ObjectServer.h"
 #include "remoting/RemoteObject.h"
@@ -35,7 +35,7 @@ automation::Date startTime() { return automation::Date{vb::DateSerial(2026, 7, 1
 
 void registerOnce() {
     static const bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         Sorvin123::registerInProcessClasses();
         return true;
     }();

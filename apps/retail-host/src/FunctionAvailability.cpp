@@ -1,7 +1,7 @@
 #include "FunctionAvailability.h"
 
 #include "HostText.h"
-#include "host/RetailConfigManage.h"
+#include "hostui/RetailConfigManage.h"
 #include "system/ProgramLauncher.h"
 
 namespace retailhost {
@@ -19,7 +19,7 @@ struct StandIn {
 
 const StandIn standIns[] = {
     {BillServiceProgId, "", true},
-    {"QelRetailConfig.RetailConfigManage", host::RetailConfigManage::StoreProgId, false},
+    {"QelRetailConfig.RetailConfigManage", hostui::RetailConfigManage::StoreProgId, false},
 };
 
 const StandIn* standInOf(const std::string& progId) {

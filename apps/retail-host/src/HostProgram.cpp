@@ -28,9 +28,9 @@
 #include "ado/Connection.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
-#include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/Language.h"
+#include "hostui/HostWindows.h"
 #include "schema/HostProcedures.h"
 #include "ui/Application.h"
 
@@ -42,7 +42,7 @@ namespace retailhost {
 
 void HostProgram::setUp() {
     static const bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         schema::registerHostProcedures();
         registerComponents();
         host::setProgramResourceDirectory(RETAIL_HOST_RESOURCE_DIR);

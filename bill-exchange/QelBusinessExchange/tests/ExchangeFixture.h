@@ -9,9 +9,9 @@
 
 #include "QelBusinessExchange/Registration.h"
 #include "host/AccountSet.h"
-#include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/RightsTable.h"
+#include "hostui/HostWindows.h"
 #include "sqldb/BatchResult.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/TestDatabase.h"
@@ -49,7 +49,7 @@ insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values
 // Registers the platform and the library once per process.
 inline void registerOnce() {
     static bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         QelBusinessExchange::registerClasses();
         return true;
     }();

@@ -20,10 +20,10 @@
 #include "ZarGlobal/Registration.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
@@ -56,7 +56,7 @@ std::string pointRaceBatch(char role, int round, const std::string& card) {
 }
 
 void runPointRacer(char role, const std::string& login, const std::string& out) {
-    host::registerPlatform();
+    hostui::registerPlatform();
     ZarGlobal::registerClasses();
     QelMCardManage::registerClasses();
     auto source = std::make_shared<ZarGlobal::CDataSource>();

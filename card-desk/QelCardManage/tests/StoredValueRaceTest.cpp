@@ -23,10 +23,10 @@
 #include "ZarVBF/Registration.h"
 #include "ado/Connection.h"
 #include "frmStoreCardManage.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
 #include "testsupport/ServerDatabase.h"
@@ -66,7 +66,7 @@ public:
 };
 
 void runStoredRacer(const std::string& role, const std::string& login) {
-    host::registerPlatform();
+    hostui::registerPlatform();
     ZarGlobal::registerClasses();
     ZarVBF::registerClasses();
     QelMCardManage::registerClasses();

@@ -12,16 +12,16 @@
 
 #include "ZarFunction/Registration.h"
 #include "ado/Connection.h"
-#include "host/HostServices.h"
 #include "host/LoginProperties.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "testsupport/AccountSetConnection.h"
 
 class LoggedInAccountSet {
 public:
     explicit LoggedInAccountSet(std::string_view rows = {}) : set_(rows) {
         static bool registered = [] {
-            host::registerPlatform();
+            hostui::registerPlatform();
             ZarFunction::registerClasses();
             return true;
         }();

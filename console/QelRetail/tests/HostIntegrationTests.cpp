@@ -10,13 +10,13 @@
 #include "host/AccountSet.h"
 #include "host/HostMainObject.h"
 #include "host/HostScreens.h"
-#include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/ReportCatalogue.h"
-#include "host/RetailConfigManage.h"
 #include "host/RightsTable.h"
 #include "host/SecurityInfo.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
+#include "hostui/RetailConfigManage.h"
 #include "lumo/Dictionary.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/ShopFixture.h"
@@ -41,9 +41,9 @@ class InTheHost : public ::testing::Test {
 protected:
     InTheHost() : shop_(testsupport::ShopFixture::create(testsupport::ShopRole::StandAlone, kClerk)) {
         static bool registered = [] {
-            host::registerPlatform();
+            hostui::registerPlatform();
             host::registerReportCatalogue();
-            host::registerRetailConfigManage();
+            hostui::registerRetailConfigManage();
             QelRetail::registerClasses();
             return true;
         }();
@@ -118,7 +118,7 @@ TEST_F(InTheHost, AReportOpensInTheHostReportViewerAndIsLogged) {
 
 TEST_F(InTheHost, TheRetailConfigurationSaysItIsNotAvailableYet) {
     host::ShareProps::clearCurrent();
-    session_.script("expect dialog " + std::string(host::RetailConfigManage::NotAvailableText) + "\nanswer OK");
+    session_.script("expect dialog " + std::string(hostui::RetailConfigManage::NotAvailableText) + "\nanswer OK");
     // As administrator, who holds every right.
     auto admin = host::RightsTable(*host::AccountSet::open(props_)).findUser(16394);
     host::ShopConnection connection;

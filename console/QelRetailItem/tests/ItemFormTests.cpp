@@ -7,9 +7,9 @@
 #include "automation/Registry.h"
 #include "frmItem.h"
 #include "host/AccountSet.h"
-#include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/RightsTable.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "system/TemporarySettings.h"
@@ -63,7 +63,7 @@ class ItemForm : public ::testing::Test {
 protected:
     ItemForm() : shop_(testsupport::ShopFixture::create(testsupport::ShopRole::StandAlone, kItem)) {
         static bool registered = [] {
-            host::registerPlatform();
+            hostui::registerPlatform();
             QelRetailItem::registerClasses();
             return true;
         }();

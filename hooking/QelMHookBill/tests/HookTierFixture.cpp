@@ -5,9 +5,9 @@
 #include "QelMHookBill/Registration.h"
 #include "ZarGlobal/Registration.h"
 #include "automation/Object.h"
-#include "host/HostServices.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string text(const sqldb::Value& v) { return v.isNull() ? std::string("NULL"
 
 void HookTier::registerOnce() {
     static const bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         ZarGlobal::registerClasses();
         QelMHookBill::registerClasses();
         return true;

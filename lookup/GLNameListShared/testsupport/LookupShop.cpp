@@ -6,6 +6,7 @@
 #include "host/HostServices.h"
 #include "host/LoginProperties.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 
 namespace lookuptest {
 
@@ -86,7 +87,7 @@ std::vector<std::string>& LookupShop::logged() {
 
 LookupShop::LookupShop(std::string_view rows) : database_(testsupport::TestDatabase::accountSet(rows)) {
     static bool registered = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         return true;
     }();
     (void)registered;

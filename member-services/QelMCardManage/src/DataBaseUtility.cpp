@@ -3,10 +3,10 @@
 #include "system/DesktopWindow.h"
 
 #include "QelMCardManage/PublicFunctions.h"
-#include "ZarVBF/XWF.h"
 #include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -18,12 +18,12 @@ namespace {
 constexpr const char* kSecurityService = "QelBasqBase.SecurityInfo";
 constexpr const char* kLogService = "QelBasqBase.LogServer";
 constexpr const char* kSharedProperties = "QelPropsMgr.ShareProps";
-// The common error dialog for an error that was trapped, with an empty
-// parameter list; an error dialog that cannot be shown leaves nothing more
-// to tell.
-void showErrorDialog(const automation::ErrorState& error) {
+// The trapped error (the thread's Err) in the host's error box: a middle
+// tier has no window of its own. An error box that cannot be shown leaves
+// nothing more to tell.
+void showTrappedError() {
     try {
-        ZarVBF::XWF::global().handleError(error);
+        host::NoticeGlobal::instance()->showError(automation::Variant::missing(), automation::Variant::missing());
     } catch (const automation::AutomationError&) {}
 }
 
@@ -41,7 +41,8 @@ bool CheckAccess(host::IDataSource& dataSource, int32_t objectType, int32_t obje
                    automation::byRef(access), true, automation::byRef(from))
             .toBool();
     } catch (...) {
-        showErrorDialog(automation::TrapError());
+        automation::TrapError();
+        showTrappedError();
         return false;
     }
 }

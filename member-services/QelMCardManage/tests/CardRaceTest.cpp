@@ -18,10 +18,10 @@
 #include "ado/Connection.h"
 #include "automation/Convert.h"
 #include "automation/Error.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "testsupport/ProcessRace.h"
 
@@ -97,7 +97,7 @@ std::string topUpBatch(const std::string& card) {
 // ---- the worker: one clerk's process ------------------------------------------------
 
 void runWorker(const std::string& role, const std::string& login, const std::string& out) {
-    host::registerPlatform();
+    hostui::registerPlatform();
     ZarGlobal::registerClasses();
     QelMCardManage::registerClasses();
     auto source = std::make_shared<ZarGlobal::CDataSource>();

@@ -10,6 +10,7 @@
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "ui/Dialogs.h"
 #include "ui/Session.h"
 
 namespace {
@@ -45,6 +46,7 @@ TEST(HostServices, AFailingAccessCheckIsShownAsAnErrorAndRefuses) {
     ui::Session session("answer OK");
     EXPECT_FALSE(CheckAccess(*stranger.dataSource(), 70, 600, 32, "x"));
     ASSERT_EQ(session.dialogs().size(), 1u);
+    EXPECT_EQ(ui::messageBoxIcon(session.dialogs()[0].request.style), "Critical");
     EXPECT_NE(automation::Err().number(), 0);
 }
 

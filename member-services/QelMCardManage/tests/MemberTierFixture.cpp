@@ -4,15 +4,15 @@
 #include "QelMCardManage/Registration.h"
 #include "ZarGlobal/Registration.h"
 #include "ado/Connection.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 
 void MemberTier::registerOnce() {
     static const bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         ZarGlobal::registerClasses();
         QelMCardManage::registerClasses();
         return true;

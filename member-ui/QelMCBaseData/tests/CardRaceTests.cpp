@@ -23,10 +23,10 @@
 #include "ado/Connection.h"
 #include "frmBatchMakeCard.h"
 #include "frmMCEdit.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "testsupport/ProcessRace.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -58,7 +58,7 @@ private:
 
 // Logs the racer in the way the host does for a clerk.
 void logInAsClerk(const std::string& login) {
-    host::registerPlatform();
+    hostui::registerPlatform();
     ZarGlobal::registerClasses();
     ZarVBF::registerClasses();
     QelMCardManage::registerClasses();

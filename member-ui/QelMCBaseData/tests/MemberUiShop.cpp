@@ -7,16 +7,16 @@
 #include "ZarGlobal/Registration.h"
 #include "ZarVBF/Registration.h"
 #include "ado/Connection.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 
 namespace {
 
 void registerOnce() {
     static const bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         ZarGlobal::registerClasses();
         ZarVBF::registerClasses();
         QelMCardManage::registerClasses();

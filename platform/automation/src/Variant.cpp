@@ -248,6 +248,8 @@ std::string Variant::toString() const {
                       v_);
 }
 
+std::string Variant::textOrEmpty() const { return isEmptyOrNull() || isMissing() ? std::string() : toString(); }
+
 int16_t Variant::toInteger() const { return integral<int16_t>(*this); }
 int32_t Variant::toLong() const { return integral<int32_t>(*this); }
 int64_t Variant::toLongLong() const { return integral<int64_t>(*this); }

@@ -77,6 +77,14 @@ TEST(Conversion, TextForms) {
     for (const auto& c : cases) EXPECT_EQ(CStr(c.in), c.text);
 }
 
+TEST(Conversion, TextOrEmptyGivesNothingForWhatHoldsNothing) {
+    EXPECT_EQ(Variant::null().textOrEmpty(), "");
+    EXPECT_EQ(Variant::missing().textOrEmpty(), "");
+    EXPECT_EQ(Variant().textOrEmpty(), "");
+    EXPECT_EQ(Variant(int32_t(42)).textOrEmpty(), "42");
+    EXPECT_EQ(Variant("卡号").textOrEmpty(), "卡号");
+}
+
 // Whole numbers and amounts in cents take a shorter road to their text; it
 // must give what the general 15-digit form gives, for every amount near the
 // ends of that road and for values just off a cent.

@@ -7,7 +7,7 @@
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/DataRights.h"
-#include "host/Picker.h"
+#include "host/LookupQueries.h"
 #include "host/RecordSets.h"
 #include "lumo/Vector.h"
 

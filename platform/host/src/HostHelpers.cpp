@@ -7,7 +7,6 @@
 #include "host/ProfileValues.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
-#include "ui/SkinControl.h"
 
 namespace host {
 namespace {
@@ -99,7 +98,6 @@ void registerHostHelpers() {
     registry.addClass<HelpViewer>("ZarCHMResTool.ClsCHMHelp");
     registry.addClass<SystemService>("QelMSystem.System");
     registry.addClass<ItemInfo>("QelBasqGLItem.ItemInfo");
-    registry.addClass<ui::SkinControl>("Vyx_ISIC.Chameleon");
 }
 
 }  // namespace host

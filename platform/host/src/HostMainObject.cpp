@@ -1,11 +1,27 @@
 #include "host/HostMainObject.h"
 
-#include "ReportView.h"
+#include <unordered_map>
+
 #include "automation/CaseInsensitive.h"
 #include "host/HostScreens.h"
 #include "host/ShareProps.h"
 
 namespace host {
+namespace {
+
+using FormOpeners = std::unordered_map<std::string, HostMainObject::FormOpener, automation::CaseInsensitiveHash,
+                                       automation::CaseInsensitiveEqual>;
+
+FormOpeners& formOpeners() {
+    static FormOpeners openers;
+    return openers;
+}
+
+}  // namespace
+
+void HostMainObject::registerForm(const std::string& formId, FormOpener opener) {
+    formOpeners()[formId] = std::move(opener);
+}
 
 const automation::ClassInfo& StatusPanel::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<StatusPanel>(
@@ -32,11 +48,11 @@ automation::ObjectPtr HostMainObject::showForm(const std::string&, const std::st
                                                const automation::Variant& caption, const automation::Variant&,
                                                const automation::Variant& listener) {
     std::string title = caption.isMissing() || caption.isEmptyOrNull() ? std::string() : caption.toString();
-    // The report viewer is ours; a request without a listener has no report
-    // to show and is only recorded.
+    // A request without a listener has nothing to show and is only recorded.
     automation::ObjectPtr listenerObject = listener.isObject() ? listener.toObject() : nullptr;
-    if (automation::iequals(formId, ReportView::ProgId) && listenerObject) {
-        ReportView::open(title, listenerObject);
+    auto opener = formOpeners().find(formId);
+    if (opener != formOpeners().end() && listenerObject) {
+        opener->second(title, listenerObject);
         return nullptr;
     }
     HostScreens::record(ScreenRequest{"report", formId, title}, true);

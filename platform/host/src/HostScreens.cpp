@@ -6,8 +6,8 @@
 #include "automation/Error.h"
 #include "host/AccountSet.h"
 #include "host/HostLog.h"
+#include "host/NoticeGlobal.h"
 #include "host/ShareProps.h"
-#include "ui/Dialogs.h"
 
 namespace host {
 namespace {
@@ -53,7 +53,7 @@ void HostScreens::record(ScreenRequest request, bool notify) {
     if (!request.detail.empty()) what += "“" + request.detail + "”";
     std::string text = "宿主程序的" + what + "不在本程序中，" +
                        (written ? "已将这次打开请求记入宿主日志。" : "这次打开请求没有记录。");
-    ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, "信息提示");
+    NoticeGlobal::instance()->showInformation(text, "信息提示");
 }
 
 std::vector<ScreenRequest> HostScreens::requests() {

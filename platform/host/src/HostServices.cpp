@@ -1,21 +1,15 @@
 #include "host/HostServices.h"
 
-#include "ReportFilterControl.h"
-#include "ReportView.h"
 #include "ado/Ado.h"
-#include "automation/Registry.h"
 #include "host/BillScreens.h"
 #include "host/Cache.h"
 #include "host/ClassDataServices.h"
 #include "host/Diagnostics.h"
 #include "host/ExcelApplication.h"
-#include "host/ExpImpMan.h"
 #include "host/FileSystemObject.h"
 #include "host/GLData.h"
-#include "host/GLView.h"
 #include "host/HostHelpers.h"
 #include "host/HostLog.h"
-#include "host/ItemPicker.h"
 #include "host/Language.h"
 #include "host/NoticeGlobal.h"
 #include "host/NumberServices.h"
@@ -23,7 +17,6 @@
 #include "host/PriceManager.h"
 #include "host/RecordSets.h"
 #include "host/ReportCatalogue.h"
-#include "host/RetailConfigManage.h"
 #include "host/RetailReportData.h"
 #include "host/SaleCredit.h"
 #include "host/SecurityInfo.h"
@@ -44,8 +37,6 @@ void registerHostServices() {
     registerSystemProfiles();
     registerNumberServices();
     registerClassDataServices();
-    registerGLView();
-    registerItemPicker();
     registerGLData();
     registerRecordSets();
     registerPriceManager();
@@ -58,12 +49,8 @@ void registerHostServices() {
     registerHostHelpers();
     registerFileSystemObject();
     registerReportCatalogue();
-    registerRetailConfigManage();
-    registerExpImpMan();
     registerSaleCredit();
     registerRetailReportData();
-    registerReportFilterControl();
-    automation::Registry::instance().addClass<ReportView>(ReportView::ProgId);
     registerExcel();
 }
 

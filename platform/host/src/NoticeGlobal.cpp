@@ -1,8 +1,8 @@
 #include "host/NoticeGlobal.h"
 
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
-#include "ui/Dialogs.h"
 
 namespace host {
 namespace {
@@ -13,19 +13,33 @@ std::string memberText(automation::Object& o, const char* name) {
     return v.isEmptyOrNull() ? std::string() : v.toString();
 }
 
+NoticePresenter& noticePresenter() {
+    static NoticePresenter p;
+    return p;
+}
+
+bool presentNotice(NoticeKind kind, const std::string& text, const std::string& title) {
+    if (!noticePresenter()) throw automation::SessionStop("nothing shows the host's notice \"" + text + "\"");
+    return noticePresenter()(kind, text, title);
+}
+
 }  // namespace
+
+void NoticeGlobal::setPresenter(NoticePresenter p) { noticePresenter() = std::move(p); }
 
 std::shared_ptr<NoticeGlobal> NoticeGlobal::instance() {
     static const auto notice = std::make_shared<NoticeGlobal>();
     return notice;
 }
 
-void NoticeGlobal::showNotice(const std::string& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, Title); }
+void NoticeGlobal::showNotice(const std::string& text) { presentNotice(NoticeKind::Information, text, Title); }
 
-void NoticeGlobal::showInformation(const std::string& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation); }
+void NoticeGlobal::showInformation(const std::string& text, const std::string& title) {
+    presentNotice(NoticeKind::Information, text, title);
+}
 
 int32_t NoticeGlobal::showQuestion(const std::string& text, const automation::Variant&) {
-    return ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, Title) == ui::vbYes ? 1 : 0;
+    return presentNotice(NoticeKind::Question, text, Title) ? 1 : 0;
 }
 
 void NoticeGlobal::showError(const automation::Variant& error, const automation::Variant&) {
@@ -44,7 +58,7 @@ void NoticeGlobal::showError(const automation::Variant& error, const automation:
         if (e.number() != 0)
             text += "\n(" + std::to_string(e.number()) + (e.source().empty() ? "" : " " + e.source()) + ")";
     }
-    ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical, "错误");
+    presentNotice(NoticeKind::Error, text, "错误");
 }
 
 const automation::ClassInfo& NoticeGlobal::classInfo() const {

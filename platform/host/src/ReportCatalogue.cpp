@@ -2,7 +2,6 @@
 
 #include "automation/Registry.h"
 #include "host/PublicReports.h"
-#include "host/ReportList.h"
 
 namespace host {
 
@@ -25,7 +24,6 @@ void ReportCatalogue::getRptByID(int32_t id) {
 void registerReportCatalogue() {
     auto& r = automation::Registry::instance();
     r.addClass<ReportCatalogue>("QelReport.rpt");
-    r.addClass<ReportList>("ZarReport.Rpt");
     r.addClass<PublicReports>("ZARMPUBLIC.Rpt");
 }
 

@@ -6,8 +6,8 @@
 #include "host/AccountSet.h"
 #include "host/HostErrors.h"
 #include "host/LoginProperties.h"
+#include "host/NoticeGlobal.h"
 #include "host/RightsTable.h"
-#include "ui/Dialogs.h"
 
 namespace host {
 
@@ -32,8 +32,8 @@ bool SecurityInfo::accessCheck(const std::string& propsString, int32_t objectTyp
                           "The user " + std::to_string(userId) + " is not a user of this account set.");
     bool allowed = !user->forbidden && rights.allows(userId, objectType, objectId, desiredAccess);
     if (!allowed && show.value_or(false)) {
-        ui::MsgBox(refusalText(objectType, objectId, desiredAccess, source.value_or("")), ui::vbInformation,
-                   RefusalTitle);
+        NoticeGlobal::instance()->showInformation(refusalText(objectType, objectId, desiredAccess, source.value_or("")),
+                                                  RefusalTitle);
     }
     return allowed;
 }

@@ -3,10 +3,9 @@
 #include <cstdlib>
 
 #include "automation/Error.h"
+#include "host/NoticeGlobal.h"
 #include "system/ProgramLauncher.h"
 #include "system/SettingsStore.h"
-#include "ui/Dialogs.h"
-#include "ui/Types.h"
 #include "workbook/Workbook.h"
 
 namespace host {
@@ -63,7 +62,7 @@ std::filesystem::path handOverWorkbook(const workbook::Workbook& book, const std
             notice += "\r\n" + e.description();
         }
     }
-    ui::MsgBox(notice, ui::vbInformation, "提示");
+    NoticeGlobal::instance()->showNotice(notice);
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "ado/ServerConnectionString.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "automation/SafeArray.h"
 #include "host/AccountSet.h"
@@ -16,6 +17,7 @@
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/WriterConnections.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/Database.h"
 #include "system/SettingsStore.h"
@@ -211,6 +213,17 @@ TEST(NoticeGlobal, NoticeQuestionAndErrorGoThroughTheDialogHost) {
     EXPECT_EQ(ui::messageBoxIcon(told.style), "Information");
     EXPECT_EQ(ui::messageBoxButtons(told.style).size(), 1u);
     EXPECT_EQ(told.title, ui::app().title());
+}
+
+TEST(NoticeGlobal, WithoutAFrontEndANoticeStopsTheSession) {
+    hosttest::registerOnce();
+    struct Restore {
+        ~Restore() { hostui::registerHostWindows(); }
+    } restore;
+    host::NoticeGlobal::setPresenter({});
+    ui::Session session("answer OK");
+    EXPECT_THROW(host::NoticeGlobal::instance()->showNotice("卡号不能为空！"), automation::SessionStop);
+    EXPECT_TRUE(session.dialogs().empty());
 }
 
 TEST(Language, CurrentLanguageAndTranslations) {

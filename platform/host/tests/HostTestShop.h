@@ -17,9 +17,9 @@
 
 #include "automation/Error.h"
 #include "automation/ErrorNumberOf.h"
-#include "host/HostServices.h"
 #include "host/LoginProperties.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "testsupport/ShopFixture.h"
 #include "testsupport/TemporaryDirectory.h"
 
@@ -41,7 +41,7 @@ insert into t_HostRight (FOwnerType, FOwnerID, FObjectType, FObjectID, FAccessMa
 
 inline void registerOnce() {
     static bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         return true;
     }();
     (void)done;

@@ -1,17 +1,12 @@
-// The report catalogue, report list, public report data and retail
-// configuration stand-ins.
+// The report catalogue and public report data stand-ins.
 #include <gtest/gtest.h>
 
 #include "ado/Recordset.h"
 #include "automation/DynamicObject.h"
-#include "automation/Registry.h"
 #include "host/ControlEventInfo.h"
 #include "host/ControlExtender.h"
 #include "host/PublicReports.h"
 #include "host/ReportCatalogue.h"
-#include "host/ReportList.h"
-#include "host/RetailConfigManage.h"
-#include "ui/Session.h"
 
 using automation::Variant;
 
@@ -42,18 +37,6 @@ TEST(ReportCatalogue, PublicReportDataNamesTheGuardingRight) {
     EXPECT_TRUE(none->eof());
 }
 
-TEST(ReportCatalogue, TheListOffersTheGroupAndReturnsTheChoice) {
-    ui::Session s("answer 2\nanswer Cancel");
-    host::ReportList list;
-    list.setGroupID(host::RetailReportGroup);
-    list.show();
-    ASSERT_TRUE(list.ok());
-    EXPECT_EQ(list.report()->rptID(), 10801);
-    list.show();
-    EXPECT_FALSE(list.ok());
-    EXPECT_EQ(s.dialogs()[0].request.choices.size(), 9u);
-}
-
 TEST(ReportCatalogue, WrappedControlEventsReachTheListeners) {
     auto control = std::make_shared<automation::DynamicObject>("ReportControl");
     auto wrapper = std::make_shared<host::ControlExtender>(control);
@@ -67,13 +50,4 @@ TEST(ReportCatalogue, WrappedControlEventsReachTheListeners) {
     wrapper->raiseObjectEvent("ShowDetailReport", {{"Report", 1}, {"Row", 2}});
     EXPECT_EQ(seen, "ShowDetailReport:2:Report");
     EXPECT_EQ(automation::objectOf(wrapper->get("Object")).className(), "ReportControl");
-}
-
-TEST(RetailConfigManage, SaysItIsNotAvailableWithoutTheStore) {
-    automation::Registry::Override o;
-    o.remove("QelMRetailConfig.RetailConfigMaintain");
-    ui::Session s("answer OK");
-    host::RetailConfigManage().showRetailConfig();
-    ASSERT_EQ(s.dialogs().size(), 1u);
-    EXPECT_EQ(s.dialogs()[0].request.text, host::RetailConfigManage::NotAvailableText);
 }

@@ -7,10 +7,10 @@
 #include "QelRetailRpt/Registration.h"
 #include "ado/Connection.h"
 #include "host/AccountSet.h"
-#include "host/HostServices.h"
 #include "host/HostSession.h"
 #include "host/PropertyBag.h"
 #include "host/RightsTable.h"
+#include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "testsupport/ShopFixture.h"
 
@@ -21,7 +21,7 @@ public:
     explicit ReportTestShop(std::string_view rows = {})
         : shop_(testsupport::ShopFixture::create(testsupport::ShopRole::StandAlone, rows)) {
         static bool registered = [] {
-            host::registerPlatform();
+            hostui::registerPlatform();
             QelRetailRpt::registerClasses();
             return true;
         }();

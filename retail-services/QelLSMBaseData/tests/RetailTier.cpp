@@ -4,14 +4,14 @@
 #include "ZarGlobal/Registration.h"
 #include "ZarVBF/Registration.h"
 #include "ado/Connection.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 
 void RetailTier::registerOnce() {
     static const bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         ZarGlobal::registerClasses();
         ZarVBF::registerClasses();
         QelLSMBaseData::registerClasses();

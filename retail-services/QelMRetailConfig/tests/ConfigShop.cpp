@@ -2,14 +2,14 @@
 
 #include "QelMRetailConfig/Registration.h"
 #include "ZarGlobal/Registration.h"
-#include "host/HostServices.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 
 namespace {
 bool registerOnce() {
     static const bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         ZarGlobal::registerClasses();
         QelMRetailConfig::registerClasses();
         return true;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigShop.h"
-#include "host/RetailConfigManage.h"
+#include "hostui/RetailConfigManage.h"
 #include "sqldb/Database.h"
 #include "ui/Session.h"
 
@@ -24,7 +24,7 @@ TEST(RetailConfigWindow, OkSavesTheChangedValuesCancelLeavesThemAlone) {
             edit grdConfig 2 1 21:00:001
             click cmdOK
         )");
-        host::RetailConfigManage().showRetailConfig();
+        hostui::RetailConfigManage().showRetailConfig();
         EXPECT_TRUE(s.dialogs().empty());
     }
     auto store = shop.store();
@@ -33,7 +33,7 @@ TEST(RetailConfigWindow, OkSavesTheChangedValuesCancelLeavesThemAlone) {
 
     {
         ui::Session s("edit grdConfig 2 9 off\nclick cmdCancel\n");
-        host::RetailConfigManage().showRetailConfig();
+        hostui::RetailConfigManage().showRetailConfig();
     }
     EXPECT_EQ(store->call("GetItemInfo", "POS", "shift_ctrl").toString(), "it's \"on\"");
 }
@@ -57,7 +57,7 @@ TEST(RetailConfigWindow, AFailedSaveIsShownAndTheWindowKeepsWhatWasTyped) {
         edit grdConfig 2 9 1
         click cmdOK
     )");
-    host::RetailConfigManage().showRetailConfig();
+    hostui::RetailConfigManage().showRetailConfig();
     auto store = shop.store();
     EXPECT_EQ(store->call("GetItemInfo", "POS", "shift_ctrl").toString(), "1");
     EXPECT_EQ(store->call("GetItemInfo", "POS", "pos_a_endtime").toString(), "22:00:001");

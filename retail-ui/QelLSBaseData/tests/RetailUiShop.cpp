@@ -8,15 +8,15 @@
 #include "ZarNLLib2/Registration.h"
 #include "ZarVBF/Registration.h"
 #include "ado/Connection.h"
-#include "host/HostServices.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
+#include "hostui/HostWindows.h"
 #include "ui/Session.h"
 
 void RetailUiShop::registerOnce() {
     static const bool done = [] {
-        host::registerPlatform();
+        hostui::registerPlatform();
         ZarGlobal::registerClasses();
         ZarVBF::registerClasses();
         ZarNLLib2::registerClasses();

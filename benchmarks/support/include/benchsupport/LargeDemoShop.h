@@ -11,7 +11,7 @@
 // the shop: made there when it does not exist yet and kept, so that later
 // runs skip the minute it takes to make. Otherwise the shop is made in a
 // temporary folder that goes with the object. Making it prints its time.
-// Call tsql::installAsDefaultExecutor() and host::registerPlatform() first.
+// Call tsql::installAsDefaultExecutor() and hostui::registerPlatform() first.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -132,6 +132,10 @@ public:
     // Conversions with VB's rules (CStr, CLng, ...). Objects give their
     // default member's value.
     std::string toString() const;
+    // The text of a value that may hold nothing: Empty, Null and Missing (an
+    // optional argument left out) give the empty text, anything else
+    // toString().
+    std::string textOrEmpty() const;
     int16_t toInteger() const;
     int32_t toLong() const;
     int64_t toLongLong() const;

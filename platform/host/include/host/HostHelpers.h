@@ -12,7 +12,7 @@
 //     "FSPicture", "FToolTip" (texts), "FISBtn", "FLeft", "FTop", "FOpt".
 // "QelBasqGLItem.ItemInfo": GetItemMaxLevel(Props, ItemClass) -> the
 //     deepest level of the class's category tree (0 when it has none).
-// "Vyx_ISIC.Chameleon": the skin control; accepts anything, changes nothing.
+// (The skin control "Vyx_ISIC.Chameleon" is a control: hostui registers it.)
 #include <string>
 #include <vector>
 

@@ -4,13 +4,14 @@
 //   cache                    its Cache (GetItem, Add, RemoveCategory)
 //   StatusBar                a status bar whose Panels(Key) have a Text
 //   ShowForm(System, FormID, ClassWord, Flag, Caption, Flag2, Listener)
-//                            the report viewer ("QelReportView.ReportView")
-//                            with its listener opens modally and returns
-//                            when it is closed; other forms (and a viewer
-//                            without a listener): the request is recorded
-//                            and the user told (see HostScreens.h); answers
-//                            Nothing
+//                            a form of the front end's (registerForm: the
+//                            report viewer "QelReportView.ReportView") with
+//                            its listener opens modally and returns when it
+//                            is closed; other forms (and one without a
+//                            listener): the request is recorded and the
+//                            user told (see HostScreens.h); answers Nothing
 //   PropsString              the login properties string of this process
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,12 @@ private:
 
 class HostMainObject : public automation::Object {
 public:
+    // Opens a form of the front end modally with its caption and listener.
+    using FormOpener = std::function<void(const std::string& caption, const automation::ObjectPtr& listener)>;
+    // The forms ShowForm opens, by form id (without regard to case); the
+    // front end registers them, since this object has no window of its own.
+    static void registerForm(const std::string& formId, FormOpener opener);
+
     std::shared_ptr<Cache> cache() const { return cache_; }
     std::shared_ptr<StatusBarObject> statusBar() const { return statusBar_; }
     automation::ObjectPtr showForm(const std::string& systemName, const std::string& formId,

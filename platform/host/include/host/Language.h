@@ -16,10 +16,8 @@
 // the program's own folder (setProgramResourceDirectory), else the folder
 // of the host services' own texts.
 //
-// "ZarFrmRes.FrmResLoader": LoadFrmResStrings(Form, Language, Dir, BaseName,
-// [Extra]) translates the captions of the form and its controls in place
-// and answers an array of the texts it changed ("name=text");
-// SetFrmFont(Form, Language) keeps the fonts and answers "".
+// The forms' translation ("ZarFrmRes.FrmResLoader") is a window service:
+// hostui/FormResourceLoader.h.
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,15 +61,6 @@ private:
     std::string directory_;
     std::string baseName_ = "J8Base";
     std::string language_ = "chs";
-};
-
-class FormResourceLoader : public automation::Object {
-public:
-    automation::Variant loadFrmResStrings(const automation::ObjectPtr& form, const std::string& language,
-                                          const std::string& directory, const std::string& baseName,
-                                          const automation::Variant& extra);
-    std::string setFrmFont(const automation::ObjectPtr& form, const std::string& language);
-    const automation::ClassInfo& classInfo() const override;
 };
 
 void registerLanguageServices();

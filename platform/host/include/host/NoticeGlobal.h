@@ -12,22 +12,36 @@
 // the front end shows (and records for scripts) through the dialog host:
 //
 //   host::NoticeGlobal::instance()->showInformation("换卡必须先联网，请先联网！");
+//
+// Nor does this service reach the user interface: the front end hands it
+// the presenter that shows a notice (hostui::registerHostWindows does).
+// Without one, a notice stops the session (automation::SessionStop), as a
+// dialog that nothing answers does.
+#include <functional>
 #include <string>
 
 #include "automation/ClassInfo.h"
 
 namespace host {
 
+enum class NoticeKind { Information, Question, Error };
+
+// Shows a notice: an information or error box with OK, or a question with
+// Yes and No (true for Yes). An empty title is the application's.
+using NoticePresenter = std::function<bool(NoticeKind kind, const std::string& text, const std::string& title)>;
+
 class NoticeGlobal : public automation::Object {
 public:
     static constexpr const char* Title = "提示";
 
     static std::shared_ptr<NoticeGlobal> instance();
+    static void setPresenter(NoticePresenter presenter);
 
     void showNotice(const std::string& text);
-    // An information box with OK under the application's title: the box a
-    // middle tier would have shown itself. Not a late-bound member.
-    void showInformation(const std::string& text);
+    // An information box with OK under a title of the caller's, by default
+    // the application's: the box a middle tier would have shown itself. Not
+    // a late-bound member.
+    void showInformation(const std::string& text, const std::string& title = {});
     int32_t showQuestion(const std::string& text, const automation::Variant& flag);
     void showError(const automation::Variant& error, const automation::Variant& params);
 

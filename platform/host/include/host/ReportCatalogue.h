@@ -7,9 +7,9 @@
 //                   the catalogue holds the id; OK False, GroupID 0 and
 //                   Report Nothing when it does not
 //
-// registerReportCatalogue() registers this class, the report list
-// ("ZarReport.Rpt", ReportList.h) and the public report data
-// ("ZARMPUBLIC.Rpt", PublicReports.h).
+// registerReportCatalogue() registers this class and the public report
+// data ("ZARMPUBLIC.Rpt", PublicReports.h); the report list, a window
+// ("ZarReport.Rpt"), is hostui's (hostui/ReportList.h).
 #include <cstdint>
 #include <memory>
 

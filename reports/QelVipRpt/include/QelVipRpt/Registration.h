@@ -1,7 +1,7 @@
 #pragma once
 // Registers the member runner "QelVipRpt.Application" and the member
 // reports' classes and filter forms (10901 to 10906). Call once at start,
-// after the host's platform (host::registerPlatform()) and the retail
+// after the host's platform and windows (hostui::registerPlatform()) and the retail
 // report framework (QelRetailRpt::registerClasses()).
 namespace QelVipRpt {
 

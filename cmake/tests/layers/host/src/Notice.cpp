@@ -1,3 +1,4 @@
 #include "host/Notice.h"
-#include "ui/Dialogs.h"
-void showInformation(const char* text) { MsgBox(text); }
+static int (*shown)(const char*) = nullptr;
+void setPresenter(int (*presenter)(const char*)) { shown = presenter; }
+void showInformation(const char* text) { shown(text); }

@@ -1,10 +1,10 @@
-#include "host/RetailConfigManage.h"
+#include "hostui/RetailConfigManage.h"
 
 #include "automation/Registry.h"
 #include "frmRetailConfig.h"
 #include "ui/Dialogs.h"
 
-namespace host {
+namespace hostui {
 
 const automation::ClassInfo& RetailConfigManage::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<RetailConfigManage>(
@@ -26,4 +26,4 @@ void registerRetailConfigManage() {
     automation::Registry::instance().addClass<RetailConfigManage>("QelRetailConfig.RetailConfigManage");
 }
 
-}  // namespace host
+}  // namespace hostui

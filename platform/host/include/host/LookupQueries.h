@@ -1,11 +1,10 @@
 #pragma once
-// A host picker: lists the records of a lookup source that match the
-// caller's filter (an SQL condition of the calling component) and the
-// search text (number starting with it, or name holding it; all records
-// when none match), asks for the choice through the dialog host, and hands
-// the choice back as a LookupResult.
+// The records a host picker or lookup list offers: the rows of a lookup
+// source that meet a condition, read as record items. The picker window
+// itself (hostui::runPicker) asks for the choice among them.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/LookupResult.h"
 #include "host/LookupSource.h"
@@ -17,6 +16,8 @@ class Recordset;
 
 namespace host {
 
+// What a picker is asked for: the source, the text typed (a number starting
+// with it, or a name holding it), the calling component's SQL condition.
 struct PickerRequest {
     LookupSource source;
     std::string search;
@@ -24,8 +25,10 @@ struct PickerRequest {
     bool multiSelect = false;
 };
 
-std::shared_ptr<LookupResult> runPicker(const std::shared_ptr<ado::Connection>& accountSet,
-                                        const PickerRequest& request);
+// The records a picker offers for a request, by number: those matching the
+// search text, or all of the filter's when none match.
+std::vector<std::shared_ptr<LookupItem>> pickerChoices(const std::shared_ptr<ado::Connection>& accountSet,
+                                                       const PickerRequest& request);
 
 // The records of a source that meet a condition, as a recordset.
 std::shared_ptr<ado::Recordset> querySource(const std::shared_ptr<ado::Connection>& accountSet,

@@ -14,7 +14,7 @@
 #include "ui/Form.h"
 #include "ui/SpreadGrid.h"
 
-namespace host {
+namespace hostui {
 
 class frmRetailConfig : public ui::Form {
 public:
@@ -41,4 +41,4 @@ private:
     std::vector<std::pair<std::string, std::string>> loaded_;  // key and value, by grid row
 };
 
-}  // namespace host
+}  // namespace hostui

@@ -27,7 +27,7 @@
 #include "lumo/Dictionary.h"
 #include "ui/Control.h"
 
-namespace host {
+namespace hostui {
 
 class ReportFilterControl : public ui::Control {
 public:
@@ -66,4 +66,4 @@ private:
 
 void registerReportFilterControl();
 
-}  // namespace host
+}  // namespace hostui

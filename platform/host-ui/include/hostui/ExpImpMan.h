@@ -25,7 +25,7 @@
 
 #include "automation/ClassInfo.h"
 
-namespace host {
+namespace hostui {
 
 class ExpImpMan : public automation::Object {
 public:
@@ -58,4 +58,4 @@ private:
 
 void registerExpImpMan();
 
-}  // namespace host
+}  // namespace hostui

@@ -1,21 +1,17 @@
-#include "host/ItemPicker.h"
+#include "hostui/ItemPicker.h"
 
+#include "Picker.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
-#include "host/Picker.h"
 
-namespace host {
+namespace hostui {
 namespace {
 
-std::string text(const automation::Variant& v) {
-    return v.isMissing() || v.isEmptyOrNull() || v.isObject() ? std::string() : v.toString();
-}
-
-LookupSource sourceOf(int32_t itemClass, const char* member) {
-    auto source = LookupSources::itemClass(itemClass);
+host::LookupSource sourceOf(int32_t itemClass, const char* member) {
+    auto source = host::LookupSources::itemClass(itemClass);
     if (!source)
         automation::raise(automation::err::InvalidCall, std::string("ZarItemLookUp.clsShowItem.") + member,
                           "There are no records of the item class " + std::to_string(itemClass) + ".");
@@ -23,10 +19,10 @@ LookupSource sourceOf(int32_t itemClass, const char* member) {
 }
 
 std::shared_ptr<lumo::Vector> records(int32_t itemClass, const std::string& filter, const char* member) {
-    auto rs = querySource(AccountSet::openCurrent(), sourceOf(itemClass, member), filter);
+    auto rs = host::querySource(host::AccountSet::openCurrent(), sourceOf(itemClass, member), filter);
     auto list = lumo::Vector::create();
     if (rs->state() != 0)
-        for (; !rs->eof(); rs->moveNext()) list->add(automation::Variant(itemOfRow(*rs)->properties()));
+        for (; !rs->eof(); rs->moveNext()) list->add(automation::Variant(host::itemOfRow(*rs)->properties()));
     return list;
 }
 
@@ -35,25 +31,25 @@ std::shared_ptr<lumo::Vector> records(int32_t itemClass, const std::string& filt
 void ItemPicker::getItem(int32_t itemClass, const automation::Variant&, const automation::Variant& search,
                          const automation::Variant& multi) {
     bool several = !multi.isMissing() && !multi.isEmptyOrNull() && multi.toBool();
-    auto result =
-        runPicker(AccountSet::openCurrent(), PickerRequest{sourceOf(itemClass, "GetItem"), text(search), {}, several});
+    auto result = runPicker(host::AccountSet::openCurrent(),
+                            host::PickerRequest{sourceOf(itemClass, "GetItem"), searchText(search), {}, several});
     selected_ = nullptr;
     selectedList_ = lumo::Vector::create();
     if (!result->returnOK()) return;
     auto chosen = result->returnObject();
-    if (auto item = std::dynamic_pointer_cast<LookupItem>(chosen)) {
+    if (auto item = std::dynamic_pointer_cast<host::LookupItem>(chosen)) {
         selected_ = item->properties();
         selectedList_->add(automation::Variant(item->properties()));
     } else if (auto list = std::dynamic_pointer_cast<lumo::Vector>(chosen)) {
         for (const auto& v : list->items())
-            if (auto i = std::dynamic_pointer_cast<LookupItem>(v.obj()))
+            if (auto i = std::dynamic_pointer_cast<host::LookupItem>(v.obj()))
                 selectedList_->add(automation::Variant(i->properties()));
         if (selectedList_->count() > 0) selected_ = selectedList_->item(1).obj();
     }
 }
 
 void ItemPicker::getAllItem(int32_t itemClass, const automation::Variant&, const automation::Variant& filter) {
-    items_ = records(itemClass, text(filter), "GetAllItem");
+    items_ = records(itemClass, searchText(filter), "GetAllItem");
 }
 
 void ItemPicker::getItemAllField(int32_t itemClass) { allItems_ = records(itemClass, {}, "GetItemAllField"); }
@@ -73,4 +69,4 @@ const automation::ClassInfo& ItemPicker::classInfo() const {
 
 void registerItemPicker() { automation::Registry::instance().addClass<ItemPicker>("ZarItemLookUp.clsShowItem"); }
 
-}  // namespace host
+}  // namespace hostui

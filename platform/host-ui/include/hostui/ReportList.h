@@ -12,7 +12,7 @@
 #include "automation/ClassInfo.h"
 #include "host/ReportObject.h"
 
-namespace host {
+namespace hostui {
 
 class ReportList : public automation::Object {
 public:
@@ -24,12 +24,12 @@ public:
     void setRptType(int32_t v) { rptType_ = v; }
     void show();
     bool ok() const { return report_ != nullptr; }
-    std::shared_ptr<ReportObject> report() const { return report_; }
+    std::shared_ptr<host::ReportObject> report() const { return report_; }
 
 private:
     int32_t groupId_ = 0;
     int32_t rptType_ = 0;
-    std::shared_ptr<ReportObject> report_;
+    std::shared_ptr<host::ReportObject> report_;
 };
 
-}  // namespace host
+}  // namespace hostui

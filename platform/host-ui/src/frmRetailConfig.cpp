@@ -2,16 +2,13 @@
 
 #include "sqltext/SqlText.h"
 
-namespace host {
+namespace hostui {
 
 namespace {
 
-std::string textOf(const automation::Variant& value) {
-    const automation::Variant v = value.value();
-    return v.isEmptyOrNull() ? std::string() : v.toString();
+std::string field(automation::Object& record, const char* name) {
+    return record.get("Item", name).value().textOrEmpty();
 }
-
-std::string field(automation::Object& record, const char* name) { return textOf(record.get("Item", name)); }
 
 }  // namespace
 
@@ -72,4 +69,4 @@ void frmRetailConfig::accept() {
     unload();
 }
 
-}  // namespace host
+}  // namespace hostui

@@ -9,7 +9,7 @@
 
 #include "automation/Error.h"
 #include "automation/Registry.h"
-#include "host/ExpImpMan.h"
+#include "hostui/ExpImpMan.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/TemporaryDirectory.h"
@@ -22,9 +22,9 @@ void letAt(automation::Object& o, const char* property, int32_t index, const aut
     o.invokeByName(property, automation::CallType::Let, args);
 }
 
-std::shared_ptr<host::ExpImpMan> manager() {
-    host::registerExpImpMan();
-    auto man = std::dynamic_pointer_cast<host::ExpImpMan>(automation::CreateObject("ZarExpImp80.ExpImpMan"));
+std::shared_ptr<hostui::ExpImpMan> manager() {
+    hostui::registerExpImpMan();
+    auto man = std::dynamic_pointer_cast<hostui::ExpImpMan>(automation::CreateObject("ZarExpImp80.ExpImpMan"));
     man->let("Cols", 2);
     man->let("Rows", 2);
     letAt(*man, "ColCaption", 1, automation::Variant("卡号"));

@@ -1,5 +1,6 @@
 #include "ReportFilterControl.h"
 
+#include "Picker.h"
 #include "ado/Connection.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/ClassInfo.h"
@@ -7,13 +8,12 @@
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/LookupSource.h"
-#include "host/Picker.h"
 #include "host/UserProfile.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ScriptVerbs.h"
 
-namespace host {
+namespace hostui {
 
 namespace {
 
@@ -76,7 +76,7 @@ void ReportFilterControl::formLoaded() {
 }
 
 void ReportFilterControl::loadStored() {
-    UserProfile profile;
+    host::UserProfile profile;
     profile.load(kProfileName, profileFile());
     automation::Variant section = profile.dictionary()->getValue(kSection);
     if (!section.isObject()) return;
@@ -88,7 +88,7 @@ void ReportFilterControl::loadStored() {
 }
 
 void ReportFilterControl::store(const lumo::Dictionary& values) {
-    UserProfile profile;
+    host::UserProfile profile;
     profile.load(kProfileName, profileFile());
     auto section = lumo::Dictionary::create();
     for (int32_t i = 1; i <= values.count(); ++i)
@@ -142,17 +142,17 @@ void ReportFilterControl::lookup(int boxIndex) {
     events().raise("RequestLookup", std::span<automation::Variant>(args, 4));
     events().raise("LookupRequest", std::span<automation::Variant>(args, 3));
     const int32_t listNo = args[1].isEmptyOrNull() ? 0 : args[1].toLong();
-    auto source = LookupSources::itemClass(listNo);
+    auto source = host::LookupSources::itemClass(listNo);
     if (!source) return;  // no list (713 brands): the box keeps what was typed
     const std::string condition = args[2].isEmptyOrNull() ? std::string() : args[2].toString();
     if (!condition.empty()) {
         // The form's condition names the list's rows "x2".
         source->query = "select * from (" + source->query + ") x2 where " + condition;
     }
-    PickerRequest request{*source, box->get("Text").toString(), {}, false};
-    auto result = runPicker(AccountSet::openCurrent(), request);
+    host::PickerRequest request{*source, box->get("Text").toString(), {}, false};
+    auto result = runPicker(host::AccountSet::openCurrent(), request);
     if (!result->returnOK()) return;
-    auto item = std::dynamic_pointer_cast<LookupItem>(result->returnObject());
+    auto item = std::dynamic_pointer_cast<host::LookupItem>(result->returnObject());
     if (item) box->let("Text", item->number());
 }
 
@@ -171,4 +171,4 @@ void registerReportFilterControl() {
     automation::Registry::instance().addClass<ReportFilterControl>("Qel_GRFC.ReportFilter");
 }
 
-}  // namespace host
+}  // namespace hostui

@@ -1,18 +1,14 @@
-#include "host/GLView.h"
+#include "hostui/GLView.h"
 
+#include "Picker.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
-#include "host/Picker.h"
 #include "lumo/Dictionary.h"
 
-namespace host {
+namespace hostui {
 namespace {
-
-std::string text(const automation::Variant& v) {
-    return v.isMissing() || v.isEmptyOrNull() || v.isObject() ? std::string() : v.toString();
-}
 
 // An entry of an options dictionary, Empty when there is none.
 automation::Variant option(const automation::Variant& options, const char* key) {
@@ -21,18 +17,18 @@ automation::Variant option(const automation::Variant& options, const char* key) 
     return {};
 }
 
-automation::ObjectPtr pick(PickerRequest request) { return runPicker(AccountSet::openCurrent(), request); }
+automation::ObjectPtr pick(host::PickerRequest request) { return runPicker(host::AccountSet::openCurrent(), request); }
 
 }  // namespace
 
 automation::ObjectPtr GLView::itemLookup(int32_t itemClass, const automation::Variant& search,
                                          const automation::Variant& filter, const automation::Variant& options) {
-    auto source = LookupSources::itemClass(itemClass);
+    auto source = host::LookupSources::itemClass(itemClass);
     if (!source)
         automation::raise(automation::err::InvalidCall, "QelCorvGLView.GLView.ItemLookup",
                           "There is no picker for the item class " + std::to_string(itemClass) + ".");
-    PickerRequest request{*source, text(search), text(filter), false};
-    if (request.search.empty()) request.search = text(option(options, "Search"));
+    host::PickerRequest request{*source, searchText(search), searchText(filter), false};
+    if (request.search.empty()) request.search = searchText(option(options, "Search"));
     auto multi = option(options, "MultiSlt");
     request.multiSelect = !multi.isEmptyOrNull() && multi.toBool();
     return pick(request);
@@ -40,26 +36,27 @@ automation::ObjectPtr GLView::itemLookup(int32_t itemClass, const automation::Va
 
 automation::ObjectPtr GLView::subMesLookup(int32_t typeId, const automation::Variant& search,
                                            const automation::Variant& filter) {
-    return pick(PickerRequest{LookupSources::subMessages(typeId), text(search), text(filter), false});
+    return pick(
+        host::PickerRequest{host::LookupSources::subMessages(typeId), searchText(search), searchText(filter), false});
 }
 
 automation::ObjectPtr GLView::unitLookup(int32_t unitGroupId, const automation::Variant& search) {
-    return pick(PickerRequest{LookupSources::units(unitGroupId), text(search), {}, false});
+    return pick(host::PickerRequest{host::LookupSources::units(unitGroupId), searchText(search), {}, false});
 }
 
 automation::ObjectPtr GLView::currencyLookup(const automation::Variant& search, const automation::Variant&) {
-    return pick(PickerRequest{LookupSources::currencies(), text(search), {}, false});
+    return pick(host::PickerRequest{host::LookupSources::currencies(), searchText(search), {}, false});
 }
 
 automation::ObjectPtr GLView::accountLookup(const automation::Variant& search, const automation::Variant&,
                                             const automation::Variant& options) {
-    PickerRequest request{LookupSources::accounts(), text(search), {}, false};
-    if (std::string filter = text(option(options, "FFilter")); !filter.empty()) request.search = filter;
+    host::PickerRequest request{host::LookupSources::accounts(), searchText(search), {}, false};
+    if (std::string filter = searchText(option(options, "FFilter")); !filter.empty()) request.search = filter;
     return pick(request);
 }
 
 automation::ObjectPtr GLView::settTypeLookup(const automation::Variant& search) {
-    return pick(PickerRequest{LookupSources::settlementTypes(), text(search), {}, false});
+    return pick(host::PickerRequest{host::LookupSources::settlementTypes(), searchText(search), {}, false});
 }
 
 const automation::ClassInfo& GLView::classInfo() const {
@@ -78,4 +75,4 @@ void registerGLView() {
     automation::Registry::instance().addClass<GLView>("QelCorvGLView.GLView", {"ZarCorvGLView.GLView"});
 }
 
-}  // namespace host
+}  // namespace hostui

@@ -18,7 +18,7 @@
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
-namespace host {
+namespace hostui {
 
 class ItemPicker : public automation::Object {
 public:
@@ -43,4 +43,4 @@ private:
 
 void registerItemPicker();
 
-}  // namespace host
+}  // namespace hostui

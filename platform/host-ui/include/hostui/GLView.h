@@ -19,7 +19,7 @@
 
 #include "automation/ClassInfo.h"
 
-namespace host {
+namespace hostui {
 
 class GLView : public automation::Object {
 public:
@@ -38,4 +38,4 @@ public:
 
 void registerGLView();
 
-}  // namespace host
+}  // namespace hostui

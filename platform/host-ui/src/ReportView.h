@@ -28,8 +28,11 @@
 #include "ui/ListView.h"
 
 namespace host {
-
 class ControlExtender;
+}
+
+namespace hostui {
+
 class ReportControl;
 
 class ReportView : public ui::Form {
@@ -46,7 +49,7 @@ public:
 
     // What the report control asks for.
     void showReport(const automation::ObjectPtr& report);
-    const std::shared_ptr<ControlExtender>& extender() const { return extender_; }
+    const std::shared_ptr<host::ControlExtender>& extender() const { return extender_; }
     const automation::ObjectPtr& runner() const { return runner_; }
 
     ui::Label& lblName = add<ui::Label>("lblName");
@@ -89,7 +92,7 @@ private:
     void forEachRow(int first, int count, const std::function<void(const std::vector<std::string>&)>& each) const;
 
     std::shared_ptr<ReportControl> control_;
-    std::shared_ptr<ControlExtender> extender_;
+    std::shared_ptr<host::ControlExtender> extender_;
     automation::ObjectPtr listener_;
     automation::ObjectPtr runner_;
     std::vector<Column> columns_;
@@ -113,4 +116,4 @@ private:
     std::string systemName_;
 };
 
-}  // namespace host
+}  // namespace hostui

@@ -1,11 +1,11 @@
-#include "host/ReportList.h"
+#include "hostui/ReportList.h"
 
 #include <vector>
 
 #include "host/ReportDefinitions.h"
 #include "ui/Dialogs.h"
 
-namespace host {
+namespace hostui {
 
 const automation::ClassInfo& ReportList::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<ReportList>("Rpt", [](auto& c) {
@@ -20,12 +20,12 @@ const automation::ClassInfo& ReportList::classInfo() const {
 
 void ReportList::show() {
     report_ = nullptr;
-    std::vector<const ReportDefinition*> offered;
+    std::vector<const host::ReportDefinition*> offered;
     ui::DialogRequest request;
     request.kind = ui::DialogKind::Picker;
     request.title = "报表列表";
     request.text = "请选择报表";
-    for (const auto& d : reportDefinitions()) {
+    for (const auto& d : host::reportDefinitions()) {
         if (d.groupId != groupId_) continue;
         offered.push_back(&d);
         request.choices.push_back(std::to_string(d.id) + " " + d.name);
@@ -33,7 +33,7 @@ void ReportList::show() {
     ui::DialogAnswer answer = ui::ShowDialog(request);
     if (answer.cancelled() || answer.picks.empty()) return;
     size_t pick = static_cast<size_t>(answer.picks.front());
-    if (pick < offered.size()) report_ = std::make_shared<ReportObject>(*offered[pick]);
+    if (pick < offered.size()) report_ = std::make_shared<host::ReportObject>(*offered[pick]);
 }
 
-}  // namespace host
+}  // namespace hostui

@@ -1,4 +1,4 @@
-#include "host/ExpImpMan.h"
+#include "hostui/ExpImpMan.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "lumo/Dictionary.h"
 #include "ui/Dialogs.h"
 
-namespace host {
+namespace hostui {
 
 namespace {
 
@@ -54,7 +54,7 @@ int32_t ExpImpMan::colWidth(int32_t col) const {
 
 bool ExpImpMan::exportData(const std::string& title, automation::Variant&, automation::Variant&) {
     // The title is a caption: proposed as a plain name in the export folder, never as a path of its own.
-    const std::filesystem::path proposed = proposedExportFile(title, "引出数据", ".txt");
+    const std::filesystem::path proposed = host::proposedExportFile(title, "引出数据", ".txt");
     std::string path = ui::ShowSaveFile(title, "文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*",
                                         proposed.parent_path().string(), proposed.string());
     if (path.empty()) return false;
@@ -93,4 +93,4 @@ void ExpImpMan::writeFile(const std::string& path) {
 
 void registerExpImpMan() { automation::Registry::instance().addClass<ExpImpMan>("ZarExpImp80.ExpImpMan"); }
 
-}  // namespace host
+}  // namespace hostui

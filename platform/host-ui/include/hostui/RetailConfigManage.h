@@ -8,7 +8,7 @@
 // available and returns.
 #include "automation/ClassInfo.h"
 
-namespace host {
+namespace hostui {
 
 class RetailConfigManage : public automation::Object {
 public:
@@ -24,4 +24,4 @@ public:
 
 void registerRetailConfigManage();
 
-}  // namespace host
+}  // namespace hostui

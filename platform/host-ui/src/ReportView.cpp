@@ -19,11 +19,9 @@
 #include "ui/Types.h"
 #include "vb/Format.h"
 
-namespace host {
+namespace hostui {
 
 namespace {
-
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
 // The object a member answers, nullptr for Nothing or no object.
 automation::ObjectPtr objectOf(const automation::ObjectPtr& owner, const char* member) {
@@ -39,7 +37,7 @@ bool isOK(const automation::ObjectPtr& runner) {
 
 std::string errorOf(const automation::ObjectPtr& runner) {
     auto result = std::dynamic_pointer_cast<lumo::Dictionary>(objectOf(runner, "Result"));
-    return result ? textOf(result->getValue("Error", std::string())) : std::string();
+    return result ? result->getValue("Error", std::string()).textOrEmpty() : std::string();
 }
 
 std::string cellText(const automation::Variant& v, const std::string& type) {
@@ -79,7 +77,7 @@ ReportView::ReportView() : Form("frmReportView") {
     setWidth(12000);
     setHeight(8000);
     control_ = std::make_shared<ReportControl>(this);
-    extender_ = std::make_shared<ControlExtender>(control_);
+    extender_ = std::make_shared<host::ControlExtender>(control_);
     lvwRows.setView(3);
     lvwRows.setFullRowSelect(true);
     const std::pair<ui::CommandButton*, const char*> buttons[] = {
@@ -176,7 +174,7 @@ void ReportView::display() {
         int spanned = 0;
         for (int32_t i = 1; i <= vector.count(); ++i) {
             auto& column = automation::objectOf(vector.item(i));
-            std::string caption = textOf(column.get("Item", "FColCaption"));
+            std::string caption = column.get("Item", "FColCaption").textOrEmpty();
             if (!caption.empty() && caption.back() == '$') caption.pop_back();
             int marks = 0;
             while (caption.size() >= 2 && caption.compare(caption.size() - 2, 2, "+|") == 0) {
@@ -187,7 +185,7 @@ void ReportView::display() {
                 group = caption;
                 spanned = marks + 1;
             }
-            const std::string second = textOf(column.get("Item", "FHeadSecond"));
+            const std::string second = column.get("Item", "FHeadSecond").textOrEmpty();
             if (spanned > 0) {
                 caption = second.empty() ? group : group + "/" + second;
                 --spanned;
@@ -198,11 +196,11 @@ void ReportView::display() {
             automation::Variant hide = column.get("Item", "FForceHide");
             if (!visible || (!hide.isEmptyOrNull() && hide.toBool())) continue;
             columns_.push_back(
-                {caption, textOf(column.get("Item", "FColName")), textOf(column.get("Item", "FColType"))});
+                {caption, column.get("Item", "FColName").textOrEmpty(), column.get("Item", "FColType").textOrEmpty()});
         }
     }
     automation::ObjectPtr property = objectOf(runner_, "Property");
-    lblName.setCaption(property ? textOf(property->get("Item", "Name")) : "");
+    lblName.setCaption(property ? property->get("Item", "Name").textOrEmpty() : "");
     std::string title;
     for (const std::string& line : titleLines()) title += (title.empty() ? "" : "  ") + line;
     lblTitle.setCaption(title);
@@ -224,7 +222,7 @@ std::vector<std::string> ReportView::titleLines() const {
     if (!title) return lines;
     auto& vector = *title;
     for (int32_t i = 1; i <= vector.count(); ++i)
-        lines.push_back(textOf(automation::objectOf(vector.item(i)).get("Item", "FCaption")));
+        lines.push_back(automation::objectOf(vector.item(i)).get("Item", "FCaption").textOrEmpty());
     return lines;
 }
 
@@ -307,7 +305,7 @@ void ReportView::print() {
 void ReportView::exportRows() {
     const std::string name = lblName.caption().empty() ? "报表" : lblName.caption();
     // The report's caption as a plain name in the export folder, never as a path of its own.
-    const std::filesystem::path proposed = proposedExportFile(name, "报表", ".csv");
+    const std::filesystem::path proposed = host::proposedExportFile(name, "报表", ".csv");
     const std::string path = ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt",
                                               proposed.parent_path().string(), proposed.string());
     if (path.empty()) return;
@@ -344,4 +342,4 @@ void ReportView::exportRows() {
     ui::MsgBox("已引出到 " + path, ui::vbInformation, "报表");
 }
 
-}  // namespace host
+}  // namespace hostui

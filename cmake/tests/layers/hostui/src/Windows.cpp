@@ -1,0 +1,3 @@
+#include "host/Notice.h"
+#include "ui/Dialogs.h"
+void registerWindows() { setPresenter(MsgBox); }

@@ -1,0 +1,2 @@
+#include "shared/Shared.h"
+int twice(int n) { return 2 * n; }

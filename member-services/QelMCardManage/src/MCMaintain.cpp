@@ -4,12 +4,12 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
-#include "ZarVBF/Language.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "ado/RecordsetChecks.h"
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
+#include "host/Language.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -177,7 +177,7 @@ void MCMaintain::logMoneyOperation(int16_t logType, const std::string& text) {
     } catch (...) {
         auto error = automation::TrapError();
         automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.WriteLog",
-                          ZarVBF::translate("操作日志未能写入，本次操作没有保存：") + error.description);
+                          host::translate("操作日志未能写入，本次操作没有保存：") + error.description);
     }
 }
 

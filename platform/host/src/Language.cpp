@@ -84,6 +84,17 @@ std::string resourceDirectory() {
     return HOST_RESOURCE_DIR;
 }
 
+std::string translate(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string(text);
+    const size_t last = text.find_last_not_of(' ');
+    ResourceLoader loader;
+    loader.setLanguageID(currentLanguage());
+    auto found = loader.find(std::string(text.substr(first, last - first + 1)));
+    if (!found || found->empty()) return std::string(text);
+    return std::string(text.substr(0, first)) + *found + std::string(text.substr(last + 1));
+}
+
 const automation::ClassInfo& LangInfo::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<LangInfo>(
         "LangInfo", [](auto& c) { c.property("CurrentLanguage", &LangInfo::currentLanguageMember); });

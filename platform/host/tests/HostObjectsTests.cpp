@@ -14,6 +14,7 @@
 #include "host/HostMainObject.h"
 #include "host/HostScreens.h"
 #include "host/HostSession.h"
+#include "host/Language.h"
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/WriterConnections.h"
@@ -246,6 +247,11 @@ TEST(Language, CurrentLanguageAndTranslations) {
     EXPECT_EQ(hosttest::errorOf([&] { loader->call("LoadString", "没有的文字"); }), automation::err::InvalidCall);
     loader->let("LanguageID", "chs");
     EXPECT_EQ(loader->call("LoadString", "没有的文字").toString(), "没有的文字") << "the keys are the Chinese texts";
+
+    // A tier's own text, in the login's language from the host's texts.
+    sys::SettingsStore::current().setValue("HKLM\\SOFTWARE\\Tessary\\Retail", "ResourceDir", dir.path().string());
+    EXPECT_EQ(host::translate(" 信息提示 "), " Information ");
+    EXPECT_EQ(host::translate("没有的文字"), "没有的文字");
 
     auto form = std::make_shared<ui::Form>("frmTest");
     form->setCaption("信息提示");

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "automation/ClassInfo.h"
 
@@ -33,6 +34,10 @@ std::string resourceDirectory();
 // host services and the components), used when neither the environment nor
 // the settings name one.
 void setProgramResourceDirectory(std::string directory);
+// A text of a tier without a window into this process's language, from the
+// host's texts (J8Base, whose keys are the Simplified Chinese texts; blanks
+// around the text are kept); the text as written when none is found.
+std::string translate(std::string_view text);
 
 class LangInfo : public automation::Object {
 public:

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "QelRetailRpt/Registration.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
@@ -96,6 +97,7 @@ int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
     tsql::installAsDefaultExecutor();
     hostui::registerPlatform();
+    QelRetailRpt::registerClasses();  // the reports' queries
     const benchsupport::LargeDemoShop shop("RETAIL_BENCH_SHOP", "retail-reports");
     const std::string& file = shop.file();
     const std::string login = shop.login();

@@ -1,7 +1,8 @@
 #include "host/RetailReportData.h"
 
-#include "RetailQueryParts.h"
-#include "RetailReportQueries.h"
+#include <map>
+#include <mutex>
+
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -14,10 +15,26 @@
 namespace host {
 
 namespace {
-// One definition of the service's error number and source, shared with the
-// query builders (a second copy clashed with theirs in a unity batch).
-using retailquery::kFailed;
-using retailquery::kSource;
+
+constexpr int32_t kFailed = -7000;
+constexpr const char* kSource = "QelMRetailRpt.GLData.GetRptData";
+
+struct RegisteredQueries {
+    std::mutex mutex;
+    std::map<int32_t, RetailReportQueryBuilder> builders;
+};
+
+RegisteredQueries& registeredQueries() {
+    static RegisteredQueries queries;
+    return queries;
+}
+
+RetailReportQueryBuilder queryOf(int32_t rptId) {
+    auto& queries = registeredQueries();
+    std::lock_guard lock(queries.mutex);
+    auto it = queries.builders.find(rptId);
+    return it == queries.builders.end() ? nullptr : it->second;
+}
 
 std::vector<int32_t> rightsClasses(ado::Connection& db) {
     std::vector<int32_t> classes;
@@ -26,6 +43,12 @@ std::vector<int32_t> rightsClasses(ado::Connection& db) {
     return classes;
 }
 }  // namespace
+
+void RetailReportData::registerQuery(int32_t rptId, RetailReportQueryBuilder builder) {
+    auto& queries = registeredQueries();
+    std::lock_guard lock(queries.mutex);
+    queries.builders[rptId] = std::move(builder);
+}
 
 const automation::ClassInfo& RetailReportData::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<RetailReportData>("GLData", [](auto& c) {
@@ -45,10 +68,11 @@ std::shared_ptr<ado::Recordset> RetailReportData::getRptData(const std::string& 
         RetailReportLogin login;
         login.userId = LoginProperties::parse(loginProperties).userId();
         login.rightsClasses = rightsClasses(*db);
+        auto build = queryOf(rptId_);
+        if (!build) automation::raise(kFailed, kSource, "报表 " + std::to_string(rptId_) + " 的数据尚未提供");
         auto empty = lumo::Dictionary::create();
-        auto query = retailReportQuery(rptId_, filter ? *filter : *empty, login, *db);
-        if (!query) automation::raise(kFailed, kSource, "报表 " + std::to_string(rptId_) + " 的数据尚未提供");
-        auto rows = lastResultRecordset(db, query->sql, query->values);
+        const RetailReportQuery query = build(filter ? *filter : *empty, login, *db);
+        auto rows = lastResultRecordset(db, query.sql, query.values);
         rows->setActiveConnection(automation::Variant(nullptr));
         return rows;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "RetailReports.h"
 
 #include "QelRetailRpt/Bar.h"
+#include "RetailQueryParts.h"
 #include "RetailQueryReport.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
@@ -10,6 +11,50 @@
 #include "vb/Strings.h"
 
 namespace QelRetailRpt {
+
+namespace retailquery {
+
+// The query of 10801, retail journal, one row per sale line (FSumSort 1): FID, FOperDate,
+//   FNumber, FName, FModel, FBrNo, FAuxiName, FAuxPropName, FUnitName, FQty,
+//   FSalePrice, FSaleAmount, FPrice, FAmount, FDiscRate, FDiscountAmount,
+//   FSaleWay, FDiscountType, FCashierID, FCashier, Fstocknum, Fstockname,
+//   FPos, FMemo, FVoucherNo. Returns count negative. Keys: BDate, EDate,
+//   BLowNo (ticket number contains), BItemNumber/EItemNumber,
+//   BStockNumber/EStockNumber and BStockNum/EStockNum (the branch's
+//   warehouse), BCashier, BSaler, BPos, BMCNumber, BBrand (contains),
+//   BBranchNum/EBranchNum, AuxPropName.
+RetailReportQuery retailJournal(const FilterReader& f, const RetailReportLogin&, ado::Connection&) {
+    Conditions where;
+    where.period(f, "s.FOperDate");
+    where.contains("s.FFlowNo", f.text("BLowNo"));
+    where.range("i.FNumber", f.text("BItemNumber"), f.text("EItemNumber"));
+    where.range("b.FNumber", f.text("BStockNumber"), f.text("EStockNumber"));
+    where.range("b.FNumber", f.text("BStockNum"), f.text("EStockNum"));
+    where.equal("s.FCashierNo", f.text("BCashier"));
+    where.equal("s.FSaleMan", f.text("BSaler"));
+    where.equal("s.FPosNo", f.text("BPos"));
+    where.equal("s.FCardId", f.text("BMCNumber"));
+    where.contains("i.FBrand", f.text("BBrand"));
+    where.range("s.FBranchNo", f.text("BBranchNum"), f.text("EBranchNum"));
+    where.equal("a.FName", f.text("AuxPropName"));
+    RetailReportQuery q;
+    q.sql =
+        "select s.FFlowNo as FID, convert(varchar(19), s.FOperDate, 120) as FOperDate, i.FNumber, i.FName, "
+        "i.FModel, s.FBarCode as FBrNo, isnull(a.FName, '') as FAuxiName, isnull(a.FName, '') as FAuxPropName, "
+        "u.FName as FUnitName, " +
+        signedValue("FSaleQty", "FQty") + ", s.FSalePrice, " + signedValue("FSaleMoney", "FSaleAmount") +
+        ", s.FPrice, " + signedValue("FAmount", "FAmount") + ", s.FDiscRate, " +
+        signedValue("FDiscountAmount", "FDiscountAmount") +
+        ", case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, isnull(s.FDiscountType, '') as "
+        "FDiscountType, s.FCashierNo as FCashierID, isnull(h.FCashierName, '') as FCashier, b.FNumber as "
+        "Fstocknum, b.FName as Fstockname, s.FPosNo as FPos, isnull(s.FMemo, '') as FMemo, isnull(s.FOldFlowNo, "
+        "'') as FVoucherNo, 1 as FSumSort" +
+        kSaleLines + where.text() + " order by s.FOperDate, s.FFlowNo, s.FComNo";
+    q.values = where.values();
+    return q;
+}
+
+}  // namespace retailquery
 
 namespace {
 
@@ -84,6 +129,7 @@ public:
 }  // namespace
 
 void registerRpt10801() {
+    retailquery::registerQuery(10801, retailquery::retailJournal);
     registerReportClass("Rpt10801", [] { return std::make_shared<Rpt10801>(); });
 }
 

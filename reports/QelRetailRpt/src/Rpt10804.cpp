@@ -2,16 +2,93 @@
 // column per pay way used in the period, read from the cashier day totals.
 #include "RetailReports.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include "QelRetailRpt/Bar.h"
+#include "RetailQueryParts.h"
 #include "RetailQueryReport.h"
 #include "RptModule.h"
+#include "ado/Connection.h"
 #include "automation/Error.h"
+#include "host/AccountSet.h"
 #include "modRptFunctions.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Strings.h"
 
 namespace QelRetailRpt {
+
+namespace retailquery {
+
+// The query of 10804, cashier summary from the cashier day totals: FID and FCashierName
+//   and FCashierNumber (GroupBy 0), FOperDate (ShowByDay 1), "Col" + pay
+//   way per pay way of the period but gifts, FRmbTotal, FBDate, FEDate;
+//   a total row (FSumSort 101). Keys: BDate, EDate (whole days),
+//   BCashier/eCASHIER, BBranchNum/EBranchNum, GroupBy, ShowByDay.
+bool isPayWayCode(const std::string& code) {
+    return !code.empty() && std::all_of(code.begin(), code.end(),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+RetailReportQuery cashierSummary(const FilterReader& f, const RetailReportLogin&, ado::Connection& db) {
+    Conditions where;
+    // Day totals are kept per day: the period is whole days.
+    if (auto from = f.date("BDate")) where.add("d.FOperDate >= ?", from->substr(0, 10));
+    if (auto to = f.date("EDate")) where.add("d.FOperDate < ?", nextDay(*to));
+    // The report declares one column per pay way of the period, whoever
+    // took it: the rows carry exactly those fields.
+    const Conditions period = where;
+    where.range("d.FCashierNo", f.text("BCashier"), f.text("ECashier"));
+    where.range("d.FBranchNo", f.text("BBranchNum"), f.text("EBranchNum"));
+    const bool byCashier = f.text("GroupBy").empty() || f.text("GroupBy") == "0";
+    const bool byDay = f.number("ShowByDay", 0) != 0;
+
+    // One column per pay way of the period, gifts left out.
+    std::vector<std::string> ways;
+    auto found = host::runSql(
+        db, "select distinct rtrim(d.FPayWay) from T_Pos_CasherDaysum d where 1 = 1" + period.text(), period.values());
+    if (auto* rows = found.lastResultSet())
+        for (size_t r = 0; r < rows->rowCount(); ++r) {
+            const std::string code = rows->at(r, 0).toText();
+            std::string upper = code;
+            std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+            if (upper != "GIF" && isPayWayCode(code)) ways.push_back(code);
+        }
+    std::sort(ways.begin(), ways.end());
+    std::string columns;
+    std::vector<sqldb::Value> wayValues;
+    for (const std::string& way : ways) {
+        columns += ", sum(case when rtrim(d.FPayWay) = ? then d.FAmount else 0 end) as Col" + way;
+        wayValues.emplace_back(way);
+    }
+    const std::string takings =
+        ", sum(case when upper(rtrim(d.FPayWay)) = 'GIF' then 0 else d.FRmbAmount end) as FRmbTotal, "
+        "convert(varchar(19), min(d.FBDate), 120) as FBDate, convert(varchar(19), max(d.FEDate), 120) as FEDate";
+    const std::string from =
+        " from T_Pos_CasherDaysum d left join T_Pos_cashier h on h.FCashierNo = d.FCashierNo "
+        "where 1 = 1" +
+        where.text();
+    const std::string day = "convert(varchar(10), d.FOperDate, 120)";
+    std::string keys;
+    if (byCashier) keys = "d.FCashierNo";
+    if (byDay) keys += std::string(keys.empty() ? "" : ", ") + day;
+    RetailReportQuery q;
+    q.sql = "select " + std::string(byCashier ? "d.FCashierNo" : "''") + " as FID, " +
+            (byCashier ? "max(isnull(h.FCashierName, ''))" : "''") + " as FCashierName, " + (byDay ? day : "''") +
+            " as FOperDate" + columns + takings + ", " + (byCashier ? "d.FCashierNo" : "''") +
+            " as FCashierNumber, 1 as FSumSort" + from + (keys.empty() ? "" : " group by " + keys) +
+            " union all select '合计', '', ''" + columns + takings + ", '', 101" + from +
+            " order by FSumSort, FID, FOperDate";
+    for (int half = 0; half < 2; ++half) {
+        q.values.insert(q.values.end(), wayValues.begin(), wayValues.end());
+        q.values.insert(q.values.end(), where.values().begin(), where.values().end());
+    }
+    return q;
+}
+
+}  // namespace retailquery
 
 namespace {
 
@@ -76,6 +153,7 @@ private:
 }  // namespace
 
 void registerRpt10804() {
+    retailquery::registerQuery(10804, retailquery::cashierSummary);
     registerReportClass("Rpt10804", [] { return std::make_shared<Rpt10804>(); });
 }
 

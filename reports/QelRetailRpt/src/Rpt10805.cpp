@@ -2,10 +2,57 @@
 // sales document; grouping 2 moves the assembler pair to the front.
 #include "RetailReports.h"
 
+#include "RetailQueryParts.h"
 #include "RetailQueryReport.h"
 #include "modRptFunctions.h"
 
 namespace QelRetailRpt {
+
+namespace retailquery {
+
+// The query of 10805, salesclerk commission per sale line with subtotals per salesclerk
+//   (GroupBy 0) or salesclerk and item (1) (101) and a total (102). Keys:
+//   BDate, EDate, BItemNumber/EItemNumber, BSaleMan/ESaleMan,
+//   BBusinessMan/EBusinessMan, BBranch/EBranch, BarCode, GroupBy,
+//   DisSumOnly.
+RetailReportQuery salesclerkCommission(const FilterReader& f, const RetailReportLogin& login, ado::Connection&) {
+    Conditions where;
+    where.period(f, "s.FOperDate");
+    where.range("i.FNumber", f.text("BItemNumber"), f.text("EItemNumber"));
+    where.range("s.FSaleMan", f.text("BSaleMan"), f.text("ESaleMan"));
+    where.noSource(f.text("BBusinessMan") + f.text("EBusinessMan"));
+    where.range("s.FBranchNo", f.text("BBranch"), f.text("EBranch"));
+    where.equal("s.FBarCode", f.text("BarCode"));
+    where.rights(login, kBranchClass, "b");
+    where.rights(login, kCashierClass, "h");
+    const bool byItem = f.number("GroupBy", 0) == 1;
+    const std::string lines =
+        "s.FSaleMan as Fsalemanno, isnull(m.FSaleName, '') as Fsalemanname, i.FNumber as Fitemno, i.FName as "
+        "Fitemname, isnull(s.FBarCode, '') as Fbarcode, isnull(u.FName, '') as FunitName, '' as FdivideType, '' as "
+        "FreturnRate, b.FNumber as Fbranchno, b.FName as Fbranchname, s.FFlowNo as Fbillno, " +
+        signedValue("FSaleQty", "FQty") + ", " + signedValue("FSaleMoney", "FSalemoney") +
+        ", null as FdivideAmt, '' as FcustomerNo, '' as FcustomerName, isnull(s.FCardId, '') as FVipNo, "
+        "isnull(c.FVipName, '') as FVipName, '' as FbusinessmanNo, '' as FbusinessmanName, (select p.FTradePrice from "
+        "t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as Fretailprice, (select p.FSalePrice "
+        "from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as Fsaleprice, (select p.FVipPrice "
+        "from t_ItemPrice p where p.FItemID = s.FItemID and p.FUnitID = s.FUnitID) as FVipprice, '' as FEmpNo, '' as "
+        "FEmpName, 1 as FSumSort, s.FOperDate as FSortDate";
+    const std::string sums =
+        "sum(FQty) as FQty, sum(FSalemoney) as FSalemoney, null, '', '', '', '', '', '', null, "
+        "null, null, '', ''";
+    const std::string detail = "select * from #r";
+    const std::string subtotals = "select Fsalemanno, max(Fsalemanname), " +
+                                  std::string(byItem ? "Fitemno, max(Fitemname)" : "'', ''") +
+                                  ", '', '', '', '', '', '', '小计', " + sums +
+                                  ", 101, null from #r group by Fsalemanno" + (byItem ? ", Fitemno" : "");
+    const std::string total = "select '合计', '', '', '', '', '', '', '', '', '', '', " + sums + ", 102, null from #r";
+    // Each salesclerk's (and item's) lines, then their subtotal; the total last.
+    return withSums(lines, where, detail, subtotals, total, f.number("DisSumOnly", 0) != 0,
+                    "case when FSumSort = 102 then 1 else 0 end, Fsalemanno, " +
+                        std::string(byItem ? "Fitemno, " : "") + "FSumSort, FSortDate, Fbillno");
+}
+
+}  // namespace retailquery
 
 namespace {
 
@@ -72,6 +119,7 @@ public:
 }  // namespace
 
 void registerRpt10805() {
+    retailquery::registerQuery(10805, retailquery::salesclerkCommission);
     registerReportClass("Rpt10805", [] { return std::make_shared<Rpt10805>(); });
 }
 

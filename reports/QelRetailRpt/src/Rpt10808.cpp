@@ -2,11 +2,65 @@
 // or summed by promotion type, brand or main supplier.
 #include "RetailReports.h"
 
+#include "RetailQueryParts.h"
 #include "RetailQueryReport.h"
 #include "automation/Registry.h"
 #include "modRptFunctions.h"
 
 namespace QelRetailRpt {
+
+namespace retailquery {
+
+// The query of 10808, promotion sales (the promotion discount types); detail (ByLevel 0)
+//   with a total, or grouped by promotion type, brand or main supplier
+//   (Groupby 0, 1, 2) with subtotals. Keys: BDate, EDate, FPriceBillNo,
+//   BItemNumber/EItemNumber, FSupNum, BBrand, BBranchNum/EBranchNum,
+//   ByLevel, GroupBy, SumOnly.
+RetailReportQuery promotionSales(const FilterReader& f, const RetailReportLogin& login, ado::Connection&) {
+    Conditions where;
+    where.period(f, "s.FOperDate");
+    where.oneOf("s.FDiscountType", {kPromotionDiscountTypes[0], kPromotionDiscountTypes[1]});
+    where.noSource(f.text("FPriceBillNo"));
+    where.range("i.FNumber", f.text("BItemNumber"), f.text("EItemNumber"));
+    where.equal("sp.FNumber", f.text("FSupNum"));
+    where.contains("i.FBrand", f.text("BBrand"));
+    where.range("s.FBranchNo", f.text("BBranchNum"), f.text("EBranchNum"));
+    where.rights(login, kBranchClass, "b");
+    where.rights(login, kCashierClass, "h");
+    const std::string lines =
+        "'' as FBillNo, s.FDiscountType as FDiscType, b.FName as FStock, s.FFlowNo, convert(varchar(19), s.FOperDate, "
+        "120) as FOperDate, " +
+        discountedLines() +
+        ", case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, isnull(h.FCashierName, '') as FCashier, "
+        "isnull(m.FSaleName, '') as FSaleman, s.FPosNo, isnull(s.FCardId, '') as FVipNo, isnull(c.FVipName, '') as "
+        "FVipName, isnull(sp.FName, '') as FSupply, isnull(i.FBrand, '') as FBrand, 1 as FSumSort, '' as FGroup";
+    const bool sumsOnly = f.number("SumOnly", 0) != 0;
+    if (f.number("ByLevel", 1) == 0) {
+        const std::string total = "select '', '', '', '', '', '合计', '', '', '', '', '', " + std::string(kLineSums) +
+                                  ", '', '', '', '', '', '', '', '', 102, '' from #r";
+        return withSums(lines, where, "select * from #r", "", total, sumsOnly, "FSumSort, FOperDate, FFlowNo, FNumber");
+    }
+    // Grouped: one row per group and item, a subtotal per group.
+    static const char* const kGroups[] = {"FDiscType", "FBrand", "FSupply"};
+    const long long grouping = f.number("Groupby", 1);
+    const std::string group = grouping >= 0 && grouping <= 2 ? kGroups[grouping] : "''";
+    const std::string rowOf = "'', max(FDiscType), '', '', '', ";
+    const std::string tail = ", '', '', '', '', '', '', max(FSupply), max(FBrand)";
+    const std::string detail = "select " + rowOf +
+                               "FNumber, max(FName), max(FModel), max(FAuxiName), max(FBarcode), "
+                               "max(FUnitName), " +
+                               kLineSums + tail + ", 1, " + group + " from #r group by " + group + ", FNumber";
+    const std::string subtotals = group == "''" ? std::string()
+                                                : "select " + rowOf + "'小计', '', '', '', '', '', " + kLineSums +
+                                                      tail + ", 101, " + group + " from #r group by " + group;
+    const std::string total = "select '', '', '', '', '', '合计', '', '', '', '', '', " + std::string(kLineSums) +
+                              ", '', '', '', '', '', '', '', '', 102, '' from #r";
+    RetailReportQuery q = withSums(lines, where, detail, subtotals, total, sumsOnly && !subtotals.empty(),
+                                   "case when FSumSort = 102 then 1 else 0 end, FGroup, FSumSort, FNumber");
+    return q;
+}
+
+}  // namespace retailquery
 
 namespace {
 
@@ -75,6 +129,7 @@ public:
 }  // namespace
 
 void registerRpt10808() {
+    retailquery::registerQuery(10808, retailquery::promotionSales);
     registerReportClass("Rpt10808", [] { return std::make_shared<Rpt10808>(); });
     automation::Registry::instance().addClass<Rpt10808>("QelRetailRpt.Rpt10808");
 }

@@ -2,10 +2,43 @@
 // discount, the rate given beside the cashier's lowest rate.
 #include "RetailReports.h"
 
+#include "RetailQueryParts.h"
 #include "RetailQueryReport.h"
 #include "modRptFunctions.h"
 
 namespace QelRetailRpt {
+
+namespace retailquery {
+
+// The query of 10809, cashier discounts (the cashier discount types) per line with
+//   subtotals per cashier and a total. Keys: BDate, EDate,
+//   BBranchNum/EBranchNum, BCashier/ECashier, BItemNumber/EItemNumber,
+//   FSupNum, BBrand, SumOnly.
+RetailReportQuery cashierDiscounts(const FilterReader& f, const RetailReportLogin& login, ado::Connection&) {
+    Conditions where;
+    where.period(f, "s.FOperDate");
+    where.oneOf("s.FDiscountType", {kCashierDiscountTypes[0], kCashierDiscountTypes[1]});
+    where.range("s.FBranchNo", f.text("BBranchNum"), f.text("EBranchNum"));
+    where.range("s.FCashierNo", f.text("BCashier"), f.text("ECashier"));
+    where.range("i.FNumber", f.text("BItemNumber"), f.text("EItemNumber"));
+    where.equal("sp.FNumber", f.text("FSupNum"));
+    where.contains("i.FBrand", f.text("BBrand"));
+    where.rights(login, kBranchClass, "b");
+    const std::string lines =
+        "s.FCashierNo as FCashierNo, isnull(h.FCashierName, '') as FCashierName, b.FName as FStock, s.FFlowNo, "
+        "s.FDiscountType as FDiscType, convert(varchar(19), s.FOperDate, 120) as FOperDate, " +
+        discountedLines() +
+        ", s.FDiscRate, isnull(h.FDiscountRate, 1) * 100 as FCashRate, isnull(m.FSaleName, '') as FSaleman, s.FPosNo, "
+        "1 as FSumSort";
+    const std::string sums = std::string(kLineSums) + ", null, null, '', ''";
+    const std::string subtotals = "select FCashierNo, max(FCashierName), '', '小计', '', '', '', '', '', '', '', '', " +
+                                  sums + ", 101 from #r group by FCashierNo";
+    const std::string total = "select '合计', '', '', '', '', '', '', '', '', '', '', '', " + sums + ", 102 from #r";
+    return withSums(lines, where, "select * from #r", subtotals, total, f.number("SumOnly", 0) != 0,
+                    "case when FSumSort = 102 then 1 else 0 end, FCashierNo, FSumSort, FOperDate, FFlowNo");
+}
+
+}  // namespace retailquery
 
 namespace {
 
@@ -65,6 +98,7 @@ public:
 }  // namespace
 
 void registerRpt10809() {
+    retailquery::registerQuery(10809, retailquery::cashierDiscounts);
     registerReportClass("rpt10809", [] { return std::make_shared<rpt10809>(); });
 }
 

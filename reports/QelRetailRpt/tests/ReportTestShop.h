@@ -37,6 +37,10 @@ public:
     // The published bag (the edition, the data-rights settings).
     static lumo::Dictionary& bag() { return *host::PropertyBag::current(); }
     std::shared_ptr<ado::Connection> open() { return host::AccountSet::openCurrent(); }
+    // The login properties of a user of the shop, as a caller of the
+    // report-data service hands them over.
+    std::string props(int32_t userId) const { return shop_.loginProperties(userId); }
+    sqldb::BatchResult run(std::string_view tsql) { return shop_.shop().run(tsql); }
 
 private:
     testsupport::ShopFixture shop_;

@@ -40,6 +40,13 @@ std::string ShopFixture::shopConnectString() const {
            ";Password=;Data Source=.;Initial Catalog=" + kShopCatalog;
 }
 
+std::string ShopFixture::loginProperties(int32_t userId, std::string_view userName) const {
+    const std::string user = userName.empty() ? "user" + std::to_string(userId) : std::string(userName);
+    return "ConnectString={" + shopConnectString() +
+           "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;UserID=" +
+           std::to_string(userId) + ";UserName=" + user + ";MachineName=DESK-07;IP=10.1.2.7";
+}
+
 std::string ShopFixture::headOfficeConnectString() const {
     return std::string("Provider=SQLOLEDB.1;User ID=") + kLogin + ";Password=" + kHeadOfficePassword +
            ";Data Source=" + kHeadOfficeServer + ";Initial Catalog=" + kHeadOfficeCatalog;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +68,11 @@ public:
     // host and the head-office link write them.
     std::string shopConnectString() const;
     std::string headOfficeConnectString() const;
+    // The login properties string of a user of the shop's database, as the
+    // host hands it to the components (a back-office computer "DESK-07" at
+    // 10.1.2.7, Simplified Chinese); the user's name is "user<id>" unless
+    // given.
+    std::string loginProperties(int32_t userId, std::string_view userName = {}) const;
     // The value of PosSavingServerDb (empty when the role has no head office link).
     const std::string& headOfficeSetting() const { return headOfficeSetting_; }
 

@@ -1,22 +1,36 @@
 #pragma once
-// What the retail report queries share: the filter as a query reads it, the
-// conditions built with their bound values, the errors they raise. Private
-// to the report-data service (RetailReportQueries.cpp and one file per
-// report beside it).
+// What the retail reports' queries share: the filter as a query reads it,
+// the conditions built with their bound values, the errors they raise, the
+// POS sale lines most of them read and the rows with subtotals. Each
+// report's query stands in its report's file (RptNNNNN.cpp), beside the
+// columns it feeds, and is handed to the host's report-data service
+// ("QelMRetailRpt.GLData", host/RetailReportData.h) when the report class
+// is registered; the service runs it with the filter's values bound.
+//
+// Columns that no record of the account set feeds (promotion documents,
+// commission rules, customers and salesmen of a POS sale, assemblers) come
+// back empty, and a filter on them matches no row.
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "RetailReportQueries.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
+#include "host/RetailReportData.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/Text.h"
 
-namespace host::retailquery {
+namespace ado {
+class Connection;
+}
+
+namespace QelRetailRpt::retailquery {
+
+using host::RetailReportLogin;
+using host::RetailReportQuery;
 
 inline constexpr int32_t kFailed = -7000;
 inline constexpr const char* kSource = "QelMRetailRpt.GLData.GetRptData";
@@ -152,10 +166,35 @@ inline void refuseUnknownKeys(const lumo::Dictionary& filter, int32_t rptId, std
     }
 }
 
-// The builders of the reports that have a file of their own.
-RetailReportQuery retailSummary(const FilterReader& f, const RetailReportLogin& login, ado::Connection& db);
-RetailReportQuery cashierJournal(const FilterReader& f, const RetailReportLogin& login, ado::Connection& db);
-RetailReportQuery receiptsStatistics(const FilterReader& f, const RetailReportLogin& login, ado::Connection& db);
-RetailReportQuery transferMonitor(const FilterReader& f, const RetailReportLogin& login, ado::Connection& db);
+// A report's query from the filter as the query reads it.
+using QueryBuilder = RetailReportQuery (*)(const FilterReader& f, const RetailReportLogin& login, ado::Connection& db);
+// Hands the report-data service the query of a report id.
+void registerQuery(int32_t rptId, QueryBuilder build);
 
-}  // namespace host::retailquery
+// ---- The POS sale lines (T_Pos_SaleList s) and what several reports read of them ---------
+
+// A quantity or amount of a line, returns counted negative (they are stored
+// positive), "as" the field.
+std::string signedValue(const char* field, const char* as);
+// The lines with their item (i), unit (u), auxiliary property (a), cashier
+// (h), branch (b), salesclerk (m), member card (c) and supplier (sp),
+// ending in " where 1 = 1".
+extern const char* const kSaleLines;
+// The item's number, name, model, auxiliary property, barcode and unit.
+extern const char* const kItemFields;
+// A discounted line's item, quantity, prices and amounts.
+std::string discountedLines();
+// The sums of discounted lines' quantities, prices and amounts.
+extern const char* const kLineSums;
+
+// The discount types each report counts.
+extern const char* const kPromotionDiscountTypes[2];
+extern const char* const kCashierDiscountTypes[2];
+
+// The lines of a report into #r, then its rows: `detail` (unless only the
+// sums are asked for), `subtotals` (FSumSort 101) and a total (102).
+RetailReportQuery withSums(const std::string& lines, const Conditions& where, const std::string& detail,
+                           const std::string& subtotals, const std::string& total, bool sumsOnly,
+                           const std::string& order);
+
+}  // namespace QelRetailRpt::retailquery

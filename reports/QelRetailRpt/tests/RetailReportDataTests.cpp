@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "HostTestShop.h"
+#include "ReportTestShop.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
 #include "host/RetailReportData.h"
@@ -81,7 +81,7 @@ protected:
         return "";
     }
 
-    hosttest::Shop shop_;
+    rpttest::ReportTestShop shop_;
 };
 
 TEST_F(RetailReportData, EachReportGivesItsDeclaredFields) {

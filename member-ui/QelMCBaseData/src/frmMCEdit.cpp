@@ -159,7 +159,7 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
         ui::InputTool& b = box(i);
         b.onChange([this, i] { boxChanged(i); });
         b.onGotFocus([this, i] { boxEntered(i); });
-        b.onValidate([this, i](bool&) { boxValidate(i); });
+        b.onValidate([this, i](bool& cancel) { boxValidate(i, cancel); });
         b.onKeyDown([this, i](int& keyCode, int) {
             if (keyCode == 118) openLookup(i);
         });

@@ -80,7 +80,8 @@ private:
     void boxChanged(int index);
     void boxEntered(int index);
     void nameReturned(std::span<automation::Variant> args);
-    void boxValidate(int index);
+    // cancel: the box keeps the focus.
+    void boxValidate(int index, bool& cancel);
     void bindNavigationList();
     void willMove(int& status);
     void moveComplete(int status);

@@ -239,14 +239,14 @@ bool frmMCEdit::confirmSaveChanges() {
     return true;
 }
 
-void frmMCEdit::boxValidate(int index) {
+void frmMCEdit::boxValidate(int index, bool& cancel) {
     auto& b = box(index);
     if (index == 19) {
         IdBirthDate birth = birthDateOfIdNumber(b.text(), vb::Clock::instance().now());
         if (!birth.checked) return;
         if (!birth.valid) {
             ZarVBF::XWF::global().alert("身份证号码错误，请核对！");
-            b.setFocus();
+            cancel = true;
             return;
         }
         setDateText(13, birth.date);

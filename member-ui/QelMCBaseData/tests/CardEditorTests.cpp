@@ -245,6 +245,8 @@ TEST(CardEditor, AnEditChangesTheMemberDataAndTheIdNumberFillsTheBirthDate) {
         focus InputTool(20)
         expect dialog 身份证号码错误，请核对！
         answer OK
+        expect focus InputTool(19)
+        expect InputTool(19) 11010519900230123X
         set InputTool(19) 110105850607123
         focus InputTool(20)
         expect InputTool(13) 1985-06-07

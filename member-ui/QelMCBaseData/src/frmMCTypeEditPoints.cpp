@@ -102,8 +102,9 @@ bool frmMCTypeEdit::checkPointGridRows(bool all, int32_t row) {
             col = ColCategory;
             message = "请选择商品类别!";
         }
+        // The message names the earlier row of the first pair; the cursor goes to the later one.
         for (int32_t i = 1; col == 0 && i <= lastData; ++i) {
-            for (int32_t j = 1; j <= i; ++j) {
+            for (int32_t j = 1; j <= lastData; ++j) {
                 if (j == i || fpPoint.getText(ColCategory, i) != fpPoint.getText(ColCategory, j)) continue;
                 col = ColCategory;
                 failRow = j;

@@ -202,10 +202,9 @@ void frmMCType::showListTitle() {
 void frmMCType::nodeClicked(ui::Node& node) {
     showTypeList(vb::UCase(node.key()) != "ROOT" ? node.tag() : std::string());
     showListTitle();
-    if (Ldg.rows() < 2) return;
-    if (Ldg.currentRow() < 2) Ldg.setCurrentRow(2);
-    currentType_ = getMCTypeDetail(cellOfCurrentRow(ColCode));
-    showTypeRules();
+    // The type shown is the grid's current row, with the tools of a chosen row.
+    if (Ldg.rows() >= 2 && Ldg.currentRow() < 2) Ldg.setCurrentRow(2);
+    rowSelected();
 }
 
 std::string frmMCType::cellOfCurrentRow(int col) {

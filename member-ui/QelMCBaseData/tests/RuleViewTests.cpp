@@ -111,6 +111,21 @@ TEST(CardTypeList, TreeNodeShowsOneTypeAndThePickerReturnsIt) {
     EXPECT_TRUE(!none.isObject() || !none.toObject());
 }
 
+// The type a tree node shows is the chosen row: the toolbar edits and deletes it.
+TEST(CardTypeList, TheTypeANodeShowsCanBeEditedAndDeleted) {
+    ListWindow w;
+    w.session.run(R"(
+        pick tv K_02
+        click tblViewItem iDel
+        expect dialog "是否删除\"02-积分卡?"
+        answer No
+    )");
+    EXPECT_TRUE(w.list->tblViewItem.tool("iEdit").getEnabled());
+    EXPECT_EQ(w.box(9), "按金额");
+    w.session.run("pick tv Root");
+    EXPECT_TRUE(w.list->tblViewItem.tool("iDel").getEnabled());
+}
+
 TEST(CardTypeList, RefusedRightsOpenNothingAndDeleteNothing) {
     // A clerk who may read the card types and nothing more.
     MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql +

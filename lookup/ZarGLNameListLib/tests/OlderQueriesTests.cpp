@@ -96,3 +96,17 @@ TEST(OlderQueries, ListAndSearchEachType) {
         EXPECT_EQ(l.popup().lastCall, c.call) << label;
     }
 }
+
+// A unit search that finds nothing leaves no earlier row in sight.
+TEST(OlderQueries, AUnitSearchFindingNothingShowsNothing) {
+    OlderLookup l;
+    l.list->unitGroupID = 2;
+    l.attach(nlUnit);
+    l.typeText("kg");
+    l.f9();
+    ASSERT_TRUE(l.popup().visible);
+    l.typeText("吨");
+    l.f9();
+    EXPECT_EQ(l.data().rows(), 0);
+    EXPECT_FALSE(l.popup().visible);
+}

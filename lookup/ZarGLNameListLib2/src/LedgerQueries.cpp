@@ -179,7 +179,11 @@ void GLNameList::showUnits(const automation::ObjectPtr& units, const std::string
     }
     auto& popup = *myNameList_;
     popup.setUp({2, 1, std::nullopt, static_cast<int32_t>(chosen.size())});
-    if (chosen.empty()) return;
+    if (chosen.empty()) {
+        // An open list would still show the rows of an earlier search.
+        popup.hide();
+        return;
+    }
     for (size_t j = 0; j < chosen.size(); ++j) {
         int32_t row = static_cast<int32_t>(j + 1);
         std::string number = chosen[j]->get("Number").toString();

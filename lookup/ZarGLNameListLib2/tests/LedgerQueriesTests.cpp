@@ -71,6 +71,21 @@ TEST(LedgerQueries, ListAndSearchEachKindOfRecord) {
     }
 }
 
+// A unit search that finds nothing leaves no earlier row in sight: the list
+// has no rows and is not shown.
+TEST(LedgerQueries, AUnitSearchFindingNothingShowsNothing) {
+    NewerLookup l;
+    l.list->setUnitGroupID(2);
+    l.attach(nlUnit);
+    l.typeText("kg");
+    l.f9();
+    ASSERT_TRUE(l.popup().visible);
+    l.typeText("吨");
+    l.f9();
+    EXPECT_EQ(l.data().rows(), 0);
+    EXPECT_FALSE(l.popup().visible);
+}
+
 // Quotes, wildcards and brackets typed into any list or search: nothing
 // fails, and whatever is shown holds the typed text itself.
 TEST(LedgerQueries, TypedPatternCharactersMatchOnlyThemselves) {

@@ -128,6 +128,14 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
         std::lock_guard lock(callMutex_);
         object.reset();
     }
+    // The client learns at once that the conversation is over, instead of
+    // when the next client's arrival lets run() reap this one. Closed under
+    // the lock under which run() shuts connections down, so that it never
+    // shuts down a number the system has given to another file since.
+    {
+        std::lock_guard lock(connectionsMutex_);
+        connection->fd = SocketFd();
+    }
     connection->finished = true;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -136,6 +137,18 @@ TEST_F(Remoting, CreatesOnlyTheServedClassesAndSaysWhenTheServiceIsGone) {
     finish();
     EXPECT_EQ(automation::errorNumberOf([&] { counter->call("Add", 1); }), remoting::err::CallFailed);
     EXPECT_EQ(automation::errorNumberOf([&] { remote(); }), automation::err::CannotCreateObject);
+}
+
+// A connection that sent bytes that are no request is closed at once, not
+// when another client connects.
+TEST_F(Remoting, ClosesARefusedConnectionAtOnce) {
+    auto client = remoting::connectTo(path);
+    remoting::sendFrame(client.get(), "no request at all");
+    pollfd answer{client.get(), POLLIN, 0};
+    // (The wait only keeps a failing run from hanging.)
+    ASSERT_EQ(::poll(&answer, 1, 20000), 1) << "the connection is still open";
+    EXPECT_EQ(remoting::receiveFrame(client.get()), std::nullopt);
+    EXPECT_EQ(remote()->call("Add", 2).toLong(), 2);
 }
 
 TEST_F(Remoting, ListensForItsOwnerOnly) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 extern char** environ;
@@ -41,11 +42,25 @@ BesideExeProcesses::BesideExeProcesses(std::filesystem::path folder, ProcessTabl
     : folder_(std::move(folder)), table_(std::move(table)) {}
 
 pid_t BesideExeProcesses::FindProcessBesideExe(std::string_view name) const {
-    auto running = table_.processesRunning(pathOf(name));
+    auto running = FindProcessesBesideExe(name);
     return running.empty() ? 0 : running.front();
 }
 
-pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vector<std::string>& arguments) const {
+std::vector<pid_t> BesideExeProcesses::FindProcessesBesideExe(std::string_view name) const {
+    auto running = table_.processesRunning(pathOf(name));
+    for (const auto& [pid, startedAs] : children_)
+        if (startedAs == name) running.push_back(pid);
+    std::sort(running.begin(), running.end());
+    running.erase(std::unique(running.begin(), running.end()), running.end());
+    return running;
+}
+
+bool BesideExeProcesses::isChildStartedAs(pid_t pid, std::string_view name) const {
+    auto child = children_.find(pid);
+    return child != children_.end() && child->second == name;
+}
+
+pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vector<std::string>& arguments) {
     std::string program = pathOf(name).string();
     std::vector<char*> argv;
     argv.push_back(program.data());
@@ -67,17 +82,20 @@ pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vecto
     pid_t pid = 0;
     int failed = ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
-    return failed ? 0 : pid;
+    if (failed) return 0;
+    children_.emplace(pid, std::string(name));
+    return pid;
 }
 
-bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) const {
+bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) {
     if (pid <= 0) return false;
     int pidfd = openPidfd(pid);
     if (pidfd < 0) return false;
     // The id was read before the process was held; make sure it still runs
-    // the program and was not ended and its id given to another.
+    // the program and was not ended and its id given to another. An unreaped
+    // child keeps its id.
     bool ended = false;
-    if (table_.runs(pid, pathOf(name)) && sendSignal(pidfd, SIGTERM)) {
+    if ((isChildStartedAs(pid, name) || table_.runs(pid, pathOf(name))) && sendSignal(pidfd, SIGTERM)) {
         if (!waitForEnd(pidfd, terminateWait)) {
             sendSignal(pidfd, SIGKILL);
             waitForEnd(pidfd, terminateWait);
@@ -89,8 +107,8 @@ bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) 
     return ended;
 }
 
-void BesideExeProcesses::reapEndedChildren() const {
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
+void BesideExeProcesses::reapEndedChildren() {
+    for (pid_t pid; (pid = ::waitpid(-1, nullptr, WNOHANG)) > 0;) children_.erase(pid);
 }
 
 }  // namespace QelCloudClient

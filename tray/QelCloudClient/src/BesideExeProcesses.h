@@ -1,12 +1,16 @@
 #pragma once
 // The programs that lie in the tray program's own folder, run and ended by
-// it: found among this user's processes by their full path, started without
-// a shell, ended politely and then firmly.
+// it: found among this user's processes by their full path, and among the
+// children it started itself (a program that re-executes itself, a wrapper
+// script that execs the real one, no longer runs the file beside the tray
+// program but is still its child); started without a shell, ended politely
+// and then firmly.
 //
 //   BesideExeProcesses programs(ownFolder());
 //   pid_t pid = programs.FindProcessBesideExe("QelConnector");   // 0: none
 //   if (!pid) programs.StartBesideExe("QelConnector", {"--port", "8080"});
 //   programs.TerminateProcessById(pid, "QelConnector");
+//   for (pid_t each : programs.FindProcessesBesideExe("QelConnector")) ...  // every one
 //
 // Children that ended are reaped by reapEndedChildren() (the owner calls it
 // on SIGCHLD and before each look), so an ended program never looks alive.
@@ -14,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,23 +33,30 @@ public:
 
     std::filesystem::path pathOf(std::string_view name) const { return folder_ / name; }
 
-    // The lowest id among this user's processes running the program; 0 for none.
+    // The lowest id among this user's processes running the program and the
+    // live children started as it; 0 for none.
     pid_t FindProcessBesideExe(std::string_view name) const;
+    // All of them, in ascending id order.
+    std::vector<pid_t> FindProcessesBesideExe(std::string_view name) const;
     // Starts the program with the arguments (each passed as it is), the
     // caller's environment and working folder; its id, or 0 when it could
     // not be started.
-    pid_t StartBesideExe(std::string_view name, const std::vector<std::string>& arguments) const;
+    pid_t StartBesideExe(std::string_view name, const std::vector<std::string>& arguments);
     // Asks the process to end (SIGTERM), waits up to terminateWait for it,
-    // then kills it (SIGKILL). Only a process still running the program is
-    // touched; false when there was none to end.
-    bool TerminateProcessById(pid_t pid, std::string_view name) const;
-    void reapEndedChildren() const;
+    // then kills it (SIGKILL). Only a process still running the program, or
+    // a child started as it and not yet reaped (whose id no other process
+    // can have), is touched; false when there was none to end.
+    bool TerminateProcessById(pid_t pid, std::string_view name);
+    void reapEndedChildren();
 
     std::chrono::milliseconds terminateWait{3000};
 
 private:
+    bool isChildStartedAs(pid_t pid, std::string_view name) const;
+
     std::filesystem::path folder_;
     ProcessTable table_;
+    std::map<pid_t, std::string> children_;  // started and not yet reaped, by the name they were started as
 };
 
 }  // namespace QelCloudClient

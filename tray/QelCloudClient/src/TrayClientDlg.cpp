@@ -29,7 +29,7 @@ void TrayClientDlg::OnInitDialog() {
     trayIcon_.AddTrayIcon(TrayIconId::NotConnected, TrayIcon::NotConnectedTip);
     // A connector left running by an earlier run is ended; the watchdog
     // starts it again at its first look.
-    if (pid_t running = runningConnector()) programs_.TerminateProcessById(running, ConnectorName);
+    endConnectors();
     timers_.SetTimer(WatchdogTimer, settings_.watchdogInterval);
     windowText_ = WindowText;
     timers_.SetTimer(AutostartCheckTimer, AutostartCheckDelay);
@@ -39,6 +39,11 @@ void TrayClientDlg::OnInitDialog() {
 }
 
 pid_t TrayClientDlg::runningConnector() const { return programs_.FindProcessBesideExe(ConnectorName); }
+
+void TrayClientDlg::endConnectors() {
+    for (pid_t running : programs_.FindProcessesBesideExe(ConnectorName))
+        programs_.TerminateProcessById(running, ConnectorName);
+}
 
 void TrayClientDlg::OnTimer(unsigned id) {
     if (id == WatchdogTimer) watchConnector();
@@ -75,7 +80,7 @@ void TrayClientDlg::OnTrayShow() {
 void TrayClientDlg::OnTrayExit() {
     if (ended_) return;
     trayIcon_.DeleteTrayIcon();
-    if (pid_t running = runningConnector()) programs_.TerminateProcessById(running, ConnectorName);
+    endConnectors();
     ended_ = true;
     timers_.EndModalLoop();
 }

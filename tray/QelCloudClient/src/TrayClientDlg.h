@@ -72,6 +72,8 @@ public:
     pid_t runningConnector() const;
 
 private:
+    // Every connector, those it started and those it finds beside it.
+    void endConnectors();
     void watchConnector();
     void checkStartFolder();
     bool receivesMouse(Point point) const;

@@ -63,6 +63,46 @@ TEST(TrayProgram, KeepsItsConnectorRunningAndShowsItInTheIcon) {
     EXPECT_NE(readFile(tray.logFile()).find("tray icon removed"), std::string::npos);
 }
 
+// A connector that is a script exec'ing the real program runs another file
+// than the one beside the tray program: it is still counted as running (its
+// child), not started again at every look, and ended at Exit.
+TEST(TrayProgram, AConnectorThatExecsAnotherProgramIsCountedAndEnded) {
+    TrayProgram tray;
+    fs::create_directories(tray.folder / "real");
+    const fs::path real = tray.folder / "real/connector";
+    fs::copy_file(CONNECTOR_STAND_IN, real);
+    fs::remove(tray.connector());
+    std::ofstream(tray.connector()) << "#!/bin/sh\nexec '" << real.string() << "' \"$@\"\n";
+    fs::permissions(tray.connector(), fs::perms::owner_all);
+    auto reals = [&] {
+        std::vector<pid_t> found;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::error_code error;
+            if (fs::read_symlink(entry.path() / "exe", error) == real && !error)
+                found.push_back(std::stoi(entry.path().filename().string()));
+        }
+        return found;
+    };
+    struct EndReals {
+        std::function<std::vector<pid_t>()> running;
+        ~EndReals() {
+            for (pid_t left : running()) ::kill(left, SIGKILL);
+        }
+    } endReals{reals};
+
+    pid_t pid = tray.start();
+    ASSERT_GT(pid, 0);
+    // Connected from the look after its start on: that look saw it running.
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["icon"] == "128"; })) << readFile(tray.logFile());
+    EXPECT_EQ(reals().size(), 1u);
+    EXPECT_TRUE(tray.waitUntil([&] { return readFile(tray.argumentsFile()) == "start\n"; }))
+        << "started once: " << readFile(tray.argumentsFile());
+
+    EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
+    EXPECT_TRUE(tray.waitForEnd(pid));
+    EXPECT_TRUE(tray.waitUntil([&] { return reals().empty(); }));
+}
+
 TEST(TrayProgram, AProcessOfThatNameElsewhereIsNeitherCountedNorEnded) {
     TrayProgram tray;
     fs::create_directories(tray.folder / "elsewhere");

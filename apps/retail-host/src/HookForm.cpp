@@ -7,6 +7,7 @@
 #include "host/AccountSet.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
+#include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 
 namespace retailhost {
@@ -21,13 +22,6 @@ std::shared_ptr<ado::Recordset> recordsetOf(const Variant& v) {
 
 std::shared_ptr<lumo::Dictionary> dictionaryOf(const Variant& v) {
     return std::dynamic_pointer_cast<lumo::Dictionary>(v.toObject());
-}
-
-// A text typed by the user as a quoted SQL string.
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -79,7 +73,13 @@ HookForm::HookForm() : Form("frmHook") {
     cmdClose.setCaption("关闭");
     cmdClose.setCancel(true);
 
-    cmdOpen.onClick([this] { attempt([this] { return openInvoice(); }); });
+    cmdOpen.onClick([this] {
+        attempt([this] {
+            openedNumber_ = txtInvoice.text();
+            openedType_ = hookType();
+            return openInvoice();
+        });
+    });
     cmdCheck.onClick([this] {
         attempt([this] {
             bool mayHook = false;
@@ -128,7 +128,7 @@ std::string HookForm::openInvoice() {
     billIds_.clear();
     expenseIds_.clear();
     invoiceId_ = 0;
-    const int type = hookType();
+    const int type = openedType_;
     const bool sales = type == 1;
     profile_ = reader()->call("GetProfiles", login());
     auto profile = dictionaryOf(profile_);
@@ -136,9 +136,11 @@ std::string HookForm::openInvoice() {
     const std::string table = sales ? "ICSale" : "ICPurchase";
     auto header =
         recordsetOf(reader()->call("GetListData", login(),
-                                   "select FInterID," + std::string(sales ? "FCustID" : "FSupplyID") +
-                                       " as FOrgID from " + table + " where FBillNo=" + quoted(txtInvoice.text())));
-    if (!header || header->eof()) return "没有发票 " + txtInvoice.text();
+                                   "select FInterID," +
+                                       std::string(sales ? "FCustID as FOrgID,isnull(FSaleStyle,0) as FSaleStyle"
+                                                         : "FSupplyID as FOrgID,0 as FSaleStyle") +
+                                       " from " + table + " where FBillNo=" + sqltext::SqlString(openedNumber_)));
+    if (!header || header->eof()) return "没有发票 " + openedNumber_;
     invoiceId_ = header->value("FInterID").toLong();
     const int32_t org = header->value("FOrgID").toLong();
 
@@ -158,6 +160,8 @@ std::string HookForm::openInvoice() {
     for (const auto& e : profile->entries()) info->setItem(e.key, e.value);
     info->setItem("InterID", Variant(invoiceId_));
     info->setItem("OrgID", Variant(org));
+    // A sales invoice is matched with sales-out bills of its own sale style.
+    info->setItem("SaleStyle", Variant(static_cast<int16_t>(header->value("FSaleStyle").toLong())));
     auto found = dictionaryOf(reader()->call("AutoSelectBill", login(), type, invoiceId_, Variant(info)));
     auto ids = lumo::Dictionary::create();
     std::set<int32_t> seen;
@@ -199,9 +203,13 @@ std::string HookForm::openInvoice() {
             lvCandidates.addItem(free->value("FBillNo").toString());
         }
     }
-    return "发票 " + txtInvoice.text() + "：候选单据 " + std::to_string(billIds_.size()) + " 张，关联单据分录 " +
+    return "发票 " + openedNumber_ + "：候选单据 " + std::to_string(billIds_.size()) + " 张，关联单据分录 " +
            std::to_string(relatedCount) + " 条，连属费用发票 " + std::to_string(withInvoice) + " 张，可选费用发票 " +
            std::to_string(expenseIds_.size()) + " 张";
+}
+
+void HookForm::readAgain() {
+    if (invoiceId_ != 0) openInvoice();
 }
 
 std::shared_ptr<lumo::Dictionary> HookForm::selection(std::string& why) {
@@ -262,6 +270,7 @@ std::string HookForm::hook() {
     auto group = recordsetOf(reader()->call("GetThisBillInfo", login(), hookType(), invoiceId_));
     std::string groupNo = group && !group->eof() ? group->value("FHookInterID").toString() : "0";
     txtGroup.setText(groupNo);
+    readAgain();
     std::string list;
     if (auto n = dictionaryOf(numbers))
         for (const auto& e : n->entries()) list += (list.empty() ? "" : "、") + e.value.toString();
@@ -290,6 +299,7 @@ std::string HookForm::unhook() {
         return dictionaryOf(info)->item("RetMsg").toString();
     writer()->call("UnHookBill", login(), hookType(), txtGroup.text());
     lvGroup.clearItems();
+    readAgain();
     return "已反钩稽，钩稽组 " + txtGroup.text();
 }
 
@@ -302,6 +312,7 @@ std::string HookForm::addExpenses() {
     if (!chosen) return why;
     Variant numbers;
     writer()->call("ReHookBill", login(), txtGroup.text(), chosen->item("dicExpense"), automation::byRef(numbers));
+    readAgain();
     return "已补充钩稽 " + std::to_string(dictionaryOf(numbers)->count()) + " 张费用发票";
 }
 
@@ -310,6 +321,7 @@ std::string HookForm::removeExpenses() {
     if (!reader()->call("CheckHookInfos", login(), hookType(), 3, txtGroup.text(), automation::byRef(info)).toBool())
         return dictionaryOf(info)->item("RetMsg").toString();
     writer()->call("UnReHookBill", login(), txtGroup.text());
+    readAgain();
     return "已反补充钩稽，钩稽组 " + txtGroup.text();
 }
 

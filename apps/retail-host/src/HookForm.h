@@ -54,7 +54,11 @@ private:
     automation::ObjectPtr writer();
     std::string login() const;
     int hookType() const;
+    // Reads the invoice opened last (openedNumber_, openedType_), its
+    // entries and its candidates.
     std::string openInvoice();
+    // The lists again after a write changed what they show.
+    void readAgain();
     // The selection of the text boxes as the service takes it; empty text
     // when it names something that is not listed.
     std::shared_ptr<lumo::Dictionary> selection(std::string& why);
@@ -68,6 +72,8 @@ private:
     automation::ObjectPtr reader_;
     automation::ObjectPtr writer_;
     automation::Variant profile_;
+    std::string openedNumber_;
+    int openedType_ = 0;
     int32_t invoiceId_ = 0;
     std::map<std::string, int32_t> billIds_;     // bill number -> FInterID
     std::map<std::string, int32_t> expenseIds_;  // expense invoice number -> FInterID

@@ -49,6 +49,7 @@ TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked
         expect lblMessage 检查通过，可以钩稽
         click cmdHook
         expect lblMessage "已钩稽，钩稽组 1：HK-PI-001"
+        expect lvCandidates "1 rows"
         click cmdShowGroup
         expect lblMessage "钩稽组 1：3 行"
         set txtInvoiceEntries 1:6
@@ -106,6 +107,48 @@ TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked
                    "on p.FInterID=e.FInterID where p.FBillNo='HK-PI-001'"),
               "10|2|2");
     EXPECT_EQ(rows("select FGroupNo, FDoSwitch from t_SaleCreditAdjust order by FID"), "1|1;2|1;2|0;2|1");
+}
+
+// A sales invoice (style 101) finds the sales-out bill of style 100 made for
+// it; after a hook or an unhook the lists are read again: the fully hooked
+// bill is no longer offered, and is offered again once unhooked.
+TEST_F(HookScreenInTheHost, SalesInvoiceHookedWithItsSalesOutBill) {
+    ASSERT_EQ(runScreen(R"(
+        expect form frmHook
+        set txtHookType 1
+        set txtInvoice HK-SI-001
+        click cmdOpen
+        expect lblMessage "发票 HK-SI-001：候选单据 1 张，关联单据分录 0 条，连属费用发票 0 张，可选费用发票 0 张"
+        expect lvCandidates "1 rows"
+        set txtInvoiceEntries 1:5
+        set txtBillEntries HK-OUT-001:1:5
+        click cmdHook
+        expect lblMessage "已钩稽，钩稽组 1：HK-SI-001"
+        expect lvCandidates "0 rows"
+        click cmdClose
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(rows("select r.FIBTag, r.FIBNo, r.FHookQty from ICHookRelations r order by 1"),
+              "0|HK-SI-001|5;1|HK-OUT-001|5");
+    EXPECT_EQ(
+        rows("select e.FAllHookQTY, s.FHookInterID from ICSaleEntry e inner join ICSale s on s.FInterID=e.FInterID "
+             "where s.FBillNo='HK-SI-001'"),
+        "5|1");
+
+    ASSERT_EQ(runScreen(R"(
+        set txtHookType 1
+        set txtInvoice HK-SI-001
+        click cmdOpen
+        expect lvCandidates "0 rows"
+        set txtGroup 1
+        click cmdUnhook
+        expect lblMessage "已反钩稽，钩稽组 1"
+        expect lvCandidates "1 rows"
+        click cmdClose
+    )"),
+              0)
+        << output;
 }
 
 }  // namespace

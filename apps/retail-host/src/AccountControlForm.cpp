@@ -25,7 +25,8 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
     lvCompanies.addColumn("代码", 1200);
     lvCompanies.addColumn("名称", 2400);
     lvCompanies.addColumn("级次", 600);
-    lblAccount.setCaption("账套（代码、名称、数据库）；列出：公司代码（空为全部，NoneCompany 为顶级）与公司密码");
+    lblAccount.setCaption("账套（代码、名称、数据库）；列出：公司代码（空为全部）与公司密码");
+    chkTopLevel.setCaption("只列不属于公司的账套");
     cmdAddAccount.setCaption("新增账套");
     cmdAccountInUse.setCaption("使用状态");
     cmdListAccounts.setCaption("列出账套");
@@ -155,7 +156,10 @@ void AccountControlForm::listAccounts() {
     // A refused list leaves no earlier list standing.
     lvAccounts.clearItems();
     attempt([this] {
-        auto rs = recordsetOf(manager()->call("GetCompanyAcctList", txtListCompany.text(), txtListPassword.text()));
+        // The service's own word for the account sets of no company.
+        const bool topLevel = chkTopLevel.checked();
+        auto rs = recordsetOf(manager()->call("GetCompanyAcctList", topLevel ? "NoneCompany" : txtListCompany.text(),
+                                              txtListPassword.text()));
         std::string names;
         for (; rs && !rs->eof(); rs->moveNext()) {
             auto& item = lvAccounts.addItem(rs->value("FAcctNumber").toString());
@@ -164,7 +168,9 @@ void AccountControlForm::listAccounts() {
             names += (names.empty() ? "" : "、") + rs->value("FAcctNumber").toString() + " " +
                      rs->value("FAcctName").toString();
         }
-        std::string whose = txtListCompany.text().empty() ? "全部" : "公司 " + txtListCompany.text() + " 的";
+        std::string whose = topLevel                        ? "不属于公司的"
+                            : txtListCompany.text().empty() ? "全部"
+                                                            : "公司 " + txtListCompany.text() + " 的";
         return names.empty() ? whose + "账套: 无" : whose + "账套: " + names;
     });
 }

@@ -5,6 +5,7 @@
 // account-control service ("Sorvin123.AcctMgr", "Sorvin123.UserDictMgr"),
 // in this process or in the local service when a setting names its socket.
 // What each button did, or the service's refusal, shows in lblMessage.
+#include "ui/CheckBox.h"
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -33,6 +34,7 @@ public:
     ui::CommandButton& cmdAccountInUse = add<ui::CommandButton>("cmdAccountInUse");
     ui::TextBox& txtListCompany = add<ui::TextBox>("txtListCompany");
     ui::TextBox& txtListPassword = add<ui::TextBox>("txtListPassword");
+    ui::CheckBox& chkTopLevel = add<ui::CheckBox>("chkTopLevel");
     ui::CommandButton& cmdListAccounts = add<ui::CommandButton>("cmdListAccounts");
     ui::ListView& lvAccounts = add<ui::ListView>("lvAccounts");
 

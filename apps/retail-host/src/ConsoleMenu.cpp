@@ -1,6 +1,7 @@
 #include "ConsoleMenu.h"
 
 #include <charconv>
+#include <vector>
 
 #include "AccountControlScreen.h"
 #include "ApprovalScreen.h"
@@ -69,18 +70,17 @@ const QelRetail::ConsoleFunction* ConsoleMenu::choose(const std::string& answer,
         why = tr("没有这个功能: {}（help 查看可以输入什么）", {a});
         return nullptr;
     }
-    const QelRetail::ConsoleFunction* found = nullptr;
-    int matches = 0;
+    std::vector<size_t> matches;
     std::string lower = automation::asciiLowerCopy(a);
-    for (const auto& f : functions) {
-        if (holds(f.caption, lower) || holds(tr(f.caption), lower)) {
-            found = &f;
-            ++matches;
-        }
+    for (size_t i = 0; i < functions.size(); ++i)
+        if (holds(functions[i].caption, lower) || holds(tr(functions[i].caption), lower)) matches.push_back(i);
+    if (matches.size() == 1) return &functions[matches.front()];
+    if (matches.empty()) {
+        why = tr("没有这个功能: {}（help 查看可以输入什么）", {a});
+        return nullptr;
     }
-    if (matches == 1) return found;
-    why = matches == 0 ? tr("没有这个功能: {}（help 查看可以输入什么）", {a})
-                       : tr("有 {} 个功能的名称含有“{}”，请输入序号。", {std::to_string(matches), a});
+    why = tr("有 {} 个功能的名称含有“{}”，请输入序号。", {std::to_string(matches.size()), a});
+    for (size_t i : matches) why += "\n" + functionNumbers(i) + tr(functions[i].caption);
     return nullptr;
 }
 

@@ -35,8 +35,7 @@ void printList(std::ostream& out, const automation::Registry& registry, bool wit
     captionWidth = std::min(captionWidth, ScreenWidth - NumbersWidth - 2 - stateWidth);
     out << tr("零售控制台的功能（序号、功能号、名称；未注明的可以使用）:") << '\n';
     for (size_t i = 0; i < functions.size(); ++i) {
-        std::string line = "  " + number(static_cast<int>(i + 1), 2) + "  " + std::to_string(functions[i].funcId) +
-                           "  " +
+        std::string line = functionNumbers(i) +
                            (states[i].empty() ? captions[i] : paddedTo(captions[i], captionWidth) + "  " + states[i]);
         out << line << '\n';
         if (withActions) out << "                " << QelRetail::describeAction(functions[i]) << '\n';
@@ -46,6 +45,11 @@ void printList(std::ostream& out, const automation::Registry& registry, bool wit
 }
 
 }  // namespace
+
+std::string functionNumbers(size_t index) {
+    return "  " + number(static_cast<int>(index + 1), 2) + "  " +
+           std::to_string(QelRetail::consoleFunctions()[index].funcId) + "  ";
+}
 
 void printFunctionList(std::ostream& out, const automation::Registry& registry) { printList(out, registry, false); }
 

@@ -135,6 +135,15 @@ TEST_F(AccountControlInTheHost, TheScreenAddsACompanyAndListsItsAccountSetsOnlyF
         set txtListPassword S3CRET
         click cmdListAccounts
         expect lblMessage 密码有误!
+        set txtListPassword s3cre
+        click cmdListAccounts
+        expect lblMessage 密码有误!
+        set txtListPassword ""
+        click cmdListAccounts
+        expect lblMessage 密码有误!
+        set chkTopLevel 1
+        click cmdListAccounts
+        expect lblMessage "不属于公司的账套: RETAIL 零售门店"
         set txtAcctNumber 9.001
         click cmdAddAccount
         expect lblMessage 没有对应的上级公司!

@@ -55,6 +55,38 @@ TEST_F(RetailHost, InitThenLoginListFromTheConsolesTableHelpAndQuit) {
     EXPECT_EQ(fileText(shop / "data" / "retail.db").find("Pa55-w0rd!"), std::string::npos) << "nor stored in the clear";
 }
 
+// Each command line of the usage has its own explanation under it; a part
+// of a name that several functions hold lists them to choose from.
+TEST_F(RetailHost, HelpExplainsEachCommandAndAnAmbiguousNameListsItsFunctions) {
+    EXPECT_EQ(run("help", ""), 0);
+    const auto all = lines();
+    auto explanationOf = [&](const std::string& command) {
+        auto at = std::find_if(all.begin(), all.end(),
+                               [&](const std::string& l) { return l.find(command) != std::string::npos; });
+        return at == all.end() || at + 1 == all.end() ? std::string() : *(at + 1);
+    };
+    EXPECT_EQ(explanationOf("run item NUMBER --script"), "      登录后按脚本运行一个物料的条形码和价格窗体");
+    EXPECT_EQ(explanationOf("run rptNNNNN --script"), "      登录后按脚本运行一张报表（筛选、翻页、钻取、打印、导出）");
+
+    copyDemoShop();
+    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\n会员\nq\n"), 0) << output;
+    const size_t answer = output.find("个功能的名称含有“会员”");
+    ASSERT_NE(answer, std::string::npos) << output;
+    const std::string listed = output.substr(answer);
+    int matching = 0;
+    const auto functions = QelRetail::consoleFunctions();
+    for (size_t i = 0; i < functions.size(); ++i) {
+        if (std::string(functions[i].caption).find("会员") == std::string::npos) continue;
+        ++matching;
+        EXPECT_NE(listed.find(std::to_string(i + 1) + "  " + std::to_string(functions[i].funcId) + "  " +
+                              functions[i].caption),
+                  std::string::npos)
+            << functions[i].caption << "\n"
+            << listed;
+    }
+    EXPECT_GT(matching, 1);
+}
+
 TEST_F(RetailHost, EveryFailedLoginGetsTheSameAnswerAndEndsNonZero) {
     copyDemoShop();
     // A wrong password, an unknown user, a user without a password.

@@ -75,7 +75,7 @@ void AcctMgr::updateAccountFile() {
     try {
         impl().UpdateAccountFile();
     } catch (...) {
-        trapError();
+        automation::TrapError(kDefaultSource);
         automation::Err().clear();
     }
 }
@@ -135,7 +135,7 @@ void AcctMgr::modifyCompany2(Variant& sql) {
     try {
         RunAcctCtlSqlCommand(sql.toString(), Variant(""));
     } catch (...) {
-        trapError();
+        automation::TrapError(kDefaultSource);
         automation::Err().clear();
     }
 }

@@ -1,11 +1,12 @@
 #include "Sorvin123/ClsAct.h"
 
 #include "AcctMgrImpl.h"
-#include "ErrorTrap.h"
+#include "DefaultSource.h"
 #include "Logger.h"
 #include "Sorvin123/SystemInfo.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 
 namespace Sorvin123 {
@@ -25,9 +26,9 @@ auto catalogueCall(const char* context, F&& work) -> decltype(work()) {
     try {
         return work();
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError(kDefaultSource);
         LogError(context, error);
-        if (error.number != 0) raiseAgain(error);
+        if (error.number != 0) automation::RaiseAgain(error);
         return decltype(work())();
     }
 }

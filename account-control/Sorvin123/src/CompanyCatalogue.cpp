@@ -3,7 +3,7 @@
 #include "CacheAccess.h"
 #include "CompanyPassword.h"
 #include "DBHelper.h"
-#include "ErrorTrap.h"
+#include "DefaultSource.h"
 #include "Language.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"

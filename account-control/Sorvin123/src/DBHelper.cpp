@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ErrorTrap.h"
+#include "DefaultSource.h"
 #include "LocalDBSvc.h"
 #include "Logger.h"
 #include "ado/Command.h"
@@ -11,6 +11,7 @@
 #include "ado/ErrorNumbers.h"
 #include "ado/Parameters.h"
 #include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
 #include "automation/SafeArray.h"
 #include "vb/Clock.h"
 
@@ -88,9 +89,9 @@ int32_t RunSqlCommand(const std::string& sql, const Variant& params, ado::Connec
             }
         }
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError(kDefaultSource);
         LogError("DBHelper::RunSqlCommand", error);
-        raiseAgain(error);
+        automation::RaiseAgain(error);
     }
 }
 
@@ -104,9 +105,9 @@ std::shared_ptr<ado::Recordset> RunSelectSql(const std::string& sql, const Varia
         rs->setActiveConnection(Variant::nothing());
         return rs;
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError(kDefaultSource);
         LogError("DBHelper::RunSelectSql", error);
-        raiseAgain(error);
+        automation::RaiseAgain(error);
     }
 }
 

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "ErrorTrap.h"
+#include "DefaultSource.h"
 #include "Logger.h"
+#include "automation/ErrorTrap.h"
 
 namespace Sorvin123 {
 
@@ -14,9 +15,9 @@ auto loggedCall(std::string_view label, F&& work) -> decltype(work()) {
     try {
         return work();
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError(kDefaultSource);
         LogError(label, error);
-        raiseAgain(error);
+        automation::RaiseAgain(error);
     }
 }
 

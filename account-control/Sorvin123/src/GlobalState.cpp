@@ -1,8 +1,9 @@
 #include "GlobalState.h"
 
-#include "ErrorTrap.h"
+#include "DefaultSource.h"
 #include "Logger.h"
 #include "ServerShared.h"
+#include "automation/ErrorTrap.h"
 
 namespace Sorvin123 {
 
@@ -20,9 +21,9 @@ Variant GetGlobalValue(std::string_view key, std::string_view category, const Va
         if (isObject) return Variant(answer.toObject());
         return answer;
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError(kDefaultSource);
         LogError("modGlobalState::GetGlobalValue()", error);
-        raiseAgain(error);
+        automation::RaiseAgain(error);
     }
 }
 
@@ -30,9 +31,9 @@ void SetGlobalValue(std::string_view key, const Variant& value, std::string_view
     try {
         cacheFacade()->call("Add", std::string(category), std::string(key), value, "");
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError(kDefaultSource);
         LogError("modGlobalState::SetGlobalValue()", error);
-        raiseAgain(error);
+        automation::RaiseAgain(error);
     }
 }
 

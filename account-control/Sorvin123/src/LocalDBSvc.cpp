@@ -6,13 +6,14 @@
 #include <sys/socket.h>
 
 #include "DBHelper.h"
-#include "ErrorTrap.h"
+#include "DefaultSource.h"
 #include "GlobalState.h"
 #include "Logger.h"
 #include "ServerShared.h"
 #include "ado/Connection.h"
 #include "ado/DataFolder.h"
 #include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/StringTools.h"
@@ -80,9 +81,9 @@ std::shared_ptr<ado::Connection> LocalDBSvc::GetConnection() {
         cn->setCursorLocation(adUseClient);
         cn->open(BuildConnectString(), std::string(), std::string(), -1);
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError(kDefaultSource);
         LogError("LocalDBSvc::GetConnection()", error);
-        raiseAgain(error);
+        automation::RaiseAgain(error);
     }
     if (!GetGlobalValue("DbUpgraded", "{System}", Variant(false)).toBool()) {
         UpgradeDB(cn);

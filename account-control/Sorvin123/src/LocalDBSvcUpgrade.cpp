@@ -2,11 +2,12 @@
 #include <charconv>
 
 #include "DBHelper.h"
-#include "ErrorTrap.h"
+#include "DefaultSource.h"
 #include "LocalDBSvc.h"
 #include "Logger.h"
 #include "UpgradeScripts.h"
 #include "ado/Connection.h"
+#include "automation/ErrorTrap.h"
 #include "host/WriteTransaction.h"
 #include "vb/Strings.h"
 
@@ -37,7 +38,7 @@ bool LocalDBSvc::UpdateTable(ado::Connection& cn, const std::string& versionText
             cn.execute(statement, nullptr, adCmdText | adExecuteNoRecords);
         return true;
     } catch (...) {
-        LogError("LocalDBSvc::UpdateTable", trapError());
+        LogError("LocalDBSvc::UpdateTable", automation::TrapError(kDefaultSource));
         return false;
     }
 }
@@ -60,7 +61,7 @@ void LocalDBSvc::UpgradeDB(const std::shared_ptr<ado::Connection>& cn) {
             save.commit();
             ranAny = true;
         } catch (...) {
-            LogError("LocalDBSvc::UpgradeDB()", trapError());
+            LogError("LocalDBSvc::UpgradeDB()", automation::TrapError(kDefaultSource));
             break;
         }
     }
@@ -68,7 +69,7 @@ void LocalDBSvc::UpgradeDB(const std::shared_ptr<ado::Connection>& cn) {
         if (ReadProfileValue("CheckAcct", "Base", "", *cn).empty()) WriteProfileValue("CheckAcct", "Base", "0", *cn);
         if (ranAny) RunSqlCommand("Update t_ad_dbtype Set FVersion='2000' where FTypeID=1", Variant(""), *cn);
     } catch (...) {
-        LogError("LocalDBSvc::UpgradeDB()", trapError());
+        LogError("LocalDBSvc::UpgradeDB()", automation::TrapError(kDefaultSource));
     }
 }
 

@@ -1,9 +1,10 @@
 #include "Sorvin123/UserDictMgr.h"
 
-#include "ErrorTrap.h"
+#include "DefaultSource.h"
 #include "Logger.h"
 #include "UserDictMgrImpl.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 
 namespace Sorvin123 {
 
@@ -17,7 +18,7 @@ R quietCall(const char* context, R empty, F&& work) {
     try {
         return work();
     } catch (...) {
-        LogError(context, trapError());
+        LogError(context, automation::TrapError(kDefaultSource));
         automation::Err().clear();
         return empty;
     }

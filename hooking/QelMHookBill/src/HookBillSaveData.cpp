@@ -5,6 +5,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "automation/ErrorTrap.h"
 #include "host/ProxyGlobal.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
@@ -57,7 +58,7 @@ bool HookBillSaveData::writing(const char* member, const std::string& sDsn, F&& 
         transaction.commit();
         return true;
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError();
         dataSource().setAbort();
         if (connection) executeIgnoringErrors(*connection, drop);
         std::string description = error.description;
@@ -73,7 +74,7 @@ std::shared_ptr<lumo::Dictionary> HookBillSaveData::settingsFor(const char* memb
         auto reader = std::make_shared<HookBillGetData>();
         return reader->GetProfiles(sDsn);
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError();
         dataSource().setAbort();
         raiseMemberError(std::string("HookBillSaveData::") + member, error.description);
     }

@@ -1,6 +1,7 @@
 #include "QelMHookBill/HookBillSaveData.h"
 #include "TwoDigits.h"
 #include "ado/Connection.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Object.h"
 #include "lumo/Dictionary.h"
 
@@ -143,7 +144,7 @@ bool HookBillSaveData::UpdateHookBill(const std::shared_ptr<ado::Connection>& co
                    "t2.FInterID=t1.FInterID");
         return true;
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError();
         raiseMemberError("HookBillSaveData::UpdateHookBill", error.description);
     }
 }

@@ -5,13 +5,10 @@
 
 #include "LanguageTexts.h"
 #include "ado/Connection.h"
-#include "ado/ErrorNumbers.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
-#include "automation/ErrorTrap.h"
 #include "host/DataSourceGlobal.h"
 #include "lumo/Dictionary.h"
-#include "sqldb/DbError.h"
 
 namespace QelMHookBill {
 namespace {
@@ -85,25 +82,6 @@ std::string HookFrame::language() const { return login_ ? login_->languageID() :
 std::string HookFrame::text(const std::string& key) const { return LoadResString(key, language()); }
 
 void HookFrame::refuse(const std::string& key) const { automation::raise(-1, "", text(key)); }
-
-automation::ErrorState trapError() {
-    automation::ErrorState state;
-    try {
-        throw;
-    } catch (const automation::AutomationError& e) {
-        state = {e.number(), e.source(), e.description(), e.helpFile(), e.helpContext()};
-    } catch (const sqldb::DbError& e) {
-        state.number = ado::err::Generic;
-        state.source = std::string(ado::kProviderSource);
-        state.description = e.message();
-    } catch (...) {
-        // The system's one rule: stops of the session pass, out of memory is
-        // 7, any other failure without a number 51 with its own text.
-        state = automation::TrapError();
-    }
-    automation::Err().set(state);
-    return state;
-}
 
 void raiseMemberError(std::string_view source, const std::string& description) {
     automation::raise(-1, source, description);

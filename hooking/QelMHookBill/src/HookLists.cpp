@@ -1,5 +1,6 @@
 #include "QelMHookBill/HookBillGetData.h"
 #include "ReadingFrame.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Object.h"
 #include "lumo/Dictionary.h"
 
@@ -52,7 +53,7 @@ std::string HookBillGetData::userRightSql(const std::string& strSQL) {
                     id + "' and a.FUserID =v1.FBillerID)  ");
         return replaceAll(strSQL, kRightsMarker, "where v1.FBillerID='" + id + "'  ");
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError();
         raiseMemberError("HookBillGetData::GetUserRithtSql", "分组授权对strSQL加入用户条件" + error.description);
     }
 }

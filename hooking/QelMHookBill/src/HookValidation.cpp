@@ -3,6 +3,7 @@
 #include "LanguageTexts.h"
 #include "QelMHookBill/HookBillGetData.h"
 #include "ReadingFrame.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 
 namespace QelMHookBill {
@@ -254,7 +255,7 @@ bool HookBillGetData::getCanHook(const std::string& sDsn, const DictionaryPtr& d
         executeIgnoringErrors(cn, drop);
         return true;
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError();
         std::string description = error.description;
         if (description.find("算术溢出错误") != std::string::npos) description = "数据超出范围。";
         if (connection) executeIgnoringErrors(*connection, drop);

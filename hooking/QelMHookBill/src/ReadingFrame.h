@@ -7,6 +7,7 @@
 #include "QelMHookBill/HookBillGetData.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Object.h"
 
 namespace QelMHookBill {
@@ -26,7 +27,7 @@ auto HookBillGetData::readingWithPrefix(const char* member, const std::string& p
         auto connection = dataSource().connection();
         return work(*connection);
     } catch (...) {
-        auto error = trapError();
+        auto error = automation::TrapError();
         std::string prefix = prefixKey.empty() ? std::string() : text(prefixKey);
         raiseMemberError(std::string("HookBillGetData::") + member, prefix + error.description);
     }

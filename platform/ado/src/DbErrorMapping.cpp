@@ -1,9 +1,26 @@
 #include "DbErrorMapping.h"
 
+#include <optional>
+
 #include "ado/ErrorNumbers.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 
 namespace ado {
+namespace {
+
+// A database error that reaches the trap without passing a connection keeps
+// the number of its kind.
+std::optional<automation::ErrorState> trappedDbError(const std::exception& failure) {
+    const auto* error = dynamic_cast<const sqldb::DbError*>(&failure);
+    if (!error) return std::nullopt;
+    Error::Info info = describeDbError(*error);
+    return automation::ErrorState{info.number, info.source, info.description, {}, 0};
+}
+
+[[maybe_unused]] const bool dbErrorsTrapped = automation::addErrorTranslator(trappedDbError);
+
+}  // namespace
 
 Error::Info describeDbError(const sqldb::DbError& error) {
     using sqldb::ErrorCode;

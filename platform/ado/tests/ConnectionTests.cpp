@@ -4,7 +4,9 @@
 
 #include "AdoTestSupport.h"
 #include "ado/DatabaseFile.h"
+#include "automation/ErrorTrap.h"
 #include "sqldb/Database.h"
+#include "sqldb/DbError.h"
 
 using namespace adotest;
 using automation::Variant;
@@ -238,6 +240,27 @@ TEST_F(ConnectionTest, DatabaseErrorsCarryAStableNumberPerKindAndFillErrors) {
     other->rollbackTrans();
     exec("insert into t values (3, 'c')");
     EXPECT_EQ(cn->errors()->count(), 0);
+}
+
+// A database error that reaches a handler without passing a connection (a
+// component's own use of the database layer) gets the number ADO gives its kind.
+TEST(DatabaseErrorTrap, AnUnconvertedDatabaseErrorKeepsItsKindsNumber) {
+    const std::pair<sqldb::ErrorCode, int32_t> cases[] = {
+        {sqldb::ErrorCode::Constraint, ado::err::IntegrityViolation},
+        {sqldb::ErrorCode::NoSuchTable, ado::err::NoSuchTable},
+        {sqldb::ErrorCode::Other, ado::err::Generic},
+    };
+    for (const auto& [code, number] : cases) {
+        automation::ErrorState state;
+        try {
+            throw sqldb::DbError(code, "the database said so");
+        } catch (...) {
+            state = automation::TrapError("Component");
+        }
+        EXPECT_EQ(state.number, number) << sqldb::errorCodeName(code);
+        EXPECT_EQ(state.source, ado::kProviderSource);
+        EXPECT_EQ(state.description, "the database said so");
+    }
 }
 
 TEST_F(ConnectionTest, NextRecordsetWalksTheResultsOfABatch) {

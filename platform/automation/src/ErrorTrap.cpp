@@ -1,11 +1,41 @@
 #include "automation/ErrorTrap.h"
 
 #include <exception>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace automation {
+namespace {
 
-ErrorState TrapError() {
+struct Translators {
+    std::mutex mutex;
+    std::vector<ErrorTranslator> list;
+};
+
+Translators& translators() {
+    static Translators t;
+    return t;
+}
+
+std::optional<ErrorState> translated(const std::exception& failure) {
+    auto& t = translators();
+    std::lock_guard lock(t.mutex);
+    for (ErrorTranslator translate : t.list)
+        if (auto state = translate(failure)) return state;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool addErrorTranslator(ErrorTranslator translator) {
+    auto& t = translators();
+    std::lock_guard lock(t.mutex);
+    t.list.push_back(translator);
+    return true;
+}
+
+ErrorState TrapError(std::string_view defaultSource) {
     ErrorState state;
     try {
         throw;
@@ -17,13 +47,22 @@ ErrorState TrapError() {
         state.number = err::OutOfMemory;
         state.description = runtimeErrorText(state.number);
     } catch (const std::exception& e) {
-        state.number = err::InternalError;
-        state.description = e.what();
+        if (auto known = translated(e)) {
+            state = *known;
+        } else {
+            state.number = err::InternalError;
+            state.source = std::string(defaultSource);
+            state.description = e.what();
+        }
     }
     Err().set(state);
     return state;
 }
 
 void RaiseAgain(const ErrorState& error, std::string_view source) { raise(error.number, source, error.description); }
+
+void RaiseAgain(const ErrorState& error) {
+    raise(AutomationError(error.number, error.source, error.description, error.helpFile, error.helpContext));
+}
 
 }  // namespace automation

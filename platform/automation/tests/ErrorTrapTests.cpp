@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "automation/ErrorTrap.h"
@@ -16,11 +17,24 @@ public:
     TerminalClosed() : SessionStop("input ended") {}
 };
 
-ErrorState trapped(const std::function<void()>& failure) {
+// A failure of a layer above that carries a number of its own.
+class LedgerFull : public std::runtime_error {
+public:
+    LedgerFull() : std::runtime_error("the ledger is full") {}
+};
+
+std::optional<ErrorState> ledgerFullState(const std::exception& failure) {
+    if (!dynamic_cast<const LedgerFull*>(&failure)) return std::nullopt;
+    return ErrorState{4711, "Ledger", failure.what(), {}, 0};
+}
+
+const bool ledgerFullTranslated = addErrorTranslator(ledgerFullState);  // as a layer adds its own
+
+ErrorState trapped(const std::function<void()>& failure, std::string_view defaultSource = {}) {
     try {
         failure();
     } catch (...) {
-        return TrapError();
+        return TrapError(defaultSource);
     }
     ADD_FAILURE() << "nothing was thrown";
     return {};
@@ -41,7 +55,9 @@ TEST(ErrorTrap, EveryFailureBecomesANumberedErrorAndTheLastError) {
         {"out of memory", [] { throw std::bad_alloc(); }, err::OutOfMemory, "", "Out of memory"},
         {"programming error", [] { throw std::out_of_range("row 7 of 6"); }, err::InternalError, "", "row 7 of 6"},
         {"library failure", [] { throw std::runtime_error("disk gone"); }, err::InternalError, "", "disk gone"},
+        {"translated failure", [] { throw LedgerFull(); }, 4711, "Ledger", "the ledger is full"},
     };
+    ASSERT_TRUE(ledgerFullTranslated);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Err().clear();
@@ -52,6 +68,12 @@ TEST(ErrorTrap, EveryFailureBecomesANumberedErrorAndTheLastError) {
         EXPECT_EQ(Err().number(), c.number);
         EXPECT_EQ(Err().description(), c.description);
     }
+}
+
+TEST(ErrorTrap, AFailureWithoutANumberTakesTheDefaultSource) {
+    EXPECT_EQ(trapped([] { throw std::runtime_error("disk gone"); }, "QelSvrmgr").source, "QelSvrmgr");
+    EXPECT_EQ(trapped([] { raise(5, "Inner", "bad call"); }, "QelSvrmgr").source, "Inner");
+    EXPECT_EQ(trapped([] { throw LedgerFull(); }, "QelSvrmgr").source, "Ledger");
 }
 
 TEST(ErrorTrap, SessionStopsAndForeignExceptionsPassUnchanged) {
@@ -72,5 +94,13 @@ TEST(ErrorTrap, RaiseAgainKeepsNumberAndTextUnderTheNewSource) {
         EXPECT_EQ(e.source(), "Outer.Member");
         EXPECT_EQ(e.description(), "bad amount");
         EXPECT_EQ(Err().source(), "Outer.Member");
+    }
+    try {
+        RaiseAgain(state);
+        FAIL() << "RaiseAgain returned";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.number(), err::TypeMismatch);
+        EXPECT_EQ(e.source(), "Inner");
+        EXPECT_EQ(Err().source(), "Inner");
     }
 }

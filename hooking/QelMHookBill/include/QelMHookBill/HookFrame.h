@@ -44,11 +44,6 @@ private:
     std::shared_ptr<host::IParseObject> login_;
 };
 
-// The error in flight inside a catch block (database errors included); it
-// becomes the thread's Err. The rest goes by automation::TrapError: stops of
-// the session and exceptions that are no std::exception are thrown on, a
-// failure without a number is error 51 with its own text.
-automation::ErrorState trapError();
 // Raises number -1 with the member's source and the description.
 [[noreturn]] void raiseMemberError(std::string_view source, const std::string& description);
 

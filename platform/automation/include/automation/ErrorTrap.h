@@ -33,6 +33,12 @@
 //
 // Exceptions that are no std::exception (the forced unwinding of a
 // cancelled thread, a foreign exception) pass the trap unchanged as well.
+//
+// A layer above this one whose failures carry numbers of their own (the
+// database layer's errors, which ADO numbers) adds a translator once; the
+// trap asks the translators before it calls a failure an internal error,
+// so that such a failure reaching any handler unconverted keeps its number.
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -57,11 +63,23 @@ public:
 // The error in flight, to be called inside a catch block: its number,
 // source and description as VB's Err gives them to a handler. It becomes the
 // thread's last error (Err). Throws session stops and exceptions that are no
-// std::exception on unchanged.
-ErrorState TrapError();
+// std::exception on unchanged. A failure without a number of its own
+// (error 51) gets defaultSource as its source, as VB gives an error the
+// project's name.
+ErrorState TrapError(std::string_view defaultSource = {});
 
 // Raises the trapped error again with its number and description and the
 // given source.
 [[noreturn]] void RaiseAgain(const ErrorState& error, std::string_view source);
+// Raises the trapped error again as it is.
+[[noreturn]] void RaiseAgain(const ErrorState& error);
+
+// The error state of a failure of a layer above, or nothing when the failure
+// is not of that layer's kind. Translators are added at the start of the
+// program (a static initialiser of the layer) and kept for its life.
+using ErrorTranslator = std::optional<ErrorState> (*)(const std::exception& failure);
+// Returns true, so that a layer can add its translator in the initialiser
+// of a namespace-scope constant.
+bool addErrorTranslator(ErrorTranslator translator);
 
 }  // namespace automation

@@ -8,6 +8,7 @@
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
+#include "sqltext/SqlText.h"
 #include "vb/Strings.h"
 
 namespace Sorvin123 {
@@ -84,7 +85,7 @@ bool AcctMgrImpl::DeleteCompany(const automation::ObjectPtr& dict) {
     if (d->lookup("FID")) {
         sql += "FID=" + std::to_string(d->item("FID").toLong());
     } else if (d->lookup("FNumber")) {
-        sql += "FNumber='" + vb::Replace(d->item("FNumber").toString(), "'", "''") + "'";
+        sql += "FNumber=" + sqltext::SqlString(d->item("FNumber").toString());
     } else {
         automation::raise(automation::err::InvalidCall, kCompanyCatalogueSource, Translate("没有可删除的公司数据!"));
     }

@@ -5,6 +5,7 @@
 #include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
+#include "sqltext/SqlText.h"
 #include "workbook/Reading.h"
 #include "workbook/Workbook.h"
 
@@ -41,7 +42,8 @@ std::string ItemPriceImport::saveText(const std::vector<ItemEntry>& rows, std::s
     for (std::size_t i = first; i < first + count && i < rows.size(); ++i) {
         const ItemEntry& e = rows[i];
         const std::string item = std::to_string(e.FItemID), unit = std::to_string(e.FUnitID);
-        const std::string barcode = SqlLiteral(e.Barcode), sale = sqlNumber(e.SalePrice), vip = sqlNumber(e.VipPrice);
+        const std::string barcode = SqlLiteral(e.Barcode), sale = sqltext::SqlNumber(e.SalePrice),
+                          vip = sqltext::SqlNumber(e.VipPrice);
         // The row is changed in place: the columns the sheet does not carry
         // (the trade price among them) keep their values.
         s += "Update t_ItemPrice Set FBarcode=" + barcode + ",FSalePrice=" + sale + ",FVipPrice=" + vip +

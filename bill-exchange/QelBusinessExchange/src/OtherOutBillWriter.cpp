@@ -6,6 +6,7 @@
 #include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
+#include "sqltext/SqlText.h"
 
 namespace QelBusinessExchange {
 
@@ -31,9 +32,10 @@ std::string OtherOutBillWriter::batchText(const OtherOutBillHead& head, int32_t 
             "Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,"
             "FAuxQty,FAuxPrice,FAmount,FQty,FPrice,FSecCoefficient,FSecQty,FNote) Values (" +
             SqlLiteral(head.FBrNo) + "," + id + "," + n(entryId) + "," + n(r.FItemID) + "," + n(r.FAuxPropID) + "," +
-            n(r.FStockID) + "," + n(r.FUnitID) + "," + SqlLiteral(r.FBatchNo) + "," + sqlNumber(r.FAuxQty) + "," +
-            sqlNumber(r.FAuxPrice) + "," + sqlNumber(r.FAmount) + "," + sqlNumber(r.FQty) + "," + sqlNumber(r.FPrice) +
-            "," + sqlNumber(r.FSecCoefficient) + "," + sqlNumber(r.FSecQty) + ",'')" + CrLf;
+            n(r.FStockID) + "," + n(r.FUnitID) + "," + SqlLiteral(r.FBatchNo) + "," + sqltext::SqlNumber(r.FAuxQty) +
+            "," + sqltext::SqlNumber(r.FAuxPrice) + "," + sqltext::SqlNumber(r.FAmount) + "," +
+            sqltext::SqlNumber(r.FQty) + "," + sqltext::SqlNumber(r.FPrice) + "," +
+            sqltext::SqlNumber(r.FSecCoefficient) + "," + sqltext::SqlNumber(r.FSecQty) + ",'')" + CrLf;
         // The ids are numbers the run read itself; a redemption flagged by
         // another run meanwhile refuses the bill.
         flags += "Update T_Pos_VipGiftList Set FFlag=1 Where FFlag=0 And FFlowID In(" + r.FFlowID + ")" + CrLf;

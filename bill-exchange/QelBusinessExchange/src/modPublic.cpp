@@ -1,7 +1,5 @@
 #include "modPublic.h"
 
-#include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "ado/Recordset.h"
@@ -9,6 +7,7 @@
 #include "automation/Object.h"
 #include "host/AccountSet.h"
 #include "lumo/Dictionary.h"
+#include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 #include "ui/SpreadGrid.h"
 #include "ui/Types.h"
@@ -105,8 +104,8 @@ automation::Variant ValueOrDefault(const automation::Variant& value, const autom
 std::string SqlLiteral(const std::string& text, bool quote, bool nullIfEmpty, bool trim) {
     std::string s = trim ? vb::Trim(text) : text;
     if (s.empty() && nullIfEmpty) return "Null";
-    s = vb::Replace(s, "'", "''");
-    return quote ? "'" + s + "'" : s;
+    std::string literal = sqltext::SqlString(s);
+    return quote ? literal : literal.substr(1, literal.size() - 2);
 }
 
 std::string GetServerTime(const std::string& format, const std::string& props) {
@@ -271,20 +270,6 @@ int32_t longOf(const automation::Variant& value) { return value.isEmptyOrNull() 
 
 std::string textOf(const automation::Variant& value) {
     return value.isEmptyOrNull() ? std::string() : value.toString();
-}
-
-std::string sqlNumber(double value) {
-    if (!std::isfinite(value)) automation::raise(6, "QelBusinessExchange", "a number out of range");
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    std::string s = buffer;
-    if (s.find_first_of("eE") == std::string::npos) return s;
-    // Very large or small values: write them out in full.
-    std::snprintf(buffer, sizeof buffer, "%.10f", value);
-    s = buffer;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
 }
 
 }  // namespace QelBusinessExchange

@@ -60,7 +60,5 @@ void executeBatchOrRaise(const std::string& sql, const std::string& props = {});
 // A whole number read from a field; 0 for Null or Empty.
 int32_t longOf(const automation::Variant& value);
 std::string textOf(const automation::Variant& value);
-// A number as SQL text: decimal point, at most 15 significant digits, no exponent.
-std::string sqlNumber(double value);
 
 }  // namespace QelBusinessExchange

@@ -9,6 +9,7 @@
 #include "automation/Convert.h"
 #include "host/DataSourceGlobal.h"
 #include "lumo/Dictionary.h"
+#include "sqltext/SqlText.h"
 
 namespace QelMHookBill {
 namespace {
@@ -38,16 +39,6 @@ bool isDecimalText(std::string_view text, bool allowFraction) {
 [[noreturn]] void refuseValue(const automation::Variant& value, std::string_view what) {
     std::string shown = value.isObject() ? std::string("(object)") : value.toString();
     automation::raise(-1, "", "传入的值不是数字，不能使用：" + std::string(what) + "=" + shown);
-}
-
-std::string decimalText(double d) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.10f", d);
-    std::string text(buffer);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text;
 }
 
 automation::Date dateValue(const automation::Variant& value) {
@@ -102,13 +93,13 @@ std::string sqlInteger(const automation::Variant& value, std::string_view what) 
 std::string sqlNumber(const automation::Variant& value, std::string_view what) {
     if (value.isString()) {
         std::string_view text = value.str();
-        if (isDecimalText(text, true) && text.size() <= 30) return decimalText(std::stod(std::string(text)));
+        if (isDecimalText(text, true) && text.size() <= 30) return sqltext::SqlNumber(std::stod(std::string(text)));
         refuseValue(value, what);
     }
     if (!value.isNumber()) refuseValue(value, what);
     double d = value.toDouble();
     if (!std::isfinite(d)) refuseValue(value, what);
-    return decimalText(d);
+    return sqltext::SqlNumber(d);
 }
 
 std::string sqlDate(const automation::Variant& value) { return dateText(dateValue(value)); }

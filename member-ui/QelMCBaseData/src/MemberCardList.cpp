@@ -1,6 +1,7 @@
 #include "MemberCardList.h"
 
 #include "host/ProxyGlobal.h"
+#include "sqltext/SqlText.h"
 
 namespace QelMCBaseData {
 
@@ -49,37 +50,30 @@ const std::vector<TypeFieldSpec>& memberCardFields() {
     return fields;
 }
 
-std::string filterValue(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        if (c == '\'') quoted += '\'';
-    }
-    return quoted + "'";
-}
-
 std::string nodeCondition(bool root, bool byType, const std::string& tag) {
     if (root) return {};
-    return std::string(byType ? "FCardType =" : "FCardStatus =") + filterValue(tag);
+    return std::string(byType ? "FCardType =" : "FCardStatus =") + sqltext::filterString(tag);
 }
 
 std::string quickQueryCondition(const std::string& node, const std::string& q, bool fuzzy) {
     if (q.empty()) return node;
+    // The typed text matches itself only, also its * % and [.
+    const std::string like = sqltext::filterString("%" + sqltext::filterLikeLiteral(q) + "%");
+    const std::string is = sqltext::filterString(q);
     if (node.empty()) {
-        if (fuzzy)
-            return "(FCardId like '%" + q + "%' or FCardFlowno like '%" + q + "%' or Mobile like '%" + q + "%' )";
-        return "(FCardId = '" + q + "' or FCardFlowno = '" + q + "' or Mobile = '" + q + "')";
+        if (fuzzy) return "(FCardId like " + like + " or FCardFlowno like " + like + " or Mobile like " + like + " )";
+        return "(FCardId = " + is + " or FCardFlowno = " + is + " or Mobile = " + is + ")";
     }
     if (fuzzy)
-        return "( " + node + " and  FCardId like '%" + q + "%')  or  (" + node + "  and  FCardFlowno like '%" + q +
-               "%') or  (" + node + "  and  Mobile like '%" + q + "%')";
-    return "( " + node + " and  FCardId = '" + q + "')  or  (" + node + " and  FCardFlowno = '" + q + "') or  (" +
-           node + " and  Mobile= '" + q + "')";
+        return "( " + node + " and  FCardId like " + like + ")  or  (" + node + "  and  FCardFlowno like " + like +
+               ") or  (" + node + "  and  Mobile like " + like + ")";
+    return "( " + node + " and  FCardId = " + is + ")  or  (" + node + " and  FCardFlowno = " + is + ") or  (" + node +
+           " and  Mobile= " + is + ")";
 }
 
 std::string birthdayCondition(const std::string& node, const std::string& from, const std::string& to) {
-    std::string range = "birthday<>'1900-01-01 00:00:00.000' and ( BirthMD>= " + filterValue(from) +
-                        " and BirthMD<=" + filterValue(to) + ")";
+    std::string range = "birthday<>'1900-01-01 00:00:00.000' and ( BirthMD>= " + sqltext::filterString(from) +
+                        " and BirthMD<=" + sqltext::filterString(to) + ")";
     return node.empty() ? range : node + "and " + range;
 }
 

@@ -15,9 +15,6 @@ namespace QelMCBaseData {
 // The 39 columns of the card list (entry 0 the running number).
 const std::vector<TypeFieldSpec>& memberCardFields();
 
-// A text value of a recordset filter: in quotes, a quote inside doubled.
-std::string filterValue(const std::string& text);
-
 // The tree node's condition: "" for the root, else the card type's
 // (byType) or the status's.
 std::string nodeCondition(bool root, bool byType, const std::string& tag);

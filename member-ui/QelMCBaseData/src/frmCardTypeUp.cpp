@@ -1,6 +1,5 @@
 #include "frmCardTypeUp.h"
 
-#include <cstdio>
 #include "FormValues.h"
 
 #include "QelMCBaseData/GridProcedures.h"
@@ -33,16 +32,6 @@ const char* const CrLf = "\r\n";
 // The replay of the upgrade on head office is no card operation of its own:
 // no head-office log row.
 constexpr int16_t ReplayWithoutLog = -1;
-
-// A threshold as plain decimal text (no exponent, no separators).
-std::string plainNumber(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.4f", value);
-    std::string text = buffer;
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text == "-0" ? "0" : text;
-}
 
 std::shared_ptr<host::IDataSource> dataSource() {
     auto source = host::DataSourceGlobal::instance()->dataSource();
@@ -142,9 +131,9 @@ void frmCardTypeUp::formLoad() {
 
 std::string frmCardTypeUp::buildUpgradeSearchSql() {
     std::string conditions =
-        " d.amount>=" + plainNumber(vb::Val(itAmountSingle.text())) +
-        "  And b.FCardStatus Not In(3,9) And d.FVipAccNum>=" + plainNumber(vb::Val(itIntegral.text())) +
-        " And d.FConsumVipAmt>=" + plainNumber(vb::Val(itAmount.text()));
+        " d.amount>=" + sqltext::SqlNumber(vb::Val(itAmountSingle.text()), 4) +
+        "  And b.FCardStatus Not In(3,9) And d.FVipAccNum>=" + sqltext::SqlNumber(vb::Val(itIntegral.text()), 4) +
+        " And d.FConsumVipAmt>=" + sqltext::SqlNumber(vb::Val(itAmount.text()), 4);
     bool byType = !itCardType.itemId().empty() && itCardType.itemId() != "0";
     if (byType) conditions += " And B.FCardType=" + QelMCardManage::SqlString(itCardType.itemNumber());
     conditions += std::string(

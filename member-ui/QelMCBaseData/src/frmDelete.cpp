@@ -5,6 +5,7 @@
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "sqltext/SqlText.h"
 
 namespace QelMCBaseData {
 
@@ -59,7 +60,7 @@ bool frmDelete::restoreCheckedCards() {
     auto tier = memberCardTier();
     const auto& items = lv.items();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if ((*it)->checked()) tier->call("SetItemDeleted", filterValue((*it)->text()), 0);
+        if ((*it)->checked()) tier->call("SetItemDeleted", sqltext::SqlString((*it)->text()), 0);
     btnOK.setEnabled(false);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Vector.h"
+#include "sqltext/SqlText.h"
 #include "ui/Application.h"
 #include "ui/Keyboard.h"
 #include "vb/Clock.h"
@@ -255,7 +256,7 @@ void frmMCEdit::bindNavigationList() {
         navigation_.reset();
     }
     if (!navigation_) return;
-    if (!navigation_->eof()) navigation_->find("FCardId=" + filterValue(vb::Trim(curCardID_)));
+    if (!navigation_->eof()) navigation_->find("FCardId=" + sqltext::filterString(vb::Trim(curCardID_)));
     adoMC.setRecordset(navigation_);
 }
 
@@ -558,7 +559,7 @@ void frmMCEdit::saveClicked() {
             navigation_ = list.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(list.toObject()) : nullptr;
             if (navigation_ && !navigation_->eof()) {
                 loading_ = true;
-                navigation_->find("FCardId = " + filterValue(saved));
+                navigation_->find("FCardId = " + sqltext::filterString(saved));
                 adoMC.setRecordset(navigation_);
                 loading_ = false;
             }

@@ -7,6 +7,7 @@
 #include "QelMCardManage/AppProperties.h"
 #include "ZarVBF/XWF.h"
 #include "host/ProxyGlobal.h"
+#include "sqltext/SqlText.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -292,7 +293,8 @@ void frmMCType::openTypeEditor(int mode) {
     if (mode == 2) {
         request.record = currentType_;
         ui::Node* selected = tv.selectedItem();
-        if (selected && vb::UCase(selected->key()) != "ROOT") request.filter = "FTypeId ='" + selected->tag() + "'";
+        if (selected && vb::UCase(selected->key()) != "ROOT")
+            request.filter = "FTypeId =" + sqltext::filterString(selected->tag());
     }
     request.returnInformation = editRetCol_;
     showCardTypeEditor(request);

@@ -8,6 +8,7 @@
 #include "automation/Registry.h"
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 #include "ui/Keyboard.h"
 #include "vb/Clock.h"
@@ -27,11 +28,7 @@ const char* const PriceNames[] = {"会员价",     "零售价",     "批发价",
 
 double numberOf(const automation::Variant& v) { return vb::Val(textOf(v)); }
 
-std::string criteriaText(const std::string& value) {
-    std::string quoted;
-    for (char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return "FTypeId = '" + quoted + "'";
-}
+std::string criteriaText(const std::string& value) { return "FTypeId = " + sqltext::filterString(value); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "automation/Registry.h"
 #include "frmMCEdit.h"
 #include "host/ProxyGlobal.h"
+#include "sqltext/SqlText.h"
 #include "ui/Application.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
@@ -373,7 +374,7 @@ void frmMemberCard::showCurrentCard() {
             currentCard_.reset();
         } else if (cardList_) {
             auto found = cardList_->clone();
-            found->setFilter(automation::Variant("FCardId =" + filterValue(card)));
+            found->setFilter(automation::Variant("FCardId =" + sqltext::filterString(card)));
             if (!found->eof()) {
                 currentCard_ = QelMCardManage::RecordsetToDictionary(*found);
                 fillCardDetail();
@@ -480,7 +481,7 @@ std::shared_ptr<lumo::Vector> frmMemberCard::getSelectedCards(ui::LedgerGrid& gr
         for (int row : rows) {
             if (row <= grid.fixedRows() || row > grid.rows()) continue;
             auto clone = cardList_->clone();
-            clone->setFilter(automation::Variant("FCardId =" + filterValue(grid.cellText(row, ColCard))));
+            clone->setFilter(automation::Variant("FCardId =" + sqltext::filterString(grid.cellText(row, ColCard))));
             if (!clone->eof()) picked->add(automation::Variant(QelMCardManage::RecordsetToDictionary(*clone)));
         }
         return picked->count() > 0 ? picked : nullptr;

@@ -12,6 +12,7 @@
 #include "automation/Registry.h"
 #include "frmDelete.h"
 #include "frmMemberCard.h"
+#include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
@@ -61,8 +62,9 @@ void frmMemberCard::searchCards() {
         return;
     }
     std::string condition;
-    if (CboItemClass.listIndex() == 0) condition = " FCardId Like '%" + s + "%'";
-    else if (CboItemClass.listIndex() == 1) condition = " FVipName Like '%" + s + "%'";
+    const std::string containing = sqltext::filterString("%" + sqltext::filterLikeLiteral(s) + "%");
+    if (CboItemClass.listIndex() == 0) condition = " FCardId Like " + containing;
+    else if (CboItemClass.listIndex() == 1) condition = " FVipName Like " + containing;
     else condition = s;
     if (!vb::Trim(filter_).empty()) condition += " and " + filter_;
     SBar.panel(1).setText("请稍候...");
@@ -174,7 +176,7 @@ void frmMemberCard::disableCards() {
     std::string list;
     for (int row : grid.selectedRows()) {
         if (row <= grid.fixedRows()) continue;
-        list += (list.empty() ? "" : ",") + filterValue(grid.cellText(row, ColCard));
+        list += (list.empty() ? "" : ",") + sqltext::SqlString(grid.cellText(row, ColCard));
     }
     if (list.empty()) return;
     try {

@@ -48,6 +48,7 @@ TEST(MemberCardConditions, QuickAndBirthdayQueriesMakeTheFilterTexts) {
         {"FCardType ='01'", "", true, "FCardType ='01'"},
         {"", "12", true, "(FCardId like '%12%' or FCardFlowno like '%12%' or Mobile like '%12%' )"},
         {"", "12", false, "(FCardId = '12' or FCardFlowno = '12' or Mobile = '12')"},
+        {"", "5%_*", true, "(FCardId like '%5[%]_[*]%' or FCardFlowno like '%5[%]_[*]%' or Mobile like '%5[%]_[*]%' )"},
         {"FCardStatus ='0'", "12", true,
          "( FCardStatus ='0' and  FCardId like '%12%')  or  (FCardStatus ='0'  and  FCardFlowno like '%12%') or  "
          "(FCardStatus ='0'  and  Mobile like '%12%')"},

@@ -1,8 +1,12 @@
 #include "sqltext/SqlText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "automation/Convert.h"
+#include "automation/Error.h"
 
 namespace sqltext {
 namespace {
@@ -51,6 +55,19 @@ std::string SqlLiteral(const automation::Variant& value) {
     }
     if (v.isNumber()) return automation::formatDouble(v.toDouble());
     return SqlString(v.toString());
+}
+
+std::string SqlNumber(double value, int decimals) {
+    if (!std::isfinite(value)) automation::raise(automation::err::Overflow, "sqltext", "a number out of range");
+    char text[512];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 30), std::strtod(text, nullptr));
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    return out == "-0" ? "0" : out;
 }
 
 std::string likeLiteral(std::string_view text) { return bracketed(text, "%_["); }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "automation/Error.h"
 #include "sqldb/Database.h"
 #include "sqltext/SqlText.h"
 #include "tsql/Engine.h"
@@ -18,6 +21,28 @@ TEST(SqlText, LiteralsCannotBeEndedByTheirValue) {
     EXPECT_EQ(SqlLiteral(automation::Variant(true)), "1");
     EXPECT_EQ(SqlLiteral(automation::Variant(12.5)), "12.5");
     EXPECT_EQ(SqlLiteral(automation::Variant("a'b")), "'a''b'");
+}
+
+TEST(SqlText, NumbersArePlainDecimalText) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.5, 10, "12.5"},
+        {0.1 + 0.2, 10, "0.3"},
+        {1e-5, 10, "0.00001"},
+        {1e20, 10, "100000000000000000000"},
+        {-0.0, 10, "0"},
+        {-1.25, 10, "-1.25"},
+        {1.0 / 3, 4, "0.3333"},
+        {-1e-11, 10, "0"},
+        {123456789.126, 2, "123456789.13"},
+        {7, 0, "7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SqlNumber(c.value, c.decimals), c.text) << c.value;
+    EXPECT_THROW(SqlNumber(std::numeric_limits<double>::infinity()), automation::AutomationError);
+    EXPECT_THROW(SqlNumber(std::nan("")), automation::AutomationError);
 }
 
 TEST(SqlText, PatternCharactersAreBracketed) {

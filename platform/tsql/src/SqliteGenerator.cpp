@@ -9,6 +9,7 @@
 #include "sqldb/DbError.h"
 #include "sqldb/ProcedureRegistry.h"
 #include "sqldb/Text.h"
+#include "sqltext/SqlText.h"
 
 namespace tsql {
 
@@ -118,14 +119,7 @@ std::string declaredTypeSql(const TypeInfo& type) {
 
 std::string SqliteGenerator::quote(std::string_view id) { return sqldb::quoteIdentifier(id); }
 
-std::string SqliteGenerator::stringLiteral(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
+std::string SqliteGenerator::stringLiteral(std::string_view text) { return sqltext::SqlString(text); }
 
 PlanStep& SqliteGenerator::beginStep(bool returnsRows) {
     plan_.steps.emplace_back();

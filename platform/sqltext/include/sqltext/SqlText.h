@@ -7,8 +7,11 @@
 //   "select * from T_Pos_VipRecord where FCardId = " + SqlString(card)
 //   "FNumber Like " + SqlString("%" + likeLiteral(typed) + "%")      // T-SQL
 //   "FName Like " + filterString("*" + filterLikeLiteral(typed) + "*") // ADO Filter
+//   "update ICStockBillEntry set FQty=" + SqlNumber(quantity)
 //
-// Nothing here throws.
+// Nothing here throws but SqlNumber, for a value that is no number. The
+// test sqltext.noHandQuoting fails when a value's quotes are doubled by hand
+// anywhere else in the tree.
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,13 @@ std::string SqlString(std::string_view value);
 // Empty and Missing, a number as plain decimal text, a Boolean as 1 or 0, a
 // date as 'yyyy-mm-dd hh:nn:ss', anything else as SqlString of its text.
 std::string SqlLiteral(const automation::Variant& value);
+
+// A number as T-SQL text: plain decimal with "." as the point, no exponent
+// and no separators, at most `decimals` digits after the point (rounded), no
+// trailing zeros, never "-0". The value is first taken to the 15 significant
+// digits a double holds, so that 0.1 + 0.2 is written 0.3, not with the
+// binary remainder. Error 6 (overflow) for infinity or NaN.
+std::string SqlNumber(double value, int decimals = 15);
 
 // Text to stand inside a T-SQL LIKE pattern and match only itself: the
 // pattern characters %, _ and [ are each put in brackets ([%], [_], [[]).

@@ -5,6 +5,8 @@
 // failure, raised unchanged.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <unistd.h>
 
 #include "AcctCtlFixture.h"
@@ -156,6 +158,15 @@ TEST_P(Catalogue, CompaniesFollowTheNumberingRuleWithTheirRefusals) {
 }
 
 TEST_P(Catalogue, ACompanysAccountSetsAreHandedOutOnlyForItsPassword) {
+    // Texts near the password, each refused: another case, a part of it, none, a longer one.
+    auto refusedNear = [&](const std::string& company, const std::string& password, const char* when) {
+        std::string upper = password;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& typed : {upper, password.substr(0, password.size() - 1), password.substr(0, 1),
+                                         std::string(), password + "!", " " + password})
+            EXPECT_EQ(errorOf([&] { call("GetCompanyAcctList", company, typed); }).description, "密码有误!")
+                << when << ": '" << typed << "'";
+    };
     addCompany("01", "总部", "s3cret");
     addCompany("011", "其他", "y");
     addCompany("0_", "通配", "x");
@@ -182,6 +193,14 @@ TEST_P(Catalogue, ACompanysAccountSetsAreHandedOutOnlyForItsPassword) {
     call("ModifyCompany", id, Variant(dictionary({{"FPassword", Variant("n3w")}})));
     EXPECT_EQ(errorOf([&] { call("GetCompanyAcctList", "01", "s3cret"); }).description, "密码有误!");
     EXPECT_EQ(column(call("GetCompanyAcctList", "01", "n3w"), "FAcctNumber"), List{"01.001"});
+
+    refusedNear("01", "n3w", "remembered");
+    // The first time, before any list is remembered, and after the password changed.
+    addCompany("02", "分部", "p4ss");
+    refusedNear("02", "p4ss", "first");
+    call("ModifyCompany", id, Variant(dictionary({{"FPassword", Variant("s3cret")}})));
+    refusedNear("01", "s3cret", "changed");
+    EXPECT_EQ(column(call("GetCompanyAcctList", "01", "s3cret"), "FAcctNumber"), List{"01.001"});
 
     EXPECT_EQ(column(call("GetCompanyAcctList", "nonecompany", ""), "FAcctNumber"), (List{"01", "RETAIL"}));
     EXPECT_EQ(column(call("GetCompanyAcctList", "", ""), "FAcctNumber"), (List{"01", "01.001", "011.001", "RETAIL"}));

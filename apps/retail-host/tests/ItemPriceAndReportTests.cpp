@@ -105,6 +105,35 @@ TEST_F(ItemPricesInTheHost, AFailedSaveIsShownAndTheFormComesBackWithTheRowsToRe
     EXPECT_NE(after[0].find("GOOD 9.5"), std::string::npos) << after[0];
 }
 
+// A save of two rows of which the database refuses one keeps neither: the
+// changed row stays as it was saved before.
+TEST_F(ItemPricesInTheHost, ASaveWithOneRowRefusedKeepsNothing) {
+    auto before = prices();
+    ASSERT_EQ(before.size(), 1u);
+    {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        db.exec(
+            "create trigger NoBadBarcodes before insert on t_ItemPrice when new.FBarCode = 'BAD' "
+            "begin select raise(abort, 'no BAD barcodes'); end");
+    }
+    std::string s = script("half.script", R"(
+        edit Spread 3 1 CHANGED
+        edit Spread 1 2 1
+        edit Spread 3 2 BAD
+        edit Spread 4 2 30
+        click cmdOK
+        expect dialog-contains 没有保存物料 02.00007 的零售资料，可以再按确定重试。
+        expect dialog-contains no BAD barcodes
+        answer OK
+        expect form frmItem
+        click cmdCancel
+    )");
+    ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"),
+              0)
+        << output;
+    EXPECT_EQ(prices(), before);
+}
+
 TEST_F(ItemPricesInTheHost, TheMenuOpensTheFormAReportAndSurvivesFunctionsNotBuilt) {
     std::string input =
         "demo\nPa55-w0rd!\n"

@@ -25,19 +25,21 @@ const char* const kOtherOutSection = "PosToOtherOut";
 frmCreateOtherOutBill::frmCreateOtherOutBill() : Form("frmCreateOtherOutBill") {
     setCaption("礼品兑换生成其他出库单");
     move(0, 0, 6600, 4600);
-    fraOption.setCaption("生成选项");
+    framStep.setCaption("礼品兑换过滤条件");
+    Frame1.setCaption("其他出库单生成选项");
+    for (auto* c : std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd})
+        c->setContainer(&framStep);
     for (auto* c :
-         std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd,
-                                             &chkCreateByDay, &lblDept, &cmbDept, &lblCust, &txtCust, &cmdCust})
-        c->setContainer(&fraOption);
+         std::initializer_list<ui::Control*>{&chkCreateByDay, &lblDept, &cmbDept, &lblCust, &txtCust, &cmdCust})
+        c->setContainer(&Frame1);
     cmdRun.setContainer(&picControl);
     cmdExit.setContainer(&picControl);
     lblPeriod.setCaption("当前会计期间:");
     lblDate.setCaption("业务日期: 从");
     lblTo.setCaption("到");
-    chkCreateByDay.setCaption("按天生成");
-    lblDept.setCaption("部门:");
-    lblCust.setCaption("客户:");
+    chkCreateByDay.setCaption("按日分别生成其他出库单");
+    lblDept.setCaption("部    门:");
+    lblCust.setCaption("客户名称:");
     txtPeriod.setLocked(true);
     cmbDept.setStyle(2);
     cmdRun.setCaption("生成(&O)");

@@ -1,8 +1,8 @@
 #pragma once
 // "礼品兑换生成其他出库单": the gift redemptions of the chosen dates become
 // other stock-issue bills for the chosen customer and department, merged
-// per warehouse and gift (and per day when 按天生成 is ticked), after the
-// stock check.
+// per warehouse and gift (and per day when 按日分别生成其他出库单 is ticked),
+// after the stock check.
 #include <string>
 #include <vector>
 
@@ -25,7 +25,8 @@ class frmCreateOtherOutBill : public ui::Form {
 public:
     frmCreateOtherOutBill();
 
-    ui::Frame& fraOption = add<ui::Frame>("fraOption");
+    ui::Frame& framStep = add<ui::Frame>("framStep");
+    ui::Frame& Frame1 = add<ui::Frame>("Frame1");
     ui::Label& lblPeriod = add<ui::Label>("lblPeriod");
     ui::TextBox& txtPeriod = add<ui::TextBox>("txtPeriod");
     ui::Label& lblDate = add<ui::Label>("lblDate");

@@ -29,8 +29,8 @@ public:
             txtItem(box).setVisible(false);
             control("cmdItem", box).setVisible(false);
         }
-        const std::pair<int, const char*> rows[] = {{1, "收银员编码"}, {2, "POS机编码"}, {3, "付款方式"},
-                                                    {4, "会员卡号"},   {5, "卡(券)号"},  {0, "分    店"}};
+        const std::pair<int, const char*> rows[] = {{1, "收 银 员"}, {2, "POS机编码"}, {3, "付款方式"},
+                                                    {4, "会员卡号"}, {5, "卡 /券号"},  {0, "分    店"}};
         for (auto& [i, caption] : rows) add<ui::Label>("lbl", i).setCaption(GetLangText(caption));
         control("lbl", 4).setVisible(false);
         control("lbl", 0).setVisible(false);

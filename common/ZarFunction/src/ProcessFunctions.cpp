@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "CommandLine.h"
+#include "JetDatabaseFile.h"
 #include "ZarFunction/J8Funs.h"
+#include "ado/Connection.h"
 #include "system/WindowsPaths.h"
 
 extern char** environ;
@@ -54,10 +56,17 @@ void J8Funs::execCmd(const std::string& commandLine) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
-Variant J8Funs::openAccessDSN(const std::string&, std::optional<bool>) {
-    // No Access (Jet) provider exists here and our ADO layer opens no Access
-    // file, so no file proves to open.
-    return Variant();
+Variant J8Funs::openAccessDSN(const std::string& pathName, std::optional<bool> returnAsString) {
+    // The 3.51 provider is tried first and the 4.0 one after it: the file's
+    // engine decides which of them opens it.
+    auto provider = JetDatabaseFile::providerOf(mapped(pathName));
+    if (!provider) return Variant();
+    const std::string reported = "Provider=" + *provider + ";Data Source=" + pathName;
+    if (returnAsString.value_or(true)) return Variant(reported);
+    // The connection that opened the file, closed again.
+    auto connection = std::make_shared<ado::Connection>();
+    connection->setConnectionString(reported);
+    return Variant(std::static_pointer_cast<automation::Object>(connection));
 }
 
 }  // namespace ZarFunction

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "AccountSetFixture.h"
 #include "ZarFunction/J8Funs.h"
+#include "ado/Connection.h"
+#include "ado/Constants.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
+#include "testsupport/TemporaryDirectory.h"
 
 using automation::Variant;
 using ZarFunction::J8Funs;
@@ -108,8 +114,48 @@ TEST(J8FunsDatabase, BillAndTableNumbersAreDistinctAcrossProcesses) {
     EXPECT_EQ(scalar(check, "select count(distinct FNumber) from T_Drawn"), "20");
 }
 
-TEST(J8FunsDatabase, AnAccessFileThatNoProviderOpensAnswersEmpty) {
+namespace {
+
+// The first page of an Access database file as its engine writes it: the
+// page's type, the engine's name and its version; the rest of the page and
+// a second one empty.
+void writeAccessFile(const std::filesystem::path& file, const char* engine, uint8_t version, size_t pageSize) {
+    std::string pages(2 * pageSize, '\0');
+    pages[1] = 1;
+    pages.replace(4, std::strlen(engine), engine);
+    pages[0x14] = static_cast<char>(version);
+    std::ofstream(file, std::ios::binary) << pages;
+}
+
+}  // namespace
+
+// A Jet 3 file opens with the 3.51 provider, a Jet 4 file (where 3.51 fails)
+// with the 4.0 one; a file neither opens answers Empty.
+TEST(J8FunsDatabase, AnAccessFileOpensWithTheProviderOfItsEngine) {
+    testsupport::TemporaryDirectory dir("access-files");
+    const auto jet3 = dir.path() / "jet3.mdb", jet4 = dir.path() / "jet4.mdb", ace = dir.path() / "ace.accdb",
+               text = dir.path() / "text.mdb", cut = dir.path() / "cut.mdb";
+    writeAccessFile(jet3, "Standard Jet DB", 0, 2048);
+    writeAccessFile(jet4, "Standard Jet DB", 1, 4096);
+    writeAccessFile(ace, "Standard ACE DB", 2, 4096);
+    std::ofstream(text) << "Standard Jet DB, says the text";
+    writeAccessFile(cut, "Standard Jet DB", 1, 4096);
+    std::filesystem::resize_file(cut, 4096 + 100);  // no whole second page
+
     J8Funs funs;
+    EXPECT_EQ(funs.openAccessDSN(jet3.string()).toString(),
+              "Provider=Microsoft.Jet.OLEDB.3.51;Data Source=" + jet3.string());
+    EXPECT_EQ(funs.openAccessDSN(jet4.string(), true).toString(),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + jet4.string());
+    Variant connection = funs.openAccessDSN(jet4.string(), false);
+    ASSERT_TRUE(connection.isObject());
+    auto* cn = dynamic_cast<ado::Connection*>(connection.toObject().get());
+    ASSERT_NE(cn, nullptr);
+    EXPECT_EQ(cn->state(), ado::adStateClosed);
+    EXPECT_EQ(cn->connectionString(), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + jet4.string());
+    for (const auto& none : {ace, text, cut, dir.path() / "nowhere.mdb"}) {
+        EXPECT_TRUE(funs.openAccessDSN(none.string()).isEmpty()) << none;
+        EXPECT_TRUE(funs.openAccessDSN(none.string(), false).isEmpty()) << none;
+    }
     EXPECT_TRUE(funs.openAccessDSN("C:\\nowhere\\none.mdb").isEmpty());
-    EXPECT_TRUE(funs.openAccessDSN("C:\\nowhere\\none.mdb", false).isEmpty());
 }

@@ -33,4 +33,26 @@ std::string generalNumberText(double value) {
     return s;
 }
 
+bool isGeneralNumberText(std::string_view text) {
+    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    const std::size_t intBegin = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const std::size_t intDigits = i - intBegin;
+    // No leading zero but the one of "0.x", at most 15 digits before the point.
+    if (intDigits == 0 || intDigits > 15 || (intDigits > 1 && text[intBegin] == '0')) return false;
+    const bool zeroWhole = text[intBegin] == '0';
+    if (i == text.size()) return !(zeroWhole && intBegin == 1);  // "0" is, "-0" is not
+    if (text[i] != '.') return false;
+    const std::size_t fracBegin = ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const std::size_t fracDigits = i - fracBegin;
+    if (i != text.size() || fracDigits == 0 || text.back() == '0') return false;
+    if (!zeroWhole) return intDigits + fracDigits <= 15;
+    // 0.000d at the smallest (the general form writes smaller ones differently);
+    // the zeros after the point are no significant digits.
+    std::size_t zeros = 0;
+    while (zeros < fracDigits && text[fracBegin + zeros] == '0') ++zeros;
+    return zeros <= 3 && fracDigits - zeros <= 15;
+}
+
 }  // namespace workbook

@@ -20,7 +20,16 @@ void Worksheet::check(int row, int col) {
 
 Cell& Worksheet::cellAt(int row, int col) {
     check(row, col);
-    auto [it, made] = cells_.try_emplace({row, col});
+    const std::pair<int, int> at{row, col};
+    // Sheets are mostly filled (and read) row by row, left to right: a cell
+    // after the last one goes to the end without a search.
+    if (cells_.empty() || cells_.rbegin()->first < at) {
+        auto it = cells_.emplace_hint(cells_.end(), std::piecewise_construct, std::forward_as_tuple(at),
+                                      std::forward_as_tuple());
+        it->second.style = sheetStyle_;
+        return it->second;
+    }
+    auto [it, made] = cells_.try_emplace(at);
     if (made) it->second.style = sheetStyle_;
     return it->second;
 }
@@ -34,6 +43,13 @@ void Worksheet::setText(int row, int col, std::string text) {
 void Worksheet::setNumber(int row, int col, double value) {
     Cell& cell = cellAt(row, col);
     cell.text = generalNumberText(value);
+    cell.number = value;
+}
+
+void Worksheet::setNumber(int row, int col, double value, std::string_view written) {
+    Cell& cell = cellAt(row, col);
+    if (isGeneralNumberText(written)) cell.text.assign(written);
+    else cell.text = generalNumberText(value);
     cell.number = value;
 }
 

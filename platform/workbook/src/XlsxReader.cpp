@@ -193,13 +193,30 @@ void xlsxComments(ZipArchive& zip, const std::string& part, Worksheet& sheet) {
 
 // One <c> element while it is read.
 struct XlsxCellInProgress {
+    enum class Type { Number, Shared, Inline, Boolean, Text };
     int row = 0, col = 0;
-    std::string type;
+    Type type = Type::Number;
     int style = 0;
     std::string value;
     bool inValue = false;
     bool inInline = false;
     XlsxTextCollector inlineText;
+
+    // Ready for the next cell, keeping the buffers.
+    void reset() {
+        row = col = style = 0;
+        type = Type::Number;
+        value.clear();
+        inValue = inInline = false;
+        inlineText.take();
+    }
+    static Type typeOf(std::string_view t) {
+        if (t == "s") return Type::Shared;
+        if (t == "inlineStr") return Type::Inline;
+        if (t == "b") return Type::Boolean;
+        if (t == "str" || t == "e") return Type::Text;
+        return Type::Number;
+    }
 };
 
 void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<std::string>& strings,
@@ -211,18 +228,18 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
     bool inCell = false;
     XmlEvents events;
     events.onStart = [&](std::string_view name, const XmlAttributes& a) {
-        if (name == "row") {
-            currentRow = xlsxNumberOf(a.get("r"), currentRow + 1);
-            nextCol = 1;
-        } else if (name == "c") {
-            c = XlsxCellInProgress{};
+        if (name == "c") {
+            c.reset();
             inCell = true;
             if (!xlsxCellAddress(a.get("r"), c.row, c.col)) {
                 c.row = currentRow;
                 c.col = nextCol;
             }
-            c.type = std::string(a.get("t"));
+            c.type = XlsxCellInProgress::typeOf(a.get("t"));
             c.style = xlsxNumberOf(a.get("s"));
+        } else if (name == "row") {
+            currentRow = xlsxNumberOf(a.get("r"), currentRow + 1);
+            nextCol = 1;
         } else if (inCell && name == "v") {
             c.inValue = true;
         } else if (inCell && name == "is") {
@@ -253,23 +270,36 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
             inCell = false;
             nextCol = c.col + 1;
             if (c.row < 1 || c.col < 1 || c.row > 1048576 || c.col > 16384) return;
-            if (c.type == "s") {
-                int index = xlsxNumberOf(c.value, -1);
-                sheet.setText(c.row, c.col,
-                              index >= 0 && static_cast<std::size_t>(index) < strings.size() ? strings[index] : "");
-            } else if (c.type == "inlineStr") {
-                sheet.setText(c.row, c.col, c.inlineText.take());
-            } else if (c.type == "b") {
-                sheet.setText(c.row, c.col, c.value == "1" ? "TRUE" : "FALSE");
-            } else if (c.type == "str" || c.type == "e") {
-                sheet.setText(c.row, c.col, c.value);
-            } else if (!c.value.empty()) {
-                char* end = nullptr;
-                double number = std::strtod(c.value.c_str(), &end);
-                if (end && *end == '\0') sheet.setNumber(c.row, c.col, number);
-                else sheet.setText(c.row, c.col, c.value);
-            } else {
-                sheet.style(c.row, c.col);  // a styled empty cell
+            using Type = XlsxCellInProgress::Type;
+            switch (c.type) {
+                case Type::Shared: {
+                    int index = xlsxNumberOf(c.value, -1);
+                    sheet.setText(c.row, c.col,
+                                  index >= 0 && static_cast<std::size_t>(index) < strings.size() ? strings[index] : "");
+                    break;
+                }
+                case Type::Inline: sheet.setText(c.row, c.col, c.inlineText.take()); break;
+                case Type::Boolean: sheet.setText(c.row, c.col, c.value == "1" ? "TRUE" : "FALSE"); break;
+                case Type::Text: sheet.setText(c.row, c.col, c.value); break;
+                case Type::Number: {
+                    if (c.value.empty()) {
+                        sheet.style(c.row, c.col);  // a styled empty cell
+                        break;
+                    }
+                    double number = 0;
+                    const char* end = c.value.data() + c.value.size();
+                    auto read = std::from_chars(c.value.data(), end, number);
+                    if (read.ec == std::errc() && read.ptr == end) {
+                        sheet.setNumber(c.row, c.col, number, c.value);
+                        break;
+                    }
+                    // What the quick reading does not take (a sign or blanks before it): as the C library reads it.
+                    char* stop = nullptr;
+                    number = std::strtod(c.value.c_str(), &stop);
+                    if (stop && *stop == '\0') sheet.setNumber(c.row, c.col, number);
+                    else sheet.setText(c.row, c.col, c.value);
+                    break;
+                }
             }
             if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles.size()) {
                 CellStyle& style = sheet.style(c.row, c.col);

@@ -1,6 +1,17 @@
 #pragma once
-// A small event reader over expat: start and end of elements by their local
-// name (the namespace dropped), their attributes, and the character data.
+// A small event reader over the XML parts of a workbook: start and end of
+// elements by their local name (the namespace prefix dropped), their
+// attributes (namespace declarations left out), and the character data with
+// its references replaced and its line ends made "\n".
+//
+// It reads what the parts of an .xlsx file hold (elements, attributes,
+// character and entity references, comments, CDATA sections, processing
+// instructions) and refuses a document type declaration, so that no file
+// can make it expand entities; what is not well formed (an element left
+// open or closed by another name, an unknown entity, a text outside the
+// root, bytes that are no UTF-8) is refused with the line it was found on.
+// It reads a workbook's parts several times faster than a general parser
+// with namespace processing: a sheet of 50,000 rows is most of an import.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,10 +19,14 @@
 
 namespace workbook {
 
-struct XmlAttributes {
-    const char** pairs;  // name, value, name, value, ..., nullptr (names without namespace)
+class XmlAttributes {
+public:
     // The attribute's value, empty when absent.
     std::string_view get(std::string_view localName) const;
+
+private:
+    friend class XmlEvents;
+    std::vector<std::pair<std::string_view, std::string_view>> pairs_;  // local name, value
 };
 
 class XmlEvents {
@@ -22,9 +37,11 @@ public:
 
     // Throws WorkbookError naming `part` when the XML is not well formed.
     void parse(const std::string& xml, const std::string& part);
-};
 
-// The local name of an expat name "namespace|local".
-std::string_view localNameOf(const char* name);
+private:
+    XmlAttributes attributes_;
+    std::string attributeText_;  // attribute values whose references were replaced
+    std::string text_;           // character data whose references or line ends were replaced
+};
 
 }  // namespace workbook

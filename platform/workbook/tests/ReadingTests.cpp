@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "XlsFixture.h"
 #include "testsupport/TemporaryDirectory.h"
@@ -168,6 +169,65 @@ TEST(WorkbookReading, RefusesWhatIsNoWorkbook) {
     EXPECT_THROW(workbook::readFirstSheet(folder.path() / "cut.xlsx"), workbook::WorkbookError);
 }
 
+// What other writers put into the XML parts: references, CDATA, comments,
+// processing instructions, single quotes, namespace prefixes and
+// declarations on any element, line ends of another system.
+TEST(WorkbookReading, TheXmlFormsOfOtherWritersReadAsTheirText) {
+    testsupport::TemporaryDirectory folder;
+    auto file = folder.path() / "forms.xlsx";
+    auto parts = readingFixtureParts(
+        "<!-- written elsewhere --><?pi data?>"
+        "<row r='1'><c r='A1' t='inlineStr'><is><t>a&amp;b &lt;&#x4E2D;&#25991;&gt; &quot;&apos;</t></is></c>"
+        "<c r=\"B1\" t=\"s&#116;r\" xmlns:r=\"urn:x\"><v><![CDATA[<x> & y]]></v></c>"
+        "<c  r = \"C1\"  t=\"inlineStr\" ><is><t>one\r\ntwo\rthree</t></is></c>"
+        "<c r=\"D1\"><v>+5</v></c><c r=\"E1\"><v>12.50</v></c></row>");
+    writeReadingFixture(file, parts);
+    const auto book = workbook::readFirstSheet(file);
+    const auto& sheet = book.sheet(0);
+    EXPECT_EQ(sheet.text(1, 1), "a&b <中文> \"'");
+    EXPECT_EQ(sheet.text(1, 2), "<x> & y");
+    EXPECT_EQ(sheet.text(1, 3), "one\ntwo\nthree");
+    EXPECT_EQ(sheet.text(1, 4), "5");
+    EXPECT_EQ(sheet.text(1, 5), "12.5");
+}
+
+// A damaged part is refused, named, with the line where it went wrong; a
+// file cannot make the reader expand entities of its own.
+TEST(WorkbookReading, RefusesXmlThatIsNotWellFormed) {
+    testsupport::TemporaryDirectory folder;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<row r=\"1\"><c r=\"A1\"><v>1</c></row>", "mismatched tag"},
+        {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&nbsp;</v></c></row>", "undefined entity"},
+        {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&#0;</v></c></row>", "invalid character"},
+        {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>\xC3\x28</v></c></row>", "invalid UTF-8"},
+        {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a\x01</v></c></row>", "control character"},
+        {"<row r=\"1\" r=\"2\"></row>", "duplicate attribute"},
+        {"<row r=\"<1\"></row>", "'<' in an attribute value"},
+        {"<row r=\"1\"/>\n<!-- a comment left open", "unclosed comment"},
+    };
+    for (const auto& [data, why] : cases) {
+        SCOPED_TRACE(data);
+        auto file = folder.path() / "damaged.xlsx";
+        std::filesystem::remove(file);
+        auto parts = readingFixtureParts(data);
+        writeReadingFixture(file, parts);
+        try {
+            workbook::readFirstSheet(file);
+            ADD_FAILURE() << "read";
+        } catch (const workbook::WorkbookError& e) {
+            EXPECT_NE(std::string(e.what()).find("xl/sheets/first.xml is damaged: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
+    }
+    auto file = folder.path() / "entities.xlsx";
+    auto parts = readingFixtureParts("<row r=\"1\"/>");
+    parts["xl/sheets/first.xml"] =
+        "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+        "<worksheet><sheetData><row r=\"1\"><c t=\"str\"><v>&b;</v></c></row></sheetData></worksheet>";
+    writeReadingFixture(file, parts);
+    EXPECT_THROW(workbook::readFirstSheet(file), workbook::WorkbookError);
+}
+
 TEST(WorkbookReading, GeneralNumberTexts) {
     struct Case {
         double value;
@@ -177,6 +237,15 @@ TEST(WorkbookReading, GeneralNumberTexts) {
                           Case{123456789012345678.0, "1.23456789012346E+17"}, Case{1e-10, "1E-10"},
                           Case{0.00012, "0.00012"}, Case{99999999999999.9, "99999999999999.9"}})
         EXPECT_EQ(workbook::generalNumberText(c.value), c.text) << c.value;
+    // A text the general form would write as it stands is taken as it stands.
+    for (const char* written : {"0", "12.5", "-0.5", "1234567.891", "0.0001", "0.000123456789012345", "999999999999999",
+                                "-12345678901234.5", "0.1"}) {
+        EXPECT_TRUE(workbook::isGeneralNumberText(written)) << written;
+        EXPECT_EQ(workbook::generalNumberText(std::strtod(written, nullptr)), written);
+    }
+    for (const char* written : {"", "-", "-0", "00", "012", "12.50", "1.", ".5", "1E+20", "0.00001", "+5", " 5",
+                                "1234567890123456", "1.234567890123456", "0.30000000000000004"})
+        EXPECT_FALSE(workbook::isGeneralNumberText(written)) << written;
 }
 
 }  // namespace

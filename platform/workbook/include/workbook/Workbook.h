@@ -22,6 +22,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
     void setText(int row, int col, std::string text);
     // A number cell; it shows the number in the general format.
     void setNumber(int row, int col, double value);
+    // A number read from a file as `written`: the same, taking the written
+    // text as it stands where it is already the general form.
+    void setNumber(int row, int col, double value, std::string_view written);
     std::string text(int row, int col) const;
     // A comment on the cell, hidden until the user points at the cell.
     void setComment(int row, int col, std::string text);

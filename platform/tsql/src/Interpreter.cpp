@@ -219,7 +219,37 @@ Value Interpreter::evaluate(const Stmt& s, std::size_t index, const Expr& e, Typ
     return v;
 }
 
-bool Interpreter::condition(const Stmt& s, std::size_t index, const Expr& e) { return truthy(evaluate(s, index, e)); }
+std::optional<std::int64_t> Interpreter::wholeNumberAtHand(const Expr& e) {
+    if (e.kind == ExprKind::SystemVariable) {
+        if (e.text == "@@rowcount") return static_cast<std::int64_t>(session_.rowCount);
+        if (e.text == "@@fetch_status") return static_cast<std::int64_t>(session_.fetchStatus);
+        return std::nullopt;
+    }
+    if (e.kind != ExprKind::Literal || e.literal != LiteralKind::Integer || e.literalSlot < 0 ||
+        static_cast<std::size_t>(e.literalSlot) >= literals_.size())
+        return std::nullopt;
+    const Value& v = literals_[static_cast<std::size_t>(e.literalSlot)];
+    if (!v.isInteger()) return std::nullopt;
+    return e.slotNegated ? -v.integer() : v.integer();
+}
+
+bool Interpreter::condition(const Stmt& s, std::size_t index, const Expr& e) {
+    // "If @@RowCount=0", "While @@Fetch_Status=0": a counter of the engine's
+    // against a whole number needs no statement of the database.
+    if (e.kind == ExprKind::Compare && e.args.size() == 2) {
+        const auto left = wholeNumberAtHand(*e.args[0]);
+        const auto right = left ? wholeNumberAtHand(*e.args[1]) : std::nullopt;
+        if (left && right) {
+            if (e.text == "=") return *left == *right;
+            if (e.text == "<>" || e.text == "!=") return *left != *right;
+            if (e.text == "<") return *left < *right;
+            if (e.text == ">") return *left > *right;
+            if (e.text == "<=") return *left <= *right;
+            if (e.text == ">=") return *left >= *right;
+        }
+    }
+    return truthy(evaluate(s, index, e));
+}
 
 std::int64_t Interpreter::runSteps(const Plan& plan) {
     std::int64_t count = 0;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,9 @@ private:
     sqldb::ResultSet readStep(const PlanStep& step, const std::vector<sqldb::Column>& columns);
     sqldb::Value evaluate(const Stmt& s, std::size_t index, const Expr& e, sqldb::TypeInfo* type = nullptr);
     bool condition(const Stmt& s, std::size_t index, const Expr& e);
+    // The value of a row or fetch counter, or of a whole-number literal, for
+    // a condition that compares them; nothing for any other expression.
+    std::optional<std::int64_t> wholeNumberAtHand(const Expr& e);
     std::int64_t runSteps(const Plan& plan);
     void afterChange(const Plan& plan, std::int64_t count, const Stmt& s);
     void assign(const std::string& name, const sqldb::Value& v, const sqldb::TypeInfo& from);

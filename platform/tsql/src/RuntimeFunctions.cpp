@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,6 +21,7 @@
 
 namespace tsql {
 
+using sqldb::ColumnType;
 using sqldb::DbError;
 using sqldb::ErrorCode;
 using sqldb::TypeInfo;
@@ -134,19 +136,25 @@ void atScaleEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---- conversions ------------------------------------------------------------
 
-// A type-name argument, parsed once per statement (SQLite keeps the parse
-// with the constant argument); its text is read only when it is parsed.
-const TypeInfo& typeArg(sqlite3_context* ctx, int index, sqlite3_value* spec) {
-    if (auto* cached = static_cast<TypeInfo*>(sqlite3_get_auxdata(ctx, index))) return *cached;
-    const Value name = sqldb::readValue(spec);
-    auto* parsed = new TypeInfo(sqldb::parseTypeName(name.isText() ? name.text() : std::string()));
-    sqlite3_set_auxdata(ctx, index, parsed, [](void* p) { delete static_cast<TypeInfo*>(p); });
-    if (auto* cached = static_cast<TypeInfo*>(sqlite3_get_auxdata(ctx, index))) return *cached;
-    // Not kept (an argument that is not constant): one slot per argument, so
-    // that the other argument's parse does not overwrite it.
-    static thread_local TypeInfo last[4];
-    last[index & 3] = sqldb::parseTypeName(name.isText() ? name.text() : std::string());
-    return last[index & 3];
+// A type-name argument: the last few names parsed are kept by the thread,
+// since a statement run once per row (an insert of one row's values, again
+// and again) would parse its names at every run. Answered by value: the next
+// name parsed may take the place of this one.
+TypeInfo typeArg(sqlite3_value* spec) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(spec));
+    const std::string_view name(text ? text : "", text ? static_cast<std::size_t>(sqlite3_value_bytes(spec)) : 0);
+    struct Parsed {
+        std::string name;
+        TypeInfo type;
+    };
+    static thread_local std::array<Parsed, 8> recent;
+    static thread_local std::size_t next = 0;
+    for (const Parsed& p : recent)
+        if (!p.name.empty() && p.name == name) return p.type;
+    Parsed& slot = recent[next++ % recent.size()];
+    slot.name.assign(name);
+    slot.type = sqldb::parseTypeName(name);
+    return slot.type;
 }
 
 // A stored date into text in a canonical style (what a report converts every
@@ -174,7 +182,45 @@ bool storedDateAsText(sqlite3_context* ctx, sqlite3_value* value, const TypeInfo
     return true;
 }
 
-// tsql_cast(value, from type, to type, style): the type names are read once per statement.
+// The casts that a value written into a number column takes most often,
+// answered from SQLite's value as convertValue would answer them: a whole
+// number into a whole-number type that holds it or into a decimal, a double
+// into a decimal (rounded to its scale). False, having answered nothing,
+// for anything else.
+bool castsAsItStands(sqlite3_context* ctx, sqlite3_value* value, const TypeInfo& from, const TypeInfo& to) {
+    if (from.isDateTime()) return false;
+    const int type = sqlite3_value_type(value);
+    switch (to.type) {
+        case ColumnType::Decimal:
+        case ColumnType::Money: {
+            const int scale = to.type == ColumnType::Money ? 4 : to.scale;
+            if (type == SQLITE_INTEGER && scale >= 0) {
+                sqlite3_result_value(ctx, value);
+                return true;
+            }
+            if (type != SQLITE_FLOAT) return false;
+            sqlite3_result_double(ctx, roundDecimal(sqlite3_value_double(value), scale));
+            return true;
+        }
+        case ColumnType::Integer:
+        case ColumnType::SmallInt:
+        case ColumnType::TinyInt:
+        case ColumnType::BigInt: {
+            if (type != SQLITE_INTEGER) return false;
+            const sqlite3_int64 v = sqlite3_value_int64(value);
+            const bool fits = to.type == ColumnType::BigInt     ? true
+                              : to.type == ColumnType::Integer  ? v >= -2147483648LL && v <= 2147483647LL
+                              : to.type == ColumnType::SmallInt ? v >= -32768 && v <= 32767
+                                                                : v >= 0 && v <= 255;
+            if (!fits) return false;
+            sqlite3_result_value(ctx, value);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// tsql_cast(value, from type, to type, style).
 void castEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
     try {
@@ -182,8 +228,9 @@ void castEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_null(ctx);
             return;
         }
-        const TypeInfo& from = typeArg(ctx, 1, argv[1]);
-        const TypeInfo& to = typeArg(ctx, 2, argv[2]);
+        const TypeInfo from = typeArg(argv[1]);
+        const TypeInfo to = typeArg(argv[2]);
+        if (castsAsItStands(ctx, argv[0], from, to)) return;
         const int style = sqlite3_value_int(argv[3]);
         if (storedDateAsText(ctx, argv[0], from, to, style)) return;
         sqldb::resultValue(ctx, convertValue(sqldb::readValue(argv[0]), from, to, style));

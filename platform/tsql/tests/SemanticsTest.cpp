@@ -400,6 +400,17 @@ TEST_P(Semantics, UpdateThroughADerivedTable) {
     EXPECT_EQ(render(query(*db, "select FName from t_Stock order by FItemID")), "总店*;总店仓*;分店;旧店");
     EXPECT_EQ(errorOf(*db, "Update v Set v.c = 1 From (select count(*) c from t_Stock) v"), ErrorCode::Unsupported);
 }
+// One query converting a datetime into texts of a dozen lengths: each of its
+// conversions reads its own two types, however many others run beside it.
+TEST_P(Semantics, ManyConversionsInARowKeepEachItsOwnTypes) {
+    fixture::change(*db, "create table #when (d datetime)");
+    fixture::change(*db, "insert into #when values ('2024-05-15 10:30')");
+    std::string sql = "select ";
+    for (int n = 1; n <= 12; ++n)
+        sql += (n > 1 ? "," : "") + std::string("convert(varchar(") + std::to_string(n) + "), d)";
+    EXPECT_EQ(render(query(*db, sql + " from #when")),
+              "M|Ma|May|May |May 1|May 15|May 15 |May 15 2|May 15 20|May 15 202|May 15 2024|May 15 2024 ");
+}
 INSTANTIATE_TEST_SUITE_P(Backends, Semantics, fixture::bothBackends(), fixture::backendName);
 
 }  // namespace

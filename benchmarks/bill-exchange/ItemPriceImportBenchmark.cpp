@@ -1,23 +1,27 @@
 // The item price import over a 50,000-row workbook (25,000 items in two
-// units each): reading the file, checking every row against the items and
-// units, and saving the prices in one transaction; against plain SQLite
-// replacing the same price rows in one transaction with prepared
-// statements. Prints rows per second of both and the ratio.
+// units each, half of them priced already, with trade prices the workbook
+// does not carry): reading the items and units, reading the file, checking
+// every row and saving the prices in one transaction, as the clerk waits for
+// it; against plain SQLite setting the same price rows (update, or insert
+// where the row is missing) in one transaction with prepared statements.
+// Every round starts from the same price table. Prints the medians of the
+// rounds, rows per second and the ratio.
 //
-//   itemPriceImportBenchmark [rows]        default 50,000
+//   itemPriceImportBenchmark [rows] [rounds]        default 50,000 and 5
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ItemPriceImport.h"
 #include "QelBusinessExchange/Registration.h"
+#include "benchsupport/Timing.h"
 #include "hostui/HostWindows.h"
 #include "schema/DatabaseCreator.h"
 #include "sqldb/Database.h"
@@ -28,10 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double priceBenchSeconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
+// Items 100000 on, in units PCS and BOX; every other item has its two price
+// rows already (kept in bench_prices_start, which each round starts from).
 void priceBenchShop(const fs::path& file, int items) {
     sqldb::Database db(file.string());
     schema::createAccountSet(db, schema::AccountSetOptions{});
@@ -42,16 +44,75 @@ void priceBenchShop(const fs::path& file, int items) {
         std::string sql = "insert into t_ICItem (FItemID, FNumber, FName, FUnitID, FUnitGroupID) values ";
         for (int i = first; i < std::min(items, first + 500); ++i) {
             std::string id = std::to_string(100000 + i);
-            sql += (i > first ? "," : "") + std::string("(") + id + ", 'N" + id + "', '商品" + id + "', 901, 9)";
+            if (i > first) sql += ",";
+            sql += "(" + id + ", 'N" + id + "', '商品" + id + "', 901, 9)";
         }
         db.execute(sql);
     }
+    db.execute(
+        "insert into t_ItemPrice (FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice, FTradePrice) "
+        "select I.FItemID, U.FItemID, 'OLD' + Cast(I.FItemID As varchar(10)), 9, 8, 7 from t_ICItem I cross join "
+        "t_MeasureUnit U "
+        "where I.FItemID % 2 = 0");
+    db.execute("select * into bench_prices_start from t_ItemPrice");
+}
+
+void restorePrices(const fs::path& file) {
+    sqldb::Database db(file.string());
+    db.execute("delete from t_ItemPrice");
+    db.execute("insert into t_ItemPrice select * from bench_prices_start");
+}
+
+// The same rows set with prepared statements on a plain connection.
+double plainSave(const fs::path& file, const std::vector<QelBusinessExchange::ItemEntry>& rows) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.string().c_str(), &db);
+    // The account set's text columns name the system's case-blind collation.
+    sqlite3_create_collation(
+        db, "TEXTCI", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+            int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(n1, n2));
+            return c != 0 ? c : n1 - n2;
+        });
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "update t_ItemPrice set FBarCode=?, FSalePrice=?, FVipPrice=? where FItemID=? and FUnitID=?",
+                       -1, &update, nullptr);
+    sqlite3_prepare_v2(db,
+                       "insert into t_ItemPrice (FItemID, FBarCode, FUnitID, FSalePrice, FVipPrice) values (?,?,?,?,?)",
+                       -1, &insert, nullptr);
+    double took = benchsupport::seconds([&] {
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        for (const auto& e : rows) {
+            sqlite3_bind_text(update, 1, e.Barcode.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(update, 2, e.SalePrice);
+            sqlite3_bind_double(update, 3, e.VipPrice);
+            sqlite3_bind_int(update, 4, e.FItemID);
+            sqlite3_bind_int(update, 5, e.FUnitID);
+            sqlite3_step(update);
+            sqlite3_reset(update);
+            if (sqlite3_changes(db) > 0) continue;
+            sqlite3_bind_int(insert, 1, e.FItemID);
+            sqlite3_bind_text(insert, 2, e.Barcode.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 3, e.FUnitID);
+            sqlite3_bind_double(insert, 4, e.SalePrice);
+            sqlite3_bind_double(insert, 5, e.VipPrice);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK || !update || !insert)
+            std::fprintf(stderr, "plain SQLite failed: %s\n", sqlite3_errmsg(db));
+    });
+    sqlite3_finalize(update);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return took;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int items = rows / 2;
     tsql::installAsDefaultExecutor();
     hostui::registerPlatform();
@@ -68,9 +129,10 @@ int main(int argc, char** argv) {
     for (int col = 1; col <= 8; ++col) sheet.setText(1, col, "h");
     for (int i = 0; i < items * 2; ++i) {
         int item = 100000 + i / 2, row = i + 2;
-        sheet.setText(row, 1, "N" + std::to_string(item));
+        const std::string number = std::to_string(item);
+        sheet.setText(row, 1, "N" + number);
         sheet.setText(row, 4, i % 2 ? "BOX" : "PCS");
-        sheet.setText(row, 6, "69" + std::to_string(item) + std::to_string(i % 2));
+        sheet.setText(row, 6, "69" + number + (i % 2 ? "1" : "0"));
         sheet.setNumber(row, 7, 1.5 + i % 100);
         sheet.setNumber(row, 8, 1.25 + i % 100);
     }
@@ -78,56 +140,34 @@ int main(int argc, char** argv) {
     book.save(file);
 
     const std::string props = "ConnectString={Provider=SQLite;Data Source=" + shop.string() + "}";
-    auto start = std::chrono::steady_clock::now();
-    QelBusinessExchange::ItemPriceImport import(props);
-    if (!import.loadCatalog()) return 2;
-    auto result = import.read(file.string());
-    double readSeconds = priceBenchSeconds(start);
-    import.save(result.accepted);
-    double importSeconds = priceBenchSeconds(start);
-    if (!result.rejected.empty()) std::fprintf(stderr, "%zu rows rejected\n", result.rejected.size());
-
-    sqlite3* db = nullptr;
-    sqlite3_open(shop.string().c_str(), &db);
-    // The account set's text columns name the system's case-blind collation.
-    sqlite3_create_collation(
-        db, "TEXTCI", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
-            int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(n1, n2));
-            return c != 0 ? c : n1 - n2;
-        });
-    start = std::chrono::steady_clock::now();
-    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    sqlite3_stmt* del = nullptr;
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "delete from t_ItemPrice where FItemID=? and FUnitID=?", -1, &del, nullptr);
-    sqlite3_prepare_v2(db,
-                       "insert into t_ItemPrice (FItemID, FBarCode, FUnitID, FSalePrice, FVipPrice) values (?,?,?,?,?)",
-                       -1, &ins, nullptr);
-    for (const auto& e : result.accepted) {
-        sqlite3_bind_int(del, 1, e.FItemID);
-        sqlite3_bind_int(del, 2, e.FUnitID);
-        sqlite3_step(del);
-        sqlite3_reset(del);
-        sqlite3_bind_int(ins, 1, e.FItemID);
-        sqlite3_bind_text(ins, 2, e.Barcode.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(ins, 3, e.FUnitID);
-        sqlite3_bind_double(ins, 4, e.SalePrice);
-        sqlite3_bind_double(ins, 5, e.VipPrice);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
+    std::vector<double> imports, readings, plains;
+    std::vector<QelBusinessExchange::ItemEntry> accepted;
+    for (int round = 0; round < rounds; ++round) {
+        restorePrices(shop);
+        double readSeconds = 0;
+        imports.push_back(benchsupport::seconds([&] {
+            QelBusinessExchange::ItemPriceImport import(props);
+            if (!import.loadCatalog()) std::exit(2);
+            QelBusinessExchange::ItemPriceReadResult result;
+            readSeconds = benchsupport::seconds([&] { result = import.read(file.string()); });
+            if (!result.rejected.empty()) std::fprintf(stderr, "%zu rows rejected\n", result.rejected.size());
+            import.save(result.accepted);
+            accepted = std::move(result.accepted);
+        }));
+        readings.push_back(readSeconds);
+        restorePrices(shop);
+        plains.push_back(plainSave(shop, accepted));
     }
-    if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK || !del || !ins)
-        std::fprintf(stderr, "plain SQLite failed: %s\n", sqlite3_errmsg(db));
-    sqlite3_finalize(del);
-    sqlite3_finalize(ins);
-    double plainSeconds = priceBenchSeconds(start);
-    sqlite3_close(db);
 
-    const double n = static_cast<double>(result.accepted.size());
-    std::printf("import of %d rows: %.2f s (reading and checking %.2f s), %.0f rows/s\n", rows, importSeconds,
-                readSeconds, n / importSeconds);
-    std::printf("plain SQLite, same rows in one transaction: %.3f s, %.0f rows/s\n", plainSeconds, n / plainSeconds);
-    std::printf("ratio import / plain SQLite: %.1f\n", importSeconds / plainSeconds);
+    const double n = static_cast<double>(accepted.size());
+    const double import = benchsupport::median(imports), reading = benchsupport::median(readings),
+                 plain = benchsupport::median(plains);
+    std::printf(
+        "item price import of %d rows, median of %d rounds: %.3f s (reading and checking the workbook %.3f s), "
+        "%.0f rows/s\n",
+        rows, rounds, import, reading, n / import);
+    std::printf("plain SQLite, same rows in one transaction: %.3f s, %.0f rows/s\n", plain, n / plain);
+    std::printf("ratio import / plain SQLite: %.2f\n", import / plain);
     fs::remove_all(folder);
     return 0;
 }

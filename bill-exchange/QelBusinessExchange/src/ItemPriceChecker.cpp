@@ -1,5 +1,7 @@
 #include "ItemPriceChecker.h"
 
+#include <charconv>
+
 #include "automation/Variant.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -10,15 +12,39 @@ namespace QelBusinessExchange {
 SheetRow readItemPriceRow(const workbook::Worksheet& sheet, int row) {
     SheetRow r;
     for (int col = 1; col <= 8; ++col) {
-        std::string text = vb::Trim(sheet.text(row, col));
-        std::string kept;
+        const workbook::Cell* cell = sheet.find(row, col);
+        if (!cell) continue;
+        // Blanks trimmed as VB's Trim does, then the line breaks dropped.
+        std::string_view text = cell->text;
+        const auto first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos) continue;
+        text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+        std::string& kept = r.cells[static_cast<std::size_t>(col - 1)];
         kept.reserve(text.size());
         for (char c : text)
             if (c != '\n' && c != '\r') kept += c;
-        r.cells[static_cast<std::size_t>(col - 1)] = std::move(kept);
     }
     return r;
 }
+
+namespace {
+
+// A price written as plain digits with at most one decimal point and
+// perhaps a minus sign, which VB takes as numeric and reads as it stands:
+// its value without VB's general reading. False for anything else.
+bool plainPrice(std::string_view text, double& value) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0, digits = 0, points = 0;
+    for (std::size_t k = i; k < text.size(); ++k) {
+        if (text[k] >= '0' && text[k] <= '9') ++digits;
+        else if (text[k] == '.' && ++points == 1 && k > i && k + 1 < text.size()) continue;
+        else return false;
+    }
+    if (digits == 0) return false;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    return read.ec == std::errc() && read.ptr == text.data() + text.size();
+}
+
+}  // namespace
 
 bool ItemPriceChecker::refuse(SheetRow& row, int sheetRow, const char* field, int column, const std::string& ending) {
     row.reason = "第" + std::to_string(sheetRow) + field + std::to_string(column) + ending;
@@ -60,6 +86,12 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
                                  PriceColumn{8, "行，会员价(第", &ItemEntry::VipPrice}}) {
         const std::string& text = row.col(p.column);
         if (text.empty()) return refuse(row, sheetRow, p.field, p.column, "列)为空");
+        double plain = 0;
+        if (plainPrice(text, plain)) {
+            if (plain < 0) return refuse(row, sheetRow, p.field, p.column, "列)小于零");
+            taken.*p.price = plain;
+            continue;
+        }
         if (!vb::IsNumeric(automation::Variant(text))) return refuse(row, sheetRow, p.field, p.column, "列)为非数值");
         if (vb::Val(text) < 0) return refuse(row, sheetRow, p.field, p.column, "列)小于零");
         taken.*p.price = vb::Val(vb::Replace(text, ",", ""));

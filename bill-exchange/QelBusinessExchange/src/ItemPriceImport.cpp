@@ -5,7 +5,7 @@
 #include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
-#include "sqltext/SqlText.h"
+#include "sqldb/Value.h"
 #include "workbook/Reading.h"
 #include "workbook/Workbook.h"
 
@@ -37,28 +37,41 @@ ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
     return result;
 }
 
-std::string ItemPriceImport::saveText(const std::vector<ItemEntry>& rows, std::size_t first, std::size_t count) {
-    std::string s;
-    for (std::size_t i = first; i < first + count && i < rows.size(); ++i) {
-        const ItemEntry& e = rows[i];
-        const std::string item = std::to_string(e.FItemID), unit = std::to_string(e.FUnitID);
-        const std::string barcode = SqlLiteral(e.Barcode), sale = sqltext::SqlNumber(e.SalePrice),
-                          vip = sqltext::SqlNumber(e.VipPrice);
-        // The row is changed in place: the columns the sheet does not carry
-        // (the trade price among them) keep their values.
-        s += "Update t_ItemPrice Set FBarcode=" + barcode + ",FSalePrice=" + sale + ",FVipPrice=" + vip +
-             " Where FItemID=" + item + " And FUnitID=" + unit + CrLf;
-        s += "If @@RowCount=0 Insert Into t_ItemPrice(FItemID, FBarcode, FUnitID, FSalePrice, FVipPrice) Values(" +
-             item + "," + barcode + "," + unit + "," + sale + "," + vip + ")" + CrLf;
-    }
+namespace {
+
+// The statements of a batch of `rows` rows: each sets the barcode and the
+// prices of its item and unit, changing the row in place, so that the
+// columns the sheet does not carry (the trade price among them) keep their
+// values, and makes the row where there is none. The values are the
+// batch's parameters, ten a row: the text is the same for every batch of
+// that length, and the engine reads and plans it once for the whole import.
+std::string itemPriceBatchText(std::size_t rows) {
+    std::string s = "Set NoCount On\r\n";
+    for (std::size_t i = 0; i < rows; ++i)
+        s += "Update t_ItemPrice Set FBarcode=?,FSalePrice=?,FVipPrice=? Where FItemID=? And FUnitID=?\r\n"
+             "If @@RowCount=0 Insert Into t_ItemPrice(FItemID,FBarcode,FUnitID,FSalePrice,FVipPrice) "
+             "Values(?,?,?,?,?)\r\n";
     return s;
 }
+
+}  // namespace
 
 void ItemPriceImport::save(const std::vector<ItemEntry>& accepted) const {
     if (accepted.empty()) return;
     host::WriteTransaction unit(host::AccountSet::open(props_.empty() ? GetPropsString() : props_));
-    for (std::size_t first = 0; first < accepted.size(); first += kPriceRowsPerBatch)
-        executeBatchOrRaise(saveText(accepted, first, kPriceRowsPerBatch), props_);
+    const std::string full = itemPriceBatchText(kPriceRowsPerBatch);
+    std::vector<sqldb::Value> params;
+    for (std::size_t first = 0; first < accepted.size(); first += kPriceRowsPerBatch) {
+        const std::size_t rows = std::min(kPriceRowsPerBatch, accepted.size() - first);
+        params.clear();
+        for (std::size_t i = first; i < first + rows; ++i) {
+            const ItemEntry& e = accepted[i];
+            const sqldb::Value item(static_cast<std::int64_t>(e.FItemID)), unitId(static_cast<std::int64_t>(e.FUnitID)),
+                barcode(e.Barcode), sale(e.SalePrice), vip(e.VipPrice);
+            params.insert(params.end(), {barcode, sale, vip, item, unitId, item, barcode, unitId, sale, vip});
+        }
+        host::runSql(*unit.connection(), rows == kPriceRowsPerBatch ? full : itemPriceBatchText(rows), params);
+    }
     unit.commit();
 }
 

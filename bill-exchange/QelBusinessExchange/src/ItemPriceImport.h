@@ -39,9 +39,6 @@ public:
     ItemPriceCatalog& catalog() { return catalog_; }
 
     ItemPriceReadResult read(const std::string& path) const;
-    // The statements of one batch of accepted rows (each row: the barcode and
-    // the two prices of its item and unit set, the row made when missing).
-    static std::string saveText(const std::vector<ItemEntry>& rows, std::size_t first, std::size_t count);
     // Saves in batches of 100 rows inside one transaction.
     void save(const std::vector<ItemEntry>& accepted) const;
 

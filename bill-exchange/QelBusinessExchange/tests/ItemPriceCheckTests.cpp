@@ -107,18 +107,4 @@ TEST(ItemPriceCheck, CellsAreTrimmedAndLineBreaksDroppedBeforeMatching) {
     EXPECT_EQ(checker.accepted()[0].Barcode, "6905");
 }
 
-TEST(ItemPriceCheck, SaveTextQuotesTheBarcodeAndWritesPlainNumbers) {
-    ItemEntry e;
-    e.FItemID = 10;
-    e.FUnitID = 902;
-    e.Barcode = "69'01";
-    e.SalePrice = 1234.5;
-    e.VipPrice = 0.1 + 0.2;
-    EXPECT_EQ(QelBusinessExchange::ItemPriceImport::saveText({e}, 0, 100),
-              "Update t_ItemPrice Set FBarcode='69''01',FSalePrice=1234.5,FVipPrice=0.3 Where FItemID=10 And "
-              "FUnitID=902\r\n"
-              "If @@RowCount=0 Insert Into t_ItemPrice(FItemID, FBarcode, FUnitID, FSalePrice, FVipPrice) "
-              "Values(10,'69''01',902,1234.5,0.3)\r\n");
-}
-
 }  // namespace

@@ -34,12 +34,14 @@ RetailReportQuery promotionSales(const FilterReader& f, const RetailReportLogin&
         ", case s.FSellWay when 'B' then '退货' else '销售' end as FSaleWay, isnull(h.FCashierName, '') as FCashier, "
         "isnull(m.FSaleName, '') as FSaleman, s.FPosNo, isnull(s.FCardId, '') as FVipNo, isnull(c.FVipName, '') as "
         "FVipName, isnull(sp.FName, '') as FSupply, isnull(i.FBrand, '') as FBrand, 1 as FSumSort, '' as FGroup";
-    const bool sumsOnly = f.number("SumOnly", 0) != 0;
     if (f.number("ByLevel", 1) == 0) {
+        // The filter greys "仅显示汇总行" out without clearing it when the rows
+        // are not grouped: the lines always show here.
         const std::string total = "select '', '', '', '', '', '合计', '', '', '', '', '', " + std::string(kLineSums) +
                                   ", '', '', '', '', '', '', '', '', 102, '' from #r";
-        return withSums(lines, where, "select * from #r", "", total, sumsOnly, "FSumSort, FOperDate, FFlowNo, FNumber");
+        return withSums(lines, where, "select * from #r", "", total, false, "FSumSort, FOperDate, FFlowNo, FNumber");
     }
+    const bool sumsOnly = f.number("SumOnly", 0) != 0;
     // Grouped: one row per group and item, a subtotal per group.
     static const char* const kGroups[] = {"FDiscType", "FBrand", "FSupply"};
     const long long grouping = f.number("Groupby", 1);

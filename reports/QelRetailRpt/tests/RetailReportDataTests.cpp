@@ -174,7 +174,8 @@ TEST_F(RetailReportData, EveryFilterKeyNarrowsTheRows) {
         {10808, {{"BItemNumber", "01.003"}, {"EItemNumber", "01.003"}}, "FFlowNo", S{"L5"}},
         {10808, {{"BBranchNum", "02"}}, "FFlowNo", S{}},
         {10808, {{"FPriceBillNo", "P1"}}, "FFlowNo", S{}},
-        {10809, {}, "FFlowNo", S{"L1", "M4"}},  // the cashier discount types only
+        {10808, {{"SumOnly", 1}}, "FFlowNo", S{"L2", "L5"}},  // greyed out while the lines are not grouped
+        {10809, {}, "FFlowNo", S{"L1", "M4"}},                // the cashier discount types only
         {10809, {{"BCashier", "0201"}, {"ECashier", "0201"}}, "FFlowNo", S{"M4"}},
         {10809, {{"FSupNum", "001"}, {"BBrand", "A%B"}}, "FFlowNo", S{"L1", "M4"}},
         {10809, {{"BBranchNum", "01"}, {"EBranchNum", "01"}}, "FFlowNo", S{"L1"}},

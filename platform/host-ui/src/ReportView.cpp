@@ -40,9 +40,23 @@ std::string errorOf(const automation::ObjectPtr& runner) {
     return result ? result->getValue("Error", std::string()).textOrEmpty() : std::string();
 }
 
+// The number format of each column format code the reports pass; the other
+// codes (texts, quantities) show the value as it is. Prices and rates are
+// often worked out by a division and would show every digit of the double.
+struct ColumnFormat {
+    const char* code;
+    const char* format;
+};
+constexpr ColumnFormat kColumnFormats[] = {
+    {"4", "0.00"},    // prices
+    {"6", "0.00"},    // amounts
+    {"8", "0.0000"},  // rates
+};
+
 std::string cellText(const automation::Variant& v, const std::string& type) {
     if (v.isEmptyOrNull()) return {};
-    if (type == "6") return vb::Format(v, "0.00");  // amounts
+    for (const ColumnFormat& f : kColumnFormats)
+        if (type == f.code) return vb::Format(v, f.format);
     return vb::Format(v);
 }
 

@@ -47,6 +47,7 @@ public:
     static inline int refreshes = 0;
     static inline bool failRun = false;
     static inline bool grouped = false;  // two amount columns under one caption
+    static inline bool priced = false;   // the amount shown again as a price and as a rate
     int rows = 25;
 
     const automation::ClassInfo& classInfo() const override {
@@ -81,6 +82,9 @@ public:
         if (grouped)
             for (auto& c :
                  {column("收款+|", "6", "FAmount", 1, false, "现金"), column("", "6", "FAmount", 1, false, "合计")})
+                header_->add(Variant(c));
+        if (priced)
+            for (auto& c : {column("单价$", "4", "FAmount", 1), column("汇率$", "8", "FAmount", 1)})
                 header_->add(Variant(c));
         title_ = lumo::Vector::create();
         auto line = lumo::Dictionary::create();
@@ -253,6 +257,19 @@ TEST_F(ReportViewer, ACaptionOverSeveralColumnsStandsBeforeEachSecondCaption) {
     StandInRunner::grouped = false;
     EXPECT_NE(read(csv).find("商品编码,金额,收款/现金,收款/合计\r\n01.1,1.50,1.50,1.50\r\n"), std::string::npos)
         << read(csv);
+}
+
+TEST_F(ReportViewer, PricesAndRatesShowTheirPlacesOnly) {
+    StandInRunner::priced = true;
+    const auto csv = dir_.path() / "priced.csv";
+    ui::Session s("click cmdPrint\nclick cmdExport\nanswer \"" + csv.string() + "\"\nanswer OK\nclick cmdClose\n");
+    open();
+    StandInRunner::priced = false;
+    ASSERT_EQ(s.printouts().size(), 1u);
+    const std::string printed = s.printouts()[0].text();  // the value itself is the text "1.500000"
+    EXPECT_NE(printed.find("1.5000"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("1.500000"), std::string::npos) << printed;
+    EXPECT_NE(read(csv).find("商品编码,金额,单价,汇率\r\n01.1,1.50,1.50,1.5000\r\n"), std::string::npos) << read(csv);
 }
 
 TEST_F(ReportViewer, AFailedRunIsTold) {

@@ -72,4 +72,14 @@ void createHeadOffice(sqldb::DbConnection& db, const AccountSetOptions& options)
 
 void createAccountControl(sqldb::DbConnection& db) { create(db, accountControlScripts(), nullptr); }
 
+void upgradeAccountSet(sqldb::DbConnection& db) {
+    // Scripts of the account set that check for each thing before they make it.
+    static constexpr std::string_view kCatchingUp[] = {"account-set/07-operations.sql"};
+    std::vector<Script> scripts;
+    for (const auto& script : accountSetScripts())
+        for (auto name : kCatchingUp)
+            if (script.name == name) scripts.push_back(script);
+    runScripts(db, scripts);
+}
+
 }  // namespace schema

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "schema/DatabaseCreator.h"
 #include "schema/SchemaObjects.h"
 #include "schema/Scripts.h"
+#include "sqldb/DbError.h"
 #include "testsupport/TestDatabase.h"
 
 namespace {
@@ -105,3 +107,41 @@ TEST(AccountSet, IdentityColumnsNumberNewRows) {
 }
 
 }  // namespace
+
+namespace {
+
+bool hasColumn(testsupport::TestDatabase& db, const std::string& table, const std::string& column) {
+    return db.run("select count(*) from syscolumns where id = object_id('" + table + "') and name = '" + column + "'")
+               .firstResultSet()
+               ->at(0, 0)
+               .toInteger() == 1;
+}
+
+}  // namespace
+
+// An account set made before the operation identifiers and the head-office
+// queue existed gets them when it is brought up to date, as often as that
+// happens, and keeps its rows.
+TEST(AccountSetUpgrade, AnEarlierAccountSetGetsTheOperationTablesAndColumnsAndKeepsItsRows) {
+    auto db = testsupport::TestDatabase::accountSet(
+        "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt) values ('C1', 10);\n"
+        "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum) values ('C1', '3', 5);\n");
+    // What an earlier version made: none of it.
+    db.db().exec(
+        "drop table T_Pos_VipOperation; drop table T_Pos_HeadOfficeQueue; "
+        "alter table T_Pos_AddMoneyList drop column FOperationID; "
+        "alter table T_Pos_VipGiftList drop column FOperationID;");
+    ASSERT_FALSE(hasColumn(db, "T_Pos_AddMoneyList", "FOperationID"));
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        schema::upgradeAccountSet(db.db());
+        EXPECT_TRUE(hasColumn(db, "T_Pos_AddMoneyList", "FOperationID"));
+        EXPECT_TRUE(hasColumn(db, "T_Pos_VipGiftList", "FOperationID"));
+        EXPECT_TRUE(hasColumn(db, "T_Pos_VipOperation", "FOperationID"));
+        EXPECT_TRUE(hasColumn(db, "T_Pos_HeadOfficeQueue", "FStatement"));
+    }
+    EXPECT_EQ(db.run("select sum(FPlusAmt) from T_Pos_AddMoneyList").firstResultSet()->at(0, 0).toInteger(), 10);
+    db.run("insert into T_Pos_VipOperation (FOperationID) values ('X')");
+    EXPECT_THROW(db.run("insert into T_Pos_VipOperation (FOperationID) values ('X')"), sqldb::DbError)
+        << "an operation is there once";
+}

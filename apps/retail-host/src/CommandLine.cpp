@@ -29,6 +29,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (first == "run") c.command = CommandLine::Command::Run, ++i;
         else if (first == "password") c.command = CommandLine::Command::Password, ++i;
         else if (first == "functions") c.command = CommandLine::Command::Functions, ++i;
+        else if (first == "sync") c.command = CommandLine::Command::Sync, ++i;
         else if (first == "acctctl-service") c.command = CommandLine::Command::AcctCtlService, ++i;
         else if (first == "help" || first == "--help" || first == "-h") c.command = CommandLine::Command::Help, ++i;
     }
@@ -146,6 +147,8 @@ std::string usageText() {
         {true, "      登录后按脚本运行会员档案审核窗体（查询、审核待审的会员资料修改）"},
         {false, "  retail-host acctctl-service [--shop DIR] [--socket PATH]"},
         {true, "      在本机套接字上为本用户的其他程序提供账套管理服务，直到被停止"},
+        {false, "  retail-host sync [--shop DIR]"},
+        {true, "      与总部共享会员卡的分店：把等待发送到总部的操作发送到总部（不用登录）"},
         {false, "  retail-host functions"},
         {true, "      列出零售控制台的功能和尚未安装的组件"},
     };

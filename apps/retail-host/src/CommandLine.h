@@ -36,7 +36,7 @@
 namespace retailhost {
 
 struct CommandLine {
-    enum class Command { Open, Init, Run, Password, Functions, Help, AcctCtlService };
+    enum class Command { Open, Init, Run, Password, Functions, Help, AcctCtlService, Sync };
     enum class FrontEnd { Chosen, Terminal, Windows };  // Chosen: windows where a person at a display runs it
     Command command = Command::Open;
     std::string folder;  // init: the new shop's folder; else --shop

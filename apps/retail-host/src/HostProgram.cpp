@@ -13,6 +13,7 @@
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
+#include "HeadOfficeSync.h"
 #include "HookScreen.h"
 #include "HostText.h"
 #include "ItemPrices.h"
@@ -31,6 +32,7 @@
 #include "host/HostSession.h"
 #include "host/Language.h"
 #include "hostui/HostWindows.h"
+#include "schema/DatabaseCreator.h"
 #include "schema/HostProcedures.h"
 #include "ui/Application.h"
 
@@ -74,14 +76,14 @@ int HostProgram::init() {
     return 0;
 }
 
-HostProgram::Login HostProgram::logIn() {
+std::optional<HostProgram::OpenShop> HostProgram::openShop() {
     auto& out = prompter_.out();
     std::filesystem::path dir;
     if (!options_.folder.empty()) dir = options_.folder;
     else if (auto remembered = ShopFolder::defaultFolder()) dir = *remembered;
     else {
         out << tr("没有指定门店。请用 --shop DIR 打开一个门店，或先用 retail-host init DIR 建立门店。") << '\n';
-        return Login::Failed;
+        return std::nullopt;
     }
     ShopFolder folder(dir);
     ShopSettings settings = folder.read();
@@ -95,6 +97,24 @@ HostProgram::Login HostProgram::logIn() {
     if (readOnly_) out << tr("门店的文件不能写入，以只读方式打开：可以查看，不能保存修改。") << '\n';
     auto db = std::make_shared<ado::Connection>();
     db->open(shop.connectString);
+    // An account set made by an earlier version gets what this one writes.
+    if (!readOnly_) {
+        try {
+            schema::upgradeAccountSet(db->connection());
+        } catch (const std::exception& e) {
+            out << tr("账套的结构没有能更新: {}", {e.what()}) << '\n';
+        }
+    }
+    return OpenShop{std::move(settings), std::move(shop), std::move(db)};
+}
+
+HostProgram::Login HostProgram::logIn() {
+    auto& out = prompter_.out();
+    auto opened = openShop();
+    if (!opened) return Login::Failed;
+    auto& shop = opened->shop;
+    auto& db = opened->accountSet;
+    const ShopSettings& settings = opened->settings;
     LoginResult login = askForLogin(*db, prompter_, options_.user);
     if (!login.user) return login.failedTries > 0 ? Login::Failed : Login::InputEnded;
     db->close();
@@ -104,7 +124,26 @@ HostProgram::Login HostProgram::logIn() {
     ZarVBF::resetLanguage();
     user_ = login.user;
     out << tr("欢迎，{}。", {login.user->name}) << '\n';
+    if (!readOnly_) HeadOfficeSync::afterLogin(out);
     return Login::LoggedIn;
+}
+
+int HostProgram::sync() {
+    auto& out = prompter_.out();
+    auto opened = openShop();
+    if (!opened) return 1;
+    if (readOnly_) {
+        out << tr("门店以只读方式打开，不能发送等待发送到总部的操作。") << '\n';
+        return 1;
+    }
+    opened->accountSet->close();
+    // No clerk logs in: the changes were saved by clerks already, and
+    // sending them makes nothing new.
+    host::HostSession::begin(opened->shop, host::UserRecord{0, "sync"});
+    ZarVBF::resetLanguage();
+    const int rc = HeadOfficeSync::command(out);
+    host::HostSession::end();
+    return rc;
 }
 
 int HostProgram::open() {

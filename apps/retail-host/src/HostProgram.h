@@ -1,9 +1,12 @@
 #pragma once
 // What the retail host does for each command of its command line.
+#include <memory>
 #include <optional>
 
 #include "CommandLine.h"
 #include "Prompter.h"
+#include "ShopFolder.h"
+#include "host/HostSession.h"
 #include "host/RightsTable.h"
 
 namespace retailhost {
@@ -25,9 +28,19 @@ public:
     int runInWindows();
     int password();
     int functions();
+    // Sends the changes that wait for head office, without a login.
+    int sync();
 
 private:
     enum class Login { LoggedIn, InputEnded, Failed };
+    struct OpenShop {
+        ShopSettings settings;
+        host::ShopConnection shop;
+        std::shared_ptr<ado::Connection> accountSet;
+    };
+    // Opens the shop (the reason printed when it could not) and brings its
+    // account set up to date unless it is read-only.
+    std::optional<OpenShop> openShop();
     // Opens the shop and logs in (the reason printed when it could not): a
     // file that is not an account set is refused untouched, and a shop this
     // process cannot write is opened for reading only, with a notice.

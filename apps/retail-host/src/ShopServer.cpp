@@ -74,7 +74,7 @@ bool isMissing(const sqldb::DbError& e, const std::string& database) {
     return e.message().find("database \"" + database + "\" does not exist") != std::string::npos;
 }
 
-bool wantsPassword(const sqldb::DbError& e) { return e.message().find("no password supplied") != std::string::npos; }
+bool wantsPassword(const sqldb::DbError& e) { return sqldb::asksForPassword(e.message()); }
 
 }  // namespace
 

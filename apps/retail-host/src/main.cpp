@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
             case CommandLine::Command::Run: return program.run();
             case CommandLine::Command::Password: return program.password();
             case CommandLine::Command::Functions: return program.functions();
+            case CommandLine::Command::Sync: return program.sync();
             case CommandLine::Command::AcctCtlService: return retailhost::AccountControlService::run(options, prompter);
             default: return program.open();
         }

@@ -13,16 +13,20 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/SqlText.h"
+#include "WaitingChanges.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "dlgChangeCard.h"
 #include "dlgPWD.h"
+#include "host/DataSourceGlobal.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
@@ -146,6 +150,7 @@ void frmMemCardManage::formLoad() {
     const int widths[] = {1200, 3000, 1200, 3000};
     for (int c = 1; c <= 4; ++c) Ldg.setColWidth(c, widths[c - 1]);
     cmlISIC.apply(*this);
+    ShowWaitingChanges(lblHeadOfficeQueue);
 }
 
 void frmMemCardManage::clearDisplay() {
@@ -278,9 +283,14 @@ void frmMemCardManage::doCardOperation(int index) {
     }
 }
 
-void frmMemCardManage::succeeded(const std::string& replay, const std::string& message) {
-    QelMCardManage::WriteBranchLog(replay, QelMCardManage::CardStatusOperation);
+void frmMemCardManage::succeeded(const std::string& message) {
+    sendWaitingChanges();
     refusal(message);
+}
+
+void frmMemCardManage::sendWaitingChanges() {
+    if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) QelMCardManage::ReplayWaitingChanges();
+    ShowWaitingChanges(lblHeadOfficeQueue);
 }
 
 void frmMemCardManage::reportLoss(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
@@ -288,9 +298,8 @@ void frmMemCardManage::reportLoss(int32_t status, const std::shared_ptr<lumo::Di
     if (!question("挂失后会员卡将暂停使用，是否继续？")) return;
     const std::string id = textOf(m_vCardID);
     update->setItem("FCardStatus", "2");
-    if (!updateCardRecord(update)) return;
-    succeeded("UPDATE T_Pos_VipRecord SET FCardStatus='2' WHERE FCardId=" + SqlString(id),
-              "会员卡(" + vb::RTrim(itNumber.text()) + ")" + QelMCardManage::GetCardStatusName(2) + "操作成功！");
+    if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='2' WHERE FCardId=" + SqlString(id))) return;
+    succeeded("会员卡(" + vb::RTrim(itNumber.text()) + ")" + QelMCardManage::GetCardStatusName(2) + "操作成功！");
 }
 
 void frmMemCardManage::restoreCard(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
@@ -298,9 +307,8 @@ void frmMemCardManage::restoreCard(int32_t status, const std::shared_ptr<lumo::D
     const std::string id = textOf(m_vCardID);
     update->setItem("FCardStatus", "0");
     if (!question("确定恢复会员卡【" + id + "】?")) return;
-    if (!updateCardRecord(update)) return;
-    succeeded("UPDATE T_Pos_VipRecord SET FCardStatus='0' WHERE FCardId=" + SqlString(id),
-              "会员卡(" + id + ")恢复操作成功！");
+    if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='0' WHERE FCardId=" + SqlString(id))) return;
+    succeeded("会员卡(" + id + ")恢复操作成功！");
 }
 
 void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& update) {
@@ -319,10 +327,11 @@ void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& updat
     update->setItem("FVipEndDate", automation::Variant(newEnd));
     // A lost or void card stays so; the tier applies the status only to a card still 0 or 1.
     if (std::floor(newEnd.serial) >= std::floor(vb::Now().serial)) update->setItem("FCardStatus", "0");
-    if (!updateCardRecord(update)) return;
-    succeeded("UPDATE T_Pos_VipRecord SET FVipEndDate=" + SqlString(automation::formatGeneralDate(newEnd)) +
-                  " WHERE FCardId=" + SqlString(id),
-              "会员卡(" + id + ")延期操作成功！");
+    if (!updateCardRecord(update,
+                          "UPDATE T_Pos_VipRecord SET FVipEndDate=" + SqlString(automation::formatGeneralDate(newEnd)) +
+                              " WHERE FCardId=" + SqlString(id)))
+        return;
+    succeeded("会员卡(" + id + ")延期操作成功！");
 }
 
 void frmMemCardManage::changeForNewCard(int32_t status) {
@@ -344,9 +353,8 @@ void frmMemCardManage::voidCard(int32_t status, const std::shared_ptr<lumo::Dict
     if (!question("会员卡作废后，将不能再进行任何操作，确定要作废吗？")) return;
     const std::string id = textOf(m_vCardID);
     update->setItem("FCardStatus", "3");
-    if (!updateCardRecord(update)) return;
-    succeeded("UPDATE T_Pos_VipRecord SET FCardStatus='3' WHERE FCardId=" + SqlString(id),
-              "会员卡(" + id + ")作废操作成功！");
+    if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='3' WHERE FCardId=" + SqlString(id))) return;
+    succeeded("会员卡(" + id + ")作废操作成功！");
 }
 
 void frmMemCardManage::setPassword(const std::shared_ptr<lumo::Dictionary>& update) {
@@ -360,21 +368,33 @@ void frmMemCardManage::setPassword(const std::shared_ptr<lumo::Dictionary>& upda
     const std::string id = textOf(m_vCardID);
     update->setItem("password", password);
     if (!question("确定修改会员卡【" + id + "】的密码？")) return;
-    if (!updateCardRecord(update)) return;
-    QelMCardManage::WriteBranchLog(
-        "UPDATE T_Pos_VipRecord SET password=" + SqlString(password) + " WHERE FCardId=" + SqlString(id),
-        QelMCardManage::CardStatusOperation);
+    if (!updateCardRecord(
+            update, "UPDATE T_Pos_VipRecord SET password=" + SqlString(password) + " WHERE FCardId=" + SqlString(id)))
+        return;
+    sendWaitingChanges();
     host::NoticeGlobal::instance()->showNotice("会员卡(" + id + ")修改密码成功！");
 }
 
-bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update) {
+bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update,
+                                        const std::string& headOfficeStatement) {
     bool done = false;
     try {
         if (!itNumber.text().empty()) {
+            // The change and, at a branch sharing cards, head office's copy of
+            // it in the queue stand or fall together.
+            auto source = host::DataSourceGlobal::instance()->dataSource();
+            if (!source) automation::raise(automation::err::ObjectNotSet, "frmMemCardManage.UpdateCard");
+            auto connection = source->connection();
+            host::WriteTransaction unit(connection);
             auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
             automation::Variant record(update);
             automation::Err().clear();
             done = tier->updateMCInfo(record, "4", m_iOperation);
+            if (done) {
+                QelMCardManage::QueueHeadOfficeChange(*connection, headOfficeStatement,
+                                                      QelMCardManage::CardStatusOperation);
+                unit.commit();
+            }
             // A card changed since the search is refused without raising: tell the clerk why.
             if (!done && automation::Err().number() != 0) reportError();
         }
@@ -396,6 +416,8 @@ bool frmMemCardManage::changeCard(const std::string& newNumber, const std::strin
         done = tier->changeMemberCard(m_vCardID, id, newNumber, newType) > 0;
         // The tier answers a refusal (a card changed meanwhile) without raising: tell the clerk why.
         if (!done && automation::Err().number() != 0) reportError();
+        // The change is the shop's now: head office follows.
+        if (done) sendWaitingChanges();
     } catch (...) {
         automation::TrapError();
         reportError();

@@ -14,6 +14,7 @@
 #include "ui/ControlArray.h"
 #include "ui/Form.h"
 #include "ui/InputTool.h"
+#include "ui/Label.h"
 #include "ui/LedgerGrid.h"
 #include "ui/SkinControl.h"
 
@@ -32,6 +33,8 @@ public:
 
     ui::InputTool& itNumber = add<ui::InputTool>("itNumber");
     ui::CommandButton& cmdSearch = add<ui::CommandButton>("cmdSearch");
+    // How many changes of the shop wait for head office (a branch sharing cards).
+    ui::Label& lblHeadOfficeQueue = add<ui::Label>("lblHeadOfficeQueue");
     ui::InputTool& itItem0 = add<ui::InputTool>("itItem", 0);
     ui::InputTool& itItem1 = add<ui::InputTool>("itItem", 1);
     ui::InputTool& itItem2 = add<ui::InputTool>("itItem", 2);
@@ -69,7 +72,9 @@ private:
     void updatePasswordButton();
     void runOperation(int index);
     void doCardOperation(int index);
-    bool updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update);
+    // Updates the card and queues `headOfficeStatement` for head office (at a
+    // branch sharing cards) in one unit.
+    bool updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update, const std::string& headOfficeStatement);
     bool changeCard(const std::string& newNumber, const std::string& newType);
     void attachCardNameList();
     void showCardPicker();
@@ -82,7 +87,9 @@ private:
     void changeForNewCard(int32_t status);
     void voidCard(int32_t status, const std::shared_ptr<lumo::Dictionary>& update);
     void setPassword(const std::shared_ptr<lumo::Dictionary>& update);
-    void succeeded(const std::string& replay, const std::string& message);
+    void succeeded(const std::string& message);
+    // Sends what waits for head office and shows how many changes wait.
+    void sendWaitingChanges();
 
     std::shared_ptr<lumo::Dictionary> m_dicCard;
     automation::Variant m_vCardID;

@@ -11,6 +11,7 @@
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
+#include "WaitingChanges.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
@@ -180,6 +181,7 @@ void frmPointManage::formLoad() {
     initControls();
     ApplyBranchLimits();
     cmlISIC.apply(*this);
+    showWaitingChanges();
 }
 
 void frmPointManage::initControls() {
@@ -509,6 +511,8 @@ void frmPointManage::fillClearingPoints() {
 }
 
 void frmPointManage::search(int page) {
+    // The cards queried afresh: the next save is a new operation.
+    m_sOperationId.clear();
     loadPage(page, "", false);
     if (page == PointsPage && optClear.value()) {
         try {

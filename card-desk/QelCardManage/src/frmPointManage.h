@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "QelMCardManage/PointBatch.h"
 #include "automation/Variant.h"
 #include "ui/CommandButton.h"
 #include "ui/ControlArray.h"
@@ -21,6 +22,7 @@
 #include "ui/Form.h"
 #include "ui/Frame.h"
 #include "ui/InputTool.h"
+#include "ui/Label.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureBox.h"
 #include "ui/ProgressBar.h"
@@ -43,6 +45,8 @@ public:
     enum PointOperation { Award = 0, Deduction = 1, Clearing = 2 };
 
     ui::SSTab& sstbPoint = add<ui::SSTab>("sstbPoint");
+    // How many changes of the shop wait for head office (a branch sharing cards).
+    ui::Label& lblHeadOfficeQueue = add<ui::Label>("lblHeadOfficeQueue");
     ui::Frame& frm0 = add<ui::Frame>("frm", 0);
     ui::Frame& frm1 = add<ui::Frame>("frm", 1);
     ui::Frame& frm2 = add<ui::Frame>("frm", 2);
@@ -198,8 +202,15 @@ private:
     void showRedemptionLeave();
 
     // Saving (the frame and each page's part).
-    bool savePoints(const lumo::Vector& group, std::string& batch, const std::string& caption);
-    bool saveRedemption(const lumo::Vector& group, std::string& batch);
+    // Each adds the page's statements to `batch` and, at a branch sharing
+    // cards, head office's for the same change to `headOfficeBatch`.
+    bool savePoints(const lumo::Vector& group, std::string& batch, std::string& headOfficeBatch,
+                    const std::string& caption);
+    bool saveRedemption(const lumo::Vector& group, std::string& batch, std::string& headOfficeBatch);
+    // The statements of a save under the window's branch, user and operation.
+    QelMCardManage::PointBatch pointBatch(const std::string& caption, bool headOffice = false) const;
+    // Tells the clerk how many changes wait for head office.
+    void showWaitingChanges();
     bool saveGiftSetup(const lumo::Vector& group, std::string& batch);
     bool refuseAt(int page, const std::string& field, int row, const std::string& text, bool click);
 
@@ -229,6 +240,8 @@ private:
     bool m_bExchangeChanged = false;
     bool m_bMsgShown = false;
     std::string m_sUserID;
+    // The identifier of a save until it is known to have landed.
+    std::string m_sOperationId;
     std::string m_sBranchID;
     std::string m_sBranchNumber;
     std::string m_sCardFilter;

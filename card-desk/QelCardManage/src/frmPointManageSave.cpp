@@ -6,11 +6,15 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/GiftOfferBatch.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
+#include "WaitingChanges.h"
+#include "ZarVBF/Language.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "frmPointManage.h"
@@ -58,7 +62,10 @@ int32_t pointGroupRows(const lumo::Vector& group) { return group.count() - 1; }
 bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t page) {
     bool result = false;
     if (!rows) return false;
-    std::string batch;
+    // One identifier until the save is known to have landed: a save tried
+    // again after a failure is the same operation.
+    if (m_sOperationId.empty()) m_sOperationId = QelMCardManage::NewOperationId();
+    std::string batch, headOfficeBatch;
     try {
         std::string caption = sstbPoint.tabCaption(page);
         if (page == PointsPage) caption = optPoint[currentOperation()].caption();
@@ -68,8 +75,8 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
             PrbVip.setMax(group->count() + 1);
             PrbVip.setValue(0);
             bool go = true;
-            if (page == PointsPage) go = savePoints(*group, batch, caption);
-            else if (page == RedemptionPage) go = saveRedemption(*group, batch);
+            if (page == PointsPage) go = savePoints(*group, batch, headOfficeBatch, caption);
+            else if (page == RedemptionPage) go = saveRedemption(*group, batch, headOfficeBatch);
             else go = saveGiftSetup(*group, batch);
             if (!go) {
                 PrbVip.setValue(PrbVip.max());
@@ -80,19 +87,25 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
             PrbVip.setValue(PrbVip.max());
             return optClear.value();
         }
-        if (page == PointsPage && currentOperation() == Clearing) {
-            PointBatch context{m_sBranchID, m_sBranchNumber, m_sUserID, caption};
-            batch += context.clearingRecord(QelMCardManage::GetLocalIP(), QelMCardManage::GetLocalHostName());
-        }
-        auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
-        tier->saveMoneyOperation(QelMCardManage::GetPropsString(), {batch, "积分管理---" + caption});
+        if (page == PointsPage && currentOperation() == Clearing)
+            batch +=
+                pointBatch(caption).clearingRecord(QelMCardManage::GetLocalIP(), QelMCardManage::GetLocalHostName());
+        QelMCardManage::MoneyOperation operation{
+            batch, "积分管理---" + caption, 1, page == GiftSetupPage ? std::string() : m_sOperationId, headOfficeBatch};
+        if (page == RedemptionPage) operation.headOfficeOperation = QelMCardManage::GiftRedemption;
+        else if (page == PointsPage && currentOperation() == Deduction)
+            operation.headOfficeOperation = QelMCardManage::PointsDeduction;
+        const auto saved = QelMCardManage::SaveMoneyOperation(operation);
         // The data are written with their log row from here on: what follows
         // must not make the clerk think the save failed and save again.
         result = true;
         m_bMsgShown = false;
-        if (page == PointsPage && currentOperation() == Deduction)
-            QelMCardManage::WriteBranchLog(batch, QelMCardManage::PointsDeduction);
-        if (page == RedemptionPage) QelMCardManage::WriteBranchLog(batch, QelMCardManage::GiftRedemption);
+        m_sOperationId.clear();
+        if (saved == QelMCardManage::MoneySaved::Before)
+            host::NoticeGlobal::instance()->showNotice(
+                ZarVBF::translate("连接中断前，本次操作已经保存，没有再次保存。"));
+        if (pointSharingBranch()) QelMCardManage::ReplayWaitingChanges();
+        showWaitingChanges();
         loadPage(page, "", false);
     } catch (...) {
         automation::TrapError();
@@ -101,6 +114,14 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
     PrbVip.setValue(PrbVip.max());
     return result;
 }
+
+PointBatch frmPointManage::pointBatch(const std::string& caption, bool headOffice) const {
+    PointBatch batch{m_sBranchID, m_sBranchNumber, m_sUserID, caption, m_sOperationId};
+    batch.headOffice = headOffice;
+    return batch;
+}
+
+void frmPointManage::showWaitingChanges() { ShowWaitingChanges(lblHeadOfficeQueue); }
 
 bool frmPointManage::refuseAt(int page, const std::string& field, int row, const std::string& text, bool click) {
     pointSaveRefusal(text);
@@ -113,10 +134,11 @@ bool frmPointManage::refuseAt(int page, const std::string& field, int row, const
 
 // ---- page 0 ---------------------------------------------------------------------------
 
-bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, const std::string& caption) {
+bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, std::string& headOfficeBatch,
+                                const std::string& caption) {
     const int operation = currentOperation();
-    const PointBatch context{m_sBranchID, m_sBranchNumber, m_sUserID, caption};
-    std::string statements;
+    const PointBatch context = pointBatch(caption), headOffice = pointBatch(caption, true);
+    std::string statements, headOfficeStatements;
     for (int32_t j = 1; j <= pointGroupRows(group); ++j) {
         ui::DoEvents();
         auto row = pointSaveRow(group, j);
@@ -139,19 +161,23 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, c
             if (!CheckExistsOnHeadOffice(query + " And FAccNum-FDecNum>=" + plainNumber(points)))
                 return refuseAt(0, "FVipNum", j, refusal, false);
             statements += context.deduction(j, card, points);
+            headOfficeStatements += headOffice.deduction(j, card, points);
         } else if (operation == Award) {
             statements += context.award(card, points);
+            headOfficeStatements += headOffice.award(card, points);
         } else {
+            // Not at a branch sharing cards: the window offers no clearing there.
             statements += context.clearing(j, card);
         }
     }
     batch += statements;
+    if (pointSharingBranch()) headOfficeBatch += headOfficeStatements;
     return true;
 }
 
 // ---- page 2 ---------------------------------------------------------------------------
 
-bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batch) {
+bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batch, std::string& headOfficeBatch) {
     const std::string card = itCardID2.text();
     if (numberOf(itLeavePoint2.text()) < 0) {
         pointSaveRefusal("积分不足，无法进行正常兑换！");
@@ -171,12 +197,13 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
         if (numberOf(cell(2, "FItemNum", r)) < 1)
             return refuseAt(2, "FItemNum", r, "第【" + std::to_string(r) + "】行兑换数量不能小于1！", false);
     }
-    const PointBatch context{m_sBranchID, m_sBranchNumber, m_sUserID, "礼品兑换"};
+    const PointBatch context = pointBatch("礼品兑换"), headOffice = pointBatch("礼品兑换", true);
     for (int32_t j = 1; j <= pointGroupRows(group); ++j) {
         auto row = pointSaveRow(group, j);
         PrbVip.setValue(PrbVip.value() + 1);
         if (!row || numberOf(pointRowText(*row, "Sel")) == 0) continue;
         batch += context.redemption(j, card, *row);
+        if (pointSharingBranch()) headOfficeBatch += headOffice.redemption(j, card, *row);
     }
     return true;
 }

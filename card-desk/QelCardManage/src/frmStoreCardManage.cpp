@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include "DeskNameList.h"
+#include "WaitingChanges.h"
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/CardFormProcedures.h"
@@ -203,7 +204,10 @@ void frmStoreCardManage::formLoad() {
     sstbStoreCard.setTabEnabled(0, false);
     sstbStoreCard.setTab(1);
     sstbStoreCard.setTabCaption(1, "会员卡充值");
+    showWaitingChanges();
 }
+
+void frmStoreCardManage::showWaitingChanges() { ShowWaitingChanges(lblHeadOfficeQueue); }
 
 void frmStoreCardManage::formActivate() {
     if (m_iStabindex >= 0 && m_iStabindex < sstbStoreCard.tabs() && sstbStoreCard.tabEnabled(m_iStabindex))
@@ -278,6 +282,9 @@ int16_t frmStoreCardManage::headOfficeOperation(int16_t page) const {
 
 bool frmStoreCardManage::QueryCards(int16_t page, const automation::ObjectPtr& pickedCards, bool showMessages) {
     if (!QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
+    // The cards queried afresh: the next save is a new operation.
+    m_strOperationId.clear();
+    showWaitingChanges();
     m_strCardFilter = "1=1 and (FCardStatus=0) ";
     if (page == SingleCardPage) return querySingleCard(showMessages);
     if (page == TopUpPage || page == ConversionPage) LoadCardGrid(page, pickedCards);
@@ -314,7 +321,7 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
     }
     const std::string cardId = storeCardText(row->item("FCardId"));
     std::string balanceShown;
-    if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) {
+    if (ShowsHeadOfficeFigures(cardId)) {
         const std::string stored = storeCardText(QelMCardManage::GetHeadOfficeFieldValue(
             "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
             "FResidualAmt"));
@@ -328,7 +335,15 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
                     " And Other1='初始金额'",
                 "FPlusAmt")));
     } else {
-        m_dblCardBalance = vb::Val(MemberCardCodec::DecryptAmount(storeCardText(row->item("FResidualAmt"))));
+        // The shop's own balance; at a branch sharing cards the row came from
+        // head office, which does not have the card's waiting changes yet.
+        const std::string stored =
+            QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()
+                ? storeCardText(QelMCardManage::GetMCFieldValue(
+                      "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
+                      "FResidualAmt"))
+                : storeCardText(row->item("FResidualAmt"));
+        m_dblCardBalance = vb::Val(MemberCardCodec::DecryptAmount(stored));
         balanceShown = storeCardNumberText(m_dblCardBalance);
         if (page == SingleCardPage) itCardAmt0.setText(storeCardText(row->item("FPlusAmt")));
     }

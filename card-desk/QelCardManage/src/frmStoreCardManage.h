@@ -52,6 +52,8 @@ public:
     // Builds, confirms and runs the page's batch, logs it and replays it at a
     // branch sharing cards. True when the batch ran.
     bool Save(int16_t page);
+    // Tells the clerk how many changes wait for head office.
+    void showWaitingChanges();
 
     double cardBalance() const { return m_dblCardBalance; }
     double maxFillAmount() const { return m_dblMaxFillAmount; }
@@ -60,6 +62,8 @@ public:
     int convertColumn(const std::string& field) const;
 
     ui::SSTab& sstbStoreCard = add<ui::SSTab>("sstbStoreCard");
+    // How many changes of the shop wait for head office (a branch sharing cards).
+    ui::Label& lblHeadOfficeQueue = add<ui::Label>("lblHeadOfficeQueue");
     // Search areas.
     ui::InputTool& itNo0 = add<ui::InputTool>("itNo", 0);
     ui::InputTool& itNo1 = add<ui::InputTool>("itNo", 1);
@@ -184,6 +188,8 @@ private:
     bool m_blnAllowFillPlusAmt = false;
     double m_dblCardBalance = 0;
     std::string m_strMessageText;
+    // The identifier of the page's save until it is known to have landed.
+    std::string m_strOperationId;
     int16_t m_iLastAnswer = 0;
     bool m_blnRequeryAfterSave = false;
     bool m_blnGridEventGuard = false;

@@ -10,9 +10,11 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/SqlText.h"
+#include "WaitingChanges.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -170,6 +172,16 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             return;
         }
         auto rows = QelMCardManage::RecordsetToCollection(*rs);
+        // A card whose changes wait for head office shows the shop's own row.
+        if (headOffice && QelMCardManage::WaitingHeadOfficeChanges() > 0)
+            for (int r = 1; r <= rows->count(); ++r) {
+                auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
+                const std::string id = storeGridText(card->item("FCardId"));
+                if (ShowsHeadOfficeFigures(id)) continue;
+                auto own = std::dynamic_pointer_cast<lumo::Vector>(
+                    GetVipList(50, "FCardId=" + QelMCardManage::SqlString(id), "", true));
+                if (own && own->count() > 0) rows->setItem(r, own->item(1));
+            }
         auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
         ShowCardInfo(page, first, false);
         if (rows->count() == 1 && pickedCards) itNo[page].setText(storeGridText(first->item("FCardId")));
@@ -231,7 +243,7 @@ void frmStoreCardManage::gridEnterCell(int16_t page, int col, int row) {
         if (card.empty()) return;
         const std::string filter = "FCardId=" + QelMCardManage::SqlString(card);
         std::shared_ptr<lumo::Vector> list;
-        if (page == ConversionPage && QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())
+        if (page == ConversionPage && ShowsHeadOfficeFigures(card))
             list = QelMCardManage::QueryHeadOffice(GetVipListSql(50, filter, "", false));
         else list = std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, filter, "", true));
         if (list && list->count() > 0)

@@ -7,11 +7,13 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
-#include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "QelMCardManage/StoredValueBatch.h"
+#include "ZarVBF/Language.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "frmStoreCardManage.h"
@@ -60,13 +62,21 @@ bool frmStoreCardManage::Save(int16_t page) {
     if (!QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
     const bool sharing = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
     const std::string caption = sstbStoreCard.tabCaption(page);
-    std::string sql;
+    // One identifier for the page's save until it is known to have landed:
+    // a save tried again after a failure is the same operation.
+    if (m_strOperationId.empty()) m_strOperationId = QelMCardManage::NewOperationId();
+    std::string sql, headOfficeSql;
+    QelMCardManage::MoneySaved saved = QelMCardManage::MoneySaved::Now;
     try {
         QelMCardManage::StoredValueBatch batch;
         batch.userId = m_strLoginUserID;
         batch.branchId = m_strBranchIDText;
         batch.branchNumber = m_strBranchNumber;
         batch.now = vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss");
+        batch.operationId = m_strOperationId;
+        // Head office's copy takes the same change (see StoredValueBatch.h).
+        QelMCardManage::StoredValueBatch headOffice = batch;
+        headOffice.headOffice = true;
 
         if (page == SingleCardPage) {
             QelMCardManage::StoredValueTopUpLine line;
@@ -78,6 +88,7 @@ bool frmStoreCardManage::Save(int16_t page) {
             line.balanceStyle = itBalanceStyle0.itemId();
             if (sharing) headOfficeBalanceOrStop(line.cardId);
             sql += batch.topUp(1, line);
+            headOfficeSql += headOffice.topUp(1, line);
         } else if (page == TopUpPage || page == ConversionPage) {
             std::shared_ptr<lumo::Vector> saveRows;
             GetGiftSaveInfo(2, vsDetail[page], 1, saveRows);
@@ -111,6 +122,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
                     sql += batch.topUp(j, line);
+                    headOfficeSql += headOffice.topUp(j, line);
                 } else {
                     QelMCardManage::StoredValueConversionLine line;
                     line.cardId = card;
@@ -120,6 +132,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
                     sql += batch.conversion(j, line);
+                    headOfficeSql += headOffice.conversion(j, line);
                 }
             }
         }
@@ -130,9 +143,12 @@ bool frmStoreCardManage::Save(int16_t page) {
             host::NoticeGlobal::instance()->showQuestion(m_strMessageText, automation::Variant(0)));
         if (m_iLastAnswer == 0) return false;
 
-        auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
-        if (!tier) automation::raise(automation::err::ObjectNotSet, "frmStoreCardManage.Save");
-        tier->saveMoneyOperation(QelMCardManage::GetPropsString(), {sql, "储值管理---" + caption});
+        QelMCardManage::MoneyOperation operation{sql, "储值管理---" + caption, 1, m_strOperationId};
+        if (sharing) {
+            operation.headOfficeBatch = headOfficeSql;
+            operation.headOfficeOperation = headOfficeOperation(page);
+        }
+        saved = QelMCardManage::SaveMoneyOperation(operation);
     } catch (...) {
         auto error = automation::TrapError();
         host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
@@ -141,8 +157,12 @@ bool frmStoreCardManage::Save(int16_t page) {
 
     // The batch ran with its log row: whatever follows, the save counts, so
     // that the page is queried again and the clerk does not top the cards up
-    // twice. A replay's own failure is told by the replay.
-    QelMCardManage::WriteBranchLog(sql, headOfficeOperation(page));
+    // twice. Head office's own failure is told by the replay.
+    m_strOperationId.clear();
+    if (saved == QelMCardManage::MoneySaved::Before)
+        host::NoticeGlobal::instance()->showNotice(ZarVBF::translate("连接中断前，本次操作已经保存，没有再次保存。"));
+    if (sharing) QelMCardManage::ReplayWaitingChanges();
+    showWaitingChanges();
     return true;
 }
 

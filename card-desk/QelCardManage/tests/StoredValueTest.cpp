@@ -577,6 +577,33 @@ TEST(StoredValueAtASharingBranch, AFailingReplayIsToldAndTheShopsTopUpStands) {
     EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "20");
 }
 
+// Head office refuses the top-up (its log cannot take the row): the
+// shop's top-up stands and waits for head office, the window says how many
+// changes wait, and the card shows the shop's own balance, not head office's.
+TEST(StoredValueAtASharingBranch, ACardWhoseChangesWaitShowsTheShopsOwnBalanceAndTheWindowCountsThem) {
+    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOfficeWithC110At80() + "drop table t_Log;");
+    ui::Session s(R"(
+        expect lblHeadOfficeQueue.Caption "待发送到总部的操作：0 笔"
+        set itNo(1) C110
+        click cmdSearch(1)
+        expect itLeaveAmt(1) 80元
+        edit vsDetail(1) 3 1 25
+        click cmdOk
+        answer Yes
+        expect dialog-contains 待发送到总部的操作：1 笔
+        answer OK
+        expect lblHeadOfficeQueue.Caption "待发送到总部的操作：1 笔"
+        expect cell vsDetail(1) 9 1 45.00
+        expect itLeaveAmt(1) 45元
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(storedBalance(shop, "C110"), "45");
+    EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "80");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_HeadOfficeQueue where FLastError like '%t_Log%'"), "1");
+}
+
 TEST(StoredValueAtASharingBranch, ABalanceHeadOfficeCannotGiveStopsTheSave) {
     DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, storedValueRows());
     ui::Session s;

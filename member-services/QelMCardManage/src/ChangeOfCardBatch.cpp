@@ -103,6 +103,7 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     const std::string user = std::to_string(userId);
     const std::string branch = std::to_string(branchId);
     const std::string branchNo = SqlString(branchNumber);
+    const std::string operation = operationId.empty() ? std::string("null") : SqlString(operationId);
     std::string b;
     auto line = [&](const std::string& statement) { b += statement + vb::vbCrLf; };
 
@@ -144,13 +145,14 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     // The old card's journal: its balance and points leave it.
     line(
         "insert into T_Pos_AddMoneyList (FCardId,FPlusAmt,fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,other1,"
-        "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag) values (" +
+        "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag,FOperationID) values (" +
         oldCard + ", 0 - @OldAmt, " + user + ", @Now, @OldAmt, " + branch + ", " + branchNo +
-        ", '换卡减值', 0, 0, 1, '1')");
+        ", '换卡减值', 0, 0, 1, '1', " + operation + ")");
     line(
         "insert into T_Pos_VipGiftList (Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-        "FComFlag) values (" +
-        branch + ", " + branchNo + ", " + oldCard + ", '1', 0, @OldPoints, " + user + ", @Now, '换卡冲减积分', '1')");
+        "FComFlag,FOperationID) values (" +
+        branch + ", " + branchNo + ", " + oldCard + ", '1', 0, @OldPoints, " + user + ", @Now, '换卡冲减积分', '1', " +
+        operation + ")");
     line("if not exists (select 1 from T_Pos_VipConsume where FCardId = " + oldCard + " and Fbranchid = " + branch +
          ")");
     line("  insert into T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) values (" + oldCard +
@@ -164,13 +166,14 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     // The new card's journal: they arrive on it.
     line(
         "insert into T_Pos_AddMoneyList (FCardId,FPlusAmt,fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,other1,"
-        "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag) values (" +
+        "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag,FOperationID) values (" +
         newCard + ", @OldAmt, " + user + ", @Now, @NewAmt, " + branch + ", " + branchNo +
-        ", '换卡加值', 0, @NewBalance, 1, '1')");
+        ", '换卡加值', 0, @NewBalance, 1, '1', " + operation + ")");
     line(
         "insert into T_Pos_VipGiftList (Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-        "FComFlag) values (" +
-        branch + ", " + branchNo + ", " + newCard + ", '3', 0, @OldPoints, " + user + ", @Now, '换卡奖励积分', '1')");
+        "FComFlag,FOperationID) values (" +
+        branch + ", " + branchNo + ", " + newCard + ", '3', 0, @OldPoints, " + user + ", @Now, '换卡奖励积分', '1', " +
+        operation + ")");
     line("if not exists (select 1 from T_Pos_VipConsume where FCardId = " + newCard + " and Fbranchid = " + branch +
          ")");
     line("  insert into T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipCurAccNum,FVipAccNum,FComFlag) values (" +

@@ -28,7 +28,8 @@ struct ChangeOfCardBatch {
     int32_t userId = 0;
     int32_t branchId = 0;
     std::string branchNumber;
-    std::string now;  // 'yyyy-mm-dd hh:nn:ss'
+    std::string now;          // 'yyyy-mm-dd hh:nn:ss'
+    std::string operationId;  // FOperationID of the four journal rows
 
     // The move of balance, points and member data; `member` is the old
     // card's record (all columns of T_Pos_VipRecord).

@@ -5,13 +5,16 @@
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/PublicFunctions.h"
+#include "host/Language.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/WriterConnections.h"
+#include "sqldb/PgConnection.h"
 #include "vb/Strings.h"
 
 namespace QelMCardManage {
@@ -35,6 +38,9 @@ std::string accountSetKey() {
 }
 
 std::string& headOfficeConnectString() { return headOfficeConnectStrings[accountSetKey()]; }
+
+// Why the thread's last connection to head office could not be opened.
+thread_local std::string lastLinkFailure;
 
 constexpr std::array<const char*, 7> kRefusals = {
     "检测到未联上总部数据库，请联网后再冲减积分！",
@@ -66,9 +72,22 @@ std::string connectionValue(const std::string& part) {
 
 bool CheckHeadOfficeOnline(int16_t operation) {
     if (!IsBranch() || !IsCardShareType()) return true;
-    if (TestHeadOfficeLink()) return true;
-    if (operation >= 0 && operation < static_cast<int16_t>(kRefusals.size()))
-        host::NoticeGlobal::instance()->showInformation(kRefusals[static_cast<size_t>(operation)]);
+    if (TestHeadOfficeLink()) {
+        // Head office answers: what waited for it goes first, so that the
+        // operation reads figures head office has.
+        SendHeadOfficeQueue();
+        return true;
+    }
+    if (operation >= 0 && operation < static_cast<int16_t>(kRefusals.size())) {
+        std::string text = kRefusals[static_cast<size_t>(operation)];
+        // Reachable but locked: a password is all that is missing.
+        if (sqldb::asksForPassword(lastLinkFailure))
+            text +=
+                "\r\n" +
+                host::translate(
+                    "总部的数据库服务器要求输入密码，本机没有它的密码（libpq 的密码文件中没有，启动时也没有输入）。");
+        host::NoticeGlobal::instance()->showInformation(text);
+    }
     return false;
 }
 
@@ -90,9 +109,10 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         auto connection = std::make_shared<ado::Connection>();
         connection->setConnectionString(headOfficeConnectString());
         connection->open();
+        lastLinkFailure.clear();
         return connection;
     } catch (...) {
-        automation::TrapError();
+        lastLinkFailure = automation::TrapError().description;
         return nullptr;
     }
 }

@@ -4,15 +4,17 @@
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
+#include "host/Language.h"
 #include "ado/Connection.h"
 #include "ado/Constants.h"
 #include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
-#include "host/DataSourceGlobal.h"
+#include "host/AccountSet.h"
 #include "host/NoticeGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -23,36 +25,9 @@ namespace QelMCardManage {
 
 namespace {
 
-// What the head-office log row says the branch did, by operation code.
-constexpr std::array<const char*, 7> kLoggedOperations = {
-    "进行积分管理---积分冲减",
-    "进行积分管理---礼品兑换",
-    "进行储值管理---会员卡充值",
-    "进行储值管理---积分转储值",
-    "进行卡状态管理---修改密码",
-    "发卡---修改密码",
-    "换卡",
-};
-
-constexpr const char* kReplayFailed = "本店数据已保存，但未能同步到总部数据库，总部未记录本次操作，请与总部核对！";
-constexpr const char* kHeadOfficeUnreachable = "无法连接总部数据库。";
-
-// Now, to the minute (the log keeps no seconds).
-automation::Date logTime() {
-    auto parts = automation::splitDate(vb::Now());
-    return automation::makeDate(parts.year, parts.month, parts.day, parts.hour, parts.minute);
-}
-
-std::string logStatement(int16_t operation) {
-    if (operation < 0 || operation >= static_cast<int16_t>(kLoggedOperations.size())) return {};
-    auto parse = host::DataSourceGlobal::instance()->dataSource()->parseObject();
-    if (!parse) automation::raise(automation::err::ObjectNotSet, "QelDataSource.GetParseObject");
-    std::string description = "分店[" + GetBranchNum() + "]" + kLoggedOperations[static_cast<size_t>(operation)];
-    return "INSERT INTO t_Log (FDate,FUserID,FFunctionID,FStatement,FDescription,FMachineName,FIPAddress) VALUES (" +
-           SqlString(automation::formatGeneralDate(logTime())) + "," + std::to_string(parse->userID()) +
-           ",'MCM0001',5," + SqlString(description) + "," + SqlString(vb::Trim(GetLocalHostName())) + "," +
-           SqlString(vb::Trim(GetLocalIP())) + ")";
-}
+constexpr const char* kReplayFailed =
+    "本店数据已保存，但未能同步到总部数据库，总部暂未记录本次操作。它已留待发送，总部可以连接时自动补发，请勿重复操作"
+    "。";
 
 std::string trimmedText(const automation::Variant& value) { return vb::Trim(value.toString()); }
 
@@ -60,16 +35,24 @@ std::string trimmedText(const automation::Variant& value) { return vb::Trim(valu
 
 bool WriteBranchLog(const std::string& batch, int16_t operation) {
     if (!IsBranch() || !IsCardShareType()) return true;
-    std::string failure;
     try {
-        // The local write has been made: a log row that cannot even be
-        // written down is a failed replay like any other, told and answered.
-        const std::string text = batch + "\r\n" + logStatement(operation);
-        if (ExecuteOnHeadOffice(text, &failure)) return true;
+        // Kept first, on the account set (inside the caller's unit of work
+        // when one is open): whatever happens to head office, it waits there.
+        auto local = host::AccountSet::open(GetPropsString());
+        QueueHeadOfficeChange(*local, batch, operation);
     } catch (...) {
-        failure = automation::TrapError().description;
+        const std::string failure = automation::TrapError().description;
+        host::NoticeGlobal::instance()->showInformation(host::translate(kReplayFailed) + "\r\n" + failure);
+        return false;
     }
-    host::NoticeGlobal::instance()->showInformation(std::string(kReplayFailed) + "\r\n" + failure);
+    return ReplayWaitingChanges();
+}
+
+bool ReplayWaitingChanges() {
+    const HeadOfficeSendResult sent = SendHeadOfficeQueue();
+    if (sent.failure.empty()) return true;
+    host::NoticeGlobal::instance()->showInformation(host::translate(kReplayFailed) + "\r\n" +
+                                                    WaitingChangesText(sent.waiting) + "\r\n" + sent.failure);
     return false;
 }
 
@@ -77,7 +60,7 @@ bool ExecuteOnHeadOffice(const std::string& sql, std::string* failure) {
     try {
         auto connection = OpenHeadOfficeConnection();
         if (!connection || connection->state() < 1) {
-            if (failure) *failure = kHeadOfficeUnreachable;
+            if (failure) *failure = HeadOfficeUnreachable;
             return false;
         }
         // One batch: on head office it lands whole or not at all.

@@ -2,6 +2,7 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
@@ -160,8 +161,13 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         resetDataSource(dsn);
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
+        // The identifier first: a second try of a save that landed stops at it.
+        if (!operation.operationId.empty()) RecordOperation(*connection, operation.operationId);
         connection->execute(operation.batch);
         logMoneyOperation(operation.logType, operation.logText);
+        if (!operation.headOfficeBatch.empty())
+            QueueHeadOfficeChange(*connection, operation.headOfficeBatch, operation.headOfficeOperation,
+                                  operation.operationId);
         save.commit();
         dataSource().setComplete();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
@@ -56,6 +57,7 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
         if (!CheckAccess(dataSource(), 70, 600, 32, "ZarMCardManage.MCMaintain.UpdateMCList")) return -1;
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
+        const std::string operationId = NewOperationId();
         std::string batch;
         if (oldNumber == newNumber) {
             batch = ChangeOfCardBatch::cardTypeText(itemID.toString(), newCardType);
@@ -77,15 +79,20 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
             move.branchNumber = GetBranchNum();
             move.now = automation::formatGeneralDate(vb::Now());
             if (move.now.size() == 10) move.now += " 00:00:00";
+            move.operationId = operationId;
             batch = move.moveText(*member);
+            RecordOperation(*connection, operationId);
         }
         openQuery(batch);
         logMoneyOperation(5, "会员卡换卡");
+        // Head office applies the same move to its own copies: queued with
+        // the change, sent once the change is the shop's.
+        QueueHeadOfficeChange(*connection, batch, CardChange, operationId);
         save.commit();
         dataSource().setComplete();
-        // Head office applies the same move to its own copies; a refusal
-        // there is told to the clerk and leaves the shop's change standing.
-        WriteBranchLog(batch, CardChange);
+        // A unit of the caller's still open sends nothing; the caller sends
+        // after it (a refusal there is told and leaves the shop's change).
+        ReplayWaitingChanges();
         return 1;
     } catch (...) {
         automation::TrapError();

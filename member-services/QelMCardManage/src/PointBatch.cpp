@@ -13,13 +13,6 @@ namespace {
 
 constexpr const char* kPointCrLf = "\r\n";
 
-// The guard of a card statement: on the shop's own database, or where the
-// card already had this branch's consumption row before the batch.
-std::string pointCardGuard(const std::string& branchNumber, const std::string& variable) {
-    return "If (select FValue from t_SystemProfile where lower(FCategory)='ic' and lower(FKey)='g_branch_no')=" +
-           SqlString(branchNumber) + " or " + variable + "=1";
-}
-
 // Stops the batch with the message when the card statement before it
 // changed no row: the card is short of points, or gone.
 std::string pointShortfallStop(const std::string& card, const std::string& shortText) {
@@ -60,6 +53,18 @@ std::string plainNumber(double value) {
 
 double numberOf(const std::string& text) { return vb::Val(text); }
 
+std::string PointBatch::operationText() const {
+    return operationId.empty() ? std::string("null") : SqlString(operationId);
+}
+
+std::string PointBatch::pointsUsed(const std::string& card, const std::string& points,
+                                   const std::string& refusal) const {
+    std::string s = " update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" + points + kPointCrLf +
+                    " where FCardId=" + SqlString(card);
+    if (headOffice) return s + kPointCrLf + pointMissingStop(card);
+    return s + " and isnull(FAccNum,0)-isnull(FDecNum,0)>=" + points + kPointCrLf + pointShortfallStop(card, refusal);
+}
+
 std::string PointBatch::deductionRefusal(const std::string& card) {
     return "卡号【" + card + "】冲减积分超过剩余积分，不能冲减！";
 }
@@ -75,9 +80,9 @@ std::string PointBatch::award(const std::string& card, double points) const {
     std::string s;
     s += kPointCrLf;
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-         "FComFlag)";
+         "FComFlag,FOperationID)";
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'3',0," + p + " ," + userId + ",getdate()," +
-                       SqlString(caption) + ",0");
+                       SqlString(caption) + ",0," + operationText());
     s += kPointCrLf;
     s += "If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
          kPointCrLf;
@@ -97,30 +102,23 @@ std::string PointBatch::award(const std::string& card, double points) const {
 
 std::string PointBatch::deduction(int row, const std::string& card, double points) const {
     const std::string c = SqlString(card), p = plainNumber(points), bn = SqlString(branchNumber);
-    const std::string var = "@blnIsinset" + std::to_string(row);
     std::string s;
     s += kPointCrLf;
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-         "FComFlag)";
+         "FComFlag,FOperationID)";
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'1',0," + p + " ," + userId + ",getdate()," +
-                       SqlString(caption) + ",1");
+                       SqlString(caption) + ",1," + operationText());
     s += kPointCrLf;
-    s += " declare " + var + " int " + kPointCrLf + " set " + var + "=1 " + kPointCrLf;
     s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
          kPointCrLf;
-    s += " begin " + std::string(kPointCrLf);
     s += " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag )" +
          std::string(kPointCrLf);
     s += " select " + c + "," + branchId + "," + bn + "," + p + ",'1' " + kPointCrLf;
-    s += " set " + var + "=0 " + kPointCrLf + " end " + kPointCrLf + " Else " + kPointCrLf;
+    s += " Else " + std::string(kPointCrLf);
     s += " update T_Pos_VipConsume set FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + p + kPointCrLf;
     s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
     s += kPointCrLf;
-    s += pointCardGuard(branchNumber, var) + kPointCrLf + " begin" + kPointCrLf;
-    s += " update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" + p + kPointCrLf + " where FCardId=" + c +
-         " and isnull(FAccNum,0)-isnull(FDecNum,0)>=" + p + kPointCrLf;
-    s += pointShortfallStop(card, deductionRefusal(card));
-    s += " end" + std::string(kPointCrLf);
+    s += pointsUsed(card, p, deductionRefusal(card));
     return s;
 }
 
@@ -136,9 +134,9 @@ std::string PointBatch::clearing(int row, const std::string& card) const {
          kPointCrLf;
     s += pointMissingStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-         "FComFlag)";
+         "FComFlag,FOperationID)";
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'5',0," + leave + " ," + userId + ",getdate()," +
-                       SqlString(caption) + ",1");
+                       SqlString(caption) + ",1," + operationText());
     s += kPointCrLf;
     s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
          kPointCrLf;
@@ -164,32 +162,25 @@ std::string PointBatch::clearingRecord(const std::string& hostIp, const std::str
 std::string PointBatch::redemption(int row, const std::string& card, const lumo::Dictionary& gift) const {
     const std::string c = SqlString(card), bn = SqlString(branchNumber);
     const std::string p = plainNumber(numberOf(pointGiftText(gift, "FVipNum")));
-    const std::string var = "@blnIsinset" + std::to_string(row);
     std::string s;
     s += kPointCrLf;
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag, Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
-         "FAuxPropID,Memo,FComFlag)";
+         "FAuxPropID,Memo,FComFlag,FOperationID)";
     s += kPointCrLf +
          ("select " + pointGiftNumber(gift, "FBranchID") + "," + SqlString(pointGiftText(gift, "FBranchNo")) + "," + c +
           ",'2'," + pointGiftNumber(gift, "FItemID") + "," + pointGiftNumber(gift, "FItemNum") + "," + p + " ," +
-          userId + ",getdate()," + pointGiftNumber(gift, "FAuxPropID") + ",'礼品兑换',1");
+          userId + ",getdate()," + pointGiftNumber(gift, "FAuxPropID") + ",'礼品兑换',1," + operationText());
     s += kPointCrLf;
-    s += " declare " + var + " int " + kPointCrLf + " set " + var + "=1 " + kPointCrLf;
     s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
          kPointCrLf;
-    s += " begin " + std::string(kPointCrLf);
     s += " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag)" +
          std::string(kPointCrLf);
     s += "select " + c + "," + branchId + "," + bn + "," + p + ",'0' " + kPointCrLf;
-    s += " set " + var + "=0 " + kPointCrLf + " end " + kPointCrLf + " Else " + kPointCrLf;
+    s += " Else " + std::string(kPointCrLf);
     s += " update T_Pos_VipConsume set FComFlag='0',FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + p + kPointCrLf;
     s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
     s += kPointCrLf;
-    s += pointCardGuard(branchNumber, var) + kPointCrLf + " begin" + kPointCrLf;
-    s += "update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" + p + "  where FCardId=" + c +
-         " and isnull(FAccNum,0)-isnull(FDecNum,0)>=" + p + kPointCrLf;
-    s += pointShortfallStop(card, redemptionRefusal(card));
-    s += " end" + std::string(kPointCrLf);
+    s += pointsUsed(card, p, redemptionRefusal(card));
     return s;
 }
 

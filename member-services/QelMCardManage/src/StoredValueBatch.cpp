@@ -44,6 +44,10 @@ std::string_view storedValueNumberText(const std::string& text) {
 
 }  // namespace
 
+std::string StoredValueBatch::operationText() const {
+    return operationId.empty() ? std::string("null") : SqlString(operationId);
+}
+
 std::string StoredValueBatch::amountText(double value) {
     char text[64];
     const double cents = std::round(value * 100) / 100;
@@ -73,16 +77,16 @@ std::string StoredValueBatch::topUp(int row, const StoredValueTopUpLine& line) c
     const std::string charge = amountText(line.charge);
     StoredValueText b;
     storedValueBalance(b, n, line.cardId, card, charge);
-    storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", line.cardId);
+    if (!headOffice) storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", line.cardId);
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(@svNew" << n << ") where FCardId=" << card
       << kStoredValueCrLf;
     b << "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, "
-         "Fbranchid,FBranchno,other1,FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag)"
+         "Fbranchid,FBranchno,other1,FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag,FOperationID)"
       << kStoredValueCrLf;
     b << "select " << card << "," << charge << "," << storedValueNumberText(userId) << "," << SqlString(line.operDate)
       << ",@svOld" << n << "," << storedValueNumberText(branchId) << "," << SqlString(branchNumber) << ","
       << SqlString(line.remark) << "," << amountText(line.paid) << ",@svNew" << n << ","
-      << storedValueNumberText(line.balanceStyle) << ",'1'" << kStoredValueCrLf;
+      << storedValueNumberText(line.balanceStyle) << ",'1'," << operationText() << kStoredValueCrLf;
     return b.take();
 }
 
@@ -97,41 +101,35 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversionLin
     storedValueBalance(b, n, line.cardId, card, amount);
     // Points journal.
     b << "insert Into T_Pos_VipGiftList(Fbranchid,FBranchno, FCardId, flag, FVipPlusAmt, FVipNum,fuserid,FOperDate,"
-         "FComFlag,memo)"
+         "FComFlag,memo,FOperationID)"
       << kStoredValueCrLf;
     b << "select " << branch << "," << branchNo << "," << card << ",'4'," << amount << "," << points << ","
-      << storedValueNumberText(userId) << "," << SqlString(now) << ",'1','积分转储值'" << kStoredValueCrLf;
-    // Points this card used at this branch; the variable says whether the row was there before.
-    b << " declare @blnIsinset" << n << " int " << kStoredValueCrLf;
-    b << " set @blnIsinset" << n << "=1 " << kStoredValueCrLf;
+      << storedValueNumberText(userId) << "," << SqlString(now) << ",'1','积分转储值'," << operationText()
+      << kStoredValueCrLf;
+    // Points this card used at this branch: its row is made or added to.
     b << "if not exists(select 1 from T_Pos_VipConsume  where FCardId=" << card << " and FBranchID=" << branch
       << " and FBranchNo=" << branchNo << ")" << kStoredValueCrLf;
-    b << " begin " << kStoredValueCrLf;
     b << " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) " << kStoredValueCrLf;
     b << "select " << card << "," << branch << "," << branchNo << "," << std::to_string(std::llround(line.points))
       << ",'1' " << kStoredValueCrLf;
-    b << " set @blnIsinset" << n << "=0 " << kStoredValueCrLf;
-    b << " end " << kStoredValueCrLf;
     b << "else" << kStoredValueCrLf;
     b << "Update T_Pos_VipConsume set FVipMinusTotalNum=FVipMinusTotalNum+" << points << " where FCardId=" << card
       << " and FBranchID=" << branch << " and FBranchNo=" << branchNo << kStoredValueCrLf;
-    // Points used: on the shop's own database, or where the card already had
-    // its row for this branch; only while the card still has the points.
-    b << "If (select FValue from t_SystemProfile where lower(FCategory)='ic' and lower(FKey)='g_branch_no')="
-      << branchNo << " or @blnIsinset" << n << "=1" << kStoredValueCrLf;
-    b << "begin" << kStoredValueCrLf;
-    b << "update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" << points << " where FCardId=" << card
-      << " and isnull(FAccNum,0)-isnull(FDecNum,0)>=" << points << kStoredValueCrLf;
+    // The card's points used, on every database the change runs on; the
+    // shop's own save only while the card still has the points.
+    b << "update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" << points << " where FCardId=" << card;
+    if (!headOffice) b << " and isnull(FAccNum,0)-isnull(FDecNum,0)>=" << points;
+    b << kStoredValueCrLf;
     storedValueRefusal(b, "@@rowcount <> 1", "本次使用积分已经超过结余积分，不能转换!(%s)", line.cardId);
-    b << "end" << kStoredValueCrLf;
     // Balance and stored-value journal.
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(@svNew" << n << ") where FCardId=" << card
       << kStoredValueCrLf;
     b << "insert T_Pos_AddMoneyList(FCardId, fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,FPlusAmt,FResidualAmt,"
-         "other1,FComFlag)"
+         "other1,FComFlag,FOperationID)"
       << kStoredValueCrLf;
     b << "select " << card << "," << storedValueNumberText(userId) << "," << SqlString(now) << ",@svOld" << n << ","
-      << branch << "," << branchNo << "," << amount << ",@svNew" << n << ",'积分转储值','1'" << kStoredValueCrLf;
+      << branch << "," << branchNo << "," << amount << ",@svNew" << n << ",'积分转储值','1'," << operationText()
+      << kStoredValueCrLf;
     return b.take();
 }
 

@@ -5,6 +5,7 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "automation/Convert.h"
 #include "automation/Error.h"
@@ -212,6 +213,8 @@ TEST_F(ChangeMemberCard, ABranchSharingCardsReplaysTheMoveOnHeadOfficesOwnCopies
     MemberTier tier(ShopRole::BranchSharedOnline, changeRows(), changeRows("80"));
     ui::Session session;
     EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), 1);
+    // The factory's unit of work has committed the change: head office follows, as the desk sends it.
+    EXPECT_TRUE(QelMCardManage::ReplayWaitingChanges());
     EXPECT_TRUE(session.dialogs().empty());
     EXPECT_EQ(balanceOf(tier, "N200"), "70");
     auto headOffice = [&](const std::string& sql) { return tier.headOfficeValue(sql); };
@@ -230,6 +233,7 @@ TEST_F(ChangeMemberCard, AReplayRefusedAtHeadOfficeIsToldAndTheShopsChangeStands
                     changeRows() + "update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'C100';");
     ui::Session session("answer OK");
     EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), 1);
+    EXPECT_FALSE(QelMCardManage::ReplayWaitingChanges());
     ASSERT_EQ(session.dialogs().size(), 1u);
     EXPECT_NE(session.dialogs()[0].request.text.find("未能同步到总部数据库"), std::string::npos);
     EXPECT_EQ(balanceOf(tier, "N200"), "70");

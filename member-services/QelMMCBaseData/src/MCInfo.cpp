@@ -5,6 +5,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CommandBuilder.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "RecordValues.h"
 #include "ado/Constants.h"
 #include "automation/ClassInfo.h"
@@ -39,15 +40,16 @@ constexpr Column kCardColumns[] = {
 };
 
 constexpr Column kTopUpColumns[] = {
-    {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6},      {"FCardId", ado::adVarChar, 20},
-    {"other1", ado::adVarChar, 40},   {"FPlusAmt", ado::adDouble, 0},     {"fuserid", ado::adSmallInt, 0},
-    {"FOperDate", ado::adDate, 0},    {"FResidualAmt", ado::adDouble, 0}, {"FPlusRealAmt", ado::adDouble, 0},
+    {"Fbranchid", ado::adInteger, 0},     {"FBranchno", ado::adChar, 6},      {"FCardId", ado::adVarChar, 20},
+    {"other1", ado::adVarChar, 40},       {"FPlusAmt", ado::adDouble, 0},     {"fuserid", ado::adSmallInt, 0},
+    {"FOperDate", ado::adDate, 0},        {"FResidualAmt", ado::adDouble, 0}, {"FPlusRealAmt", ado::adDouble, 0},
+    {"FOperationID", ado::adVarChar, 40},
 };
 
 constexpr Column kPointColumns[] = {
     {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6}, {"FCardId", ado::adVarChar, 20},
     {"flag", ado::adChar, 1},         {"FVipNum", ado::adDouble, 0}, {"fuserid", ado::adSmallInt, 0},
-    {"FOperDate", ado::adDate, 0},    {"memo", ado::adVarChar, 20},
+    {"FOperDate", ado::adDate, 0},    {"memo", ado::adVarChar, 20},  {"FOperationID", ado::adVarChar, 40},
 };
 
 constexpr Column kTotalColumns[] = {
@@ -98,8 +100,14 @@ bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, in
     if (eType != Created) return true;
     if (!properties) automation::raise(automation::err::ObjectNotSet, kMCInfoSource);
     checkOpeningBalance(*properties);
-    if (numberValue(properties->item("fill_amt")) != 0) writeInitialAmount(dataSource, *properties);
-    if (numberValue(properties->item("FAccNum")) != 0) writeInitialPoints(dataSource, *properties);
+    const bool amount = numberValue(properties->item("fill_amt")) != 0;
+    const bool points = numberValue(properties->item("FAccNum")) != 0;
+    if (!amount && !points) return true;
+    // The opening amounts are one money operation: recorded with their journal rows.
+    const std::string operationId = QelMCardManage::NewOperationId();
+    QelMCardManage::RecordOperation(*dataSource->connection(), operationId);
+    if (amount) writeInitialAmount(dataSource, *properties, operationId);
+    if (points) writeInitialPoints(dataSource, *properties, operationId);
     return true;
 }
 
@@ -112,7 +120,8 @@ void MCInfo::checkOpeningBalance(const lumo::Dictionary& record) {
                           "新会员卡的储值余额与初始金额不符，不能保存（余额只能由初始金额建立）。");
 }
 
-void MCInfo::writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record) {
+void MCInfo::writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record,
+                                const std::string& operationId) {
     const automation::Variant amount(numberValue(record.item("fill_amt")));
     auto row = lumo::Dictionary::create();
     row->setItem("Fbranchid", QelMCardManage::GetBranchID());
@@ -124,10 +133,12 @@ void MCInfo::writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSo
     row->setItem("FOperDate", record.item("FModifyDate"));
     row->setItem("FResidualAmt", amount);
     row->setItem("FPlusRealAmt", amount);
+    row->setItem("FOperationID", operationId);
     insertRow(dataSource, "T_Pos_AddMoneyList", kTopUpColumns, row);
 }
 
-void MCInfo::writeInitialPoints(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record) {
+void MCInfo::writeInitialPoints(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record,
+                                const std::string& operationId) {
     const automation::Variant points(numberValue(record.item("FAccNum")));
     auto row = lumo::Dictionary::create();
     row->setItem("Fbranchid", QelMCardManage::GetBranchID());
@@ -138,6 +149,7 @@ void MCInfo::writeInitialPoints(const std::shared_ptr<host::IDataSource>& dataSo
     row->setItem("fuserid", record.item("fuserid"));
     row->setItem("FOperDate", record.item("FModifyDate"));
     row->setItem("memo", "初始积分");
+    row->setItem("FOperationID", operationId);
     insertRow(dataSource, "T_Pos_VipGiftList", kPointColumns, row);
 
     auto total = lumo::Dictionary::create();

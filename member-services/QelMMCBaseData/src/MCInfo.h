@@ -35,8 +35,11 @@ public:
 
 private:
     void checkOpeningBalance(const lumo::Dictionary& record);
-    void writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record);
-    void writeInitialPoints(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record);
+    // The opening journal rows, carrying the operation's identifier.
+    void writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record,
+                            const std::string& operationId);
+    void writeInitialPoints(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record,
+                            const std::string& operationId);
 };
 
 }  // namespace QelMMCBaseData

@@ -5,9 +5,11 @@
 #include "QelMCBaseData/GridProcedures.h"
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/SqlText.h"
 #include "UpgradeTarget.h"
+#include "WriteUnit.h"
 #include "ZarGLNameListLib2/AttachNameList.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Connection.h"
@@ -256,16 +258,23 @@ bool frmCardTypeUp::checkUpgradeCompatibility(std::vector<std::string>& selected
 void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
     std::string sql = "Update T_Pos_VipRecord Set FCardType=" + QelMCardManage::SqlString(upgradeTarget().typeId) +
                       " Where FCardId In(" + selected + ")";
-    auto source = dataSource();
-    source->setAbort();
-    source->connection()->execute(sql);
-    source->setComplete();
-    // At a branch sharing cards head office keeps its own copy of the cards.
+    // At a branch sharing cards head office keeps its own copy of the cards:
+    // the same change waits for it, queued with the shop's own.
     bool sharedBranch = false;
     try {
         sharedBranch = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
     } catch (const automation::AutomationError&) {}
-    if (sharedBranch) QelMCardManage::WriteBranchLog(sql, ReplayWithoutLog);
+    auto source = dataSource();
+    source->setAbort();
+    {
+        WriteUnit unit;
+        auto connection = source->connection();
+        connection->execute(sql);
+        if (sharedBranch) QelMCardManage::QueueHeadOfficeChange(*connection, sql, ReplayWithoutLog);
+        unit.commit();
+    }
+    source->setComplete();
+    if (sharedBranch) QelMCardManage::ReplayWaitingChanges();
 }
 
 void frmCardTypeUp::sortLedger(int col, bool ascending, bool& handled) {

@@ -6,6 +6,7 @@
 #include "MemberCardList.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -29,6 +30,8 @@ using QelMCardManage::SqlString;
 
 constexpr const char* NoBirthDate = "1900-01-01";
 constexpr const char* CardTaken = "会员卡号已存在，请重新输入！";
+// Head office keeps no log row of a card issued at a branch.
+constexpr int16_t kIssueWithoutLog = -1;
 
 bool sharedBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
 
@@ -177,13 +180,20 @@ std::string frmMCEdit::headOfficeStatement() {
 bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::Dictionary>& record) {
     // The card is issued only while it is still not issued.
     record->setItem("FCardStatus_old", "9");
-    if (!tier.call("Update", record).toBool()) return false;
-    if (!sharedBranch()) return true;
-    // The shop's issue stands; head office follows, and a failure there is told.
-    std::string failure;
-    if (!QelMCardManage::ExecuteOnHeadOffice(headOfficeStatement(), &failure))
-        ZarVBF::XWF::global().alert("本店数据已保存，但未能同步到总部数据库：" +
-                                    (failure.empty() ? std::string("无法连接总部数据库") : failure));
+    const bool shared = sharedBranch();
+    {
+        // Head office follows the shop's issue: the change waits for it in
+        // the queue, written with the issue.
+        WriteUnit unit;
+        if (!tier.call("Update", record).toBool()) return false;
+        if (shared) {
+            auto source = host::DataSourceGlobal::instance()->dataSource();
+            QelMCardManage::QueueHeadOfficeChange(*source->connection(), headOfficeStatement(), kIssueWithoutLog);
+        }
+        unit.commit();
+    }
+    // The shop's issue stands; a failure at head office is told.
+    if (shared) QelMCardManage::ReplayWaitingChanges();
     return true;
 }
 

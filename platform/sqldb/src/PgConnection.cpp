@@ -1,9 +1,11 @@
 #include "sqldb/PgConnection.h"
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 
 #include "PgValues.h"
 #include "sqldb/Text.h"
@@ -25,6 +27,17 @@ constexpr long long kTimeoutSlackMs = 10;
 // sees every earlier writer's commit, as under SQLite's BEGIN IMMEDIATE.
 // Readers never wait for it.
 constexpr const char* kTakeWriteLock = "SELECT pg_catalog.pg_advisory_xact_lock(8243680277866758510)";
+
+struct ArmedCommitBreak {
+    std::mutex mutex;
+    std::string database;
+    PgConnection::CommitBreak how = PgConnection::CommitBreak::BeforeSending;
+};
+
+ArmedCommitBreak& armedCommitBreak() {
+    static ArmedCommitBreak armed;
+    return armed;
+}
 
 std::string withoutSecret(std::string message, const std::string& secret) {
     if (secret.empty()) return message;
@@ -67,6 +80,7 @@ PgConnection::PgConnection(Parameters p) {
     addLiteral("options", "-c DateStyle=ISO,YMD -c IntervalStyle=sql_standard");
     keys.push_back(nullptr);
     values.push_back(nullptr);
+    database_ = p.database;
     where_ = "host=" + (p.host.empty() ? std::string("(default)") : p.host);
     if (!p.port.empty()) where_ += " port=" + p.port;
     if (!p.database.empty()) where_ += " dbname=" + p.database;
@@ -392,6 +406,34 @@ void PgConnection::releaseSavepoint(const std::string& name) {
     defer("RELEASE SAVEPOINT " + name);
 }
 
+void PgConnection::breakNextCommit(const std::string& database, CommitBreak how) {
+    auto& armed = armedCommitBreak();
+    std::lock_guard lock(armed.mutex);
+    armed.database = database;
+    armed.how = how;
+}
+
+void PgConnection::breakCommitIfArmed() {
+    auto& armed = armedCommitBreak();
+    CommitBreak how;
+    {
+        std::lock_guard lock(armed.mutex);
+        if (armed.database.empty() || armed.database != database_) return;
+        armed.database.clear();
+        how = armed.how;
+    }
+    if (how == CommitBreak::AfterSending) {
+        // The server reads the COMMIT before it sees the connection end.
+        std::string text;
+        for (const auto& command : deferred_) text += command + "; ";
+        deferred_.clear();
+        deferredBegin_ = false;
+        if (PQsendQuery(conn_, (text + "COMMIT").c_str()) == 1)
+            while (PQflush(conn_) == 1) {}
+    }
+    ::shutdown(PQsocket(conn_), SHUT_RDWR);
+}
+
 void PgConnection::endTransaction(const char* sql) {
     writeLocked_ = false;
     if (deferredBegin_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
@@ -522,6 +564,7 @@ void PgConnection::commitTransaction() {
         return;
     }
     try {
+        breakCommitIfArmed();
         endTransaction("COMMIT");
     } catch (const DbError&) {
         // A failed COMMIT (a serialization failure found at the end) leaves no transaction.
@@ -684,6 +727,10 @@ DbError pgError(std::string_view sqlState, std::string_view message) {
         return DbError(rule.code, text, rule.native);
     }
     return DbError(ErrorCode::Other, std::string(message), 0);
+}
+
+bool asksForPassword(std::string_view message) {
+    return message.find("no password supplied") != std::string_view::npos;
 }
 
 }  // namespace sqldb

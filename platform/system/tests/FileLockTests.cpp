@@ -29,6 +29,18 @@ TEST(FileLock, LetsOneHolderAtATime) {
     EXPECT_TRUE(std::filesystem::exists(lockFile));
 }
 
+TEST(FileLock, WithoutWaitingIsHeldOnlyWhenNobodyHoldsIt) {
+    sys::TemporarySettings folder;
+    auto lockFile = folder.folder() / "data.lock";
+    {
+        sys::FileLock first(lockFile);
+        sys::FileLock second(lockFile, sys::FileLock::Wait::No);
+        EXPECT_FALSE(second.held());
+    }
+    sys::FileLock again(lockFile, sys::FileLock::Wait::No);
+    EXPECT_TRUE(again.held()) << "taken once the holder let go";
+}
+
 TEST(FileLock, RefusesALockFileThatCannotBeMade) {
     sys::TemporarySettings folder;
     EXPECT_EQ(automation::errorNumberOf([&] { sys::FileLock lock(folder.folder() / "missing" / "data.lock"); }), 70);

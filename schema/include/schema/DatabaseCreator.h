@@ -34,6 +34,12 @@ void createAccountSet(sqldb::DbConnection& db, const AccountSetOptions& options 
 void createHeadOffice(sqldb::DbConnection& db, const AccountSetOptions& options = {});
 void createAccountControl(sqldb::DbConnection& db);
 
+// Brings an account set or head-office database made by an earlier
+// version up to date: the scripts that make only what is missing (the
+// tables and columns added since) run on it, each as one batch. A database
+// that has them all is left as it is. Raises as createAccountSet does.
+void upgradeAccountSet(sqldb::DbConnection& db);
+
 // Applies the options to an account set or head-office database made
 // earlier (for example a copy of a prepared file).
 void applyAccountSetOptions(sqldb::DbConnection& db, const AccountSetOptions& options);

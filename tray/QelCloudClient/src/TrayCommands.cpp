@@ -6,12 +6,16 @@
 
 #include "AboutBox.h"
 #include "PngCodec.h"
+#include "automation/Error.h"
+#include "system/ProgramLauncher.h"
 
 namespace QelCloudClient {
 
 namespace {
 
 using Words = std::vector<std::string>;
+
+constexpr const char* kSyncProgram = "head-office-sync";
 
 struct Command {
     const char* word;
@@ -59,6 +63,17 @@ const std::vector<Command>& commands() {
              return std::string("ended");
          }},
         {"status", 0, 0, "", false, nullptr},
+        // The program that sends a branch's changes that wait for head office
+        // ("retail-host sync --shop DIR"), configured as outside programs are:
+        // started, not waited for.
+        {"sync", 0, 0, "", false,
+         [](TrayClientDlg&, const Words&) {
+             try {
+                 return "started " + std::to_string(sys::ProgramLauncher::start(kSyncProgram));
+             } catch (const automation::AutomationError& e) {
+                 return "error: " + e.description();
+             }
+         }},
         {"render", 1, 1, " FILE", true,
          [](TrayClientDlg& w, const Words& words) {
              w.paintIfNeeded();

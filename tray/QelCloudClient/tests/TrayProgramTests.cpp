@@ -153,3 +153,24 @@ TEST(TrayProgram, ASecondStartShowsTheFirstInstanceAndEnds) {
     auto unknown = tray.command({"bogus"});
     EXPECT_EQ(unknown.exitCode, 2);
 }
+
+// The tray runs the program that sends a branch's changes waiting for head
+// office, as configured; without one it says where to configure it.
+TEST(TrayProgram, SyncStartsTheConfiguredProgramOrSaysThereIsNone) {
+    TrayProgram tray;
+    pid_t pid = tray.start();
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.command({"status"}).exitCode == 0; }));
+    auto none = tray.command({"sync"});
+    EXPECT_EQ(none.exitCode, 2) << "refused";
+    EXPECT_NE(none.err.find("HKLM\\SOFTWARE\\Tessary\\Retail\\Programs\\head-office-sync"), std::string::npos)
+        << none.err;
+
+    const fs::path done = tray.folder / "synced";
+    std::ofstream(tray.settingsFile()) << "[HKLM\\SOFTWARE\\Tessary\\Retail\\Programs\\head-office-sync]\n"
+                                       << "\"Command\"=\"/bin/sh -c \\\"echo synced > " << done.string() << "\\\"\"\n";
+    auto started = tray.command({"sync"});
+    EXPECT_EQ(started.out.rfind("started ", 0), 0u) << started.out;
+    EXPECT_TRUE(tray.waitUntil([&] { return readFile(done) == "synced\n"; })) << readFile(done);
+    EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
+    EXPECT_TRUE(tray.waitForEnd(pid));
+}

@@ -31,10 +31,16 @@ enum HeadOfficeOperation : int16_t {
     CardChange = 6,
 };
 
+// What a send to head office says when no connection could be opened.
+inline constexpr const char* HeadOfficeUnreachable = "无法连接总部数据库。";
+
 // True when the operation may go ahead: always at a head office and at a
 // branch that keeps its cards; at a branch sharing cards only while a
-// connection to head office can be opened. A refused operation 0 to 6 shows
-// its own message in an information box; any other code is refused silently.
+// connection to head office can be opened, and then the changes waiting for
+// head office are sent first (SendHeadOfficeQueue). A refused operation 0 to
+// 6 shows its own message in an information box, with a line saying that the
+// server asked for a password when that is why no connection was made; any
+// other code is refused silently.
 bool CheckHeadOfficeOnline(int16_t operation);
 
 // True when a connection to head office could be opened (it is closed again).

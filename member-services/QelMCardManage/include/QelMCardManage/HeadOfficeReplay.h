@@ -17,18 +17,23 @@ class Vector;
 
 namespace QelMCardManage {
 
-// Replays a batch that has already run on the account set on the head-office
-// database, followed by its row of the head-office operation log t_Log
-// (operations 0 to 6; any other code replays the batch alone). Only at a
-// branch that shares stored-value cards; elsewhere nothing happens and the
-// answer is True.
+// Sends head office a batch that has already run on the account set,
+// followed by its row of the head-office operation log t_Log (operations 0 to
+// 6; any other code sends the batch alone). Only at a branch that shares
+// stored-value cards; elsewhere nothing happens and the answer is True.
 //
-// The replay runs after the local write, as a separate unit on another
-// database. When it cannot run (head office unreachable) or fails there, the
-// local write stands, the head office keeps none of the batch, and the clerk
-// is told in an information box that the operation was saved at the shop
-// but not at head office; the answer is then False.
+// The batch is queued in the account set first (inside the caller's unit of
+// work when one is open, see HeadOfficeQueue.h) and the queue is then sent,
+// in order. When head office cannot be reached or refuses a change, the
+// local write stands, the change waits in the queue for the next send, and
+// the clerk is told in an information box that head office has not recorded
+// it yet and how many changes wait; the answer is then False.
 bool WriteBranchLog(const std::string& batch, int16_t operation);
+
+// Sends what waits for head office (SendHeadOfficeQueue) after a save of the
+// shop's own; when something could not go, the clerk is told as by
+// WriteBranchLog and the answer is False. True when nothing waits.
+bool ReplayWaitingChanges();
 
 // Runs a text on head office as one batch. False when no connection could be
 // opened or the text failed there (its description in `failure`, when given);

@@ -59,8 +59,11 @@ public:
     // the move on both cards ("换卡减值"/"换卡加值", "换卡冲减积分"/"换卡奖励积分",
     // the branch totals), voids the old card with no balance and no points
     // left, copies the member's data onto the new card and makes it valid;
-    // logs "会员卡换卡" and, at a branch sharing cards, replays the same move
-    // on head office (code 6), which applies it to its own copies. The
+    // logs "会员卡换卡" and, at a branch sharing cards, queues the same move for
+    // head office (code 6), which applies it to its own copies. The queue is
+    // sent once the change has committed: at once when the call's own
+    // transaction ended it, else by the caller after the host's unit of work
+    // (ReplayWaitingChanges), as the card desk does. The
     // balances are read inside the write transaction and the card rows are
     // written under a guard on what was read. 1 after the change; -1 with
     // nothing written (the reason in Err) when a card is missing, the old
@@ -117,11 +120,13 @@ public:
     // A batch whose statement fails leaves none of its changes; the error is
     // raised again with the source "ZarMCardManage.MCMaintain.ExecuteSQL".
     void executeSQL(const std::string& dsn, const std::string& sql);
-    // A money operation of the card windows as one unit of work: its batch
-    // and its "MCM0001" log row, or neither. A log row that cannot be
-    // written refuses the save ("操作日志未能写入，本次操作没有保存：" and the
-    // reason, in the user's language); errors are raised again like
-    // executeSQL's.
+    // A money operation of the card windows as one unit of work: its
+    // identifier, its batch, its "MCM0001" log row and, at a branch sharing
+    // cards, its change for head office in the queue; or none of them. A log
+    // row that cannot be written refuses the save ("操作日志未能写入，本次操作没有
+    // 保存：" and the reason, in the user's language); an identifier that is
+    // there already refuses it with the key's error. Errors are raised again
+    // like executeSQL's.
     void saveMoneyOperation(const std::string& dsn, const MoneyOperation& operation);
     // The recordset of the caller's query (closed for a statement without
     // rows); no marks, errors go to the caller.

@@ -1,12 +1,16 @@
 #pragma once
 // A money operation of the card windows (a top-up, a conversion of points,
 // points awarded, deducted, redeemed or cleared, a gift offer saved with
-// them): the batch and the row of the operation log that records it.
-// MCMaintain::saveMoneyOperation writes both in one transaction, so that no
-// money moves without its log row.
+// them): the batch, the row of the operation log that records it, its
+// identifier and, at a branch sharing cards, what head office runs for it.
+// MCMaintain::saveMoneyOperation writes them in one transaction, so that no
+// money moves without its log row, and a branch never makes a change that
+// head office would not get (see HeadOfficeQueue.h).
 //
-//   QelMCardManage::MoneyOperation save{batch, "储值管理---会员卡充值"};
-//   tier->saveMoneyOperation(GetPropsString(), save);
+//   QelMCardManage::MoneyOperation save{batch, "储值管理---会员卡充值", 1, id, headOfficeBatch,
+//                                       QelMCardManage::StoredValueTopUp};
+//   if (QelMCardManage::SaveMoneyOperation(save) == QelMCardManage::MoneySaved::Before) ...  // told the clerk
+//   QelMCardManage::ReplayWaitingChanges();   // after the save, at a branch sharing cards
 #include <cstdint>
 #include <string>
 
@@ -16,6 +20,28 @@ struct MoneyOperation {
     std::string batch;    // the statements (StoredValueBatch, PointBatch, GiftOfferBatch)
     std::string logText;  // the description of its "MCM0001" log row
     int16_t logType = 1;
+    // Recorded with the operation (T_Pos_VipOperation) and carried by its
+    // journal rows; empty for a save that moves no money (gift offers).
+    std::string operationId;
+    // At a branch sharing cards, what head office runs for it and the code of
+    // its head-office log row (HeadOfficeOperation; others log nothing);
+    // empty: head office does not follow this save.
+    std::string headOfficeBatch;
+    int16_t headOfficeOperation = -1;
 };
+
+enum class MoneySaved {
+    Now,     // this call saved it
+    Before,  // an earlier attempt had: its answer was lost with the connection
+};
+
+// Saves the operation through a member-card tier made by the host's object
+// factory. When the save fails, the account set is asked whether the
+// operation is there all the same (its COMMIT landed and the answer was
+// lost, or an earlier attempt with the same identifier did) before the
+// failure goes on: a save is never applied twice and never reported lost
+// when it landed. Raises the save's error otherwise; the caller keeps the
+// identifier for the clerk's next try.
+MoneySaved SaveMoneyOperation(const MoneyOperation& operation);
 
 }  // namespace QelMCardManage

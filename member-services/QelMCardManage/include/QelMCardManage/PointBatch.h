@@ -10,7 +10,15 @@
 //   PointBatch batch{branchId, branchNumber, userId, "积分奖励"};
 //   std::string sql = batch.award("C100", 10) + batch.deduction(3, "C200", 5);
 //
-// Every value is written through SqlString or as plain decimal text.
+// Every value is written through SqlString or as plain decimal text. Every
+// journal row carries the operation's identifier (operationId). With
+// headOffice set the statements are head office's for a change the shop has
+// made: the same relative change on head office's copy of the card and its
+// branch totals, whether or not head office had the branch's consumption row
+// before (that decides only whether the row is made or added to), and
+// without the shop's refusal of points the card does not have (the shop
+// decided; head office records what happened). A missing card stops it there
+// too.
 #include <string>
 
 namespace lumo {
@@ -24,6 +32,8 @@ struct PointBatch {
     std::string branchNumber;  // this shop's branch number
     std::string userId;        // the login user's id, a number
     std::string caption;       // the operation's caption, the journal's memo
+    std::string operationId;   // FOperationID of the journal rows; empty: none
+    bool headOffice = false;   // the statements head office runs for the shop's change
 
     // The row groups of page 0; `row` numbers the group's variables.
     std::string award(const std::string& card, double points) const;
@@ -39,6 +49,13 @@ struct PointBatch {
     static std::string deductionRefusal(const std::string& card);
     static std::string redemptionRefusal(const std::string& card);
     static std::string missingCard(const std::string& card);
+
+private:
+    // The identifier as the journal rows store it.
+    std::string operationText() const;
+    // Adds the points to FDecNum; on the shop's own save only while the card
+    // has them, else the batch stops with `refusal`.
+    std::string pointsUsed(const std::string& card, const std::string& points, const std::string& refusal) const;
 };
 
 // A number as plain decimal text (no exponent, "." as separator).

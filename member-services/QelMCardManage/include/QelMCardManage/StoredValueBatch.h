@@ -14,6 +14,13 @@
 // replay). The batch is refused (raiserror, nothing of it stays) for a card
 // that is missing, a stored balance that does not read, a deduction below 0
 // and a conversion of more points than the card has left.
+//
+// Every journal row carries the operation's identifier (operationId). With
+// headOffice set the statements are head office's for a change the shop has
+// made: the same relative change on head office's own copy of the card, its
+// balance, its points and its journals, without the shop's refusals of a
+// balance below 0 or of points the card does not have (the shop decided;
+// head office records what happened). A missing card is refused there too.
 #include <string>
 
 namespace QelMCardManage {
@@ -38,7 +45,9 @@ public:
     std::string userId;    // numeric text
     std::string branchId;  // numeric text
     std::string branchNumber;
-    std::string now;  // FOperDate of conversions, "yyyy-mm-dd hh:nn:ss"
+    std::string now;          // FOperDate of conversions, "yyyy-mm-dd hh:nn:ss"
+    std::string operationId;  // FOperationID of the journal rows; empty: none
+    bool headOffice = false;  // the statements head office runs for the shop's change
 
     // The statements of grid row `row` (its variables carry the row number,
     // so that every row of one batch declares its own).
@@ -47,6 +56,10 @@ public:
 
     // An amount or a number of points as plain decimal text with two places.
     static std::string amountText(double value);
+
+private:
+    // The identifier as the journal rows store it.
+    std::string operationText() const;
 };
 
 }  // namespace QelMCardManage

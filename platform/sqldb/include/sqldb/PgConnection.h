@@ -136,6 +136,16 @@ public:
     // held no other connection that takes it (every writer through this
     // class) commits anything.
     std::uint64_t writeLockNumber() const { return writeLocked_ && inTransaction() ? lockNumber_ : 0; }
+    // For tests of what a connection broken during COMMIT leaves behind: the
+    // next COMMIT of an explicit transaction (BEGIN TRANSACTION, ADO's
+    // BeginTrans) of a connection of this process to `database` breaks the
+    // connection, before COMMIT reaches the server (which rolls the
+    // transaction back) or right after it was sent (the server commits and
+    // the answer is lost). The caller sees the broken connection either way.
+    // Nothing but tests arms it.
+    enum class CommitBreak { BeforeSending, AfterSending };
+    static void breakNextCommit(const std::string& database, CommitBreak how);
+
     // A query of one whole number (a counter a layer above keeps) that runs
     // in the same round trip as the write lock is taken, and what it
     // answered then (nullopt when no lock is held or the query gave nothing).
@@ -207,8 +217,12 @@ private:
     // statement that could not be undone alone); see transactionLost().
     void abandonTransaction();
 
+    // Breaks the connection when a test armed breakNextCommit for its database.
+    void breakCommitIfArmed();
+
     pg_conn* conn_ = nullptr;
     std::string where_;  // host/port/database/user for messages
+    std::string database_;
 
     std::unordered_map<std::string, Prepared> prepared_;
     std::list<std::string> lru_;
@@ -246,5 +260,8 @@ DbError pgError(std::string_view sqlState, std::string_view message);
 // The engine's own error number a server function put in an error's detail
 // ("T-SQL error 241"); 0 when the detail has none.
 int engineErrorNumber(const char* detail);
+// Whether a connection's failure is the server asking for a password that
+// was not given (none in the connection, none in libpq's password file).
+bool asksForPassword(std::string_view message);
 
 }  // namespace sqldb

@@ -10,20 +10,24 @@
 //     }
 //
 // Error 70 (permission denied) naming the file when it cannot be opened or
-// locked.
+// locked. With Wait::No the lock is taken only when nobody holds it: held()
+// tells whether it was.
 #include <filesystem>
 
 namespace sys {
 
 class FileLock {
 public:
-    explicit FileLock(const std::filesystem::path& lockFile);
+    enum class Wait { Yes, No };
+    explicit FileLock(const std::filesystem::path& lockFile, Wait wait = Wait::Yes);
     ~FileLock();
+    bool held() const { return held_; }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
 private:
     int fd_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace sys

@@ -1,0 +1,26 @@
+#include "WaitingChanges.h"
+
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
+#include "automation/ErrorTrap.h"
+#include "ui/Label.h"
+
+namespace QelCardManage {
+
+void ShowWaitingChanges(ui::Label& label) {
+    const bool sharing = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+    label.setVisible(sharing);
+    if (!sharing) return;
+    try {
+        label.setCaption(QelMCardManage::WaitingChangesText(QelMCardManage::WaitingHeadOfficeChanges()));
+    } catch (...) {
+        automation::TrapError();
+        label.setCaption("");
+    }
+}
+
+bool ShowsHeadOfficeFigures(const std::string& cardId) {
+    return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType() && !QelMCardManage::CardChangesWait(cardId);
+}
+
+}  // namespace QelCardManage

@@ -1,0 +1,491 @@
+// A branch sharing cards with head office on a throwaway PostgreSQL server,
+// and what happens to its changes when the server goes away, the branch's
+// process dies or a connection breaks during COMMIT: every change reaches
+// head office exactly once and in order, the two copies end up alike, and a
+// save tried again is never applied twice.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MemberCardCodec/AmountScrambler.h"
+#include "MemberRows.h"
+#include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/PointBatch.h"
+#include "QelMCardManage/Registration.h"
+#include "QelMCardManage/StoredValueBatch.h"
+#include "ZarGlobal/CDataSource.h"
+#include "ZarGlobal/Registration.h"
+#include "ado/Connection.h"
+#include "ado/DataFolder.h"
+#include "automation/Error.h"
+#include "host/HostServices.h"
+#include "host/PropertyBag.h"
+#include "host/ProxyGlobal.h"
+#include "host/ShareProps.h"
+#include "host/WriteTransaction.h"
+#include "lumo/Dictionary.h"
+#include "sqldb/PgConnection.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ProcessRace.h"
+#include "testsupport/ServerDatabase.h"
+#include "testsupport/TemporaryDirectory.h"
+#include "ui/Session.h"
+
+namespace {
+
+using namespace QelMCardManage;
+using testsupport::PgCluster;
+using testsupport::ShopRole;
+
+// The member rows and C009, a card not issued yet that C001 can be changed for.
+std::string queueRows() {
+    return memberRows() +
+           "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) "
+           "values ('C009', '01', '', '2099-12-31', '9', '0');\n";
+}
+
+// Starts the server again however the test ends.
+struct ServerBack {
+    PgCluster& server;
+    ~ServerBack() {
+        if (!server.running()) server.start();
+    }
+};
+
+StoredValueBatch storedValue(const std::string& id, bool headOffice) {
+    StoredValueBatch batch{"16394", "11", "01", "2024-05-20 09:00:00", id};
+    batch.headOffice = headOffice;
+    return batch;
+}
+
+PointBatch points(const std::string& id, bool headOffice, const char* caption) {
+    PointBatch batch{"11", "01", "16394", caption, id};
+    batch.headOffice = headOffice;
+    return batch;
+}
+
+// A money operation as the card windows build it: the shop's batch and head
+// office's for the same change, under one new identifier.
+MoneyOperation moneyOperation(const char* log, int16_t code,
+                              const std::function<std::string(const std::string&, bool)>& statements) {
+    MoneyOperation operation;
+    operation.operationId = NewOperationId();
+    operation.batch = statements(operation.operationId, false);
+    operation.headOfficeBatch = statements(operation.operationId, true);
+    operation.logText = log;
+    operation.headOfficeOperation = code;
+    return operation;
+}
+
+MoneyOperation topUp(const std::string& card, double amount) {
+    return moneyOperation("储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
+        return storedValue(id, headOffice).topUp(1, {card, amount, amount, "", "2024-05-20 09:00:00", "1"});
+    });
+}
+
+MoneyOperation conversion(const std::string& card, double used, double amount) {
+    return moneyOperation("储值管理---积分转储值", PointsIntoStoredValue, [=](const std::string& id, bool headOffice) {
+        return storedValue(id, headOffice).conversion(1, {card, used, amount});
+    });
+}
+
+MoneyOperation award(const std::string& card, double count) {
+    return moneyOperation("积分管理---积分奖励", -1, [=](const std::string& id, bool headOffice) {
+        return points(id, headOffice, "积分奖励").award(card, count);
+    });
+}
+
+MoneyOperation deduction(const std::string& card, double count) {
+    return moneyOperation("积分管理---积分冲减", PointsDeduction, [=](const std::string& id, bool headOffice) {
+        return points(id, headOffice, "积分冲减").deduction(1, card, count);
+    });
+}
+
+MoneyOperation redemption(const std::string& card, double count) {
+    return moneyOperation("积分管理---礼品兑换", GiftRedemption, [=](const std::string& id, bool headOffice) {
+        auto gift = lumo::Dictionary::create();
+        gift->setItem("FBranchID", "11");
+        gift->setItem("FBranchNo", "01");
+        gift->setItem("FItemID", "9001");
+        gift->setItem("FItemNum", 1);
+        gift->setItem("FVipNum", count);
+        gift->setItem("FAuxPropID", "0");
+        return points(id, headOffice, "礼品兑换").redemption(1, card, *gift);
+    });
+}
+
+// One database's copy of the cards and the journals, as comparable text:
+// per card its balance, points and status; per operation and card what the
+// journals hold.
+std::string copyOf(const std::function<sqldb::BatchResult(const std::string&)>& run) {
+    std::string text;
+    auto cards =
+        run("select FCardId, isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), FCardStatus, "
+            "isnull(password, '') from T_Pos_VipRecord order by FCardId");
+    const auto* set = cards.lastResultSet();
+    for (size_t r = 0; set && r < set->rowCount(); ++r) {
+        const std::string stored = set->at(r, 1).toText();
+        text += set->at(r, 0).toText() + " " + (stored.empty() ? "0" : MemberCardCodec::DecryptAmount(stored)) + " " +
+                set->at(r, 2).toText() + " " + set->at(r, 3).toText() + " " + set->at(r, 4).toText() + " " +
+                set->at(r, 5).toText() + "\n";
+    }
+    for (const char* journal :
+         {"select FOperationID, FCardId, count(*), sum(FPlusAmt), sum(FResidualAmt - FOldAmt) from T_Pos_AddMoneyList "
+          "group by FOperationID, FCardId order by FOperationID, FCardId",
+          "select FOperationID, FCardId, flag, count(*), sum(FVipNum) from T_Pos_VipGiftList group by FOperationID, "
+          "FCardId, flag order by FOperationID, FCardId, flag"}) {
+        auto rows = run(journal);
+        const auto* js = rows.lastResultSet();
+        for (size_t r = 0; js && r < js->rowCount(); ++r) {
+            for (size_t c = 0; c < js->columnCount(); ++c) text += js->at(r, c).toText() + " ";
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+std::string branchCopy(MemberTier& tier) {
+    return copyOf([&](const std::string& sql) { return tier.shop().shop().run(sql); });
+}
+
+std::string headOfficeCopy(MemberTier& tier) {
+    return copyOf([&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); });
+}
+
+int64_t headOfficeCount(MemberTier& tier, const std::string& sql) { return tier.headOfficeValue(sql).toInteger(); }
+
+// ---- every kind of operation, made while the server is away --------------------
+
+TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOfficeOnceAndInOrder) {
+    auto& server = PgCluster::shared();
+    ServerBack back{server};
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
+    ui::Session session;
+    ASSERT_EQ(branchCopy(tier), headOfficeCopy(tier));
+
+    server.stop();
+    const std::vector<std::pair<const char*, MoneyOperation>> saves = {
+        {"top-up", topUp("C001", 100)},
+        {"stored value deducted to 0", topUp("C002", -20.5)},
+        {"points into stored value", conversion("C001", 30, 3)},
+        {"points awarded", award("O'NEIL", 25)},
+        {"points deducted", deduction("C001", 10)},
+        {"gift redeemed", redemption("C001", 20)},
+    };
+    for (const auto& [name, save] : saves) EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Now) << name;
+    // A change of card moves what the card has when it runs: last, after the rest.
+    EXPECT_EQ(tier.throughFactory()->changeMemberCard(automation::Variant("C001"), "C001", "C009", "01"), 1)
+        << automation::Err().description();
+    {
+        // A card-status change of the desk: no money, but head office follows it too.
+        auto connection = tier.dataSource()->connection();
+        host::WriteTransaction unit(connection);
+        const std::string change = "UPDATE T_Pos_VipRecord SET password='987' WHERE FCardId='C002'";
+        connection->execute(change);
+        QueueHeadOfficeChange(*connection, change, CardStatusOperation);
+        unit.commit();
+    }
+    constexpr int kChanges = 8;
+    const auto away = SendHeadOfficeQueue();
+    EXPECT_EQ(away.sent, 0);
+    EXPECT_EQ(away.waiting, kChanges);
+    EXPECT_NE(away.failure, "");
+    EXPECT_TRUE(CardChangesWait("C009"));
+    EXPECT_FALSE(CardChangesWait("C003"));
+    EXPECT_EQ(WaitingChangesText(kChanges), "待发送到总部的操作：8 笔");
+
+    server.start();
+    const auto sent = SendHeadOfficeQueue();
+    EXPECT_EQ(sent.sent, kChanges) << sent.failure;
+    EXPECT_EQ(sent.waiting, 0) << sent.failure;
+    const std::string branch = branchCopy(tier);
+    EXPECT_EQ(headOfficeCopy(tier), branch);
+    EXPECT_NE(branch.find("C009 153 "), std::string::npos) << "the change of card moved what the others left:\n"
+                                                           << branch;
+    EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_VipOperation"), kChanges);
+    // Head office's log: the codes that have a row (not the award).
+    EXPECT_EQ(headOfficeCount(tier, "select count(*) from t_Log"), kChanges - 1);
+
+    const auto again = SendHeadOfficeQueue();
+    EXPECT_EQ(again.sent, 0);
+    EXPECT_EQ(headOfficeCopy(tier), branch) << "sending a second time changes nothing";
+    EXPECT_FALSE(CardChangesWait("C009"));
+}
+
+// ---- a branch killed between its commit and head office's write -----------------
+
+// The host's login to the account set the login properties name: the data
+// source as the factory's monitor, the shared properties, the property bag.
+void logInAsTheHost(const std::string& login) {
+    auto source = std::make_shared<ZarGlobal::CDataSource>();
+    source->setDsn(login);
+    host::ProxyGlobal::instance()->setMonitor(source);
+    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
+    auto bag = host::PropertyBag::publish();
+    ado::Connection accountSet;
+    accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
+    host::PropertyBag::fill(*bag, accountSet, {});
+}
+
+// The branch's process as the host sets it up, on the shop the parent made.
+void setUpBranchProcess(const std::string& login, const std::string& dataFolder) {
+    host::registerPlatform();
+    ZarGlobal::registerClasses();
+    QelMCardManage::registerClasses();
+    ado::setDataDirectory(dataFolder);
+    logInAsTheHost(login);
+}
+
+std::map<std::string, std::string> workerEnvironment(MemberTier& tier, const std::string& role) {
+    return {{"QUEUE_WORKER_ROLE", role},
+            {"QUEUE_WORKER_LOGIN", tier.loginProperties()},
+            {"QUEUE_WORKER_DATA", tier.shop().dataFolder().string()}};
+}
+
+// A few operations of one clerk of the reconciliation, by its seed.
+void runRandomClerk(unsigned seed, int count, int progress) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> cards = {"C001", "C002", "O'NEIL"};
+    for (int i = 0; i < count; ++i) {
+        const std::string& card = cards[random() % cards.size()];
+        MoneyOperation save;
+        switch (random() % 5) {
+            case 0: save = topUp(card, 1 + random() % 50); break;
+            case 1: save = topUp(card, -double(1 + random() % 20)); break;
+            case 2: save = award(card, 1 + random() % 20); break;
+            case 3: save = deduction(card, 1 + random() % 10); break;
+            default: save = conversion(card, 10, 1); break;
+        }
+        try {
+            SaveMoneyOperation(save);
+        } catch (const automation::AutomationError&) {
+            // Refused (short of money or points) or the account set busy: nothing of it stays.
+        }
+        // Now and then an operation that needs head office, and at the end.
+        if (i % 5 == 4 || i == count - 1) SendHeadOfficeQueue();
+        char done = 1;
+        if (progress >= 0 && ::write(progress, &done, 1) != 1) ADD_FAILURE() << "progress not told";
+    }
+}
+
+TEST(HeadOfficeQueueWorker, Run) {
+    const char* role = std::getenv("QUEUE_WORKER_ROLE");
+    if (!role) GTEST_SKIP() << "runs only as a branch process of the head-office queue tests";
+    setUpBranchProcess(std::getenv("QUEUE_WORKER_LOGIN"), std::getenv("QUEUE_WORKER_DATA"));
+    const std::string what = role;
+    if (what == "killed") {
+        ASSERT_EQ(SaveMoneyOperation(topUp("C001", 100)), MoneySaved::Now);
+        // Dies between its own commit and head office's write.
+        ::kill(::getpid(), SIGKILL);
+    } else if (what == "start") {
+        const auto sent = SendHeadOfficeQueue();
+        EXPECT_EQ(sent.waiting, 0) << sent.failure;
+        EXPECT_EQ(sent.sent, 1);
+    } else {
+        const int progress = ::open(std::getenv("QUEUE_WORKER_PROGRESS"), O_WRONLY);
+        testsupport::waitAtStartingGate();
+        runRandomClerk(static_cast<unsigned>(std::stoul(what)), std::stoi(std::getenv("QUEUE_WORKER_COUNT")), progress);
+        ::close(progress);
+    }
+}
+
+TEST(HeadOfficeQueue, ABranchKilledBetweenItsCommitAndHeadOfficesWriteSendsTheChangeOnceWhenItStartsAgain) {
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
+    {
+        testsupport::ProcessRace killed("HeadOfficeQueueWorker.Run");
+        killed.add(workerEnvironment(tier, "killed"));
+        EXPECT_EQ(killed.run(), std::vector<int>{-1}) << "ended by its signal";
+    }
+    EXPECT_EQ(WaitingHeadOfficeChanges(), 1);
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText()),
+              "150");
+    EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 0);
+    {
+        testsupport::ProcessRace again("HeadOfficeQueueWorker.Run");
+        again.add(workerEnvironment(tier, "start"));
+        EXPECT_EQ(again.run(), std::vector<int>{0});
+    }
+    EXPECT_EQ(WaitingHeadOfficeChanges(), 0);
+    EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
+    EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 1);
+    EXPECT_EQ(headOfficeCount(tier, "select count(*) from t_Log"), 1);
+}
+
+// ---- a connection broken during COMMIT ----------------------------------------------
+
+using Break = sqldb::PgConnection::CommitBreak;
+
+// Head office's COMMIT of a change breaks: the change stays queued, and the
+// next send applies it, or finds it applied, once.
+TEST(HeadOfficeQueue, AChangeWhoseCommitAtHeadOfficeBrokeIsThereOnceAfterTheNextSend) {
+    for (Break how : {Break::BeforeSending, Break::AfterSending}) {
+        SCOPED_TRACE(how == Break::BeforeSending ? "before COMMIT reached the server" : "after COMMIT was sent");
+        MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
+        ASSERT_EQ(SaveMoneyOperation(topUp("C001", 100)), MoneySaved::Now);
+        sqldb::PgConnection::breakNextCommit(tier.shop().serverHeadOffice()->name(), how);
+        const auto broken = SendHeadOfficeQueue();
+        EXPECT_LE(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 1);
+        if (how == Break::BeforeSending) {
+            EXPECT_EQ(broken.waiting, 1);
+        }
+        const auto next = SendHeadOfficeQueue();
+        EXPECT_EQ(next.waiting, 0) << next.failure;
+        EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
+        EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 1);
+        EXPECT_EQ(headOfficeCount(tier, "select count(*) from t_Log"), 1);
+    }
+}
+
+// The shop's own account set on the server, logged in as the host does.
+struct ServerShop {
+    testsupport::ServerDatabase set;
+    std::string login;
+    ServerShop()
+        : set(testsupport::ServerDatabase::accountSet(PgCluster::shared(), queueRows())),
+          login("ConnectString={" + set.connectString() +
+                "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
+                "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7") {
+        logInAsTheHost(login);
+    }
+    ~ServerShop() {
+        host::PropertyBag::withdraw();
+        host::ShareProps::clearCurrent();
+        host::ProxyGlobal::instance()->setMonitor(nullptr);
+    }
+};
+
+// The shop's COMMIT of a top-up breaks: the program asks the account set
+// whether the operation is there before the clerk's next try, which then
+// neither loses nor doubles it.
+TEST(MoneySave, ATopUpWhoseCommitBrokeIsFoundOrSavedOnceAtTheNextTry) {
+    for (Break how : {Break::BeforeSending, Break::AfterSending}) {
+        SCOPED_TRACE(how == Break::BeforeSending ? "before COMMIT reached the server" : "after COMMIT was sent");
+        ServerShop shop;
+        const MoneyOperation save = topUp("C001", 100);
+        sqldb::PgConnection::breakNextCommit(shop.set.name(), how);
+        bool firstRaised = false;
+        try {
+            SaveMoneyOperation(save);
+        } catch (const automation::AutomationError&) {
+            firstRaised = true;
+        }
+        // The clerk saves again: the same operation.
+        const MoneySaved second = SaveMoneyOperation(save);
+        if (how == Break::BeforeSending) {
+            EXPECT_TRUE(firstRaised) << "nothing landed: the failure is told";
+            EXPECT_EQ(second, MoneySaved::Now);
+        } else {
+            EXPECT_EQ(second, MoneySaved::Before);
+        }
+        EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                      shop.set.text("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'")),
+                  "150");
+        EXPECT_EQ(shop.set.text("select count(*) from T_Pos_AddMoneyList"), "1");
+        EXPECT_EQ(shop.set.text("select count(*) from T_Pos_VipOperation"), "1");
+    }
+}
+
+// ---- a branch without the server's password ------------------------------------
+
+// The branch's setting names head office's server and user but no password,
+// and libpq has none for it either: the clerk learns that the server asked
+// for one, not only that head office must be reachable.
+TEST(HeadOfficeQueue, ABranchWithoutHeadOfficesPasswordIsToldTheServerAskedForOne) {
+    auto& server = PgCluster::shared();
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    tier.shop().shop().run("update t_SystemProfile set FValue = 'HQSERVER/" + tier.shop().serverHeadOffice()->name() +
+                           "/" + server.user() + "/' where FCategory = 'VIP' and FKey = 'PosSavingServerDb'");
+    ForgetHeadOfficeConnectString();
+    const char* passFile = std::getenv("PGPASSFILE");
+    const std::string kept = passFile ? passFile : "";
+    ::setenv("PGPASSFILE", "/nonexistent/pgpass", 1);
+    ui::Session session("answer OK");
+    EXPECT_FALSE(CheckHeadOfficeOnline(StoredValueTopUp));
+    if (passFile) ::setenv("PGPASSFILE", kept.c_str(), 1);
+    else ::unsetenv("PGPASSFILE");
+    ASSERT_EQ(session.dialogs().size(), 1u);
+    const std::string& told = session.dialogs().front().request.text;
+    EXPECT_EQ(told.rfind("充值需与总部联网，请联网后再充值！", 0), 0u) << told;
+    EXPECT_NE(told.find("总部的数据库服务器要求输入密码"), std::string::npos) << told;
+}
+
+// ---- reconciliation after a random mix from several processes ---------------------
+
+// Three clerks' processes make seventy operations each on the branch while the
+// server stops and starts again at moments drawn from a fixed seed (counted
+// in operations the clerks have finished). Afterwards the queue is sent and
+// the two copies must agree card by card, journal by journal.
+TEST(HeadOfficeQueue, AReconciliationAfterRandomOperationsWithTheServerComingAndGoingFindsNoDifference) {
+    auto& server = PgCluster::shared();
+    ServerBack back{server};
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
+    testsupport::TemporaryDirectory folder("queue-reconciliation");
+    const std::string progressPath = (folder.path() / "progress").string();
+    ASSERT_EQ(::mkfifo(progressPath.c_str(), 0600), 0);
+    // Opened both ways, so that it never ends while clerks still start.
+    const int progress = ::open(progressPath.c_str(), O_RDWR);
+    ASSERT_GE(progress, 0);
+
+    constexpr int kClerks = 3, kEach = 70, kAll = kClerks * kEach;
+    std::mt19937 random(20240520);
+    std::vector<int> moments;  // after how many operations the server stops, then starts
+    for (int i = 0; i < 4; ++i) moments.push_back(static_cast<int>(random() % (kAll - 20)) + 10);
+    std::sort(moments.begin(), moments.end());
+    int stops = 0;
+    std::thread conductor([&] {
+        size_t next = 0;
+        for (int done = 0; done < kAll; ++done) {
+            char one = 0;
+            if (::read(progress, &one, 1) != 1) break;
+            while (next < moments.size() && moments[next] == done) {
+                if (next % 2 == 0) server.stop(), ++stops;
+                else server.start();
+                ++next;
+            }
+        }
+        if (!server.running()) server.start();
+    });
+    testsupport::ProcessRace race("HeadOfficeQueueWorker.Run");
+    for (int c = 0; c < kClerks; ++c) {
+        auto environment = workerEnvironment(tier, std::to_string(1000 + c));
+        environment["QUEUE_WORKER_PROGRESS"] = progressPath;
+        environment["QUEUE_WORKER_COUNT"] = std::to_string(kEach);
+        race.add(environment);
+    }
+    const auto ended = race.run();
+    // Whatever the clerks did, the conductor ends and the server runs.
+    char last = 0;
+    for (int i = 0; i < kAll; ++i)
+        if (::write(progress, &last, 1) != 1) break;
+    conductor.join();
+    ::close(progress);
+    EXPECT_EQ(ended, std::vector<int>(kClerks, 0));
+
+    const auto sent = SendHeadOfficeQueue();
+    EXPECT_EQ(sent.waiting, 0) << sent.failure;
+    const std::string branch = branchCopy(tier);
+    EXPECT_EQ(headOfficeCopy(tier), branch);
+    const int64_t operations = tier.shopValue("select count(*) from T_Pos_VipOperation").toInteger();
+    std::printf("[ reconciliation ] %d clerks x %d operations: %lld saved, %d server stops, %d sent at the end\n",
+                kClerks, kEach, static_cast<long long>(operations), stops, sent.sent);
+    std::printf("%s", branch.substr(0, branch.find('\n', branch.find("O'NEIL"))).c_str());
+    std::printf("\n");
+    EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_VipOperation"), operations);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+-- Money operations that are never applied twice, and the changes a branch
+-- sharing cards keeps for head office. Every statement makes only what is
+-- missing, so that an account set or head-office database made by an earlier
+-- version runs this script too when it is opened (schema::upgradeAccountSet).
+
+-- One row per money operation (a top-up, a conversion of points, points
+-- awarded, deducted, redeemed or cleared, a change of card, a card's opening
+-- amounts), written in the operation's own transaction; its journal rows
+-- carry the same FOperationID. A save retried after a broken connection is
+-- found here and never applied twice. Head office keeps here the operations
+-- of the branches it applied, in the transaction that applied them.
+if object_id('T_Pos_VipOperation') is null
+create table T_Pos_VipOperation (
+    FOperationID varchar(40) not null primary key,
+    FBranchNo varchar(10) null,
+    FOperDate datetime null
+);
+
+if not exists (select 1 from syscolumns where id = object_id('T_Pos_AddMoneyList') and name = 'FOperationID')
+    alter table T_Pos_AddMoneyList add FOperationID varchar(40) null;
+
+if not exists (select 1 from syscolumns where id = object_id('T_Pos_VipGiftList') and name = 'FOperationID')
+    alter table T_Pos_VipGiftList add FOperationID varchar(40) null;
+
+-- A branch sharing cards: the changes head office has not recorded yet, in
+-- the order they were made. Each is written in the transaction of the shop's
+-- own change (FStatement: what head office runs, its t_Log row included) and
+-- leaves only once head office has applied it; FLastError is why head office
+-- refused it the last time.
+if object_id('T_Pos_HeadOfficeQueue') is null
+create table T_Pos_HeadOfficeQueue (
+    FQueueID int identity(1,1) not null primary key,
+    FOperationID varchar(40) not null,
+    FOperation smallint not null default 7,
+    FStatement varchar(max) not null,
+    FCreateDate datetime null,
+    FLastError varchar(500) null
+);

@@ -86,7 +86,6 @@ public:
     // A "?" value on its way into a number column is converted when it is
     // bound (as tsql_cast would), instead of by the server for each row.
     std::string boundCastSql(const GenValue& v, const sqldb::TypeInfo& to) override;
-    const char* floatCastSql() const override { return "double precision"; }
     const char* integerCastSql() const override { return "bigint"; }
     std::string blobLiteral(const std::string& hex) const override { return "'\\x" + hex + "'::bytea"; }
     const char* rowidSql() const override { return "ctid"; }

@@ -1197,15 +1197,12 @@ GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {
             break;
         case '/':
         case '%': {
+            // Always through the runtime, a literal divisor too (one kept in the
+            // text of a view): SQLite's own operators answer the smallest
+            // bigint divided by -1 with a float where the server refuses it.
             bool integerDivision = nta.isInteger() && ntb.isInteger();
-            bool literalDivisor = b.literal && b.literal->literal != LiteralKind::String &&
-                                  std::strtod(b.literal->text.c_str(), nullptr) != 0;
             if (op == '%') {
-                v.sql =
-                    literalDivisor && integerDivision ? "(" + x + " % " + y + ")" : "tsql_mod(" + x + ", " + y + ")";
-            } else if (literalDivisor && known) {
-                v.sql = integerDivision ? "(" + x + " / " + y + ")"
-                                        : "(CAST(" + x + " AS " + floatCastSql() + ") / " + y + ")";
+                v.sql = "tsql_mod(" + x + ", " + y + ")";
             } else {
                 int mode = !known ? 2 : integerDivision ? 1 : 0;
                 v.sql = "tsql_div(" + x + ", " + y + ", " + std::to_string(mode) + ")";

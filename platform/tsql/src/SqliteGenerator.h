@@ -147,8 +147,7 @@ public:
     // A bound value of unknown type on its way into a column of a number
     // type, converted when it is bound; empty where the backend converts it.
     virtual std::string boundCastSql(const GenValue& v, const sqldb::TypeInfo& to) { return {}; }
-    // The type names CAST writes for a floating-point and a whole number.
-    virtual const char* floatCastSql() const { return "REAL"; }
+    // The type name CAST writes for a whole number.
     virtual const char* integerCastSql() const { return "INTEGER"; }
     virtual std::string blobLiteral(const std::string& hex) const { return "X'" + hex + "'"; }
     // The hidden row identity that UPDATE ... FROM and DELETE ... FROM join on.

@@ -170,6 +170,16 @@ TEST_P(Semantics, ErrorsOfTheServerAreErrors) {
     EXPECT_EQ(errorOf(*db, "select FItemID from t_Stock a, t_Item b"), ErrorCode::NoSuchColumn);  // ambiguous
 }
 
+TEST_P(Semantics, AViewDividesAsAQueryDoes) {
+    // The literals of a view stay in its text, where the divisor is known.
+    fixture::run(*db, "create table t_Halves (a bigint)");
+    fixture::run(*db, "insert into t_Halves values (-9223372036854775807 - 1)");
+    fixture::run(*db, "create view v_Halves as select a / -1 as q, a % -1 as r, a / 2 as h, a % 3 as m from t_Halves");
+    EXPECT_EQ(render(query(*db, "select r, h, m from v_Halves")), "0|-4611686018427387904|-2");
+    EXPECT_EQ(errorOf(*db, "select a / -1 from t_Halves"), ErrorCode::Conversion);
+    EXPECT_EQ(errorOf(*db, "select q from v_Halves"), ErrorCode::Conversion);
+}
+
 TEST_P(Semantics, TextComparesWithoutCaseAlsoOnTablesCreatedElsewhere) {
     db->exec("CREATE TABLE plain(code TEXT, amount NUMERIC, stamp TEXT)");
     db->exec(

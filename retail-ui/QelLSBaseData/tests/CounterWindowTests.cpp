@@ -68,6 +68,22 @@ TEST(CounterWindows, ACounterIsAddedWithItsLesseeAfterTheChecks) {
     EXPECT_NE(shown.find("柜台 - 新增"), std::string::npos) << shown;
 }
 
+TEST(CounterWindows, TheEditWindowTakesEnterAsTabAndEscapeAsCancel) {
+    RetailUiShop shop(kCounters);
+    shop.show(621, R"(
+        click cmdAdd
+        expect form frmCounterEdit
+        focus txtID
+        type 0103
+        key {ENTER}
+        expect focus txtName
+        key {ESC}
+        expect form frmCounter
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select count(*) from T_Pos_Counter"), "2\n");
+}
+
 TEST(CounterWindows, AChangeKeepsTheStoredLesseeEvenOneThatIsNoLongerLeasable) {
     RetailUiShop shop(kCounters);
     std::string shown = shop.show(621, R"(

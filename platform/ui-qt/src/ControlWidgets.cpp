@@ -29,11 +29,11 @@
 #include "CellListBox.h"
 #include "FrozenTableView.h"
 #include "GridModels.h"
+#include "InputToolBox.h"
 #include "QtLook.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
-#include "ui/CommonDialog.h"
 #include "ui/Frame.h"
 #include "ui/ImageList.h"
 #include "ui/InputTool.h"
@@ -54,7 +54,6 @@
 #include "ui/TabItem.h"
 #include "ui/TabStrip.h"
 #include "ui/TextBox.h"
-#include "ui/Timer.h"
 #include "ui/Tool.h"
 #include "ui/Toolbar.h"
 #include "ui/TreeView.h"
@@ -276,10 +275,14 @@ void syncNumeric(ui::Control& c, QWidget& w) {
     e.setReadOnly(m.locked());
 }
 
-QWidget* createInputTool(ui::Control&, QWidget* parent) { return makeLineEdit(parent); }
+QWidget* createInputTool(ui::Control& c, QWidget* parent) {
+    return new InputToolBox(parent, static_cast<ui::InputTool&>(c));
+}
 void syncInputTool(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::InputTool&>(c);
-    showEditState(static_cast<QLineEdit&>(w), m.text(), m.selStart(), m.selLength(), m.hasFocus());
+    auto& box = static_cast<InputToolBox&>(w);
+    box.syncParts(m);
+    showEditState(box.edit(), m.text(), m.selStart(), m.selLength(), m.hasFocus());
 }
 
 QWidget* createCombo(ui::Control& c, QWidget* parent) {
@@ -655,10 +658,6 @@ void syncToolbar(ui::Control& c, QWidget& w) {
     }
 }
 
-// Controls without a window of their own.
-QWidget* createNothing(ui::Control&, QWidget*) { return nullptr; }
-void syncNothing(ui::Control&, QWidget&) {}
-
 // Any other kind: its caption or value as text, a box when it takes the focus.
 QWidget* createGeneric(ui::Control& c, QWidget* parent) {
     if (c.canTakeFocus()) return makeLineEdit(parent);
@@ -698,9 +697,6 @@ const ControlKind kControlKinds[] = {
     {"TreeView", isKind<ui::TreeView>, createTreeView, syncTreeView, ClickRoute::Focus},
     {"StatusBar", isKind<ui::StatusBar>, createStatusBar, syncStatusBar, ClickRoute::Press},
     {"Toolbar", isKind<ui::Toolbar>, createToolbar, syncToolbar, ClickRoute::None},
-    {"Timer", isKind<ui::Timer>, createNothing, syncNothing, ClickRoute::None},
-    {"ImageList", isKind<ui::ImageList>, createNothing, syncNothing, ClickRoute::None},
-    {"CommonDialog", isKind<ui::CommonDialog>, createNothing, syncNothing, ClickRoute::None},
 };
 
 const ControlKind kGenericKind{"Control", [](ui::Control&) { return true; }, createGeneric, syncGeneric,
@@ -716,7 +712,7 @@ const ControlKind& kindOf(ui::Control& c) {
 
 QWidget* childHostOf(QWidget& w) { return &w; }
 
-bool showsNothing(ui::Control& c) { return kindOf(c).create == createNothing; }
+bool showsNothing(ui::Control& c) { return c.windowless(); }
 
 std::optional<QString> expectedTextOf(ui::Control& c) {
     if (auto* l = dynamic_cast<ui::Label*>(&c)) return withoutAccessKeys(l->caption());
@@ -730,6 +726,7 @@ std::optional<QString> expectedTextOf(ui::Control& c) {
 }
 
 QString shownTextOf(const QWidget& w) {
+    if (auto* i = dynamic_cast<const InputToolBox*>(&w)) return i->edit().text();
     if (auto* l = dynamic_cast<const QLabel*>(&w)) return l->text();
     if (auto* b = dynamic_cast<const QAbstractButton*>(&w)) return b->text();
     if (auto* e = dynamic_cast<const QLineEdit*>(&w)) return e->text();

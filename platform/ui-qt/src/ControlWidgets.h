@@ -14,7 +14,6 @@ namespace uiqt {
 struct ControlKind {
     const char* name;
     bool (*is)(ui::Control& c);
-    // Nullptr for controls that show nothing (timers, image lists, dialogs).
     QWidget* (*create)(ui::Control& c, QWidget* parent);
     // Brings what the kind shows (texts, values, rows) in line with the control.
     void (*sync)(ui::Control& c, QWidget& w);
@@ -24,7 +23,7 @@ struct ControlKind {
 // The row of a control's kind (the generic row for kinds without their own).
 const ControlKind& kindOf(ui::Control& c);
 
-// Whether the control's kind has no window (timers, image lists, dialogs).
+// Whether the control has no window (timers, image lists, dialogs, the skin).
 bool showsNothing(ui::Control& c);
 
 // The text the control's widget must show (caption or value as the kind

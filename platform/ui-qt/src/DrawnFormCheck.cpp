@@ -9,6 +9,7 @@
 #include "ControlWidgets.h"
 #include "QtLook.h"
 #include "ui/Form.h"
+#include "ui/LayoutCheck.h"
 #include "ui/Line.h"
 
 namespace uiqt {
@@ -66,10 +67,12 @@ QImage regionOf(const QImage& shot, const QRect& r) {
 
 }  // namespace
 
-std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot) {
-    std::vector<std::string> faults;
+std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot,
+                                              const std::vector<ui::Overlap>& onPurpose) {
     QWidget* window = frontEnd.windowOf(form);
     if (!window) return {form.name() + " has no window"};
+    // A window drawn as a model without a layout places nothing well.
+    std::vector<std::string> faults = ui::layoutFaults(form, onPurpose);
     for (const auto& c : form.controls()) {
         if (showsNothing(*c)) continue;
         QWidget* w = frontEnd.widgetOf(*c);

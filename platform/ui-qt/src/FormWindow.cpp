@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -26,6 +27,18 @@ protected:
         e->ignore();
         auto keep = form_.lock();
         if (auto* f = dynamic_cast<ui::Form*>(keep.get())) runUserAction([f] { f->unload(ui::vbFormControlMenu); });
+    }
+    // A person's resize of a sizable window is the form's resize (its
+    // resize routine runs); the window's own resizes to the model's size
+    // come back here equal and do nothing.
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        auto keep = form_.lock();
+        auto* f = dynamic_cast<ui::Form*>(keep.get());
+        if (!f || !f->isLoaded() || !f->sizable()) return;
+        const QSize now = e->size();
+        if (now == QSize(pixelsOfTwips(f->innerWidth()), pixelsOfTwips(f->scaleHeight()))) return;
+        runUserAction([f, now] { f->resizeClient(now.width() * ui::TwipsPerPixel, now.height() * ui::TwipsPerPixel); });
     }
 
 private:
@@ -76,7 +89,7 @@ FormWindow::ControlView& FormWindow::viewOf(ui::Control& c) {
     v.control = c.weak_from_this();
     v.kind = &kindOf(c);
     v.parent = parent;
-    v.widget = v.kind->create(c, parent);
+    v.widget = showsNothing(c) ? nullptr : v.kind->create(c, parent);
     if (v.widget) {
         v.widget->setObjectName(qtText(c.displayName()));
         v.widget->setFocusPolicy(c.canTakeFocus() ? Qt::ClickFocus : Qt::NoFocus);
@@ -141,7 +154,16 @@ void FormWindow::sync() {
     if (window_->windowTitle() != title) window_->setWindowTitle(title);
     applyLooks(*window_, *f);
     const QSize client(std::max(1, pixelsOfTwips(f->innerWidth())), std::max(1, pixelsOfTwips(f->scaleHeight())));
-    if (window_->size() != client) window_->setFixedSize(client);
+    if (f->sizable()) {
+        // A person may make it larger, never smaller than it is designed.
+        const QSize least(pixelsOfTwips(f->designedClientWidth()), pixelsOfTwips(f->designedClientHeight()));
+        if (window_->minimumSize() != least) window_->setMinimumSize(least);
+        if (window_->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+            window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (window_->size() != client) window_->resize(client);
+    } else if (window_->size() != client || window_->minimumSize() != client) {
+        window_->setFixedSize(client);
+    }
     for (const auto& c : f->controls()) syncControl(*c, viewOf(*c));
 
     const bool shown = f->isLoaded() && f->visible();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "WidgetGraveyard.h"
 #include "ui/Application.h"
 #include "ui/PopupWindow.h"
+#include "ui/TextMetrics.h"
 #include "ui/WindowGeometry.h"
 
 namespace uiqt {
@@ -76,6 +78,11 @@ struct WindowsFrontEnd::State {
 WindowsFrontEnd::WindowsFrontEnd() : state_(std::make_unique<State>()) {
     qtApplication();
     installFontSubstitutes();
+    // Layouts and their check measure captions as these windows draw them.
+    ui::setDrawingTextMeasure([](const ui::StdFont& font, std::string_view text) {
+        const QFont f = fontOf(font);
+        return ui::TextExtent{QFontMetrics(f).horizontalAdvance(qtText(std::string(text))), std::max(1, f.pixelSize())};
+    });
     state_->listener = ui::app().addChangeListener([this](ui::FormsChange change, ui::Form* f) {
         if (change == ui::FormsChange::Unloaded) state_->forget(f);
         if (change == ui::FormsChange::Reset) state_->forgetAll();
@@ -90,6 +97,7 @@ WindowsFrontEnd::WindowsFrontEnd() : state_(std::make_unique<State>()) {
 }
 
 WindowsFrontEnd::~WindowsFrontEnd() {
+    ui::setDrawingTextMeasure({});
     ui::app().removeChangeListener(state_->listener);
     state_->forgetAll();
     buryWidget(state_->preview.data());

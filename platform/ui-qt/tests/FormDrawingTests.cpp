@@ -1,6 +1,7 @@
 // A form drawn as a window: each control a widget at its place, with its
 // text and the CJK font's glyphs; hidden controls and other tab pages not
 // shown; a change made by form code (a timer) drawn without any input.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTabBar>
 
@@ -26,13 +27,47 @@ TEST_F(FormDrawing, DrawsEveryShownControlAtItsPlaceWithItsTextAndGlyphs) {
     EXPECT_EQ(uiqt::missingGlyphs(windows, *f, shot), kNoFaults);
 
     EXPECT_EQ(window(*f).windowTitle(), QString::fromUtf8("会员卡资料"));
-    EXPECT_EQ(window(*f).size(), QSize((9000 - 120) / 15, (7200 - 450) / 15));
+    EXPECT_EQ(window(*f).size(), QSize(8880 / 15, 6750 / 15));
     EXPECT_FALSE(widget(f->lblHidden).isVisible());
     EXPECT_FALSE(widget(f->lblPage1).isVisible());
     // Inside a frame the place is the frame's, as on the form.
     EXPECT_EQ(widget(f->optMale).parentWidget(), &widget(f->fraMore));
     EXPECT_EQ(widget(f->optMale).geometry(), QRect(16, 20, 60, 21));
     EXPECT_EQ(widget(f->lblName).font().pixelSize(), 12);  // 9 points at 96 dpi
+}
+
+TEST_F(FormDrawing, AFormWithEveryControlAtTheCornerIsNotDrawnWell) {
+    auto f = std::make_shared<KindsForm>();
+    for (const auto& c : f->controls()) c->move(0, 0);
+    f->show();
+    windows.repaintNow();
+    const auto faults = uiqt::differencesFromModel(windows, *f, window(*f).grab().toImage());
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults.front().find("lblName [Label]"), std::string::npos) << faults.front();
+    EXPECT_NE(faults.front().find("overlaps txtName [TextBox]"), std::string::npos) << faults.front();
+}
+
+TEST_F(FormDrawing, APersonsResizeOfTheWindowIsTheFormsResize) {
+    auto f = std::make_shared<KindsForm>();
+    int resizes = 0;
+    f->onResize([&] {
+        ++resizes;
+        f->grdRows.setWidth(f->scaleWidth() - 2 * f->grdRows.left());
+    });
+    f->show();
+    windows.repaintNow();
+    resizes = 0;
+    window(*f).resize(700, 520);  // as the window's border does
+    QCoreApplication::processEvents();
+    windows.repaintNow();
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ((std::vector<int>{f->scaleWidth(), f->scaleHeight()}), (std::vector<int>{700 * 15, 520 * 15}));
+    EXPECT_EQ(widget(f->grdRows).width(), 700 - 2 * 8);
+    // Never smaller than designed; a window of fixed border keeps its size.
+    EXPECT_EQ(window(*f).minimumSize(), QSize(8880 / 15, 6750 / 15));
+    f->setBorderStyle(1);
+    windows.repaintNow();
+    EXPECT_EQ(window(*f).maximumSize(), window(*f).size());
 }
 
 TEST_F(FormDrawing, TheOtherTabPageShowsItsControlsWhenItsTabIsClicked) {

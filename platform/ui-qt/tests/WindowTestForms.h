@@ -28,7 +28,7 @@ class KindsForm : public ui::Form {
 public:
     KindsForm() : Form("KindsForm") {
         setCaption("会员卡资料");
-        move(0, 0, 9000, 7200);
+        setClientArea(8880, 6750);
         lblName.setCaption("会员姓名(&N):");
         lblName.move(120, 120, 1200, 255);
         txtName.move(1400, 90, 2400, 315);
@@ -105,7 +105,7 @@ class LoggedForm : public ui::Form {
 public:
     LoggedForm() : Form("LoggedForm") {
         setCaption("登记");
-        move(0, 0, 6000, 3000);
+        setClientArea(5880, 2550);
         txtName.move(120, 120, 3000, 315);
         txtName.setMaxLength(8);
         txtCode.move(120, 600, 3000, 315);

@@ -319,6 +319,7 @@ const ClassInfo& Control::commonMembers() {
             s.move(arg(0, s.left()), arg(1, s.top()), arg(2, s.width()), arg(3, s.height()));
             return Variant();
         });
+        c.property("Align", &Control::align, &Control::setAlign);
         c.raw("Refresh", 0, 0, [](Control&, std::span<Variant>) { return Variant(); });
         c.raw("ZOrder", 0, 1, [](Control&, std::span<Variant>) { return Variant(); });
         // Look-only settings: accepted and kept, without effect on behaviour.

@@ -143,6 +143,7 @@ void Form::load() {
     app().formLoaded(self);
     for (auto& c : std::vector<ControlPtr>(controls_)) c->formLoaded();
     raise("Load");
+    if (loaded_) resized();
 }
 
 void Form::show(int modal) {
@@ -202,7 +203,7 @@ void Form::discard() {
 
 void Form::setWindowState(int v) {
     windowState_ = v;
-    raise("Resize");
+    resized();
 }
 
 double Form::twipsPerUnitAcross() const {
@@ -212,13 +213,59 @@ double Form::twipsPerUnitAcross() const {
 void Form::setWidth(int v) {
     bool changed = v != width_;
     width_ = v;
-    if (changed && loaded_) raise("Resize");
+    if (changed && loaded_) resized();
 }
 
 void Form::setHeight(int v) {
     bool changed = v != height_;
     height_ = v;
-    if (changed && loaded_) raise("Resize");
+    if (changed && loaded_) resized();
+}
+
+void Form::setClientArea(int width, int height) {
+    designedWidth_ = std::max(1, width);
+    designedHeight_ = std::max(1, height);
+    resizeClient(designedWidth_, designedHeight_);
+}
+
+void Form::resizeClient(int width, int height) {
+    const bool changed = width + 120 != width_ || height + 450 != height_;
+    width_ = width + 120;
+    height_ = height + 450;
+    if (changed && loaded_) resized();
+}
+
+void Form::resized() {
+    arrangeAligned();
+    raise("Resize");
+}
+
+void Form::arrangeAligned() {
+    int top = 0, bottom = scaleHeight(), left = 0, right = scaleWidth();
+    for (const auto& c : controls_) {
+        if (c->container() || !c->visible()) continue;
+        switch (c->align()) {
+            case vbAlignTop:
+                c->move(0, top, scaleWidth(), c->height());
+                top += c->height();
+                break;
+            case vbAlignBottom:
+                bottom -= c->height();
+                c->move(0, bottom, scaleWidth(), c->height());
+                break;
+            default: break;
+        }
+    }
+    for (const auto& c : controls_) {
+        if (c->container() || !c->visible()) continue;
+        if (c->align() == vbAlignLeft) {
+            c->move(left, top, c->width(), std::max(0, bottom - top));
+            left += c->width();
+        } else if (c->align() == vbAlignRight) {
+            right -= c->width();
+            c->move(right, top, c->width(), std::max(0, bottom - top));
+        }
+    }
 }
 
 // Events.

@@ -6,6 +6,7 @@ namespace ui {
 
 StatusBar::StatusBar() : Control("StatusBar") {
     setTabStop(false);
+    setAlign(vbAlignBottom);
     addPanel();
 }
 

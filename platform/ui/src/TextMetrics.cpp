@@ -1,6 +1,7 @@
 #include "ui/TextMetrics.h"
 
 #include <cmath>
+#include <memory>
 
 #include "ui/TextUnits.h"
 
@@ -16,6 +17,36 @@ TextExtent textExtent(const StdFont* font, std::string_view utf8) {
     int h = fontPixelHeight(font);
     int cell = (h + 1) / 2;
     return {static_cast<int>(gbkByteLength(utf8)) * cell, h};
+}
+
+}  // namespace ui
+
+namespace ui {
+
+std::string withoutAccessKeys(std::string_view caption) {
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        else if (caption[i] == '&') continue;
+        out += caption[i];
+    }
+    return out;
+}
+
+namespace {
+TextMeasure& drawingMeasure() {
+    static TextMeasure measure;
+    return measure;
+}
+}  // namespace
+
+void setDrawingTextMeasure(TextMeasure measure) { drawingMeasure() = std::move(measure); }
+
+TextExtent drawingTextExtent(const StdFont* font, std::string_view utf8) {
+    if (!drawingMeasure()) return textExtent(font, utf8);
+    if (font) return drawingMeasure()(*font, utf8);
+    static const auto usual = std::make_shared<StdFont>();
+    return drawingMeasure()(*usual, utf8);
 }
 
 }  // namespace ui

@@ -4,7 +4,10 @@
 
 namespace ui {
 
-Toolbar::Toolbar() : Control("Toolbar") { setTabStop(false); }
+Toolbar::Toolbar() : Control("Toolbar") {
+    setTabStop(false);
+    setAlign(vbAlignTop);
+}
 
 Tool& Toolbar::addTool(const std::string& name, const std::string& caption, const std::string& toolTip) {
     auto t = std::make_shared<Tool>();

@@ -8,6 +8,7 @@ namespace ui {
 
 class CommonDialog : public Control {
 public:
+    bool windowless() const override { return true; }
     CommonDialog();
     const automation::ClassInfo& classInfo() const override;
 

@@ -56,6 +56,11 @@ public:
     virtual void setWidth(int v) { width_ = v; }
     virtual void setHeight(int v) { height_ = v; }
     void move(int left, int top, int width = -1, int height = -1);
+    // Align (vbAlignTop, ...): an aligned control on the form itself takes
+    // the whole width (or height) at its edge; toolbars start at the top,
+    // status bars at the bottom, other kinds not aligned.
+    int align() const { return align_; }
+    void setAlign(int v) { align_ = v; }
 
     // State.
     bool enabled() const { return enabled_; }
@@ -90,6 +95,9 @@ public:
     int containerPage() const { return containerPage_; }
     void setContainer(Control* container, int page = -1);
     virtual bool isContainer() const { return false; }
+    // Controls without a window of their own (timers, image lists, common
+    // dialogs, the skin control): nothing is drawn or laid out for them.
+    virtual bool windowless() const { return false; }
     // For tab containers: whether controls on `page` are shown.
     virtual bool pageShown(int page) const { return true; }
 
@@ -184,6 +192,7 @@ private:
     Form* form_ = nullptr;
     int32_t hWnd_ = 0;
     int left_ = 0, top_ = 0, width_ = 1215, height_ = 375;
+    int align_ = 0;
     bool enabled_ = true;
     bool visible_ = true;
     int tabIndex_ = 0;

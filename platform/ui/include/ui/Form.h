@@ -102,6 +102,25 @@ public:
     int scaleHeight() const { return height() > 450 ? height() - 450 : 0; }
     void setWidth(int v) override;
     void setHeight(int v) override;
+
+    // Geometry (ui/FormGeometry.h and ui/FormLayout.h say how a form gives
+    // its own). The client area the window is designed with, in twips: it
+    // sets the size (the border and caption bar added) and is what the
+    // window must offer at least; a form that never states one has no
+    // layout, which the layout check reports.
+    void setClientArea(int width, int height);
+    bool hasClientArea() const { return designedWidth_ > 0; }
+    int designedClientWidth() const { return designedWidth_; }
+    int designedClientHeight() const { return designedHeight_; }
+    // A person's resize of the window to a client area of this size: one
+    // Resize, as the window's border gives one.
+    void resizeClient(int width, int height);
+    // BorderStyle: 0 none, 1 fixed single, 2 sizable (the default), 3 fixed
+    // dialog, 4 fixed tool window, 5 sizable tool window. Only a sizable
+    // window lets a person change its size.
+    int borderStyle() const { return borderStyle_; }
+    void setBorderStyle(int v) { borderStyle_ = v; }
+    bool sizable() const { return borderStyle_ == 2 || borderStyle_ == 5; }
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int v) { mousePointer_ = v; }
 
@@ -116,6 +135,9 @@ public:
     int onLoad(std::function<void()> handler);
     int onActivate(std::function<void()> handler);
     int onDeactivate(std::function<void()> handler);
+    // Resize runs after Load and whenever the size changes: the place of
+    // a form's resize routine (ArrangeControls), which therefore lays the
+    // controls out before the window is first drawn.
     int onResize(std::function<void()> handler);
     int onQueryUnload(std::function<void(bool& cancel, int unloadMode)> handler);
     int onUnload(std::function<void(bool& cancel)> handler);
@@ -141,6 +163,10 @@ private:
         int cookie;
     };
     void connectArrayHandler(Control& element, const ArrayHandler& h);
+    // Toolbars, status bars and picture boxes aligned to an edge take the
+    // client area's width (or height) there, as the window's size changes.
+    void arrangeAligned();
+    void resized();
     void renumberTabIndexes(Control& moved, int newIndex);
     friend class Control;
 
@@ -153,6 +179,9 @@ private:
     int windowState_ = 0;
     int mousePointer_ = 0;
     int scaleUnitsAcross_ = 0;
+    int borderStyle_ = 2;
+    int designedWidth_ = 0;
+    int designedHeight_ = 0;
     int modalDepth_ = 0;
     Control* activeControl_ = nullptr;
     CommandButton* defaultButton_ = nullptr;

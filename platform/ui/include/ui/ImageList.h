@@ -14,6 +14,7 @@ namespace ui {
 
 class ImageList : public Control {
 public:
+    bool windowless() const override { return true; }
     ImageList();
     const automation::ClassInfo& classInfo() const override;
 

@@ -29,6 +29,10 @@ public:
 
     const std::string& caption() const { return caption_; }
     void setCaption(const std::string& v) { caption_ = v; }
+    // The width of the caption at the box's left, in twips (0: as wide as
+    // the caption is drawn); the edit field takes the rest.
+    int captionWidth() const { return captionWidth_; }
+    void setCaptionWidth(int v) { captionWidth_ = v < 0 ? 0 : v; }
     const std::string& text() const { return edit_.text(); }
     void setText(const std::string& v);  // Change when it differs
     int inputKind() const { return kind_; }
@@ -101,6 +105,7 @@ protected:
     void defaultKeyPress(int& keyAscii) override;
 
 private:
+    int captionWidth_ = 0;
     bool accepts(int ascii) const;
     void edited(const std::string& before);
     EditBuffer edit_;

@@ -8,6 +8,7 @@ namespace ui {
 
 class SkinControl : public Control {
 public:
+    bool windowless() const override { return true; }
     SkinControl();
     automation::DispId idOfName(std::string_view name) const override;
     Variant invoke(automation::DispId id, automation::CallType type, std::span<Variant> args) override;

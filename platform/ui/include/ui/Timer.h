@@ -9,6 +9,7 @@ namespace ui {
 
 class Timer : public Control {
 public:
+    bool windowless() const override { return true; }
     Timer();
     ~Timer() override;
     const automation::ClassInfo& classInfo() const override;

@@ -10,6 +10,13 @@ namespace ui {
 constexpr int vbModeless = 0;
 constexpr int vbModal = 1;
 
+// Align of toolbars, status bars and picture boxes.
+constexpr int vbAlignNone = 0;
+constexpr int vbAlignTop = 1;
+constexpr int vbAlignBottom = 2;
+constexpr int vbAlignLeft = 3;
+constexpr int vbAlignRight = 4;
+
 // QueryUnload's UnloadMode.
 constexpr int vbFormControlMenu = 0;  // the user closed the window
 constexpr int vbFormCode = 1;         // Unload was called in code

@@ -1,0 +1,54 @@
+#include "InputToolBox.h"
+
+#include <QFontMetrics>
+
+#include "QtLook.h"
+#include "UserInput.h"
+#include "ui/InputTool.h"
+
+namespace uiqt {
+
+InputToolBox::InputToolBox(QWidget* parent, ui::InputTool& box)
+    : QWidget(parent), caption_(new QLabel(this)), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
+    caption_->setTextFormat(Qt::PlainText);
+    caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edit_->setFrame(true);
+    edit_->setContextMenuPolicy(Qt::NoContextMenu);  // edits go through the model's keys
+    edit_->setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(edit_);
+    button_->setText("...");
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->hide();
+    UserInputFilter::instance().attach(*edit_, box, ClickRoute::Focus);
+    QObject::connect(button_, &QToolButton::clicked, [weak = box.weak_from_this()](bool) {
+        auto keep = weak.lock();
+        if (auto* b = dynamic_cast<ui::InputTool*>(keep.get())) runUserAction([b] { b->userClickButton(); });
+    });
+}
+
+void InputToolBox::syncParts(const ui::InputTool& box) {
+    const QString text = withoutAccessKeys(box.caption());
+    if (caption_->text() != text) caption_->setText(text);
+    if (caption_->font() != font()) caption_->setFont(font());
+    // Without a column of its own the caption takes what it is drawn in, and a little room.
+    int pixels = box.captionWidth() ? pixelsOfTwips(box.captionWidth())
+                 : text.isEmpty()   ? 0
+                                    : QFontMetrics(font()).horizontalAdvance(text) + 6;
+    const bool arranged = pixels == captionPixels_ && button_->isVisibleTo(this) == box.popButton();
+    captionPixels_ = pixels;
+    button_->setVisible(box.popButton());
+    if (!arranged) arrange();
+}
+
+void InputToolBox::resizeEvent(QResizeEvent*) { arrange(); }
+
+void InputToolBox::arrange() {
+    const int h = height(), captionWidth = std::min(captionPixels_, width());
+    const int buttonWidth = button_->isVisibleTo(this) ? std::min(h, width() - captionWidth) : 0;
+    caption_->setGeometry(0, 0, captionWidth, h);
+    caption_->setVisible(captionWidth > 0);
+    edit_->setGeometry(captionWidth, 0, std::max(0, width() - captionWidth - buttonWidth), h);
+    button_->setGeometry(width() - buttonWidth, 0, buttonWidth, h);
+}
+
+}  // namespace uiqt

@@ -86,8 +86,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             }
             if (c.scriptFile.empty() && c.frontEnd != CommandLine::FrontEnd::Windows)
                 throw UsageError(tr("run 要有 --script FILE"));
-            if (c.scriptFile.empty() && c.functionId == 0 && c.itemNumber.empty())
-                throw UsageError(tr("run --windows 只打开零售控制台的功能（FUNCID）和物料（item NUMBER）"));
             break;
         case CommandLine::Command::Password:
             if (positional.size() != 1) throw UsageError(tr("password 后面要有用户名"));
@@ -127,6 +125,7 @@ std::string usageText() {
         {false, "  retail-host run FUNCID --windows [--shop DIR] [--user NAME]"},
         {false, "  retail-host run item NUMBER --windows [--shop DIR] [--user NAME]"},
         {true, "      登录后在窗口中打开一个功能（或一个物料的价格窗体）"},
+        {true, "      以下各个 run 也可以用 --windows 代替 --script FILE，在窗口中打开"},
         {false, "  retail-host run item NUMBER --script FILE [--shop DIR] [--user NAME]"},
         {true, "      登录后按脚本运行一个物料的条形码和价格窗体"},
         {false, "  retail-host run rptNNNNN --script FILE [--shop DIR] [--user NAME]"},

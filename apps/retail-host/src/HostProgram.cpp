@@ -155,104 +155,86 @@ int HostProgram::open() {
     return rc;
 }
 
-int HostProgram::run() {
+std::optional<HostProgram::RunTarget> HostProgram::runTarget(int& refusal) const {
     auto& out = prompter_.out();
-    if (options_.scriptFile.empty()) return runInWindows();
-    std::ifstream file(options_.scriptFile);
-    if (!file) {
-        out << tr("无法读取脚本: {}", {options_.scriptFile}) << '\n';
-        return 2;
-    }
-    std::stringstream script;
-    script << file.rdbuf();
-    const QelRetail::ConsoleFunction* f = nullptr;
-    if (options_.screen == AccountControlScreen::RunName || options_.screen == HookScreen::RunName ||
-        options_.screen == ToolsScreen::RunName) {
-        if (logIn() != Login::LoggedIn) return 1;
-        int rc = options_.screen == HookScreen::RunName    ? HookScreen::runWithScript(script.str(), out)
-                 : options_.screen == ToolsScreen::RunName ? ToolsScreen::runWithScript(script.str(), out)
-                                                           : AccountControlScreen::runWithScript(script.str(), out);
-        OpenLoginRecord::end();
-        host::HostSession::end();
-        return rc;
-    }
+    refusal = 2;
+    using Script = const std::string&;
+    auto screen = [](int (*withScript)(Script, std::ostream&), bool (*forAPerson)(Prompter&)) {
+        return RunTarget{withScript, [forAPerson](Prompter& p) { return forAPerson(p), 0; }};
+    };
+    if (options_.screen == AccountControlScreen::RunName)
+        return screen(AccountControlScreen::runWithScript, AccountControlScreen::runInTerminal);
+    if (options_.screen == HookScreen::RunName) return screen(HookScreen::runWithScript, HookScreen::runInTerminal);
+    if (options_.screen == ToolsScreen::RunName) return screen(ToolsScreen::runWithScript, ToolsScreen::runInTerminal);
+    if (options_.screen == LookupScreen::RunName)
+        return screen(LookupScreen::runWithScript, LookupScreen::runInTerminal);
+    if (options_.screen == ApprovalScreen::RunName)
+        return screen(ApprovalScreen::runWithScript, ApprovalScreen::runInTerminal);
     if (options_.screen == BaseDataScreen::RunName) {
-        if (!BaseDataScreen::find(options_.baseType)) {
-            out << tr("没有这类零售基础资料窗体: {}（48、621-623、625、626）", {std::to_string(options_.baseType)})
-                << '\n';
-            return 2;
+        const int32_t type = options_.baseType;
+        if (!BaseDataScreen::find(type)) {
+            out << tr("没有这类零售基础资料窗体: {}（48、621-623、625、626）", {std::to_string(type)}) << '\n';
+            return std::nullopt;
         }
-        if (logIn() != Login::LoggedIn) return 1;
-        int rc = BaseDataScreen::runWithScript(options_.baseType, script.str(), out);
-        OpenLoginRecord::end();
-        host::HostSession::end();
-        return rc;
-    }
-    if (options_.screen == LookupScreen::RunName || options_.screen == ApprovalScreen::RunName) {
-        if (logIn() != Login::LoggedIn) return 1;
-        int rc = options_.screen == ApprovalScreen::RunName ? ApprovalScreen::runWithScript(script.str(), out)
-                                                            : LookupScreen::runWithScript(script.str(), out);
-        OpenLoginRecord::end();
-        host::HostSession::end();
-        return rc;
+        return RunTarget{
+            [type](Script script, std::ostream& o) { return BaseDataScreen::runWithScript(type, script, o); },
+            [type](Prompter& p) { return BaseDataScreen::runInTerminal(type, p), 0; }};
     }
     if (!options_.report.empty()) {
         std::string why;
         const host::ReportDefinition* report = ReportRequest::reportOf(options_.report, why);
         if (!report) {
             out << why << '\n';
-            return 2;
+            return std::nullopt;
         }
-        if (logIn() != Login::LoggedIn) return 1;
-        int rc = ReportRequest::runWithScript(*report, script.str(), out);
-        OpenLoginRecord::end();
-        host::HostSession::end();
-        return rc;
+        return RunTarget{
+            [report](Script script, std::ostream& o) { return ReportRequest::runWithScript(*report, script, o); },
+            [report](Prompter& p) { return ReportRequest::runInTerminal(*report, p), 0; }};
     }
-    if (options_.itemNumber.empty()) {
-        f = QelRetail::findConsoleFunction(options_.functionId);
-        if (!f) {
-            out << tr("没有这个功能: {}", {std::to_string(options_.functionId)}) << '\n';
-            return 2;
-        }
-    }
-    Login login = logIn();
-    if (login != Login::LoggedIn) return 1;
-    int rc = 0;
-    if (!f) {
-        rc = ItemPrices::runWithScript(options_.itemNumber, script.str(), out);
-    } else if (auto status = functionStatus(*f); status.availability == Availability::NotInstalled) {
-        FunctionRunner::sayNotInstalled(*f, status.missing, out);
-        rc = 3;
-    } else {
-        rc = FunctionRunner::runWithScript(f->funcId, script.str(), out);
-    }
-    OpenLoginRecord::end();
-    host::HostSession::end();
-    return rc;
-}
-
-int HostProgram::runInWindows() {
     if (!options_.itemNumber.empty()) {
-        if (logIn() != Login::LoggedIn) return 1;
-        ItemPrices::runInTerminal(options_.itemNumber, prompter_);  // as windows: the front end chosen at start
-        OpenLoginRecord::end();
-        host::HostSession::end();
-        return 0;
+        const std::string item = options_.itemNumber;
+        return RunTarget{[item](Script script, std::ostream& o) { return ItemPrices::runWithScript(item, script, o); },
+                         [item](Prompter& p) { return ItemPrices::runInTerminal(item, p), 0; }};
     }
     const QelRetail::ConsoleFunction* f = QelRetail::findConsoleFunction(options_.functionId);
     if (!f) {
-        prompter_.out() << tr("没有这个功能: {}", {std::to_string(options_.functionId)}) << '\n';
-        return 2;
+        out << tr("没有这个功能: {}", {std::to_string(options_.functionId)}) << '\n';
+        return std::nullopt;
     }
+    // Whether the function's components are installed is known once logged in.
+    auto installed = [f](std::ostream& o) {
+        auto status = functionStatus(*f);
+        if (status.availability != Availability::NotInstalled) return true;
+        FunctionRunner::sayNotInstalled(*f, status.missing, o);
+        return false;
+    };
+    return RunTarget{[f, installed](Script script, std::ostream& o) {
+                         return installed(o) ? FunctionRunner::runWithScript(f->funcId, script, o) : 3;
+                     },
+                     [f, installed](Prompter& p) {
+                         if (!installed(p.out())) return 3;
+                         FunctionRunner::runInTerminal(*f, p);  // as windows: the front end chosen at start
+                         return 0;
+                     }};
+}
+
+int HostProgram::run() {
+    auto& out = prompter_.out();
+    std::stringstream script;
+    if (!options_.scriptFile.empty()) {
+        std::ifstream file(options_.scriptFile);
+        if (!file) {
+            out << tr("无法读取脚本: {}", {options_.scriptFile}) << '\n';
+            return 2;
+        }
+        script << file.rdbuf();
+    }
+    int refusal = 0;
+    auto target = runTarget(refusal);
+    if (!target) return refusal;
     if (logIn() != Login::LoggedIn) return 1;
-    int rc = 0;
-    if (auto status = functionStatus(*f); status.availability == Availability::NotInstalled) {
-        FunctionRunner::sayNotInstalled(*f, status.missing, prompter_.out());
-        rc = 3;
-    } else {
-        FunctionRunner::runInTerminal(*f, prompter_);  // as windows: the front end chosen at start
-    }
+    // Without a script a person works the forms, as windows where they were asked for.
+    const int rc = options_.scriptFile.empty() ? target->forAPerson(prompter_) : target->withScript(script.str(), out);
     OpenLoginRecord::end();
     host::HostSession::end();
     return rc;

@@ -1,7 +1,10 @@
 #pragma once
 // What the retail host does for each command of its command line.
+#include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "CommandLine.h"
 #include "Prompter.h"
@@ -23,15 +26,25 @@ public:
     // Each answers the program's exit code.
     int init();
     int open();
+    // run WHAT --script FILE, or run WHAT --windows: a function, an item's
+    // prices, a report or one of the host's screens.
     int run();
-    // run FUNCID --windows: the function's forms as windows.
-    int runInWindows();
     int password();
     int functions();
     // Sends the changes that wait for head office, without a login.
     int sync();
 
 private:
+    // What `run` opens, with a script or for a person (as windows where
+    // they were chosen); each answers the exit code.
+    struct RunTarget {
+        std::function<int(const std::string& script, std::ostream& out)> withScript;
+        std::function<int(Prompter& prompter)> forAPerson;
+    };
+    // Nothing, with the reason printed and `refusal` the exit code, when
+    // the command line names nothing that runs.
+    std::optional<RunTarget> runTarget(int& refusal) const;
+
     enum class Login { LoggedIn, InputEnded, Failed };
     struct OpenShop {
         ShopSettings settings;

@@ -75,11 +75,17 @@ protected:
 
     fs::path settingsFile() const { return dir.path() / "settings"; }
 
+    // A fault that the sanitizers of the Check build find in the program ends
+    // it with an exit code of its own (86), never with one that a test
+    // expects of the program (they end with 1 by default, a failure's code).
     int run(const std::string& arguments, const std::string& input) {
         std::ofstream(dir.path() / "input.txt", std::ios::binary) << input;
-        std::string command = "RETAIL_SETTINGS_FILE='" + settingsFile().string() + "' " + runUnder + " '" +
-                              RETAIL_HOST_PROGRAM + "' " + arguments + " < '" + (dir.path() / "input.txt").string() +
-                              "' > '" + (dir.path() / "output.txt").string() + "' 2>&1";
+        std::string command = "RETAIL_SETTINGS_FILE='" + settingsFile().string() +
+                              "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86\""
+                              " UBSAN_OPTIONS=\"${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86\" " +
+                              runUnder + " '" + RETAIL_HOST_PROGRAM + "' " + arguments + " < '" +
+                              (dir.path() / "input.txt").string() + "' > '" + (dir.path() / "output.txt").string() +
+                              "' 2>&1";
         int status = std::system(command.c_str());
         output = fileText(dir.path() / "output.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

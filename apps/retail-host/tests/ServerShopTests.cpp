@@ -64,9 +64,9 @@ TEST_F(ServerShopInTheHost, InitMakesTheDemoThereAndTheHostRunsOnIt) {
               "零售门店");
     // The password was asked, and is kept nowhere.
     EXPECT_EQ(output.find(cluster.password()), std::string::npos);
-    EXPECT_EQ(fileText(shop / "shop.settings").find(cluster.password()), std::string::npos);
-    EXPECT_EQ(fileText(settingsFile()).find(cluster.password()), std::string::npos);
-    EXPECT_NE(fileText(shop / "shop.settings").find(database), std::string::npos);
+    EXPECT_EQ(hosttest::fileText(shop / "shop.settings").find(cluster.password()), std::string::npos);
+    EXPECT_EQ(hosttest::fileText(settingsFile()).find(cluster.password()), std::string::npos);
+    EXPECT_NE(hosttest::fileText(shop / "shop.settings").find(database), std::string::npos);
 
     // A scripted run reads the item and saves a new barcode through the form's own connection.
     const std::string item = script("item.script", R"(
@@ -149,8 +149,8 @@ TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSame
     };
     // The link's setting names the server as the settings name it, and holds no password.
     EXPECT_EQ(value("PosSavingServerDb"), "PG-local/" + headOffice + "/" + cluster.user() + "/");
-    EXPECT_NE(fileText(settingsFile()).find("PG-local"), std::string::npos);
-    EXPECT_EQ(fileText(settingsFile()).find(cluster.password()), std::string::npos);
+    EXPECT_NE(hosttest::fileText(settingsFile()).find("PG-local"), std::string::npos);
+    EXPECT_EQ(hosttest::fileText(settingsFile()).find(cluster.password()), std::string::npos);
     const std::string cards = "select count(*) from T_Pos_VipRecord";
     auto here = branch.execute(cards).takeLastResultSet();
     EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_VipRecord"), here->at(0, 0).toText());

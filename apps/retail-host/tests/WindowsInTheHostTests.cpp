@@ -1,4 +1,4 @@
-// The host's forms as windows ("retail-host run FUNCID --windows"), run in
+// The host's forms as windows ("retail-host run WHAT --windows"), run in
 // this process under Qt's offscreen platform: the forms that exist are drawn
 // as the model places them, with their Chinese texts in the font's glyphs,
 // and the stored-value form driven by mouse clicks and typed keys leaves the
@@ -9,20 +9,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 
-#include "CommandLine.h"
-#include "FormRun.h"
 #include "FormsAwaitingLayout.h"
-#include "HostProgram.h"
-#include "HostProgramTest.h"
-#include "Prompter.h"
+#include "WindowsHostTest.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/LayoutCheck.h"
@@ -33,95 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WindowsInTheHost : public hosttest::HostProgramTest {
+class WindowsInTheHost : public hosttest::WindowsHostTest {
 protected:
-    WindowsInTheHost() : HostProgramTest("retail-host-windows") {}
-
-    void SetUp() override {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        writeDemoSettings();
-        copyDemoShop();
-        retailhost::HostProgram::setUp();
-        // This test program links the front end itself (the program loads it as a module).
-        retailhost::FormRun::setWindowsRunner(
-            [](const std::function<void()>& start) { return uiqt::runWindows(start); });
-    }
-    void TearDown() override { retailhost::FormRun::setWindowsRunner({}); }
-
-    // `run FUNCID --windows` (or `run item NUMBER --windows`) in this
-    // process on `shopFolder`; the queued steps are played one per idle step
-    // of the windows, then every dialog is answered and every form closed
-    // as a person would with the close box.
-    int runInWindows(int32_t functionId, const std::string& item = {}, const fs::path& shopFolder = {}) {
-        retailhost::CommandLine o;
-        o.command = retailhost::CommandLine::Command::Run;
-        o.functionId = functionId;
-        o.itemNumber = item;
-        o.folder = (shopFolder.empty() ? shop : shopFolder).string();
-        o.user = "demo";
-        o.frontEnd = retailhost::CommandLine::FrontEnd::Windows;
-        std::istringstream in("Pa55-w0rd!\n");
-        std::ostringstream out;
-        retailhost::Prompter prompter(in, out, false);
-        const char* settingsBefore = std::getenv("RETAIL_SETTINGS_FILE");
-        std::string keep = settingsBefore ? settingsBefore : "";
-        ::setenv("RETAIL_SETTINGS_FILE", settingsFile().c_str(), 1);
-        retailhost::FormRun::chooseFrontEnd(o.frontEnd, false);
-        uiqt::setWindowsPreparation([this](uiqt::WindowsFrontEnd& w) {
-            windows = &w;
-            w.setIdleLimit(10000);
-            w.setIdleHook([this] { return playNext(); });
-        });
-        int rc = -1;
-        try {
-            rc = retailhost::HostProgram(o, prompter).run();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "the windows stopped: " << e.what();
-        }
-        uiqt::setWindowsPreparation({});
-        retailhost::FormRun::chooseFrontEnd(retailhost::CommandLine::FrontEnd::Terminal, false);
-        windows = nullptr;
-        if (settingsBefore) ::setenv("RETAIL_SETTINGS_FILE", keep.c_str(), 1);
-        else ::unsetenv("RETAIL_SETTINGS_FILE");
-        output = out.str();
-        return rc;
-    }
-
-    void then(std::function<void()> step) { steps.push_back(std::move(step)); }
-
-    bool playNext() {
-        if (!steps.empty()) {
-            auto next = std::move(steps.front());
-            steps.pop_front();
-            next();
-            return true;
-        }
-        // Then close what is open: a dialog by its Yes or OK, a form by its close box.
-        if (QWidget* d = windows->dialogWindow()) {
-            for (const char* name : {"Yes", "OK"})
-                if (auto* b = d->findChild<QPushButton*>(name)) {
-                    QTest::mouseClick(b, Qt::LeftButton);
-                    return true;
-                }
-        }
-        if (ui::Form* f = ui::app().activeForm())
-            if (QWidget* w = windows->windowOf(*f)) {
-                w->close();
-                return true;
-            }
-        return false;
-    }
-
-    ui::Form& activeForm() {
-        ui::Form* f = ui::app().activeForm();
-        if (!f) throw std::runtime_error("no form is active");
-        return *f;
-    }
-    QWidget& widgetNamed(const std::string& name, int index = -1) {
-        QWidget* w = windows->widgetOf(activeForm().control(name, index));
-        if (!w) throw std::runtime_error("no widget for " + name);
-        return *w;
-    }
+    WindowsInTheHost() : WindowsHostTest("retail-host-windows") {}
 
     // Grabs the active form's window (kept as <form>.png beside the test)
     // and checks it against the model.
@@ -140,8 +46,6 @@ protected:
         drawn.push_back(formName);
     }
 
-    uiqt::WindowsFrontEnd* windows = nullptr;
-    std::deque<std::function<void()>> steps;
     std::vector<std::string> drawn;
 };
 
@@ -152,18 +56,18 @@ class WindowsTopUpInTheHost : public WindowsInTheHost {};
 
 TEST_F(WindowsInTheHost, TheFormsThatExistAreDrawnAsTheirModelsPlaceThem) {
     then([&] { checkDrawn("frmItem"); });
-    EXPECT_EQ(runInWindows(0, "02.00007"), 0) << output;
+    EXPECT_EQ(runInWindows("run item 02.00007"), 0) << output;
 
     then([&] { checkDrawn("frmMCType"); });
     then([&] { QTest::mouseClick(widgetNamed("tblViewItem").findChild<QToolButton*>("iNew"), Qt::LeftButton); });
     then([&] { checkDrawn("frmMCTypeEdit"); });
-    EXPECT_EQ(runInWindows(20100101), 0) << output;
+    EXPECT_EQ(runInWindows("run 20100101"), 0) << output;
 
     for (const auto& [function, form] : {std::pair<int32_t, std::string>{20100102, "frmMemberCard"},
                                          {20100103, "frmMemCardManage"},
                                          {20100108, "frmStoreCardManage"}}) {
         then([&, form = form] { checkDrawn(form); });
-        EXPECT_EQ(runInWindows(function), 0) << output;
+        EXPECT_EQ(runInWindows("run " + std::to_string(function)), 0) << output;
     }
     EXPECT_EQ(drawn, (std::vector<std::string>{"frmItem", "frmMCType", "frmMCTypeEdit", "frmMemberCard",
                                                "frmMemCardManage", "frmStoreCardManage"}));
@@ -213,7 +117,7 @@ TEST_F(WindowsTopUpInTheHost, ATopUpByMouseAndKeysLeavesTheRowsOfItsScript) {
         QTest::mouseClick(box->findChild<QPushButton*>("Yes"), Qt::LeftButton);
     });
     then([&] { QTest::mouseClick(&widgetNamed("cmdCancel"), Qt::LeftButton); });
-    ASSERT_EQ(runInWindows(20100108, {}, windowsShop), 0) << output;
+    ASSERT_EQ(runInWindows("run 20100108", windowsShop), 0) << output;
     EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
 
     const std::string rowsOfCard =

@@ -2,6 +2,7 @@
 
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "ui/Form.h"
 #include "ui/InputTool.h"
 
 namespace ZarGLNameListLib2 {
@@ -23,7 +24,10 @@ bool attachNameList(automation::ObjectPtr& nameList, ui::InputTool& box, const N
         nameList->call("AttachByHWnd", box.subHWnd(),
                        automation::Variant(std::static_pointer_cast<automation::Object>(box.textFont())),
                        setup.listType);
-        if (setup.show) nameList->call("ShowMyNameListWindow");
+        // Never while the box's form opens, when the focus arrives in its
+        // first box before the person did anything: the list would cover the
+        // window before anything is typed.
+        if (setup.show && !(box.form() && box.form()->opening())) nameList->call("ShowMyNameListWindow");
         return true;
     } catch (...) {
         automation::TrapError();

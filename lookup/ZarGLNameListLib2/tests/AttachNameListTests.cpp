@@ -1,14 +1,16 @@
 // The procedure the windows attach their pop-up name list with: made once,
-// moved from box to box, set up as asked, and never an error for a window
-// that goes on without it.
+// moved from box to box, set up as asked, the list never shown as the form
+// opens, and never an error for a window that goes on without it.
 #include <gtest/gtest.h>
 
 #include "ZarGLNameListLib2/AttachNameList.h"
 #include "automation/DynamicObject.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
+#include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/InputTool.h"
+#include "ui/Keyboard.h"
 #include "ui/Session.h"
 
 namespace {
@@ -33,7 +35,6 @@ std::shared_ptr<automation::DynamicObject> recordingNameList() {
 TEST(AttachNameList, MadeOnceMovedFromBoxToBoxAndSetUpAsAsked) {
     ui::Session session;
     auto form = std::make_shared<TwoBoxForm>();
-    form->load();
     auto fake = recordingNameList();
     int made = 0;
     automation::Registry::Override stand;
@@ -47,13 +48,22 @@ TEST(AttachNameList, MadeOnceMovedFromBoxToBoxAndSetUpAsAsked) {
     EXPECT_TRUE(ZarGLNameListLib2::attachNameList(nameList, form->first, {51, "", true, 18, false}, created));
     EXPECT_TRUE(fake->callsOf("Detach").empty());
     EXPECT_TRUE(fake->callsOf("ShowMyNameListWindow").empty());
-    EXPECT_TRUE(ZarGLNameListLib2::attachNameList(nameList, form->second, {3, "FStatus = 1", false, 1, true}, created));
+    // Asked to show the list, it shows it, except while the box's form
+    // opens: the focus arriving in its first box shows nothing.
+    form->second.onGotFocus([&] {
+        ZarGLNameListLib2::attachNameList(nameList, form->second, {3, "FStatus = 1", false, 1, true}, created);
+    });
+    form->second.setTabIndex(0);
+    form->show();
+    EXPECT_TRUE(fake->callsOf("ShowMyNameListWindow").empty());
+    form->first.setFocus();
+    form->second.setFocus();
     EXPECT_EQ(made, 1);
     EXPECT_EQ(createdCalls, 1);
-    EXPECT_EQ(fake->callsOf("Detach").size(), 1u);
+    EXPECT_EQ(fake->callsOf("Detach").size(), 2u);
     EXPECT_EQ(fake->callsOf("ShowMyNameListWindow").size(), 1u);
     const auto attaches = fake->callsOf("AttachByHWnd");
-    ASSERT_EQ(attaches.size(), 2u);
+    ASSERT_EQ(attaches.size(), 3u);
     EXPECT_EQ(attaches[0].args[0].toInteger(), form->first.subHWnd());
     EXPECT_EQ(attaches[0].args[2].toInteger(), 18);
     EXPECT_EQ(attaches[1].args[0].toInteger(), form->second.subHWnd());

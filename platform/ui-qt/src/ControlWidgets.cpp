@@ -718,7 +718,9 @@ std::optional<QString> expectedTextOf(ui::Control& c) {
     if (auto* l = dynamic_cast<ui::Label*>(&c)) return withoutAccessKeys(l->caption());
     if (isKind<ui::CommandButton>(c) || isKind<ui::CheckBox>(c) || isKind<ui::OptionButton>(c) || isKind<ui::Frame>(c))
         return captionText(c.captionText());
-    if (auto* t = dynamic_cast<ui::TextBox*>(&c)) return qtText(t->text());
+    // A line break of the text (CR LF) is drawn as one.
+    if (auto* t = dynamic_cast<ui::TextBox*>(&c))
+        return qtText(t->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (auto* n = dynamic_cast<ui::NumericBox*>(&c)) return qtText(n->text());
     if (auto* i = dynamic_cast<ui::InputTool*>(&c)) return qtText(i->text());
     if (auto* b = dynamic_cast<ui::ComboBox*>(&c)) return qtText(b->text());

@@ -168,6 +168,11 @@ DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : re
     });
 }
 
+bool DialogWindow::answered() const {
+    const auto& log = ui::app().dialogLog();
+    return answered_ || record_ >= log.size() || log[record_].answered;
+}
+
 void DialogWindow::answer(const ui::DialogAnswer& a) {
     if (answered_) return;
     ui::DialogRecord* open = ui::app().openDialog();

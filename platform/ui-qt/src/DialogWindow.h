@@ -18,7 +18,9 @@ public:
     // `record` is the runtime's index of the dialog in its log.
     DialogWindow(const ui::DialogRequest& request, size_t record);
     size_t record() const { return record_; }
-    bool answered() const { return answered_; }
+    // Answered here, or elsewhere (a script's answer, a key the runtime
+    // took), or forgotten by the runtime.
+    bool answered() const;
 
 protected:
     // Esc and the close box: the answer of closing without a choice, and no

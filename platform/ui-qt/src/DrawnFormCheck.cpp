@@ -73,6 +73,11 @@ std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, u
     if (!window) return {form.name() + " has no window"};
     // A window drawn as a model without a layout places nothing well.
     std::vector<std::string> faults = ui::layoutFaults(form, onPurpose);
+    const QSize client(pixelsOfTwips(form.innerWidth()), pixelsOfTwips(form.scaleHeight()));
+    if (window->size() != client)
+        faults.push_back(form.name() + " is drawn " + std::to_string(window->width()) + " x " +
+                         std::to_string(window->height()) + " pixels, its client area is " +
+                         std::to_string(client.width()) + " x " + std::to_string(client.height()));
     for (const auto& c : form.controls()) {
         if (showsNothing(*c)) continue;
         QWidget* w = frontEnd.widgetOf(*c);
@@ -94,8 +99,11 @@ std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, u
         if (expected && shownTextOf(*w) != *expected)
             faults.push_back(described(*c) + " shows \"" + utf8Of(shownTextOf(*w)) + "\", the form \"" +
                              utf8Of(*expected) + "\"");
+        // Only a control in sight, under no other, must show something there.
         const QRect inSight = actual.intersected(window->rect());
-        if (expected && !expected->trimmed().isEmpty() && !inSight.isEmpty() && uniform(regionOf(shot, inSight)))
+        const bool covered = w->visibleRegion() != QRegion(w->rect());
+        if (expected && !expected->trimmed().isEmpty() && !inSight.isEmpty() && !covered &&
+            uniform(regionOf(shot, inSight)))
             faults.push_back(described(*c) + " is not drawn (its place is one colour)");
     }
     return faults;

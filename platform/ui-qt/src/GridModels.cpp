@@ -8,6 +8,7 @@
 
 #include "QtLook.h"
 #include "ui/ColumnHeader.h"
+#include "ui/Form.h"
 #include "ui/LedgerGrid.h"
 #include "ui/ListItem.h"
 #include "ui/ListView.h"
@@ -16,6 +17,11 @@
 namespace uiqt {
 
 ControlTableModel::ControlTableModel(ui::Control& c) : control_(c.weak_from_this()) {}
+
+ui::Control* ControlTableModel::loadedControl() const {
+    auto* c = dynamic_cast<ui::Control*>(control_.lock().get());
+    return c && c->form() && c->form()->isLoaded() ? c : nullptr;
+}
 
 void ControlTableModel::refresh() {
     const int rows = rows_, cols = cols_;

@@ -34,14 +34,17 @@ public:
     virtual int cellColumn(int modelColumn) const { return modelColumn + 1; }
     // Pixel width of a model column as the control sets it (-1: default).
     virtual int columnPixels(int modelColumn) const { return -1; }
-    bool alive() const { return !control_.expired(); }
+    bool alive() const { return loadedControl() != nullptr; }
 
 protected:
-    // The control while its form holds it (nullptr after).
+    // The control while its form is loaded (nullptr after): a window going
+    // away after its form unloaded asks the form's code for nothing, whose
+    // row texts may be gone with the unload.
     template <class T>
     T* control() const {
-        return dynamic_cast<T*>(control_.lock().get());
+        return dynamic_cast<T*>(loadedControl());
     }
+    ui::Control* loadedControl() const;
     std::weak_ptr<automation::Object> control_;
     int rows_ = 0;
     int cols_ = 0;

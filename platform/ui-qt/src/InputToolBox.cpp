@@ -1,7 +1,5 @@
 #include "InputToolBox.h"
 
-#include <QFontMetrics>
-
 #include "QtLook.h"
 #include "UserInput.h"
 #include "ui/InputTool.h"
@@ -30,10 +28,7 @@ void InputToolBox::syncParts(const ui::InputTool& box) {
     const QString text = withoutAccessKeys(box.caption());
     if (caption_->text() != text) caption_->setText(text);
     if (caption_->font() != font()) caption_->setFont(font());
-    // Without a column of its own the caption takes what it is drawn in, and a little room.
-    int pixels = box.captionWidth() ? pixelsOfTwips(box.captionWidth())
-                 : text.isEmpty()   ? 0
-                                    : QFontMetrics(font()).horizontalAdvance(text) + 6;
+    const int pixels = pixelsOfTwips(box.editFieldLeft());
     const bool arranged = pixels == captionPixels_ && button_->isVisibleTo(this) == box.popButton();
     captionPixels_ = pixels;
     button_->setVisible(box.popButton());

@@ -30,6 +30,19 @@ void eraseValue(std::vector<T>& v, const T& x) {
 
 Application& Application::instance() {
     static Application a;
+    // At the end of the process the forms still held go before the
+    // application itself: their controls give their window handles back to
+    // its table, which must still be there (statics end in the reverse order
+    // of their making).
+    static const struct FormsGoFirst {
+        ~FormsGoFirst() {
+            a.defaultInstances_.clear();
+            a.modalStack_.clear();
+            a.activeForm_ = nullptr;
+            auto forms = std::move(a.forms_);
+            forms.clear();
+        }
+    } formsGoFirst;
     return a;
 }
 

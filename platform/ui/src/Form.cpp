@@ -150,6 +150,11 @@ void Form::show(int modal) {
     auto self = std::static_pointer_cast<Form>(shared_from_this());
     if (modal && (isShownModal() || visible_))
         automation::raise(uierr::FormAlreadyShown, typeName_, "Form already displayed; can't show modally");
+    struct Opening {
+        bool& opening;
+        ~Opening() { opening = false; }
+    } opening{opening_};
+    opening_ = !visible_;
     load();
     if (!loaded_) return;  // unloaded itself while loading
     if (modal) app().runModal(*this);
@@ -163,6 +168,7 @@ void Form::makeShown() {
     } else {
         app().activate(this);
     }
+    opening_ = false;
 }
 
 void Form::hide() {

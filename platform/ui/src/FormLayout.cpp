@@ -194,26 +194,46 @@ struct FillBlock : FormLayout::Block {
     }
 };
 
+// The buttons a form shows stand packed to the right; a hidden one keeps
+// its place out of the row (a form hides some when it loads).
 struct ButtonsBlock : FormLayout::Block {
     std::vector<Control*> row;
     bool keepsToBottom() const override { return true; }
+    std::vector<Control*> shown() const {
+        std::vector<Control*> r;
+        for (Control* b : row)
+            if (b->visible()) r.push_back(b);
+        return r;
+    }
     int buttonWidth() const {
         int w = MinButtonWidth;
         for (Control* b : row) w = std::max(w, textWidth(*b, b->captionText()) + ButtonPadding);
         return w;
     }
     Size natural() const override {
-        const int n = static_cast<int>(row.size());
-        return {n * buttonWidth() + (n - 1) * FormLayout::Gap, FormLayout::ButtonHeight};
+        const int n = static_cast<int>(shown().size());
+        return {n ? n * buttonWidth() + (n - 1) * FormLayout::Gap : 0, FormLayout::ButtonHeight};
     }
     void place(Control* container, int page, int x, int y, int w, int) const override {
         const int bw = buttonWidth();
+        const auto buttons = shown();
         int at = x + std::max(w, natural().width);
-        for (auto it = row.rbegin(); it != row.rend(); ++it) {
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
             at -= bw;
             put(**it, container, page, at, y, bw, FormLayout::ButtonHeight);
             at -= FormLayout::Gap;
         }
+    }
+};
+
+// A caption alone on its row at the block's left, over what follows it.
+struct HeadingBlock : FormLayout::Block {
+    Control* caption = nullptr;
+    Size natural() const override {
+        return {textWidth(*caption, caption->captionText()) + CaptionGap, FormLayout::BoxHeight};
+    }
+    void place(Control* container, int page, int x, int y, int, int) const override {
+        put(*caption, container, page, x, y + 15, natural().width, FormLayout::BoxHeight - 30);
     }
 };
 
@@ -308,6 +328,13 @@ FormLayout& FormLayout::pages(Control& tabs, const std::vector<std::function<voi
         b->inside.emplace_back();
         p(b->inside.back());
     }
+    blocks_.push_back(std::move(b));
+    return *this;
+}
+
+FormLayout& FormLayout::heading(Control& caption) {
+    auto b = std::make_unique<HeadingBlock>();
+    b->caption = &caption;
     blocks_.push_back(std::move(b));
     return *this;
 }

@@ -1,15 +1,22 @@
 #include "ui/InputTool.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/TextMetrics.h"
 #include "vb/Format.h"
 
 namespace ui {
 
 InputTool::InputTool() : Control("InputTool") {}
+
+int InputTool::editFieldLeft() const {
+    if (captionWidth_ || caption_.empty()) return std::min(captionWidth_, width());
+    return std::min(width(), (drawingTextExtent(&font(), withoutAccessKeys(caption_)).width + 6) * TwipsPerPixel);
+}
 
 void InputTool::setText(const std::string& v) {
     if (v == edit_.text()) return;

@@ -69,10 +69,8 @@ bool captionRoom(const Control& c, CaptionRoom& r) {
     else if (dynamic_cast<const CheckBox*>(&c) || dynamic_cast<const OptionButton*>(&c))
         r = {c.captionText(), 18, 0, c.width()};
     else if (dynamic_cast<const Frame*>(&c)) r = {c.captionText(), 16, 0, c.width()};
-    else if (auto* i = dynamic_cast<const InputTool*>(&c)) {
-        // An input box's caption column, when it sets one, holds the caption.
-        r = {i->caption(), i->captionWidth() ? 0 : 24, 0, i->captionWidth() ? i->captionWidth() : c.width()};
-    } else return false;
+    else if (auto* i = dynamic_cast<const InputTool*>(&c)) r = {i->caption(), 0, 0, i->editFieldLeft()};
+    else return false;
     r.caption = withoutAccessKeys(r.caption);
     return !r.caption.empty();
 }
@@ -118,6 +116,11 @@ std::vector<std::string> layoutFaults(const Form& form, const std::vector<Overla
             faults.push_back(described(*c) + " at " + b.text() + " lies outside " +
                              (c->container() ? c->container()->displayName() : form.name()) + " " + client.text());
         checkCaption(*c, faults);
+        // An input box keeps room for its text right of its caption.
+        const int editPixels = (c->width() - c->editFieldLeft()) / TwipsPerPixel;
+        if (c->editFieldLeft() > 0 && editPixels < 2 * drawingTextExtent(&c->font(), "").height)
+            faults.push_back(described(*c) + ": its caption leaves " + std::to_string(editPixels) +
+                             " pixels for its text");
     }
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {

@@ -24,7 +24,7 @@ int twipsAcross(const Control& c, int units) {
 }
 
 Rect windowRect(const Control& c) {
-    int x = twipsAcross(c, c.left()) / TwipsPerPixel, y = c.top() / TwipsPerPixel;
+    int x = (twipsAcross(c, c.left()) + c.editFieldLeft()) / TwipsPerPixel, y = c.top() / TwipsPerPixel;
     const Form* f = formOf(c);
     if (f != &c) {
         for (const Control* k = c.container(); k && k != f; k = k->container()) {
@@ -36,7 +36,7 @@ Rect windowRect(const Control& c) {
             y += f->top() / TwipsPerPixel + FormFrame + FormCaption;
         }
     }
-    return {x, y, x + twipsAcross(c, c.width()) / TwipsPerPixel, y + c.height() / TwipsPerPixel};
+    return {x, y, x + (twipsAcross(c, c.width()) - c.editFieldLeft()) / TwipsPerPixel, y + c.height() / TwipsPerPixel};
 }
 
 }  // namespace ui

@@ -321,3 +321,16 @@ TEST(FormBehaviour, AScaleAcrossSetByTheFormSqueezesItsControlsToTheRealWidth) {
     EXPECT_EQ(f->scaleWidth(), 6000);
     EXPECT_EQ(twipsAcross(f->txtA, 3000), 3000);
 }
+
+TEST(FormBehaviour, AProgramEndingWithItsFormsStillOpenEndsCleanly) {
+    // As a program whose windows stop with an error leaves them: its controls
+    // give their window handles back while the application is still there.
+    EXPECT_EXIT(
+        {
+            auto f = std::make_shared<ProbeForm>();
+            f->show();
+            f.reset();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

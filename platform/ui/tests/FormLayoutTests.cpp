@@ -170,17 +170,28 @@ TEST(FormLayout, PlacesFieldsGroupsTheListAndTheButtonsAsAClerkReadsThem) {
     EXPECT_GE(f->resizes, 2);
 }
 
-TEST(FormLayout, ButtonsKeepToTheBottomOfAWindowWithNothingToGrow) {
+TEST(FormLayout, AHeadingStandsOverItsFieldsAndButtonsKeepToTheBottomWithoutGaps) {
     Session s;
-    Form f("frmAsk");
+    auto form = std::make_shared<Form>("frmAsk");
+    Form& f = *form;
+    auto& head = f.add<Label>("lblHead");
     auto& lbl = f.add<Label>("lbl");
     auto& txt = f.add<TextBox>("txt");
     auto& ok = f.add<CommandButton>("ok");
+    auto& cancel = f.add<CommandButton>("cancel");
+    head.setCaption("基本信息");
     lbl.setCaption("数量:");
     ok.setCaption("确定");
-    FormLayout().field(lbl, txt).buttons({&ok}).applyTo(f, 6000, 3000);
+    cancel.setCaption("取消");
+    FormLayout().heading(head).field(lbl, txt).buttons({&ok, &cancel}).applyTo(f, 6000, 3000);
+    // The form hides a button when it loads: the row closes up to the right.
+    f.onLoad([&] { cancel.setVisible(false); });
+    f.show();
     EXPECT_EQ(f.scaleWidth(), 6000);
     EXPECT_EQ(f.scaleHeight(), 3000);
+    EXPECT_EQ(head.left(), lbl.left());
+    EXPECT_LT(bottom(head), txt.top());
+    EXPECT_GE(head.width(), 4 * 12 * 15);
     EXPECT_EQ(bottom(ok), 3000 - FormLayout::Margin);
     EXPECT_EQ(right(ok), 6000 - FormLayout::Margin);
     EXPECT_EQ(layoutFaults(f), kNoFaults);

@@ -11,7 +11,9 @@
 // connect its events; later calls detach it from the box it served before.
 // Then it sets the class, the filter, NoKeyDownKeyUp (False) and HotTrace,
 // attaches it to the box's edit window with the box's font and the list
-// type, and, when asked, shows the list at once. Typing, F7 and the lookup
+// type, and, when asked, shows the list at once, except while the box's
+// form opens (the focus arriving in its first box shows no list before the
+// person did anything: typing or F8 opens it). Typing, F7 and the lookup
 // button work without the list, so a failure is cleared, not raised: the
 // answer says whether the list is attached. A list that could not be made
 // stays empty, and the next call tries again.
@@ -32,7 +34,7 @@ struct NameListSetup {
     std::string filter;
     bool hotTrace;
     int32_t listType;  // the third argument of AttachByHWnd
-    bool show;         // show the list at once (ShowMyNameListWindow)
+    bool show;         // show the list at once (ShowMyNameListWindow), unless the form is opening
 };
 
 bool attachNameList(automation::ObjectPtr& nameList, ui::InputTool& box, const NameListSetup& setup,

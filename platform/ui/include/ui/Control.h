@@ -165,6 +165,9 @@ public:
     // The caret in the control's client area, in pixels (GetCaretPos while
     // the control has the focus); the top left corner for a control without one.
     virtual Point caretPosition() const { return {}; }
+    // Where the window of the control's handle starts inside it, in twips:
+    // an input box's handle is its edit field, right of its caption.
+    virtual int editFieldLeft() const { return 0; }
     // Keys that the control uses itself, so that the form does not turn them
     // into focus moves or button clicks (Tab in a grid, Enter in a multi-line box).
     virtual bool wantsKey(int keyCode, int shift) const { return false; }

@@ -78,6 +78,9 @@ public:
     // QueryUnload and Unload run first; false when one of them cancelled.
     bool unload(int unloadMode = vbFormCode);
     bool isLoaded() const { return loaded_; }
+    // Show runs and the form is not on the screen yet: its Load, Resize and
+    // first activation, where the focus arrives in its first control.
+    bool opening() const { return opening_; }
     bool isShownModal() const { return modalDepth_ > 0; }
     void setVisible(bool v) override;
 
@@ -175,6 +178,7 @@ private:
     int nextArrayCookie_ = 1;
     std::shared_ptr<ControlsCollection> collection_;
     bool loaded_ = false;
+    bool opening_ = false;
     bool keyPreview_ = false;
     int windowState_ = 0;
     int mousePointer_ = 0;

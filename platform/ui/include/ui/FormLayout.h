@@ -16,6 +16,7 @@
 //           .fields(2)                                     // from here two fields to a row
 //           .field(lblPrice, txtPrice).field(lblRate, txtRate)
 //           .field(chkActive)                              // a box that captions itself
+//           .heading(lblRights)                            // a caption over what follows
 //           .group(fraMore, [&](ui::FormLayout& g) { g.field(optA).field(optB); })
 //           .fill(grdRows)                                 // takes the space left
 //           .buttons({&cmdOK, &cmdCancel})                 // bottom right, in this order
@@ -57,6 +58,9 @@ public:
     FormLayout& beside(Control& control, int width = 0);
     // The fields from here on stand `perRow` to a row.
     FormLayout& fields(int perRow);
+    // A caption alone on its row at the left, over the fields that follow
+    // ("基本信息" over its boxes).
+    FormLayout& heading(Control& caption);
     // A frame holding the controls `inside` lays out.
     FormLayout& group(Control& frame, const std::function<void(FormLayout&)>& inside);
     // A tab control whose page k holds what pages[k] lays out.
@@ -64,7 +68,8 @@ public:
     // A grid, list or tree that takes the space left (shared with the other
     // fills); `height` is its height at the designed size (0: the usual).
     FormLayout& fill(Control& control, int height = 0);
-    // Command buttons in a row at the bottom right, in the order given.
+    // Command buttons in a row at the bottom right, in the order given; the
+    // ones the form hides (when it loads) leave no gap in the row.
     FormLayout& buttons(std::initializer_list<Control*> row);
 
     // Lays the form out now and on every resize (after Load and whenever

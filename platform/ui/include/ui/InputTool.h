@@ -33,6 +33,9 @@ public:
     // the caption is drawn); the edit field takes the rest.
     int captionWidth() const { return captionWidth_; }
     void setCaptionWidth(int v) { captionWidth_ = v < 0 ? 0 : v; }
+    // The caption column as drawn: captionWidth, or the caption's width at
+    // the drawing font and a little room (none without a caption).
+    int editFieldLeft() const override;
     const std::string& text() const { return edit_.text(); }
     void setText(const std::string& v);  // Change when it differs
     int inputKind() const { return kind_; }

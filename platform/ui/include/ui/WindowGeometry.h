@@ -3,7 +3,8 @@
 // rectangle is its Left/Top/Width/Height (twips); its client area starts
 // inside a frame of FormFrame pixels and under a caption bar of FormCaption
 // pixels; a control's rectangle is its own Left/Top/Width/Height inside its
-// containers' client areas. The screen size is ui::screen()'s.
+// containers' client areas (an input box's, its edit field's, right of its
+// caption). The screen size is ui::screen()'s.
 #include "ui/Control.h"
 
 namespace ui {

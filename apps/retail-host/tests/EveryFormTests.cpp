@@ -1,0 +1,160 @@
+// Every form of the program opened as a window (the visits of
+// FormCatalogue.h), each checked as it comes up: laid out (a client area,
+// controls with a size inside their containers and over no sibling, no
+// caption cut at the drawing font, at the designed size and at a larger
+// one when a person can resize it), drawn as its model places it, and with
+// no list dropped down over it as it opens. A
+// form of the source tree that no visit opens fails the test too, so a form
+// added later cannot slip through; the forms opened are listed.
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "FormCatalogue.h"
+#include "FormsAwaitingLayout.h"
+#include "WindowsHostTest.h"
+#include "sqldb/Database.h"
+#include "ui/LayoutCheck.h"
+#include "ui/PopupWindow.h"
+#include "ui/Script.h"
+#include "uiqt/DrawnFormCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Controls a form places over each other on purpose.
+const std::map<std::string, std::vector<ui::Overlap>>& overlapsOnPurpose() {
+    static const std::map<std::string, std::vector<ui::Overlap>> pairs{};
+    return pairs;
+}
+
+std::vector<ui::Overlap> overlapsOf(const std::string& form) {
+    auto it = overlapsOnPurpose().find(form);
+    return it == overlapsOnPurpose().end() ? std::vector<ui::Overlap>{} : it->second;
+}
+
+// The names of the forms the source tree defines: each form class names
+// itself to its base (Form("frmX"), a list window's base ListWindow("frmX")).
+std::set<std::string> formsInTheTree() {
+    const fs::path root(RETAIL_SOURCE_DIR);
+    const std::regex named(R"re((?:Form|Window)\("([A-Za-z][A-Za-z0-9_]*)")re");
+    // The runtime's own forms and examples, and the tests' forms, are none of the program's.
+    const std::set<std::string> skipped{"tests", "testsupport", "benchmarks", "demo", "docs", "tools", "cmake"};
+    std::set<std::string> forms;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& p = it->path();
+        const std::string name = p.filename().string();
+        if (it->is_directory()) {
+            const fs::path rel = fs::relative(p, root);
+            if (name[0] == '.' || name.rfind("build", 0) == 0 || skipped.count(name) || rel == "platform/ui" ||
+                rel == "platform/ui-qt")
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (p.extension() != ".cpp" && p.extension() != ".h") continue;
+        std::ifstream in(p);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find_first_not_of(' ') != std::string::npos &&
+                line.compare(line.find_first_not_of(' '), 2, "//") == 0)
+                continue;
+            for (std::sregex_iterator m(line.begin(), line.end(), named); m != std::sregex_iterator(); ++m)
+                forms.insert((*m)[1].str());
+        }
+    }
+    return forms;
+}
+
+class EveryForm : public hosttest::WindowsHostTest {
+protected:
+    EveryForm() : WindowsHostTest("retail-host-every-form") {}
+
+    // The faults of a form as it comes up: its layout (at two sizes, when
+    // the form waits for the person; a form that goes by itself, as a
+    // progress window, at its size) and its drawing; a form awaiting its
+    // layout only its drawing.
+    void check(ui::Form& f, bool resizable) {
+        const std::string name = f.name();
+        windows->repaintNow();
+        QWidget* window = windows->windowOf(f);
+        if (!window) return;
+        const QImage shot = window->grab().toImage();
+        const auto onPurpose = overlapsOf(name);
+        const auto layout = resizable ? ui::layoutFaultsAtTwoSizes(f, onPurpose) : ui::layoutFaults(f, onPurpose);
+        windows->repaintNow();
+        auto drawn = uiqt::differencesFromModel(*windows, f, shot, onPurpose);
+        auto glyphs = uiqt::missingGlyphs(*windows, f, shot);
+        Seen& seen = forms[name];
+        seen.laidOut = seen.laidOut || layout.empty();
+        // The drawing's own faults follow the layout's at the size drawn.
+        const auto atDrawnSize = ui::layoutFaults(f, onPurpose).size();
+        drawn.erase(drawn.begin(), drawn.begin() + static_cast<long>(std::min(atDrawnSize, drawn.size())));
+        if (!hosttest::awaitingLayout(name)) seen.faults.insert(layout.begin(), layout.end());
+        seen.faults.insert(drawn.begin(), drawn.end());
+        // Nothing drops down over a form as it opens, before the person did anything.
+        if (!resizable && !ui::PopupWindow::shownPopups().empty())
+            seen.faults.insert(name + ": a list drops down as the form opens");
+        for (const auto& g : glyphs)
+            // Texts drawn over one another look unlike the font's drawing until the form is laid out.
+            if (!hosttest::awaitingLayout(name) || g.find("ink pixels differ") == std::string::npos)
+                seen.faults.insert(g);
+    }
+
+    struct Seen {
+        bool laidOut = false;
+        std::set<std::string> faults;
+    };
+    std::map<std::string, Seen> forms;
+};
+
+TEST_F(EveryForm, EachFormIsLaidOutAndDrawnAsItsModelPlacesIt) {
+    std::set<const ui::Form*> checked;  // in the visit running
+    beforeEachStep = [&] {
+        windows->repaintNow();
+        for (const auto& f : ui::app().forms())
+            if (f->isLoaded() && f->visible() && !checked.count(f.get()) && windows->windowOf(*f)) {
+                checked.insert(f.get());
+                check(*f, true);
+                return true;
+            }
+        return false;
+    };
+    // A form may come and go inside one action of the person (a progress
+    // window): it is checked as it is shown.
+    const int listener = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form* f) {
+        if (change == ui::FormsChange::Shown && f && windows && !forms.count(f->name())) check(*f, false);
+    });
+    for (const auto& visit : hosttest::formCatalogue()) {
+        checked.clear();
+        const fs::path visitShop = dir.path() / "visit";
+        fs::remove_all(visitShop);
+        fs::copy(shop, visitShop, fs::copy_options::recursive);
+        for (const auto& sql : visit.prepare) sqldb::Database((visitShop / "data" / "retail.db").string()).execute(sql);
+        for (const auto& step : visit.steps) then([step] { ui::ScriptInterpreter().run(step); });
+        if (visit.open) openInWindows(visit.open);
+        else EXPECT_EQ(runInWindows(visit.start, visitShop), 0) << visit.start << "\n" << output;
+        EXPECT_TRUE(steps.empty()) << visit.start << ": " << steps.size() << " steps were not played";
+        steps.clear();
+    }
+    ui::app().removeChangeListener(listener);
+
+    std::string opened;
+    for (const auto& [name, seen] : forms) {
+        opened += " " + name;
+        EXPECT_EQ(std::vector<std::string>(seen.faults.begin(), seen.faults.end()), std::vector<std::string>{}) << name;
+        if (hosttest::awaitingLayout(name))
+            EXPECT_FALSE(seen.laidOut) << name << " is laid out: take it off the list of forms awaiting their layout";
+    }
+    std::cout << "Forms opened:" << opened << "\n";
+    std::vector<std::string> neverOpened;
+    for (const auto& name : formsInTheTree())
+        if (!forms.count(name)) neverOpened.push_back(name);
+    EXPECT_EQ(neverOpened, std::vector<std::string>{}) << "forms of the tree that no visit of FormCatalogue.h opens";
+}
+
+}  // namespace

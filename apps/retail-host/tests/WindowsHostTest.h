@@ -1,0 +1,155 @@
+#pragma once
+// The host's forms as windows in this process, under Qt's offscreen
+// platform: `retail-host run WHAT --windows` on a copy of the demo shop,
+// with widget events (or any step) played one per idle step of the windows,
+// then every dialog answered and every form closed as a person would.
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "FormRun.h"
+#include "HostProgram.h"
+#include "HostProgramTest.h"
+#include "Prompter.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "uiqt/WindowsFrontEnd.h"
+
+namespace hosttest {
+
+class WindowsHostTest : public HostProgramTest {
+protected:
+    explicit WindowsHostTest(std::string_view prefix) : HostProgramTest(prefix) {}
+
+    void SetUp() override {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        writeDemoSettings();
+        copyDemoShop();
+        retailhost::HostProgram::setUp();
+        // This test program links the front end itself (the program loads it as a module).
+        retailhost::FormRun::setWindowsRunner(
+            [](const std::function<void()>& start) { return uiqt::runWindows(start); });
+    }
+    void TearDown() override { retailhost::FormRun::setWindowsRunner({}); }
+
+    // `open` (which shows the first form) with the windows as the driver,
+    // the queued steps played as by runInWindows.
+    void openInWindows(const std::function<void()>& open) {
+        prepareWindows();
+        try {
+            uiqt::runWindows(open);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the windows stopped: " << e.what();
+            ui::app().reset();
+        }
+        finishWindows();
+    }
+
+    // `retail-host WHAT --windows` ("run 20100108", "run base 48", "run item
+    // 02.00007") in this process on `shopFolder` (the test's shop when empty),
+    // logged in as the demo user.
+    int runInWindows(const std::string& what, const std::filesystem::path& shopFolder = {}) {
+        std::vector<std::string> words{"retail-host"};
+        std::istringstream split(what);
+        for (std::string w; split >> w;) words.push_back(w);
+        for (const char* w : {"--windows", "--user", "demo", "--shop"}) words.emplace_back(w);
+        words.push_back((shopFolder.empty() ? shop : shopFolder).string());
+        std::vector<const char*> argv;
+        for (const auto& w : words) argv.push_back(w.c_str());
+        const retailhost::CommandLine o = retailhost::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        std::istringstream in("Pa55-w0rd!\n");
+        std::ostringstream out;
+        retailhost::Prompter prompter(in, out, false);
+        const char* settingsBefore = std::getenv("RETAIL_SETTINGS_FILE");
+        std::string keep = settingsBefore ? settingsBefore : "";
+        ::setenv("RETAIL_SETTINGS_FILE", settingsFile().c_str(), 1);
+        retailhost::FormRun::chooseFrontEnd(o.frontEnd, false);
+        prepareWindows();
+        int rc = -1;
+        try {
+            rc = retailhost::HostProgram(o, prompter).run();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << what << ": the windows stopped: " << e.what();
+            ui::app().reset();  // the forms left open go, for the next run
+        }
+        finishWindows();
+        retailhost::FormRun::chooseFrontEnd(retailhost::CommandLine::FrontEnd::Terminal, false);
+        if (settingsBefore) ::setenv("RETAIL_SETTINGS_FILE", keep.c_str(), 1);
+        else ::unsetenv("RETAIL_SETTINGS_FILE");
+        output = out.str();
+        return rc;
+    }
+
+    void prepareWindows() {
+        uiqt::setWindowsPreparation([this](uiqt::WindowsFrontEnd& w) {
+            windows = &w;
+            w.setIdleLimit(10000);
+            w.setIdleHook([this] { return playNext(); });
+        });
+    }
+    void finishWindows() {
+        uiqt::setWindowsPreparation({});
+        windows = nullptr;
+    }
+
+    // Queues a step (a widget event, a check) for the next idle step.
+    void then(std::function<void()> step) { steps.push_back(std::move(step)); }
+
+    // Runs before each queued step; true when it acted itself (the loop
+    // comes back before the next step).
+    std::function<bool()> beforeEachStep;
+
+    bool playNext() {
+        if (beforeEachStep && beforeEachStep()) return true;
+        if (!steps.empty()) {
+            auto next = std::move(steps.front());
+            steps.pop_front();
+            next();
+            return true;
+        }
+        // Then close what is open: a dialog by its Yes or OK (or its Cancel), a
+        // form by its close box. (A button's own click: the test library's
+        // mouse clicks count their time up to an overflow over many windows.)
+        if (QWidget* d = windows->dialogWindow()) {
+            for (const char* name : {"Yes", "OK", "Cancel"})
+                if (auto* b = d->findChild<QPushButton*>(name)) {
+                    b->click();
+                    return true;
+                }
+        }
+        ui::Form* f = ui::app().activeForm();
+        // A window shown without taking the focus (a progress window) is closed too.
+        for (const auto& shown : ui::app().forms())
+            if (!f && shown->isLoaded() && shown->visible()) f = shown.get();
+        if (QWidget* w = f ? windows->windowOf(*f) : nullptr) {
+            w->close();
+            return true;
+        }
+        return false;
+    }
+
+    ui::Form& activeForm() {
+        ui::Form* f = ui::app().activeForm();
+        if (!f) throw std::runtime_error("no form is active");
+        return *f;
+    }
+    QWidget& widgetNamed(const std::string& name, int index = -1) {
+        QWidget* w = windows->widgetOf(activeForm().control(name, index));
+        if (!w) throw std::runtime_error("no widget for " + name);
+        return *w;
+    }
+
+    uiqt::WindowsFrontEnd* windows = nullptr;
+    std::deque<std::function<void()>> steps;
+};
+
+}  // namespace hosttest

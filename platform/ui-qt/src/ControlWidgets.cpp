@@ -87,7 +87,11 @@ Qt::Alignment horizontalOf(int vbAlignment) {
 // Text boxes: the model owns text, caret and selection; the widget shows them.
 void showEditState(QLineEdit& e, const std::string& text, int selStart, int selLength, bool focused) {
     QString t = qtText(text);
-    if (e.text() != t) e.setText(t);
+    if (e.text() != t) {
+        e.setText(t);
+        // Text set while the box has no focus shows from its start, not its tail.
+        if (!focused) e.setCursorPosition(0);
+    }
     if (!focused) return;
     if (selLength > 0) {
         if (e.selectionStart() != selStart || e.selectedText().size() != selLength) e.setSelection(selStart, selLength);
@@ -282,7 +286,7 @@ void syncInputTool(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::InputTool&>(c);
     auto& box = static_cast<InputToolBox&>(w);
     box.syncParts(m);
-    showEditState(box.edit(), m.text(), m.selStart(), m.selLength(), m.hasFocus());
+    showEditState(box.edit(), m.shownText(), m.selStart(), m.selLength(), m.hasFocus());
 }
 
 QWidget* createCombo(ui::Control& c, QWidget* parent) {
@@ -722,7 +726,7 @@ std::optional<QString> expectedTextOf(ui::Control& c) {
     if (auto* t = dynamic_cast<ui::TextBox*>(&c))
         return qtText(t->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (auto* n = dynamic_cast<ui::NumericBox*>(&c)) return qtText(n->text());
-    if (auto* i = dynamic_cast<ui::InputTool*>(&c)) return qtText(i->text());
+    if (auto* i = dynamic_cast<ui::InputTool*>(&c)) return qtText(i->shownText());
     if (auto* b = dynamic_cast<ui::ComboBox*>(&c)) return qtText(b->text());
     return std::nullopt;
 }

@@ -170,6 +170,13 @@ void FormWindow::sync() {
     const bool modal = f->isShownModal();
     if (modal != modal_ && window_->isVisible()) window_->hide();  // modality changes only on a hidden window
     modal_ = modal;
+    // A form without a title bar is drawn with no window frame of its own.
+    const bool frameless = !f->hasTitleBar();
+    if (window_->windowFlags().testFlag(Qt::FramelessWindowHint) != frameless) {
+        const bool wasVisible = window_->isVisible();
+        window_->setWindowFlag(Qt::FramelessWindowHint, frameless);  // hides the window
+        if (wasVisible && shown) window_->show();
+    }
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     if (shown && !window_->isVisible()) {
         window_->move(pixelsOfTwips(f->left()), pixelsOfTwips(f->top()));

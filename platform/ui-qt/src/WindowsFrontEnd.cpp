@@ -159,7 +159,8 @@ void WindowsFrontEnd::repaintNow() {
         if (QWidget* w = windowOf(*f)) {
             const ui::Rect client = ui::windowRect(*f);
             offset = w->mapToGlobal(QPoint(0, 0)) -
-                     QPoint(client.left + ui::FormFrame, client.top + ui::FormFrame + ui::FormCaption);
+                     QPoint(client.left + ui::FormFrame,
+                            client.top + ui::FormFrame + (f->hasTitleBar() ? ui::FormCaption : 0));
         }
     std::vector<ui::PopupWindow*> shown = ui::PopupWindow::shownPopups();
     for (auto it = s.popups.begin(); it != s.popups.end();) {

@@ -3,10 +3,12 @@
 // shown; a change made by form code (a timer) drawn without any input.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 
 #include "WindowTestForms.h"
 #include "WindowTestSupport.h"
+#include "ui/InputTool.h"
 #include "uiqt/DrawnFormCheck.h"
 
 namespace {
@@ -102,6 +104,52 @@ TEST_F(FormDrawing, WhatFormCodeChangesIsDrawnWhenTheRuntimeSaysSo) {
     EXPECT_EQ(static_cast<QLabel&>(widget(f->lblName)).text(), QString::fromUtf8("卡号:"));
     EXPECT_FALSE(widget(f->txtName).isVisible());
     EXPECT_EQ(uiqt::differencesFromModel(windows, *f, shot), kNoFaults);
+}
+
+// A small progress window with its frame only, a caption beside a list box
+// and a check box, as a clerk reads them.
+class LookForm : public ui::Form {
+public:
+    LookForm() : Form("LookForm") {
+        setTitleBar(false);
+        setBorderStyle(3);
+        setClientArea(4500, 1500);
+        lblStatus.setCaption("状态:");
+        lblStatus.move(120, 150, 900, 255);
+        itStatus.setInputKind(ui::InputTool::ListKind);
+        itStatus.move(1100, 120, 1200, 315);  // narrower than an item's whole text
+        itStatus.addItem("正常                                  |0");
+        itStatus.addItem("挂失                                  |9");
+        itStatus.setListIndex(1);
+        chkAll.setCaption("全部");
+        chkAll.move(2500, 120, 1000, 315);
+    }
+    ui::Label& lblStatus = add<ui::Label>("lblStatus");
+    ui::InputTool& itStatus = add<ui::InputTool>("itStatus");
+    ui::CheckBox& chkAll = add<ui::CheckBox>("chkAll");
+};
+
+TEST_F(FormDrawing, CaptionsStandOnTheFormsGroundAndAListBoxShowsItsItemsName) {
+    auto f = std::make_shared<LookForm>();
+    f->show();
+    windows.repaintNow();
+    QImage shot = window(*f).grab().toImage();
+    EXPECT_EQ(uiqt::differencesFromModel(windows, *f, shot), kNoFaults);
+    // The name, not the code's tail that an edit field scrolled to its end shows.
+    auto* edit = widget(f->itStatus).findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("挂失"));
+    // A label and a check box are drawn on the grey of the form, not on white boxes.
+    const QColor ground = shot.pixelColor(5, 5);
+    for (const ui::Control* c : {static_cast<ui::Control*>(&f->lblStatus), static_cast<ui::Control*>(&f->chkAll)}) {
+        const QRect r = widget(*c).geometry();
+        EXPECT_EQ(shot.pixelColor(r.right() - 1, r.bottom() - 1), ground) << c->name();
+    }
+    // Frame only: the client area is all but the frame, and no title bar is drawn.
+    EXPECT_EQ(f->height(), 1500 + 120);
+    EXPECT_EQ(f->scaleHeight(), 1500);
+    EXPECT_TRUE(window(*f).windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window(*f).size(), QSize(4500 / 15, 1500 / 15));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-CheckBox::CheckBox() : Control("CheckBox") {}
+CheckBox::CheckBox() : Control("CheckBox") { setBackColor(vbButtonFace); }
 
 void CheckBox::setValue(int v) {
     if (v < 0 || v > 2) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");

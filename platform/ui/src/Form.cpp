@@ -235,9 +235,9 @@ void Form::setClientArea(int width, int height) {
 }
 
 void Form::resizeClient(int width, int height) {
-    const bool changed = width + 120 != width_ || height + 450 != height_;
+    const bool changed = width + 120 != width_ || height + frameHeight() != height_;
     width_ = width + 120;
-    height_ = height + 450;
+    height_ = height + frameHeight();
     if (changed && loaded_) resized();
 }
 

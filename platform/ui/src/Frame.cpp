@@ -4,7 +4,10 @@
 
 namespace ui {
 
-Frame::Frame() : Control("Frame") { setTabStop(false); }
+Frame::Frame() : Control("Frame") {
+    setTabStop(false);
+    setBackColor(vbButtonFace);
+}
 
 const automation::ClassInfo& Frame::classInfo() const {
     static const automation::ClassInfo info = [] {

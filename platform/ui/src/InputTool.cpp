@@ -43,6 +43,15 @@ void InputTool::setDateValue(const Variant& v) {
     setText(vb::Format(Variant(v.toDate()), "yyyy-mm-dd"));
 }
 
+std::string InputTool::shownText() const {
+    const std::string& t = edit_.text();
+    if (kind_ != ListKind) return t;
+    const size_t bar = t.find('|');
+    if (bar == std::string::npos) return t;
+    const size_t end = t.find_last_not_of(' ', bar == 0 ? 0 : bar - 1);
+    return bar == 0 || end == std::string::npos ? std::string() : t.substr(0, end + 1);
+}
+
 void InputTool::addItem(const std::string& item, std::optional<int> index) { items_.add(item, index.value_or(-1)); }
 
 void InputTool::clearList() {

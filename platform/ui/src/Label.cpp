@@ -4,7 +4,10 @@
 
 namespace ui {
 
-Label::Label() : Control("Label") { setTabStop(false); }
+Label::Label() : Control("Label") {
+    setTabStop(false);
+    setBackColor(vbButtonFace);  // drawn on the form's own ground, not as a box
+}
 
 const automation::ClassInfo& Label::classInfo() const {
     static const automation::ClassInfo info = [] {

@@ -12,6 +12,7 @@
 #include "ui/Line.h"
 #include "ui/OptionButton.h"
 #include "ui/TextMetrics.h"
+#include "ui/WindowGeometry.h"
 
 namespace ui {
 
@@ -54,7 +55,8 @@ bool onPurpose(const Control& a, const Control& b, const std::vector<Overlap>& p
     return false;
 }
 
-// Pixels a kind draws around its caption: a button's face, a check box's
+// Pixels a kind draws around its caption (its width in twips, as drawn
+// on a form that sets its own scale across): a button's face, a check box's
 // mark, a frame's corner before its title, an input box's edit field.
 struct CaptionRoom {
     std::string caption;
@@ -64,11 +66,11 @@ struct CaptionRoom {
 };
 
 bool captionRoom(const Control& c, CaptionRoom& r) {
-    if (auto* l = dynamic_cast<const Label*>(&c)) r = {l->caption(), 0, 0, c.width()};
-    else if (dynamic_cast<const CommandButton*>(&c)) r = {c.captionText(), 8, 4, c.width()};
+    if (auto* l = dynamic_cast<const Label*>(&c)) r = {l->caption(), 0, 0, twipsAcross(c, c.width())};
+    else if (dynamic_cast<const CommandButton*>(&c)) r = {c.captionText(), 8, 4, twipsAcross(c, c.width())};
     else if (dynamic_cast<const CheckBox*>(&c) || dynamic_cast<const OptionButton*>(&c))
-        r = {c.captionText(), 18, 0, c.width()};
-    else if (dynamic_cast<const Frame*>(&c)) r = {c.captionText(), 16, 0, c.width()};
+        r = {c.captionText(), 18, 0, twipsAcross(c, c.width())};
+    else if (dynamic_cast<const Frame*>(&c)) r = {c.captionText(), 16, 0, twipsAcross(c, c.width())};
     else if (auto* i = dynamic_cast<const InputTool*>(&c)) r = {i->caption(), 0, 0, i->editFieldLeft()};
     else return false;
     r.caption = withoutAccessKeys(r.caption);

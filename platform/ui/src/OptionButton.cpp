@@ -5,7 +5,7 @@
 
 namespace ui {
 
-OptionButton::OptionButton() : Control("OptionButton") {}
+OptionButton::OptionButton() : Control("OptionButton") { setBackColor(vbButtonFace); }
 
 void OptionButton::setValue(bool v) {
     if (!v) {

@@ -33,7 +33,7 @@ Rect windowRect(const Control& c) {
         }
         if (f) {
             x += f->left() / TwipsPerPixel + FormFrame;
-            y += f->top() / TwipsPerPixel + FormFrame + FormCaption;
+            y += f->top() / TwipsPerPixel + FormFrame + (f->hasTitleBar() ? FormCaption : 0);
         }
     }
     return {x, y, x + (twipsAcross(c, c.width()) - c.editFieldLeft()) / TwipsPerPixel, y + c.height() / TwipsPerPixel};

@@ -217,6 +217,8 @@ TEST(LayoutCheck, FindsEachKindOfFault) {
         {"outside its frame", [](Form&, Label&, TextBox&, Frame& fr) { fr.setWidth(1000); }, "lies outside fra"},
         {"caption cut", [](Form&, Label& l, TextBox&, Frame&) { l.setWidth(300); }, "the caption \"会员姓名:\" needs"},
         {"caption too low", [](Form&, Label& l, TextBox&, Frame&) { l.setHeight(90); }, "lblName [Label]: the caption"},
+        {"caption squeezed by the form's own scale across",
+         [](Form& f, Label&, TextBox&, Frame&) { f.setScaleWidth(24000); }, "the caption \"会员姓名:\" needs"},
         {"window smaller than designed", [](Form& f, Label&, TextBox&, Frame&) { f.resizeClient(4000, 2000); },
          "smaller than the designed 6000 x 3000"},
     };

@@ -102,7 +102,7 @@ public:
     void setScaleWidth(int units) { scaleUnitsAcross_ = units > 0 ? units : 0; }
     // Twips across per unit of ScaleWidth (1 without a scale of its own).
     double twipsPerUnitAcross() const;
-    int scaleHeight() const { return height() > 450 ? height() - 450 : 0; }
+    int scaleHeight() const { return height() > frameHeight() ? height() - frameHeight() : 0; }
     void setWidth(int v) override;
     void setHeight(int v) override;
 
@@ -123,6 +123,12 @@ public:
     // window lets a person change its size.
     int borderStyle() const { return borderStyle_; }
     void setBorderStyle(int v) { borderStyle_ = v; }
+    // A window with its frame only and no title bar (a progress bar's
+    // window): its client area takes all but the frame.
+    bool hasTitleBar() const { return titleBar_; }
+    void setTitleBar(bool v) { titleBar_ = v; }
+    // What the frame and the title bar take of the outer height, in twips.
+    int frameHeight() const { return titleBar_ ? 450 : 120; }
     bool sizable() const { return borderStyle_ == 2 || borderStyle_ == 5; }
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int v) { mousePointer_ = v; }
@@ -184,6 +190,7 @@ private:
     int mousePointer_ = 0;
     int scaleUnitsAcross_ = 0;
     int borderStyle_ = 2;
+    bool titleBar_ = true;
     int designedWidth_ = 0;
     int designedHeight_ = 0;
     int modalDepth_ = 0;

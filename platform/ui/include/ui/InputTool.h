@@ -37,6 +37,9 @@ public:
     // the drawing font and a little room (none without a caption).
     int editFieldLeft() const override;
     const std::string& text() const { return edit_.text(); }
+    // The text as the box shows it: a list item's name, the part before
+    // the bar that starts its code ("正常    |0" shows "正常").
+    std::string shownText() const;
     void setText(const std::string& v);  // Change when it differs
     int inputKind() const { return kind_; }
     void setInputKind(int v) { kind_ = v; }

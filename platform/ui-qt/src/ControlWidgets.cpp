@@ -553,7 +553,12 @@ void syncListView(ui::Control& c, QWidget& w) {
     model->refresh();
     for (int col = 0; col < model->columnCount(); ++col) {
         int px = model->columnPixels(col);
-        if (px >= 0 && v.columnWidth(col) != px) v.setColumnWidth(col, px);
+        if (px < 0) continue;
+        // A column narrower than a pixel (a list's hidden column) is not
+        // shown: the view would widen it to its least width.
+        const bool hidden = px == 0;
+        if (v.isColumnHidden(col) != hidden) v.setColumnHidden(col, hidden);
+        if (!hidden && v.columnWidth(col) != px) v.setColumnWidth(col, px);
     }
     ui::ListItem* selected = m.selectedItem();
     int row = selected ? m.indexOf(selected) - 1 : -1;

@@ -1,12 +1,29 @@
 #include "ui/Label.h"
 
 #include "automation/ClassInfo.h"
+#include "ui/TextMetrics.h"
 
 namespace ui {
 
 Label::Label() : Control("Label") {
     setTabStop(false);
     setBackColor(vbButtonFace);  // drawn on the form's own ground, not as a box
+}
+
+void Label::setCaption(const std::string& v) {
+    caption_ = v;
+    if (autoSize_) fitCaption();
+}
+
+void Label::setAutoSize(bool v) {
+    autoSize_ = v;
+    if (autoSize_) fitCaption();
+}
+
+void Label::fitCaption() {
+    const TextExtent e = drawingTextExtent(&font(), withoutAccessKeys(caption_));
+    setWidth(e.width * TwipsPerPixel);
+    setHeight(e.height * TwipsPerPixel);
 }
 
 const automation::ClassInfo& Label::classInfo() const {

@@ -415,6 +415,8 @@ double SpreadGrid::colWidth(int col) const {
     return it == colWidth_.end() ? 8.43 : it->second;
 }
 void SpreadGrid::setColWidth(int col, double v) { colWidth_[col] = v; }
+
+double SpreadGrid::twipsToColWidth(int twips) { return std::max(0.0, (twips / double(TwipsPerPixel) - 6) / 7.0); }
 double SpreadGrid::rowHeight(int row) const {
     auto it = rowHeight_.find(row);
     return it == rowHeight_.end() ? 12.27 : it->second;

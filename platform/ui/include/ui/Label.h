@@ -10,11 +10,13 @@ public:
     const automation::ClassInfo& classInfo() const override;
 
     const std::string& caption() const { return caption_; }
-    void setCaption(const std::string& v) { caption_ = v; }
+    void setCaption(const std::string& v);
     int alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
     void setAlignment(int v) { alignment_ = v; }
+    // AutoSize: the label takes the size of its caption (one line, in the
+    // font the windows draw) whenever the caption is set.
     bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool v) { autoSize_ = v; }
+    void setAutoSize(bool v);
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool v) { wordWrap_ = v; }
     int backStyle() const { return backStyle_; }
@@ -25,6 +27,7 @@ public:
 
 private:
     int alignment_ = 0;
+    void fitCaption();
     bool autoSize_ = false;
     bool wordWrap_ = false;
     int backStyle_ = 1;

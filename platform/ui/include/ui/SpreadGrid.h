@@ -138,8 +138,12 @@ public:
     void setColHidden(int col, bool v);
     bool rowHidden(int row) const;
     void setRowHidden(int row, bool v);
+    // Column widths count characters of the grid's 9-point font: the windows
+    // draw a character 7 pixels wide and add 6 for the cell's edges.
     double colWidth(int col) const;
     void setColWidth(int col, double v);
+    // The column width that shows `twips` (TwipsToColWidth).
+    static double twipsToColWidth(int twips);
     double rowHeight(int row) const;
     void setRowHeight(int row, double v);
     std::string colId(int col) const;

@@ -1,5 +1,8 @@
 #include "CashierRights.h"
 
+#include "ui/CheckBox.h"
+#include "ui/FormLayout.h"
+
 namespace QelLSBaseData {
 
 const char* const RightGroupCaptions[3] = {"操作权限", "查询权限", "系统权限"};
@@ -43,6 +46,18 @@ const std::array<CashierRight, CashierRightCount>& cashierRights() {
 
 bool rightGranted(const std::string& grant, int n) {
     return n >= 1 && static_cast<size_t>(n) <= grant.size() && grant[static_cast<size_t>(n - 1)] == '1';
+}
+
+void layOutRights(ui::FormLayout& layout, const std::array<ui::Control*, 3>& headings,
+                  const std::vector<ui::CheckBox*>& rights, int headingWidth, int perRow) {
+    const auto& table = cashierRights();
+    for (int g = 0; g < 3; ++g) {
+        // A change of fields() starts a block of its own: the heading on its
+        // row, the group's rights in columns under it.
+        layout.fields(1).field(*headings[static_cast<size_t>(g)], headingWidth).fields(perRow);
+        for (size_t i = 0; i < rights.size() && i < table.size(); ++i)
+            if (table[i].group == g && table[i].shown) layout.field(*rights[i]);
+    }
 }
 
 }  // namespace QelLSBaseData

@@ -5,6 +5,13 @@
 // are stored like the others but have no box on the windows.
 #include <array>
 #include <string>
+#include <vector>
+
+namespace ui {
+class CheckBox;
+class Control;
+class FormLayout;
+}  // namespace ui
 
 namespace QelLSBaseData {
 
@@ -23,5 +30,12 @@ extern const char* const RightGroupCaptions[3];
 
 // Whether position n (from 1) of a stored rights string is granted.
 bool rightGranted(const std::string& grant, int n);
+
+// Lays the rights out group by group, top to bottom in the groups' order:
+// the group's heading (`headingWidth` wide, 0: as it needs), then its shown
+// rights under it, `perRow` to a row (hidden rights keep no place). Both
+// cashier windows show the rights so.
+void layOutRights(ui::FormLayout& layout, const std::array<ui::Control*, 3>& headings,
+                  const std::vector<ui::CheckBox*>& rights, int headingWidth, int perRow);
 
 }  // namespace QelLSBaseData

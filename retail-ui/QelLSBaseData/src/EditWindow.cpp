@@ -39,4 +39,10 @@ void EditWindow::refuse(const std::string& message, ui::TextBox* box) {
 
 bool EditWindow::differs(const ui::TextBox& box) { return box.text() != box.tag(); }
 
+void EditWindow::placeSeparator(ui::Control& line) {
+    auto place = [this, &line] { line.move(120, btnOk.top() - 75, scaleWidth() - 240, 30); };
+    place();
+    onResize(place);
+}
+
 }  // namespace QelLSBaseData

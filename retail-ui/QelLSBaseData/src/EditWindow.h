@@ -38,6 +38,9 @@ protected:
     // then the box's text selected.
     static void refuse(const std::string& message, ui::TextBox* box);
     static bool differs(const ui::TextBox& box);
+    // The separator picture across the window just above the OK and Cancel
+    // buttons, there again whenever the window's size changes.
+    void placeSeparator(ui::Control& line);
 };
 
 }  // namespace QelLSBaseData

@@ -1,13 +1,12 @@
 #include "ListWindow.h"
 
 #include "FormProcedures.h"
+#include "ui/FormLayout.h"
 
 namespace QelLSBaseData {
 
 ListWindow::ListWindow(std::string className, std::string caption, std::string helpTopic) : Form(std::move(className)) {
     setCaption(caption);
-    move(0, 0, 9600, 6600);
-    lvInfo.move(120, 120, 9240, 4800);
     lvInfo.setFullRowSelect(true);
     lvInfo.setHideSelection(false);
     onKeyDown([topic = std::move(helpTopic)](int& keyCode, int) { ShowContextHelp(keyCode, topic); });
@@ -30,12 +29,15 @@ StandardListWindow::StandardListWindow(std::string className, std::string captio
     const std::pair<ui::CommandButton*, const char*> buttons[] = {{&cmdAdd, "新增(&A)"},    {&cmdModify, "修改(&M)"},
                                                                   {&cmdDelete, "删除(&D)"}, {&cmdRefresh, "刷新(&R)"},
                                                                   {&cmdOK, "确定(&O)"},     {&cmdCancel, "取消(&C)"}};
-    int left = 120;
-    for (auto [button, text] : buttons) {
-        button->setCaption(text);
-        button->move(left, 5100, 1185, 330);
-        left += 1300;
-    }
+    for (auto [button, text] : buttons) button->setCaption(text);
+}
+
+void StandardListWindow::layOut(ui::CommandButton* extra) {
+    ui::FormLayout layout;
+    layout.fill(lvInfo);
+    if (extra) layout.buttons({&cmdAdd, &cmdModify, &cmdDelete, extra, &cmdRefresh, &cmdOK, &cmdCancel});
+    else layout.buttons({&cmdAdd, &cmdModify, &cmdDelete, &cmdRefresh, &cmdOK, &cmdCancel});
+    layout.applyTo(*this, ListClientWidth, ListClientHeight);
 }
 
 }  // namespace QelLSBaseData

@@ -19,6 +19,9 @@ public:
     automation::Variant CallFunction(const std::string&, std::span<automation::Variant>) override { return {}; }
     bool Load(int32_t vbMod) override;
 
+    // The client area every list window offers at least, in twips.
+    static constexpr int ListClientWidth = 9480, ListClientHeight = 6150;
+
     ui::ListView& lvInfo = add<ui::ListView>("lvInfo");
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
 
@@ -39,6 +42,12 @@ public:
     ui::CommandButton& cmdRefresh = add<ui::CommandButton>("cmdRefresh");
     ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
     ui::CommandButton& cmdCancel = add<ui::CommandButton>("cmdCancel");
+
+protected:
+    // The list takes the window's space and grows with it, the buttons stand
+    // in a row at the bottom right; `extra` (a window's own button) after
+    // Delete. Each window calls it once its own controls exist.
+    void layOut(ui::CommandButton* extra = nullptr);
 };
 
 }  // namespace QelLSBaseData

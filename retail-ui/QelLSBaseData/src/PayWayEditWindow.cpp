@@ -24,33 +24,21 @@ constexpr int32_t PayWayTypes[] = {624, 625};
 
 PayWayEditWindow::PayWayEditWindow(std::string className, std::string caption)
     : EditWindow(std::move(className), std::move(caption)) {
-    move(0, 0, 4300, 4200);
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 200, 3},        {&LbV1, &txtName, "名    称*", 560, 20},
-        {&LbV2, &txtCurrence, "币    别", 920, 4},   {&LbV3, &txtRate, "汇    率", 1280, 6},
-        {&LbV4, &txtItem, "对应会计科目", 1640, 20}, {&LbV5, &txtDesc, "备    注", 2000, 30},
-    };
+    const std::pair<const char*, int> texts[] = {{"编    码*", 3}, {"名    称*", 20},    {"币    别", 4},
+                                                 {"汇    率", 6},  {"对应会计科目", 20}, {"备    注", 30}};
+    const auto all = rows(true);
     int tab = 0;
-    for (auto [label, box, text, top, maxLength] : rows) {
-        label->setCaption(text);
-        label->move(60, top + 30, 960, 240);
-        box->move(1080, top, 2775, 300);
-        box->setMaxLength(maxLength);
-        box->setTabIndex(tab++);
-        box->onChange([this] { refreshPayWayOk(); });
-        ui::CommandButton* button = box == &txtCurrence ? &btnCurr : box == &txtItem ? &btnItem : nullptr;
-        if (button) {
-            box->setWidth(2475);
-            button->move(3570, top, 285, 300);
-            button->setTabIndex(tab++);
-        }
+    for (size_t i = 0; i < all.size(); ++i) {
+        const PayWayRow& row = all[i];
+        row.label->setCaption(texts[i].first);
+        row.box->setMaxLength(texts[i].second);
+        row.box->setTabIndex(tab++);
+        row.box->onChange([this] { refreshPayWayOk(); });
+        if (row.button) row.button->setTabIndex(tab++);
     }
     txtRate.setEnabled(false);
-    ImgLine.move(60, 2500, 3800, 30);
-    btnOk.move(1380, 2700, 1185, 330);
     btnOk.setDefault(true);
     btnOk.setTabIndex(tab++);
-    btnCancel.move(2670, 2700, 1185, 330);
     btnCancel.setTabIndex(tab);
 
     txtID.onKeyPress([](int& keyAscii) { FilterCodeKey(keyAscii); });
@@ -66,6 +54,22 @@ PayWayEditWindow::PayWayEditWindow(std::string className, std::string caption)
     btnCurr.onClick([this] { currencyPicked(); });
     txtCurrence.onLostFocus([this] { currencyLostFocus(); });
     onLoad([this] { cmlISIC.apply(*this); });
+}
+
+std::vector<PayWayEditWindow::PayWayRow> PayWayEditWindow::rows(bool withAccount) {
+    std::vector<PayWayRow> all{{&LbV0, &txtID, nullptr},   {&LbV1, &txtName, nullptr},  {&LbV2, &txtCurrence, &btnCurr},
+                               {&LbV3, &txtRate, nullptr}, {&LbV4, &txtItem, &btnItem}, {&LbV5, &txtDesc, nullptr}};
+    if (!withAccount) all.erase(all.begin() + 4);
+    return all;
+}
+
+ui::FormLayout PayWayEditWindow::rowsLayout(bool withAccount) {
+    ui::FormLayout layout;
+    for (const PayWayRow& row : rows(withAccount)) {
+        layout.field(*row.label, *row.box);
+        if (row.button) layout.beside(*row.button);
+    }
+    return layout;
 }
 
 bool PayWayEditWindow::InitializeInputControls() {

@@ -8,9 +8,11 @@
 // code space: a code is refused when any row of the table holds it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EditWindow.h"
 #include "clsLookUpEdit.h"
+#include "ui/FormLayout.h"
 #include "ui/Label.h"
 #include "ui/PictureBox.h"
 #include "ui/TextBox.h"
@@ -40,6 +42,16 @@ public:
     ui::PictureBox& ImgLine = add<ui::PictureBox>("ImgLine");
 
 protected:
+    // The rows in their order, top to bottom: caption, box and the picker
+    // button beside the box; without the account row when it is not shown.
+    struct PayWayRow {
+        ui::Label* label;
+        ui::TextBox* box;
+        ui::CommandButton* button;
+    };
+    std::vector<PayWayRow> rows(bool withAccount);
+    // The rows laid out by the layout helper, for the window to finish.
+    ui::FormLayout rowsLayout(bool withAccount);
     // Called after every change of an input and after a currency pick.
     virtual void refreshPayWayOk() = 0;
     // The Tag a currency found by its typed number leaves in the box.

@@ -1,8 +1,11 @@
 #include "frmCashier.h"
 
+#include <array>
+
 #include "CashierRights.h"
 #include "FormProcedures.h"
 #include "ModuleState.h"
+#include "ui/FormLayout.h"
 
 namespace QelLSBaseData {
 
@@ -10,12 +13,13 @@ using automation::Variant;
 
 namespace {
 constexpr int StatusCell = 6, RightsCell = 7, PasswordCell = 8;
-}
+// A group's strip across the rights tab.
+constexpr int RightsStripWidth = 8760;
+}  // namespace
 
 frmCashier::frmCashier() : ListWindow("frmCashier", "收银员", "ZarLSBaseData.frmCashier") {
     moduleState().listKeyField = "FCashierNo";
     moduleState().deletedField = "";
-    lvInfo.move(120, 600, 9240, 3000);
     const std::tuple<const char*, const char*, const char*> tools[] = {
         {"iNew", "新增", "新增(Ctrl + N)"},
         {"iEdit", "修改", "修改(Ctrl + M)"},
@@ -37,12 +41,17 @@ frmCashier::frmCashier() : ListWindow("frmCashier", "收银员", "ZarLSBaseData.
 
     SSTab1.setTabs(1);
     SSTab1.setTabCaption(0, "收银员权限");
-    SSTab1.move(120, 3700, 9240, 2400);
+    std::array<ui::Control*, 3> strips{};
+    std::array<ui::Label*, 3> captions{};
     for (int g = 0; g < 3; ++g) {
         auto& strip = add<ui::PictureBox>("picGroup", g);
         strip.setContainer(&SSTab1, 0);
-        add<ui::Label>("lblCaption", g).setCaption(RightGroupCaptions[g]);
-        add<ui::Line>("Line1", g);
+        auto& caption = add<ui::Label>("lblCaption", g);
+        caption.setCaption(RightGroupCaptions[g]);
+        caption.setContainer(&strip);
+        add<ui::Line>("Line1", g).setContainer(&strip);
+        strips[static_cast<size_t>(g)] = &strip;
+        captions[static_cast<size_t>(g)] = &caption;
     }
     const auto& rights = cashierRights();
     for (int i = 0; i < CashierRightCount; ++i) {
@@ -52,6 +61,18 @@ frmCashier::frmCashier() : ListWindow("frmCashier", "收银员", "ZarLSBaseData.
         box.setEnabled(false);
         box.setVisible(rights[static_cast<size_t>(i)].shown);
         chkItem_.push_back(&box);
+    }
+    // The toolbar above (it aligns itself), the list in the upper half, the
+    // rights of the selected cashier on their tab below: each group's strip
+    // (its caption and a rule to the right edge), its rights six to a row.
+    ui::FormLayout()
+        .fill(lvInfo)
+        .pages(SSTab1, {[&](ui::FormLayout& page) { layOutRights(page, strips, chkItem_, RightsStripWidth, 6); }})
+        .applyTo(*this, ListClientWidth);
+    for (int g = 0; g < 3; ++g) {
+        auto& line = static_cast<ui::Line&>(control("Line1", g));
+        captions[static_cast<size_t>(g)]->move(0, 45, 960, 240);
+        line.x1 = 1020, line.x2 = RightsStripWidth, line.y1 = line.y2 = 165;
     }
     onLoad([this] {
         moduleState().cashierMaintenance = true;

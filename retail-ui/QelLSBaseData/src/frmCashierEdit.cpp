@@ -1,5 +1,7 @@
 #include "frmCashierEdit.h"
 
+#include <tuple>
+
 #include "CashierRights.h"
 #include "FormProcedures.h"
 #include "QelLSBaseData/BaseDataManage.h"
@@ -10,6 +12,7 @@
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -35,12 +38,26 @@ std::shared_ptr<ado::Recordset> rightsOf(const std::string& number) {
 }  // namespace
 
 frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
-    move(0, 0, 8400, 6600);
-    add<ui::Label>("Label1", 0).setCaption("基本信息");
-    add<ui::Label>("Label1", 1).setCaption("权限设置");
-    const std::pair<int, const char*> labels[] = {
-        {0, "编    码*"}, {1, "姓    名*"}, {3, "密    码*"}, {4, "最低折扣%"}, {5, "状    态"}};
-    for (auto [index, caption] : labels) add<ui::Label>("LbV", index).setCaption(caption);
+    auto& basicHeading = add<ui::Label>("Label1", 0);
+    basicHeading.setCaption("基本信息");
+    auto& rightsHeading = add<ui::Label>("Label1", 1);
+    rightsHeading.setCaption("权限设置");
+    const std::tuple<int, const char*, ui::Control*> fields[] = {{0, "编    码*", &txtNumber},
+                                                                 {1, "姓    名*", &txtName},
+                                                                 {3, "密    码*", &txtPassWord},
+                                                                 {4, "最低折扣%", &txtDiscRate},
+                                                                 {5, "状    态", &cmbStatus}};
+    // Each heading on a row of its own (a change of fields() starts a block),
+    // the basic fields two to a row, the rights by group, the buttons that set
+    // them, OK and Cancel at the bottom right.
+    ui::FormLayout layout;
+    layout.fields(3).field(basicHeading).fields(2);
+    for (auto [index, caption, box] : fields) {
+        auto& label = add<ui::Label>("LbV", index);
+        label.setCaption(caption);
+        layout.field(label, *box);
+    }
+    layout.fields(3).field(rightsHeading);
     txtNumber.setMaxLength(4);
     txtName.setMaxLength(15);
     txtPassWord.setMaxLength(20);
@@ -75,11 +92,19 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
         box.onClick([this] { refreshOkButton(); });
         chkItem_.push_back(&box);
     }
+    layOutRights(layout, {&chkPowerType(0), &chkPowerType(1), &chkPowerType(2)}, chkItem_, 0, 6);
     cmdSelAll.setCaption("全选");
     cmdUnSelAll.setCaption("全清");
     cmdSamePower.setCaption("赋予相同权限");
     itSamePower.setCaption("所有权限同");
     itSamePower.setPopButton(true);
+    layout.fields(1)
+        .field(cmdSelAll, 1095)
+        .beside(cmdUnSelAll, 1095)
+        .beside(itSamePower, 3600)
+        .beside(cmdSamePower)
+        .buttons({&btnOk, &btnCancel})
+        .applyTo(*this);
     cmdSelAll.onClick([this] { setAllRights(1); });
     cmdUnSelAll.onClick([this] { setAllRights(0); });
     cmdSamePower.onClick([this] { copyCashierRights(itSamePower.itemId()); });

@@ -8,6 +8,7 @@ namespace QelLSBaseData {
 frmCounter::frmCounter() : StandardListWindow("frmCounter", "柜台", "ZarZLBaseData.frmCounter") {
     moduleState().listKeyField = "FItemID";
     moduleState().deletedField = "FDeleted";
+    layOut();
     if (RetailModule::isBranch()) {
         cmdAdd.setEnabled(false);
         cmdDelete.setEnabled(false);

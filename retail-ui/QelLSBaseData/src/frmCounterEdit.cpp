@@ -12,6 +12,7 @@
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "vb/Gbk.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -31,27 +32,24 @@ std::string trimmedField(ado::Recordset& rs, const char* field) { return vb::Tri
 }  // namespace
 
 frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
-    move(0, 0, 4200, 3700);
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 200, 4},     {&LbV1, &txtName, "名    称*", 560, 20},
-        {&LbV2, &txtArea, "面    积", 920, 100},  {&LbV3, &txtStation, "位    置", 1280, 100},
-        {&LbV4, &txtDesc, "备    注", 1640, 100},
+    ui::FormLayout layout;
+    const std::tuple<ui::Label*, ui::TextBox*, const char*, int> rows[] = {
+        {&LbV0, &txtID, "编    码*", 4},       {&LbV1, &txtName, "名    称*", 20}, {&LbV2, &txtArea, "面    积", 100},
+        {&LbV3, &txtStation, "位    置", 100}, {&LbV4, &txtDesc, "备    注", 100},
     };
     int tab = 0;
-    for (auto [label, box, caption, top, maxLength] : rows) {
+    for (auto [label, box, caption, maxLength] : rows) {
         label->setCaption(caption);
-        label->move(60, top + 30, 960, 240);
-        box->move(1080, top, 2775, 300);
+        layout.field(*label, *box);
         box->setMaxLength(maxLength);
         box->setTabIndex(tab++);
         box->onChange([this] { refreshCounterOkButton(); });
     }
     itSup.setCaption("承 租 人*");
-    itSup.move(60, 2000, 3795, 300);
+    layout.field(itSup);
     itSup.setPopButton(true);
     itSup.setTabIndex(tab);
-    btnOk.move(1380, 2700, 1185, 330);
-    btnCancel.move(2670, 2700, 1185, 330);
+    layout.buttons({&btnOk, &btnCancel}).applyTo(*this);
 
     txtID.onKeyPress([](int& keyAscii) { FilterCodeKey(keyAscii); });
     txtArea.onKeyPress([](int& keyAscii) {

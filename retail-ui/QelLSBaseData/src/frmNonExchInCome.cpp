@@ -8,6 +8,7 @@ frmNonExchInCome::frmNonExchInCome()
     : StandardListWindow("frmNonExchInCome", "前台非交易收入", "ZarZLBaseData.frmNonExchInCome") {
     moduleState().listKeyField = "FPayWay";
     moduleState().deletedField.clear();
+    layOut();
 }
 
 void frmNonExchInCome::InitializeListView() {

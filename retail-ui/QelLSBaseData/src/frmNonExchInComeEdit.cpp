@@ -16,6 +16,8 @@ frmNonExchInComeEdit::frmNonExchInComeEdit() : PayWayEditWindow("frmNonExchInCom
     LbV2.setCaption("币        别");
     LbV3.setCaption("汇        率");
     LbV5.setCaption("备        注");
+    rowsLayout(true).buttons({&btnOk, &btnCancel}).applyTo(*this);
+    placeSeparator(ImgLine);
 }
 
 bool frmNonExchInComeEdit::FillInputInformation() {

@@ -6,6 +6,7 @@
 #include "ModuleState.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "ui/FormLayout.h"
 #include "vb/Strings.h"
 
 namespace QelLSBaseData {
@@ -29,17 +30,21 @@ std::string posFunText(const lumo::Dictionary& record, const char* field) {
 frmPOSFun::frmPOSFun() : ListWindow("frmPOSFun", "POS功能预设", "ZarLSBaseData.frmPOSFun") {
     moduleState().listKeyField = "FFuncId";
     moduleState().deletedField.clear();
-    fpSpread.move(120, 120, 9240, 4700);
     fpSpread.setMaxCols(6);
     fpSpread.setMaxRows(0);
     fpSpread.setTabIndex(0);
     chkShowUse.setCaption("只显示可用的");
-    chkShowUse.move(120, 5100, 1800, 300);
     cmdModify.setCaption("保存");
-    cmdModify.move(6900, 5100, 1185, 330);
     cmdModify.setEnabled(false);
     cmdCancel.setCaption("关闭");
-    cmdCancel.move(8175, 5100, 1185, 330);
+    // The grid takes the place of the list view that the frame binds; the
+    // list is never shown.
+    lvInfo.setVisible(false);
+    ui::FormLayout()
+        .fill(fpSpread)
+        .field(chkShowUse)
+        .buttons({&cmdModify, &cmdCancel})
+        .applyTo(*this, ListClientWidth, ListClientHeight);
     chkShowUse.onClick([this] { FillKeyGrid(chkShowUse.checked()); });
     fpSpread.onKeyPress([this](int& keyAscii) { keyTyped(keyAscii); });
     fpSpread.onButtonClicked([this](int col, int row, int) {

@@ -10,6 +10,7 @@ frmPayMentType::frmPayMentType()
     moduleState().deletedField.clear();
     cmdAdd.setDefault(true);
     cmdCancel.setCancel(true);
+    layOut();
     onLoad([this] { cmlISIC.apply(*this); });
 }
 

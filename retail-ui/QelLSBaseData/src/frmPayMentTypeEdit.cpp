@@ -5,6 +5,7 @@
 #include "RetailModule/AppProperties.h"
 #include "automation/Object.h"
 #include "lumo/Dictionary.h"
+#include "ui/FormGeometry.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
 
@@ -16,19 +17,29 @@ frmPayMentTypeEdit::frmPayMentTypeEdit() : PayWayEditWindow("frmPayMentTypeEdit"
     txtName.setEnabled(false);
     xwSettle.setCaption("结算方式    ");
     xwSettle.setPopButton(true);
-    xwSettle.move(60, 2360, 3795, 300);
     xwSettle.setTabIndex(txtDesc.tabIndex() + 1);
-    // The account part is carried for the row but never shown.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&LbV4, &txtItem, &btnItem, &chkSaleInCome}) {
-        c->setVisible(false);
-        c->setTop(c->top() + 4000);
+    // The rows from the top, 360 apart; the account part is carried for the
+    // row but never shown, below the window's visible area. The window is
+    // designed taller than it is where the account part cannot apply: there
+    // the rows' separator and buttons come up under the rows (Load).
+    int top = 120;
+    for (const PayWayRow& row : rows(false)) {
+        ui::place({{*row.label, 60, top + 30, 960, 240}, {*row.box, 1080, top, row.button ? 2475 : 2775, 300}});
+        if (row.button) row.button->move(3570, top, 285, 300);
+        top += 360;
     }
+    xwSettle.move(60, top, 3795, 300);
+    ui::place({{LbV4, 60, 3630, 960, 240},
+               {txtItem, 1080, 3600, 2475, 300},
+               {btnItem, 3570, 3600, 285, 300},
+               {chkSaleInCome, 60, 3960, 3795, 300}});
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&LbV4, &txtItem, &btnItem, &chkSaleInCome})
+        c->setVisible(false);
     txtItem.setEnabled(false);
     chkSaleInCome.setCaption("是否纳入销售收入");
-    ImgLine.setTop(2760);
-    btnOk.setTop(2900);
-    btnCancel.setTop(2900);
-    setHeight(3900);
+    ui::place({{ImgLine, 60, 2760, 3795, 30}, {btnOk, 1380, 2900, 1185, 330}, {btnCancel, 2670, 2900, 1185, 330}});
+    setClientArea(3975, 3450);
+    setBorderStyle(3);
     txtCurrence.onChange([this] {
         if (vb::Trim(txtCurrence.text()).empty()) txtRate.setText("");
     });
@@ -51,7 +62,7 @@ bool frmPayMentTypeEdit::Load(int32_t vbMod) {
     if (!IsGLAndICUnite() || RetailModule::isBranch()) {
         for (ui::Control* c : std::initializer_list<ui::Control*>{&LbV4, &txtItem, &btnItem, &chkSaleInCome})
             c->setVisible(false);
-        setHeight(3390);
+        setClientArea(scaleWidth(), 3390 - 450);  // a window 3390 twips high
         ImgLine.setTop(2280);
         btnOk.setTop(2475);
         btnCancel.setTop(btnOk.top());

@@ -13,6 +13,7 @@ frmPos::frmPos() : StandardListWindow("frmPos", "POS机", "ZarLSBaseData.frmPos"
     cmdOK.setCaption("关闭(&O)");
     cmdUnReg.setCaption("反注册(&U)");
     cmdUnReg.setVisible(false);
+    layOut(&cmdUnReg);
     onLoad([this] { cmlISIC.apply(*this); });
 }
 

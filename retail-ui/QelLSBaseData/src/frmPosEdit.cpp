@@ -16,7 +16,11 @@ using automation::Variant;
 using sqltext::SqlString;
 
 frmPosEdit::frmPosEdit() : EditWindow("frmPosEdit", "POS机") {
-    move(0, 0, 3900, 2900);
+    // Labels at the left, boxes from 1320 (wide enough a column for the
+    // caption "网卡MAC地址" the boxes get), the separator and the buttons
+    // under the rows; a dialog of fixed size.
+    setClientArea(4020, 2580);
+    setBorderStyle(3);
     const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
         {&LbV0, &txtID, "编    码*", 200, 2},
         {&LbV1, &txtHostName, "名    称", 620, 50},
@@ -26,14 +30,15 @@ frmPosEdit::frmPosEdit() : EditWindow("frmPosEdit", "POS机") {
     int tab = 0;
     for (auto [label, box, caption, top, maxLength] : rows) {
         label->setCaption(caption);
-        label->move(60, top + 30, 960, 240);
-        box->move(1080, top, 2475, 300);
+        label->move(60, top + 30, 1200, 240);
+        box->move(1320, top, 2475, 300);
         box->setMaxLength(maxLength);
         box->setTabIndex(tab++);
         box->onChange([this] { updateOkButton(); });
     }
-    btnOk.move(1260, 2070, 1185, 330);
-    btnCancel.move(2550, 2070, 1185, 330);
+    ImgLine.move(60, 1880, 3735, 30);
+    btnOk.move(1500, 2070, 1185, 330);
+    btnCancel.move(2790, 2070, 1185, 330);
     txtID.onKeyPress([](int& keyAscii) {
         if (keyAscii != 8 && (keyAscii > '9' || keyAscii < '0')) keyAscii = 0;
     });

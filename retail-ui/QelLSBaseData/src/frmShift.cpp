@@ -10,6 +10,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Object.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "vb/Strings.h"
 
 namespace QelLSBaseData {
@@ -56,30 +57,24 @@ bool isShiftValue(const std::string& value) {
 
 frmShift::frmShift() : Form("frmShift") {
     setCaption("班次");
-    move(0, 0, 7200, 3600);
     setKeyPreview(true);
     for (int i = 0; i < ShiftSlots; ++i) {
-        const int row = i % 4, top = 240 + row * 420, left = i < 4 ? 120 : 3600;
         LbV[i] = &add<ui::Label>("LbV", i);
         LbV[i]->setCaption(ShiftSlotTable[i].caption);
         LbV[i]->setTag(ShiftSlotTable[i].description);
-        LbV[i]->move(left, top + 30, 900, 240);
         txtDay[i] = &add<ui::IntText3D>("txtDay", i);
         txtDay[i]->setMin(1);
         txtDay[i]->setMax(2);
         txtDay[i]->setSpin(true);
         txtDay[i]->setValue(1);
         txtDay[i]->setTag(ShiftSlotTable[i].key);
-        txtDay[i]->move(left + 960, top, 500, 300);
         lblDay[i] = &add<ui::Label>("lblDay", i);
         lblDay[i]->setCaption("天");
-        lblDay[i]->move(left + 1500, top + 30, 240, 240);
         dtpTime[i] = &add<ui::DateTimePicker>("dtpTime", i);
         dtpTime[i]->setFormat(3);
         dtpTime[i]->setCustomFormat(ShiftTimeFormat);
         dtpTime[i]->setValue(shiftTimeOfDay("00:00:00"));
         dtpTime[i]->setTag(ShiftSlotTable[i].key);
-        dtpTime[i]->move(left + 1800, top, 1200, 300);
         txtDay[i]->setTabIndex(i * 2);
         dtpTime[i]->setTabIndex(i * 2 + 1);
         txtDay[i]->onChange([this] { RefreshShiftState(); });
@@ -89,14 +84,18 @@ frmShift::frmShift() : Form("frmShift") {
         chkManage[i] = &add<ui::CheckBox>("chkManage", i);
         chkManage[i]->setCaption(ShiftFlagTable[i].caption);
         chkManage[i]->setTag(ShiftFlagTable[i].key);
-        chkManage[i]->move(120 + i * 3480, 2000, 3000, 300);
         chkManage[i]->setTabIndex(ShiftSlots * 2 + i);
         chkManage[i]->onClick([this] { RefreshShiftState(); });
     }
     cmdOK.setCaption("确定(&O)");
-    cmdOK.move(4500, 2600, 1185, 330);
     cmdCancel.setCaption("取消(&C)");
-    cmdCancel.move(5800, 2600, 1185, 330);
+    // One row per shift: its start (day box, "天", time), then its end.
+    ui::FormLayout layout;
+    layout.fields(2);
+    for (int shift = 0; shift < ShiftSlots / 2; ++shift)
+        for (int i : {shift, shift + ShiftSlots / 2})
+            layout.field(*LbV[i], *txtDay[i], 600).beside(*lblDay[i]).beside(*dtpTime[i], 1200);
+    layout.field(*chkManage[0]).field(*chkManage[1]).buttons({&cmdOK, &cmdCancel}).applyTo(*this);
     cmdOK.onClick([this] { SaveShiftSettings(); });
     cmdCancel.onClick([this] { unload(); });
     onKeyDown([](int& keyCode, int) { ShowContextHelp(keyCode, "ZarLSBaseData.frmShift"); });

@@ -6,6 +6,7 @@
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
 #include "lumo/Vector.h"
+#include "ui/FormLayout.h"
 #include "ui/ListItem.h"
 #include "vb/Strings.h"
 
@@ -22,14 +23,14 @@ constexpr int ShopGroupIdColumn = 4;        // "内码"
 frmShopCompose::frmShopCompose() : StandardListWindow("frmShopCompose", "店组", "ZarLSPSBaseData.frmShopCompose") {
     moduleState().listKeyField = "FItemID";
     moduleState().deletedField = "FDeleted";
-    move(0, 0, 9600, 8400);
-    lvInfo.setHeight(3000);
-    lvShopInfo.move(120, 3240, 9240, 1700);
     lvShopInfo.setFullRowSelect(true);
     cmdDisable.setCaption("禁用(&F)");
-    cmdDisable.move(120 + 6 * 1300, 5100, 1185, 330);
-    for (ui::CommandButton* b : {&cmdAdd, &cmdModify, &cmdDelete, &cmdRefresh, &cmdOK, &cmdCancel, &cmdDisable})
-        b->setTop(5100 + 1800);
+    // The groups above, the branches of the selected group below them.
+    ui::FormLayout()
+        .fill(lvInfo, 3000)
+        .fill(lvShopInfo, 2400)
+        .buttons({&cmdAdd, &cmdModify, &cmdDelete, &cmdDisable, &cmdRefresh, &cmdOK, &cmdCancel})
+        .applyTo(*this, ListClientWidth);
     onLoad([this] { InitBranchColumns(lvShopInfo); });
     lvInfo.onGotFocus([] { moduleState().branchListFocus = false; });
     lvShopInfo.onGotFocus([this] {

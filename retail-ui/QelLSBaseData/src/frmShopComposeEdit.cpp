@@ -12,6 +12,7 @@
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "ui/ListItem.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -39,24 +40,21 @@ std::string shopGroupComparable(const std::string& text) { return vb::UCase(vb::
 }  // namespace
 
 frmShopComposeEdit::frmShopComposeEdit() : EditWindow("frmShopComposeEdit", "店组") {
-    move(0, 0, 7400, 5600);
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
-        {&LbV0, &txtID, "店 组 号*", 200, 3},
-        {&LbV1, &txtName, "店 组 名*", 560, 30},
-        {&LbV2, &txtDesc, "备    注", 920, 100},
+    ui::FormLayout layout;
+    const std::tuple<ui::Label*, ui::TextBox*, const char*, int> rows[] = {
+        {&LbV0, &txtID, "店 组 号*", 3},
+        {&LbV1, &txtName, "店 组 名*", 30},
+        {&LbV2, &txtDesc, "备    注", 100},
     };
     int tab = 0;
-    for (auto [label, box, caption, top, maxLength] : rows) {
+    for (auto [label, box, caption, maxLength] : rows) {
         label->setCaption(caption);
-        label->move(60, top + 30, 960, 240);
-        box->move(1080, top, 6000, 300);
+        layout.field(*label, *box, 4800);
         box->setMaxLength(maxLength);
         box->setTabIndex(tab++);
         box->onChange([this] { RefreshButtons(); });
     }
     LbV3.setCaption("下辖分店*：");
-    LbV3.move(60, 1320, 1200, 240);
-    lvShopInfo.move(60, 1600, 7020, 2600);
     lvShopInfo.setFullRowSelect(true);
     lvShopInfo.setHideSelection(false);
     lvShopInfo.setTabIndex(tab++);
@@ -64,18 +62,25 @@ frmShopComposeEdit::frmShopComposeEdit() : EditWindow("frmShopComposeEdit", "店
     txtBranchShop.setVisible(false);
     btnCy.setVisible(false);
     cmdAdd.setCaption("新增(&A)");
-    cmdAdd.move(60, 4400, 1185, 330);
     cmdAdd.setEnabled(false);
     cmdAdd.setTabIndex(tab++);
     cmdDelete.setCaption("删除(&D)");
-    cmdDelete.move(1360, 4400, 1185, 330);
     cmdDelete.setEnabled(false);
     cmdDelete.setTabIndex(tab++);
-    btnOk.move(4600, 4400, 1185, 330);
     btnOk.setTabIndex(tab++);
-    btnCancel.move(5900, 4400, 1185, 330);
     btnCancel.setCancel(true);
     btnCancel.setTabIndex(tab);
+    // The group's fields, the branches under their caption (a block of its
+    // own, so that the caption starts at the left edge), the buttons that add
+    // and remove branches under the list, OK and Cancel at the bottom right.
+    layout.fields(2)
+        .field(LbV3)
+        .fields(1)
+        .fill(lvShopInfo)
+        .field(cmdAdd, 1095)
+        .beside(cmdDelete, 1095)
+        .buttons({&btnOk, &btnCancel})
+        .applyTo(*this);
     txtID.onKeyPress([](int& keyAscii) { FilterCodeKey(keyAscii); });
     lvShopInfo.onItemClick([this](ui::ListItem&) { cmdDelete.setEnabled(true); });
     cmdAdd.onClick([this] { addBranches(); });

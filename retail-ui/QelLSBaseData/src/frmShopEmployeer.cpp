@@ -9,7 +9,7 @@ frmShopEmployeer::frmShopEmployeer()
     moduleState().listKeyField = "FSaleId";
     moduleState().deletedField = "Status";
     cmdDisable.setCaption("禁用(&F)");
-    cmdDisable.move(7920, 5100, 1185, 330);
+    layOut(&cmdDisable);
     onLoad([this] { cmlISIC.apply(*this); });
 }
 

@@ -8,6 +8,7 @@
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
+#include "ui/FormLayout.h"
 #include "vb/Gbk.h"
 #include "vb/Strings.h"
 
@@ -17,23 +18,22 @@ using automation::Variant;
 using sqltext::SqlString;
 
 frmShopEmployeerEdit::frmShopEmployeerEdit() : EditWindow("frmShopEmployeerEdit", "柜台营业员") {
-    move(0, 0, 3900, 2500);
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 200, 4},
-        {&LbV1, &txtName, "名    称*", 620, 20},
-        {&LbV4, &txtDesc, "备    注", 1040, 100},
+    ui::FormLayout layout;
+    const std::tuple<ui::Label*, ui::TextBox*, const char*, int> rows[] = {
+        {&LbV0, &txtID, "编    码*", 4},
+        {&LbV1, &txtName, "名    称*", 20},
+        {&LbV4, &txtDesc, "备    注", 100},
     };
     int tab = 0;
-    for (auto [label, box, caption, top, maxLength] : rows) {
+    for (auto [label, box, caption, maxLength] : rows) {
         label->setCaption(caption);
-        label->move(60, top + 30, 960, 240);
-        box->move(1080, top, 2475, 300);
+        layout.field(*label, *box);
         box->setMaxLength(maxLength);
         box->setTabIndex(tab++);
         box->onChange([this] { refreshOkButton(); });
     }
-    btnOk.move(1260, 1650, 1185, 330);
-    btnCancel.move(2550, 1650, 1185, 330);
+    layout.buttons({&btnOk, &btnCancel}).applyTo(*this);
+    placeSeparator(ImgLine);
     txtID.onKeyPress([](int& keyAscii) { FilterCodeKey(keyAscii); });
     onLoad([this] { cmlISIC.apply(*this); });
 }

@@ -9,6 +9,7 @@ frmShoppeFee::frmShoppeFee() : StandardListWindow("frmShoppeFee", "专柜费用"
     moduleState().deletedField.clear();
     cmdAdd.setDefault(true);
     cmdCancel.setCancel(true);
+    layOut();
 }
 
 void frmShoppeFee::InitializeListView() {

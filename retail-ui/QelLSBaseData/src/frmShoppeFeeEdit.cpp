@@ -8,6 +8,7 @@
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
+#include "ui/FormLayout.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
 
@@ -21,31 +22,27 @@ constexpr int32_t ShoppeFees = 626;
 }
 
 frmShoppeFeeEdit::frmShoppeFeeEdit() : EditWindow("frmShoppeFeeEdit", "专柜费用编辑") {
-    move(0, 0, 4300, 3300);
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 200, 3},     {&LbV1, &txtName, "名    称*", 560, 20},
-        {&LbV2, &txtDefAmt, "默认金额", 920, 20}, {&LbV3, &txtIItem, "会计科目*", 1280, 20},
-        {&LbV4, &txtDesc, "备    注", 1640, 20},
+    ui::FormLayout layout;
+    const std::tuple<ui::Label*, ui::TextBox*, const char*, int> rows[] = {
+        {&LbV0, &txtID, "编    码*", 3},     {&LbV1, &txtName, "名    称*", 20}, {&LbV2, &txtDefAmt, "默认金额", 20},
+        {&LbV3, &txtIItem, "会计科目*", 20}, {&LbV4, &txtDesc, "备    注", 20},
     };
     int tab = 0;
-    for (auto [label, box, caption, top, maxLength] : rows) {
+    for (auto [label, box, caption, maxLength] : rows) {
         label->setCaption(caption);
-        label->move(60, top + 30, 960, 240);
-        box->move(1080, top, 2775, 300);
+        layout.field(*label, *box);
         box->setMaxLength(maxLength);
         box->setTabIndex(tab++);
         box->onChange([this] { refreshFeeOkButton(); });
         if (box == &txtIItem) {
-            box->setWidth(2475);
-            btnIItem.move(3570, top, 285, 300);
+            layout.beside(btnIItem);
             btnIItem.setTabIndex(tab++);
         }
     }
     txtDefAmt.setText("0");
-    btnOk.move(1380, 2300, 1185, 330);
     btnOk.setDefault(true);
     btnOk.setTabIndex(tab++);
-    btnCancel.move(2670, 2300, 1185, 330);
+    layout.buttons({&btnOk, &btnCancel}).applyTo(*this);
     btnCancel.setTabIndex(tab);
     txtID.onKeyPress([](int& keyAscii) {
         if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;

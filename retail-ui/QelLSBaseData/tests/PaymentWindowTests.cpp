@@ -4,7 +4,13 @@
 // currency, rate and account; neither type writes the other's rows.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "RetailUiShop.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/LayoutCheck.h"
 
 namespace {
 
@@ -123,4 +129,31 @@ TEST(PaymentWindows, AnIncomeItemWithoutCurrencyOrAccountSavesZeroAndNull) {
     EXPECT_EQ(shop.rows("select FPayFlag, Rate, FCurrencyID, FIncomAcctID, Is_Usesr from T_Pos_PaymentType "
                         "where FPayWay = 'CSH'"),
               "1|0|0|NULL|0\n");
+}
+
+TEST(PaymentWindows, AtABranchThePaymentTypeWindowIsShortenedAndItsRowsStayClearOfTheButtons) {
+    RetailUiShop shop(kPayWayRows, testsupport::ShopRole::BranchOwnCards);
+    int height = 0;
+    std::vector<std::string> faults{"the window was not shown"};
+    const int cookie = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form* form) {
+        if (change != ui::FormsChange::Shown || !form || form->name() != "frmPayMentTypeEdit") return;
+        height = form->height();
+        faults = ui::layoutFaults(*form);
+    });
+    shop.show(624, R"(
+        expect form frmPayMentType
+        pick lvInfo K_RMB
+        dblclick lvInfo
+        expect form frmPayMentTypeEdit
+        expect hidden txtItem
+        expect ImgLine.Top 2280
+        expect btnOk.Top 2475
+        expect btnCancel.Top 2475
+        click btnCancel
+        expect form frmPayMentType
+        click cmdOK
+    )");
+    ui::app().removeChangeListener(cookie);
+    EXPECT_EQ(height, 3390);
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }

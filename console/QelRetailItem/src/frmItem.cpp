@@ -9,6 +9,7 @@
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "ui/FormLayout.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
 
@@ -46,11 +47,7 @@ automation::Variant itemOf(automation::Object& dictionary, const char* key) {
 
 frmItem::frmItem() : Form("frmItem") {
     setCaption("零售资料");
-    move(0, 0, 9000, 6000);
     fraBasic.setCaption("基本信息");
-    lblNumber.setContainer(&fraBasic);
-    lblName.setContainer(&fraBasic);
-    lblModel.setContainer(&fraBasic);
     lblNumber.setCaption("商品编号：");
     lblName.setCaption("商品名称：");
     lblModel.setCaption("规格型号：");
@@ -58,6 +55,15 @@ frmItem::frmItem() : Form("frmItem") {
     cmdCancel.setCaption("取消(&C)");
     cmdDelete.setCaption("删除行(&D)");
     Spread.setTabIndex(0);
+    // The item's number, name and model in their frame, a line each (a name
+    // may be long), the grid taking the rest, the buttons at the bottom right.
+    ui::FormLayout()
+        .group(
+            fraBasic,
+            [this](ui::FormLayout& basic) { basic.field(lblNumber, 8280).field(lblName, 8280).field(lblModel, 8280); })
+        .fill(Spread, 3600)
+        .buttons({&cmdDelete, &cmdOK, &cmdCancel})
+        .applyTo(*this);
 
     onLoad([this] { formLoad(); });
     onActivate([this] {

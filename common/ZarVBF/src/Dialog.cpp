@@ -7,7 +7,8 @@
 namespace ZarVBF {
 
 Dialog::Dialog() : Form("Dialog") {
-    move(0, 0, 5715, 2235);
+    setClientArea(5715, 2235);
+    setBorderStyle(3);
     setCaption("信息提示");
     lblmessage.move(1770, 405, 3735, 1155);
     lblmessage.setWordWrap(true);
@@ -17,12 +18,17 @@ Dialog::Dialog() : Form("Dialog") {
     btnDetail.setCaption("代码>>");
     OKButton.move(4425, 1755, 1150, 330);
     OKButton.setCaption("确定(&O)");
+    // The detail pane lies under the window's lower edge until it is opened.
     RtDetail.move(150, 2250, 5430, 1110);
+    RtDetail.setVisible(false);
     RtDetail.setMultiLine(true);
     RtDetail.setLocked(true);
     Image1.move(360, 270, 960, 960);
     Image1.setVisible(false);
-    Image3.move(-15, -15, 5790, 2250);
+    // The background picture, stretched over the whole window as its height
+    // changes with the detail pane.
+    Image3.move(0, 0, 5715, 2235);
+    onResize([this] { Image3.move(0, 0, scaleWidth(), scaleHeight()); });
     Image2.move(5040, 75, 480, 480);
     Image2.setVisible(false);
 
@@ -30,8 +36,9 @@ Dialog::Dialog() : Form("Dialog") {
         setFormFont(*this);
         OKButton.setCaption(translate("确定(&O)"));
         btnDetail.setCaption(translate("查看错误代码"));
-        setHeight(ClosedHeight);
+        setClientArea(scaleWidth(), ClosedHeight - 450);  // a window 2600 twips high
         detailOpen_ = false;
+        RtDetail.setVisible(false);
     });
     btnDetail.onClick([this] { toggleDetail(); });
     OKButton.onClick([this] { unload(); });
@@ -41,6 +48,7 @@ void Dialog::toggleDetail() {
     btnDetail.setCaption(translate("查看错误代码"));
     setHeight(height() + (detailOpen_ ? -DetailPaneHeight : DetailPaneHeight));
     detailOpen_ = !detailOpen_;
+    RtDetail.setVisible(detailOpen_);
 }
 
 void Dialog::showError(const std::string& message, const std::string& detail) {

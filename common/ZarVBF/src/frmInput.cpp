@@ -7,7 +7,9 @@
 namespace ZarVBF {
 
 frmInput::frmInput() : Form("frmInput") {
-    move(0, 0, 5010, 1590);
+    // A dialog of fixed size with a single border.
+    setClientArea(5010, 1590);
+    setBorderStyle(1);
     setCaption("Title");
     lbl.move(150, 180);
     lbl.setAutoSize(true);

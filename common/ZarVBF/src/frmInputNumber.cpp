@@ -10,7 +10,9 @@
 namespace ZarVBF {
 
 frmInputNumber::frmInputNumber() : Form("frmInputNumber") {
-    move(0, 0, 4995, 1590);
+    // A dialog of fixed size with a single border.
+    setClientArea(4995, 1590);
+    setBorderStyle(1);
     setCaption("Title");
     lbl.move(120, 150);
     lbl.setAutoSize(true);

@@ -3,7 +3,10 @@
 #include <cstdint>
 
 #include "modPublic.h"
+#include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
+#include "ui/Form.h"
+#include "ui/PictureBox.h"
 #include "ui/Screen.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
@@ -17,6 +20,21 @@ void inform(const std::string& text) { ui::MsgBox(text, ui::vbInformation, kMess
 std::string day(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd"); }
 
 automation::Date dayOf(const automation::Variant& v) { return vb::DateValue(v.toDate()); }
+
+void dockButtonStrip(ui::Form& form, ui::PictureBox& strip, ui::CommandButton& run, ui::CommandButton& exit) {
+    constexpr int StripHeight = 600, ButtonWidth = 1095, ButtonHeight = 360, Gap = 120;
+    strip.setAlign(ui::vbAlignBottom);
+    strip.setHeight(StripHeight);
+    run.setContainer(&strip);
+    exit.setContainer(&strip);
+    auto place = [&form, &run, &exit] {
+        const int right = form.scaleWidth() - Gap;
+        exit.move(right - ButtonWidth, Gap, ButtonWidth, ButtonHeight);
+        run.move(right - 2 * ButtonWidth - Gap, Gap, ButtonWidth, ButtonHeight);
+    };
+    place();
+    form.onResize(place);
+}
 
 Hourglass::Hourglass() { ui::screen()->setMousePointer(ui::vbHourglass); }
 

@@ -6,6 +6,12 @@
 
 #include "automation/Variant.h"
 
+namespace ui {
+class CommandButton;
+class Form;
+class PictureBox;
+}  // namespace ui
+
 namespace QelBusinessExchange {
 
 // An information box under the module's title.
@@ -23,6 +29,10 @@ public:
     Hourglass(const Hourglass&) = delete;
     Hourglass& operator=(const Hourglass&) = delete;
 };
+
+// The strip along the window's bottom edge that holds the run and exit
+// buttons, kept at its right end whatever the window's width.
+void dockButtonStrip(ui::Form& form, ui::PictureBox& strip, ui::CommandButton& run, ui::CommandButton& exit);
 
 // The inventory system's current period, as the forms show it.
 struct CurrentPeriod {

@@ -8,6 +8,7 @@
 #include "frmList.h"
 #include "modPublic.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "ui/Screen.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
@@ -24,16 +25,8 @@ const char* const kOtherOutSection = "PosToOtherOut";
 
 frmCreateOtherOutBill::frmCreateOtherOutBill() : Form("frmCreateOtherOutBill") {
     setCaption("礼品兑换生成其他出库单");
-    move(0, 0, 6600, 4600);
     framStep.setCaption("礼品兑换过滤条件");
     Frame1.setCaption("其他出库单生成选项");
-    for (auto* c : std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd})
-        c->setContainer(&framStep);
-    for (auto* c :
-         std::initializer_list<ui::Control*>{&chkCreateByDay, &lblDept, &cmbDept, &lblCust, &txtCust, &cmdCust})
-        c->setContainer(&Frame1);
-    cmdRun.setContainer(&picControl);
-    cmdExit.setContainer(&picControl);
     lblPeriod.setCaption("当前会计期间:");
     lblDate.setCaption("业务日期: 从");
     lblTo.setCaption("到");
@@ -44,6 +37,19 @@ frmCreateOtherOutBill::frmCreateOtherOutBill() : Form("frmCreateOtherOutBill") {
     cmbDept.setStyle(2);
     cmdRun.setCaption("生成(&O)");
     cmdExit.setCaption("退出(&X)");
+    // The redemptions' period, then the options, each in its frame; the run
+    // and exit buttons in the strip along the bottom.
+    dockButtonStrip(*this, picControl, cmdRun, cmdExit);
+    ui::FormLayout()
+        .group(framStep,
+               [this](ui::FormLayout& g) {
+                   g.field(lblPeriod, txtPeriod).field(lblDate, dtpStart, 1500).beside(lblTo).beside(dtpEnd, 1500);
+               })
+        .group(Frame1,
+               [this](ui::FormLayout& g) {
+                   g.field(chkCreateByDay).field(lblDept, cmbDept).field(lblCust, txtCust).beside(cmdCust);
+               })
+        .applyTo(*this);
     cmdRun.onClick([this] { runClicked(); });
     cmdExit.onClick([this] { unload(); });
     onQueryUnload([this](bool&, int) { storeSelections(); });

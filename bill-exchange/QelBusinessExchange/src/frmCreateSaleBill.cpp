@@ -10,6 +10,7 @@
 #include "frmList.h"
 #include "modPublic.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "ui/Screen.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
@@ -28,16 +29,8 @@ const char* const kFormats = "||||||#,##0.00|#,##0.00|#,##0.00";
 
 frmCreateSaleBill::frmCreateSaleBill() : Form("frmCreateSaleBill") {
     setCaption("零售流水生成销售出库单");
-    move(0, 0, 6600, 5400);
     fraOption.setCaption("销售单生成选项");
     framStep.setCaption("POS单过滤条件");
-    for (auto* c : std::initializer_list<ui::Control*>{&lblUser, &cmbUser, &lblEmp, &cmbEmp, &lblCust, &txtCust,
-                                                       &cmdCust, &lblSaleType, &cmbSaleType, &lblDept, &cmbDept})
-        c->setContainer(&fraOption);
-    for (auto* c : std::initializer_list<ui::Control*>{&lblPeriod, &txtPeriod, &lblDate, &dtpStart, &lblTo, &dtpEnd})
-        c->setContainer(&framStep);
-    cmdRun.setContainer(&picControl);
-    cmdExit.setContainer(&picControl);
     lblUser.setCaption("制单人:");
     lblEmp.setCaption("业务员:");
     lblCust.setCaption("客户名称:");
@@ -49,6 +42,24 @@ frmCreateSaleBill::frmCreateSaleBill() : Form("frmCreateSaleBill") {
     txtPeriod.setLocked(true);
     cmdRun.setCaption("生成(&O)");
     cmdExit.setCaption("退出(&X)");
+    // The options, then the POS rows' period, each in its frame; the run and
+    // exit buttons in the strip along the bottom.
+    dockButtonStrip(*this, picControl, cmdRun, cmdExit);
+    ui::FormLayout()
+        .group(fraOption,
+               [this](ui::FormLayout& g) {
+                   g.field(lblUser, cmbUser)
+                       .field(lblEmp, cmbEmp)
+                       .field(lblCust, txtCust)
+                       .beside(cmdCust)
+                       .field(lblSaleType, cmbSaleType)
+                       .field(lblDept, cmbDept);
+               })
+        .group(framStep,
+               [this](ui::FormLayout& g) {
+                   g.field(lblPeriod, txtPeriod).field(lblDate, dtpStart, 1500).beside(lblTo).beside(dtpEnd, 1500);
+               })
+        .applyTo(*this);
     for (auto* combo : {&cmbUser, &cmbEmp, &cmbSaleType, &cmbDept}) combo->setStyle(2);
     cmdRun.onClick([this] { runClicked(); });
     cmdExit.onClick([this] { unload(); });

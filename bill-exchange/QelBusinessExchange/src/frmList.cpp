@@ -5,6 +5,7 @@
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "modPublic.h"
+#include "ui/FormGeometry.h"
 #include "ui/TextMetrics.h"
 #include "ui/Types.h"
 #include "vb/Format.h"
@@ -21,13 +22,12 @@ constexpr int kMinColWidth = 360;
 
 frmList::frmList() : Form("frmList") {
     setCaption("库存不足列表");
-    move(0, 0, 9600, 6000);
+    setClientArea(9480, 5550);
     lblTip.setCaption("以下货品库存不足，请通知采购及时入库!");
-    lblTip.move(120, 120, 9000, 300);
-    fpList.move(0, 480, 9480, 4300);
-    picControl.move(6000, 4800, 3480, 600);
-    cmdOK.setContainer(&picControl);
-    cmdExcel.setContainer(&picControl);
+    // The tip above the grid; the buttons in their panel, which the resize
+    // below keeps at the bottom right corner.
+    ui::place({{lblTip, 120, 120, 9240, 255}, {fpList, 0, 480, 9480, 4470}, {picControl, 6360, 4950, 3120, 600}});
+    ui::placeIn(picControl, {{cmdExcel, 120, 120, 1500, 360}, {cmdOK, 1740, 120, 1260, 360}});
     cmdOK.setCaption("确定(&O)");
     cmdExcel.setCaption("导出到&Excel");
     cmdOK.onClick([this] { unload(); });
@@ -101,8 +101,10 @@ void frmList::sizeColumns() {
                     longest = text;
                 }
             }
-            int width = ui::textExtent(&fpList.font(), longest).width * 15;
-            fpList.setColWidth(col, width >= kMinColWidth ? width + 120 : kMinColWidth);
+            // The text's width in twips as the windows draw it in the grid's font.
+            int width = ui::drawingTextExtent(&fpList.font(), longest).width * ui::TwipsPerPixel;
+            fpList.setColWidth(col,
+                               ui::SpreadGrid::twipsToColWidth(width >= kMinColWidth ? width + 120 : kMinColWidth));
         }
     } catch (const automation::AutomationError&) {
         // Sizing is cosmetic: the list shows with the widths reached.

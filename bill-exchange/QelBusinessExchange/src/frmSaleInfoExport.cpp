@@ -51,7 +51,11 @@ private:
 
 frmSaleInfoExport::frmSaleInfoExport() : Form("frmSaleInfoExport") {
     setCaption("零售资料导入");
-    move(0, 0, 7200, 2400);
+    // The file row, the row of buttons, and the progress area below them,
+    // which is shown (and the window made taller) only while a run works:
+    // the window opens as tall as the two rows.
+    setClientArea(7095, 1095);
+    setBorderStyle(3);
     lblCaption.setCaption("Excel文件(&F):");
     lblCaption.move(120, 180, 1200, 255);
     txtFileName.move(1320, 120, 4440, 315);
@@ -67,8 +71,8 @@ frmSaleInfoExport::frmSaleInfoExport() : Form("frmSaleInfoExport") {
     cmdExit.setCaption("退出(&X)");
     cmdExit.move(5880, 600, 1095, 375);
     // An etched separator above the progress area: a grey line, a white one below it.
-    lineH0.x1 = 0, lineH0.y1 = 1095, lineH0.x2 = 7200, lineH0.y2 = 1095, lineH0.borderColor = 0x808080;
-    lineH1.x1 = 0, lineH1.y1 = 1110, lineH1.x2 = 7200, lineH1.y2 = 1110, lineH1.borderColor = 0xFFFFFF;
+    lineH0.x1 = 0, lineH0.y1 = 1095, lineH0.x2 = 7095, lineH0.y2 = 1095, lineH0.borderColor = 0x808080;
+    lineH1.x1 = 0, lineH1.y1 = 1110, lineH1.x2 = 7095, lineH1.y2 = 1110, lineH1.borderColor = 0xFFFFFF;
     lblPrompt.setCaption("正在初始化环境...");
     lblPrompt.move(120, 1200, 6855, 255);
     prgBar.move(120, 1500, 6855, 255);

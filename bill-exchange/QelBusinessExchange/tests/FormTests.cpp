@@ -1,12 +1,16 @@
 // The two bill-generation forms as the console opens them, driven by a
 // script: the checks, the shortage list, the run and its messages, and the
-// remembered choices.
+// remembered choices; the shortage list keeping its buttons and grid in place
+// as its window is resized.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "ExchangeFixture.h"
 #include "automation/Object.h"
+#include "frmList.h"
 #include "modPublic.h"
 #include "system/SettingsStore.h"
 #include "testsupport/TemporaryDirectory.h"
@@ -248,6 +252,23 @@ TEST(ExcelLimits, FollowTheVersion) {
         EXPECT_EQ(rows, c.rows) << c.version;
         EXPECT_EQ(cols, c.cols) << c.version;
     }
+}
+
+TEST(ResultList, KeepsItsButtonsAtTheBottomRightAndTheGridBetweenTheTipAndThem) {
+    ui::Session s("");
+    auto list = std::make_shared<QelBusinessExchange::frmList>();
+    list->load();
+    const int tipBottom = list->fpList.top();
+    for (auto [width, height] : {std::pair{list->designedClientWidth(), list->designedClientHeight()}, {12000, 8000}}) {
+        list->resizeClient(width, height);
+        EXPECT_EQ(list->picControl.left() + list->picControl.width(), width);
+        EXPECT_EQ(list->picControl.top() + list->picControl.height(), height);
+        EXPECT_EQ(list->fpList.left(), 0);
+        EXPECT_EQ(list->fpList.top(), tipBottom);
+        EXPECT_EQ(list->fpList.width(), width);
+        EXPECT_EQ(list->fpList.top() + list->fpList.height(), list->picControl.top());
+    }
+    list->unload();
 }
 
 }  // namespace

@@ -73,6 +73,18 @@ void ReportFilterControl::formLoaded() {
         lookupCookie_ = parent->connectArray("cmdItem", "Click", [self](int index, std::span<automation::Variant>) {
             if (auto me = self.lock()) me->lookup(index);
         });
+    if (!buttonsBound_) {
+        buttonsBound_ = true;
+        const std::pair<const char*, void (ReportFilterControl::*)()> buttons[] = {
+            {"cmdFilterOK", &ReportFilterControl::accept},
+            {"cmdFilterCancel", &ReportFilterControl::cancel},
+            {"cmdFilterReset", &ReportFilterControl::reset}};
+        for (auto [name, action] : buttons)
+            if (ui::Control* button = parent->findControl(name))
+                button->onClick([self, action = action] {
+                    if (auto me = self.lock()) ((*me).*action)();
+                });
+    }
 }
 
 void ReportFilterControl::loadStored() {

@@ -19,7 +19,10 @@
 // After OK or Cancel the control hides the form, which ends its modal
 // showing. Members: ReportID, FilterMode, GetFilterText(0), GetFilterDictionary.
 // Script: "click VyxRptFilter OK|Cancel|Reset", "lookup VyxRptFilter <box>";
-// a click of the form's cmdItem(i) looks up txtItem(i).
+// a click of the form's cmdItem(i) looks up txtItem(i), and the form's
+// buttons cmdFilterOK, cmdFilterCancel and cmdFilterReset, where it has
+// them, are the dialog's OK, Cancel and Reset. The control is a container:
+// the form places its frames of filter fields on it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +52,7 @@ public:
     void lookup(int boxIndex);
 
     void formLoaded() override;
+    bool isContainer() const override { return true; }
 
 private:
     void loadStored();
@@ -62,6 +66,7 @@ private:
     bool loadedStored_ = false;
     int activateCookie_ = 0;
     int lookupCookie_ = 0;
+    bool buttonsBound_ = false;
 };
 
 void registerReportFilterControl();

@@ -5,6 +5,9 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "ui/CommandButton.h"
+#include "ui/FormLayout.h"
+#include "ui/Label.h"
+#include "ui/Line.h"
 #include "vb/DateTime.h"
 #include "vb/Strings.h"
 
@@ -14,6 +17,59 @@ FilterControlForm::FilterControlForm(std::string name, const char* controlName) 
     setCaption(GetLangText("过滤"));
     VyxRptFilter = std::dynamic_pointer_cast<ui::Control>(automation::CreateObject("Qel_GRFC.ReportFilter"));
     adopt(VyxRptFilter, controlName);
+    cmdFilterOK.setCaption(GetLangText("确定(&O)"));
+    cmdFilterCancel.setCaption(GetLangText("取消(&C)"));
+    cmdFilterReset.setCaption(GetLangText("重置(&R)"));
+    // The form's own fields come first in the tab order, the dialog's
+    // buttons last.
+    onLoad([this] {
+        for (ui::CommandButton* b : {&cmdFilterOK, &cmdFilterCancel, &cmdFilterReset})
+            b->setTabIndex(static_cast<int>(controls().size()) - 1);
+    });
+}
+
+void FilterControlForm::addFilterRows(ui::FormLayout& frame, std::initializer_list<FilterRow> rows) {
+    constexpr int Box = 1500, Button = 420, Dash = 240, Gap = 60;
+    for (const FilterRow& row : rows) {
+        // A wide box is typed, never looked up: it has no button.
+        ui::Control* fromButton = row.wide ? nullptr : findControl("cmdItem", row.from);
+        const int single = row.wide ? 2 * Box + Button + Dash + 3 * Gap : Box;
+        frame.field(lbl(row.caption), txtItem(row.from), row.to < 0 ? single : Box);
+        if (fromButton) frame.beside(*fromButton, Button);
+        if (row.to >= 0) {
+            for (ui::Control* c : row.between) {
+                auto* dash = dynamic_cast<ui::Line*>(c);
+                if (dash) dashes_.push_back(dash);
+                frame.beside(*c, dash ? Dash : 0);
+            }
+            frame.beside(txtItem(row.to), Box);
+            if (ui::Control* toButton = findControl("cmdItem", row.to)) frame.beside(*toButton, Button);
+        }
+        if (row.after) frame.beside(*row.after, dynamic_cast<ui::CommandButton*>(row.after) ? Button : 0);
+    }
+}
+
+void FilterControlForm::layOutFilter(const std::function<void(ui::FormLayout&)>& inside, int minWidth, int minHeight) {
+    ui::FormLayout()
+        .group(*VyxRptFilter, inside)
+        .buttons({&cmdFilterOK, &cmdFilterCancel, &cmdFilterReset})
+        .applyTo(*this, minWidth, minHeight);
+    setBorderStyle(3);
+    // The control fills the window above the buttons, its frames across it;
+    // a dash stands across the middle of its place.
+    auto draw = [this] {
+        constexpr int Margin = ui::FormLayout::Margin;
+        VyxRptFilter->move(Margin, Margin, scaleWidth() - 2 * Margin, cmdFilterOK.top() - ui::FormLayout::Gap - Margin);
+        for (const auto& c : controls())
+            if (c->container() == VyxRptFilter.get() && c->isContainer())
+                c->setWidth(VyxRptFilter->width() - 2 * Margin);
+        for (ui::Line* dash : dashes_) {
+            dash->x1 = dash->left() + 30, dash->x2 = dash->left() + dash->width() - 30;
+            dash->y1 = dash->y2 = dash->top() + dash->height() / 2;
+        }
+    };
+    draw();
+    onResize(draw);
 }
 
 void FilterControlForm::addBoxes(std::initializer_list<int> boxes, bool buttons) {
@@ -30,6 +86,10 @@ void FilterControlForm::skipFailure(const std::function<void()>& step) {
         automation::TrapError();
     }
 }
+
+ui::Label& FilterControlForm::lbl(int index) const { return static_cast<ui::Label&>(control("lbl", index)); }
+
+ui::Line& FilterControlForm::Line2(int index) const { return static_cast<ui::Line&>(control("Line2", index)); }
 
 ui::TextBox& FilterControlForm::txtItem(int index) const {
     return static_cast<ui::TextBox&>(control("txtItem", index));

@@ -5,6 +5,7 @@
 #include "RetailFilterForm.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
 
 namespace QelRetailRpt {
@@ -45,6 +46,15 @@ public:
         DtpBDate.setValue(automation::Variant(automation::Date{39668.0}));  // 2008-08-08
         DtpEDate.setValue(automation::Variant(automation::Date{39684.0}));  // 2008-08-24
 
+        // The label of item classes lies outside the visible area.
+        Label6.setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 2400).beside(DtpEDate, 2400); });
+            f.group(fraItem, [this](ui::FormLayout& g) {
+                addFilterRows(g, {{0, 4, 5, {&Line2(0)}}, {1, 0, 1, {&Line2(1)}}, {2, 2, 3, {&Line2(2)}}});
+            });
+            f.group(Frame1, [this](ui::FormLayout& g) { g.field(Label1, cboGroup); });
+        });
         onLoad([this] { formLoad(); });
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
         onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });

@@ -3,6 +3,7 @@
 #include "RetailFilterForm.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -45,6 +46,18 @@ public:
         Label4.setCaption(GetLangText("（包含）"));
         Label6.setCaption(GetLangText("物料类别代码:"));
 
+        // The label of item classes lies outside the visible area; the branch
+        // row, never shown, takes its dash along.
+        Label6.setVisible(false);
+        Line2(2).setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 2400).beside(DtpEDate, 2400); });
+            f.group(fraItem, [this](ui::FormLayout& g) {
+                addFilterRows(
+                    g,
+                    {{1, 0, -1, {}, true, &Label4}, {2, 1, 2, {&Line2(0)}}, {3, 10, 11, {&Line2(1)}}, {4, 3}, {5, 5}});
+            });
+        });
         onLoad([this] { formLoad(); });
         onControl("ResetControls", [this](auto) {
             DtpEDate.setValue(todayAt(23, 59, 0));

@@ -3,6 +3,7 @@
 #include "RetailFilterForm.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -38,6 +39,17 @@ public:
         fraPeriod.setCaption(GetLangText("日期范围"));
         Label6.setCaption(GetLangText("物料类别代码:"));
 
+        // The label of item classes lies outside the visible area; the dashes
+        // of the rows never shown go with them.
+        Label6.setVisible(false);
+        Line2(1).setVisible(false);
+        Line2(2).setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 2400).beside(DtpEDate, 2400); });
+            f.group(fraItem, [this](ui::FormLayout& g) {
+                addFilterRows(g, {{1, 0, 1, {&Line2(0)}}, {2, 2}, {3, 3}, {5, 5, -1, {}, true}});
+            });
+        });
         onLoad([this] { formLoad(); });
         onControl("ResetControls", [this](auto) { skipFailure([&] { DtpEDate.setValue(todayAt(23, 59, 0)); }); });
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });

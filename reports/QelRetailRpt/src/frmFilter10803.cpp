@@ -6,6 +6,7 @@
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/IntText3D.h"
 #include "ui/SkinControl.h"
 
@@ -46,6 +47,22 @@ public:
         itClassLevel.setMax(kSummaryDefaultClassLevels);
         itClassLevel.setEnabled(false);
 
+        // A dash that stands between no boxes is not shown.
+        Line2(2).setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 2400).beside(DtpEDate, 2400); });
+            f.group(fraItem, [this](ui::FormLayout& g) {
+                addFilterRows(g, {{0, 0, 1, {&Line2(0)}},
+                                  {2, 2, 3, {&Line2(1)}},
+                                  {3, 4, -1, {}, false, &Label4},
+                                  {4, 5},
+                                  {5, 6},
+                                  {1, 8, 9, {&Line2(3)}}});
+            });
+            f.group(Frame1, [this](ui::FormLayout& g) {
+                g.field(cboGroup).field(lblClassLevel, itClassLevel, 900).field(chkShowSumOnly);
+            });
+        });
         onLoad([this] { formLoad(); });
         cboGroup.onClick([this] { groupingChanged(); });
         onControl("ResetControls", [this](auto) { cboGroup.setListIndex(0); });

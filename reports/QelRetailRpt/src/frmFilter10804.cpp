@@ -3,6 +3,7 @@
 #include "RetailFilterForm.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
 #include "vb/DateTime.h"
 
@@ -36,6 +37,16 @@ public:
         Frame1.setCaption(GetLangText("汇总依据"));
         chkShowByDay.setCaption(GetLangText("按天显示"));
 
+        // The label of item classes lies outside the visible area; the dashes
+        // of no row shown go with it.
+        Label6.setVisible(false);
+        Line2(1).setVisible(false);
+        Line2(2).setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 2400).beside(DtpEDate, 2400); });
+            f.group(fraItem, [this](ui::FormLayout& g) { addFilterRows(g, {{0, 0, 1, {&Line2(0)}}}); });
+            f.group(Frame1, [this](ui::FormLayout& g) { g.field(cboGroup).field(chkShowByDay); });
+        });
         onLoad([this] { formLoad(); });
         onControl("ResetControls", [this](auto) { cboGroup.setListIndex(0); });
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });

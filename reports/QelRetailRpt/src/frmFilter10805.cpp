@@ -3,6 +3,7 @@
 #include "RetailFilterForm.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
 #include "vb/Format.h"
 
@@ -43,6 +44,19 @@ public:
         Frame1.setCaption(GetLangText("汇总依据"));
         chkDisSumOnly.setCaption(GetLangText("仅显示汇总行"));
 
+        // The assemblers' row is never shown, nor its dash.
+        Line2(4).setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(frmDate, [this](ui::FormLayout& g) { g.field(DtpBDate, 2400).beside(DtpEDate, 2400); });
+            f.group(frmCondition, [this](ui::FormLayout& g) {
+                addFilterRows(g, {{2, 4, 5, {&Line2(3)}},
+                                  {0, 0, 1, {&Line2(0)}},
+                                  {1, 7, 8, {&Line2(1)}},
+                                  {3, 2, 3, {&Line2(2)}},
+                                  {4, 6, -1, {}, true}});
+            });
+            f.group(Frame1, [this](ui::FormLayout& g) { g.field(cboGroup).field(chkDisSumOnly); });
+        });
         onLoad([this] { formLoad(); });
         onControl("ResetControls", [this](auto) {
             DtpBDate.setValue(todayAt(0, 0, 0));

@@ -4,6 +4,7 @@
 #include "RptModule.h"
 #include "automation/ErrorTrap.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
 
 namespace QelRetailRpt {
@@ -32,6 +33,24 @@ public:
         for (int i : {0, 3}) add<ui::Label>("lbl2", i).setCaption(GetLangText("至"));
         for (int i = 0; i <= 2; ++i) add<ui::Line>("Line2", i);
 
+        // The label of item classes lies outside the visible area; a dash that
+        // stands between no boxes is not shown.
+        Label6.setVisible(false);
+        Line2(1).setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(fraPeriod, [this](ui::FormLayout& g) {
+                g.field(Label2, DtpBDate, 2400).beside(Label3).beside(DtpEDate, 2400);
+            });
+            f.group(fraItem, [this](ui::FormLayout& g) {
+                addFilterRows(g, {{0, 0, 1, {&Line2(2), &control("lbl2", 0)}},
+                                  {6, 2, -1, {}, true, &Label4},
+                                  {3, 3, 4, {&Line2(0), &control("lbl2", 3)}},
+                                  {4, 5},
+                                  {5, 6}});
+            });
+            f.group(Frame1,
+                    [this](ui::FormLayout& g) { g.field(chkbyGroup).field(Label1, cboGroup).field(chkShowSumOnly); });
+        });
         onLoad([this] { formLoad(); });
         onActivate([this] { updateGroupControls(); });
         chkbyGroup.onClick([this] { updateGroupControls(); });

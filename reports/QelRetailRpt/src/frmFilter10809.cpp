@@ -4,6 +4,7 @@
 #include "RptModule.h"
 #include "automation/ErrorTrap.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
 
 namespace QelRetailRpt {
@@ -36,6 +37,21 @@ public:
 
         // Errors of the load reach the dispatcher; those of the other
         // events go back to the control.
+        // The label of item classes lies outside the visible area.
+        Label6.setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(fraPeriod, [this](ui::FormLayout& g) {
+                g.field(Label2, DtpBDate, 2400).beside(Label3).beside(DtpEDate, 2400);
+            });
+            f.group(fraItem, [this](ui::FormLayout& g) {
+                addFilterRows(g, {{0, 0, 1, {&Line2(2), &control("lbl2", 0)}},
+                                  {1, 2, 3, {&Line2(0), &control("lbl2", 1)}},
+                                  {2, 4, 5, {&Line2(1), &control("lbl2", 3)}},
+                                  {3, 6},
+                                  {4, 7}});
+            });
+            f.group(Frame1, [this](ui::FormLayout& g) { g.field(Label1, cboGroup).field(chkShowSumOnly); });
+        });
         onLoad([this] { formLoad(); });
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
         onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });

@@ -4,6 +4,7 @@
 #include "RetailFilterForm.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
+#include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -26,6 +27,15 @@ public:
         fraPeriod.setCaption(GetLangText("日期范围"));
         Label6.setCaption(GetLangText("物料类别代码:"));
 
+        // The label of item classes lies outside the visible area; the lines
+        // that stand between no boxes are not shown.
+        Label6.setVisible(false);
+        for (int i : {0, 1}) Line2(i).setVisible(false);
+        control("Line1", 0).setVisible(false);
+        layOutFilter([this](ui::FormLayout& f) {
+            f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 2400).beside(DtpEDate, 2400); });
+            f.group(fraItem, [this](ui::FormLayout& g) { addFilterRows(g, {{0, 8, 9, {&Line2(2)}}}); });
+        });
         onLoad([this] { formLoad(); });
         onControl("ResetControls",
                   [this](auto) { skipFailure([&] { DtpEDate.setValue(automation::Variant(vb::Today())); }); });

@@ -1,21 +1,15 @@
 #include "frmProgBar.h"
 
 #include "ui/Application.h"
+#include "ui/FormLayout.h"
 
 namespace QelRetailRpt {
 
 frmProgBar::frmProgBar() : Form("frmProgBar") {
     setCaption("");
-    setWidth(5200);
-    setHeight(1300);
-    lblMsg.setLeft(240);
-    lblMsg.setTop(180);
-    lblMsg.setWidth(4700);
-    lblMsg.setHeight(300);
-    ProgressBar1.setLeft(240);
-    ProgressBar1.setTop(560);
-    ProgressBar1.setWidth(4700);
-    ProgressBar1.setHeight(300);
+    // The message line above the bar, in a fixed window a little wider than both.
+    ui::FormLayout().field(lblMsg, 4700).field(ProgressBar1, 4700).applyTo(*this);
+    setBorderStyle(3);
     ProgressBar1.setMin(0);
     ProgressBar1.setMax(100);
     onActivate([this] {

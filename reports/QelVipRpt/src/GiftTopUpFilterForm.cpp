@@ -8,6 +8,7 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelRetailRpt/ReportClasses.h"
 #include "VipFilterForm.h"
+#include "ui/FormLayout.h"
 #include "vb/DateTime.h"
 
 namespace QelVipRpt {
@@ -49,6 +50,25 @@ public:
         add<ui::Label>("lbl", 0).setCaption(GetLangText("分    店"));
         add<ui::Line>("Line2", 0);
         for (ui::Control* c : branchRow()) c->setVisible(false);
+        // The rows shown, each caption beside its range and a dash between
+        // the two boxes; the grouping under the frames.
+        const char* captions[] = {"会员卡号", "卡 类 别", "商品编码"};
+        for (int i = 1; i <= (kind.itemRange ? 3 : 2); ++i) {
+            add<ui::Label>("lbl", i).setCaption(GetLangText(captions[i - 1]));
+            add<ui::Line>("Line2", i);
+        }
+        layOutFilter(
+            [this, &kind](ui::FormLayout& f) {
+                f.group(fraPeriod, [this](ui::FormLayout& g) {
+                    g.field(control("Label2"), DtpBDate, 2400).beside(DtpEDate, 2400);
+                });
+                f.group(fraItem, [this, &kind](ui::FormLayout& g) {
+                    addFilterRows(g, {{1, 2, 3, {&Line2(1)}}, {2, 11, 4, {&Line2(2)}}});
+                    if (kind.itemRange) addFilterRows(g, {{3, 5, 6, {&Line2(3)}}});
+                });
+                f.field(control("Label1"), cboGroup).field(chkShowSumOnly);
+            },
+            9750, 5970);
 
         onLoad([this] { formLoad(); });
         // The period ends at the day's last second: a top-up at 23:59:30 is in it.

@@ -16,10 +16,6 @@ void VipFilterForm::attachVipControl() {
     VyxRptFilter->let("FilterMode", int32_t{0});
 }
 
-ui::Label& VipFilterForm::lbl(int index) const { return static_cast<ui::Label&>(control("lbl", index)); }
-
-ui::Line& VipFilterForm::Line2(int index) const { return static_cast<ui::Line&>(control("Line2", index)); }
-
 void VipFilterForm::moveUp(std::initializer_list<ui::Control*> controls, int twips) {
     for (ui::Control* c : controls) {
         if (auto* line = dynamic_cast<ui::Line*>(c)) {

@@ -28,8 +28,6 @@ public:
 protected:
     // The control learns the report id and shows the form's own filter page.
     void attachVipControl();
-    ui::Label& lbl(int index) const;
-    ui::Line& Line2(int index) const;
     // Moves the controls (both ends of a line) up by `twips`.
     static void moveUp(std::initializer_list<ui::Control*> controls, int twips);
     // The branch list: only head-office branches; without card sharing no

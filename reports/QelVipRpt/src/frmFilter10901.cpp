@@ -7,6 +7,7 @@
 #include "QelRetailRpt/ReportClasses.h"
 #include "VipFilterForm.h"
 #include "automation/ErrorTrap.h"
+#include "ui/FormLayout.h"
 #include "ui/IntText3D.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -70,18 +71,19 @@ private:
         fraPeriod.setCaption(GetLangText("查询期间"));
         chkShowSumOnly.setCaption(GetLangText("仅显示汇总行"));
         chkShowVipDo.setCaption(GetLangText("无发生额不显示"));
-        const int rows[][2] = {{0, 240}, {2, 690}, {1, 1140}, {3, 1590}};
-        for (auto [label, top] : rows) lbl(label).setTop(top);
-        const int boxes[][2] = {{0, 240}, {1, 240}, {5, 690}, {6, 690}, {2, 1140}, {3, 1140}, {4, 1590}};
-        for (auto [box, top] : boxes) txtItem(box).setTop(top);
-        const int buttons[][2] = {{0, 240}, {1, 240}, {5, 690}, {4, 690}, {2, 1140}, {3, 1140}};
-        for (auto [button, top] : buttons) control("cmdItem", button).setTop(top);
-        const int lines[][2] = {{1, 420}, {0, 870}, {2, 1320}};
-        for (auto [line, y] : lines) {
-            Line2(line).setY1(y);
-            Line2(line).setY2(y);
-        }
         for (ui::Control* c : branchRow()) c->setVisible(false);
+        // The card-type row's to-box has the lookup button cmdItem(4).
+        layOutFilter(
+            [this](ui::FormLayout& f) {
+                f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 900).beside(DtpEDate, 600); });
+                f.group(fraItem, [this](ui::FormLayout& g) {
+                    addFilterRows(g, {{2, 5, 6, {&Line2(0)}, false, &control("cmdItem", 4)},
+                                      {1, 2, 3, {&Line2(2)}},
+                                      {3, 4, -1, {}, true}});
+                });
+                f.group(fraGroup, [this](ui::FormLayout& g) { g.field(chkShowSumOnly).field(chkShowVipDo); });
+            },
+            10125, 6600);
     }
 
     std::vector<ui::Control*> branchRow() {

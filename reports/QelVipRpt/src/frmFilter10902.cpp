@@ -7,6 +7,7 @@
 #include "QelRetailRpt/ReportClasses.h"
 #include "VipFilterForm.h"
 #include "automation/ErrorTrap.h"
+#include "ui/FormLayout.h"
 #include "vb/DateTime.h"
 
 namespace QelVipRpt {
@@ -56,14 +57,17 @@ private:
         showPickerAs(DtpEDate, "yyyy-MM-dd");
         DtpBDate.setValue(automation::Variant(vb::DateSerial(2008, 8, 8)));
         DtpEDate.setValue(automation::Variant(vb::DateSerial(2008, 8, 24)));
-        const int rows[][2] = {{3, 240}, {4, 690}, {6, 1140}};
-        for (auto [label, top] : rows) lbl(label).setTop(top);
-        const int boxes[][2] = {{2, 240}, {3, 240}, {4, 690}, {0, 1140}, {1, 1140}};
-        for (auto [box, top] : boxes) txtItem(box).setTop(top);
-        const int buttons[][2] = {{2, 240}, {3, 240}, {0, 1140}, {1, 1140}};
-        for (auto [button, top] : buttons) control("cmdItem", button).setTop(top);
-        Line2(2).setY1(420), Line2(2).setY2(420), Line2(1).setY1(1320), Line2(1).setY2(1320);
         for (ui::Control* c : branchRow()) c->setVisible(false);
+        layOutFilter(
+            [this](ui::FormLayout& f) {
+                f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 1500).beside(DtpEDate, 1500); });
+                f.group(fraItem, [this](ui::FormLayout& g) {
+                    addFilterRows(g, {{3, 2, 3, {&Line2(2)}}, {4, 4, -1, {}, true}});
+                });
+                f.group(Frame1,
+                        [this](ui::FormLayout& g) { g.field(control("Label1"), cboGroup).field(chkShowSumOnly); });
+            },
+            9705, 5640);
     }
 
     std::vector<ui::Control*> branchRow() {

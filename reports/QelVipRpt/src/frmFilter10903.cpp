@@ -7,6 +7,7 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelRetailRpt/ReportClasses.h"
 #include "VipFilterForm.h"
+#include "ui/FormLayout.h"
 #include "vb/DateTime.h"
 
 namespace QelVipRpt {
@@ -39,6 +40,20 @@ public:
                                                       &txtItem(9), &control("cmdItem", 9)};
         for (ui::Control* c : hiddenRows) c->setVisible(false);
         for (ui::Control* c : branchRow()) c->setVisible(false);
+        layOutFilter(
+            [this](ui::FormLayout& f) {
+                f.group(fraPeriod, [this](ui::FormLayout& g) {
+                    g.field(control("Label2"), DtpBDate, 2400).beside(DtpEDate, 2400);
+                });
+                f.group(fraItem, [this](ui::FormLayout& g) {
+                    addFilterRows(g, {{0, 2, 3, {&control("lbl2", 0), &Line2(0)}},
+                                      {1, 5, 6},
+                                      {2, 7},
+                                      {3, 8},
+                                      {4, 10, -1, {}, true, &control("Label4")}});
+                });
+            },
+            9750, 5970);
 
         onLoad([this] { formLoad(); });
         onControl("ResetControls", [this](auto) {

@@ -2,6 +2,7 @@
 #include "MRpt.h"
 #include "QelRetailRpt/ReportClasses.h"
 #include "VipFilterForm.h"
+#include "ui/FormLayout.h"
 
 namespace QelVipRpt {
 
@@ -18,6 +19,13 @@ public:
         add<ui::Label>("lbl", 0).setCaption(GetLangText("商品编码"));
         add<ui::Label>("lbl", 1).setCaption(GetLangText("条形码"));
         add<ui::Line>("Line2", 0);
+        layOutFilter(
+            [this](ui::FormLayout& f) {
+                f.group(fraItem, [this](ui::FormLayout& g) {
+                    addFilterRows(g, {{0, 0, 1, {&Line2(0)}}, {1, 2, -1, {}, true}});
+                });
+            },
+            9255, 4470);
 
         onLoad([this] { attachVipControl(); });
         onControl("LoadControls", [this](auto a) {

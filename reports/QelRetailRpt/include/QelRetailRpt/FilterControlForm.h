@@ -17,18 +17,35 @@
 //
 // The helpers raise what the control or the form raises (error 340 for a
 // box the form does not have); an event handler decides whether to go on.
+//
+// Layout: the report-filter control fills the window and holds the form's
+// frames; the dialog's buttons (cmdFilterOK, cmdFilterCancel and
+// cmdFilterReset, which the control takes by name) stand at the bottom right:
+//
+//   layOutFilter([&](ui::FormLayout& f) {
+//       f.group(fraPeriod, [&](ui::FormLayout& g) { g.field(DtpBDate, 2400).beside(DtpEDate, 2400); });
+//       f.group(fraItem, [&](ui::FormLayout& g) { addFilterRows(g, {{1, 1, 2, 0}, {3, 3}}); });
+//   });
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "QelRetailRpt/RptFilterForm.h"
 #include "automation/Variant.h"
 #include "lumo/Dictionary.h"
+#include "ui/CommandButton.h"
 #include "ui/DateTimePicker.h"
 #include "ui/TextBox.h"
+
+namespace ui {
+class FormLayout;
+class Label;
+class Line;
+}  // namespace ui
 
 namespace QelRetailRpt {
 
@@ -46,8 +63,31 @@ public:
     explicit FilterControlForm(std::string name, const char* controlName = "VyxRptFilter");
 
     std::shared_ptr<ui::Control> VyxRptFilter;  // whatever its name on the form
+    ui::CommandButton& cmdFilterOK = add<ui::CommandButton>("cmdFilterOK");
+    ui::CommandButton& cmdFilterCancel = add<ui::CommandButton>("cmdFilterCancel");
+    ui::CommandButton& cmdFilterReset = add<ui::CommandButton>("cmdFilterReset");
 
 protected:
+    // One row of a frame of filter fields: the caption lbl(caption), the box
+    // txtItem(from) with its lookup button cmdItem(from) where it has one,
+    // and for a range what stands between the boxes (the dash Line2(k), the
+    // label "至") and txtItem(to) with its button; a single box `wide` (typed,
+    // without a button) reaches as far as a range's to-box; `after` stands
+    // after the row's last box. Rows the form never shows stay out.
+    struct FilterRow {
+        int caption;
+        int from;
+        int to = -1;
+        std::vector<ui::Control*> between = {};
+        bool wide = false;
+        ui::Control* after = nullptr;
+    };
+    void addFilterRows(ui::FormLayout& frame, std::initializer_list<FilterRow> rows);
+    // Lays the form out (see above): a dialog of fixed size, at least
+    // minWidth x minHeight twips.
+    void layOutFilter(const std::function<void(ui::FormLayout&)>& inside, int minWidth = 0, int minHeight = 0);
+    ui::Label& lbl(int index) const;
+    ui::Line& Line2(int index) const;
     // Boxes txtItem(i) with, where `buttons`, a lookup button cmdItem(i)
     // carrying the index of its box (so that each button looks up its own box).
     void addBoxes(std::initializer_list<int> boxes, bool buttons = true);
@@ -78,6 +118,10 @@ protected:
     void hideBranchRowAtABranch(std::initializer_list<ui::Control*> row);
     // The control's report id, and its filter mode when asked to show.
     void attachControl();
+
+private:
+    // The dashes of the ranges, drawn across the places the layout gives them.
+    std::vector<ui::Line*> dashes_;
 };
 
 }  // namespace QelRetailRpt

@@ -3,6 +3,7 @@
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
+#include "ui/FormLayout.h"
 
 namespace retailhost {
 
@@ -18,7 +19,6 @@ std::shared_ptr<ado::Recordset> recordsetOf(const Variant& v) {
 
 AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
     setCaption("账套管理");
-    move(0, 0, 9600, 7200);
     lblCompany.setCaption("公司（代码、名称、密码）");
     cmdAddCompany.setCaption("新增公司");
     cmdDeleteCompany.setCaption("删除公司");
@@ -46,6 +46,45 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
     lvDict.addColumn("值", 2400);
     cmdClose.setCaption("关闭");
     cmdClose.setCancel(true);
+    // A section each for companies, account sets, server profile values and
+    // the user dictionary: its heading, its boxes and buttons on a row, its
+    // list; the outcome under them and Close at the bottom right.
+    ui::FormLayout()
+        .field(lblCompany, 9000)
+        .field(txtCompanyNumber, 1200)
+        .beside(txtCompanyName, 2400)
+        .beside(txtCompanyPassword, 1500)
+        .beside(cmdAddCompany)
+        .beside(cmdDeleteCompany)
+        .fill(lvCompanies, 1200)
+        .field(lblAccount, 9000)
+        .field(txtAcctNumber, 1200)
+        .beside(txtAcctName, 2400)
+        .beside(txtAcctDB, 1500)
+        .beside(cmdAddAccount)
+        .beside(cmdAccountInUse)
+        .field(txtListCompany, 1200)
+        .beside(txtListPassword, 1500)
+        .beside(chkTopLevel)
+        .beside(cmdListAccounts)
+        .fill(lvAccounts, 1200)
+        .field(lblProfile, 9000)
+        .field(txtProfileCategory, 1200)
+        .beside(txtProfileKey, 2400)
+        .beside(txtProfileValue, 2400)
+        .beside(cmdGetProfile)
+        .beside(cmdSetProfile)
+        .field(lblDict, 9000)
+        .field(txtDictCategory, 1200)
+        .beside(txtDictKey, 1200)
+        .beside(txtDictValue, 2400)
+        .beside(cmdGetDictEntry)
+        .beside(cmdSetDictEntry)
+        .beside(cmdRemoveDictEntry)
+        .fill(lvDict, 1200)
+        .field(lblMessage, 9000)
+        .buttons({&cmdClose})
+        .applyTo(*this);
 
     onLoad([this] {
         attempt([this] {

@@ -9,6 +9,7 @@
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 
 namespace retailhost {
 
@@ -48,7 +49,6 @@ std::shared_ptr<lumo::Dictionary> entryRow(int32_t interId, const std::string& e
 
 HookForm::HookForm() : Form("frmHook") {
     setCaption("发票钩稽");
-    move(0, 0, 9600, 7200);
     txtHookType.setText("0");
     cmdOpen.setCaption("打开发票");
     lvInvoice.addColumn("分录", 600);
@@ -72,6 +72,33 @@ HookForm::HookForm() : Form("frmHook") {
     cmdRemoveExpenses.setCaption("反补充钩稽");
     cmdClose.setCaption("关闭");
     cmdClose.setCancel(true);
+    const std::pair<ui::Label*, const char*> captions[] = {
+        {&lblHookType, "钩稽类型"},    {&lblInvoice, "发票号码"},  {&lblInvoiceEntries, "发票分录"},
+        {&lblBillEntries, "单据分录"}, {&lblExpenses, "费用发票"}, {&lblGroup, "钩稽组"}};
+    for (auto [label, caption] : captions) label->setCaption(caption);
+    // The invoice to open, its entries and the candidate bills, what to hook
+    // and the hooking buttons, a group and its rows, the outcome, Close.
+    ui::FormLayout()
+        .field(lblHookType, txtHookType, 600)
+        .beside(lblInvoice)
+        .beside(txtInvoice, 2400)
+        .beside(cmdOpen)
+        .fill(lvInvoice, 1200)
+        .fill(lvCandidates, 1200)
+        .field(lblInvoiceEntries, txtInvoiceEntries, 6000)
+        .field(lblBillEntries, txtBillEntries, 6000)
+        .field(lblExpenses, txtExpenses, 6000)
+        .field(cmdCheck, 1200)
+        .beside(cmdHook, 1200)
+        .beside(cmdUnhook, 1200)
+        .beside(cmdAddExpenses, 1200)
+        .beside(cmdRemoveExpenses, 1200)
+        .field(lblGroup, txtGroup, 1200)
+        .beside(cmdShowGroup)
+        .fill(lvGroup, 1200)
+        .field(lblMessage, 9000)
+        .buttons({&cmdClose})
+        .applyTo(*this);
 
     cmdOpen.onClick([this] {
         attempt([this] {

@@ -29,16 +29,22 @@ class HookForm : public ui::Form {
 public:
     HookForm();
 
+    ui::Label& lblHookType = add<ui::Label>("lblHookType");
     ui::TextBox& txtHookType = add<ui::TextBox>("txtHookType");
+    ui::Label& lblInvoice = add<ui::Label>("lblInvoice");
     ui::TextBox& txtInvoice = add<ui::TextBox>("txtInvoice");
     ui::CommandButton& cmdOpen = add<ui::CommandButton>("cmdOpen");
     ui::ListView& lvInvoice = add<ui::ListView>("lvInvoice");
     ui::ListView& lvCandidates = add<ui::ListView>("lvCandidates");
+    ui::Label& lblInvoiceEntries = add<ui::Label>("lblInvoiceEntries");
     ui::TextBox& txtInvoiceEntries = add<ui::TextBox>("txtInvoiceEntries");
+    ui::Label& lblBillEntries = add<ui::Label>("lblBillEntries");
     ui::TextBox& txtBillEntries = add<ui::TextBox>("txtBillEntries");
+    ui::Label& lblExpenses = add<ui::Label>("lblExpenses");
     ui::TextBox& txtExpenses = add<ui::TextBox>("txtExpenses");
     ui::CommandButton& cmdCheck = add<ui::CommandButton>("cmdCheck");
     ui::CommandButton& cmdHook = add<ui::CommandButton>("cmdHook");
+    ui::Label& lblGroup = add<ui::Label>("lblGroup");
     ui::TextBox& txtGroup = add<ui::TextBox>("txtGroup");
     ui::CommandButton& cmdShowGroup = add<ui::CommandButton>("cmdShowGroup");
     ui::ListView& lvGroup = add<ui::ListView>("lvGroup");

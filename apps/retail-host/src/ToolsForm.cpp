@@ -9,6 +9,7 @@
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
 #include "host/AccountSet.h"
+#include "ui/FormLayout.h"
 
 namespace retailhost {
 
@@ -16,7 +17,6 @@ using automation::Variant;
 
 ToolsForm::ToolsForm() : Form("frmTools") {
     setCaption("工具");
-    move(0, 0, 9000, 6000);
     txtBranch.setText("0");
     txtBillType.setText("0");
     txtTable.setText("ICStockBill");
@@ -33,6 +33,39 @@ ToolsForm::ToolsForm() : Form("frmTools") {
     cmdButtons.setCaption("工具栏");
     cmdClose.setCaption("关闭");
     cmdClose.setCancel(true);
+    const std::pair<ui::Label*, const char*> captions[] = {
+        {&lblIniFile, "INI文件"}, {&lblSection, "节"},        {&lblKey, "键"},     {&lblValue, "值"},
+        {&lblSwitch, "开关"},     {&lblBillType, "单据类型"}, {&lblTable, "表名"}, {&lblDate, "日期"},
+        {&lblBranch, "分支机构"}, {&lblStock, "仓库"},        {&lblItem, "物料"},  {&lblUnit, "单位"}};
+    for (auto [label, caption] : captions) label->setCaption(caption);
+    // One row per question, its button after the box; the outcome under them.
+    ui::FormLayout()
+        .field(lblIniFile, txtIniFile, 6000)
+        .field(lblSection, txtSection)
+        .field(lblKey, txtKey)
+        .field(lblValue, txtValue)
+        .beside(cmdIniWrite)
+        .beside(cmdIniRead)
+        .beside(cmdSettingWrite)
+        .beside(cmdSettingRead)
+        .field(lblSwitch, txtSwitch)
+        .beside(cmdSwitch)
+        .field(lblBillType, txtBillType)
+        .beside(cmdBillNo)
+        .field(lblTable, txtTable)
+        .beside(cmdTableNo)
+        .field(lblDate, txtDate)
+        .beside(cmdPeriod)
+        .field(lblBranch, txtBranch)
+        .field(lblStock, txtStock)
+        .field(lblItem, txtItem)
+        .field(lblUnit, txtUnit)
+        .beside(cmdStockQty)
+        .field(cmdCopyItems, 1200)
+        .beside(cmdButtons, 1200)
+        .field(lblMessage, 8400)
+        .buttons({&cmdClose})
+        .applyTo(*this);
 
     cmdIniWrite.onClick([this] {
         attempt([this] {

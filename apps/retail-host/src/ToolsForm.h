@@ -18,25 +18,37 @@ class ToolsForm : public ui::Form {
 public:
     ToolsForm();
 
+    ui::Label& lblIniFile = add<ui::Label>("lblIniFile");
     ui::TextBox& txtIniFile = add<ui::TextBox>("txtIniFile");
+    ui::Label& lblSection = add<ui::Label>("lblSection");
     ui::TextBox& txtSection = add<ui::TextBox>("txtSection");
+    ui::Label& lblKey = add<ui::Label>("lblKey");
     ui::TextBox& txtKey = add<ui::TextBox>("txtKey");
+    ui::Label& lblValue = add<ui::Label>("lblValue");
     ui::TextBox& txtValue = add<ui::TextBox>("txtValue");
     ui::CommandButton& cmdIniWrite = add<ui::CommandButton>("cmdIniWrite");
     ui::CommandButton& cmdIniRead = add<ui::CommandButton>("cmdIniRead");
     ui::CommandButton& cmdSettingWrite = add<ui::CommandButton>("cmdSettingWrite");
     ui::CommandButton& cmdSettingRead = add<ui::CommandButton>("cmdSettingRead");
+    ui::Label& lblSwitch = add<ui::Label>("lblSwitch");
     ui::TextBox& txtSwitch = add<ui::TextBox>("txtSwitch");
     ui::CommandButton& cmdSwitch = add<ui::CommandButton>("cmdSwitch");
+    ui::Label& lblBillType = add<ui::Label>("lblBillType");
     ui::TextBox& txtBillType = add<ui::TextBox>("txtBillType");
     ui::CommandButton& cmdBillNo = add<ui::CommandButton>("cmdBillNo");
+    ui::Label& lblTable = add<ui::Label>("lblTable");
     ui::TextBox& txtTable = add<ui::TextBox>("txtTable");
     ui::CommandButton& cmdTableNo = add<ui::CommandButton>("cmdTableNo");
+    ui::Label& lblDate = add<ui::Label>("lblDate");
     ui::TextBox& txtDate = add<ui::TextBox>("txtDate");
     ui::CommandButton& cmdPeriod = add<ui::CommandButton>("cmdPeriod");
+    ui::Label& lblBranch = add<ui::Label>("lblBranch");
     ui::TextBox& txtBranch = add<ui::TextBox>("txtBranch");
+    ui::Label& lblStock = add<ui::Label>("lblStock");
     ui::TextBox& txtStock = add<ui::TextBox>("txtStock");
+    ui::Label& lblItem = add<ui::Label>("lblItem");
     ui::TextBox& txtItem = add<ui::TextBox>("txtItem");
+    ui::Label& lblUnit = add<ui::Label>("lblUnit");
     ui::TextBox& txtUnit = add<ui::TextBox>("txtUnit");
     ui::CommandButton& cmdStockQty = add<ui::CommandButton>("cmdStockQty");
     ui::CommandButton& cmdCopyItems = add<ui::CommandButton>("cmdCopyItems");

@@ -14,6 +14,7 @@
 #include "lumo/Vector.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "ui/ListItem.h"
 #include "ui/Printing.h"
 #include "ui/Types.h"
@@ -88,8 +89,6 @@ void ReportControl::showReport(const automation::ObjectPtr& report) {
 
 ReportView::ReportView() : Form("frmReportView") {
     setCaption("报表");
-    setWidth(12000);
-    setHeight(8000);
     control_ = std::make_shared<ReportControl>(this);
     extender_ = std::make_shared<host::ControlExtender>(control_);
     lvwRows.setView(3);
@@ -99,6 +98,17 @@ ReportView::ReportView() : Form("frmReportView") {
         {&cmdExport, "引出"},  {&cmdPrev, "上一页"}, {&cmdNext, "下一页"}, {&cmdClose, "关闭"}};
     for (auto& [button, caption] : buttons) button->setCaption(caption);
     cmdClose.setCancel(true);
+    // The report's name and its conditions (as many lines as they take),
+    // the rows taking the rest of the window, the page and the buttons at
+    // the bottom.
+    lblTitle.setWordWrap(true);
+    ui::FormLayout()
+        .field(lblName, 11400)
+        .fill(lblTitle, 660)
+        .fill(lvwRows, 5400)
+        .field(lblPage, 4800)
+        .buttons({&cmdRefresh, &cmdFilter, &cmdDetail, &cmdPrint, &cmdExport, &cmdPrev, &cmdNext, &cmdClose})
+        .applyTo(*this, 11880, 7550);
     cmdRefresh.onClick([this] {
         if (runner_ && run(false)) display();
     });

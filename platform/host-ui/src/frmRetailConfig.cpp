@@ -1,6 +1,7 @@
 #include "frmRetailConfig.h"
 
 #include "sqltext/SqlText.h"
+#include "ui/FormLayout.h"
 
 namespace hostui {
 
@@ -14,7 +15,7 @@ std::string field(automation::Object& record, const char* name) {
 
 frmRetailConfig::frmRetailConfig(automation::ObjectPtr store) : Form("frmRetailConfig"), store_(std::move(store)) {
     setCaption("零售参数设置");
-    move(0, 0, 9000, 6000);
+    ui::FormLayout().fill(grdConfig).buttons({&cmdOK, &cmdCancel}).applyTo(*this, 8880, 5550);
     cmdOK.setCaption("确定(&O)");
     cmdCancel.setCaption("取消(&C)");
     cmdCancel.setCancel(true);

@@ -30,7 +30,16 @@ namespace fs = std::filesystem;
 
 // Controls a form places over each other on purpose.
 const std::map<std::string, std::vector<ui::Overlap>>& overlapsOnPurpose() {
-    static const std::map<std::string, std::vector<ui::Overlap>> pairs{};
+    static const std::map<std::string, std::vector<ui::Overlap>> pairs{
+        // The error dialog's background picture lies under all of it.
+        {"Dialog",
+         {{"Image3", "Image1"},
+          {"Image3", "Image2"},
+          {"Image3", "lblmessage"},
+          {"Image3", "btnDetail"},
+          {"Image3", "OKButton"},
+          {"Image3", "RtDetail"}}},
+    };
     return pairs;
 }
 

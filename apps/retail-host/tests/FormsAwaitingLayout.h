@@ -17,15 +17,8 @@ inline const std::vector<std::string>& formsAwaitingLayout() {
         "frmBatchMakeCard", "frmCardTypeUp", "frmCardUpType", "frmDelete", "frmMCEdit", "frmMCType", "frmMCTypeEdit",
         "frmMemberCard", "dlgChangeCard", "dlgPWD", "frmMCCheck", "frmMemCardManage", "frmMemberConfig",
         "frmPointManage", "frmStoreCardManage", "frmLookup",
-        // retail-ui, console, reports, bill-exchange, the dialogs of ZarVBF, the host's windows
-        "frmCashier", "frmCashierEdit", "frmCounter", "frmCounterEdit", "frmNonExchInCome", "frmNonExchInComeEdit",
-        "frmPOSFun", "frmPayMentType", "frmPayMentTypeEdit", "frmPos", "frmPosEdit", "frmShift", "frmShopCompose",
-        "frmShopComposeEdit", "frmShopEmployeer", "frmShopEmployeerEdit", "frmShoppeFee", "frmShoppeFeeEdit", "frmItem",
-        "frmFilter10601", "frmFilter10801", "frmFilter10802", "frmFilter10803", "frmFilter10804", "frmFilter10805",
-        "frmFilter10808", "frmFilter10809", "frmFilter10818", "frmFilter10901", "frmFilter10902", "frmFilter10903",
-        "frmFilter10904", "frmFilter10905", "frmFilter10906", "frmProgBar", "frmReportView", "frmCreateOtherOutBill",
-        "frmCreateSaleBill", "frmList", "frmSaleInfoExport", "Dialog", "frmInput", "frmInputNumber", "frmbar",
-        "frmRetailConfig", "frmAcctCtl", "frmHook", "frmTools"};
+        // the dialogs of ZarVBF
+        "frmbar"};
     return forms;
 }
 

@@ -238,7 +238,7 @@ void frmPointManage::layoutGrid(int page) {
                     grid.setAddressedFormat("TypeNumberDecPlaces", std::string(column.field) == "FItemNum" ? 0 : 2);
                 grid.setAddressedFormat("Lock", column.locked);
                 grid.setColHidden(c, !column.visible);
-                if (column.width != 0) grid.setColWidth(c, column.width);
+                if (column.width != 0) grid.setColWidth(c, ui::SpreadGrid::twipsToColWidth(column.width));
             }
         }
     } catch (...) {

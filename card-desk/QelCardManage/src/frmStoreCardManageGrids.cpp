@@ -110,7 +110,7 @@ void frmStoreCardManage::LayoutGrid(int16_t page) {
         }
         grid.setAddressedFormat("Lock", column.locked);
         grid.setColHidden(c, !column.visible);
-        if (column.width != 0) grid.setColWidth(c, column.width);
+        if (column.width != 0) grid.setColWidth(c, ui::SpreadGrid::twipsToColWidth(column.width));
     }
 }
 

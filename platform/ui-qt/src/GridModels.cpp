@@ -69,7 +69,8 @@ int SpreadGridModel::columnPixels(int modelColumn) const {
     int col = cellColumn(modelColumn);
     if (!g || col < 0) return -1;
     // The grid's widths are in characters of its 9-point font.
-    return static_cast<int>(std::lround(g->colWidth(col) * 7.0)) + 6;
+    return static_cast<int>(std::lround(g->colWidth(col) * ui::SpreadGrid::PixelsPerWidthCharacter)) +
+           ui::SpreadGrid::CellMarginPixels;
 }
 
 QVariant SpreadGridModel::data(const QModelIndex& index, int role) const {

@@ -224,3 +224,15 @@ TEST_F(GridWindows, AListCellsDropDownChoosesTheItemAsTheScriptsEditDoes) {
 }
 
 }  // namespace
+
+// A layout that gives a column's width in twips gets it on the screen: 1500
+// twips are 100 pixels, whatever measure the grid keeps its widths in.
+TEST_F(GridWindows, AColumnGivenInTwipsIsAsWideOnTheScreen) {
+    auto f = std::make_shared<FrozenGridForm>();
+    f->grid.setColWidth(3, ui::SpreadGrid::twipsToColWidth(1500));
+    f->grid.setColWidth(4, ui::SpreadGrid::twipsToColWidth(600));
+    f->show();
+    windows.repaintNow();
+    EXPECT_EQ(view(*f).columnWidth(2), 100);
+    EXPECT_EQ(view(*f).columnWidth(3), 40);
+}

@@ -410,13 +410,17 @@ bool SpreadGrid::rowHidden(int row) const {
     return it != rowHidden_.end() && it->second;
 }
 void SpreadGrid::setRowHidden(int row, bool v) { rowHidden_[row] = v; }
+double SpreadGrid::twipsToColWidth(int twips) {
+    const double pixels = static_cast<double>(twips) / TwipsPerPixel - CellMarginPixels;
+    return pixels > 0 ? pixels / PixelsPerWidthCharacter : 0;
+}
+
 double SpreadGrid::colWidth(int col) const {
     auto it = colWidth_.find(col);
     return it == colWidth_.end() ? 8.43 : it->second;
 }
 void SpreadGrid::setColWidth(int col, double v) { colWidth_[col] = v; }
 
-double SpreadGrid::twipsToColWidth(int twips) { return std::max(0.0, (twips / double(TwipsPerPixel) - 6) / 7.0); }
 double SpreadGrid::rowHeight(int row) const {
     auto it = rowHeight_.find(row);
     return it == rowHeight_.end() ? 12.27 : it->second;

@@ -138,12 +138,13 @@ public:
     void setColHidden(int col, bool v);
     bool rowHidden(int row) const;
     void setRowHidden(int row, bool v);
-    // Column widths count characters of the grid's 9-point font: the windows
-    // draw a character 7 pixels wide and add 6 for the cell's edges.
+    // ColWidth counts characters of the grid's 9-point font: 7 pixels each,
+    // and 6 pixels of cell margin around them. TwipsToColWidth turns a width
+    // in twips into that measure, for columns that a layout gives in twips.
+    static constexpr int PixelsPerWidthCharacter = 7, CellMarginPixels = 6;
+    static double twipsToColWidth(int twips);
     double colWidth(int col) const;
     void setColWidth(int col, double v);
-    // The column width that shows `twips` (TwipsToColWidth).
-    static double twipsToColWidth(int twips);
     double rowHeight(int row) const;
     void setRowHeight(int row, double v);
     std::string colId(int col) const;

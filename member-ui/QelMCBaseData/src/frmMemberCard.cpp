@@ -216,7 +216,7 @@ void frmMemberCard::initCardWindow() {
         BaseDetail& rows = rowsOf(*grid);
         rows.setLdg(std::static_pointer_cast<ui::LedgerGrid>(grid->shared_from_this()));
         rows.setFieldSpecs(memberCardFields());
-        answerRowText(*grid, rows);
+        answerRowText(*grid, grid == &Ldg ? listRows_ : searchRows_);
     }
     for (auto* box : iptMember_) {
         box->setDisplayStyle(2);
@@ -233,9 +233,11 @@ void frmMemberCard::initCardWindow() {
     eBirth.setText("12-31");
 }
 
-void frmMemberCard::answerRowText(ui::LedgerGrid& grid, BaseDetail& rows) {
+void frmMemberCard::answerRowText(ui::LedgerGrid& grid, const std::shared_ptr<BaseDetail>& rows) {
+    // The providers go when the form unloads; a window may still ask for rows until it is gone.
     grid.onGetRowText([this, &rows](int row, std::string& text, int32_t& colour) {
-        text = row == 1 ? rows.tRowData(1) : rows.dRowVipData(row, colour);
+        if (!rows) return;
+        text = row == 1 ? rows->tRowData(1) : rows->dRowVipData(row, colour);
         if (row == 1 || refusedCards_.empty()) return;
         size_t first = text.find('|');
         size_t second = first == std::string::npos ? first : text.find('|', first + 1);

@@ -121,7 +121,7 @@ private:
     std::shared_ptr<lumo::Vector> getSelectedCards(ui::LedgerGrid& grid);
     void refreshList();
     void gridDoubleClicked(ui::LedgerGrid& grid);
-    void answerRowText(ui::LedgerGrid& grid, BaseDetail& rows);
+    void answerRowText(ui::LedgerGrid& grid, const std::shared_ptr<BaseDetail>& rows);
     BaseDetail& rowsOf(ui::LedgerGrid& grid) { return &grid == &Ldg ? *listRows_ : *searchRows_; }
     // Commands.
     void quickQuery();

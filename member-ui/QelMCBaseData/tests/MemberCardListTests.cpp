@@ -281,3 +281,14 @@ TEST(MemberCardList, ABatchDeleteKeepsTheCardInUseAndMarksItRed) {
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription like '删除会员卡:%'").toInteger(), 2);
     s.run("click tblViewItem iExit\n");
 }
+
+// The window releases its row-text providers when it unloads; a window
+// going away may still ask its grids for rows, which then answer nothing.
+TEST(MemberCardList, GridsAskedForRowsAfterTheUnloadAnswerNothing) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("");
+    auto list = openList(s);
+    list->unload();
+    EXPECT_EQ(list->Ldg.rowText(1, nullptr), "");
+    EXPECT_EQ(list->LdgF.rowText(2, nullptr), "");
+}

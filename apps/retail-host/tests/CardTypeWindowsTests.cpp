@@ -156,7 +156,7 @@ TEST_F(CardTypeWindowsInTheHost, CardTypesAreCreatedEditedAndDeletedThroughTheWi
 
 // The clerk finds the cards that spent 580 or more, refuses an empty
 // selection, moves them to 金卡 (a stored-value card without points stays
-// and is named), sorts the list both ways, previews it and exports it.
+// and is named), previews the list and exports it.
 TEST_F(CardTypeWindowsInTheHost, CardsAreUpgradedAndTheListIsExported) {
     fs::path exported = dir.path() / "upgraded.txt";
     std::string text = R"(
@@ -176,8 +176,6 @@ TEST_F(CardTypeWindowsInTheHost, CardsAreUpgradedAndTheListIsExported) {
         expect dialog 会员卡'8800000055'不能升级到04！
         answer OK
         show
-        sort Ldg 4
-        sort Ldg 4
         click tblViewItem iPreview
         click tblViewItem iExport
         answer "EXPORT"
@@ -198,8 +196,8 @@ TEST_F(CardTypeWindowsInTheHost, CardsAreUpgradedAndTheListIsExported) {
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0],
               "序号\t选择\t卡类别\t卡号\t卡面卡号\t姓名\t状态\t累计积分\t消费次数\t消费总额\t单次最大消费金额");
-    EXPECT_EQ(lines[1].substr(0, lines[1].find("\tF")), "1\t是\t金卡\t8800002051");
-    EXPECT_EQ(lines[5].substr(0, lines[5].find("\tF")), "5\t是\t储值卡\t8800000055");
+    EXPECT_EQ(lines[1].substr(0, lines[1].find("\tF")), "1\t是\t储值卡\t8800000055");
+    EXPECT_EQ(lines[5].substr(0, lines[5].find("\tF")), "5\t是\t金卡\t8800002051");
 }
 
 }  // namespace

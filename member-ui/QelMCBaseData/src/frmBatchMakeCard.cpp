@@ -18,6 +18,7 @@
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "ui/Keyboard.h"
 #include "vb/Clock.h"
 #include "vb/DateTime.h"
@@ -59,7 +60,6 @@ bool askYesNo(const std::string& text) {
 frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
     setCaption("批量制卡");
     setKeyPreview(true);
-    move(0, 0, 6135, 4485);
     const char* captions[] = {"发卡对象", "卡 类 别*", "卡 状 态*", "有效期从", "到",
                               "前 缀",    "开始号*",   "初始积分",  "初始金额", "限用次数"};
     const int kinds[] = {1, 1, 8, 0, 0, 1, 1, 2, 2, 3};
@@ -96,6 +96,40 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
     txtPwd.setMaxLength(6);
     cmdOK.setCaption("制卡(&N)");
     cmdCancel.setCaption("取消(&C)");
+    lblCardCount.setCaption("数量：");
+    lblStep.setCaption("步 长");
+    lblRandomLen.setCaption("位随机数");
+    lblExpNum.setCaption("的卡号");
+    lblExpNote.setCaption("(不包含数字最多支持3个，用逗号分隔)");
+    // The card's facts two to a row, then the card-number rules, each a
+    // sentence of its option, its number and the words after it.
+    constexpr int BoxWidth = 1800;
+    ui::FormLayout()
+        .fields(2)
+        .field(card(CardType), BoxWidth)
+        .field(card(Status), BoxWidth)
+        .field(card(From), BoxWidth)
+        .field(card(To), BoxWidth)
+        .field(card(Prefix), BoxWidth)
+        .field(card(Start), BoxWidth)
+        .field(lblStep, IntStep, BoxWidth)
+        .field(lblCardCount, IntCardCount, BoxWidth)
+        .field(card(Points), BoxWidth)
+        .field(card(Amount), BoxWidth)
+        .field(card(UseLimit), BoxWidth)
+        .field(lable1, txtPwd, BoxWidth)
+        .fields(1)
+        .field(optSame)
+        .field(optRandom)
+        .beside(IntRandomLen, 600)
+        .beside(lblRandomLen)
+        .field(chkCardNumExp)
+        .beside(IntExpNum, 900)
+        .beside(lblExpNum)
+        .field(lblExpNote, 4500)
+        .field(chkEANCheck)
+        .buttons({&cmdOK, &cmdCancel})
+        .applyTo(*this, 6135, 4485);
 
     onLoad([this] {
         initInputs();

@@ -42,6 +42,12 @@ public:
     ui::CheckBox& chkEANCheck = add<ui::CheckBox>("chkEANCheck");
     ui::Label& lable1 = add<ui::Label>("lable1");
     ui::TextBox& txtPwd = add<ui::TextBox>("txtPwd");
+    // The texts around the count, the step and the card-number rules.
+    ui::Label& lblCardCount = add<ui::Label>("lblCardCount");
+    ui::Label& lblStep = add<ui::Label>("lblStep");
+    ui::Label& lblRandomLen = add<ui::Label>("lblRandomLen");
+    ui::Label& lblExpNum = add<ui::Label>("lblExpNum");
+    ui::Label& lblExpNote = add<ui::Label>("lblExpNote");
     ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
     ui::CommandButton& cmdCancel = add<ui::CommandButton>("cmdCancel");
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");

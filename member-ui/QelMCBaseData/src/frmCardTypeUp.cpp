@@ -20,6 +20,7 @@
 #include "host/ProxyGlobal.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
+#include "ui/FormGeometry.h"
 #include "ui/StdFont.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -68,7 +69,6 @@ std::vector<TypeFieldSpec> frmCardTypeUp::ledgerFields() {
 
 frmCardTypeUp::frmCardTypeUp() : Form("frmCardTypeUp") {
     setCaption("会员卡升级");
-    move(0, 0, 12000, 8000);
     tblViewItem.addTool("iSelAll", "全选");
     tblViewItem.addTool("iClearAll", "全清");
     tblViewItem.addTool("iUpGrade", "升级");
@@ -83,10 +83,10 @@ frmCardTypeUp::frmCardTypeUp() : Form("frmCardTypeUp") {
     itIntegral.setCaption("累计积分>=");
     for (ui::InputTool* box : {&itAmountSingle, &itAmount, &itIntegral}) box->setInputKind(ui::InputTool::AmountKind);
     cmdSearch.setCaption("查询");
-    fpCard.setContainer(&picCard);
-    picItemTitle.setContainer(&picCard);
+    designLayout();
 
     onLoad([this] { formLoad(); });
+    onResize([this] { arrangeControls(); });
     cmdSearch.onClick([this] { search(); });
     tblViewItem.onToolClick([this](ui::Tool& tool) { toolClicked(tool.getName()); });
     itCardType.onGotFocus([this] { cardTypeEntered(); });
@@ -102,6 +102,32 @@ frmCardTypeUp::frmCardTypeUp() : Form("frmCardTypeUp") {
         [this](int kind, const std::string& name, automation::Variant& v1, automation::Variant& v2, bool& handled) {
             if (kind == 4 && name == "Sort") sortLedger(v1.toLong(), v2.toBool(), handled);
         });
+}
+
+// The search boxes in a row on the title strip over the card grid; the
+// ledger list serves print, preview, export and the sort behind them.
+void frmCardTypeUp::designLayout() {
+    picItemTitle.setHeight(420);
+    ui::placeIn(picItemTitle, {{itCardType, 60, 60, 2600, 300},
+                               {itAmountSingle, 2780, 60, 2800, 300},
+                               {itAmount, 5700, 60, 2500, 300},
+                               {itIntegral, 8320, 60, 2500, 300},
+                               {cmdSearch, 10940, 45, 900, 330}});
+    picItemTitle.setContainer(&picCard);
+    fpCard.setContainer(&picCard);
+    Ldg.setVisible(false);
+    setClientArea(12000, 7200);
+}
+
+// The card panel fills the window below the toolbar; the grid stands 250
+// in from the left under the title strip, 500 narrower than the panel and
+// 200 shorter than the room below the strip.
+void frmCardTypeUp::arrangeControls() {
+    const int top = tblViewItem.height();
+    picCard.move(0, top, scaleWidth(), std::max(0, scaleHeight() - top));
+    picItemTitle.move(0, 0, picCard.scaleWidth());
+    const int below = picItemTitle.top() + picItemTitle.height();
+    fpCard.move(250, below, std::max(0, picCard.scaleWidth() - 500), std::max(0, picCard.scaleHeight() - below - 200));
 }
 
 void frmCardTypeUp::formLoad() {

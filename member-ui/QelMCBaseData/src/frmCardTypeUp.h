@@ -48,6 +48,9 @@ public:
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
 
 private:
+    // Geometry: the designed places, and the resize routine.
+    void designLayout();
+    void arrangeControls();
     void formLoad();
     void search();
     void fillGrid();

@@ -6,6 +6,7 @@
 #include "ado/Recordset.h"
 #include "host/DataSourceGlobal.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "vb/Strings.h"
 
 namespace QelMCBaseData {
@@ -17,7 +18,6 @@ UpgradeTarget& upgradeTarget() {
 
 frmCardUpType::frmCardUpType() : Form("frmCardUpType") {
     setCaption("升级");
-    move(0, 0, 4500, 2400);
     lblTarget.setCaption("升级后卡类别");
     lblHint.setCaption("提示：升级前后卡类别对是否积分和储值设置要相同");
     cmbCardType.setStyle(2);
@@ -26,6 +26,7 @@ frmCardUpType::frmCardUpType() : Form("frmCardUpType") {
     cmdOK.setDefault(true);
     cmdCancel.setCaption("取消");
     cmdCancel.setCancel(true);
+    ui::FormLayout().field(lblTarget, cmbCardType).field(lblHint, 5400).buttons({&cmdOK, &cmdCancel}).applyTo(*this);
     onLoad([this] { formLoad(); });
     cmdOK.onClick([this] { accept(); });
     cmdCancel.onClick([this] { unload(); });

@@ -6,6 +6,7 @@
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "sqltext/SqlText.h"
+#include "ui/FormLayout.h"
 
 namespace QelMCBaseData {
 
@@ -20,6 +21,7 @@ frmDelete::frmDelete() : Form("frmDelete") {
     btnOK.setCaption("取消禁用(&C)");
     btnCancel.setCaption("关闭(&X)");
     btnOK.setEnabled(false);
+    ui::FormLayout().fill(lv).buttons({&btnSltAll, &btnOK, &btnCancel}).applyTo(*this);
     onActivate([this] { loadDisabledCards(); });
     btnCancel.onClick([this] { unload(); });
     btnSltAll.onClick([this] { selectAllClicked(); });

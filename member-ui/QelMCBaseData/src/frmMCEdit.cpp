@@ -19,6 +19,7 @@
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
 #include "ui/Application.h"
+#include "ui/FormLayout.h"
 #include "ui/Keyboard.h"
 #include "vb/Clock.h"
 #include "vb/DateTime.h"
@@ -118,7 +119,6 @@ std::string today() { return vb::Format(automation::Variant(vb::Clock::instance(
 frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
     setCaption("会员卡");
     setKeyPreview(true);
-    move(0, 0, 7335, 5880);
     for (int i = 0; i < BoxCount; ++i) {
         auto& b = add<ui::InputTool>("InputTool", i);
         InputTool_.push_back(&b);
@@ -149,6 +149,7 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
     chkContinue.setCaption("连续新增(&A)");
     cmdSave.setCaption("确定(&O)");
     cmdCancel.setCaption("取消(&C)");
+    layOut();
 
     onLoad([this] { formLoad(); });
     onKeyPress([](int& key) {
@@ -193,6 +194,23 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
         if (closing_) return;
         if (!confirmSaveChanges()) cancel = true;
     });
+}
+
+// The visible fields three to a row in their two groups, each under its
+// title: the card (fields 0 to 11, the points and the password boxes), then
+// the member (12 to 21 and 23 to 25); the navigator of edit and issue, the
+// continue box of a new card, and the buttons below.
+void frmMCEdit::layOut() {
+    constexpr int BoxWidth = 1250, Title = 1200;
+    ui::FormLayout layout;
+    layout.field(*lblCpt_[0], Title).fields(3);
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 28}) layout.field(box(i), BoxWidth);
+    layout.field(*lblCpt_[2], txtPwd, BoxWidth).field(*lblCpt_[3], txtConfirmPsw, BoxWidth);
+    layout.fields(1).field(*lblCpt_[1], Title).fields(3);
+    for (int i : {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25}) layout.field(box(i), BoxWidth);
+    layout.fields(2).field(chkContinue).field(adoMC, 3600);
+    layout.buttons({&cmdSave, &cmdCancel}).applyTo(*this, 7335, 5880);
+    setBorderStyle(1);  // fixed single: the fields keep their places
 }
 
 void frmMCEdit::formLoad() {

@@ -67,6 +67,7 @@ public:
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
 
 private:
+    void layOut();
     void formLoad();
     void setupMode();
     void fillFields();

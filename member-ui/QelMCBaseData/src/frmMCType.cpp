@@ -37,7 +37,6 @@ automation::ObjectPtr cardTypeTier() {
 
 frmMCType::frmMCType() : Form("frmMCType") {
     setCaption("卡类别");
-    move(0, 0, 12165, 8000);
     for (int i = 0; i <= 10; ++i) iptAttr_.push_back(&add<ui::InputTool>("iptAttr", i));
     for (int i = 0; i <= 2; ++i) lblCpt_.push_back(&add<ui::Label>("lblCpt", i));
     for (int i = 0; i <= 6; ++i) lblPointSet_.push_back(&add<ui::Label>("lblPointSet", i));
@@ -51,27 +50,14 @@ frmMCType::frmMCType() : Form("frmMCType") {
     const char* attrCaptions[] = {"折扣方式：",         "适用价格：",       "积分类型：",  "积分方式：",
                                   "其余类别按每消费：", "每消费：",         "元积",        "会员卡积分：",
                                   "会员卡储值：",       "积分转储值方式：", "积分转储值："};
-    const int attrPage[] = {0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2};
-    for (int i = 0; i <= 10; ++i) {
-        attr(i).setCaption(attrCaptions[i]);
-        attr(i).setContainer(&container(attrPage[i]));
-    }
+    for (int i = 0; i <= 10; ++i) attr(i).setCaption(attrCaptions[i]);
     caption(0).setCaption("元积一分");
     caption(1).setCaption("%");
     caption(2).setCaption("分");
     const char* pointSets[] = {"每单按整数累加积分", "消费特价商品记积分", "会员优惠价商品记积分", "会员特价商品记积分",
                                "每月第几天几倍积分", "会员生日几倍积分",   "每周几几倍积分"};
-    for (int i = 0; i <= 6; ++i) {
-        pointSet(i).setCaption(pointSets[i]);
-        pointSet(i).setContainer(&fra1);
-        check(i).setContainer(&fra1);
-    }
-    ldgDiscount.setContainer(&fra0);
-    ldgPoint.setContainer(&fra1);
-    ldgStore.setContainer(&fra2);
-    linSplit.setContainer(&fra1);
+    for (int i = 0; i <= 6; ++i) pointSet(i).setCaption(pointSets[i]);
     lblCard.setCaption("会员卡类别(限用次数)");
-    lblItemTitle.setContainer(&picItemTitle);
 
     tblViewItem.addTool("iNew", "新增", "新增类别(Ctrl +N)");
     tblViewItem.addTool("iEdit", "修改", "修改(Ctrl + M)");
@@ -81,8 +67,10 @@ frmMCType::frmMCType() : Form("frmMCType") {
     tblViewItem.addTool("iPreview", "预览");
     tblViewItem.addTool("iExit", "关闭", "关闭(Esc)");
     while (SBar.panelCount() < 4) SBar.addPanel();
+    designLayout();
 
     onLoad([this] { formLoad(); });
+    onResize([this] { formResize(); });
     onActivate([this] {
         tabClicked(1);
         rowSelected();

@@ -81,6 +81,10 @@ public:
 
 private:
     void formLoad();
+    // Geometry: the designed places, and the resize routine.
+    void designLayout();
+    void formResize();
+    void arrangeControls();
     void initGrids();
     std::shared_ptr<lumo::Dictionary> getMCTypeDetail(const std::string& code);
     void fillTypeTree();

@@ -48,53 +48,11 @@ void showCardTypeEditor(const CardTypeEditorRequest& request) {
 frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
     setCaption("卡类别");
     setKeyPreview(true);
-    move(0, 0, 9000, 7500);
     for (int i = 0; i <= 8; ++i) lblCpt_.push_back(&add<ui::Label>("lblCpt", i));
     SSTabMCInfo.setTabs(3);
     SSTabMCInfo.setTabCaption(0, "基本信息");
     SSTabMCInfo.setTabCaption(1, "积分设置");
     SSTabMCInfo.setTabCaption(2, "储值设置");
-    fraPage0.setContainer(&SSTabMCInfo, 0);
-    fraPage1.setContainer(&SSTabMCInfo, 1);
-    fraPage2.setContainer(&SSTabMCInfo, 2);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&iptNumber, &iptName, &iptUseLimit, &cmbSuitPrice,
-                                                              &optDiscType0, &optDiscType1, &optDiscType2, &fpDisc,
-                                                              &cmdAdd0, &cmdDel0, &fltFixRate, &cmdConfig})
-        c->setContainer(&fraPage0);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&chkPoint,
-                                                              &cmbPointType,
-                                                              &optPointType0,
-                                                              &optPointType1,
-                                                              &optPointType2,
-                                                              &intCountAmt,
-                                                              &IntPoint,
-                                                              &intCommAmt,
-                                                              &fpPoint,
-                                                              &cmdAdd1,
-                                                              &cmdDel1,
-                                                              &chkAccumPointPerBill,
-                                                              &chkBuySPGoodsRecPoint,
-                                                              &chkMemDiscountRecPoint,
-                                                              &chkMemSpecialRecPoint,
-                                                              &chkMonthlyIncPoint,
-                                                              &IntMonthlyIncDay,
-                                                              &intMonthlyIncTimes,
-                                                              &chkWeeklyIncPoint,
-                                                              &cmbWeekDay,
-                                                              &IntWeeklyIncTimes,
-                                                              &chkBirthdayIncPoint,
-                                                              &IntBirthdayIncTimes,
-                                                              &ChkRangeIncPoint,
-                                                              &DtpRangeStartDate,
-                                                              &DtpRangeEndDate,
-                                                              &IntRangeIncTimes})
-        c->setContainer(&fraPage1);
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&chkStore, &chkPointToStore, &picStore, &fpStore, &cmdAdd2, &cmdDel2})
-        c->setContainer(&fraPage2);
-    optTranceType0.setContainer(&picStore);
-    optTranceType1.setContainer(&picStore);
-
     iptNumber.setCaption("编码");
     iptName.setCaption("名称");
     iptUseLimit.setCaption("限用次数");
@@ -138,6 +96,7 @@ frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
     cmdCancel.setCaption("取消(&C)");
     cmdCancel.setCancel(true);
     chkContinue.setCaption("连续新增(&A)");
+    layOut();
 
     onLoad([this] { formLoad(); });
     onActivate([this] { pageChanged(); });

@@ -136,6 +136,9 @@ public:
     ui::Label& lblCpt(int i) { return *lblCpt_.at(i); }
 
 private:
+    // Geometry: the pages laid out, the discount grid as wide as its way gives.
+    void layOut();
+    void fitDiscountGrid();
     // Frame (opening, loading, navigator, saving, buttons, keys).
     void formLoad();
     void initControls();

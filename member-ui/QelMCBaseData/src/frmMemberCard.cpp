@@ -54,7 +54,6 @@ const DetailBox ConsumeBoxes[] = {
 frmMemberCard::frmMemberCard() : Form("frmMemberCard") {
     setCaption("会员卡");
     setKeyPreview(true);
-    move(0, 0, 12165, 8400);
     for (int i = 0; i <= 15; ++i) iptMember_.push_back(&add<ui::InputTool>("iptMember", i));
     for (int i = 0; i <= 8; ++i) iptConsume_.push_back(&add<ui::InputTool>("iptConsume", i));
     tblViewItem.addTool("iExplore", "浏览");
@@ -100,11 +99,10 @@ frmMemberCard::frmMemberCard() : Form("frmMemberCard") {
         c->setContainer(&picExplore);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&picSearchHead, &LdgF, &FraSeachFilter})
         c->setContainer(&picSearch);
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&CboItemClass, &TxtItem, &lblName, &lblContains, &cmdSearch, &cmdClear})
-        c->setContainer(&FraSeachFilter);
+    designLayout();
 
     onLoad([this] { formLoad(); });
+    onResize([this] { arrangeControls(); });
     onActivate([this] { formActivate(); });
     onUnload([this](bool&) {
         typeList_.reset();

@@ -101,6 +101,9 @@ private:
     // Window (list, tree, current card).
     void formLoad();
     void formActivate();
+    // Geometry: the designed places, and the resize routine.
+    void designLayout();
+    void arrangeControls();
     void initCardWindow();
     void buildTree(int mode);
     std::string selectedNodeCondition();

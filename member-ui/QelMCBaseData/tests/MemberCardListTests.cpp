@@ -282,6 +282,45 @@ TEST(MemberCardList, ABatchDeleteKeepsTheCardInUseAndMarksItRed) {
     s.run("click tblViewItem iExit\n");
 }
 
+// The resize routine: each view a column of 2800 from 60 beside a right
+// part from 2920, the detail tabs the bottom 3000 of the browse view, the
+// member boxes four to a row and the consumption boxes three (a quarter or a
+// third of the tab's width, 240 narrower), rows 400 apart; the status panels
+// 30/30/20/20 per cent; nothing moves below 3640 either way.
+TEST(MemberCardListLayout, FollowsTheWindowAsItsResizeRoutineSays) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("");
+    auto list = openList(s);
+    frmMemberCard& f = *list;
+    for (int width : {f.designedClientWidth(), 16000}) {
+        f.resizeClient(width, f.designedClientHeight() + (width - f.designedClientWidth()) / 2);
+        const int viewHeight = f.scaleHeight() - f.tblViewItem.height() - f.SBar.height();
+        for (ui::Control* left : std::initializer_list<ui::Control*>{&f.tv, &f.FraSeachFilter}) {
+            EXPECT_EQ(left->left(), 60) << left->name();
+            EXPECT_EQ(left->width(), 2800) << left->name();
+        }
+        for (ui::Control* right :
+             std::initializer_list<ui::Control*>{&f.picItemTitle, &f.Ldg, &f.LdgF, &f.SSTabAttrRal}) {
+            EXPECT_EQ(right->left(), 2920) << right->name();
+            EXPECT_EQ(right->width(), width - 2920 - 60) << right->name();
+        }
+        EXPECT_EQ(f.SSTabAttrRal.height(), 3000);
+        EXPECT_EQ(f.SSTabAttrRal.top() + 3000 + 60, viewHeight);
+        EXPECT_EQ(f.picMember.top(), 330);
+        const int quarter = f.SSTabAttrRal.width() / 4, third = f.SSTabAttrRal.width() / 3;
+        EXPECT_EQ(f.member(1).left() - f.member(0).left(), quarter);
+        EXPECT_EQ(f.member(0).width(), quarter - 240);
+        EXPECT_EQ(f.member(4).top() - f.member(0).top(), 400);  // the fifth box opens the second row
+        EXPECT_EQ(f.member(0).top(), 120);
+        EXPECT_EQ(f.consume(1).left() - f.consume(0).left(), third);
+        EXPECT_EQ(f.consume(3).top() - f.consume(0).top(), 400);
+        const int panels[] = {30, 30, 20, 20};
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(f.SBar.panel(i).getWidth(), width * panels[i - 1] / 100);
+    }
+    f.resizeClient(3000, 9000);
+    EXPECT_EQ(f.Ldg.width(), 16000 - 2920 - 60);  // too narrow: left as it was
+}
+
 // The window releases its row-text providers when it unloads; a window
 // going away may still ask its grids for rows, which then answer nothing.
 TEST(MemberCardList, GridsAskedForRowsAfterTheUnloadAnswerNothing) {

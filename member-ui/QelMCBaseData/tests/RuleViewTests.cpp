@@ -149,3 +149,45 @@ TEST(CardTypeList, RefusedRightsOpenNothingAndDeleteNothing) {
     ASSERT_EQ(s.dialogs().size(), 2u);
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId = '01'").toInteger(), 1);
 }
+
+// The list's resize routine: the tree a column of 2800 at the left, the grid
+// from 2920 and at least 3640 high, the rule tabs under it with their frames
+// 120 in and 330 down, the status panels 30/30/20/20 per cent; nothing moves
+// while the window is smaller than 3640 either way, and a window narrower
+// than 12165 keeps laying out 12045 units across.
+TEST(CardTypeListLayout, FollowsTheWindowAsItsResizeRoutineSays) {
+    ListWindow w;
+    frmMCType& f = *w.list;
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{12045, 8070}, Size{16000, 10000}, Size{12045, 6000}}) {
+        f.resizeClient(size.width, size.height);
+        const int frameHeight = size.height - f.tblViewItem.height() - f.SBar.height();
+        EXPECT_EQ(f.fraExplore.height(), frameHeight) << size.height;
+        EXPECT_EQ(f.tv.left(), 60);
+        EXPECT_EQ(f.tv.width(), 2800);
+        EXPECT_EQ(f.tv.height(), frameHeight - 120);
+        EXPECT_EQ(f.Ldg.left(), 2920);
+        EXPECT_EQ(f.Ldg.width(), size.width - 2920 - 60);
+        EXPECT_EQ(f.Ldg.height(), std::max(3640, f.tv.height() - f.Ldg.top() - 3020)) << size.height;
+        EXPECT_EQ(f.SSTabAttrRal.top(), f.Ldg.top() + f.Ldg.height() + 60);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(f.container(i).left(), 120);
+            EXPECT_EQ(f.container(i).top(), 330);
+            EXPECT_EQ(f.container(i).width(), f.SSTabAttrRal.width() - 240);
+        }
+        const int panels[] = {30, 30, 20, 20};
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(f.SBar.panel(i).getWidth(), size.width * panels[i - 1] / 100);
+    }
+    f.resizeClient(16000, 10000);
+    f.resizeClient(16000, 3000);
+    EXPECT_EQ(f.Ldg.width(), 16000 - 2920 - 60);  // too low: left as it was
+    f.resizeClient(9000, 8070);
+    EXPECT_EQ(f.scaleWidth(), 12045);
+    EXPECT_EQ(f.fraExplore.width(), 12045);
+    EXPECT_EQ(f.Ldg.width(), 12045 - 2920 - 60);
+    f.resizeClient(12045, 8070);
+    EXPECT_EQ(f.scaleWidth(), 12045);
+    EXPECT_EQ(f.twipsPerUnitAcross(), 1.0);
+}

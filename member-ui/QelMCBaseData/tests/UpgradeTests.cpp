@@ -33,6 +33,13 @@ const char* const UpgradeScript = R"(
     answer OK
 )";
 
+std::shared_ptr<frmCardTypeUp> openUpgrade(ui::Session& s) {
+    auto window = std::make_shared<frmCardTypeUp>();
+    window->show(0);
+    s.run();
+    return window;
+}
+
 }  // namespace
 
 TEST(CardTypeUpgrade, AtABranchSharingCardsHeadOfficeGetsTheSameChange) {
@@ -81,6 +88,25 @@ TEST(CardTypeUpgrade, OnlyIncompatibleCardsTickedChangesNothingAndLogsNothing) {
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0004'").toInteger(), 0);
 }
 
+// The ledger list behind print, preview and export sorts by the field the
+// column map gives the reported column (3: the card number, shown in ledger
+// column 4), the other way at the second request; the tick grid keeps its order.
+TEST(CardTypeUpgrade, TheLedgerListSortsByAColumnBothWays) {
+    MemberUiShop shop(UpgradeRows);
+    ui::Session s("click cmdSearch");
+    auto window = openUpgrade(s);
+    auto cards = [&](auto cell) { return std::vector<std::string>{cell(2), cell(3)}; };
+    auto ledgerCards = [&] { return cards([&](int row) { return window->Ldg.cellText(row, 4); }); };
+    auto gridCards = [&] { return cards([&](int row) { return window->fpCard.getText(3, row - 1); }); };
+    const auto before = gridCards();
+    window->Ldg.userSort(3);
+    EXPECT_EQ(ledgerCards(), (std::vector<std::string>{"C1", "C2"}));
+    window->Ldg.userSort(3);
+    EXPECT_EQ(ledgerCards(), (std::vector<std::string>{"C2", "C1"}));
+    EXPECT_EQ(gridCards(), before);
+    window->unload();
+}
+
 TEST(CardTypeBranch, CardTypesAreNotMaintainedAtABranchSharingCards) {
     MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql, testsupport::ShopRole::BranchSharedOnline);
     ui::Session s;
@@ -102,4 +128,23 @@ TEST(CardTypeBranch, CardTypesAreNotMaintainedAtABranchSharingCards) {
     editor->setEditMode(2);
     editor->show(1);
     EXPECT_FALSE(editor->isLoaded());
+}
+
+// The card panel fills the window under the toolbar; the tick grid stands
+// 250 in under the search strip, 500 narrower than the panel's inside and
+// 200 shorter than the room under the strip, at any size.
+TEST(CardTypeUpgradeLayout, TheCardGridFollowsThePanel) {
+    MemberUiShop shop(UpgradeRows);
+    ui::Session s("");
+    auto window = openUpgrade(s);
+    for (int width : {window->designedClientWidth(), 15000}) {
+        window->resizeClient(width, window->designedClientHeight() + 1000);
+        EXPECT_EQ(window->picCard.top(), window->tblViewItem.height());
+        EXPECT_EQ(window->picCard.width(), width);
+        EXPECT_EQ(window->fpCard.left(), 250);
+        EXPECT_EQ(window->fpCard.top(), window->picItemTitle.top() + window->picItemTitle.height());
+        EXPECT_EQ(window->fpCard.width(), window->picCard.scaleWidth() - 500);
+        EXPECT_EQ(window->fpCard.top() + window->fpCard.height(), window->picCard.scaleHeight() - 200);
+    }
+    window->unload();
 }

@@ -7,6 +7,7 @@
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "ui/Types.h"
 #include "vb/Strings.h"
 
@@ -30,6 +31,12 @@ dlgChangeCard::dlgChangeCard() : Form("dlgChangeCard") {
     itNewType.setLocked(true);
     cmdOK.setCaption("确定(&O)");
     cmdCancel.setCaption("取消(&C)");
+    ui::FormLayout()
+        .field(itNewNumber)
+        .field(itNewType)
+        .field(Label1, 4800)
+        .buttons({&cmdOK, &cmdCancel})
+        .applyTo(*this);
     onLoad([this] {
         itNewNumber.setFrameStyle(2);
         itNewType.setFrameStyle(2);

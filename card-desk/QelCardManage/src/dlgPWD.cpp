@@ -3,6 +3,7 @@
 #include "QelCardManage/MemberLists.h"
 #include "automation/ErrorTrap.h"
 #include "host/NoticeGlobal.h"
+#include "ui/FormLayout.h"
 #include "ui/Keyboard.h"
 #include "vb/Strings.h"
 
@@ -24,6 +25,12 @@ dlgPWD::dlgPWD() : Form("dlgPWD") {
     cmdOK.setTabIndex(3);
     cmdCancel.setCaption("取消(&C)");
     cmdCancel.setTabIndex(4);
+    ui::FormLayout()
+        .field(lblOld, txtOld, 1800)
+        .field(lblNew, txtNew, 1800)
+        .field(lblAgain, txtAgain, 1800)
+        .buttons({&cmdOK, &cmdCancel})
+        .applyTo(*this);
     cmdOK.onClick([this] { accept(); });
     cmdCancel.onClick([this] {
         cancel_ = true;

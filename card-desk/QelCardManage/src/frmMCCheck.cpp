@@ -11,6 +11,7 @@
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "ui/FormLayout.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Strings.h"
@@ -96,12 +97,23 @@ frmMCCheck::frmMCCheck() : Form("frmMCCheck") {
     for (size_t i = 0; i < kMemberBoxes.size(); ++i) {
         auto& box = add<ui::InputTool>("iptMember", static_cast<int>(i));
         box.setCaption(kMemberBoxes[i].first);
-        box.setContainer(&frmAttr);
         box.setLocked(true);
     }
     cmdQuery.setCaption("查询");
     cmdCheck.setCaption("审核");
     cmdCancel.setCaption("取消(&c)");
+    // The conditions three to a row (the date's comparison and the date side
+    // by side), the select-all mark over the grid's mark column, the member
+    // data of the clicked row under the grid.
+    ui::FormLayout layout;
+    layout.fields(3).field(iptCon[0]).field(iptCon[1]).field(iptCon[2], 1300).beside(iptCon[3], 1400);
+    layout.field(iptCon[4]).field(iptCon[5]).field(iptCon[6]).beside(cmdQuery);
+    layout.fields(1).field(chkSel, 345).fill(fpCardList);
+    layout.group(frmAttr, [this](ui::FormLayout& g) {
+        g.fields(3);
+        for (int i : iptMember.indices()) g.field(iptMember[i]);
+    });
+    layout.buttons({&cmdCheck, &cmdCancel}).applyTo(*this);
     onLoad([this] { initApprovalForm(); });
     cmdQuery.onClick([this] { queryPending(conditionText()); });
     cmdCheck.onClick([this] { approve(); });

@@ -30,6 +30,7 @@
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -107,6 +108,14 @@ frmMemCardManage::frmMemCardManage() : Form("frmMemCardManage") {
     cmdPrint.setCaption("打印(&P)");
     cmdCancel.setCaption("取消(&C)");
     cmdCancel.setCancel(true);
+    // The print grid only lays out the printed card sheet; the boxes show the card.
+    Ldg.setVisible(false);
+    ui::FormLayout layout;
+    layout.field(itNumber).beside(cmdSearch).fields(2);
+    for (int i = 0; i <= 10; ++i) layout.field(itItem[i]);
+    layout.fields(6);
+    for (int i : cmdStatus.indices()) layout.field(cmdStatus[i], 1095);
+    layout.buttons({&cmdPrint, &cmdCancel}).applyTo(*this);
 
     onLoad([this] { formLoad(); });
     cmdSearch.onClick([this] { search(); });

@@ -7,6 +7,7 @@
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
+#include "ui/FormLayout.h"
 #include "ui/Keyboard.h"
 #include "ui/Types.h"
 #include "vb/Numbers.h"
@@ -63,25 +64,10 @@ frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
     SSTabConfig.setTabs(2);
     SSTabConfig.setTabCaption(0, "基本设置");
     SSTabConfig.setTabCaption(1, "储值设置");
-    frmContainer0.setContainer(&SSTabConfig, 0);
-    frmContainer2.setContainer(&SSTabConfig, 0);
-    frmContainer3.setContainer(&SSTabConfig, 0);
-    frmContainer1.setContainer(&SSTabConfig, 1);
     lblCpt0.setCaption("使用范围");
     lblCpt1.setCaption("业务设置");
     lblCpt2.setCaption("读卡器设置");
     lblCpt3.setCaption("业务设置");
-    for (auto* c : std::initializer_list<ui::Control*>{&optShare0, &optShare1}) c->setContainer(&frmContainer0);
-    for (auto* c : std::initializer_list<ui::Control*>{&txtCardNumProfix, &txtCardNumSuffix, &cmbMCType, &cmbSVCType})
-        c->setContainer(&frmContainer2);
-    for (auto* c : std::initializer_list<ui::Control*>{&chkGoodsPointWork, &chkCoverCardNum, &chkPrintCardNum,
-                                                       &chkUptMemMsgDirect, &chkPrintMemName, &chkBranchShareMem,
-                                                       &chkManPointRuleIndep, &ChkSetVipGift})
-        c->setContainer(&frmContainer3);
-    for (auto* c : std::initializer_list<ui::Control*>{&fltLeaveAmount, &fltDailyAmtLimit, &fltMaxFillAmount,
-                                                       &fltMothlyAmtLimit, &chkAllowFillPlusAmt, &chkInputPSWOverLim,
-                                                       &fltLimitAmount, &chkPrintCardShowNum})
-        c->setContainer(&frmContainer1);
     optShare0.setCaption("限发卡店使用，各分店独立管理会员，且会员信息不共享。");
     optShare1.setCaption("各分店通用，会员信息由总部统一维护，且使用储值功能时必须实时联网。");
     chkGoodsPointWork.setCaption("商品积分设置是否有效");
@@ -97,6 +83,23 @@ frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
     chkInputPSWOverLim.setCaption("储值卡消费金额超过");
     cmdSave.setCaption("确定(&s)");
     cmdExit.setCaption("退出(&x)");
+    const std::pair<ui::Label*, const char*> texts[] = {
+        {&lblCardNumProfix, "读卡器前缀"},
+        {&lblCardNumSuffix, "读卡器后缀"},
+        {&lblMCType, "会员卡类型*"},
+        {&lblSVCType, "储值卡类型"},
+        {&lblLeaveAmount, "储值卡保底金额"},
+        {&lblDailyAmtLimit, "每日限额"},
+        {&lblMaxFillAmount, "储值卡最大充值金额"},
+        {&lblMothlyAmtLimit, "每月限额"},
+        {&lblYuan0, "元"},
+        {&lblYuan1, "元"},
+        {&lblYuan2, "元"},
+        {&lblYuan3, "元"},
+        {&lblLimitAmount, "时需要输入密码"},
+    };
+    for (const auto& [label, text] : texts) label->setCaption(text);
+    layOut();
 
     onLoad([this] { formLoad(); });
     for (const auto& s : settings_) {
@@ -128,6 +131,48 @@ frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
         if (!exiting_ && mode == ui::vbFormControlMenu) exitStep(true);
     });
     onUnload([this](bool&) { m_dicConfig = nullptr; });
+}
+
+// Each group a frame under its title: the sharing of cards (kept hidden, the
+// frame stays as an empty group), the card readers in one row and the
+// business checks on the first page; the stored-value limits, each amount
+// with its unit, on the second.
+void frmMemberConfig::layOut() {
+    constexpr int AmountWidth = 1200, TitleWidth = 1800;
+    ui::FormLayout()
+        .pages(SSTabConfig,
+               {[this](ui::FormLayout& page) {
+                    page.group(frmContainer0, [this](ui::FormLayout& g) {
+                        g.field(lblCpt0, TitleWidth).field(optShare0).field(optShare1);
+                    });
+                    page.group(frmContainer2, [this](ui::FormLayout& g) {
+                        g.field(lblCpt2, TitleWidth).fields(4);
+                        g.field(lblCardNumProfix, txtCardNumProfix, AmountWidth);
+                        g.field(lblCardNumSuffix, txtCardNumSuffix, AmountWidth);
+                        g.field(lblMCType, cmbMCType, AmountWidth).field(lblSVCType, cmbSVCType, AmountWidth);
+                    });
+                    page.group(frmContainer3, [this](ui::FormLayout& g) {
+                        g.field(lblCpt3, TitleWidth).fields(2);
+                        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                                 &chkGoodsPointWork, &chkCoverCardNum, &chkPrintCardNum, &chkUptMemMsgDirect,
+                                 &chkPrintMemName, &chkBranchShareMem, &chkManPointRuleIndep, &ChkSetVipGift})
+                            g.field(*c);
+                    });
+                },
+                [this](ui::FormLayout& page) {
+                    page.group(frmContainer1, [this](ui::FormLayout& g) {
+                        g.field(lblCpt1, TitleWidth).fields(2);
+                        g.field(lblLeaveAmount, fltLeaveAmount, AmountWidth).beside(lblYuan0);
+                        g.field(lblDailyAmtLimit, fltDailyAmtLimit, AmountWidth).beside(lblYuan1);
+                        g.field(lblMaxFillAmount, fltMaxFillAmount, AmountWidth).beside(lblYuan2);
+                        g.field(lblMothlyAmtLimit, fltMothlyAmtLimit, AmountWidth).beside(lblYuan3);
+                        g.fields(1).field(chkAllowFillPlusAmt);
+                        g.field(chkInputPSWOverLim).beside(fltLimitAmount, AmountWidth).beside(lblLimitAmount);
+                        g.field(chkPrintCardShowNum);
+                    });
+                }})
+        .buttons({&cmdSave, &cmdExit})
+        .applyTo(*this);
 }
 
 void frmMemberConfig::formLoad() {

@@ -72,11 +72,26 @@ public:
     ui::CheckBox& chkPrintCardShowNum = add<ui::CheckBox>("chkPrintCardShowNum");
     ui::CheckBox& chkInputPSWOverLim = add<ui::CheckBox>("chkInputPSWOverLim");
     ui::Float3D& fltLimitAmount = add<ui::Float3D>("fltLimitAmount");
+    // The texts around the boxes: their captions and units.
+    ui::Label& lblCardNumProfix = add<ui::Label>("lblCardNumProfix");
+    ui::Label& lblCardNumSuffix = add<ui::Label>("lblCardNumSuffix");
+    ui::Label& lblMCType = add<ui::Label>("lblMCType");
+    ui::Label& lblSVCType = add<ui::Label>("lblSVCType");
+    ui::Label& lblLeaveAmount = add<ui::Label>("lblLeaveAmount");
+    ui::Label& lblDailyAmtLimit = add<ui::Label>("lblDailyAmtLimit");
+    ui::Label& lblMaxFillAmount = add<ui::Label>("lblMaxFillAmount");
+    ui::Label& lblMothlyAmtLimit = add<ui::Label>("lblMothlyAmtLimit");
+    ui::Label& lblYuan0 = add<ui::Label>("lblYuan", 0);
+    ui::Label& lblYuan1 = add<ui::Label>("lblYuan", 1);
+    ui::Label& lblYuan2 = add<ui::Label>("lblYuan", 2);
+    ui::Label& lblYuan3 = add<ui::Label>("lblYuan", 3);
+    ui::Label& lblLimitAmount = add<ui::Label>("lblLimitAmount");
     ui::CommandButton& cmdSave = add<ui::CommandButton>("cmdSave");
     ui::CommandButton& cmdExit = add<ui::CommandButton>("cmdExit");
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
 
 private:
+    void layOut();
     void formLoad();
     void initConfigControls();
     bool readConfig();

@@ -68,10 +68,6 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     const char* tabs[] = {"积分增减", "礼品设置", "礼品兑换"};
     for (int p = 0; p < 3; ++p) {
         sstbPoint.setTabCaption(p, tabs[p]);
-        frm[p].setContainer(&sstbPoint, p);
-        for (ui::Control* c : std::initializer_list<ui::Control*>{&itNo[p], &cmdSearch[p], &vsDetail[p], &cmdAdd[p],
-                                                                  &cmdDel[p], &cmdBatchAdd[p]})
-            c->setContainer(&frm[p]);
         cmdSearch[p].setCaption("查询(&S)");
         cmdAdd[p].setCaption(p == GiftSetupPage ? "新增" : "增加");
         cmdDel[p].setCaption("删除");
@@ -80,11 +76,6 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     itNo[0].setCaption("会员卡号/手机号");
     itNo[1].setCaption("礼品编号");
     itNo[2].setCaption("会员卡号/手机号");
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&itCondition0, &itCondition1, &itCondition2,
-                                                              &txtLeavePoint, &picOption, &picDetail0})
-        c->setContainer(&frm0);
-    picDetail2.setContainer(&frm2);
-    for (int i : optPoint.indices()) optPoint[i].setContainer(&picOption);
     itCondition0.setCaption("卡 状 态");
     itCondition1.setCaption("卡    类    别 ");
     itCondition2.setCaption("剩余积分");
@@ -97,10 +88,7 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     for (int p : {0, 2}) {
         ui::InputTool* boxes[] = {&itCardID[p],   &itName[p],      &itMemType[p],    &itCardStatus[p],
                                   &itSumPoint[p], &itUsedPoint[p], &itLeavePoint[p], &itEnd[p]};
-        for (int b = 0; b < 8; ++b) {
-            boxes[b]->setCaption(boxCaptions[b]);
-            boxes[b]->setContainer(&picDetail[p]);
-        }
+        for (int b = 0; b < 8; ++b) boxes[b]->setCaption(boxCaptions[b]);
     }
     cmdOk.setCaption("确定(&O)");
     cmdCancel.setCaption("取消(&C)");
@@ -113,6 +101,7 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     cmdBatchAdd0.setEnabled(false);
     cmdBatchAdd1.setEnabled(false);
     PrbVip.setVisible(false);
+    layOut();
 
     onLoad([this] { formLoad(); });
     onActivate([this] {

@@ -143,6 +143,8 @@ public:
     int columnOf(int page, const std::string& field) const;
 
 private:
+    // Geometry (frmPointManageLayout.cpp).
+    void layOut();
     // Loading, layout, keys and lookups.
     void formLoad();
     void initControls();

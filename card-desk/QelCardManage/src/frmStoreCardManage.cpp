@@ -97,19 +97,7 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     cmdCancel.setCancel(true);
     cmdPrint.setCaption("打印(&P)");
 
-    // Each page's controls live on its tab page.
-    for (ui::Control* c :
-         std::initializer_list<ui::Control*>{&itNo0, &itChargeAmt, &itActualAmt, &itCardID0, &itFlowId0, &itName0,
-                                             &itSocialId0, &itLeaveAmt0, &itCardAmt0, &itCardStatus0, &itOperator0,
-                                             &itCharge0, &itAmt0, &itBalanceStyle0, &itOperateDate0, &itMemo0})
-        c->setContainer(&sstbStoreCard, 0);
-    for (int p : {1, 2})
-        for (ui::Control* c : std::initializer_list<ui::Control*>{
-                 &itNo[p], &array<ui::Label>("lblCaption")[p], &itFCardType[p], &itFCardStatus[p], &itLeave_amt[p],
-                 &txtLeave_amt[p], &itCardID[p], &itFlowId[p], &itName[p], &itSocialId[p], &itLeaveAmt[p], &vsDetail[p],
-                 &cmdSearch[p], &cmdDel[p], &cmdBatchAdd[p]})
-            c->setContainer(&sstbStoreCard, p);
-    for (ui::Control* c : {&itPoint, &itMemType, &itBranch}) c->setContainer(&sstbStoreCard, 2);
+    layOut();
 
     onLoad([this] { formLoad(); });
     onActivate([this] { formActivate(); });

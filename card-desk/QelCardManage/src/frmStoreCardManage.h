@@ -137,6 +137,8 @@ public:
     ui::ControlArray<ui::CommandButton> cmdBatchAdd = array<ui::CommandButton>("cmdBatchAdd");
 
 private:
+    // Geometry (frmStoreCardManageLayout.cpp).
+    void layOut();
     // Window (frmStoreCardManage.cpp).
     void formLoad();
     void formActivate();

@@ -2,6 +2,7 @@
 
 #include "HostText.h"
 #include "automation/Error.h"
+#include "ui/FormLayout.h"
 
 namespace retailhost {
 
@@ -56,27 +57,20 @@ const Box kBoxes[] = {
     {"txtOldSettle", "结算方式（旧）", kOlder, 10, 0, 0, "", false, false},
 };
 
-constexpr int kRowHeight = 360;
-
 }  // namespace
 
 LookupForm::LookupForm() : Form("frmLookup") {
     setCaption(tr("名称查找"));
-    int rows = static_cast<int>(std::size(kBoxes));
-    move(0, 0, 7200, (rows + 3) * kRowHeight);
-    int top = 120;
+    ui::FormLayout layout;
     for (const auto& b : kBoxes) {
         auto& label = add<ui::Label>(std::string("lbl") + (b.name + 3));
         label.setCaption(tr(b.caption));
-        label.move(120, top, 1800, 300);
         ui::Control& box = b.inputBox ? static_cast<ui::Control&>(add<ui::InputTool>(b.name))
                                       : static_cast<ui::Control&>(add<ui::TextBox>(b.name));
-        box.move(2040, top, 3000, 300);
-        top += kRowHeight;
+        layout.field(label, box, 3000);
     }
-    lblChosen.move(120, top, 6000, 300);
     cmdClose.setCaption(tr("关闭"));
-    cmdClose.move(5400, top + kRowHeight, 1200, 360);
+    layout.field(lblChosen, 6000).buttons({&cmdClose}).applyTo(*this);
     // Not the Cancel button: Esc belongs to the open list (it closes the list, the text stays).
     cmdClose.onClick([this] { unload(); });
     onLoad([this] { attachAll(); });

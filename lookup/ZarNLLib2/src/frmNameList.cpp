@@ -122,7 +122,7 @@ void frmNameList::ShowWindow() {
     load();
     if (!FontObject) FontObject = FontDisp;
     if (FontObject) window_->setFontObject(FontObject);
-    EditLineHeight = ui::textExtent(&window_->font(), "X").height + 2;
+    EditLineHeight = ui::drawingTextExtent(&window_->font(), "X").height + 2;
     if (FontDisp) window_->setFontObject(FontDisp);
     InitLayout();
     readEditPlace();
@@ -146,7 +146,8 @@ void frmNameList::InitLayout() {
     const int32_t cols = std::max(data->cols(), 0);
     ColWidths.assign(static_cast<size_t>(cols + 1), 0);
     for (int32_t c = 1; c <= cols; ++c) ColWidths[static_cast<size_t>(c)] = roundHalfEven(100.0 / cols);
-    ui::TextExtent x = ui::textExtent(&window_->font(), "X");
+    // Measured with the font the list is drawn with, so that its rows fit their texts.
+    ui::TextExtent x = ui::drawingTextExtent(&window_->font(), "X");
     CharWidth = x.width;
     RowHeight = x.height + 2;
     widenColumns(1, PageRows);

@@ -2,6 +2,7 @@
 #include "ui/MessageHook.h"
 #include "ui/PopupWindow.h"
 #include "ui/Screen.h"
+#include "ui/TextMetrics.h"
 #include "ui/WindowGeometry.h"
 
 namespace ZARNLLIB_NAMESPACE::testing {
@@ -206,6 +207,21 @@ TEST_F(NameListTest, SizeAndPlacementUnderTheCaretLine) {
     EXPECT_EQ(r.left, box.left + (older ? 1 : 0));  // the older list starts at the caret
     EXPECT_EQ(r.top, box.top + 1 + 14);             // caret line at y 1, the next line under it
     list->hide();
+}
+
+// Drawn with a wider font than the headless metrics ("X" 9 pixels, rows 16
+// high), the list measures with it: its rows and columns fit what is drawn.
+TEST_F(NameListTest, TheListMeasuresWithTheFontItIsDrawnWith) {
+    ui::setDrawingTextMeasure([](const ui::StdFont&, std::string_view utf8) {
+        return ui::TextExtent{9 * static_cast<int>(utf8.size()), 16};
+    });
+    numbered(5);
+    attach();
+    list->show();
+    EXPECT_EQ(w().rowHeight(), 18);
+    EXPECT_EQ(w().popup()->rect().width(), 6 * 9 + 14 * 9 + 2 + 18);  // "00001" and "name of 00001", a blank each
+    list->hide();
+    ui::setDrawingTextMeasure({});
 }
 
 TEST_F(NameListTest, NearTheScreenEdgesTheListOpensAboveAndShiftsLeft) {

@@ -13,10 +13,6 @@ namespace hosttest {
 
 inline const std::vector<std::string>& formsAwaitingLayout() {
     static const std::vector<std::string> forms{
-        // member-ui, card-desk, lookup
-        "frmBatchMakeCard", "frmCardTypeUp", "frmCardUpType", "frmDelete", "frmMCEdit", "frmMCType", "frmMCTypeEdit",
-        "frmMemberCard", "dlgChangeCard", "dlgPWD", "frmMCCheck", "frmMemCardManage", "frmMemberConfig",
-        "frmPointManage", "frmStoreCardManage", "frmLookup",
         // the dialogs of ZarVBF
         "frmbar"};
     return forms;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "QelRetailRpt/Bar.h"
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "RptModule.h"
 #include "automation/Registry.h"
 #include "modRptFunctions.h"
@@ -116,24 +116,16 @@ const RptPropertyRow kTransferProperties[] = {
     {"EnableSort", true},
 };
 
-class Rpt10601 : public RetailQueryReport {
-public:
-    Rpt10601() : RetailQueryReport(10601) {}
+const QueryReportDefinition kTransferReport{.rptId = 10601,
+                                            .dataService = "ZarMRetailRpt.GLData",
+                                            .module = retailModule(),
+                                            .properties = kTransferProperties,
+                                            .columns = kTransferColumns,
+                                            .rightsTables = kTransferRights};
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        if (!filter()) return refuse(bar, result);
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            declareColumns(kTransferColumns);
-            SetHeaderVector(nullptr);
-            putDataRightWhere(kTransferRights);
-            fetchRows("ZarMRetailRpt.GLData", bar, rs);
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kTransferProperties);
-    }
+class Rpt10601 : public QueryReport {
+public:
+    Rpt10601() : QueryReport(kTransferReport) {}
 };
 
 }  // namespace

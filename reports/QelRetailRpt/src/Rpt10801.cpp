@@ -3,8 +3,8 @@
 #include "RetailReports.h"
 
 #include "QelRetailRpt/Bar.h"
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
 #include "vb/DateTime.h"
@@ -100,29 +100,26 @@ bool periodOfAmountField(const std::string& name, std::string& period) {
     return vb::IsDate(automation::Variant(period)) || IsAllDigits(period);
 }
 
-class Rpt10801 : public RetailQueryReport {
-public:
-    Rpt10801() : RetailQueryReport(10801) {}
+const QueryReportDefinition kJournalReport{.rptId = 10801,
+                                           .dataService = "QelMRetailRpt.GLData",
+                                           .module = retailModule(),
+                                           .properties = kJournalProperties,
+                                           .columns = kJournalColumns};
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        if (!filter()) return refuse(bar, result);
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            declareColumns(kJournalColumns);
-            fetchRows("QelMRetailRpt.GLData", bar, rs);
-            if (!rs || rs->state() == 0 || rs->eof()) return;
-            for (size_t i = 0; i < rs->fieldCount(); ++i) {
-                const std::string name = rs->fieldInfo(i).name;
-                std::string period;
-                // The report has no grouping choice, so the period part of
-                // the caption is empty.
-                if (periodOfAmountField(name, period)) declareColumn({"$", "6", name.c_str()});
-            }
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kJournalProperties);
+class Rpt10801 : public QueryReport {
+public:
+    Rpt10801() : QueryReport(kJournalReport) {}
+
+protected:
+    void afterFetch(ado::Recordset& rows) override {
+        if (rows.eof()) return;
+        for (size_t i = 0; i < rows.fieldCount(); ++i) {
+            const std::string name = rows.fieldInfo(i).name;
+            std::string period;
+            // The report has no grouping choice, so the period part of
+            // the caption is empty.
+            if (periodOfAmountField(name, period)) declare({"$", "6", name.c_str()});
+        }
     }
 };
 

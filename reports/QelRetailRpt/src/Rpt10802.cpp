@@ -5,8 +5,8 @@
 #include <string>
 
 #include "QelRetailRpt/Bar.h"
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
 
@@ -95,28 +95,20 @@ const RptPropertyRow kCashierJournalProperties[] = {
     {"LongTime", true},   {"HasDefaultFilterOption", true}, {"EnableSort", true},
 };
 
-class Rpt10802 : public RetailQueryReport {
+const QueryReportDefinition kCashierJournalReport{.rptId = 10802,
+                                                  .dataService = "QelMRetailRpt.GLData",
+                                                  .module = retailModule(),
+                                                  .properties = kCashierJournalProperties,
+                                                  .columns = kCashierJournalColumns,
+                                                  .rightsTables = kCashierJournalRights};
+
+class Rpt10802 : public QueryReport {
 public:
-    Rpt10802() : RetailQueryReport(10802) {}
+    Rpt10802() : QueryReport(kCashierJournalReport) {}
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        if (!filter()) return refuse(bar, result);
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            declareColumns(kCashierJournalColumns);
-            SetHeaderVector(nullptr);
-            putDataRights();
-            fetchRows("QelMRetailRpt.GLData", bar, rs);
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kCashierJournalProperties);
-    }
-
-private:
-    void putDataRights() {
-        putDataRightWhere(kCashierJournalRights);
+protected:
+    void beforeFetch() override {
+        QueryReport::beforeFetch();
         filter()->setItem("ItemClassList", GetAuthrizeItemClassList());
     }
 };

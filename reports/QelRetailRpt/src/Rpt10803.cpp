@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "QelRetailRpt/Bar.h"
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
 
@@ -231,27 +231,23 @@ int summaryGroupCode(const std::string& text) {
     return -1;
 }
 
-class Rpt10803 : public RetailQueryReport {
-public:
-    Rpt10803() : RetailQueryReport(10803) {}
+const QueryReportDefinition kSummaryReport{.rptId = 10803,
+                                           .dataService = "QelMRetailRpt.GLData",
+                                           .module = retailModule(),
+                                           .properties = kSummaryProperties,
+                                           .columns = kSummaryColumns};
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        if (!filter()) return refuse(bar, result);
-        const automation::Variant groupBy = filter()->getValue("GroupBy", automation::Variant());
-        const int code = summaryGroupCode(groupBy.isEmptyOrNull() ? std::string() : groupBy.toString());
+class Rpt10803 : public QueryReport {
+public:
+    Rpt10803() : QueryReport(kSummaryReport) {}
+
+protected:
+    bool declareColumns() override {
+        const int code = summaryGroupCode(filterText("GroupBy"));
         // A grouping the report does not list ends the run without a word.
-        if (code < 0) return refuse(bar, result);
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            if (kSummaryGroupCaptions[code]) declareColumn({kSummaryGroupCaptions[code], "1", "FNo"});
-            declareColumns(kSummaryColumns);
-            SetHeaderVector(nullptr);
-            fetchRows("QelMRetailRpt.GLData", bar, rs);
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kSummaryProperties);
+        if (code < 0) return false;
+        if (kSummaryGroupCaptions[code]) declare({kSummaryGroupCaptions[code], "1", "FNo"});
+        return QueryReport::declareColumns();
     }
 };
 

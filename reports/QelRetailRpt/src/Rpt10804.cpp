@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "QelRetailRpt/Bar.h"
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "RptModule.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
@@ -104,26 +104,25 @@ constexpr RptColumn kClosingColumns[] = {
 
 std::string payWayText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
 
-class Rpt10804 : public RetailQueryReport {
-public:
-    Rpt10804() : RetailQueryReport(10804) {}
+const QueryReportDefinition kCashierSummaryReport{.rptId = 10804,
+                                                  .dataService = "QelMRetailRpt.GLData",
+                                                  .module = retailModule(),
+                                                  .properties = kCashierSummaryProperties,
+                                                  .refusesWithoutFilter = false};
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            const std::string groupBy = filterValue("GroupBy", std::string("0")).toString();
-            const bool showByDay = filterValue("ShowByDay", std::string("0")).toBool();
-            if (groupBy == "0") declareColumns(kCashierColumns);
-            if (showByDay) declareColumn(kDayColumn);
-            declarePayWayColumns();
-            declareColumns(kClosingColumns);
-            SetHeaderVector(nullptr);
-            fetchRows("QelMRetailRpt.GLData", bar, rs);
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kCashierSummaryProperties);
+class Rpt10804 : public QueryReport {
+public:
+    Rpt10804() : QueryReport(kCashierSummaryReport) {}
+
+protected:
+    bool declareColumns() override {
+        const std::string groupBy = filterValue("GroupBy", std::string("0")).toString();
+        const bool showByDay = filterValue("ShowByDay", std::string("0")).toBool();
+        if (groupBy == "0") declare(kCashierColumns);
+        if (showByDay) declare(kDayColumn);
+        declarePayWayColumns();
+        declare(kClosingColumns);
+        return true;
     }
 
 private:
@@ -145,7 +144,7 @@ private:
             // unknown code does not hide every cashier's takings.
             const automation::Variant name = ways->value("PayName");
             const std::string caption = vb::Trim(name.isNull() ? way : name.toString()) + "$";
-            declareColumn({caption.c_str(), "6", ("Col" + way).c_str()});
+            declare({caption.c_str(), "6", ("Col" + way).c_str()});
         }
     }
 };

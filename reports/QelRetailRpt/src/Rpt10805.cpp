@@ -2,8 +2,8 @@
 // sales document; grouping 2 moves the assembler pair to the front.
 #include "RetailReports.h"
 
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "modRptFunctions.h"
 
 namespace QelRetailRpt {
@@ -92,27 +92,24 @@ const RptPropertyRow kCommissionProperties[] = {
     {"EnableSort", false},
 };
 
-class Rpt10805 : public RetailQueryReport {
-public:
-    Rpt10805() : RetailQueryReport(10805) {}
+const QueryReportDefinition kCommissionReport{.rptId = 10805,
+                                              .dataService = "ZarMRetailRpt.GLData",
+                                              .module = retailModule(),
+                                              .properties = kCommissionProperties,
+                                              .rightsTables = kCommissionRights};
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        if (!filter()) return refuse(bar, result);
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            // Compared as a number: the text "2" counts as 2.
-            const bool assemblersFirst = filterValue("GroupBy", std::string("0")).toDouble() == 2;
-            if (assemblersFirst) declareColumns(kAssemblerColumns);
-            declareColumns(kCommissionColumns);
-            if (!assemblersFirst) declareColumns(kAssemblerColumns);
-            SetHeaderVector(nullptr);
-            putDataRightWhere(kCommissionRights);
-            fetchRows("ZarMRetailRpt.GLData", bar, rs);
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kCommissionProperties);
+class Rpt10805 : public QueryReport {
+public:
+    Rpt10805() : QueryReport(kCommissionReport) {}
+
+protected:
+    bool declareColumns() override {
+        // Compared as a number: the text "2" counts as 2.
+        const bool assemblersFirst = filterValue("GroupBy", std::string("0")).toDouble() == 2;
+        if (assemblersFirst) declare(kAssemblerColumns);
+        declare(kCommissionColumns);
+        if (!assemblersFirst) declare(kAssemblerColumns);
+        return true;
     }
 };
 

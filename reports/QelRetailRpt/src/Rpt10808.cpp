@@ -2,8 +2,8 @@
 // or summed by promotion type, brand or main supplier.
 #include "RetailReports.h"
 
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "automation/Registry.h"
 #include "modRptFunctions.h"
 
@@ -95,36 +95,33 @@ const RptPropertyRow kPromotionProperties[] = {
     {"DetailRptID", int16_t{10808}}, {"HasDefaultFilterOption", true}, {"EnableSort", false},
 };
 
-class Rpt10808 : public RetailQueryReport {
-public:
-    Rpt10808() : RetailQueryReport(10808) {}
+const QueryReportDefinition kPromotionReport{.rptId = 10808,
+                                             .dataService = "ZarMRetailRpt.GLData",
+                                             .module = retailModule(),
+                                             .properties = kPromotionProperties,
+                                             .rightsTables = kPromotionRights};
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        if (!filter()) return refuse(bar, result);
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            const bool grouped = filterValue("ByLevel", int32_t{1}).toLong() != 0;
-            const int32_t grouping = filterValue("Groupby", int32_t{1}).toLong();
-            if (grouped) {
-                // A grouping outside the list shows no grouping column; the
-                // report still runs.
-                if (grouping >= 0 && grouping < static_cast<int32_t>(std::size(kPromotionGroupColumns)))
-                    declareColumn(kPromotionGroupColumns[grouping]);
-            } else {
-                declareColumns(kPromotionDocumentColumns);
-            }
-            declareColumns(kPromotionItemColumns);
-            declareColumn({grouped ? "单位(基本)$" : "单位$", "1", "FUnitName"});
-            declareColumns(kPromotionAmountColumns);
-            if (!grouped) declareColumns(kPromotionTrailingColumns);
-            SetHeaderVector(nullptr);
-            putDataRightWhere(kPromotionRights);
-            fetchRows("ZarMRetailRpt.GLData", bar, rs);
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kPromotionProperties);
+class Rpt10808 : public QueryReport {
+public:
+    Rpt10808() : QueryReport(kPromotionReport) {}
+
+protected:
+    bool declareColumns() override {
+        const bool grouped = filterValue("ByLevel", int32_t{1}).toLong() != 0;
+        const int32_t grouping = filterValue("Groupby", int32_t{1}).toLong();
+        if (grouped) {
+            // A grouping outside the list shows no grouping column; the
+            // report still runs.
+            if (grouping >= 0 && grouping < static_cast<int32_t>(std::size(kPromotionGroupColumns)))
+                declare(kPromotionGroupColumns[grouping]);
+        } else {
+            declare(kPromotionDocumentColumns);
+        }
+        declare(kPromotionItemColumns);
+        declare({grouped ? "单位(基本)$" : "单位$", "1", "FUnitName"});
+        declare(kPromotionAmountColumns);
+        if (!grouped) declare(kPromotionTrailingColumns);
+        return true;
     }
 };
 

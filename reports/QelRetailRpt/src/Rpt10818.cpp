@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "QelRetailRpt/Bar.h"
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "RptModule.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -116,33 +116,29 @@ const RptPropertyRow kReceiptsProperties[] = {
 
 constexpr int16_t kReceiptsEditions = 7;
 
-std::string textOrEmpty(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+const QueryReportDefinition kReceiptsReport{.rptId = 10818,
+                                            .dataService = "ZarMRetailRpt.GLData",
+                                            .module = retailModule(),
+                                            .properties = kReceiptsProperties,
+                                            .columns = kReceiptsColumns};
 
-class Rpt10818 : public RetailQueryReport {
+class Rpt10818 : public QueryReport {
 public:
-    Rpt10818() : RetailQueryReport(10818) {}
+    Rpt10818() : QueryReport(kReceiptsReport) {}
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        if (!filter()) return refuse(bar, result);
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            declareColumns(kReceiptsColumns);
-            declarePayWayColumns();
-            SetHeaderVector(nullptr);
-            fetchRows("ZarMRetailRpt.GLData", bar, rs);
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kReceiptsProperties);
+protected:
+    bool declareColumns() override {
+        QueryReport::declareColumns();
+        declarePayWayColumns();
+        return true;
     }
 
 private:
     // The branch range of the pay-way query; the values enter as literals.
     std::string branchCondition() const {
         std::string condition;
-        const std::string from = textOrEmpty(filterValue("BBranchNum", std::string()));
-        const std::string to = textOrEmpty(filterValue("EBranchNum", std::string()));
+        const std::string from = filterText("BBranchNum");
+        const std::string to = filterText("EBranchNum");
         if (!from.empty()) condition = "a.fbranchno>=" + sqltext::SqlString(from);
         if (!to.empty())
             condition += (condition.empty() ? "" : " and ") + std::string("a.fbranchno<=") + sqltext::SqlString(to);
@@ -167,8 +163,8 @@ private:
         ways->moveFirst();
         std::string caption = GetLangText("前台收款金额") + marks;
         for (; !ways->eof(); ways->moveNext()) {
-            AddHeaderColumn(caption, textOrEmpty(ways->value("fpayname")), "6",
-                            "Col" + textOrEmpty(ways->value("fpayway")), true, kReceiptsEditions);
+            AddHeaderColumn(caption, ways->value("fpayname").textOrEmpty(), "6",
+                            "Col" + ways->value("fpayway").textOrEmpty(), true, kReceiptsEditions);
             caption.clear();
         }
         AddHeaderColumn("", GetLangText("收款金额(折合人民币)"), "6", "FRmbTotal", true, kReceiptsEditions);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailModule/AppProperties.h"
 #include "RptModule.h"
 #include "automation/ErrorTrap.h"
@@ -265,6 +266,24 @@ void GetStartPeriodDates(std::string& beginDate, std::string& endDate) {
         auto error = automation::TrapError();
         automation::raise(error.number, error.source, error.description);
     }
+}
+
+namespace {
+
+// Every column is offered in every edition.
+constexpr int16_t kAllEditions = 7;
+
+void declareRetailColumn(const RptColumn& column) {
+    AddHeaderColumn(GetLangText(column.caption), column.headSecond, column.type, column.field, column.visible,
+                    kAllEditions);
+}
+
+}  // namespace
+
+const ReportModule& retailModule() {
+    static const ReportModule module{SetHeaderVector, declareRetailColumn, BuildFilterTitle,
+                                     GetLangText,     GetPropsString,      "QelRetailRpt.IQueryReport"};
+    return module;
 }
 
 }  // namespace QelRetailRpt

@@ -2,8 +2,8 @@
 // discount, the rate given beside the cashier's lowest rate.
 #include "RetailReports.h"
 
+#include "QelRetailRpt/QueryReport.h"
 #include "RetailQueryParts.h"
-#include "RetailQueryReport.h"
 #include "modRptFunctions.h"
 
 namespace QelRetailRpt {
@@ -75,24 +75,17 @@ const RptPropertyRow kCashierDiscountProperties[] = {
     {"DetailRptID", int16_t{10809}}, {"LongTime", true},          {"HasDefaultFilterOption", true},
 };
 
-class rpt10809 : public RetailQueryReport {
-public:
-    rpt10809() : RetailQueryReport(10809) {}
+const QueryReportDefinition kCashierDiscountReport{.rptId = 10809,
+                                                   .dataService = "ZarMRetailRpt.GLData",
+                                                   .module = retailModule(),
+                                                   .properties = kCashierDiscountProperties,
+                                                   .columns = kCashierDiscountColumns,
+                                                   .rightsTables = kCashierDiscountRights,
+                                                   .refusesWithoutFilter = false};
 
-    void getRptList(std::shared_ptr<lumo::Vector>& header, const std::shared_ptr<Bar>& bar,
-                    std::shared_ptr<ado::Recordset>& rs, std::shared_ptr<lumo::Dictionary>& result) override {
-        // Without a filter the run ends in the data-rights step.
-        runGuarded(bar, result, [&] {
-            SetHeaderVector(header);
-            declareColumns(kCashierDiscountColumns);
-            putDataRightWhere(kCashierDiscountRights);
-            SetHeaderVector(nullptr);
-            fetchRows("ZarMRetailRpt.GLData", bar, rs);
-        });
-    }
-    void setRptProperty(std::shared_ptr<lumo::Dictionary>& property) override {
-        writeRptProperties(*property, kCashierDiscountProperties);
-    }
+class rpt10809 : public QueryReport {
+public:
+    rpt10809() : QueryReport(kCashierDiscountReport) {}
 };
 
 }  // namespace

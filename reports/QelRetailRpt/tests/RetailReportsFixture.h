@@ -136,10 +136,11 @@ struct DirectRunOutcome {
     std::shared_ptr<lumo::Vector> header = lumo::Vector::create();
     std::shared_ptr<ado::Recordset> rs = std::make_shared<ado::Recordset>();
     std::shared_ptr<lumo::Dictionary> result = lumo::Dictionary::create();
+    std::shared_ptr<QelRetailRpt::IQueryReport> report;
 };
 inline DirectRunOutcome runDirectly(int32_t id, std::shared_ptr<lumo::Dictionary> filter) {
     DirectRunOutcome out;
-    auto report = QelRetailRpt::createReport(id);
+    auto report = out.report = QelRetailRpt::createReport(id);
     report->setFilter(std::move(filter));
     auto bar = std::make_shared<QelRetailRpt::Bar>();
     bar->events().connect("Active", [&](auto) { report->getRptList(out.header, bar, out.rs, out.result); });

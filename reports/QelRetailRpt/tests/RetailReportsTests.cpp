@@ -71,6 +71,11 @@ TEST_F(RetailReports, JournalAddsAnAmountColumnPerPeriodField) {
     const auto all = columns(*app->header());
     ASSERT_EQ(all.size(), 25u);
     EXPECT_EQ(all[24], "$|6|FAmount20240301");
+    // The rows go to the runner alone: the report's own `rs` stays Nothing.
+    const auto direct = runDirectly(10801, lumo::Dictionary::create());
+    ASSERT_TRUE(direct.result->item("OK").toBool()) << direct.result->item("Error").toString();
+    EXPECT_FALSE(direct.rs->eof());
+    EXPECT_EQ(direct.report->rs(), nullptr);
 
     useStandInService("select 2 as FAmount20240301 where 1 = 0");  // no rows: no period columns
     EXPECT_EQ(columns(*run(10801)->header()).size(), 24u);

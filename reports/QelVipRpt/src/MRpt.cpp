@@ -1,5 +1,7 @@
 #include "MRpt.h"
 
+#include "MemberReports.h"
+
 #include "QelMCardManage/AppProperties.h"
 #include "RetailModule/MParse.h"
 #include "automation/ErrorTrap.h"
@@ -166,6 +168,24 @@ void LoadFormTexts(ui::Form& form, std::shared_ptr<lumo::Dictionary>& texts, std
     }
     automation::ObjectPtr loader = automation::CreateObject("ZarFrmRes.FrmResLoader");
     loader->call("LoadFrmResStrings", automation::Variant(form.self<ui::Form>()), automation::Variant(texts));
+}
+
+namespace {
+
+// The member reports offer every column in every edition.
+constexpr int16_t kEveryEdition = 7;
+
+void declareMemberColumn(const RptColumn& column) {
+    AddHeaderColumn(GetLangText(column.caption), column.headSecond, column.type, column.field, column.visible,
+                    kEveryEdition, 0, false);
+}
+
+}  // namespace
+
+const QelRetailRpt::ReportModule& memberModule() {
+    static const QelRetailRpt::ReportModule module{SetHeaderVector, declareMemberColumn, BuildFilterTitle,
+                                                   GetLangText,     GetPropsString,      "QelVipRpt.IQueryReport"};
+    return module;
 }
 
 }  // namespace QelVipRpt

@@ -2,10 +2,10 @@
 
 #include "QelVipRpt/MemberCatalogue.h"
 
+#include "MemberReports.h"
 #include "QelRetailRpt/Application.h"
 #include "QelRetailRpt/ReportClasses.h"
 #include "VipFilterForm.h"
-#include "VipQueryReport.h"
 #include "automation/Registry.h"
 
 namespace QelVipRpt {

@@ -1,15 +1,15 @@
 // The monthly statement of the cards' stored value and points.
+#include "MemberReports.h"
+
 #include "QelMCardManage/AppProperties.h"
-#include "QelRetailRpt/ReportClasses.h"
-#include "VipQueryReport.h"
 
 namespace QelVipRpt {
 
 namespace {
 
-constexpr VipColumn kStatementLead[] = {{"日期$", "0", "FDate"}};
-constexpr VipColumn kStatementBranch[] = {{"分店$", "1", "FBranchName"}};
-constexpr VipColumn kStatementColumns[] = {
+constexpr RptColumn kStatementLead[] = {{"日期$", "0", "FDate"}};
+constexpr RptColumn kStatementBranch[] = {{"分店$", "1", "FBranchName"}};
+constexpr RptColumn kStatementColumns[] = {
     {"会员卡号$", "1", "FCardId"},
     {"会员类别$", "1", "FCardType"},
     {"会员姓名$", "1", "FVipName"},
@@ -25,14 +25,21 @@ constexpr VipColumn kStatementColumns[] = {
     {"收银/操作员$", "1", "FCashierName"},
 };
 
-const VipPropertyRow kStatementProperties[] = {
+const RptPropertyRow kStatementProperties[] = {
     {"Name", "储值积分变动表"},       {"FrozenColumn", int16_t{2}}, {"DetailRptID", int16_t{0}},
     {"HasDefaultFilterOption", true}, {"RptProperty", int16_t{3}},
 };
 
-class Rpt10901 : public VipQueryReport {
+const QueryReportDefinition kStatementReport{.rptId = 10901,
+                                             .dataService = kMemberDataService,
+                                             .module = memberModule(),
+                                             .properties = kStatementProperties,
+                                             .periodInTitle = false,
+                                             .keepsRows = true};
+
+class Rpt10901 : public QueryReport {
 public:
-    Rpt10901() : VipQueryReport(10901, kStatementProperties, false) {}
+    Rpt10901() : QueryReport(kStatementReport) {}
 
 protected:
     bool declareColumns() override {

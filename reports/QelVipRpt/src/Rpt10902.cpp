@@ -1,8 +1,8 @@
 // What members bought in a period, by card, consuming branch, card type or
 // salesclerk.
+#include "MemberReports.h"
+
 #include "QelMCardManage/AppProperties.h"
-#include "QelRetailRpt/ReportClasses.h"
-#include "VipQueryReport.h"
 #include "automation/ErrorTrap.h"
 #include "vb/Numbers.h"
 
@@ -10,30 +10,30 @@ namespace QelVipRpt {
 
 namespace {
 
-constexpr VipColumn kPurchaseBranch = {"消费分店$", "1", "FBranchName"};
-constexpr VipColumn kPurchaseCard = {"会员卡号$", "1", "FVipNo"};
-constexpr VipColumn kPurchaseName = {"会员姓名$", "1", "FVipName"};
-constexpr VipColumn kPurchaseType = {"卡类别$", "1", "Ftype_name"};
-constexpr VipColumn kPurchaseSums[] = {
+constexpr RptColumn kPurchaseBranch = {"消费分店$", "1", "FBranchName"};
+constexpr RptColumn kPurchaseCard = {"会员卡号$", "1", "FVipNo"};
+constexpr RptColumn kPurchaseName = {"会员姓名$", "1", "FVipName"};
+constexpr RptColumn kPurchaseType = {"卡类别$", "1", "Ftype_name"};
+constexpr RptColumn kPurchaseSums[] = {
     {"原价金额$", "6", "FAmount"},
     {"销售金额$", "6", "FpayAmount"},
     {"折让金额$", "6", "FDiscountAmount"},
     {"累计消费次数$", "1", "ftimes"},
 };
-constexpr VipColumn kPurchaseContacts[] = {
+constexpr RptColumn kPurchaseContacts[] = {
     {"会员生日$", "0", "vip_birthday", false},
     {"会员手机号$", "1", "vip_mobile", false},
     {"固定电话$", "1", "FVipTel", false},
     {"地址$", "1", "FVipAdd", false},
 };
-constexpr VipColumn kPurchaseSalesclerk = {"业务员$", "1", "FEmpName", false};
+constexpr RptColumn kPurchaseSalesclerk = {"业务员$", "1", "FEmpName", false};
 
 // The leading columns of a grouping; nullptr stands for the branch column,
 // which only head office sharing stored-value cards shows.
 struct PurchaseGrouping {
     const char* groupBy;
-    VipColumn first;
-    const VipColumn* rest[3];
+    RptColumn first;
+    const RptColumn* rest[3];
 };
 const PurchaseGrouping kPurchaseGroupings[] = {
     {"0", {"会员卡号$", "1", "FNo"}, {&kPurchaseName, &kPurchaseType, nullptr}},
@@ -42,14 +42,21 @@ const PurchaseGrouping kPurchaseGroupings[] = {
     {"3", {"业务员$", "1", "FNo"}, {nullptr, &kPurchaseCard, &kPurchaseName}},
 };
 
-const VipPropertyRow kPurchaseProperties[] = {
+const RptPropertyRow kPurchaseProperties[] = {
     {"Name", "会员消费表"},           {"FrozenColumn", int16_t{2}}, {"DetailRptID", int16_t{0}},
     {"HasDefaultFilterOption", true}, {"RptProperty", int16_t{3}},
 };
 
-class Rpt10902 : public VipQueryReport {
+const QueryReportDefinition kPurchaseReport{.rptId = 10902,
+                                            .dataService = kMemberDataService,
+                                            .module = memberModule(),
+                                            .properties = kPurchaseProperties,
+                                            .periodInTitle = true,
+                                            .keepsRows = true};
+
+class Rpt10902 : public QueryReport {
 public:
-    Rpt10902() : VipQueryReport(10902, kPurchaseProperties, true) {}
+    Rpt10902() : QueryReport(kPurchaseReport) {}
 
 protected:
     bool declareColumns() override {
@@ -58,7 +65,7 @@ protected:
         for (const PurchaseGrouping& g : kPurchaseGroupings) {
             if (groupBy != g.groupBy) continue;
             declare(g.first);
-            for (const VipColumn* c : g.rest) {
+            for (const RptColumn* c : g.rest) {
                 if (c) declare(*c);
                 else if (branchColumn) declare(kPurchaseBranch);
             }

@@ -1,12 +1,11 @@
 // The members' sale lines, item by item.
-#include "QelRetailRpt/ReportClasses.h"
-#include "VipQueryReport.h"
+#include "MemberReports.h"
 
 namespace QelVipRpt {
 
 namespace {
 
-constexpr VipColumn kSaleLineColumns[] = {
+constexpr RptColumn kSaleLineColumns[] = {
     {"会员编码$", "1", "FMemCardID"},
     {"会员姓名$", "1", "FMemName"},
     {"日期$", "1", "FOperDate"},
@@ -29,16 +28,23 @@ constexpr VipColumn kSaleLineColumns[] = {
     {"POS机编码$", "1", "FPos", false},
 };
 
-const VipPropertyRow kSaleLineProperties[] = {
+const RptPropertyRow kSaleLineProperties[] = {
     {"Name", "会员消费明细表"},   {"RptProperty", int16_t{6}},
     {"FrozenColumn", int16_t{0}}, {"DetailRptID", int16_t{10903}},
     {"LongTime", true},           {"HasDefaultFilterOption", true},
     {"EnableSort", true},
 };
 
-class Rpt10903 : public VipQueryReport {
+const QueryReportDefinition kSaleLineReport{.rptId = 10903,
+                                            .dataService = kMemberDataService,
+                                            .module = memberModule(),
+                                            .properties = kSaleLineProperties,
+                                            .periodInTitle = true,
+                                            .keepsRows = true};
+
+class Rpt10903 : public QueryReport {
 public:
-    Rpt10903() : VipQueryReport(10903, kSaleLineProperties, true) {}
+    Rpt10903() : QueryReport(kSaleLineReport) {}
 
 protected:
     bool declareColumns() override {

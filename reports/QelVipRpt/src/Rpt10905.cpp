@@ -1,18 +1,17 @@
 // The stored-value top-ups, one by one: member first or branch first.
-#include "QelRetailRpt/ReportClasses.h"
-#include "VipQueryReport.h"
+#include "MemberReports.h"
 
 namespace QelVipRpt {
 
 namespace {
 
-constexpr VipColumn kTopUpMemberFirst[] = {
+constexpr RptColumn kTopUpMemberFirst[] = {
     {"会员卡号$", "1", "FCardID"},       {"会员姓名$", "1", "FVipName"},
     {"卡类别$", "1", "FTypeName"},       {"充值金额$", "6", "FPlusAmt"},
     {"实付金额$", "6", "FPlusRealAmt"},  {"日期$", "1", "FOperDate"},
     {"操作员/收银员$", "1", "FOperman"}, {"备注$", "1", "FNote"},
 };
-constexpr VipColumn kTopUpBranchFirst[] = {
+constexpr RptColumn kTopUpBranchFirst[] = {
     {"分店编码$", "1", "FStockNo"},     {"分店名称$", "1", "FStockName"}, {"会员卡号$", "1", "FCardID"},
     {"会员姓名$", "1", "FVipName"},     {"卡类别$", "1", "FTypeName"},    {"充值金额$", "6", "FPlusAmt"},
     {"实付金额$", "6", "FPlusRealAmt"}, {"日期$", "1", "FOperDate"},      {"操作员/收银员$", "1", "FOperman"},
@@ -20,18 +19,25 @@ constexpr VipColumn kTopUpBranchFirst[] = {
 
 struct TopUpGrouping {
     const char* groupBy;
-    std::span<const VipColumn> columns;
+    std::span<const RptColumn> columns;
 };
 const TopUpGrouping kTopUpColumnLists[] = {{"0", kTopUpMemberFirst}, {"1", kTopUpBranchFirst}};
 
-const VipPropertyRow kTopUpProperties[] = {
+const RptPropertyRow kTopUpProperties[] = {
     {"Name", "充值流水表"},           {"FrozenColumn", int16_t{2}}, {"DetailRptID", int16_t{0}},
     {"HasDefaultFilterOption", true}, {"RptProperty", int16_t{6}},  {"LongTime", true},
 };
 
-class Rpt10905 : public VipQueryReport {
+const QueryReportDefinition kTopUpReport{.rptId = 10905,
+                                         .dataService = kMemberDataService,
+                                         .module = memberModule(),
+                                         .properties = kTopUpProperties,
+                                         .periodInTitle = true,
+                                         .keepsRows = true};
+
+class Rpt10905 : public QueryReport {
 public:
-    Rpt10905() : VipQueryReport(10905, kTopUpProperties, true) {}
+    Rpt10905() : QueryReport(kTopUpReport) {}
 
 protected:
     bool declareColumns() override {

@@ -32,7 +32,9 @@ protected:
     // The rule every edit window follows after a change: OK off while a
     // required input is empty; otherwise on while something differs from
     // what was loaded (in add mode), and the changed flag says whether
-    // anything differs.
+    // anything differs. Each window applies it to its own inputs in its
+    // refreshOkButton() (the pay-way windows: refreshPayWayOk(), which their
+    // common base calls), which its inputs' change events call.
     void refreshOk(bool requiredEmpty, bool changed);
     // A message box with the information icon and the application's title;
     // then the box's text selected.

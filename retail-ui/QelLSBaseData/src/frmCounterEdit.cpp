@@ -43,7 +43,7 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
         layout.field(*label, *box);
         box->setMaxLength(maxLength);
         box->setTabIndex(tab++);
-        box->onChange([this] { refreshCounterOkButton(); });
+        box->onChange([this] { refreshOkButton(); });
     }
     itSup.setCaption("承 租 人*");
     layout.field(itSup);
@@ -121,7 +121,7 @@ void frmCounterEdit::viewSupData(int32_t id) {
     itSup.setText(itSup.itemName());
 }
 
-void frmCounterEdit::refreshCounterOkButton() {
+void frmCounterEdit::refreshOkButton() {
     bool empty = txtID.text().empty() || txtName.text().empty() || vb::Trim(txtName.text()).empty();
     if (empty) {
         btnOk.setEnabled(false);

@@ -39,7 +39,7 @@ public:
     ui::InputTool& itSup = add<ui::InputTool>("itSup");
 
 private:
-    void refreshCounterOkButton();
+    void refreshOkButton();
     void viewSupData(int32_t id);
     void lessee();
     void showSupplierList();

@@ -34,7 +34,7 @@ frmPosEdit::frmPosEdit() : EditWindow("frmPosEdit", "POS机") {
         box->move(1320, top, 2475, 300);
         box->setMaxLength(maxLength);
         box->setTabIndex(tab++);
-        box->onChange([this] { updateOkButton(); });
+        box->onChange([this] { refreshOkButton(); });
     }
     ImgLine.move(60, 1880, 3735, 30);
     btnOk.move(1500, 2070, 1185, 330);
@@ -69,7 +69,7 @@ bool frmPosEdit::FillInputInformation() {
     return true;
 }
 
-void frmPosEdit::updateOkButton() {
+void frmPosEdit::refreshOkButton() {
     bool requiredEmpty = txtID.text().empty() || txtIP.text().empty();
     refreshOk(requiredEmpty, differs(txtID) || differs(txtHostName) || differs(txtIP) || differs(txtPOSDesc));
 }

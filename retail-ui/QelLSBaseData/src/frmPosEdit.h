@@ -29,7 +29,7 @@ public:
     ui::PictureBox& ImgLine = add<ui::PictureBox>("ImgLine");
 
 private:
-    void updateOkButton();
+    void refreshOkButton();
     bool isPosIDUnique();
     bool isHostIPUnique();
     bool noRowMatches(const std::string& filter);

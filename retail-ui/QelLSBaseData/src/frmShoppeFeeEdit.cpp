@@ -33,7 +33,7 @@ frmShoppeFeeEdit::frmShoppeFeeEdit() : EditWindow("frmShoppeFeeEdit", "专柜费
         layout.field(*label, *box);
         box->setMaxLength(maxLength);
         box->setTabIndex(tab++);
-        box->onChange([this] { refreshFeeOkButton(); });
+        box->onChange([this] { refreshOkButton(); });
         if (box == &txtIItem) {
             layout.beside(btnIItem);
             btnIItem.setTabIndex(tab++);
@@ -81,7 +81,7 @@ bool frmShoppeFeeEdit::FillInputInformation() {
     return true;
 }
 
-void frmShoppeFeeEdit::refreshFeeOkButton() {
+void frmShoppeFeeEdit::refreshOkButton() {
     bool requiredEmpty =
         vb::Trim(txtID.text()).empty() || vb::Trim(txtName.text()).empty() || vb::Trim(txtIItem.text()).empty();
     if (requiredEmpty) {

@@ -34,7 +34,7 @@ public:
     ui::TextBox& txtDesc = add<ui::TextBox>("txtDesc");
 
 private:
-    void refreshFeeOkButton();
+    void refreshOkButton();
     bool isFeeCodeUnique();
 
     std::unique_ptr<clsLookUpEdit> mClsAccLookUpEdit;

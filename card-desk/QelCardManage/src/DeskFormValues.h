@@ -8,7 +8,7 @@
 namespace QelCardManage {
 
 // The text of a cell or field, "" when it is Empty or Null.
-inline std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+inline std::string textOf(const automation::Variant& v) { return v.textOrEmpty(); }
 
 // The keys a card-number box takes: letters, digits and Backspace.
 inline bool letterDigitOrBack(int ascii) {

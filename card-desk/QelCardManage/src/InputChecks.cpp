@@ -9,7 +9,7 @@ namespace QelCardManage {
 
 bool CheckCardNo(const automation::Variant& cardNumber, ui::Control* control, bool show) {
     try {
-        const std::string text = cardNumber.isEmptyOrNull() ? std::string() : vb::Trim(cardNumber.toString());
+        const std::string text = vb::Trim(cardNumber.textOrEmpty());
         const int32_t length = vb::Len(text);
         if (length >= 1 && length <= 20) return true;
         if (show) {

@@ -42,7 +42,7 @@ constexpr const char* kPointCardFilter = " FAccFlag=1 and (FCardStatus=0 ) ";
 
 void pointFormReportError() { host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant()); }
 
-std::string pointFormText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+std::string pointFormText(const automation::Variant& v) { return v.textOrEmpty(); }
 
 bool pointNumberKey(int ascii) {
     return ascii == ui::key::Back || (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') ||

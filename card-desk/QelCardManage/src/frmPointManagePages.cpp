@@ -36,8 +36,6 @@ void pointPagesReportError() {
     host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
 }
 
-std::string pointPagesText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
 std::string pointAfterBar(const std::string& text) {
     const size_t bar = text.find('|');
     return bar == std::string::npos ? text : text.substr(bar + 1);
@@ -170,11 +168,11 @@ bool frmPointManage::queryRedemptionPage() {
         refuseRedemptionCard("该卡号不在正常使用中，无法进行礼品兑换操作！");
         return false;
     }
-    if (numberOf(pointPagesText(card->item("FAccFlag"))) == 0) {
+    if (numberOf(card->item("FAccFlag").textOrEmpty()) == 0) {
         refuseRedemptionCard("该卡不是积分卡，不能进行兑换礼品！");
         return false;
     }
-    const std::string cardType = pointPagesText(card->item("FCardType"));
+    const std::string cardType = card->item("FCardType").textOrEmpty();
     const std::string filter =
         "FEndDate>=convert(varchar(10),getdate(),120) And FBeginDate<=convert(varchar(10),getdate(),120) and "
         "FVipNum<=" +
@@ -228,19 +226,19 @@ void frmPointManage::fillGrid(int page) {
                 grid.setText(c, r, automation::Variant(""));
             } else if (field == "FIsAuxi") {
                 grid.setAddressedFormat("CellType", ui::SpreadGrid::CellCheck);
-                grid.setText(c, r, automation::Variant(numberOf(pointPagesText(value)) != 0 ? "1" : "0"));
+                grid.setText(c, r, automation::Variant(numberOf(value.textOrEmpty()) != 0 ? "1" : "0"));
             } else if (field == "FCardStatus") {
                 grid.setText(c, r,
-                             QelMCardManage::GetCardStatusName(static_cast<int32_t>(numberOf(pointPagesText(value)))));
+                             QelMCardManage::GetCardStatusName(static_cast<int32_t>(numberOf(value.textOrEmpty()))));
             } else if (field == "FVipNum" && page == PointsPage) {
                 if (clearing) {
-                    grid.setText(c, r, numberOf(pointPagesText(row.item("cur_num"))));
+                    grid.setText(c, r, numberOf(row.item("cur_num").textOrEmpty()));
                     grid.setAddressedFormat("Lock", true);
                 } else {
                     grid.setText(c, r, 0.0);
                 }
             } else if (field == "FCardType") {
-                const std::string type = pointPagesText(value);
+                const std::string type = value.textOrEmpty();
                 if (automation::CaseInsensitiveEqual{}(vb::Trim(type), "All"))
                     grid.setText(c, r, automation::Variant(""));
                 else if (page == GiftSetupPage) grid.setText(c, r, automation::Variant(type));
@@ -250,12 +248,12 @@ void frmPointManage::fillGrid(int page) {
                 }
             } else if (grid.cellType(c, r) == ui::SpreadGrid::CellNumber ||
                        grid.cellType(c, r) == ui::SpreadGrid::CellInteger) {
-                grid.setText(c, r, numberOf(pointPagesText(value)));
+                grid.setText(c, r, numberOf(value.textOrEmpty()));
             } else if (grid.cellType(c, r) == ui::SpreadGrid::CellDate) {
                 grid.setText(
                     c, r, automation::Variant(value.isEmptyOrNull() ? std::string() : vb::Format(value, "yyyy-mm-dd")));
             } else {
-                grid.setText(c, r, automation::Variant(pointPagesText(value)));
+                grid.setText(c, r, automation::Variant(value.textOrEmpty()));
             }
         }
         if (page == GiftSetupPage) {
@@ -263,9 +261,9 @@ void frmPointManage::fillGrid(int page) {
             // it when the row is moved to another card type or warehouse.
             grid.setCol(columnOf(1, "FNumber"));
             grid.setRow(r);
-            grid.setAddressedFormat("CellTag", GiftOfferBatch::key(pointPagesText(row.item("FItemID")),
-                                                                   pointPagesText(row.item("FCardType")),
-                                                                   pointPagesText(row.item("FBranchID"))));
+            grid.setAddressedFormat(
+                "CellTag", GiftOfferBatch::key(row.item("FItemID").textOrEmpty(), row.item("FCardType").textOrEmpty(),
+                                               row.item("FBranchID").textOrEmpty()));
         }
     }
 }
@@ -289,14 +287,14 @@ void frmPointManage::showCardInfo(int page, const std::shared_ptr<lumo::Dictiona
             return;
         }
         if (!card) return;
-        itCardID[page].setText(pointPagesText(card->item("FCardId")));
-        itCardStatus[page].setText(QelMCardManage::GetCardStatusName(
-            static_cast<int32_t>(numberOf(pointPagesText(card->item("FCardStatus"))))));
-        const double acc = numberOf(pointPagesText(card->item("FAccNum")));
-        const double dec = numberOf(pointPagesText(card->item("FDecNum")));
+        itCardID[page].setText(card->item("FCardId").textOrEmpty());
+        itCardStatus[page].setText(
+            QelMCardManage::GetCardStatusName(static_cast<int32_t>(numberOf(card->item("FCardStatus").textOrEmpty()))));
+        const double acc = numberOf(card->item("FAccNum").textOrEmpty());
+        const double dec = numberOf(card->item("FDecNum").textOrEmpty());
         itSumPoint[page].setText(plainNumber(acc));
-        itName[page].setText(pointPagesText(card->item("FVipName")));
-        itMemType[page].setText(vb::RTrim(pointPagesText(card->item("FCardTypeName"))));
+        itName[page].setText(card->item("FVipName").textOrEmpty());
+        itMemType[page].setText(vb::RTrim(card->item("FCardTypeName").textOrEmpty()));
         const automation::Variant end = card->item("FVipEndDate");
         if (end.isEmptyOrNull()) automation::raise(automation::err::InvalidUseOfNull, "frmPointManage.ShowCardInfo");
         itEnd[page].setText(vb::Format(end, "yyyy-mm-dd"));
@@ -530,7 +528,7 @@ void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow
             // A loaded row whose code was only passed through keeps its
             // warehouse and values; a new or changed code completes the row.
             const bool sameItem = numberOf(cell(1, "FItemID", row)) != 0 &&
-                                  numberOf(cell(1, "FItemID", row)) == numberOf(pointPagesText(item->item("FItemID")));
+                                  numberOf(cell(1, "FItemID", row)) == numberOf(item->item("FItemID").textOrEmpty());
             setCell(1, "FItemID", row, item->item("FItemID"));
             setCell(1, "FBarCode", row, item->item("FBarCode"));
             setCell(1, "FName", row, item->item("FName"));

@@ -38,7 +38,7 @@ using QelMCardManage::plainNumber;
 using QelMCardManage::PointBatch;
 using QelMCardManage::SqlString;
 
-std::string pointSaveText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+std::string pointSaveText(const automation::Variant& v) { return v.textOrEmpty(); }
 
 void pointSaveRefusal(const std::string& text, const char* title = "提示") {
     ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, title);

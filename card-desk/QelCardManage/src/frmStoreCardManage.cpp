@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kStoreCardListFilter = " FSavingFlag=1 and (FCardStatus=0) ";
 
-std::string storeCardText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+std::string storeCardText(const automation::Variant& v) { return v.textOrEmpty(); }
 
 bool storeCardKeyAllowed(int ascii) {
     return ascii == ui::key::Back || (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') ||

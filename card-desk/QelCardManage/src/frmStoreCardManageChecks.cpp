@@ -62,10 +62,10 @@ bool frmStoreCardManage::cardPassesTests(const std::shared_ptr<lumo::Dictionary>
         return false;
     };
     const automation::Variant saving = row->item("FSavingFlag");
-    const std::string savingText = saving.isEmptyOrNull() ? "" : vb::Trim(saving.toString());
+    const std::string savingText = vb::Trim(saving.textOrEmpty());
     if (!(savingText == "True" || savingText == "true" || vb::Val(savingText) != 0))
         return fail("该会员卡不是储值卡，不能充值！");
-    if (testStatus && vb::Val(row->item("FCardStatus").isEmptyOrNull() ? "" : row->item("FCardStatus").toString()) != 0)
+    if (testStatus && vb::Val(row->item("FCardStatus").textOrEmpty()) != 0)
         return fail("该会员卡不在正常使用状态，不能充值！");
     const automation::Variant end = row->item("FVipEndDate");
     if (!end.isEmptyOrNull() && vb::IsDate(end) && std::floor(end.toDate().serial) < std::floor(vb::Now().serial))

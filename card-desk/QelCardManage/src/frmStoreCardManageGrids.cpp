@@ -74,7 +74,7 @@ constexpr std::array<StoreGridColumn, 9> kStoreConversionColumns = {{
 // The comparison of the balance or points condition, by its drop-down key.
 constexpr std::array<const char*, 6> kStoreOperators = {" >= ", " < ", " = ", " > ", " <= ", " <> "};
 
-std::string storeGridText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+std::string storeGridText(const automation::Variant& v) { return v.textOrEmpty(); }
 
 double storeGridNumber(const std::string& text) {
     const std::string t = vb::Trim(text);

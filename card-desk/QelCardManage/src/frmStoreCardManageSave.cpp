@@ -30,7 +30,7 @@ namespace QelCardManage {
 
 namespace {
 
-std::string storeSaveText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+std::string storeSaveText(const automation::Variant& v) { return v.textOrEmpty(); }
 
 double storeSaveNumber(const automation::Variant& v) {
     if (v.isEmptyOrNull()) return 0;

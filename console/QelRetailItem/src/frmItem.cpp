@@ -29,7 +29,7 @@ automation::Variant field(automation::Object& rs, const char* name) {
     return automation::objectOf(rs.get("Fields", name)).get("Value");
 }
 
-std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+std::string textOf(const automation::Variant& v) { return v.textOrEmpty(); }
 
 // A unit as the unit cells hold it: the name in sight, the id and the
 // conversion rate in a tail beyond the cell's width.

@@ -24,7 +24,7 @@ std::string fieldText(const ado::Recordset& rs, std::string_view field, std::str
     auto index = rs.findField(field);
     if (!index) return std::string(fallback);
     automation::Variant v = rs.value(*index);
-    return v.isEmptyOrNull() ? std::string() : v.toString();
+    return v.textOrEmpty();
 }
 
 automation::Object& glData() {

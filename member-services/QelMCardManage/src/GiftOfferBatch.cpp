@@ -23,8 +23,6 @@ const std::string& giftColumnName(const std::string& name) {
     return name;
 }
 
-std::string giftValueText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
 bool giftIsCardTypeKey(const std::string& key) { return automation::CaseInsensitiveEqual{}(key, "FCardType"); }
 
 }  // namespace
@@ -37,20 +35,20 @@ std::string GiftOfferBatch::storedCardType(const std::string& cardType) {
 std::string GiftOfferBatch::replace(const lumo::Dictionary& row, const lumo::Dictionary& header) {
     std::string fields, values;
     for (const auto& entry : row.entries()) {
-        std::string value = giftValueText(entry.value);
+        std::string value = entry.value.textOrEmpty();
         if (giftIsCardTypeKey(entry.key)) value = storedCardType(value);
         fields += (fields.empty() ? "" : ",") + giftColumnName(entry.key);
         values += (values.empty() ? "" : ",") + SqlString(value);
     }
     std::string condition;
-    const int keyCount = static_cast<int>(numberOf(giftValueText(header.item("PKColCount"))));
+    const int keyCount = static_cast<int>(numberOf(header.item("PKColCount").textOrEmpty()));
     for (int p = 1; p <= keyCount; ++p) {
-        const std::string column = giftValueText(header.item("PKCOL" + std::to_string(p)));
-        std::string value = giftValueText(row.item(column));  // found whatever the case of the name
+        const std::string column = header.item("PKCOL" + std::to_string(p)).textOrEmpty();
+        std::string value = row.item(column).textOrEmpty();  // found whatever the case of the name
         if (giftIsCardTypeKey(column)) value = storedCardType(value);
         condition += " And " + giftColumnName(column) + "=" + SqlString(value);
     }
-    const std::string table = giftColumnName(giftValueText(header.item("Table")));
+    const std::string table = giftColumnName(header.item("Table").textOrEmpty());
     return std::string(kGiftCrLf) + "Delete from " + table + " Where 1=1 " + condition + kGiftCrLf + "Insert Into " +
            table + "(" + fields + ")" + kGiftCrLf + "Values(" + values + ")";
 }

@@ -132,7 +132,7 @@ constexpr StatusGuard kStatusGuards[] = {
 };
 
 void guardCardStatus(lumo::Dictionary& record, int16_t operate, const automation::Variant& stored) {
-    const std::string status = stored.isEmptyOrNull() ? std::string() : vb::Trim(stored.toString());
+    const std::string status = vb::Trim(stored.textOrEmpty());
     for (const auto& guard : kStatusGuards) {
         if (guard.operate != operate) continue;
         const bool allowed =

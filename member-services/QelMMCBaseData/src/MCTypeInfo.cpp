@@ -218,7 +218,7 @@ void MCTypeInfo::saveSettings(host::IDataSource& dataSource, int32_t eType, cons
         batch = "Delete from  T_Pos_VipParam where FCardType = " + code + vb::vbCrLf;
     } else if (auto settings = subDictionary(record, "_Setting")) {
         for (const auto& entry : settings->entries()) {
-            const std::string value = SqlString(entry.value.isEmptyOrNull() ? std::string() : entry.value.toString());
+            const std::string value = SqlString(entry.value.textOrEmpty());
             const std::string key = SqlString(trimmed(entry.key));
             const std::string insert = "insert into T_Pos_VipParam(FCardType,FKey,FValue)  values(" + code + "," +
                                        SqlString(entry.key) + "," + value + ")";

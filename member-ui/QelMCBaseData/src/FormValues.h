@@ -14,7 +14,7 @@ namespace QelMCBaseData {
 inline constexpr int32_t Red = 255;
 
 // The text of a cell or field, "" when it is Empty or Null.
-inline std::string textOf(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+inline std::string textOf(const automation::Variant& v) { return v.textOrEmpty(); }
 
 // Display columns of a text (a Chinese character takes two): the status
 // lists pad names to one width before the "|" and the code.

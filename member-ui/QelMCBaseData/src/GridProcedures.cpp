@@ -32,9 +32,7 @@ const std::string& entry(const std::vector<std::string>& list, size_t i) {
     return list[i];
 }
 
-std::string trimmedText(const automation::Variant& v) {
-    return v.isEmptyOrNull() ? std::string() : vb::Trim(v.toString());
-}
+std::string trimmedText(const automation::Variant& v) { return vb::Trim(v.textOrEmpty()); }
 
 bool isPercentCaption(const std::string& caption) {
     return caption.find("比例") != std::string::npos || caption.find("率") != std::string::npos;
@@ -111,13 +109,12 @@ void FillSpreadFromCollection(ui::SpreadGrid& grid, const std::shared_ptr<lumo::
             if (!value) continue;
             int type = grid.cellType(col, i);
             if (type == ui::SpreadGrid::CellNumber)
-                grid.setText(col, i,
-                             automation::Variant(vb::Val(value->isEmptyOrNull() ? std::string() : value->toString())));
+                grid.setText(col, i, automation::Variant(vb::Val(value->textOrEmpty())));
             else if (type == ui::SpreadGrid::CellDate)
                 grid.setText(
                     col, i,
                     automation::Variant(value->isEmptyOrNull() ? std::string() : vb::Format(*value, "yyyy-mm-dd")));
-            else grid.setText(col, i, automation::Variant(value->isEmptyOrNull() ? std::string() : value->toString()));
+            else grid.setText(col, i, automation::Variant(value->textOrEmpty()));
         }
     }
 }

@@ -267,10 +267,7 @@ void frmMemberCard::returnSelection() {
 void frmMemberCard::editRetColChanged() {
     cardList_ = std::dynamic_pointer_cast<ado::Recordset>(getBaseDataList(50, "", false));
     nodeClicked();
-    std::string saved =
-        editRetCol_ ? vb::Trim(editRetCol_->returnValue().isEmptyOrNull() ? std::string()
-                                                                          : editRetCol_->returnValue().toString())
-                    : std::string();
+    std::string saved = editRetCol_ ? vb::Trim(editRetCol_->returnValue().textOrEmpty()) : std::string();
     for (int row = 1; row <= Ldg.rows(); ++row) {
         if (Ldg.cellText(row, ColCard) != saved) continue;
         Ldg.setCurrentRow(row);

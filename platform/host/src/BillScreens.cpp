@@ -32,7 +32,7 @@ automation::ObjectPtr ClassTemplate::getNewBaseItemList(const automation::Varian
     std::string sql = "select " + (topN > 0 ? "top " + std::to_string(topN) + " " : std::string()) + table +
                       ".FItemID, " + table + ".FNumber, " + table + ".FName from " + table + " " + table;
     if (!condition.empty()) sql += " where " + condition;
-    std::string by = order.isMissing() || order.isEmptyOrNull() ? std::string() : order.toString();
+    std::string by = order.textOrEmpty();
     sql += " order by " + (by.empty() ? table + ".FNumber" : by);
     return lastResultRecordset(AccountSet::openCurrent(), sql);
 }

@@ -73,7 +73,7 @@ automation::Variant ExcelRange::value() const {
 }
 
 void ExcelRange::setValue(const automation::Variant& value) {
-    std::string text = value.isEmptyOrNull() ? std::string() : value.toString();
+    std::string text = value.textOrEmpty();
     const int rows = lastRow(), cols = lastCol();
     for (int r = firstRow_; r <= rows; ++r)
         for (int c = firstCol_; c <= cols; ++c) sheet().setText(r, c, text);

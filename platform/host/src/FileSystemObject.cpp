@@ -146,9 +146,7 @@ void TextStream::write(const std::string& text) {
     out_ << encode(text, unicode_);
 }
 
-void TextStream::writeLine(const automation::Variant& text) {
-    write((text.isMissing() || text.isEmptyOrNull() ? std::string() : text.toString()) + "\r\n");
-}
+void TextStream::writeLine(const automation::Variant& text) { write((text.textOrEmpty()) + "\r\n"); }
 
 void TextStream::writeBlankLines(int32_t lines) {
     for (int32_t i = 0; i < lines; ++i) write("\r\n");

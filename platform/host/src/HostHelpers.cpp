@@ -24,9 +24,7 @@ void setFlag(const std::string& props, const char* key, bool value) {
 }  // namespace
 
 bool HelpViewer::showHelp(const std::string& helpFile, const automation::Variant& topic) {
-    HostScreens::record(
-        ScreenRequest{"help", helpFile, topic.isMissing() || topic.isEmptyOrNull() ? std::string() : topic.toString()},
-        false);
+    HostScreens::record(ScreenRequest{"help", helpFile, topic.textOrEmpty()}, false);
     return true;
 }
 

@@ -47,7 +47,7 @@ automation::ObjectPtr HostMainObject::showForm(const std::string&, const std::st
                                                const automation::Variant&, const automation::Variant&,
                                                const automation::Variant& caption, const automation::Variant&,
                                                const automation::Variant& listener) {
-    std::string title = caption.isMissing() || caption.isEmptyOrNull() ? std::string() : caption.toString();
+    std::string title = caption.textOrEmpty();
     // A request without a listener has nothing to show and is only recorded.
     automation::ObjectPtr listenerObject = listener.isObject() ? listener.toObject() : nullptr;
     auto opener = formOpeners().find(formId);

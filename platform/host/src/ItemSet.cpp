@@ -63,7 +63,7 @@ automation::Variant ItemSet::parameter(const char* name) const {
 std::string ItemSet::queryText() const {
     ItemClassViews views = itemClassViews(itemClassId_);
     automation::Variant selected = parameter("SELECTEXT");  // the dictionary ignores letter case
-    std::string columns = selected.isEmptyOrNull() ? std::string() : trimmed(selected.toString());
+    std::string columns = trimmed(selected.textOrEmpty());
     if (columns.empty()) columns = "t1.*";
     automation::Variant getId = parameter("GetItemID");
     if (!getId.isEmptyOrNull() && getId.toLong() == 1 && !listsItemId(columns)) columns = "t1.FItemID, " + columns;

@@ -10,7 +10,7 @@ namespace {
 std::string memberText(automation::Object& o, const char* name) {
     if (!o.hasMember(name)) return {};
     auto v = o.get(name);
-    return v.isEmptyOrNull() ? std::string() : v.toString();
+    return v.textOrEmpty();
 }
 
 NoticePresenter& noticePresenter() {

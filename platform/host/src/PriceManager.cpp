@@ -95,8 +95,8 @@ std::vector<Row> pricesOf(const std::shared_ptr<ado::Connection>& db, int32_t it
         auto begins = retail->value(2), ends = retail->value(3);
         bool inDays = (begins.isEmptyOrNull() || automation::datePart(begins.toDate()) <= today) &&
                       (ends.isEmptyOrNull() || automation::datePart(ends.toDate()) >= today);
-        std::string from = retail->value(4).isEmptyOrNull() ? "" : retail->value(4).toString();
-        std::string to = retail->value(5).isEmptyOrNull() ? "" : retail->value(5).toString();
+        std::string from = retail->value(4).textOrEmpty();
+        std::string to = retail->value(5).textOrEmpty();
         bool inHours = (from.empty() || time >= from) && (to.empty() || time <= to || to < from);
         if (inDays && inHours) add(5, "促销价", retail->value(1));
     }

@@ -48,7 +48,7 @@ std::string storedText(const automation::Variant& v, int16_t type) {
         case 6: return std::to_string(v.toCurrency().scaled);
         case 7: return exactText(v.toDate().serial);
         case 11: return v.toBool() ? "1" : "0";
-        default: return v.isEmptyOrNull() ? std::string() : v.toString();
+        default: return v.textOrEmpty();
     }
 }
 

@@ -16,15 +16,13 @@ namespace QelRetailRpt {
 
 namespace {
 
-std::string textOrEmpty(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
 bool isOK(const std::shared_ptr<lumo::Dictionary>& result) {
     automation::Variant ok = result ? result->getValue("OK", false) : automation::Variant(false);
     return !ok.isNull() && ok.toBool();
 }
 
 std::string errorOf(const std::shared_ptr<lumo::Dictionary>& result) {
-    return result ? textOrEmpty(result->getValue("Error", std::string())) : std::string();
+    return result ? result->getValue("Error", std::string()).textOrEmpty() : std::string();
 }
 
 void showDrillDownFailure(const std::string& text) { ui::MsgBox(text, ui::vbInformation, GetLangText("信息提示")); }
@@ -163,11 +161,11 @@ std::shared_ptr<Application> Application::getDetailReport(int32_t lRow) {
         detail->setItem("EDate", filter_->getValue("EDate"));
         if (rs_->value("FSumSort").toDouble() > 100) return nullptr;
         const automation::Variant detailId = property_->getValue("DetailRptID", 0);
-        const std::string detailText = textOrEmpty(detailId);
+        const std::string detailText = detailId.textOrEmpty();
         if (detailText == "10801") {
             detail->setItem("BItemNumber", rs_->value("FNumber"));
             detail->setItem("EItemNumber", rs_->value("FNumber"));
-            detail->setItem("AuxPropName", textOrEmpty(rs_->value("FAuxPropName")));
+            detail->setItem("AuxPropName", rs_->value("FAuxPropName").textOrEmpty());
             if (numberOf(*filter_, "GroupBy", 0) == 1) detail->setItem("BCashier", rs_->value("FID"));
             detail->setItem("BBranchNum", filter_->getValue("BBranchNum"));
             detail->setItem("EBranchNum", filter_->getValue("EBranchNum"));
@@ -175,15 +173,15 @@ std::shared_ptr<Application> Application::getDetailReport(int32_t lRow) {
             detail->setItem("EStockNum", filter_->getValue("EStock"));
         } else if (detailText == "10802") {
             if (numberOf(*filter_, "ShowByDay", std::string("0")) == 1) {
-                const std::string day = textOrEmpty(rs_->value("FOperDate"));
+                const std::string day = rs_->value("FOperDate").textOrEmpty();
                 detail->setItem("BDate", day + " 00:00:00");
                 detail->setItem("EDate", day + " 23:59:59");
             }
             if (numberOf(*filter_, "GroupBy", 0) != 0) {
-                detail->setItem("BCashier", textOrEmpty(filter_->getValue("BCashier")));
-                detail->setItem("ECashier", textOrEmpty(filter_->getValue("eCASHIER")));
+                detail->setItem("BCashier", filter_->getValue("BCashier").textOrEmpty());
+                detail->setItem("ECashier", filter_->getValue("eCASHIER").textOrEmpty());
             } else {
-                const std::string cashier = textOrEmpty(rs_->value("FCashierNumber"));
+                const std::string cashier = rs_->value("FCashierNumber").textOrEmpty();
                 detail->setItem("BCashier", cashier);
                 detail->setItem("ECashier", cashier);
             }

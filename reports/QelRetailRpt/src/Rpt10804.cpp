@@ -102,8 +102,6 @@ constexpr RptColumn kDayColumn = {"日期$", "1", "FOperDate"};
 constexpr RptColumn kClosingColumns[] = {
     {"收款金额(折合人民币)$", "6", "FRmbTotal"}, {"首笔交易$", "1", "FBDate"}, {"末笔交易$", "1", "FEDate"}};
 
-std::string payWayText(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
-
 const QueryReportDefinition kCashierSummaryReport{.rptId = 10804,
                                                   .dataService = "QelMRetailRpt.GLData",
                                                   .module = retailModule(),
@@ -137,7 +135,7 @@ private:
             from + "' and  c.foperdate<='" + to + "'");
         if (!ways || ways->state() == 0 || ways->eof()) return;
         for (ways->moveFirst(); !ways->eof(); ways->moveNext()) {
-            const std::string way = payWayText(ways->value("PayWay"));
+            const std::string way = ways->value("PayWay").textOrEmpty();
             if (vb::UCase(vb::RTrim(way)) == "GIF") continue;
             // A code without a payment type (uploaded by a terminal, or its
             // type deleted) is captioned with the code itself, so that one

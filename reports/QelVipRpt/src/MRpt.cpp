@@ -115,7 +115,7 @@ std::string GetLangText(std::string_view text) { return std::string(text); }
 std::string GetPropsString() {
     automation::ObjectPtr props = automation::CreateObject("QelPropsMgr.ShareProps");
     automation::Variant v = props->call("GetProperty", sys::currentProcessId(), std::string("PropsString"));
-    return v.isEmptyOrNull() ? std::string() : v.toString();
+    return v.textOrEmpty();
 }
 
 bool ParsePropsString(std::string_view text) { return memberParser().parsePropsString(text); }

@@ -390,15 +390,14 @@ std::shared_ptr<lumo::Dictionary> recordOf(const Variant& record) {
     if (record.toObject() && !dictionary) automation::raise(automation::err::TypeMismatch, "BaseDataMaintain");
     return dictionary;
 }
-std::string textOrEmpty(const Variant& v) { return v.isMissing() || v.isEmptyOrNull() ? std::string() : v.toString(); }
 }  // namespace
 
 Variant BaseDataMaintain::createLate(Variant& record, Variant& loginProperties) {
-    return create(recordOf(record), textOrEmpty(loginProperties));
+    return create(recordOf(record), loginProperties.textOrEmpty());
 }
 
 Variant BaseDataMaintain::updateLate(Variant& record, const Variant& loginProperties, std::optional<int32_t> existsID) {
-    return update(recordOf(record), textOrEmpty(loginProperties), existsID.value_or(0));
+    return update(recordOf(record), loginProperties.textOrEmpty(), existsID.value_or(0));
 }
 
 Variant BaseDataMaintain::updateComposeLate(const std::string& sql) {

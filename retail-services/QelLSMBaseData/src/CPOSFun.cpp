@@ -14,7 +14,7 @@ namespace {
 // A key's value as text; Null and Empty as the empty text.
 std::string textOf(const lumo::Dictionary& key, const char* name) {
     const automation::Variant value = key.item(name).value();
-    return value.isEmptyOrNull() ? std::string() : value.toString();
+    return value.textOrEmpty();
 }
 
 }  // namespace

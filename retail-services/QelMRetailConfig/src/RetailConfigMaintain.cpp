@@ -60,7 +60,7 @@ std::string RetailConfigMaintain::getItemInfo(const std::string& category, const
                       " and FKey=" + QelMCardManage::SqlString(key));
     if (!rs || rs->state() == 0 || (rs->bof() && rs->eof())) return {};
     const automation::Variant value = rs->value("FValue");
-    return value.isEmptyOrNull() ? std::string() : value.toString();
+    return value.textOrEmpty();
 }
 
 std::shared_ptr<ado::Recordset> RetailConfigMaintain::getStockList(const std::string&) {

@@ -22,7 +22,7 @@ namespace QelLSBaseData {
 
 using automation::Variant;
 
-std::string textOf(const Variant& v) { return v.isEmptyOrNull() ? std::string() : v.toString(); }
+std::string textOf(const Variant& v) { return v.textOrEmpty(); }
 
 std::shared_ptr<lumo::Dictionary> recordAt(const lumo::Vector& rows, int32_t i) {
     const Variant& v = rows.item(i);

@@ -21,12 +21,12 @@ std::string hashWith(const std::string& password, const std::string& setting) {
 
 }  // namespace
 
-StoredPassword PasswordHash::make(const std::string& password) {
+StoredPassword PasswordHash::make(const std::string& password, unsigned long cost) {
     if (password.empty())
         automation::raise(automation::err::InvalidCall, "PasswordHash.Make", "A password cannot be empty.");
     char setting[CRYPT_GENSALT_OUTPUT_SIZE] = {};
     // yescrypt when the library offers it, else the library's preferred method.
-    if (!::crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting) &&
+    if (!::crypt_gensalt_rn("$y$", cost, nullptr, 0, setting, sizeof setting) &&
         !::crypt_gensalt_rn(nullptr, 0, nullptr, 0, setting, sizeof setting))
         automation::raise(automation::err::InvalidCall, "PasswordHash.Make", "No salt could be made.");
     std::string hash = hashWith(password, setting);

@@ -14,8 +14,10 @@ struct StoredPassword {
 
 class PasswordHash {
 public:
-    // A new salted hash; error 5 for an empty password.
-    static StoredPassword make(const std::string& password);
+    // A new salted hash; error 5 for an empty password. `cost` is the
+    // method's work factor, 0 for its default; a light one suits a hash that
+    // lives only in a process's memory and is checked on every use.
+    static StoredPassword make(const std::string& password, unsigned long cost = 0);
     // Whether the password matches a stored hash (compared in constant time);
     // False for an empty or unreadable hash.
     static bool verify(const std::string& password, const std::string& storedHash);

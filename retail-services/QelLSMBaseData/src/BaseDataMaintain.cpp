@@ -1,10 +1,10 @@
 // The frame of BaseDataMaintain and its writes through the command builder.
 #include "QelLSMBaseData/BaseDataMaintain.h"
 
-#include "BaseDataTypeNumbers.h"
 #include "CommandBuilder.h"
 #include "Errors.h"
 #include "IBaseDataInfo.h"
+#include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "RetailTypes.h"

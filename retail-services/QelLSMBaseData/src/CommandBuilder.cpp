@@ -1,8 +1,8 @@
 #include "CommandBuilder.h"
 
-#include "BaseDataTypeNumbers.h"
 #include "BuilderProcedures.h"
 #include "Errors.h"
+#include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "QelMCardManage/SqlText.h"
 #include "SqlValues.h"
 #include "TypeContext.h"

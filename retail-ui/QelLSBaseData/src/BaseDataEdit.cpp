@@ -1,10 +1,10 @@
 #include "BaseDataEdit.h"
 
-#include "BaseDataTypeNumbers.h"
 #include "BaseDataTypes.h"
 #include "FormProcedures.h"
 #include "IBaseDataEdit.h"
 #include "ModuleState.h"
+#include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "RetailModule/AppProperties.h"
 #include "ZarVBF/ReturnCollection.h"
 #include "ZarVBF/XWF.h"
@@ -116,7 +116,7 @@ void BaseDataEdit::setEditCaption() {
 bool BaseDataEdit::saveRecord() {
     if (!contract_->ValidateInputInformation()) return false;
     std::shared_ptr<lumo::Dictionary> copy;
-    if (type_ == Cashiers && row_) copy = row_->copy();
+    if (type_ == QelLSMBaseData::kCashiers && row_) copy = row_->copy();
     auto record = contract_->GetInputInformation();
     if (!record) return false;
     row_ = record;
@@ -161,7 +161,7 @@ void BaseDataEdit::okClicked() {
 
 void BaseDataEdit::queryUnload(bool& cancel) {
     auto& state = moduleState();
-    if (state.editMode == EditView || type_ == Terminals) state.editChanged = false;
+    if (state.editMode == EditView || type_ == QelLSMBaseData::kPosTerminals) state.editChanged = false;
     if (state.editChanged) {
         if (ui::MsgBox("数据已经修改，是否保存？", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes) {
             if (!saveRecord()) {

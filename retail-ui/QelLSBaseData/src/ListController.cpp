@@ -1,11 +1,11 @@
 #include "ListController.h"
 
 #include "BaseDataEdit.h"
-#include "BaseDataTypeNumbers.h"
 #include "BaseDataTypes.h"
 #include "FormProcedures.h"
 #include "IBaseDataManage.h"
 #include "ModuleState.h"
+#include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "RetailModule/AppProperties.h"
 #include "ZarVBF/ReturnCollection.h"
 #include "ZarVBF/XWF.h"
@@ -153,7 +153,7 @@ void ListController::bindControls(const BaseDataType& row) {
 // ---- the list ----------------------------------------------------------------------------------
 
 void ListController::listWindowLoad() {
-    if (type_ != Cashiers && type_ != FunctionKeys) setOkCancelButtons();
+    if (type_ != QelLSMBaseData::kCashiers && type_ != QelLSMBaseData::kFunctionKeys) setOkCancelButtons();
     const BaseDataType* row = baseDataType(type_);
     if (RetailModule::isBranch() && !row->editableAtBranch) LockEditControls(*form_, lookup_ == 0);
     resetList();
@@ -208,7 +208,7 @@ void ListController::loadList() {
 
 void ListController::fillList() {
     setListButtons(true);
-    if (type_ == FunctionKeys) {
+    if (type_ == QelLSMBaseData::kFunctionKeys) {
         moduleState().posFunctions = list_;
     } else {
         FillListView(mLvList_, list_, moduleState().listKeyField, selectedKey_, ListKeyPrefix);
@@ -273,7 +273,7 @@ void ListController::refreshCommand() {
 
 void ListController::addCommand() { addRecord(); }
 void ListController::modifyCommand() {
-    if (type_ != FunctionKeys) {
+    if (type_ != QelLSMBaseData::kFunctionKeys) {
         modifyRecord();
         return;
     }
@@ -313,12 +313,12 @@ void ListController::addRecord() {
 }
 
 void ListController::modifyRecord() {
-    if (type_ == FunctionKeys) {
+    if (type_ == QelLSMBaseData::kFunctionKeys) {
         saveFunctionKeys();
         return;
     }
     if (!checkRight(RightModify)) return;
-    if (type_ == Salesclerks && selectedKey_ == DefaultSalesclerk) {
+    if (type_ == QelLSMBaseData::kSalesclerks && selectedKey_ == DefaultSalesclerk) {
         ZarVBF::XWF::global().alert("缺省营业员不能被修改!");
         return;
     }
@@ -368,7 +368,7 @@ void ListController::deleteRecord() {
 void ListController::deleteSelectedRow() {
     selectedKey_ = GetSelectedKey(mLvList_, ListKeyPrefix);
     if (selectedKey_.empty()) return;
-    if (type_ == Salesclerks && selectedKey_ == DefaultSalesclerk) {
+    if (type_ == QelLSMBaseData::kSalesclerks && selectedKey_ == DefaultSalesclerk) {
         ZarVBF::XWF::global().alert("缺省营业员不能被删除!");
         return;
     }
@@ -387,7 +387,7 @@ void ListController::deleteSelectedRow() {
 }
 
 void ListController::disableCommand() {
-    if (type_ != ShopGroups && refusedInUse("选择的对象已有业务发生，不能禁用！")) return;
+    if (type_ != QelLSMBaseData::kShopGroups && refusedInUse("选择的对象已有业务发生，不能禁用！")) return;
     toggleDisabled();
     refreshCommand();
 }
@@ -398,7 +398,7 @@ void ListController::toggleDisabled() {
     auto* item = mLvList_->selectedItem();
     bool enabled = item->foreColor() == 0;
     std::string action = enabled ? "禁用" : "反禁用";
-    if (type_ == Salesclerks && selectedKey_ == DefaultSalesclerk) {
+    if (type_ == QelLSMBaseData::kSalesclerks && selectedKey_ == DefaultSalesclerk) {
         ZarVBF::XWF::global().alert("缺省营业员不能被禁用!");
         return;
     }
@@ -425,7 +425,7 @@ void ListController::unregisterCommand() {
     if (key.empty()) return;
     try {
         Variant k(key);
-        retailTier(Terminals)->call("SetRegStatus", automation::byRef(k));
+        retailTier(QelLSMBaseData::kPosTerminals)->call("SetRegStatus", automation::byRef(k));
     } catch (...) {
         showError();
         return;
@@ -434,7 +434,7 @@ void ListController::unregisterCommand() {
 }
 
 void ListController::okCommand() {
-    if (type_ == ShopGroups && moduleState().branchListFocus) {
+    if (type_ == QelLSMBaseData::kShopGroups && moduleState().branchListFocus) {
         ui::MsgBox("请选择店组！", ui::vbInformation);
         return;
     }
@@ -485,7 +485,7 @@ void ListController::columnClicked(ui::ColumnHeader& column) {
         column.setTag(std::to_string(order));
         mLvList_->setSorted(true);
         mLvList_->sort();
-        if (type_ == Cashiers) RenumberListRows(*mLvList_);
+        if (type_ == QelLSMBaseData::kCashiers) RenumberListRows(*mLvList_);
     } catch (...) {
         automation::TrapError();
     }

@@ -115,6 +115,12 @@ MoneyOperation deduction(const std::string& card, double count) {
     });
 }
 
+MoneyOperation clearing(const std::string& card) {
+    return moneyOperation("积分管理---积分清零", -1, [=](const std::string& id, bool headOffice) {
+        return points(id, headOffice, "积分清零").clearing(1, card);
+    });
+}
+
 MoneyOperation redemption(const std::string& card, double count) {
     return moneyOperation("积分管理---礼品兑换", GiftRedemption, [=](const std::string& id, bool headOffice) {
         auto gift = lumo::Dictionary::create();
@@ -185,6 +191,7 @@ TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOff
         {"points awarded", award("O'NEIL", 25)},
         {"points deducted", deduction("C001", 10)},
         {"gift redeemed", redemption("C001", 20)},
+        {"points cleared", clearing("O'NEIL")},
     };
     for (const auto& [name, save] : saves) EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Now) << name;
     // A change of card moves what the card has when it runs: last, after the rest.
@@ -199,14 +206,14 @@ TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOff
         QueueHeadOfficeChange(*connection, change, CardStatusOperation);
         unit.commit();
     }
-    constexpr int kChanges = 8;
+    constexpr int kChanges = 9;
     const auto away = SendHeadOfficeQueue();
     EXPECT_EQ(away.sent, 0);
     EXPECT_EQ(away.waiting, kChanges);
     EXPECT_NE(away.failure, "");
     EXPECT_TRUE(CardChangesWait("C009"));
     EXPECT_FALSE(CardChangesWait("C003"));
-    EXPECT_EQ(WaitingChangesText(kChanges), "待发送到总部的操作：8 笔");
+    EXPECT_EQ(WaitingChangesText(kChanges), "待发送到总部的操作：9 笔");
 
     server.start();
     const auto sent = SendHeadOfficeQueue();
@@ -217,8 +224,8 @@ TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOff
     EXPECT_NE(branch.find("C009 153 "), std::string::npos) << "the change of card moved what the others left:\n"
                                                            << branch;
     EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_VipOperation"), kChanges);
-    // Head office's log: the codes that have a row (not the award).
-    EXPECT_EQ(headOfficeCount(tier, "select count(*) from t_Log"), kChanges - 1);
+    // Head office's log: the codes that have a row (not the award, not the clearing).
+    EXPECT_EQ(headOfficeCount(tier, "select count(*) from t_Log"), kChanges - 2);
 
     const auto again = SendHeadOfficeQueue();
     EXPECT_EQ(again.sent, 0);
@@ -356,7 +363,7 @@ struct ServerShop {
     testsupport::ServerDatabase set;
     std::string login;
     ServerShop()
-        : set(testsupport::ServerDatabase::accountSet(PgCluster::shared(), queueRows())),
+        : set((MemberTier::registerOnce(), testsupport::ServerDatabase::accountSet(PgCluster::shared(), queueRows()))),
           login("ConnectString={" + set.connectString() +
                 "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
                 "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7") {
@@ -398,6 +405,20 @@ TEST(MoneySave, ATopUpWhoseCommitBrokeIsFoundOrSavedOnceAtTheNextTry) {
         EXPECT_EQ(shop.set.text("select count(*) from T_Pos_AddMoneyList"), "1");
         EXPECT_EQ(shop.set.text("select count(*) from T_Pos_VipOperation"), "1");
     }
+}
+
+// On the shop's own file the same: a top-up tried again after its first try
+// landed (the clerk could not tell) is found, not applied a second time.
+TEST(MoneySave, ATopUpTriedAgainAfterItLandedIsFoundOnTheShopsOwnFile) {
+    MemberTier tier(ShopRole::StandAlone, queueRows());
+    const MoneyOperation save = topUp("C001", 100);
+    ASSERT_EQ(SaveMoneyOperation(save), MoneySaved::Now);
+    EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Before);
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText()),
+              "150");
+    EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 1);
+    EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_VipOperation").toInteger(), 1);
 }
 
 // ---- a branch without the server's password ------------------------------------

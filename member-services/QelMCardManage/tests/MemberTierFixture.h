@@ -44,9 +44,11 @@ public:
 
     const std::shared_ptr<ZarGlobal::CDataSource>& dataSource() const { return source_; }
 
-private:
+    // The platform's and the member tier's classes, registered once per process
+    // (a test on a server database of its own needs them without a MemberTier).
     static void registerOnce();
 
+private:
     testsupport::ShopFixture shop_;
     std::string loginProperties_;
     std::shared_ptr<ZarGlobal::CDataSource> source_;

@@ -1,8 +1,10 @@
 #include "testsupport/PgCluster.h"
 
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,11 +12,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -66,9 +71,8 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// Runs a program (as the server's account when we are root), its output to log.
-void runTool(std::vector<std::string> argv, const std::string& log, const std::string& what) {
-    if (const passwd* pw = serverAccount()) argv.insert(argv.begin(), {"runuser", "-u", pw->pw_name, "--"});
+// Runs a program, its output to log.
+void runProgram(std::vector<std::string> argv, const std::string& log, const std::string& what) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -82,6 +86,108 @@ void runTool(std::vector<std::string> argv, const std::string& log, const std::s
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error(what + ": cannot start " + argv[0]);
     if (waitExit(pid) != 0) throw std::runtime_error(what + " failed:\n" + readFile(log));
+}
+
+// Runs one of the server's programs (as the server's account when we are root).
+void runTool(std::vector<std::string> argv, const std::string& log, const std::string& what) {
+    if (const passwd* pw = serverAccount()) argv.insert(argv.begin(), {"runuser", "-u", pw->pw_name, "--"});
+    runProgram(std::move(argv), log, what);
+}
+
+void writeSecret(const std::string& path, const std::string& text) {
+    {
+        std::ofstream out(path);
+        out << text << "\n";
+    }
+    ::chmod(path.c_str(), 0600);
+}
+
+std::string readSecret(const std::string& path) {
+    std::string text = readFile(path);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// The build folder's copy of a fresh cluster folder, or "" when the build
+// keeps none.
+std::string cacheRoot() {
+#ifdef RETAIL_TEST_SERVER_CACHE
+    return RETAIL_TEST_SERVER_CACHE;
+#else
+    return {};
+#endif
+}
+
+// An exclusive lock on a file, held while the object lives.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600)) {
+        if (fd_ < 0) throw std::runtime_error("cannot open the lock " + path);
+        while (::flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) throw std::runtime_error("cannot lock " + path);
+    }
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+// A connection of the cluster's own that runs one command at a time while
+// the test goes on: the server works on it meanwhile, and the next command
+// on the same connection first waits for its answer.
+class PgCluster::Background {
+public:
+    ~Background() { close(); }
+
+    // Starts a command; false when it cannot be sent (the server is away).
+    bool send(const sqldb::PgConnection::Parameters& p, const std::string& sql) {
+        settle();
+        if (conn_ && PQstatus(conn_) != CONNECTION_OK) close();
+        if (!conn_) {
+            const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+            const char* values[] = {p.host.c_str(), p.port.c_str(),     p.database.c_str(),
+                                    p.user.c_str(), p.password.c_str(), nullptr};
+            conn_ = PQconnectdbParams(keys, values, 0);
+            if (PQstatus(conn_) != CONNECTION_OK) {
+                close();
+                return false;
+            }
+        }
+        pending_ = PQsendQuery(conn_, sql.c_str()) == 1;
+        return pending_;
+    }
+    // Waits for the command sent last: true when it succeeded, false when
+    // it failed or none was sent.
+    bool settle() {
+        if (!pending_) return false;
+        pending_ = false;
+        bool ok = true, any = false;
+        while (PGresult* r = PQgetResult(conn_)) {
+            any = true;
+            if (PQresultStatus(r) != PGRES_COMMAND_OK) ok = false;
+            PQclear(r);
+        }
+        return ok && any;
+    }
+    void close() {
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+        pending_ = false;
+    }
+
+private:
+    PGconn* conn_ = nullptr;
+    bool pending_ = false;
+};
+
+namespace {
+
+std::string createText(const std::string& name, std::string_view source) {
+    return "CREATE DATABASE \"" + name + "\" TEMPLATE \"" + std::string(source) + "\"";
 }
 
 std::string shellQuoted(const std::string& s) {
@@ -102,11 +208,7 @@ PgCluster::PgCluster() : password_(randomPassword()) {
     folder_ = pattern;
     const passwd* account = serverAccount();
     const std::string data = folder_ + "/data", passwordFile = folder_ + "/password", log = folder_ + "/tools.log";
-    {
-        std::ofstream out(passwordFile);
-        out << password_ << "\n";
-    }
-    ::chmod(passwordFile.c_str(), 0600);
+    writeSecret(passwordFile, password_);
     if (account) {
         if (::chown(folder_.c_str(), account->pw_uid, account->pw_gid) != 0 ||
             ::chown(passwordFile.c_str(), account->pw_uid, account->pw_gid) != 0)
@@ -137,10 +239,38 @@ PgCluster::PgCluster() : password_(randomPassword()) {
     }
     watcherPipe_ = fds[1];
 
-    runTool({bindir_ + "/initdb", "-D", data, "-U", user_, "--pwfile=" + passwordFile, "--auth=scram-sha-256", "-E",
-             "UTF8", "--no-locale", "--no-sync"},
-            log, "initdb");
+    makeDataFolder(data, log);
     start();
+}
+
+void PgCluster::makeDataFolder(const std::string& data, const std::string& log) {
+    const std::string passwordFile = folder_ + "/password";
+    auto initdb = [&] {
+        runTool({bindir_ + "/initdb", "-D", data, "-U", user_, "--pwfile=" + passwordFile, "--auth=scram-sha-256", "-E",
+                 "UTF8", "--no-locale", "--no-sync"},
+                log, "initdb");
+    };
+    const std::string root = cacheRoot();
+    if (root.empty()) return initdb();
+    // One copy per server version and account, made by whichever cluster
+    // comes first; the others wait for it on the lock.
+    const std::string key = "initdb-" + std::to_string(std::hash<std::string>{}(bindir_ + "|" + user_ + "|1"));
+    std::filesystem::create_directories(root);
+    const std::string cached = root + "/" + key;
+    FileLock lock(cached + ".lock");
+    if (std::filesystem::exists(cached + "/data/PG_VERSION")) {
+        runProgram({"cp", "-a", cached + "/data", data}, log, "copying the test server's folder");
+        startPassword_ = readSecret(cached + "/password");
+        return;
+    }
+    initdb();
+    const std::string making = cached + ".making";
+    std::filesystem::remove_all(making);
+    std::filesystem::create_directories(making);
+    runProgram({"cp", "-a", data, making + "/data"}, log, "keeping the test server's folder");
+    writeSecret(making + "/password", password_);
+    std::filesystem::remove_all(cached);
+    std::filesystem::rename(making, cached);
 }
 
 void PgCluster::start() {
@@ -153,10 +283,19 @@ void PgCluster::start() {
             folder_ + "/tools.log", "starting the test server");
     running_ = true;
     ++starts_;
+    if (!startPassword_.empty()) {
+        // A copied folder comes with the password of the cluster it was kept
+        // from: this cluster gets its own.
+        const std::string own = std::exchange(password_, std::exchange(startPassword_, {}));
+        sqldb::PgConnection admin(parameters());
+        admin.exec("ALTER ROLE \"" + user_ + "\" PASSWORD '" + own + "'");
+        password_ = own;
+    }
 }
 
 void PgCluster::stop() {
     if (!running_) return;
+    settleBackground();
     // Fast: open connections are cut as a crashed or switched-off server cuts them.
     runTool({bindir_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "fast", "-w", "-t", "60", "stop"},
             folder_ + "/tools.log", "stopping the test server");
@@ -164,8 +303,13 @@ void PgCluster::stop() {
 }
 
 PgCluster::~PgCluster() {
+    // What is still being made or dropped goes with the server.
+    ahead_.clear();
+    dropping_.reset();
+    // The watcher stops the server and removes its folder on its own: a
+    // folder of some hundred databases takes the disk minutes to delete on
+    // a busy machine, which the program need not wait for.
     if (watcherPipe_ >= 0) ::close(watcherPipe_);
-    if (watcher_ > 0) waitExit(watcher_);
 }
 
 PgCluster& PgCluster::shared() {
@@ -183,18 +327,60 @@ sqldb::PgConnection::Parameters PgCluster::parameters(std::string database) cons
     return p;
 }
 
-std::string PgCluster::createDatabase(std::string_view prefix) {
-    std::string name = std::string(prefix) + "_" + std::to_string(++databases_);
-    sqldb::PgConnection admin(parameters());
-    admin.exec("CREATE DATABASE \"" + name + "\" TEMPLATE template0 ENCODING 'UTF8'");
+std::string PgCluster::nextName(std::string_view prefix) {
+    return std::string(prefix) + "_" + std::to_string(++databases_);
+}
+
+// template0 holds the cluster's encoding, UTF-8.
+std::string PgCluster::createDatabase(std::string_view prefix) { return copyDatabase(prefix, "template0"); }
+
+std::string PgCluster::copyDatabase(std::string_view prefix, std::string_view source) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = ahead_.find(source);
+    if (found == ahead_.end())
+        found = ahead_.emplace(std::string(source), Ahead{std::make_unique<Background>(), {}}).first;
+    Ahead& ahead = found->second;
+    settle(ahead);
+    std::string name;
+    if (ahead.made) {
+        name = std::exchange(ahead.name, {});
+        ahead.made = false;
+    } else {
+        name = nextName(prefix);
+        sqldb::PgConnection admin(parameters());
+        admin.exec(createText(name, source));
+    }
+    ahead.name = nextName(prefix);
+    if (!ahead.command->send(parameters(), createText(ahead.name, source))) ahead.name.clear();
     return name;
 }
 
-std::string PgCluster::copyDatabase(std::string_view prefix, std::string_view source) {
-    std::string name = std::string(prefix) + "_" + std::to_string(++databases_);
-    sqldb::PgConnection admin(parameters());
-    admin.exec("CREATE DATABASE \"" + name + "\" TEMPLATE \"" + std::string(source) + "\"");
-    return name;
+void PgCluster::dropDatabase(std::string_view name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!dropping_) dropping_ = std::make_unique<Background>();
+    // Nothing to do when the server is away: the cluster goes at the end of the program anyway.
+    dropping_->send(parameters(), "DROP DATABASE IF EXISTS \"" + std::string(name) + "\" WITH (FORCE)");
+}
+
+void PgCluster::settle(Ahead& ahead) {
+    if (ahead.name.empty() || ahead.made) return;
+    ahead.made = ahead.command->settle();
+    if (!ahead.made) ahead.name.clear();
+}
+
+// Lets what the server is making or dropping end before it stops; the
+// copies already made stay for the next copy of their source after it
+// starts again.
+void PgCluster::settleBackground() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [source, ahead] : ahead_) {
+        settle(ahead);
+        ahead.command->close();
+    }
+    if (dropping_) {
+        dropping_->settle();
+        dropping_->close();
+    }
 }
 
 }  // namespace testsupport

@@ -62,14 +62,8 @@ ServerDatabase::ServerDatabase(ServerDatabase&& other) noexcept
 
 ServerDatabase::~ServerDatabase() {
     connection_.reset();
-    if (name_.empty() || !server_->running()) return;
-    try {
-        // Connections a test left open (a component's, a racer's) go with it.
-        sqldb::PgConnection admin(server_->parameters());
-        admin.exec("DROP DATABASE IF EXISTS \"" + name_ + "\" WITH (FORCE)");
-    } catch (const sqldb::DbError&) {
-        // The cluster goes at the end of the program anyway.
-    }
+    // Connections a test left open (a component's, a racer's) go with it.
+    if (!name_.empty() && server_->running()) server_->dropDatabase(name_);
 }
 
 ServerDatabase ServerDatabase::copyOf(PgCluster& server, DatabaseKind kind, std::string_view rows,

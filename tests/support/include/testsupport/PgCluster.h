@@ -11,13 +11,25 @@
 // stops and its folder goes when the cluster object ends, and also
 // when the test program dies without ending it (a crash, a failed assertion
 // that aborts): a watcher process started with the server notices that its
-// pipe from the program closed and cleans up.
+// pipe from the program closed and cleans up, while the program goes on or
+// ends.
 //
 // The server's programs are found through $RETAIL_PG_BINDIR, else
 // `pg_config --bindir`. Starting throws std::runtime_error with the tools'
 // output when the cluster cannot be made or started.
+//
+// Making a cluster's folder (initdb) costs seconds of processor time, and
+// every test program starts a cluster: the first cluster of a build folder
+// keeps a copy of its fresh folder there, and the later ones copy it and set
+// a password of their own. Making and dropping a database costs a test its
+// wait on the server's disk: each copy of a database is followed by the
+// next copy of the same source, made by the server while the test goes on,
+// and a database is dropped the same way.
 
 #include <sys/types.h>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -39,9 +51,13 @@ public:
     sqldb::PgConnection::Parameters parameters(std::string database = "postgres") const;
     // Makes a new, empty database (UTF-8) named after the prefix and answers its name.
     std::string createDatabase(std::string_view prefix);
-    // The same as a copy of another database of the cluster (which nobody
-    // may be connected to while it is copied).
+    // The same as a copy of another database of the cluster, which nobody
+    // may be connected to while it is copied and which must not change once
+    // copied (the next copy is made ahead).
     std::string copyDatabase(std::string_view prefix, std::string_view source);
+    // Drops a database, cutting its connections; the server does it while
+    // the test goes on.
+    void dropDatabase(std::string_view name);
 
     // Stops the server (cutting its connections) and starts it again on the
     // same socket with the same databases: a head office that went away and
@@ -59,6 +75,12 @@ public:
     const std::string& password() const { return password_; }
 
 private:
+    class Background;
+
+    void makeDataFolder(const std::string& data, const std::string& log);
+    std::string nextName(std::string_view prefix);
+    void settleBackground();
+
     std::string folder_;
     std::string port_ = "5432";
     std::string user_ = "retail_test";
@@ -69,6 +91,19 @@ private:
     int databases_ = 0;
     bool running_ = false;
     int starts_ = 0;
+    // The password the copied folder came with, changed at the first start.
+    std::string startPassword_;
+    std::mutex mutex_;
+    // Per source database: the copy being made ahead (its name, empty when
+    // none) and the connection making it.
+    struct Ahead {
+        std::unique_ptr<Background> command;
+        std::string name;
+        bool made = false;
+    };
+    static void settle(Ahead& ahead);
+    std::map<std::string, Ahead, std::less<>> ahead_;
+    std::unique_ptr<Background> dropping_;
 };
 
 }  // namespace testsupport

@@ -113,7 +113,10 @@ ConsoleMenu::Next ConsoleMenu::item(const std::string& rest) {
     std::string request = rest;
     if (request.empty()) {
         auto typed = prompter_.line(tr("物料编号、名称或条形码: "));
-        if (!typed) return Next::InputEnded;
+        if (!typed) {
+            prompter_.out() << tr("（输入结束）") << '\n';
+            return Next::InputEnded;
+        }
         request = trimmed(*typed);
         if (request.empty()) return Next::Stay;
     }
@@ -208,11 +211,8 @@ int ConsoleMenu::run() {
         if (const Command* c = commandOf(word)) next = (this->*c->run)(rest);
         else if (ReportRequest::isReportRequest(a)) next = report(a);
         else next = function(a);
-        if (next == Next::Quit) return 0;
-        if (next == Next::InputEnded) {
-            prompter_.out() << tr("（输入结束）") << '\n';
-            return 0;
-        }
+        // Where the input ended, it was said (by the forms' terminal or the prompt).
+        if (next == Next::Quit || next == Next::InputEnded) return 0;
     }
 }
 

@@ -171,7 +171,10 @@ bool ItemPrices::runInTerminal(const std::string& request, Prompter& prompter) {
                 if (found.size() > SearchLimit)
                     out << tr("（只列出前 {} 个，请输入更多的字缩小范围）", {std::to_string(SearchLimit)}) << '\n';
                 auto choice = prompter.line(tr("物料的序号（回车取消）: "));
-                if (!choice) return false;
+                if (!choice) {
+                    out << tr("（输入结束）") << '\n';
+                    return false;
+                }
                 size_t n = 0;
                 auto [end, ec] = std::from_chars(choice->data(), choice->data() + choice->size(), n);
                 if (choice->empty()) return true;

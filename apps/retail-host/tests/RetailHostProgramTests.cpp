@@ -218,11 +218,18 @@ TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
 TEST_F(RetailHost, EnglishByTheUsersSettingWithTheEnginesErrorsAsDetail) {
     copyDemoShop();
     std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
-    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nhelp\n零售参数设置\nq\n"), 0) << output;
+    // The input ends inside the form: said once, in English.
+    EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nhelp\n零售参数设置\nhelp\n"), 0) << output;
     EXPECT_TRUE(has("Welcome, demo.")) << output;
     for (const auto& line : lines()) EXPECT_LE(ui::displayWidth(line), 80) << line;
     EXPECT_TRUE(has("20100108  Stored value")) << output;
     EXPECT_TRUE(has("== frmRetailConfig")) << "found by its Chinese caption: " << output;
+    EXPECT_TRUE(has("(Type ui commands to work the form; help lists them, q closes the form.)")) << output;
+    EXPECT_TRUE(has("Commands:")) << output;
+    EXPECT_TRUE(has("q closes the form.")) << output;
+    EXPECT_EQ(output.find("(end of input)"), output.rfind("(end of input)")) << output;
+    EXPECT_TRUE(has("(end of input)")) << output;
+    EXPECT_FALSE(has("输入结束")) << output;
 
     std::ofstream(shop / "data" / "retail.db", std::ios::binary | std::ios::trunc) << "";
     EXPECT_EQ(run(shopArgument(), ""), 1) << output;

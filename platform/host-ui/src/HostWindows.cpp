@@ -5,6 +5,7 @@
 #include "automation/Registry.h"
 #include "host/HostMainObject.h"
 #include "host/HostServices.h"
+#include "host/Language.h"
 #include "host/NoticeGlobal.h"
 #include "hostui/ExpImpMan.h"
 #include "hostui/FormResourceLoader.h"
@@ -14,6 +15,7 @@
 #include "hostui/RetailConfigManage.h"
 #include "ui/Dialogs.h"
 #include "ui/SkinControl.h"
+#include "ui/Texts.h"
 
 namespace hostui {
 namespace {
@@ -50,6 +52,8 @@ void registerHostWindows() {
 void registerPlatform() {
     host::registerPlatform();
     registerHostWindows();
+    // The forms' terminal speaks the user's language, from the host's texts.
+    ui::setTextTranslator([](std::string_view text) { return host::translate(text); });
 }
 
 }  // namespace hostui

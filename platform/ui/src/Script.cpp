@@ -9,8 +9,10 @@
 #include "ui/Application.h"
 #include "ui/MessageHook.h"
 #include "ui/PopupWindow.h"
+#include "ui/Printing.h"
 #include "ui/SpreadGrid.h"
 #include "ui/Terminal.h"
+#include "ui/Texts.h"
 #include "ui/VisibleText.h"
 
 namespace ui {
@@ -130,7 +132,7 @@ void printForm(std::ostream* out) {
     if (!out) return;
     if (DialogRecord* d = app().openDialog()) *out << describeDialog(d->request);
     else if (Form* f = app().activeForm()) *out << describeForm(*f);
-    else *out << "(no form is shown)\n";
+    else *out << uiText("（没有显示的窗体）") << "\n";
 }
 
 }  // namespace
@@ -175,7 +177,8 @@ namespace {
 using Words = std::vector<std::string>;
 
 // Commands of the driver itself; the commands on controls are the
-// controls' own verbs. `help` empty: for test scripts, not listed for a person.
+// controls' own verbs. `help` (in the user's language through uiText) empty:
+// for test scripts, not listed for a person.
 struct DriverCommand {
     const char* name;
     const char* words;
@@ -288,22 +291,21 @@ void popupCommand(const Words& w, std::ostream* out) {
 }
 
 const DriverCommand kCommands[] = {
-    {"show", "", "print the whole form again (or the open box)",
-     [](const Words&, std::ostream* out) { printForm(out); }},
-    {"q", "", "close the form, as its close box does", closeForm},
-    {"close", "[<FormClass>]", "the same as q; close <FormClass>: that form", closeForm},
-    {"type", "<text>", "type into the control that has the focus",
+    {"show", "", "重新列出整个窗体（或打开的对话框）", [](const Words&, std::ostream* out) { printForm(out); }},
+    {"q", "", "关闭窗体，如同它的关闭按钮", closeForm},
+    {"close", "[<FormClass>]", "同 q；close <FormClass>: 关闭那个窗体", closeForm},
+    {"type", "<text>", "在有焦点的控件中输入文字",
      [](const Words& w, std::ostream*) {
          need(w, 2, "type <text>");
          for (const auto& k : strokesForText(w[1])) app().pressKey(k);
      }},
-    {"key", "<keys>", "press keys: {ENTER} {TAB} {ESC} {F2} {DEL} +{TAB}",
+    {"key", "<keys>", "按键: {ENTER} {TAB} {ESC} {F2} {DEL} +{TAB}",
      [](const Words& w, std::ostream*) {
          need(w, 2, "key <keys>");
          for (size_t i = 1; i < w.size(); ++i)
              for (const auto& k : parseSendKeys(w[i])) app().pressKey(k);
      }},
-    {"read", "<name>[.<Property>]", "print a control's value (or a property)",
+    {"read", "<name>[.<Property>]", "列出一个控件的值（或它的一个属性）",
      [](const Words& w, std::ostream* out) {
          need(w, 2, "read <control>[.<property>]");
          std::string value = readValue(resolve(w[1]));
@@ -322,7 +324,7 @@ const DriverCommand kCommands[] = {
      }},
     {"doevents", "", nullptr, [](const Words&, std::ostream*) { app().doEvents(); }},
     {"popup", "[click|dblclick <row> | press|move <y> | release | scroll <value>]",
-     "print the open list, or use the mouse on it (rows counted from the first shown; y in pixels)",
+     "列出打开的列表，或在它上面用鼠标（行从显示的第一行数起；y 以像素计）",
      [](const Words& w, std::ostream* out) { app().userAction([&] { popupCommand(w, out); }); }},
 };
 
@@ -364,7 +366,7 @@ void runVerb(const Words& w) {
                 for (const ScriptVerb* r : c->scriptVerbs().offered(*c))
                     if (iequals(r->verb, w[0]))
                         fail(w[0] + " needs the name of a control: " + w[0] + " <name> " + r->words);
-        fail("unknown command \"" + w[0] + "\" (help lists the commands)");
+        fail(uiText("没有命令“{}”（help 列出命令）", {w[0]}));
     }
     Control& c = usable(w[1]);
     VerbArgs args(w.data() + 2, w.size() - 2);
@@ -388,7 +390,7 @@ void ScriptInterpreter::run(const std::string& line) {
     // Commands that work while a dialog is open.
     if (cmd == "answer") {
         need(w, 2, "answer <button | text | row...>");
-        if (!dialog) fail("no dialog is open to answer with " + w[1]);
+        if (!dialog) fail(uiText("没有打开的对话框可以用 {} 回答", {w[1]}));
         DialogAnswer a = answerFor(*dialog, w[1]);
         // A multi-select picker takes several rows: "answer 2 4 5".
         for (size_t i = 2; i < w.size(); ++i) {
@@ -441,17 +443,20 @@ std::string ScriptInterpreter::help(const std::string& name) {
     std::ostringstream out;
     auto row = [&out](const std::string& command, const std::string& what) {
         out << "  " << command;
-        size_t at = 0;
+        const size_t commandWidth = static_cast<size_t>(displayWidth(command));
         bool first = true;
-        while (at < what.size()) {
-            size_t end = what.size() - at <= Right ? what.size() : what.rfind(' ', at + Right);
-            if (end == std::string::npos || end <= at) end = std::min(what.size(), at + Right);
-            if (first && command.size() < Left) out << std::string(Left - command.size(), ' ') << " ";
+        for (std::string rest = what; !rest.empty();) {
+            // As much as fits, broken at a blank where the text has blanks.
+            std::string piece = clipToWidth(rest, static_cast<int>(Right));
+            if (piece.empty()) piece = rest.substr(0, 1);
+            if (piece.size() < rest.size() && rest[piece.size()] != ' ')
+                if (size_t blank = piece.rfind(' '); blank != std::string::npos && blank > 0) piece.resize(blank);
+            if (first && commandWidth < Left) out << std::string(Left - commandWidth, ' ') << " ";
             else out << "\n" << std::string(Left + 3, ' ');
-            out << what.substr(at, end - at);
+            out << piece;
             first = false;
-            at = what.find_first_not_of(' ', end);
-            if (at == std::string::npos) break;
+            const size_t next = rest.find_first_not_of(' ', piece.size());
+            rest = next == std::string::npos ? std::string() : rest.substr(next);
         }
         out << "\n";
     };
@@ -462,17 +467,17 @@ std::string ScriptInterpreter::help(const std::string& name) {
             row(r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words), r->help);
         return out.str();
     }
-    out << "Commands:\n";
+    out << uiText("命令:") << "\n";
     for (const auto& c : kCommands)
-        if (c.help) row(std::string(c.name) + (*c.words ? std::string(" ") + c.words : ""), c.help);
-    row("answer <button | text>", "answer the open message box or dialog");
-    row("help [<name>]", "this list; help <name>: what a control takes");
+        if (c.help) row(std::string(c.name) + (*c.words ? std::string(" ") + c.words : ""), uiText(c.help));
+    row("answer <button | text>", uiText("回答打开的消息框或对话框"));
+    row("help [<name>]", uiText("这个列表；help <name>: 一个控件接受什么命令"));
     if (Form* f = app().activeForm()) {
-        out << "The controls of \"" << visibleText(f->caption()) << "\" and their commands (write: click cmdOK):\n";
+        out << uiText("“{}”的控件和它们的命令（写作: click cmdOK）:", {visibleText(f->caption())}) << "\n";
         for (Control* c : f->tabOrder())
             if (c->effectivelyVisible() && (c->canTakeFocus() || takesMoreThanClicks(*c)))
-                row(c->displayName() + (c->effectivelyEnabled() ? "" : " (disabled)"), verbNames(*c));
-        out << "q closes the form.\n";
+                row(c->displayName() + (c->effectivelyEnabled() ? "" : " " + uiText("（不可用）")), verbNames(*c));
+        out << uiText("q 关闭窗体。") << "\n";
     }
     return out.str();
 }

@@ -12,6 +12,7 @@
 #include "ui/PopupWindow.h"
 #include "ui/Printing.h"
 #include "ui/SpreadGrid.h"
+#include "ui/Texts.h"
 #include "ui/TreeView.h"
 #include "ui/VisibleText.h"
 
@@ -110,15 +111,19 @@ std::string dialogForAPerson(const DialogRequest& r) {
         auto buttons = messageBoxButtons(r.style);
         out << "  ";
         for (size_t i = 0; i < buttons.size(); ++i) out << "  " << i + 1 << ") " << buttons[i].first;
-        out << "\n   Type a button's number or name" << (closable ? "; q closes the box.\n" : ".\n");
+        out << "\n   " << uiText(closable ? "输入按钮的序号或名称；q 关闭对话框。" : "输入按钮的序号或名称。") << "\n";
     } else if (r.kind == DialogKind::Picker) {
         for (size_t i = 0; i < r.choices.size(); ++i)
             out << "   " << i + 1 << ") " << visibleText(r.choices[i]) << "\n";
-        out << "   Type the number of a row" << (r.multiSelect ? " (several: 1 3 4)" : "") << "; q cancels.\n";
+        out << "   " << uiText(r.multiSelect ? "输入行的序号（多行: 1 3 4）；q 取消。" : "输入一行的序号；q 取消。")
+            << "\n";
     } else {
-        if (!r.defaultText.empty()) out << "   (now: " << visibleText(r.defaultText) << ")\n";
-        out << "   Type the " << (r.kind == DialogKind::InputBox ? "text" : "file's path")
-            << (r.defaultText.empty() ? "" : ", or answer OK to keep it") << "; q cancels.\n";
+        if (!r.defaultText.empty()) out << "   " << uiText("（现在: {}）", {visibleText(r.defaultText)}) << "\n";
+        const bool text = r.kind == DialogKind::InputBox, keeps = !r.defaultText.empty();
+        out << "   "
+            << uiText(text ? (keeps ? "输入文字，或回答 OK 保留现在的；q 取消。" : "输入文字；q 取消。")
+                           : (keeps ? "输入文件的路径，或回答 OK 保留现在的；q 取消。" : "输入文件的路径；q 取消。"))
+            << "\n";
     }
     return out.str();
 }
@@ -318,8 +323,9 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
     if (!std::getline(in_, line)) {
         auto closing = closingAnswer(request);
         if (!closing) throw InputEnded();
-        out_ << "\n(input ended: the " << (request.kind == DialogKind::MessageBox ? "message box" : "dialog")
-             << " is closed)\n";
+        out_ << "\n"
+             << uiText(request.kind == DialogKind::MessageBox ? "（输入结束，消息框关闭）" : "（输入结束，对话框关闭）")
+             << "\n";
         app().answerOpenDialog(*closing);
         return;
     }
@@ -331,7 +337,7 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         return;
     }
     if (automation::iequals(first, "help")) {
-        out_ << "A dialog waits for an answer; the form goes on when it has one.\n" << dialogForAPerson(request);
+        out_ << uiText("对话框在等待回答；有了回答，窗体才继续。") << "\n" << dialogForAPerson(request);
         return;
     }
     if (automation::iequals(first, "answer")) {
@@ -345,11 +351,11 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
     std::string word = automation::iequals(first, "key") ? trimmed(line.substr(first.size())) : line;
     if (closesDialog(word)) {
         if (auto closing = closingAnswer(request)) return app().answerOpenDialog(*closing);
-        out_ << "This box needs an answer: type the number or name of one of its buttons.\n";
+        out_ << uiText("这个对话框一定要回答：输入它的一个按钮的序号或名称。") << "\n";
         return;
     }
     if (auto answer = personsAnswer(request, word)) return app().answerOpenDialog(*answer);
-    out_ << "!! \"" << visibleText(line) << "\" answers nothing here.\n" << dialogForAPerson(request);
+    out_ << "!! " << uiText("“{}”不是这里的回答。", {visibleText(line)}) << "\n" << dialogForAPerson(request);
 }
 
 void TerminalDriver::remember(Form* form) { *seen_ = form ? FormPicture::of(*form) : FormPicture{}; }
@@ -366,7 +372,7 @@ void TerminalDriver::printChanges(bool quietIfSame) {
         if (!changes.empty()) {
             out_ << changes;
             ++prints_;
-        } else if (!quietIfSame) out_ << "   (nothing changed on the form)\n";
+        } else if (!quietIfSame) out_ << "   " << uiText("（窗体没有变化）") << "\n";
     }
     *seen_ = std::move(now);
     printPopup();
@@ -377,7 +383,7 @@ void TerminalDriver::printChanges(bool quietIfSame) {
 void TerminalDriver::printPopup() {
     auto popups = PopupWindow::shownPopups();
     if (popups.empty()) {
-        if (popupSeen_ >= 0) out_ << "   [list closed]\n";
+        if (popupSeen_ >= 0) out_ << "   " << uiText("［列表已关闭］") << "\n";
         popupSeen_ = -1;
         return;
     }
@@ -415,7 +421,7 @@ int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>
             app().doEvents();
         }
     } catch (const InputEnded&) {
-        out << "\n(input ended)\n";
+        out << "\n" << uiText("（输入结束）") << "\n";
     } catch (const ScriptFailure& e) {
         out << "!! " << visibleText(e.what()) << "\n";
         rc = 1;

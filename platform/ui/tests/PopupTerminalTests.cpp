@@ -47,5 +47,5 @@ TEST(PopupAtTheTerminal, TheOpenListIsPrintedWhenItChangesAndItsClosingTold) {
     auto first = text.find(list);
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_EQ(text.find(list, first + 1), std::string::npos) << "printed again without a change:\n" << text;
-    EXPECT_NE(text.find("   [list closed]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("   ［列表已关闭］\n"), std::string::npos) << text;
 }

@@ -58,7 +58,7 @@ TEST(ScriptVerbs, ANewControlBringsItsVerbsWithoutAnEditOfTheDriver) {
     EXPECT_NE(help.find("turn, click, dblclick"), std::string::npos) << help;
     EXPECT_NE(help.find("turn dial <steps> [<more>]"), std::string::npos) << help;
     EXPECT_NE(help.find("turn the dial by steps"), std::string::npos) << help;
-    EXPECT_NE(help.find("q closes the form"), std::string::npos) << help;
+    EXPECT_NE(help.find("q 关闭窗体。"), std::string::npos) << help;
 }
 
 TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) {
@@ -75,7 +75,7 @@ TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) 
         {"cell cmdOK 1 2", "cmdOK (CommandButton) does not take \"cell\"; it takes: click, dblclick, focus"},
         {"cell grid 1", "usage: cell grid <col> <row>"},
         {"turn", "turn needs the name of a control: turn <name> <steps> [<more>]"},
-        {"frobnicate", "unknown command \"frobnicate\""},
+        {"frobnicate", "没有命令“frobnicate”"},
         {"click nothere", "DialForm has no control nothere"},
     };
     for (const auto& c : cases)

@@ -8,11 +8,13 @@
 #include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
+#include "ui/Printing.h"
 #include "ui/Screen.h"
 #include "ui/Session.h"
 #include "ui/SpreadGrid.h"
 #include "ui/Terminal.h"
 #include "ui/TextBox.h"
+#include "ui/Texts.h"
 
 using namespace ui;
 
@@ -188,7 +190,7 @@ TEST(Terminal, AMessageBoxNumbersItsButtonsAndTakesANumberANameOrALetter) {
     Sitting r = sit("click cmdAsk\n2\nclick cmdAsk\ncancel\nclick cmdAsk\ny\nclick cmdAsk\n7\nYes\nq\n2\n");
     EXPECT_EQ(r.form->answers, (std::vector<int>{vbNo, vbCancel, vbYes, vbYes, vbNo}));
     EXPECT_NE(r.output.find("** message box: 保存吗？\n    1) Yes  2) No  3) Cancel\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("\"7\" answers nothing here"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("“7”不是这里的回答"), std::string::npos) << r.output;
     EXPECT_FALSE(r.form->isLoaded());
     expectNoScriptWording(r.output);
 }
@@ -198,7 +200,7 @@ TEST(Terminal, QClosesABoxThatCanBeClosedAndAsksAgainAtOneThatCannot) {
     // OK/Cancel closed with Cancel; Yes/No needs its answer; the form's own
     // question on closing: closed twice with Cancel, then No.
     EXPECT_EQ(r.form->answers, (std::vector<int>{vbCancel, vbYes, vbCancel, vbNo}));
-    EXPECT_NE(r.output.find("This box needs an answer"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("这个对话框一定要回答"), std::string::npos) << r.output;
     EXPECT_EQ(r.form->modes, (std::vector<int>{vbFormControlMenu, vbFormControlMenu}));
     EXPECT_FALSE(r.form->isLoaded());
     expectNoScriptWording(r.output);
@@ -216,12 +218,12 @@ TEST(Terminal, InputBoxesTakeTheLineAndPickersTheRowNumbers) {
 TEST(Terminal, TheEndOfInputClosesABoxThatCanBeClosedAndEndsTheSessionAtOneThatCannot) {
     Sitting closable = sit("click cmdOkCancel\n");
     EXPECT_EQ(closable.form->answers, (std::vector<int>{vbCancel}));
-    EXPECT_NE(closable.output.find("(input ended"), std::string::npos) << closable.output;
+    EXPECT_NE(closable.output.find("（输入结束，消息框关闭）"), std::string::npos) << closable.output;
     expectNoScriptWording(closable.output);
 
     Sitting needed = sit("click cmdYesNo\n");
     EXPECT_TRUE(needed.form->answers.empty());
-    EXPECT_NE(needed.output.find("(input ended)"), std::string::npos) << needed.output;
+    EXPECT_NE(needed.output.find("（输入结束）"), std::string::npos) << needed.output;
     expectNoScriptWording(needed.output);
 }
 
@@ -238,8 +240,8 @@ TEST(Terminal, AfterACommandOnlyWhatChangedIsPrintedAndShowPrintsTheWholeForm) {
     EXPECT_NE(r.output.find(" > txtB [TextBox]\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("   txtA [TextBox]: hello\n"), std::string::npos) << r.output;
     // The help is for a person: what each command does and how to leave.
-    EXPECT_NE(r.output.find("q closes the form"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("print the whole form again"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("q 关闭窗体。"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("重新列出整个窗体"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("txtA "), std::string::npos) << r.output;
 }
 
@@ -258,9 +260,36 @@ TEST(Terminal, ControlCharactersFromOutsideArePrintedEscaped) {
         "1\nread txtA\nset txtB \"\x1b[H\"\n");
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
     EXPECT_EQ(shown.find('\x07'), std::string::npos) << shown;
-    EXPECT_EQ(shown.find('\x9b'), std::string::npos) << shown;
+    // The title's single-byte CSI, not a byte inside a Chinese character ("；" is EF BC 9B).
+    EXPECT_EQ(shown.find("\x9b"
+                         "1m"),
+              std::string::npos)
+        << shown;
     EXPECT_NE(shown.find("\\x1b]0;owned\\x07"), std::string::npos) << shown;
     EXPECT_NE(shown.find("txtA = \\x1b[2J"), std::string::npos) << shown;
     EXPECT_NE(shown.find("bad \\x1b[31mname"), std::string::npos) << shown;
     EXPECT_NE(shown.find("txtB [TextBox]: \\x1b[H"), std::string::npos) << shown;
+}
+
+TEST(Terminal, SpeaksTheLanguageItsProgramInstallsAndWrapsChineseWithinTheLine) {
+    Sitting chinese = sit("help\nq\n2\n");
+    std::istringstream lines(chinese.output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(displayWidth(line), 80) << line;
+        // No character cut in two where a line was wrapped.
+        for (size_t i = 0; i < line.size();) {
+            const auto c = static_cast<unsigned char>(line[i]);
+            const size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+            ASSERT_LE(i + len, line.size()) << line;
+            for (size_t k = 1; k < len; ++k) ASSERT_EQ(static_cast<unsigned char>(line[i + k]) & 0xC0, 0x80) << line;
+            i += len;
+        }
+    }
+    setTextTranslator([](std::string_view text) {
+        return text == "q 关闭窗体。" ? std::string("q closes the form.") : std::string(text);
+    });
+    Sitting english = sit("help\nq\n2\n");
+    setTextTranslator(nullptr);
+    EXPECT_NE(english.output.find("q closes the form."), std::string::npos) << english.output;
+    EXPECT_EQ(english.output.find("q 关闭窗体。"), std::string::npos) << english.output;
 }

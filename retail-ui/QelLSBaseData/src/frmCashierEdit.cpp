@@ -47,17 +47,17 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
                                                                  {3, "密    码*", &txtPassWord},
                                                                  {4, "最低折扣%", &txtDiscRate},
                                                                  {5, "状    态", &cmbStatus}};
-    // Each heading on a row of its own (a change of fields() starts a block),
-    // the basic fields two to a row, the rights by group, the buttons that set
-    // them, OK and Cancel at the bottom right.
+    // Each heading on a row of its own, the basic fields two to a row, the
+    // rights by group, the buttons that set them, OK and Cancel at the bottom
+    // right.
     ui::FormLayout layout;
-    layout.fields(3).field(basicHeading).fields(2);
+    layout.heading(basicHeading).fields(2);
     for (auto [index, caption, box] : fields) {
         auto& label = add<ui::Label>("LbV", index);
         label.setCaption(caption);
         layout.field(label, *box);
     }
-    layout.fields(3).field(rightsHeading);
+    layout.heading(rightsHeading);
     txtNumber.setMaxLength(4);
     txtName.setMaxLength(15);
     txtPassWord.setMaxLength(20);

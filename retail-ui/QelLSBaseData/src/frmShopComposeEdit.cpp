@@ -70,12 +70,9 @@ frmShopComposeEdit::frmShopComposeEdit() : EditWindow("frmShopComposeEdit", "店
     btnOk.setTabIndex(tab++);
     btnCancel.setCancel(true);
     btnCancel.setTabIndex(tab);
-    // The group's fields, the branches under their caption (a block of its
-    // own, so that the caption starts at the left edge), the buttons that add
-    // and remove branches under the list, OK and Cancel at the bottom right.
-    layout.fields(2)
-        .field(LbV3)
-        .fields(1)
+    // The group's fields, the branches under their caption, the buttons that
+    // add and remove branches under the list, OK and Cancel at the bottom right.
+    layout.heading(LbV3)
         .fill(lvShopInfo)
         .field(cmdAdd, 1095)
         .beside(cmdDelete, 1095)

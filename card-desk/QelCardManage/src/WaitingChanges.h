@@ -13,6 +13,9 @@ namespace QelCardManage {
 // Shows the count now at a branch sharing cards, and hides the line
 // elsewhere; a count that cannot be read leaves the line empty.
 void ShowWaitingChanges(ui::Label& label);
+// The line's width in the windows' layouts (twips): the text with a count
+// of several digits.
+constexpr int WaitingChangesWidth = 4800;
 
 // Whether a window shows head office's figures of the card: at a branch
 // sharing cards, unless changes of the card wait for head office (then the

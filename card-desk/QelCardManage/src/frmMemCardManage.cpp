@@ -115,6 +115,7 @@ frmMemCardManage::frmMemCardManage() : Form("frmMemCardManage") {
     for (int i = 0; i <= 10; ++i) layout.field(itItem[i]);
     layout.fields(6);
     for (int i : cmdStatus.indices()) layout.field(cmdStatus[i], 1095);
+    layout.fields(1).field(lblHeadOfficeQueue, WaitingChangesWidth);
     layout.buttons({&cmdPrint, &cmdCancel}).applyTo(*this);
 
     onLoad([this] { formLoad(); });

@@ -1,6 +1,8 @@
 // Where the points window's controls stand: each page a frame holding its
-// search row, its card panel, its grid and the grid's buttons; the buttons
-// shared by the pages under the tabs.
+// search row, its card panel, its grid and the grid's buttons; under the
+// tabs the progress bar, the count of changes waiting for head office and
+// the buttons shared by the pages.
+#include "WaitingChanges.h"
 #include "frmPointManage.h"
 #include "ui/FormLayout.h"
 
@@ -58,6 +60,7 @@ void frmPointManage::layOut() {
     ui::FormLayout()
         .pages(sstbPoint, {points, giftSetup, redemption})
         .field(PrbVip, ProgressWidth)
+        .field(lblHeadOfficeQueue, WaitingChangesWidth)
         .buttons({&cmdPrint, &cmdOk, &cmdCancel})
         .applyTo(*this);
 }

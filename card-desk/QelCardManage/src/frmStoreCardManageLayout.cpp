@@ -1,6 +1,8 @@
 // Where the stored-value window's controls stand: on each page the search
-// row, the grid with its buttons (pages 1 and 2) and the card panel; the
-// buttons shared by the pages under the tabs.
+// row, the grid with its buttons (pages 1 and 2) and the card panel; under
+// the tabs the count of changes waiting for head office and the buttons
+// shared by the pages.
+#include "WaitingChanges.h"
 #include "frmStoreCardManage.h"
 #include "ui/FormLayout.h"
 
@@ -45,6 +47,7 @@ void frmStoreCardManage::layOut() {
     };
     ui::FormLayout()
         .pages(sstbStoreCard, {single, cards(1), cards(2)})
+        .field(lblHeadOfficeQueue, WaitingChangesWidth)
         .buttons({&cmdPrint, &cmdOk, &cmdCancel})
         .applyTo(*this);
 }

@@ -309,6 +309,14 @@ bool Application::setFocus(Control& target) {
     auto keep = target.shared_from_this();
     Control* old = f->activeControl();
     if (old == &target) return true;
+    if (old && old->canReceiveFocus()) {
+        // A box's own rules come first: what it refuses never reaches the
+        // form's Validate. A move to a control that causes no validation
+        // (a cancel button) takes the input back without a word.
+        auto keepOld = old->shared_from_this();
+        if (!old->inputAccepted(target.causesValidation())) return false;
+        if (f->activeControl() != old) return f->activeControl() == &target;
+    }
     if (old && old->canReceiveFocus() && target.causesValidation()) {
         auto keepOld = old->shared_from_this();
         Variant cancel[] = {Variant(false)};

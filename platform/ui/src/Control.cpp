@@ -27,6 +27,28 @@ std::string Control::displayName() const {
     return name_ + "(" + std::to_string(index_) + ")";
 }
 
+std::string Control::fieldName() const {
+    if (!fieldName_.empty()) return fieldName_;
+    std::string caption = captionText();
+    // Captions mark an access key ("名称(&N)", "&Name"), what is required
+    // ("卡号*") and end in a colon; Chinese ones space their words out
+    // ("姓    名"). The field's name has none of it.
+    const size_t key = caption.find("(&");
+    if (key != std::string::npos && caption.find(')', key) != std::string::npos)
+        caption.erase(key, caption.find(')', key) - key + 1);
+    const bool chinese = std::any_of(caption.begin(), caption.end(), [](char c) { return (c & 0x80) != 0; });
+    std::string name;
+    for (const char c : caption) {
+        if (c == '&' || c == '*' || c == ':') continue;
+        if (c == ' ' && (chinese || name.empty() || name.back() == ' ')) continue;
+        name += c;
+    }
+    for (const std::string_view tail : {std::string_view("："), std::string_view(" ")})
+        if (name.size() >= tail.size() && std::string_view(name).substr(name.size() - tail.size()) == tail)
+            name.erase(name.size() - tail.size());
+    return name.empty() ? displayName() : name;
+}
+
 void Control::move(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/InputRefusal.h"
 #include "ui/TextMetrics.h"
 #include "vb/Format.h"
 
@@ -52,6 +54,28 @@ std::string InputTool::shownText() const {
     return bar == 0 || end == std::string::npos ? std::string() : t.substr(0, end + 1);
 }
 
+void InputTool::setRange(std::optional<double> min, std::optional<double> max) {
+    min_ = min;
+    max_ = max;
+}
+
+bool InputTool::inputAccepted(bool tell) {
+    if (kind_ != AmountKind && kind_ != NumberKind) return true;
+    const std::string typed = edit_.text();
+    if (typed.find_first_not_of(' ') == std::string::npos || typed == textBefore_) return true;
+    const auto n = typedNumber(typed);
+    const bool whole = !n || kind_ != NumberKind || *n == std::floor(*n);
+    const bool inRange = !n || ((!min_ || *n >= *min_) && (!max_ || *n <= *max_));
+    if (n && whole && inRange) return true;
+    setText(textBefore_);
+    if (!tell) return true;
+    if (!n) refuseNotANumber(*this, typed);
+    else if (!whole) refuseNotWhole(*this, typed);
+    else refuseOutOfRange(*this, min_, max_);
+    edit_.selectAll();
+    return false;
+}
+
 void InputTool::addItem(const std::string& item, std::optional<int> index) { items_.add(item, index.value_or(-1)); }
 
 void InputTool::clearList() {
@@ -89,12 +113,19 @@ void InputTool::userSetValue(const std::string& value) {
     }
     std::string before = edit_.text();
     edit_.selectAll();
+    if (refusedAsTooLong(value)) return;
     edit_.replaceSelection(value);
     edited(before);
 }
 
+bool InputTool::refusedAsTooLong(std::string_view insert) {
+    if (edit_.fits(insert)) return false;
+    refuseTooLong(*this, edit_.maxLength(), edit_.maxLengthInBytes());
+    return true;
+}
+
 void InputTool::insertText(const std::string& t) {
-    if (locked_ || kind_ != TextKind) return;
+    if (locked_ || kind_ != TextKind || refusedAsTooLong(t)) return;
     std::string before = edit_.text();
     edit_.typeText(t);
     edited(before);
@@ -114,7 +145,10 @@ void InputTool::userClickButton() {
 }
 
 int64_t InputTool::windowProc(WindowMessage& m) {
-    if (m.msg == wm::SetFocus && initSelectAll_) edit_.selectAll();
+    if (m.msg == wm::SetFocus) {
+        textBefore_ = edit_.text();
+        if (initSelectAll_) edit_.selectAll();
+    }
     if (m.msg == wm::EmGetSel) return edit_.getSelMessage();
     if (m.msg == wm::EmSetSel) {
         edit_.setSelMessage(m.wParam, m.lParam);
@@ -145,6 +179,8 @@ void InputTool::defaultKeyDown(int& keyCode, int shift) {
 
 void InputTool::defaultKeyPress(int& ascii) {
     if (locked_ || !accepts(ascii)) return;
+    const char c = static_cast<char>(ascii);
+    if (ascii >= 32 && ascii <= 126 && refusedAsTooLong(std::string_view(&c, 1))) return;
     std::string before = edit_.text();
     edit_.typeChar(ascii);
     edited(before);

@@ -7,6 +7,7 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/InputRefusal.h"
 
 namespace ui {
 
@@ -65,7 +66,10 @@ void NumericBox::spinBy(int steps) {
 void NumericBox::commit() {
     if (!editing_) return;
     editing_ = false;
-    auto n = automation::parseNumber(edit_.text());
+    // Left without the runtime asking first (the box was hidden): what it
+    // would refuse leaves the value as it was.
+    if (refuses(edit_.text(), false)) return;
+    auto n = typedNumber(edit_.text());
     double v = fit(n ? *n : 0);
     if (v != value_) {
         value_ = v;
@@ -73,12 +77,42 @@ void NumericBox::commit() {
     }
 }
 
+std::optional<double> NumericBox::shownMin() const { return min_ == kNoMin ? std::nullopt : std::optional(min_); }
+std::optional<double> NumericBox::shownMax() const { return max_ == kNoMax ? std::nullopt : std::optional(max_); }
+
+bool NumericBox::refuses(const std::string& typed, bool tell) const {
+    if (typed.find_first_not_of(' ') == std::string::npos) return false;
+    const auto n = typedNumber(typed);
+    if (n) {
+        const double scale = std::pow(10.0, decimals_);
+        const double v = std::round(*n * scale) / scale;
+        if (v >= min_ && v <= max_) return false;
+    }
+    if (tell) {
+        if (n) refuseOutOfRange(*this, shownMin(), shownMax());
+        else refuseNotANumber(*this, typed);
+    }
+    return true;
+}
+
+bool NumericBox::inputAccepted(bool tell) {
+    if (!editing_ || !refuses(edit_.text(), tell)) return true;
+    edit_.setText(formatted(value_));
+    edit_.selectAll();
+    return !tell;
+}
+
 void NumericBox::userSetValue(const std::string& value) {
     if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
     if (!hasFocus() && !setFocus()) return;
-    auto n = automation::parseNumber(value);
-    if (!n && !value.empty())
-        automation::raise(uierr::InvalidProcedureCall, className(), "\"" + value + "\" is no number");
+    // Entered as if typed: what the box refuses leaves the value as it was.
+    if (refuses(value, true)) {
+        editing_ = true;
+        edit_.setText(formatted(value_));
+        edit_.selectAll();
+        return;
+    }
+    auto n = typedNumber(value);
     setValue(n ? *n : 0);
 }
 
@@ -98,7 +132,7 @@ void NumericBox::defaultKeyDown(int& keyCode, int shift) {
         return;
     }
     if (keyCode == key::Return) {
-        commit();
+        if (inputAccepted(true)) commit();
         return;
     }
     if (!editing_ || locked_) return;

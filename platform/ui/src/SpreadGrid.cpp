@@ -10,6 +10,7 @@
 #include "automation/Convert.h"
 #include "ui/Application.h"
 #include "ui/GridCellEditor.h"
+#include "ui/InputRefusal.h"
 #include "ui/Printing.h"
 #include "ui/TextUnits.h"
 
@@ -252,6 +253,13 @@ bool SpreadGrid::comboEditable(int col, int row) const {
 bool SpreadGrid::dropsList(int keyCode, int shift) const {
     const bool dropKey = keyCode == key::F4 || (keyCode == key::Down && (shift & 4));
     return dropKey && !editing_ && takesTyping(activeCol_, activeRow_) && cellType(activeCol_, activeRow_) == CellCombo;
+}
+
+std::string SpreadGrid::columnFieldName(int col) const {
+    std::string header = getText(col, 0);
+    const size_t first = header.find_first_not_of(' ');
+    if (first == std::string::npos) return fieldName();
+    return header.substr(first, header.find_last_not_of(' ') - first + 1);
 }
 
 std::string SpreadGrid::cellTag(int col, int row) const {
@@ -799,10 +807,18 @@ void SpreadGrid::commitEdit() {
     }
     std::string stored = storeText(c, r, typed);
     bool accepted = true;
-    if ((t == CellNumber || t == CellFloat || t == CellInteger) && !stored.empty()) {
-        double v = std::strtod(stored.c_str(), nullptr);
+    const bool numeric = t == CellNumber || t == CellFloat || t == CellInteger;
+    if (numeric && typed.find_first_not_of(' ') != std::string::npos) {
+        // The cell keeps the number it had, and the person is told why, naming the column.
+        const auto v = typedNumber(typed);
         auto lo = minimum(c, r), hi = maximum(c, r);
-        if ((lo && v < *lo - 1e-9) || (hi && v > *hi + 1e-9)) accepted = false;  // refused, as the control does
+        if (!v) {
+            accepted = false;
+            tellRefusal(notANumberText(columnFieldName(c), typed));
+        } else if ((lo && *v < *lo - 1e-9) || (hi && *v > *hi + 1e-9)) {
+            accepted = false;
+            tellRefusal(outOfRangeText(columnFieldName(c), lo, hi));
+        }
     }
     if (!typed.empty() && stored.empty()) accepted = false;
     if (accepted) setText(c, r, Variant(typed));

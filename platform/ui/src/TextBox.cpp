@@ -1,6 +1,7 @@
 #include "ui/TextBox.h"
 
 #include "automation/ClassInfo.h"
+#include "ui/InputRefusal.h"
 #include "ui/TextUnits.h"
 
 namespace ui {
@@ -30,12 +31,20 @@ void TextBox::userSetValue(const std::string& value) {
     if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
     std::string before = buffer_.text();
     buffer_.selectAll();
+    if (refusedAsTooLong(value)) return;
     buffer_.replaceSelection(value);
     edited(before);
 }
 
+bool TextBox::refusedAsTooLong(std::string_view insert) {
+    if (buffer_.fits(insert)) return false;
+    // Never cut: the text stays as it was and the person is told how much the field holds.
+    refuseTooLong(*this, buffer_.maxLength(), buffer_.maxLengthInBytes());
+    return true;
+}
+
 void TextBox::insertText(const std::string& t) {
-    if (locked_) return;
+    if (locked_ || refusedAsTooLong(t)) return;
     std::string before = buffer_.text();
     buffer_.typeText(t);
     edited(before);
@@ -73,7 +82,10 @@ void TextBox::defaultKeyPress(int& ascii) {
     if (locked_) return;
     std::string before = buffer_.text();
     if (ascii == key::Return) {
-        if (multiLine_) buffer_.typeText("\r\n");
+        if (multiLine_ && !refusedAsTooLong("\r\n")) buffer_.typeText("\r\n");
+    } else if (ascii >= 32 && ascii <= 126) {
+        const char c = static_cast<char>(ascii);
+        if (!refusedAsTooLong(std::string_view(&c, 1))) buffer_.typeChar(ascii);
     } else {
         buffer_.typeChar(ascii);
     }

@@ -1,11 +1,12 @@
 // Controls and services whose faults forms would not survive: dialog
-// answers, key notation, byte-length limits, tab pages, the ledger grid's
+// answers, key notation, byte-length limits, what number boxes refuse, tab pages, the ledger grid's
 // row texts, sorting notices and printing, option groups.
 #include <gtest/gtest.h>
 
 #include "ui/Application.h"
 #include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
+#include "ui/Float3D.h"
 #include "ui/Frame.h"
 #include "ui/InputTool.h"
 #include "ui/Keyboard.h"
@@ -13,6 +14,7 @@
 #include "ui/OptionButton.h"
 #include "ui/SSTab.h"
 #include "ui/Session.h"
+#include "ui/SpreadGrid.h"
 #include "ui/TextBox.h"
 
 using namespace ui;
@@ -105,12 +107,22 @@ TEST(Controls, TextBoxLimitsTypingInCharactersOrGbkBytes) {
     auto f = std::make_shared<Host>();
     f->show();
     f->txt.setMaxLength(4);
-    s.run("focus txt\ntype 会员卡号码");
+    // What does not fit is refused with the field's name, never cut.
+    s.run("focus txt\ntype 会员卡号码\nexpect dialog 【txt】最多只能输入4个字符，输入的内容过长。\nanswer OK");
     EXPECT_EQ(f->txt.text(), "会员卡号");
     f->txt.setText("");
     f->txt.setMaxLengthInBytes(true);
-    s.run("type 会员卡号码");
+    f->txt.setFieldName("卡号");
+    s.run(R"(
+        type 会员卡号码
+        expect dialog 【卡号】最多只能输入4个字节（一个汉字算2个字节），输入的内容过长。
+        answer OK
+        answer OK
+        answer OK
+    )");
     EXPECT_EQ(f->txt.text(), "会员");
+    s.run("set txt 会员卡\nexpect dialog-contains 【卡号】最多只能输入4个字节\nanswer OK");
+    EXPECT_EQ(f->txt.text(), "会员") << "a text entered whole is refused whole";
     s.run("key {HOME}+{END}");
     EXPECT_EQ(f->txt.selText(), "会员");
     s.run("type ab");
@@ -200,6 +212,87 @@ TEST(Controls, InputToolMembersByNumberAndKinds) {
     it.setPopButton(true);
     s.run("click it button");
     EXPECT_EQ(lookups, 1);
+}
+
+namespace {
+class NumberForm : public Form {
+public:
+    NumberForm() : Form("NumberForm") {
+        amount.setCaption("初始金额*");
+        amount.setInputKind(InputTool::AmountKind);
+        amount.setRange(0, 100);
+        amount.setText("5");
+        discount.setFieldName("折扣");
+        discount.setMax(100);
+        discount.setValue(100);
+        cancel.setCausesValidation(false);
+        ok.onClick([this] { ++saves; });
+        grid.setMaxCols(1);
+        grid.setMaxRows(2);
+        grid.setText(1, 0, Variant("充值金额"));
+        grid.setCol(1);
+        grid.setRow(-1);
+        grid.setAddressedFormat("CellType", SpreadGrid::CellNumber);
+        grid.setAddressedFormat("TypeNumberMin", 0);
+    }
+    InputTool& amount = add<InputTool>("amount");
+    Float3D& discount = add<Float3D>("discount");
+    SpreadGrid& grid = add<SpreadGrid>("grid");
+    CommandButton& ok = add<CommandButton>("ok");
+    CommandButton& cancel = add<CommandButton>("cancel");
+    int saves = 0;
+};
+}  // namespace
+
+TEST(Controls, NumberBoxesRefuseWhatIsNoNumberNamingTheFieldAndKeepTheirValue) {
+    Session s(R"(
+        set amount abc
+        click ok
+        expect dialog “abc”不是数字，【初始金额】需要输入数字。
+        answer OK
+        expect focus amount
+        set amount -50
+        click ok
+        expect dialog 【初始金额】的值必须在0至100之间。
+        answer OK
+        set amount abc
+        click cancel
+        set discount 1O0
+        expect dialog “1O0”不是数字，【折扣】需要输入数字。
+        answer OK
+        focus discount
+        type 250
+        click ok
+        expect dialog 【折扣】的值不能大于100。
+        answer OK
+        cell grid 1 1
+        type 1-2
+        key {ENTER}
+        expect dialog “1-2”不是数字，【充值金额】需要输入数字。
+        answer OK
+        cell grid 1 2
+        type -5
+        key {ENTER}
+        expect dialog 【充值金额】的值不能小于0。
+        answer OK
+    )");
+    auto f = std::make_shared<NumberForm>();
+    f->show();
+    s.run();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(f->saves, 0) << "a refused box keeps the focus, so the click never happens";
+    EXPECT_EQ(f->amount.text(), "5") << "the cancel button takes the input back without a word";
+    EXPECT_EQ(f->discount.value(), 100);
+    EXPECT_EQ(f->grid.getText(1, 1), "");
+    EXPECT_EQ(f->grid.getText(1, 2), "");
+
+    Session english("set discount abc\nanswer OK");
+    app().setLanguage("en");
+    auto g = std::make_shared<NumberForm>();
+    g->show();
+    english.run();
+    ASSERT_EQ(english.dialogs().size(), 1u);
+    EXPECT_EQ(english.dialogs()[0].request.text, "\"abc\" is no number: \"折扣\" takes a number.");
 }
 
 TEST(Controls, LedgerGridMergesCellsInBothObjectModelsAndPrintsThem) {

@@ -156,6 +156,17 @@ public:
     virtual std::string readProperty(const std::string& property);
     // The caption, when the kind has one.
     virtual std::string captionText() const { return {}; }
+    // The field the control holds as the person at the screen knows it, for
+    // the messages about what was typed into it: the name the form gave it,
+    // else its caption without marks ("卡 类 别*" is 卡类别), else its name.
+    std::string fieldName() const;
+    void setFieldName(std::string v) { fieldName_ = std::move(v); }
+    // Whether what was typed into the control may stand when the focus
+    // leaves it. A control with rules of its own (a number box given no
+    // number) takes such input back, so that the value it had before comes
+    // back; with `tell` it also says why and answers false, and the focus
+    // stays. The runtime asks before Validate; false cancels the move.
+    virtual bool inputAccepted(bool tell) { return true; }
     // Window text (GetWindowText): the caption or the text.
     virtual std::string windowText() const;
     virtual void setWindowText(const std::string& text) {}
@@ -202,6 +213,7 @@ private:
     bool tabStop_ = true;
     bool causesValidation_ = true;
     std::string tag_;
+    std::string fieldName_;
     std::string toolTip_;
     int32_t foreColor_ = vbWindowText;
     int32_t backColor_ = vbWindowBackground;

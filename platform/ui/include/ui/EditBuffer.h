@@ -30,6 +30,8 @@ public:
     void setMaxLengthInBytes(bool v) { inBytes_ = v; }
     // What of `insert` fits when it replaces the selection.
     std::string fitting(std::string_view insert) const;
+    // Whether all of `insert` fits in place of the selection.
+    bool fits(std::string_view insert) const { return fitting(insert).size() == insert.size(); }
 
     // Keys; each returns true when the text changed.
     bool typeChar(int keyAscii);  // printable characters, 8 Backspace

@@ -4,6 +4,8 @@
 // item behind the text (ItemID, ItemNumber, ItemName), an optional lookup
 // button (PopButton) and a drop-down list for the list kind.
 //
+// Amount and whole-number boxes keep to numbers in their range (setRange).
+//
 // Events (the numbers are the control's own event numbers; an element of a
 // control array puts its Index first):
 //   GotFocus 0, LostFocus 1, Validate(Cancel) 8, Notify 9 (after each edit
@@ -70,6 +72,15 @@ public:
     int selLength() const { return edit_.selLength(); }
     void setSelLength(int v) { edit_.setSelLength(v); }
 
+    // Amounts and whole numbers: the range a typed value must lie in
+    // (none: any number). Leaving the box with no number, a fraction in a
+    // whole-number box or a value outside the range is refused with a
+    // message naming the field, and the text it had before comes back.
+    std::optional<double> minValue() const { return min_; }
+    std::optional<double> maxValue() const { return max_; }
+    void setRange(std::optional<double> min, std::optional<double> max);
+    bool inputAccepted(bool tell) override;
+
     // Dates (date kind).
     Variant dateValue() const;  // the text as a date, Null when it is none
     void setDateValue(const Variant& v);
@@ -113,6 +124,7 @@ protected:
 private:
     int captionWidth_ = 0;
     bool accepts(int ascii) const;
+    bool refusedAsTooLong(std::string_view insert);
     void edited(const std::string& before);
     EditBuffer edit_;
     int kind_ = TextKind;
@@ -123,6 +135,8 @@ private:
     int frameStyle_ = 0;
     int displayStyle_ = 0;
     std::string format_;
+    std::optional<double> min_, max_;
+    std::string textBefore_;  // the text when the box took the focus
     Variant minDate_;
     ItemList items_;
     int listIndex_ = -1;

@@ -3,8 +3,11 @@
 // Min and Max with a number of decimals, Text shown with those decimals, a
 // spin (Up/Down keys or the spin buttons) by Increment. Typing accepts
 // digits, one point and a leading minus; leaving the box (or Enter) reads
-// the text, keeps it within Min and Max and raises Change when the value
-// changed.
+// the text and raises Change when the value changed. What is no number, or
+// a number outside Min and Max, is refused with a message naming the field
+// (ui/InputRefusal.h), and the box keeps the value it had.
+#include <optional>
+
 #include "ui/Control.h"
 #include "ui/EditBuffer.h"
 
@@ -36,6 +39,7 @@ public:
 
     bool canTakeFocus() const override { return true; }
     void userSetValue(const std::string& value) override;
+    bool inputAccepted(bool tell) override;
     std::string valueText() const override { return text(); }
     std::string windowText() const override { return text(); }
 
@@ -48,9 +52,15 @@ protected:
 private:
     std::string formatted(double v) const;
     double fit(double v) const;
+    // The bounds a message names: none where they are the defaults.
+    std::optional<double> shownMin() const;
+    std::optional<double> shownMax() const;
+    // Why a typed text cannot be the value; nothing when it can.
+    bool refuses(const std::string& typed, bool tell) const;
     void commit();
     double value_ = 0;
-    double min_ = -1e15, max_ = 1e15;
+    static constexpr double kNoMin = -1e15, kNoMax = 1e15;
+    double min_ = kNoMin, max_ = kNoMax;
     int decimals_;
     bool spin_ = false;
     double increment_ = 1;

@@ -127,6 +127,8 @@ public:
     // A cell's text as shown: a list cell's item in sight, others as getText.
     std::string shownCellText(int col, int row) const;
     std::string cellTag(int col, int row) const;
+    // The column as messages about its cells name it: its header text.
+    std::string columnFieldName(int col) const;
     int32_t cellForeColor(int col, int row) const;
     int32_t cellBackColor(int col, int row) const;
     // Formats at the address (what the late-bound properties do).

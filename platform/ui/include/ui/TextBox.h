@@ -54,6 +54,8 @@ protected:
 
 private:
     void edited(const std::string& before);
+    // Refuses, with a message, what would make the text longer than MaxLength.
+    bool refusedAsTooLong(std::string_view insert);
     std::string passwordChar_;
     bool locked_ = false;
     bool multiLine_ = false;

@@ -1,0 +1,38 @@
+#pragma once
+// What a box says when it refuses what was typed into it: a number box
+// given no number or a number outside its range, a text box given more than
+// its column holds. The message names the field (Control::fieldName) and is
+// written in the language of the person at the screen (Application::
+// language); it is shown in a message box, and the box keeps the value it
+// had before.
+//
+//   if (auto n = ui::typedNumber(text)) use(*n);
+//   else ui::refuseNotANumber(box, text);
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+class Control;
+
+// A number as a person types one into a box: blanks around it, a sign,
+// digit grouping with ",", one decimal point. Nothing for anything else
+// (words, exponents, &H prefixes, numbers too large for a double).
+std::optional<double> typedNumber(std::string_view text);
+
+// The texts of the refusals, in the language of the screen.
+std::string notANumberText(const std::string& field, std::string_view typed);
+std::string notWholeText(const std::string& field, std::string_view typed);
+std::string outOfRangeText(const std::string& field, std::optional<double> min, std::optional<double> max);
+std::string tooLongText(const std::string& field, int limit, bool inBytes);
+
+// Shows the refusal about the box and returns when it was answered.
+void refuseNotANumber(const Control& box, std::string_view typed);
+void refuseNotWhole(const Control& box, std::string_view typed);
+void refuseOutOfRange(const Control& box, std::optional<double> min, std::optional<double> max);
+void refuseTooLong(const Control& box, int limit, bool inBytes);
+// The same for a field that is not a control of its own (a grid's column).
+void tellRefusal(const std::string& text);
+
+}  // namespace ui

@@ -112,6 +112,12 @@ bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, in
 }
 
 void MCInfo::checkOpeningBalance(const lumo::Dictionary& record) {
+    // A card opens with stored value and points or with none: a negative
+    // opening would be a debt that no top-up journal ever recorded.
+    if (numberValue(record.item("fill_amt")) < 0)
+        automation::raise(automation::err::InvalidCall, kMCInfoSource, "初始金额不能为负数！");
+    if (numberValue(record.item("FAccNum")) < 0)
+        automation::raise(automation::err::InvalidCall, kMCInfoSource, "初始积分不能为负数！");
     const double opening = cents(numberValue(record.item("fill_amt")));
     const automation::Variant stored = record.item("FResidualAmt").value();
     const double balance = stored.isEmptyOrNull() ? 0.0 : cents(MemberCardCodec::DecryptAmountValue(stored.toString()));

@@ -89,6 +89,25 @@ TEST_F(MemberCards, ABalanceWithoutItsOpeningJournalIsRefused) {
     EXPECT_EQ(count("select count(*) from T_Pos_AddMoneyList"), 0);
 }
 
+TEST_F(MemberCards, ANegativeOpeningBalanceOrPointsIsRefused) {
+    struct Case {
+        const char* amount;
+        double points;
+        const char* message;
+    };
+    const Case cases[] = {{"-50", 0, "初始金额不能为负数！"}, {"0", -5, "初始积分不能为负数！"}};
+    for (const Case& c : cases) {
+        try {
+            vip_->call("Create", newCard("M5", c.amount, c.points));
+            ADD_FAILURE() << c.message;
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.description(), c.message);
+        }
+    }
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId = 'M5'"), 0);
+    EXPECT_EQ(journals("M5"), (std::vector<int64_t>{0, 0, 0}));
+}
+
 TEST_F(MemberCards, AJournalThatCannotBeWrittenLeavesNoCard) {
     tier_.shop().shop().run("drop table T_Pos_VipConsume");
     EXPECT_THROW(vip_->call("Create", newCard("M4", "20", 5)), automation::AutomationError);

@@ -51,6 +51,11 @@ bool exists(automation::Object& tier, const char* column, const std::string& val
     return answer.isObject() && answer.toObject()->get("ReturnOK").toBool();
 }
 
+// The card number column's width.
+constexpr size_t kLongestCardNumber = 20;
+// Face numbers skipped one after another for an excluded digit before a run gives up.
+constexpr int64_t kMostSkippedInARow = 100000;
+
 bool askYesNo(const std::string& text) {
     return ui::MsgBox(text, ui::vbYesNo + ui::vbInformation, "信息提示") == ui::vbYes;
 }
@@ -76,8 +81,10 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
     for (int i : {Points, Amount}) {
         card(i).setFormat("0.00");
         card(i).setMaxLength(10);
+        card(i).setRange(0, 100000000);
         card(i).setText("0");
     }
+    card(UseLimit).setRange(0, 999999);
     card(UseLimit).setFormat("999,999");
     card(UseLimit).setText("999999");
     IntCardCount.setMin(1);
@@ -362,7 +369,7 @@ frmBatchMakeCard::Outcome frmBatchMakeCard::makeCard(automation::Object& tier, c
     }
     // A number that cannot change is taken like a face number.
     if (!found) return random ? Outcome::NoFreeNumber : Outcome::NumberTaken;
-    if (number.size() > 20) return Outcome::TooLong;
+    if (number.size() > kLongestCardNumber) return Outcome::TooLong;
     auto r = lumo::Dictionary::create();
     r->setItem("FCardFlowno", face);
     r->setItem("FCardId", number);
@@ -415,11 +422,26 @@ void frmBatchMakeCard::makeCards() {
     bool finished = true;
     try {
         auto tier = memberCardTier();
+        int64_t skippedInARow = 0;
         for (int64_t i = 1; i <= count; running = addToNumber(running, step)) {
             const std::string face = faceNumber(prefix, running, width);
+            // Every later face number is longer still: none of them can become a card.
+            if (face.size() > kLongestCardNumber) {
+                ZarVBF::XWF::global().alert("卡号已经超过20位，不能再生成新卡！");
+                break;
+            }
             bool skip = false;
             for (const auto& digit : excluded) skip = skip || face.find(digit) != std::string::npos;
-            if (skip) continue;
+            if (skip) {
+                // A step that keeps an excluded digit in every number (step 10
+                // with 0 excluded) would otherwise run for ever.
+                if (++skippedInARow < kMostSkippedInARow) continue;
+                ZarVBF::XWF::global().alert("连续" + std::to_string(kMostSkippedInARow) +
+                                            "个卡面卡号都含有不生成的数字，不能再生成新卡！");
+                finished = false;
+                break;
+            }
+            skippedInARow = 0;
             std::string number;
             const Outcome outcome = makeCard(*tier, face, number);
             if (outcome == Outcome::Made) {

@@ -149,6 +149,48 @@ TEST(BatchMakeCard, TakenNumbersAskAndARunEndedEarlySaysWhatItMade) {
     }
 }
 
+TEST(BatchMakeCard, ARuleWhoseNumbersAllHoldAnExcludedDigitStopsAndSaysSo) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        expect dialog 连续100000个卡面卡号都含有不生成的数字，不能再生成新卡！
+        answer OK
+        expect dialog 制卡中止,共生成了0张会员卡
+        answer OK
+    )");
+    auto w = batchWindow();
+    w->card(5).setText("Y");
+    w->card(6).setText("10");
+    w->IntStep.setValue(10);
+    w->chkCardNumExp.setValue(1);
+    w->IntExpNum.setText("0");
+    w->cmdOK.userClick();
+    EXPECT_EQ(w->madeCards(), 0);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId like 'Y%'").toInteger(), 0);
+}
+
+TEST(BatchMakeCard, NegativeOrNonNumericOpeningsAreRefusedAtTheirBoxes) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        set iptCard(8) -50
+        click cmdOK
+        expect dialog 【初始金额】的值必须在0至100000000之间。
+        answer OK
+        expect iptCard(8) 0
+        set iptCard(7) abc
+        click cmdOK
+        expect dialog “abc”不是数字，【初始积分】需要输入数字。
+        answer OK
+        expect iptCard(7) 0
+    )");
+    auto w = batchWindow();
+    w->card(6).setText("1");
+    w->show(ui::vbModeless);
+    s.run();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(w->madeCards(), 0);
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardFlowno = '1'").toInteger(), 0);
+}
+
 TEST(BatchMakeCard, RuleChecks) {
     MemberUiShop shop(memberCardRows());
     struct Case {

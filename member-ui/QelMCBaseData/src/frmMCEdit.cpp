@@ -129,9 +129,11 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
         b.setVisible(Fields[i].visible);
         if (Fields[i].kind == AmountField) {
             b.setFormat("0.00");
+            b.setRange(0, std::nullopt);
             b.setText("0.00");
         }
     }
+    box(9).setRange(0, 999999);
     box(9).setFormat("999,999");
     box(9).setText("999999");
     box(13).setText(NoBirthDate);
@@ -325,7 +327,8 @@ void frmMCEdit::fillFields() {
         box(5).setMinDate(valueOf(r, "FVipStartDate"));
         std::string birthday = shownText(valueOf(r, "birthday"));
         setDateText(13, birthday.empty() ? NoBirthDate : birthday);
-        int status = static_cast<int>(vb::Val(textOf(valueOf(r, "FCardStatus"))));
+        loadedStatus_ = vb::Trim(textOf(valueOf(r, "FCardStatus")));
+        int status = static_cast<int>(vb::Val(loadedStatus_));
         if (status != 0 && status != 9) {
             fillStatusList(true);
             box(7).setListIndex(status);

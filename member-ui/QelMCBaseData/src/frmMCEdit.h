@@ -109,6 +109,7 @@ private:
 
     std::string curCardID_;
     std::string curTypeID_;
+    std::string loadedStatus_;  // the card's status as it was read, which a save of another status is guarded on
     bool modified_ = false;
     bool loading_ = false;
     std::string snapshot_;

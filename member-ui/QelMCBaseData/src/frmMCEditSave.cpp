@@ -107,7 +107,11 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
     r->setItem("FCardId", vb::Trim(box(0).text()));
     r->setItem("FCardId_old", curCardID_);
     r->setItem("FVipName", vb::Trim(box(3).text()));
-    r->setItem("FCardStatus", statusCode());
+    // A change of member data keeps the status the desk may have given the
+    // card meanwhile (lost, void): the status is written only where the
+    // clerk changed it, and then only while the card still has the one read.
+    if (editMode_ != 2 || vb::Trim(statusCode()) != loadedStatus_) r->setItem("FCardStatus", statusCode());
+    if (editMode_ == 2 && vb::Trim(statusCode()) != loadedStatus_) r->setItem("FCardStatus_old", loadedStatus_);
     if (box(8).text().empty()) r->setItem("forderid", 0);
     else r->setItem("forderid", box(8).itemId());
     if (editMode_ == 1) {

@@ -132,6 +132,32 @@ TEST(CardEditor, ChecksBeforeASaveStopItAtTheBoxConcerned) {
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('N001', 'N002')").toInteger(), 0);
 }
 
+TEST(CardEditor, OpeningsThatAreNegativeOrNoNumberAreRefusedAndTheTypedValuesStay) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(std::string(NewCardScript) + R"(
+        set InputTool(6) abc
+        click cmdSave
+        expect dialog “abc”不是数字，【当前金额】需要输入数字。
+        answer OK
+        expect InputTool(6) 50
+        set InputTool(6) -50
+        click cmdSave
+        expect dialog 【当前金额】的值不能小于0。
+        answer OK
+        set InputTool(28) -5
+        click cmdSave
+        expect dialog 【当前积分】的值不能小于0。
+        answer OK
+        expect InputTool(28) 100
+        click cmdSave
+    )");
+    runEditor(1, "", "02");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId='N001'").text()),
+              "50");
+    EXPECT_EQ(shop.value("select FAccNum from T_Pos_VipRecord where FCardId='N001'").toReal(), 100);
+}
+
 TEST(CardEditor, ANumberTakenByAnotherEditorMeanwhileMakesNoSecondCard) {
     MemberUiShop shop(memberCardRows());
     ui::Session s("expect dialog 会员卡号已存在，请重新输入！\nanswer OK\n");
@@ -264,6 +290,41 @@ TEST(CardEditor, AnEditChangesTheMemberDataAndTheIdNumberFillsTheBirthDate) {
                   shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId='A001'").text()),
               "12.5");
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '修改会员卡:A001'").toInteger(), 1);
+}
+
+TEST(CardEditor, AnEditWritesTheStatusOnlyWhereTheClerkChangedIt) {
+    MemberUiShop shop(memberCardRows());
+    // The desk reports the card lost while the editor is open.
+    auto runEdit = [&](const std::string& card) {
+        auto editor = std::make_shared<frmMCEdit>();
+        editor->setEditMode(2);
+        editor->setItemID(card);
+        editor->setInfo(cardRecord(card));
+        editor->setReturnInformation(ZarVBF::ReturnCollection::create());
+        editor->onActivate(
+            [&] { shop.run("update T_Pos_VipRecord set FCardStatus = '2' where FCardId = '" + card + "'"); });
+        editor->show(1);
+    };
+    {
+        ui::Session s("set InputTool(3) 张三丰\nclick cmdSave\nclose\n");
+        runEdit("A001");
+    }
+    EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A001'").text(),
+              "2张三丰");
+    {
+        // A card not yet issued, issued to 正常 by the clerk while another desk changed it.
+        ui::Session s(R"(
+            pick InputTool(7) 0
+            click cmdSave
+            expect dialog-contains 的状态已被其他用户改变
+            answer OK
+            click cmdCancel
+            expect dialog 当前数据已修改，是否保存？
+            answer No
+        )");
+        runEdit("A003");
+    }
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'A003'").text(), "2");
 }
 
 TEST(IdNumber, BirthDatesOfFifteenAndEighteenCharacters) {

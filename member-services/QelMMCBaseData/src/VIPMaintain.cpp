@@ -9,6 +9,7 @@
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "QuotedKeyList.h"
+#include "RecordValues.h"
 #include "ado/Command.h"
 #include "ado/Connection.h"
 #include "ado/Constants.h"
@@ -154,6 +155,14 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
     if (!existing || existing->state() == 0 || existing->eof())
         automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
                           "要修改的" + info->baseDataName() + "[" + oldKey + "]不存在，可能已被删除。");
+    // The cards, pending edits and gift offers of a card type name it by its
+    // code: a new code would leave them pointing at no type. Asked in this
+    // transaction, so that no card joins the type between the test and the write.
+    if (baseNumber_ == "51" && properties->lookup(info->itemID()) &&
+        trimmed(properties->item(info->itemID()).toString()) != trimmed(oldKey) &&
+        checkObjectInUse(info->baseDataNumber(), trimmed(oldKey)))
+        automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
+                          "当前卡类别已有业务发生或已被使用，编码不能修改！");
     // A card written on the strength of the status it was read with (an
     // issue of a card not yet issued) must still have it, in this transaction.
     if (baseNumber_ == "50" && properties->lookup("FCardStatus_old")) {

@@ -168,8 +168,30 @@ TEST_F(CardTypes, AnUpdateSetsEveryCardsRemainingUses) {
     EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FUseNum = 0"), 2) << "no limit: unlimited uses";
 }
 
-TEST_F(CardTypes, ACodeChangeTakesTheRulesAndSettingsAlong) {
-    EXPECT_TRUE(vip_->call("Update", dict({{"FTypeId", "21"}, {"FTypeId_old", "01"}, {"type_name", "新卡"}})).toBool());
+TEST_F(CardTypes, ACodeChangeIsRefusedWhileAnythingNamesTheTypeAndTakesTheRulesAlongOtherwise) {
+    auto rename = [&] {
+        return vip_->call("Update", dict({{"FTypeId", "21"}, {"FTypeId_old", "01"}, {"type_name", "新卡"}}));
+    };
+    // Cards, then a pending edit, then a gift offer: each keeps the code.
+    const char* const users[] = {
+        "",
+        "delete from T_Pos_VipRecord; insert into T_Pos_VipRecordEdit (FCardId, FCardType) values ('K3', '01')",
+        "delete from T_Pos_VipRecordEdit; insert into T_Pos_VipGift (FItemID, FCardType, FBranchID) values (1, '01', "
+        "0)",
+    };
+    for (const char* user : users) {
+        if (*user) tier_.shop().shop().run(user);
+        try {
+            rename();
+            ADD_FAILURE() << "renamed although in use: " << user;
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.description(), "当前卡类别已有业务发生或已被使用，编码不能修改！");
+        }
+        EXPECT_EQ(text("select type_name from T_Pos_VipType where FTypeId = '01'"), "老卡") << user;
+        EXPECT_EQ(rules("01"), (std::vector<int64_t>{1, 1, 1, 1, 1})) << user;
+    }
+    tier_.shop().shop().run("delete from T_Pos_VipGift");
+    EXPECT_TRUE(rename().toBool());
     EXPECT_EQ(count("select count(*) from T_Pos_VipType where FTypeId = '01'"), 0);
     EXPECT_EQ(rules("21"), (std::vector<int64_t>{1, 1, 1, 1, 1}));
     EXPECT_EQ(rules("01"), (std::vector<int64_t>{0, 0, 0, 0, 0}));

@@ -519,8 +519,9 @@ bool frmMCTypeEdit::saveRecord() {
         bool saved = false;
         if (editMode_ != 1) {
             if (iptNumber.text() != loadedNumber_) r->setItem("FTypeId_old", loadedNumber_);
-            itemId_ = iptNumber.text();
             saved = tier->call("Update", automation::Variant(r)).toBool();
+            // A refused save leaves the type under the code it had.
+            if (saved) itemId_ = iptNumber.text();
         } else {
             saved = tier->call("Create", automation::Variant(r)).toBool();
             showPage(0);

@@ -106,7 +106,10 @@ void frmStoreCardManage::LayoutGrid(int16_t page) {
         grid.setAddressedFormat("CellType", column.cellType);
         if (column.cellType == kStoreNumber) {
             grid.setAddressedFormat("TypeNumberDecPlaces", 2);
-            if (!m_blnAllowFillPlusAmt) grid.setAddressedFormat("TypeNumberMin", 0);
+            // A negative top-up stays as typed, so that the checks before the
+            // save tell the clerk deductions are not allowed; points to turn
+            // into stored value are never negative.
+            if (!m_blnAllowFillPlusAmt && page == ConversionPage) grid.setAddressedFormat("TypeNumberMin", 0);
         }
         grid.setAddressedFormat("Lock", column.locked);
         grid.setColHidden(c, !column.visible);

@@ -315,6 +315,24 @@ TEST(StoredValueWindow, WithDeductionsAllowedTheGridTakesANegativeTopUp) {
     EXPECT_EQ(storedBalance(shop, "C110"), "15");
 }
 
+TEST(StoredValueWindow, WithoutDeductionsANegativeTopUpKeepsWhatWasTypedAndIsToldSo) {
+    DeskShop shop(storedValueRows());
+    ui::Session s(R"(
+        set itNo(1) C110
+        click cmdSearch(1)
+        edit vsDetail(1) 3 1 -50
+        expect cell vsDetail(1) 3 1 -50.00
+        click cmdOk
+        expect dialog 充值金额不允许为负数！
+        answer OK
+        expect cell vsDetail(1) 3 1 -50.00
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
+}
+
 TEST(StoredValueWindow, AZeroTopUpRowRefusesTheWholePage) {
     DeskShop shop(storedValueRows());
     ui::Session s(R"(

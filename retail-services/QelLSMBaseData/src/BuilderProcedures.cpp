@@ -115,7 +115,9 @@ void CheckVariant(const std::string& name, Variant& value, VarType target, int32
     }
     if (v.isString()) {
         if (vb::gbk::byteLength(v.str()) == 0) return emptyValue();
-        if (size >= 1 && vb::gbk::byteLength(v.str()) > size) v = Variant(vb::gbk::byteLeft(v.str(), size));
+        // A text the column cannot hold is refused, never cut: a cut name or
+        // note would be saved as something the clerk never wrote.
+        if (size >= 1 && vb::gbk::byteLength(v.str()) > size) refuse(err::TooLong, name);
     }
     value = v;
 }

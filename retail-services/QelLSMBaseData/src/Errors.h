@@ -10,5 +10,6 @@ constexpr int32_t NoType = static_cast<int32_t>(0x80044042u);         // data ri
 constexpr int32_t Required = static_cast<int32_t>(0x80044043u);       // a required value is empty
 constexpr int32_t WrongType = static_cast<int32_t>(0x80044044u);      // a value of the wrong type
 constexpr int32_t ValueOverflow = static_cast<int32_t>(0x80044045u);  // a value out of its type's range
+constexpr int32_t TooLong = static_cast<int32_t>(0x80044046u);        // a text longer than its column holds
 
 }  // namespace QelLSMBaseData::err

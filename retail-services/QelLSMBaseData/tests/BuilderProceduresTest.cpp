@@ -45,9 +45,11 @@ TEST(CheckVariant, ConvertsToTheFieldsTypeAndRefusesWhatItCannot) {
         {Variant(), 3, 0, false, Variant::null(), 0},
         {Variant(""), 200, 10, true, Variant(), err::Required},
         {Variant::null(), 5, 0, true, Variant(), err::Required},
-        {Variant("abcdef"), 200, 4, false, Variant("abcd"), 0},
-        {Variant("一二三四五"), 200, 5, false, Variant("一二"), 0},
-        {Variant("x一"), 200, 2, false, Variant("x"), 0},
+        // A text the column cannot hold is refused, never cut (a Chinese character is 2 bytes).
+        {Variant("abcdef"), 200, 4, false, Variant(), err::TooLong},
+        {Variant("一二三四五"), 200, 5, false, Variant(), err::TooLong},
+        {Variant("x一"), 200, 2, false, Variant(), err::TooLong},
+        {Variant("一二"), 200, 4, false, Variant("一二"), 0},
         {Variant("any"), 200, 0, false, Variant("any"), 0},
     };
     for (const auto& c : cases) {

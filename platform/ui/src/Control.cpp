@@ -5,6 +5,7 @@
 #include "automation/ClassInfo.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/Label.h"
 #include "ui/TextUnits.h"
 #include "vb/Gbk.h"
 
@@ -27,12 +28,12 @@ std::string Control::displayName() const {
     return name_ + "(" + std::to_string(index_) + ")";
 }
 
-std::string Control::fieldName() const {
-    if (!fieldName_.empty()) return fieldName_;
-    std::string caption = captionText();
-    // Captions mark an access key ("名称(&N)", "&Name"), what is required
-    // ("卡号*") and end in a colon; Chinese ones space their words out
-    // ("姓    名"). The field's name has none of it.
+namespace {
+
+// A caption as the name of its field: captions mark an access key ("名称(&N)",
+// "&Name"), what is required ("卡号*") and end in a colon; Chinese ones
+// space their words out ("姓    名"). The field's name has none of it.
+std::string nameOfCaption(std::string caption) {
     const size_t key = caption.find("(&");
     if (key != std::string::npos && caption.find(')', key) != std::string::npos)
         caption.erase(key, caption.find(')', key) - key + 1);
@@ -46,6 +47,32 @@ std::string Control::fieldName() const {
     for (const std::string_view tail : {std::string_view("："), std::string_view(" ")})
         if (name.size() >= tail.size() && std::string_view(name).substr(name.size() - tail.size()) == tail)
             name.erase(name.size() - tail.size());
+    return name;
+}
+
+}  // namespace
+
+const Control* Control::labelBeside() const {
+    if (!form_ || form_ == this) return nullptr;
+    const Control* best = nullptr;
+    const int middle = top_ + height_ / 2;
+    for (const auto& c : form_->controls()) {
+        if (!dynamic_cast<const Label*>(c.get()) || c->container_ != container_ || c->containerPage_ != containerPage_)
+            continue;
+        // On the box's row and ending before the box starts; the nearest one.
+        const bool sameRow = (middle >= c->top_ && middle <= c->top_ + c->height_) ||
+                             (c->top_ + c->height_ / 2 >= top_ && c->top_ + c->height_ / 2 <= top_ + height_);
+        if (!sameRow || c->left_ + c->width_ > left_ + 60 || c->left_ >= left_) continue;
+        if (!best || c->left_ > best->left_) best = c.get();
+    }
+    return best;
+}
+
+std::string Control::fieldName() const {
+    if (!fieldName_.empty()) return fieldName_;
+    std::string name = nameOfCaption(captionText());
+    if (name.empty())
+        if (const Control* label = labelBeside()) name = nameOfCaption(label->captionText());
     return name.empty() ? displayName() : name;
 }
 

@@ -745,6 +745,11 @@ void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
         entered = *item;
     }
     beginEdit(true);
+    if (refusedAsTooLong(entered)) {
+        edit_.setText(editBefore_);  // the cell keeps what it had
+        commitEdit();
+        return;
+    }
     edit_.setText(entered);
     raiseValues("EditChange", col, row);
     commitEdit();
@@ -779,9 +784,20 @@ void SpreadGrid::userSelectEditorText(int anchor, int caret) {
     edit_.select(anchor, caret);
 }
 
+void SpreadGrid::setColumnTextLimit(int col, int length, bool inBytes) { textLimits_[col] = {length, inBytes}; }
+
+bool SpreadGrid::refusedAsTooLong(std::string_view insert) {
+    if (edit_.fits(insert)) return false;
+    tellRefusal(tooLongText(columnFieldName(activeCol_), edit_.maxLength(), edit_.maxLengthInBytes()));
+    return true;
+}
+
 void SpreadGrid::beginEdit(bool replace) {
     if (editing_) return;
     editing_ = true;
+    const auto limit = textLimits_.find(activeCol_);
+    edit_.setMaxLength(limit == textLimits_.end() ? 0 : limit->second.first);
+    edit_.setMaxLengthInBytes(limit != textLimits_.end() && limit->second.second);
     editBefore_ = getText(activeCol_, activeRow_);
     edit_.setText(replace ? std::string() : editBefore_);
     edit_.setSelStart(edit_.length());
@@ -814,10 +830,10 @@ void SpreadGrid::commitEdit() {
         auto lo = minimum(c, r), hi = maximum(c, r);
         if (!v) {
             accepted = false;
-            tellRefusal(notANumberText(columnFieldName(c), typed));
+            if (tellsRefusedNumbers_) tellRefusal(notANumberText(columnFieldName(c), typed));
         } else if ((lo && *v < *lo - 1e-9) || (hi && *v > *hi + 1e-9)) {
             accepted = false;
-            tellRefusal(outOfRangeText(columnFieldName(c), lo, hi));
+            if (tellsRefusedNumbers_) tellRefusal(outOfRangeText(columnFieldName(c), lo, hi));
         }
     }
     if (!typed.empty() && stored.empty()) accepted = false;
@@ -888,6 +904,7 @@ void SpreadGrid::insertText(const std::string& text) {
     int t = cellType(c, r);
     if (t == CellNumber || t == CellFloat || t == CellInteger || t == CellDate || t == CellTime) return;  // no digits
     beginEdit(true);
+    if (refusedAsTooLong(text)) return;
     if (edit_.typeText(text)) raiseValues("EditChange", c, r);
 }
 
@@ -904,6 +921,8 @@ void SpreadGrid::defaultKeyPress(int& ascii) {
     bool numeric = t == CellNumber || t == CellFloat || t == CellInteger;
     if (numeric && ascii >= 32 && !(std::isdigit(ascii) || ascii == '.' || ascii == '-')) return;
     beginEdit(true);
+    const char typed = static_cast<char>(ascii);
+    if (ascii >= 32 && ascii <= 126 && refusedAsTooLong(std::string_view(&typed, 1))) return;
     edit_.typeChar(ascii);
     raiseValues("EditChange", c, r);
 }

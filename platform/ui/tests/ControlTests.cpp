@@ -10,6 +10,7 @@
 #include "ui/Frame.h"
 #include "ui/InputTool.h"
 #include "ui/Keyboard.h"
+#include "ui/Label.h"
 #include "ui/LedgerGrid.h"
 #include "ui/OptionButton.h"
 #include "ui/SSTab.h"
@@ -23,6 +24,7 @@ namespace {
 class Host : public Form {
 public:
     Host() : Form("Host") {}
+    Label& lblCard = add<Label>("lblCard");
     TextBox& txt = add<TextBox>("txt");
     SSTab& tabs = add<SSTab>("tabs");
     TextBox& onPage1 = add<TextBox>("onPage1");
@@ -112,7 +114,10 @@ TEST(Controls, TextBoxLimitsTypingInCharactersOrGbkBytes) {
     EXPECT_EQ(f->txt.text(), "会员卡号");
     f->txt.setText("");
     f->txt.setMaxLengthInBytes(true);
-    f->txt.setFieldName("卡号");
+    // The box is read by the label left of it on its row.
+    f->lblCard.setCaption("卡    号*");
+    f->lblCard.move(60, 130, 900, 240);
+    f->txt.move(1000, 100, 2000, 300);
     s.run(R"(
         type 会员卡号码
         expect dialog 【卡号】最多只能输入4个字节（一个汉字算2个字节），输入的内容过长。

@@ -158,8 +158,12 @@ public:
     virtual std::string captionText() const { return {}; }
     // The field the control holds as the person at the screen knows it, for
     // the messages about what was typed into it: the name the form gave it,
-    // else its caption without marks ("卡 类 别*" is 卡类别), else its name.
+    // else its caption without marks ("卡 类 别*" is 卡类别), else the
+    // caption of the label beside it (labelBeside), else its name.
     std::string fieldName() const;
+    // The label left of the control on its row, in its container: what a
+    // person reads the box by.
+    const Control* labelBeside() const;
     void setFieldName(std::string v) { fieldName_ = std::move(v); }
     // Whether what was typed into the control may stand when the focus
     // leaves it. A control with rules of its own (a number box given no

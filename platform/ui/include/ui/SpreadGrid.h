@@ -129,6 +129,15 @@ public:
     std::string cellTag(int col, int row) const;
     // The column as messages about its cells name it: its header text.
     std::string columnFieldName(int col) const;
+    // A number cell keeps its number when what was typed is no number or
+    // out of its range, and tells why (naming the column), unless the form
+    // tells it in its own words (setTellsRefusedNumbers(false)).
+    bool tellsRefusedNumbers() const { return tellsRefusedNumbers_; }
+    void setTellsRefusedNumbers(bool v) { tellsRefusedNumbers_ = v; }
+    // The text cells of a column that writes a column of the database hold
+    // no more than it: `length` GBK bytes (or characters). Typing or
+    // entering more is refused with a message naming the column, never cut.
+    void setColumnTextLimit(int col, int length, bool inBytes);
     int32_t cellForeColor(int col, int row) const;
     int32_t cellBackColor(int col, int row) const;
     // Formats at the address (what the late-bound properties do).
@@ -277,6 +286,9 @@ private:
     bool reDraw_ = true;
     bool processTab_ = false;
     bool editing_ = false;
+    bool tellsRefusedNumbers_ = true;
+    std::map<int, std::pair<int, bool>> textLimits_;  // by column: length, in bytes
+    bool refusedAsTooLong(std::string_view insert);
     std::string editBefore_;
     EditBuffer edit_;
     std::shared_ptr<GridCellEditor> editor_;

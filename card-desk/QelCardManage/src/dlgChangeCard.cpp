@@ -6,6 +6,7 @@
 #include "automation/ErrorTrap.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/TextColumns.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
 #include "ui/Types.h"
@@ -39,6 +40,7 @@ dlgChangeCard::dlgChangeCard() : Form("dlgChangeCard") {
         .applyTo(*this);
     onLoad([this] {
         itNewNumber.setFrameStyle(2);
+        host::limitToColumn(itNewNumber, "T_Pos_VipRecord", "FCardId");
         itNewType.setFrameStyle(2);
         cmdOK.setEnabled(false);
     });

@@ -21,6 +21,7 @@
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/TextColumns.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Application.h"
@@ -186,6 +187,7 @@ void frmStoreCardManage::formLoad() {
     m_strBranchNumber = QelMCardManage::GetBranchNum();
     m_strBranchName = GetStockName(m_strBranchIDText);
     skin.apply(*this);
+    host::limitToColumn(itMemo0, "T_Pos_AddMoneyList", "other1");
     // The settings first: the grid layouts take from them whether amounts may go below 0.
     LoadFillSettings();
     InitSearchArea();

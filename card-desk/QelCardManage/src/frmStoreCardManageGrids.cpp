@@ -21,6 +21,7 @@
 #include "frmStoreCardManage.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/TextColumns.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
@@ -112,6 +113,10 @@ void frmStoreCardManage::LayoutGrid(int16_t page) {
             if (!m_blnAllowFillPlusAmt && page == ConversionPage) grid.setAddressedFormat("TypeNumberMin", 0);
         }
         grid.setAddressedFormat("Lock", column.locked);
+        // The remark is the journal row's: no more than its column holds.
+        if (page == TopUpPage && std::string_view(column.field) == "other1")
+            if (auto limit = host::textColumnLimit("T_Pos_AddMoneyList", "other1"))
+                grid.setColumnTextLimit(c, limit->length, limit->inBytes);
         grid.setColHidden(c, !column.visible);
         if (column.width != 0) grid.setColWidth(c, ui::SpreadGrid::twipsToColWidth(column.width));
     }

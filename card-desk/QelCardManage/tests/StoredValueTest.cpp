@@ -257,6 +257,9 @@ TEST(StoredValueWindow, TheSingleCardPageRefusesCardsThatTakeNoTopUpAndSavesOne)
         expect itActualAmt 100
         set itActualAmt 95
         focus itMemo(0)
+        set itMemo(0) 一二三四五六七八九十一二三四五六七八九十一
+        expect dialog 【备注】最多只能输入40个字节（一个汉字算2个字节），输入的内容过长。
+        answer OK
         set itMemo(0) X
         click cmdOk
         expect dialog 是否确认【单卡充值】?

@@ -136,7 +136,10 @@ TEST_F(Helpers, SetMaxLengthMakesTheLimitsCountBytes) {
     (void)frame;
     XWF::global().setMaxLength(*form);
     EXPECT_TRUE(txt.maxLengthInBytes());
+    dialogs->thenButton(ui::vbOK);
     txt.userSetValue("会员卡号");
+    EXPECT_EQ(txt.text(), "") << "eight bytes do not fit four: refused, not cut";
+    txt.userSetValue("会员");
     EXPECT_EQ(txt.text(), "会员");
 }
 

@@ -57,12 +57,16 @@ TEST_F(InputDialogs, InputStringRefusesABlankText) {
 }
 
 TEST_F(InputDialogs, InputStringMaxLengthCountsBytes) {
-    dialogs->thenText("会员卡号码").thenText("abcdef");
+    // Each character that does not fit is refused with a message; none is cut.
+    dialogs->thenText("会员卡号码").thenButton(ui::vbOK).thenButton(ui::vbOK).thenButton(ui::vbOK);
+    dialogs->thenText("abcdef").thenButton(ui::vbOK).thenButton(ui::vbOK);
     Variant v("");
     EXPECT_TRUE(XWF::global().inputString("卡", "卡号", v, 4));
     EXPECT_EQ(v.toString(), "会员") << "two double-byte characters fill four bytes";
+    EXPECT_NE(dialogs->seen[1].text.find("最多只能输入4个字节"), std::string::npos) << dialogs->seen[1].text;
     EXPECT_TRUE(XWF::global().inputString("卡", "卡号", v, 4));
     EXPECT_EQ(v.toString(), "abcd");
+    EXPECT_EQ(dialogs->unanswered(), 0u);
 }
 
 TEST_F(InputDialogs, InputStringNeedsAValueWithATextForm) {
@@ -135,7 +139,7 @@ TEST_F(InputDialogs, InputNumberCancelLeavesTheValueAlone) {
 
 TEST_F(InputDialogs, LateBoundCallsWriteTheValueBack) {
     auto xwf = automation::CreateObject("ZarVBF.XWF");
-    dialogs->thenText("abc").thenText("3.5");
+    dialogs->thenText("abc").thenButton(ui::vbOK).thenText("3.5");
     Variant s(""), n(1);
     EXPECT_TRUE(xwf->call("InputString", "T", "N", automation::byRef(s), 2).toBool());
     EXPECT_EQ(s.toString(), "ab");

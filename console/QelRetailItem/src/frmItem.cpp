@@ -78,6 +78,8 @@ frmItem::frmItem() : Form("frmItem") {
         itemFormState().dataChanged = true;
         priceTyped(col, row);
     });
+    // A refused price is told with its row and range (priceEditEnded), not by the grid.
+    Spread.setTellsRefusedNumbers(false);
     Spread.on("EditMode", [this](std::span<automation::Variant> args) {
         if (args.size() >= 4 && args[2].toLong() == 0)
             priceEditEnded(args[0].toLong(), args[1].toLong(), args[3].toBool());

@@ -11,6 +11,7 @@
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
+#include "vb/Gbk.h"
 
 namespace QelMVipRpt {
 
@@ -19,6 +20,8 @@ constexpr int32_t kFailed = -7000;
 constexpr const char* kSource = "ZarMVipRpt.ReportData.GetRptData";
 // What the clerk reads when the shared balances cannot be reached.
 constexpr const char* kHeadOfficeOffline = "储值积分变动表需与总部联网，请联网后再查询！";
+// The report procedures take their filter as one text of this many bytes.
+constexpr int32_t kLongestFilter = 2000;
 }  // namespace
 
 GLData::GLData() : MemberServiceFrame(Keeps::ParseObject) {}
@@ -53,6 +56,9 @@ std::shared_ptr<ado::Recordset> GLData::getRptData(const std::string& loginPrope
     std::shared_ptr<ado::Connection> headOffice;
     try {
         const std::string parameters = filter ? paraString(*filter) : std::string();
+        if (vb::gbk::byteLength(parameters) > kLongestFilter)
+            automation::raise(kFailed, kSource,
+                              "查询条件太长（最多" + std::to_string(kLongestFilter) + "个字节），请减少查询条件后再查询！");
         const std::string procedure = procedureName(rptID_);
         auto command = std::make_shared<ado::Command>();
         resetDataSource(loginProperties);

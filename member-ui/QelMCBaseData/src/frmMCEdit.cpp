@@ -16,6 +16,7 @@
 #include "automation/ErrorTrap.h"
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/TextColumns.h"
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
 #include "ui/Application.h"
@@ -217,6 +218,12 @@ void frmMCEdit::layOut() {
 
 void frmMCEdit::formLoad() {
     loading_ = true;
+    // Each text box of the card holds no more than its column.
+    for (int i = 0; i < BoxCount; ++i)
+        if (Fields[i].kind == Text && Fields[i].maxLength > 0 && *Fields[i].key)
+            host::limitToColumn(box(i), "T_Pos_VipRecord", Fields[i].key);
+    host::limitToColumn(txtPwd, "T_Pos_VipRecord", "password");
+    host::limitToColumn(txtConfirmPsw, "T_Pos_VipRecord", "password");
     curCardID_ = itemID_;
     setupMode();
     fillFields();

@@ -8,6 +8,7 @@
 #include "automation/Registry.h"
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/TextColumns.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 #include "ui/Keyboard.h"
@@ -170,6 +171,8 @@ frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
 
 void frmMCTypeEdit::formLoad() {
     loading_ = true;
+    host::limitToColumn(iptNumber, "T_Pos_VipType", "FTypeId");
+    host::limitToColumn(iptName, "T_Pos_VipType", "type_name");
     try {
         loadMaxCategoryLevel();
         initControls();

@@ -249,6 +249,24 @@ TEST(CardTypeEditorTracking, SaveNeedsNumberAndNameAndTypingBackKeepsTheChange) 
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='07'").toInteger(), 0);
 }
 
+TEST(CardTypeEditorTracking, ACodeOrNameLongerThanItsColumnIsRefusedAtTheBox) {
+    MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql);
+    // The code is two characters, the name thirty bytes (fifteen Chinese characters).
+    ui::Session s(R"(
+        set iptNumber 123
+        expect dialog 【编码】最多只能输入2个字节（一个汉字算2个字节），输入的内容过长。
+        answer OK
+        expect iptNumber ""
+        set iptName 一二三四五六七八九十一二三四五六
+        expect dialog 【名称】最多只能输入30个字节（一个汉字算2个字节），输入的内容过长。
+        answer OK
+        expect iptName ""
+        close
+    )");
+    newTypeEditor()->show(1);
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(CardTypeEditorTracking, TheCloseQuestionSavesOnlyValidInputAndNoDropsIt) {
     MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql);
     {

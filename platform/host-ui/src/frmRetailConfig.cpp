@@ -1,5 +1,6 @@
 #include "frmRetailConfig.h"
 
+#include "host/TextColumns.h"
 #include "sqltext/SqlText.h"
 #include "ui/FormLayout.h"
 
@@ -38,6 +39,8 @@ void frmRetailConfig::loadSettings() {
         grdConfig.setRow(-1);
         grdConfig.setAddressedFormat("Lock", true);
     }
+    if (auto limit = host::textColumnLimit("t_SystemProfile", "FValue"))
+        grdConfig.setColumnTextLimit(ColValue, limit->length, limit->inBytes);
     grdConfig.setColWidth(ColKey, 16);
     grdConfig.setColWidth(ColValue, 14);
     grdConfig.setColWidth(ColDescription, 24);

@@ -1,6 +1,7 @@
 #include "EditWindow.h"
 
 #include "FormProcedures.h"
+#include "host/TextColumns.h"
 #include "ui/Dialogs.h"
 #include "ui/TextBox.h"
 
@@ -12,7 +13,12 @@ EditWindow::EditWindow(std::string className, std::string caption) : Form(std::m
     btnCancel.setCaption("取消(&C)");
 }
 
+void EditWindow::feedsColumn(ui::TextBox& box, std::string column) {
+    columnBoxes_.emplace_back(&box, std::move(column));
+}
+
 bool EditWindow::Load(int32_t vbMod) {
+    for (auto& [box, column] : columnBoxes_) host::limitToColumn(*box, moduleState().baseTable, column);
     show(vbMod);
     return true;
 }

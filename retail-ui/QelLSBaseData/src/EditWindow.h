@@ -3,6 +3,8 @@
 // that the edit controller binds, the skin control, modal showing, and the
 // shared edit mode and changed flag the windows' OK-button rules use.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "IBaseDataEdit.h"
 #include "ModuleState.h"
@@ -43,6 +45,12 @@ protected:
     // The separator picture across the window just above the OK and Cancel
     // buttons, there again whenever the window's size changes.
     void placeSeparator(ui::Control& line);
+    // The box writes the column of the type's table: when the window is
+    // shown it holds no more than the column does, in the column's measure.
+    void feedsColumn(ui::TextBox& box, std::string column);
+
+private:
+    std::vector<std::pair<ui::TextBox*, std::string>> columnBoxes_;
 };
 
 }  // namespace QelLSBaseData

@@ -37,6 +37,9 @@ PayWayEditWindow::PayWayEditWindow(std::string className, std::string caption)
         if (row.button) row.button->setTabIndex(tab++);
     }
     txtRate.setEnabled(false);
+    feedsColumn(txtID, "FPayWay");
+    feedsColumn(txtName, "FPayName");
+    feedsColumn(txtDesc, "FPayMemo");
     btnOk.setDefault(true);
     btnOk.setTabIndex(tab++);
     btnCancel.setTabIndex(tab);

@@ -55,6 +55,8 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
     for (auto [index, caption, box] : fields) {
         auto& label = add<ui::Label>("LbV", index);
         label.setCaption(caption);
+        // Each label names its box in the messages about what was typed into it.
+        box->setFieldName(label.fieldName());
         layout.field(label, *box);
     }
     layout.heading(rightsHeading);
@@ -62,6 +64,9 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
     txtName.setMaxLength(15);
     txtPassWord.setMaxLength(20);
     txtPassWord.setPasswordChar("*");
+    feedsColumn(txtNumber, "FCashierNo");
+    feedsColumn(txtName, "FCashierName");
+    feedsColumn(txtPassWord, "FCashierPw");
     txtDiscRate.setMin(0);
     txtDiscRate.setMax(100);
     txtDiscRate.setText("100.00");

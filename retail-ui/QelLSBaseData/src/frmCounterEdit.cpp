@@ -45,6 +45,10 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
         box->setTabIndex(tab++);
         box->onChange([this] { refreshOkButton(); });
     }
+    feedsColumn(txtID, "FNumber");
+    feedsColumn(txtName, "FName");
+    feedsColumn(txtStation, "FStation");
+    feedsColumn(txtDesc, "FNote");
     itSup.setCaption("承 租 人*");
     layout.field(itSup);
     itSup.setPopButton(true);

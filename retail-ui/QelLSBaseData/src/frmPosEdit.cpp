@@ -36,6 +36,10 @@ frmPosEdit::frmPosEdit() : EditWindow("frmPosEdit", "POS机") {
         box->setTabIndex(tab++);
         box->onChange([this] { refreshOkButton(); });
     }
+    feedsColumn(txtID, "PosID");
+    feedsColumn(txtHostName, "HostName");
+    feedsColumn(txtIP, "HostIP");
+    feedsColumn(txtPOSDesc, "POSDesc");
     ImgLine.move(60, 1880, 3735, 30);
     btnOk.move(1500, 2070, 1185, 330);
     btnCancel.move(2790, 2070, 1185, 330);

@@ -54,6 +54,9 @@ frmShopComposeEdit::frmShopComposeEdit() : EditWindow("frmShopComposeEdit", "店
         box->setTabIndex(tab++);
         box->onChange([this] { RefreshButtons(); });
     }
+    feedsColumn(txtID, "FNumber");
+    feedsColumn(txtName, "FName");
+    feedsColumn(txtDesc, "FNote");
     LbV3.setCaption("下辖分店*：");
     lvShopInfo.setFullRowSelect(true);
     lvShopInfo.setHideSelection(false);

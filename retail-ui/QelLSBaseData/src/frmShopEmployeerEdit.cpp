@@ -32,6 +32,9 @@ frmShopEmployeerEdit::frmShopEmployeerEdit() : EditWindow("frmShopEmployeerEdit"
         box->setTabIndex(tab++);
         box->onChange([this] { refreshOkButton(); });
     }
+    feedsColumn(txtID, "FSaleId");
+    feedsColumn(txtName, "FSaleName");
+    feedsColumn(txtDesc, "Memo");
     layout.buttons({&btnOk, &btnCancel}).applyTo(*this);
     placeSeparator(ImgLine);
     txtID.onKeyPress([](int& keyAscii) { FilterCodeKey(keyAscii); });

@@ -40,6 +40,9 @@ frmShoppeFeeEdit::frmShoppeFeeEdit() : EditWindow("frmShoppeFeeEdit", "专柜费
         }
     }
     txtDefAmt.setText("0");
+    feedsColumn(txtID, "FNumber");
+    feedsColumn(txtName, "FName");
+    feedsColumn(txtDesc, "FNote");
     btnOk.setDefault(true);
     btnOk.setTabIndex(tab++);
     layout.buttons({&btnOk, &btnCancel}).applyTo(*this);

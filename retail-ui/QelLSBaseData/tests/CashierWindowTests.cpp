@@ -81,6 +81,30 @@ TEST(CashierWindows, RatesOutsideOneToAHundredAndNoRightsAreRefused) {
               "1|" + std::string(31, '1') + "\n");
 }
 
+TEST(CashierWindows, ANameLongerThanItsColumnAndARateThatIsNoNumberAreRefusedAtTheirBoxes) {
+    RetailUiShop shop(kCashiers);
+    // The name's column holds 20 bytes: ten Chinese characters, not the fifteen the box once took.
+    shop.show(49, R"(
+        click tblItem iNew
+        set txtNumber 0103
+        set txtName 一二三四五六七八九十一
+        expect dialog 【姓名】最多只能输入20个字节（一个汉字算2个字节），输入的内容过长。
+        answer OK
+        set txtName 一二三四五六七八九十
+        set txtDiscRate abc
+        expect dialog “abc”不是数字，【最低折扣%】需要输入数字。
+        answer OK
+        expect txtDiscRate 100.00
+        set txtPassWord 1
+        click cmdSelAll
+        click btnOk
+        expect form frmCashier
+        click tblItem iExit
+    )");
+    EXPECT_EQ(shop.rows("select FCashierName, FDiscountRate from T_Pos_cashier where FCashierNo = '0103'"),
+              "一二三四五六七八九十|1\n");
+}
+
 TEST(CashierWindows, ASecondCashierOfTheSameNameIsRefusedAndKeepingTheOwnNamePasses) {
     RetailUiShop shop(kCashiers);
     shop.show(49, R"(

@@ -40,8 +40,7 @@ TEST(CounterFeeWindows, AFeeIsAddedWithItsAccountAfterTheCodeChecks) {
         expect dialog 专柜费用代码必须为三个字符!
         answer OK
         set txtID ０01
-        click btnOk
-        expect dialog-contains 输入信息超过允许的长度[最多3个字符]
+        expect dialog 【编码】最多只能输入3个字节（一个汉字算2个字节），输入的内容过长。
         answer OK
         set txtID 002
         click btnOk

@@ -36,8 +36,7 @@ TEST(CounterWindows, ACounterIsAddedWithItsLesseeAfterTheChecks) {
         expect dialog 柜台营业员名称不允许特殊字符!
         answer OK
         set txtName 一二三四五六七八九十一
-        click btnOk
-        expect dialog 柜台名称长度不能超过20!
+        expect dialog 【名称】最多只能输入20个字节（一个汉字算2个字节），输入的内容过长。
         answer OK
         set txtName 一二三四五六七八九十
         click btnOk

@@ -34,8 +34,7 @@ TEST(SalesclerkWindows, AddRefusesBadCodesNamesAndTakenCodesThenSavesTrimmed) {
         answer OK
         set txtID 0003
         set txtName 一二三四五六七八九十一
-        click btnOk
-        expect dialog 柜台营业员的长度不能超过20!
+        expect dialog 【名称】最多只能输入20个字节（一个汉字算2个字节），输入的内容过长。
         answer OK
         set txtName "O'Brien"
         click btnOk

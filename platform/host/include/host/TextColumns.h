@@ -1,0 +1,44 @@
+#pragma once
+// How long a text a column of the account set holds, in the column's own
+// measure: GBK bytes for char and varchar (a Chinese character counts 2),
+// characters for nchar and nvarchar. Read from the column's declared type
+// once per database, so that a box feeding the column limits typing to what
+// the column holds, and never to a number written down beside it.
+//
+//   host::limitToColumn(txtName, "t_Pos_Cashier", "FName");   // a text box, an input box
+//   if (auto limit = host::textColumnLimit("T_Pos_AddMoneyList", "other1")) ... limit->length ...
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+struct TextColumnLimit {
+    int length = 0;
+    bool inBytes = true;  // GBK bytes; false: characters
+};
+
+// The limit of a text column of the process's account set (the data-source
+// global's connection); nothing for a column of unlimited text, a column
+// that is no text, or when no account set is open or the column is not
+// there (the box then keeps the limit it was designed with). Never raises.
+std::optional<TextColumnLimit> textColumnLimit(std::string_view table, std::string_view column);
+
+// Whether a box limited to `boxLength` (in bytes or characters) can never
+// take more than the column holds; a box without a limit (0) can.
+bool keepsWithin(int boxLength, bool boxInBytes, const TextColumnLimit& column);
+
+// Gives a box with MaxLength and MaxLengthInBytes the column's limit, unless
+// its own is stricter (a code of 4 characters in a column of 10 bytes);
+// false when the column's limit is not known.
+template <class Box>
+bool limitToColumn(Box& box, std::string_view table, std::string_view column) {
+    auto limit = textColumnLimit(table, column);
+    if (!limit) return false;
+    if (keepsWithin(box.maxLength(), box.maxLengthInBytes(), *limit)) return true;
+    box.setMaxLength(limit->length);
+    box.setMaxLengthInBytes(limit->inBytes);
+    return true;
+}
+
+}  // namespace host

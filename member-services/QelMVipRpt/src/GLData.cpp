@@ -57,8 +57,9 @@ std::shared_ptr<ado::Recordset> GLData::getRptData(const std::string& loginPrope
     try {
         const std::string parameters = filter ? paraString(*filter) : std::string();
         if (vb::gbk::byteLength(parameters) > kLongestFilter)
-            automation::raise(kFailed, kSource,
-                              "查询条件太长（最多" + std::to_string(kLongestFilter) + "个字节），请减少查询条件后再查询！");
+            automation::raise(
+                kFailed, kSource,
+                "查询条件太长（最多" + std::to_string(kLongestFilter) + "个字节），请减少查询条件后再查询！");
         const std::string procedure = procedureName(rptID_);
         auto command = std::make_shared<ado::Command>();
         resetDataSource(loginProperties);

@@ -214,7 +214,8 @@ TEST_F(DemoShopReports, ARefusalOrAFailureIsErrorMinus7000) {
         {10904, filter({{"GroupBy", 7}}), "过滤条件 GroupBy 不正确：7"},
         {10907, filter({}), nullptr},
         // The procedures take the filter as one text of 2000 bytes: a longer one is told, never cut.
-        {10903, filter({{"FCardId", std::string(2100, '1')}}), "查询条件太长（最多2000个字节），请减少查询条件后再查询！"},
+        {10903, filter({{"FCardId", std::string(2100, '1')}}),
+         "查询条件太长（最多2000个字节），请减少查询条件后再查询！"},
     };
     for (const auto& c : cases) {
         try {

@@ -230,9 +230,11 @@ bool frmSaleInfoExport::ImportFile() {
             }
         }
     } catch (const workbook::WorkbookError& e) {
-        saleInfoError(e.what());
+        // The clerk reads what went wrong; the reader's own text stays as the detail.
+        saleInfoError("所选文件不是Excel工作簿（.xlsx或.xls），或者已经损坏，没有导入任何数据。\n详细信息：" +
+                      std::string(e.what()));
     } catch (...) {
-        saleInfoError(automation::TrapError().description);
+        saleInfoError("导入没有完成，没有导入任何数据。\n详细信息：" + automation::TrapError().description);
     }
     SetProgressVisible(false);
     return done;

@@ -226,6 +226,7 @@ TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {
     const std::string before = rows("select count(*) from t_ItemPrice");
     import(file, R"(
         expect title 错误
+        expect dialog-contains 导入没有完成，没有导入任何数据。
         expect dialog-contains truncated
         answer OK
     )");
@@ -263,6 +264,7 @@ TEST_F(ItemPriceWindow, TheFileIsChosenOrTypedAndImportRefusesAMissingOne) {
     std::ofstream(books_.path() / "not-a-book.xlsx") << "plain text";
     import(books_.path() / "not-a-book.xlsx", R"(
         expect title 错误
+        expect dialog-contains 所选文件不是Excel工作簿（.xlsx或.xls），或者已经损坏，没有导入任何数据。
         answer OK
     )");
 }

@@ -130,7 +130,7 @@ TEST_F(CallFunc, TheEndOfTheTerminalsInputPassesTheConsole) {
     ui::runTerminal(closed, shown, [&] { console_->callFunc(params({{"FUNCID", "20100103"}}), host_.mainApp); });
     const std::string text = shown.str();
     EXPECT_NE(text.find("请刷卡"), std::string::npos) << text;
-    EXPECT_NE(text.find("（输入结束）"), std::string::npos) << text;
+    EXPECT_NE(text.find("（输入结束，消息框关闭）"), std::string::npos) << text;
     EXPECT_EQ(text.find("** message box"), text.rfind("** message box")) << "the stop was shown as an error: " << text;
     EXPECT_FALSE(console_->busy());
     EXPECT_TRUE(created.expired());

@@ -1,4 +1,5 @@
 #include "frmPointManage.h"
+#include "DeskFormValues.h"
 
 #include "DeskNameList.h"
 #include "PointGridLayouts.h"
@@ -41,8 +42,6 @@ using QelMCardManage::SqlString;
 constexpr const char* kPointCardFilter = " FAccFlag=1 and (FCardStatus=0 ) ";
 
 void pointFormReportError() { host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant()); }
-
-std::string pointFormText(const automation::Variant& v) { return v.textOrEmpty(); }
 
 bool pointNumberKey(int ascii) {
     return ascii == ui::key::Back || (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') ||
@@ -394,7 +393,7 @@ void frmPointManage::showLookup(int page, int mode, bool multi) {
             return;
         }
         if (page == GiftSetupPage) {
-            itNo1.setText(pointFormText(picked.obj()->get("Number")));
+            itNo1.setText(textOf(picked.obj()->get("Number")));
         } else if (page == RedemptionPage && mode == 10) {
             const int row = vsDetail2.activeRow();
             setCell(2, "FAuxPropID", row, picked.obj()->get("ItemID"));
@@ -404,24 +403,23 @@ void frmPointManage::showLookup(int page, int mode, bool multi) {
         } else if (page == RedemptionPage) {
             auto first = picked.obj()->get("Item", 1).toObject();
             if (!first) return;
-            itNo2.setText(pointFormText(first->get("Item", "FCardId")));
+            itNo2.setText(textOf(first->get("Item", "FCardId")));
         } else if (mode == 1) {
             auto first = picked.obj()->get("Item", 1).toObject();
             if (!first) return;
-            itCondition1.setText(vb::RTrim(pointFormText(first->get("Item", "type_name"))));
-            itCondition1.setItemId(vb::RTrim(pointFormText(first->get("Item", "FTypeId"))));
+            itCondition1.setText(vb::RTrim(textOf(first->get("Item", "type_name"))));
+            itCondition1.setItemId(vb::RTrim(textOf(first->get("Item", "FTypeId"))));
         } else {
             auto cards = std::dynamic_pointer_cast<lumo::Vector>(picked.obj());
             if (!cards || cards->count() == 0) return;
             if (cards->count() == 1) {
                 auto first = cards->item(1).toObject();
-                itNo0.setText(pointFormText(first->get("Item", "FCardId")));
+                itNo0.setText(textOf(first->get("Item", "FCardId")));
             } else {
                 itNo0.setText("");
                 std::string list;
                 for (int32_t i = 1; i <= cards->count(); ++i)
-                    list += (i > 1 ? "," : "") +
-                            SqlString(pointFormText(cards->item(i).toObject()->get("Item", "FCardId")));
+                    list += (i > 1 ? "," : "") + SqlString(textOf(cards->item(i).toObject()->get("Item", "FCardId")));
                 extraFilter = " FCardId in (" + list + ")";
                 itCondition1.setItemId("");
                 itCondition1.setText("");
@@ -492,7 +490,7 @@ void frmPointManage::fillClearingPoints() {
         automation::Variant points(0.0);
         if (!filter.empty()) {
             auto rs = GetVipRecordset(50, filter, "", false);
-            if (rs && !rs->eof()) points = automation::Variant(numberOf(pointFormText(rs->value("cur_num"))));
+            if (rs && !rs->eof()) points = automation::Variant(numberOf(textOf(rs->value("cur_num"))));
         }
         setCell(0, "FVipNum", r, points);
         lockCell(0, "FVipNum", r, true);

@@ -1,5 +1,6 @@
 // The points window's save: the checks and the one batch of each page with
 // its log row, the head-office replay, and the gift set-up's editing lock.
+#include "DeskFormValues.h"
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/HeadOfficeQueries.h"
 #include "QelMCardManage/AppProperties.h"
@@ -38,8 +39,6 @@ using QelMCardManage::plainNumber;
 using QelMCardManage::PointBatch;
 using QelMCardManage::SqlString;
 
-std::string pointSaveText(const automation::Variant& v) { return v.textOrEmpty(); }
-
 void pointSaveRefusal(const std::string& text, const char* title = "提示") {
     ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, title);
 }
@@ -50,7 +49,7 @@ std::shared_ptr<lumo::Dictionary> pointSaveRow(const lumo::Vector& group, int32_
     return std::dynamic_pointer_cast<lumo::Dictionary>(group.item(j).toObject());
 }
 
-std::string pointRowText(const lumo::Dictionary& row, const char* key) { return pointSaveText(row.item(key)); }
+std::string pointRowText(const lumo::Dictionary& row, const char* key) { return textOf(row.item(key)); }
 
 // The grid rows a group carries (its last entry is the table header).
 int32_t pointGroupRows(const lumo::Vector& group) { return group.count() - 1; }
@@ -156,7 +155,7 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
             auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
             auto rs = tier->execQuery(query);
             const std::string refusal = PointBatch::deductionRefusal(vb::RTrim(card));
-            if (rs && !rs->eof() && points > numberOf(pointSaveText(rs->value("LeavePoint"))))
+            if (rs && !rs->eof() && points > numberOf(textOf(rs->value("LeavePoint"))))
                 return refuseAt(0, "FVipNum", j, refusal, false);
             if (!CheckExistsOnHeadOffice(query + " And FAccNum-FDecNum>=" + plainNumber(points)))
                 return refuseAt(0, "FVipNum", j, refusal, false);

@@ -1,4 +1,5 @@
 #include "frmStoreCardManage.h"
+#include "DeskFormValues.h"
 
 #include <initializer_list>
 #include "DeskNameList.h"
@@ -38,8 +39,6 @@ namespace QelCardManage {
 namespace {
 
 constexpr const char* kStoreCardListFilter = " FSavingFlag=1 and (FCardStatus=0) ";
-
-std::string storeCardText(const automation::Variant& v) { return v.textOrEmpty(); }
 
 bool storeCardKeyAllowed(int ascii) {
     return ascii == ui::key::Back || (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') ||
@@ -253,8 +252,8 @@ void frmStoreCardManage::LoadFillSettings() {
         auto rs = QelMCardManage::ExecMCQuery(
             "select FKey,FValue from t_systemprofile where FKey = 'MaxFillAmount' or  FKey = 'AllowFillPlusAmt' ");
         while (rs && rs->state() != 0 && !rs->eof()) {
-            const std::string key = vb::RTrim(storeCardText(rs->value("FKey")));
-            const std::string value = vb::Trim(storeCardText(rs->value("FValue")));
+            const std::string key = vb::RTrim(textOf(rs->value("FKey")));
+            const std::string value = vb::Trim(textOf(rs->value("FValue")));
             if (key == "AllowFillPlusAmt")
                 m_blnAllowFillPlusAmt = value == "True" || value == "true" || vb::Val(value) != 0;
             else if (key == "MaxFillAmount") m_dblMaxFillAmount = vb::Val(value);
@@ -300,19 +299,19 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
         return;
     }
     if (!row) return;
-    itFlowId[page].setText(storeCardText(row->item("FCardFlowno")));
-    itName[page].setText(storeCardText(row->item("FVipName")));
-    itCardID[page].setText(storeCardText(row->item("FCardId")));
+    itFlowId[page].setText(textOf(row->item("FCardFlowno")));
+    itName[page].setText(textOf(row->item("FVipName")));
+    itCardID[page].setText(textOf(row->item("FCardId")));
     if (page == SingleCardPage) {
         itCardStatus0.setText(
-            QelMCardManage::GetCardStatusName(static_cast<int32_t>(vb::Val(storeCardText(row->item("FCardStatus"))))));
-        itSocialId0.setText(storeCardText(row->item("FSocialId")));
+            QelMCardManage::GetCardStatusName(static_cast<int32_t>(vb::Val(textOf(row->item("FCardStatus"))))));
+        itSocialId0.setText(textOf(row->item("FSocialId")));
         itOperator0.setText(m_strLoginUserName);
     }
-    const std::string cardId = storeCardText(row->item("FCardId"));
+    const std::string cardId = textOf(row->item("FCardId"));
     std::string balanceShown;
     if (ShowsHeadOfficeFigures(cardId)) {
-        const std::string stored = storeCardText(QelMCardManage::GetHeadOfficeFieldValue(
+        const std::string stored = textOf(QelMCardManage::GetHeadOfficeFieldValue(
             "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
             "FResidualAmt"));
         const std::string plain = MemberCardCodec::DecryptAmount(stored);
@@ -320,7 +319,7 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
         balanceShown = page == ConversionPage ? storeCardNumberText(m_dblCardBalance) : plain;
         if (page == SingleCardPage)
             // Head office keeps the issue amount as a plain amount: shown as stored.
-            itCardAmt0.setText(storeCardText(QelMCardManage::GetHeadOfficeFieldValue(
+            itCardAmt0.setText(textOf(QelMCardManage::GetHeadOfficeFieldValue(
                 "select FPlusAmt from T_Pos_AddMoneyList where FCardId=" + QelMCardManage::SqlString(cardId) +
                     " And Other1='初始金额'",
                 "FPlusAmt")));
@@ -329,13 +328,13 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
         // head office, which does not have the card's waiting changes yet.
         const std::string stored =
             QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()
-                ? storeCardText(QelMCardManage::GetMCFieldValue(
+                ? textOf(QelMCardManage::GetMCFieldValue(
                       "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
                       "FResidualAmt"))
-                : storeCardText(row->item("FResidualAmt"));
+                : textOf(row->item("FResidualAmt"));
         m_dblCardBalance = vb::Val(MemberCardCodec::DecryptAmount(stored));
         balanceShown = storeCardNumberText(m_dblCardBalance);
-        if (page == SingleCardPage) itCardAmt0.setText(storeCardText(row->item("FPlusAmt")));
+        if (page == SingleCardPage) itCardAmt0.setText(textOf(row->item("FPlusAmt")));
     }
     itLeaveAmt[page].setText(balanceShown + "元");
     if (page == SingleCardPage) {
@@ -345,8 +344,8 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
         itOperateDate0.setText(vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd"));
     } else if (page == ConversionPage) {
         itBranch.setText(m_strBranchName);
-        itMemType.setText(vb::RTrim(storeCardText(row->item("fcardtypename"))));
-        itPoint.setText(storeCardText(row->item("cur_num")));
+        itMemType.setText(vb::RTrim(textOf(row->item("fcardtypename"))));
+        itPoint.setText(textOf(row->item("cur_num")));
         itLeaveAmt2.setText(storeCardNumberText(m_dblCardBalance) + "元");
     }
 }
@@ -369,12 +368,12 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
         automation::ObjectPtr first = rows.obj()->get("Item", 1).toObject();
         if (kind == 1) {
             if (!first) return;
-            itFCardType[page].setText(storeCardText(first->get("Item", "type_name")));
-            itFCardType[page].setItemId(storeCardText(first->get("Item", "FTypeId")));
+            itFCardType[page].setText(textOf(first->get("Item", "type_name")));
+            itFCardType[page].setItemId(textOf(first->get("Item", "FTypeId")));
             itFCardType[page].setTag(itFCardType[page].text());
         } else if (page == SingleCardPage) {
             if (!first) return;
-            itNo0.setText(storeCardText(first->get("Item", "FCardId")));
+            itNo0.setText(textOf(first->get("Item", "FCardId")));
             QueryCards(0, nullptr, true);
         } else {
             QueryCards(page, rows.obj(), true);
@@ -424,9 +423,9 @@ void frmStoreCardManage::balanceStyleLookup() {
             itBalanceStyle0.setText("");
             return;
         }
-        itBalanceStyle0.setItemId(storeCardText(chosen.obj()->get("ItemID")));
-        itBalanceStyle0.setItemNumber(storeCardText(chosen.obj()->get("Number")));
-        itBalanceStyle0.setItemName(storeCardText(chosen.obj()->get("Name")));
+        itBalanceStyle0.setItemId(textOf(chosen.obj()->get("ItemID")));
+        itBalanceStyle0.setItemNumber(textOf(chosen.obj()->get("Number")));
+        itBalanceStyle0.setItemName(textOf(chosen.obj()->get("Name")));
         itBalanceStyle0.setText(itBalanceStyle0.itemNumber());
         ui::DoEvents();
     } catch (...) {
@@ -458,10 +457,10 @@ void frmStoreCardManage::balanceStyleValidate() {
         return;
     }
     auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
-    itBalanceStyle0.setItemId(storeCardText(first->item("FItemID")));
-    itBalanceStyle0.setItemNumber(storeCardText(first->item("FNumber")));
-    itBalanceStyle0.setItemName(storeCardText(first->item("FName")));
-    itBalanceStyle0.setText(storeCardText(first->item("FName")));
+    itBalanceStyle0.setItemId(textOf(first->item("FItemID")));
+    itBalanceStyle0.setItemNumber(textOf(first->item("FNumber")));
+    itBalanceStyle0.setItemName(textOf(first->item("FName")));
+    itBalanceStyle0.setText(textOf(first->item("FName")));
 }
 
 void frmStoreCardManage::confirm() {

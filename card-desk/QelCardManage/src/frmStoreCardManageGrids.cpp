@@ -2,6 +2,7 @@
 // cards that match a page's search or with picked cards, deleting a row, and
 // the cell events that carry the points-to-stored-value entry of page 2.
 #include <array>
+#include "DeskFormValues.h"
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/CardFormProcedures.h"
@@ -74,8 +75,6 @@ constexpr std::array<StoreGridColumn, 9> kStoreConversionColumns = {{
 
 // The comparison of the balance or points condition, by its drop-down key.
 constexpr std::array<const char*, 6> kStoreOperators = {" >= ", " < ", " = ", " > ", " <= ", " <> "};
-
-std::string storeGridText(const automation::Variant& v) { return v.textOrEmpty(); }
 
 double storeGridNumber(const std::string& text) {
     const std::string t = vb::Trim(text);
@@ -163,7 +162,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
                 automation::ObjectPtr row = pickedCards->get("Item", i).toObject();
                 if (!row) continue;
                 list += (list.empty() ? "" : ",") +
-                        QelMCardManage::SqlString(vb::RTrim(storeGridText(row->get("Item", "FCardId"))));
+                        QelMCardManage::SqlString(vb::RTrim(textOf(row->get("Item", "FCardId"))));
             }
             m_strCardFilter += "  and FCardId in(" + (list.empty() ? std::string("''") : list) + ")";
         }
@@ -184,7 +183,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         if (headOffice && QelMCardManage::WaitingHeadOfficeChanges() > 0)
             for (int r = 1; r <= rows->count(); ++r) {
                 auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
-                const std::string id = storeGridText(card->item("FCardId"));
+                const std::string id = textOf(card->item("FCardId"));
                 if (ShowsHeadOfficeFigures(id)) continue;
                 auto own = std::dynamic_pointer_cast<lumo::Vector>(
                     GetVipList(50, "FCardId=" + QelMCardManage::SqlString(id), "", true));
@@ -192,7 +191,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             }
         auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
         ShowCardInfo(page, first, false);
-        if (rows->count() == 1 && pickedCards) itNo[page].setText(storeGridText(first->item("FCardId")));
+        if (rows->count() == 1 && pickedCards) itNo[page].setText(textOf(first->item("FCardId")));
         grid.setMaxRows(rows->count());
         for (int r = 1; r <= rows->count(); ++r) {
             auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
@@ -202,16 +201,16 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
                 if (field == "famt" || field == "factualamt" || field == "fchargeamt" || field == "fpoint") value = 0;
                 else if (field == "fcardstatus")
                     value = QelMCardManage::GetCardStatusName(
-                        static_cast<int32_t>(vb::Val(storeGridText(card->item("FCardStatus")))));
+                        static_cast<int32_t>(vb::Val(textOf(card->item("FCardStatus")))));
                 else if (field == "fbalancestyle") value = "现金";
                 else if (field == "fbalancestyleid") value = 1;
                 else if (field == "fbalancestylenum") value = "01";
                 else if (field == "other1") value = "";
                 else if (field == "fresidualamt")
-                    value = MemberCardCodec::DecryptAmount(storeGridText(card->item("FResidualAmt")));
+                    value = MemberCardCodec::DecryptAmount(textOf(card->item("FResidualAmt")));
                 else if (grid.cellType(c, r) == kStoreNumber)
-                    value = vb::Format(automation::Variant(vb::Val(storeGridText(card->item(grid.colId(c))))), "0.00");
-                else value = storeGridText(card->item(grid.colId(c)));
+                    value = vb::Format(automation::Variant(vb::Val(textOf(card->item(grid.colId(c))))), "0.00");
+                else value = textOf(card->item(grid.colId(c)));
                 grid.setText(c, r, value);
             }
         }

@@ -1,6 +1,7 @@
 // The stored-value window's save: one batch for the page, confirmed by the
 // clerk, run with its log row through the member-card middle tier, and
 // replayed on head office at a branch sharing cards.
+#include "DeskFormValues.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/MemberLists.h"
 #include "QelMCBaseData/ModuleProcedures.h"
@@ -30,8 +31,6 @@ namespace QelCardManage {
 
 namespace {
 
-std::string storeSaveText(const automation::Variant& v) { return v.textOrEmpty(); }
-
 double storeSaveNumber(const automation::Variant& v) {
     if (v.isEmptyOrNull()) return 0;
     if (v.isString()) {
@@ -51,7 +50,7 @@ std::string frmStoreCardManage::headOfficeBalanceOrStop(const std::string& cardI
     // card: the save stops rather than counting the balance as 0.
     const automation::Variant stored = QelMCardManage::GetHeadOfficeFieldValue(
         "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId), "FResidualAmt");
-    const std::string text = storeSaveText(stored);
+    const std::string text = textOf(stored);
     if (text.empty())
         automation::raise(automation::err::InvalidCall, "frmStoreCardManage.Save",
                           "无法从总部读取会员卡【" + cardId + "】的余额，未保存，请稍后重试！");
@@ -98,7 +97,7 @@ bool frmStoreCardManage::Save(int16_t page) {
             const int rows = group ? group->count() - 1 : 0;  // the last entry is the header
             for (int j = 1; j <= rows; ++j) {
                 auto row = std::dynamic_pointer_cast<lumo::Dictionary>(group->item(j).toObject());
-                const std::string card = storeSaveText(row->item("FCardId"));
+                const std::string card = textOf(row->item("FCardId"));
                 if (page == TopUpPage) {
                     QelMCardManage::StoredValueTopUpLine line;
                     line.cardId = card;
@@ -116,9 +115,9 @@ bool frmStoreCardManage::Save(int16_t page) {
                         return false;
                     }
                     line.paid = storeSaveNumber(row->item("FActualAmt"));
-                    line.remark = storeSaveText(row->item("other1"));
+                    line.remark = textOf(row->item("other1"));
                     line.operDate = batch.now;
-                    line.balanceStyle = storeSaveText(row->item("FBalanceStyleID"));
+                    line.balanceStyle = textOf(row->item("FBalanceStyleID"));
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
                     sql += batch.topUp(j, line);

@@ -25,6 +25,7 @@
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
+#include "testsupport/HostLogin.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
 #include "testsupport/ServerDatabase.h"
@@ -61,14 +62,7 @@ void runPointRacer(char role, const std::string& login, const std::string& out) 
     QelMCardManage::registerClasses();
     auto source = std::make_shared<ZarGlobal::CDataSource>();
     source->setDsn(login);
-    host::ProxyGlobal::instance()->setMonitor(source);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    auto bag = host::PropertyBag::publish();
-    {
-        ado::Connection accountSet;
-        accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
-        host::PropertyBag::fill(*bag, accountSet, {});
-    }
+    testsupport::logInAsTheHost(login, source);
     testsupport::waitAtStartingGate();
     int landed = 0, refused = 0;
     for (int round = 0; round < kRaceRounds; ++round)

@@ -27,6 +27,7 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
+#include "testsupport/HostLogin.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
 #include "testsupport/ServerDatabase.h"
@@ -75,14 +76,7 @@ void runStoredRacer(const std::string& role, const std::string& login) {
     QelCardManage::registerClasses();
     auto source = std::make_shared<ZarGlobal::CDataSource>();
     source->setDsn(login);
-    host::ProxyGlobal::instance()->setMonitor(source);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    auto bag = host::PropertyBag::publish();
-    {
-        ado::Connection accountSet;
-        accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
-        host::PropertyBag::fill(*bag, accountSet, {});
-    }
+    testsupport::logInAsTheHost(login, source);
     ui::Session session;
     ui::app().setDialogHost(std::make_shared<StoredRaceYesHost>());
     auto form = std::make_shared<QelCardManage::frmStoreCardManage>();

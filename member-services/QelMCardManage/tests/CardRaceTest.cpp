@@ -23,6 +23,7 @@
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
+#include "testsupport/HostLogin.h"
 #include "testsupport/ProcessRace.h"
 
 namespace {
@@ -102,14 +103,7 @@ void runWorker(const std::string& role, const std::string& login, const std::str
     QelMCardManage::registerClasses();
     auto source = std::make_shared<ZarGlobal::CDataSource>();
     source->setDsn(login);
-    host::ProxyGlobal::instance()->setMonitor(source);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    auto bag = host::PropertyBag::publish();
-    {
-        ado::Connection accountSet;
-        accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
-        host::PropertyBag::fill(*bag, accountSet, {});
-    }
+    testsupport::logInAsTheHost(login, source);
     testsupport::waitAtStartingGate();
     std::ofstream result(out);
     auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");

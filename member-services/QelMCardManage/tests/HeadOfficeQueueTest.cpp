@@ -39,6 +39,7 @@
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/PgConnection.h"
+#include "testsupport/HostLogin.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
 #include "testsupport/ServerDatabase.h"
@@ -235,17 +236,11 @@ TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOff
 
 // ---- a branch killed between its commit and head office's write -----------------
 
-// The host's login to the account set the login properties name: the data
-// source as the factory's monitor, the shared properties, the property bag.
+// The host's login, with the member tier's data source as the factory's monitor.
 void logInAsTheHost(const std::string& login) {
     auto source = std::make_shared<ZarGlobal::CDataSource>();
     source->setDsn(login);
-    host::ProxyGlobal::instance()->setMonitor(source);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    auto bag = host::PropertyBag::publish();
-    ado::Connection accountSet;
-    accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
-    host::PropertyBag::fill(*bag, accountSet, {});
+    testsupport::logInAsTheHost(login, source);
 }
 
 // The branch's process as the host sets it up, on the shop the parent made.

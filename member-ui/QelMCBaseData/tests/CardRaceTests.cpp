@@ -27,6 +27,7 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
+#include "testsupport/HostLogin.h"
 #include "testsupport/ProcessRace.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -66,12 +67,7 @@ void logInAsClerk(const std::string& login) {
     QelMCBaseData::registerClasses();
     auto source = std::make_shared<ZarGlobal::CDataSource>();
     source->setDsn(login);
-    host::ProxyGlobal::instance()->setMonitor(source);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    auto bag = host::PropertyBag::publish();
-    ado::Connection accountSet;
-    accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
-    host::PropertyBag::fill(*bag, accountSet, {});
+    testsupport::logInAsTheHost(login, source);
 }
 
 void runBatchRacer(const std::string& start, std::ofstream& out) {

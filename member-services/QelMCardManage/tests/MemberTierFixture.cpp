@@ -9,6 +9,7 @@
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
+#include "testsupport/HostLogin.h"
 
 void MemberTier::registerOnce() {
     static const bool done = [] {
@@ -32,13 +33,7 @@ MemberTier::MemberTier(testsupport::ShopRole role, std::string_view rows, std::s
     // The host logs in: the process's data source serves the shop's account set.
     source_ = std::make_shared<ZarGlobal::CDataSource>();
     source_->setDsn(loginProperties_);
-    host::ProxyGlobal::instance()->setMonitor(source_);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, loginProperties_);
-    auto bag = host::PropertyBag::publish();
-    ado::Connection accountSet;
-    accountSet.open(shop_.shopConnectString());
-    host::PropertyBag::fill(*bag, accountSet, {});
-    accountSet.close();
+    testsupport::logInAsTheHost(loginProperties_, source_);
 }
 
 MemberTier::~MemberTier() {

@@ -11,6 +11,7 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
+#include "testsupport/HostLogin.h"
 
 namespace {
 
@@ -40,13 +41,7 @@ MemberUiShop::MemberUiShop(std::string_view rows, testsupport::ShopRole role, st
     login_ = login;
     source_ = std::make_shared<ZarGlobal::CDataSource>();
     source_->setDsn(login);
-    host::ProxyGlobal::instance()->setMonitor(source_);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
-    auto bag = host::PropertyBag::publish();
-    ado::Connection accountSet;
-    accountSet.open(shop_.shopConnectString());
-    host::PropertyBag::fill(*bag, accountSet, {});
-    accountSet.close();
+    testsupport::logInAsTheHost(login, source_);
     QelMCardManage::ForgetHeadOfficeConnectString();
 }
 

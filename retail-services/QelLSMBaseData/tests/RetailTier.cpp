@@ -8,6 +8,7 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
+#include "testsupport/HostLogin.h"
 
 void RetailTier::registerOnce() {
     static const bool done = [] {
@@ -30,13 +31,7 @@ RetailTier::RetailTier(std::string_view rows, testsupport::ShopRole role)
                        ";MachineName=DESK-07;IP=10.1.2.7";
     source_ = std::make_shared<ZarGlobal::CDataSource>();
     source_->setDsn(loginProperties_);
-    host::ProxyGlobal::instance()->setMonitor(source_);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, loginProperties_);
-    auto bag = host::PropertyBag::publish();
-    ado::Connection accountSet;
-    accountSet.open(shop_.shopConnectString());
-    host::PropertyBag::fill(*bag, accountSet, {});
-    accountSet.close();
+    testsupport::logInAsTheHost(loginProperties_, source_);
 }
 
 RetailTier::~RetailTier() {

@@ -12,6 +12,7 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
+#include "testsupport/HostLogin.h"
 #include "ui/Session.h"
 
 void RetailUiShop::registerOnce() {
@@ -41,13 +42,7 @@ std::shared_ptr<ZarGlobal::CDataSource> RetailUiShop::login(const std::string& c
                         ";MachineName=DESK-07;IP=10.1.2.7";
     auto source = std::make_shared<ZarGlobal::CDataSource>();
     source->setDsn(props);
-    host::ProxyGlobal::instance()->setMonitor(source);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, props);
-    auto bag = host::PropertyBag::publish();
-    ado::Connection accountSet;
-    accountSet.open(connectString);
-    host::PropertyBag::fill(*bag, accountSet, {});
-    accountSet.close();
+    testsupport::logInAsTheHost(props, source);
     return source;
 }
 

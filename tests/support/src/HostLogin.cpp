@@ -14,6 +14,7 @@ void logInAsTheHost(const std::string& login, const automation::ObjectPtr& dataS
     ado::Connection accountSet;
     accountSet.open(login.substr(login.find('{') + 1, login.find('}') - login.find('{') - 1));
     host::PropertyBag::fill(*bag, accountSet, {});
+    accountSet.close();
 }
 
 }  // namespace testsupport

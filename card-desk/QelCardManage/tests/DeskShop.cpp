@@ -8,11 +8,11 @@
 #include "QelMMCBaseData/Registration.h"
 #include "ZarGlobal/Registration.h"
 #include "ZarVBF/Registration.h"
-#include "ado/Connection.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
+#include "testsupport/HostLogin.h"
 
 namespace {
 
@@ -83,15 +83,7 @@ DeskShop::DeskShop(std::string_view rows, testsupport::ShopRole role, std::strin
              "UserID=16394;UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
     source_ = std::make_shared<ZarGlobal::CDataSource>();
     source_->setDsn(login_);
-    host::ProxyGlobal::instance()->setMonitor(source_);
-    host::ShareProps::setCurrent(host::ShareProps::PropsString, login_);
-    loginObject_ = std::make_shared<host::LoginObject>(login_);
-    host::ShareProps::setCurrent(host::ShareProps::Login, automation::Variant(loginObject_));
-    auto bag = host::PropertyBag::publish();
-    ado::Connection accountSet;
-    accountSet.open(shop_.shopConnectString());
-    host::PropertyBag::fill(*bag, accountSet, {});
-    accountSet.close();
+    testsupport::logInAsTheHost(login_, source_);
     QelMCardManage::ForgetHeadOfficeConnectString();
 }
 

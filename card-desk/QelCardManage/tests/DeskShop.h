@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "ZarGlobal/CDataSource.h"
-#include "host/LoginObject.h"
 #include "sqldb/Value.h"
 #include "testsupport/ShopFixture.h"
 
@@ -36,7 +35,6 @@ private:
     testsupport::ShopFixture shop_;
     std::string login_;
     std::shared_ptr<ZarGlobal::CDataSource> source_;
-    std::shared_ptr<host::LoginObject> loginObject_;
 };
 
 // Card types 01 (stored value) and 02 (points only); cards:

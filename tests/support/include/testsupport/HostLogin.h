@@ -9,7 +9,8 @@
 namespace testsupport {
 
 // Publishes `login` (the login properties, holding the account set's
-// connection string in braces) as the host's shared properties, fills the
+// connection string in braces) as the host's shared properties, with a
+// login object for it (the task locks the card desk takes), fills the
 // property bag from the account set, and makes `dataSource` (the caller's
 // data-source object) the object factory's monitor.
 void logInAsTheHost(const std::string& login, const automation::ObjectPtr& dataSource);

@@ -107,7 +107,7 @@ void dlgChangeCard::accept() {
             if (!tier->checkCardExist(number)) return (void)refuse("新卡号【" + number + "】不存在!");
             if (!tier->checkCardExist(number, "FCardStatus=9"))
                 return (void)refuse("新卡号【" + number + "】不是未使用的卡!");
-            if (!tier->checkCardTypeEqual(number, MCTypeID.isEmptyOrNull() ? std::string() : MCTypeID.toString()))
+            if (!tier->checkCardTypeEqual(number, MCTypeID.textOrEmpty()))
                 return (void)refuse("新卡号必须与原卡号为同一类别！");
         } catch (...) {
             automation::TrapError();

@@ -255,7 +255,7 @@ bool frmMemberConfig::showConfig() {
     if (!m_dicConfig) return false;
     for (const auto& s : settings_) {
         const automation::Variant value = m_dicConfig->item(s.key);
-        showValue(s, value.isEmptyOrNull() ? std::string() : value.toString());
+        showValue(s, value.textOrEmpty());
     }
     fltLimitAmount.setEnabled(chkInputPSWOverLim.value() == 1);
     return true;

@@ -102,9 +102,7 @@ std::string J8Funs::getICBillNo(int32_t billType, const std::shared_ptr<ado::Con
             params->add(command->createParameter("@BillType", ado::adInteger, ado::adParamInput, 50, billType));
             params->add(command->createParameter("@BilliD", ado::adVarChar, ado::adParamOutput, 30));
             command->execute();
-            Variant number = params->item(1)->value();
-            if (number.isNull()) return std::string();
-            return number.toString();
+            return params->item(1)->value().textOrEmpty();
         },
         std::string());
 }

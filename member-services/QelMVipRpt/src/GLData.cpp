@@ -39,7 +39,7 @@ std::string GLData::paraString(const lumo::Dictionary& filter) {
     std::string text;
     for (int32_t i = 1; i <= filter.count(); ++i) {
         const automation::Variant& value = filter.valueAt(i);
-        const std::string shown = value.isEmptyOrNull() ? std::string() : value.toString();
+        const std::string shown = value.textOrEmpty();
         if (!shown.empty()) text += "$" + filter.key(i) + "$" + shown + "|";
     }
     return text;

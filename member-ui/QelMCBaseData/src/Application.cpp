@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* Source = "QelMCBaseData.Application";
 
-std::string argumentText(const automation::Variant& v) {
-    return v.isEmptyOrNull() || v.isMissing() ? std::string() : v.toString();
-}
-
 }  // namespace
 
 const automation::ClassInfo& Application::classInfo() const {
@@ -35,7 +31,7 @@ automation::Variant Application::showBaseData(int32_t itemClass, const automatio
     const EntityWindow* window = entityWindow(itemClass);
     if (!window || !window->open)
         automation::raise(automation::err::InvalidCall, Source, "没有实体 " + std::to_string(itemClass) + " 的窗口");
-    auto form = window->open(argumentText(subFunc));
+    auto form = window->open(subFunc.textOrEmpty());
     form->show(window->modal ? 1 : 0);
     if (window->modal && form->isLoaded()) form->unload();
     return {};
@@ -86,11 +82,11 @@ automation::ObjectPtr Application::showFormReturnMember(int32_t itemClass, std::
 }
 
 std::string Application::decryptAmtVIP(automation::Variant& stored) {
-    return MemberCardCodec::DecryptAmount(argumentText(stored));
+    return MemberCardCodec::DecryptAmount(stored.textOrEmpty());
 }
 
 std::string Application::encryptAmtVIP(automation::Variant& amount) {
-    return MemberCardCodec::EncryptAmount(argumentText(amount));
+    return MemberCardCodec::EncryptAmount(amount.textOrEmpty());
 }
 
 std::string Application::getVIPStatus(const std::string&, const automation::Variant&) { return {}; }

@@ -41,8 +41,8 @@ void frmCardUpType::formLoad() {
     source->setComplete();
     for (; !rs->eof(); rs->moveNext()) {
         automation::Variant name = rs->value("type_name"), id = rs->value("FTypeId");
-        cmbCardType.addItem(vb::Trim(name.isEmptyOrNull() ? std::string() : name.toString()));
-        lstCardType.addItem(id.isEmptyOrNull() ? std::string() : id.toString());
+        cmbCardType.addItem(vb::Trim(name.textOrEmpty()));
+        lstCardType.addItem(id.textOrEmpty());
     }
     if (cmbCardType.listCount() > 0) cmbCardType.setListIndex(0);
     rs->close();

@@ -102,9 +102,8 @@ automation::Variant valueOf(const lumo::Dictionary& record, const std::string& k
 
 // A record value as the box shows it: dates as "yyyy-MM-dd".
 std::string shownText(const automation::Variant& v) {
-    if (v.isEmptyOrNull()) return {};
     if (v.isDate()) return vb::Format(v, "yyyy-mm-dd");
-    return v.toString();
+    return v.textOrEmpty();
 }
 
 std::string statusItem(const std::string& name, const std::string& code) {

@@ -21,7 +21,7 @@ constexpr int32_t RightNew = 2, RightEdit = 4, RightDelete = 8;
 constexpr const char* RightsSource = "ZarMCBaseDate.frmMCType";
 constexpr int ColCode = 2, ColName = 3;
 
-std::string trimmed(const automation::Variant& v) { return v.isEmptyOrNull() ? std::string() : vb::Trim(v.toString()); }
+std::string trimmed(const automation::Variant& v) { return vb::Trim(v.textOrEmpty()); }
 
 std::shared_ptr<lumo::Dictionary> dictionaryAt(const lumo::Vector& list, int32_t i) {
     return std::dynamic_pointer_cast<lumo::Dictionary>(list.item(i).toObject());

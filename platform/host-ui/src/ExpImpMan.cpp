@@ -16,8 +16,7 @@ namespace hostui {
 namespace {
 
 std::string cellText(const automation::Variant& v) {
-    if (v.isEmptyOrNull()) return {};
-    std::string text = v.toString();
+    std::string text = v.textOrEmpty();
     for (char& c : text)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     return text;

@@ -156,7 +156,7 @@ void ReportFilterControl::lookup(int boxIndex) {
     const int32_t listNo = args[1].isEmptyOrNull() ? 0 : args[1].toLong();
     auto source = host::LookupSources::itemClass(listNo);
     if (!source) return;  // no list (713 brands): the box keeps what was typed
-    const std::string condition = args[2].isEmptyOrNull() ? std::string() : args[2].toString();
+    const std::string condition = args[2].textOrEmpty();
     if (!condition.empty()) {
         // The form's condition names the list's rows "x2".
         source->query = "select * from (" + source->query + ") x2 where " + condition;

@@ -37,7 +37,7 @@ std::string componentLogFile() {
 
 void Logger::logError(const automation::Variant& error, const automation::Variant& place) {
     std::string line = vb::Format(automation::Variant(vb::Clock::instance().now()), "yyyy-mm-dd hh:nn:ss");
-    line += " " + (place.isEmptyOrNull() || place.isMissing() ? std::string() : place.toString());
+    line += " " + place.textOrEmpty();
     if (error.isObject() && !error.isNothing()) {
         line += " " + member(error, "Number") + " " + member(error, "Source") + " " + member(error, "Description");
     } else if (!error.isEmptyOrNull() && !error.isMissing()) {

@@ -11,8 +11,6 @@ using automation::Variant;
 
 namespace {
 
-std::string textOf(const Variant& v) { return v.isNull() ? std::string() : v.toString(); }
-
 // Replaces %1..%n; a longer number that is no value's index falls back to
 // its longest leading part that is one ("%10" with one value is value 1 and "0").
 template <class TextAt>
@@ -75,16 +73,16 @@ std::string StringTools::formatText(std::string_view templateText, const Variant
     Variant v = values;
     if (v.isArray()) {
         const auto& items = v.arr()->data();
-        return substitute(templateText, items.size(), [&](size_t i) { return textOf(items[i]); });
+        return substitute(templateText, items.size(), [&](size_t i) { return items[i].textOrEmpty(); });
     }
     if (v.isObject() && !v.isNothing()) {
         if (auto vector = std::dynamic_pointer_cast<Vector>(v.obj())) {
             const auto& items = vector->items();
-            return substitute(templateText, items.size(), [&](size_t i) { return textOf(items[i]); });
+            return substitute(templateText, items.size(), [&](size_t i) { return items[i].textOrEmpty(); });
         }
     }
     if (v.isMissing()) return std::string(templateText);
-    return substitute(templateText, 1, [&](size_t) { return textOf(v); });
+    return substitute(templateText, 1, [&](size_t) { return v.textOrEmpty(); });
 }
 
 std::string StringTools::formatText(std::string_view templateText, const std::vector<std::string>& values) const {

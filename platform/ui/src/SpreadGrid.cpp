@@ -362,7 +362,7 @@ std::string SpreadGrid::cellValue(int col, int row) const {
 
 void SpreadGrid::setText(int col, int row, const Variant& value) {
     if (col > maxCols_ || row > maxRows_) return;  // outside the sheet: ignored, as the control does
-    std::string v = value.isEmptyOrNull() ? std::string() : value.toString();
+    std::string v = value.textOrEmpty();
     std::string stored = storeText(col, row, v);
     if (stored.empty()) cells_.erase(Key{normCol(col), normRow(row)});
     else cells_[Key{normCol(col), normRow(row)}] = stored;

@@ -59,6 +59,8 @@ HookForm::HookForm() : Form("frmHook") {
     lvCandidates.addColumn("分录", 600);
     lvCandidates.addColumn("数量", 1000);
     lvCandidates.addColumn("已钩稽", 1000);
+    txtGroup.setMax(2147483647);
+    txtGroup.setMin(0);
     cmdCheck.setCaption("钩稽检查");
     cmdHook.setCaption("钩稽");
     cmdShowGroup.setCaption("查看钩稽组");
@@ -141,6 +143,8 @@ automation::ObjectPtr HookForm::writer() {
 }
 
 std::string HookForm::login() const { return host::AccountSet::currentLoginProperties(); }
+
+int32_t HookForm::group() const { return static_cast<int32_t>(txtGroup.value()); }
 
 int HookForm::hookType() const {
     const std::string t = txtHookType.text();
@@ -306,7 +310,7 @@ std::string HookForm::hook() {
 
 std::string HookForm::showGroup() {
     lvGroup.clearItems();
-    auto rows = recordsetOf(reader()->call("GetHookInfos", login(), hookType(), txtGroup.text()));
+    auto rows = recordsetOf(reader()->call("GetHookInfos", login(), hookType(), group()));
     static const char* tags[] = {"发票", "单据", "费用", "调整", "其他"};
     int count = 0;
     for (; rows && !rows->eof(); rows->moveNext(), ++count) {
@@ -322,9 +326,9 @@ std::string HookForm::showGroup() {
 
 std::string HookForm::unhook() {
     Variant info;
-    if (!reader()->call("CheckHookInfos", login(), hookType(), 1, txtGroup.text(), automation::byRef(info)).toBool())
+    if (!reader()->call("CheckHookInfos", login(), hookType(), 1, group(), automation::byRef(info)).toBool())
         return dictionaryOf(info)->item("RetMsg").toString();
-    writer()->call("UnHookBill", login(), hookType(), txtGroup.text());
+    writer()->call("UnHookBill", login(), hookType(), group());
     lvGroup.clearItems();
     readAgain();
     return "已反钩稽，钩稽组 " + txtGroup.text();
@@ -332,22 +336,22 @@ std::string HookForm::unhook() {
 
 std::string HookForm::addExpenses() {
     Variant info;
-    if (!reader()->call("CheckHookInfos", login(), hookType(), 2, txtGroup.text(), automation::byRef(info)).toBool())
+    if (!reader()->call("CheckHookInfos", login(), hookType(), 2, group(), automation::byRef(info)).toBool())
         return dictionaryOf(info)->item("RetMsg").toString();
     std::string why;
     auto chosen = selection(why);
     if (!chosen) return why;
     Variant numbers;
-    writer()->call("ReHookBill", login(), txtGroup.text(), chosen->item("dicExpense"), automation::byRef(numbers));
+    writer()->call("ReHookBill", login(), group(), chosen->item("dicExpense"), automation::byRef(numbers));
     readAgain();
     return "已补充钩稽 " + std::to_string(dictionaryOf(numbers)->count()) + " 张费用发票";
 }
 
 std::string HookForm::removeExpenses() {
     Variant info;
-    if (!reader()->call("CheckHookInfos", login(), hookType(), 3, txtGroup.text(), automation::byRef(info)).toBool())
+    if (!reader()->call("CheckHookInfos", login(), hookType(), 3, group(), automation::byRef(info)).toBool())
         return dictionaryOf(info)->item("RetMsg").toString();
-    writer()->call("UnReHookBill", login(), txtGroup.text());
+    writer()->call("UnReHookBill", login(), group());
     readAgain();
     return "已反补充钩稽，钩稽组 " + txtGroup.text();
 }

@@ -15,6 +15,7 @@
 
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
+#include "ui/IntText3D.h"
 #include "ui/Label.h"
 #include "ui/ListView.h"
 #include "ui/TextBox.h"
@@ -45,7 +46,8 @@ public:
     ui::CommandButton& cmdCheck = add<ui::CommandButton>("cmdCheck");
     ui::CommandButton& cmdHook = add<ui::CommandButton>("cmdHook");
     ui::Label& lblGroup = add<ui::Label>("lblGroup");
-    ui::TextBox& txtGroup = add<ui::TextBox>("txtGroup");
+    // A group is a number: what is none is refused at the box.
+    ui::IntText3D& txtGroup = add<ui::IntText3D>("txtGroup");
     ui::CommandButton& cmdShowGroup = add<ui::CommandButton>("cmdShowGroup");
     ui::ListView& lvGroup = add<ui::ListView>("lvGroup");
     ui::CommandButton& cmdUnhook = add<ui::CommandButton>("cmdUnhook");
@@ -60,6 +62,7 @@ private:
     automation::ObjectPtr writer();
     std::string login() const;
     int hookType() const;
+    int32_t group() const;
     // Reads the invoice opened last (openedNumber_, openedType_), its
     // entries and its candidates.
     std::string openInvoice();

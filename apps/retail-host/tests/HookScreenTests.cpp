@@ -1,6 +1,6 @@
 // The invoice hooking screen in the host program, scripted on the demo shop:
 // a purchase invoice hooked with two receipts and an expense invoice,
-// shown, unhooked.
+// shown, unhooked; a group number that is none refused at its box.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -145,6 +145,23 @@ TEST_F(HookScreenInTheHost, SalesInvoiceHookedWithItsSalesOutBill) {
         click cmdUnhook
         expect lblMessage "已反钩稽，钩稽组 1"
         expect lvCandidates "1 rows"
+        click cmdClose
+    )"),
+              0)
+        << output;
+}
+
+// A group is a number: a text that is none is refused at its box, which
+// keeps the number it had, and nothing is asked of the hooking service.
+TEST_F(HookScreenInTheHost, AGroupThatIsNoNumberIsRefusedAtItsBox) {
+    ASSERT_EQ(runScreen(R"(
+        expect form frmHook
+        set txtGroup 一
+        expect dialog “一”不是数字，【钩稽组】需要输入数字。
+        answer OK
+        expect txtGroup 0
+        click cmdShowGroup
+        expect lblMessage "钩稽组 0：0 行"
         click cmdClose
     )"),
               0)

@@ -6,13 +6,22 @@
 //   retail-host: 没有打开门店。
 //     数据库出错。
 //     详细信息: -2147467259 database disk image is malformed
+//
+// The detail keeps the engine's lines and tabs as a terminal lays them out.
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "automation/Error.h"
 
 namespace retailhost {
 
 std::string failureText(const std::string& what, const std::exception& error);
+// The reason and the detail of an error a component caught, when its kind
+// has a reason of its own (a server that cannot be reached); nothing
+// otherwise. What the host's notice service shows for such an error.
+std::optional<std::string> knownFailureText(const automation::ErrorState& error);
 
 // An error of the host program whose text is already in the user's language.
 class HostFailure : public std::runtime_error {

@@ -10,6 +10,7 @@
 #include "ComponentRegistry.h"
 #include "ConsoleMenu.h"
 #include "DemoSettings.h"
+#include "FailureText.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
@@ -31,6 +32,7 @@
 #include "host/AccountSet.h"
 #include "host/HostSession.h"
 #include "host/Language.h"
+#include "host/NoticeGlobal.h"
 #include "hostui/HostWindows.h"
 #include "schema/DatabaseCreator.h"
 #include "schema/HostProcedures.h"
@@ -49,6 +51,9 @@ void HostProgram::setUp() {
         registerComponents();
         host::setProgramResourceDirectory(RETAIL_HOST_RESOURCE_DIR);
         ui::app().setTitle(tr("零售管理"));
+        // A component's error of a kind the host words (a server that cannot
+        // be reached) reaches the clerk in the clerk's language.
+        host::NoticeGlobal::setErrorWording(knownFailureText);
         return true;
     }();
     (void)done;

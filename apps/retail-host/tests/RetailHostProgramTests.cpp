@@ -165,6 +165,11 @@ TEST_F(RetailHost, InitChecksEverythingBeforeMakingAnything) {
     EXPECT_FALSE(has("已建立门店")) << output;
     EXPECT_FALSE(fs::exists(shop));
     EXPECT_EQ(fileText(settingsFile()), damaged);
+    // Opening a shop with it names the file in the user's language, the parser's text as the detail.
+    EXPECT_EQ(run("--user demo", "Pa55-w0rd!\n"), 1) << output;
+    EXPECT_TRUE(has("设置文件 " + settingsFile().string() + " 已经损坏")) << output;
+    EXPECT_TRUE(has("详细信息: 75 Settings file " + settingsFile().string() + " line 2")) << output;
+    EXPECT_EQ(fileText(settingsFile()), damaged);
 }
 
 TEST_F(RetailHost, AFileThatIsNoAccountSetIsRefusedUntouched) {

@@ -1,5 +1,7 @@
 #include "host/NoticeGlobal.h"
 
+#include <cstdlib>
+
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
@@ -18,6 +20,11 @@ NoticePresenter& noticePresenter() {
     return p;
 }
 
+ErrorWording& errorWording() {
+    static ErrorWording w;
+    return w;
+}
+
 bool presentNotice(NoticeKind kind, const std::string& text, const std::string& title) {
     if (!noticePresenter()) throw automation::SessionStop("nothing shows the host's notice \"" + text + "\"");
     return noticePresenter()(kind, text, title);
@@ -26,6 +33,8 @@ bool presentNotice(NoticeKind kind, const std::string& text, const std::string& 
 }  // namespace
 
 void NoticeGlobal::setPresenter(NoticePresenter p) { noticePresenter() = std::move(p); }
+
+void NoticeGlobal::setErrorWording(ErrorWording w) { errorWording() = std::move(w); }
 
 std::shared_ptr<NoticeGlobal> NoticeGlobal::instance() {
     static const auto notice = std::make_shared<NoticeGlobal>();
@@ -43,21 +52,21 @@ int32_t NoticeGlobal::showQuestion(const std::string& text, const automation::Va
 }
 
 void NoticeGlobal::showError(const automation::Variant& error, const automation::Variant&) {
-    std::string text;
+    automation::ErrorState state;
     if (error.isObject() && !error.isNothing()) {
         auto& o = *error.obj();
-        text = memberText(o, "Description");
-        std::string number = memberText(o, "Number");
-        std::string source = memberText(o, "Source");
-        if (!number.empty() && number != "0") text += "\n(" + number + (source.empty() ? "" : " " + source) + ")";
+        state.description = memberText(o, "Description");
+        state.number = static_cast<int32_t>(std::strtol(memberText(o, "Number").c_str(), nullptr, 10));
+        state.source = memberText(o, "Source");
     } else if (!error.isMissing() && !error.isEmptyOrNull()) {
-        text = error.toString();
+        state.description = error.toString();
     } else {
-        const auto& e = automation::Err();
-        text = e.description();
-        if (e.number() != 0)
-            text += "\n(" + std::to_string(e.number()) + (e.source().empty() ? "" : " " + e.source()) + ")";
+        state = automation::Err().state();
     }
+    std::string text = state.description;
+    if (auto worded = errorWording() ? errorWording()(state) : std::nullopt) text = *worded;
+    else if (state.number != 0)
+        text += "\n(" + std::to_string(state.number) + (state.source.empty() ? "" : " " + state.source) + ")";
     presentNotice(NoticeKind::Error, text, "错误");
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "PgValues.h"
+#include "sqldb/ConnectionFailure.h"
 #include "sqldb/Text.h"
 
 namespace sqldb {
@@ -45,6 +46,11 @@ std::string withoutSecret(std::string message, const std::string& secret) {
         message.replace(at, secret.size(), "********");
     return message;
 }
+
+// How a failure of the connection itself starts its message (isConnectionFailure).
+constexpr const char* kCannotConnect = "Cannot connect to the database server";
+constexpr const char* kConnectionBroke = "the connection to the server broke";
+constexpr const char* kNoAnswer = "the server did not answer";
 
 std::string trimmedMessage(const char* text) {
     std::string out = text ? text : "";
@@ -93,7 +99,7 @@ PgConnection::PgConnection(Parameters p) {
         conn_ = nullptr;
         message = withoutSecret(std::move(message), p.password);
         std::fill(p.password.begin(), p.password.end(), '\0');
-        throw DbError(ErrorCode::Other, "Cannot connect to the database server (" + where_ + "): " + message, 17);
+        throw DbError(ErrorCode::Other, std::string(kCannotConnect) + " (" + where_ + "): " + message, 17);
     }
     std::fill(p.password.begin(), p.password.end(), '\0');
     // The server's notices (a table that was not there to drop, ...) are not
@@ -155,7 +161,7 @@ void PgConnection::fail(pg_result* result) {
     std::string sqlState = state ? state : "";
     const int native = engineErrorNumber(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
     PQclear(result);
-    if (sqlState.empty() && PQstatus(conn_) != CONNECTION_OK) failConnection("the connection to the server broke");
+    if (sqlState.empty() && PQstatus(conn_) != CONNECTION_OK) failConnection(kConnectionBroke);
     DbError error = pgError(sqlState, message);
     if (native != 0) throw DbError(error.code(), error.message(), native);
     throw error;
@@ -181,7 +187,7 @@ PgConnection::ResultPtr PgConnection::simpleResult(const std::string& sql) {
     deferredBegin_ = false;
     ++roundTrips_;
     ResultPtr r(PQexec(conn_, text.c_str()), PQclear);
-    if (!r) failConnection("the server did not answer");
+    if (!r) failConnection(kNoAnswer);
     auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
     return r;
@@ -338,7 +344,7 @@ PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span
         ResultPtr r(
             PQexecPrepared(conn_, cached->c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(), 0),
             PQclear);
-        if (!r) failConnection("the server did not answer");
+        if (!r) failConnection(kNoAnswer);
         auto status = PQresultStatus(r.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r.release());
         return r;
@@ -349,9 +355,9 @@ PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span
     std::string text(sql);
     Pipeline done = pipelined(name, cached ? nullptr : &text, params);
     if (done.parsed) rememberPrepared(key, std::move(name));
-    if (PQstatus(conn_) != CONNECTION_OK) failConnection("the connection to the server broke");
+    if (PQstatus(conn_) != CONNECTION_OK) failConnection(kConnectionBroke);
     if (done.failure) fail(done.failure.release());
-    if (!done.answered || !done.statement) failConnection("the server did not answer");
+    if (!done.answered || !done.statement) failConnection(kNoAnswer);
     return std::move(done.statement);
 }
 
@@ -727,6 +733,12 @@ DbError pgError(std::string_view sqlState, std::string_view message) {
         return DbError(rule.code, text, rule.native);
     }
     return DbError(ErrorCode::Other, std::string(message), 0);
+}
+
+bool isConnectionFailure(std::string_view message) {
+    for (std::string_view start : {kCannotConnect, kConnectionBroke, kNoAnswer})
+        if (message.substr(0, start.size()) == start) return true;
+    return false;
 }
 
 bool asksForPassword(std::string_view message) {

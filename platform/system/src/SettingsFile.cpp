@@ -4,15 +4,26 @@
 
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
+#include "system/DamagedSettingsFile.h"
 #include "system/KeyPath.h"
+
+namespace sys {
+
+DamagedSettingsFile::DamagedSettingsFile(std::filesystem::path file, size_t line, const std::string& why)
+    : AutomationError(automation::err::PathFileAccessError, "SettingsStore",
+                      "Settings file " + file.string() + " line " + std::to_string(line) + ": " + why),
+      file_(std::move(file)) {}
+
+}  // namespace sys
 
 namespace sys::detail {
 
 namespace {
 
 [[noreturn]] void bad(const std::string& file, size_t line, const std::string& why) {
-    automation::raise(automation::err::PathFileAccessError, "SettingsStore",
-                      "Settings file " + file + " line " + std::to_string(line) + ": " + why);
+    DamagedSettingsFile error(file, line, why);
+    automation::Err().set(error);
+    throw error;
 }
 
 std::string quote(std::string_view s) {

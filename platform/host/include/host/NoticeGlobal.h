@@ -4,8 +4,10 @@
 //   ShowNotice(Text)                  an information box with OK
 //   ShowQuestion(Text, [Flag]) -> Long  a Yes/No box; 1 for Yes, 0 for No
 //   ShowError(Error, [Params])        the error's description (its number
-//                                     and source below it) in an error box;
-//                                     Error is an error object or a text
+//                                     and source below it) in an error box,
+//                                     or the program's words for it
+//                                     (setErrorWording); Error is an error
+//                                     object or a text
 //
 // Middle tiers have no window of their own and never reach the user
 // interface: what one must tell the clerk goes through this service, which
@@ -18,9 +20,11 @@
 // Without one, a notice stops the session (automation::SessionStop), as a
 // dialog that nothing answers does.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "automation/ClassInfo.h"
+#include "automation/Error.h"
 
 namespace host {
 
@@ -30,12 +34,19 @@ enum class NoticeKind { Information, Question, Error };
 // Yes and No (true for Yes). An empty title is the application's.
 using NoticePresenter = std::function<bool(NoticeKind kind, const std::string& text, const std::string& title)>;
 
+// Words an error for the person at the screen: the program's own sentence
+// in the user's language for a kind of error it knows (a server that cannot
+// be reached), with the engine's text as the detail; nothing for the others,
+// which ShowError shows as they are.
+using ErrorWording = std::function<std::optional<std::string>(const automation::ErrorState& error)>;
+
 class NoticeGlobal : public automation::Object {
 public:
     static constexpr const char* Title = "提示";
 
     static std::shared_ptr<NoticeGlobal> instance();
     static void setPresenter(NoticePresenter presenter);
+    static void setErrorWording(ErrorWording wording);
 
     void showNotice(const std::string& text);
     // An information box with OK under a title of the caller's, by default

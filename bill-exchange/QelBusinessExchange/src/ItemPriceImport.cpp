@@ -25,8 +25,11 @@ ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
     const workbook::Worksheet& sheet = book.sheet(0);
     ItemPriceReadResult result;
     if (const workbook::Cell* first = sheet.find(1, 1)) result.sourceFontSize = first->style.fontSize;
-    for (int col = 1; col <= kItemPriceColumns; ++col)
+    for (int col = 1; col <= kItemPriceColumns; ++col) {
         if (sheet.hasColumnWidth(col)) result.widths.emplace_back(col, sheet.columnWidth(col));
+        if (const workbook::CellStyle* format = sheet.findColumnStyle(col))
+            result.columnFormats.emplace_back(col, *format);
+    }
     ItemPriceChecker checker(catalog_);
     for (int row = 2;; ++row) {
         SheetRow r = readItemPriceRow(sheet, row);
@@ -80,12 +83,17 @@ workbook::Workbook ItemPriceImport::rejectBook(const ItemPriceReadResult& result
     workbook::Worksheet& sheet = addItemPriceSheet(book, kItemPriceRejectName);
     writeItemPriceHeader(sheet);
     sheet.setText(1, kReasonColumn, "未导入原因");
+    // The rows line up as they did in the source; the reasons read from the left.
+    for (const auto& [col, format] : result.columnFormats) {
+        sheet.columnStyle(col).hAlign = format.hAlign;
+        sheet.columnStyle(col).vAlign = format.vAlign;
+    }
+    sheet.columnStyle(kReasonColumn).hAlign = workbook::HAlign::Left;
     int row = 1;
     for (const SheetRow& r : result.rejected) {
         ++row;
         for (int col = 1; col <= kItemPriceColumns; ++col) sheet.setText(row, col, r.col(col));
         sheet.setText(row, kReasonColumn, r.reason);
-        sheet.style(row, kReasonColumn).hAlign = workbook::HAlign::Left;
     }
     for (int r = 1; r <= row; ++r)
         for (int col = 1; col <= kReasonColumn; ++col) sheet.style(r, col).fontSize = result.sourceFontSize;

@@ -16,10 +16,7 @@
 
 #include "ItemPriceCatalog.h"
 #include "ItemPriceRecords.h"
-
-namespace workbook {
-class Workbook;
-}
+#include "workbook/Workbook.h"
 
 namespace QelBusinessExchange {
 
@@ -28,6 +25,8 @@ struct ItemPriceReadResult {
     std::vector<SheetRow> rejected;
     double sourceFontSize = 11;                  // of cell (1, 1)
     std::vector<std::pair<int, double>> widths;  // columns 1 to 8 whose width the source gives
+    // Columns 1 to 8 that the source formats as a whole (their alignment).
+    std::vector<std::pair<int, workbook::CellStyle>> columnFormats;
 };
 
 class ItemPriceImport {
@@ -43,7 +42,8 @@ public:
     void save(const std::vector<ItemEntry>& accepted) const;
 
     // The sheet of rejected rows: the headers, "未导入原因" in column 9, the
-    // rows as read with their reasons, the source's font size and widths.
+    // rows as read with their reasons, the source's font size, widths and
+    // column alignments.
     static workbook::Workbook rejectBook(const ItemPriceReadResult& result);
 
 private:

@@ -158,6 +158,9 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     for (int col = 1; col <= 8; ++col) sheet.setText(1, col, "h");
     sheet.style(1, 1).fontSize = 9;
     sheet.setColumnWidth(2, 30);
+    sheet.columnStyle(2).hAlign = workbook::HAlign::Right;
+    sheet.columnStyle(2).vAlign = workbook::VAlign::Top;
+    sheet.columnStyle(7).hAlign = workbook::HAlign::Center;
     const std::vector<std::vector<std::string>> data{
         {"p10", "", "", "03", "", "6903", "5", "4.5"},  // good
         {"X99", "无", "", "01", "", "6999", "1", "1"},  // no such item
@@ -188,6 +191,22 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     EXPECT_EQ(list.find(2, 9)->style.fontSize, 9);
     EXPECT_NEAR(list.columnWidth(2), 30, 0.5);
     EXPECT_NEAR(list.columnWidth(9), 40, 0.5);
+    // The rows line up as the source's columns do; the titles stand centred, the reasons to the left.
+    struct Aligned {
+        int row, col;
+        workbook::HAlign h;
+        workbook::VAlign v;
+    };
+    for (const Aligned& a : std::vector<Aligned>{{2, 2, workbook::HAlign::Right, workbook::VAlign::Top},
+                                                 {3, 7, workbook::HAlign::Center, workbook::VAlign::Bottom},
+                                                 {3, 1, workbook::HAlign::General, workbook::VAlign::Bottom},
+                                                 {2, 9, workbook::HAlign::Left, workbook::VAlign::Bottom},
+                                                 {1, 2, workbook::HAlign::Center, workbook::VAlign::Center}}) {
+        EXPECT_EQ(list.find(a.row, a.col)->style.hAlign, a.h) << a.row << "," << a.col;
+        EXPECT_EQ(list.find(a.row, a.col)->style.vAlign, a.v) << a.row << "," << a.col;
+    }
+    ASSERT_NE(list.findColumnStyle(2), nullptr);
+    EXPECT_EQ(list.findColumnStyle(2)->hAlign, workbook::HAlign::Right) << "rows added later line up too";
 
     // Without the bad rows the same file imports, and the row past the gap stays unread.
     sheet.setText(3, 1, "B12");

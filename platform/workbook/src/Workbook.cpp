@@ -60,15 +60,19 @@ void check(lxw_error error, const std::string& what) {
 
 constexpr int kLastColumn = 16384;
 
-// Column widths and the sheet's own style: every column carries the sheet
-// style, so the cells the user fills in later take it too.
+// Column widths and styles: every column carries its own style or the
+// sheet's, so the cells the user fills in later take it too.
 void writeColumns(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats) {
     lxw_format* sheetFormat = sheet.sheetStyle() == CellStyle{} ? nullptr : formats.of(sheet.sheetStyle());
     int last = sheet.lastCol();
     for (const auto& [col, width] : sheet.columnWidths()) last = std::max(last, col);
-    for (int col = 1; col <= last; ++col)
-        if (sheetFormat || sheet.hasColumnWidth(col))
-            check(worksheet_set_column(ws, col - 1, col - 1, sheet.columnWidth(col), sheetFormat), "column width");
+    if (!sheet.columnStyles().empty()) last = std::max(last, sheet.columnStyles().rbegin()->first);
+    for (int col = 1; col <= last; ++col) {
+        const CellStyle* own = sheet.findColumnStyle(col);
+        lxw_format* format = own ? formats.of(*own) : sheetFormat;
+        if (format || sheet.hasColumnWidth(col))
+            check(worksheet_set_column(ws, col - 1, col - 1, sheet.columnWidth(col), format), "column width");
+    }
     if (sheetFormat && last < kLastColumn)
         check(worksheet_set_column(ws, last, kLastColumn - 1, Worksheet::kDefaultColumnWidth, sheetFormat),
               "column style");

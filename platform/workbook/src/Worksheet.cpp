@@ -18,6 +18,21 @@ void Worksheet::check(int row, int col) {
         throw WorkbookError("cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is outside the sheet");
 }
 
+const CellStyle& Worksheet::newCellStyle(int col) const {
+    auto it = columnStyles_.find(col);
+    return it == columnStyles_.end() ? sheetStyle_ : it->second;
+}
+
+CellStyle& Worksheet::columnStyle(int col) {
+    check(1, col);
+    return columnStyles_.try_emplace(col, sheetStyle_).first->second;
+}
+
+const CellStyle* Worksheet::findColumnStyle(int col) const {
+    auto it = columnStyles_.find(col);
+    return it == columnStyles_.end() ? nullptr : &it->second;
+}
+
 Cell& Worksheet::cellAt(int row, int col) {
     check(row, col);
     const std::pair<int, int> at{row, col};
@@ -26,11 +41,11 @@ Cell& Worksheet::cellAt(int row, int col) {
     if (cells_.empty() || cells_.rbegin()->first < at) {
         auto it = cells_.emplace_hint(cells_.end(), std::piecewise_construct, std::forward_as_tuple(at),
                                       std::forward_as_tuple());
-        it->second.style = sheetStyle_;
+        it->second.style = newCellStyle(col);
         return it->second;
     }
     auto [it, made] = cells_.try_emplace(at);
-    if (made) it->second.style = sheetStyle_;
+    if (made) it->second.style = newCellStyle(col);
     return it->second;
 }
 

@@ -1,6 +1,6 @@
 // The first sheet of an .xlsx file: the workbook part names it, its
-// relations part says where it lies; shared strings, styles (font size and
-// text format per cell style) and the sheet's comments are read around it.
+// relations part says where it lies; shared strings, styles (font size,
+// text format and alignment per cell style) and the sheet's comments are read around it.
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -23,7 +23,30 @@ constexpr int kXlsxTextFormatId = 49;  // the built-in number format "@"
 struct XlsxCellStyle {
     double fontSize = 11;
     bool textFormat = false;
+    HAlign hAlign = HAlign::General;
+    VAlign vAlign = VAlign::Bottom;
+
+    // What a cell or column of this style shows of it.
+    void applyTo(CellStyle& style) const {
+        style.fontSize = fontSize;
+        style.textFormat = textFormat;
+        style.hAlign = hAlign;
+        style.vAlign = vAlign;
+    }
 };
+
+HAlign xlsxHorizontal(std::string_view a) {
+    if (a == "left") return HAlign::Left;
+    if (a == "center" || a == "centerContinuous") return HAlign::Center;
+    if (a == "right") return HAlign::Right;
+    return HAlign::General;
+}
+
+VAlign xlsxVertical(std::string_view a) {
+    if (a == "top") return VAlign::Top;
+    if (a == "center") return VAlign::Center;
+    return VAlign::Bottom;
+}
 
 int xlsxNumberOf(std::string_view text, int otherwise = 0) {
     int value = otherwise;
@@ -159,6 +182,9 @@ std::vector<XlsxCellStyle> xlsxCellStyles(ZipArchive& zip, const std::string& pa
             int format = xlsxNumberOf(a.get("numFmtId"));
             style.textFormat = format == kXlsxTextFormatId || textFormats[format];
             styles.push_back(style);
+        } else if (section == "cellXfs" && name == "alignment" && !styles.empty()) {
+            styles.back().hAlign = xlsxHorizontal(a.get("horizontal"));
+            styles.back().vAlign = xlsxVertical(a.get("vertical"));
         }
     };
     events.onEnd = [&](std::string_view name) {
@@ -247,12 +273,17 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
         } else if (c.inInline) {
             c.inlineText.start(name);
         } else if (name == "col") {
-            int first = xlsxNumberOf(a.get("min")), last = xlsxNumberOf(a.get("max"));
+            int first = xlsxNumberOf(a.get("min")), last = std::min(xlsxNumberOf(a.get("max")), 16384);
             std::string width(a.get("width"));
-            if (first >= 1 && !width.empty())
-                // The file's width holds the cell's padding (5 pixels of a 7-pixel character) besides the characters.
-                for (int col = first; col <= std::min(last, first + 255); ++col)
+            const int style = xlsxNumberOf(a.get("style"), -1);
+            // A format given to the rest of the sheet's columns is read for the first 256 of them.
+            for (int col = std::max(first, 1); col <= std::min(last, first + 255); ++col) {
+                if (!width.empty())
+                    // The file's width holds the cell's padding (5 pixels of a 7-pixel character) besides the characters.
                     sheet.setColumnWidth(col, std::max(0.0, std::strtod(width.c_str(), nullptr) - 5.0 / 7));
+                if (style >= 0 && static_cast<std::size_t>(style) < styles.size())
+                    styles[style].applyTo(sheet.columnStyle(col));
+            }
         }
     };
     events.onText = [&](std::string_view t) {
@@ -301,11 +332,8 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
                     break;
                 }
             }
-            if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles.size()) {
-                CellStyle& style = sheet.style(c.row, c.col);
-                style.fontSize = styles[c.style].fontSize;
-                style.textFormat = styles[c.style].textFormat;
-            }
+            if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles.size())
+                styles[c.style].applyTo(sheet.style(c.row, c.col));
         }
     };
     events.parse(*xml, part);

@@ -135,6 +135,48 @@ TEST(WorkbookReading, WhatTheWriterSavedReadsBack) {
     EXPECT_NEAR(read.columnWidth(2), 20, 0.5);
 }
 
+TEST(WorkbookReading, ColumnFormatsAndAlignmentsReadBack) {
+    using workbook::HAlign;
+    using workbook::VAlign;
+    workbook::Workbook book;
+    auto& sheet = book.addSheet();
+    sheet.sheetStyle().textFormat = true;
+    sheet.setText(1, 2, "before");  // made before its column is formatted: keeps the sheet's style
+    auto& price = sheet.columnStyle(2);
+    price.hAlign = HAlign::Right;
+    price.vAlign = VAlign::Top;
+    EXPECT_TRUE(price.textFormat) << "a column style starts as the sheet's";
+    sheet.setText(2, 2, "12.5");
+    sheet.setText(2, 3, "标题");
+    sheet.style(2, 3).hAlign = HAlign::Center;
+    sheet.style(2, 3).vAlign = VAlign::Center;
+    testsupport::TemporaryDirectory folder;
+    auto file = folder.path() / "aligned.xlsx";
+    book.save(file);
+
+    auto back = workbook::readFirstSheet(file);
+    const auto& read = back.sheet(0);
+    const auto* column = read.findColumnStyle(2);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->hAlign, HAlign::Right);
+    EXPECT_EQ(column->vAlign, VAlign::Top);
+    EXPECT_TRUE(column->textFormat);
+    ASSERT_NE(read.findColumnStyle(1), nullptr) << "the other columns carry the sheet's style";
+    EXPECT_EQ(read.findColumnStyle(1)->hAlign, HAlign::General);
+    struct Case {
+        int row, col;
+        HAlign h;
+        VAlign v;
+    };
+    for (const Case& c : std::vector<Case>{{1, 2, HAlign::General, VAlign::Bottom},
+                                           {2, 2, HAlign::Right, VAlign::Top},
+                                           {2, 3, HAlign::Center, VAlign::Center}}) {
+        ASSERT_NE(read.find(c.row, c.col), nullptr);
+        EXPECT_EQ(read.find(c.row, c.col)->style.hAlign, c.h) << c.row << "," << c.col;
+        EXPECT_EQ(read.find(c.row, c.col)->style.vAlign, c.v) << c.row << "," << c.col;
+    }
+}
+
 TEST(WorkbookReading, TheOlderBinaryFormReadsItsFirstSheet) {
     testsupport::TemporaryDirectory folder;
     auto file = folder.path() / "old.xls";

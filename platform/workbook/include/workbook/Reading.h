@@ -11,8 +11,8 @@
 // inline), a number in the general format (workbook/NumberText.h) with
 // Cell::number set, TRUE or FALSE, a formula by its stored result, an error
 // as its code ("#DIV/0!"). Also read from an .xlsx file: the sheet's name,
-// its column widths, each cell's font size and text format ("@"), and the
-// comments. Other sheets are not read.
+// its column widths and column formats, each cell's font size, text format
+// ("@") and alignment, and the comments. Other sheets are not read.
 #include <filesystem>
 
 #include "workbook/Workbook.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A spreadsheet workbook held in memory: sheets of text and number cells
 // with their fonts, alignments, borders, merged blocks, comments, column
-// widths and row heights, saved as an .xlsx file (workbook/Reading.h reads
+// widths, column formats and row heights, saved as an .xlsx file (workbook/Reading.h reads
 // one back).
 //
 //     workbook::Workbook book;
@@ -82,7 +82,14 @@ public:
     // user fills in later): e.g. the text format on the whole sheet.
     CellStyle& sheetStyle() { return sheetStyle_; }
     const CellStyle& sheetStyle() const { return sheetStyle_; }
-    // The cell's style, made with the defaults when the cell is new.
+    // A column's own style (the column's format in the spreadsheet), made
+    // from the sheet style when first asked for: the cells made in the
+    // column afterwards, and those the user fills in later, take it in place
+    // of the sheet style. Cells already made keep their own.
+    CellStyle& columnStyle(int col);
+    const CellStyle* findColumnStyle(int col) const;
+    const std::map<int, CellStyle>& columnStyles() const { return columnStyles_; }
+    // The cell's style, made from the column's or the sheet's when the cell is new.
     CellStyle& style(int row, int col);
     const Cell* find(int row, int col) const;
     const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
@@ -106,10 +113,12 @@ public:
 private:
     static void check(int row, int col);
     Cell& cellAt(int row, int col);
+    const CellStyle& newCellStyle(int col) const;
     std::string name_;
     std::map<std::pair<int, int>, Cell> cells_;
     std::map<std::pair<int, int>, std::string> comments_;
     CellStyle sheetStyle_;
+    std::map<int, CellStyle> columnStyles_;
     std::map<int, double> columnWidths_;
     std::map<int, double> rowHeights_;
     std::vector<Block> merged_;

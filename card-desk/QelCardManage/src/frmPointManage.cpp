@@ -1,6 +1,7 @@
 #include "frmPointManage.h"
 #include "DeskFormValues.h"
 
+#include "DeskGridLook.h"
 #include "DeskNameList.h"
 #include "PointGridLayouts.h"
 #include "QelCardManage/CardFormProcedures.h"
@@ -211,6 +212,7 @@ void frmPointManage::layoutGrid(int page) {
             grid.setMaxCols(static_cast<int>(layout.size()));
             grid.setMaxRows(0);
             grid.setText(0, 0, automation::Variant("序号"));
+            applyDeskGridLook(grid);
             for (size_t i = 0; i < layout.size(); ++i) {
                 const PointGridColumn& column = layout[i];
                 const int c = static_cast<int>(i) + 1;

@@ -3,6 +3,7 @@
 // the cell events that carry the points-to-stored-value entry of page 2.
 #include <array>
 #include "DeskFormValues.h"
+#include "DeskGridLook.h"
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/CardFormProcedures.h"
@@ -94,6 +95,7 @@ void frmStoreCardManage::LayoutGrid(int16_t page) {
     grid.setTag("");
     grid.setMaxRows(0);
     grid.setText(0, 0, automation::Variant("序号"));
+    applyDeskGridLook(grid);
     for (int c = 1; c <= count; ++c) {
         const StoreGridColumn& column = layout[c - 1];
         grid.setText(c, 0, automation::Variant(column.caption));

@@ -267,15 +267,25 @@ std::string SpreadGrid::cellTag(int col, int row) const {
     return v ? v->toString() : std::string();
 }
 
+std::optional<Variant> SpreadGrid::lockColor(int col, int row, const std::string& name) const {
+    if (col < 1 || row < 1 || !locked(col, row)) return std::nullopt;
+    if (auto protect = formatOf(-1, -1, "protect"); protect && !protect->toBool()) return std::nullopt;
+    return formatOf(-1, -1, name);
+}
+
 int32_t SpreadGrid::cellForeColor(int col, int row) const {
-    auto v = formatOf(col, row, "forecolor");
+    auto v = lockColor(col, row, "lockforecolor");
+    if (!v) v = formatOf(col, row, "forecolor");
     return v ? v->toLong() : 0;
 }
 
 int32_t SpreadGrid::cellBackColor(int col, int row) const {
-    auto v = formatOf(col, row, "backcolor");
+    auto v = lockColor(col, row, "lockbackcolor");
+    if (!v) v = formatOf(col, row, "backcolor");
     return v ? v->toLong() : 0xFFFFFF;
 }
+
+void SpreadGrid::setLockBackColor(int32_t color) { setFormat(-1, -1, "lockbackcolor", Variant(color)); }
 
 Variant SpreadGrid::addressedFormat(const std::string& property) const {
     std::string name = asciiLowerCopy(property);

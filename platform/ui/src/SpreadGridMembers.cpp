@@ -82,7 +82,9 @@ const char* const addressedNames[] = {
     "UserData",
 };
 
-// Look-only settings of the whole sheet: kept, without effect.
+// Settings of the whole sheet: LockBackColor, LockForeColor and Protect
+// colour the locked cells (SpreadGrid::cellBackColor); the others are
+// look-only, kept without effect.
 const char* const sheetNames[] = {
     "GridColor",
     "GridShowHoriz",

@@ -336,3 +336,35 @@ TEST(Controls, LedgerGridMergesCellsInBothObjectModelsAndPrintsThem) {
     EXPECT_TRUE(g.merges().empty());
     EXPECT_THROW(merge->call("MergeCell", 0, 1, 1, 1), automation::AutomationError);
 }
+
+TEST(Controls, LockedCellsOfAProtectedGridTakeItsLockColours) {
+    auto grid = std::make_shared<SpreadGrid>();
+    constexpr int32_t kLockBack = 0xF0F5F3, kLockFore = 0x808080, kOwnBack = 0x00FFFF;
+    grid->setMaxCols(3);
+    grid->setMaxRows(2);
+    grid->setCol(1);
+    grid->setRow(-1);
+    grid->setAddressedFormat("Lock", true);  // column 1 locked
+    grid->setCol(2);
+    grid->setRow(1);
+    grid->setAddressedFormat("BackColor", kOwnBack);
+    grid->setAddressedFormat("Lock", true);  // cell (2, 1) locked with a colour of its own
+    grid->let("LockBackColor", kLockBack);   // as a form sets it, late-bound
+    grid->let("LockForeColor", kLockFore);
+    struct Case {
+        int col, row;
+        int32_t back, fore;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1, kLockBack, kLockFore},
+                                           {1, 2, kLockBack, kLockFore},
+                                           {2, 1, kLockBack, kLockFore},
+                                           {2, 2, 0xFFFFFF, 0},
+                                           {3, 1, 0xFFFFFF, 0},
+                                           {1, 0, 0xFFFFFF, 0}}) {  // a header is no locked data cell
+        EXPECT_EQ(grid->cellBackColor(c.col, c.row), c.back) << c.col << "," << c.row;
+        EXPECT_EQ(grid->cellForeColor(c.col, c.row), c.fore) << c.col << "," << c.row;
+    }
+    grid->let("Protect", false);  // an unprotected sheet shows every cell in its own colours
+    EXPECT_EQ(grid->cellBackColor(1, 1), 0xFFFFFF);
+    EXPECT_EQ(grid->cellBackColor(2, 1), kOwnBack);
+}

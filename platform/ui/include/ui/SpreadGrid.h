@@ -138,8 +138,13 @@ public:
     // no more than it: `length` GBK bytes (or characters). Typing or
     // entering more is refused with a message naming the column, never cut.
     void setColumnTextLimit(int col, int length, bool inBytes);
+    // The colours a cell is drawn in: its own (ForeColor, BackColor), but a
+    // locked data cell of a protected sheet (Protect, true unless set false)
+    // takes the sheet's LockForeColor and LockBackColor where it sets them,
+    // so the cells a person cannot change stand out.
     int32_t cellForeColor(int col, int row) const;
     int32_t cellBackColor(int col, int row) const;
+    void setLockBackColor(int32_t color);
     // Formats at the address (what the late-bound properties do).
     Variant addressedFormat(const std::string& property) const;
     void setAddressedFormat(const std::string& property, const Variant& v);
@@ -252,6 +257,8 @@ private:
     static int normRow(int row) { return row == 0 ? SpreadHeader : row; }
     static int normCol(int col) { return col == 0 ? SpreadHeader : col; }
     std::optional<Variant> formatOf(int col, int row, const std::string& name) const;
+    // The sheet's lock colour `name` where it applies to the cell.
+    std::optional<Variant> lockColor(int col, int row, const std::string& name) const;
     void setFormat(int col, int row, const std::string& name, const Variant& v);
     std::string storeText(int col, int row, const std::string& text) const;  // normalised for the cell type
     std::string shownText(int col, int row) const;

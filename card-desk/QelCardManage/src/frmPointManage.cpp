@@ -108,6 +108,11 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
         if (m_iStabindex >= 0 && m_iStabindex < sstbPoint.tabs()) sstbPoint.setTab(m_iStabindex);
     });
     onKeyDown([this](int& keyCode, int shift) { formKeyDown(keyCode, shift); });
+    // Enter moves on to the next box wherever it is pressed, on the tab
+    // control too; the control still gets the key (a number box searches).
+    onKeyPress([](int& ascii) {
+        if (ascii == ui::key::Return) ui::SendKeys("{TAB}");
+    });
     sstbPoint.onTabClick([this](int previous) { tabChosen(previous); });
     optPoint.onClick([this](int index) { chooseOperation(index); });
     cmdSearch.onClick([this](int page) { search(page); });
@@ -142,7 +147,9 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
         grid.onKeyUp([this, p](int& keyCode, int shift) { gridKeyUp(p, keyCode, shift); });
         grid.onLeaveCell(
             [this, p](int col, int row, int newCol, int newRow, bool&) { gridLeaveCell(p, col, row, newCol, newRow); });
+        grid.onGotFocus([this, p] { gridEntered(p); });
     }
+    vsDetail1.onCellDblClick([this](int col, int row) { giftCodeDoubleClicked(col, row); });
     onQueryUnload([this](bool& cancel, int mode) {
         if (mode == ui::vbFormCode) return;
         if (!cancelAsked()) cancel = true;

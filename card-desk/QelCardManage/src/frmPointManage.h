@@ -178,6 +178,8 @@ private:
     void gridKeyDown(int page, int& keyCode, int shift);
     void gridKeyUp(int page, int keyCode, int shift);
     void gridLeaveCell(int page, int col, int row, int newCol, int newRow);
+    void gridEntered(int page);
+    void giftCodeDoubleClicked(int col, int row);
     void pointsCellClick(int col, int row);
     void giftSetupCellClick(int col, int row);
     void giftSetupCellChange(int col, int row);

@@ -497,6 +497,19 @@ void frmPointManage::gridKeyUp(int page, int keyCode, int) {
         gridCellClick(0, vsDetail0.activeCol(), vsDetail0.activeRow());
 }
 
+// Coming back to the points list shows the card of its active row again.
+void frmPointManage::gridEntered(int page) {
+    if (page != PointsPage || sstbPoint.tab() != PointsPage || vsDetail0.dataRowCnt() < 1) return;
+    gridCellClick(0, vsDetail0.activeCol(), vsDetail0.activeRow());
+}
+
+// A double click on a gift code opens the item lookup, as F7 there does.
+void frmPointManage::giftCodeDoubleClicked(int col, int row) {
+    if (row < 1 || col != columnOf(1, "FNumber") || vsDetail1.locked(col, row)) return;
+    vsDetail1.setActiveCell(col, row);
+    ui::SendKeys("{F7}");
+}
+
 void frmPointManage::gridLeaveCell(int page, int col, int row, int newCol, int newRow) {
     try {
         if (page == GiftSetupPage) {

@@ -99,6 +99,26 @@ TEST(PointGiftSetup, AMovedRowTakesItsOldOfferAlongAndUnknownCodesAreRefusedByRo
               "06:3 06:4 ");
 }
 
+TEST(PointGiftSetup, ADoubleClickOnAGiftCodeOpensTheItemLookupAndAddsThePickedGifts) {
+    DeskShop shop(pointRows() +
+                  "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel, FDetail) values "
+                  "(12, 4, 'G12', '杯子', 0, 1, 1), (13, 4, 'G13', '雨伞', 0, 1, 1);\n");
+    ui::Session s(R"(
+        set itNo(1) G12
+        click cmdSearch(1)
+        dblclick vsDetail(1) 1 1
+        expect dialog-contains 请选择
+        answer 2
+        expect cell vsDetail(1) 1 3 G13
+        expect cell vsDetail(1) 3 3 雨伞
+        click cmdCancel
+        expect dialog 数据已经改变，是否保存？
+        answer No
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(PointGiftSetup, DeletingARowRemovesOnlyThatWarehousesOffer) {
     DeskShop shop(pointRows() +
                   "delete from T_Pos_VipGift where FItemID = 12 and FCardType = '05';\n"

@@ -83,6 +83,40 @@ TEST(PointDeduction, RefusedBeyondTheRemainingPointsAndWrittenWithinThem) {
     EXPECT_EQ(rowOf(shop, "select FCardId, flag, FVipNum, FComFlag from T_Pos_VipGiftList"), "P2/1/30/1");
 }
 
+TEST(PointWindow, EnterMovesOnFromTheNumberBoxAfterItsSearchAndFromTheTabControl) {
+    DeskShop shop(pointRows());
+    ui::Session s(R"(
+        focus itNo(0)
+        type P2
+        key {ENTER}
+        expect itCardID(0) P2
+        expect focus cmdSearch(0)
+        focus sstbPoint
+        key {ENTER}
+        expect focus itNo(0)
+        click cmdCancel
+    )");
+    openPointWindow();
+    EXPECT_TRUE(s.finished());
+}
+
+TEST(PointWindow, ComingBackToTheListShowsTheCardOfItsActiveRow) {
+    DeskShop shop(pointRows());
+    ui::Session s(R"(
+        click cmdSearch(0)
+        click vsDetail(0) 1 2
+        expect itCardID(0) P2
+        click cmdDel(0)
+        expect cell vsDetail(0) 1 2 P3
+        expect itCardID(0) P1
+        focus vsDetail(0)
+        expect itCardID(0) P3
+        click cmdCancel
+    )");
+    openPointWindow();
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(PointClearing, ClearsTheListedCardsWithOneClearingRow) {
     DeskShop shop(pointRows());
     ui::Session s(R"(

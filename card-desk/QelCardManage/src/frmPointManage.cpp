@@ -343,6 +343,10 @@ void frmPointManage::attachGridNameList(ui::SpreadGrid& grid, int row, int32_t c
         m_oNameList->let("Filter", filter);
         m_oNameList->let("LookUpClassID", classId);
         m_oNameList->call("Attach", automation::Variant(grid.shared_from_this()), listType);
+        // The list hears the keys of the cell's editor: the cell is being
+        // changed from here on, so F8 opens the list on it and what the
+        // clerk picks goes into it.
+        grid.setEditMode(true);
         ui::SendKeys("{F8}");
     } catch (...) {
         automation::TrapError();

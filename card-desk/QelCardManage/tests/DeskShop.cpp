@@ -6,7 +6,9 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/Registration.h"
 #include "QelMMCBaseData/Registration.h"
+#include "ZarGLNameListLib2/Registration.h"
 #include "ZarGlobal/Registration.h"
+#include "ZarNLLib2/Registration.h"
 #include "ZarVBF/Registration.h"
 #include "host/PropertyBag.h"
 #include "host/ProxyGlobal.h"
@@ -21,6 +23,8 @@ void registerOnce() {
         hostui::registerPlatform();
         ZarGlobal::registerClasses();
         ZarVBF::registerClasses();
+        ZarNLLib2::registerClasses();
+        ZarGLNameListLib2::registerClasses();
         QelMCardManage::registerClasses();
         QelMMCBaseData::registerClasses();
         QelMCBaseData::registerClasses();

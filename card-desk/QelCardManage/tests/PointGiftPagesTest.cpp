@@ -119,6 +119,30 @@ TEST(PointGiftSetup, ADoubleClickOnAGiftCodeOpensTheItemLookupAndAddsThePickedGi
     EXPECT_TRUE(s.finished());
 }
 
+TEST(PointGiftSetup, TheWarehouseCellsNameListOpensOnTheCellAndPutsThePickedWarehouseIn) {
+    DeskShop shop(pointRows());
+    ui::Session s(R"(
+        set itNo(1) G12
+        click cmdSearch(1)
+        click vsDetail(1) 10 1
+        expect popup 01.02
+        key {ESC}
+        expect popup closed
+        key {BACKSPACE}{BACKSPACE}
+        key {F8}
+        expect popup 01.01
+        key {ENTER}
+        expect popup closed
+        expect cell vsDetail(1) 10 1 门店仓
+        expect cell vsDetail(1) 12 1 01.01
+        click cmdCancel
+        expect dialog 数据已经改变，是否保存？
+        answer No
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(PointGiftSetup, DeletingARowRemovesOnlyThatWarehousesOffer) {
     DeskShop shop(pointRows() +
                   "delete from T_Pos_VipGift where FItemID = 12 and FCardType = '05';\n"

@@ -854,6 +854,11 @@ void SpreadGrid::commitEdit() {
     if (itemChosen) raiseValues("ComboSelChange", c, r);
 }
 
+void SpreadGrid::setEditMode(bool on) {
+    if (!on) commitEdit();
+    else if (takesTyping(activeCol_, activeRow_)) beginEdit(false);
+}
+
 bool SpreadGrid::wantsKey(int keyCode, int shift) const {
     if (keyCode == key::Tab) return processTab_;
     return keyCode == key::Return && editing_;

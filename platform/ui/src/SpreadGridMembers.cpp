@@ -171,6 +171,7 @@ const automation::ClassInfo& SpreadGrid::classInfo() const {
         c.property("Row2", &SpreadGrid::row2, &SpreadGrid::setRow2);
         c.property("BlockMode", &SpreadGrid::blockMode, &SpreadGrid::setBlockMode);
         c.property("EditHWnd", &SpreadGrid::editWindow);
+        c.property("EditMode", &SpreadGrid::editing, &SpreadGrid::setEditMode);
         c.property("ActiveCol", &SpreadGrid::activeCol);
         c.property("ActiveRow", &SpreadGrid::activeRow);
         c.method("SetActiveCell", &SpreadGrid::setActiveCell);

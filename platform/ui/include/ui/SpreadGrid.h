@@ -63,6 +63,10 @@ public:
     int32_t editWindow() const;
     GridCellEditor& cellEditor() const { return *editor_; }
     bool editing() const { return editing_; }
+    // EditMode: true begins changing the active cell (as F2 does, where the
+    // cell takes typing), so that its keys pass through the cell editor;
+    // false ends it, keeping what was typed.
+    void setEditMode(bool on);
     // For the cell editor: its text, caret and own procedure.
     std::string editorText() const { return edit_.text(); }
     // The edited text's caret and selection (characters).

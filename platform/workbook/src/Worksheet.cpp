@@ -19,8 +19,8 @@ void Worksheet::check(int row, int col) {
 }
 
 const CellStyle& Worksheet::newCellStyle(int col) const {
-    auto it = columnStyles_.find(col);
-    return it == columnStyles_.end() ? sheetStyle_ : it->second;
+    const CellStyle* own = findColumnStyle(col);
+    return own ? *own : sheetStyle_;
 }
 
 CellStyle& Worksheet::columnStyle(int col) {

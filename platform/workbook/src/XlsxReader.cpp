@@ -1,6 +1,7 @@
 // The first sheet of an .xlsx file: the workbook part names it, its
 // relations part says where it lies; shared strings, styles (font size,
-// text format and alignment per cell style) and the sheet's comments are read around it.
+// text format and alignment per cell style) and the sheet's comments are
+// read around it.
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -278,8 +279,9 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
             const int style = xlsxNumberOf(a.get("style"), -1);
             // A format given to the rest of the sheet's columns is read for the first 256 of them.
             for (int col = std::max(first, 1); col <= std::min(last, first + 255); ++col) {
+                // The file's width holds the cell's padding (5 pixels of a
+                // 7-pixel character) besides the characters.
                 if (!width.empty())
-                    // The file's width holds the cell's padding (5 pixels of a 7-pixel character) besides the characters.
                     sheet.setColumnWidth(col, std::max(0.0, std::strtod(width.c_str(), nullptr) - 5.0 / 7));
                 if (style >= 0 && static_cast<std::size_t>(style) < styles.size())
                     styles[style].applyTo(sheet.columnStyle(col));

@@ -1,8 +1,8 @@
 #pragma once
 // A spreadsheet workbook held in memory: sheets of text and number cells
 // with their fonts, alignments, borders, merged blocks, comments, column
-// widths, column formats and row heights, saved as an .xlsx file (workbook/Reading.h reads
-// one back).
+// widths, column formats and row heights, saved as an .xlsx file
+// (workbook/Reading.h reads one back).
 //
 //     workbook::Workbook book;
 //     workbook::Worksheet& sheet = book.addSheet();          // "Sheet1"

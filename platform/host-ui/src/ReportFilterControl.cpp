@@ -42,7 +42,7 @@ const automation::ClassInfo& ReportFilterControl::classInfo() const {
 
 const ui::ScriptVerbs& ReportFilterControl::scriptVerbs() const {
     static const ui::ScriptVerbs verbs(
-        {ui::verbFor<ReportFilterControl>("click", "<OK|Cancel|Reset>", "the filter dialog's buttons",
+        {ui::verbFor<ReportFilterControl>("click", "<OK|Cancel|Reset>", "过滤对话框的按钮",
                                           [](ReportFilterControl& f, ui::VerbArgs a) {
                                               const std::string& b = a[0];
                                               if (automation::iequals(b, "OK")) f.accept();
@@ -51,8 +51,8 @@ const ui::ScriptVerbs& ReportFilterControl::scriptVerbs() const {
                                               else throw ui::ScriptFailure("no button " + b + " (OK, Cancel, Reset)");
                                           }),
          ui::verbFor<ReportFilterControl>(
-             "lookup", "<box>", "the lookup list of txtItem(box)",
-             [](ReportFilterControl& f, ui::VerbArgs a) { f.lookup(ui::verbNumber(a[0], "the box")); })},
+             "lookup", "<box>", "txtItem(box) 的查找列表",
+             [](ReportFilterControl& f, ui::VerbArgs a) { f.lookup(ui::verbNumber(a[0], "框的序号")); })},
         &Control::scriptVerbs());
     return verbs;
 }

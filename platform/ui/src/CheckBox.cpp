@@ -46,7 +46,7 @@ const automation::ClassInfo& CheckBox::classInfo() const {
 const ScriptVerbs& CheckBox::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<CheckBox>("set", "<0|1>", "untick (0) or tick (1) it",
+            verbFor<CheckBox>("set", "<0|1>", "取消勾选（0）或勾选（1）它",
                               [](CheckBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());

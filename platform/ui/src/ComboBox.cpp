@@ -142,9 +142,9 @@ const automation::ClassInfo& ComboBox::classInfo() const {
 const ScriptVerbs& ComboBox::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<ComboBox>("pick", "<item>", "choose an item by its text (or, in a fixed list, its number from 0)",
+            verbFor<ComboBox>("pick", "<item>", "按文字选一项（固定的列表也可用从 0 数起的序号）",
                               [](ComboBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<ComboBox>("set", "<text>", "choose an item, or type the text where the box takes any",
+            verbFor<ComboBox>("set", "<text>", "选一项；可以输入任意文字的框也可输入文字",
                               [](ComboBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());

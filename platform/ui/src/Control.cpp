@@ -285,10 +285,10 @@ std::string Control::valueText() const { return captionText(); }
 
 const ScriptVerbs& Control::scriptVerbs() const {
     static const ScriptVerbs verbs({
-        verbFor<Control>("click", "", "click it (press a button, tick a box, choose an option)",
+        verbFor<Control>("click", "", "单击它（按下按钮、勾选复选框、选中选项）",
                          [](Control& c, VerbArgs) { c.userClick(); }),
-        verbFor<Control>("dblclick", "", "double-click it", [](Control& c, VerbArgs) { c.userDblClick(); }),
-        ScriptVerb{"focus", "", "move the focus to it (the control leaving may refuse)",
+        verbFor<Control>("dblclick", "", "双击它", [](Control& c, VerbArgs) { c.userDblClick(); }),
+        ScriptVerb{"focus", "", "把焦点移到它上面（失去焦点的控件可能拒绝）",
                    [](Control& c, VerbArgs) { c.setFocus(); }, [](const Control& c) { return c.canTakeFocus(); }},
     });
     return verbs;

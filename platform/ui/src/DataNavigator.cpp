@@ -106,11 +106,11 @@ const automation::ClassInfo& DataNavigator::classInfo() const {
 const ScriptVerbs& DataNavigator::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<DataNavigator>("nav", "<first|previous|next|last>", "go to that record",
+            verbFor<DataNavigator>("nav", "<first|previous|next|last>", "移到那条记录",
                                    [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<DataNavigator>("click", "<first|previous|next|last>", "the same as nav",
+            verbFor<DataNavigator>("click", "<first|previous|next|last>", "同 nav",
                                    [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<DataNavigator>("set", "<first|previous|next|last>", "the same as nav",
+            verbFor<DataNavigator>("set", "<first|previous|next|last>", "同 nav",
                                    [](DataNavigator& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());

@@ -106,7 +106,7 @@ const automation::ClassInfo& DateTimePicker::classInfo() const {
 const ScriptVerbs& DateTimePicker::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<DateTimePicker>("set", "<date>", "enter a date (2024-01-31)",
+            verbFor<DateTimePicker>("set", "<date>", "输入日期（2024-01-31）",
                                     [](DateTimePicker& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());

@@ -241,11 +241,11 @@ const automation::ClassInfo& InputTool::classInfo() const {
 const ScriptVerbs& InputTool::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<InputTool>("click", "button", "press its lookup button (opens the list to choose from)",
+            verbFor<InputTool>("click", "button", "按下它的查找按钮（打开可选的列表）",
                                [](InputTool& c, VerbArgs) { c.userClickButton(); }),
-            verbFor<InputTool>("set", "<text>", "replace its text (a list: choose the item)",
+            verbFor<InputTool>("set", "<text>", "替换它的文字（列表: 选中那一项）",
                                [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<InputTool>("pick", "<item>", "choose an item of its list",
+            verbFor<InputTool>("pick", "<item>", "在它的列表中选一项",
                                [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());

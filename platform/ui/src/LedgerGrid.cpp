@@ -255,17 +255,16 @@ const automation::ClassInfo& LedgerGrid::classInfo() const {
 const ScriptVerbs& LedgerGrid::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<LedgerGrid>("pick", "<row>...", "choose a row by its number (more rows: add them to the choice)",
+            verbFor<LedgerGrid>("pick", "<row>...", "按序号选一行（多行: 依次加入所选）",
                                 [](LedgerGrid& c, VerbArgs a) {
                                     for (size_t i = 0; i < a.size(); ++i)
-                                        c.userPickRow(verbNumber(a[i], "the row"), i > 0);
+                                        c.userPickRow(verbNumber(a[i], "行号"), i > 0);
                                 }),
-            verbFor<LedgerGrid>("set", "<row>", "the same as pick",
-                                [](LedgerGrid& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<LedgerGrid>("dblclick", "<row>", "double-click a row (usually opens it)",
-                                [](LedgerGrid& c, VerbArgs a) { c.userDblClickRow(verbNumber(a[0], "the row")); }),
-            verbFor<LedgerGrid>("sort", "<column>", "click a column's title (sorts by it, again to reverse)",
-                                [](LedgerGrid& c, VerbArgs a) { c.userSort(verbNumber(a[0], "the column")); }),
+            verbFor<LedgerGrid>("set", "<row>", "同 pick", [](LedgerGrid& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<LedgerGrid>("dblclick", "<row>", "双击一行（通常打开它）",
+                                [](LedgerGrid& c, VerbArgs a) { c.userDblClickRow(verbNumber(a[0], "行号")); }),
+            verbFor<LedgerGrid>("sort", "<column>", "单击列标题（按它排序，再单击反向）",
+                                [](LedgerGrid& c, VerbArgs a) { c.userSort(verbNumber(a[0], "列号")); }),
         },
         &Control::scriptVerbs());
     return verbs;

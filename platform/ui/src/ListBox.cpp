@@ -108,11 +108,11 @@ const automation::ClassInfo& ListBox::classInfo() const {
 const ScriptVerbs& ListBox::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<ListBox>("pick", "<item>", "choose an item by its text or its number from 0",
+            verbFor<ListBox>("pick", "<item>", "按文字或从 0 数起的序号选一项",
                              [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<ListBox>("set", "<item>", "the same as pick", [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<ListBox>("check", "<number>", "tick or untick the item with this number from 0",
-                             [](ListBox& c, VerbArgs a) { c.userCheck(verbNumber(a[0], "the item")); }),
+            verbFor<ListBox>("set", "<item>", "同 pick", [](ListBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<ListBox>("check", "<number>", "勾选或取消勾选这个序号（从 0 数起）的项",
+                             [](ListBox& c, VerbArgs a) { c.userCheck(verbNumber(a[0], "项的序号")); }),
         },
         &Control::scriptVerbs());
     return verbs;

@@ -264,15 +264,15 @@ const automation::ClassInfo& ListView::classInfo() const {
 const ScriptVerbs& ListView::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<ListView>("pick", "<row>", "choose a row by its key, number or text",
+            verbFor<ListView>("pick", "<row>", "按关键字、序号或文字选一行",
                               [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
-            verbFor<ListView>("set", "<row>", "the same as pick", [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
-            verbFor<ListView>("dblclick", "<row>", "double-click a row (usually opens it)",
+            verbFor<ListView>("set", "<row>", "同 pick", [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
+            verbFor<ListView>("dblclick", "<row>", "双击一行（通常打开它）",
                               [](ListView& c, VerbArgs a) { c.userDblClickItem(a[0]); }),
-            verbFor<ListView>("check", "<row>", "tick or untick a row",
+            verbFor<ListView>("check", "<row>", "勾选或取消勾选一行",
                               [](ListView& c, VerbArgs a) { c.userCheck(a[0]); }),
-            verbFor<ListView>("sort", "<column>", "click a column's title (sorts by it)",
-                              [](ListView& c, VerbArgs a) { c.userClickColumn(verbNumber(a[0], "the column")); }),
+            verbFor<ListView>("sort", "<column>", "单击列标题（按它排序）",
+                              [](ListView& c, VerbArgs a) { c.userClickColumn(verbNumber(a[0], "列号")); }),
         },
         &Control::scriptVerbs());
     return verbs;

@@ -175,8 +175,7 @@ const automation::ClassInfo& NumericBox::classInfo() const {
 const ScriptVerbs& NumericBox::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<NumericBox>("set", "<number>", "enter a number",
-                                [](NumericBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<NumericBox>("set", "<number>", "输入数字", [](NumericBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());
     return verbs;

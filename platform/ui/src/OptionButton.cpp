@@ -46,7 +46,7 @@ const automation::ClassInfo& OptionButton::classInfo() const {
 const ScriptVerbs& OptionButton::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<OptionButton>("set", "<value>", "choose this option (any value)",
+            verbFor<OptionButton>("set", "<value>", "选中这个选项（任何值）",
                                   [](OptionButton& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());

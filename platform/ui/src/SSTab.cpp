@@ -94,10 +94,10 @@ const automation::ClassInfo& SSTab::classInfo() const {
 const ScriptVerbs& SSTab::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<SSTab>("tab", "<page>", "show a page by its caption or number from 0",
+            verbFor<SSTab>("tab", "<page>", "按标题或从 0 数起的序号显示一页",
                            [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<SSTab>("pick", "<page>", "the same as tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<SSTab>("set", "<page>", "the same as tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<SSTab>("pick", "<page>", "同 tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<SSTab>("set", "<page>", "同 tab", [](SSTab& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());
     return verbs;

@@ -217,7 +217,7 @@ void expect(const Words& w, std::ostream*) {
         need(w, 6, "expect cell <grid> <col> <row> <text>");
         auto* g = dynamic_cast<SpreadGrid*>(resolve(w[2], false).control);
         if (!g) fail(w[2] + " is no spreadsheet grid");
-        int col = verbNumber(w[3], "the column"), row = verbNumber(w[4], "the row");
+        int col = verbNumber(w[3], "列号"), row = verbNumber(w[4], "行号");
         std::string actual = g->getText(col, row);
         if (actual != w[5] && g->shownCellText(col, row) != w[5])
             fail("cell (" + w[3] + ", " + w[4] + ") of " + g->displayName() + " holds \"" + actual + "\", expected \"" +
@@ -258,7 +258,7 @@ void popupCommand(const Words& w, std::ostream* out) {
     std::string what = automation::asciiLowerCopy(w[1]);
     auto rowArg = [&] {
         need(w, 3, ("popup " + what + " <row>").c_str());
-        int n = verbNumber(w[2], "the row");
+        int n = verbNumber(w[2], "行号");
         if (n < 1 || n > static_cast<int>(p.view().rows.size())) fail("the list shows no row " + w[2]);
         return p.rowMiddle(n);
     };
@@ -464,7 +464,7 @@ std::string ScriptInterpreter::help(const std::string& name) {
         Control& c = *resolve(name, false).control;
         out << visibleText(c.displayName()) << " [" << c.className() << "]:\n";
         for (const ScriptVerb* r : c.scriptVerbs().offered(c))
-            row(r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words), r->help);
+            row(r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words), uiText(r->help));
         return out.str();
     }
     out << uiText("命令:") << "\n";

@@ -5,6 +5,7 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -72,7 +73,7 @@ std::vector<const ScriptVerb*> ScriptVerbs::offered(const Control& control) cons
 int verbNumber(const std::string& word, const char* what) {
     auto n = automation::parseNumber(word);
     if (!n || *n != std::floor(*n) || std::fabs(*n) > 1e9)
-        throw ScriptFailure(std::string(what) + " must be a whole number, not \"" + word + "\"");
+        throw ScriptFailure(uiText("{}必须是整数，不是“{}”", {uiText(what), word}));
     return static_cast<int>(*n);
 }
 

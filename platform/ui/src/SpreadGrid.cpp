@@ -957,47 +957,43 @@ std::string SpreadGrid::readProperty(const std::string& property) {
 }
 
 const ScriptVerbs& SpreadGrid::scriptVerbs() const {
-    auto colRow = [](VerbArgs a) { return std::pair{verbNumber(a[0], "the column"), verbNumber(a[1], "the row")}; };
+    auto colRow = [](VerbArgs a) { return std::pair{verbNumber(a[0], "列号"), verbNumber(a[1], "行号")}; };
     static const ScriptVerbs verbs(
         {
-            verbFor<SpreadGrid>("cell", "<col> <row>",
-                                "make a cell the active one (then type into it, or press {F2} to change it)",
+            verbFor<SpreadGrid>("cell", "<col> <row>", "使一个单元格成为当前单元格（然后键入，或按 {F2} 修改）",
                                 [colRow](SpreadGrid& g, VerbArgs a) {
                                     auto [c, r] = colRow(a);
                                     g.userClickCell(c, r);
                                 }),
-            verbFor<SpreadGrid>(
-                "edit", "<col> <row> <text>",
-                "put a text into a cell (a list cell: one of its items by the text shown or its number from 0)",
-                [colRow](SpreadGrid& g, VerbArgs a) {
-                    auto [c, r] = colRow(a);
-                    g.userEditCell(c, r, a[2]);
-                }),
-            verbFor<SpreadGrid>("click", "<col> <row>", "click a cell",
+            verbFor<SpreadGrid>("edit", "<col> <row> <text>",
+                                "把文字放进单元格（列表单元格: 按显示的文字或从 0 数起的序号选一项）",
+                                [colRow](SpreadGrid& g, VerbArgs a) {
+                                    auto [c, r] = colRow(a);
+                                    g.userEditCell(c, r, a[2]);
+                                }),
+            verbFor<SpreadGrid>("click", "<col> <row>", "单击一个单元格",
                                 [colRow](SpreadGrid& g, VerbArgs a) {
                                     auto [c, r] = colRow(a);
                                     g.userClickCell(c, r);
                                 }),
-            verbFor<SpreadGrid>("header", "<col>",
-                                "click a column header (the rows sort by it where the grid sorts on a header click)",
-                                [](SpreadGrid& g, VerbArgs a) { g.userClickHeader(verbNumber(a[0], "the column")); }),
-            verbFor<SpreadGrid>("dblclick", "<col> <row>", "double-click a cell",
+            verbFor<SpreadGrid>("header", "<col>", "单击列标题（表格在单击列标题时排序的，按它排序）",
+                                [](SpreadGrid& g, VerbArgs a) { g.userClickHeader(verbNumber(a[0], "列号")); }),
+            verbFor<SpreadGrid>("dblclick", "<col> <row>", "双击一个单元格",
                                 [colRow](SpreadGrid& g, VerbArgs a) {
                                     auto [c, r] = colRow(a);
                                     g.userDblClickCell(c, r);
                                 }),
-            verbFor<SpreadGrid>("check", "<col> <row>", "tick or untick a check-box cell, press a button cell",
+            verbFor<SpreadGrid>("check", "<col> <row>", "勾选或取消勾选复选框单元格，按下按钮单元格",
                                 [colRow](SpreadGrid& g, VerbArgs a) {
                                     auto [c, r] = colRow(a);
                                     g.userCheckCell(c, r);
                                 }),
             verbFor<SpreadGrid>("selecttext", "<from> <to>",
-                                "select in the cell being changed, from one caret place to another (characters)",
+                                "在正在修改的单元格中选择文字，从一个插入点到另一个（按字符数）",
                                 [](SpreadGrid& g, VerbArgs a) {
-                                    g.userSelectEditorText(verbNumber(a[0], "the place"),
-                                                           verbNumber(a[1], "the place"));
+                                    g.userSelectEditorText(verbNumber(a[0], "位置"), verbNumber(a[1], "位置"));
                                 }),
-            verbFor<SpreadGrid>("set", "<text>", "put a text into the active cell",
+            verbFor<SpreadGrid>("set", "<text>", "把文字放进当前单元格",
                                 [](SpreadGrid& g, VerbArgs a) { g.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());

@@ -95,11 +95,10 @@ const automation::ClassInfo& TabStrip::classInfo() const {
 const ScriptVerbs& TabStrip::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<TabStrip>("tab", "<tab>", "choose a tab by its caption, key or number from 1",
+            verbFor<TabStrip>("tab", "<tab>", "按标题、关键字或从 1 数起的序号选一个选项卡",
                               [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<TabStrip>("pick", "<tab>", "the same as tab",
-                              [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
-            verbFor<TabStrip>("set", "<tab>", "the same as tab", [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<TabStrip>("pick", "<tab>", "同 tab", [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<TabStrip>("set", "<tab>", "同 tab", [](TabStrip& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());
     return verbs;

@@ -115,7 +115,7 @@ const automation::ClassInfo& TextBox::classInfo() const {
 const ScriptVerbs& TextBox::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<TextBox>("set", "<text>", "replace its text, as if typed (quote a text with blanks: \"two words\")",
+            verbFor<TextBox>("set", "<text>", "替换它的文字，如同键入（含空格的文字加引号: \"two words\"）",
                              [](TextBox& c, VerbArgs a) { c.userSetValue(a[0]); }),
         },
         &Control::scriptVerbs());

@@ -89,10 +89,9 @@ const automation::ClassInfo& Toolbar::classInfo() const {
 const ScriptVerbs& Toolbar::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<Toolbar>("click", "<tool>", "press a tool by its key or caption",
+            verbFor<Toolbar>("click", "<tool>", "按关键字或标题按下一个工具按钮",
                              [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
-            verbFor<Toolbar>("pick", "<tool>", "the same as click",
-                             [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
+            verbFor<Toolbar>("pick", "<tool>", "同 click", [](Toolbar& t, VerbArgs a) { t.userClickTool(a[0]); }),
         },
         &Control::scriptVerbs());
     return verbs;

@@ -152,12 +152,12 @@ const automation::ClassInfo& TreeView::classInfo() const {
 const ScriptVerbs& TreeView::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<TreeView>("pick", "<node>", "choose a node by its key or text",
+            verbFor<TreeView>("pick", "<node>", "按关键字或文字选一个节点",
                               [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
-            verbFor<TreeView>("set", "<node>", "the same as pick", [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
-            verbFor<TreeView>("expand", "<node>", "open a node to show what it holds",
+            verbFor<TreeView>("set", "<node>", "同 pick", [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
+            verbFor<TreeView>("expand", "<node>", "展开一个节点，显示它下面的内容",
                               [](TreeView& c, VerbArgs a) { c.userExpand(a[0], true); }),
-            verbFor<TreeView>("collapse", "<node>", "close a node",
+            verbFor<TreeView>("collapse", "<node>", "折叠一个节点",
                               [](TreeView& c, VerbArgs a) { c.userExpand(a[0], false); }),
         },
         &Control::scriptVerbs());

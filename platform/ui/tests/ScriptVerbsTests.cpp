@@ -2,10 +2,30 @@
 // control brings its verbs along, and the driver and its help find them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
+
 #include "ui/Application.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
+#include "ui/DataNavigator.h"
+#include "ui/DateTimePicker.h"
+#include "ui/Float3D.h"
+#include "ui/InputTool.h"
+#include "ui/LedgerGrid.h"
+#include "ui/ListBox.h"
+#include "ui/ListView.h"
+#include "ui/OptionButton.h"
+#include "ui/SSTab.h"
 #include "ui/Session.h"
 #include "ui/SpreadGrid.h"
+#include "ui/TabStrip.h"
+#include "ui/TextBox.h"
+#include "ui/Texts.h"
+#include "ui/Toolbar.h"
+#include "ui/TreeView.h"
 
 using namespace ui;
 
@@ -18,8 +38,7 @@ public:
     const ScriptVerbs& scriptVerbs() const override {
         static const ScriptVerbs verbs({verbFor<Dial>("turn", "<steps> [<more>]", "turn the dial by steps",
                                                       [](Dial& d, VerbArgs a) {
-                                                          for (const auto& w : a)
-                                                              d.position += verbNumber(w, "the steps");
+                                                          for (const auto& w : a) d.position += verbNumber(w, "步数");
                                                       })},
                                        &Control::scriptVerbs());
         return verbs;
@@ -35,6 +54,28 @@ public:
     CommandButton& cmdOK = add<CommandButton>("cmdOK");
     SpreadGrid& grid = add<SpreadGrid>("grid");
 };
+
+// A control of each kind the runtime offers, for what their help says.
+class EveryKindForm : public Form {
+public:
+    EveryKindForm() : Form("EveryKindForm") {}
+    std::vector<Control*> controls{&add<TextBox>("txt"),        &add<CheckBox>("chk"),      &add<OptionButton>("opt"),
+                                   &add<ComboBox>("cmb"),       &add<ListBox>("lst"),       &add<Float3D>("num"),
+                                   &add<DateTimePicker>("dtp"), &add<SSTab>("sst"),         &add<TreeView>("tvw"),
+                                   &add<LedgerGrid>("ldg"),     &add<DataNavigator>("nav"), &add<SpreadGrid>("vsf"),
+                                   &add<TabStrip>("tab"),       &add<InputTool>("itm"),     &add<ListView>("lvw"),
+                                   &add<Toolbar>("tbr"),        &add<CommandButton>("cmd")};
+};
+
+// The runtime's English texts (Chinese key, a tab, the English).
+std::map<std::string, std::string, std::less<>> englishTexts() {
+    std::map<std::string, std::string, std::less<>> texts;
+    std::ifstream in(UI_RESOURCE_DIR "/ui.en.txt");
+    for (std::string line; std::getline(in, line);)
+        if (size_t tab = line.find('\t'); tab != std::string::npos && line[0] != '#')
+            texts.emplace(line.substr(0, tab), line.substr(tab + 1));
+    return texts;
+}
 
 std::string failureOf(Session& s, const std::string& line) {
     try {
@@ -71,7 +112,7 @@ TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) 
     } cases[] = {
         {"turn dial", "usage: turn dial <steps> [<more>]"},
         {"turn dial 1 2 3", "usage: turn dial <steps> [<more>]"},
-        {"turn dial x", "the steps must be a whole number, not \"x\""},
+        {"turn dial x", "步数必须是整数，不是“x”"},
         {"cell cmdOK 1 2", "cmdOK (CommandButton) does not take \"cell\"; it takes: click, dblclick, focus"},
         {"cell grid 1", "usage: cell grid <col> <row>"},
         {"turn", "turn needs the name of a control: turn <name> <steps> [<more>]"},
@@ -81,4 +122,38 @@ TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) 
     for (const auto& c : cases)
         EXPECT_NE(failureOf(s, c.line).find(c.says), std::string::npos) << c.line << ": " << failureOf(s, c.line);
     EXPECT_EQ(f->dial.position, 0);
+}
+
+TEST(ScriptVerbs, WhatEachControlTakesIsSaidInTheUsersLanguage) {
+    Session s;
+    auto f = std::make_shared<EveryKindForm>();
+    f->show();
+    const auto english = englishTexts();
+    int rows = 0;
+    for (Control* c : f->controls)
+        for (const ScriptVerb* r : c->scriptVerbs().offered(*c)) {
+            ++rows;
+            EXPECT_TRUE(std::any_of(r->help.begin(), r->help.end(), [](char ch) { return ch & 0x80; }))
+                << c->className() << " " << r->verb << ": " << r->help << " is not Chinese";
+            EXPECT_TRUE(english.count(r->help))
+                << c->className() << " " << r->verb << ": " << r->help << " has no English text in ui.en.txt";
+        }
+    EXPECT_GT(rows, 40);
+
+    // The help of a control and a refused number, in Chinese and in English.
+    s.run("help txt");
+    EXPECT_NE(s.transcript().find("替换它的文字"), std::string::npos) << s.transcript();
+    EXPECT_NE(failureOf(s, "cell vsf x 1").find("列号必须是整数，不是“x”"), std::string::npos);
+    setTextTranslator([&](std::string_view text) {
+        auto it = english.find(text);
+        return it == english.end() ? std::string(text) : it->second;
+    });
+    const size_t before = s.transcript().size();
+    s.run("help txt");
+    const std::string failure = failureOf(s, "cell vsf x 1");
+    setTextTranslator(nullptr);
+    const std::string help = s.transcript().substr(before);
+    EXPECT_NE(help.find("replace its text, as if typed"), std::string::npos) << help;
+    EXPECT_EQ(help.find("替换它的文字"), std::string::npos) << help;
+    EXPECT_NE(failure.find("the column must be a whole number, not \"x\""), std::string::npos) << failure;
 }

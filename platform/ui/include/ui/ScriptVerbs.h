@@ -8,8 +8,8 @@
 //
 //   const ui::ScriptVerbs& Gauge::scriptVerbs() const {
 //       static const ui::ScriptVerbs verbs(
-//           {ui::verbFor<Gauge>("set", "<percent>", "move the needle",
-//                               [](Gauge& g, ui::VerbArgs a) { g.userSet(ui::verbNumber(a[0], "the percent")); })},
+//           {ui::verbFor<Gauge>("set", "<percent>", "移动指针",
+//                               [](Gauge& g, ui::VerbArgs a) { g.userSet(ui::verbNumber(a[0], "百分比")); })},
 //           &Control::scriptVerbs());
 //       return verbs;
 //   }
@@ -34,7 +34,7 @@ using VerbArgs = std::span<const std::string>;
 struct ScriptVerb {
     std::string verb;   // "cell"
     std::string words;  // what follows the control: "<col> <row>"
-    std::string help;   // what it does, for a person
+    std::string help;   // what it does, for a person: Chinese, shown through uiText (ui/Texts.h)
     std::function<void(Control&, VerbArgs)> run;
     // Whether a control of the class offers the verb now (empty: always).
     std::function<bool(const Control&)> offered;
@@ -68,7 +68,8 @@ private:
     const ScriptVerbs* inherited_;
 };
 
-// A whole number argument; ScriptFailure naming `what` otherwise.
+// A whole number argument; ScriptFailure naming `what` (Chinese, shown
+// through uiText) otherwise.
 int verbNumber(const std::string& word, const char* what);
 
 }  // namespace ui

@@ -12,9 +12,7 @@
 namespace hosttest {
 
 inline const std::vector<std::string>& formsAwaitingLayout() {
-    static const std::vector<std::string> forms{
-        // the dialogs of ZarVBF
-        "frmbar"};
+    static const std::vector<std::string> forms{};
     return forms;
 }
 

@@ -3,6 +3,7 @@
 // platform: `retail-host run WHAT --windows` on a copy of the demo shop,
 // with widget events (or any step) played one per idle step of the windows,
 // then every dialog answered and every form closed as a person would.
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +23,7 @@
 #include "Prompter.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/WindowGeometry.h"
 #include "uiqt/WindowsFrontEnd.h"
 
 namespace hosttest {
@@ -146,6 +148,58 @@ protected:
         QWidget* w = windows->widgetOf(activeForm().control(name, index));
         if (!w) throw std::runtime_error("no widget for " + name);
         return *w;
+    }
+
+    // A person's left click at `at` (pixels in `window`): the widget drawn
+    // there takes it, whichever control that is.
+    static void clickAt(QWidget& window, QPoint at) {
+        QWidget* hit = window.childAt(at);
+        if (!hit) hit = &window;
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, at));
+    }
+    // A click in the middle of where the active form's model places the
+    // control (an input box: its edit field); a control drawn elsewhere, or
+    // under another, fails the test instead of taking the click.
+    void clickDrawn(const std::string& name, int index = -1) {
+        ui::Form& f = activeForm();
+        const ui::Control& c = f.control(name, index);
+        const ui::Rect r = ui::windowRect(c), outer = ui::windowRect(f);
+        const QPoint at((r.left + r.right) / 2 - outer.left - ui::FormFrame,
+                        (r.top + r.bottom) / 2 - outer.top - ui::FormFrame - (f.hasTitleBar() ? ui::FormCaption : 0));
+        QWidget& window = *windows->windowOf(f);
+        QWidget* own = windows->widgetOf(c);
+        QWidget* hit = window.childAt(at);
+        if (!own || !hit || (hit != own && !own->isAncestorOf(hit))) {
+            ADD_FAILURE() << c.displayName() << " is not what the window draws where the model places it";
+            return;
+        }
+        clickAt(window, at);
+    }
+    // A click on a cell (`col`, `row` from 1) of a grid where it is drawn.
+    void clickCell(const std::string& name, int index, int col, int row) {
+        auto* view = dynamic_cast<QAbstractItemView*>(windows->widgetOf(activeForm().control(name, index)));
+        ASSERT_NE(view, nullptr) << name << " is no grid";
+        const QPoint inView = view->visualRect(view->model()->index(row - 1, col - 1)).center();
+        clickAt(*view->window(), view->viewport()->mapTo(view->window(), inView));
+    }
+    // A click on a button of the open message box where it is drawn.
+    void clickAnswer(const char* button) {
+        QWidget* box = windows->dialogWindow();
+        ASSERT_NE(box, nullptr) << "no message box to answer " << button;
+        auto* b = box->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << "the message box has no " << button;
+        clickAt(*box, b->mapTo(box, b->rect().center()));
+    }
+    // Keys typed where the keyboard focus is in the active window.
+    void typeKeys(const QString& text) {
+        QWidget* focus = windows->windowOf(activeForm())->focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClicks(focus, text);
+    }
+    void pressKey(Qt::Key key) {
+        QWidget* focus = windows->windowOf(activeForm())->focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClick(focus, key);
     }
 
     uiqt::WindowsFrontEnd* windows = nullptr;

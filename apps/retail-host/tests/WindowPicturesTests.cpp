@@ -1,0 +1,106 @@
+// Pictures of the main windows as a clerk sees them, drawn from the demo
+// shop under Qt's offscreen platform: each window is opened as a person
+// would (the host's command line, then what the person does in it) and
+// grabbed into a PNG file of the window's size. CI checks that every picture
+// is drawn; tools/draw-windows draws them into docs/windows for the README
+// (RETAIL_WINDOW_PICTURES names the folder; else they go to the test's own).
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WindowsHostTest.h"
+#include "ui/Script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PictureVisit {
+    std::string start;               // the command line after "retail-host"
+    std::vector<std::string> steps;  // script commands; "picture NAME" draws the active window into NAME.png
+};
+
+const std::vector<PictureVisit>& pictureVisits() {
+    // A card of the demo shop in use, with a stored value and points.
+    static const std::vector<PictureVisit> visits{
+        {"run 20100103",
+         {"expect form frmMemCardManage", "focus itNumber", "type 8800000004", "click cmdSearch", "picture card-desk"}},
+        {"run 20100108",
+         {"expect form frmStoreCardManage", "focus itNo(1)", "type 8800000004", "click cmdSearch(1)",
+          "picture stored-value"}},
+        {"run 20100107", {"expect form frmPointManage", "click cmdSearch(0)", "picture points"}},
+        {"run 20100102",
+         {"expect form frmMemberCard", "picture member-cards", "pick Ldg 3", "click tblViewItem iEdit",
+          "expect form frmMCEdit", "picture member-card-editor"}},
+        {"run 20100101",
+         {"expect form frmMCType", "pick Ldg 2", "click tblViewItem iEdit", "expect form frmMCTypeEdit",
+          "picture card-type-editor"}},
+        {"run item 02.00007", {"expect form frmItem", "picture item-prices"}},
+        {"run 20080201",
+         {"expect form frmPos", "picture base-data-list", "dblclick lvInfo 1", "expect form frmPosEdit",
+          "picture base-data-editor"}},
+        {"run rpt10801",
+         {"expect form frmFilter10801", "picture report-filter", "click VyxRptFilter OK", "expect form frmReportView",
+          "picture report-viewer"}},
+        {"run 20080202", {"expect form frmCreateSaleBill", "pick cmbDept 门店销售部", "picture pos-bills"}},
+        {"run hook",
+         {"expect form frmHook", "set txtHookType 0", "set txtInvoice HK-PI-001", "click cmdOpen", "picture hooking"}},
+        {"run acctctl", {"expect form frmAcctCtl", "picture account-control"}},
+    };
+    return visits;
+}
+
+class WindowPictures : public hosttest::WindowsHostTest {
+protected:
+    WindowPictures() : WindowsHostTest("retail-host-pictures") {}
+
+    // Draws the active form's window into `name`.png and checks the
+    // picture: of the window's size (its client area in pixels) and not
+    // blank.
+    void picture(const std::string& name) {
+        ui::Form& f = activeForm();
+        windows->repaintNow();
+        QWidget& window = *windows->windowOf(f);
+        const QImage shot = window.grab().toImage();
+        const fs::path file = folder / (name + ".png");
+        ASSERT_TRUE(shot.save(QString::fromStdString(file.string()))) << file;
+        const QImage saved(QString::fromStdString(file.string()));
+        const QSize clientArea((f.innerWidth() + 7) / 15, (f.scaleHeight() + 7) / 15);
+        EXPECT_EQ(saved.size(), window.size() * window.devicePixelRatio()) << name;
+        EXPECT_EQ(window.size(), clientArea) << name;
+        std::set<QRgb> colours;
+        for (int y = 0; y < saved.height() && colours.size() < 8; y += 3)
+            for (int x = 0; x < saved.width(); x += 3) colours.insert(saved.pixel(x, y));
+        EXPECT_GE(colours.size(), 8u) << name << " is blank";
+        drawn.push_back(name);
+    }
+
+    fs::path folder;
+    std::vector<std::string> drawn;
+};
+
+TEST_F(WindowPictures, TheMainWindowsAreDrawnIntoPicturesOfTheirSize) {
+    const char* wanted = std::getenv("RETAIL_WINDOW_PICTURES");
+    folder = wanted && *wanted ? fs::path(wanted) : dir.path() / "pictures";
+    fs::create_directories(folder);
+    std::vector<std::string> named;
+    for (const auto& visit : pictureVisits()) {
+        for (const auto& step : visit.steps)
+            if (step.rfind("picture ", 0) == 0) {
+                named.push_back(step.substr(8));
+                then([this, name = step.substr(8)] { picture(name); });
+            } else {
+                then([step] { ui::ScriptInterpreter().run(step); });
+            }
+        EXPECT_EQ(runInWindows(visit.start), 0) << visit.start << "\n" << output;
+        EXPECT_TRUE(steps.empty()) << visit.start << ": " << steps.size() << " steps were not played";
+        steps.clear();
+    }
+    EXPECT_EQ(drawn, named);
+}
+
+}  // namespace

@@ -79,6 +79,15 @@ function(project_library name)
   set_property(TARGET ${name} PROPERTY PROJECT_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
+# A fault that the sanitizers find in a program a test starts ends that
+# program with an exit code of its own (86) instead of their default 1, the
+# code of a program's own failure: a test that expects a program to fail
+# would otherwise take the sanitizer's report for the failure it expects.
+function(project_sanitizer_exit_code)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               "ASAN_OPTIONS=string_append::exitcode=86" "UBSAN_OPTIONS=string_append::exitcode=86")
+endfunction()
+
 function(project_tests name)
   cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -97,6 +106,7 @@ function(project_tests name)
     add_test(NAME ${name} COMMAND ${name}Tests --gtest_brief=1
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
+    project_sanitizer_exit_code(${name})
     return()
   endif()
   # Each shard works in folders of its own (settings, data, working
@@ -111,6 +121,7 @@ function(project_tests name)
              WORKING_DIRECTORY ${shard_dir})
     set_tests_properties(${name}.${number} PROPERTIES TIMEOUT 900
       ENVIRONMENT "RETAIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};RETAIL_SETTINGS_FILE=${shard_dir}/test-settings;RETAIL_DATA_DIR=${shard_dir}/test-data;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    project_sanitizer_exit_code(${name}.${number})
   endforeach()
 endfunction()
 

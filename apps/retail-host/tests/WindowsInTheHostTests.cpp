@@ -50,6 +50,25 @@ protected:
     std::vector<std::string> drawn;
 };
 
+TEST_F(WindowsInTheHost, TheFormsThatExistAreDrawnAsTheirModelsPlaceThem) {
+    then([&] { checkDrawn("frmItem"); });
+    EXPECT_EQ(runInWindows("run item 02.00007"), 0) << output;
+
+    then([&] { checkDrawn("frmMCType"); });
+    then([&] { QTest::mouseClick(widgetNamed("tblViewItem").findChild<QToolButton*>("iNew"), Qt::LeftButton); });
+    then([&] { checkDrawn("frmMCTypeEdit"); });
+    EXPECT_EQ(runInWindows("run 20100101"), 0) << output;
+
+    for (const auto& [function, form] : {std::pair<int32_t, std::string>{20100102, "frmMemberCard"},
+                                         {20100103, "frmMemCardManage"},
+                                         {20100108, "frmStoreCardManage"}}) {
+        then([&, form = form] { checkDrawn(form); });
+        EXPECT_EQ(runInWindows("run " + std::to_string(function)), 0) << output;
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"frmItem", "frmMCType", "frmMCTypeEdit", "frmMemberCard",
+                                               "frmMemCardManage", "frmStoreCardManage"}));
+}
+
 // In a process of its own: the member services keep the account set they
 // first wrote to for the life of the process, and this test writes to
 // another shop than the tests before it.

@@ -976,7 +976,7 @@ const ScriptVerbs& SpreadGrid::scriptVerbs() const {
                                     auto [c, r] = colRow(a);
                                     g.userClickCell(c, r);
                                 }),
-            verbFor<SpreadGrid>("header", "<col>", "单击列标题（表格在单击列标题时排序的，按它排序）",
+            verbFor<SpreadGrid>("header", "<col>", "单击列标题（会按列标题排序的表格按这一列排序）",
                                 [](SpreadGrid& g, VerbArgs a) { g.userClickHeader(verbNumber(a[0], "列号")); }),
             verbFor<SpreadGrid>("dblclick", "<col> <row>", "双击一个单元格",
                                 [colRow](SpreadGrid& g, VerbArgs a) {

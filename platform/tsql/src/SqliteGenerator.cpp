@@ -483,11 +483,17 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
         ~Restore() { texts = outer; }
     } restore{groupedTexts_, outerGrouped};
     std::string groupBy;
+    // A constant key ("group by '', FItemID", as a report groups by nothing
+    // in its grouping column) splits no group: beside another key it is left
+    // out, so that the backend sorts the rows on the keys that differ alone.
+    const bool onlyConstants = std::all_of(core.groupBy.begin(), core.groupBy.end(),
+                                           [](const ExprPtr& key) { return key->kind == ExprKind::Literal; });
     auto genGroupBy = [&] {
         for (std::size_t i = 0; i < core.groupBy.size(); ++i) {
+            if (core.groupBy[i]->kind == ExprKind::Literal && !onlyConstants) continue;
             auto g = gen(*core.groupBy[i], scope);
             std::string key = groupKeySql(g);
-            groupBy += (i ? ", " : "") + key;
+            groupBy += (groupBy.empty() ? "" : ", ") + key;
             if (regroupsText() && g.type.isText())
                 groupedTexts_.push_back({core.groupBy[i].get(), &scope, withoutParameterNumbers(g.sql), key});
         }

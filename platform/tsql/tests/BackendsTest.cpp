@@ -105,6 +105,11 @@ TEST_P(EmptyDatabase, BatchesGiveTheSameAnswers) {
          "order by 1",
          "PEAR|3;PLUM|2\n"},
         {"select count(*) from T_Sold group by FName, FQty having FName = 'plum' order by 1", "1;1\n"},
+        // a constant key splits no group; alone it still groups (no row over no rows)
+        {"select '' k, upper(rtrim(FName)), count(*) from T_Sold group by '', FName, 0 order by 2",
+         "|PEAR|3;|PLUM|2\n"},
+        {"select count(*) from T_Sold group by 'all'", "5\n"},
+        {"select count(*) from T_Sold where FQty > 100 group by 'all', 1", "\n"},
         {"select upper(rtrim(u.FName)), sum(u.FQty) from (select FName, FQty from T_Sold union all select 'Plum  ', 1) "
          "u group by u.FName order by 2",
          "PEAR|3;PLUM|13\n"},

@@ -2,7 +2,7 @@
 // cards): thresholds 0, the search run through the host's data source, the
 // card grid and the ledger list filled (the window as a clerk uses it),
 // against the same search written for SQLite on a plain SQLite connection
-// (rows read to the end), with the ratio.
+// (rows read to the end), with the ratio, medians of several rounds.
 //
 // The member-card list on the same shop: opening it (list query, tree,
 // first page of rows drawn), a quick query, a search, a sort on 当前金额 and
@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -154,29 +155,40 @@ int main() {
     const std::string login = shop.login();
     shop.signIn();
 
+    // The readings take turns, round after round, and each tells its median
+    // round (wall and processor seconds): a busy machine slows them alike.
+    constexpr int kRounds = 5;
+    std::vector<double> windowWall, windowCpu, plainWall, plainCpu;
     size_t plainRows = 0;
-    const double plain = seconds([&] {
-        sqldb::Database db(file);
-        db.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
-        auto result = db.execute(kPlainSearch);
-        plainRows = result.lastResultSet() ? result.lastResultSet()->rowCount() : 0;
-    });
-
-    double window = 0;
     std::string rows;
-    {
+    auto timed = [](std::vector<double>& wall, std::vector<double>& cpu, const std::function<void()>& work) {
+        const double before = benchsupport::cpuSeconds();
+        wall.push_back(seconds(work));
+        cpu.push_back(benchsupport::cpuSeconds() - before);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        timed(plainWall, plainCpu, [&] {
+            sqldb::Database db(file);
+            db.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
+            auto result = db.execute(kPlainSearch);
+            plainRows = result.lastResultSet() ? result.lastResultSet()->rowCount() : 0;
+        });
         ui::Session session;
         auto entry = automation::CreateObject("QelMCBaseData.Application");
         entry->call("ShowBaseData", 53);
-        window = seconds([&] { session.run("click cmdSearch\n"); });
+        timed(windowWall, windowCpu, [&] { session.run("click cmdSearch\n"); });
         session.run("read fpCard.MaxRows\n");
         rows = session.transcript();
         session.run("click tblViewItem iExit\n");
     }
-    std::printf("upgrade search, thresholds 0 (%zu cards)\n", plainRows);
-    std::printf("  window: search + card grid + ledger list  %8.3f s\n", window);
-    std::printf("  plain SQLite, same search, rows read       %8.3f s\n", plain);
-    std::printf("  ratio                                      %8.1f\n", plain > 0 ? window / plain : 0.0);
+    const double window = benchsupport::median(windowWall), plain = benchsupport::median(plainWall);
+    const double windowProcessor = benchsupport::median(windowCpu), plainProcessor = benchsupport::median(plainCpu);
+    std::printf("upgrade search, thresholds 0 (%zu cards), median of %d rounds (wall / processor seconds)\n", plainRows,
+                kRounds);
+    std::printf("  window: search + card grid + ledger list  %8.3f s / %6.3f s\n", window, windowProcessor);
+    std::printf("  plain SQLite, same search, rows read       %8.3f s / %6.3f s\n", plain, plainProcessor);
+    std::printf("  ratio                                      %8.2f / %6.2f  (aim: under 1.2)\n",
+                plain > 0 ? window / plain : 0.0, plainProcessor > 0 ? windowProcessor / plainProcessor : 0.0);
     std::printf("%s", rows.c_str());
     benchCardList(file);
     host::PropertyBag::withdraw();

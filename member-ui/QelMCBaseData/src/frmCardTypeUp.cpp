@@ -196,11 +196,15 @@ void frmCardTypeUp::fillGrid() {
                             "FVipAccNum", "FConsumVipCount", "FConsumVipAmt", "amount"};
     int row = 1;
     if (count > 0) rs.moveFirst();
+    if (rs.eof()) return;
+    // The fields' places once: the rows are many.
+    size_t at[9];
+    for (int i = 0; i < 9; ++i) at[i] = rs.fieldIndex(automation::Variant(fields[i]));
     for (; !rs.eof(); rs.moveNext(), ++row) {
         fpCard.setText(0, row, automation::Variant(row));
         fpCard.setText(ColTick, row, automation::Variant(1));
         for (int i = 0; i < 9; ++i) {
-            automation::Variant v = rs.value(fields[i]);
+            automation::Variant v = rs.value(at[i]);
             if (i >= 5) fpCard.setText(i + 2, row, automation::Variant(vb::Val(textOf(v))));
             else fpCard.setText(i + 2, row, automation::Variant(textOf(v)));
         }

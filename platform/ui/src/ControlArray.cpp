@@ -39,7 +39,7 @@ int ControlArrayBase::on(std::string event, std::function<void(int, std::span<Va
 }
 
 namespace {
-int argInt(std::span<Variant> a, size_t i) { return i < a.size() ? a[i].toLong() : 0; }
+int arrayArgInt(std::span<Variant> a, size_t i) { return i < a.size() ? a[i].toLong() : 0; }
 }  // namespace
 
 int ControlArrayBase::onClick(std::function<void(int)> h) {
@@ -66,21 +66,21 @@ int ControlArrayBase::onValidate(std::function<void(int, bool&)> h) {
 }
 int ControlArrayBase::onKeyDown(std::function<void(int, int&, int)> h) {
     return on("KeyDown", [h = std::move(h)](int i, std::span<Variant> a) {
-        int code = argInt(a, 0);
-        h(i, code, argInt(a, 1));
+        int code = arrayArgInt(a, 0);
+        h(i, code, arrayArgInt(a, 1));
         if (!a.empty()) a[0] = Variant(static_cast<int16_t>(code));
     });
 }
 int ControlArrayBase::onKeyUp(std::function<void(int, int&, int)> h) {
     return on("KeyUp", [h = std::move(h)](int i, std::span<Variant> a) {
-        int code = argInt(a, 0);
-        h(i, code, argInt(a, 1));
+        int code = arrayArgInt(a, 0);
+        h(i, code, arrayArgInt(a, 1));
         if (!a.empty()) a[0] = Variant(static_cast<int16_t>(code));
     });
 }
 int ControlArrayBase::onKeyPress(std::function<void(int, int&)> h) {
     return on("KeyPress", [h = std::move(h)](int i, std::span<Variant> a) {
-        int ascii = argInt(a, 0);
+        int ascii = arrayArgInt(a, 0);
         h(i, ascii);
         if (!a.empty()) a[0] = Variant(static_cast<int16_t>(ascii));
     });

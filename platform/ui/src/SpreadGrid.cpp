@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
@@ -83,30 +84,29 @@ int64_t SpreadGrid::editorProc(WindowMessage& m) {
 void SpreadGrid::setMaxRows(int v) {
     if (v < 0) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
     maxRows_ = v;
-    for (auto it = cells_.begin(); it != cells_.end();)
-        if (it->first.row > v) it = cells_.erase(it);
-        else ++it;
+    cells_.truncate(std::numeric_limits<int>::max(), v);
 }
 
 void SpreadGrid::setMaxCols(int v) {
     if (v < 0) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
     maxCols_ = v;
-    for (auto it = cells_.begin(); it != cells_.end();)
-        if (it->first.col > v) it = cells_.erase(it);
-        else ++it;
+    cells_.truncate(v, std::numeric_limits<int>::max());
+    cells_.expectColumns(v);
 }
 
 int SpreadGrid::dataRowCnt() const {
     int n = 0;
-    for (const auto& [k, t] : cells_)
-        if (k.row >= 1 && k.col >= 1 && !t.empty()) n = std::max(n, k.row);
+    cells_.forEach([&](int col, int row, const std::string&) {
+        if (row >= 1 && col >= 1) n = std::max(n, row);
+    });
     return n;
 }
 
 int SpreadGrid::dataColCnt() const {
     int n = 0;
-    for (const auto& [k, t] : cells_)
-        if (k.row >= 1 && k.col >= 1 && !t.empty()) n = std::max(n, k.col);
+    cells_.forEach([&](int col, int row, const std::string&) {
+        if (row >= 1 && col >= 1) n = std::max(n, col);
+    });
     return n;
 }
 
@@ -304,8 +304,8 @@ void SpreadGrid::setAddressedFormat(const std::string& property, const Variant& 
             if (c < 1 || r < 1) return;
             auto items = comboItems(c, r);
             int i = v.toLong();
-            const_cast<SpreadGrid*>(this)->cells_[Key{c, r}] =
-                i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : "";
+            const_cast<SpreadGrid*>(this)->cells_.set(
+                c, r, i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : "");
         });
     }
 }
@@ -336,8 +336,8 @@ std::string SpreadGrid::storeText(int col, int row, const std::string& text) con
 }
 
 std::string SpreadGrid::shownText(int col, int row) const {
-    auto it = cells_.find(Key{normCol(col), normRow(row)});
-    std::string raw = it == cells_.end() ? std::string() : it->second;
+    const std::string* cell = cells_.find(normCol(col), normRow(row));
+    std::string raw = cell ? *cell : std::string();
     if (row < 1 || col < 1 || raw.empty()) return raw;
     int t = cellType(col, row);
     if (t == CellNumber || t == CellFloat) {
@@ -350,8 +350,8 @@ std::string SpreadGrid::shownText(int col, int row) const {
 std::string SpreadGrid::getText(int col, int row) const { return shownText(col, row); }
 
 std::string SpreadGrid::cellValue(int col, int row) const {
-    auto it = cells_.find(Key{normCol(col), normRow(row)});
-    std::string raw = it == cells_.end() ? std::string() : it->second;
+    const std::string* cell = cells_.find(normCol(col), normRow(row));
+    std::string raw = cell ? *cell : std::string();
     if (row < 1 || col < 1) return raw;
     int t = cellType(col, row);
     if (t == CellCombo) {
@@ -374,8 +374,7 @@ void SpreadGrid::setText(int col, int row, const Variant& value) {
     if (col > maxCols_ || row > maxRows_) return;  // outside the sheet: ignored, as the control does
     std::string v = value.textOrEmpty();
     std::string stored = storeText(col, row, v);
-    if (stored.empty()) cells_.erase(Key{normCol(col), normRow(row)});
-    else cells_[Key{normCol(col), normRow(row)}] = stored;
+    cells_.set(normCol(col), normRow(row), std::move(stored));
 }
 
 std::string SpreadGrid::text() const { return shownText(col_, row_); }
@@ -476,11 +475,10 @@ void SpreadGrid::removeCellSpan(int col, int row) {
 
 void SpreadGrid::insertRows(int row, int count) {
     if (count <= 0 || row < 1) return;
-    std::map<Key, std::string> moved;
-    for (auto& [k, t] : cells_) moved[k.row >= row ? Key{k.col, k.row + count} : k] = t;
-    cells_.clear();
-    for (auto& [k, t] : moved)
-        if (k.row <= maxRows_) cells_[k] = t;
+    cells_.remap([&](int&, int& r) {
+        if (r >= row) r += count;
+        return r <= maxRows_;
+    });
     std::map<Key, Format> formats;
     for (auto& [k, f] : cellFormats_) formats[k.row >= row ? Key{k.col, k.row + count} : k] = f;
     cellFormats_ = std::move(formats);
@@ -488,12 +486,11 @@ void SpreadGrid::insertRows(int row, int count) {
 
 void SpreadGrid::deleteRows(int row, int count) {
     if (count <= 0 || row < 1) return;
-    std::map<Key, std::string> moved;
-    for (auto& [k, t] : cells_) {
-        if (k.row >= row && k.row < row + count) continue;
-        moved[k.row >= row + count ? Key{k.col, k.row - count} : k] = t;
-    }
-    cells_ = std::move(moved);
+    cells_.remap([&](int&, int& r) {
+        if (r >= row && r < row + count) return false;
+        if (r >= row + count) r -= count;
+        return true;
+    });
     std::map<Key, Format> formats;
     for (auto& [k, f] : cellFormats_) {
         if (k.row >= row && k.row < row + count) continue;
@@ -532,9 +529,10 @@ void SpreadGrid::sortRows(int col, bool ascending) {
     auto moved = [&](const Key& k) {
         return k.row >= 1 && k.row <= last ? Key{k.col, newRow[static_cast<size_t>(k.row)]} : k;
     };
-    std::map<Key, std::string> cells;
-    for (auto& [k, t] : cells_) cells[moved(k)] = std::move(t);
-    cells_ = std::move(cells);
+    cells_.remap([&](int& c, int& r) {
+        r = moved(Key{c, r}).row;
+        return true;
+    });
     std::map<Key, Format> formats;
     for (auto& [k, f] : cellFormats_) formats[moved(k)] = std::move(f);
     cellFormats_ = std::move(formats);
@@ -542,33 +540,27 @@ void SpreadGrid::sortRows(int col, bool ascending) {
 
 void SpreadGrid::insertCols(int col, int count) {
     if (count <= 0 || col < 1) return;
-    std::map<Key, std::string> moved;
-    for (auto& [k, t] : cells_) moved[k.col >= col ? Key{k.col + count, k.row} : k] = t;
-    cells_.clear();
-    for (auto& [k, t] : moved)
-        if (k.col <= maxCols_) cells_[k] = t;
+    cells_.remap([&](int& c, int&) {
+        if (c >= col) c += count;
+        return c <= maxCols_;
+    });
 }
 
 void SpreadGrid::deleteCols(int col, int count) {
     if (count <= 0 || col < 1) return;
-    std::map<Key, std::string> moved;
-    for (auto& [k, t] : cells_) {
-        if (k.col >= col && k.col < col + count) continue;
-        moved[k.col >= col + count ? Key{k.col - count, k.row} : k] = t;
-    }
-    cells_ = std::move(moved);
+    cells_.remap([&](int& c, int&) {
+        if (c >= col && c < col + count) return false;
+        if (c >= col + count) c -= count;
+        return true;
+    });
 }
 
 void SpreadGrid::clearRange(int c1, int r1, int c2, int r2, bool dataOnly) {
     if (c1 == -1) c1 = 1, c2 = maxCols_;
     if (r1 == -1) r1 = 1, r2 = maxRows_;
-    for (auto it = cells_.begin(); it != cells_.end();) {
-        const Key& k = it->first;
-        if (k.col >= std::min(c1, c2) && k.col <= std::max(c1, c2) && k.row >= std::min(r1, r2) &&
-            k.row <= std::max(r1, r2))
-            it = cells_.erase(it);
-        else ++it;
-    }
+    cells_.remap([&](int& c, int& r) {
+        return !(c >= std::min(c1, c2) && c <= std::max(c1, c2) && r >= std::min(r1, r2) && r <= std::max(r1, r2));
+    });
     if (dataOnly) return;
     for (auto it = cellFormats_.begin(); it != cellFormats_.end();) {
         const Key& k = it->first;

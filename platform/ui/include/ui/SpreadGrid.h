@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/CellTexts.h"
 #include "ui/Control.h"
 #include "ui/EditBuffer.h"
 
@@ -284,7 +285,7 @@ private:
     int activeCol_ = 1, activeRow_ = 1;
     bool inLeaveCell_ = false;
     bool movedDuringLeave_ = false;
-    std::map<Key, std::string> cells_;
+    CellTexts cells_{SpreadHeader};
     Format sheet_;
     std::map<int, Format> colFormats_, rowFormats_;
     std::map<Key, Format> cellFormats_;

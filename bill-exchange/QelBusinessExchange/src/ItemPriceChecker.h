@@ -28,6 +28,8 @@ public:
     // True and the row taken, or false with row.reason set.
     bool check(SheetRow& row, int sheetRow);
     const std::vector<ItemEntry>& accepted() const { return accepted_; }
+    // The rows taken, handed over (the checker keeps none).
+    std::vector<ItemEntry> takeAccepted() { return std::move(accepted_); }
 
 private:
     bool refuse(SheetRow& row, int sheetRow, const char* field, int column, const std::string& ending);

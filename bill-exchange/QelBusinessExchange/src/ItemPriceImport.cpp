@@ -36,7 +36,7 @@ ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
         if (r.col(1).empty()) break;
         if (!checker.check(r, row)) result.rejected.push_back(std::move(r));
     }
-    result.accepted = checker.accepted();
+    result.accepted = checker.takeAccepted();
     return result;
 }
 

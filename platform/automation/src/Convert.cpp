@@ -1,5 +1,7 @@
 #include "automation/Convert.h"
 
+#include <charconv>
+
 #include <cctype>
 #include <cfenv>
 #include <cmath>
@@ -258,8 +260,15 @@ std::string formatDouble(double d) {
         }
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
-    return buf;
+    if (!std::isfinite(d)) {
+        std::snprintf(buf, sizeof buf, "%.15G", d);
+        return buf;
+    }
+    // As "%.15G" writes it, without the C library's slower formatter.
+    const auto written = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+    std::string text(buf, written.ptr);
+    if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
+    return text;
 }
 
 std::string formatSingle(float f) {

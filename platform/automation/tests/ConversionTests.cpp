@@ -85,9 +85,10 @@ TEST(Conversion, TextOrEmptyGivesNothingForWhatHoldsNothing) {
     EXPECT_EQ(Variant("卡号").textOrEmpty(), "卡号");
 }
 
-// Whole numbers and amounts in cents take a shorter road to their text; it
-// must give what the general 15-digit form gives, for every amount near the
-// ends of that road and for values just off a cent.
+// Whole numbers and amounts in cents take a shorter road to their text, and
+// the others a faster formatter than the C library's; both must give what
+// the general 15-digit form gives, for every amount near the ends of the
+// short road, for values just off a cent and for the exponent form.
 TEST(Conversion, NumberTextsAgreeWithTheFifteenDigitForm) {
     auto general = [](double d) {
         char buf[64];
@@ -118,6 +119,7 @@ TEST(Conversion, NumberTextsAgreeWithTheFifteenDigitForm) {
         state ^= state << 17;
         const double mantissa = static_cast<double>(state % 100000000000ull);
         check(mantissa / std::pow(10.0, static_cast<double>(state % 17)));
+        check(-mantissa * std::pow(10.0, static_cast<double>(state % 290)));  // the exponent form
         check(0.1 * static_cast<double>(state % 1000000) + 0.2);
     }
     EXPECT_EQ(differing, 0);

@@ -157,7 +157,7 @@ int main() {
 
     // The readings take turns, round after round, and each tells its median
     // round (wall and processor seconds): a busy machine slows them alike.
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 7;
     std::vector<double> windowWall, windowCpu, plainWall, plainCpu;
     size_t plainRows = 0;
     std::string rows;

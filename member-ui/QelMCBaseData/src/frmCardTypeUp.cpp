@@ -205,7 +205,9 @@ void frmCardTypeUp::fillGrid() {
         fpCard.setText(ColTick, row, automation::Variant(1));
         for (int i = 0; i < 9; ++i) {
             automation::Variant v = rs.value(at[i]);
-            if (i >= 5) fpCard.setText(i + 2, row, automation::Variant(vb::Val(textOf(v))));
+            // A figure that is a number already is shown as it is; any
+            // other (empty, or a text) as the number it reads as.
+            if (i >= 5) fpCard.setText(i + 2, row, v.isNumber() ? v : automation::Variant(vb::Val(textOf(v))));
             else fpCard.setText(i + 2, row, automation::Variant(textOf(v)));
         }
     }

@@ -70,6 +70,19 @@ std::string SqlNumber(double value, int decimals) {
     return out == "-0" ? "0" : out;
 }
 
+std::string SqlHundredths(std::int64_t hundredths) {
+    // The magnitude as unsigned: the smallest int64 has no positive twin.
+    const std::uint64_t magnitude =
+        hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
+    std::string out = (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100);
+    if (const auto fraction = magnitude % 100; fraction != 0) {
+        out += '.';
+        out += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+    }
+    return out;
+}
+
 std::string likeLiteral(std::string_view text) { return bracketed(text, "%_["); }
 
 std::string filterString(std::string_view value) { return quoted(value); }

@@ -45,6 +45,25 @@ TEST(SqlText, NumbersArePlainDecimalText) {
     EXPECT_THROW(SqlNumber(std::nan("")), automation::AutomationError);
 }
 
+TEST(SqlText, HundredthsAreWrittenFromTheIntegerWithoutLosingADigit) {
+    const struct {
+        std::int64_t hundredths;
+        const char* text;
+    } cases[] = {
+        {12345, "123.45"},
+        {-5, "-0.05"},
+        {1200, "12"},
+        {1250, "12.5"},
+        {0, "0"},
+        {-100, "-1"},
+        // Beyond the 15 digits a double keeps: every cent stays.
+        {999999999999999, "9999999999999.99"},
+        {10000000000000071, "100000000000000.71"},
+        {std::numeric_limits<std::int64_t>::min(), "-92233720368547758.08"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SqlHundredths(c.hundredths), c.text) << c.hundredths;
+}
+
 TEST(SqlText, PatternCharactersAreBracketed) {
     EXPECT_EQ(likeLiteral("50%_[x]*"), "50[%][_][[]x]*");
     EXPECT_EQ(filterLikeLiteral("50%_[x]*"), "50[%]_[[]x][*]");

@@ -8,10 +8,12 @@
 //   "FNumber Like " + SqlString("%" + likeLiteral(typed) + "%")      // T-SQL
 //   "FName Like " + filterString("*" + filterLikeLiteral(typed) + "*") // ADO Filter
 //   "update ICStockBillEntry set FQty=" + SqlNumber(quantity)
+//   "update T_Pos_VipRecord set FAccNum=FAccNum+" + SqlHundredths(points)
 //
 // Nothing here throws but SqlNumber, for a value that is no number. The
 // test sqltext.noHandQuoting fails when a value's quotes are doubled by hand
 // anywhere else in the tree.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,11 @@ std::string SqlLiteral(const automation::Variant& value);
 // digits a double holds, so that 0.1 + 0.2 is written 0.3, not with the
 // binary remainder. Error 6 (overflow) for infinity or NaN.
 std::string SqlNumber(double value, int decimals = 15);
+
+// A count of hundredths (cents, or points as the grids show them) as T-SQL
+// text, written from the integer so that no digit is lost at any size:
+// 12345 gives 123.45, -5 gives -0.05, 1200 gives 12. No trailing zeros.
+std::string SqlHundredths(std::int64_t hundredths);
 
 // Text to stand inside a T-SQL LIKE pattern and match only itself: the
 // pattern characters %, _ and [ are each put in brackets ([%], [_], [[]).

@@ -1,6 +1,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "MemberCardCodec/ScramblerKey.h"
@@ -67,6 +68,11 @@ std::string EncryptAmount(std::string_view amountText) {
     if (!amount)
         automation::raise(automation::err::TypeMismatch, "EncryptAmount",
                           "The amount \"" + std::string(amountText) + "\" is no number");
+    // Fifteen digits of cents are what the stored text holds exactly; beyond
+    // them it would take an exponent and lose the cents.
+    if (!(std::fabs(*amount * Scale) < 1e15))
+        automation::raise(automation::err::Overflow, "EncryptAmount",
+                          "The amount \"" + std::string(amountText) + "\" is too large for a balance");
     std::string scaled = automation::formatDouble(*amount * Scale);
     std::string reversed(scaled.rbegin(), scaled.rend());
     const int n = static_cast<int>(reversed.size());

@@ -31,6 +31,8 @@ sqldb::Value encrypt(std::span<const sqldb::Value> args) {
     const sqldb::Value& amount = args[0];
     if (amount.isNull()) return {};
     const double cents = std::round(amountOf(amount) * ScramblerKey::Scale);
+    if (!(std::fabs(cents) < 1e15))
+        throw sqldb::DbError(sqldb::ErrorCode::Conversion, "f_encrypt: the amount is too large for a balance", 8115);
     // -0 would code as a different text than 0.
     const double rounded = cents == 0 ? 0.0 : cents / ScramblerKey::Scale;
     return sqldb::Value(EncryptAmount(automation::formatDouble(rounded)));

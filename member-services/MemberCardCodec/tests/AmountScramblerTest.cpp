@@ -33,6 +33,9 @@ TEST(AmountScrambler, RoundTripsGiveTheNormalisedAmount) {
         {"1234.5678", "1234.5678"},
         {"99999999.99", "99999999.99"},
         {"123456789012.34", "123456789012.34"},
+        // The largest balance keeps every cent, both ways.
+        {"9999999999999.99", "9999999999999.99"},
+        {"-9999999999999.99", "-9999999999999.99"},
         {"1e3", "1000"},
         {".5", "0.5"},
     };
@@ -61,6 +64,11 @@ TEST(AmountScrambler, NoAmountIsStoredAsZeroButATextThatIsNoAmountRaises) {
     EXPECT_EQ(DecryptAmount(""), "0");
     for (const char* text : {"abc", "1,000", "&H10", "12a", "-", ".", "1e"})
         EXPECT_EQ(automation::errorNumberOf([&] { EncryptAmount(text); }), automation::err::TypeMismatch) << text;
+}
+
+TEST(AmountScrambler, AnAmountWhoseCentsTheTextCannotHoldRaisesInsteadOfLosingThem) {
+    for (const char* text : {"10000000000000", "99999999999999", "-1e13", "1e17"})
+        EXPECT_EQ(automation::errorNumberOf([&] { EncryptAmount(text); }), automation::err::Overflow) << text;
 }
 
 TEST(AmountScrambler, ZeroIsCodedAndAmountsDifferingInTrailingZerosAgree) {

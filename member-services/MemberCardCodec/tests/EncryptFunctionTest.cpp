@@ -38,6 +38,9 @@ TEST_F(EncryptFunction, CodesAmountsAsTheScramblerDoesRoundedToCents) {
     }
     EXPECT_TRUE(one("select dbo.f_encrypt(null)").isNull());
     EXPECT_THROW(one("select dbo.f_encrypt('abc')"), sqldb::DbError);
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(one("select dbo.f_encrypt(9999999999999.99)").toText()),
+              "9999999999999.99");
+    EXPECT_THROW(one("select dbo.f_encrypt(99999999999999)"), sqldb::DbError) << "its cents would be lost";
 }
 
 TEST_F(EncryptFunction, ABalanceComputedInSqlReadsBackAsTheSum) {

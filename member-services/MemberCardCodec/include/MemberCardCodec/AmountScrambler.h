@@ -16,7 +16,9 @@ namespace MemberCardCodec {
 // around) to stored text. The empty (or blank) text gives "0", the stored
 // form of zero; a zero amount gives a one-character text. A text that is no
 // number raises error 13 (type mismatch): a balance is never stored as zero
-// because its amount could not be read.
+// because its amount could not be read. An amount of a thousand billion or
+// more (fifteen digits of cents and beyond, which the text could only hold
+// with an exponent and without its cents) raises error 6 (overflow).
 std::string EncryptAmount(std::string_view amountText);
 
 // Stored text to amount text in its shortest decimal form ("150.5", "-3",

@@ -8,7 +8,9 @@
 //
 // The amount is rounded to whole cents (the scale of the stored form) and
 // coded as EncryptAmount codes its decimal text. Null gives Null; a text that
-// is no number fails the statement with a conversion error.
+// is no number, or an amount of a thousand billion or more (beyond the
+// fifteen digits of cents a balance holds exactly), fails the statement with
+// a conversion error.
 
 namespace MemberCardCodec {
 

@@ -6,14 +6,10 @@
 // registerEncryptFunction give (same values, same refusals: a damaged
 // stored text or an amount that is no number fails with SQLSTATE 22018),
 // so that a T-SQL text computing a new balance inside SQL runs the same on
-// both backends. Their constants come from ScramblerKey.h.
+// both backends; both refuse an amount of a thousand billion or more
+// (SQLSTATE 22003 on the server). Their constants come from ScramblerKey.h.
 //
 //     pg.exec(MemberCardCodec::postgresFunctionsSql());   // creates or replaces them
-//
-// One difference is kept on purpose: an amount of a thousand billion or more
-// (a scaled text of 16 digits and more, which the C++ side writes with an
-// exponent) is refused on the server (SQLSTATE 22003) instead of being
-// stored in a form no balance ever has.
 #include <string>
 
 namespace MemberCardCodec {

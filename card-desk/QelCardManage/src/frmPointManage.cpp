@@ -37,7 +37,7 @@ namespace QelCardManage {
 namespace {
 
 using QelMCardManage::numberOf;
-using QelMCardManage::plainNumber;
+using QelMCardManage::SqlNumber;
 using QelMCardManage::SqlString;
 
 constexpr const char* kPointCardFilter = " FAccFlag=1 and (FCardStatus=0 ) ";
@@ -165,7 +165,7 @@ void frmPointManage::formLoad() {
     m_sUserID = "0";
     try {
         if (auto source = host::DataSourceGlobal::instance()->dataSource())
-            if (auto parse = source->parseObject()) m_sUserID = plainNumber(numberOf(parse->getProperty("UserID")));
+            if (auto parse = source->parseObject()) m_sUserID = SqlNumber(numberOf(parse->getProperty("UserID")));
     } catch (...) {
         automation::TrapError();
         pointFormReportError();

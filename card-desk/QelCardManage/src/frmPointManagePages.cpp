@@ -29,7 +29,7 @@ namespace {
 
 using QelMCardManage::GiftOfferBatch;
 using QelMCardManage::numberOf;
-using QelMCardManage::plainNumber;
+using QelMCardManage::SqlNumber;
 using QelMCardManage::SqlString;
 
 void pointPagesReportError() {
@@ -92,7 +92,7 @@ bool frmPointManage::queryPointsPage(const std::string& extraFilter) {
         m_sCardFilter += " and FCardStatus=" + SqlString(vb::Trim(pointAfterBar(itCondition0.text())));
     // The number box always shows a number: 0 stands for "no bound", as an empty box would.
     if (!txtLeavePoint.text().empty() && txtLeavePoint.value() != 0) {
-        const std::string bound = plainNumber(txtLeavePoint.value());
+        const std::string bound = SqlNumber(txtLeavePoint.value());
         const std::string code = vb::Trim(pointAfterBar(itCondition2.text()));
         if (code == "0") m_sCardFilter += " and cur_num>=" + bound;
         else if (code == "1") m_sCardFilter += " and cur_num<" + bound;
@@ -176,7 +176,7 @@ bool frmPointManage::queryRedemptionPage() {
     const std::string filter =
         "FEndDate>=convert(varchar(10),getdate(),120) And FBeginDate<=convert(varchar(10),getdate(),120) and "
         "FVipNum<=" +
-        plainNumber(numberOf(itLeavePoint2.text())) + " and (FCardType='All' or FCardType=" + SqlString(cardType) + ")";
+        SqlNumber(numberOf(itLeavePoint2.text())) + " and (FCardType='All' or FCardType=" + SqlString(cardType) + ")";
     tPointPageRows = std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(1, filter, false));
     if (!tPointPageRows) {
         vsDetail2.setMaxRows(0);
@@ -292,13 +292,13 @@ void frmPointManage::showCardInfo(int page, const std::shared_ptr<lumo::Dictiona
             QelMCardManage::GetCardStatusName(static_cast<int32_t>(numberOf(card->item("FCardStatus").textOrEmpty()))));
         const double acc = numberOf(card->item("FAccNum").textOrEmpty());
         const double dec = numberOf(card->item("FDecNum").textOrEmpty());
-        itSumPoint[page].setText(plainNumber(acc));
+        itSumPoint[page].setText(SqlNumber(acc, 2));
         itName[page].setText(card->item("FVipName").textOrEmpty());
         itMemType[page].setText(vb::RTrim(card->item("FCardTypeName").textOrEmpty()));
         const automation::Variant end = card->item("FVipEndDate");
         if (end.isEmptyOrNull()) automation::raise(automation::err::InvalidUseOfNull, "frmPointManage.ShowCardInfo");
         itEnd[page].setText(vb::Format(end, "yyyy-mm-dd"));
-        itUsedPoint[page].setText(plainNumber(dec));
+        itUsedPoint[page].setText(SqlNumber(dec, 2));
         itLeavePoint[page].setText(dec < acc ? vb::Format(automation::Variant(acc - dec), "0.00") : std::string("0"));
     } catch (...) {
         automation::TrapError();
@@ -322,7 +322,7 @@ double frmPointManage::redemptionLeave() const {
 
 void frmPointManage::showRedemptionLeave() {
     if (itCardID2.text().empty()) return;
-    itLeavePoint2.setText(plainNumber(redemptionLeave()));
+    itLeavePoint2.setText(SqlNumber(redemptionLeave(), 2));
 }
 
 // ---- grid events --------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/PointBatch.h"
@@ -35,7 +36,6 @@ namespace {
 
 using QelMCardManage::GiftOfferBatch;
 using QelMCardManage::numberOf;
-using QelMCardManage::plainNumber;
 using QelMCardManage::PointBatch;
 using QelMCardManage::SqlString;
 
@@ -155,9 +155,13 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
             auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
             auto rs = tier->execQuery(query);
             const std::string refusal = PointBatch::deductionRefusal(vb::RTrim(card));
-            if (rs && !rs->eof() && points > numberOf(textOf(rs->value("LeavePoint"))))
+            // Compared in whole hundredths: 0.3 - 0.1 leaves exactly 0.2 points.
+            const std::int64_t wanted = QelMCardManage::hundredthsOf(points, "积分");
+            if (rs && !rs->eof() &&
+                wanted > QelMCardManage::hundredthsOf(numberOf(textOf(rs->value("LeavePoint"))), "剩余积分"))
                 return refuseAt(0, "FVipNum", j, refusal, false);
-            if (!CheckExistsOnHeadOffice(query + " And FAccNum-FDecNum>=" + plainNumber(points)))
+            if (!CheckExistsOnHeadOffice(query + " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
+                                         ">=" + std::to_string(wanted)))
                 return refuseAt(0, "FVipNum", j, refusal, false);
             statements += context.deduction(j, card, points);
             headOfficeStatements += headOffice.deduction(j, card, points);
@@ -183,8 +187,9 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
         return false;
     }
     // Head office is asked for the points of every ticked gift together.
-    if (!CheckExistsOnHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) +
-                                 " And FAccNum-FDecNum>=" + plainNumber(tickedPoints()))) {
+    if (!CheckExistsOnHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
+                                 QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
+                                 ">=" + std::to_string(QelMCardManage::hundredthsOf(tickedPoints(), "兑换积分")))) {
         pointSaveRefusal("总部积分不足，无法进行正常兑换！", "");
         return false;
     }

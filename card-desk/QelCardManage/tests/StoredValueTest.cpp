@@ -136,6 +136,24 @@ TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     EXPECT_TRUE(s.finished());
 }
 
+// With no limit set (MaxFillAmount 0), an amount whose cents the arithmetic
+// cannot hold is refused in the clerk's language before the confirmation,
+// and nothing is written.
+TEST(StoredValueWindow, AnAmountBeyondExactCentsIsRefusedBeforeTheConfirmationAlsoWithoutALimit) {
+    DeskShop shop(storedValueRows());
+    shop.run("update t_SystemProfile set FValue = '0' where FKey = 'MaxFillAmount'");
+    ui::Session s;
+    auto form = std::make_shared<QelCardManage::frmStoreCardManage>();
+    form->show(ui::vbModeless);
+    s.run("set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 99999999999999\ncell vsDetail(1) 4 1");
+    s.script("expect dialog \"充值金额超出可以准确计算的范围（最大 9999999999999.99），未保存！\"\nanswer OK");
+    EXPECT_FALSE(form->Save(1));
+    EXPECT_EQ(storedBalance(shop, "C110"), "20");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
+    form->unload();
+    EXPECT_TRUE(s.finished());
+}
+
 struct StoredTopUpCheckCase {
     const char* name;
     bool allowPlus;

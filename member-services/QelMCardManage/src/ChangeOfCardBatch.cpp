@@ -3,7 +3,10 @@
 #include <array>
 
 #include "MemberCardCodec/AmountScrambler.h"
+#include "QelMCardManage/Hundredths.h"
+#include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
+#include "host/Language.h"
 #include "lumo/Dictionary.h"
 #include "vb/Constants.h"
 
@@ -108,15 +111,18 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     auto line = [&](const std::string& statement) { b += statement + vb::vbCrLf; };
 
     line(
-        "declare @OldText varchar(20), @NewText varchar(20), @OldPoints float, @OldAmt float, @NewAmt float, "
-        "@NewBalance float, @Now datetime, @OldType varchar(10), @NewType varchar(10), @NewStatus varchar(1)");
+        "declare @OldText varchar(20), @NewText varchar(20), @OldPoints bigint, @OldAmt bigint, @NewAmt bigint, "
+        "@NewBalance bigint, @Now datetime, @OldType varchar(10), @NewType varchar(10), @NewStatus varchar(1)");
     line("set @Now = " + SqlString(now));
-    // What the batch moves is read here, inside the transaction that moves it.
+    // What the batch moves is read here, inside the transaction that moves it,
+    // and counted in whole hundredths (cents; points as the grids show them).
     // Only a card in use or reported lost is changed, for an unissued card of its own type.
-    line(
-        "select @OldText = isnull(FResidualAmt, ''), @OldPoints = isnull(FAccNum, 0) - isnull(FDecNum, 0), "
-        "@OldType = FCardType from T_Pos_VipRecord where FCardId = " +
-        oldCard + " and FCardStatus in ('0', '2')");
+    b += refuse(
+        "exists (select 1 from T_Pos_VipRecord where FCardId = " + oldCard + " and " + sqlPointsBeyondBound() + ")",
+        PointBatch::beyondBound("%s"), oldNumber);
+    line("select @OldText = isnull(FResidualAmt, ''), @OldPoints = " +
+         sqlHundredths("isnull(FAccNum, 0) - isnull(FDecNum, 0)") +
+         ", @OldType = FCardType from T_Pos_VipRecord where FCardId = " + oldCard + " and FCardStatus in ('0', '2')");
     b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 不存在或不在正常、挂失状态。", oldNumber);
     line(
         "select @NewText = isnull(FResidualAmt, ''), @NewType = FCardType, @NewStatus = FCardStatus "
@@ -126,63 +132,67 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     b += refuse("@NewStatus <> '9'", "换卡失败：新会员卡 %s 不是未使用的卡。", newNumber);
     b += refuse("@NewType <> @OldType", "换卡失败：新会员卡 %s 与原卡不是同一类别。", newNumber);
     b += refuse(damaged("@OldText") + " or " + damaged("@NewText"), "换卡失败：会员卡储值余额已损坏，不能换卡。");
-    line("set @OldAmt = dbo.f_decrypt(@OldText)");
-    line("set @NewAmt = dbo.f_decrypt(@NewText)");
-    line("set @NewBalance = round(@OldAmt + @NewAmt, 2)");
+    const std::string beyond =
+        host::translate("会员卡【%s】的余额超出可以准确计算的范围（最大 9999999999999.99），未保存！");
+    const std::string most = SqlHundredths(kMostHundredths);
+    b += refuse("abs(dbo.f_decrypt(@OldText)) > " + most + " or abs(dbo.f_decrypt(@NewText)) > " + most, beyond,
+                newNumber);
+    line("set @OldAmt = " + sqlHundredths("dbo.f_decrypt(@OldText)"));
+    line("set @NewAmt = " + sqlHundredths("dbo.f_decrypt(@NewText)"));
+    line("set @NewBalance = @OldAmt + @NewAmt");
+    b += refuse("abs(@NewBalance) > " + std::to_string(kMostHundredths), beyond, newNumber);
+    // The figures as the columns and the journals hold them.
+    const std::string oldAmt = "@OldAmt / 100.0", newAmt = "@NewAmt / 100.0", newBalance = "@NewBalance / 100.0",
+                      oldPoints = "@OldPoints / 100.0";
 
     // The two card rows, each under a guard on what was read.
-    line(
-        "update T_Pos_VipRecord set FResidualAmt = '0', FCardStatus = '3', FDecNum = isnull(FDecNum, 0) + @OldPoints "
-        "where FCardId = " +
-        oldCard + " and isnull(FResidualAmt, '') = @OldText and FCardStatus in ('0', '2')");
+    line("update T_Pos_VipRecord set FResidualAmt = '0', FCardStatus = '3', FDecNum = (" +
+         sqlHundredths("isnull(FDecNum, 0)") + " + @OldPoints) / 100.0 where FCardId = " + oldCard +
+         " and isnull(FResidualAmt, '') = @OldText and FCardStatus in ('0', '2')");
     b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 已被其他操作改变，请重试。", oldNumber);
-    line(
-        "update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(@NewBalance), FAccNum = isnull(FAccNum, 0) + "
-        "@OldPoints where FCardId = " +
-        newCard + " and isnull(FResidualAmt, '') = @NewText and FCardStatus = '9'");
+    line("update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(" + newBalance + "), FAccNum = (" +
+         sqlHundredths("isnull(FAccNum, 0)") + " + @OldPoints) / 100.0 where FCardId = " + newCard +
+         " and isnull(FResidualAmt, '') = @NewText and FCardStatus = '9'");
     b += refuse("@@rowcount <> 1", "换卡失败：新会员卡 %s 已被其他操作改变，请重试。", newNumber);
 
     // The old card's journal: its balance and points leave it.
     line(
         "insert into T_Pos_AddMoneyList (FCardId,FPlusAmt,fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,other1,"
         "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag,FOperationID) values (" +
-        oldCard + ", 0 - @OldAmt, " + user + ", @Now, @OldAmt, " + branch + ", " + branchNo +
+        oldCard + ", 0 - " + oldAmt + ", " + user + ", @Now, " + oldAmt + ", " + branch + ", " + branchNo +
         ", '换卡减值', 0, 0, 1, '1', " + operation + ")");
     line(
         "insert into T_Pos_VipGiftList (Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
         "FComFlag,FOperationID) values (" +
-        branch + ", " + branchNo + ", " + oldCard + ", '1', 0, @OldPoints, " + user + ", @Now, '换卡冲减积分', '1', " +
-        operation + ")");
+        branch + ", " + branchNo + ", " + oldCard + ", '1', 0, " + oldPoints + ", " + user +
+        ", @Now, '换卡冲减积分', '1', " + operation + ")");
     line("if not exists (select 1 from T_Pos_VipConsume where FCardId = " + oldCard + " and Fbranchid = " + branch +
          ")");
     line("  insert into T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) values (" + oldCard +
-         ", " + branch + ", " + branchNo + ", @OldPoints, '1')");
+         ", " + branch + ", " + branchNo + ", " + oldPoints + ", '1')");
     line("else");
-    line(
-        "  update T_Pos_VipConsume set FVipMinusTotalNum = isnull(FVipMinusTotalNum, 0) + @OldPoints "
-        "where FCardId = " +
-        oldCard + " and Fbranchid = " + branch);
+    line("  update T_Pos_VipConsume set FVipMinusTotalNum = (" + sqlHundredths("isnull(FVipMinusTotalNum, 0)") +
+         " + @OldPoints) / 100.0 where FCardId = " + oldCard + " and Fbranchid = " + branch);
 
     // The new card's journal: they arrive on it.
     line(
         "insert into T_Pos_AddMoneyList (FCardId,FPlusAmt,fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,other1,"
         "FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag,FOperationID) values (" +
-        newCard + ", @OldAmt, " + user + ", @Now, @NewAmt, " + branch + ", " + branchNo +
-        ", '换卡加值', 0, @NewBalance, 1, '1', " + operation + ")");
+        newCard + ", " + oldAmt + ", " + user + ", @Now, " + newAmt + ", " + branch + ", " + branchNo +
+        ", '换卡加值', 0, " + newBalance + ", 1, '1', " + operation + ")");
     line(
         "insert into T_Pos_VipGiftList (Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
         "FComFlag,FOperationID) values (" +
-        branch + ", " + branchNo + ", " + newCard + ", '3', 0, @OldPoints, " + user + ", @Now, '换卡奖励积分', '1', " +
-        operation + ")");
+        branch + ", " + branchNo + ", " + newCard + ", '3', 0, " + oldPoints + ", " + user +
+        ", @Now, '换卡奖励积分', '1', " + operation + ")");
     line("if not exists (select 1 from T_Pos_VipConsume where FCardId = " + newCard + " and Fbranchid = " + branch +
          ")");
     line("  insert into T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipCurAccNum,FVipAccNum,FComFlag) values (" +
-         newCard + ", " + branch + ", " + branchNo + ", @OldPoints, @OldPoints, '0')");
+         newCard + ", " + branch + ", " + branchNo + ", " + oldPoints + ", " + oldPoints + ", '0')");
     line("else");
-    line(
-        "  update T_Pos_VipConsume set FVipCurAccNum = isnull(FVipCurAccNum, 0) + @OldPoints, "
-        "FVipAccNum = isnull(FVipAccNum, 0) + @OldPoints where FCardId = " +
-        newCard + " and Fbranchid = " + branch);
+    line("  update T_Pos_VipConsume set FVipCurAccNum = (" + sqlHundredths("isnull(FVipCurAccNum, 0)") +
+         " + @OldPoints) / 100.0, FVipAccNum = (" + sqlHundredths("isnull(FVipAccNum, 0)") +
+         " + @OldPoints) / 100.0 where FCardId = " + newCard + " and Fbranchid = " + branch);
 
     // The member's data on the new card, which becomes valid.
     line("Update T_Pos_VipRecord Set " + memberAssignments(member, now) + " where FCardId = " + newCard);

@@ -55,13 +55,12 @@ std::string GiftOfferBatch::replace(const lumo::Dictionary& row, const lumo::Dic
 
 std::string GiftOfferBatch::remove(const std::string& itemId, const std::string& cardType,
                                    const std::string& branchId) {
-    return std::string(kGiftCrLf) + "Delete from T_Pos_VipGift where FItemID=" + plainNumber(numberOf(itemId)) +
-           " and FCardType=" + SqlString(storedCardType(cardType)) +
-           " and FBranchID=" + plainNumber(numberOf(branchId));
+    return std::string(kGiftCrLf) + "Delete from T_Pos_VipGift where FItemID=" + SqlNumber(numberOf(itemId)) +
+           " and FCardType=" + SqlString(storedCardType(cardType)) + " and FBranchID=" + SqlNumber(numberOf(branchId));
 }
 
 std::string GiftOfferBatch::key(const std::string& itemId, const std::string& cardType, const std::string& branchId) {
-    return plainNumber(numberOf(itemId)) + "|" + storedCardType(cardType) + "|" + plainNumber(numberOf(branchId));
+    return SqlNumber(numberOf(itemId)) + "|" + storedCardType(cardType) + "|" + SqlNumber(numberOf(branchId));
 }
 
 }  // namespace QelMCardManage

@@ -1,9 +1,10 @@
 #include "QelMCardManage/PointBatch.h"
 
-#include <cmath>
-#include <cstdio>
+#include <cstdint>
 
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
+#include "host/Language.h"
 #include "lumo/Dictionary.h"
 #include "vb/Numbers.h"
 
@@ -24,6 +25,13 @@ std::string pointShortfallStop(const std::string& card, const std::string& short
            kPointCrLf + " end" + kPointCrLf;
 }
 
+// Stops the batch for a card whose points were stored beyond the bound.
+std::string pointBeyondStop(const std::string& card) {
+    return " if exists(select 1 from T_Pos_VipRecord where FCardId=" + SqlString(card) + " and " +
+           sqlPointsBeyondBound() + ") begin raiserror('%s',16,1," + SqlString(PointBatch::beyondBound(card)) +
+           ") return end" + kPointCrLf;
+}
+
 std::string pointMissingStop(const std::string& card) {
     return std::string(" if @@rowcount=0 begin raiserror('%s',16,1,") + SqlString(PointBatch::missingCard(card)) +
            ") return end" + kPointCrLf;
@@ -35,21 +43,18 @@ std::string pointGiftText(const lumo::Dictionary& row, const char* key) {
 }
 
 std::string pointGiftNumber(const lumo::Dictionary& row, const char* key) {
-    return plainNumber(numberOf(pointGiftText(row, key)));
+    return SqlNumber(numberOf(pointGiftText(row, key)));
+}
+
+// The card's points left, in whole hundredths.
+std::string pointsLeft() { return sqlHundredths("isnull(FAccNum,0)-isnull(FDecNum,0)"); }
+
+// A branch total of the card's consumption row plus the points.
+std::string pointTotalPlus(const char* column, std::int64_t points) {
+    return std::string(column) + "=" + sqlHundredthsPlus(column, points);
 }
 
 }  // namespace
-
-std::string plainNumber(double value) {
-    if (!std::isfinite(value)) return "0";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    std::string s = text;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0" || s.empty()) s = "0";
-    return s;
-}
 
 double numberOf(const std::string& text) { return vb::Val(text); }
 
@@ -57,12 +62,17 @@ std::string PointBatch::operationText() const {
     return operationId.empty() ? std::string("null") : SqlString(operationId);
 }
 
-std::string PointBatch::pointsUsed(const std::string& card, const std::string& points,
-                                   const std::string& refusal) const {
-    std::string s = " update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" + points + kPointCrLf +
+std::string PointBatch::pointsUsed(const std::string& card, std::int64_t points, const std::string& refusal) const {
+    std::string s = " update T_Pos_VipRecord set FDecNum=" + sqlHundredthsPlus("FDecNum", points) + kPointCrLf +
                     " where FCardId=" + SqlString(card);
     if (headOffice) return s + kPointCrLf + pointMissingStop(card);
-    return s + " and isnull(FAccNum,0)-isnull(FDecNum,0)>=" + points + kPointCrLf + pointShortfallStop(card, refusal);
+    return s + " and " + pointsLeft() + ">=" + std::to_string(points) + kPointCrLf + pointShortfallStop(card, refusal);
+}
+
+std::string PointBatch::beyondBound(const std::string& card) {
+    std::string text = host::translate("卡号【{}】的积分超出可以准确计算的范围（最大 9999999999999.99），未保存！");
+    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, card);
+    return text;
 }
 
 std::string PointBatch::deductionRefusal(const std::string& card) {
@@ -76,9 +86,11 @@ std::string PointBatch::redemptionRefusal(const std::string& card) {
 std::string PointBatch::missingCard(const std::string& card) { return "卡号【" + card + "】不存在，不能保存！"; }
 
 std::string PointBatch::award(const std::string& card, double points) const {
-    const std::string c = SqlString(card), p = plainNumber(points), bn = SqlString(branchNumber);
+    const std::int64_t hundredths = hundredthsOf(points, "积分");
+    const std::string c = SqlString(card), p = SqlHundredths(hundredths), bn = SqlString(branchNumber);
     std::string s;
     s += kPointCrLf;
+    s += pointBeyondStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
          "FComFlag,FOperationID)";
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'3',0," + p + " ," + userId + ",getdate()," +
@@ -90,20 +102,23 @@ std::string PointBatch::award(const std::string& card, double points) const {
          std::string(kPointCrLf);
     s += " select " + c + "," + branchId + "," + bn + "," + p + "," + p + ",'0'  " + kPointCrLf;
     s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set FComFlag=0,FVipCurAccNum=isnull(FVipCurAccNum,0)+" + p +
-         ",FVipAccNum=isnull(FVipAccNum,0)+" + p + kPointCrLf;
+    s += " update T_Pos_VipConsume set FComFlag=0," + pointTotalPlus("FVipCurAccNum", hundredths) + "," +
+         pointTotalPlus("FVipAccNum", hundredths) + kPointCrLf;
     s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
     s += kPointCrLf;
-    s +=
-        "update T_Pos_VipRecord set FAccNum =isnull(FAccNum,0) +" + p + kPointCrLf + " where FCardId=" + c + kPointCrLf;
-    s += pointMissingStop(card);
-    return s;
+    s += "update T_Pos_VipRecord set " + pointTotalPlus("FAccNum", hundredths) + kPointCrLf + " where FCardId=" + c;
+    if (headOffice) return s + kPointCrLf + pointMissingStop(card);
+    // The card's points stay within what the arithmetic counts exactly.
+    return s + " and " + sqlHundredths("isnull(FAccNum,0)") + "+" + std::to_string(hundredths) +
+           "<=" + std::to_string(kMostHundredths) + kPointCrLf + pointShortfallStop(card, beyondBound(card));
 }
 
 std::string PointBatch::deduction(int row, const std::string& card, double points) const {
-    const std::string c = SqlString(card), p = plainNumber(points), bn = SqlString(branchNumber);
+    const std::int64_t hundredths = hundredthsOf(points, "积分");
+    const std::string c = SqlString(card), p = SqlHundredths(hundredths), bn = SqlString(branchNumber);
     std::string s;
     s += kPointCrLf;
+    s += pointBeyondStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
          "FComFlag,FOperationID)";
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'1',0," + p + " ," + userId + ",getdate()," +
@@ -115,10 +130,10 @@ std::string PointBatch::deduction(int row, const std::string& card, double point
          std::string(kPointCrLf);
     s += " select " + c + "," + branchId + "," + bn + "," + p + ",'1' " + kPointCrLf;
     s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + p + kPointCrLf;
+    s += " update T_Pos_VipConsume set " + pointTotalPlus("FVipMinusTotalNum", hundredths) + kPointCrLf;
     s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
     s += kPointCrLf;
-    s += pointsUsed(card, p, deductionRefusal(card));
+    s += pointsUsed(card, hundredths, deductionRefusal(card));
     return s;
 }
 
@@ -127,28 +142,29 @@ std::string PointBatch::clearing(int row, const std::string& card) const {
     const std::string leave = "@fLeave" + std::to_string(row);
     std::string s;
     s += kPointCrLf;
+    s += pointBeyondStop(card);
     // The remaining points as the batch finds them: one figure for the
     // journal, the branch total and the card.
-    s += " declare " + leave + " float " + kPointCrLf;
-    s += " select " + leave + "=isnull(FAccNum,0)-isnull(FDecNum,0) from T_Pos_VipRecord where FCardId=" + c +
-         kPointCrLf;
+    s += " declare " + leave + " bigint " + kPointCrLf;
+    s += " select " + leave + "=" + pointsLeft() + " from T_Pos_VipRecord where FCardId=" + c + kPointCrLf;
     s += pointMissingStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
          "FComFlag,FOperationID)";
-    s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'5',0," + leave + " ," + userId + ",getdate()," +
-                       SqlString(caption) + ",1," + operationText());
+    s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'5',0," + leave + " / 100.0 ," + userId +
+                       ",getdate()," + SqlString(caption) + ",1," + operationText());
     s += kPointCrLf;
     s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
          kPointCrLf;
     s += "  insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag )" +
          std::string(kPointCrLf);
-    s += "  select " + c + "," + branchId + "," + bn + "," + leave + ",'0' " + kPointCrLf;
+    s += "  select " + c + "," + branchId + "," + bn + "," + leave + " / 100.0,'0' " + kPointCrLf;
     s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set FComFlag=0,FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + leave + kPointCrLf;
+    s += " update T_Pos_VipConsume set FComFlag=0,FVipMinusTotalNum=(" + sqlHundredths("isnull(FVipMinusTotalNum,0)") +
+         " + " + leave + ") / 100.0" + kPointCrLf;
     s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
     s += kPointCrLf;
-    s += " update T_Pos_VipRecord set FDecNum=isnull(FDecNum,0)+" + leave + kPointCrLf + " where FCardId=" + c +
-         kPointCrLf;
+    s += " update T_Pos_VipRecord set FDecNum=(" + sqlHundredths("isnull(FDecNum,0)") + " + " + leave + ") / 100.0" +
+         kPointCrLf + " where FCardId=" + c + kPointCrLf;
     return s;
 }
 
@@ -161,9 +177,11 @@ std::string PointBatch::clearingRecord(const std::string& hostIp, const std::str
 
 std::string PointBatch::redemption(int row, const std::string& card, const lumo::Dictionary& gift) const {
     const std::string c = SqlString(card), bn = SqlString(branchNumber);
-    const std::string p = plainNumber(numberOf(pointGiftText(gift, "FVipNum")));
+    const std::int64_t hundredths = hundredthsOf(numberOf(pointGiftText(gift, "FVipNum")), "兑换积分");
+    const std::string p = SqlHundredths(hundredths);
     std::string s;
     s += kPointCrLf;
+    s += pointBeyondStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag, Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
          "FAuxPropID,Memo,FComFlag,FOperationID)";
     s += kPointCrLf +
@@ -177,10 +195,10 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
          std::string(kPointCrLf);
     s += "select " + c + "," + branchId + "," + bn + "," + p + ",'0' " + kPointCrLf;
     s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set FComFlag='0',FVipMinusTotalNum=isnull(FVipMinusTotalNum,0)+" + p + kPointCrLf;
+    s += " update T_Pos_VipConsume set FComFlag='0'," + pointTotalPlus("FVipMinusTotalNum", hundredths) + kPointCrLf;
     s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
     s += kPointCrLf;
-    s += pointsUsed(card, p, redemptionRefusal(card));
+    s += pointsUsed(card, hundredths, redemptionRefusal(card));
     return s;
 }
 

@@ -10,6 +10,9 @@
 //   PointBatch batch{branchId, branchNumber, userId, "积分奖励"};
 //   std::string sql = batch.award("C100", 10) + batch.deduction(3, "C200", 5);
 //
+// Points are counted in whole hundredths (Hundredths.h): a count beyond
+// 9,999,999,999,999.99 raises error 6 while the statements are made, and an
+// award that would take the card's points beyond it stops the shop's batch.
 // Every value is written through SqlString or as plain decimal text. Every
 // journal row carries the operation's identifier (operationId). With
 // headOffice set the statements are head office's for a change the shop has
@@ -19,6 +22,7 @@
 // without the shop's refusal of points the card does not have (the shop
 // decided; head office records what happened). A missing card stops it there
 // too.
+#include <cstdint>
 #include <string>
 
 namespace lumo {
@@ -49,17 +53,16 @@ struct PointBatch {
     static std::string deductionRefusal(const std::string& card);
     static std::string redemptionRefusal(const std::string& card);
     static std::string missingCard(const std::string& card);
+    static std::string beyondBound(const std::string& card);
 
 private:
     // The identifier as the journal rows store it.
     std::string operationText() const;
     // Adds the points to FDecNum; on the shop's own save only while the card
     // has them, else the batch stops with `refusal`.
-    std::string pointsUsed(const std::string& card, const std::string& points, const std::string& refusal) const;
+    std::string pointsUsed(const std::string& card, std::int64_t points, const std::string& refusal) const;
 };
 
-// A number as plain decimal text (no exponent, "." as separator).
-std::string plainNumber(double value);
 // A cell's or a record's text read as a number: its leading numeric part, 0 when none.
 double numberOf(const std::string& text);
 

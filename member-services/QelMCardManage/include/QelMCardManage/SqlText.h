@@ -5,7 +5,9 @@
 
 namespace QelMCardManage {
 
+using sqltext::SqlHundredths;
 using sqltext::SqlLiteral;
+using sqltext::SqlNumber;
 using sqltext::SqlString;
 
 }  // namespace QelMCardManage

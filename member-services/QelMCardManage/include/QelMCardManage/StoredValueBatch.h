@@ -7,13 +7,18 @@
 //   sql += batch.conversion(2, {"C200", 500, 5});
 //
 // Each card's balance is read by the batch itself, inside the transaction
-// that writes it: the new balance is the stored one plus the amount, written
-// scrambled (dbo.f_encrypt), and the journal's FOldAmt and FResidualAmt are
-// the same two figures, so the journal always adds up to the balance change
-// on whatever database the batch runs (the shop's, or head office's in the
-// replay). The batch is refused (raiserror, nothing of it stays) for a card
-// that is missing, a stored balance that does not read, a deduction below 0
-// and a conversion of more points than the card has left.
+// that writes it: the new balance is the stored one plus the amount, summed
+// in whole cents (Hundredths.h) and written scrambled (dbo.f_encrypt), and
+// the journal's FOldAmt and FResidualAmt are the same two figures, so the
+// journal always adds up to the balance change to the cent on whatever
+// database the batch runs (the shop's, or head office's in the replay).
+// Points are summed in whole hundredths the same way. The batch is refused
+// (raiserror, nothing of it stays) for a card that is missing, a stored
+// balance that does not read, a balance beyond 9,999,999,999,999.99 (stored
+// so, or the amount would take it there), a deduction below 0 and a
+// conversion of more points than the card has left. An amount or a count of
+// points beyond that bound is refused while the statements are made: topUp
+// and conversion raise error 6 with the refusal in the user's language.
 //
 // Every journal row carries the operation's identifier (operationId). With
 // headOffice set the statements are head office's for a change the shop has
@@ -27,8 +32,8 @@ namespace QelMCardManage {
 
 struct StoredValueTopUpLine {
     std::string cardId;
-    double charge = 0;         // added to the balance; negative: a deduction
-    double paid = 0;           // what the member paid
+    double charge = 0;         // added to the balance, taken to whole cents; negative: a deduction
+    double paid = 0;           // what the member paid, taken to whole cents
     std::string remark;        // other1
     std::string operDate;      // FOperDate text
     std::string balanceStyle;  // the payment method's id ("1" cash)
@@ -36,8 +41,8 @@ struct StoredValueTopUpLine {
 
 struct StoredValueConversionLine {
     std::string cardId;
-    double points = 0;  // used by the conversion
-    double amount = 0;  // the stored value they give
+    double points = 0;  // used by the conversion, taken to whole hundredths
+    double amount = 0;  // the stored value they give, taken to whole cents
 };
 
 class StoredValueBatch {
@@ -53,9 +58,6 @@ public:
     // so that every row of one batch declares its own).
     std::string topUp(int row, const StoredValueTopUpLine& line) const;
     std::string conversion(int row, const StoredValueConversionLine& line) const;
-
-    // An amount or a number of points as plain decimal text with two places.
-    static std::string amountText(double value);
 
 private:
     // The identifier as the journal rows store it.

@@ -1,0 +1,41 @@
+#pragma once
+// Money and points as the member cards' arithmetic holds them: whole
+// hundredths (cents, and points as the grids show them) in a 64-bit integer,
+// never a binary double. One bound holds for an amount, a count of points
+// and every balance or total they make: 9,999,999,999,999.99. Its fifteen
+// significant digits are what the float journal columns, dbo.f_decrypt's
+// answer and the scrambled balance text all hold exactly; a value beyond it
+// is refused before anything is written, whatever limit the shop has set.
+//
+//   std::int64_t cents = hundredthsOf(line.charge, "充值金额");  // error 6 beyond the bound
+//   sql += "... FPlusAmt=" + sqltext::SqlHundredths(cents);
+//   sql += "update T_Pos_VipRecord set FDecNum=" + sqlHundredthsPlus("FDecNum", points) + " where ...";
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace QelMCardManage {
+
+// The largest amount, count of points or balance, in hundredths.
+inline constexpr std::int64_t kMostHundredths = 999'999'999'999'999;
+
+// The value in whole hundredths, halves away from zero. A value beyond
+// ±9,999,999,999,999.99, or no number at all, raises error 6 (overflow) with
+// boundRefusal(what) as its text.
+std::int64_t hundredthsOf(double value, std::string_view what);
+
+// "<what> is beyond ..." in the user's language; `what` is the field's
+// Chinese name and is translated with it.
+std::string boundRefusal(std::string_view what);
+
+// SQL: the number `expression` gives, in whole hundredths (a bigint).
+std::string sqlHundredths(std::string_view expression);
+// SQL: a float column (Null counting as 0) plus `hundredths`, summed in whole
+// hundredths and written back as the column's number.
+std::string sqlHundredthsPlus(std::string_view column, std::int64_t hundredths);
+// SQL: true for a card row (T_Pos_VipRecord) whose points were stored beyond
+// the bound before it held; they cannot be counted in hundredths, and the
+// batches refuse such a card instead of failing on the arithmetic.
+std::string sqlPointsBeyondBound();
+
+}  // namespace QelMCardManage

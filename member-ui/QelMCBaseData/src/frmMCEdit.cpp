@@ -8,6 +8,7 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "ZarGLNameListLib2/AttachNameList.h"
@@ -129,7 +130,8 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
         b.setVisible(Fields[i].visible);
         if (Fields[i].kind == AmountField) {
             b.setFormat("0.00");
-            b.setRange(0, std::nullopt);
+            // No more than the card's arithmetic counts to the cent.
+            b.setRange(0, static_cast<double>(QelMCardManage::kMostHundredths) / 100);
             b.setText("0.00");
         }
     }

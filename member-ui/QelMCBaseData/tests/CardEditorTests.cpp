@@ -132,7 +132,7 @@ TEST(CardEditor, ChecksBeforeASaveStopItAtTheBoxConcerned) {
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('N001', 'N002')").toInteger(), 0);
 }
 
-TEST(CardEditor, OpeningsThatAreNegativeOrNoNumberAreRefusedAndTheTypedValuesStay) {
+TEST(CardEditor, OpeningsThatAreNegativeTooLargeOrNoNumberAreRefusedAndTheTypedValuesStay) {
     MemberUiShop shop(memberCardRows());
     ui::Session s(std::string(NewCardScript) + R"(
         set InputTool(6) abc
@@ -142,11 +142,20 @@ TEST(CardEditor, OpeningsThatAreNegativeOrNoNumberAreRefusedAndTheTypedValuesSta
         expect InputTool(6) 50
         set InputTool(6) -50
         click cmdSave
-        expect dialog 【当前金额】的值不能小于0。
+        expect dialog 【当前金额】的值必须在0至9999999999999.99之间。
         answer OK
+        set InputTool(6) 99999999999999
+        click cmdSave
+        expect dialog 【当前金额】的值必须在0至9999999999999.99之间。
+        answer OK
+        expect InputTool(6) 50
         set InputTool(28) -5
         click cmdSave
-        expect dialog 【当前积分】的值不能小于0。
+        expect dialog 【当前积分】的值必须在0至9999999999999.99之间。
+        answer OK
+        set InputTool(28) 1000000000000000000
+        click cmdSave
+        expect dialog 【当前积分】的值必须在0至9999999999999.99之间。
         answer OK
         expect InputTool(28) 100
         click cmdSave

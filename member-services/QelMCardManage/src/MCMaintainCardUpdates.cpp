@@ -2,10 +2,12 @@
 // status and validity of a member card), with its journal and its log line,
 // as one transaction.
 #include <cmath>
+#include <cstdint>
 
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -299,18 +301,21 @@ bool MCMaintain::updateChangePoint(CommandBuilder& builder, const std::shared_pt
         auto card =
             openQuery("select isnull(FLeavePoints, 0) as FLeavePoints from t_LS_MemberCard where FCardId=" + key);
         if (!hasRow(card)) fail("会员卡 " + key + " 不存在。");
-        const double stored = card->value("FLeavePoints").toDouble();
+        // Counted in whole hundredths, within the bound the arithmetic holds exactly.
+        const std::int64_t stored = hundredthsOf(card->value("FLeavePoints").toDouble(), "剩余积分");
         // A clearing takes the points the card holds now, whatever the caller saw.
-        if (clearing) record->setItem("FAdjustPoint", -stored);
-        const double adjust = recordNumber(*record, "FAdjustPoint");
-        const double left = stored + adjust;
+        if (clearing) record->setItem("FAdjustPoint", -static_cast<double>(stored) / 100);
+        const std::int64_t adjust = hundredthsOf(recordNumber(*record, "FAdjustPoint"), "积分");
+        const std::int64_t left = stored + adjust;
         if (left < 0) fail("会员卡积分不足，不能扣减。");
+        if (left > kMostHundredths) fail(boundRefusal("剩余积分"));
         builder.execInsert();
         int64_t changed = 0;
         dataSource().connection()->execute(
-            "update t_LS_MemberCard set FLeavePoints = " + automation::formatDouble(left) +
-                ", FTotalPoints = isnull(FTotalPoints, 0) + " + automation::formatDouble(adjust > 0 ? adjust : 0) +
-                " where FCardId = " + key + " and isnull(FLeavePoints, 0) = " + automation::formatDouble(stored),
+            "update t_LS_MemberCard set FLeavePoints = " + SqlHundredths(left) + ", FTotalPoints = (" +
+                sqlHundredths("isnull(FTotalPoints, 0)") + " + " + std::to_string(adjust > 0 ? adjust : 0) +
+                ") / 100.0 where FCardId = " + key + " and " + sqlHundredths("isnull(FLeavePoints, 0)") + " = " +
+                std::to_string(stored),
             &changed);
         if (changed != 1) fail("会员卡 " + key + " 的积分已被其他操作改变，请重试。");
         logMoneyOperation(5, logText);
@@ -333,15 +338,18 @@ bool MCMaintain::updateFillAmount(const std::shared_ptr<lumo::Dictionary>& recor
         const std::string key = std::to_string(cardId);
         auto card = openQuery("Select * From t_LS_MemberCard Where FCardId=" + key);
         if (!hasRow(card)) fail("会员卡 " + key + " 不存在。");
-        const double amount = recordNumber(*record, "FFillAmount");
+        const std::int64_t cents = hundredthsOf(recordNumber(*record, "FFillAmount"), "充值金额");
         int64_t changed = 0;
-        // The new balance is computed from the stored one in the statement; none goes below zero.
-        dataSource().connection()->execute(
-            "Update t_ls_MemberCard set FLeaveAmountStored= isnull(FLeaveAmountStored, 0) + " +
-                automation::formatDouble(amount) + "\r\n Where FCardId=" + key +
-                " and isnull(FLeaveAmountStored, 0) + " + automation::formatDouble(amount) + " >= 0",
-            &changed);
-        if (changed != 1) fail("会员卡余额不足。");
+        // The new balance is computed from the stored one in the statement, in
+        // whole cents; none goes below zero or beyond what the cents count.
+        const std::string stored = "isnull(FLeaveAmountStored, 0)";
+        const std::string sum = sqlHundredths(stored) + " + " + std::to_string(cents);
+        dataSource().connection()->execute("Update t_ls_MemberCard set FLeaveAmountStored = (" + sum +
+                                               ") / 100.0\r\n Where FCardId=" + key + " and abs(" + stored +
+                                               ") <= " + SqlHundredths(kMostHundredths) + " and " + sum +
+                                               " between 0 and " + std::to_string(kMostHundredths),
+                                           &changed);
+        if (changed != 1) fail(cents < 0 ? std::string("会员卡余额不足。") : boundRefusal("余额"));
         auto after = openQuery("select isnull(FLeaveAmountStored, 0) from t_LS_MemberCard where FCardId=" + key);
         const double leave = after->value(static_cast<size_t>(0)).toDouble();
         const automation::Variant fill = record->getValue("FFillAmount", "0");

@@ -191,7 +191,18 @@ TEST_F(OlderCardModel, TopUpRaisesTheStoredBalanceWithItsJournal) {
     EXPECT_FALSE(update(overdraw, "7"));
     Variant missing(record({{"FMembercard", 42}, {"FFillAmount", 1}}));
     EXPECT_FALSE(update(missing, "7"));
+    // An amount whose cents a double cannot keep is refused, in the user's language.
+    Variant huge(record({{"FMembercard", 1}, {"FFillAmount", "99999999999999"}}));
+    EXPECT_FALSE(update(huge, "7"));
+    EXPECT_NE(automation::Err().description().find("充值金额超出可以准确计算的范围"), std::string::npos)
+        << automation::Err().description();
     EXPECT_EQ(number("select count(*) from t_LS_CardConsume"), 1);
+    // Cents add up exactly: 55 + 0.1 + 0.2 is 55.3, not 55.300000000000004.
+    for (const char* cents : {"0.1", "0.2"}) {
+        Variant small(record({{"FMembercard", 1}, {"FFillAmount", cents}, {"FSettleName", "现金"}}));
+        EXPECT_TRUE(update(small, "7"));
+    }
+    EXPECT_EQ(number("select FLeaveAmountStored from t_LS_MemberCard where FCardId = 1"), 55.3);
 }
 
 TEST_F(OlderCardModel, CardStatusOperationsAsTheCardDeskSendsThem) {

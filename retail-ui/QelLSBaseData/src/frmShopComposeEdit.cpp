@@ -54,8 +54,8 @@ frmShopComposeEdit::frmShopComposeEdit() : EditWindow("frmShopComposeEdit", "店
         box->setTabIndex(tab++);
         box->onChange([this] { RefreshButtons(); });
     }
-    feedsColumn(txtID, "FNumber");
-    feedsColumn(txtName, "FName");
+    feedsColumn(txtID, "FGroupID");
+    feedsColumn(txtName, "FGroupName");
     feedsColumn(txtDesc, "FNote");
     LbV3.setCaption("下辖分店*：");
     lvShopInfo.setFullRowSelect(true);

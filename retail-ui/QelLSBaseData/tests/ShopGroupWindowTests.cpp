@@ -75,8 +75,7 @@ TEST(ShopGroupWindows, AGroupIsAddedWithPickedBranchesAfterTheChecks) {
         expect dialog 店组名名经存在，不能重复添加！
         answer OK
         set txtName 一二三四五六七八九十一二三四五六
-        click btnOk
-        expect dialog-contains 输入信息超过允许的长度[最多30个字符]
+        expect dialog 【店组名】最多只能输入30个字节（一个汉字算2个字节），输入的内容过长。
         answer OK
         set txtName "南区's"
         click btnOk

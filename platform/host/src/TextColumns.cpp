@@ -38,7 +38,30 @@ bool plainName(std::string_view name) {
                                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+struct BoundBoxes {
+    std::mutex mutex;
+    std::vector<ColumnBox> boxes;
+};
+
+BoundBoxes& boundBoxes() {
+    static BoundBoxes bound;
+    return bound;
+}
+
 }  // namespace
+
+std::vector<ColumnBox> boxesBoundToColumns() {
+    auto& bound = boundBoxes();
+    std::lock_guard lock(bound.mutex);
+    return bound.boxes;
+}
+
+void rememberBoxBoundToColumn(ColumnBox box) {
+    auto& bound = boundBoxes();
+    std::lock_guard lock(bound.mutex);
+    if (std::find(bound.boxes.begin(), bound.boxes.end(), box) == bound.boxes.end())
+        bound.boxes.push_back(std::move(box));
+}
 
 bool keepsWithin(int boxLength, bool boxInBytes, const TextColumnLimit& column) {
     if (boxLength <= 0) return false;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -28,11 +29,29 @@ std::optional<TextColumnLimit> textColumnLimit(std::string_view table, std::stri
 // take more than the column holds; a box without a limit (0) can.
 bool keepsWithin(int boxLength, bool boxInBytes, const TextColumnLimit& column);
 
+// A box that limitToColumn bound to the column it writes, by the names of
+// its form and of itself ("txtName", "txtField(3)"): the forms themselves
+// know nothing of columns, so a test finds every such box here and tries a
+// text one character longer than its column holds.
+struct ColumnBox {
+    std::string form;
+    std::string box;
+    std::string table;
+    std::string column;
+    auto operator<=>(const ColumnBox&) const = default;
+};
+
+// The boxes bound so far in this process, each once, in the order bound.
+std::vector<ColumnBox> boxesBoundToColumns();
+void rememberBoxBoundToColumn(ColumnBox box);
+
 // Gives a box with MaxLength and MaxLengthInBytes the column's limit, unless
 // its own is stricter (a code of 4 characters in a column of 10 bytes);
 // false when the column's limit is not known.
 template <class Box>
 bool limitToColumn(Box& box, std::string_view table, std::string_view column) {
+    rememberBoxBoundToColumn(
+        {box.form() ? box.form()->name() : std::string(), box.displayName(), std::string(table), std::string(column)});
     auto limit = textColumnLimit(table, column);
     if (!limit) return false;
     if (keepsWithin(box.maxLength(), box.maxLengthInBytes(), *limit)) return true;

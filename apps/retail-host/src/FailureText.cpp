@@ -99,6 +99,9 @@ const Reason* reasonFor(const Failure& failure) {
     return nullptr;
 }
 
+// The caller's sentence, the reason, and the detail after its translated
+// label: laid out by detailLines, not passed to tr as an argument, whose
+// line breaks and tabs would show as escapes.
 std::string joined(std::string text, const Failure& failure, const Reason* reason, const std::string& detail) {
     if (reason) text += (text.empty() ? "" : "\n  ") + tr(reason->text, {failure.settingsFile});
     return text + (text.empty() ? "" : "\n  ") + tr("详细信息: {}", {}) + detailLines(detail);

@@ -2,7 +2,8 @@
 // shop under Qt's offscreen platform: each window is opened as a person
 // would (the host's command line, then what the person does in it) and
 // grabbed into a PNG file of the window's size. CI checks that every picture
-// is drawn; tools/draw-windows draws them into docs/windows for the README
+// is drawn, and that the pictures in docs/windows, which the README shows,
+// are there at the windows' sizes; tools/draw-windows draws them there again
 // (RETAIL_WINDOW_PICTURES names the folder; else they go to the test's own).
 #include <QImage>
 
@@ -76,6 +77,11 @@ protected:
         for (int y = 0; y < saved.height() && colours.size() < 8; y += 3)
             for (int x = 0; x < saved.width(); x += 3) colours.insert(saved.pixel(x, y));
         EXPECT_GE(colours.size(), 8u) << name << " is blank";
+        // The README shows the committed picture: it must be there, and as
+        // large as the window is now.
+        const QImage shown(QString::fromStdString(std::string(RETAIL_SOURCE_DIR) + "/docs/windows/" + name + ".png"));
+        EXPECT_EQ(shown.size(), saved.size())
+            << "docs/windows/" << name << ".png is missing or not of its window's size: run tools/draw-windows";
         drawn.push_back(name);
     }
 

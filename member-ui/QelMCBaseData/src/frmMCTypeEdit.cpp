@@ -78,6 +78,9 @@ frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
     chkWeeklyIncPoint.setCaption("每周");
     chkBirthdayIncPoint.setCaption("会员生日");
     ChkRangeIncPoint.setCaption("从");
+    lblMonthlyDay.setCaption("天");
+    lblMonthlyTimes.setCaption("倍积分");
+    lblRangeTo.setCaption("到");
     for (auto* box : {&intCountAmt, &IntPoint, &intCommAmt, &IntMonthlyIncDay, &intMonthlyIncTimes, &IntWeeklyIncTimes,
                       &IntBirthdayIncTimes, &IntRangeIncTimes})
         box->setMax(99999999);

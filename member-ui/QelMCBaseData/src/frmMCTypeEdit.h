@@ -109,6 +109,10 @@ public:
     ui::CheckBox& ChkRangeIncPoint = add<ui::CheckBox>("ChkRangeIncPoint");
     ui::DateTimePicker& DtpRangeStartDate = add<ui::DateTimePicker>("DtpRangeStartDate");
     ui::DateTimePicker& DtpRangeEndDate = add<ui::DateTimePicker>("DtpRangeEndDate");
+    // The units beside the monthly bonus day's boxes and between the range's dates.
+    ui::Label& lblMonthlyDay = add<ui::Label>("lblMonthlyDay");
+    ui::Label& lblMonthlyTimes = add<ui::Label>("lblMonthlyTimes");
+    ui::Label& lblRangeTo = add<ui::Label>("lblRangeTo");
     ui::IntText3D& IntRangeIncTimes = add<ui::IntText3D>("IntRangeIncTimes");
     // Page 2.
     ui::CheckBox& chkStore = add<ui::CheckBox>("chkStore");

@@ -84,6 +84,7 @@ void frmMCTypeEdit::enablePointSettings(bool on) {
              &optPointType2, &ChkRangeIncPoint})
         c->setEnabled(on);
     for (int i : {2, 3, 5, 6, 7, 8}) lblCpt(i).setEnabled(on);
+    for (ui::Label* l : {&lblMonthlyDay, &lblMonthlyTimes, &lblRangeTo}) l->setEnabled(on);
     if (!on) {
         for (ui::Control* c : std::initializer_list<ui::Control*>{
                  &IntMonthlyIncDay, &intMonthlyIncTimes, &IntBirthdayIncTimes, &cmbWeekDay, &IntWeeklyIncTimes,

@@ -37,6 +37,8 @@ public:
         control("lbl", 0).setVisible(false);
         for (int i = 0; i <= 2; ++i) add<ui::Line>("Line2", i);
         fraPeriod.setCaption(GetLangText("日期范围"));
+        Label3.setCaption(GetLangText("截至日期"));
+        Label3.setVisible(false);
         Label6.setCaption(GetLangText("物料类别代码:"));
 
         // The label of item classes lies outside the visible area; the dashes
@@ -62,6 +64,7 @@ public:
 
     ui::Frame& fraPeriod = add<ui::Frame>("fraPeriod");
     ui::Frame& fraItem = add<ui::Frame>("fraItem");
+    ui::Label& Label3 = add<ui::Label>("Label3");
     ui::Label& Label6 = add<ui::Label>("Label6");
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
 

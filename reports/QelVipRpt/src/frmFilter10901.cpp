@@ -56,6 +56,8 @@ public:
     ui::Frame& fraPeriod = add<ui::Frame>("fraPeriod");
     ui::IntText3D& DtpBDate = add<ui::IntText3D>("DtpBDate");
     ui::IntText3D& DtpEDate = add<ui::IntText3D>("DtpEDate");
+    ui::Label& lblYear = add<ui::Label>("lblYear");
+    ui::Label& lblMonth = add<ui::Label>("lblMonth");
     ui::Frame& fraItem = add<ui::Frame>("fraItem");
     ui::Frame& fraGroup = add<ui::Frame>("fraGroup");
     ui::CheckBox& chkShowSumOnly = add<ui::CheckBox>("chkShowSumOnly");
@@ -69,13 +71,17 @@ private:
             box->setMin(0);
         }
         fraPeriod.setCaption(GetLangText("查询期间"));
+        lblYear.setCaption(GetLangText("年"));
+        lblMonth.setCaption(GetLangText("月"));
         chkShowSumOnly.setCaption(GetLangText("仅显示汇总行"));
         chkShowVipDo.setCaption(GetLangText("无发生额不显示"));
         for (ui::Control* c : branchRow()) c->setVisible(false);
         // The card-type row's to-box has the lookup button cmdItem(4).
         layOutFilter(
             [this](ui::FormLayout& f) {
-                f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 900).beside(DtpEDate, 600); });
+                f.group(fraPeriod, [this](ui::FormLayout& g) {
+                    g.field(DtpBDate, 900).beside(lblYear).beside(DtpEDate, 600).beside(lblMonth);
+                });
                 f.group(fraItem, [this](ui::FormLayout& g) {
                     addFilterRows(g, {{2, 5, 6, {&Line2(0)}, false, &control("cmdItem", 4)},
                                       {1, 2, 3, {&Line2(2)}},

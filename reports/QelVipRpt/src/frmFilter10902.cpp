@@ -49,6 +49,7 @@ public:
 private:
     void layOut() {
         add<ui::Label>("Label1").setCaption(GetLangText("汇总依据"));
+        add<ui::Label>("Label2").setCaption(GetLangText("起始日期"));
         chkShowSumOnly.setCaption(GetLangText("仅显示汇总行"));
         cboGroup.setStyle(2);
         // The form keeps the pickers' design values; the control's stored
@@ -60,7 +61,9 @@ private:
         for (ui::Control* c : branchRow()) c->setVisible(false);
         layOutFilter(
             [this](ui::FormLayout& f) {
-                f.group(fraPeriod, [this](ui::FormLayout& g) { g.field(DtpBDate, 1500).beside(DtpEDate, 1500); });
+                f.group(fraPeriod, [this](ui::FormLayout& g) {
+                    g.field(control("Label2"), DtpBDate, 1500).beside(DtpEDate, 1500);
+                });
                 f.group(fraItem, [this](ui::FormLayout& g) {
                     addFilterRows(g, {{3, 2, 3, {&Line2(2)}}, {4, 4, -1, {}, true}});
                 });

@@ -1,0 +1,68 @@
+// Every form of the program opened as a window (the visits of
+// FormCatalogue.h) shows the captions it was designed with
+// (FormCaptionTable.h); a form opened that the table leaves out fails the
+// test, so a form added later cannot slip through.
+#include <map>
+#include <set>
+
+#include "FormCaptionTable.h"
+#include "FormCatalogue.h"
+#include "WindowsHostTest.h"
+#include "sqldb/Database.h"
+#include "ui/Script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormCaptions : public hosttest::WindowsHostTest {
+protected:
+    FormCaptions() : WindowsHostTest("retail-host-form-captions") {}
+
+    // The form's differences from its rows, as it is shown.
+    void compare(const ui::Form& f) {
+        const auto& table = hosttest::formCaptionTable();
+        auto rows = table.find(f.name());
+        differences[f.name()] = rows == table.end() ? "" : testsupport::captionDifferences(f, rows->second);
+    }
+    std::map<std::string, std::string> differences;
+};
+
+TEST_F(FormCaptions, EachFormShowsItsDesignCaptions) {
+    std::set<const ui::Form*> compared;  // in the visit running
+    beforeEachStep = [&] {
+        for (const auto& f : ui::app().forms())
+            if (f->isLoaded() && f->visible() && !compared.count(f.get())) {
+                compared.insert(f.get());
+                compare(*f);
+            }
+        return false;
+    };
+    // A form may come and go inside one action of the person (a progress window).
+    const int listener = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form* f) {
+        if (change == ui::FormsChange::Shown && f && !differences.count(f->name())) compare(*f);
+    });
+    for (const auto& visit : hosttest::formCatalogue()) {
+        compared.clear();
+        const fs::path visitShop = dir.path() / "visit";
+        fs::remove_all(visitShop);
+        fs::copy(shop, visitShop, fs::copy_options::recursive);
+        for (const auto& sql : visit.prepare) sqldb::Database((visitShop / "data" / "retail.db").string()).execute(sql);
+        for (const auto& step : visit.steps) then([step] { ui::ScriptInterpreter().run(step); });
+        if (visit.open) openInWindows(visit.open);
+        else EXPECT_EQ(runInWindows(visit.start, visitShop), 0) << visit.start << "\n" << output;
+        EXPECT_TRUE(steps.empty()) << visit.start << ": " << steps.size() << " steps were not played";
+        steps.clear();
+    }
+    ui::app().removeChangeListener(listener);
+
+    const auto& table = hosttest::formCaptionTable();
+    const auto& without = hosttest::formsWithoutCaptions();
+    for (const auto& [name, found] : differences) {
+        EXPECT_EQ(found, "") << name;
+        EXPECT_TRUE(table.count(name) || without.count(name)) << name << ": a form opened without caption rows";
+    }
+    for (const auto& [name, rows] : table) EXPECT_TRUE(differences.count(name)) << name << ": no visit opens it";
+}
+
+}  // namespace

@@ -15,13 +15,10 @@
 #include <regex>
 #include <set>
 
-#include "FormCatalogue.h"
+#include "FormCatalogueTest.h"
 #include "FormsAwaitingLayout.h"
-#include "WindowsHostTest.h"
-#include "sqldb/Database.h"
 #include "ui/LayoutCheck.h"
 #include "ui/PopupWindow.h"
-#include "ui/Script.h"
 #include "uiqt/DrawnFormCheck.h"
 
 namespace {
@@ -79,9 +76,9 @@ std::set<std::string> formsInTheTree() {
     return forms;
 }
 
-class EveryForm : public hosttest::WindowsHostTest {
+class EveryForm : public hosttest::FormCatalogueTest {
 protected:
-    EveryForm() : WindowsHostTest("retail-host-every-form") {}
+    EveryForm() : FormCatalogueTest("retail-host-every-form") {}
 
     // The faults of a form as it comes up: its layout (at two sizes, when
     // the form waits for the person; a form that goes by itself, as a
@@ -138,18 +135,7 @@ TEST_F(EveryForm, EachFormIsLaidOutAndDrawnAsItsModelPlacesIt) {
     const int listener = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form* f) {
         if (change == ui::FormsChange::Shown && f && windows && !forms.count(f->name())) check(*f, false);
     });
-    for (const auto& visit : hosttest::formCatalogue()) {
-        checked.clear();
-        const fs::path visitShop = dir.path() / "visit";
-        fs::remove_all(visitShop);
-        fs::copy(shop, visitShop, fs::copy_options::recursive);
-        for (const auto& sql : visit.prepare) sqldb::Database((visitShop / "data" / "retail.db").string()).execute(sql);
-        for (const auto& step : visit.steps) then([step] { ui::ScriptInterpreter().run(step); });
-        if (visit.open) openInWindows(visit.open);
-        else EXPECT_EQ(runInWindows(visit.start, visitShop), 0) << visit.start << "\n" << output;
-        EXPECT_TRUE(steps.empty()) << visit.start << ": " << steps.size() << " steps were not played";
-        steps.clear();
-    }
+    visitEveryForm([&] { checked.clear(); });
     ui::app().removeChangeListener(listener);
 
     std::string opened;

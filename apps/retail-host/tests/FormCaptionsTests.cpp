@@ -6,18 +6,13 @@
 #include <set>
 
 #include "FormCaptionTable.h"
-#include "FormCatalogue.h"
-#include "WindowsHostTest.h"
-#include "sqldb/Database.h"
-#include "ui/Script.h"
+#include "FormCatalogueTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class FormCaptions : public hosttest::WindowsHostTest {
+class FormCaptions : public hosttest::FormCatalogueTest {
 protected:
-    FormCaptions() : WindowsHostTest("retail-host-form-captions") {}
+    FormCaptions() : FormCatalogueTest("retail-host-form-captions") {}
 
     // The form's differences from its rows, as it is shown.
     void compare(const ui::Form& f) {
@@ -42,18 +37,7 @@ TEST_F(FormCaptions, EachFormShowsItsDesignCaptions) {
     const int listener = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form* f) {
         if (change == ui::FormsChange::Shown && f && !differences.count(f->name())) compare(*f);
     });
-    for (const auto& visit : hosttest::formCatalogue()) {
-        compared.clear();
-        const fs::path visitShop = dir.path() / "visit";
-        fs::remove_all(visitShop);
-        fs::copy(shop, visitShop, fs::copy_options::recursive);
-        for (const auto& sql : visit.prepare) sqldb::Database((visitShop / "data" / "retail.db").string()).execute(sql);
-        for (const auto& step : visit.steps) then([step] { ui::ScriptInterpreter().run(step); });
-        if (visit.open) openInWindows(visit.open);
-        else EXPECT_EQ(runInWindows(visit.start, visitShop), 0) << visit.start << "\n" << output;
-        EXPECT_TRUE(steps.empty()) << visit.start << ": " << steps.size() << " steps were not played";
-        steps.clear();
-    }
+    visitEveryForm([&] { compared.clear(); });
     ui::app().removeChangeListener(listener);
 
     const auto& table = hosttest::formCaptionTable();

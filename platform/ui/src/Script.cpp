@@ -52,26 +52,26 @@ Target resolve(const std::string& ref, bool wantProperty = true) {
     size_t k = 0;
     if (parts.size() > 1 && formNamed(parts[0])) t.form = formNamed(parts[k++]);
     else t.form = app().activeForm();
-    if (!t.form) fail("no form is shown");
-    if (k >= parts.size()) fail("no control named in \"" + ref + "\"");
+    if (!t.form) fail(uiText("没有显示的窗体"));
+    if (k >= parts.size()) fail(uiText("“{}”里没有控件名", {ref}));
     std::string name = parts[k++];
     int index = -1;
     if (auto p = name.find('('); p != std::string::npos) {
-        if (name.back() != ')') fail("bad control name \"" + name + "\"");
-        index = verbNumber(name.substr(p + 1, name.size() - p - 2), "an index");
+        if (name.back() != ')') fail(uiText("控件名“{}”有误", {name}));
+        index = verbNumber(name.substr(p + 1, name.size() - p - 2), "控件的序号");
         name = name.substr(0, p);
     }
     t.control = t.form->findControl(name, index);
     if (!t.control) {
-        if (!t.form->hasControlNamed(name)) fail(t.form->className() + " has no control " + name);
-        fail(t.form->className() + " has no control " + name +
-             (index >= 0 ? "(" + std::to_string(index) + ")" : " without an index"));
+        if (!t.form->hasControlNamed(name)) fail(uiText("{} 没有控件 {}", {t.form->className(), name}));
+        if (index >= 0) fail(uiText("{} 没有控件 {}", {t.form->className(), name + "(" + std::to_string(index) + ")"}));
+        fail(uiText("{} 的控件 {} 要带序号", {t.form->className(), name}));
     }
     if (k < parts.size()) {
-        if (!wantProperty) fail("\"" + ref + "\" names a property, a control is wanted");
+        if (!wantProperty) fail(uiText("“{}”指的是属性，这里要的是控件", {ref}));
         t.property = parts[k++];
     }
-    if (k < parts.size()) fail("bad reference \"" + ref + "\"");
+    if (k < parts.size()) fail(uiText("引用“{}”有误", {ref}));
     return t;
 }
 
@@ -79,10 +79,12 @@ Target resolve(const std::string& ref, bool wantProperty = true) {
 Control& usable(const std::string& ref) {
     Target t = resolve(ref, false);
     if (t.form != app().activeForm())
-        fail(t.control->displayName() + " is on " + t.form->className() + ", but the active form is " +
-             (app().activeForm() ? app().activeForm()->className() : std::string("none")));
-    if (!t.control->effectivelyVisible()) fail(t.control->displayName() + " is hidden");
-    if (!t.control->effectivelyEnabled()) fail(t.control->displayName() + " is disabled");
+        fail(app().activeForm()
+                 ? uiText("{} 在 {} 上，但活动窗体是 {}",
+                          {t.control->displayName(), t.form->className(), app().activeForm()->className()})
+                 : uiText("{} 在 {} 上，但没有活动窗体", {t.control->displayName(), t.form->className()}));
+    if (!t.control->effectivelyVisible()) fail(uiText("{} 被隐藏了", {t.control->displayName()}));
+    if (!t.control->effectivelyEnabled()) fail(uiText("{} 不可用", {t.control->displayName()}));
     return *t.control;
 }
 
@@ -92,7 +94,7 @@ std::string readValue(const Target& t) {
 }
 
 void need(const std::vector<std::string>& w, size_t n, const char* usage) {
-    if (w.size() < n) fail(std::string("usage: ") + usage);
+    if (w.size() < n) fail(uiText("用法: {}", {usage}));
 }
 
 DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
@@ -106,7 +108,7 @@ DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
             }
         std::string offered;
         for (const auto& [name, code] : messageBoxButtons(r.style)) offered += " " + name;
-        fail("the message box \"" + r.text + "\" has no button " + word + " (it offers" + offered + ")");
+        fail(uiText("消息框“{}”没有按钮 {}（它有的按钮:{}）", {r.text, word, offered}));
     }
     if (iequals(word, "Cancel")) {
         a.button = vbCancel;
@@ -118,7 +120,7 @@ DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
         for (size_t i = 0; i < r.choices.size(); ++i)
             if (r.choices[i] == word) pick = static_cast<int>(i);
         if (pick < 0 && n && *n >= 1 && *n <= static_cast<double>(r.choices.size())) pick = static_cast<int>(*n) - 1;
-        if (pick < 0 && !r.choices.empty()) fail("the picker has no row \"" + word + "\"");
+        if (pick < 0 && !r.choices.empty()) fail(uiText("列表里没有“{}”这一行", {word}));
         if (pick >= 0) a.picks.push_back(pick);
         a.text = pick >= 0 ? r.choices[static_cast<size_t>(pick)] : word;
         return a;
@@ -163,7 +165,7 @@ std::vector<std::string> ScriptInterpreter::tokenize(const std::string& line) {
                     word += d;
                 }
             }
-            if (!closed) fail("unclosed quote");
+            if (!closed) fail(uiText("引号没有配对"));
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
         }
@@ -188,7 +190,7 @@ struct DriverCommand {
 
 void closeForm(const Words& w, std::ostream*) {
     Form* f = w.size() >= 2 ? formNamed(w[1]) : app().activeForm();
-    if (!f) fail(w.size() >= 2 ? "no form " + w[1] + " is loaded" : "no form is shown");
+    if (!f) fail(w.size() >= 2 ? uiText("窗体 {} 没有载入", {w[1]}) : uiText("没有显示的窗体"));
     f->unload(vbFormControlMenu);
 }
 
@@ -244,7 +246,7 @@ void expect(const Words& w, std::ostream*) {
 
 PopupWindow& shownPopup() {
     auto popups = PopupWindow::shownPopups();
-    if (popups.empty()) fail("no list is open");
+    if (popups.empty()) fail(uiText("没有打开的列表"));
     return *popups.back();
 }
 
@@ -259,12 +261,12 @@ void popupCommand(const Words& w, std::ostream* out) {
     auto rowArg = [&] {
         need(w, 3, ("popup " + what + " <row>").c_str());
         int n = verbNumber(w[2], "行号");
-        if (n < 1 || n > static_cast<int>(p.view().rows.size())) fail("the list shows no row " + w[2]);
+        if (n < 1 || n > static_cast<int>(p.view().rows.size())) fail(uiText("列表没有显示第 {} 行", {w[2]}));
         return p.rowMiddle(n);
     };
     auto yArg = [&] {
         need(w, 3, ("popup " + what + " <y>").c_str());
-        return verbNumber(w[2], "the y position");
+        return verbNumber(w[2], "纵坐标");
     };
     if (what == "click") {
         int y = rowArg();
@@ -284,9 +286,9 @@ void popupCommand(const Words& w, std::ostream* out) {
         p.userMouse(wm::LButtonUp, 20, w.size() >= 3 ? yArg() : 0);
     } else if (what == "scroll") {
         need(w, 3, "popup scroll <value>");
-        p.userScroll(verbNumber(w[2], "the scroll value"));
+        p.userScroll(verbNumber(w[2], "滚动位置"));
     } else {
-        fail("popup takes click, dblclick <row>, press, move <y>, release or scroll <value>");
+        fail(uiText("popup 接受 click、dblclick <row>、press、move <y>、release 或 scroll <value>"));
     }
 }
 
@@ -320,7 +322,7 @@ const DriverCommand kCommands[] = {
     {"wait", "<ms>", nullptr,
      [](const Words& w, std::ostream*) {
          need(w, 2, "wait <milliseconds>");
-         app().advanceClock(verbNumber(w[1], "the time"));
+         app().advanceClock(verbNumber(w[1], "毫秒数"));
      }},
     {"doevents", "", nullptr, [](const Words&, std::ostream*) { app().doEvents(); }},
     {"popup", "[click|dblclick <row> | press|move <y> | release | scroll <value>]",
@@ -365,7 +367,7 @@ void runVerb(const Words& w) {
             for (Control* c : f->tabOrder())
                 for (const ScriptVerb* r : c->scriptVerbs().offered(*c))
                     if (iequals(r->verb, w[0]))
-                        fail(w[0] + " needs the name of a control: " + w[0] + " <name> " + r->words);
+                        fail(uiText("{} 要一个控件名: {}", {w[0], w[0] + " <name> " + r->words}));
         fail(uiText("没有命令“{}”（help 列出命令）", {w[0]}));
     }
     Control& c = usable(w[1]);
@@ -375,8 +377,8 @@ void runVerb(const Words& w) {
     std::vector<const ScriptVerb*> same;
     for (const ScriptVerb* r : verbs.offered(c))
         if (iequals(r->verb, w[0])) same.push_back(r);
-    if (!same.empty()) fail("usage: " + usageOf(c, same));
-    fail(c.displayName() + " (" + c.className() + ") does not take \"" + w[0] + "\"; it takes: " + verbNames(c));
+    if (!same.empty()) fail(uiText("用法: {}", {usageOf(c, same)}));
+    fail(uiText("{}（{}）不接受“{}”；它接受: {}", {c.displayName(), c.className(), w[0], verbNames(c)}));
 }
 
 }  // namespace
@@ -395,9 +397,9 @@ void ScriptInterpreter::run(const std::string& line) {
         // A multi-select picker takes several rows: "answer 2 4 5".
         for (size_t i = 2; i < w.size(); ++i) {
             if (dialog->request.kind != DialogKind::Picker || !dialog->request.multiSelect)
-                fail("only a multi-select picker takes more than one answer");
+                fail(uiText("只有可以多选的列表才接受多个回答"));
             DialogAnswer more = answerFor(*dialog, w[i]);
-            if (more.picks.empty()) fail("the picker has no row \"" + w[i] + "\"");
+            if (more.picks.empty()) fail(uiText("列表里没有“{}”这一行", {w[i]}));
             a.picks.push_back(more.picks.front());
         }
         app().answerOpenDialog(a);
@@ -433,7 +435,7 @@ void ScriptInterpreter::run(const std::string& line) {
             else runVerb(w);
         });
     } catch (const automation::AutomationError& e) {
-        fail("run-time error " + std::to_string(e.number()) + ": " + e.description());
+        fail(uiText("运行时错误 {}: {}", {std::to_string(e.number()), e.description()}));
     }
 }
 

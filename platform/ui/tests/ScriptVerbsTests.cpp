@@ -110,14 +110,14 @@ TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) 
         const char* line;
         const char* says;
     } cases[] = {
-        {"turn dial", "usage: turn dial <steps> [<more>]"},
-        {"turn dial 1 2 3", "usage: turn dial <steps> [<more>]"},
+        {"turn dial", "用法: turn dial <steps> [<more>]"},
+        {"turn dial 1 2 3", "用法: turn dial <steps> [<more>]"},
         {"turn dial x", "步数必须是整数，不是“x”"},
-        {"cell cmdOK 1 2", "cmdOK (CommandButton) does not take \"cell\"; it takes: click, dblclick, focus"},
-        {"cell grid 1", "usage: cell grid <col> <row>"},
-        {"turn", "turn needs the name of a control: turn <name> <steps> [<more>]"},
+        {"cell cmdOK 1 2", "cmdOK（CommandButton）不接受“cell”；它接受: click, dblclick, focus"},
+        {"cell grid 1", "用法: cell grid <col> <row>"},
+        {"turn", "turn 要一个控件名: turn <name> <steps> [<more>]"},
         {"frobnicate", "没有命令“frobnicate”"},
-        {"click nothere", "DialForm has no control nothere"},
+        {"click nothere", "DialForm 没有控件 nothere"},
     };
     for (const auto& c : cases)
         EXPECT_NE(failureOf(s, c.line).find(c.says), std::string::npos) << c.line << ": " << failureOf(s, c.line);
@@ -140,10 +140,12 @@ TEST(ScriptVerbs, WhatEachControlTakesIsSaidInTheUsersLanguage) {
         }
     EXPECT_GT(rows, 40);
 
-    // The help of a control and a refused number, in Chinese and in English.
+    // The help of a control and refused commands, in Chinese and in English.
     s.run("help txt");
     EXPECT_NE(s.transcript().find("替换它的文字"), std::string::npos) << s.transcript();
     EXPECT_NE(failureOf(s, "cell vsf x 1").find("列号必须是整数，不是“x”"), std::string::npos);
+    EXPECT_NE(failureOf(s, "click nothere").find("EveryKindForm 没有控件 nothere"), std::string::npos);
+    EXPECT_NE(failureOf(s, "type \"two words").find("引号没有配对"), std::string::npos);
     setTextTranslator([&](std::string_view text) {
         auto it = english.find(text);
         return it == english.end() ? std::string(text) : it->second;
@@ -151,9 +153,13 @@ TEST(ScriptVerbs, WhatEachControlTakesIsSaidInTheUsersLanguage) {
     const size_t before = s.transcript().size();
     s.run("help txt");
     const std::string failure = failureOf(s, "cell vsf x 1");
+    const std::string noControl = failureOf(s, "click nothere");
+    const std::string openQuote = failureOf(s, "type \"two words");
     setTextTranslator(nullptr);
     const std::string help = s.transcript().substr(before);
     EXPECT_NE(help.find("replace its text, as if typed"), std::string::npos) << help;
     EXPECT_EQ(help.find("替换它的文字"), std::string::npos) << help;
     EXPECT_NE(failure.find("the column must be a whole number, not \"x\""), std::string::npos) << failure;
+    EXPECT_NE(noControl.find("EveryKindForm has no control nothere"), std::string::npos) << noControl;
+    EXPECT_NE(openQuote.find("unclosed quote"), std::string::npos) << openQuote;
 }

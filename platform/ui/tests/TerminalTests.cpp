@@ -180,7 +180,7 @@ Sitting sit(const std::string& typed) {
 
 // Nothing that a test script says reaches a person.
 void expectNoScriptWording(const std::string& output) {
-    for (const char* w : {"script", "unexpected dialog", "Internal error", "run-time error 51"})
+    for (const char* w : {"script", "unexpected dialog", "Internal error", "运行时错误 51"})
         EXPECT_EQ(output.find(w), std::string::npos) << w << " in:\n" << output;
 }
 

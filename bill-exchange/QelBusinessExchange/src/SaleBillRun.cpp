@@ -1,16 +1,26 @@
 #include "SaleBillRun.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "BillGrouping.h"
 #include "SaleBillWriter.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
-#include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "modPublic.h"
 
 namespace QelBusinessExchange {
+
+namespace {
+
+// Bills of a day written in one transaction: enough that a commit's cost is
+// shared out, few enough that another writer of the account set waits a
+// fraction of a second at most.
+constexpr std::size_t kBillsPerCommit = 8;
+
+}  // namespace
 
 SaleBillRun::SaleBillRun(std::string props, PosRange range, SaleBillChoices choices, bool refuseShortage)
     : props_(std::move(props)), range_(std::move(range)), choices_(choices), refuseShortage_(refuseShortage) {}
@@ -37,21 +47,23 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
             tickets.push_back(std::move(t));
         }
         auto heads = BuildSaleBillHeads(tickets, choices_);
-        std::size_t next = 0;
-        for (std::size_t h = 0; h < heads.size(); ++h) {
-            std::vector<std::string> flows;
-            while (next < tickets.size() && tickets[next].FBillIndex == static_cast<int32_t>(h + 1))
-                flows.push_back(tickets[next++].FFlowNo);
-            try {
-                writer.write(heads[h], flows);
-                ++count.written;
-            } catch (...) {
-                auto error = automation::TrapError();
-                ++count.failed;
-                if (onFailure) onFailure(heads[h], error.description);
-                continue;
-            }
-            if (onWritten) onWritten(heads[h]);
+        std::vector<SaleBill> bills(heads.size());
+        for (std::size_t h = 0; h < heads.size(); ++h) bills[h].head = std::move(heads[h]);
+        for (auto& t : tickets)
+            if (t.FBillIndex >= 1 && static_cast<std::size_t>(t.FBillIndex) <= bills.size())
+                bills[static_cast<std::size_t>(t.FBillIndex - 1)].flowNos.push_back(std::move(t.FFlowNo));
+        for (std::size_t first = 0; first < bills.size(); first += kBillsPerCommit) {
+            std::span<SaleBill> group(bills.data() + first, std::min(kBillsPerCommit, bills.size() - first));
+            writer.writeTogether(
+                group,
+                [&](const SaleBillHead& head) {
+                    ++count.written;
+                    if (onWritten) onWritten(head);
+                },
+                [&](const SaleBillHead& head, const std::string& description) {
+                    ++count.failed;
+                    if (onFailure) onFailure(head, description);
+                });
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The conversion of a POS sale-bill run, without its form: day by day it
 // reads the tickets that begin that day and are not yet converted in their
-// direction, cuts them into bills and writes each bill in its own
+// direction, cuts them into bills and writes them a few bills to a
 // transaction (return bills of a day before its sale bills). Only one day's
 // tickets are held at a time (the run's reading connection groups the POS
 // rows into tickets once, in a temporary table of the database). A failed

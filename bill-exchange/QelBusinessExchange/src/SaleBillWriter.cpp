@@ -126,17 +126,21 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     return s;
 }
 
+void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, std::string& batch) {
+    head.FInterID = GetNextBillID(kSaleTranType, true, props_);
+    head.FBillNo = GetNewBillNo(kSaleTranType, true, props_);
+    int32_t invoiceId = GetNextBillID(kInvoiceTranType, true, props_);
+    std::string invoiceNo = GetNewBillNo(kInvoiceTranType, true, props_);
+    batch = batchText(head, flowNos, invoiceId, invoiceNo);
+    executeBatchOrRaise(batch, props_);
+}
+
 void SaleBillWriter::write(SaleBillHead& head, const std::vector<std::string>& flowNos) {
     std::string batch;
     try {
         if (!connection_) connection_ = host::AccountSet::open(props_);
         host::WriteTransaction unit(connection_);
-        head.FInterID = GetNextBillID(kSaleTranType, true, props_);
-        head.FBillNo = GetNewBillNo(kSaleTranType, true, props_);
-        int32_t invoiceId = GetNextBillID(kInvoiceTranType, true, props_);
-        std::string invoiceNo = GetNewBillNo(kInvoiceTranType, true, props_);
-        batch = batchText(head, flowNos, invoiceId, invoiceNo);
-        executeBatchOrRaise(batch, props_);
+        writeInUnit(head, flowNos, batch);
         unit.commit();
     } catch (...) {
         auto error = automation::TrapError();
@@ -145,6 +149,44 @@ void SaleBillWriter::write(SaleBillHead& head, const std::vector<std::string>& f
         head.FBillNo.clear();
         logFailedBill(error.description, batch);
         automation::RaiseAgain(error, "QelBusinessExchange.WriteSaleBills");
+    }
+}
+
+void SaleBillWriter::writeTogether(std::span<SaleBill> bills, const Written& onWritten, const Failed& onFailed) {
+    bool together = false;
+    if (bills.size() > 1) {
+        try {
+            if (!connection_) connection_ = host::AccountSet::open(props_);
+            host::WriteTransaction unit(connection_);
+            std::string batch;
+            for (auto& bill : bills) writeInUnit(bill.head, bill.flowNos, batch);
+            unit.commit();
+            together = true;
+        } catch (...) {
+            // Which bill failed, and why, the bills written one by one tell;
+            // nothing of the group stays.
+            automation::TrapError();
+            connection_.reset();
+            for (auto& bill : bills) {
+                bill.head.FInterID = 0;
+                bill.head.FBillNo.clear();
+            }
+        }
+    }
+    if (together) {
+        if (onWritten)
+            for (const auto& bill : bills) onWritten(bill.head);
+        return;
+    }
+    for (auto& bill : bills) {
+        try {
+            write(bill.head, bill.flowNos);
+        } catch (...) {
+            auto error = automation::TrapError();
+            if (onFailed) onFailed(bill.head, error.description);
+            continue;
+        }
+        if (onWritten) onWritten(bill.head);
     }
 }
 

@@ -200,4 +200,45 @@ TEST_F(SaleRun, StockTakenBetweenCheckAndWriteRefusesTheBillNamingItemAndWarehou
     EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "-1");
 }
 
+// Every column of every row that a run over two days writes, table by
+// table, as one digest: a change in how the bills are written (their
+// batches, their transactions) shows as a change of the digest. The digests
+// are those of the bills written one transaction each, with the day's
+// return bill, its first sale bill or its last one refused by the database:
+// a failing bill leaves the others exactly as they were.
+struct WrittenCase {
+    const char* failing;  // the condition of a trigger that refuses entries; empty for none
+    int32_t written;
+    std::uint64_t digest;
+};
+
+class SaleRunOutcome : public SaleRun, public ::testing::WithParamInterface<WrittenCase> {};
+
+TEST_P(SaleRunOutcome, EveryColumnOfEveryRowIsWrittenAsBefore) {
+    const WrittenCase& c = GetParam();
+    if (*c.failing)
+        shop_.db().exec(std::string("create trigger t_fail before insert on ICStockBillEntry when ") + c.failing +
+                        " begin select raise(abort, '模拟的数据库故障'); end");
+    EXPECT_EQ(convert("2024-05-02", "2024-05-04").written, c.written);
+    std::string dump;
+    for (const char* table :
+         {"select * from ICStockBill order by FInterID", "select * from ICStockBillEntry order by FInterID, FEntryID",
+          "select * from ICSale order by FInterID", "select * from ICSaleEntry order by FInterID, FEntryID",
+          "select * from ICHookRelations order by FGroupNo, FIBTag, FEntryID",
+          "select * from T_Pos_Build_Bill order by FFlowNo",
+          "select * from ICInventory order by FItemID, FStockID, FKFDate, FBatchNo",
+          "select * from ICMaxNum order by FTableName",
+          "select * from t_BillNoRule where FSource=0 order by FBillType"})
+        dump += rows(table) + "\n";
+    std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char ch : dump) digest = (digest ^ ch) * 1099511628211ull;
+    EXPECT_EQ(digest, c.digest) << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bills, SaleRunOutcome,
+                         ::testing::Values(WrittenCase{"", 4, 14867819778878484857ull},
+                                           WrittenCase{"NEW.FQty<0", 3, 10009397675495676500ull},
+                                           WrittenCase{"NEW.FItemID=11", 3, 15971976807583585979ull},
+                                           WrittenCase{"NEW.FItemID=12", 3, 13113889994246675271ull}));
+
 }  // namespace

@@ -86,7 +86,8 @@ void keyLookups(sqldb::PgConnection& pg, tsql::Engine& engine, long rows) {
     const double engineUs = benchsupport::median(engineRounds) * 1e6 / kLookups,
                  directUs = benchsupport::median(directRounds) * 1e6 / kLookups;
     std::printf(
-        "lookup by key in %ld cards on PostgreSQL: engine %.1f us, written for the server %.1f us, ratio %.2f%s\n"
+        "lookup by key in %ld cards on PostgreSQL: engine %.1f us, written for the server %.1f us, ratio %.2f "
+        "(aim < 1.3)%s\n"
         "  the server's plan of the engine's lookup: %s\n",
         rows, engineUs, directUs, engineUs / directUs, engineFound == directFound ? "" : "  ROWS DIFFER", plan.c_str());
     // Keys indexed only as stored, as before the engine indexed them trimmed.

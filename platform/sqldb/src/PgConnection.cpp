@@ -117,6 +117,9 @@ void PgConnection::close() {
     conn_ = nullptr;
     prepared_.clear();
     lru_.clear();
+    statementProbe_.clear();
+    statementProbeReady_.clear();
+    probedWithStatement_.reset();
     deferred_.clear();
     deferredBegin_ = false;
     writeLocked_ = false;
@@ -293,21 +296,40 @@ PgConnection::Pipeline PgConnection::pipelined(const std::string& name, const st
         types.reserve(params.size());
         for (const auto& v : params) types.push_back(pgParameterType(v));
     }
+    // What each command sent is, in order: its results end with a null.
+    enum class Sent { Deferred, ProbeParse, Probe, Parse, Statement };
+    std::vector<Sent> sentOrder(commands.size(), Sent::Deferred);
+    std::string probe;
+    probe.swap(statementProbe_);
     ++roundTrips_;
     bool sent = PQenterPipelineMode(conn_) == 1;
     for (const auto& command : commands)
         sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    if (parse)
+    if (!probe.empty()) {
+        if (probe != statementProbeReady_) {
+            // Under a name of its own: one prepared before (another query, or
+            // a parse whose answer was lost) is simply left until the end.
+            statementProbeReady_.clear();
+            probeName_ = "sqldb_probe" + std::to_string(++nextStatement_);
+            sent = sent && PQsendPrepare(conn_, probeName_.c_str(), probe.c_str(), 0, nullptr) == 1;
+            sentOrder.push_back(Sent::ProbeParse);
+        }
+        sent = sent && PQsendQueryPrepared(conn_, probeName_.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
+        sentOrder.push_back(Sent::Probe);
+    }
+    if (parse) {
         sent = sent &&
                PQsendPrepare(conn_, name.c_str(), parse->c_str(), static_cast<int>(types.size()), types.data()) == 1;
+        sentOrder.push_back(Sent::Parse);
+    }
     sent = sent && PQsendQueryPrepared(conn_, name.c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(),
                                        0) == 1;
+    sentOrder.push_back(Sent::Statement);
     sent = sent && PQpipelineSync(conn_) == 1;
     // Each command's results end with a null, and the sync ends them all.
     // The statement's result comes last; the first failure is the one to
     // tell (the commands after it were skipped).
     Pipeline out{ResultPtr(nullptr, PQclear), ResultPtr(nullptr, PQclear)};
-    const std::size_t parseAt = commands.size();
     std::size_t command = 0;
     while (sent) {
         pg_result* r = PQgetResult(conn_);
@@ -322,10 +344,18 @@ PgConnection::Pipeline PgConnection::pipelined(const std::string& name, const st
             out.answered = true;
             break;
         }
+        const Sent what = command < sentOrder.size() ? sentOrder[command] : Sent::Deferred;
+        const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         if (status == PGRES_FATAL_ERROR && !out.failure) {
             out.failure.reset(r);
-        } else if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-            if (parse && command == parseAt) out.parsed = true;
+        } else if (ok && what == Sent::ProbeParse) {
+            statementProbeReady_ = probe;
+            PQclear(r);
+        } else if (ok && what == Sent::Probe) {
+            probedWithStatement_ = wholeNumberOf(r);
+            PQclear(r);
+        } else if (ok) {
+            if (what == Sent::Parse) out.parsed = true;
             out.statement.reset(r);
         } else {
             PQclear(r);
@@ -335,10 +365,31 @@ PgConnection::Pipeline PgConnection::pipelined(const std::string& name, const st
     return out;
 }
 
+std::optional<std::int64_t> PgConnection::wholeNumberOf(pg_result* result) {
+    if (PQntuples(result) != 1 || PQnfields(result) < 1 || PQgetisnull(result, 0, 0)) return std::nullopt;
+    std::int64_t value = 0;
+    const char* text = PQgetvalue(result, 0, 0);
+    if (std::from_chars(text, text + std::char_traits<char>::length(text), value).ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+void PgConnection::probeWithNextStatement(std::string sql) {
+    statementProbe_ = std::move(sql);
+    probedWithStatement_.reset();
+}
+
+std::optional<std::int64_t> PgConnection::takeStatementProbe() {
+    statementProbe_.clear();
+    auto answered = probedWithStatement_;
+    probedWithStatement_.reset();
+    return answered;
+}
+
 PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span<const Value> params) {
     std::string key = preparedKey(sql, params);
     const std::string* cached = findPrepared(key);
-    if (cached && deferred_.empty()) {
+    if (cached && deferred_.empty() && statementProbe_.empty()) {
         PgParameters wire(params);
         ++roundTrips_;
         ResultPtr r(
@@ -517,12 +568,7 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
     lockSavepoint_ = savepoint ? start.substr(start.find(' ') + 1) : std::string();
     ++lockNumber_;
     probedAtLock_.reset();
-    if (!lockProbe_.empty() && PQntuples(probed.get()) == 1 && !PQgetisnull(probed.get(), 0, 0)) {
-        std::int64_t value = 0;
-        const char* text = PQgetvalue(probed.get(), 0, 0);
-        if (std::from_chars(text, text + std::char_traits<char>::length(text), value).ec == std::errc())
-            probedAtLock_ = value;
-    }
+    if (!lockProbe_.empty()) probedAtLock_ = wholeNumberOf(probed.get());
 }
 
 void PgConnection::beginTransaction() {

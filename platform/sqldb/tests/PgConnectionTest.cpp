@@ -155,6 +155,34 @@ TEST_F(PgConnectionTest, AProbeIsReadWithTheWriteLock) {
     }
 }
 
+TEST_F(PgConnectionTest, AProbeTravelsWithTheNextStatementAndTellsWhatHeldBeforeIt) {
+    pg->run("INSERT INTO t VALUES (1, 'x')");
+    const char* count = "SELECT count(*) FROM t";
+    const std::vector<Value> next{Value(2), Value("y")};
+    pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(9), Value("z")});  // prepared, limits set
+    for (int round = 0; round < 2; ++round) {  // the probe parsed, then prepared already
+        pg->probeWithNextStatement(count);
+        auto before = pg->roundTrips();
+        pg->run("DELETE FROM t WHERE id = $1", std::vector<Value>{Value(9)});
+        EXPECT_EQ(pg->roundTrips() - before, 1u);
+        EXPECT_EQ(pg->takeStatementProbe(), 2) << round;    // as before the statement ran
+        EXPECT_EQ(pg->takeStatementProbe(), std::nullopt);  // asked once, told once
+        pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(9), Value("z")});
+    }
+    // Asked and no statement sent: nothing told, nothing left for later.
+    pg->probeWithNextStatement(count);
+    EXPECT_EQ(pg->takeStatementProbe(), std::nullopt);
+    auto before = pg->roundTrips();
+    pg->run("INSERT INTO t VALUES ($1, $2)", next);
+    EXPECT_EQ(pg->takeStatementProbe(), std::nullopt);
+    // Another query, and a statement that fails: the probe still tells.
+    pg->probeWithNextStatement("SELECT max(id) FROM t");
+    EXPECT_TRUE(pgErrorOf([&] { pg->run("INSERT INTO t VALUES ($1, $2)", next); }));
+    EXPECT_EQ(pg->takeStatementProbe(), 9);
+    EXPECT_EQ(pg->roundTrips() - before, 2u);
+    EXPECT_EQ(rowsOf(*pg), 3);
+}
+
 TEST_F(PgConnectionTest, ServerErrorsMapToTheEngineCodesWithoutTheValuesTyped) {
     struct Case {
         const char* sql;

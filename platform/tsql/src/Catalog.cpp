@@ -84,6 +84,22 @@ void Catalog::checkExternalChanges() {
     }
 }
 
+bool Catalog::checkWithFirstStatement() {
+    // The first look of a connection is taken before anything is kept.
+    return schemaVersion_ != -1 && source_->readVersionWithNextStatement();
+}
+
+bool Catalog::checkedWithStatement() {
+    auto read = source_->versionReadWithStatement();
+    // Nothing reached the database (the text was answered, or refused, from
+    // what is kept): look now.
+    const std::int64_t v = read ? *read : source_->schemaVersion();
+    if (v == schemaVersion_) return true;
+    invalidateAll();
+    schemaVersion_ = v;
+    return false;
+}
+
 std::int64_t Catalog::objectId(const std::string& schema, const std::string& name) {
     std::string k = (sqldb::equalsIgnoreCase(schema, "temp") ? "tempdb." : sqldb::toLowerAscii(schema) + ".") +
                     sqldb::toLowerAscii(name);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,6 +49,13 @@ public:
     virtual std::shared_ptr<CatalogTable> load(const std::string& schema, const std::string& name) = 0;
     // A number that changes whenever any connection changes a definition.
     virtual std::int64_t schemaVersion() = 0;
+    // Where reading the number costs a round trip of its own: has it read in
+    // the round trip of the next statement sent instead (true), for
+    // versionReadWithStatement() to tell afterwards. False: read it before.
+    virtual bool readVersionWithNextStatement() { return false; }
+    // The number as read with that statement, before it ran; nullopt when no
+    // statement was sent. Forgets the request either way.
+    virtual std::optional<std::int64_t> versionReadWithStatement() { return std::nullopt; }
 };
 
 std::unique_ptr<CatalogSource> makeSqliteCatalogSource(sqldb::Database& db);
@@ -71,6 +79,15 @@ public:
     void invalidateAll();
     // Notices schema changes made by other connections (cheap; run once per batch).
     void checkExternalChanges();
+    // The same for a text that only reads, without a round trip of its own:
+    // the look travels with the text's first statement to the database.
+    // False when it cannot (checkExternalChanges() is then due as usual);
+    // true, and the text runs, then checkedWithStatement() tells whether the
+    // definitions it ran on were current. When they were not they are
+    // forgotten, and the text's answer (or error) is to be thrown away and
+    // the text run again.
+    bool checkWithFirstStatement();
+    bool checkedWithStatement();
 
     // The number object_id() answers for a table: stable for its name.
     static std::int64_t objectId(const std::string& schema, const std::string& name);

@@ -1,6 +1,7 @@
 #include "tsql/Engine.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -52,6 +53,27 @@ Session& sessionFor(sqldb::DbConnection& connection, Dialect& sqlite, Dialect& p
     auto* raw = session.get();
     connection.setSession(std::move(session));
     return *raw;
+}
+
+// Runs a text whose look for other connections' changes of definitions
+// travels with its first statement (Catalog::checkWithFirstStatement): true
+// when the definitions it ran on were current; false when they had changed
+// and the catalogue has forgotten them, so that what the text answered (or
+// the error it met) is to be thrown away and the text run again.
+bool ranOnCurrentDefinitions(Catalog& catalog, const std::function<void()>& interpret) {
+    try {
+        interpret();
+    } catch (...) {
+        bool current = true;
+        try {
+            current = catalog.checkedWithStatement();
+        } catch (const sqldb::DbError&) {
+            // The look failed too (the connection is gone): the first error tells.
+        }
+        if (current) throw;
+        return false;
+    }
+    return catalog.checkedWithStatement();
 }
 
 // A text as the cache sees it: its shape (literals masked, their kind kept),
@@ -198,12 +220,26 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
         // transaction (no read transaction of its own just for the look, and
         // no change can come between the look and the run). A text of session
         // settings only ("SET NOCOUNT OFF" before each query of a middle
-        // tier) reads no table: no schema to check.
-        if (!nested && !program->settingsOnly) session.catalog.checkExternalChanges();
-        Interpreter interpreter(
-            db, session, session.dialect, program, params, literals, result,
-            [this, &db](const std::string& inner, sqldb::BatchResult& out) { out = run(db, inner, {}, true); });
-        interpreter.run();
+        // tier) reads no table: no schema to check. A lone query, which
+        // changes nothing and can run again, has the look travel with its
+        // statement where the look would be a round trip of its own (a lookup
+        // by key then costs one), and runs again when definitions had moved.
+        const bool lookWithStatement = !nested && !program->settingsOnly && !unit && program->statements.size() == 1 &&
+                                       program->statements.front()->kind == StmtKind::Select &&
+                                       session.catalog.checkWithFirstStatement();
+        if (!nested && !program->settingsOnly && !lookWithStatement) session.catalog.checkExternalChanges();
+        auto interpret = [&] {
+            Interpreter interpreter(
+                db, session, session.dialect, program, params, literals, result,
+                [this, &db](const std::string& inner, sqldb::BatchResult& out) { out = run(db, inner, {}, true); });
+            interpreter.run();
+        };
+        if (!lookWithStatement) {
+            interpret();
+        } else if (!ranOnCurrentDefinitions(session.catalog, interpret)) {
+            result = sqldb::BatchResult();
+            interpret();
+        }
         if (unit) unit->commit();
     } catch (...) {
         if (unit) {

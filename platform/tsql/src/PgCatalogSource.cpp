@@ -105,6 +105,16 @@ public:
         return lastVersion_;
     }
 
+    // Outside a write-locked transaction the counter is a round trip of its
+    // own; it travels with the statement instead (as a prepared query).
+    bool readVersionWithNextStatement() override {
+        if (!counted_ || !*counted_ || pg_.writeLockNumber() != 0) return false;
+        pg_.probeWithNextStatement(kCounter);
+        return true;
+    }
+
+    std::optional<std::int64_t> versionReadWithStatement() override { return pg_.takeStatementProbe(); }
+
 private:
     sqldb::PgConnection& pg_;
     static constexpr const char* kCounter = "SELECT version FROM public.tsqlrt_schema_version LIMIT 1";

@@ -303,6 +303,39 @@ TEST_P(EmptyDatabase, DefinitionsAnotherConnectionChangesAreSeen) {
     }
 }
 
+// A query on its own reads the other connections' changes of definitions in
+// its own round trip on the server; what it was made from before they
+// changed is thrown away and it runs again, answering or failing as a fresh
+// connection would.
+TEST_P(EmptyDatabase, AQueryMadeBeforeAnotherConnectionsChangeRunsAgain) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    auto first = other(), second = other();
+    auto errorOf = [](sqldb::DbConnection& c, const char* text) {
+        try {
+            answersOn(c, text);
+        } catch (const sqldb::DbError& e) {
+            return e.message();
+        }
+        return std::string("(answered)");
+    };
+    fixture::run(*first, "create table T_Probe (a int, b int)\ninsert into T_Probe values (1, 2)");
+    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|2\n");
+    EXPECT_EQ(answersOn(*first, "select b from T_Probe"), "2\n");
+    EXPECT_EQ(errorOf(*first, "select * from T_Later"), "Invalid object name 'T_Later'.");
+    EXPECT_EQ(answersOn(*first, "select b from T_Probe"), "2\n");  // the catalogue read again after the error
+    if (auto* server = dynamic_cast<sqldb::PgConnection*>(first.get())) {
+        const auto before = server->roundTrips();
+        EXPECT_EQ(answersOn(*first, "select b from T_Probe"), "2\n");
+        EXPECT_EQ(server->roundTrips() - before, 1u);
+    }
+    fixture::run(*second, "create table T_Later (c int)\ninsert into T_Later values (3)");
+    fixture::run(*second, "alter table T_Probe drop column b");
+    fixture::run(*second, "alter table T_Probe add c varchar(5) null");
+    EXPECT_EQ(answersOn(*first, "select * from T_Later"), "3\n");
+    EXPECT_EQ(errorOf(*first, "select b from T_Probe"), errorOf(*other(), "select b from T_Probe"));
+    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|NULL\n");
+}
+
 TEST_P(EmptyDatabase, ParametersIntoNumberColumnsConvertAsCastDoes) {
     if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     fixture::run(*db,

@@ -151,6 +151,13 @@ public:
     // answered then (nullopt when no lock is held or the query gave nothing).
     void setLockProbe(std::string sql) { lockProbe_ = std::move(sql); }
     std::optional<std::int64_t> probedAtLock() const { return writeLockNumber() ? probedAtLock_ : std::nullopt; }
+    // The same query sent ahead of the next statement, in that statement's
+    // round trip (it runs first, so it tells what held before the statement
+    // ran); takeStatementProbe() then answers what it gave and forgets the
+    // request: nullopt when no statement was sent since, or the query gave
+    // nothing. The query is prepared once per connection.
+    void probeWithNextStatement(std::string sql);
+    std::optional<std::int64_t> takeStatementProbe();
 
 protected:
     Clock::time_point deadline() const override { return deadline_; }
@@ -185,6 +192,8 @@ private:
         bool parsed = false;    // the text sent to be parsed is prepared on the server
         bool answered = false;  // the server answered to the end
     };
+    // Reads a result of one whole number (a probe's answer).
+    static std::optional<std::int64_t> wholeNumberOf(pg_result* result);
     // Plain text through the simple protocol, after the deferred commands;
     // throws on failure.
     void simple(const std::string& sql);
@@ -252,6 +261,10 @@ private:
     std::uint64_t lockNumber_ = 0;
     std::string lockProbe_;
     std::optional<std::int64_t> probedAtLock_;
+    std::string statementProbe_;       // sent with the next statement (empty: none asked)
+    std::string statementProbeReady_;  // the probe prepared on the server, as probeName_
+    std::string probeName_;
+    std::optional<std::int64_t> probedWithStatement_;
 };
 
 // The DbError for a server's SQLSTATE and primary message (for callers that

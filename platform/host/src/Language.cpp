@@ -102,9 +102,10 @@ const automation::ClassInfo& LangInfo::classInfo() const {
 }
 
 std::optional<std::string> ResourceLoader::find(const std::string& key) {
-    std::string dir = directory_.empty() ? resourceDirectory() : directory_;
+    // Simplified Chinese texts are their own keys: no folder to look up.
     std::string language = known(language_).empty() ? "chs" : known(language_);
     if (language == "chs") return key;
+    std::string dir = directory_.empty() ? resourceDirectory() : directory_;
     auto file = std::filesystem::path(dir) / (baseName_ + "." + language + ".txt");
     const Table& table = translations(file);
     auto it = table.find(key);

@@ -1,7 +1,9 @@
 #include "system/DesktopWindow.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -44,7 +46,24 @@ bool DesktopWindow::removeProperty(std::string_view name) {
     return p.objects.erase(std::string(name)) > 0;
 }
 
-int32_t currentProcessId() { return static_cast<int32_t>(::getpid()); }
+namespace {
+
+// The id is asked of the system once per process: every property read names
+// the bag by it. A child made by fork asks again.
+std::atomic<int32_t> knownProcessId{0};
+
+}  // namespace
+
+int32_t currentProcessId() {
+    int32_t id = knownProcessId.load(std::memory_order_relaxed);
+    if (id != 0) return id;
+    static const bool forgetsAtFork = [] {
+        return ::pthread_atfork(nullptr, nullptr, [] { knownProcessId.store(0, std::memory_order_relaxed); }) == 0;
+    }();
+    id = static_cast<int32_t>(::getpid());
+    if (forgetsAtFork) knownProcessId.store(id, std::memory_order_relaxed);
+    return id;
+}
 
 std::string propertyBagName() { return std::to_string(currentProcessId()); }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,6 +80,20 @@ TEST(DesktopWindow, KeepsObjectsByNameUntilRemoved) {
     EXPECT_TRUE(sys::DesktopWindow::removeProperty(sys::propertyBagName()));
     EXPECT_FALSE(sys::DesktopWindow::removeProperty(sys::propertyBagName()));
     EXPECT_EQ(sys::DesktopWindow::property(sys::propertyBagName()), nullptr);
+}
+
+TEST(DesktopWindow, AChildProcessNamesItsOwnBag) {
+    // The parent's id is known before the fork; the child must not keep it.
+    ASSERT_EQ(sys::currentProcessId(), ::getpid());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(sys::currentProcessId() == ::getpid() && sys::propertyBagName() == std::to_string(::getpid()) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child answered its parent's id";
+    EXPECT_EQ(sys::currentProcessId(), ::getpid());
 }
 
 TEST(CommandWords, SplitWithoutAShell) {

@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -15,12 +16,12 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
-#include "host/Language.h"
 #include "ado/Connection.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/DataSourceGlobal.h"
+#include "host/Language.h"
 #include "host/LoginProperties.h"
 #include "host/WriteTransaction.h"
 #include "host/WriterConnections.h"
@@ -145,19 +146,26 @@ bool appliedOnHeadOffice(const std::string& operationId) {
 }  // namespace
 
 std::string NewOperationId() {
-    // Straight from the system for every identifier: processes started by
+    // The time in milliseconds first, so that the identifiers of one shop
+    // follow each other in the key of the operations' table (each new row
+    // goes to its last page, not to a page anywhere in it); then 80 bits
+    // straight from the system for every identifier: processes started by
     // fork share no generator state that could repeat one.
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::array<unsigned char, 16> bytes{};
-    size_t got = 0;
+    for (int i = 0; i < 6; ++i) bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(now >> (8 * (5 - i)));
+    size_t got = 6;
     while (got < bytes.size()) {
         const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
         if (n > 0) got += static_cast<size_t>(n);
     }
-    std::string text;
-    for (unsigned char b : bytes) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        text += hex;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text(bytes.size() * 2, '0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        text[2 * i] = kHex[bytes[i] >> 4];
+        text[2 * i + 1] = kHex[bytes[i] & 15];
     }
     return text;
 }

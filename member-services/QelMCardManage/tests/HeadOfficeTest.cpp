@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/DataFolder.h"
@@ -148,6 +150,28 @@ TEST(HeadOfficeLink, ASecondShopOfTheProcessReachesItsOwnHeadOffice) {
     ado::setDataDirectory(first.shop().dataFolder().string());
     host::ShareProps::setCurrent(host::ShareProps::PropsString, firstLogin);
     EXPECT_EQ(HeadOfficeConnectString(), firstString);
+}
+
+TEST(OperationIds, AreUniqueHexDigitsLedByTheTimeTheyWereMade) {
+    auto milliseconds = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const long long before = milliseconds();
+    std::vector<std::string> ids;
+    for (int i = 0; i < 200; ++i) ids.push_back(QelMCardManage::NewOperationId());
+    const long long after = milliseconds();
+    for (const auto& id : ids) {
+        ASSERT_EQ(id.size(), 32u) << id;
+        EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+        // The leading digits are when it was made: later ones sort after.
+        const long long made = std::stoll(id.substr(0, 12), nullptr, 16);
+        EXPECT_GE(made, before) << id;
+        EXPECT_LE(made, after) << id;
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an identifier came twice";
 }
 
 TEST(HeadOfficeReplay, ABatchLandsLocallyAndIsReplayedWithItsLogRow) {

@@ -30,7 +30,9 @@ class Connection;
 
 namespace QelMCardManage {
 
-// A new operation identifier: 32 hexadecimal digits drawn at random.
+// A new operation identifier: 32 hexadecimal digits, the time in
+// milliseconds (12) and then digits drawn at random (20), so that later
+// identifiers sort after earlier ones.
 std::string NewOperationId();
 
 // Records a money operation's identifier on the connection, inside the

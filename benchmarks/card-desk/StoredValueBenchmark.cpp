@@ -6,7 +6,7 @@
 //   save path   the amount checks, the batch that reads the balance and
 //               writes balance and journal, the operation log: what OK
 //               costs before the page is queried again. The aim (a ratio
-//               under 2) is read on this line.
+//               under 1.3) is read on this line.
 //   page again  typing the amount into the grid and querying the page
 //               again, as the window does after every save.
 //   whole       both: what a clerk's save takes from typing to the fresh
@@ -47,7 +47,9 @@
 namespace {
 
 constexpr int kTopUps = 200;
-constexpr int kRounds = 7;
+// Each save path is the difference of two runs and a checkpoint of the
+// write-ahead log may fall in either: the median of many rounds holds.
+constexpr int kRounds = 11;
 
 // The clerk confirms every save.
 class StoredBenchYes : public ui::DialogHost {
@@ -182,7 +184,7 @@ int main() {
     line("window, save path: checks, batch, log (aim)", savePath, true);
     line("window, page again: type, query the page", pageAgain, true);
     line("plain SQLite: balance, journal, log", plain, false);
-    std::printf("  the aim, a ratio under 2, is read on the save path (wall; processor on a busy machine)\n");
+    std::printf("  the aim, a ratio under 1.3, is read on the save path (wall; processor on a busy machine)\n");
     host::PropertyBag::withdraw();
     return 0;
 }

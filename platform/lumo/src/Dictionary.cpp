@@ -1,7 +1,5 @@
 #include "lumo/Dictionary.h"
 
-#include "HashIndex.h"
-#include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
 #include "lumo/DeepClone.h"
 
@@ -10,83 +8,113 @@ namespace lumo {
 using automation::Variant;
 
 namespace {
-uint64_t hashOf(std::string_view key) { return automation::CaseInsensitiveHash{}(key); }
+// The keys of every dictionary that has none yet: shared, so never changed
+// (the first key added takes a set of the dictionary's own).
+const std::shared_ptr<DictionaryKeys>& noKeys() {
+    static const std::shared_ptr<DictionaryKeys> none = std::make_shared<DictionaryKeys>();
+    return none;
+}
 }  // namespace
 
-Dictionary::Dictionary() : index_(std::make_unique<detail::HashIndex>()) {}
+Dictionary::Dictionary() : keys_(noKeys()) {}
+
+Dictionary::Dictionary(std::shared_ptr<DictionaryKeys> keys, std::vector<Variant> values)
+    : keys_(std::move(keys)), values_(std::move(values)) {
+    if (values_.size() != keys_->size())
+        automation::raise(automation::err::InvalidCall, "Dictionary", "a value for each key is needed");
+}
+
+Dictionary::Dictionary(std::shared_ptr<DictionaryKeys> keys, std::shared_ptr<const RowSource> source, size_t row)
+    : keys_(std::move(keys)), source_(std::move(source)), row_(row) {}
+
 Dictionary::~Dictionary() = default;
 
-int32_t Dictionary::positionOf(std::string_view key) const {
-    return index_->find(hashOf(key),
-                        [&](int32_t pos) { return automation::iequals(entries_[static_cast<size_t>(pos)].key, key); });
+void Dictionary::readFromSource() const {
+    std::vector<Variant> values;
+    values.reserve(keys_->size());
+    for (size_t pos = 0; pos < keys_->size(); ++pos) values.push_back(source_->value(row_, pos));
+    values_ = std::move(values);
+    source_.reset();
+}
+
+Variant Dictionary::valueOf(int32_t pos) const {
+    if (pos < 0) return Variant();
+    if (source_) return source_->value(row_, static_cast<size_t>(pos));
+    return values_[static_cast<size_t>(pos)];
+}
+
+DictionaryKeys& Dictionary::ownKeys() {
+    if (keys_.use_count() != 1) keys_ = std::make_shared<DictionaryKeys>(*keys_);
+    return *keys_;
 }
 
 const Variant* Dictionary::find(std::string_view key) const {
-    int32_t pos = positionOf(key);
-    return pos < 0 ? nullptr : &entries_[static_cast<size_t>(pos)].value;
+    int32_t pos = keys_->find(key);
+    if (pos < 0) return nullptr;
+    readAll();
+    return &values_[static_cast<size_t>(pos)];
 }
 
 Variant* Dictionary::find(std::string_view key) {
-    int32_t pos = positionOf(key);
-    return pos < 0 ? nullptr : &entries_[static_cast<size_t>(pos)].value;
+    int32_t pos = keys_->find(key);
+    if (pos < 0) return nullptr;
+    readAll();
+    return &values_[static_cast<size_t>(pos)];
 }
 
-Variant Dictionary::item(std::string_view key) const {
-    const Variant* v = find(key);
-    return v ? *v : Variant();
-}
+Variant Dictionary::item(std::string_view key) const { return valueOf(keys_->find(key)); }
 
 void Dictionary::setItem(std::string_view key, Variant value) { (*this)[key] = std::move(value); }
 
 Variant& Dictionary::operator[](std::string_view key) {
-    uint64_t h = hashOf(key);
-    int32_t pos =
-        index_->find(h, [&](int32_t p) { return automation::iequals(entries_[static_cast<size_t>(p)].key, key); });
-    if (pos >= 0) return entries_[static_cast<size_t>(pos)].value;
-    entries_.push_back(Entry{std::string(key), Variant()});
-    index_->add(h);
-    return entries_.back().value;
+    uint64_t hash = DictionaryKeys::hashOf(key);
+    int32_t pos = keys_->find(key, hash);
+    readAll();
+    if (pos >= 0) return values_[static_cast<size_t>(pos)];
+    ownKeys().append(key, hash);
+    return values_.emplace_back();
 }
 
 Variant Dictionary::getValue(std::string_view key, const Variant& fallback) const {
-    const Variant* v = find(key);
-    return v ? *v : fallback;
+    int32_t pos = keys_->find(key);
+    return pos < 0 ? fallback : valueOf(pos);
 }
 
 const std::string& Dictionary::key(int32_t i) const {
     if (i < 1 || i > count()) automation::raise(automation::err::SubscriptOutOfRange, "Dictionary.Key");
-    return entries_[static_cast<size_t>(i - 1)].key;
+    return (*keys_)[static_cast<size_t>(i - 1)];
 }
 
 const Variant& Dictionary::valueAt(int32_t i) const {
     if (i < 1 || i > count()) automation::raise(automation::err::SubscriptOutOfRange, "Dictionary.Item");
-    return entries_[static_cast<size_t>(i - 1)].value;
+    readAll();
+    return values_[static_cast<size_t>(i - 1)];
 }
 
 bool Dictionary::remove(std::string_view key) {
-    int32_t pos = positionOf(key);
+    int32_t pos = keys_->find(key);
     if (pos < 0) return false;
-    entries_.erase(entries_.begin() + pos);
-    index_->erase(pos);
+    readAll();
+    ownKeys().erase(static_cast<size_t>(pos));
+    values_.erase(values_.begin() + pos);
     return true;
 }
 
 void Dictionary::removeAll() {
-    entries_.clear();
-    index_->clear();
+    keys_ = noKeys();
+    values_.clear();
+    source_.reset();
 }
 
 void Dictionary::reserve(size_t n) {
-    entries_.reserve(n);
-    index_->reserve(n);
+    readAll();
+    ownKeys().reserve(n);
+    values_.reserve(n);
 }
 
 std::shared_ptr<Dictionary> Dictionary::copy() const {
-    auto d = create();
-    d->entries_ = entries_;
-    d->index_->reserve(entries_.size());
-    for (const auto& e : entries_) d->index_->add(hashOf(e.key));
-    return d;
+    if (source_) return std::make_shared<Dictionary>(keys_, source_, row_);
+    return std::make_shared<Dictionary>(keys_, values_);
 }
 
 std::shared_ptr<Dictionary> Dictionary::cloneAll() const { return DeepClone().dictionary(*this); }
@@ -110,16 +138,16 @@ void Dictionary::letItemMember(const Variant& key, const Variant& value) {
 
 bool Dictionary::lookupMember(const Variant& key, Variant& value) {
     std::string buffer;
-    const Variant* v = find(keyText(key, buffer));
-    if (!v) return false;
-    value = *v;
+    int32_t pos = keys_->find(keyText(key, buffer));
+    if (pos < 0) return false;
+    value = valueOf(pos);
     return true;
 }
 
 Variant Dictionary::getValueMember(const Variant& key, const Variant& fallback) {
     std::string buffer;
-    const Variant* v = find(keyText(key, buffer));
-    if (v) return *v;
+    int32_t pos = keys_->find(keyText(key, buffer));
+    if (pos >= 0) return valueOf(pos);
     return fallback.isMissing() ? Variant() : fallback;
 }
 

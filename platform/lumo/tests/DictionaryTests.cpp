@@ -139,3 +139,121 @@ TEST(Dictionary, ManyKeysStayFindable) {
     d["Key0"] = 5;
     EXPECT_EQ(d.key(d.count()), "Key0");
 }
+
+TEST(Dictionary, RowsOnSharedKeysChangeAlone) {
+    auto keys = std::make_shared<lumo::DictionaryKeys>();
+    EXPECT_EQ(keys->add("FNumber"), 0u);
+    EXPECT_EQ(keys->add("FName"), 1u);
+    EXPECT_EQ(keys->add("FNUMBER"), 0u);  // a repeated name is the same key
+    auto row = [&](const char* number, const char* name) {
+        return std::make_shared<Dictionary>(keys, std::vector<Variant>{Variant(number), Variant(name)});
+    };
+    auto first = row("001", "甲");
+    auto second = row("002", "乙");
+    auto third = row("003", "丙");
+    EXPECT_THROW(Dictionary(keys, {Variant(1)}), automation::AutomationError);
+
+    // Each row reads its own values through the shared keys.
+    EXPECT_EQ(second->item("fnumber").toString(), "002");
+    EXPECT_EQ(third->key(2), "FName");
+
+    // A value changed, a key added, a key removed, all emptied: the siblings
+    // and the shared keys keep theirs.
+    first->setItem("FNAME", "丁");
+    first->setItem("FMemo", "new");
+    second->remove("FNumber");
+    third->removeAll();
+    EXPECT_EQ(keys->size(), 2u);
+    EXPECT_EQ(first->count(), 3);
+    EXPECT_EQ(first->key(3), "FMemo");
+    EXPECT_EQ(first->item("FName").toString(), "丁");
+    EXPECT_EQ(second->count(), 1);
+    EXPECT_EQ(second->key(1), "FName");
+    EXPECT_EQ(second->item("FName").toString(), "乙");
+    EXPECT_EQ(third->count(), 0);
+    EXPECT_FALSE(third->lookup("FName"));
+    auto fourth = row("004", "戊");
+    EXPECT_EQ(fourth->count(), 2);
+    EXPECT_FALSE(fourth->lookup("FMemo"));
+    EXPECT_EQ(fourth->item("FName").toString(), "戊");
+
+    // A copy shares the keys too, and changes alone as well.
+    auto copy = fourth->copy();
+    copy->remove("FName");
+    copy->setItem("FNumber", "005");
+    EXPECT_EQ(fourth->item("FNumber").toString(), "004");
+    EXPECT_EQ(fourth->key(2), "FName");
+
+    std::vector<std::string> seen;
+    for (const auto& e : first->entries()) seen.push_back(e.key + "=" + e.value.toString());
+    EXPECT_EQ(seen, (std::vector<std::string>{"FNumber=001", "FName=丁", "FMemo=new"}));
+}
+
+TEST(Dictionary, RowsReadFromTheirSourceUntilAValueIsKept) {
+    // Row r's value at position p is r * 10 + p; every read is counted.
+    struct Numbers : lumo::RowSource {
+        mutable int reads = 0;
+        Variant value(size_t row, size_t position) const override {
+            ++reads;
+            return Variant(static_cast<int32_t>(row * 10 + position));
+        }
+    };
+    auto source = std::make_shared<Numbers>();
+    auto keys = std::make_shared<lumo::DictionaryKeys>();
+    for (const char* k : {"FA", "FB", "FC"}) keys->add(k);
+    auto row = [&](size_t r) { return std::make_shared<Dictionary>(keys, source, r); };
+    auto first = row(1);
+    auto second = row(2);
+
+    // Reading by value reads the one value asked for, every time.
+    ObjectPtr late = first;
+    EXPECT_EQ(first->count(), 3);
+    EXPECT_EQ(first->key(3), "FC");
+    EXPECT_TRUE(first->lookup("fc"));
+    EXPECT_EQ(source->reads, 0);
+    EXPECT_EQ(first->item("fb").toLong(), 11);
+    EXPECT_EQ(late->get("Item", "FC").toLong(), 12);
+    EXPECT_EQ(first->getValue("FA").toLong(), 10);
+    EXPECT_EQ(late->call("GetValue", "nope", 7).toLong(), 7);
+    Variant found;
+    EXPECT_TRUE(late->call("Lookup", "FB", automation::byRef(found)).toBool());
+    EXPECT_EQ(found.toLong(), 11);
+    EXPECT_TRUE(first->item("nope").isEmpty());
+    EXPECT_EQ(source->reads, 4);
+
+    // A value wanted by reference keeps the row's values; changes stay in it.
+    EXPECT_EQ(first->valueAt(2).toLong(), 11);
+    EXPECT_EQ(source->reads, 7);
+    first->setItem("FA", 99);
+    first->setItem("FD", 1);
+    EXPECT_EQ(first->item("FA").toLong(), 99);
+    EXPECT_EQ(first->item("FC").toLong(), 12);
+    EXPECT_EQ(source->reads, 7);
+    EXPECT_EQ(second->item("FA").toLong(), 20);
+    EXPECT_EQ(second->count(), 3);
+
+    // Each way of changing a row that still reads from its source.
+    second->remove("FB");
+    EXPECT_EQ(second->count(), 2);
+    EXPECT_EQ(second->item("FC").toLong(), 22);
+    auto third = row(3);
+    third->removeAll();
+    EXPECT_EQ(third->count(), 0);
+    EXPECT_TRUE(third->item("FA").isEmpty());
+    auto fourth = row(4);
+    (*fourth)["FB"] = Variant("x");
+    EXPECT_EQ(fourth->item("FB").toString(), "x");
+    EXPECT_EQ(fourth->item("FC").toLong(), 42);
+
+    // A copy reads from the same source; a deep clone keeps its values.
+    auto fifth = row(5);
+    auto copy = fifth->copy();
+    copy->setItem("FA", 0);
+    EXPECT_EQ(fifth->item("FA").toLong(), 50);
+    auto clone = fifth->cloneAll();
+    EXPECT_EQ(clone->item("FC").toLong(), 52);
+    std::vector<std::string> seen;
+    for (const auto& e : fifth->entries()) seen.push_back(e.key + "=" + e.value.toString());
+    EXPECT_EQ(seen, (std::vector<std::string>{"FA=50", "FB=51", "FC=52"}));
+    EXPECT_EQ(row(6)->item("FC").toLong(), 62);
+}

@@ -6,6 +6,7 @@
 #include "RowStore.h"
 #include "ado/Constants.h"
 #include "ado/ErrorNumbers.h"
+#include "ado/RecordRows.h"
 #include "ado/Recordset.h"
 #include "ado/Stream.h"
 #include "automation/Error.h"
@@ -48,6 +49,23 @@ Recordset::Variant Recordset::getRows(std::optional<int32_t> rows, const Variant
             array->at(static_cast<int32_t>(i), static_cast<int32_t>(j)) =
                 store_->fields()[columns[i]].read(store_->at(taken[j], columns[i]));
     return Variant(array);
+}
+
+std::shared_ptr<const RecordRows> Recordset::takeRecords() {
+    requireOpen();
+    finishEdit();
+    std::vector<uint32_t> taken;
+    if (!eof()) {
+        requireCurrent();
+        auto size = viewSize();
+        taken.reserve(size - static_cast<size_t>(pos_));
+        for (auto p = static_cast<size_t>(pos_); p < size; ++p) {
+            auto r = rowAt(p);
+            if (store_->visible(r)) taken.push_back(r);
+        }
+        pos_ = static_cast<int64_t>(size);
+    }
+    return std::make_shared<RecordRows>(store_->sharedResult(), store_->fields(), std::move(taken));
 }
 
 std::string Recordset::getString(std::optional<int32_t> format, std::optional<int32_t> numRows,

@@ -3,8 +3,13 @@
 namespace ado {
 
 RowStore::RowStore(std::vector<FieldInfo> fields, sqldb::ResultSet rows)
-    : fields_(std::move(fields)), rows_(std::move(rows)) {
-    rowCount_ = fields_.empty() ? 0 : rows_.rowCount();
+    : fields_(std::move(fields)), rows_(std::make_shared<sqldb::ResultSet>(std::move(rows))) {
+    rowCount_ = fields_.empty() ? 0 : rows_->rowCount();
+}
+
+sqldb::ResultSet& RowStore::ownRows() {
+    if (rows_.use_count() != 1) rows_ = std::make_shared<sqldb::ResultSet>(*rows_);
+    return *rows_;
 }
 
 std::shared_ptr<RowStore> RowStore::fromResult(sqldb::ResultSet rows) {
@@ -47,7 +52,7 @@ void RowStore::setStatus(size_t row, RowStatus s) {
 }
 
 size_t RowStore::appendRow() {
-    if (!fields_.empty()) rows_.appendNullRow();
+    if (!fields_.empty()) ownRows().appendNullRow();
     size_t row = rowCount_++;
     if (!status_.empty()) status_.push_back(RowStatus::Unchanged);
     setStatus(row, RowStatus::New);

@@ -2,7 +2,9 @@
 // The rows of a recordset and of its clones: the result as the executor
 // returned it (adopted, not copied), the facts of its fields, and the
 // pending changes of each row (new, modified with its original values,
-// deleted) until they are written back or cancelled.
+// deleted) until they are written back or cancelled. The result may be
+// shared with RecordRows handed out: the store copies it before its first
+// change while they hold it.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -37,9 +39,9 @@ public:
 
     size_t rowCount() const { return rowCount_; }
     // A view of a stored value, valid until the rows change (see ResultSet).
-    sqldb::ValueRef at(size_t row, size_t column) const { return rows_.at(row, column); }
-    void set(size_t row, size_t column, const sqldb::Value& value) { rows_.set(row, column, value); }
-    std::vector<sqldb::Value> rowValues(size_t r) const { return rows_.rowValues(r); }
+    sqldb::ValueRef at(size_t row, size_t column) const { return rows_->at(row, column); }
+    void set(size_t row, size_t column, const sqldb::Value& value) { ownRows().set(row, column, value); }
+    std::vector<sqldb::Value> rowValues(size_t r) const { return rows_->rowValues(r); }
 
     RowStatus status(size_t row) const { return status_.empty() ? RowStatus::Unchanged : status_[row]; }
     void setStatus(size_t row, RowStatus status);
@@ -62,13 +64,17 @@ public:
     // Changes since the last call (appended or hidden rows): views compare it.
     uint64_t version() const { return version_; }
 
-    sqldb::ResultSet& result() { return rows_; }
+    sqldb::ResultSet& result() { return ownRows(); }
+    // The result as it stands, for readers that keep it (see RecordRows).
+    std::shared_ptr<const sqldb::ResultSet> sharedResult() const { return rows_; }
 
 private:
     void countStatus(RowStatus s, int delta);
+    // The result, copied first when a reader still shares it.
+    sqldb::ResultSet& ownRows();
 
     std::vector<FieldInfo> fields_;
-    sqldb::ResultSet rows_;
+    std::shared_ptr<sqldb::ResultSet> rows_;
     size_t rowCount_ = 0;
     std::vector<RowStatus> status_;  // empty while every row is Unchanged
     std::unordered_map<size_t, std::vector<sqldb::Value>> originals_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdoTestSupport.h"
+#include "ado/RecordRows.h"
 #include "automation/Convert.h"
 #include "automation/SafeArray.h"
 
@@ -222,6 +223,58 @@ TEST_F(RecordsetTest, GetRowsAndGetString) {
     EXPECT_EQ(rs->getString(ado::adClipString, 2, std::string(","), std::string("\r\n"), std::string("<null>")),
               "C001,120,first\r\nC002,80,<null>\r\n");
     EXPECT_EQ(rs->value(0).toString(), "C003");
+}
+
+TEST_F(RecordsetTest, TakenRecordsReadAsTheRecordsetAndStayAsTaken) {
+    // What the recordset itself reads at each record, text by text.
+    auto shown = [](const Variant& v) {
+        return std::to_string(int(v.type())) + ":" + (v.isArray() || v.isNull() ? "" : v.toString());
+    };
+    auto reference = openRs("select * from T_Card", ado::adLockBatchOptimistic);
+    reference->setSort("FCardId DESC");
+    reference->moveNext();
+    std::vector<std::vector<std::string>> expected;
+    for (; !reference->eof(); reference->moveNext()) {
+        expected.emplace_back();
+        for (size_t f = 0; f < reference->fieldCount(); ++f) expected.back().push_back(shown(reference->value(f)));
+    }
+
+    auto rs = openRs("select * from T_Card", ado::adLockBatchOptimistic);
+    rs->setSort("FCardId DESC");
+    rs->moveNext();  // from the current record on, in the view's order
+    auto records = rs->takeRecords();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->takeRecords()->recordCount(), 0u);  // at the end nothing is left to take
+    ASSERT_EQ(records->recordCount(), 2u);
+    ASSERT_EQ(records->fieldCount(), 13u);
+    auto read = [&] {
+        std::vector<std::vector<std::string>> got(records->recordCount());
+        for (size_t r = 0; r < records->recordCount(); ++r)
+            for (size_t f = 0; f < records->fieldCount(); ++f) got[r].push_back(shown(records->value(r, f)));
+        return got;
+    };
+    EXPECT_EQ(read(), expected);
+    EXPECT_EQ(records->value(0, 0).toString(), "C002");
+
+    // Changed, added to and deleted from afterwards, through the recordset
+    // and its clone: the records taken keep their values.
+    rs->moveFirst();
+    rs->moveNext();
+    rs->setValue(0, Variant("C009"));
+    rs->setValue(1, Variant("changed"));
+    rs->update();
+    rs->addNew();
+    rs->setValue(0, Variant("C010"));
+    rs->update();
+    auto clone = rs->clone();
+    clone->moveFirst();
+    clone->deleteRecords();
+    EXPECT_EQ(read(), expected);
+
+    // Before the first record is no record to start from.
+    rs->moveFirst();
+    rs->movePrevious();
+    EXPECT_EQ(errorOf([&] { rs->takeRecords(); }), ado::err::NoCurrentRecord);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ class Fields;
 class Stream;
 class RowStore;
 class Criteria;
+class RecordRows;
 
 class Recordset : public automation::Object {
 public:
@@ -138,6 +139,10 @@ public:
     std::shared_ptr<Recordset> clone(std::optional<int32_t> lockType = {});
 
     // ---- data out ----------------------------------------------------------------
+    // The records from the current one to the end, as they stand now (see
+    // RecordRows); leaves the recordset at its end, as walking them with
+    // MoveNext would. Error 3021 when there is no current record but rows.
+    std::shared_ptr<const RecordRows> takeRecords();
     // A two-dimensional array (field, row) of the rows from the current one on.
     Variant getRows(std::optional<int32_t> rows = {}, const Variant& start = Variant::missing(),
                     const Variant& fields = Variant::missing());

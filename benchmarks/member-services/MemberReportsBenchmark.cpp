@@ -2,7 +2,9 @@
 // (100,000 member cards, 1,000,000 POS sale rows):
 // - VIPMaintain.GetList of the cards (list type 0), as a recordset and as a
 //   vector of row dictionaries, against the same SELECT written for SQLite
-//   and run on a plain SQLite connection, with the ratio;
+//   and run on a plain SQLite connection, with the ratio (medians of several
+//   rounds; aim for the dictionaries: under 2), and what reading every value
+//   of the dictionaries once costs afterwards;
 // - each report procedure through GLData for a month (target: under 2 s
 //   each): the demo's last whole month, April 2024, and for the top-up
 //   journal June 2023, a month of the cards' opening top-ups (the demo has
@@ -51,6 +53,7 @@
 namespace {
 
 using benchsupport::cpuSeconds;
+using benchsupport::median;
 using benchsupport::seconds;
 
 using automation::Variant;
@@ -103,26 +106,44 @@ int main() {
     // ---- the card list ----------------------------------------------------------------
     auto vip = automation::CreateObject("QelMMCBaseData.VIPMaintain");
     vip->let("BaseNumber", "50");
-    long rows = 0;
-    const double asRecordset = seconds([&] {
-        auto list = std::dynamic_pointer_cast<ado::Recordset>(vip->call("GetList", "", "", false, 0).toObject());
-        rows = list->recordCount();
-    });
-    long vectorRows = 0;
-    const double asVector = seconds([&] {
-        auto list = std::dynamic_pointer_cast<lumo::Vector>(vip->call("GetList", "", "", true, 0).toObject());
-        vectorRows = list->count();
-    });
+    // Medians of several rounds, the three roads taking turns.
+    constexpr int kRounds = 5;
+    long rows = 0, vectorRows = 0, plainRows = 0;
+    std::vector<double> asRecordset, asVector, readingRows, sqlite;
     sqldb::Database plain(file);
     plain.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
-    long plainRows = 0;
-    const double sqlite = seconds([&] { plainRows = plain.execute(kPlainCardList).firstResultSet()->rowCount(); });
-    std::printf("VIPMaintain.GetList, member cards (type 0), %ld rows%s:\n", rows,
+    for (int round = 0; round < kRounds; ++round) {
+        asRecordset.push_back(seconds([&] {
+            auto list = std::dynamic_pointer_cast<ado::Recordset>(vip->call("GetList", "", "", false, 0).toObject());
+            rows = list->recordCount();
+        }));
+        std::shared_ptr<lumo::Vector> list;
+        asVector.push_back(seconds([&] {
+            list = std::dynamic_pointer_cast<lumo::Vector>(vip->call("GetList", "", "", true, 0).toObject());
+            vectorRows = list->count();
+        }));
+        // What a caller then pays to read every value of every row once.
+        readingRows.push_back(seconds([&] {
+            size_t values = 0;
+            for (const auto& item : list->items()) {
+                const auto& row = static_cast<const lumo::Dictionary&>(*item.obj());
+                for (int32_t k = 1; k <= row.count(); ++k) values += !row.item(row.key(k)).isNull();
+            }
+            if (values == 0) std::printf("  NO VALUES READ\n");
+        }));
+        // Releasing the list counts with making it, as when it was a local of the timed call.
+        asVector.back() += seconds([&] { list.reset(); });
+        sqlite.push_back(seconds([&] { plainRows = plain.execute(kPlainCardList).firstResultSet()->rowCount(); }));
+    }
+    const double plainMedian = median(sqlite);
+    std::printf("VIPMaintain.GetList, member cards (type 0), %ld rows, medians of %d rounds%s:\n", rows, kRounds,
                 rows == plainRows && rows == vectorRows ? "" : "  ROW COUNTS DIFFER");
-    std::printf("  recordset:               %7.3f s  (ratio to plain SQLite %.2f)\n", asRecordset,
-                asRecordset / sqlite);
-    std::printf("  vector of dictionaries:  %7.3f s  (ratio to plain SQLite %.2f)\n", asVector, asVector / sqlite);
-    std::printf("  plain SQLite, same rows: %7.3f s\n", sqlite);
+    std::printf("  recordset:               %7.3f s  (ratio to plain SQLite %.2f)\n", median(asRecordset),
+                median(asRecordset) / plainMedian);
+    std::printf("  vector of dictionaries:  %7.3f s  (ratio to plain SQLite %.2f, aim: under 2)\n", median(asVector),
+                median(asVector) / plainMedian);
+    std::printf("  then reading every value of every row: %7.3f s\n", median(readingRows));
+    std::printf("  plain SQLite, same rows: %7.3f s\n", plainMedian);
 
     // ---- the report procedures for a month ------------------------------------------------
     struct Report {

@@ -4,6 +4,7 @@
 
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/FieldInfo.h"
+#include "ado/RecordRows.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "host/NoticeGlobal.h"
@@ -103,12 +104,42 @@ std::shared_ptr<lumo::Dictionary> RecordsetToDictionary(ado::Recordset& recordse
     return record;
 }
 
-std::shared_ptr<lumo::Vector> RecordsetToCollection(ado::Recordset& recordset) {
-    auto rows = lumo::Vector::create();
-    while (!recordset.eof()) {
-        rows->add(automation::Variant(RecordsetToDictionary(recordset)));
-        recordset.moveNext();
+namespace {
+// The values of the rows of a collection, read from the records taken from
+// the recordset when a row is asked for one. A name the result repeats is one
+// key holding the later field's value, as RecordsetToDictionary has it.
+class CollectionRowSource : public lumo::RowSource {
+public:
+    CollectionRowSource(std::shared_ptr<const ado::RecordRows> records, std::vector<size_t> fieldOfKey)
+        : records_(std::move(records)), fieldOfKey_(std::move(fieldOfKey)) {}
+    automation::Variant value(size_t row, size_t position) const override {
+        return records_->value(row, fieldOfKey_[position]);
     }
+
+private:
+    std::shared_ptr<const ado::RecordRows> records_;
+    std::vector<size_t> fieldOfKey_;
+};
+}  // namespace
+
+std::shared_ptr<lumo::Vector> RecordsetToCollection(ado::Recordset& recordset) {
+    // The rows share one set of keys, made once, and read their values from
+    // the result when asked: a list of sixty-odd columns would otherwise
+    // copy and index every name and build every value for each row first.
+    auto records = recordset.takeRecords();
+    auto keys = std::make_shared<lumo::DictionaryKeys>();
+    std::vector<size_t> fieldOfKey;
+    for (size_t i = 0; i < records->fieldCount(); ++i) {
+        size_t pos = keys->add(records->fieldInfo(i).name);
+        if (pos == fieldOfKey.size()) fieldOfKey.push_back(i);
+        else fieldOfKey[pos] = i;
+    }
+    const size_t count = records->recordCount();
+    auto source = std::make_shared<CollectionRowSource>(std::move(records), std::move(fieldOfKey));
+    auto rows = lumo::Vector::create();
+    rows->reserve(count);
+    for (size_t r = 0; r < count; ++r)
+        rows->add(automation::Variant(std::make_shared<lumo::Dictionary>(keys, source, r)));
     return rows;
 }
 

@@ -45,6 +45,39 @@ TEST_F(RecordsetConversion, RowsBecomeRecordDictionariesWithNullsKept) {
     EXPECT_EQ(atEnd->count(), 0);
 }
 
+TEST_F(RecordsetConversion, CollectionRowsMatchSingleRowsAndChangeAlone) {
+    // A repeated name is one key holding the later column's value.
+    const std::string sql = "select FCardId, FName, FAmt, FDate, FCardId as fname from T order by FCardId";
+    auto rows = QelMCardManage::RecordsetToCollection(*cn_->execute(sql));
+    auto single = cn_->execute(sql);
+    ASSERT_EQ(rows->count(), 2);
+    for (int i = 1; i <= 2; ++i, single->moveNext()) {
+        auto expected = QelMCardManage::RecordsetToDictionary(*single);
+        auto got = row(*rows, i);
+        ASSERT_EQ(got->count(), 4);
+        ASSERT_EQ(expected->count(), 4);
+        for (int32_t k = 1; k <= 4; ++k) {
+            EXPECT_EQ(got->key(k), expected->key(k));
+            auto text = [](const Variant& v) { return v.isNull() ? std::string("<null>") : v.toString(); };
+            const Variant& want = expected->valueAt(k);
+            EXPECT_EQ(got->item(got->key(k)).type(), want.type()) << got->key(k);
+            EXPECT_EQ(text(got->valueAt(k)), text(want)) << got->key(k);
+        }
+    }
+    EXPECT_EQ(row(*rows, 1)->item("FNAME").toString(), "1");
+
+    // The rows share their keys: one changed leaves the other as it was.
+    auto first = row(*rows, 1);
+    auto second = row(*rows, 2);
+    first->setItem("FCardId", "9");
+    first->setItem("FNew", 1);
+    first->remove("FAmt");
+    EXPECT_EQ(second->item("FCardId").toString(), "2");
+    EXPECT_EQ(second->count(), 4);
+    EXPECT_TRUE(second->lookup("FAmt"));
+    EXPECT_FALSE(second->lookup("FNew"));
+}
+
 TEST_F(RecordsetConversion, TrimmedVectorHoldsTrimmedTexts) {
     cn_->setCursorLocation(3);
     auto rs = cn_->execute("select FCardId, FName, FAmt from T order by FCardId");

@@ -145,14 +145,13 @@ void Workbook::write(const std::filesystem::path& file) const {
                     if (row >= b.firstRow && row <= b.lastRow && col >= b.firstCol && col <= b.lastCol) return true;
                 return false;
             };
-            for (const auto& [at, cell] : sheet.cells()) {
-                if (inMerged(at.first, at.second)) continue;
+            sheet.forEachCell([&](int row, int col, const Cell& cell) {
+                if (inMerged(row, col)) return;
                 lxw_format* f = formats.of(cell.style);
-                if (cell.number)
-                    check(worksheet_write_number(ws, at.first - 1, at.second - 1, *cell.number, f), "a cell");
-                else if (cell.text.empty()) check(worksheet_write_blank(ws, at.first - 1, at.second - 1, f), "a cell");
-                else check(worksheet_write_string(ws, at.first - 1, at.second - 1, cell.text.c_str(), f), "a cell");
-            }
+                if (cell.number) check(worksheet_write_number(ws, row - 1, col - 1, *cell.number, f), "a cell");
+                else if (cell.text.empty()) check(worksheet_write_blank(ws, row - 1, col - 1, f), "a cell");
+                else check(worksheet_write_string(ws, row - 1, col - 1, cell.text.c_str(), f), "a cell");
+            });
             for (const auto& [at, text] : sheet.comments()) writeComment(ws, at.first, at.second, text);
             for (const auto& b : sheet.merged()) {
                 const Cell* first = sheet.find(b.firstRow, b.firstCol);

@@ -1,8 +1,8 @@
 #include "workbook/Workbook.h"
 
 #include <algorithm>
-
 #include <tuple>
+
 #include "TextWidth.h"
 #include "workbook/NumberText.h"
 
@@ -33,20 +33,29 @@ const CellStyle* Worksheet::findColumnStyle(int col) const {
     return it == columnStyles_.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// The first cell of a row at or after `col`.
+template <typename RowCells>
+auto worksheetCellFrom(RowCells& cells, int col) {
+    return std::lower_bound(cells.begin(), cells.end(), col, [](const auto& c, int at) { return c.col < at; });
+}
+
+}  // namespace
+
 Cell& Worksheet::cellAt(int row, int col) {
     check(row, col);
-    const std::pair<int, int> at{row, col};
+    if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
+    Row& cells = rows_[static_cast<std::size_t>(row - 1)];
     // Sheets are mostly filled (and read) row by row, left to right: a cell
-    // after the last one goes to the end without a search.
-    if (cells_.empty() || cells_.rbegin()->first < at) {
-        auto it = cells_.emplace_hint(cells_.end(), std::piecewise_construct, std::forward_as_tuple(at),
-                                      std::forward_as_tuple());
-        it->second.style = newCellStyle(col);
-        return it->second;
-    }
-    auto [it, made] = cells_.try_emplace(at);
-    if (made) it->second.style = newCellStyle(col);
-    return it->second;
+    // after the row's last one goes to its end without a search.
+    if (cells.empty()) cells.reserve(widestRow_);
+    auto at = cells.empty() || cells.back().col < col ? cells.end() : worksheetCellFrom(cells, col);
+    if (at != cells.end() && at->col == col) return at->cell;
+    at = cells.insert(at, RowCell{col, Cell{}});
+    at->cell.style = newCellStyle(col);
+    widestRow_ = std::max(widestRow_, cells.size());
+    return at->cell;
 }
 
 void Worksheet::setText(int row, int col, std::string text) {
@@ -86,8 +95,15 @@ std::string Worksheet::text(int row, int col) const {
 CellStyle& Worksheet::style(int row, int col) { return cellAt(row, col).style; }
 
 const Cell* Worksheet::find(int row, int col) const {
-    auto it = cells_.find({row, col});
-    return it == cells_.end() ? nullptr : &it->second;
+    if (row < 1 || static_cast<std::size_t>(row) > rows_.size()) return nullptr;
+    const Row& cells = rows_[static_cast<std::size_t>(row - 1)];
+    auto at = worksheetCellFrom(cells, col);
+    return at == cells.end() || at->col != col ? nullptr : &at->cell;
+}
+
+void Worksheet::forEachCell(const std::function<void(int row, int col, const Cell& cell)>& visit) const {
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        for (const RowCell& c : rows_[r]) visit(static_cast<int>(r + 1), c.col, c.cell);
 }
 
 void Worksheet::setColumnWidth(int col, double characters) {
@@ -112,13 +128,14 @@ double Worksheet::rowHeight(int row) const {
 
 void Worksheet::autoFitColumn(int col) {
     double widest = 0;
-    for (const auto& [at, cell] : cells_) {
-        if (at.second != col) continue;
+    for (int row = 1, last = lastRow(); row <= last; ++row) {
+        const Cell* cell = find(row, col);
+        if (!cell) continue;
         bool inMergedBlock = std::any_of(merged_.begin(), merged_.end(), [&](const Block& b) {
-            return b.firstCol != b.lastCol && at.first >= b.firstRow && at.first <= b.lastRow && col >= b.firstCol &&
+            return b.firstCol != b.lastCol && row >= b.firstRow && row <= b.lastRow && col >= b.firstCol &&
                    col <= b.lastCol;
         });
-        if (!inMergedBlock) widest = std::max(widest, textWidth(cell.text) * cell.style.fontSize / 11);
+        if (!inMergedBlock) widest = std::max(widest, textWidth(cell->text) * cell->style.fontSize / 11);
     }
     setColumnWidth(col, widest == 0 ? kDefaultColumnWidth : widest + 1);
 }
@@ -130,14 +147,12 @@ void Worksheet::merge(int firstRow, int firstCol, int lastRow, int lastCol) {
     merged_.push_back(Block{firstRow, firstCol, lastRow, lastCol});
 }
 
-int Worksheet::lastRow() const {
-    // The cells are ordered by row first.
-    return cells_.empty() ? 0 : cells_.rbegin()->first.first;
-}
+int Worksheet::lastRow() const { return static_cast<int>(rows_.size()); }
 
 int Worksheet::lastCol() const {
     int last = 0;
-    for (const auto& [at, cell] : cells_) last = std::max(last, at.second);
+    for (const Row& cells : rows_)
+        if (!cells.empty()) last = std::max(last, cells.back().col);
     return last;
 }
 

@@ -2,7 +2,9 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "testsupport/TemporaryDirectory.h"
 #include "workbook/Workbook.h"
@@ -43,6 +45,38 @@ TEST(Workbook, SheetsCellsStylesAndWidthsAreKeptAndSaved) {
     book.save(file);
     EXPECT_EQ(head(file, 2), "PK");  // a zip package, as .xlsx files are
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+TEST(Workbook, CellsMadeInAnyOrderAreFoundAndVisitedInSheetOrder) {
+    workbook::Workbook book;
+    auto& sheet = book.addSheet();
+    // Rows from the bottom up, each row's cells from the right, one row filled in later.
+    for (int row = 40; row >= 1; row -= 3)
+        for (int col = 9; col >= 1; col -= 4) sheet.setText(row, col, std::to_string(row) + "/" + std::to_string(col));
+    sheet.setNumber(2, 3, 2.5);
+    sheet.style(2, 20).bold = true;  // a styled empty cell
+    sheet.setText(1, 5, "again");    // an existing cell written once more
+    for (int row = 1; row <= 40; ++row)
+        for (int col = 1; col <= 9; ++col) {
+            const bool made = row % 3 == 1 && col % 4 == 1;
+            EXPECT_EQ(sheet.find(row, col) != nullptr, made || (row == 2 && col == 3)) << row << "/" << col;
+            if (!made) continue;
+            EXPECT_EQ(sheet.text(row, col),
+                      row == 1 && col == 5 ? "again" : std::to_string(row) + "/" + std::to_string(col));
+        }
+    EXPECT_EQ(sheet.text(2, 3), "2.5");
+    EXPECT_TRUE(sheet.find(2, 20)->style.bold);
+    EXPECT_EQ(sheet.find(0, 1), nullptr);
+    EXPECT_EQ(sheet.find(41, 1), nullptr);
+    EXPECT_EQ(sheet.lastRow(), 40);
+    EXPECT_EQ(sheet.lastCol(), 20);
+
+    std::vector<std::pair<int, int>> visited;
+    sheet.forEachCell([&](int row, int col, const workbook::Cell&) { visited.emplace_back(row, col); });
+    ASSERT_EQ(visited.size(), 14u * 3 + 2);
+    EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
+    EXPECT_EQ(visited.front(), std::make_pair(1, 1));
+    EXPECT_EQ(visited.back(), std::make_pair(40, 9));
 }
 
 TEST(Workbook, RefusesWhatASheetCannotHold) {

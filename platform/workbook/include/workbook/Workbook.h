@@ -14,9 +14,12 @@
 //     book.save("/tmp/list.xlsx");                            // throws WorkbookError
 //
 // Rows and columns count from 1; a cell is made when it is first written or
-// styled. Texts are UTF-8. Saving writes a temporary file beside the target
+// styled. Texts are UTF-8. The cells are kept row by row, each row's in
+// column order, so that a sheet of many thousand rows read or filled row by
+// row costs an allocation a row, not one a cell. Saving writes a temporary file beside the target
 // and renames it, so the target is the whole workbook or untouched.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,9 +93,11 @@ public:
     const CellStyle* findColumnStyle(int col) const;
     const std::map<int, CellStyle>& columnStyles() const { return columnStyles_; }
     // The cell's style, made from the column's or the sheet's when the cell is new.
+    // It and what find() returns hold until another cell of the row is made.
     CellStyle& style(int row, int col);
     const Cell* find(int row, int col) const;
-    const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
+    // Each cell, row by row and in column order within a row.
+    void forEachCell(const std::function<void(int row, int col, const Cell& cell)>& visit) const;
 
     void setColumnWidth(int col, double characters);
     double columnWidth(int col) const;
@@ -112,10 +117,18 @@ public:
 
 private:
     static void check(int row, int col);
+    // A made cell and its column.
+    struct RowCell {
+        int col;
+        Cell cell;
+    };
+    using Row = std::vector<RowCell>;  // in column order
     Cell& cellAt(int row, int col);
     const CellStyle& newCellStyle(int col) const;
     std::string name_;
-    std::map<std::pair<int, int>, Cell> cells_;
+    std::vector<Row> rows_;      // by row - 1; the last one holds a cell
+    std::size_t widestRow_ = 0;  // the most cells a row holds: a new row is made that wide
+
     std::map<std::pair<int, int>, std::string> comments_;
     CellStyle sheetStyle_;
     std::map<int, CellStyle> columnStyles_;

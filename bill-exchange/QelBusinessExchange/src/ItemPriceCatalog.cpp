@@ -23,7 +23,18 @@ std::string catalogText(ado::Recordset& rs, const char* field) { return vb::Trim
 
 }  // namespace
 
-std::string ItemPriceCatalog::key(const std::string& number) { return vb::UCase(vb::Trim(number)); }
+std::string ItemPriceCatalog::key(std::string_view number) {
+    const auto first = number.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    number = number.substr(first, number.find_last_not_of(' ') - first + 1);
+    // Numbers are mostly plain ASCII, which upper-cases byte by byte.
+    std::string upper(number);
+    for (char& c : upper) {
+        if (static_cast<unsigned char>(c) >= 0x80) return vb::UCase(number);
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
 
 bool ItemPriceCatalog::load(const std::string& props) {
     *this = ItemPriceCatalog();

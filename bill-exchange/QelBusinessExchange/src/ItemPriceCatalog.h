@@ -5,6 +5,7 @@
 // count; where two items share a number, the first read wins.
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     std::size_t unitCount() const { return units_.size(); }
 
     // The key a number is matched by: trimmed, upper case.
-    static std::string key(const std::string& number);
+    static std::string key(std::string_view number);
 
 private:
     std::vector<ItemEntry> items_;

@@ -51,55 +51,62 @@ bool ItemPriceChecker::refuse(SheetRow& row, int sheetRow, const char* field, in
     return false;
 }
 
+void ItemPriceChecker::reserve(std::size_t rows) {
+    accepted_.reserve(rows);
+    takenUnits_.reserve(rows);
+    takenBarcodes_.reserve(rows);
+}
+
 bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
     const std::string& number = row.col(1);
     const ItemEntry* item = catalog_.findItem(number);
     if (!item) return refuse(row, sheetRow, "行，商品编号(第", 1, "列)[" + number + "]不存在");
-    ItemEntry taken = *item;
 
     const std::string& unitNo = row.col(4);
     if (unitNo.empty()) return refuse(row, sheetRow, "行，单位代码(第", 4, "列)为空");
     const UnitEntry* unit = catalog_.findUnit(item->FUnitGroupID, unitNo);
     if (!unit) return refuse(row, sheetRow, "行，单位代码(第", 4, "列)[" + unitNo + "]在商品对应单位组里不存在");
-    if (item->FItemID > 0 && takenUnits_.count({item->FItemID, unit->FUnitID}))
+    const std::uint64_t takenUnit = unitKey(item->FItemID, unit->FUnitID);
+    if (item->FItemID > 0 && takenUnits_.count(takenUnit))
         return refuse(row, sheetRow, "行，单位代码(第", 4, "列)[" + unitNo + "]在商品中已经存在");
-    taken.FUnitID = unit->FUnitID;
-    taken.FUnitNO = unit->FUnitNO;
-    taken.FUnitName = unit->FUnitName;
-    taken.FRate = unit->FRate;
 
     const std::string& barcode = row.col(6);
     if (barcode.empty()) return refuse(row, sheetRow, "行，条形码(第", 6, "列)为空");
-    std::string barcodeKey = vb::UCase(vb::Trim(barcode));
-    if (item->FItemID >= 1 && takenBarcodes_.count({item->FItemID, barcodeKey}))
+    std::pair<int32_t, std::string> takenBarcode{item->FItemID, ItemPriceCatalog::key(barcode)};
+    if (item->FItemID >= 1 && takenBarcodes_.count(takenBarcode))
         return refuse(row, sheetRow, "行，条形码(第", 6, "列)[" + barcode + "]在商品中已经存在");
-    taken.Barcode = barcode;
 
     // A price is "numeric" as VB says; its sign is that of the leading number
     // as typed; the stored value ignores thousands separators.
     struct PriceColumn {
         int column;
         const char* field;
-        double ItemEntry::*price;
     };
-    for (const PriceColumn& p : {PriceColumn{7, "行，零售价(第", &ItemEntry::SalePrice},
-                                 PriceColumn{8, "行，会员价(第", &ItemEntry::VipPrice}}) {
+    double prices[2] = {};
+    const PriceColumn priceColumns[2] = {{7, "行，零售价(第"}, {8, "行，会员价(第"}};
+    for (int k = 0; k < 2; ++k) {
+        const PriceColumn& p = priceColumns[k];
         const std::string& text = row.col(p.column);
         if (text.empty()) return refuse(row, sheetRow, p.field, p.column, "列)为空");
-        double plain = 0;
-        if (plainPrice(text, plain)) {
-            if (plain < 0) return refuse(row, sheetRow, p.field, p.column, "列)小于零");
-            taken.*p.price = plain;
+        if (plainPrice(text, prices[k])) {
+            if (prices[k] < 0) return refuse(row, sheetRow, p.field, p.column, "列)小于零");
             continue;
         }
         if (!vb::IsNumeric(automation::Variant(text))) return refuse(row, sheetRow, p.field, p.column, "列)为非数值");
         if (vb::Val(text) < 0) return refuse(row, sheetRow, p.field, p.column, "列)小于零");
-        taken.*p.price = vb::Val(vb::Replace(text, ",", ""));
+        prices[k] = vb::Val(vb::Replace(text, ",", ""));
     }
 
-    if (taken.FItemID > 0) takenUnits_.insert({taken.FItemID, taken.FUnitID});
-    if (taken.FItemID >= 1) takenBarcodes_.insert({taken.FItemID, barcodeKey});
-    accepted_.push_back(std::move(taken));
+    if (item->FItemID > 0) takenUnits_.insert(takenUnit);
+    if (item->FItemID >= 1) takenBarcodes_.insert(std::move(takenBarcode));
+    ItemEntry& taken = accepted_.emplace_back(*item);
+    taken.FUnitID = unit->FUnitID;
+    taken.FUnitNO = unit->FUnitNO;
+    taken.FUnitName = unit->FUnitName;
+    taken.FRate = unit->FRate;
+    taken.Barcode = barcode;
+    taken.SalePrice = prices[0];
+    taken.VipPrice = prices[1];
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ItemPriceImport.h"
 
+#include <algorithm>
+
 #include "ItemPriceChecker.h"
 #include "ItemPriceSheet.h"
 #include "host/AccountSet.h"
@@ -31,6 +33,7 @@ ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
             result.columnFormats.emplace_back(col, *format);
     }
     ItemPriceChecker checker(catalog_);
+    checker.reserve(static_cast<std::size_t>(std::max(0, sheet.lastRow() - 1)));
     for (int row = 2;; ++row) {
         SheetRow r = readItemPriceRow(sheet, row);
         if (r.col(1).empty()) break;

@@ -14,7 +14,7 @@ using QelBusinessExchange::ItemEntry;
 using QelBusinessExchange::SheetRow;
 using QelBusinessExchange::UnitEntry;
 
-// Items A01 (unit group 9: PCS, BOX) and B02 (group 9), a second "a01"
+// Items A01 (unit group 9: PCS, BOX), B02 and ä03 (group 9), a second "a01"
 // after the first (the first read wins), and unit "BOX" of another group.
 QelBusinessExchange::ItemPriceCatalog priceCheckCatalog() {
     QelBusinessExchange::ItemPriceCatalog catalog;
@@ -28,6 +28,7 @@ QelBusinessExchange::ItemPriceCatalog priceCheckCatalog() {
     catalog.addItem(item(10, "A01", 9));
     catalog.addItem(item(11, "B02", 9));
     catalog.addItem(item(12, "a01", 7));
+    catalog.addItem(item(13, "ä03", 9));
     catalog.addUnit(UnitEntry{9, 901, "PCS", "个", 1});
     catalog.addUnit(UnitEntry{9, 902, "BOX", "箱", 12});
     catalog.addUnit(UnitEntry{7, 701, "BOX", "盒", 6});
@@ -62,6 +63,9 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
         // The same barcode on another item is no conflict; thousands separators are dropped.
         {{"B02", "", "", "BOX", "", "6901", "1,234.5", "0"}, ""},
         {{"A01", "", "", "BOX", "", "6904", "12", "10.5"}, ""},
+        // Letters beyond ASCII match in either case too, in numbers and barcodes.
+        {{"Ä03", "", "", "PCS", "", "äb9", "2", "2"}, ""},
+        {{"ä03", "", "", "BOX", "", "ÄB9", "1", "1"}, "第18行，条形码(第6列)[ÄB9]在商品中已经存在"},
     };
     auto catalog = priceCheckCatalog();
     QelBusinessExchange::ItemPriceChecker checker(catalog);
@@ -73,7 +77,7 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
         EXPECT_EQ(row.reason, c.reason) << "row " << sheetRow;
     }
     const auto& accepted = checker.accepted();
-    ASSERT_EQ(accepted.size(), 3u);
+    ASSERT_EQ(accepted.size(), 4u);
     EXPECT_EQ(accepted[0].FItemID, 10);
     EXPECT_EQ(accepted[0].FUnitID, 901);
     EXPECT_EQ(accepted[0].SalePrice, 3.5);
@@ -84,6 +88,7 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
     EXPECT_EQ(accepted[1].SalePrice, 1234.5);
     EXPECT_EQ(accepted[1].VipPrice, 0);
     EXPECT_EQ(accepted[2].VipPrice, 10.5);
+    EXPECT_EQ(accepted[3].FItemID, 13);
 }
 
 TEST(ItemPriceCheck, CellsAreTrimmedAndLineBreaksDroppedBeforeMatching) {

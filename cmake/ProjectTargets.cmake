@@ -69,7 +69,6 @@ function(project_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   else()
     add_library(${name} STATIC ${srcs})
-    set_property(TARGET ${name} PROPERTY UNITY_BUILD_BATCH_SIZE ${RETAIL_UNITY_BATCH_SIZE})
     target_include_directories(${name}
       PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)

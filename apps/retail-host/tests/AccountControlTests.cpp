@@ -58,11 +58,10 @@ protected:
     }
     std::string acctCtlValue(const std::string& sql) {
         sqldb::Database db((shop / "data" / "acctctl.db").string());
-        auto r = db.execute(sql);
-        auto* rows = r.lastResultSet();
-        return rows && rows->rowCount() > 0 ? rows->at(0, 0).toText() : "<none>";
+        const auto rows = db.query(sql);
+        return rows.rowCount() > 0 ? rows.at(0, 0).toText() : "<none>";
     }
-    void acctCtlRun(const std::string& sql) { sqldb::Database((shop / "data" / "acctctl.db").string()).execute(sql); }
+    void acctCtlRun(const std::string& sql) { sqldb::Database((shop / "data" / "acctctl.db").string()).exec(sql); }
 
     // Starts `retail-host acctctl-service` and waits for the line that says it listens.
     void startService() {

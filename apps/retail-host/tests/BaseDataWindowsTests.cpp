@@ -29,16 +29,15 @@ protected:
     }
     void exec(const std::string& sql) {
         sqldb::Database db((shop / "data" / "retail.db").string());
-        db.execute(sql);
+        db.exec(sql);
     }
     std::string rows(const std::string& sql) {
         sqldb::Database db((shop / "data" / "retail.db").string());
-        auto r = db.execute(sql);
-        auto set = r.lastResultSet();
+        const auto set = db.query(sql);
         std::string out;
-        for (size_t i = 0; set && i < set->rowCount(); ++i) {
-            for (size_t c = 0; c < set->columnCount(); ++c)
-                out += (c ? "|" : "") + (set->at(i, c).isNull() ? std::string("NULL") : set->at(i, c).toText());
+        for (size_t i = 0; i < set.rowCount(); ++i) {
+            for (size_t c = 0; c < set.columnCount(); ++c)
+                out += (c ? "|" : "") + (set.at(i, c).isNull() ? std::string("NULL") : set.at(i, c).toText());
             out += "\n";
         }
         return out;

@@ -25,7 +25,7 @@ protected:
             fs::remove_all(visitShop);
             fs::copy(shop, visitShop, fs::copy_options::recursive);
             for (const auto& sql : visit.prepare)
-                sqldb::Database((visitShop / "data" / "retail.db").string()).execute(sql);
+                sqldb::Database((visitShop / "data" / "retail.db").string()).exec(sql);
             for (const auto& step : visit.steps) then([step] { ui::ScriptInterpreter().run(step); });
             if (visit.open) openInWindows(visit.open);
             else EXPECT_EQ(runInWindows(visit.start, visitShop), 0) << visit.start << "\n" << output;

@@ -123,21 +123,22 @@ protected:
     std::string shopArgument() const { return "--shop '" + shop.string() + "'"; }
 
     // Statements and queries on the shop's account set, as the tests check
-    // what a run left behind.
+    // what a run left behind. They are SQLite SQL, run as they stand: an
+    // in-process test of this program installs the T-SQL engine for the
+    // whole process, and the texts must not depend on the tests' order.
     void exec(const std::string& sql) {
         sqldb::Database db((shop / "data" / "retail.db").string());
-        db.execute(sql);
+        db.exec(sql);
     }
     // The rows of a query, each as its columns joined with "|" (NULL as "NULL").
     std::vector<std::string> rows(const std::string& sql) {
         sqldb::Database db((shop / "data" / "retail.db").string());
-        auto r = db.execute(sql);
+        const auto set = db.query(sql);
         std::vector<std::string> out;
-        auto set = r.lastResultSet();
-        for (size_t i = 0; set && i < set->rowCount(); ++i) {
+        for (size_t i = 0; i < set.rowCount(); ++i) {
             std::string row;
-            for (size_t c = 0; c < set->columnCount(); ++c)
-                row += (c ? "|" : "") + (set->at(i, c).isNull() ? std::string("NULL") : set->at(i, c).toText());
+            for (size_t c = 0; c < set.columnCount(); ++c)
+                row += (c ? "|" : "") + (set.at(i, c).isNull() ? std::string("NULL") : set.at(i, c).toText());
             out.push_back(row);
         }
         return out;

@@ -32,11 +32,11 @@ protected:
     // The demo's mineral water (02.00007): two units, a saved price for one of them.
     std::vector<std::string> prices() {
         sqldb::Database db((shop / "data" / "retail.db").string());
-        auto r = db.execute(
+        const auto r = db.query(
             "select p.FUnitID || ' ' || p.FBarCode || ' ' || cast(p.FSalePrice as text) from t_ItemPrice p "
             "join t_ICItem i on i.FItemID = p.FItemID where i.FNumber = '02.00007' order by p.FUnitID");
         std::vector<std::string> rows;
-        for (size_t i = 0; i < r.lastResultSet()->rowCount(); ++i) rows.push_back(r.lastResultSet()->at(i, 0).toText());
+        for (size_t i = 0; i < r.rowCount(); ++i) rows.push_back(r.at(i, 0).toText());
         return rows;
     }
 };
@@ -163,10 +163,7 @@ TEST_F(ItemPricesInTheHost, UnknownReportsAreRefusedWithoutALogRowAndHostWindowR
     EXPECT_TRUE(has("demo  bill  1070002")) << "the requests command shows it: " << output;
     sqldb::Database db((shop / "data" / "retail.db").string());
     auto rows = [&](const char* where) {
-        return db.execute(std::string("select count(*) from t_HostLog where ") + where)
-            .lastResultSet()
-            ->at(0, 0)
-            .toInteger();
+        return db.query(std::string("select count(*) from t_HostLog where ") + where).at(0, 0).toInteger();
     };
     EXPECT_EQ(rows("FFunctionID like 'RPT%'"), 0);
     EXPECT_EQ(rows("FSource = 2 and FFunctionID = 'bill' and FDescription like '1070002%'"), 1);
@@ -215,11 +212,7 @@ TEST_F(ItemPricesInTheHost, RunOpensAReportInTheViewer) {
         << output;
     EXPECT_TRUE(has("没有这个报表: rpt10801x")) << output;
     sqldb::Database db((shop / "data" / "retail.db").string());
-    EXPECT_EQ(db.execute("select count(*) from t_HostLog where FFunctionID = 'RPT10808'")
-                  .lastResultSet()
-                  ->at(0, 0)
-                  .toInteger(),
-              1);
+    EXPECT_EQ(db.query("select count(*) from t_HostLog where FFunctionID = 'RPT10808'").at(0, 0).toInteger(), 1);
 }
 
 // The discounted sales of the demo's whole period (one branch, or all when
@@ -284,12 +277,12 @@ TEST_F(ItemPricesInTheHost, TheItemIsFoundByPartOfItsNameOrItsBarcode) {
         "i no-such-thing\n"
         "q\n";
     sqldb::Database db((shop / "data" / "retail.db").string());
-    db.execute(
+    db.exec(
         "update t_ItemPrice set FBarCode = '6900000000078' where FItemID = (select FItemID from t_ICItem where "
         "FNumber = '02.00007')");
     // A name that would retitle and clear the terminal if it were printed as it stands.
-    db.execute("update t_ICItem set FName = ? where FNumber = '02.00035'",
-               std::vector<sqldb::Value>{"\x1b]0;owned\x07\x1b[2J优选矿泉水"});
+    db.run("update t_ICItem set FName = ? where FNumber = '02.00035'",
+           std::vector<sqldb::Value>{"\x1b]0;owned\x07\x1b[2J优选矿泉水"});
     ASSERT_EQ(run("--shop '" + shop.string() + "'", input), 0) << output;
     EXPECT_TRUE(has("1  02.00007  矿泉水")) << output;
     EXPECT_TRUE(has("2  02.00035  \\x1b]0;owned\\x07\\x1b[2J优选矿泉水")) << output;

@@ -68,10 +68,9 @@ TEST_F(RetailConfigInTheHost, RunShowsThePosSettingsAndSavesAChangedValue) {
     EXPECT_EQ(config->call("GetItemInfo", "POS", "shift_date").toString(), "0") << "only the changed value";
 
     sqldb::Database db((shop / "data" / "retail.db").string());
-    auto expected = db.execute("select FNumber from t_Stock where FDeleted = 0 order by FNumber");
+    const auto expected = db.query("select FNumber from t_Stock where FDeleted = 0 order by FNumber");
     std::string stocks, listed;
-    for (size_t i = 0; i < expected.lastResultSet()->rowCount(); ++i)
-        stocks += expected.lastResultSet()->at(i, 0).toText() + " ";
+    for (size_t i = 0; i < expected.rowCount(); ++i) stocks += expected.at(i, 0).toText() + " ";
     auto list = config->call("GetStockList", "");
     auto& rs = automation::objectOf(list);
     for (; !rs.get("EOF").toBool(); rs.call("MoveNext")) listed += rs.get("Fields", "FNumber").toString() + " ";

@@ -109,7 +109,7 @@ TEST_F(RetailHost, TheDemoUserGivesTheAdministratorAPassword) {
     EXPECT_TRUE(has("欢迎，administrator")) << output;
     // A user outside the administrators' groups sets no other user's password.
     sqldb::Database((shop / "data" / "retail.db").string())
-        .execute("delete from t_Group where FUserID = 1001 and FGroupID = 1");
+        .exec("delete from t_Group where FUserID = 1001 and FGroupID = 1");
     EXPECT_EQ(run("password administrator " + shopArgument() + " --user demo", "Pa55-w0rd!\nx\nx\n"), 1) << output;
     EXPECT_TRUE(has("只有管理员组的用户")) << output;
 }
@@ -251,22 +251,23 @@ TEST_F(RetailHost, ABranchSharingCardsGetsItsHeadOfficeDatabase) {
     EXPECT_TRUE(fs::exists(shop / "data" / "hq" / "central.db"));
     sqldb::Database db((shop / "data" / "retail.db").string());
     auto value = [&](const char* category, const char* key) {
-        auto r = db.execute("select FValue from t_SystemProfile where FCategory = ? and FKey = ?",
-                            std::vector<sqldb::Value>{category, key});
-        return r.lastResultSet()->at(0, 0).toText();
+        return db
+            .query("select FValue from t_SystemProfile where FCategory = ? and FKey = ?",
+                   std::vector<sqldb::Value>{category, key})
+            .at(0, 0)
+            .toText();
     };
     EXPECT_EQ(value("VIP", "PosSavingServerDb"), "HQ/CENTRAL/sa/");
     EXPECT_EQ(value("VIP", "SVCardShareType"), "1");
     EXPECT_EQ(value("IC", "g_branch_no"), "02");
     // Shared stored-value cards: head office holds the same cards with the same balances and points.
     auto cards = [](sqldb::Database& database) {
-        auto r =
-            database.execute("select FCardId, FResidualAmt, FAccNum, FDecNum from T_Pos_VipRecord order by FCardId");
+        const auto set =
+            database.query("select FCardId, FResidualAmt, FAccNum, FDecNum from T_Pos_VipRecord order by FCardId");
         std::vector<std::string> rows;
-        const auto* set = r.lastResultSet();
-        for (size_t i = 0; i < set->rowCount(); ++i)
-            rows.push_back(set->at(i, 0).toText() + " " + set->at(i, 1).toText() + " " + set->at(i, 2).toText() + " " +
-                           set->at(i, 3).toText());
+        for (size_t i = 0; i < set.rowCount(); ++i)
+            rows.push_back(set.at(i, 0).toText() + " " + set.at(i, 1).toText() + " " + set.at(i, 2).toText() + " " +
+                           set.at(i, 3).toText());
         return rows;
     };
     sqldb::Database headOffice((shop / "data" / "hq" / "central.db").string());

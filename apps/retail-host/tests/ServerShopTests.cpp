@@ -143,17 +143,18 @@ TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSame
         << output;
     sqldb::Database branch((shop / "data" / "retail.db").string());
     auto value = [&](const char* key) {
-        auto r = branch.execute("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = ?",
-                                std::vector<sqldb::Value>{key});
-        return r.lastResultSet()->at(0, 0).toText();
+        return branch
+            .query("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = ?",
+                   std::vector<sqldb::Value>{key})
+            .at(0, 0)
+            .toText();
     };
     // The link's setting names the server as the settings name it, and holds no password.
     EXPECT_EQ(value("PosSavingServerDb"), "PG-local/" + headOffice + "/" + cluster.user() + "/");
     EXPECT_NE(hosttest::fileText(settingsFile()).find("PG-local"), std::string::npos);
     EXPECT_EQ(hosttest::fileText(settingsFile()).find(cluster.password()), std::string::npos);
     const std::string cards = "select count(*) from T_Pos_VipRecord";
-    auto here = branch.execute(cards).takeLastResultSet();
-    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_VipRecord"), here->at(0, 0).toText());
+    EXPECT_EQ(serverValue(headOffice, cards), branch.query(cards).at(0, 0).toText());
     EXPECT_EQ(serverValue(headOffice,
                           "select FValue from t_SystemProfile where FCategory = 'VIP' and "
                           "FKey = 'SVCardShareType'"),

@@ -155,10 +155,10 @@ TEST_F(TerminalSession, LoginFormBoxChineseLockedSaveRetriedAndQuit) {
     for (const char* scriptWording : {"!!", "script", "unexpected", "Internal error", "expect"})
         EXPECT_EQ(s.output().find(scriptWording), std::string::npos) << scriptWording << "\n" << s.output();
     sqldb::Database db((shop / "data" / "retail.db").string());
-    auto r = db.execute(
+    const auto r = db.query(
         "select count(*) from t_ItemPrice p join t_ICItem i on i.FItemID = p.FItemID "
         "where i.FNumber = '02.00007' and p.FBarCode = '中文条码'");
-    EXPECT_EQ(r.lastResultSet()->at(0, 0).toInteger(), 1) << s.output();
+    EXPECT_EQ(r.at(0, 0).toInteger(), 1) << s.output();
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
     fs::copy(shop, looked, fs::copy_options::recursive);
     for (const auto& v : hosttest::formCatalogue()) {
         if (v.start.empty()) continue;
-        for (const auto& sql : v.prepare) sqldb::Database((looked / "data" / "retail.db").string()).execute(sql);
+        for (const auto& sql : v.prepare) sqldb::Database((looked / "data" / "retail.db").string()).exec(sql);
         std::string script;
         for (const auto& step : v.steps) {
             script += step + "\n";

@@ -25,9 +25,8 @@ protected:
     }
     std::string scalar(const std::string& sql) {
         sqldb::Database db((shop / "data" / "retail.db").string());
-        auto r = db.execute(sql);
-        auto* set = r.lastResultSet();
-        return set && set->rowCount() ? set->at(0, 0).toText() : std::string();
+        const auto set = db.query(sql);
+        return set.rowCount() ? set.at(0, 0).toText() : std::string();
     }
 };
 

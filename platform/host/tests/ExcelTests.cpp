@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "HostTestShop.h"
 #include "automation/Error.h"
 #include "automation/Object.h"
-#include "host/ExcelApplication.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/TemporaryDirectory.h"
@@ -21,7 +21,7 @@ using automation::Variant;
 class Excel : public ::testing::Test {
 protected:
     Excel() {
-        host::registerExcel();
+        hosttest::registerOnce();  // the saved-workbook notice needs the host's windows
         sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "ExportFolder",
                                                (folder_.path() / "exports").string());
     }

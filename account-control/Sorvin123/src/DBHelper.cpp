@@ -8,6 +8,7 @@
 #include "Logger.h"
 #include "ado/Command.h"
 #include "ado/Connection.h"
+#include "ado/Constants.h"
 #include "ado/ErrorNumbers.h"
 #include "ado/Parameters.h"
 #include "ado/Recordset.h"
@@ -21,12 +22,12 @@ using automation::Variant;
 
 namespace {
 
-constexpr int32_t adCmdText = 1;
-constexpr int32_t adExecuteNoRecords = 128;
-constexpr int32_t adParamInput = 1;
-constexpr int32_t adUseClient = 3;
-constexpr int32_t adOpenForwardOnly = 0;
-constexpr int32_t adLockReadOnly = 1;
+using ado::adCmdText;
+using ado::adExecuteNoRecords;
+using ado::adLockReadOnly;
+using ado::adOpenForwardOnly;
+using ado::adParamInput;
+using ado::adUseClient;
 constexpr int kTries = 3;
 
 bool isTriple(const Variant& v) {

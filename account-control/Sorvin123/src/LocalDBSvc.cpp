@@ -11,6 +11,7 @@
 #include "Logger.h"
 #include "ServerShared.h"
 #include "ado/Connection.h"
+#include "ado/Constants.h"
 #include "ado/DataFolder.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -25,7 +26,7 @@ using automation::Variant;
 
 namespace {
 
-constexpr int32_t adUseClient = 3;
+using ado::adUseClient;
 
 // Closes the operation's connection however the operation ends.
 class ConnectionScope {

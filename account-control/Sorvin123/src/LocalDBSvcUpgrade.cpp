@@ -7,6 +7,7 @@
 #include "Logger.h"
 #include "UpgradeScripts.h"
 #include "ado/Connection.h"
+#include "ado/Constants.h"
 #include "automation/ErrorTrap.h"
 #include "host/WriteTransaction.h"
 #include "vb/Strings.h"
@@ -17,8 +18,8 @@ using automation::Variant;
 
 namespace {
 
-constexpr int32_t adCmdText = 1;
-constexpr int32_t adExecuteNoRecords = 128;
+using ado::adCmdText;
+using ado::adExecuteNoRecords;
 
 // The stored version as a number; 1.0 when it is empty or no number.
 double versionNumber(const std::string& text) {

@@ -17,7 +17,7 @@ using automation::Variant;
 
 namespace {
 
-std::shared_ptr<ado::Recordset> recordsetOf(const Variant& v) {
+std::shared_ptr<ado::Recordset> recordsetIn(const Variant& v) {
     return std::dynamic_pointer_cast<ado::Recordset>(v.toObject());
 }
 
@@ -166,7 +166,7 @@ std::string HookForm::openInvoice() {
 
     const std::string table = sales ? "ICSale" : "ICPurchase";
     auto header =
-        recordsetOf(reader()->call("GetListData", login(),
+        recordsetIn(reader()->call("GetListData", login(),
                                    "select FInterID," +
                                        std::string(sales ? "FCustID as FOrgID,isnull(FSaleStyle,0) as FSaleStyle"
                                                          : "FSupplyID as FOrgID,0 as FSaleStyle") +
@@ -176,7 +176,7 @@ std::string HookForm::openInvoice() {
     const int32_t org = header->value("FOrgID").toLong();
 
     auto entries =
-        recordsetOf(reader()->call("GetListData", login(),
+        recordsetIn(reader()->call("GetListData", login(),
                                    "select FEntryID,FQty,FAllHookQTY,FHookStatus from " + table +
                                        "Entry where FInterID=" + std::to_string(invoiceId_) + " order by FEntryID"));
     for (; entries && !entries->eof(); entries->moveNext()) {
@@ -197,11 +197,11 @@ std::string HookForm::openInvoice() {
     auto ids = lumo::Dictionary::create();
     std::set<int32_t> seen;
     if (found && found->lookup("STBill"))
-        for (auto rs = recordsetOf(found->item("STBill")); rs && !rs->eof(); rs->moveNext())
+        for (auto rs = recordsetIn(found->item("STBill")); rs && !rs->eof(); rs->moveNext())
             if (seen.insert(rs->value("FInterID").toLong()).second)
                 ids->setItem(std::to_string(seen.size()), rs->value("FInterID"));
     auto related = dictionaryOf(reader()->call("GetRelateBills", login(), type, invoiceId_, Variant(info)));
-    int relatedCount = related ? recordsetOf(related->item("STBill"))->recordCount() : 0;
+    int relatedCount = related ? recordsetIn(related->item("STBill"))->recordCount() : 0;
 
     auto sql = lumo::Dictionary::create();
     sql->setItem("Select", Variant("v1.FInterID,v1.FBillNo,u1.FEntryID,u1.FQty,u1.FAllHookQTY"));
@@ -209,7 +209,7 @@ std::string HookForm::openInvoice() {
     sql->setItem("Where", Variant("1=1"));
     sql->setItem("Order", Variant("v1.FBillNo,u1.FEntryID"));
     auto bills =
-        recordsetOf(reader()->call("GetListDataExt", login(), Variant(sql), Variant(ids), type, Variant(info)));
+        recordsetIn(reader()->call("GetListDataExt", login(), Variant(sql), Variant(ids), type, Variant(info)));
     for (; bills && !bills->eof(); bills->moveNext()) {
         const std::string number = bills->value("FBillNo").toString();
         billIds_[number] = bills->value("FInterID").toLong();
@@ -222,9 +222,9 @@ std::string HookForm::openInvoice() {
     // Expense invoices: those made with the invoice, and the supplier's free ones.
     auto expenses = dictionaryOf(reader()->call("GetRelationExpense", login(), 0, invoiceId_, Variant(info)));
     int withInvoice =
-        expenses && expenses->lookup("Expense") ? recordsetOf(expenses->item("Expense"))->recordCount() : 0;
+        expenses && expenses->lookup("Expense") ? recordsetIn(expenses->item("Expense"))->recordCount() : 0;
     if (!sales) {
-        auto free = recordsetOf(reader()->call(
+        auto free = recordsetIn(reader()->call(
             "GetListData", login(),
             "select FInterID,FBillNo from ICExpenses where isnull(FHookInterID,0)=0 and isnull(FCheckerID,0)<>0 and "
             "FSupplyID=" +
@@ -298,7 +298,7 @@ std::string HookForm::hook() {
     auto chosen = selection(why);
     Variant numbers;
     writer()->call("HookBill", login(), Variant(chosen), hookType(), profile_, automation::byRef(numbers));
-    auto group = recordsetOf(reader()->call("GetThisBillInfo", login(), hookType(), invoiceId_));
+    auto group = recordsetIn(reader()->call("GetThisBillInfo", login(), hookType(), invoiceId_));
     std::string groupNo = group && !group->eof() ? group->value("FHookInterID").toString() : "0";
     txtGroup.setText(groupNo);
     readAgain();
@@ -310,7 +310,7 @@ std::string HookForm::hook() {
 
 std::string HookForm::showGroup() {
     lvGroup.clearItems();
-    auto rows = recordsetOf(reader()->call("GetHookInfos", login(), hookType(), group()));
+    auto rows = recordsetIn(reader()->call("GetHookInfos", login(), hookType(), group()));
     static const char* tags[] = {"发票", "单据", "费用", "调整", "其他"};
     int count = 0;
     for (; rows && !rows->eof(); rows->moveNext(), ++count) {

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* HostKey = "HKCU\\Software\\Tessary\\Retail\\Host";
 constexpr const char* UserKey = "HKCU\\Software\\Tessary\\Retail";
 
-std::string text(const sys::SettingsStore& store, const char* name, const std::string& fallback = {}) {
+std::string shopText(const sys::SettingsStore& store, const char* name, const std::string& fallback = {}) {
     return store.text(ShopFolder::SettingsKey, name).value_or(fallback);
 }
 
@@ -70,20 +70,20 @@ ShopSettings ShopFolder::read() const {
     if (!exists()) throw HostFailure(tr("{} 中没有门店（用 retail-host init DIR 建立门店）。", {dir_.string()}));
     sys::SettingsStore store(settingsFile());
     ShopSettings s;
-    auto role = shopRoleNamed(text(store, "Role", "standalone"));
-    if (!role) throw HostFailure(tr("门店的类型不明: {}", {text(store, "Role")}));
+    auto role = shopRoleNamed(shopText(store, "Role", "standalone"));
+    if (!role) throw HostFailure(tr("门店的类型不明: {}", {shopText(store, "Role")}));
     s.role = *role;
-    s.catalog = text(store, "AccountSet", s.catalog);
-    s.name = text(store, "Name");
+    s.catalog = shopText(store, "AccountSet", s.catalog);
+    s.name = shopText(store, "Name");
     s.appType = number(store, "AppType", s.appType);
-    s.server = text(store, "Server", s.server);
-    s.serverUser = text(store, "ServerUser", s.serverUser);
-    s.branchNumber = text(store, "BranchNumber");
+    s.server = shopText(store, "Server", s.server);
+    s.serverUser = shopText(store, "ServerUser", s.serverUser);
+    s.branchNumber = shopText(store, "BranchNumber");
     s.branchId = number(store, "BranchID", 0);
-    s.headOffice = text(store, "HeadOffice");
-    s.language = text(store, "Language", s.language);
-    s.serverConnection = text(store, "ServerConnection");
-    s.headOfficeServerConnection = text(store, "HeadOfficeServerConnection");
+    s.headOffice = shopText(store, "HeadOffice");
+    s.language = shopText(store, "Language", s.language);
+    s.serverConnection = shopText(store, "ServerConnection");
+    s.headOfficeServerConnection = shopText(store, "HeadOfficeServerConnection");
     return s;
 }
 

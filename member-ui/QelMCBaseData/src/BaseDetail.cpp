@@ -14,8 +14,6 @@ namespace QelMCBaseData {
 
 namespace {
 
-constexpr int ColumnHidden = 16;
-
 bool isNumberType(int16_t type) { return type == 3 || type == 4 || type == 5 || type == 6 || type == 131; }
 
 bool truthOf(const automation::Variant& v) {

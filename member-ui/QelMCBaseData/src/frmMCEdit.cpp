@@ -95,7 +95,6 @@ int nameListType(int lookupClass) {
         default: return 2;   // education, nation, income range
     }
 }
-constexpr const char* NoBirthDate = "1900-01-01";
 
 automation::Variant valueOf(const lumo::Dictionary& record, const std::string& key) {
     return !key.empty() && record.lookup(key) ? record.item(key) : automation::Variant();

@@ -28,7 +28,6 @@ namespace {
 
 using QelMCardManage::SqlString;
 
-constexpr const char* NoBirthDate = "1900-01-01";
 constexpr const char* CardTaken = "会员卡号已存在，请重新输入！";
 // Head office keeps no log row of a card issued at a branch.
 constexpr int16_t kIssueWithoutLog = -1;

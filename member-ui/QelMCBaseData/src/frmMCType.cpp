@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "CardTypeEditor.h"
+#include "FormValues.h"
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/AppProperties.h"
 #include "ZarVBF/XWF.h"
@@ -17,7 +18,6 @@ namespace QelMCBaseData {
 namespace {
 
 constexpr int32_t ListRightsObject = 50;
-constexpr int32_t RightNew = 2, RightEdit = 4, RightDelete = 8;
 constexpr const char* RightsSource = "ZarMCBaseDate.frmMCType";
 constexpr int ColCode = 2, ColName = 3;
 

@@ -27,8 +27,6 @@ constexpr int KeyTab = 9, KeyEnter = 13, CtrlMask = 2;
 const char* const PriceNames[] = {"会员价",     "零售价",     "批发价",     "VIP客户价", "一级客户价",
                                   "二级客户价", "三级客户价", "四级客户价", "五级客户价"};
 
-double numberOf(const automation::Variant& v) { return vb::Val(textOf(v)); }
-
 std::string criteriaText(const std::string& value) { return "FTypeId = " + sqltext::filterString(value); }
 
 }  // namespace

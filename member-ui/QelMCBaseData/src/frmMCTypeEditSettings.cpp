@@ -18,7 +18,7 @@ const int32_t White = 0xFFFFFF;
 
 int16_t flagOf(const ui::CheckBox& box) { return static_cast<int16_t>(box.checked() ? 1 : 0); }
 
-automation::Variant today() {
+automation::Variant todayAsDate() {
     return automation::Variant(
         automation::Date{static_cast<double>(static_cast<int64_t>(vb::Clock::instance().now().serial))});
 }
@@ -206,8 +206,8 @@ void frmMCTypeEdit::loadPointSettings() {
         DtpRangeEndDate.setValue(settings->item("RangeEndDate"));
         IntRangeIncTimes.setText(textOf(settings->item("RangeIncTimes")));
     } else {
-        DtpRangeStartDate.setValue(today());
-        DtpRangeEndDate.setValue(today());
+        DtpRangeStartDate.setValue(todayAsDate());
+        DtpRangeEndDate.setValue(todayAsDate());
         IntRangeIncTimes.setText("0");
     }
 

@@ -12,13 +12,10 @@ namespace {
 constexpr int BoxSaleWay = 0, BoxPriceType = 1, BoxAccType = 2, BoxPointWay = 3, BoxOtherAmount = 4, BoxSpendAmount = 5,
               BoxSpendPoints = 6, BoxPoints = 7, BoxStoredValue = 8, BoxTransferWay = 9, BoxTransfer = 10;
 constexpr int TickedImage = 1, EmptyImage = 2;
-constexpr int ColumnHidden = 16;
 
 const char* const PointOptionKeys[] = {"AccumPointPerBill",  "BuySPGoodsRecPoint", "MemDiscountRecPoint",
                                        "MemSpecialRecPoint", "MonthlyIncPoint",    "BirthdayIncPoint",
                                        "WeeklyIncPoint"};
-
-double numberOf(const automation::Variant& v) { return vb::Val(textOf(v)); }
 
 std::shared_ptr<lumo::Vector> vectorOf(const lumo::Dictionary& record, const char* key) {
     const automation::Variant* v = record.find(key);

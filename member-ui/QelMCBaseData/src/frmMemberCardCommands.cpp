@@ -22,11 +22,11 @@ namespace QelMCBaseData {
 
 namespace {
 
-constexpr const char* RightsSource = "QelMCBaseDate.frmMemberCard";
+constexpr const char* CardRightsSource = "QelMCBaseDate.frmMemberCard";
 constexpr int32_t ListObject = 70;
-constexpr int32_t RightNew = 2, RightEdit = 4, RightDelete = 8, RightExport = 128, RightImport = 256;
+constexpr int32_t RightExport = 128, RightImport = 256;
 
-bool allowed(int32_t access) { return CheckAccess(RightsGroup, ListObject, access, RightsSource); }
+bool allowed(int32_t access) { return CheckAccess(RightsGroup, ListObject, access, CardRightsSource); }
 
 }  // namespace
 

@@ -390,7 +390,6 @@ bool apply(Criteria::Op op, int c) {
         default: return false;
     }
 }
-int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 }  // namespace
 
 bool Criteria::compare(const Node& n, sqldb::ValueRef v) const {

@@ -36,7 +36,7 @@ Variant bytesVariant(std::span<const uint8_t> b) {
     return Variant(a);
 }
 
-Variant textOf(ValueRef v) {
+Variant textVariant(ValueRef v) {
     switch (v.kind()) {
         case sqldb::ValueKind::Text: return Variant(v.text());
         case sqldb::ValueKind::Integer: return Variant(std::to_string(v.integer()));
@@ -181,7 +181,7 @@ Variant readValue(ValueRef v, Reading reading, int scale) {
     if (v.isNull()) return Variant::null();
     switch (reading) {
         case Reading::Auto: return asItIs(v);
-        case Reading::Text: return textOf(v);
+        case Reading::Text: return textVariant(v);
         case Reading::Long:
         case Reading::LongLong:
             if (v.isInteger()) return integerVariant(v.integer());

@@ -40,9 +40,9 @@ std::string textOf(sqldb::ValueRef v) {
     return v.toText();
 }
 
-namespace {
-
 int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+
+namespace {
 
 int rankOfKind(sqldb::ValueRef v) {
     switch (v.kind()) {

@@ -23,4 +23,7 @@ std::optional<double> numberOf(sqldb::ValueRef v);
 std::optional<double> dateSerialOf(sqldb::ValueRef v);
 std::string textOf(sqldb::ValueRef v);
 
+// -1, 0 or 1 as d is below, at or above zero.
+int sign(double d);
+
 }  // namespace ado

@@ -186,8 +186,13 @@ private:
 
 namespace {
 
-std::string createText(const std::string& name, std::string_view source) {
-    return "CREATE DATABASE \"" + name + "\" TEMPLATE \"" + std::string(source) + "\"";
+// From version 15 a server copies a database through its write-ahead log
+// unless told otherwise: block by block through its buffers, which cost the
+// server tests a fifth of their processor time. The cluster keeps nothing it
+// would need to replay (it is thrown away), so the files are copied whole.
+std::string createText(const std::string& name, std::string_view source, bool copyFiles) {
+    return "CREATE DATABASE \"" + name + "\" TEMPLATE \"" + std::string(source) + "\"" +
+           (copyFiles ? " STRATEGY FILE_COPY" : "");
 }
 
 std::string shellQuoted(const std::string& s) {
@@ -240,6 +245,7 @@ PgCluster::PgCluster() : password_(randomPassword()) {
     watcherPipe_ = fds[1];
 
     makeDataFolder(data, log);
+    copyFiles_ = std::atoi(readFile(data + "/PG_VERSION").c_str()) >= 15;
     start();
 }
 
@@ -348,10 +354,10 @@ std::string PgCluster::copyDatabase(std::string_view prefix, std::string_view so
     } else {
         name = nextName(prefix);
         sqldb::PgConnection admin(parameters());
-        admin.exec(createText(name, source));
+        admin.exec(createText(name, source, copyFiles_));
     }
     ahead.name = nextName(prefix);
-    if (!ahead.command->send(parameters(), createText(ahead.name, source))) ahead.name.clear();
+    if (!ahead.command->send(parameters(), createText(ahead.name, source, copyFiles_))) ahead.name.clear();
     return name;
 }
 

@@ -89,6 +89,8 @@ private:
     pid_t watcher_ = -1;
     int watcherPipe_ = -1;
     int databases_ = 0;
+    // Whether the server can be told to copy a database's files whole (version 15 on).
+    bool copyFiles_ = false;
     bool running_ = false;
     int starts_ = 0;
     // The password the copied folder came with, changed at the first start.

@@ -2,10 +2,15 @@
 // FormCatalogue.h), each checked as it comes up: laid out (a client area,
 // controls with a size inside their containers and over no sibling, no
 // caption cut at the drawing font, at the designed size and at a larger
-// one when a person can resize it), drawn as its model places it, and with
-// no list dropped down over it as it opens. A
-// form of the source tree that no visit opens fails the test too, so a form
-// added later cannot slip through; the forms opened are listed.
+// one when a person can resize it), drawn as its model places it, with
+// no list dropped down over it as it opens, and showing the captions it was
+// designed with (FormCaptionTable.h). A form of the source tree that no
+// visit opens fails the first test, and a form opened that the caption table
+// leaves out the second, so a form added later cannot slip through; the
+// forms opened are listed.
+//
+// Opening every form is nearly all the time of either test: the forms are
+// opened once per program, and each test looks at what was found.
 #include <QImage>
 
 #include <filesystem>
@@ -15,6 +20,7 @@
 #include <regex>
 #include <set>
 
+#include "FormCaptionTable.h"
 #include "FormCatalogueTest.h"
 #include "FormsAwaitingLayout.h"
 #include "ui/LayoutCheck.h"
@@ -80,11 +86,33 @@ class EveryForm : public hosttest::FormCatalogueTest {
 protected:
     EveryForm() : FormCatalogueTest("retail-host-every-form") {}
 
+    struct Seen {
+        bool laidOut = false;
+        std::set<std::string> faults;
+    };
+    // What the walk over every form found.
+    struct Found {
+        std::map<std::string, Seen> forms;            // layout and drawing, over every opening of the form
+        std::map<std::string, std::string> captions;  // differences from its caption rows, as last shown
+    };
+
+    // Every form opened, once per program (the first test to ask walks).
+    const Found& found() {
+        static Found found;
+        static bool walked = false;
+        if (!walked) {
+            walked = true;
+            walk(found);
+        }
+        return found;
+    }
+
+private:
     // The faults of a form as it comes up: its layout (at two sizes, when
     // the form waits for the person; a form that goes by itself, as a
     // progress window, at its size) and its drawing; a form awaiting its
     // layout only its drawing.
-    void check(ui::Form& f, bool resizable) {
+    void check(Found& found, ui::Form& f, bool resizable) {
         const std::string name = f.name();
         windows->repaintNow();
         QWidget* window = windows->windowOf(f);
@@ -95,7 +123,7 @@ protected:
         windows->repaintNow();
         auto drawn = uiqt::differencesFromModel(*windows, f, shot, onPurpose);
         auto glyphs = uiqt::missingGlyphs(*windows, f, shot);
-        Seen& seen = forms[name];
+        Seen& seen = found.forms[name];
         seen.laidOut = seen.laidOut || layout.empty();
         // The drawing's own faults follow the layout's at the size drawn.
         const auto atDrawnSize = ui::layoutFaults(f, onPurpose).size();
@@ -111,45 +139,70 @@ protected:
                 seen.faults.insert(g);
     }
 
-    struct Seen {
-        bool laidOut = false;
-        std::set<std::string> faults;
-    };
-    std::map<std::string, Seen> forms;
+    // The form's differences from its caption rows, as it is shown.
+    static void compareCaptions(Found& found, const ui::Form& f) {
+        const auto& table = hosttest::formCaptionTable();
+        auto rows = table.find(f.name());
+        found.captions[f.name()] = rows == table.end() ? "" : testsupport::captionDifferences(f, rows->second);
+    }
+
+    void walk(Found& found) {
+        std::set<const ui::Form*> checked, compared;  // in the visit running
+        beforeEachStep = [&] {
+            windows->repaintNow();
+            for (const auto& f : ui::app().forms())
+                if (f->isLoaded() && f->visible() && !compared.count(f.get())) {
+                    compared.insert(f.get());
+                    compareCaptions(found, *f);
+                }
+            for (const auto& f : ui::app().forms())
+                if (f->isLoaded() && f->visible() && !checked.count(f.get()) && windows->windowOf(*f)) {
+                    checked.insert(f.get());
+                    check(found, *f, true);
+                    return true;
+                }
+            return false;
+        };
+        // A form may come and go inside one action of the person (a progress
+        // window): it is looked at as it is shown.
+        const int listener = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form* f) {
+            if (change != ui::FormsChange::Shown || !f) return;
+            if (!found.captions.count(f->name())) compareCaptions(found, *f);
+            if (windows && !found.forms.count(f->name())) check(found, *f, false);
+        });
+        visitEveryForm([&] {
+            checked.clear();
+            compared.clear();
+        });
+        ui::app().removeChangeListener(listener);
+        beforeEachStep = {};
+    }
 };
 
 TEST_F(EveryForm, EachFormIsLaidOutAndDrawnAsItsModelPlacesIt) {
-    std::set<const ui::Form*> checked;  // in the visit running
-    beforeEachStep = [&] {
-        windows->repaintNow();
-        for (const auto& f : ui::app().forms())
-            if (f->isLoaded() && f->visible() && !checked.count(f.get()) && windows->windowOf(*f)) {
-                checked.insert(f.get());
-                check(*f, true);
-                return true;
-            }
-        return false;
-    };
-    // A form may come and go inside one action of the person (a progress
-    // window): it is checked as it is shown.
-    const int listener = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form* f) {
-        if (change == ui::FormsChange::Shown && f && windows && !forms.count(f->name())) check(*f, false);
-    });
-    visitEveryForm([&] { checked.clear(); });
-    ui::app().removeChangeListener(listener);
-
     std::string opened;
-    for (const auto& [name, seen] : forms) {
+    for (const auto& [name, seen] : found().forms) {
         opened += " " + name;
         EXPECT_EQ(std::vector<std::string>(seen.faults.begin(), seen.faults.end()), std::vector<std::string>{}) << name;
-        if (hosttest::awaitingLayout(name))
+        if (hosttest::awaitingLayout(name)) {
             EXPECT_FALSE(seen.laidOut) << name << " is laid out: take it off the list of forms awaiting their layout";
+        }
     }
     std::cout << "Forms opened:" << opened << "\n";
     std::vector<std::string> neverOpened;
     for (const auto& name : formsInTheTree())
-        if (!forms.count(name)) neverOpened.push_back(name);
+        if (!found().forms.count(name)) neverOpened.push_back(name);
     EXPECT_EQ(neverOpened, std::vector<std::string>{}) << "forms of the tree that no visit of FormCatalogue.h opens";
+}
+
+TEST_F(EveryForm, EachFormShowsItsDesignCaptions) {
+    const auto& table = hosttest::formCaptionTable();
+    const auto& without = hosttest::formsWithoutCaptions();
+    for (const auto& [name, differences] : found().captions) {
+        EXPECT_EQ(differences, "") << name;
+        EXPECT_TRUE(table.count(name) || without.count(name)) << name << ": a form opened without caption rows";
+    }
+    for (const auto& [name, rows] : table) EXPECT_TRUE(found().captions.count(name)) << name << ": no visit opens it";
 }
 
 }  // namespace

@@ -2,13 +2,11 @@
 
 #include <initializer_list>
 
-#include "modPublic.h"
-
 namespace QelBusinessExchange {
 
-std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t invoiceTranType, int32_t invoiceId,
-                            const std::string& invoiceNo) {
-    const std::string id = std::to_string(interId);
+std::string BuildInvoiceSql(const std::string& interId, const std::string& billNo, int32_t invoiceTranType,
+                            const std::string& invoiceId, const std::string& invoiceNo) {
+    const std::string& id = interId;
     std::string t;
     auto add = [&t](std::initializer_list<std::string> lines) {
         for (const auto& l : lines) t += l + "\r\n";
@@ -18,8 +16,8 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
          "   Declare @FInvoiceAmount decimal(18,10)", "   Declare @FTranType      Int",
          "   Declare @FInvoiceBillID Int", "   Declare @FInvoiceBillNo nvarchar(50)", "",
          "   Set @FTranType=" + std::to_string(invoiceTranType) + "   --发票单据类型ID",
-         "   Set @FInvoiceBillID=" + std::to_string(invoiceId) + "  --获取一个单据ID",
-         "   Set @FInvoiceBillNo=" + SqlLiteral(invoiceNo) + "  --获取一个单据编号", ""});
+         "   Set @FInvoiceBillID=" + invoiceId + "  --获取一个单据ID",
+         "   Set @FInvoiceBillNo=" + invoiceNo + "  --获取一个单据编号", ""});
     add({"   --插入发票主表",
          "   Insert Into ICSale(FBrNo,FInterID,FBillNo,FROB,FTranType,FDate,FCustID,FSettleID,FCheckerID,FCheckDate,"
          "FStatus,FManagerID,FDeptID,FBillerID,FCurrencyID,",
@@ -78,7 +76,7 @@ std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t 
          "   UpDate ICSale Set FInvoiceAmount=@FInvoiceAmount,FInvoiceAmountFor=@FInvoiceAmount,"
          "FUnReceiveAmountFor=@FInvoiceAmount Where FInterID=@FInvoiceBillID",
          "", "   --更新记录T_Pos_Build_Bill的发票单号",
-         "   UpDate T_Pos_Build_Bill Set FInvoice=@FInvoiceBillNo Where FBillNo=" + SqlLiteral(billNo), "",
+         "   UpDate T_Pos_Build_Bill Set FInvoice=@FInvoiceBillNo Where FBillNo=" + billNo, "",
          "   --更新销售单关联发票单ID",
          "   Update ICStockBill Set FRelateInvoiceID=@FInvoiceBillID,FChildren=1 Where FInterId=" + id, ""});
     add({"   --勾稽发票明细",

@@ -11,9 +11,11 @@
 
 namespace QelBusinessExchange {
 
-// invoiceId and invoiceNo are drawn by the caller inside the bill's unit of
-// work. billNo goes into the text through SqlLiteral.
-std::string BuildInvoiceSql(int32_t interId, const std::string& billNo, int32_t invoiceTranType, int32_t invoiceId,
-                            const std::string& invoiceNo);
+// The bill (its internal id and number) and the invoice (its internal id
+// and number, drawn by the caller inside the bill's unit of work) are given
+// as expressions of the batch: the variables the batch sets from its
+// parameters, so that the text is the same for every bill.
+std::string BuildInvoiceSql(const std::string& interId, const std::string& billNo, int32_t invoiceTranType,
+                            const std::string& invoiceId, const std::string& invoiceNo);
 
 }  // namespace QelBusinessExchange

@@ -1,5 +1,8 @@
 #include "SaleBillWriter.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "BillFailureLog.h"
 #include "InvoiceText.h"
 #include "StockTexts.h"
@@ -8,6 +11,7 @@
 #include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
+#include "vb/Strings.h"
 
 namespace QelBusinessExchange {
 
@@ -16,17 +20,31 @@ namespace {
 constexpr int32_t kSaleTranType = 21;
 constexpr int32_t kInvoiceTranType = 80;
 
-// The bill's tickets for its In list, the last one repeated up to the next
-// power of two: the engine keeps a text's parse and plans by its shape, and
-// a list of every length would make each bill's batch a shape of its own.
-// A ticket named twice selects the same rows.
-std::string flowList(const std::vector<std::string>& flowNos) {
-    std::string list;
-    for (const auto& f : flowNos) list += (list.empty() ? "" : ",") + SqlLiteral(f);
-    std::size_t slots = 1;
-    while (slots < flowNos.size()) slots *= 2;
-    for (std::size_t i = flowNos.size(); i < slots && !flowNos.empty(); ++i) list += "," + SqlLiteral(flowNos.back());
-    return list;
+// Ticket slots of a bill's In list: a bill holds at most 500 POS rows (or
+// one longer ticket alone), so every bill's tickets fit in 512 and every
+// bill's batch is one text, read and planned once per connection. The last
+// ticket fills the slots left; a ticket named twice selects the same rows.
+constexpr std::size_t kTicketSlots = 512;
+
+// The bill's values, set from the batch's first parameters; the rest of the
+// batch names them, never their values.
+const char* const kBillValues[] = {"@BillBrNo nvarchar(max)", "@BillInterID Int",
+                                   "@BillTranType Int",       "@BillNo nvarchar(max)",
+                                   "@BillDate nvarchar(max)", "@BillSupplyID Int",
+                                   "@BillSaleStyle Int",      "@BillStatus Int",
+                                   "@BillCheckerID Int",      "@BillCheckDate nvarchar(max)",
+                                   "@BillDeptID Int",         "@BillBillerID Int",
+                                   "@BillEmpID Int",          "@BillExplanation nvarchar(max)",
+                                   "@InvoiceInterID Int",     "@InvoiceNo nvarchar(max)"};
+constexpr std::size_t kBillValueCount = std::size(kBillValues);
+
+// A text value as the batch took it when values were written into it: trimmed.
+sqldb::Value textValue(const std::string& text) { return sqldb::Value(vb::Trim(text)); }
+
+std::size_t ticketSlots(std::size_t tickets) {
+    std::size_t slots = kTicketSlots;
+    while (slots < tickets) slots *= 2;
+    return slots;
 }
 
 }  // namespace
@@ -34,14 +52,22 @@ std::string flowList(const std::vector<std::string>& flowNos) {
 SaleBillWriter::SaleBillWriter(std::string props, bool refuseShortage)
     : props_(std::move(props)), refuseShortage_(refuseShortage) {}
 
-std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vector<std::string>& flowNos,
-                                      int32_t invoiceId, const std::string& invoiceNo) const {
-    const std::string id = std::to_string(head.FInterID);
-    const std::string rob = std::to_string(head.FROB);
-    const std::string billNo = SqlLiteral(head.FBillNo);
+std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) const {
+    const std::string robText = std::to_string(rob);
     std::string s;
     auto line = [&s](const std::string& l) { s += l + CrLf; };
     line("SET XACT_ABORT ON");
+    line("");
+    line("--单据的值");
+    std::string declare = "Declare ";
+    std::string set = "Select ";
+    for (const char* value : kBillValues) {
+        std::string name(value, std::string_view(value).find(' '));
+        declare += (declare.size() > 8 ? "," : "") + std::string(value);
+        set += (set.size() > 7 ? "," : "") + name + "=?";
+    }
+    line(declare);
+    line(set);
     line("");
     line("--单据的POS明细");
     s += KeptWorkTableSql(
@@ -51,11 +77,13 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line(
         "Insert Into #BillRows(FFlowNo,FStockID,FItemID,FAuxPropID,FUnitID,FSecSaleQty,FSaleQty,FSecSalePrice,"
         "FSourceAmount)");
-    line("Select A.FFlowNo,A.FBranchId,A.FItemID,A.FAuxPropID,A.FUnitID,A.FSecSaleQty*" + rob + ",A.FSaleQty*" + rob +
-         ",A.FSecSalePrice,A.FSecSalePrice*A.FSecSaleQty*" + rob);
+    line("Select A.FFlowNo,A.FBranchId,A.FItemID,A.FAuxPropID,A.FUnitID,A.FSecSaleQty*" + robText + ",A.FSaleQty*" +
+         robText + ",A.FSecSalePrice,A.FSecSalePrice*A.FSecSaleQty*" + robText);
     line("From T_Pos_SaleList A");
     // The whole ticket, also its rows past the run's range: a ticket is converted once.
-    line("Where A.FFlowNo In(" + flowList(flowNos) + ") And " + PosSelection::direction("A") + "=" + rob);
+    std::string slots = "?";
+    for (std::size_t i = 1; i < ticketSlots; ++i) slots += ",?";
+    line("Where A.FFlowNo In(" + slots + ") And " + PosSelection::direction("A") + "=" + robText);
     line("Order By A.FFlowNo,A.FComNo,A.FSaleID");
     line("--POS单已由其他任务生成单据时不再生成");
     // Asked ticket by ticket of this bill (index lookups), so that its cost
@@ -63,7 +91,7 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line(
         "If Exists(Select 1 From #BillRows R Where Exists(Select 1 From T_Pos_Build_Bill P Where P.FFlowNo=R.FFlowNo "
         "And Exists(Select 1 From ICStockBill S Where S.FBillNo=P.FBillNo And S.FTranType=21 And S.FROB=" +
-        rob + ")))");
+        robText + ")))");
     line("   RaisError('%s',16,1,'单据中的POS单已生成过单据，本单不再生成')");
     line("If Not Exists(Select 1 From #BillRows) RaisError('%s',16,1,'单据没有可生成的POS明细')");
     line("");
@@ -71,25 +99,23 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line(
         "Insert Into ICStockBill(FBrNo,FInterID,FTranType,FBillNo,FROB,FDate,FSupplyID,FSaleStyle,FStatus,FCheckerID,"
         "FCheckDate,FDeptID,FBillerID,FEmpID,FExplanation,FFManagerID,FSManagerID,FVchInterID,FRelateBrID,FBrID) "
-        "Values (" +
-        SqlLiteral(head.FBrNo) + "," + id + "," + std::to_string(head.FTranType) + "," + billNo + "," + rob + "," +
-        SqlLiteral(head.FDate) + "," + std::to_string(head.FSupplyID) + "," + std::to_string(head.FSaleStyle) + "," +
-        std::to_string(head.FStatus) + "," + std::to_string(head.FCheckerID) + "," + SqlLiteral(head.FCheckDate) + "," +
-        std::to_string(head.FDeptID) + "," + std::to_string(head.FBillerID) + "," + std::to_string(head.FEmpID) + "," +
-        SqlLiteral(head.FExplanation) + ",0,0,0,0,0)");
+        "Values (@BillBrNo,@BillInterID,@BillTranType,@BillNo," +
+        robText +
+        ",@BillDate,@BillSupplyID,@BillSaleStyle,@BillStatus,@BillCheckerID,@BillCheckDate,@BillDeptID,"
+        "@BillBillerID,@BillEmpID,@BillExplanation,0,0,0,0,0)");
     line("");
     line("--插入销售出库单明细表");
     line(
         "Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,FAuxPrice,"
         "FAmount,FQty,FAuxQty,FConsignPrice,FConsignAmount,FDiscountRate,FDiscountAmount,FNote,FDVStockID,FSnListID)");
-    line("Select " + SqlLiteral(head.FBrNo) + "," + id +
-         ",FIndex,FItemID,FAuxPropID,FStockID,FUnitID,'',0,0,FSaleQty,FSecSaleQty,FSecSalePrice,FSourceAmount,0,0,'',0,"
-         "0 "
-         "From #BillRows Order By FIndex");
+    line(
+        "Select @BillBrNo,@BillInterID,FIndex,FItemID,FAuxPropID,FStockID,FUnitID,'',0,0,FSaleQty,FSecSaleQty,"
+        "FSecSalePrice,FSourceAmount,0,0,'',0,0 From #BillRows Order By FIndex");
     line("");
     line("--记录已生成销售单据");
-    line("Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select FFlowNo," + billNo +
-         ",'' From #BillRows Group By FFlowNo");
+    line(
+        "Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select FFlowNo,@BillNo,'' From #BillRows Group By "
+        "FFlowNo");
     line("Truncate Table #BillRows");
     line("");
     line("--更新单据摘要");
@@ -102,7 +128,7 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line("From (");
     line("Select FPayWay,Sum(FPayAmount) As FAmount");
     line("From T_Pos_PayList");
-    line("Where FFlowNo In(Select FFlowNo From T_Pos_Build_Bill Where FBillNo=" + billNo + ")");
+    line("Where FFlowNo In(Select FFlowNo From T_Pos_Build_Bill Where FBillNo=@BillNo)");
     line("Group By FPayWay");
     line(")A");
     line("Left Join T_Pos_PaymentType B On A.FPayWay=B.FPayWay");
@@ -115,39 +141,83 @@ std::string SaleBillWriter::batchText(const SaleBillHead& head, const std::vecto
     line("End");
     line("Close NoteList");
     line("DealLocate NoteList");
-    line("If @Notes<>'' UpDate ICStockBill Set FExplanation=FExplanation + ' ' + @Notes Where FInterID=" + id);
+    line("If @Notes<>'' UpDate ICStockBill Set FExplanation=FExplanation + ' ' + @Notes Where FInterID=@BillInterID");
     line("");
-    s += head.FROB == 1 ? BuildSaleStockSql(head.FInterID, refuseShortage_) : BuildReturnStockSql(head.FInterID);
+    s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_) : BuildReturnStockSql("@BillInterID");
     s += CrLf;
     s += CrLf;
-    s += BuildInvoiceSql(head.FInterID, head.FBillNo, kInvoiceTranType, invoiceId, invoiceNo);
+    s += BuildInvoiceSql("@BillInterID", "@BillNo", kInvoiceTranType, "@InvoiceInterID", "@InvoiceNo");
     s += CrLf;
     s += "SET XACT_ABORT OFF";
     return s;
 }
 
-void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, std::string& batch) {
+std::string SaleBillWriter::SentBatch::logText() const {
+    if (!text) return {};
+    std::string list;
+    for (std::size_t i = 0; i < given; ++i) {
+        const auto& v = values[i];
+        list += (i ? "," : "") + (v.isText() ? SqlLiteral(v.text(), true, false, false) : v.toText());
+    }
+    return *text + CrLf + "--参数:" + list;
+}
+
+std::vector<sqldb::Value> SaleBillWriter::batchValues(const SaleBillHead& head, const std::vector<std::string>& flowNos,
+                                                      int32_t invoiceId, const std::string& invoiceNo) {
+    std::vector<sqldb::Value> values{textValue(head.FBrNo),
+                                     head.FInterID,
+                                     head.FTranType,
+                                     textValue(head.FBillNo),
+                                     textValue(head.FDate),
+                                     head.FSupplyID,
+                                     head.FSaleStyle,
+                                     head.FStatus,
+                                     head.FCheckerID,
+                                     textValue(head.FCheckDate),
+                                     head.FDeptID,
+                                     head.FBillerID,
+                                     head.FEmpID,
+                                     textValue(head.FExplanation),
+                                     invoiceId,
+                                     textValue(invoiceNo)};
+    const std::size_t slots = ticketSlots(flowNos.size());
+    values.reserve(kBillValueCount + slots);
+    for (const auto& f : flowNos) values.push_back(textValue(f));
+    if (!flowNos.empty()) values.resize(kBillValueCount + slots, values.back());
+    return values;
+}
+
+const std::string& SaleBillWriter::batchOf(int16_t rob, std::size_t tickets) {
+    const std::size_t slots = ticketSlots(tickets);
+    auto& text = texts_[{rob, slots}];
+    if (text.empty()) text = batchText(rob, slots);
+    return text;
+}
+
+void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, SentBatch& sent) {
     head.FInterID = GetNextBillID(kSaleTranType, true, props_);
     head.FBillNo = GetNewBillNo(kSaleTranType, true, props_);
     int32_t invoiceId = GetNextBillID(kInvoiceTranType, true, props_);
     std::string invoiceNo = GetNewBillNo(kInvoiceTranType, true, props_);
-    batch = batchText(head, flowNos, invoiceId, invoiceNo);
-    executeBatchOrRaise(batch, props_);
+    sent.text = &batchOf(head.FROB, flowNos.size());
+    sent.values = batchValues(head, flowNos, invoiceId, invoiceNo);
+    sent.given = kBillValueCount + flowNos.size();
+    executeBatchOrRaise(*sent.text, sent.values, props_);
 }
 
 void SaleBillWriter::write(SaleBillHead& head, const std::vector<std::string>& flowNos) {
-    std::string batch;
+    SentBatch sent;
     try {
         if (!connection_) connection_ = host::AccountSet::open(props_);
         host::WriteTransaction unit(connection_);
-        writeInUnit(head, flowNos, batch);
+        writeInUnit(head, flowNos, sent);
         unit.commit();
     } catch (...) {
         auto error = automation::TrapError();
         connection_.reset();
         head.FInterID = 0;
         head.FBillNo.clear();
-        logFailedBill(error.description, batch);
+        logFailedBill(error.description, sent.logText());
         automation::RaiseAgain(error, "QelBusinessExchange.WriteSaleBills");
     }
 }
@@ -158,8 +228,8 @@ void SaleBillWriter::writeTogether(std::span<SaleBill> bills, const Written& onW
         try {
             if (!connection_) connection_ = host::AccountSet::open(props_);
             host::WriteTransaction unit(connection_);
-            std::string batch;
-            for (auto& bill : bills) writeInUnit(bill.head, bill.flowNos, batch);
+            SentBatch sent;
+            for (auto& bill : bills) writeInUnit(bill.head, bill.flowNos, sent);
             unit.commit();
             together = true;
         } catch (...) {

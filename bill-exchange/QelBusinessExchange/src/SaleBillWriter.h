@@ -13,6 +13,7 @@
 // bills are written again one transaction each, so that only the failing
 // bill is left out and the others end exactly as written one by one.
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "BillRecords.h"
 #include "PosSelection.h"
+#include "sqldb/Value.h"
 
 namespace ado {
 class Connection;
@@ -51,19 +53,33 @@ public:
     // failed (its head with 0 and "", and the error; its batch is logged).
     void writeTogether(std::span<SaleBill> bills, const Written& onWritten, const Failed& onFailed);
 
-    // The batch of one bill, for a bill whose ids and numbers are drawn.
-    std::string batchText(const SaleBillHead& head, const std::vector<std::string>& flowNos, int32_t invoiceId,
-                          const std::string& invoiceNo) const;
-
 private:
+    // What a bill sent: the batch of its direction and its values (the
+    // bill's, then its tickets, the last one repeated into the slots left).
+    struct SentBatch {
+        const std::string* text = nullptr;
+        std::vector<sqldb::Value> values;
+        std::size_t given = 0;  // the values before the repeated ticket
+        // The batch and the values given, for the log of a failed bill.
+        std::string logText() const;
+    };
+
+    // The batch of every bill of the direction (rob) whose tickets fit in
+    // the slots; the bill's values are its parameters.
+    std::string batchText(int16_t rob, std::size_t ticketSlots) const;
+    const std::string& batchOf(int16_t rob, std::size_t tickets);
+    // The batch's parameters for a bill whose ids and numbers are drawn.
+    static std::vector<sqldb::Value> batchValues(const SaleBillHead& head, const std::vector<std::string>& flowNos,
+                                                 int32_t invoiceId, const std::string& invoiceNo);
     // The bill inside the transaction that the caller holds.
-    void writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, std::string& batch);
+    void writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, SentBatch& sent);
 
     std::string props_;
     bool refuseShortage_;
     // Kept from bill to bill, so that its parsed texts serve the next bill;
     // a failed bill's connection is dropped with whatever it was left holding.
     std::shared_ptr<ado::Connection> connection_;
+    std::map<std::pair<int16_t, std::size_t>, std::string> texts_;
 };
 
 }  // namespace QelBusinessExchange

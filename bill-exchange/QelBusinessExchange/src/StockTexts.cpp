@@ -40,7 +40,7 @@ const char* const kLastRow =
 const char* const kLatestRow =
     "Order By DateAdd(Day,FKFPeriod,FKFDate) Desc,FKFDate Desc,FBatchNo Desc,FStockPlaceID Desc";
 
-void opening(Text& t, int32_t interId, bool returnBill) {
+void opening(Text& t, const std::string& interId, bool returnBill) {
     t.lines({"Declare @FDate       SmallDateTime", "Declare @FInterID    Int", "Declare @FDetailID   Int",
              "Declare @FItemID     Int", "Declare @FAuxPropID  Int", "Declare @FStockID    Int",
              "Declare @FBatchMgr   Int", "Declare @FBzqMgr     Int", "Declare @FSPID       Int",
@@ -51,7 +51,7 @@ void opening(Text& t, int32_t interId, bool returnBill) {
         t.lines({"Declare @FPDate      DateTime", "Declare @CurID       Int", "Declare @Index       Int",
                  "Declare @FEntryID    Int", "Declare @FShortMsg   nvarchar(400)"});
     t(std::string("Select @FInterID=FInterID,@FDate=FDate From ICStockBill Where ") +
-      (returnBill ? "FTranType=21 And " : "") + "FInterID=" + std::to_string(interId));
+      (returnBill ? "FTranType=21 And " : "") + "FInterID=" + interId);
     t("--产生一个临时批次");
     t("Select @FTBatchNo=Cast(Year(@FDate) As varchar(4)) + Right(Cast(100+Month(@FDate) As varchar(4)),2) + "
       "Right(Cast(100+Day(@FDate) As varchar(4)),2) +'0001'");
@@ -390,7 +390,7 @@ std::string KeptWorkTableSql(const std::string& name, const std::string& columns
 
 std::string BuildOtherOutStockSql(int32_t interId) {
     Text t;
-    opening(t, interId, false);
+    opening(t, std::to_string(interId), false);
     stockNeed(t);
     refuseShortage(t);
     batchEntries(t, false);
@@ -399,6 +399,10 @@ std::string BuildOtherOutStockSql(int32_t interId) {
 }
 
 std::string BuildSaleStockSql(int32_t interId, bool refuse) {
+    return BuildSaleStockSql(std::to_string(interId), refuse);
+}
+
+std::string BuildSaleStockSql(const std::string& interId, bool refuse) {
     Text t;
     opening(t, interId, false);
     stockNeed(t);
@@ -412,7 +416,9 @@ std::string BuildSaleStockSql(int32_t interId, bool refuse) {
     return t.str();
 }
 
-std::string BuildReturnStockSql(int32_t interId) {
+std::string BuildReturnStockSql(int32_t interId) { return BuildReturnStockSql(std::to_string(interId)); }
+
+std::string BuildReturnStockSql(const std::string& interId) {
     Text t;
     opening(t, interId, true);
     const std::string writeBack =

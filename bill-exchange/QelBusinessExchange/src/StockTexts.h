@@ -35,5 +35,9 @@ std::string BuildSaleStockSql(int32_t interId, bool refuseShortage);
 // Return bills (red sales-out bills): each entry's quantity goes back onto
 // the row that expires last, or onto a new row.
 std::string BuildReturnStockSql(int32_t interId);
+// The same with the bill's internal id as an expression of the batch (a
+// variable set from a parameter), so that every bill's batch is one text.
+std::string BuildSaleStockSql(const std::string& interId, bool refuseShortage);
+std::string BuildReturnStockSql(const std::string& interId);
 
 }  // namespace QelBusinessExchange

@@ -55,6 +55,11 @@ void executeBatchOrRaise(const std::string& sql, const std::string& props) {
     update->call("SaveItem", propsOr(props), sql);
 }
 
+void executeBatchOrRaise(const std::string& sql, const std::vector<sqldb::Value>& params, const std::string& props) {
+    auto db = host::AccountSet::open(propsOr(props));
+    host::runSql(*db, sql, params);
+}
+
 std::shared_ptr<ado::Recordset> GetRecordset(const std::string& sql, const std::string& props) {
     if (isBlank(sql)) return nullptr;
     try {

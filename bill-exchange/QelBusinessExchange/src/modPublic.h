@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "automation/Variant.h"
+#include "sqldb/Value.h"
 
 namespace ado {
 class Recordset;
@@ -57,6 +59,11 @@ bool ExportSpreadToExcel(ui::SpreadGrid& grid, bool colHeaders, bool rowHeaders,
 // Raising forms of the two roads.
 std::shared_ptr<ado::Recordset> queryRows(const std::string& sql, const std::string& props = {});
 void executeBatchOrRaise(const std::string& sql, const std::string& props = {});
+// The same with "?" parameters, on the account set's connection (the unit's
+// inside a unit of work): a text that is the same for every call is read
+// once.
+void executeBatchOrRaise(const std::string& sql, const std::vector<sqldb::Value>& params,
+                         const std::string& props = {});
 // A whole number read from a field; 0 for Null or Empty.
 int32_t longOf(const automation::Variant& value);
 std::string textOf(const automation::Variant& value);

@@ -81,15 +81,22 @@ std::string collectTickets(const PosRange& range) {
         range.periodStart.empty()
             ? std::string("Min(A.FOperDate)")
             : "Min(Case When A.FOperDate>=" + SqlLiteral(range.periodStart) + " Then A.FOperDate End)";
+    // ofRange, asked once per ticket and direction instead of once per row:
+    // all its conditions are of the ticket and direction, so a group of
+    // them either keeps all its rows or none.
+    const std::string earlierInPeriod = range.periodStart.empty() ? "A.FOperDate<" + SqlLiteral(range.startDay)
+                                                                  : rangeOf("A", range.periodStart, range.startDay);
     return "If Object_ID('tempdb..#RunTickets') Is Not Null Drop Table #RunTickets\r\n"
            "Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," +
            direction("A") + " As FInOut,Count(*) As FRows," + first +
            " As FFirst,Max(A.FOperDate) As FLast\r\n"
            "Into #RunTickets\r\n"
            "From T_Pos_SaleList A\r\n"
-           "Where " +
-           ofRange("A", range) + "\r\nGroup By A.FFlowNo," + direction("A") +
-           "\r\n"
+           "Where A.FFlowNo In(Select R.FFlowNo From T_Pos_SaleList R Where " +
+           rangeOf("R", range.startDay, range.endNextDay) + ")\r\nGroup By A.FFlowNo," + direction("A") +
+           "\r\nHaving Sum(Case When " + rangeOf("A", range.startDay, range.endNextDay) +
+           " Then 1 Else 0 End)>0 And Sum(Case When " + earlierInPeriod +
+           " Then 1 Else 0 End)=0\r\n"
            // A ticket counts its rows up to the end of the day after its
            // first row in the period, its rows before the period included
            // (the bills are cut by these counts).

@@ -1,8 +1,8 @@
 // The POS sale-bill run on the large demo shop: every POS row of its 90 days
 // converted in one run (bills per day, terminal and direction with their
 // stock, invoices and hook groups), the rows per second and the total time
-// (target: 1,000,000 rows in under 60 s), and the peak memory of the run
-// over 100,000 and over 1,000,000 rows, which should be about equal: the run
+// (aim: 1,000,000 rows in under 30 s), and the peak memory of the run over
+// 100,000 and over 1,000,000 rows, which should be about equal: the run
 // holds one day's tickets, never the rows.
 //
 //   billExchangeBenchmark [rows]        default 1,000,000 (and always 100,000)
@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
     print(large);
     std::printf("peak memory %ld rows / %ld rows: %.2f\n", large.rows, small.rows,
                 small.peakKb > 0 ? static_cast<double>(large.peakKb) / small.peakKb : 0.0);
+    std::printf("aim: 1,000,000 rows in under 30 s, peak memory about that of 100,000 rows\n");
     if (temporary) fs::remove_all(folder);
     return 0;
 }

@@ -369,8 +369,10 @@ void batchEntries(Text& t, bool batchItemsOnly) {
       "E.FDiscountAmount*D.FQty/D.FSQty,E.FPrice,E.FSecCoefficient,E.FSecQty*D.FQty/D.FSQty");
     t("  From #OutDetail D Inner Join ICStockBillEntry E On E.FDetailID=D.FDetailID");
     t("  Order By D.FDetailID,D.FIndex");
-    t("  Delete E From ICStockBillEntry E Where E.FInterID=@FInterID And Exists(Select 1 From #OutDetail D Where "
-      "D.FDetailID=E.FDetailID)");
+    // The split entries as one list, read once, rather than the work table
+    // looked through again for every entry of the bill.
+    t("  Delete E From ICStockBillEntry E Where E.FInterID=@FInterID And E.FDetailID In(Select D.FDetailID From "
+      "#OutDetail D)");
     t("  --重新更新行号");
     t.raw(KeptWorkTableSql("#EntryNo", "FIndex Int Identity(1,1),FDetailID Int"));
     t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID Order By "

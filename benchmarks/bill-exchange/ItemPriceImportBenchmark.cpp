@@ -5,7 +5,7 @@
 // it; against plain SQLite setting the same price rows (update, or insert
 // where the row is missing) in one transaction with prepared statements.
 // Every round starts from the same price table. Prints the medians of the
-// rounds, rows per second and the ratio.
+// rounds, rows per second and the ratio with the aim it is measured against.
 //
 //   itemPriceImportBenchmark [rows] [rounds]        default 50,000 and 5
 
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         "%.0f rows/s\n",
         rows, rounds, import, reading, n / import);
     std::printf("plain SQLite, same rows in one transaction: %.3f s, %.0f rows/s\n", plain, n / plain);
-    std::printf("ratio import / plain SQLite: %.2f\n", import / plain);
+    std::printf("ratio import / plain SQLite: %.2f (aim: under 2)\n", import / plain);
     fs::remove_all(folder);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "ItemPriceCatalog.h"
 
+#include <algorithm>
+
 #include "ado/Recordset.h"
 #include "modPublic.h"
 #include "vb/Strings.h"
@@ -40,6 +42,10 @@ bool ItemPriceCatalog::load(const std::string& props) {
     *this = ItemPriceCatalog();
     auto items = GetRecordset(kCatalogItemSql, props);
     if (!items || items->eof()) return false;
+    // Room for every item at once: a catalogue of many thousand items is not regrown.
+    const auto itemCount = static_cast<std::size_t>(std::max(0, items->recordCount()));
+    items_.reserve(itemCount);
+    itemByNumber_.reserve(itemCount);
     for (; !items->eof(); items->moveNext()) {
         ItemEntry e;
         e.FItemID = longOf(items->value("FItemID"));

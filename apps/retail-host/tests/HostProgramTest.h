@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "host/PasswordHash.h"
 #include "sqldb/Database.h"
 #include "testsupport/TemporaryDirectory.h"
 
@@ -106,12 +107,29 @@ protected:
         auto it = made.find(key);
         if (it == made.end()) {
             ASSERT_EQ(initDemo(), 0) << output;
+            lightenDemoPassword();
             fs::path copy = templates.path() / std::to_string(made.size());
             fs::copy(shop, copy, fs::copy_options::recursive);
             made.emplace(key, copy);
             return;
         }
         fs::copy(it->second, shop, fs::copy_options::recursive);
+    }
+
+    // A login checks the password against its hash at the hashing's full
+    // work factor, a quarter of a second of processor time, and the tests
+    // log in to copies of the demo shop hundreds of times: the copies hold
+    // the demo user's password hashed at the lightest factor instead (a
+    // login reads the factor from the hash). Shops a test makes itself keep
+    // the full one.
+    void lightenDemoPassword() {
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        const std::vector<sqldb::Value> demo{std::string("demo")};
+        auto stored = db.query("select FPasswordHash from t_User where FName = ?", demo);
+        if (!stored.rowCount() || !host::PasswordHash::verify("Pa55-w0rd!", stored.at(0, 0).toText())) return;
+        const auto light = host::PasswordHash::make("Pa55-w0rd!", 1);
+        const std::vector<sqldb::Value> row{light.hash, light.salt, std::string("demo")};
+        db.query("update t_User set FPasswordHash = ?, FPasswordSalt = ? where FName = ?", row);
     }
 
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }

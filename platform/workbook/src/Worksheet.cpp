@@ -49,12 +49,13 @@ Cell& Worksheet::cellAt(int row, int col) {
     Row& cells = rows_[static_cast<std::size_t>(row - 1)];
     // Sheets are mostly filled (and read) row by row, left to right: a cell
     // after the row's last one goes to its end without a search.
-    if (cells.empty()) cells.reserve(widestRow_);
+    // A new row is made as wide as the row above: rows of a sheet are mostly
+    // alike, and a wide heading makes no more than the next row wide.
+    if (cells.empty() && row > 1) cells.reserve(rows_[static_cast<std::size_t>(row - 2)].size());
     auto at = cells.empty() || cells.back().col < col ? cells.end() : worksheetCellFrom(cells, col);
     if (at != cells.end() && at->col == col) return at->cell;
     at = cells.insert(at, RowCell{col, Cell{}});
     at->cell.style = newCellStyle(col);
-    widestRow_ = std::max(widestRow_, cells.size());
     return at->cell;
 }
 

@@ -126,8 +126,7 @@ private:
     Cell& cellAt(int row, int col);
     const CellStyle& newCellStyle(int col) const;
     std::string name_;
-    std::vector<Row> rows_;      // by row - 1; the last one holds a cell
-    std::size_t widestRow_ = 0;  // the most cells a row holds: a new row is made that wide
+    std::vector<Row> rows_;  // by row - 1; the last one holds a cell
 
     std::map<std::pair<int, int>, std::string> comments_;
     CellStyle sheetStyle_;

@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
             name, commits / wall, wall / benchsupport::median(plainSide.wall), cpu * 1e6 / commits,
             benchsupport::median(side.clientCpu) * 1e6 / commits, cpu / benchsupport::median(plainSide.cpu), trips);
     };
-    std::printf("single-row commits on a PostgreSQL server, median of %d rounds of %d:\n", kRounds, commits);
+    std::printf("single-row commits on a PostgreSQL server, median of %d rounds of %d (aim: ratios < 1.2):\n", kRounds,
+                commits);
     ratios("libpq", plainSide);
     ratios("ADO (values in the text)", textSide);
     ratios("ADO (parameters)", parameterSide);

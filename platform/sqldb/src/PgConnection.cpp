@@ -1,6 +1,7 @@
 #include "sqldb/PgConnection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -136,7 +137,10 @@ bool PgConnection::isOpen() const {
     // restarted) sent its farewell or closed the socket: reading what is
     // there, without waiting (libpq's socket never blocks), tells it
     // without a round trip.
-    // The farewell and the end of the stream may come as two reads.
+    // A socket with nothing to read holds neither (one look, no read); the
+    // farewell and the end of the stream may come as two reads.
+    pollfd socket{PQsocket(conn_), POLLIN, 0};
+    if (PQstatus(conn_) == CONNECTION_OK && socket.fd >= 0 && ::poll(&socket, 1, 0) == 0) return true;
     for (int read = 0; read < 2 && PQstatus(conn_) == CONNECTION_OK; ++read) PQconsumeInput(conn_);
     return PQstatus(conn_) == CONNECTION_OK;
 }
@@ -180,9 +184,7 @@ void PgConnection::defer(std::string sql) {
     deferred_.push_back(std::move(sql));
 }
 
-void PgConnection::simple(const std::string& sql) { simpleResult(sql); }
-
-PgConnection::ResultPtr PgConnection::simpleResult(const std::string& sql) {
+void PgConnection::simple(const std::string& sql) {
     std::string text;
     for (const auto& command : deferred_) text += command + "; ";
     text += sql;
@@ -193,7 +195,6 @@ PgConnection::ResultPtr PgConnection::simpleResult(const std::string& sql) {
     if (!r) failConnection(kNoAnswer);
     auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
-    return r;
 }
 
 void PgConnection::afterRollback() {
@@ -210,7 +211,7 @@ void PgConnection::checkDeadline() const {
         throw DbError(ErrorCode::Timeout, "Query timeout expired");
 }
 
-void PgConnection::applyLimits(bool alone) {
+void PgConnection::applyLimits(bool alone, bool onlyLockWait) {
     long long wantStatement = 0;
     if (deadline_ != Clock::time_point::max()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
@@ -219,11 +220,18 @@ void PgConnection::applyLimits(bool alone) {
     }
     // Zero means "wait for ever" to the server; a busy timeout of zero means "do not wait".
     long long wantLock = std::max<long long>(1, busyTimeout_.count());
+    // Without a time limit, commands whose only wait is for a lock are cut
+    // short by no statement timeout left from an earlier command that is at
+    // least as long as the lock timeout (less the slack): the lock wait ends
+    // first, or as good as (beginWriting tells it as the lock's). So a
+    // transaction begun between commands with time limits (ADO's BeginTrans
+    // between Executes) does not set the limit off and on again each time.
     bool statementOk =
         statementTimeoutSet_ >= 0 &&
-        (wantStatement == 0 ? statementTimeoutSet_ == 0
-                            : statementTimeoutSet_ != 0 && statementTimeoutSet_ >= wantStatement &&
-                                  statementTimeoutSet_ <= wantStatement + wantStatement / 10 + kTimeoutSlackMs);
+        (wantStatement == 0
+             ? statementTimeoutSet_ == 0 || (onlyLockWait && statementTimeoutSet_ + kTimeoutSlackMs >= wantLock)
+             : statementTimeoutSet_ != 0 && statementTimeoutSet_ >= wantStatement &&
+                   statementTimeoutSet_ <= wantStatement + wantStatement / 10 + kTimeoutSlackMs);
     // The settings travel with the command they are for.
     std::vector<std::string> sets;
     if (!statementOk) sets.push_back("SET statement_timeout = " + std::to_string(wantStatement));
@@ -234,7 +242,7 @@ void PgConnection::applyLimits(bool alone) {
     } else {
         for (auto& set : sets) defer(std::move(set));
     }
-    statementTimeoutSet_ = wantStatement;
+    if (!statementOk) statementTimeoutSet_ = wantStatement;
     lockTimeoutSet_ = wantLock;
 }
 
@@ -285,20 +293,30 @@ void PgConnection::rememberPrepared(const std::string& key, std::string name) {
     entry.order = lru_.begin();
 }
 
-PgConnection::Pipeline PgConnection::pipelined(const std::string& name, const std::string* parse,
-                                               std::span<const Value> params) {
+PgConnection::Outgoing PgConnection::outgoing(std::string_view sql, std::span<const Value> params) {
+    Outgoing out;
+    out.key = preparedKey(sql, params);
+    out.params = params;
+    if (const std::string* cached = findPrepared(out.key)) {
+        out.name = *cached;
+    } else {
+        out.name = "sqldb_" + std::to_string(++nextStatement_);
+        out.parse = std::string(sql);
+    }
+    return out;
+}
+
+PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
     std::vector<std::string> commands;
     commands.swap(deferred_);
     deferredBegin_ = false;
-    PgParameters wire(params);
-    std::vector<unsigned> types;
-    if (parse) {
-        types.reserve(params.size());
-        for (const auto& v : params) types.push_back(pgParameterType(v));
-    }
     // What each command sent is, in order: its results end with a null.
-    enum class Sent { Deferred, ProbeParse, Probe, Parse, Statement };
-    std::vector<Sent> sentOrder(commands.size(), Sent::Deferred);
+    enum class Kind { Deferred, ProbeParse, Probe, Parse, Statement };
+    struct Sent {
+        Kind kind;
+        Outgoing* statement = nullptr;
+    };
+    std::vector<Sent> sentOrder(commands.size(), Sent{Kind::Deferred});
     std::string probe;
     probe.swap(statementProbe_);
     ++roundTrips_;
@@ -312,23 +330,29 @@ PgConnection::Pipeline PgConnection::pipelined(const std::string& name, const st
             statementProbeReady_.clear();
             probeName_ = "sqldb_probe" + std::to_string(++nextStatement_);
             sent = sent && PQsendPrepare(conn_, probeName_.c_str(), probe.c_str(), 0, nullptr) == 1;
-            sentOrder.push_back(Sent::ProbeParse);
+            sentOrder.push_back({Kind::ProbeParse});
         }
         sent = sent && PQsendQueryPrepared(conn_, probeName_.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
-        sentOrder.push_back(Sent::Probe);
+        sentOrder.push_back({Kind::Probe});
     }
-    if (parse) {
-        sent = sent &&
-               PQsendPrepare(conn_, name.c_str(), parse->c_str(), static_cast<int>(types.size()), types.data()) == 1;
-        sentOrder.push_back(Sent::Parse);
+    for (auto& statement : statements) {
+        if (!statement.parse.empty()) {
+            std::vector<unsigned> types;
+            types.reserve(statement.params.size());
+            for (const auto& v : statement.params) types.push_back(pgParameterType(v));
+            sent = sent && PQsendPrepare(conn_, statement.name.c_str(), statement.parse.c_str(),
+                                         static_cast<int>(types.size()), types.data()) == 1;
+            sentOrder.push_back({Kind::Parse, &statement});
+        }
+        PgParameters wire(statement.params);
+        sent = sent && PQsendQueryPrepared(conn_, statement.name.c_str(), wire.count(), wire.values(), wire.lengths(),
+                                           wire.formats(), 0) == 1;
+        sentOrder.push_back({Kind::Statement, &statement});
     }
-    sent = sent && PQsendQueryPrepared(conn_, name.c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(),
-                                       0) == 1;
-    sentOrder.push_back(Sent::Statement);
     sent = sent && PQpipelineSync(conn_) == 1;
     // Each command's results end with a null, and the sync ends them all.
-    // The statement's result comes last; the first failure is the one to
-    // tell (the commands after it were skipped).
+    // The last statement's result comes last; the first failure is the one
+    // to tell (the commands after it were skipped).
     Pipeline out{ResultPtr(nullptr, PQclear), ResultPtr(nullptr, PQclear)};
     std::size_t command = 0;
     while (sent) {
@@ -344,24 +368,28 @@ PgConnection::Pipeline PgConnection::pipelined(const std::string& name, const st
             out.answered = true;
             break;
         }
-        const Sent what = command < sentOrder.size() ? sentOrder[command] : Sent::Deferred;
+        const Sent what = command < sentOrder.size() ? sentOrder[command] : Sent{Kind::Deferred};
         const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         if (status == PGRES_FATAL_ERROR && !out.failure) {
             out.failure.reset(r);
-        } else if (ok && what == Sent::ProbeParse) {
+        } else if (ok && what.kind == Kind::ProbeParse) {
             statementProbeReady_ = probe;
             PQclear(r);
-        } else if (ok && what == Sent::Probe) {
+        } else if (ok && what.kind == Kind::Probe) {
             probedWithStatement_ = wholeNumberOf(r);
             PQclear(r);
+        } else if (ok && what.kind == Kind::Parse) {
+            what.statement->parsed = true;
+            PQclear(r);
         } else if (ok) {
-            if (what == Sent::Parse) out.parsed = true;
             out.statement.reset(r);
         } else {
             PQclear(r);
         }
     }
     PQexitPipelineMode(conn_);
+    for (auto& statement : statements)
+        if (statement.parsed) rememberPrepared(statement.key, std::move(statement.name));
     return out;
 }
 
@@ -387,14 +415,13 @@ std::optional<std::int64_t> PgConnection::takeStatementProbe() {
 }
 
 PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span<const Value> params) {
-    std::string key = preparedKey(sql, params);
-    const std::string* cached = findPrepared(key);
-    if (cached && deferred_.empty() && statementProbe_.empty()) {
+    Outgoing statement = outgoing(sql, params);
+    if (statement.parse.empty() && deferred_.empty() && statementProbe_.empty()) {
         PgParameters wire(params);
         ++roundTrips_;
-        ResultPtr r(
-            PQexecPrepared(conn_, cached->c_str(), wire.count(), wire.values(), wire.lengths(), wire.formats(), 0),
-            PQclear);
+        ResultPtr r(PQexecPrepared(conn_, statement.name.c_str(), wire.count(), wire.values(), wire.lengths(),
+                                   wire.formats(), 0),
+                    PQclear);
         if (!r) failConnection(kNoAnswer);
         auto status = PQresultStatus(r.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r.release());
@@ -402,10 +429,10 @@ PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span
     }
     // A new text is parsed in the same round trip as it runs, after the
     // commands that waited for it.
-    std::string name = cached ? *cached : "sqldb_" + std::to_string(++nextStatement_);
-    std::string text(sql);
-    Pipeline done = pipelined(name, cached ? nullptr : &text, params);
-    if (done.parsed) rememberPrepared(key, std::move(name));
+    return checkedAnswer(pipelined({&statement, 1}));
+}
+
+PgConnection::ResultPtr PgConnection::checkedAnswer(Pipeline done) {
     if (PQstatus(conn_) != CONNECTION_OK) failConnection(kConnectionBroke);
     if (done.failure) fail(done.failure.release());
     if (!done.answered || !done.statement) failConnection(kNoAnswer);
@@ -555,13 +582,22 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
     }
     // The wait for the lock is a lock wait like any other: the busy timeout
     // and the command's time limit bound it.
-    applyLimits();
+    const bool limited = deadline_ != Clock::time_point::max();
+    applyLimits(false, true);
     ResultPtr probed(nullptr, PQclear);
     try {
-        probed = simpleResult(start + ";" + kTakeWriteLock + (lockProbe_.empty() ? "" : ";" + lockProbe_));
-    } catch (const DbError&) {
+        // BEGIN (or the savepoint), the lock and the probe after it, as
+        // statements prepared once: one round trip, nothing planned again.
+        defer(start);
+        Outgoing steps[] = {outgoing(kTakeWriteLock, {}), Outgoing{}};
+        if (!lockProbe_.empty()) steps[1] = outgoing(lockProbe_, {});
+        probed = checkedAnswer(pipelined({steps, lockProbe_.empty() ? 1u : 2u}));
+    } catch (const DbError& e) {
         if (inTransaction()) simple(undo);
         if (!inTransaction()) afterRollback();
+        // Without a time limit of its own only the lock wait can run out
+        // (a statement timeout left from an earlier command, see applyLimits).
+        if (e.code() == ErrorCode::Timeout && !limited) throw pgError("55P03", "");
         throw;
     }
     writeLocked_ = true;

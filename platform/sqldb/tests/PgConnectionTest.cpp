@@ -279,6 +279,16 @@ TEST_F(PgConnectionTest, WritersTakeTurnsSoThatAValueReadAndWrittenOverLosesNoCh
     ASSERT_TRUE(busy);
     EXPECT_EQ(busy->code(), ErrorCode::Busy);
     EXPECT_FALSE(other->inTransaction());
+    // The same after a command with a time limit as long as the busy time
+    // (the statement timeout it left may end the wait first): still Busy.
+    {
+        Deadline limit(*other, 100ms);
+        EXPECT_EQ(other->query("SELECT 1").at(0, 0).integer(), 1);
+    }
+    busy = pgErrorOf([&] { other->beginTransaction(); });
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->code(), ErrorCode::Busy) << busy->message();
+    EXPECT_FALSE(other->inTransaction());
     pg->commitTransaction();
     other->beginTransaction();
     other->commitTransaction();

@@ -185,22 +185,34 @@ private:
     static std::string preparedKey(std::string_view sql, std::span<const Value> params);
     const std::string* findPrepared(const std::string& key);
     void rememberPrepared(const std::string& key, std::string name);
-    // What one pipeline answered: the statement's result, or its first failure.
+    // One statement of a pipeline, run as a prepared statement (parsed in
+    // the same pipeline when new).
+    struct Outgoing {
+        std::string key;  // in the prepared statements kept
+        std::string name;
+        std::string parse;  // the text to parse first; empty when prepared already
+        std::span<const Value> params;
+        bool parsed = false;  // the text sent to be parsed is prepared on the server now
+    };
+    // What one pipeline answered: the last statement's result, or the first failure.
     struct Pipeline {
         ResultPtr statement;
         ResultPtr failure;
-        bool parsed = false;    // the text sent to be parsed is prepared on the server
         bool answered = false;  // the server answered to the end
     };
+    // The statement prepared for the text (by text and parameter kinds), or
+    // a new name with the text to parse.
+    Outgoing outgoing(std::string_view sql, std::span<const Value> params);
     // Reads a result of one whole number (a probe's answer).
     static std::optional<std::int64_t> wholeNumberOf(pg_result* result);
     // Plain text through the simple protocol, after the deferred commands;
     // throws on failure.
     void simple(const std::string& sql);
-    ResultPtr simpleResult(const std::string& sql);
-    // The deferred commands, the parsing of a new text (when parse is given)
-    // and the prepared statement name, in one round trip.
-    Pipeline pipelined(const std::string& name, const std::string* parse, std::span<const Value> params);
+    // The deferred commands, the statement probe and the statements (each
+    // parsed first when new), in one round trip; the texts parsed are kept.
+    Pipeline pipelined(std::span<Outgoing> statements);
+    // The pipeline's last result; throws its failure, or the connection's.
+    ResultPtr checkedAnswer(Pipeline done);
     // BEGIN, SAVEPOINT, RELEASE SAVEPOINT and SETs wait for the next command.
     void defer(std::string sql);
     // Undoes a savepoint (and releases it); nothing when it was never sent.
@@ -213,8 +225,9 @@ private:
     // The server's transaction status, counting a deferred BEGIN as begun.
     int transactionStatus() const;
     // Sets the server's statement and lock timeouts for the next command
-    // (alone: at once, else with that command).
-    void applyLimits(bool alone = false);
+    // (alone: at once, else with that command; onlyLockWait: the command
+    // waits for nothing but a lock).
+    void applyLimits(bool alone = false, bool onlyLockWait = false);
     // Runs `start` (BEGIN or a SAVEPOINT) and takes the database's write
     // lock; when the lock cannot be had in time, `undo` ends what `start`
     // began and the error goes on.

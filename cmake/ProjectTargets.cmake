@@ -21,7 +21,7 @@
 #   Release build, so it is a program only when RETAIL_BENCHMARKS is on (the
 #   default of a Release build). Otherwise its sources are compiled and no
 #   more, by the target "benchmarks", which is not part of "all":
-#   tools/run-tests builds it as a stage of its own to prove they compile.
+#   tools/run-tests builds it with "all", in one run, to prove they compile.
 #
 # The tier of each library (and what a tier may not reach) is the table in
 # cmake/Tiers.cmake.

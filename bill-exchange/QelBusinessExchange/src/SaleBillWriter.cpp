@@ -11,6 +11,7 @@
 #include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
+#include "sqldb/Database.h"
 #include "vb/Strings.h"
 
 namespace QelBusinessExchange {
@@ -194,6 +195,18 @@ const std::string& SaleBillWriter::batchOf(int16_t rob, std::size_t tickets) {
     return text;
 }
 
+void SaleBillWriter::openConnection() {
+    if (connection_) return;
+    connection_ = host::AccountSet::open(props_);
+    // The work tables and the journals of the batch's statements and
+    // savepoints never hold more than a bill; kept in files, they were
+    // written, read back and removed bill after bill, a third of the run's
+    // system calls. A unit's connection (in its transaction) keeps its own
+    // setting and work tables.
+    if (auto file = connection_->databaseHandle(); file && !file->inTransaction())
+        file->exec("PRAGMA temp_store=MEMORY");
+}
+
 void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, SentBatch& sent) {
     head.FInterID = GetNextBillID(kSaleTranType, true, props_);
     head.FBillNo = GetNewBillNo(kSaleTranType, true, props_);
@@ -208,7 +221,7 @@ void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::stri
 void SaleBillWriter::write(SaleBillHead& head, const std::vector<std::string>& flowNos) {
     SentBatch sent;
     try {
-        if (!connection_) connection_ = host::AccountSet::open(props_);
+        openConnection();
         host::WriteTransaction unit(connection_);
         writeInUnit(head, flowNos, sent);
         unit.commit();
@@ -226,7 +239,7 @@ void SaleBillWriter::writeTogether(std::span<SaleBill> bills, const Written& onW
     bool together = false;
     if (bills.size() > 1) {
         try {
-            if (!connection_) connection_ = host::AccountSet::open(props_);
+            openConnection();
             host::WriteTransaction unit(connection_);
             SentBatch sent;
             for (auto& bill : bills) writeInUnit(bill.head, bill.flowNos, sent);

@@ -71,6 +71,8 @@ private:
     // The batch's parameters for a bill whose ids and numbers are drawn.
     static std::vector<sqldb::Value> batchValues(const SaleBillHead& head, const std::vector<std::string>& flowNos,
                                                  int32_t invoiceId, const std::string& invoiceNo);
+    // The writer's connection, opened when there is none.
+    void openConnection();
     // The bill inside the transaction that the caller holds.
     void writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, SentBatch& sent);
 

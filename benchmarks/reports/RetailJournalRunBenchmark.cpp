@@ -1,7 +1,8 @@
 // The retail journal (10801) as a user runs it on the large demo shop
 // (1,000,000 POS sale lines): the runner fetches the whole period through
 // the report-data service, then the report viewer shows it and writes its
-// CSV export. Prints the seconds of each step (aim: under 20 s in all).
+// CSV export. Prints the seconds of each step (aim: 7.8 s in all, as
+// measured on a quiet machine before).
 //
 // RETAIL_BENCH_SHOP=<file>: the demo account set to use; made there when
 // the file does not exist yet, so later runs skip the generation. Without
@@ -88,7 +89,7 @@ int main() {
         const double cpuBefore = benchsupport::cpuSeconds();
         const double run = benchsupport::seconds([&] { runner->getReportData(); });
         const long rows = runner->rs() ? runner->rs()->recordCount() : 0;
-        std::printf("Retail journal over the whole period (aim: under 20 s in all):\n");
+        std::printf("Retail journal over the whole period (aim: 7.8 s in all):\n");
         std::printf("  runner (service and recordset): %7.3f s, %ld rows%s\n", run, rows,
                     runner->result()->item("OK").toBool() ? "" : "  FAILED");
         const double shown = benchsupport::seconds([&] {

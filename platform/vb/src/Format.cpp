@@ -150,11 +150,7 @@ std::string general(const Variant& v) {
     return v.toString();
 }
 
-}  // namespace
-
-std::string Format(const Variant& input, std::string_view format) {
-    Variant v = input.isObject() ? input.value() : input;
-    if (v.isMissing()) v = Variant();
+std::string formatValue(const Variant& v, std::string_view format) {
     if (format.empty()) return general(v);
 
     if (automation::iequals(format, "General Number")) {
@@ -200,6 +196,16 @@ std::string Format(const Variant& input, std::string_view format) {
     }
     if (!isNumberLike(v) && !v.isDate() && !v.isNull()) return general(v);
     return formatNumber(v, format);
+}
+
+}  // namespace
+
+std::string Format(const Variant& input, std::string_view format) {
+    // The value itself, not a copy: a report formats every cell of its rows.
+    if (!input.isObject() && !input.isMissing()) return formatValue(input, format);
+    Variant v = input.isObject() ? input.value() : input;
+    if (v.isMissing()) v = Variant();
+    return formatValue(v, format);
 }
 
 }  // namespace vb

@@ -1,8 +1,10 @@
 #include "NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace vb::detail {
 
@@ -18,8 +20,9 @@ struct Decimal {
         Decimal d;
         if (v == 0 || !std::isfinite(v)) return d;
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.14e", v);
-        // "d.dddddddddddddde+XX"
+        // "d.dddddddddddddde+XX", as "%.14e" writes it, without the C
+        // library's slower formatter: a report formats millions of these.
+        *std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14).ptr = '\0';
         d.digits += buf[0];
         const char* p = buf + 2;
         while (*p && *p != 'e') d.digits += *p++;
@@ -156,6 +159,46 @@ std::string group(const std::string& digits) {
     return r;
 }
 
+// A section of zeros with or without a point and more zeros ("0", "0.00",
+// "0.0000"), the fixed formats of lists and reports, read without parsing
+// the section: every integer digit, padded to the zeros before the point,
+// then every decimal. Nothing for any other section.
+std::optional<NumberText> zerosOnly(double v, std::string_view f) {
+    const size_t point = f.find('.');
+    const std::string_view whole = f.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : f.substr(point + 1);
+    auto zeros = [](std::string_view part) { return part.find_first_not_of('0') == std::string_view::npos; };
+    if (whole.empty() || !zeros(whole) || !zeros(decimals) || (point != std::string_view::npos && decimals.empty()))
+        return std::nullopt;
+    const int places = static_cast<int>(decimals.size());
+    NumberText out;
+    auto put = [&](const std::string& integer, const std::string& fraction) {
+        if (integer.size() < whole.size()) out.text.assign(whole.size() - integer.size(), '0');
+        out.text += integer;
+        if (places > 0) out.text += '.' + fraction;
+    };
+    // A value whole in its last decimal (a price in cents) of fewer than 15
+    // digits in all: its 15 significant digits are those of the whole
+    // number, so it is written from that number.
+    constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (places < static_cast<int>(std::size(kScale))) {
+        const double scaled = v * kScale[places];
+        if (scaled < 1e14 && scaled == std::trunc(scaled)) {
+            std::string digits = std::to_string(static_cast<unsigned long long>(scaled));
+            if (digits.size() <= static_cast<size_t>(places)) digits.insert(0, places + 1 - digits.size(), '0');
+            out.zero = scaled == 0;
+            put(digits.substr(0, digits.size() - static_cast<size_t>(places)),
+                digits.substr(digits.size() - static_cast<size_t>(places)));
+            return out;
+        }
+    }
+    Decimal d = Decimal::of(v);
+    d.roundTo(places);
+    out.zero = d.digits.empty();
+    put(d.integerDigits(), d.fractionDigits(places));
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string_view> splitSections(std::string_view f) {
@@ -176,6 +219,7 @@ std::vector<std::string_view> splitSections(std::string_view f) {
 }
 
 NumberText formatNumberSection(double v, std::string_view format) {
+    if (auto fixed = zerosOnly(v, format)) return *std::move(fixed);
     Section s = parse(format);
     if (s.percent) v *= 100;
     for (int i = 0; i < s.scale; ++i) v /= 1000;

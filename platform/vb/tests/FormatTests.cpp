@@ -67,6 +67,60 @@ TEST(Format, Numbers) {
     }
 }
 
+// Sections of zeros only ("0.00", the reports' prices) are read without
+// parsing; a leading "#" sends the same section through the general reading,
+// which must give the same text for every value.
+TEST(Format, ZerosOnlyReadAsTheGeneralSection) {
+    const double values[] = {0,
+                             0.004,
+                             0.005,
+                             -0.005,
+                             0.125,
+                             1.005,
+                             2.675,
+                             -2.675,
+                             12.5,
+                             99.995,
+                             999.995,
+                             -999.995,
+                             0.00005,
+                             0.5,
+                             1e-20,
+                             123456789.125,
+                             1e14 + .5,
+                             9.99995e15,
+                             1e20,
+                             -1e20,
+                             0.1 + 0.2,
+                             -0.001,
+                             1.0 / 3,
+                             2.0 / 3,
+                             0.07,
+                             0.29,
+                             1.15,
+                             -12.34,
+                             1234567.89,
+                             3e-5,
+                             5e-324,
+                             99999999999.99,
+                             999999999999.99,
+                             9999999999999.99,
+                             123456789012.3456};
+    const char* formats[] = {"0", "0.0", "0.00", "0.0000", "000.00", "00"};
+    for (const char* format : formats)
+        for (double v : values) {
+            SCOPED_TRACE(std::string(format) + " of " + automation::formatDouble(v));
+            EXPECT_EQ(Format(v, format), Format(v, std::string("#") + format));
+        }
+    EXPECT_EQ(Format(2.675, "0.00"), "2.68");
+    EXPECT_EQ(Format(-999.995, "0.00"), "-1000.00");
+    EXPECT_EQ(Format(0.00005, "0.0000"), "0.0001");
+    EXPECT_EQ(Format(3.5, "000.00"), "003.50");
+    EXPECT_EQ(Format(-0.00004, "0.0000"), "0.0000");
+    EXPECT_EQ(Format(1.0 / 3, "0.00;(0.00)"), "0.33");
+    EXPECT_EQ(Format(-1.0 / 3, "0.00;(0.00)"), "(0.33)");
+}
+
 TEST(Format, Dates) {
     const Date d = makeDate(2008, 3, 5, 14, 7, 9);
     struct Case {

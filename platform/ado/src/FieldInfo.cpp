@@ -177,7 +177,9 @@ Reading readingOf(int32_t t) {
     return Reading::Auto;
 }
 
-Variant readValue(ValueRef v, Reading reading, int scale) {
+// Never inline: the field's common readings are inline (FieldInfo::read),
+// and this one, the rest of them, would only swell the recordset's reads.
+[[gnu::noinline]] Variant readValue(ValueRef v, Reading reading, int scale) {
     if (v.isNull()) return Variant::null();
     switch (reading) {
         case Reading::Auto: return asItIs(v);

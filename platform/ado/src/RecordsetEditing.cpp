@@ -29,7 +29,10 @@ bool Recordset::immediateWrites() const {
            connection_->isOpen();
 }
 
-Recordset::Variant Recordset::value(size_t field) const {
+// Flattened: every read of a list or report comes here, and in the library's
+// one large batch the compiler would otherwise leave the cell's view and the
+// field's reading as calls of their own.
+[[gnu::flatten]] Recordset::Variant Recordset::value(size_t field) const {
     // The common case first: an open recordset on a row that is there.
     if (store_ && pos_ >= 0 && field < store_->fieldCount()) {
         auto p = static_cast<size_t>(pos_);

@@ -1,10 +1,10 @@
 // Reads 1,000,000 rows of three columns through a Recordset (open, walk,
 // read three fields) and through a plain sqlite3 prepare/step loop over the
-// same query, and prints rows per second of each and their ratio. The
-// readings take turns, round after round, in one process over one file, and
-// each keeps its best round: a busy machine slows them alike. Both the time
-// on the clock and the processor time of the process are shown; on a machine
-// busy with other work the second is the steadier.
+// same query, and prints rows per second of each and their ratio (aim: at or
+// under 1.3). The readings take turns, round after round, in one process
+// over one file, and each keeps its best round: a busy machine slows them
+// alike. Both the time on the clock and the processor time of the process
+// are shown; on a machine busy with other work the second is the steadier.
 //
 //   adoBenchmark [rows] [plain|recordset|engine]
 //
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     if (plain)
         for (const auto& r : readings)
             if (!r.plain)
-                std::printf("ratio %-26s %12.2f  (processor time %.2f)\n",
+                std::printf("ratio %-26s %12.2f  (processor time %.2f; aim: at or under 1.3)\n",
                             (std::string(r.name) + " / plain loop:").c_str(), r.best.seconds / plain->best.seconds,
                             r.bestCpu / plain->bestCpu);
     return 0;

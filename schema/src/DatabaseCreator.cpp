@@ -7,6 +7,7 @@
 #include "schema/Scripts.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
+#include "sqldb/Text.h"
 #include "sqldb/Value.h"
 #include "tsql/Engine.h"
 #include "tsql/PostgresRuntime.h"
@@ -72,14 +73,41 @@ void createHeadOffice(sqldb::DbConnection& db, const AccountSetOptions& options)
 
 void createAccountControl(sqldb::DbConnection& db) { create(db, accountControlScripts(), nullptr); }
 
+namespace {
+
+constexpr std::string_view kOperationsScript = "account-set/07-operations.sql";
+
+// The operations table as an earlier version made it in a file: its rows
+// in a rowid tree beside the tree of its key, two trees to write for every
+// money operation. It is made again by its script, with every row, in one
+// transaction; a server's tables stay as they are.
+void clusterOperations(sqldb::DbConnection& db, const Script& operations) {
+    if (onServer(db)) return;
+    const auto made = db.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'T_Pos_VipOperation'");
+    if (made.rowCount() == 0 || sqldb::toUpperAscii(made.at(0, 0).toText()).find("WITHOUT ROWID") != std::string::npos)
+        return;
+    sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
+    db.exec("ALTER TABLE T_Pos_VipOperation RENAME TO T_Pos_VipOperation_Rowid");
+    runScripts(db, {operations});
+    db.exec(
+        "INSERT INTO T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate) "
+        "SELECT FOperationID, FBranchNo, FOperDate FROM T_Pos_VipOperation_Rowid");
+    db.exec("DROP TABLE T_Pos_VipOperation_Rowid");
+    unit.commit();
+}
+
+}  // namespace
+
 void upgradeAccountSet(sqldb::DbConnection& db) {
     // Scripts of the account set that check for each thing before they make it.
-    static constexpr std::string_view kCatchingUp[] = {"account-set/07-operations.sql"};
+    static constexpr std::string_view kCatchingUp[] = {kOperationsScript};
     std::vector<Script> scripts;
     for (const auto& script : accountSetScripts())
         for (auto name : kCatchingUp)
             if (script.name == name) scripts.push_back(script);
     runScripts(db, scripts);
+    for (const auto& script : scripts)
+        if (script.name == kOperationsScript) clusterOperations(db, script);
 }
 
 }  // namespace schema

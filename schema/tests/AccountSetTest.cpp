@@ -145,3 +145,47 @@ TEST(AccountSetUpgrade, AnEarlierAccountSetGetsTheOperationTablesAndColumnsAndKe
     EXPECT_THROW(db.run("insert into T_Pos_VipOperation (FOperationID) values ('X')"), sqldb::DbError)
         << "an operation is there once";
 }
+
+namespace {
+
+std::string operationsTableSql(testsupport::TestDatabase& db) {
+    return db.db()
+        .query("select sql from sqlite_master where type = 'table' and name = 'T_Pos_VipOperation'")
+        .at(0, 0)
+        .toText();
+}
+
+}  // namespace
+
+// The operations table keeps its rows in its key. One made by an earlier
+// version beside a rowid is made again when the account set is brought up to
+// date, as often as that happens, with every row and the key still unique.
+TEST(AccountSetUpgrade, OperationsKeptBesideARowidAreRekeyedWithEveryRow) {
+    auto db = testsupport::TestDatabase::accountSet();
+    EXPECT_NE(operationsTableSql(db).find("WITHOUT ROWID"), std::string::npos) << "a new account set";
+    db.db().exec(
+        "drop table T_Pos_VipOperation;"
+        "create table T_Pos_VipOperation (FOperationID varchar(40) collate TEXTCI not null primary key, "
+        "FBranchNo varchar(10) collate TEXTCI, FOperDate datetime);"
+        "insert into T_Pos_VipOperation values ('0190A1', 'B01', '2024-05-01 09:00:00'), ('0190A2', null, null);");
+    ASSERT_EQ(operationsTableSql(db).find("WITHOUT ROWID"), std::string::npos);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        schema::upgradeAccountSet(db.db());
+        EXPECT_NE(operationsTableSql(db).find("WITHOUT ROWID"), std::string::npos);
+        auto rows = db.run("select FOperationID, FBranchNo, FOperDate from T_Pos_VipOperation order by FOperationID")
+                        .takeFirstResultSet();
+        ASSERT_EQ(rows->rowCount(), 2u);
+        EXPECT_EQ(rows->at(0, 0).toText(), "0190A1");
+        EXPECT_EQ(rows->at(0, 1).toText(), "B01");
+        EXPECT_EQ(rows->at(0, 2).toText().substr(0, 16), "2024-05-01 09:00");
+        EXPECT_EQ(rows->at(1, 0).toText(), "0190A2");
+        EXPECT_TRUE(rows->at(1, 1).isNull());
+    }
+    EXPECT_THROW(db.run("insert into T_Pos_VipOperation (FOperationID) values ('0190a1')"), sqldb::DbError)
+        << "an operation is there once, whatever the case of its identifier";
+    EXPECT_EQ(
+        db.db().query("select count(*) from sqlite_master where name like 'T_Pos_VipOperation_%'").at(0, 0).toInteger(),
+        0)
+        << "nothing of the old table is left";
+}

@@ -221,6 +221,7 @@ struct ColumnDef {
     bool notNull = false;
     ExprPtr defaultValue;
     bool primaryKey = false;
+    bool clustered = false;  // PRIMARY KEY CLUSTERED said so
     bool unique = false;
     Name references;
     std::vector<std::string> referenceColumns;
@@ -230,6 +231,7 @@ struct ColumnDef {
 struct TableConstraint {
     enum class Kind { PrimaryKey, Unique, ForeignKey, Check, Default } kind = Kind::PrimaryKey;
     std::string name;
+    bool clustered = false;  // PRIMARY KEY CLUSTERED said so
     std::vector<std::string> columns;
     Name references;
     std::vector<std::string> referenceColumns;

@@ -515,7 +515,8 @@ ColumnDef Parser::parseColumnDef() {
         } else if (acceptWord("primary")) {
             expectWord("key");
             c.primaryKey = true;
-            if (!acceptWord("clustered")) acceptWord("nonclustered");
+            c.clustered = acceptWord("clustered");
+            if (!c.clustered) acceptWord("nonclustered");
         } else if (acceptWord("unique")) {
             c.unique = true;
             if (!acceptWord("clustered")) acceptWord("nonclustered");
@@ -542,7 +543,8 @@ bool Parser::parseTableConstraint(TableConstraint& out) {
     if (acceptWord("constraint")) out.name = next().text;
     if (acceptWord("primary")) {
         expectWord("key");
-        if (!acceptWord("clustered")) acceptWord("nonclustered");
+        out.clustered = acceptWord("clustered");
+        if (!out.clustered) acceptWord("nonclustered");
         out.kind = TableConstraint::Kind::PrimaryKey;
         out.columns = parseColumnList(true);
     } else if (acceptWord("unique")) {

@@ -98,6 +98,8 @@ public:
     std::string systemViewSql(const std::string& special) const override;
     std::string columnTypeSql(const sqldb::TypeInfo& type) const override;
     std::string identityColumnSql(long long seed) const override;
+    // The server keeps every table's rows apart from its keys.
+    const char* clusteredKeySql() const override { return ""; }
     void afterColumnsCreated(const std::string& schema, const std::string& table,
                              const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) override;
     void seedIdentity(const std::string& schema, const std::string& table, long long seed) override;

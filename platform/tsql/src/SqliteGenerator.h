@@ -166,6 +166,11 @@ public:
     // The type of a created column (with the collation of a text).
     virtual std::string columnTypeSql(const sqldb::TypeInfo& type) const;
     virtual std::string identityColumnSql(long long seed) const;
+    // What follows CREATE TABLE's column list when its primary key is
+    // declared clustered: on SQLite the rows are then kept in the key's own
+    // tree (one tree to write instead of the rowid's and the key's; such a
+    // table has no rowid, so UPDATE and DELETE with FROM cannot target it).
+    virtual const char* clusteredKeySql() const { return " WITHOUT ROWID"; }
     // Steps after the columns of a table were created or added (what the
     // backend must remember of them); the seed of its identity.
     virtual void afterColumnsCreated(const std::string& schema, const std::string& table,

@@ -483,6 +483,14 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
     std::string sql = std::string("CREATE ") + (temp ? "TEMP " : "") + "TABLE " + ref + " (";
     for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? ", " : "") + parts[i];
     sql += ")";
+    // A key declared clustered holds the rows themselves (beside an identity
+    // the identity is the key, and the declared one only a unique constraint).
+    const bool clustered = std::any_of(s.columns.begin(), s.columns.end(),
+                                       [](const ColumnDef& c) { return c.primaryKey && c.clustered; }) ||
+                           std::any_of(s.constraints.begin(), s.constraints.end(), [](const TableConstraint& tc) {
+                               return tc.kind == TableConstraint::Kind::PrimaryKey && tc.clustered;
+                           });
+    if (clustered && !identity) sql += clusteredKeySql();
     beginStep().sql = sql;
     std::vector<std::pair<std::string, TypeInfo>> created;
     for (const auto& c : s.columns) created.emplace_back(c.name, c.type.info());

@@ -276,6 +276,36 @@ TEST_P(EmptyDatabase, KeysIgnoreCaseAndTrailingBlanksAndServeLookups) {
     pg->exec("RESET enable_seqscan");
 }
 
+// A primary key declared clustered holds the rows (on SQLite the table has
+// no rowid then) and keeps its keys unique like any other; beside an
+// identity the identity stays the table's own key.
+TEST_P(EmptyDatabase, AClusteredKeyHoldsTheRowsAndStaysUnique) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(
+        *db,
+        "create table T_Op (FId varchar(40) not null primary key clustered, FNo varchar(10) null)\n"
+        "create table T_Pair (FA int not null, FB int not null, constraint PK_Pair primary key clustered (FA, FB))\n"
+        "create table T_Numbered (FRow int identity(1,1) not null, FCode varchar(10) not null primary key "
+        "clustered)\n"
+        "insert into T_Op values ('a1', 'x')\ninsert into T_Pair values (1, 2)\n"
+        "insert into T_Numbered (FCode) values ('n1')");
+    for (const char* refused : {"insert into T_Op values ('A1', 'y')", "insert into T_Pair values (1, 2)",
+                                "insert into T_Numbered (FCode) values ('N1')"})
+        EXPECT_THROW(fixture::run(*db, refused), sqldb::DbError) << refused;
+    EXPECT_EQ(answers("select FNo from T_Op where FId = 'A1'\nselect count(*) from T_Pair where FA = 1 and FB = 2\n"
+                      "insert into T_Numbered (FCode) values ('n2') select count(*) from T_Numbered where FRow > 0"),
+              "x\n1\n2\n");
+    if (pg) return;
+    for (const char* table : {"T_Op", "T_Pair", "T_Numbered"}) {
+        const std::string sql =
+            sqlite
+                ->query("select sql from sqlite_master where name = ?", std::vector<sqldb::Value>{sqldb::Value(table)})
+                .at(0, 0)
+                .toText();
+        EXPECT_EQ(sql.find("WITHOUT ROWID") != std::string::npos, std::string(table) != "T_Numbered") << sql;
+    }
+}
+
 TEST_P(EmptyDatabase, DefinitionsAnotherConnectionChangesAreSeen) {
     if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     // On the server also where the changes are not counted (the event

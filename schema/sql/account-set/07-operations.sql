@@ -8,10 +8,12 @@
 -- amounts), written in the operation's own transaction; its journal rows
 -- carry the same FOperationID. A save retried after a broken connection is
 -- found here and never applied twice. Head office keeps here the operations
--- of the branches it applied, in the transaction that applied them.
+-- of the branches it applied, in the transaction that applied them. The rows
+-- live in the key itself (clustered): every money operation writes one row
+-- here, and one tree to write instead of two keeps the save's commit short.
 if object_id('T_Pos_VipOperation') is null
 create table T_Pos_VipOperation (
-    FOperationID varchar(40) not null primary key,
+    FOperationID varchar(40) not null primary key clustered,
     FBranchNo varchar(10) null,
     FOperDate datetime null
 );

@@ -51,10 +51,18 @@ const Table& translations(const std::filesystem::path& file) {
 std::string currentLanguage() {
     auto props = ShareProps::current(ShareProps::PropsString);
     if (props.isString() && !props.str().empty()) {
+        // Every text a window translates asks: the login's language is read
+        // again only when the login properties are another text.
+        struct LastLogin {
+            std::string props, language;
+        };
+        thread_local LastLogin last;
+        if (last.props == props.str() && !last.language.empty()) return last.language;
         try {
-            if (auto lang = known(LoginProperties::parse(props.str()).value(LoginProperties::Language)); !lang.empty())
-                return lang;
-            return "chs";
+            auto lang = known(LoginProperties::parse(props.str()).value(LoginProperties::Language));
+            if (lang.empty()) lang = "chs";
+            last = LastLogin{props.str(), lang};
+            return lang;
         } catch (const automation::AutomationError&) {}
     }
     auto setting = sys::SettingsStore::current().value("HKCU\\Software\\Tessary\\Retail", "Language");

@@ -236,6 +236,10 @@ TEST(Language, CurrentLanguageAndTranslations) {
     english.set("LANGUAGE", "en");
     host::ShareProps::setCurrent("PropsString", english.toString());
     EXPECT_EQ(lang->get("CurrentLanguage").toString(), "en");
+    host::ShareProps::setCurrent("PropsString", shop.props(20));
+    EXPECT_EQ(lang->get("CurrentLanguage").toString(), "chs") << "the next login's own language";
+    host::ShareProps::setCurrent("PropsString", english.toString());
+    EXPECT_EQ(lang->get("CurrentLanguage").toString(), "en");
 
     testsupport::TemporaryDirectory dir("lang");
     std::ofstream(dir.path() / "J8Base.en.txt") << "# test\n信息提示\tInformation\n确定\tOK\n";

@@ -32,12 +32,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/ProjectLayers.cmake)
 # once and reused by every target (the flags are the same everywhere). Our
 # own headers stay out of them: a file must include what it uses (and
 # loading a larger header cost this machine more than parsing ours saved).
-# A target with other code-generation flags (position-independent, for Qt or
-# a shared library) cannot use them. Only those and the host services'
-# library (apps/retail-host) compile while the headers are built: Ninja
-# starts ready compiles in the order they are declared, so the host
-# services and their tests, declared last and the longest, start at once
-# instead of ending the build on many processors.
+# Every target uses them but those with other code-generation flags
+# (position-independent, for Qt or a shared library), which cannot.
 option(RETAIL_PCH "Precompile the standard headers once for every target" ON)
 set(PROJECT_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 function(project_pch_targets)

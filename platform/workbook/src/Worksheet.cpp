@@ -51,7 +51,8 @@ Cell& Worksheet::cellAt(int row, int col) {
     // after the row's last one goes to its end without a search.
     // A new row is made as wide as the row above: rows of a sheet are mostly
     // alike, and a wide heading makes no more than the next row wide.
-    if (cells.empty() && row > 1) cells.reserve(rows_[static_cast<std::size_t>(row - 2)].size());
+    if (cells.empty() && spareRow_.capacity() != 0) cells.swap(spareRow_);
+    else if (cells.empty() && row > 1) cells.reserve(rows_[static_cast<std::size_t>(row - 2)].size());
     auto at = cells.empty() || cells.back().col < col ? cells.end() : worksheetCellFrom(cells, col);
     if (at != cells.end() && at->col == col) return at->cell;
     at = cells.insert(at, RowCell{col, Cell{}});
@@ -105,6 +106,14 @@ const Cell* Worksheet::find(int row, int col) const {
 void Worksheet::forEachCell(const std::function<void(int row, int col, const Cell& cell)>& visit) const {
     for (std::size_t r = 0; r < rows_.size(); ++r)
         for (const RowCell& c : rows_[r]) visit(static_cast<int>(r + 1), c.col, c.cell);
+}
+
+void Worksheet::clearRow(int row) {
+    if (row < 1 || static_cast<std::size_t>(row) > rows_.size()) return;
+    Row& cells = rows_[static_cast<std::size_t>(row - 1)];
+    if (cells.capacity() > spareRow_.capacity()) cells.swap(spareRow_);
+    Row().swap(cells);
+    spareRow_.clear();
 }
 
 void Worksheet::setColumnWidth(int col, double characters) {

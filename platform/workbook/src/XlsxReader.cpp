@@ -130,6 +130,8 @@ public:
         text_.clear();
         return t;
     }
+    const std::string& current() const { return text_; }
+    void clear() { text_.clear(); }
 
 private:
     int phonetic_ = 0;
@@ -137,21 +139,51 @@ private:
     std::string text_;
 };
 
-std::vector<std::string> xlsxSharedStrings(ZipArchive& zip, const std::string& part) {
-    std::vector<std::string> strings;
+// The shared strings of a workbook, one after the other in one text: a
+// sheet of many thousand strings holds them in two allocations, not one
+// string each.
+class XlsxSharedStrings {
+public:
+    void reserve(std::size_t count) { ends_.reserve(count); }
+    void add(std::string_view text) {
+        text_ += text;
+        ends_.push_back(text_.size());
+    }
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t index) const {
+        const std::size_t from = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(text_).substr(from, ends_[index] - from);
+    }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_;  // where each string ends in text_
+};
+
+XlsxSharedStrings xlsxSharedStrings(ZipArchive& zip, const std::string& part) {
+    XlsxSharedStrings strings;
     auto xml = zip.read(part);
     if (!xml) return strings;
     XlsxTextCollector collector;
     bool inSi = false;
     XmlEvents events;
-    events.onStart = [&](std::string_view name, const XmlAttributes&) {
-        if (name == "si") inSi = true;
-        else if (inSi) collector.start(name);
+    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
+        if (name == "si") {
+            inSi = true;
+        } else if (inSi) {
+            collector.start(name);
+        } else if (name == "sst") {
+            // As many as the part says it holds, which it has room for (an
+            // empty string takes five bytes).
+            strings.reserve(std::min<std::size_t>(
+                static_cast<std::size_t>(std::max(0, xlsxNumberOf(a.get("uniqueCount")))), xml->size() / 5));
+        }
     };
     events.onEnd = [&](std::string_view name) {
         if (name == "si") {
             inSi = false;
-            strings.push_back(collector.take());
+            strings.add(collector.current());
+            collector.clear();
         } else if (inSi) {
             collector.end(name);
         }
@@ -246,13 +278,17 @@ struct XlsxCellInProgress {
     }
 };
 
-void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<std::string>& strings,
-                    const std::vector<XlsxCellStyle>& styles, Worksheet& sheet) {
+// The cells of the sheet part. With `eachRow`, each row is handed over as
+// soon as its element ends and its cells dropped; false when the rows did
+// not come in order, each cell within its own row (then rows handed over
+// before may have missed cells).
+bool xlsxSheetCells(ZipArchive& zip, const std::string& part, const XlsxSharedStrings& strings,
+                    const std::vector<XlsxCellStyle>& styles, Worksheet& sheet, const RowReader* eachRow = nullptr) {
     auto xml = zip.read(part);
     if (!xml) throw WorkbookError("the workbook has no sheet " + part);
     XlsxCellInProgress c;
-    int currentRow = 0, nextCol = 1;
-    bool inCell = false;
+    int currentRow = 0, nextCol = 1, lastHanded = 0;
+    bool inCell = false, inOrder = true;
     XmlEvents events;
     events.onStart = [&](std::string_view name, const XmlAttributes& a) {
         if (name == "c") {
@@ -293,7 +329,15 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
         else if (c.inInline) c.inlineText.text(t);
     };
     events.onEnd = [&](std::string_view name) {
-        if (name == "v") {
+        if (name == "row" && eachRow && inOrder) {
+            if (currentRow <= lastHanded) {
+                inOrder = false;
+                return;
+            }
+            (*eachRow)(sheet, currentRow);
+            sheet.clearRow(currentRow);
+            lastHanded = currentRow;
+        } else if (name == "v") {
             c.inValue = false;
         } else if (name == "is") {
             c.inInline = false;
@@ -302,13 +346,16 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
         } else if (name == "c" && inCell) {
             inCell = false;
             nextCol = c.col + 1;
+            if (c.row != currentRow) inOrder = false;
             if (c.row < 1 || c.col < 1 || c.row > 1048576 || c.col > 16384) return;
             using Type = XlsxCellInProgress::Type;
             switch (c.type) {
                 case Type::Shared: {
                     int index = xlsxNumberOf(c.value, -1);
                     sheet.setText(c.row, c.col,
-                                  index >= 0 && static_cast<std::size_t>(index) < strings.size() ? strings[index] : "");
+                                  std::string(index >= 0 && static_cast<std::size_t>(index) < strings.size()
+                                                  ? strings[static_cast<std::size_t>(index)]
+                                                  : std::string_view()));
                     break;
                 }
                 case Type::Inline: sheet.setText(c.row, c.col, c.inlineText.take()); break;
@@ -339,11 +386,17 @@ void xlsxSheetCells(ZipArchive& zip, const std::string& part, const std::vector<
         }
     };
     events.parse(*xml, part);
+    return inOrder;
 }
 
 }  // namespace
 
 Workbook readXlsxFirstSheet(const std::filesystem::path& file) {
+    std::optional<Workbook> book = readXlsxFirstSheetRows(file, nullptr);
+    return std::move(*book);
+}
+
+std::optional<Workbook> readXlsxFirstSheetRows(const std::filesystem::path& file, const RowReader* eachRow) {
     ZipArchive zip(file);
     const std::string workbookPart = "xl/workbook.xml";
     auto workbookXml = zip.read(workbookPart);
@@ -370,7 +423,10 @@ Workbook readXlsxFirstSheet(const std::filesystem::path& file) {
 
     Workbook book;
     Worksheet& sheet = book.addSheet(sheetName);
-    xlsxSheetCells(zip, sheetPart, xlsxSharedStrings(zip, stringsPart), xlsxCellStyles(zip, stylesPart), sheet);
+    if (!xlsxSheetCells(zip, sheetPart, xlsxSharedStrings(zip, stringsPart), xlsxCellStyles(zip, stylesPart), sheet,
+                        eachRow) &&
+        eachRow)
+        return std::nullopt;
     std::map<std::string, std::string> sheetTypes;
     auto sheetRelations = xlsxRelations(zip, sheetPart, &sheetTypes);
     for (const auto& [id, type] : sheetTypes)

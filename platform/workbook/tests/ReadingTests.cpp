@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -100,6 +101,79 @@ TEST(WorkbookReading, TheFirstSheetShowsEachCellAsItsTextWouldRead) {
     EXPECT_EQ(sheet.text(4, 2), "1E+20");
     EXPECT_EQ(sheet.text(4, 3), "1234567.891");
     EXPECT_EQ(sheet.text(4, 4), "-0.000012");
+}
+
+// Each cell of the sheet as "row,col=text", in sheet order.
+std::vector<std::string> readingCells(const workbook::Worksheet& sheet) {
+    std::vector<std::string> cells;
+    sheet.forEachCell([&](int row, int col, const workbook::Cell& cell) {
+        cells.push_back(std::to_string(row) + "," + std::to_string(col) + "=" + cell.text);
+    });
+    return cells;
+}
+
+// Read row by row, a sheet hands over each row without the rows before it
+// (an .xlsx file without those after it either), and
+// the rows together hold what the sheet read whole does; the book kept holds
+// the rest but no cells. .xlsx and the older binary form alike.
+TEST(WorkbookReading, RowByRowEachRowComesAloneWithTheCellsTheWholeSheetHolds) {
+    testsupport::TemporaryDirectory folder;
+    auto xlsx = folder.path() / "rows.xlsx";
+    auto parts = readingFixtureParts(
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\"><v>12.50</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c t=\"b\"><v>1</v></c><c r=\"H3\" s=\"0\"/></row>"
+        "<row><c t=\"inlineStr\"><is><t>无编号行</t></is></c></row><row r=\"6\"/>"
+        "<row r=\"7\"><c r=\"B7\" t=\"s\"><v>2</v></c></row>");
+    parts["xl/sheets/first.xml"].insert(parts["xl/sheets/first.xml"].find("<sheetData>"),
+                                        "<cols><col min=\"2\" max=\"2\" width=\"20.71\"/></cols>");
+    writeReadingFixture(xlsx, parts);
+    auto xls = folder.path() / "rows.xls";
+    xlsfixture::writeXls(xls, {{0, 0, u"A01", 0, true}, {2, 1, u"", 3, false}, {3, 0, u"B02", 0, true}},
+                         {{0, 0, u"别处", 0, true}});
+    for (const auto& file : {xlsx, xls}) {
+        SCOPED_TRACE(file.filename().string());
+        std::vector<int> handed;
+        std::vector<std::string> cells;
+        auto book = workbook::readFirstSheetRows(file, [&](const workbook::Worksheet& sheet, int row) {
+            handed.push_back(row);
+            for (const std::string& cell : readingCells(sheet)) {
+                const int at = std::stoi(cell.substr(0, cell.find(',')));
+                EXPECT_GE(at, row) << "a cell of a row handed over before: " << cell;
+                // An .xlsx file is read no further than the row.
+                if (file == xlsx) {
+                    EXPECT_EQ(at, row) << "a cell of a later row: " << cell;
+                }
+                if (at == row) cells.push_back(cell);
+            }
+        });
+        ASSERT_TRUE(book);
+        EXPECT_EQ(cells, readingCells(workbook::readFirstSheet(file).sheet(0)));
+        EXPECT_FALSE(cells.empty());
+        EXPECT_TRUE(std::is_sorted(handed.begin(), handed.end()));
+        EXPECT_EQ(book->sheet(0).name(), "价格");
+        EXPECT_TRUE(readingCells(book->sheet(0)).empty());
+        if (file == xlsx) {
+            EXPECT_EQ(handed, (std::vector<int>{1, 3, 4, 6, 7}));
+            EXPECT_NEAR(book->sheet(0).columnWidth(2), 20, 0.01);
+        }
+    }
+}
+
+// Rows out of order, or a cell outside its own row, are told (the caller
+// reads the sheet whole); the whole reading takes them as before.
+TEST(WorkbookReading, RowByRowTellsRowsOutOfOrder) {
+    testsupport::TemporaryDirectory folder;
+    const std::pair<const char*, const char*> cases[] = {
+        {"backwards", "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"},
+        {"twice", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1\"><c r=\"B1\"><v>2</v></c></row>"},
+        {"stray cell", "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A2\"><v>2</v></c></row>"},
+    };
+    for (const auto& [name, sheetData] : cases) {
+        auto file = folder.path() / (std::string(name) + ".xlsx");
+        writeReadingFixture(file, readingFixtureParts(sheetData));
+        EXPECT_FALSE(workbook::readFirstSheetRows(file, [](const workbook::Worksheet&, int) {})) << name;
+        EXPECT_EQ(readingCells(workbook::readFirstSheet(file).sheet(0)).size(), 2u) << name;
+    }
 }
 
 TEST(WorkbookReading, WhatTheWriterSavedReadsBack) {

@@ -13,12 +13,33 @@
 // as its code ("#DIV/0!"). Also read from an .xlsx file: the sheet's name,
 // its column widths and column formats, each cell's font size, text format
 // ("@") and alignment, and the comments. Other sheets are not read.
+//
+// A long sheet can be read row by row instead, holding one row at a time:
+//     auto book = workbook::readFirstSheetRows(path, [&](const workbook::Worksheet& sheet, int row) {
+//         sheet.text(row, 1);  // only this row's cells are there
+//     });
+//     if (!book) ...           // rows out of order: read it whole
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "workbook/Workbook.h"
 
 namespace workbook {
 
 Workbook readFirstSheet(const std::filesystem::path& file);
+
+// Sees a row of a sheet read row by row: the sheet holds that row's cells
+// and none of the rows handed over before.
+using RowReader = std::function<void(const Worksheet& sheet, int row)>;
+
+// Reads the first sheet as readFirstSheet does, handing each row the file
+// holds to `eachRow` as soon as it is read and keeping none of its cells
+// afterwards; the workbook returned holds the rest (the sheet's name, its
+// column widths and formats, the comments). Nothing when the file's rows
+// are not in ascending order with each cell inside its own row, as files
+// of spreadsheet programs always are: the rows handed over may then have
+// missed cells, and the caller reads the sheet whole.
+std::optional<Workbook> readFirstSheetRows(const std::filesystem::path& file, const RowReader& eachRow);
 
 }  // namespace workbook

@@ -98,6 +98,9 @@ public:
     const Cell* find(int row, int col) const;
     // Each cell, row by row and in column order within a row.
     void forEachCell(const std::function<void(int row, int col, const Cell& cell)>& visit) const;
+    // Drops the cells of a row once they are read, so that a sheet read row
+    // by row holds one row at a time; the next row made takes over its room.
+    void clearRow(int row);
 
     void setColumnWidth(int col, double characters);
     double columnWidth(int col) const;
@@ -126,7 +129,8 @@ private:
     Cell& cellAt(int row, int col);
     const CellStyle& newCellStyle(int col) const;
     std::string name_;
-    std::vector<Row> rows_;  // by row - 1; the last one holds a cell
+    std::vector<Row> rows_;  // by row - 1; the last one holds a cell, unless rows were cleared
+    Row spareRow_;           // the room of the row cleared last, empty
 
     std::map<std::pair<int, int>, std::string> comments_;
     CellStyle sheetStyle_;

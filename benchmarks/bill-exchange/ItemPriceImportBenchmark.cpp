@@ -64,7 +64,7 @@ void restorePrices(const fs::path& file) {
 }
 
 // The same rows set with prepared statements on a plain connection.
-double plainSave(const fs::path& file, const std::vector<QelBusinessExchange::ItemEntry>& rows) {
+double plainSave(const fs::path& file, const std::vector<QelBusinessExchange::ItemPriceEntry>& rows) {
     sqlite3* db = nullptr;
     sqlite3_open(file.string().c_str(), &db);
     // The account set's text columns name the system's case-blind collation.
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
 
     const std::string props = "ConnectString={Provider=SQLite;Data Source=" + shop.string() + "}";
     std::vector<double> imports, readings, plains;
-    std::vector<QelBusinessExchange::ItemEntry> accepted;
+    std::vector<QelBusinessExchange::ItemPriceEntry> accepted;
     for (int round = 0; round < rounds; ++round) {
         restorePrices(shop);
         double readSeconds = 0;

@@ -99,14 +99,7 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
 
     if (item->FItemID > 0) takenUnits_.insert(takenUnit);
     if (item->FItemID >= 1) takenBarcodes_.insert(std::move(takenBarcode));
-    ItemEntry& taken = accepted_.emplace_back(*item);
-    taken.FUnitID = unit->FUnitID;
-    taken.FUnitNO = unit->FUnitNO;
-    taken.FUnitName = unit->FUnitName;
-    taken.FRate = unit->FRate;
-    taken.Barcode = barcode;
-    taken.SalePrice = prices[0];
-    taken.VipPrice = prices[1];
+    accepted_.push_back(ItemPriceEntry{item->FItemID, unit->FUnitID, barcode, prices[0], prices[1]});
     return true;
 }
 

@@ -2,7 +2,7 @@
 // Checks the rows of a price sheet one after the other against the items
 // and units and against the rows already taken: the first failing check
 // writes its reason into the row ("第5行，商品编号(第1列)[A01]不存在").
-// A taken row holds the item, the unit, the barcode and both prices.
+// A taken row holds the item and unit ids, the barcode and both prices.
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -30,9 +30,9 @@ public:
     void reserve(std::size_t rows);
     // True and the row taken, or false with row.reason set.
     bool check(SheetRow& row, int sheetRow);
-    const std::vector<ItemEntry>& accepted() const { return accepted_; }
+    const std::vector<ItemPriceEntry>& accepted() const { return accepted_; }
     // The rows taken, handed over (the checker keeps none).
-    std::vector<ItemEntry> takeAccepted() { return std::move(accepted_); }
+    std::vector<ItemPriceEntry> takeAccepted() { return std::move(accepted_); }
 
 private:
     bool refuse(SheetRow& row, int sheetRow, const char* field, int column, const std::string& ending);
@@ -45,7 +45,7 @@ private:
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(item)) << 32 | static_cast<std::uint32_t>(unit);
     }
     const ItemPriceCatalog& catalog_;
-    std::vector<ItemEntry> accepted_;
+    std::vector<ItemPriceEntry> accepted_;
     std::unordered_set<std::uint64_t> takenUnits_;                                         // item, unit
     std::unordered_set<std::pair<int32_t, std::string>, TakenBarcodeHash> takenBarcodes_;  // item, barcode upper case
 };

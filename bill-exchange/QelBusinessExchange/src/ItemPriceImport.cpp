@@ -22,16 +22,58 @@ constexpr int kReasonColumn = 9;
 
 bool ItemPriceImport::loadCatalog() { return catalog_.load(props_); }
 
-ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
-    workbook::Workbook book = workbook::readFirstSheet(path);
-    const workbook::Worksheet& sheet = book.sheet(0);
-    ItemPriceReadResult result;
-    if (const workbook::Cell* first = sheet.find(1, 1)) result.sourceFontSize = first->style.fontSize;
+namespace {
+
+// The source's font size (of cell (1, 1)), widths and column formats, which
+// the sheet of rejected rows takes over.
+void keepItemPriceSourceLook(const workbook::Worksheet& sheet, ItemPriceReadResult& result) {
     for (int col = 1; col <= kItemPriceColumns; ++col) {
         if (sheet.hasColumnWidth(col)) result.widths.emplace_back(col, sheet.columnWidth(col));
         if (const workbook::CellStyle* format = sheet.findColumnStyle(col))
             result.columnFormats.emplace_back(col, *format);
     }
+}
+
+}  // namespace
+
+ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
+    // Row by row, holding one row of the sheet at a time: the rows from 2
+    // down to the first without an item number are checked.
+    ItemPriceReadResult result;
+    ItemPriceChecker checker(catalog_);
+    checker.reserve(catalog_.itemCount());
+    int next = 2;        // the row to check next
+    bool ended = false;  // a row without an item number (or a missing row) was met
+    auto book = workbook::readFirstSheetRows(path, [&](const workbook::Worksheet& sheet, int row) {
+        if (row == 1) {
+            if (const workbook::Cell* first = sheet.find(1, 1)) result.sourceFontSize = first->style.fontSize;
+            return;
+        }
+        if (ended) return;
+        if (row != next) {  // the rows between hold no item number
+            ended = true;
+            return;
+        }
+        SheetRow r = readItemPriceRow(sheet, row);
+        if (r.col(1).empty()) {
+            ended = true;
+            return;
+        }
+        if (!checker.check(r, row)) result.rejected.push_back(std::move(r));
+        ++next;
+    });
+    if (!book) return readWhole(path);
+    keepItemPriceSourceLook(book->sheet(0), result);
+    result.accepted = checker.takeAccepted();
+    return result;
+}
+
+ItemPriceReadResult ItemPriceImport::readWhole(const std::string& path) const {
+    workbook::Workbook book = workbook::readFirstSheet(path);
+    const workbook::Worksheet& sheet = book.sheet(0);
+    ItemPriceReadResult result;
+    if (const workbook::Cell* first = sheet.find(1, 1)) result.sourceFontSize = first->style.fontSize;
+    keepItemPriceSourceLook(sheet, result);
     ItemPriceChecker checker(catalog_);
     checker.reserve(static_cast<std::size_t>(std::max(0, sheet.lastRow() - 1)));
     for (int row = 2;; ++row) {
@@ -62,7 +104,7 @@ std::string itemPriceBatchText(std::size_t rows) {
 
 }  // namespace
 
-void ItemPriceImport::save(const std::vector<ItemEntry>& accepted) const {
+void ItemPriceImport::save(const std::vector<ItemPriceEntry>& accepted) const {
     if (accepted.empty()) return;
     host::WriteTransaction unit(host::AccountSet::open(props_.empty() ? GetPropsString() : props_));
     const std::string full = itemPriceBatchText(kPriceRowsPerBatch);
@@ -71,7 +113,7 @@ void ItemPriceImport::save(const std::vector<ItemEntry>& accepted) const {
         const std::size_t rows = std::min(kPriceRowsPerBatch, accepted.size() - first);
         params.clear();
         for (std::size_t i = first; i < first + rows; ++i) {
-            const ItemEntry& e = accepted[i];
+            const ItemPriceEntry& e = accepted[i];
             const sqldb::Value item(static_cast<std::int64_t>(e.FItemID)), unitId(static_cast<std::int64_t>(e.FUnitID)),
                 barcode(e.Barcode), sale(e.SalePrice), vip(e.VipPrice);
             params.insert(params.end(), {barcode, sale, vip, item, unitId, item, barcode, unitId, sale, vip});

@@ -21,7 +21,7 @@
 namespace QelBusinessExchange {
 
 struct ItemPriceReadResult {
-    std::vector<ItemEntry> accepted;
+    std::vector<ItemPriceEntry> accepted;
     std::vector<SheetRow> rejected;
     double sourceFontSize = 11;                  // of cell (1, 1)
     std::vector<std::pair<int, double>> widths;  // columns 1 to 8 whose width the source gives
@@ -38,8 +38,10 @@ public:
     ItemPriceCatalog& catalog() { return catalog_; }
 
     ItemPriceReadResult read(const std::string& path) const;
+    // The same from the sheet read whole, for a file whose rows are out of order.
+    ItemPriceReadResult readWhole(const std::string& path) const;
     // Saves in batches of 100 rows inside one transaction.
-    void save(const std::vector<ItemEntry>& accepted) const;
+    void save(const std::vector<ItemPriceEntry>& accepted) const;
 
     // The sheet of rejected rows: the headers, "未导入原因" in column 9, the
     // rows as read with their reasons, the source's font size, widths and

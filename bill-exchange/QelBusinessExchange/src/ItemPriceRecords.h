@@ -1,7 +1,8 @@
 #pragma once
 // The records of the item price workbook: an item (as read from the item
-// table, and as an accepted sheet row with its unit, barcode and prices), a
-// unit of measure, and a sheet row as read with the reason it was rejected.
+// table), a unit of measure, an accepted sheet row (the item and unit it
+// prices, its barcode and prices), and a sheet row as read with the reason
+// it was rejected.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,13 @@ struct ItemEntry {
     int32_t FUnitID = 0;
     std::string FUnitNO;
     std::string FUnitName;
-    double FRate = 0;
+};
+
+// What an accepted row sets: only what the save writes, as a sheet of many
+// thousand rows is held whole until it is saved.
+struct ItemPriceEntry {
+    int32_t FItemID = 0;
+    int32_t FUnitID = 0;
     std::string Barcode;
     double SalePrice = 0;
     double VipPrice = 0;

@@ -6,6 +6,7 @@
 #include "ItemPriceCatalog.h"
 #include "ItemPriceChecker.h"
 #include "ItemPriceImport.h"
+#include "testsupport/TemporaryDirectory.h"
 #include "workbook/Workbook.h"
 
 namespace {
@@ -83,8 +84,7 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
     EXPECT_EQ(accepted[0].SalePrice, 3.5);
     EXPECT_EQ(accepted[1].FItemID, 11);
     EXPECT_EQ(accepted[1].FUnitID, 902);
-    EXPECT_EQ(accepted[1].FUnitName, "箱");
-    EXPECT_EQ(accepted[1].FRate, 12);
+    EXPECT_EQ(accepted[1].Barcode, "6901");
     EXPECT_EQ(accepted[1].SalePrice, 1234.5);
     EXPECT_EQ(accepted[1].VipPrice, 0);
     EXPECT_EQ(accepted[2].VipPrice, 10.5);
@@ -110,6 +110,71 @@ TEST(ItemPriceCheck, CellsAreTrimmedAndLineBreaksDroppedBeforeMatching) {
     EXPECT_EQ(checker.accepted()[0].FItemID, 10);  // the first "A01" read
     EXPECT_EQ(checker.accepted()[0].FUnitID, 902);
     EXPECT_EQ(checker.accepted()[0].Barcode, "6905");
+}
+
+// The import reads a sheet row by row; it finds what reading the sheet whole
+// finds: the rows taken and refused with their reasons, down to the first
+// row without an item number (a row left out counts as one), and the
+// source's font size, widths and column formats.
+TEST(ItemPriceCheck, ReadingRowByRowTakesWhatTheWholeSheetGives) {
+    enum class RowFive { AsListed, WithoutItemNumber, LeftOut };
+    struct Case {
+        const char* name;
+        RowFive rowFive;
+        std::size_t accepted, rejected;
+    };
+    const Case cases[] = {{"no gap", RowFive::AsListed, 3, 2},
+                          {"item number missing", RowFive::WithoutItemNumber, 2, 1},
+                          {"row left out", RowFive::LeftOut, 2, 1}};
+    testsupport::TemporaryDirectory folder;
+    QelBusinessExchange::ItemPriceImport import;
+    import.catalog() = priceCheckCatalog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workbook::Workbook book;
+        auto& sheet = book.addSheet();
+        sheet.setText(1, 1, "*商品编号");
+        sheet.style(1, 1).fontSize = 14;
+        sheet.setColumnWidth(2, 30);
+        sheet.columnStyle(7).hAlign = workbook::HAlign::Right;
+        // Rows 2 to 6; past a gap at row 5, row 6 is not read.
+        const std::array<std::string, 8> rows[] = {
+            {"A01", "", "", "PCS", "", "6901", "3.5", "3"}, {"Z99", "", "", "PCS", "", "6902", "1", "1"},
+            {"A01", "", "", "BOX", "", "6903", "2", "1"},   {"B02", "", "", "BOX", "", "6904", "1", "1"},
+            {"A01", "", "", "BOX", "", "6905", "abc", "1"},
+        };
+        for (int row = 2; row <= 6; ++row) {
+            const auto& cells = rows[row - 2];
+            if (row == 5 && c.rowFive == RowFive::LeftOut) continue;
+            for (int col = row == 5 && c.rowFive == RowFive::WithoutItemNumber ? 2 : 1; col <= 8; ++col)
+                if (!cells[static_cast<std::size_t>(col - 1)].empty())
+                    sheet.setText(row, col, cells[static_cast<std::size_t>(col - 1)]);
+        }
+        const auto file = folder.path() / "prices.xlsx";
+        book.save(file);
+        const auto byRow = import.read(file.string());
+        const auto whole = import.readWhole(file.string());
+        ASSERT_EQ(byRow.accepted.size(), c.accepted);
+        ASSERT_EQ(whole.accepted.size(), c.accepted);
+        for (std::size_t i = 0; i < c.accepted; ++i) {
+            EXPECT_EQ(byRow.accepted[i].FItemID, whole.accepted[i].FItemID);
+            EXPECT_EQ(byRow.accepted[i].FUnitID, whole.accepted[i].FUnitID);
+            EXPECT_EQ(byRow.accepted[i].Barcode, whole.accepted[i].Barcode);
+            EXPECT_EQ(byRow.accepted[i].SalePrice, whole.accepted[i].SalePrice);
+        }
+        ASSERT_EQ(byRow.rejected.size(), c.rejected);
+        ASSERT_EQ(whole.rejected.size(), c.rejected);
+        for (std::size_t i = 0; i < c.rejected; ++i) {
+            EXPECT_EQ(byRow.rejected[i].cells, whole.rejected[i].cells);
+            EXPECT_EQ(byRow.rejected[i].reason, whole.rejected[i].reason);
+        }
+        EXPECT_EQ(byRow.sourceFontSize, 14);
+        EXPECT_EQ(whole.sourceFontSize, 14);
+        EXPECT_EQ(byRow.widths, whole.widths);
+        EXPECT_FALSE(byRow.widths.empty());
+        EXPECT_FALSE(byRow.columnFormats.empty());
+        EXPECT_EQ(byRow.columnFormats, whole.columnFormats);
+    }
 }
 
 }  // namespace

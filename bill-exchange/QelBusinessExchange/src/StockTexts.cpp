@@ -63,19 +63,18 @@ void stockNeed(Text& t) {
     t.raw(KeptWorkTableSql("#StockNeed",
                            "FStockID Int,FItemID Int,FAuxPropID Int,FQty Decimal(28,10),FPlain Int,"
                            "FStore Decimal(28,10),FRows Int"));
+    // The stock of each group is looked up as the group is written, not by
+    // a second pass over the work table.
     t("Insert Into #StockNeed(FStockID,FItemID,FAuxPropID,FQty,FPlain,FStore,FRows)");
     t("Select B.FDCStockID As FStockID,B.FItemID,B.FAuxPropID,Sum(B.FQty) As FQty,");
     t("Max(Case When IsNull(C.FBatchManager,0)=0 And IsNull(C.FISKFPeriod,0)=0 Then 1 Else 0 End) As FPlain,");
-    t("Convert(Decimal(28,10),0) As FStore,0 As FRows");
+    t("IsNull((Select Sum(V.FQty) From ICInventory V Where V.FStockID=B.FDCStockID And V.FItemID=B.FItemID And "
+      "V.FAuxPropID=B.FAuxPropID And V.FQty>0),0) As FStore,");
+    t("(Select Count(*) From ICInventory V Where V.FStockID=B.FDCStockID And V.FItemID=B.FItemID And "
+      "V.FAuxPropID=B.FAuxPropID) As FRows");
     t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
     t("Where B.FInterID=@FInterID And B.FQty<>0");
     t("Group By B.FDCStockID,B.FItemID,B.FAuxPropID");
-    t("Update N Set");
-    t("FStore=IsNull((Select Sum(V.FQty) From ICInventory V Where V.FStockID=N.FStockID And V.FItemID=N.FItemID And "
-      "V.FAuxPropID=N.FAuxPropID And V.FQty>0),0),");
-    t("FRows=(Select Count(*) From ICInventory V Where V.FStockID=N.FStockID And V.FItemID=N.FItemID And "
-      "V.FAuxPropID=N.FAuxPropID)");
-    t("From #StockNeed N");
 }
 
 void refuseShortage(Text& t) {
@@ -377,7 +376,9 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t.raw(KeptWorkTableSql("#EntryNo", "FIndex Int Identity(1,1),FDetailID Int"));
     t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID Order By "
       "FDetailID");
-    t("  Update E Set FEntryID=N.FIndex From ICStockBillEntry E Inner Join #EntryNo N On N.FDetailID=E.FDetailID");
+    // Entries before the first split one keep their numbers and are not written again.
+    t("  Update E Set FEntryID=N.FIndex From ICStockBillEntry E Inner Join #EntryNo N On N.FDetailID=E.FDetailID "
+      "Where E.FEntryID<>N.FIndex");
     t("  Truncate Table #EntryNo");
     t("End");
     t("Truncate Table #OutDetail");

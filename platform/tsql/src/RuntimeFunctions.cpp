@@ -89,6 +89,29 @@ Value fnDiv(sqldb::Database&, std::span<const Value> a) {
     return Value(x.toReal() / y.toReal());
 }
 
+// tsql_div(x, y, mode) runs for every row of decimal arithmetic, so a
+// division of two numbers as SQLite holds them is answered from them
+// directly; text, whole-number division and a zero divisor go to fnDiv.
+void divEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const int tx = sqlite3_value_type(argv[0]);
+    const int ty = sqlite3_value_type(argv[1]);
+    if (tx == SQLITE_NULL || ty == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool numbers = (tx == SQLITE_INTEGER || tx == SQLITE_FLOAT) && (ty == SQLITE_INTEGER || ty == SQLITE_FLOAT);
+    const sqlite3_int64 mode = sqlite3_value_int64(argv[2]);
+    const bool whole = mode == 1 || (mode == 2 && tx == SQLITE_INTEGER && ty == SQLITE_INTEGER);
+    if (numbers && !whole && sqlite3_value_type(argv[2]) == SQLITE_INTEGER) {
+        const double y = sqlite3_value_double(argv[1]);
+        if (y != 0) {
+            sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) / y);
+            return;
+        }
+    }
+    runBody(ctx, argc, argv, fnDiv);
+}
+
 Value fnMod(sqldb::Database&, std::span<const Value> a) {
     if (a[0].isNull() || a[1].isNull()) return Value();
     Value x = toNumber(a[0]), y = toNumber(a[1]);
@@ -288,7 +311,7 @@ const struct {
 } kHelpers[] = {
     {"tsql_num", 1, sqliteEntry<fnNum>},
     {"tsql_add", 2, sqliteEntry<fnAdd>},
-    {"tsql_div", 3, sqliteEntry<fnDiv>},
+    {"tsql_div", 3, divEntry},
     {"tsql_mod", 2, sqliteEntry<fnMod>},
     {"tsql_error", 1, sqliteEntry<fnError>},
     {"tsql_at_scale", 2, atScaleEntry},

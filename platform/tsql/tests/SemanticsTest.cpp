@@ -39,6 +39,10 @@ TEST_P(Semantics, ExpressionsFollowTheServer) {
         {"7/2", "3"},
         {"-7/2", "-3"},
         {"7/2.0", "3.5"},
+        {"-9/4.0", "-2.25"},
+        {"7.5/2.5", "3"},
+        {"NULL/2.0", "NULL"},
+        {"'9'/2.0", "4.5"},
         {"7 % 3", "1"},
         {"'ab' + 'cd'", "abcd"},
         {"'5' + 1", "6"},
@@ -150,6 +154,7 @@ TEST_P(Semantics, ExpressionsFollowTheServer) {
 
 TEST_P(Semantics, ErrorsOfTheServerAreErrors) {
     EXPECT_EQ(errorOf(*db, "select 1/0"), ErrorCode::DivideByZero);
+    EXPECT_EQ(errorOf(*db, "select 1.5/0.0"), ErrorCode::DivideByZero);
     EXPECT_EQ(errorOf(*db, "select FAccNum / (FAccNum - FAccNum) from T_Pos_VipRecord where FCardId='A001'"),
               ErrorCode::DivideByZero);
     EXPECT_EQ(errorOf(*db, "select 'abc' + 1"), ErrorCode::Conversion);

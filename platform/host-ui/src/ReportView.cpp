@@ -1,5 +1,6 @@
 #include "ReportView.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <optional>
@@ -54,18 +55,33 @@ constexpr ColumnFormat kColumnFormats[] = {
     {"8", "0.0000"},  // rates
 };
 
-std::string cellText(const automation::Variant& v, const std::string& type) {
-    if (v.isEmptyOrNull()) return {};
+// The number format of a column's format code; empty for the value as it is.
+std::string_view formatOf(const std::string& type) {
     for (const ColumnFormat& f : kColumnFormats)
-        if (type == f.code) return vb::Format(v, f.format);
-    return vb::Format(v);
+        if (type == f.code) return f.format;
+    return {};
 }
 
-std::string csvField(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-    std::string quoted = "\"";
-    for (char c : s) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
+std::string cellText(const automation::Variant& v, std::string_view format) {
+    if (v.isEmptyOrNull()) return {};
+    return vb::Format(v, format);
+}
+
+// Appends one field of a CSV line, quoted when it holds a comma, a quote or
+// a line break.
+void appendCsvField(std::string& line, const std::string& s) {
+    const bool plain =
+        std::none_of(s.begin(), s.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (plain) {
+        line += s;
+        return;
+    }
+    line += '"';
+    for (char c : s) {
+        if (c == '"') line += '"';
+        line += c;
+    }
+    line += '"';
 }
 
 bool endsWithCsv(const std::string& path) {
@@ -266,15 +282,19 @@ void ReportView::forEachRow(int first, int count,
                             const std::function<void(const std::vector<std::string>&)>& each) const {
     if (rowCount() == 0) return;
     auto rs = std::dynamic_pointer_cast<ado::Recordset>(objectOf(runner_, "rs"));
-    // Each column's field is found once, not once per row.
+    // Each column's field and format are found once, not once per row.
     std::vector<std::optional<size_t>> fields;
-    for (const Column& c : columns_) fields.push_back(rs->findField(c.field));
+    std::vector<std::string_view> formats;
+    for (const Column& c : columns_) {
+        fields.push_back(rs->findField(c.field));
+        formats.push_back(formatOf(c.type));
+    }
     std::vector<std::string> cells(columns_.size());
     rs->moveFirst();
     if (first > 0) rs->move(first);
     for (int done = 0; !rs->eof() && (count < 0 || done < count); rs->moveNext(), ++done) {
         for (size_t i = 0; i < columns_.size(); ++i)
-            cells[i] = fields[i] ? cellText(rs->value(*fields[i]), columns_[i].type) : std::string();
+            cells[i] = fields[i] ? cellText(rs->value(*fields[i]), formats[i]) : std::string();
         each(cells);
     }
 }
@@ -340,13 +360,16 @@ void ReportView::exportRows() {
     }
     if (endsWithCsv(path)) {
         out << "\xEF\xBB\xBF";  // UTF-8, said so for the spreadsheet that opens it
+        // Each line is put together first and written at once.
+        std::string text;
         auto line = [&](const std::vector<std::string>& cells) {
+            text.clear();
             for (size_t i = 0; i < cells.size(); ++i) {
-                if (i) out << ',';
-                if (cells[i].find_first_of(",\"\r\n") == std::string::npos) out << cells[i];
-                else out << csvField(cells[i]);
+                if (i) text += ',';
+                appendCsvField(text, cells[i]);
             }
-            out << "\r\n";
+            text += "\r\n";
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
         };
         line(captions());
         forEachRow(0, -1, line);

@@ -46,8 +46,9 @@ class StandInRunner : public automation::Object {
 public:
     static inline int refreshes = 0;
     static inline bool failRun = false;
-    static inline bool grouped = false;  // two amount columns under one caption
-    static inline bool priced = false;   // the amount shown again as a price and as a rate
+    static inline bool grouped = false;     // two amount columns under one caption
+    static inline bool priced = false;      // the amount shown again as a price and as a rate
+    static inline std::string firstNumber;  // the first row's item number, when not empty
     int rows = 25;
 
     const automation::ClassInfo& classInfo() const override {
@@ -100,7 +101,9 @@ public:
             const bool total = i == rows;
             auto names = automation::SafeArray::of({Variant("FNumber"), Variant("FAmount"), Variant("FSumSort")});
             auto values =
-                automation::SafeArray::of({Variant(total ? std::string("合计") : "01." + std::to_string(i)),
+                automation::SafeArray::of({Variant(total                            ? std::string("合计")
+                                                   : i == 1 && !firstNumber.empty() ? firstNumber
+                                                                                    : "01." + std::to_string(i)),
                                            Variant(std::to_string(i * 1.5 + refreshes)), Variant(total ? "101" : "1")});
             rs_->addNew(Variant(names), Variant(values));
         }
@@ -270,6 +273,16 @@ TEST_F(ReportViewer, PricesAndRatesShowTheirPlacesOnly) {
     EXPECT_NE(printed.find("1.5000"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("1.500000"), std::string::npos) << printed;
     EXPECT_NE(read(csv).find("商品编码,金额,单价,汇率\r\n01.1,1.50,1.50,1.5000\r\n"), std::string::npos) << read(csv);
+}
+
+TEST_F(ReportViewer, ExportedFieldsWithCommasQuotesOrLineBreaksAreQuoted) {
+    StandInRunner::firstNumber = "A,\"B\"\r\nC";
+    const auto csv = dir_.path() / "quoted.csv";
+    ui::Session s("click cmdExport\nanswer \"" + csv.string() + "\"\nanswer OK\nclick cmdClose\n");
+    open();
+    StandInRunner::firstNumber.clear();
+    EXPECT_NE(read(csv).find("商品编码,金额\r\n\"A,\"\"B\"\"\r\nC\",1.50\r\n01.2,3.00\r\n"), std::string::npos)
+        << read(csv);
 }
 
 TEST_F(ReportViewer, AFailedRunIsTold) {

@@ -58,15 +58,17 @@ struct Side {
     int serverPid = 0;
     const sqldb::PgConnection* connection = nullptr;  // whose round trips are counted (ADO's)
     std::vector<double> wall, cpu, clientCpu;
-    std::uint64_t roundTrips = 0;
+    std::uint64_t roundTrips = 0, commands = 0;
     void measure(const std::function<void()>& work) {
         const double clientBefore = benchsupport::cpuSeconds(), serverBefore = processSeconds(serverPid);
         const std::uint64_t tripsBefore = connection ? connection->roundTrips() : 0;
+        const std::uint64_t commandsBefore = connection ? connection->commandsSent() : 0;
         wall.push_back(benchsupport::seconds(work));
         const double client = benchsupport::cpuSeconds() - clientBefore;
         clientCpu.push_back(client);
         cpu.push_back(client + processSeconds(serverPid) - serverBefore);
         if (connection) roundTrips += connection->roundTrips() - tripsBefore;
+        if (connection) commands += connection->commandsSent() - commandsBefore;
     }
 };
 
@@ -123,12 +125,15 @@ int main(int argc, char** argv) {
     auto ratios = [&](const char* name, const Side& side) {
         const double wall = benchsupport::median(side.wall), cpu = benchsupport::median(side.cpu);
         // libpq's side: BEGIN, the prepared INSERT, COMMIT.
-        const double trips = side.connection ? static_cast<double>(side.roundTrips) / (kRounds * commits) : 3.0;
+        const double perCommit = kRounds * commits;
+        const double trips = side.connection ? static_cast<double>(side.roundTrips) / perCommit : 3.0;
+        const double commands = side.connection ? static_cast<double>(side.commands) / perCommit : 3.0;
         std::printf(
             "  %-26s %6.0f/s  wall ratio %.2f  %5.1f us processor per commit (%.1f of it the client's), ratio "
-            "%.2f  %.2f round trips per commit\n",
+            "%.2f  %.2f round trips and %.2f commands per commit\n",
             name, commits / wall, wall / benchsupport::median(plainSide.wall), cpu * 1e6 / commits,
-            benchsupport::median(side.clientCpu) * 1e6 / commits, cpu / benchsupport::median(plainSide.cpu), trips);
+            benchsupport::median(side.clientCpu) * 1e6 / commits, cpu / benchsupport::median(plainSide.cpu), trips,
+            commands);
     };
     std::printf("single-row commits on a PostgreSQL server, median of %d rounds of %d (aim: ratios < 1.2):\n", kRounds,
                 commits);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <mutex>
+#include <utility>
 
 #include "PgValues.h"
 #include "sqldb/ConnectionFailure.h"
@@ -188,8 +189,10 @@ void PgConnection::simple(const std::string& sql) {
     std::string text;
     for (const auto& command : deferred_) text += command + "; ";
     text += sql;
+    commandsSent_ += deferred_.size() + 1;
     deferred_.clear();
     deferredBegin_ = false;
+    untouched_ = false;
     ++roundTrips_;
     ResultPtr r(PQexec(conn_, text.c_str()), PQclear);
     if (!r) failConnection(kNoAnswer);
@@ -283,6 +286,7 @@ void PgConnection::rememberPrepared(const std::string& key, std::string name) {
         // Deallocating may fail in an aborted transaction; the name is then
         // simply left on the server until the connection ends.
         ++roundTrips_;
+        ++commandsSent_;
         ResultPtr d(PQexec(conn_, ("DEALLOCATE " + old->second.name).c_str()), PQclear);
         prepared_.erase(old);
         lru_.pop_back();
@@ -319,7 +323,9 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
     std::vector<Sent> sentOrder(commands.size(), Sent{Kind::Deferred});
     std::string probe;
     probe.swap(statementProbe_);
+    untouched_ = false;
     ++roundTrips_;
+    commandsSent_ += commands.size() + statements.size() + (probe.empty() ? 0 : 1);
     bool sent = PQenterPipelineMode(conn_) == 1;
     for (const auto& command : commands)
         sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
@@ -418,7 +424,9 @@ PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span
     Outgoing statement = outgoing(sql, params);
     if (statement.parse.empty() && deferred_.empty() && statementProbe_.empty()) {
         PgParameters wire(params);
+        untouched_ = false;
         ++roundTrips_;
+        ++commandsSent_;
         ResultPtr r(PQexecPrepared(conn_, statement.name.c_str(), wire.count(), wire.values(), wire.lengths(),
                                    wire.formats(), 0),
                     PQclear);
@@ -446,18 +454,23 @@ PgConnection::ResultPtr PgConnection::submit(std::string_view sql, std::span<con
                       "The transaction was undone when a statement in it failed; roll it back before going on.", 3930);
     applyLimits();
     // A failing statement in an explicit transaction undoes only itself, as
-    // on the embedded engine; batch units guard their own statements.
-    bool guard = level_ > 0 && units_.empty() && transactionStatus() == PQTRANS_INTRANS;
-    if (guard) defer("SAVEPOINT sqldb_statement");
+    // on the embedded engine; batch units guard their own statements. Right
+    // after the write lock, beginning the transaction again undoes it.
+    const bool guard = level_ > 0 && units_.empty() && transactionStatus() == PQTRANS_INTRANS;
+    const bool again = guard && beginsAgainHere();
+    if (guard && !again) defer("SAVEPOINT sqldb_statement");
     try {
         auto r = submitOnce(sql, params);
-        if (guard) releaseSavepoint("sqldb_statement");
+        if (guard && !again) releaseSavepoint("sqldb_statement");
         return r;
     } catch (const DbError& e) {
         if (e.code() == ErrorCode::Conflict) {
             // The server chose this transaction to give way: its locks must
             // go now, so that the other one can finish.
             abandonTransaction();
+        } else if (again && transactionStatus() != PQTRANS_IDLE) {
+            // Nothing to undo when nothing reached the server.
+            if (!untouched_) beginAgain();
         } else if (guard && transactionStatus() != PQTRANS_IDLE) {
             try {
                 rollbackToSavepoint("sqldb_statement");
@@ -527,6 +540,9 @@ void PgConnection::endTransaction(const char* sql) {
         afterRollback();
         return;
     }
+    // The end of the transaction releases its savepoints: a release still
+    // waiting to be sent would be a statement for nothing.
+    std::erase_if(deferred_, [](const std::string& command) { return command.starts_with("RELEASE SAVEPOINT "); });
     simple(sql);
 }
 
@@ -540,6 +556,7 @@ void PgConnection::abandonTransaction() {
         deferred_.clear();
         deferredBegin_ = false;
         ++roundTrips_;
+        ++commandsSent_;
         ResultPtr r(PQexec(conn_, "ROLLBACK"), PQclear);
     }
     for (auto& unit : units_) unit.alive = false;
@@ -602,9 +619,33 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
     }
     writeLocked_ = true;
     lockSavepoint_ = savepoint ? start.substr(start.find(' ') + 1) : std::string();
+    untouched_ = !savepoint;
     ++lockNumber_;
     probedAtLock_.reset();
     if (!lockProbe_.empty()) probedAtLock_ = wholeNumberOf(probed.get());
+}
+
+bool PgConnection::beginsAgainHere() const {
+    return untouched_ && writeLocked_ && lockSavepoint_.empty() && level_ > 0 && !explicitIsSavepoint_ &&
+           units_.empty() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+}
+
+void PgConnection::beginAgain() {
+    // ROLLBACK travels with BEGIN, the lock and the probe: one round trip,
+    // as ROLLBACK TO SAVEPOINT would be.
+    deferred_.assign(1, "ROLLBACK");
+    deferredBegin_ = false;
+    writeLocked_ = false;
+    afterRollback();
+    // Undoing is no part of the failed command: its time limit (which may
+    // be what failed it) does not bound the wait, the busy timeout does.
+    const auto deadline = std::exchange(deadline_, Clock::time_point::max());
+    try {
+        beginWriting("BEGIN", "ROLLBACK");
+    } catch (const DbError&) {
+        abandonTransaction();
+    }
+    deadline_ = deadline;
 }
 
 void PgConnection::beginTransaction() {
@@ -697,6 +738,8 @@ std::size_t PgConnection::openUnit(UnitMode mode) {
         if (writes) beginWriting("BEGIN", "ROLLBACK");
         else defer("BEGIN");
         frame.ownsTransaction = true;
+    } else if (beginsAgainHere()) {
+        frame.beginsAgainAt = lockNumber_;
     } else {
         frame.savepoint = "sqldb_unit" + std::to_string(index);
         const std::string start = "SAVEPOINT " + frame.savepoint;
@@ -725,7 +768,7 @@ void PgConnection::commitUnit(std::size_t index) {
                 throw;
             }
         }
-    } else {
+    } else if (!frame.beginsAgainAt) {
         releaseSavepoint(frame.savepoint);
     }
 }
@@ -744,7 +787,12 @@ void PgConnection::rollbackUnit(std::size_t index) {
         commitWhenExplicitEnds_ = false;
         return;
     }
-    rollbackToSavepoint(frame.savepoint);
+    if (!frame.beginsAgainAt) {
+        rollbackToSavepoint(frame.savepoint);
+    } else if (inTransaction() && lockNumber_ == frame.beginsAgainAt && !untouched_) {
+        // Still the transaction the unit began in, and something ran since.
+        beginAgain();
+    }
     if (level_ > frame.levelAtStart) {
         // Transactions begun inside the batch went with its savepoint.
         level_ = frame.levelAtStart;

@@ -189,6 +189,17 @@ TEST_P(BackendContract, ATimeLimitStopsASlowStatementAndTheConnectionGoesOn) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     // Outside the scope there is no limit any more.
     EXPECT_EQ(rowsOf(*db), 0);
+    // A transaction whose first statement ran out of time goes on.
+    db->beginTransaction();
+    e = contractErrorOf([&] {
+        Deadline limit(*db, 100ms);
+        db->query(slowQuery());
+    });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), ErrorCode::Timeout);
+    db->run("INSERT INTO t VALUES (1, 'a')");
+    db->commitTransaction();
+    EXPECT_EQ(rowsOf(*db), 1);
 }
 
 TEST_P(BackendContract, AWaitForAnotherWritersLockEndsAtTheBusyTimeout) {

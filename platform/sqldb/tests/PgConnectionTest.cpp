@@ -90,22 +90,26 @@ TEST_F(PgConnectionTest, StatementsArePreparedOncePerTextAndParameterKinds) {
 }
 
 TEST_F(PgConnectionTest, TransactionCommandsTravelWithTheNextCommand) {
-    auto tripsOf = [&](const std::function<void()>& work) {
-        auto before = pg->roundTrips();
+    // Round trips and the commands the server was sent in them.
+    using Cost = std::pair<std::uint64_t, std::uint64_t>;
+    auto costOf = [&](const std::function<void()>& work) {
+        auto trips = pg->roundTrips(), commands = pg->commandsSent();
         work();
-        return pg->roundTrips() - before;
+        return Cost{pg->roundTrips() - trips, pg->commandsSent() - commands};
     };
     pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(1), Value("x")});  // prepared, limits set
-    // BEGIN with the write lock, the statement, COMMIT.
-    EXPECT_EQ(tripsOf([&] {
+    // BEGIN with the write lock, the statement, COMMIT: the first statement
+    // after the lock needs no savepoint.
+    EXPECT_EQ(costOf([&] {
                   pg->beginTransaction();
                   pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(2), Value("y")});
                   pg->commitTransaction();
               }),
-              3u);
+              Cost(3, 4));
     // A batch unit inside a transaction that holds the lock adds no round
-    // trip: its savepoint travels with the statement, its release with COMMIT.
-    EXPECT_EQ(tripsOf([&] {
+    // trip, nor a savepoint where it comes first; the second statement's
+    // savepoint travels with it, and COMMIT releases it.
+    EXPECT_EQ(costOf([&] {
                   pg->beginTransaction();
                   {
                       BatchUnit unit(*pg, BatchUnit::Mode::Immediate);
@@ -114,19 +118,26 @@ TEST_F(PgConnectionTest, TransactionCommandsTravelWithTheNextCommand) {
                   }
                   pg->commitTransaction();
               }),
-              3u);
+              Cost(3, 4));
+    EXPECT_EQ(costOf([&] {
+                  pg->beginTransaction();
+                  pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(4), Value("z")});
+                  pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(5), Value("z")});
+                  pg->commitTransaction();
+              }),
+              Cost(4, 6));
     // A reading unit begins with its first statement; one that sent nothing costs nothing.
-    EXPECT_EQ(tripsOf([&] {
+    EXPECT_EQ(costOf([&] {
                   BatchUnit unit(*pg, BatchUnit::Mode::Deferred);
-                  EXPECT_EQ(rowsOf(*pg), 3);
+                  EXPECT_EQ(rowsOf(*pg), 5);
                   unit.commit();
               }),
-              2u);
-    EXPECT_EQ(tripsOf([&] {
+              Cost(2, 3));
+    EXPECT_EQ(costOf([&] {
                   BatchUnit unit(*pg, BatchUnit::Mode::Deferred);
                   unit.commit();
               }),
-              0u);
+              Cost(0, 0));
 }
 
 TEST_F(PgConnectionTest, AProbeIsReadWithTheWriteLock) {
@@ -292,6 +303,62 @@ TEST_F(PgConnectionTest, WritersTakeTurnsSoThatAValueReadAndWrittenOverLosesNoCh
     pg->commitTransaction();
     other->beginTransaction();
     other->commitTransaction();
+}
+
+TEST_F(PgConnectionTest, AFailureRightAfterTheLockBeginsTheTransactionAgainBehindAWriterThatCameMeanwhile) {
+    pg->run("INSERT INTO t VALUES (1, 'a')");
+    auto other = connect();
+    auto watcher = connect();
+    auto waitUntilOtherWaits = [&] {
+        while (watcher
+                   ->query("SELECT count(*) FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_database d ON d.oid = "
+                           "l.database WHERE d.datname = pg_catalog.current_database() AND l.locktype = 'advisory' "
+                           "AND NOT l.granted")
+                   .at(0, 0)
+                   .integer() == 0)
+            std::this_thread::yield();
+    };
+    // The other writer waits for the lock; undoing the failed first
+    // statement hands the lock to it, and the transaction goes on after it.
+    pg->beginTransaction();
+    auto between = std::async(std::launch::async, [&] {
+        other->beginTransaction();
+        other->run("INSERT INTO t VALUES (2, 'between')");
+        other->commitTransaction();
+    });
+    waitUntilOtherWaits();
+    auto failed = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (1, 'again')"); });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->code(), ErrorCode::Constraint);
+    EXPECT_NE(pg->writeLockNumber(), 0u);
+    pg->run("INSERT INTO t VALUES (3, 'c')");
+    EXPECT_EQ(rowsOf(*pg), 3);
+    pg->commitTransaction();
+    between.get();
+    EXPECT_EQ(rowsOf(*other), 3);
+
+    // When the other writer keeps the lock past the busy time, the
+    // statement's own error is told and the transaction is lost.
+    pg->setBusyTimeout(100ms);
+    pg->beginTransaction();
+    std::promise<void> done;
+    auto holding = std::async(std::launch::async, [&] {
+        other->beginTransaction();
+        done.get_future().wait();
+        other->commitTransaction();
+    });
+    waitUntilOtherWaits();
+    failed = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (1, 'again')"); });
+    done.set_value();
+    holding.get();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->code(), ErrorCode::Constraint);
+    EXPECT_TRUE(pg->transactionLost());
+    auto refused = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (4, 'd')"); });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->nativeError(), 3930);
+    pg->rollbackTransaction();
+    EXPECT_EQ(rowsOf(*pg), 3);
 }
 
 TEST(PgConnectionLogin, APasswordNeverAppearsInErrorsOrDescriptions) {

@@ -37,6 +37,12 @@
 //
 // A statement that fails inside an explicit transaction undoes only itself
 // (a savepoint guards it), as on the embedded engine; the transaction goes on.
+// Where the transaction has run nothing since it took the write lock, the
+// first statement or batch unit goes without a savepoint: undoing it is
+// ending the transaction and beginning it again with the lock, in one round
+// trip. Should another writer take the lock in between and keep it past the
+// busy timeout, the transaction counts as lost (below) and the statement's
+// own error is the one told.
 // A Conflict undoes the whole transaction at once (its locks go, so that the
 // other one can finish); an explicit transaction then counts as lost until
 // the caller ends it: statements are refused, rolling back ends it quietly,
@@ -45,7 +51,9 @@
 // Round trips: BEGIN, SAVEPOINT and RELEASE SAVEPOINT wait for the next
 // command and travel with it (a statement in one pipeline, a plain text in
 // one string), as does a new statement's text to be parsed; a transaction
-// that sent nothing ends without a word to the server. Only taking the
+// that sent nothing ends without a word to the server, and a release that
+// only the end of the transaction follows is not sent at all (COMMIT and
+// ROLLBACK release every savepoint). Only taking the
 // write lock is a round trip of its own (its wait must end as the
 // transaction or unit begins), and a batch unit inside a transaction that
 // holds the lock does not take it again. A single-row commit in an explicit
@@ -128,8 +136,11 @@ public:
 
     // Prepared statements kept (by SQL text and parameter kinds).
     std::size_t preparedCount() const { return prepared_.size(); }
-    // Answers awaited from the server so far (what a benchmark counts).
+    // Answers awaited from the server so far, and the commands it was sent
+    // to run in them (each deferred command, probe and statement, and each
+    // plain text): what a benchmark counts.
     std::uint64_t roundTrips() const { return roundTrips_; }
+    std::uint64_t commandsSent() const { return commandsSent_; }
 
     // The write lock this connection's transaction holds: a number of its
     // own for each time it was taken, 0 when none is held. While one is
@@ -173,6 +184,9 @@ private:
         bool alive = true;
         int levelAtStart = 0;
         std::string savepoint;
+        // Begun without a savepoint in the transaction of this write lock
+        // (see beginsAgainHere); 0 when it has one or owns the transaction.
+        std::uint64_t beginsAgainAt = 0;
     };
     using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
 
@@ -232,6 +246,13 @@ private:
     // lock; when the lock cannot be had in time, `undo` ends what `start`
     // began and the error goes on.
     void beginWriting(const std::string& start, const std::string& undo);
+    // Whether what comes next in the explicit transaction needs no savepoint:
+    // the transaction has run nothing since its write lock, so undoing it is
+    // beginning the transaction again (beginAgain).
+    bool beginsAgainHere() const;
+    // Ends the transaction and begins it again with the write lock; when the
+    // lock cannot be had, the transaction is lost (abandonTransaction).
+    void beginAgain();
     [[noreturn]] void fail(pg_result* result);
     [[noreturn]] void failConnection(const char* what);
     void afterRollback();
@@ -270,7 +291,10 @@ private:
     // (lockSavepoint_ empty) or in that savepoint.
     bool writeLocked_ = false;
     std::string lockSavepoint_;
+    // Nothing was sent since the write lock was taken with BEGIN.
+    bool untouched_ = false;
     std::uint64_t roundTrips_ = 0;
+    std::uint64_t commandsSent_ = 0;
     std::uint64_t lockNumber_ = 0;
     std::string lockProbe_;
     std::optional<std::int64_t> probedAtLock_;

@@ -281,6 +281,9 @@ const std::string* PgConnection::findPrepared(const std::string& key) {
 }
 
 void PgConnection::rememberPrepared(const std::string& key, std::string name) {
+    // The same new text twice in one pipeline: the first name serves, the
+    // other is left on the server until the connection ends.
+    if (prepared_.count(key)) return;
     while (prepared_.size() >= capacity_) {
         auto old = prepared_.find(lru_.back());
         // Deallocating may fail in an aborted transaction; the name is then
@@ -320,15 +323,33 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
         Kind kind;
         Outgoing* statement = nullptr;
     };
-    std::vector<Sent> sentOrder(commands.size(), Sent{Kind::Deferred});
+    std::vector<Sent> sentOrder;
+    sentOrder.reserve(2 * (commands.size() + statements.size()) + 2);
     std::string probe;
     probe.swap(statementProbe_);
     untouched_ = false;
     ++roundTrips_;
     commandsSent_ += commands.size() + statements.size() + (probe.empty() ? 0 : 1);
     bool sent = PQenterPipelineMode(conn_) == 1;
-    for (const auto& command : commands)
-        sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    // BEGIN, ROLLBACK and the savepoints are few texts, sent again and
+    // again: prepared once, like statements, the server does not parse them
+    // each time. Settings, whose values vary, go as they stand.
+    std::vector<Outgoing> transactionCommands;
+    transactionCommands.reserve(commands.size());
+    for (const auto& command : commands) {
+        if (command.starts_with("SET ")) {
+            sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+            sentOrder.push_back({Kind::Deferred});
+            continue;
+        }
+        Outgoing& prepared = transactionCommands.emplace_back(outgoing(command, {}));
+        if (!prepared.parse.empty()) {
+            sent = sent && PQsendPrepare(conn_, prepared.name.c_str(), prepared.parse.c_str(), 0, nullptr) == 1;
+            sentOrder.push_back({Kind::Parse, &prepared});
+        }
+        sent = sent && PQsendQueryPrepared(conn_, prepared.name.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
+        sentOrder.push_back({Kind::Deferred});
+    }
     if (!probe.empty()) {
         if (probe != statementProbeReady_) {
             // Under a name of its own: one prepared before (another query, or
@@ -394,8 +415,9 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
         }
     }
     PQexitPipelineMode(conn_);
-    for (auto& statement : statements)
-        if (statement.parsed) rememberPrepared(statement.key, std::move(statement.name));
+    for (std::span<Outgoing> sentNow : {std::span<Outgoing>(transactionCommands), statements})
+        for (auto& statement : sentNow)
+            if (statement.parsed) rememberPrepared(statement.key, std::move(statement.name));
     return out;
 }
 

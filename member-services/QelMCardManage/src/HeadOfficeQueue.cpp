@@ -116,8 +116,7 @@ bool applyOnHeadOffice(const std::shared_ptr<ado::Connection>& headOffice, const
                        const std::string& statements, std::string& failure) {
     try {
         host::WriteTransaction unit(headOffice);
-        RecordOperation(*headOffice, operationId);
-        headOffice->execute(statements);
+        RecordOperation(*headOffice, operationId, statements);
         unit.commit();
         return true;
     } catch (...) {
@@ -170,10 +169,22 @@ std::string NewOperationId() {
     return text;
 }
 
+namespace {
+constexpr std::string_view kRecordOperation =
+    "insert into T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate) values (?, ?, getdate())";
+}  // namespace
+
 void RecordOperation(ado::Connection& connection, const std::string& operationId) {
-    host::runSql(connection,
-                 "insert into T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate) values (?, ?, getdate())",
-                 {sqldb::Value(operationId), sqldb::Value(GetBranchNum())});
+    host::runSql(connection, kRecordOperation, {sqldb::Value(operationId), sqldb::Value(GetBranchNum())});
+}
+
+void RecordOperation(ado::Connection& connection, const std::string& operationId, std::string_view statements) {
+    // Joined on the statements' first line: an error in them names the same
+    // line as when they run alone.
+    std::string text;
+    text.reserve(kRecordOperation.size() + 1 + statements.size());
+    text.append(kRecordOperation).append(" ").append(statements);
+    host::runSql(connection, text, {sqldb::Value(operationId), sqldb::Value(GetBranchNum())});
 }
 
 bool OperationSaved(const std::string& operationId) {

@@ -162,8 +162,8 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
         // The identifier first: a second try of a save that landed stops at it.
-        if (!operation.operationId.empty()) RecordOperation(*connection, operation.operationId);
-        connection->execute(operation.batch);
+        if (operation.operationId.empty()) connection->execute(operation.batch);
+        else RecordOperation(*connection, operation.operationId, operation.batch);
         logMoneyOperation(operation.logType, operation.logText);
         if (!operation.headOfficeBatch.empty())
             QueueHeadOfficeChange(*connection, operation.headOfficeBatch, operation.headOfficeOperation,

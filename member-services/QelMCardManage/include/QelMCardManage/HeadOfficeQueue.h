@@ -23,6 +23,7 @@
 // nothing is queued and nothing is sent.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ado {
 class Connection;
@@ -40,6 +41,9 @@ std::string NewOperationId();
 // FOperationID. Raises the database's error (a key violation when the
 // operation is there already: a retry of a save that landed).
 void RecordOperation(ado::Connection& connection, const std::string& operationId);
+// The same, followed by the operation's statements in the same run of the
+// engine: a batch that stops at the identifier runs none of them.
+void RecordOperation(ado::Connection& connection, const std::string& operationId, std::string_view statements);
 
 // True when the login's account set holds the operation: a save that
 // failed with a broken connection may have landed all the same. Raises

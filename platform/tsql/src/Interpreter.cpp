@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "Conversions.h"
 #include "Parser.h"
@@ -225,6 +226,24 @@ std::optional<std::int64_t> Interpreter::wholeNumberAtHand(const Expr& e) {
         if (e.text == "@@fetch_status") return static_cast<std::int64_t>(session_.fetchStatus);
         return std::nullopt;
     }
+    if (e.kind == ExprKind::Variable) {
+        // A whole-number variable that holds a value (NULL compares as unknown: the database says so).
+        auto it = variables_.find(sqldb::toLowerAscii(e.text));
+        if (it == variables_.end() || !it->second.value.isInteger()) return std::nullopt;
+        switch (it->second.type.type) {
+            case ColumnType::Integer:
+            case ColumnType::SmallInt:
+            case ColumnType::TinyInt:
+            case ColumnType::BigInt:
+            case ColumnType::Bit: return it->second.value.integer();
+            default: return std::nullopt;
+        }
+    }
+    if (e.kind == ExprKind::Function && e.text == "abs" && e.args.size() == 1 && e.args[0]) {
+        const auto v = wholeNumberAtHand(*e.args[0]);
+        if (!v || *v == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+        return *v < 0 ? -*v : *v;
+    }
     if (e.kind != ExprKind::Literal || e.literal != LiteralKind::Integer || e.literalSlot < 0 ||
         static_cast<std::size_t>(e.literalSlot) >= literals_.size())
         return std::nullopt;
@@ -234,8 +253,9 @@ std::optional<std::int64_t> Interpreter::wholeNumberAtHand(const Expr& e) {
 }
 
 bool Interpreter::condition(const Stmt& s, std::size_t index, const Expr& e) {
-    // "If @@RowCount=0", "While @@Fetch_Status=0": a counter of the engine's
-    // against a whole number needs no statement of the database.
+    // "If @@RowCount=0", "While @@Fetch_Status=0", "if abs(@new) > 100":
+    // counters of the engine's, whole-number variables and whole numbers
+    // compared need no statement of the database.
     if (e.kind == ExprKind::Compare && e.args.size() == 2) {
         const auto left = wholeNumberAtHand(*e.args[0]);
         const auto right = left ? wholeNumberAtHand(*e.args[1]) : std::nullopt;

@@ -152,6 +152,52 @@ TEST_P(Semantics, ExpressionsFollowTheServer) {
     }
 }
 
+// IF and WHILE compare whole-number variables without the database: the
+// answers are the server's, NULL and the types that are not whole numbers
+// included.
+TEST_P(Semantics, ConditionsOnVariablesFollowTheServer) {
+    struct {
+        const char* condition;
+        const char* taken;
+    } cases[] = {
+        {"@i > 4", "1"},
+        {"@i < 5", "0"},
+        {"@i = 5", "1"},
+        {"@i <> 5", "0"},
+        {"@i >= 6", "0"},
+        {"@i <= 5", "1"},
+        {"@i = @i", "1"},
+        {"abs(@neg) > 6", "1"},
+        {"abs(@neg) = 7", "1"},
+        {"@neg < 0", "1"},
+        {"@neg > -7", "0"},
+        {"@neg = -7", "1"},
+        {"@big < -2147483648", "1"},
+        {"abs(@big) > 99999999999998", "1"},
+        {"abs(@big) < 99999999999999", "0"},
+        {"@none = 0", "0"},
+        {"@none <> 0", "0"},
+        {"abs(@none) >= 0", "0"},
+        {"@b = 1", "1"},
+        {"@small < 3", "1"},
+        {"@d > 2", "1"},
+        {"@d = 2", "0"},
+        {"@t > 9", "1"},
+        {"@t = 10", "1"},
+    };
+    const std::string declared =
+        "declare @i int, @neg int, @big bigint, @none int, @b bit, @small tinyint, @d decimal(18,2), @t varchar(10)\n"
+        "set @i = 5 set @neg = -7 set @big = -99999999999999 set @b = 1 set @small = 2 set @d = 2.5 set @t = '10'\n";
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(text(scalar(*db, declared + "if " + c.condition + " select 1 else select 0")), c.taken)
+                << c.condition;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.condition << ": " << e.what();
+        }
+    }
+}
+
 TEST_P(Semantics, ErrorsOfTheServerAreErrors) {
     EXPECT_EQ(errorOf(*db, "select 1/0"), ErrorCode::DivideByZero);
     EXPECT_EQ(errorOf(*db, "select 1.5/0.0"), ErrorCode::DivideByZero);

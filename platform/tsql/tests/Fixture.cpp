@@ -5,8 +5,8 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardCodec/PostgresFunctions.h"
-#include "schema/Scripts.h"
 #include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
 #include "tsql/PostgresRuntime.h"
 
 namespace fixture {
@@ -141,20 +141,12 @@ bool pgEngineFunctionsReady() {
 std::string pgEmptyDatabase() { return testsupport::PgCluster::shared().copyDatabase("empty", pgPreparedDatabase()); }
 
 std::string pgAccountSetDatabase() {
+    // The rows are run once per process on a copy of the cluster's account
+    // set; each test gets a copy of the result.
     static const std::string source = [] {
-        auto& server = testsupport::PgCluster::shared();
-        std::string name = server.copyDatabase("accountset", pgPreparedDatabase());
-        auto pg = connectPg(name);
-        for (const auto& script : schema::accountSetScripts()) {
-            try {
-                tsql::Engine::shared()->execute(*pg, script.text, {});
-            } catch (const sqldb::DbError& e) {
-                throw sqldb::DbError(e.code(), std::string(script.name) + ": " + e.message(), e.nativeError(), e.line(),
-                                     e.position());
-            }
-        }
-        tsql::Engine::shared()->execute(*pg, testRows(), {});
-        return name;
+        static auto made = testsupport::ServerDatabase::accountSet(testsupport::PgCluster::shared(), testRows());
+        made.close();
+        return made.name();
     }();
     return testsupport::PgCluster::shared().copyDatabase("test", source);
 }

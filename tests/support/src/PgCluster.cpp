@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "ServerTemplates.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -108,27 +110,23 @@ std::string readSecret(const std::string& path) {
     return text;
 }
 
-// The build folder's copy of a fresh cluster folder, or "" when the build
-// keeps none.
-std::string cacheRoot() {
-#ifdef RETAIL_TEST_SERVER_CACHE
-    return RETAIL_TEST_SERVER_CACHE;
-#else
-    return {};
-#endif
-}
-
-// An exclusive lock on a file, held while the object lives.
+// An exclusive or shared lock on a file (LOCK_EX, LOCK_SH), held while the
+// object lives.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600)) {
+    FileLock(const std::string& path, int how) : fd_(::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600)) {
         if (fd_ < 0) throw std::runtime_error("cannot open the lock " + path);
-        while (::flock(fd_, LOCK_EX) != 0)
-            if (errno != EINTR) throw std::runtime_error("cannot lock " + path);
+        relock(how, path);
     }
     ~FileLock() { ::close(fd_); }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
+
+    // Another kind of lock on the same file; others may take it in between.
+    void relock(int how, const std::string& path) {
+        while (::flock(fd_, how) != 0)
+            if (errno != EINTR) throw std::runtime_error("cannot lock " + path);
+    }
 
 private:
     int fd_;
@@ -195,6 +193,8 @@ std::string createText(const std::string& name, std::string_view source, bool co
            (copyFiles ? " STRATEGY FILE_COPY" : "");
 }
 
+bool copiesFiles(const std::string& data) { return std::atoi(readFile(data + "/PG_VERSION").c_str()) >= 15; }
+
 std::string shellQuoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
@@ -245,38 +245,53 @@ PgCluster::PgCluster() : password_(randomPassword()) {
     watcherPipe_ = fds[1];
 
     makeDataFolder(data, log);
-    copyFiles_ = std::atoi(readFile(data + "/PG_VERSION").c_str()) >= 15;
+    copyFiles_ = copiesFiles(data);
     start();
 }
 
 void PgCluster::makeDataFolder(const std::string& data, const std::string& log) {
-    const std::string passwordFile = folder_ + "/password";
-    auto initdb = [&] {
-        runTool({bindir_ + "/initdb", "-D", data, "-U", user_, "--pwfile=" + passwordFile, "--auth=scram-sha-256", "-E",
-                 "UTF8", "--no-locale", "--no-sync"},
-                log, "initdb");
-    };
-    const std::string root = cacheRoot();
-    if (root.empty()) return initdb();
-    // One copy per server version and account, made by whichever cluster
-    // comes first; the others wait for it on the lock.
-    const std::string key = "initdb-" + std::to_string(std::hash<std::string>{}(bindir_ + "|" + user_ + "|1"));
+    // One kept folder per server version and account, made by whichever
+    // cluster comes first while the others wait on its lock, and made again
+    // when the libraries that make its templates were built again.
+    const std::string root = RETAIL_TEST_SERVER_CACHE;
+    const std::string kept = root + "/cluster-" + std::to_string(std::hash<std::string>{}(bindir_ + "|" + user_));
+    const std::string stamp = serverTemplatesStamp();
     std::filesystem::create_directories(root);
-    const std::string cached = root + "/" + key;
-    FileLock lock(cached + ".lock");
-    if (std::filesystem::exists(cached + "/data/PG_VERSION")) {
-        runProgram({"cp", "-a", cached + "/data", data}, log, "copying the test server's folder");
-        startPassword_ = readSecret(cached + "/password");
-        return;
+    const std::string lockFile = kept + ".lock";
+    FileLock lock(lockFile, LOCK_SH);
+    auto current = [&] {
+        return std::filesystem::exists(kept + "/data/PG_VERSION") && readFile(kept + "/stamp") == stamp;
+    };
+    if (!current()) {
+        lock.relock(LOCK_EX, lockFile);
+        if (!current()) return makeKeptFolder(data, log, kept, stamp);
     }
-    initdb();
-    const std::string making = cached + ".making";
+    runProgram({"cp", "-a", kept + "/data", data}, log, "copying the test server's folder");
+    startPassword_ = readSecret(kept + "/password");
+}
+
+void PgCluster::makeKeptFolder(const std::string& data, const std::string& log, const std::string& kept,
+                               const std::string& stamp) {
+    const std::string passwordFile = folder_ + "/password";
+    runTool({bindir_ + "/initdb", "-D", data, "-U", user_, "--pwfile=" + passwordFile, "--auth=scram-sha-256", "-E",
+             "UTF8", "--no-locale", "--no-sync"},
+            log, "initdb");
+    start();
+    for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::HeadOffice, DatabaseKind::AccountControl}) {
+        const std::string name = serverTemplateName(kind);
+        sqldb::PgConnection(parameters()).exec(createText(name, "template0", copiesFiles(data)));
+        sqldb::PgConnection pg(parameters(name));
+        makeServerTemplate(pg, kind);
+    }
+    stop();
+    const std::string making = kept + ".making";
     std::filesystem::remove_all(making);
     std::filesystem::create_directories(making);
     runProgram({"cp", "-a", data, making + "/data"}, log, "keeping the test server's folder");
     writeSecret(making + "/password", password_);
-    std::filesystem::remove_all(cached);
-    std::filesystem::rename(making, cached);
+    std::ofstream(making + "/stamp") << stamp;
+    std::filesystem::remove_all(kept);
+    std::filesystem::rename(making, kept);
 }
 
 void PgCluster::start() {

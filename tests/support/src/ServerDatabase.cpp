@@ -1,12 +1,9 @@
 #include "testsupport/ServerDatabase.h"
 
-#include <map>
-#include <mutex>
 #include <utility>
 
-#include "DatabaseTemplates.h"
 #include "MemberCardCodec/DecryptFunction.h"
-#include "MemberCardCodec/PostgresFunctions.h"
+#include "ServerTemplates.h"
 #include "sqldb/DbError.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
@@ -22,30 +19,6 @@ const char* prefixOf(DatabaseKind kind) {
         case DatabaseKind::AccountControl: return "account_control";
     }
     return "database";
-}
-
-void createSchema(sqldb::PgConnection& pg, DatabaseKind kind) {
-    createSchemaOf(pg, kind);
-    // The balance functions that the member batches call inside SQL, as the
-    // shop's own account set has them.
-    pg.exec(MemberCardCodec::postgresFunctionsSql());
-}
-
-// The kind's template on this cluster, made on first use.
-std::string templateFor(PgCluster& server, DatabaseKind kind) {
-    static std::mutex mutex;
-    static std::map<std::pair<PgCluster*, DatabaseKind>, std::string> made;
-    std::lock_guard<std::mutex> lock(mutex);
-    MemberCardCodec::registerDecryptFunction();
-    auto found = made.find({&server, kind});
-    if (found != made.end()) return found->second;
-    const std::string name = server.createDatabase(std::string(prefixOf(kind)) + "_template");
-    {
-        sqldb::PgConnection pg(server.parameters(name));
-        pg.setExecutor(tsql::Engine::shared());
-        createSchema(pg, kind);
-    }
-    return made.emplace(std::make_pair(&server, kind), name).first->second;
 }
 
 }  // namespace
@@ -68,7 +41,9 @@ ServerDatabase::~ServerDatabase() {
 
 ServerDatabase ServerDatabase::copyOf(PgCluster& server, DatabaseKind kind, std::string_view rows,
                                       const schema::AccountSetOptions& options) {
-    ServerDatabase database(server, server.copyDatabase(prefixOf(kind), templateFor(server, kind)));
+    // The account set's own database function, as production registers it.
+    MemberCardCodec::registerDecryptFunction();
+    ServerDatabase database(server, server.copyDatabase(prefixOf(kind), serverTemplateName(kind)));
     if (kind != DatabaseKind::AccountControl) schema::applyAccountSetOptions(database.connection(), options);
     if (!rows.empty()) database.run(rows);
     return database;

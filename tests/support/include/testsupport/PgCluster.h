@@ -18,10 +18,12 @@
 // `pg_config --bindir`. Starting throws std::runtime_error with the tools'
 // output when the cluster cannot be made or started.
 //
-// Making a cluster's folder (initdb) costs seconds of processor time, and
-// every test program starts a cluster: the first cluster of a build folder
-// keeps a copy of its fresh folder there, and the later ones copy it and set
-// a password of their own. Making and dropping a database costs a test its
+// Making a cluster's folder (initdb) and the template databases of the
+// kinds of test database (ServerDatabase) costs seconds of processor time,
+// and every test program starts a cluster: the first cluster of a build
+// folder keeps a copy of its folder with the templates there, and the later
+// ones copy it and set a password of their own. A kept folder is made again
+// once the libraries that make the templates were built again. Making and dropping a database costs a test its
 // wait on the server's disk: each copy of a database is followed by the
 // next copy of the same source, made by the server while the test goes on,
 // and a database is dropped the same way.
@@ -78,6 +80,8 @@ private:
     class Background;
 
     void makeDataFolder(const std::string& data, const std::string& log);
+    void makeKeptFolder(const std::string& data, const std::string& log, const std::string& kept,
+                        const std::string& stamp);
     std::string nextName(std::string_view prefix);
     void settleBackground();
 

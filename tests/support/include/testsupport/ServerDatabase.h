@@ -1,8 +1,8 @@
 #pragma once
 // A test database of a kind (account set, head office, account control) on
 // the throwaway PostgreSQL server: a copy of the kind's template database,
-// made on the cluster once per test program from the schema, plus the rows
-// the test adds. The database is dropped when the object ends.
+// which the cluster starts with (PgCluster), plus the rows the test adds.
+// The database is dropped when the object ends.
 //
 //     auto& server = testsupport::PgCluster::shared();
 //     auto hq = testsupport::ServerDatabase::headOffice(server, "insert into T_Pos_VipRecord ...");

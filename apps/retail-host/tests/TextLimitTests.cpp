@@ -166,15 +166,15 @@ protected:
     }
     void TearDown() override { ::unsetenv("RETAIL_SETTINGS_FILE"); }
 
-    // `retail-host WHAT --script` in this process, logged in as the demo user.
-    int runHere(const std::string& what, const std::string& script, const fs::path& shopFolder) {
+    // `retail-host WHAT --script` on the shop in this process, logged in as the demo user.
+    int runHere(const std::string& what, const std::string& script) {
         const fs::path file = dir.path() / "limits.script";
         std::ofstream(file) << script;
         std::vector<std::string> words{"retail-host"};
         std::istringstream split(what);
         for (std::string w; split >> w;) words.push_back(w);
         for (const std::string& w : {std::string("--script"), file.string(), std::string("--user"), std::string("demo"),
-                                     std::string("--shop"), shopFolder.string()})
+                                     std::string("--shop"), shop.string()})
             words.push_back(w);
         std::vector<const char*> argv;
         for (const auto& w : words) argv.push_back(w.c_str());
@@ -236,21 +236,21 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
         return ColumnSize{m.empty() ? 0 : std::stoi(m[2]), m.empty() || m[1].length() == 0};
     };
 
-    // Every form opened once, on a copy of the shop: the boxes each binds.
-    // A report's filter is opened and the report not run.
+    // Every form opened once: the boxes each binds. A report's filter is
+    // opened and the report not run. The visits save nothing, and the saves
+    // below run in this process too, on the same shop: the host keeps the
+    // first shop a process opens.
     std::set<std::string> reports;
     for (const auto& r : hosttest::reportVisits()) reports.insert(r.start);
-    const fs::path looked = dir.path() / "looked";
-    fs::copy(shop, looked, fs::copy_options::recursive);
     for (const auto& v : hosttest::formCatalogue()) {
         if (v.start.empty()) continue;
-        for (const auto& sql : v.prepare) sqldb::Database((looked / "data" / "retail.db").string()).exec(sql);
+        for (const auto& sql : v.prepare) exec(sql);
         std::string script;
         for (const auto& step : v.steps) {
             script += step + "\n";
             if (reports.count(v.start)) break;
         }
-        runHere(v.start, script, looked);
+        runHere(v.start, script);
     }
     std::set<std::string> bound, listed;
     for (const auto& b : host::boxesBoundToColumns())
@@ -283,11 +283,7 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
             if (!c.writes) script += "expect " + b.name + " " + quoted(exact) + "\n";
         }
         script += c.fillIn + c.save;
-        const fs::path file = dir.path() / "limits.script";
-        std::ofstream(file) << script;
-        if (run(visit->start + " --script '" + file.string() + "' " + shopArgument() + " --user demo",
-                "Pa55-w0rd!\n") != 0 ||
-            has("!!")) {
+        if (runHere(visit->start, script) != 0 || has("!!")) {
             ADD_FAILURE() << script << output;
             continue;
         }

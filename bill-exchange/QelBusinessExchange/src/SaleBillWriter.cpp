@@ -201,10 +201,13 @@ void SaleBillWriter::openConnection() {
     // The work tables and the journals of the batch's statements and
     // savepoints never hold more than a bill; kept in files, they were
     // written, read back and removed bill after bill, a third of the run's
-    // system calls. A unit's connection (in its transaction) keeps its own
-    // setting and work tables.
+    // system calls. The log is copied into the file every 8000 pages (32 MB
+    // on disk, no memory) instead of every 1000: consecutive bills write the
+    // same last pages of the tables and their indexes, which every copy
+    // wrote into the file again. A unit's connection (in its transaction)
+    // keeps its own settings and work tables.
     if (auto file = connection_->databaseHandle(); file && !file->inTransaction())
-        file->exec("PRAGMA temp_store=MEMORY");
+        file->exec("PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=8000");
 }
 
 void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, SentBatch& sent) {

@@ -21,7 +21,7 @@ const char* const kCatalogUnitSql =
     "FROM t_MeasureUnit\r\n"
     "Order By FUnitGroupID,FItemID";
 
-std::string catalogText(ado::Recordset& rs, const char* field) { return vb::Trim(textOf(rs.value(field))); }
+std::string catalogText(const automation::Variant& value) { return vb::Trim(textOf(value)); }
 
 }  // namespace
 
@@ -46,16 +46,17 @@ bool ItemPriceCatalog::load(const std::string& props) {
     const auto itemCount = static_cast<std::size_t>(std::max(0, items->recordCount()));
     items_.reserve(itemCount);
     itemByNumber_.reserve(itemCount);
+    // The fields are looked up once, not by name on every row; the item's
+    // texts other than its number are not checked against.
+    const auto itemId = items->findField("FItemID"), number = items->findField("FNumber"),
+               group = items->findField("FUnitGroupID"), unit = items->findField("FUnitID");
+    if (!itemId || !number || !group || !unit) return false;
     for (; !items->eof(); items->moveNext()) {
         ItemEntry e;
-        e.FItemID = longOf(items->value("FItemID"));
-        e.FNumber = catalogText(*items, "FNumber");
-        e.FName = catalogText(*items, "FName");
-        e.FModel = catalogText(*items, "FModel");
-        e.FUnitGroupID = longOf(items->value("FUnitGroupID"));
-        e.FUnitID = longOf(items->value("FUnitID"));
-        e.FUnitNO = catalogText(*items, "FUnitNO");
-        e.FUnitName = catalogText(*items, "FUnitName");
+        e.FItemID = longOf(items->value(*itemId));
+        e.FNumber = catalogText(items->value(*number));
+        e.FUnitGroupID = longOf(items->value(*group));
+        e.FUnitID = longOf(items->value(*unit));
         addItem(std::move(e));
     }
     auto units = GetRecordset(kCatalogUnitSql, props);
@@ -64,8 +65,8 @@ bool ItemPriceCatalog::load(const std::string& props) {
         UnitEntry u;
         u.FGroupID = longOf(units->value("FGroupID"));
         u.FUnitID = longOf(units->value("FUnitID"));
-        u.FUnitNO = catalogText(*units, "FUnitNO");
-        u.FUnitName = catalogText(*units, "FUnitName");
+        u.FUnitNO = catalogText(units->value("FUnitNO"));
+        u.FUnitName = catalogText(units->value("FUnitName"));
         auto rate = units->value("FRate");
         u.FRate = rate.isNull() || rate.isEmpty() ? 0 : rate.toDouble();
         addUnit(std::move(u));

@@ -1,6 +1,6 @@
 #pragma once
 // The records of the item price workbook: an item (as read from the item
-// table), a unit of measure, an accepted sheet row (the item and unit it
+// table, what the checks match against), a unit of measure, an accepted sheet row (the item and unit it
 // prices, its barcode and prices), and a sheet row as read with the reason
 // it was rejected.
 #include <array>
@@ -12,12 +12,8 @@ namespace QelBusinessExchange {
 struct ItemEntry {
     int32_t FItemID = 0;
     std::string FNumber;
-    std::string FName;
-    std::string FModel;
     int32_t FUnitGroupID = 0;
     int32_t FUnitID = 0;
-    std::string FUnitNO;
-    std::string FUnitName;
 };
 
 // What an accepted row sets: only what the save writes, as a sheet of many

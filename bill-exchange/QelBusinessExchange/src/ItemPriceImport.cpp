@@ -4,9 +4,11 @@
 
 #include "ItemPriceChecker.h"
 #include "ItemPriceSheet.h"
+#include "ado/Connection.h"
 #include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
+#include "sqldb/Database.h"
 #include "sqldb/Value.h"
 #include "workbook/Reading.h"
 #include "workbook/Workbook.h"
@@ -106,7 +108,13 @@ std::string itemPriceBatchText(std::size_t rows) {
 
 void ItemPriceImport::save(const std::vector<ItemPriceEntry>& accepted) const {
     if (accepted.empty()) return;
-    host::WriteTransaction unit(host::AccountSet::open(props_.empty() ? GetPropsString() : props_));
+    auto connection = host::AccountSet::open(props_.empty() ? GetPropsString() : props_);
+    // The journal of each batch's savepoint holds what one batch changes; kept
+    // in a file, it was written and read back batch after batch. A unit's
+    // connection (in its transaction) keeps its own setting.
+    if (auto file = connection->databaseHandle(); file && !file->inTransaction())
+        file->exec("PRAGMA temp_store=MEMORY");
+    host::WriteTransaction unit(connection);
     const std::string full = itemPriceBatchText(kPriceRowsPerBatch);
     std::vector<sqldb::Value> params;
     for (std::size_t first = 0; first < accepted.size(); first += kPriceRowsPerBatch) {

@@ -11,8 +11,9 @@ automation::Variant GetAppProperty(const std::string& key, const automation::Var
     // The bag the host published on the desktop window under this process's id.
     automation::ObjectPtr bag = sys::DesktopWindow::property(sys::propertyBagName());
     if (!bag) automation::raise(automation::err::ObjectNotSet, "QelPublic.GetAppProperty");
+    // Lookup hands the value back with its answer: the bag is searched once.
     automation::Variant value;
-    if (bag->call("Lookup", key, automation::byRef(value)).toBool()) return bag->get("Item", key);
+    if (bag->call("Lookup", key, automation::byRef(value)).toBool()) return value;
     if (defaultValue.isMissing()) return {};
     return defaultValue;
 }

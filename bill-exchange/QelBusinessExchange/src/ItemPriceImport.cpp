@@ -6,6 +6,7 @@
 #include "ItemPriceSheet.h"
 #include "ado/Connection.h"
 #include "host/AccountSet.h"
+#include "host/BulkWrites.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
 #include "sqldb/Database.h"
@@ -108,12 +109,8 @@ std::string itemPriceBatchText(std::size_t rows) {
 
 void ItemPriceImport::save(const std::vector<ItemPriceEntry>& accepted) const {
     if (accepted.empty()) return;
-    auto connection = host::AccountSet::open(props_.empty() ? GetPropsString() : props_);
-    // The journal of each batch's savepoint holds what one batch changes; kept
-    // in a file, it was written and read back batch after batch. A unit's
-    // connection (in its transaction) keeps its own setting.
-    if (auto file = connection->databaseHandle(); file && !file->inTransaction())
-        file->exec("PRAGMA temp_store=MEMORY");
+    // The journal of each batch's savepoint holds what one batch changes.
+    auto connection = host::openForBulkWrites(props_.empty() ? GetPropsString() : props_);
     host::WriteTransaction unit(connection);
     const std::string full = itemPriceBatchText(kPriceRowsPerBatch);
     std::vector<sqldb::Value> params;

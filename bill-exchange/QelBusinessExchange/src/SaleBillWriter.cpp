@@ -9,6 +9,7 @@
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/BulkWrites.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
 #include "sqldb/Database.h"
@@ -197,17 +198,11 @@ const std::string& SaleBillWriter::batchOf(int16_t rob, std::size_t tickets) {
 
 void SaleBillWriter::openConnection() {
     if (connection_) return;
-    connection_ = host::AccountSet::open(props_);
-    // The work tables and the journals of the batch's statements and
-    // savepoints never hold more than a bill; kept in files, they were
-    // written, read back and removed bill after bill, a third of the run's
+    // The work tables and journals in memory saved a third of the run's
     // system calls. The log is copied into the file every 8000 pages (32 MB
-    // on disk, no memory) instead of every 1000: consecutive bills write the
-    // same last pages of the tables and their indexes, which every copy
-    // wrote into the file again. A unit's connection (in its transaction)
-    // keeps its own settings and work tables.
-    if (auto file = connection_->databaseHandle(); file && !file->inTransaction())
-        file->exec("PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=8000");
+    // on disk) instead of every 1000: consecutive bills write the same last
+    // pages of the tables and their indexes, which every copy wrote again.
+    connection_ = host::openForBulkWrites(props_, 8000);
 }
 
 void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, SentBatch& sent) {

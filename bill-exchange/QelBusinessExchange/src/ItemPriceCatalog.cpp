@@ -23,12 +23,16 @@ const char* const kCatalogUnitSql =
 
 std::string catalogText(const automation::Variant& value) { return vb::Trim(textOf(value)); }
 
+std::string_view trimmedNumber(std::string_view number) {
+    const auto first = number.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return number.substr(first, number.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 std::string ItemPriceCatalog::key(std::string_view number) {
-    const auto first = number.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    number = number.substr(first, number.find_last_not_of(' ') - first + 1);
+    number = trimmedNumber(number);
     // Numbers are mostly plain ASCII, which upper-cases byte by byte.
     std::string upper(number);
     for (char& c : upper) {
@@ -36,6 +40,18 @@ std::string ItemPriceCatalog::key(std::string_view number) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return upper;
+}
+
+bool ItemPriceCatalog::sameKey(std::string_view a, std::string_view b) {
+    a = trimmedNumber(a);
+    b = trimmedNumber(b);
+    // Plain ASCII compares byte by byte, case aside; other letters through their keys.
+    auto plain = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (!plain(a) || !plain(b)) return key(a) == key(b);
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 bool ItemPriceCatalog::load(const std::string& props) {

@@ -30,6 +30,8 @@ public:
 
     // The key a number is matched by: trimmed, upper case.
     static std::string key(std::string_view number);
+    // Whether two numbers have the same key, without making either.
+    static bool sameKey(std::string_view a, std::string_view b);
 
 private:
     std::vector<ItemEntry> items_;

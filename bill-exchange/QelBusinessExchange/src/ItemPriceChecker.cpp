@@ -1,5 +1,6 @@
 #include "ItemPriceChecker.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "automation/Variant.h"
@@ -53,8 +54,33 @@ bool ItemPriceChecker::refuse(SheetRow& row, int sheetRow, const char* field, in
 
 void ItemPriceChecker::reserve(std::size_t rows) {
     accepted_.reserve(rows);
-    takenUnits_.reserve(rows);
-    takenBarcodes_.reserve(rows);
+    previousOfItem_.reserve(rows);
+    std::size_t slots = 16;
+    while (slots < rows * 2) slots *= 2;
+    if (slots > itemSlots_.size()) rehashItemSlots(slots);
+}
+
+void ItemPriceChecker::rehashItemSlots(std::size_t slots) {
+    std::vector<std::pair<int32_t, std::uint32_t>> old(slots, {0, kNone});
+    old.swap(itemSlots_);
+    itemsTaken_ = 0;
+    for (const auto& [item, last] : old)
+        if (item > 0) lastTakenOf(item) = last;
+}
+
+std::uint32_t& ItemPriceChecker::lastTakenOf(int32_t itemId) {
+    // Kept at most half full, so that a free slot is always met soon.
+    if ((itemsTaken_ + 1) * 2 > itemSlots_.size()) rehashItemSlots(std::max<std::size_t>(16, itemSlots_.size() * 2));
+    const std::size_t mask = itemSlots_.size() - 1;
+    for (std::size_t i = (static_cast<std::uint32_t>(itemId) * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+        auto& slot = itemSlots_[i];
+        if (slot.first == itemId) return slot.second;
+        if (slot.first == 0) {
+            ++itemsTaken_;
+            slot.first = itemId;
+            return slot.second;
+        }
+    }
 }
 
 bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
@@ -66,14 +92,19 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
     if (unitNo.empty()) return refuse(row, sheetRow, "行，单位代码(第", 4, "列)为空");
     const UnitEntry* unit = catalog_.findUnit(item->FUnitGroupID, unitNo);
     if (!unit) return refuse(row, sheetRow, "行，单位代码(第", 4, "列)[" + unitNo + "]在商品对应单位组里不存在");
-    const std::uint64_t takenUnit = unitKey(item->FItemID, unit->FUnitID);
-    if (item->FItemID > 0 && takenUnits_.count(takenUnit))
+    // The rows taken of the same item (ids below 1 are never taken).
+    std::uint32_t* lastOfItem = item->FItemID > 0 ? &lastTakenOf(item->FItemID) : nullptr;
+    auto takenOfItem = [&](auto&& same) {
+        for (std::uint32_t i = lastOfItem ? *lastOfItem : kNone; i != kNone; i = previousOfItem_[i])
+            if (same(accepted_[i])) return true;
+        return false;
+    };
+    if (takenOfItem([&](const ItemPriceEntry& e) { return e.FUnitID == unit->FUnitID; }))
         return refuse(row, sheetRow, "行，单位代码(第", 4, "列)[" + unitNo + "]在商品中已经存在");
 
     const std::string& barcode = row.col(6);
     if (barcode.empty()) return refuse(row, sheetRow, "行，条形码(第", 6, "列)为空");
-    std::pair<int32_t, std::string> takenBarcode{item->FItemID, ItemPriceCatalog::key(barcode)};
-    if (item->FItemID >= 1 && takenBarcodes_.count(takenBarcode))
+    if (takenOfItem([&](const ItemPriceEntry& e) { return ItemPriceCatalog::sameKey(e.Barcode, barcode); }))
         return refuse(row, sheetRow, "行，条形码(第", 6, "列)[" + barcode + "]在商品中已经存在");
 
     // A price is "numeric" as VB says; its sign is that of the leading number
@@ -97,8 +128,8 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
         prices[k] = vb::Val(vb::Replace(text, ",", ""));
     }
 
-    if (item->FItemID > 0) takenUnits_.insert(takenUnit);
-    if (item->FItemID >= 1) takenBarcodes_.insert(std::move(takenBarcode));
+    previousOfItem_.push_back(lastOfItem ? *lastOfItem : kNone);
+    if (lastOfItem) *lastOfItem = static_cast<std::uint32_t>(accepted_.size());
     accepted_.push_back(ItemPriceEntry{item->FItemID, unit->FUnitID, barcode, prices[0], prices[1]});
     return true;
 }

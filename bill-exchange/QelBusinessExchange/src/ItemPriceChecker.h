@@ -5,7 +5,6 @@
 // A taken row holds the item and unit ids, the barcode and both prices.
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,18 +35,21 @@ public:
 
 private:
     bool refuse(SheetRow& row, int sheetRow, const char* field, int column, const std::string& ending);
-    struct TakenBarcodeHash {
-        std::size_t operator()(const std::pair<int32_t, std::string>& b) const {
-            return std::hash<std::string>()(b.second) ^ (static_cast<std::size_t>(b.first) * 0x9E3779B97F4A7C15u);
-        }
-    };
-    static std::uint64_t unitKey(int32_t item, int32_t unit) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(item)) << 32 | static_cast<std::uint32_t>(unit);
-    }
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    // The last row taken of the item (id above 0), kNone when none was.
+    std::uint32_t& lastTakenOf(int32_t itemId);
+    void rehashItemSlots(std::size_t slots);
+
     const ItemPriceCatalog& catalog_;
     std::vector<ItemPriceEntry> accepted_;
-    std::unordered_set<std::uint64_t> takenUnits_;                                         // item, unit
-    std::unordered_set<std::pair<int32_t, std::string>, TakenBarcodeHash> takenBarcodes_;  // item, barcode upper case
+    // The rows taken of an item are few (one a unit), so they are chained
+    // from the item's last row back to its first instead of being kept in
+    // sets of their own: previousOfItem_[i] is the row taken before row i
+    // of the same item, and itemSlots_ an open table from item id to its
+    // last row (linear probing; ids above 0 only, 0 marks a free slot).
+    std::vector<std::uint32_t> previousOfItem_;
+    std::vector<std::pair<int32_t, std::uint32_t>> itemSlots_;
+    std::size_t itemsTaken_ = 0;
 };
 
 }  // namespace QelBusinessExchange

@@ -91,6 +91,52 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
     EXPECT_EQ(accepted[3].FItemID, 13);
 }
 
+// What was taken is found again for each of many items, whose rows come
+// in any order (more items than the checker had room for at first), and
+// never for an item without an id.
+TEST(ItemPriceCheck, UnitsAndBarcodesTakenAreFoundPerItemAmongMany) {
+    QelBusinessExchange::ItemPriceCatalog catalog;
+    constexpr int kItems = 300;
+    for (int i = 0; i <= kItems; ++i) {
+        ItemEntry e;
+        e.FItemID = i == 0 ? 0 : 1000 * i;  // ids far apart, one without an id
+        e.FNumber = "I" + std::to_string(i);
+        e.FUnitGroupID = 9;
+        catalog.addItem(e);
+    }
+    catalog.addUnit(UnitEntry{9, 901, "PCS", "个", 1});
+    catalog.addUnit(UnitEntry{9, 902, "BOX", "箱", 12});
+    catalog.addUnit(UnitEntry{9, 903, "KG", "千克", 1});
+    QelBusinessExchange::ItemPriceChecker checker(catalog);
+    int sheetRow = 1;
+    auto check = [&](int item, const char* unit, const std::string& barcode) {
+        SheetRow row = priceCheckRow({"I" + std::to_string(item), "", "", unit, "", barcode, "1", "1"});
+        checker.check(row, ++sheetRow);
+        return row.reason;
+    };
+    // Every item takes PCS with barcode "bc<item>", the items from both ends inwards.
+    for (int k = 0; k <= kItems; ++k) {
+        const int item = k % 2 ? kItems - k / 2 : k / 2;
+        ASSERT_EQ(check(item, "PCS", "bc" + std::to_string(item)), "") << item;
+    }
+    for (int item = 0; item <= kItems; ++item) {
+        const std::string again = check(item, "PCS", "x" + std::to_string(item));
+        const std::string sameBarcode = check(item, "BOX", "BC" + std::to_string(item));
+        const std::string otherItemsBarcode = check(item, "KG", "bc" + std::to_string((item + 1) % kItems));
+        if (item == 0) {  // nothing counts as taken for an item without an id
+            EXPECT_EQ(again, "");
+            EXPECT_EQ(sameBarcode, "");
+        } else {
+            EXPECT_NE(again.find("单位代码(第4列)[PCS]在商品中已经存在"), std::string::npos) << item << again;
+            EXPECT_NE(sameBarcode.find("条形码(第6列)[BC" + std::to_string(item) + "]在商品中已经存在"),
+                      std::string::npos)
+                << item << sameBarcode;
+        }
+        EXPECT_EQ(otherItemsBarcode, "") << item;
+    }
+    EXPECT_EQ(checker.accepted().size(), static_cast<std::size_t>(2 * (kItems + 1) + 2));
+}
+
 TEST(ItemPriceCheck, CellsAreTrimmedAndLineBreaksDroppedBeforeMatching) {
     workbook::Workbook book;
     auto& sheet = book.addSheet();

@@ -90,18 +90,34 @@ ItemPriceReadResult ItemPriceImport::readWhole(const std::string& path) const {
 
 namespace {
 
-// The statements of a batch of `rows` rows: each sets the barcode and the
-// prices of its item and unit, changing the row in place, so that the
-// columns the sheet does not carry (the trade price among them) keep their
-// values, and makes the row where there is none. The values are the
-// batch's parameters, ten a row: the text is the same for every batch of
-// that length, and the engine reads and plans it once for the whole import.
-std::string itemPriceBatchText(std::size_t rows) {
-    std::string s = "Set NoCount On\r\n";
-    for (std::size_t i = 0; i < rows; ++i)
-        s += "Update t_ItemPrice Set FBarcode=?,FSalePrice=?,FVipPrice=? Where FItemID=? And FUnitID=?\r\n"
-             "If @@RowCount=0 Insert Into t_ItemPrice(FItemID,FBarcode,FUnitID,FSalePrice,FVipPrice) "
-             "Values(?,?,?,?,?)\r\n";
+// The prices to set are first gathered in a work table, many rows to a
+// statement, and then set with two statements over all of them: changing a
+// price row in place, so that the columns the sheet does not carry (the
+// trade price among them) keep their values, and making the rows that are
+// missing: the engine runs a few hundred statements for the whole import
+// instead of two statements and a condition for every row. The work
+// table's columns are those of t_ItemPrice, so that the barcode and the
+// prices are fitted to them as they are gathered.
+constexpr const char* kItemPriceWorkTable =
+    "If Object_ID('tempdb..#ItemPrices') Is Not Null Drop Table #ItemPrices\r\n"
+    "Create Table #ItemPrices(FItemID int Not Null,FUnitID int Not Null,FBarcode varchar(80) Null,"
+    "FSalePrice decimal(28,10) Null,FVipPrice decimal(28,10) Null)";
+
+constexpr const char* kItemPriceSetAll =
+    "Set NoCount On\r\n"
+    "Update P Set FBarcode=N.FBarcode,FSalePrice=N.FSalePrice,FVipPrice=N.FVipPrice\r\n"
+    "From t_ItemPrice P Inner Join #ItemPrices N On P.FItemID=N.FItemID And P.FUnitID=N.FUnitID\r\n"
+    "Insert Into t_ItemPrice(FItemID,FBarcode,FUnitID,FSalePrice,FVipPrice)\r\n"
+    "Select N.FItemID,N.FBarcode,N.FUnitID,N.FSalePrice,N.FVipPrice From #ItemPrices N\r\n"
+    "Where Not Exists(Select 1 From t_ItemPrice P Where P.FItemID=N.FItemID And P.FUnitID=N.FUnitID)\r\n"
+    "Drop Table #ItemPrices";
+
+// The statement gathering `rows` rows; the values are its parameters, five
+// a row, so the text is the same for every batch of that length and the
+// engine reads and plans it once for the whole import.
+std::string itemPriceGatherText(std::size_t rows) {
+    std::string s = "Insert Into #ItemPrices(FItemID,FUnitID,FBarcode,FSalePrice,FVipPrice) Values";
+    for (std::size_t i = 0; i < rows; ++i) s += i ? ",(?,?,?,?,?)" : "(?,?,?,?,?)";
     return s;
 }
 
@@ -109,22 +125,28 @@ std::string itemPriceBatchText(std::size_t rows) {
 
 void ItemPriceImport::save(const std::vector<ItemPriceEntry>& accepted) const {
     if (accepted.empty()) return;
-    // The journal of each batch's savepoint holds what one batch changes.
+    // The work table and the statement journals stay in memory.
     auto connection = host::openForBulkWrites(props_.empty() ? GetPropsString() : props_);
     host::WriteTransaction unit(connection);
-    const std::string full = itemPriceBatchText(kPriceRowsPerBatch);
+    ado::Connection& db = *unit.connection();
+    host::runSql(db, kItemPriceWorkTable);
+    const std::string full = itemPriceGatherText(kPriceRowsPerBatch);
     std::vector<sqldb::Value> params;
+    params.reserve(kPriceRowsPerBatch * 5);
     for (std::size_t first = 0; first < accepted.size(); first += kPriceRowsPerBatch) {
         const std::size_t rows = std::min(kPriceRowsPerBatch, accepted.size() - first);
         params.clear();
         for (std::size_t i = first; i < first + rows; ++i) {
             const ItemPriceEntry& e = accepted[i];
-            const sqldb::Value item(static_cast<std::int64_t>(e.FItemID)), unitId(static_cast<std::int64_t>(e.FUnitID)),
-                barcode(e.Barcode), sale(e.SalePrice), vip(e.VipPrice);
-            params.insert(params.end(), {barcode, sale, vip, item, unitId, item, barcode, unitId, sale, vip});
+            params.emplace_back(static_cast<std::int64_t>(e.FItemID));
+            params.emplace_back(static_cast<std::int64_t>(e.FUnitID));
+            params.emplace_back(e.Barcode);
+            params.emplace_back(e.SalePrice);
+            params.emplace_back(e.VipPrice);
         }
-        host::runSql(*unit.connection(), rows == kPriceRowsPerBatch ? full : itemPriceBatchText(rows), params);
+        host::runSql(db, rows == kPriceRowsPerBatch ? full : itemPriceGatherText(rows), params);
     }
+    host::runSql(db, kItemPriceSetAll);
     unit.commit();
 }
 

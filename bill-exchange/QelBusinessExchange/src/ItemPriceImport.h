@@ -40,7 +40,8 @@ public:
     ItemPriceReadResult read(const std::string& path) const;
     // The same from the sheet read whole, for a file whose rows are out of order.
     ItemPriceReadResult readWhole(const std::string& path) const;
-    // Saves in batches of 100 rows inside one transaction.
+    // Saves every row in one transaction: gathered 100 rows to a statement
+    // in a work table, then set with one change and one insert.
     void save(const std::vector<ItemPriceEntry>& accepted) const;
 
     // The sheet of rejected rows: the headers, "未导入原因" in column 9, the

@@ -250,6 +250,14 @@ TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {
         answer OK
     )");
     EXPECT_EQ(rows("select count(*) from t_ItemPrice"), before);
+
+    // Mended, the same rows are all saved, the last of them in a batch of their own.
+    sheet.setText(122, 6, "69220");
+    filled.save(file);
+    import(file);
+    EXPECT_EQ(rows("select count(*), sum(FItemID), sum(FSalePrice + FVipPrice) from t_ItemPrice where FItemID >= 100"),
+              "150|" + std::to_string(150 * 100 + 149 * 150 / 2) + "|300");
+    EXPECT_EQ(rows("select FBarCode from t_ItemPrice where FItemID = 220"), "69220");
 }
 
 TEST_F(ItemPriceWindow, TheFileIsChosenOrTypedAndImportRefusesAMissingOne) {

@@ -43,6 +43,14 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
     const std::string taxPrice = "(Case When B.FQty=0 Then 0 Else B.FConsignAmount/B.FQty End)";
     const std::string auxTaxPrice = "(Case When B.FAuxQty=0 Then 0 Else B.FConsignAmount/B.FAuxQty End)";
     const std::string amount = "Convert(decimal(20,2),B.FConsignAmount/1.17)";
+    // The bill's entries that the invoice is written from, one invoice row
+    // each with the entry's number (the invoice's key holds them apart). The
+    // stock side of the hook group and the bill's hook status are taken from
+    // these entries themselves rather than found again through the invoice's
+    // rows by their source bill and entry.
+    const auto invoiced = [&id](const std::string& a) {
+        return a + "FTranType=21 And " + a + "FCheckerId<>0 And " + a + "FInterID=" + id;
+    };
     add({"   --发票勾稽组号", "   Declare @FGroupNo Int", "   Select @FGroupNo=Max(FGroupNo) From ICHookRelations",
          "   Set @FGroupNo=IsNull(@FGroupNo,0)+1", ""});
     add({"   --插入发票明细表（含单价、金额和勾稽数）",
@@ -69,7 +77,7 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
          "      B.FQty," + amount + ",B.FQty," + amount + "," + amount + "," + amount + ",@FGroupNo,2",
          "   From ICStockBill            A",
          "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
-         "   Where A.FTranType=21 And A.FCheckerId<>0 And A.FInterID=" + id,
+         "   Where " + invoiced("A."),
          ""});
     add({"   --更新发票表头发票金额",
          "   Select @FInvoiceAmount=Sum(FAllAmount) From ICSaleEntry Where FInterID=@FInvoiceBillID",
@@ -97,16 +105,14 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
          "FPeriod,A.FTranType,B.FEntryID,B.FQty,B.FItemID,B.FAuxPropID,A.FDate,16394 As FHookerID,",
          "       A.FSupplyID As FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,IsNull(A.FPostyle,0),0 As FHookAmount",
          "   From ICStockBill            A ", "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
-         "   Inner Join ICSaleEntry      C On C.FSourceInterID=B.FInterID And C.FSourceEntryID=B.FEntryID",
-         "   Where C.FInterID=@FInvoiceBillID", ""});
+         "   Where " + invoiced("A."), ""});
     // Every entry of the bill has its invoice row (same bill, same entry
     // number) once the invoice was written, so its invoiced quantity and
     // its hook figures are set together; without an invoice (a bill not
     // audited) only the invoiced quantity is.
     add({"   --反写销售单勾稽主表",
-         "   Update ICStockBill Set FHookInterID=@FGroupNo,FHookStatus=2 Where FInterID In(Select FSourceInterID From "
-         "ICSaleEntry Where FInterID=@FInvoiceBillID)",
-         "", "   --更新销售单开票数量，反写销售单勾稽明细",
+         "   Update ICStockBill Set FHookInterID=@FGroupNo,FHookStatus=2 Where " + invoiced(""), "",
+         "   --更新销售单开票数量，反写销售单勾稽明细",
          "   If Exists(Select 1 From ICSaleEntry Where FInterID=@FInvoiceBillID)",
          "      Update ICStockBillEntry Set "
          "FAuxQtyInvoice=FAuxQty,FQtyInvoice=FQty,FAllHookQTY=FQty,FCurrentHookQTY=FQty,"

@@ -50,13 +50,16 @@ Value fnObjectId(sqldb::Database& db, std::span<const Value> a) {
         schema = *alias;
     }
     std::string master = schema == "temp" ? "sqlite_temp_master" : "\"" + schema + "\".sqlite_master";
-    sqldb::Statement find(
-        db, "SELECT name, type FROM " + master + " WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
-    find.bind(1, Value(name));
-    if (find.step()) {
-        std::string type = find.column(1).toText();
+    // Through the connection's statement cache: a batch that keeps its work
+    // tables asks for each of them every time it runs, and preparing the
+    // question cost many times what answering it does.
+    auto find = db.statements().acquire("SELECT name, type FROM " + master +
+                                        " WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    find->bind(1, Value(name));
+    if (find->step()) {
+        std::string type = find->column(1).toText();
         if (wanted.empty() || (wanted == "U" && type == "table") || (wanted == "V" && type == "view"))
-            return Value(Catalog::objectId(schema, find.column(0).toText()));
+            return Value(Catalog::objectId(schema, find->column(0).toText()));
         return Value();
     }
     if (schema == "main" && (wanted.empty() || wanted == "P" || wanted == "FN")) {

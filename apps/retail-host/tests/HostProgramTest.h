@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "host/PasswordHash.h"
@@ -97,23 +98,67 @@ protected:
                        "' " + more,
                    "");
     }
-    // The demo shop as initDemo() makes it in `shop`, made once per test
-    // program (for each demo settings text) and copied: the tests that are
-    // not about making shops start from it.
+    // The demo shop as initDemo() makes it in `shop`, made once per build of
+    // the program (for each demo settings text) and kept beside the program:
+    // the tests that are not about making shops start from a copy of it. The
+    // test programs of one build share it, and the first to need it makes
+    // it; the settings file that init writes is put back as it was, so that
+    // a test sees the same whether it made the shop or copied it.
     void copyDemoShop() {
-        static testsupport::TemporaryDirectory templates("retail-host-demo");
-        static std::map<std::string, fs::path> made;
-        std::string key = fileText(dir.path() / "demo.settings");
-        auto it = made.find(key);
-        if (it == made.end()) {
-            ASSERT_EQ(initDemo(), 0) << output;
-            lightenDemoPassword();
-            fs::path copy = templates.path() / std::to_string(made.size());
-            fs::copy(shop, copy, fs::copy_options::recursive);
-            made.emplace(key, copy);
-            return;
+        static std::map<std::string, fs::path> kept;
+        const std::string settings = fileText(dir.path() / "demo.settings");
+        fs::path& from = kept[settings];
+        if (from.empty()) {
+            from = keptDemoShop(settings);
+            if (from.empty()) return;
         }
-        fs::copy(it->second, shop, fs::copy_options::recursive);
+        fs::copy(from, shop, fs::copy_options::recursive);
+    }
+
+    // The kept demo shop of these demo settings, made when this build of the
+    // program has none; empty when it could not be made (the test failed).
+    fs::path keptDemoShop(const std::string& settings) {
+        const fs::path program(RETAIL_HOST_PROGRAM);
+        const fs::path folder = program.parent_path() / "test-demo-shops";
+        // The program and its texts as built: a new link or text makes a new shop.
+        std::string build = std::to_string(fs::file_size(program)) + " " +
+                            std::to_string(fs::last_write_time(program).time_since_epoch().count());
+        std::vector<std::string> texts;
+        if (fs::is_directory(program.parent_path() / "resources"))
+            for (const auto& f : fs::directory_iterator(program.parent_path() / "resources"))
+                if (f.is_regular_file())
+                    texts.push_back(f.path().filename().string() + " " + std::to_string(f.file_size()) + " " +
+                                    std::to_string(f.last_write_time().time_since_epoch().count()));
+        std::sort(texts.begin(), texts.end());
+        for (const auto& t : texts) build += "\n" + t;
+        const std::string stamp = std::to_string(std::hash<std::string>{}(build));
+        const fs::path kept = folder / (stamp + "-" + std::to_string(std::hash<std::string>{}(settings)));
+        if (fs::is_directory(kept)) return kept;
+
+        const fs::path userSettings = settingsFile();
+        const bool hadSettings = fs::exists(userSettings);
+        const std::string before = hadSettings ? fileText(userSettings) : std::string();
+        const int made = initDemo();
+        if (hadSettings) std::ofstream(userSettings, std::ios::binary) << before;
+        else fs::remove(userSettings);
+        if (made != 0) {
+            ADD_FAILURE() << "the demo shop was not made: " << output;
+            return {};
+        }
+        lightenDemoPassword();
+        // Made aside and renamed into place whole: programs running side by
+        // side never copy a half-made shop, and the first rename wins.
+        fs::create_directories(folder);
+        for (const auto& old : fs::directory_iterator(folder))
+            if (old.path().filename().string().rfind(stamp, 0) != 0) fs::remove_all(old.path());
+        const fs::path aside = folder / (stamp + ".making-" + std::to_string(::getpid()));
+        fs::remove_all(aside);
+        fs::copy(shop, aside, fs::copy_options::recursive);
+        std::error_code taken;
+        fs::rename(aside, kept, taken);
+        if (taken) fs::remove_all(aside);
+        fs::remove_all(shop);
+        return kept;
     }
 
     // A login checks the password against its hash at the hashing's full

@@ -299,7 +299,10 @@ void PgCluster::start() {
     runTool({bindir_ + "/pg_ctl", "-D", folder_ + "/data", "-l", folder_ + "/server.log", "-w", "-t", "60", "-o",
              "-k " + folder_ + " -c listen_addresses='' -p " + port_ +
                  " -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=50"
-                 " -c shared_buffers=32MB -c deadlock_timeout=100ms",
+                 " -c shared_buffers=32MB -c deadlock_timeout=100ms"
+                 // The engine's functions are PL/pgSQL: loaded once here, every
+                 // connection inherits it instead of loading and linking it anew.
+                 " -c shared_preload_libraries=plpgsql",
              "start"},
             folder_ + "/tools.log", "starting the test server");
     running_ = true;
@@ -308,15 +311,26 @@ void PgCluster::start() {
         // A copied folder comes with the password of the cluster it was kept
         // from: this cluster gets its own.
         const std::string own = std::exchange(password_, std::exchange(startPassword_, {}));
-        sqldb::PgConnection admin(parameters());
-        admin.exec("ALTER ROLE \"" + user_ + "\" PASSWORD '" + own + "'");
+        std::lock_guard<std::mutex> lock(mutex_);
+        admin().exec("ALTER ROLE \"" + user_ + "\" PASSWORD '" + own + "'");
         password_ = own;
     }
+}
+
+// Each connection costs the server a process of its own: the commands the
+// test waits for share one.
+sqldb::PgConnection& PgCluster::admin() {
+    if (!admin_ || !admin_->isOpen()) admin_ = std::make_unique<sqldb::PgConnection>(parameters());
+    return *admin_;
 }
 
 void PgCluster::stop() {
     if (!running_) return;
     settleBackground();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        admin_.reset();
+    }
     // Fast: open connections are cut as a crashed or switched-off server cuts them.
     runTool({bindir_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "fast", "-w", "-t", "60", "stop"},
             folder_ + "/tools.log", "stopping the test server");
@@ -327,6 +341,7 @@ PgCluster::~PgCluster() {
     // What is still being made or dropped goes with the server.
     ahead_.clear();
     dropping_.reset();
+    admin_.reset();
     // The watcher stops the server and removes its folder on its own: a
     // folder of some hundred databases takes the disk minutes to delete on
     // a busy machine, which the program need not wait for.
@@ -368,9 +383,11 @@ std::string PgCluster::copyDatabase(std::string_view prefix, std::string_view so
         ahead.made = false;
     } else {
         name = nextName(prefix);
-        sqldb::PgConnection admin(parameters());
-        admin.exec(createText(name, source, copyFiles_));
+        admin().exec(createText(name, source, copyFiles_));
     }
+    // Many sources are copied once (a test's own rows, made once per
+    // program): a copy is made ahead only for a source asked for again.
+    if (++ahead.asked < 2) return name;
     ahead.name = nextName(prefix);
     if (!ahead.command->send(parameters(), createText(ahead.name, source, copyFiles_))) ahead.name.clear();
     return name;

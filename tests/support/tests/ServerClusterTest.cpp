@@ -24,7 +24,7 @@ TEST(PgCluster, EachCopyIsADatabaseOfItsOwnHoldingTheSourcesRows) {
         pg.exec("CREATE TABLE t (a int)");
         pg.exec("INSERT INTO t VALUES (1)");
     }
-    // The first copy is made while asked, the next ones ahead of time.
+    // The first two copies are made while asked, the next ones ahead of time.
     std::vector<std::string> copies;
     for (int i = 0; i < 3; ++i) copies.push_back(server.copyDatabase("copy", source));
     EXPECT_EQ(std::set<std::string>(copies.begin(), copies.end()).size(), copies.size());

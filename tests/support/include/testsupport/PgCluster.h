@@ -24,9 +24,9 @@
 // folder keeps a copy of its folder with the templates there, and the later
 // ones copy it and set a password of their own. A kept folder is made again
 // once the libraries that make the templates were built again. Making and dropping a database costs a test its
-// wait on the server's disk: each copy of a database is followed by the
-// next copy of the same source, made by the server while the test goes on,
-// and a database is dropped the same way.
+// wait on the server's disk: from the second copy of a source on, each copy
+// is followed by the next copy of the same source, made by the server while
+// the test goes on, and a database is dropped the same way.
 
 #include <sys/types.h>
 #include <map>
@@ -106,10 +106,14 @@ private:
         std::unique_ptr<Background> command;
         std::string name;
         bool made = false;
+        int asked = 0;  // copies asked for so far
     };
     static void settle(Ahead& ahead);
     std::map<std::string, Ahead, std::less<>> ahead_;
     std::unique_ptr<Background> dropping_;
+    // The connection the commands the test waits for run on (under mutex_).
+    std::unique_ptr<sqldb::PgConnection> admin_;
+    sqldb::PgConnection& admin();
 };
 
 }  // namespace testsupport

@@ -740,7 +740,7 @@ GenValue SqliteGenerator::genSubquery(const Query& q, Scope& scope) {
                       (core.top && core.top->kind == ExprKind::Literal && core.top->text == "1") || core.from.empty());
     bool simple = q.cores.size() == 1 && core.groupBy.empty() && !core.having && !core.distinct && !core.top &&
                   q.orderBy.empty() && !out.values[0].aggregate && !core.from.empty();
-    if (singleRow || !simple) {
+    if (singleRow || !simple || pinsWholeNumberKey(core)) {
         v.sql = "(" + out.sql + ")";
         return v;
     }
@@ -754,6 +754,62 @@ GenValue SqliteGenerator::genSubquery(const Query& q, Scope& scope) {
     if (core.where) sql += " WHERE " + gen(*core.where, inner).sql;
     v.sql = sql + ")";
     return v;
+}
+
+// A subquery over one table whose WHERE sets every column of the table's
+// primary key equal to a value from outside finds one row at most, so it
+// needs no count of its rows to refuse several (a price looked up by item and
+// unit for every sale line). Only whole-number keys: a text key may compare
+// under another collation than the one that keeps it unique, and a number
+// compared with it turns it into a number.
+bool SqliteGenerator::pinsWholeNumberKey(const SelectCore& core) {
+    if (core.from.size() != 1 || core.from[0]->kind != TableRef::Kind::Named || !core.where) return false;
+    const TableRef& ref = *core.from[0];
+    const ResolvedTable t = resolveTable(ref.name, ref.line, ref.column);
+    if (!t.table || t.table->isView) return false;
+    const CatalogTable& table = *t.table;
+    // The table's column that an expression names, or -1 for anything else.
+    auto columnOf = [&](const Expr& e) {
+        if (e.kind != ExprKind::Column) return -1;
+        if (e.names.size() >= 2) {
+            const std::string& qualifier = e.names[e.names.size() - 2];
+            if (!sqldb::equalsIgnoreCase(qualifier, ref.alias.empty() ? table.name : ref.alias) &&
+                !sqldb::equalsIgnoreCase(qualifier, table.name))
+                return -1;
+        }
+        return table.findColumn(e.names.back());
+    };
+    auto fromOutside = [&](const Expr& e) {
+        switch (e.kind) {
+            case ExprKind::Literal:
+            case ExprKind::Variable:
+            case ExprKind::Parameter: return true;
+            case ExprKind::Column: return columnOf(e) < 0;
+            default: return false;
+        }
+    };
+    std::vector<bool> pinned(table.columns.size(), false);
+    std::vector<const Expr*> terms{core.where.get()};
+    while (!terms.empty()) {
+        const Expr& e = *terms.back();
+        terms.pop_back();
+        if (e.kind == ExprKind::And) {
+            for (const auto& a : e.args) terms.push_back(a.get());
+        } else if (e.kind == ExprKind::Compare && e.text == "=") {
+            for (int side = 0; side < 2; ++side) {
+                const int c = columnOf(*e.args[side]);
+                if (c >= 0 && fromOutside(*e.args[1 - side])) pinned[static_cast<std::size_t>(c)] = true;
+            }
+        }
+    }
+    bool anyKey = false;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const CatalogColumn& c = table.columns[i];
+        if (!c.primaryKey) continue;
+        if (!c.type.isInteger() || !pinned[i]) return false;
+        anyKey = true;
+    }
+    return anyKey;
 }
 
 // ---- expressions -----------------------------------------------------------

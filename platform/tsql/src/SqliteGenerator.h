@@ -225,6 +225,7 @@ protected:
     std::string genTableRef(const TableRef& ref, Scope& scope);
     std::string genOrderBy(const std::vector<OrderItem>& items, Scope* scope, const QueryOutput& out, bool compound);
     GenValue genSubquery(const Query& q, Scope& scope);
+    bool pinsWholeNumberKey(const SelectCore& core);
 
     // expressions
     GenValue genExpr(const Expr& e, Scope& scope);  // gen() but for grouped texts

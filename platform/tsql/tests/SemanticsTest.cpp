@@ -221,6 +221,46 @@ TEST_P(Semantics, ErrorsOfTheServerAreErrors) {
     EXPECT_EQ(errorOf(*db, "select FItemID from t_Stock a, t_Item b"), ErrorCode::NoSuchColumn);  // ambiguous
 }
 
+TEST_P(Semantics, ASubqueryByAWholeKeyFindsItsRowAndByLessOfItRefusesSeveral) {
+    fixture::run(*db,
+                 "create table t_PairPrice (FItemID int not null, FUnitID int not null, FPrice int, "
+                 "primary key (FItemID, FUnitID))");
+    fixture::run(*db,
+                 "insert into t_PairPrice values (1, 1, 25) insert into t_PairPrice values (1, 2, 70) "
+                 "insert into t_PairPrice values (2, 1, 40) insert into t_PairPrice values (3, 3, 90)");
+    fixture::run(*db, "create table t_PairLine (FLine int, FItemID int, FUnitID int)");
+    fixture::run(*db,
+                 "insert into t_PairLine values (1, 1, 2) insert into t_PairLine values (2, 2, 1) "
+                 "insert into t_PairLine values (3, 2, 2)");
+    EXPECT_EQ(render(query(*db,
+                           "select l.FLine, (select p.FPrice from t_PairPrice p where p.FItemID = l.FItemID and "
+                           "p.FUnitID = l.FUnitID) from t_PairLine l order by l.FLine")),
+              "1|70;2|40;3|NULL");
+    EXPECT_EQ(text(scalar(*db,
+                          "declare @u int set @u = 3 select (select FPrice from t_PairPrice where 3 = FItemID "
+                          "and FUnitID = @u)")),
+              "90");
+    auto nativeErrorOf = [&](const std::string& sql) {
+        try {
+            tsql::Engine::shared()->execute(*db, sql, {});
+        } catch (const DbError& e) {
+            return e.nativeError();
+        }
+        return 0;
+    };
+    // Each finds two rows: part of the key, a key column set to one of the
+    // table's own, an outer table's column name that the inner table also has.
+    const char* several[] = {
+        "select (select FPrice from t_PairPrice where FItemID = 1)",
+        "select (select FPrice from t_PairPrice where FItemID = 1 or FUnitID = 1)",
+        "select (select FPrice from t_PairPrice where FItemID = FUnitID and FUnitID = FItemID)",
+        "select (select FPrice from t_PairPrice where FItemID = FItemID and FUnitID = 1) from t_PairLine",
+        "select (select p.FPrice from t_PairPrice p where p.FItemID = l.FItemID and p.FUnitID = p.FUnitID) from "
+        "t_PairLine l",
+    };
+    for (const char* sql : several) EXPECT_EQ(nativeErrorOf(sql), 512) << sql;
+}
+
 TEST_P(Semantics, AViewDividesAsAQueryDoes) {
     // The literals of a view stay in its text, where the divisor is known.
     fixture::run(*db, "create table t_Halves (a bigint)");

@@ -6,6 +6,7 @@
 #include "sqldb/Executor.h"
 #include "sqldb/ProcedureRegistry.h"
 #include "sqldb/Statement.h"
+#include "sqldb/Text.h"
 
 using namespace sqldb;
 
@@ -40,6 +41,30 @@ TEST(Database, TextCollationIgnoresCaseAndTrailingBlanks) {
     EXPECT_EQ(count(db, "SELECT count(*) FROM t WHERE a = 'abc'"), 2);
     EXPECT_EQ(count(db, "SELECT count(DISTINCT a) FROM t"), 2);
     EXPECT_EQ(count(db, "SELECT count(*) FROM t WHERE a < 'ABD'"), 2);
+}
+
+TEST(Database, TextComparesFromItsFirstDifferenceWithoutCase) {
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"BILL-0000000001", "bill-0000000002", -1},
+        {"ABCDEFGHIJKLMNOPq", "abcdefghijklmnopQ", 0},
+        {"abcdefgh", "ABCDEFGH   ", 0},
+        {"abcdefghij", "abcdefghi", 1},
+        {"abcdefgh ", "abcdefgh\x01", -1},  // the blank goes before comparing
+        {"abcdefgh[", "ABCDEFGHZ", -1},     // 'Z' compares as 'z', after '['
+        {"abcdefgh\xe4\xb8\xad", "abcdefgha", 1},
+        {"abcdXfgh", "ABCDYFGH", -1},  // a difference before one of case only
+        {"Abcde", "aBCDF", -1},
+        {"ab", "AB", 0},
+        {"", "   ", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compareText(c.a, c.b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(compareText(c.b, c.a), -c.order) << c.b << " / " << c.a;
+    }
 }
 
 TEST(Database, PassThroughRunsStatementsInOrderWithParameters) {

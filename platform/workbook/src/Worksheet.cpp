@@ -47,8 +47,10 @@ Cell& Worksheet::cellAt(int row, int col) {
     check(row, col);
     if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
     Row& cells = rows_[static_cast<std::size_t>(row - 1)];
-    // Sheets are mostly filled (and read) row by row, left to right: a cell
-    // after the row's last one goes to its end without a search.
+    // Sheets are mostly filled (and read) row by row, left to right: the
+    // row's last cell (given its style after its value) is found and a cell
+    // after it goes to the row's end, both without a search.
+    if (!cells.empty() && cells.back().col == col) return cells.back().cell;
     // A new row is made as wide as the row above: rows of a sheet are mostly
     // alike, and a wide heading makes no more than the next row wide.
     if (cells.empty() && spareRow_.capacity() != 0) cells.swap(spareRow_);

@@ -270,10 +270,10 @@ struct XlsxCellInProgress {
         inlineText.take();
     }
     static Type typeOf(std::string_view t) {
-        if (t == "s") return Type::Shared;
-        if (t == "inlineStr") return Type::Inline;
-        if (t == "b") return Type::Boolean;
-        if (t == "str" || t == "e") return Type::Text;
+        if (sameXmlName(t, "s")) return Type::Shared;
+        if (sameXmlName(t, "inlineStr")) return Type::Inline;
+        if (sameXmlName(t, "b")) return Type::Boolean;
+        if (sameXmlName(t, "str") || sameXmlName(t, "e")) return Type::Text;
         return Type::Number;
     }
 };
@@ -291,7 +291,7 @@ bool xlsxSheetCells(ZipArchive& zip, const std::string& part, const XlsxSharedSt
     bool inCell = false, inOrder = true;
     XmlEvents events;
     events.onStart = [&](std::string_view name, const XmlAttributes& a) {
-        if (name == "c") {
+        if (sameXmlName(name, "c")) {
             c.reset();
             inCell = true;
             if (!xlsxCellAddress(a.get("r"), c.row, c.col)) {
@@ -300,16 +300,16 @@ bool xlsxSheetCells(ZipArchive& zip, const std::string& part, const XlsxSharedSt
             }
             c.type = XlsxCellInProgress::typeOf(a.get("t"));
             c.style = xlsxNumberOf(a.get("s"));
-        } else if (name == "row") {
+        } else if (sameXmlName(name, "row")) {
             currentRow = xlsxNumberOf(a.get("r"), currentRow + 1);
             nextCol = 1;
-        } else if (inCell && name == "v") {
+        } else if (inCell && sameXmlName(name, "v")) {
             c.inValue = true;
-        } else if (inCell && name == "is") {
+        } else if (inCell && sameXmlName(name, "is")) {
             c.inInline = true;
         } else if (c.inInline) {
             c.inlineText.start(name);
-        } else if (name == "col") {
+        } else if (sameXmlName(name, "col")) {
             int first = xlsxNumberOf(a.get("min")), last = std::min(xlsxNumberOf(a.get("max")), 16384);
             std::string width(a.get("width"));
             const int style = xlsxNumberOf(a.get("style"), -1);
@@ -329,7 +329,7 @@ bool xlsxSheetCells(ZipArchive& zip, const std::string& part, const XlsxSharedSt
         else if (c.inInline) c.inlineText.text(t);
     };
     events.onEnd = [&](std::string_view name) {
-        if (name == "row" && eachRow && inOrder) {
+        if (sameXmlName(name, "row") && eachRow && inOrder) {
             if (currentRow <= lastHanded) {
                 inOrder = false;
                 return;
@@ -337,13 +337,13 @@ bool xlsxSheetCells(ZipArchive& zip, const std::string& part, const XlsxSharedSt
             (*eachRow)(sheet, currentRow);
             sheet.clearRow(currentRow);
             lastHanded = currentRow;
-        } else if (name == "v") {
+        } else if (sameXmlName(name, "v")) {
             c.inValue = false;
-        } else if (name == "is") {
+        } else if (sameXmlName(name, "is")) {
             c.inInline = false;
         } else if (c.inInline) {
             c.inlineText.end(name);
-        } else if (name == "c" && inCell) {
+        } else if (sameXmlName(name, "c") && inCell) {
             inCell = false;
             nextCol = c.col + 1;
             if (c.row != currentRow) inOrder = false;

@@ -8,12 +8,6 @@
 
 namespace workbook {
 
-std::string_view XmlAttributes::get(std::string_view localName) const {
-    for (const auto& [name, value] : pairs_)
-        if (name == localName) return value;
-    return {};
-}
-
 namespace {
 
 // Bytes that may stand in a name (a name also begins with none of "-.0-9").
@@ -166,7 +160,7 @@ private:
             const char* close = static_cast<const char*>(std::memchr(p_, quote, static_cast<std::size_t>(end_ - p_)));
             if (!close) fail(p_, "unclosed token");
             for (const auto& other : qualified_)
-                if (other == attribute) fail(p_, "duplicate attribute " + std::string(attribute));
+                if (sameXmlName(other, attribute)) fail(p_, "duplicate attribute " + std::string(attribute));
             qualified_.push_back(attribute);
             const bool replacing = needsReplacing(p_, close, true);
             // Namespace declarations are no attributes of the element.
@@ -202,7 +196,8 @@ private:
         skipBlanks();
         if (p_ >= end_ || *p_ != '>') fail(at, "not well-formed");
         ++p_;
-        if (open_.empty() || open_.back() != element) fail(at, "mismatched tag </" + std::string(element) + ">");
+        if (open_.empty() || !sameXmlName(open_.back(), element))
+            fail(at, "mismatched tag </" + std::string(element) + ">");
         open_.pop_back();
         if (events_.onEnd) events_.onEnd(xmlLocalName(element));
     }

@@ -19,10 +19,23 @@
 
 namespace workbook {
 
+// Whether a name read is the one expected. Names are short: compared byte
+// by byte, inline, rather than through a call of memcmp for each event.
+inline bool sameXmlName(std::string_view name, std::string_view expected) {
+    if (name.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] != expected[i]) return false;
+    return true;
+}
+
 class XmlAttributes {
 public:
     // The attribute's value, empty when absent.
-    std::string_view get(std::string_view localName) const;
+    std::string_view get(std::string_view localName) const {
+        for (const auto& [name, value] : pairs_)
+            if (sameXmlName(name, localName)) return value;
+        return {};
+    }
 
 private:
     friend class XmlEvents;

@@ -86,23 +86,38 @@ std::string collectTickets(const PosRange& range) {
     // them either keeps all its rows or none.
     const std::string earlierInPeriod = range.periodStart.empty() ? "A.FOperDate<" + SqlLiteral(range.startDay)
                                                                   : rangeOf("A", range.periodStart, range.startDay);
+    const std::string inRange = rangeOf("R", range.startDay, range.endNextDay);
+    const std::string tickets = "Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," + direction("A") +
+                                " As FInOut,Count(*) As FRows," + first +
+                                " As FFirst,Max(A.FOperDate) As FLast\r\n"
+                                "Into #RunTickets\r\n"
+                                "From T_Pos_SaleList A\r\n";
+    const std::string having = "Having Sum(Case When " + rangeOf("A", range.startDay, range.endNextDay) +
+                               " Then 1 Else 0 End)>0 And Sum(Case When " + earlierInPeriod +
+                               " Then 1 Else 0 End)=0\r\n";
+    // Only a ticket with a row in the range passes the Having, so both forms
+    // below find the same tickets. A run over a few days of a long table
+    // reads only its tickets' rows, found by their numbers from its rows in
+    // the range. A run over most of the table reads all of it once, in the
+    // order it is stored (the direction first in the grouping, so that no
+    // index of ticket numbers is taken for it): fetching nearly every row
+    // again by its ticket number, out of order, cost it more than the rows
+    // it left out saved.
     return "If Object_ID('tempdb..#RunTickets') Is Not Null Drop Table #RunTickets\r\n"
-           "Select Left(A.FFlowNo,2) As FPosNo,A.FFlowNo," +
-           direction("A") + " As FInOut,Count(*) As FRows," + first +
-           " As FFirst,Max(A.FOperDate) As FLast\r\n"
-           "Into #RunTickets\r\n"
-           "From T_Pos_SaleList A\r\n"
-           "Where A.FFlowNo In(Select R.FFlowNo From T_Pos_SaleList R Where " +
-           rangeOf("R", range.startDay, range.endNextDay) + ")\r\nGroup By A.FFlowNo," + direction("A") +
-           "\r\nHaving Sum(Case When " + rangeOf("A", range.startDay, range.endNextDay) +
-           " Then 1 Else 0 End)>0 And Sum(Case When " + earlierInPeriod +
-           " Then 1 Else 0 End)=0\r\n"
+           "Declare @RunRows Int,@AllRows Int\r\n"
+           "Select @RunRows=Count(*) From T_Pos_SaleList R Where " +
+           inRange +
+           "\r\n"
+           "Select @AllRows=Count(*) From T_Pos_SaleList\r\n"
+           "If @RunRows*3>=@AllRows*2\r\n" +
+           tickets + "Group By " + direction("A") + ",A.FFlowNo\r\n" + having + "Else\r\n" + tickets +
+           "Where A.FFlowNo In(Select R.FFlowNo From T_Pos_SaleList R Where " + inRange + ")\r\nGroup By A.FFlowNo," +
+           direction("A") + "\r\n" + having +
            // A ticket counts its rows up to the end of the day after its
            // first row in the period, its rows before the period included
            // (the bills are cut by these counts).
-           "Update T Set FRows=(Select Count(*) From T_Pos_SaleList A Where A.FFlowNo=T.FFlowNo And " +
-           direction("A") + "=T.FInOut And A.FOperDate<" + firstDayPlus2 +
-           ") From #RunTickets T Where T.FLast>=" + firstDayPlus2 +
+           "Update T Set FRows=(Select Count(*) From T_Pos_SaleList A Where A.FFlowNo=T.FFlowNo And " + direction("A") +
+           "=T.FInOut And A.FOperDate<" + firstDayPlus2 + ") From #RunTickets T Where T.FLast>=" + firstDayPlus2 +
            "\r\n"
            "Create Index IX_RunTickets_First On #RunTickets(FFirst)";
 }

@@ -121,18 +121,33 @@ TEST_F(SaleRun, ATicketAcrossTheEndOfARunsRangeIsConvertedWholeWithItsFirstDay) 
 
 // The bills are cut by a ticket's rows up to the end of the day after its
 // first row; a ticket that goes on longer still belongs to its first day only.
+// A range holding most of the POS rows reads the whole table, one holding
+// few of them reads its tickets by number: both find the same tickets, and
+// neither takes a ticket begun before the range or one wholly after it.
 TEST_F(SaleRun, ATicketCountsItsRowsUpToTheEndOfTheNextDay) {
     run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
         "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
         "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
         "(2, '0100009', '2024-05-03 00:02', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
-        "(3, '0100009', '2024-05-04 00:01', 1, 10, 901, 1, 39, 39, 1, 39, 'A')");
-    run(PosSelection::collectTickets(PosRange{"2024-05-02", "2024-05-06"}));
-    EXPECT_EQ(rows(PosSelection::ticketDays()), "2024-05-02;2024-05-03");
-    EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-02")),
-              "01|0100002|-1|1;01|0100001|1|2;01|0100009|1|2;02|0200001|1|1");
-    EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-03")), "01|0100003|1|1");
-    EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-04")), "");
+        "(3, '0100009', '2024-05-04 00:01', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(1, '0100008', '2024-05-01 23:59', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(2, '0100008', '2024-05-02 00:01', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(1, '0300001', '2024-05-10 09:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A')");
+    for (const char* reading : {"most rows in the range", "few rows in the range"}) {
+        SCOPED_TRACE(reading);
+        run(PosSelection::collectTickets(PosRange{"2024-05-02", "2024-05-06"}));
+        EXPECT_EQ(rows(PosSelection::ticketDays()), "2024-05-02;2024-05-03");
+        EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-02")),
+                  "01|0100002|-1|1;01|0100001|1|2;01|0100009|1|2;02|0200001|1|1");
+        EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-03")), "01|0100003|1|1");
+        EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-04")), "");
+        // Tickets of a later day, outside the range, make its rows a few of the table's.
+        for (int i = 0; i < 30; ++i)
+            run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, "
+                "FSalePrice, FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+                "(1, '03" +
+                std::to_string(20000 + i) + "', '2024-05-10 09:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A')");
+    }
 }
 
 TEST_F(SaleRun, AFailedBillLeavesNothingAndTheRerunConvertsExactlyItsRows) {

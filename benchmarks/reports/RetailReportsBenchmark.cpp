@@ -3,7 +3,7 @@
 // every sale line, and of the salesclerk commission report (10805) grouped
 // by salesclerk and item, each through the service against the same query
 // written for SQLite and run on a plain SQLite connection, with the ratio
-// (aim: under 1.2).
+// (aims: 10801 at or under 1.11, 10805 at or under 1.09).
 //
 // RETAIL_BENCH_SHOP=<file>: the demo account set to use; made there when
 // the file does not exist yet, so later runs skip the generation. Without
@@ -109,6 +109,7 @@ int main() {
         int id;
         std::shared_ptr<lumo::Dictionary> filter;
         const std::string& plainSql;
+        double aim;  // the ratio to stay at or under
     };
     auto filterOf = [](std::initializer_list<std::pair<const char*, Variant>> entries) {
         auto d = lumo::Dictionary::create();
@@ -116,14 +117,14 @@ int main() {
         return d;
     };
     const Run runs[] = {
-        {"10801 retail journal, every sale line", 10801, filterOf({}), kPlainJournal},
-        {"10805 commission by salesclerk and item", 10805, filterOf({{"GroupBy", 1}}), kPlainCommission},
+        {"10801 retail journal, every sale line", 10801, filterOf({}), kPlainJournal, 1.11},
+        {"10805 commission by salesclerk and item", 10805, filterOf({{"GroupBy", 1}}), kPlainCommission, 1.09},
     };
     // RETAIL_BENCH_REPORTS=10801 (a list of ids) runs only those reports:
     // a profile of one of them needs no run of the others.
     const char* only = std::getenv("RETAIL_BENCH_REPORTS");
     auto chosen = [&](const Run& run) { return !only || std::strstr(only, std::to_string(run.id).c_str()); };
-    std::printf("Retail report data through the T-SQL engine against plain SQLite (aim: ratio under 1.2):\n");
+    std::printf("Retail report data through the T-SQL engine against plain SQLite:\n");
     // The first run of the program pays for growing its memory (the kernel
     // hands out zeroed pages), whichever side it is: an untimed plain run
     // of the largest query chosen goes first, so that both sides find it grown.
@@ -164,10 +165,11 @@ int main() {
         const double engine = median(engineWall), sqlite = median(sqliteWall);
         const double engineProcessor = median(engineCpu), sqliteProcessor = median(sqliteCpu);
         std::printf(
-            "  %s, %ld rows%s, medians of %d rounds\n    wall: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n"
+            "  %s, %ld rows%s, medians of %d rounds (aim: ratio at or under %.2f)\n"
+            "    wall: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n"
             "    processor: engine %7.3f s, plain SQLite %7.3f s, ratio %.2f\n",
-            run.what, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER", rounds, engine, sqlite, engine / sqlite,
-            engineProcessor, sqliteProcessor, engineProcessor / sqliteProcessor);
+            run.what, rows, rows == plainRows ? "" : "  ROW COUNTS DIFFER", rounds, run.aim, engine, sqlite,
+            engine / sqlite, engineProcessor, sqliteProcessor, engineProcessor / sqliteProcessor);
         if (run.id == 10801) {
             // Where the time goes: the T-SQL text run by the engine without a
             // recordset, and the engine's rows turned into a recordset.

@@ -44,6 +44,16 @@ ClassInfo::Member& ClassInfo::add(Member m) {
     return members_.back();
 }
 
+ClassInfo::Member& ClassInfo::addCall(std::string_view name, int minArgs, int maxArgs, CallFn::Invoke invoke,
+                                      const void* state, size_t size) {
+    Member m;
+    m.name = name;
+    m.minArgs = minArgs;
+    m.maxArgs = maxArgs;
+    m.call = CallFn::withBytes(invoke, state, size);
+    return add(std::move(m));
+}
+
 void ClassInfo::inherit(const ClassInfo& base) {
     for (const auto& m : base.members_) add(m);
     if (base.default_ != DispIdUnknown && default_ == DispIdUnknown)

@@ -51,6 +51,29 @@ private:
     std::shared_ptr<Counter> partner_;
 };
 
+// Replaces its base's Value, with a Let of its own and as the default member,
+// and adds a member after the base's.
+class Gauge : public Counter {
+public:
+    const ClassInfo& classInfo() const override {
+        static const ClassInfo info = [this] {
+            ClassInfo i("Gauge");
+            i.inherit(Counter::classInfo());
+            ClassBuilder<Gauge> c(i);
+            c.property("Value", &Gauge::level, &Gauge::setLevel).asDefault();
+            c.property("Unit", &Gauge::unit);
+            return i;
+        }();
+        return info;
+    }
+
+    int32_t level() const { return level_; }
+    void setLevel(int32_t v) { level_ = v * 100; }
+    std::string unit() const { return "%"; }
+
+    int32_t level_ = 0;
+};
+
 }  // namespace
 
 TEST(LateBinding, CreatedByEitherProgIdInAnyCase) {
@@ -106,6 +129,22 @@ TEST(LateBinding, OptionalByRefAndDefaultMember) {
     EXPECT_EQ(c->partner(), p);
     EXPECT_EQ(automation::errorNumberOf([&] { o.set("Partner", Variant(std::make_shared<DynamicObject>())); }),
               err::TypeMismatch);
+}
+
+TEST(LateBinding, DerivedClassReplacesABaseMemberInItsPlace) {
+    auto g = std::make_shared<Gauge>();
+    Object& o = *g;
+
+    o.let("Value", Variant(3));
+    EXPECT_EQ(g->level_, 300);
+    EXPECT_EQ(g->value(), 0);
+    EXPECT_EQ(Variant(g).toLong(), 300);  // the default member is the replaced Value
+    EXPECT_EQ(o.get("Unit").str(), "%");
+    // The base's last member keeps its own Set.
+    auto p = std::make_shared<Counter>();
+    o.set("Partner", Variant(p));
+    EXPECT_EQ(g->partner(), p);
+    EXPECT_EQ(g->level_, 300);
 }
 
 TEST(LateBinding, EventsReachEveryListenerWithByRefArguments) {

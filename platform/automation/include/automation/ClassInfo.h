@@ -61,14 +61,18 @@ public:
         return *this;
     }
 
-    // `invoke` called with the bytes of `state` (trivially copyable, small).
-    template <class S>
-    static MemberFn withState(Invoke invoke, const S& state) {
-        static_assert(std::is_trivially_copyable_v<S> && sizeof(S) <= StateSize && alignof(S) <= alignof(void*));
+    // `invoke` called with a copy of the `size` bytes at `state`: the bytes of
+    // an object whose type passes fitsState (a member-function pointer). Not a
+    // template over that type: it is one function for every member bound.
+    static MemberFn withBytes(Invoke invoke, const void* state, size_t size) {
         MemberFn f;
-        std::memcpy(f.bytes_, &state, sizeof(S));
+        std::memcpy(f.bytes_, state, size);
         f.invoke_ = invoke;
         return f;
+    }
+    template <class S>
+    static constexpr bool fitsState() {
+        return std::is_trivially_copyable_v<S> && sizeof(S) <= StateSize && alignof(S) <= alignof(void*);
     }
 
     explicit operator bool() const { return invoke_ != nullptr; }
@@ -138,6 +142,11 @@ public:
 
     // Raw registration (used by the typed builder and by hand-written members).
     Member& add(Member m);
+    // Adds a member whose call is `invoke` over a copy of `size` bytes at
+    // `state` (see MemberFn::withBytes): the typed builder's methods and
+    // property gets, built here once rather than in each of them.
+    Member& addCall(std::string_view name, int minArgs, int maxArgs, CallFn::Invoke invoke, const void* state,
+                    size_t size);
     void setDefault(DispId id) { default_ = id; }
     // Members of a base class's table come first (for derived classes).
     void inherit(const ClassInfo& base);
@@ -304,9 +313,13 @@ Variant callWith(T& self, Fn&& fn, std::span<Variant> args, std::index_sequence<
     }
 }
 
-// A member function called with converted arguments.
+// A member function, whose pointer is the bytes at `state`, called with
+// converted arguments.
 template <class T, class Fn, class R, class... P, size_t... I>
-Variant callMember(T& self, Fn fn, std::span<Variant> args, std::index_sequence<I...>) {
+Variant callMember(const void* state, Object& o, std::span<Variant> args, std::index_sequence<I...>) {
+    Fn fn;
+    std::memcpy(static_cast<void*>(&fn), state, sizeof fn);
+    T& self = static_cast<T&>(o);
     Slots<std::index_sequence<I...>, P...> slots(args);
     if constexpr (std::is_void_v<R>) {
         (self.*fn)(slots.IndexedSlot<I, P>::get()...);
@@ -322,9 +335,7 @@ Variant callMember(T& self, Fn fn, std::span<Variant> args, std::index_sequence<
 // The thunk of a method or property get: the member pointer is the state.
 template <class T, class Fn, class R, class... P>
 Variant invokeMethod(const void* state, Object& o, std::span<Variant> args) {
-    Fn fn;
-    std::memcpy(static_cast<void*>(&fn), state, sizeof fn);
-    return callMember<T, Fn, R, P...>(static_cast<T&>(o), fn, args, std::index_sequence_for<P...>{});
+    return callMember<T, Fn, R, P...>(state, o, args, std::index_sequence_for<P...>{});
 }
 
 // The thunk of a setter: index arguments first, the value last. Index
@@ -336,90 +347,85 @@ void invokePut(const void* state, Object& o, std::span<Variant> indices, const V
     Variant all[sizeof...(Q)];
     for (size_t i = 0; i < indexCount; ++i) all[i] = i < indices.size() ? indices[i] : Variant::missing();
     all[indexCount] = value;
-    Fn fn;
-    std::memcpy(static_cast<void*>(&fn), state, sizeof fn);
-    callMember<T, Fn, void, Q...>(static_cast<T&>(o), fn, std::span<Variant>(all, sizeof...(Q)),
-                                  std::index_sequence_for<Q...>{});
+    callMember<T, Fn, void, Q...>(state, o, std::span<Variant>(all, sizeof...(Q)), std::index_sequence_for<Q...>{});
 }
 
 }  // namespace detail
 
+// Member names are taken as views: each registration passes a literal, and a
+// std::string made for it at every call would be code in every class.
 template <class T>
 class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class R, class... P>
-    ClassBuilder& method(std::string name, R (T::*fn)(P...)) {
-        return addMethod<R, P...>(std::move(name), fn);
+    ClassBuilder& method(std::string_view name, R (T::*fn)(P...)) {
+        return addMethod<R, P...>(name, fn);
     }
     template <class R, class... P>
-    ClassBuilder& method(std::string name, R (T::*fn)(P...) const) {
-        return addMethod<R, P...>(std::move(name), fn);
+    ClassBuilder& method(std::string_view name, R (T::*fn)(P...) const) {
+        return addMethod<R, P...>(name, fn);
     }
     // A member written by hand over the raw arguments.
     template <class F>
-    ClassBuilder& raw(std::string name, int minArgs, int maxArgs, F fn) {
+    ClassBuilder& raw(std::string_view name, int minArgs, int maxArgs, F fn) {
         ClassInfo::Member m;
-        m.name = std::move(name);
+        m.name = name;
         m.minArgs = minArgs;
         m.maxArgs = maxArgs;
         m.call = [fn = std::move(fn)](Object& o, std::span<Variant> a) -> Variant { return fn(static_cast<T&>(o), a); };
-        info_.add(std::move(m));
+        last_ = &info_.add(std::move(m));
         return *this;
     }
 
     // A read-only property, or one with Let (value assignments).
     template <class R, class... P>
-    ClassBuilder& property(std::string name, R (T::*getter)(P...) const) {
-        return method(std::move(name), getter);
+    ClassBuilder& property(std::string_view name, R (T::*getter)(P...) const) {
+        return method(name, getter);
     }
     template <class R, class... P>
-    ClassBuilder& property(std::string name, R (T::*getter)(P...)) {
-        return method(std::move(name), getter);
+    ClassBuilder& property(std::string_view name, R (T::*getter)(P...)) {
+        return method(name, getter);
     }
     template <class G, class... Q>
-    ClassBuilder& property(std::string name, G getter, void (T::*letter)(Q...)) {
-        property(std::move(name), getter);
-        current().let = makePut<Q...>(letter);
+    ClassBuilder& property(std::string_view name, G getter, void (T::*letter)(Q...)) {
+        property(name, getter);
+        last_->let = makePut<Q...>(letter);
         return *this;
     }
     // A property that takes objects (Set), optionally also Let.
     template <class G, class... Q>
-    ClassBuilder& objectProperty(std::string name, G getter, void (T::*setter)(Q...)) {
-        property(std::move(name), getter);
-        current().set = makePut<Q...>(setter);
+    ClassBuilder& objectProperty(std::string_view name, G getter, void (T::*setter)(Q...)) {
+        property(name, getter);
+        last_->set = makePut<Q...>(setter);
         return *this;
     }
     // A write-only property.
     template <class... Q>
-    ClassBuilder& writeOnly(std::string name, void (T::*letter)(Q...)) {
+    ClassBuilder& writeOnly(std::string_view name, void (T::*letter)(Q...)) {
         ClassInfo::Member m;
-        m.name = std::move(name);
+        m.name = name;
         m.maxArgs = static_cast<int>(sizeof...(Q)) - 1;
         m.minArgs = m.maxArgs;
         m.let = makePut<Q...>(letter);
-        info_.add(std::move(m));
+        last_ = &info_.add(std::move(m));
         return *this;
     }
 
     // Makes the member added last the default member.
     ClassBuilder& asDefault() {
-        info_.setDefault(static_cast<DispId>(info_.members().size()));
+        info_.setDefault(last_ ? static_cast<DispId>(last_ - info_.members().data()) + 1 : DispIdValue);
         return *this;
     }
 
 private:
-    ClassInfo::Member& current() { return const_cast<ClassInfo::Member&>(info_.members().back()); }
-
     template <class R, class... P, class Fn>
-    ClassBuilder& addMethod(std::string name, Fn fn) {
-        ClassInfo::Member m;
-        m.name = std::move(name);
-        m.maxArgs = static_cast<int>(sizeof...(P));
-        m.minArgs = detail::requiredCount<P...>();
-        m.call = ClassInfo::CallFn::withState(&detail::invokeMethod<T, Fn, R, P...>, fn);
-        info_.add(std::move(m));
+    ClassBuilder& addMethod(std::string_view name, Fn fn) {
+        static_assert(ClassInfo::CallFn::fitsState<Fn>());
+        constexpr int minArgs = detail::requiredCount<P...>();
+        last_ = &info_.addCall(name, minArgs, static_cast<int>(sizeof...(P)), &detail::invokeMethod<T, Fn, R, P...>,
+                               &fn, sizeof fn);
         return *this;
     }
 
@@ -427,10 +433,15 @@ private:
     template <class... Q>
     ClassInfo::PutFn makePut(void (T::*fn)(Q...)) {
         static_assert(sizeof...(Q) >= 1, "a setter takes the value as its last parameter");
-        return ClassInfo::PutFn::withState(&detail::invokePut<T, void (T::*)(Q...), Q...>, fn);
+        using Fn = void (T::*)(Q...);
+        static_assert(ClassInfo::PutFn::fitsState<Fn>());
+        return ClassInfo::PutFn::withBytes(&detail::invokePut<T, Fn, Q...>, &fn, sizeof fn);
     }
 
     ClassInfo& info_;
+    // The member added last: a base class's member that it replaced is not
+    // at the end of the table.
+    ClassInfo::Member* last_ = nullptr;
 };
 
 template <class T, class F>

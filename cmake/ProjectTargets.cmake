@@ -19,9 +19,10 @@
 # project_benchmark(<name> SOURCES <files>... [DEPS <targets>...])
 #   A benchmark program (benchmarks/). Its figures mean something only in a
 #   Release build, so it is a program only when RETAIL_BENCHMARKS is on (the
-#   default of a Release build). Otherwise its sources are compiled and no
-#   more, by the target "benchmarks", which is not part of "all":
-#   tools/run-tests builds it with "all", in one run, to prove they compile.
+#   default of a Release build). Otherwise its sources are checked by the
+#   compiler, without generating code (cmake/compile-check), by the target
+#   "benchmarks", which is not part of "all": tools/run-tests builds it with
+#   "all", in one run, to prove they compile.
 #
 # The tier of each library (and what a tier may not reach) is the table in
 # cmake/Tiers.cmake.
@@ -145,6 +146,16 @@ endif()
 option(RETAIL_BENCHMARKS "Build the benchmark programs (otherwise they are only compiled by the target benchmarks)"
        ${project_benchmarks_default})
 
+# Where the benchmarks are not programs, nothing links what they compile: the
+# compiler only checks their sources (cmake/compile-check), without the code
+# generation that was about a fifth of their compile.
+function(project_benchmark_compile target)
+  if(NOT RETAIL_BENCHMARKS)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+                 ${PROJECT_SOURCE_DIR}/cmake/compile-check ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
+
 function(project_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT TARGET benchmarks)
@@ -156,6 +167,7 @@ function(project_benchmark name)
   else()
     add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ARG_SOURCES})
   endif()
+  project_benchmark_compile(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   project_use_pch(${name} library)
   add_dependencies(benchmarks ${name})

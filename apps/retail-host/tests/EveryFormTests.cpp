@@ -75,6 +75,8 @@ std::set<std::string> formsInTheTree() {
             if (line.find_first_not_of(' ') != std::string::npos &&
                 line.compare(line.find_first_not_of(' '), 2, "//") == 0)
                 continue;
+            // The expression only on lines that can hold a name: it is slow, and the tree is large.
+            if (line.find("Form(\"") == std::string::npos && line.find("Window(\"") == std::string::npos) continue;
             for (std::sregex_iterator m(line.begin(), line.end(), named); m != std::sregex_iterator(); ++m)
                 forms.insert((*m)[1].str());
         }

@@ -87,9 +87,17 @@ endfunction()
 # program with an exit code of its own (86) instead of their default 1, the
 # code of a program's own failure: a test that expects a program to fail
 # would otherwise take the sanitizer's report for the failure it expects.
+# The tests' processes also hold freed memory back for 32 MB of later frees
+# instead of the address sanitizer's 256 MB: memory that waits that long
+# before its reuse is fresh pages to every short process, and filling and
+# faulting them in cost a third of the tests' processor time on this kind of
+# machine. What that gives up: a use after free is found only while the
+# memory is among the last 32 MB freed. A quarantine of the user's own
+# ASAN_OPTIONS still wins (it comes after).
 function(project_sanitizer_exit_code)
   set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-               "ASAN_OPTIONS=string_append::exitcode=86" "UBSAN_OPTIONS=string_append::exitcode=86")
+               "ASAN_OPTIONS=string_prepend:quarantine_size_mb=32:" "ASAN_OPTIONS=string_append::exitcode=86"
+               "UBSAN_OPTIONS=string_append::exitcode=86")
 endfunction()
 
 function(project_tests name)

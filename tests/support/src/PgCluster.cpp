@@ -32,6 +32,8 @@ namespace {
 
 std::string serverBinDirectory() {
     if (const char* dir = std::getenv("RETAIL_PG_BINDIR"); dir && *dir) return dir;
+    // As found when the build was configured: asking pg_config costs every test program a shell and a program.
+    if (const std::string configured = RETAIL_TEST_PG_BINDIR; !configured.empty()) return configured;
     std::string out;
     if (FILE* p = ::popen("pg_config --bindir 2>/dev/null", "r")) {
         char buffer[512];
@@ -90,9 +92,20 @@ void runProgram(std::vector<std::string> argv, const std::string& log, const std
     if (waitExit(pid) != 0) throw std::runtime_error(what + " failed:\n" + readFile(log));
 }
 
+// The words that run a program as the server's account: only its user and
+// group are changed (no login session, which costs a program start several
+// times what the switch does).
+std::vector<std::string> asAccount(const passwd& pw) {
+    return {"setpriv", "--reuid=" + std::to_string(pw.pw_uid), "--regid=" + std::to_string(pw.pw_gid), "--clear-groups",
+            "--"};
+}
+
 // Runs one of the server's programs (as the server's account when we are root).
 void runTool(std::vector<std::string> argv, const std::string& log, const std::string& what) {
-    if (const passwd* pw = serverAccount()) argv.insert(argv.begin(), {"runuser", "-u", pw->pw_name, "--"});
+    if (const passwd* pw = serverAccount()) {
+        auto words = asAccount(*pw);
+        argv.insert(argv.begin(), words.begin(), words.end());
+    }
     runProgram(std::move(argv), log, what);
 }
 
@@ -225,7 +238,8 @@ PgCluster::PgCluster() : password_(randomPassword()) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make the test server's watcher pipe");
     std::string stop = shellQuoted(bindir_ + "/pg_ctl") + " -D " + shellQuoted(data) + " -m immediate -w stop";
-    if (account) stop = "runuser -u " + std::string(account->pw_name) + " -- " + stop;
+    if (account)
+        for (auto words = asAccount(*account); !words.empty(); words.pop_back()) stop = words.back() + " " + stop;
     std::string script = "trap '' INT HUP TERM; read _; " + stop + " >/dev/null 2>&1; rm -rf " + shellQuoted(folder_);
     std::string sh = "/bin/sh", dashC = "-c";
     char* argv[] = {sh.data(), dashC.data(), script.data(), nullptr};
@@ -273,8 +287,9 @@ void PgCluster::makeDataFolder(const std::string& data, const std::string& log) 
 void PgCluster::makeKeptFolder(const std::string& data, const std::string& log, const std::string& kept,
                                const std::string& stamp) {
     const std::string passwordFile = folder_ + "/password";
+    // Log segments of 1 MB instead of 16: every cluster copies the kept folder, one segment included.
     runTool({bindir_ + "/initdb", "-D", data, "-U", user_, "--pwfile=" + passwordFile, "--auth=scram-sha-256", "-E",
-             "UTF8", "--no-locale", "--no-sync"},
+             "UTF8", "--no-locale", "--no-sync", "--wal-segsize=1"},
             log, "initdb");
     start();
     for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::HeadOffice, DatabaseKind::AccountControl}) {
@@ -302,7 +317,11 @@ void PgCluster::start() {
                  " -c shared_buffers=32MB -c deadlock_timeout=100ms"
                  // The engine's functions are PL/pgSQL: loaded once here, every
                  // connection inherits it instead of loading and linking it anew.
-                 " -c shared_preload_libraries=plpgsql",
+                 " -c shared_preload_libraries=plpgsql"
+                 // A test's database lives for seconds: the server's own
+                 // cleaning would visit every database each minute, a process
+                 // of its own each time, for nothing.
+                 " -c autovacuum=off",
              "start"},
             folder_ + "/tools.log", "starting the test server");
     running_ = true;

@@ -14,7 +14,8 @@
 // pipe from the program closed and cleans up, while the program goes on or
 // ends.
 //
-// The server's programs are found through $RETAIL_PG_BINDIR, else
+// The server's programs are found through $RETAIL_PG_BINDIR, else where
+// pg_config said they were when the build was configured, else through
 // `pg_config --bindir`. Starting throws std::runtime_error with the tools'
 // output when the cluster cannot be made or started.
 //

@@ -4,6 +4,7 @@
 // and the task lock hold as on a database file.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -44,8 +45,12 @@ private:
 
 TEST(OnAServer, BillNumbersAreUniqueWhenTwoProcessesTakeThemAtOnce) {
     ServerAccountSet set;
+    // Each process opens its own connection once (after the fork), as a
+    // clerk's program does: a new server connection per number would cost
+    // the server a process each time and race nothing more.
+    std::shared_ptr<ado::Connection> db;
     auto taken = hosttest::takenInTwoProcessesAtOnce(25, [&] {
-        auto db = host::AccountSet::open(set.props());
+        if (!db) db = host::AccountSet::open(set.props());
         return host::nextBillNumber(*db, 29, true);
     });
     ASSERT_TRUE(taken);

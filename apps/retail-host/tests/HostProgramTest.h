@@ -149,8 +149,12 @@ protected:
         // Made aside and renamed into place whole: programs running side by
         // side never copy a half-made shop, and the first rename wins.
         fs::create_directories(folder);
-        for (const auto& old : fs::directory_iterator(folder))
-            if (old.path().filename().string().rfind(stamp, 0) != 0) fs::remove_all(old.path());
+        // Shops of earlier builds go; programs running side by side may be
+        // removing the same one, so a file already gone is no failure.
+        for (const auto& old : fs::directory_iterator(folder)) {
+            std::error_code gone;
+            if (old.path().filename().string().rfind(stamp, 0) != 0) fs::remove_all(old.path(), gone);
+        }
         const fs::path aside = folder / (stamp + ".making-" + std::to_string(::getpid()));
         fs::remove_all(aside);
         fs::copy(shop, aside, fs::copy_options::recursive);

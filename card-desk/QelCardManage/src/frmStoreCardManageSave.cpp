@@ -22,6 +22,7 @@
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "sqldb/Value.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
@@ -65,6 +66,7 @@ bool frmStoreCardManage::Save(int16_t page) {
     // a save tried again after a failure is the same operation.
     if (m_strOperationId.empty()) m_strOperationId = QelMCardManage::NewOperationId();
     std::string sql, headOfficeSql;
+    std::vector<sqldb::Value> values;
     QelMCardManage::MoneySaved saved = QelMCardManage::MoneySaved::Now;
     try {
         QelMCardManage::StoredValueBatch batch;
@@ -73,7 +75,8 @@ bool frmStoreCardManage::Save(int16_t page) {
         batch.branchNumber = m_strBranchNumber;
         batch.now = vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss");
         batch.operationId = m_strOperationId;
-        // Head office's copy takes the same change (see StoredValueBatch.h).
+        // Head office's copy takes the same change (see StoredValueBatch.h), as a
+        // text with its values written in: it waits in the queue until it is sent.
         QelMCardManage::StoredValueBatch headOffice = batch;
         headOffice.headOffice = true;
 
@@ -86,8 +89,8 @@ bool frmStoreCardManage::Save(int16_t page) {
             line.operDate = itOperateDate0.text() + QelMCBaseData::GetTimeText();
             line.balanceStyle = itBalanceStyle0.itemId();
             if (sharing) headOfficeBalanceOrStop(line.cardId);
-            sql += batch.topUp(1, line);
-            headOfficeSql += headOffice.topUp(1, line);
+            sql += batch.topUp(1, line, &values);
+            if (sharing) headOfficeSql += headOffice.topUp(1, line);
         } else if (page == TopUpPage || page == ConversionPage) {
             std::shared_ptr<lumo::Vector> saveRows;
             GetGiftSaveInfo(2, vsDetail[page], 1, saveRows);
@@ -120,8 +123,8 @@ bool frmStoreCardManage::Save(int16_t page) {
                     line.balanceStyle = textOf(row->item("FBalanceStyleID"));
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
-                    sql += batch.topUp(j, line);
-                    headOfficeSql += headOffice.topUp(j, line);
+                    sql += batch.topUp(j, line, &values);
+                    if (sharing) headOfficeSql += headOffice.topUp(j, line);
                 } else {
                     QelMCardManage::StoredValueConversionLine line;
                     line.cardId = card;
@@ -130,8 +133,8 @@ bool frmStoreCardManage::Save(int16_t page) {
                     line.points = storeSaveNumber(row->item("FPoint"));
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
-                    sql += batch.conversion(j, line);
-                    headOfficeSql += headOffice.conversion(j, line);
+                    sql += batch.conversion(j, line, &values);
+                    if (sharing) headOfficeSql += headOffice.conversion(j, line);
                 }
             }
         }
@@ -143,6 +146,7 @@ bool frmStoreCardManage::Save(int16_t page) {
         if (m_iLastAnswer == 0) return false;
 
         QelMCardManage::MoneyOperation operation{sql, "储值管理---" + caption, 1, m_strOperationId};
+        operation.parameters = std::move(values);
         if (sharing) {
             operation.headOfficeBatch = headOfficeSql;
             operation.headOfficeOperation = headOfficeOperation(page);

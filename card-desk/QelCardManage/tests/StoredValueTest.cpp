@@ -4,6 +4,7 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,13 @@
 #include "DeskShop.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/StoredValueBatch.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "frmStoreCardManage.h"
 #include "host/ProxyGlobal.h"
+#include "sqldb/Value.h"
 #include "testsupport/PgCluster.h"
 #include "ui/Session.h"
 
@@ -470,6 +473,19 @@ TEST(StoredValueWindow, ATopUpWhoseLogRowCannotBeWrittenLeavesNothingAndSaysSo) 
 
 // ---- the batch's own refusals ------------------------------------------------------
 
+// The batch run as the window runs it (its values as parameters) and as head
+// office is sent it (its values written in).
+void runStoredValueBatch(DeskShop& shop, bool asParameters,
+                         const std::function<std::string(std::vector<sqldb::Value>*)>& statements) {
+    auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+    QelMCardManage::MoneyOperation operation;
+    operation.batch = statements(asParameters ? &operation.parameters : nullptr);
+    operation.logText = "储值管理---会员卡充值";
+    if (!asParameters) EXPECT_EQ(operation.batch.find('?'), std::string::npos) << operation.batch;
+    else EXPECT_FALSE(operation.parameters.empty());
+    tier->saveMoneyOperation(shop.login(), operation);
+}
+
 TEST(StoredValueBatch, RefusesWhatWouldLoseOrMakeMoneyAndLeavesNothing) {
     DeskShop shop(storedValueRows());
     shop.run("update T_Pos_VipRecord set FResidualAmt = 'garbled' where FCardId = 'C300'");
@@ -477,26 +493,37 @@ TEST(StoredValueBatch, RefusesWhatWouldLoseOrMakeMoneyAndLeavesNothing) {
     auto top = [](const char* card, double charge) {
         return QelMCardManage::StoredValueTopUpLine{card, charge, charge, "", "2024-01-01 9:00:00", "1"};
     };
+    using Values = std::vector<sqldb::Value>*;
     struct Case {
         const char* name;
-        std::string sql;
+        std::function<std::string(Values)> sql;
         const char* refusal;
     };
     const Case cases[] = {
-        {"a card that does not exist", batch.topUp(1, top("C9'9", 10)), "C9'9"},
-        {"a deduction below 0", batch.topUp(1, top("C110", -20.01)), "扣减的充值金额不能大于卡余额"},
-        {"an unreadable balance", batch.topUp(1, top("C300", 10)), ""},
-        {"more points than left", batch.conversion(1, {"C100", 91, 1}), "本次使用积分已经超过结余积分"},
-        {"a good row before a bad one", batch.topUp(1, top("C110", 5)) + batch.topUp(2, top("C120", -1)),
+        {"a card that does not exist", [&](Values v) { return batch.topUp(1, top("C9'9", 10), v); }, "C9'9"},
+        {"a deduction below 0", [&](Values v) { return batch.topUp(1, top("C110", -20.01), v); },
+         "扣减的充值金额不能大于卡余额"},
+        {"an unreadable balance", [&](Values v) { return batch.topUp(1, top("C300", 10), v); }, ""},
+        {"more points than left",
+         [&](Values v) {
+             return batch.conversion(1, {"C100", 91, 1}, v);
+         },
+         "本次使用积分已经超过结余积分"},
+        {"a good row before a bad one",
+         [&](Values v) {
+             std::string sql = batch.topUp(1, top("C110", 5), v);
+             return sql + batch.topUp(2, top("C120", -1), v);
+         },
          "扣减的充值金额不能大于卡余额"},
     };
-    auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
-    for (const auto& c : cases) {
-        try {
-            tier->executeSQL(shop.login(), c.sql);
-            ADD_FAILURE() << c.name << ": the batch ran";
-        } catch (const automation::AutomationError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.name << ": " << e.what();
+    for (bool asParameters : {false, true}) {
+        for (const auto& c : cases) {
+            try {
+                runStoredValueBatch(shop, asParameters, c.sql);
+                ADD_FAILURE() << c.name << ": the batch ran";
+            } catch (const automation::AutomationError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.name << ": " << e.what();
+            }
         }
     }
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
@@ -504,9 +531,62 @@ TEST(StoredValueBatch, RefusesWhatWouldLoseOrMakeMoneyAndLeavesNothing) {
     EXPECT_EQ(storedBalance(shop, "C110"), "20");
     EXPECT_EQ(shop.value("select FDecNum from T_Pos_VipRecord where FCardId = 'C100'"), "10");
     // Exactly the balance left, and every point left, pass.
-    tier->executeSQL(shop.login(), batch.topUp(1, top("C110", -20)) + batch.conversion(2, {"C100", 90, 1}));
+    runStoredValueBatch(shop, true, [&](Values v) {
+        std::string sql = batch.topUp(1, top("C110", -20), v);
+        return sql + batch.conversion(2, {"C100", 90, 1}, v);
+    });
     EXPECT_EQ(storedBalance(shop, "C110"), "0");
     EXPECT_EQ(storedBalance(shop, "C100"), "51");
+}
+
+// A top-up and a conversion saved once with their values written in and
+// once as parameters make the same journal rows, branch total and card.
+TEST(StoredValueBatch, ValuesAsParametersOrWrittenInMakeTheSameRows) {
+    DeskShop shop(storedValueRows());
+    QelMCardManage::StoredValueBatch batch{"16394", "7", "B'7", "2024-01-01 09:00:00", "OP1"};
+    const QelMCardManage::StoredValueTopUpLine topUp{"C110", 5.25, 5, "for 'X'", "2024-01-02 10:00:00", "2"};
+    const QelMCardManage::StoredValueConversionLine conversion{"C100", 10.5, 1.5};
+    for (bool asParameters : {false, true})
+        runStoredValueBatch(shop, asParameters, [&](std::vector<sqldb::Value>* values) {
+            std::string sql = batch.topUp(1, topUp, values);  // the values in the order of the rows
+            return sql + batch.conversion(2, conversion, values);
+        });
+    // Saves of one kind and number of rows are one text, whatever their values.
+    std::vector<sqldb::Value> first, second;
+    EXPECT_EQ(batch.topUp(1, topUp, &first), batch.topUp(1, {"C120", -1, 0, "", "2024-01-03 09:00:00", "1"}, &second));
+    EXPECT_NE(first, second);
+    // Each table's rows read alike but for the balance they moved.
+    const std::string journalRow =
+        "FCardId + '|' + convert(varchar(30), FPlusAmt) + '|' + convert(varchar(30), fuserid) + '|' + "
+        "convert(varchar(19), FOperDate, 120) + '|' + convert(varchar(30), Fbranchid) + '|' + FBranchno + '|' + "
+        "other1 + '|' + convert(varchar(30), isnull(FPlusRealAmt, -1)) + '|' + convert(varchar(30), "
+        "isnull(FBalanceStyle, -1)) + '|' + FComFlag + '|' + FOperationID";
+    const std::string pointsRow =
+        "FCardId + '|' + convert(varchar(30), Fbranchid) + '|' + FBranchno + '|' + flag + '|' + convert(varchar(30), "
+        "FVipPlusAmt) + '|' + convert(varchar(30), FVipNum) + '|' + convert(varchar(30), fuserid) + '|' + "
+        "convert(varchar(19), FOperDate, 120) + '|' + FComFlag + '|' + memo + '|' + FOperationID";
+    const struct {
+        const std::string& row;
+        const char* from;
+        const char* expected;
+    } tables[] = {
+        {journalRow, " from T_Pos_AddMoneyList where FCardId = 'C110'",
+         "C110|5.25|16394|2024-01-02 10:00:00|7|B'7|for 'X'|5|2|1|OP1"},
+        {journalRow, " from T_Pos_AddMoneyList where FCardId = 'C100'",
+         "C100|1.5|16394|2024-01-01 09:00:00|7|B'7|积分转储值|0|0|1|OP1"},
+        {pointsRow, " from T_Pos_VipGiftList", "C100|7|B'7|4|1.5|10.5|16394|2024-01-01 09:00:00|1|积分转储值|OP1"},
+    };
+    for (const auto& t : tables) {
+        EXPECT_EQ(shop.value(std::string("select count(*)") + t.from), "2") << t.from;
+        EXPECT_EQ(shop.value("select min(" + t.row + ")" + t.from), t.expected) << t.from;
+        EXPECT_EQ(shop.value("select max(" + t.row + ")" + t.from), t.expected) << t.from;
+    }
+    EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
+                         "T_Pos_AddMoneyList where FCardId = 'C110' and FResidualAmt = 30.5"),
+              "25.25|30.5");
+    EXPECT_EQ(storedBalance(shop, "C110"), "30.5");
+    EXPECT_EQ(shop.value("select FVipMinusTotalNum from T_Pos_VipConsume where FCardId = 'C100'"), "21");
+    EXPECT_EQ(shop.value("select FDecNum from T_Pos_VipRecord where FCardId = 'C100'"), "31");
 }
 
 // ---- a branch sharing its cards with head office -----------------------------------

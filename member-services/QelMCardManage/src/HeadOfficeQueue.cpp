@@ -178,13 +178,19 @@ void RecordOperation(ado::Connection& connection, const std::string& operationId
     host::runSql(connection, kRecordOperation, {sqldb::Value(operationId), sqldb::Value(GetBranchNum())});
 }
 
-void RecordOperation(ado::Connection& connection, const std::string& operationId, std::string_view statements) {
+void RecordOperation(ado::Connection& connection, const std::string& operationId, std::string_view statements,
+                     const std::vector<sqldb::Value>& parameters) {
     // Joined on the statements' first line: an error in them names the same
     // line as when they run alone.
     std::string text;
     text.reserve(kRecordOperation.size() + 1 + statements.size());
     text.append(kRecordOperation).append(" ").append(statements);
-    host::runSql(connection, text, {sqldb::Value(operationId), sqldb::Value(GetBranchNum())});
+    std::vector<sqldb::Value> values;
+    values.reserve(2 + parameters.size());
+    values.emplace_back(operationId);
+    values.emplace_back(GetBranchNum());
+    values.insert(values.end(), parameters.begin(), parameters.end());
+    host::runSql(connection, text, values);
 }
 
 bool OperationSaved(const std::string& operationId) {

@@ -27,8 +27,11 @@ std::string sqlHundredths(std::string_view expression) {
 }
 
 std::string sqlHundredthsPlus(std::string_view column, std::int64_t hundredths) {
-    return "(" + sqlHundredths("isnull(" + std::string(column) + ",0)") + " + " + std::to_string(hundredths) +
-           ") / 100.0";
+    return sqlHundredthsPlus(column, std::to_string(hundredths));
+}
+
+std::string sqlHundredthsPlus(std::string_view column, std::string_view hundredths) {
+    return "(" + sqlHundredths("isnull(" + std::string(column) + ",0)") + " + " + std::string(hundredths) + ") / 100.0";
 }
 
 std::string sqlPointsBeyondBound() {

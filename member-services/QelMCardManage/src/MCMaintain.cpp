@@ -10,6 +10,7 @@
 #include "ado/RecordsetChecks.h"
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
 #include "host/Language.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
@@ -162,8 +163,8 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
         // The identifier first: a second try of a save that landed stops at it.
-        if (operation.operationId.empty()) connection->execute(operation.batch);
-        else RecordOperation(*connection, operation.operationId, operation.batch);
+        if (operation.operationId.empty()) host::runSql(*connection, operation.batch, operation.parameters);
+        else RecordOperation(*connection, operation.operationId, operation.batch, operation.parameters);
         logMoneyOperation(operation.logType, operation.logText);
         if (!operation.headOfficeBatch.empty())
             QueueHeadOfficeChange(*connection, operation.headOfficeBatch, operation.headOfficeOperation,

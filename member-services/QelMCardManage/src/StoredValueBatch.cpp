@@ -1,7 +1,9 @@
 #include "QelMCardManage/StoredValueBatch.h"
 
+#include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PointBatch.h"
@@ -13,6 +15,14 @@ namespace QelMCardManage {
 namespace {
 
 constexpr std::string_view kStoredValueCrLf = "\r\n";
+
+// A value of a row, held by a variable of the batch (@sv<name><row>).
+struct StoredValueItem {
+    std::string_view name;
+    std::string_view type;
+    sqldb::Value value;
+    std::string literal;  // the value as the text writes it in
+};
 
 // The statements of one row, appended piece by piece to one text: a row's
 // few hundred characters are built without a temporary text per piece.
@@ -31,124 +41,173 @@ private:
 
 // Refuses the batch with the message; nothing of it stays.
 void storedValueRefusal(StoredValueText& b, std::string_view condition, const std::string& message,
-                        const std::string& card) {
-    b << "if " << condition << " begin raiserror(" << SqlString(message) << ", 16, 1, " << SqlString(card)
-      << ") return end" << kStoredValueCrLf;
+                        std::string_view card) {
+    b << "if " << condition << " begin raiserror(" << SqlString(message) << ", 16, 1, " << card << ") return end"
+      << kStoredValueCrLf;
 }
 
-std::string_view storedValueNumberText(const std::string& text) {
+std::int64_t storedValueNumber(const std::string& text) {
     // Ids go in as numbers: anything else counts as 0 rather than reaching the SQL.
-    if (text.empty()) return "0";
-    for (char c : text)
-        if ((c < '0' || c > '9') && c != '-') return "0";
-    return text;
+    std::int64_t number = 0;
+    const char* end = text.data() + text.size();
+    if (std::from_chars(text.data(), end, number).ptr != end) return 0;
+    return number;
 }
 
-}  // namespace
-
-std::string StoredValueBatch::operationText() const {
-    return operationId.empty() ? std::string("null") : SqlString(operationId);
+StoredValueItem storedValueNumberItem(std::string_view name, const std::string& text) {
+    const std::int64_t number = storedValueNumber(text);
+    return {name, "bigint", sqldb::Value(number), std::to_string(number)};
 }
 
-namespace {
+StoredValueItem storedValueTextItem(std::string_view name, const std::string& text) {
+    return {name, "varchar(max)", sqldb::Value(text), SqlString(text)};
+}
+
+StoredValueItem storedValueHundredthsItem(std::string_view name, std::int64_t hundredths) {
+    return {name, "bigint", sqldb::Value(hundredths), std::to_string(hundredths)};
+}
+
+// The row's first line: its variables, and its values set into them, as
+// "?" parameters appended to `values` or, without them, written in. The
+// statements that follow name the variables only, so that every save of
+// the same kind and number of rows runs one text, which the engine reads
+// and plans once. One line, so that the statements' lines stay those of a
+// row whose values are written into each statement.
+void storedValueVariables(StoredValueText& b, std::string_view n, const std::vector<StoredValueItem>& items,
+                          std::vector<sqldb::Value>* values) {
+    b << "declare @svText" << n << " varchar(20), @svOld" << n << " bigint, @svNew" << n << " bigint";
+    for (const auto& item : items) b << ", @sv" << item.name << n << " " << item.type;
+    b << " select ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        b << (i ? ", @sv" : "@sv") << items[i].name << n << "=";
+        if (!values) {
+            b << items[i].literal;
+            continue;
+        }
+        b << "?";
+        values->push_back(items[i].value);
+    }
+    b << kStoredValueCrLf;
+}
+
+// The values every row has: the card, the amount in whole cents (Cents),
+// the clerk, the date, the branch and the operation.
+std::vector<StoredValueItem> storedValueItems(const StoredValueBatch& batch, const std::string& cardId,
+                                              std::int64_t cents, const std::string& operDate) {
+    std::vector<StoredValueItem> items;
+    items.reserve(10);
+    items.push_back(storedValueTextItem("Card", cardId));
+    items.push_back(storedValueHundredthsItem("Cents", cents));
+    items.push_back(storedValueNumberItem("User", batch.userId));
+    items.push_back(storedValueTextItem("Date", operDate));
+    items.push_back(storedValueNumberItem("Branch", batch.branchId));
+    items.push_back(storedValueTextItem("BranchNo", batch.branchNumber));
+    if (batch.operationId.empty()) items.push_back({"Operation", "varchar(max)", sqldb::Value(), "null"});
+    else items.push_back(storedValueTextItem("Operation", batch.operationId));
+    return items;
+}
+
+// A variable of the row, as the statements name it.
+std::string storedValueVariable(std::string_view name, std::string_view n) {
+    return "@sv" + std::string(name) + std::string(n);
+}
 
 // Reads the card's balance into @svOld<n> and works out @svNew<n>, both in
 // whole cents: the stored balance read inside the batch, never a figure the
 // desk saw earlier. A balance the cents cannot count exactly (one stored
 // beyond the bound before it held, or one the amount would take beyond it)
 // refuses the batch.
-void storedValueBalance(StoredValueText& b, std::string_view n, const std::string& cardId, std::string_view card,
-                        std::int64_t cents) {
+void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view card) {
     const std::string beyond =
         host::translate("会员卡【%s】的余额超出可以准确计算的范围（最大 9999999999999.99），未保存！");
-    b << "declare @svText" << n << " varchar(20), @svOld" << n << " bigint, @svNew" << n << " bigint"
-      << kStoredValueCrLf;
     b << "select @svText" << n << " = isnull(FResidualAmt, '0') from T_Pos_VipRecord where FCardId=" << card
       << kStoredValueCrLf;
-    storedValueRefusal(b, "@@rowcount <> 1", "会员卡【%s】不存在，未保存！", cardId);
+    storedValueRefusal(b, "@@rowcount <> 1", "会员卡【%s】不存在，未保存！", card);
     storedValueRefusal(b, "abs(dbo.f_decrypt(@svText" + std::string(n) + ")) > " + SqlHundredths(kMostHundredths),
-                       beyond, cardId);
+                       beyond, card);
     b << "set @svOld" << n << " = " << sqlHundredths("dbo.f_decrypt(@svText" + std::string(n) + ")")
       << kStoredValueCrLf;
-    b << "set @svNew" << n << " = @svOld" << n << " + " << std::to_string(cents) << kStoredValueCrLf;
-    storedValueRefusal(b, "abs(@svNew" + std::string(n) + ") > " + std::to_string(kMostHundredths), beyond, cardId);
+    b << "set @svNew" << n << " = @svOld" << n << " + @svCents" << n << kStoredValueCrLf;
+    storedValueRefusal(b, "abs(@svNew" + std::string(n) + ") > " + std::to_string(kMostHundredths), beyond, card);
 }
 
-// A balance variable of the batch (whole cents) as the amount it stands for.
+// A whole-cents variable of the batch as the amount it stands for.
 std::string storedValueAmount(std::string_view variable, std::string_view n) {
     return std::string(variable) + std::string(n) + " / 100.0";
 }
 
 }  // namespace
 
-std::string StoredValueBatch::topUp(int row, const StoredValueTopUpLine& line) const {
+std::string StoredValueBatch::topUp(int row, const StoredValueTopUpLine& line,
+                                    std::vector<sqldb::Value>* values) const {
     const std::string n = std::to_string(row);
-    const std::string card = SqlString(line.cardId);
-    const std::int64_t chargeCents = hundredthsOf(line.charge, "充值金额");
-    const std::string charge = SqlHundredths(chargeCents);
-    const std::string paid = SqlHundredths(hundredthsOf(line.paid, "实付金额"));
+    auto items = storedValueItems(*this, line.cardId, hundredthsOf(line.charge, "充值金额"), line.operDate);
+    items.push_back(storedValueHundredthsItem("Paid", hundredthsOf(line.paid, "实付金额")));
+    items.push_back(storedValueTextItem("Remark", line.remark));
+    items.push_back(storedValueNumberItem("Style", line.balanceStyle));
+    const std::string card = storedValueVariable("Card", n);
     StoredValueText b;
-    storedValueBalance(b, n, line.cardId, card, chargeCents);
-    if (!headOffice) storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", line.cardId);
+    storedValueVariables(b, n, items, values);
+    storedValueBalance(b, n, card);
+    if (!headOffice) storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", card);
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(" << storedValueAmount("@svNew", n)
       << ") where FCardId=" << card << kStoredValueCrLf;
     b << "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, "
          "Fbranchid,FBranchno,other1,FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag,FOperationID)"
       << kStoredValueCrLf;
-    b << "select " << card << "," << charge << "," << storedValueNumberText(userId) << "," << SqlString(line.operDate)
-      << "," << storedValueAmount("@svOld", n) << "," << storedValueNumberText(branchId) << ","
-      << SqlString(branchNumber) << "," << SqlString(line.remark) << "," << paid << ","
-      << storedValueAmount("@svNew", n) << "," << storedValueNumberText(line.balanceStyle) << ",'1'," << operationText()
-      << kStoredValueCrLf;
+    b << "select " << card << "," << storedValueAmount("@svCents", n) << ",@svUser" << n << ",@svDate" << n << ","
+      << storedValueAmount("@svOld", n) << ",@svBranch" << n << ",@svBranchNo" << n << ",@svRemark" << n << ","
+      << storedValueAmount("@svPaid", n) << "," << storedValueAmount("@svNew", n) << ",@svStyle" << n
+      << ",'1',@svOperation" << n << kStoredValueCrLf;
     return b.take();
 }
 
-std::string StoredValueBatch::conversion(int row, const StoredValueConversionLine& line) const {
+std::string StoredValueBatch::conversion(int row, const StoredValueConversionLine& line,
+                                         std::vector<sqldb::Value>* values) const {
     const std::string n = std::to_string(row);
-    const std::string card = SqlString(line.cardId);
-    const std::int64_t cents = hundredthsOf(line.amount, "转换金额");
-    const std::int64_t pointHundredths = hundredthsOf(line.points, "本次使用积分");
-    const std::string amount = SqlHundredths(cents);
-    const std::string points = SqlHundredths(pointHundredths);
-    const std::string_view branch = storedValueNumberText(branchId);
-    const std::string branchNo = SqlString(branchNumber);
+    auto items = storedValueItems(*this, line.cardId, hundredthsOf(line.amount, "转换金额"), now);
+    items.push_back(storedValueHundredthsItem("Points", hundredthsOf(line.points, "本次使用积分")));
+    const std::string card = storedValueVariable("Card", n);
+    const std::string points = storedValueVariable("Points", n);
+    const std::string branch = storedValueVariable("Branch", n);
+    const std::string branchNo = storedValueVariable("BranchNo", n);
     StoredValueText b;
-    storedValueBalance(b, n, line.cardId, card, cents);
+    storedValueVariables(b, n, items, values);
+    storedValueBalance(b, n, card);
     storedValueRefusal(
         b, "exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + sqlPointsBeyondBound() + ")",
-        PointBatch::beyondBound("%s"), line.cardId);
+        PointBatch::beyondBound("%s"), card);
     // Points journal.
     b << "insert Into T_Pos_VipGiftList(Fbranchid,FBranchno, FCardId, flag, FVipPlusAmt, FVipNum,fuserid,FOperDate,"
          "FComFlag,memo,FOperationID)"
       << kStoredValueCrLf;
-    b << "select " << branch << "," << branchNo << "," << card << ",'4'," << amount << "," << points << ","
-      << storedValueNumberText(userId) << "," << SqlString(now) << ",'1','积分转储值'," << operationText()
-      << kStoredValueCrLf;
+    b << "select " << branch << "," << branchNo << "," << card << ",'4'," << storedValueAmount("@svCents", n) << ","
+      << storedValueAmount("@svPoints", n) << ",@svUser" << n << ",@svDate" << n << ",'1','积分转储值',@svOperation"
+      << n << kStoredValueCrLf;
     // Points this card used at this branch: its row is made or added to.
     b << "if not exists(select 1 from T_Pos_VipConsume  where FCardId=" << card << " and FBranchID=" << branch
       << " and FBranchNo=" << branchNo << ")" << kStoredValueCrLf;
     b << " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag) " << kStoredValueCrLf;
-    b << "select " << card << "," << branch << "," << branchNo << "," << points << ",'1' " << kStoredValueCrLf;
+    b << "select " << card << "," << branch << "," << branchNo << "," << storedValueAmount("@svPoints", n) << ",'1' "
+      << kStoredValueCrLf;
     b << "else" << kStoredValueCrLf;
-    b << "Update T_Pos_VipConsume set FVipMinusTotalNum=" << sqlHundredthsPlus("FVipMinusTotalNum", pointHundredths)
+    b << "Update T_Pos_VipConsume set FVipMinusTotalNum=" << sqlHundredthsPlus("FVipMinusTotalNum", points)
       << " where FCardId=" << card << " and FBranchID=" << branch << " and FBranchNo=" << branchNo << kStoredValueCrLf;
     // The card's points used, on every database the change runs on; the
     // shop's own save only while the card still has the points.
-    b << "update T_Pos_VipRecord set FDecNum=" << sqlHundredthsPlus("FDecNum", pointHundredths)
-      << " where FCardId=" << card;
-    if (!headOffice)
-        b << " and " << sqlHundredths("isnull(FAccNum,0)-isnull(FDecNum,0)") << ">=" << std::to_string(pointHundredths);
+    b << "update T_Pos_VipRecord set FDecNum=" << sqlHundredthsPlus("FDecNum", points) << " where FCardId=" << card;
+    if (!headOffice) b << " and " << sqlHundredths("isnull(FAccNum,0)-isnull(FDecNum,0)") << ">=" << points;
     b << kStoredValueCrLf;
-    storedValueRefusal(b, "@@rowcount <> 1", "本次使用积分已经超过结余积分，不能转换!(%s)", line.cardId);
+    storedValueRefusal(b, "@@rowcount <> 1", "本次使用积分已经超过结余积分，不能转换!(%s)", card);
     // Balance and stored-value journal.
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(" << storedValueAmount("@svNew", n)
       << ") where FCardId=" << card << kStoredValueCrLf;
     b << "insert T_Pos_AddMoneyList(FCardId, fuserid,FOperDate,FOldAmt,Fbranchid,FBranchno,FPlusAmt,FResidualAmt,"
          "other1,FComFlag,FOperationID)"
       << kStoredValueCrLf;
-    b << "select " << card << "," << storedValueNumberText(userId) << "," << SqlString(now) << ","
-      << storedValueAmount("@svOld", n) << "," << branch << "," << branchNo << "," << amount << ","
-      << storedValueAmount("@svNew", n) << ",'积分转储值','1'," << operationText() << kStoredValueCrLf;
+    b << "select " << card << ",@svUser" << n << ",@svDate" << n << "," << storedValueAmount("@svOld", n) << ","
+      << branch << "," << branchNo << "," << storedValueAmount("@svCents", n) << "," << storedValueAmount("@svNew", n)
+      << ",'积分转储值','1',@svOperation" << n << kStoredValueCrLf;
     return b.take();
 }
 

@@ -24,6 +24,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "sqldb/Value.h"
 
 namespace ado {
 class Connection;
@@ -41,9 +44,11 @@ std::string NewOperationId();
 // FOperationID. Raises the database's error (a key violation when the
 // operation is there already: a retry of a save that landed).
 void RecordOperation(ado::Connection& connection, const std::string& operationId);
-// The same, followed by the operation's statements in the same run of the
-// engine: a batch that stops at the identifier runs none of them.
-void RecordOperation(ado::Connection& connection, const std::string& operationId, std::string_view statements);
+// The same, followed by the operation's statements (with the values of
+// their "?" parameters) in the same run of the engine: a batch that stops at
+// the identifier runs none of them.
+void RecordOperation(ado::Connection& connection, const std::string& operationId, std::string_view statements,
+                     const std::vector<sqldb::Value>& parameters = {});
 
 // True when the login's account set holds the operation: a save that
 // failed with a broken connection may have landed all the same. Raises

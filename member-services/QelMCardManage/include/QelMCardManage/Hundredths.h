@@ -33,6 +33,8 @@ std::string sqlHundredths(std::string_view expression);
 // SQL: a float column (Null counting as 0) plus `hundredths`, summed in whole
 // hundredths and written back as the column's number.
 std::string sqlHundredthsPlus(std::string_view column, std::int64_t hundredths);
+// The same with the hundredths an SQL expression gives (a bigint variable).
+std::string sqlHundredthsPlus(std::string_view column, std::string_view hundredths);
 // SQL: true for a card row (T_Pos_VipRecord) whose points were stored beyond
 // the bound before it held; they cannot be counted in hundredths, and the
 // batches refuse such a card instead of failing on the arithmetic.

@@ -13,6 +13,9 @@
 //   QelMCardManage::ReplayWaitingChanges();   // after the save, at a branch sharing cards
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "sqldb/Value.h"
 
 namespace QelMCardManage {
 
@@ -28,6 +31,8 @@ struct MoneyOperation {
     // empty: head office does not follow this save.
     std::string headOfficeBatch;
     int16_t headOfficeOperation = -1;
+    // The values of the batch's "?" parameters, in order.
+    std::vector<sqldb::Value> parameters;
 };
 
 enum class MoneySaved {

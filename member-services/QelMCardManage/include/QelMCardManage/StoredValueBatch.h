@@ -3,8 +3,15 @@
 // into the one batch the member-card middle tier runs.
 //
 //   QelMCardManage::StoredValueBatch batch{user, branchId, branchNo, now};
-//   std::string sql = batch.topUp(1, {"C100", 100, 95, "X", "2024-01-01 09:00:00", "1"});
-//   sql += batch.conversion(2, {"C200", 500, 5});
+//   std::vector<sqldb::Value> values;
+//   std::string sql = batch.topUp(1, {"C100", 100, 95, "X", "2024-01-01 09:00:00", "1"}, &values);
+//   sql += batch.conversion(2, {"C200", 500, 5}, &values);
+//   host::runSql(connection, sql, values);
+//
+// A row's values are set into variables of the batch on its first line, as
+// "?" parameters or, without `values`, written in (the text head office is
+// sent); its statements name the variables only. Every save of the same kind
+// and number of rows is then one text, which the engine reads and plans once.
 //
 // Each card's balance is read by the batch itself, inside the transaction
 // that writes it: the new balance is the stored one plus the amount, summed
@@ -27,6 +34,9 @@
 // balance below 0 or of points the card does not have (the shop decided;
 // head office records what happened). A missing card is refused there too.
 #include <string>
+#include <vector>
+
+#include "sqldb/Value.h"
 
 namespace QelMCardManage {
 
@@ -55,13 +65,11 @@ public:
     bool headOffice = false;  // the statements head office runs for the shop's change
 
     // The statements of grid row `row` (its variables carry the row number,
-    // so that every row of one batch declares its own).
-    std::string topUp(int row, const StoredValueTopUpLine& line) const;
-    std::string conversion(int row, const StoredValueConversionLine& line) const;
-
-private:
-    // The identifier as the journal rows store it.
-    std::string operationText() const;
+    // so that every row of one batch declares its own). With `values`, the
+    // row's values are appended there and the text takes them as parameters.
+    std::string topUp(int row, const StoredValueTopUpLine& line, std::vector<sqldb::Value>* values = nullptr) const;
+    std::string conversion(int row, const StoredValueConversionLine& line,
+                           std::vector<sqldb::Value>* values = nullptr) const;
 };
 
 }  // namespace QelMCardManage

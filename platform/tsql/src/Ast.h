@@ -394,6 +394,9 @@ struct Program {
     // Literals the generated SQL depends on by value (ORDER BY 1, varchar(10),
     // definitions ...): a text with other values there needs its own program.
     std::vector<std::pair<int, std::string>> pinnedLiterals;
+    // The DECLAREd variables by lower-case name with the type each holds,
+    // read once for every run of the program.
+    std::vector<std::pair<std::string, sqldb::TypeInfo>> variableTypes;
 };
 
 }  // namespace tsql

@@ -38,6 +38,19 @@ bool readsAny(const Expr& e, const std::vector<SelectItem>& items) {
         if (a && readsAny(*a, items)) return true;
     return false;
 }
+
+// SELECT @a = ?, @b = ? with nothing else: no table, no condition, no other
+// value.
+bool assignsParametersOnly(const Query& q) {
+    if (q.cores.size() != 1 || !q.orderBy.empty()) return false;
+    const SelectCore& c = q.cores.front();
+    if (c.distinct || c.top || !c.into.empty() || !c.from.empty() || c.where || !c.groupBy.empty() || c.having ||
+        c.items.empty())
+        return false;
+    for (const auto& item : c.items)
+        if (item.assignTo.empty() || !item.expr || item.expr->kind != ExprKind::Parameter) return false;
+    return true;
+}
 }  // namespace
 
 Interpreter::Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dialect, std::shared_ptr<Program> program,
@@ -52,10 +65,9 @@ Interpreter::Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dia
       literals_(literals),
       out_(out),
       nested_(std::move(nested)) {
-    for (const auto& [name, type] : program_->variables) {
-        auto key = sqldb::toLowerAscii(name);
-        declared_[key] = type.info();
-        variables_[key] = Variable{type.info(), Value()};
+    for (const auto& [key, type] : program_->variableTypes) {
+        declared_[key] = type;
+        variables_[key] = Variable{type, Value()};
     }
     run_ = ++session_.runCounter;
 }
@@ -454,6 +466,17 @@ void Interpreter::runSelect(const SelectStmt& s) {
         return;
     }
     const PlanStep& step = plan.steps.back();
+    if (assignsParametersOnly(*s.query)) {
+        // "SELECT @a = ?, @b = ?" sets a batch's values into its variables:
+        // the one row the database would hand back holds the values bound.
+        for (std::size_t i = 0; i < first.items.size(); ++i) {
+            Variable& target = variable(first.items[i].assignTo, s);
+            const Value bound = slotValue({ParamSlot::Kind::BatchParameter, "", first.items[i].expr->paramIndex});
+            target.value = convertValue(bound, plan.valueTypes[i], target.type);
+        }
+        session_.rowCount = 1;
+        return;
+    }
     if (!first.items.empty() && !first.items.front().assignTo.empty()) {
         // SELECT @a = x, @b = y FROM ...: the last row wins; no row leaves the values.
         bool accumulates = false;

@@ -176,6 +176,9 @@ std::unique_ptr<Program> Parser::parseProgram() {
         program->statements.push_back(parseStatement());
     }
     program->parameterCount = parameterCount_;
+    program->variableTypes.reserve(program->variables.size());
+    for (const auto& [name, type] : program->variables)
+        program->variableTypes.emplace_back(sqldb::toLowerAscii(name), type.info());
     program_ = nullptr;
     return program;
 }

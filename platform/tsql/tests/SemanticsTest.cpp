@@ -198,6 +198,49 @@ TEST_P(Semantics, ConditionsOnVariablesFollowTheServer) {
     }
 }
 
+// "SELECT @v = ?" with nothing else sets the value bound without the
+// database: each variable takes what the database's road gives it (a FROM
+// keeps a text on that road), conversion errors included.
+TEST_P(Semantics, VariablesSetFromParametersTakeWhatTheDatabaseGives) {
+    struct {
+        const char* type;
+        Value bound;
+    } cases[] = {
+        {"bigint", Value(525)},
+        {"bigint", Value(-99999999999999LL)},
+        {"int", Value(2.75)},
+        {"int", Value("12")},
+        {"varchar(3)", Value("abcdef")},
+        {"varchar(max)", Value("B'7")},
+        {"varchar(max)", Value(5.25)},
+        {"decimal(18,2)", Value(10.255)},
+        {"datetime", Value("2024-05-20 09:00:00")},
+        {"bit", Value(2)},
+        {"int", Value()},
+        {"int", Value("x")},
+        {"tinyint", Value(300)},
+    };
+    for (const auto& c : cases) {
+        const std::string declared = std::string("declare @v ") + c.type + " ";
+        const std::string read = "\nselect isnull(convert(varchar(40), @v, 120), 'NULL')";
+        auto answer = [&](const std::string& set) {
+            try {
+                return render(query(*db, declared + set + read, {c.bound}));
+            } catch (const DbError& e) {
+                return "error " + std::to_string(static_cast<int>(e.code()));
+            }
+        };
+        const std::string byDatabase = answer("select @v = ? from (select 1 as one) one");
+        EXPECT_EQ(answer("select @v = ?"), byDatabase) << c.type << " " << text(c.bound);
+        EXPECT_NE(byDatabase, "") << c.type;
+    }
+    // Two values at once, and a statement that reads its variables after.
+    EXPECT_EQ(
+        render(query(*db, "declare @a int, @b varchar(10) select @a = ?, @b = ?\nselect @a + 1, @b + '!', @@rowcount",
+                     {Value(41), Value("x")})),
+        "42|x!|1");
+}
+
 TEST_P(Semantics, ErrorsOfTheServerAreErrors) {
     EXPECT_EQ(errorOf(*db, "select 1/0"), ErrorCode::DivideByZero);
     EXPECT_EQ(errorOf(*db, "select 1.5/0.0"), ErrorCode::DivideByZero);

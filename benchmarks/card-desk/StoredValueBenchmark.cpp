@@ -48,8 +48,9 @@ namespace {
 
 constexpr int kTopUps = 200;
 // Each save path is the difference of two runs and a checkpoint of the
-// write-ahead log may fall in either: the median of many rounds holds.
-constexpr int kRounds = 11;
+// write-ahead log may fall in either, and a round lasts a tenth of a second
+// on a machine others share: the median of many rounds holds.
+constexpr int kRounds = 21;
 
 // The clerk confirms every save.
 class StoredBenchYes : public ui::DialogHost {

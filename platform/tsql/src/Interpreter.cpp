@@ -39,16 +39,25 @@ bool readsAny(const Expr& e, const std::vector<SelectItem>& items) {
     return false;
 }
 
-// SELECT @a = ?, @b = ? with nothing else: no table, no condition, no other
-// value.
-bool assignsParametersOnly(const Query& q) {
+// A value the batch holds already: a "?" parameter, or a string, whole
+// number or NULL written in (bound as a parameter too).
+bool valueAtHand(const Expr& e) {
+    if (e.kind == ExprKind::Parameter) return true;
+    if (e.kind != ExprKind::Literal) return false;
+    if (e.literal == LiteralKind::Null) return true;
+    return (e.literal == LiteralKind::String || e.literal == LiteralKind::Integer) && e.literalSlot >= 0;
+}
+
+// SELECT @a = ?, @b = 'x' with nothing else: no table, no condition, no
+// value to work out.
+bool assignsValuesAtHandOnly(const Query& q) {
     if (q.cores.size() != 1 || !q.orderBy.empty()) return false;
     const SelectCore& c = q.cores.front();
     if (c.distinct || c.top || !c.into.empty() || !c.from.empty() || c.where || !c.groupBy.empty() || c.having ||
         c.items.empty())
         return false;
     for (const auto& item : c.items)
-        if (item.assignTo.empty() || !item.expr || item.expr->kind != ExprKind::Parameter) return false;
+        if (item.assignTo.empty() || !item.expr || !valueAtHand(*item.expr)) return false;
     return true;
 }
 }  // namespace
@@ -466,12 +475,17 @@ void Interpreter::runSelect(const SelectStmt& s) {
         return;
     }
     const PlanStep& step = plan.steps.back();
-    if (assignsParametersOnly(*s.query)) {
-        // "SELECT @a = ?, @b = ?" sets a batch's values into its variables:
+    if (assignsValuesAtHandOnly(*s.query)) {
+        // "SELECT @a = ?, @b = 'x'" sets a batch's values into its variables:
         // the one row the database would hand back holds the values bound.
         for (std::size_t i = 0; i < first.items.size(); ++i) {
             Variable& target = variable(first.items[i].assignTo, s);
-            const Value bound = slotValue({ParamSlot::Kind::BatchParameter, "", first.items[i].expr->paramIndex});
+            const Expr& e = *first.items[i].expr;
+            const Value bound = e.kind == ExprKind::Parameter
+                                    ? slotValue({ParamSlot::Kind::BatchParameter, "", e.paramIndex})
+                                : e.literal == LiteralKind::Null
+                                    ? Value()
+                                    : slotValue({ParamSlot::Kind::Literal, e.slotNegated ? "-" : "", e.literalSlot});
             target.value = convertValue(bound, plan.valueTypes[i], target.type);
         }
         session_.rowCount = 1;

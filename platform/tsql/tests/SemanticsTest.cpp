@@ -198,9 +198,9 @@ TEST_P(Semantics, ConditionsOnVariablesFollowTheServer) {
     }
 }
 
-// "SELECT @v = ?" with nothing else sets the value bound without the
-// database: each variable takes what the database's road gives it (a FROM
-// keeps a text on that road), conversion errors included.
+// "SELECT @v = ?" (or a value written in) with nothing else sets the value
+// without the database: each variable takes what the database's road gives
+// it (a FROM keeps a text on that road), conversion errors included.
 TEST_P(Semantics, VariablesSetFromParametersTakeWhatTheDatabaseGives) {
     struct {
         const char* type;
@@ -233,6 +233,29 @@ TEST_P(Semantics, VariablesSetFromParametersTakeWhatTheDatabaseGives) {
         const std::string byDatabase = answer("select @v = ? from (select 1 as one) one");
         EXPECT_EQ(answer("select @v = ?"), byDatabase) << c.type << " " << text(c.bound);
         EXPECT_NE(byDatabase, "") << c.type;
+    }
+    // Values written in: a string, whole numbers and NULL.
+    const struct {
+        const char* type;
+        const char* written;
+    } writtenIn[] = {{"varchar(max)", "'B''7'"},
+                     {"varchar(2)", "N'abc'"},
+                     {"bigint", "-2000"},
+                     {"int", "7"},
+                     {"datetime", "'2024-05-20 9:00:00'"},
+                     {"int", "'x'"},
+                     {"varchar(10)", "null"},
+                     {"decimal(18,2)", "12"}};
+    for (const auto& c : writtenIn) {
+        auto answer = [&](const std::string& from) {
+            try {
+                return render(query(*db, std::string("declare @v ") + c.type + " select @v = " + c.written + from +
+                                             "\nselect isnull(convert(varchar(40), @v, 120), 'NULL')"));
+            } catch (const DbError& e) {
+                return "error " + std::to_string(static_cast<int>(e.code()));
+            }
+        };
+        EXPECT_EQ(answer(""), answer(" from (select 1 as one) one")) << c.type << " " << c.written;
     }
     // Two values at once, and a statement that reads its variables after.
     EXPECT_EQ(

@@ -123,22 +123,29 @@ bool serverHasEngineFunctions(sqldb::PgConnection& pg) {
     return pg.query("SELECT 1 FROM pg_catalog.pg_proc WHERE proname = 'tsql_fit'").rowCount() > 0;
 }
 
-const std::string& pgPreparedDatabase() {
-    static const std::string name = [] {
-        std::string made = testsupport::PgCluster::shared().createDatabase("prepared");
-        installEngineFunctions(*connectPg(made));
+struct PreparedDatabase {
+    std::string name;
+    bool hasEngineFunctions = false;
+};
+
+// Made and looked at on one connection: each costs the server a process.
+const PreparedDatabase& pgPreparedDatabase() {
+    static const PreparedDatabase prepared = [] {
+        PreparedDatabase made{testsupport::PgCluster::shared().createDatabase("prepared")};
+        auto pg = connectPg(made.name);
+        installEngineFunctions(*pg);
+        made.hasEngineFunctions = serverHasEngineFunctions(*pg);
         return made;
     }();
-    return name;
+    return prepared;
 }
 }  // namespace
 
-bool pgEngineFunctionsReady() {
-    static const bool ready = serverHasEngineFunctions(*connectPg(pgPreparedDatabase()));
-    return ready;
-}
+bool pgEngineFunctionsReady() { return pgPreparedDatabase().hasEngineFunctions; }
 
-std::string pgEmptyDatabase() { return testsupport::PgCluster::shared().copyDatabase("empty", pgPreparedDatabase()); }
+std::string pgEmptyDatabase() {
+    return testsupport::PgCluster::shared().copyDatabase("empty", pgPreparedDatabase().name);
+}
 
 std::string pgAccountSetDatabase() {
     // The rows are run once per process on a copy of the cluster's account

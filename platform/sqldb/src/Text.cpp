@@ -1,7 +1,6 @@
 #include "sqldb/Text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -33,49 +32,23 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
-namespace {
-
-// Where two texts of n bytes first differ byte for byte (n when they do not),
-// read a word at a time: the last word of each read overlaps the one before
-// rather than going byte by byte.
-template <typename Word>
-std::size_t firstDifferenceBy(const char* a, const char* b, std::size_t n) {
-    constexpr std::size_t size = sizeof(Word);
-    for (std::size_t i = 0;; i += size) {
-        const std::size_t at = i + size <= n ? i : n - size;
-        Word x, y;
-        std::memcpy(&x, a + at, size);
-        std::memcpy(&y, b + at, size);
-        if (x != y) {
-            const Word bits = x ^ y;
-            const int first =
-                std::endian::native == std::endian::little ? std::countr_zero(bits) : std::countl_zero(bits);
-            return at + static_cast<std::size_t>(first) / 8;
-        }
-        if (at + size >= n) return n;
-    }
-}
-
-std::size_t firstDifference(const char* a, const char* b, std::size_t n) {
-    if (n >= 8) return firstDifferenceBy<std::uint64_t>(a, b, n);
-    if (n >= 4) return firstDifferenceBy<std::uint32_t>(a, b, n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return i;
-    return n;
-}
-
-}  // namespace
-
 int compareText(std::string_view a, std::string_view b) {
     a = trimRightBlanks(a);
     b = trimRightBlanks(b);
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     // Sorting and grouping call this for every pair of keys, which mostly
-    // are equal or share a long first part (codes, bill numbers): the equal
-    // bytes are passed over a word at a time, and only bytes that differ are
+    // are equal or share a long first part (codes, bill numbers): equal bytes
+    // are passed over eight at a time, and only bytes that differ are
     // compared without case.
-    for (std::size_t i = firstDifference(a.data(), b.data(), n); i < n;
-         i += 1 + firstDifference(a.data() + i + 1, b.data() + i + 1, n - i - 1)) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) break;
+    }
+    for (; i < n; ++i) {
+        if (a[i] == b[i]) continue;
         const unsigned char x = lowerByte(static_cast<unsigned char>(a[i]));
         const unsigned char y = lowerByte(static_cast<unsigned char>(b[i]));
         if (x != y) return x < y ? -1 : 1;

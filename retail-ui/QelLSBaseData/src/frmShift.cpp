@@ -1,7 +1,5 @@
 #include "frmShift.h"
 
-#include <regex>
-
 #include "FormProcedures.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
@@ -49,8 +47,11 @@ Variant shiftTimeOfDay(const std::string& hhmmss) {
 
 // "HH:mm:ss" followed by the day 1 or 2.
 bool isShiftValue(const std::string& value) {
-    static const std::regex shape("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9][12]");
-    return std::regex_match(value, shape);
+    auto digitUpTo = [&value](size_t at, char highest) { return value[at] >= '0' && value[at] <= highest; };
+    if (value.size() != 9 || value[2] != ':' || value[5] != ':') return false;
+    const bool hour = value[0] == '2' ? digitUpTo(1, '3') : digitUpTo(0, '1') && digitUpTo(1, '9');
+    return hour && digitUpTo(3, '5') && digitUpTo(4, '9') && digitUpTo(6, '5') && digitUpTo(7, '9') &&
+           (value[8] == '1' || value[8] == '2');
 }
 
 }  // namespace

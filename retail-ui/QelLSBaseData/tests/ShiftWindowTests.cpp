@@ -124,3 +124,24 @@ TEST(ShiftWindow, AMalformedStoredValueIsReportedAndOnlyItShowsTheDefault) {
     EXPECT_EQ(shop.value("select FValue from t_SystemProfile where FKey = 'pos_m_starttime'").toText(), "08:00:001");
     EXPECT_EQ(shop.value("select FValue from t_SystemProfile where FKey = 'pos_a_starttime'").toText(), "14:00:002");
 }
+
+TEST(ShiftWindow, AStoredValueIsTakenOnlyAsATimeOfDayFollowedByTheDayOneOrTwo) {
+    struct Case {
+        const char* stored;
+        const char* time;  // nullptr: reported, and the default shown
+        const char* day;
+    };
+    RetailUiShop shop(kShiftRows);
+    for (const Case& c :
+         {Case{"23:59:592", "23:59:59", "2"}, Case{"00:00:001", "00:00:00", "1"}, Case{"19:05:301", "19:05:30", "1"},
+          Case{"24:00:001"}, Case{"20:60:001"}, Case{"20:00:601"}, Case{"20:00:003"}, Case{"20:00:000"},
+          Case{"20:00:00"}, Case{"20:00:0012"}, Case{"2:00:001"}, Case{"20-00-001"}, Case{"a0:00:001"}}) {
+        SCOPED_TRACE(c.stored);
+        shop.run(std::string("update t_SystemProfile set FValue = '") + c.stored + "' where FKey = 'pos_m_endtime'");
+        const std::string shown =
+            c.time
+                ? std::string("expect dtpTime(4) ") + c.time + "\nexpect txtDay(4) " + c.day + "\n"
+                : "expect dialog-contains [pos_m_endtime]\nanswer OK\nexpect dtpTime(4) 00:00:00\nexpect txtDay(4) 1\n";
+        shop.show(48, shown + "click cmdCancel\n");
+    }
+}

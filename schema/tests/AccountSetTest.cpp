@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "schema/Scripts.h"
 #include "sqldb/DbError.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TextPattern.h"
 
 namespace {
 
@@ -25,21 +25,20 @@ struct ColumnDefinition {
 // The columns of every table as the scripts declare them.
 std::map<std::string, std::vector<ColumnDefinition>> declaredColumns() {
     std::map<std::string, std::vector<ColumnDefinition>> tables;
-    static const std::regex table(R"(create table (\w+) \(([\s\S]*?)\n\);)");
-    static const std::regex column(R"(^\s+(\w+) (\w+(?:\(\d+(?:,\d+)?\))?)(.*)$)");
+    static const testsupport::TextPattern table(R"(create table (\w+) \(([\s\S]*?)\n\);)");
+    static const testsupport::TextPattern column(R"(^\s+(\w+) (\w+(?:\(\d+(?:,\d+)?\))?)(.*)$)");
     for (const auto& script : schema::accountSetScripts()) {
-        std::string text(script.text);
-        for (std::sregex_iterator it(text.begin(), text.end(), table), end; it != end; ++it) {
-            auto& columns = tables[(*it)[1]];
-            std::string body = (*it)[2];
+        for (const auto& found : table.searchAll(script.text)) {
+            auto& columns = tables[found[1]];
+            const std::string& body = found[2];
             size_t pos = 0;
             while (pos < body.size()) {
                 size_t eol = body.find('\n', pos);
                 std::string line = body.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
                 pos = eol == std::string::npos ? body.size() : eol + 1;
-                std::smatch match;
-                if (std::regex_match(line, match, column) && match[1] != "primary") {
-                    columns.push_back({match[1], match[2], match[3].str().find("identity") != std::string::npos});
+                auto match = column.groupsOfMatch(line);
+                if (!match.empty() && match[1] != "primary") {
+                    columns.push_back({match[1], match[2], match[3].find("identity") != std::string::npos});
                 }
             }
         }

@@ -17,12 +17,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "FormCaptionTable.h"
 #include "FormCatalogueTest.h"
 #include "FormsAwaitingLayout.h"
+#include "testsupport/TextPattern.h"
 #include "ui/LayoutCheck.h"
 #include "ui/PopupWindow.h"
 #include "uiqt/DrawnFormCheck.h"
@@ -55,7 +55,7 @@ std::vector<ui::Overlap> overlapsOf(const std::string& form) {
 // itself to its base (Form("frmX"), a list window's base ListWindow("frmX")).
 std::set<std::string> formsInTheTree() {
     const fs::path root(RETAIL_SOURCE_DIR);
-    const std::regex named(R"re((?:Form|Window)\("([A-Za-z][A-Za-z0-9_]*)")re");
+    const testsupport::TextPattern named(R"re((?:Form|Window)\("([A-Za-z][A-Za-z0-9_]*)")re");
     // The runtime's own forms and examples, and the tests' forms, are none of the program's.
     const std::set<std::string> skipped{"tests", "testsupport", "benchmarks", "demo", "docs", "tools", "cmake"};
     std::set<std::string> forms;
@@ -77,8 +77,7 @@ std::set<std::string> formsInTheTree() {
                 continue;
             // The expression only on lines that can hold a name: it is slow, and the tree is large.
             if (line.find("Form(\"") == std::string::npos && line.find("Window(\"") == std::string::npos) continue;
-            for (std::sregex_iterator m(line.begin(), line.end(), named); m != std::sregex_iterator(); ++m)
-                forms.insert((*m)[1].str());
+            for (const auto& m : named.searchAll(line)) forms.insert(m[1]);
         }
     }
     return forms;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "FailureText.h"
 #include "HostProgram.h"
@@ -15,6 +14,7 @@
 #include "sqldb/PgConnection.h"
 #include "system/SettingsStore.h"
 #include "testsupport/TemporaryDirectory.h"
+#include "testsupport/TextPattern.h"
 #include "ui/Session.h"
 
 namespace {
@@ -38,7 +38,7 @@ void expectLaidOut(const std::string& text) {
     EXPECT_EQ(text.find('\t'), std::string::npos) << text;
     EXPECT_EQ(text.find("\\t"), std::string::npos) << text;
     EXPECT_EQ(text.find("\\n"), std::string::npos) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex("\n +Is the server running"))) << text;
+    EXPECT_TRUE(testsupport::TextPattern("\n +Is the server running").foundIn(text)) << text;
 }
 
 TEST(FailureText, AServerThatCannotBeReachedIsSaidInTheUsersLanguageWithLibpqsLinesAsDetail) {

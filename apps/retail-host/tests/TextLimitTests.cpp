@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -22,6 +21,7 @@
 #include "HostProgramTest.h"
 #include "Prompter.h"
 #include "host/TextColumns.h"
+#include "testsupport/TextPattern.h"
 
 namespace {
 
@@ -230,10 +230,10 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
         const std::vector<sqldb::Value> names{tableColumn.substr(0, dot), tableColumn.substr(dot + 1)};
         auto types = db.query("select type from pragma_table_info(?) where lower(name) = lower(?)", names);
         const std::string declared = types.rowCount() ? types.at(0, 0).toText() : "";
-        std::smatch m;
-        const std::regex text(R"((n?)(?:var)?char\((\d+)\))", std::regex::icase);
-        if (!std::regex_search(declared, m, text)) ADD_FAILURE() << tableColumn << " is no text column: " << declared;
-        return ColumnSize{m.empty() ? 0 : std::stoi(m[2]), m.empty() || m[1].length() == 0};
+        const testsupport::TextPattern text(R"((n?)(?:var)?char\((\d+)\))", testsupport::TextPattern::Case::Ignored);
+        const auto m = text.search(declared);
+        if (m.empty()) ADD_FAILURE() << tableColumn << " is no text column: " << declared;
+        return ColumnSize{m.empty() ? 0 : std::stoi(m[2]), m.empty() || m[1].empty()};
     };
 
     // Every form opened once: the boxes each binds. A report's filter is

@@ -1,3 +1,4 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -46,7 +46,8 @@ TEST(ComputerName, IsTheHostNameInCapitalsWithoutItsDomain) {
 TEST(LocalAddress, IsADottedQuadOrEmpty) {
     std::string address = sys::localIPv4Address();
     if (!address.empty()) {
-        EXPECT_TRUE(std::regex_match(address, std::regex(R"(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})"))) << address;
+        in_addr parsed{};
+        EXPECT_EQ(::inet_pton(AF_INET, address.c_str(), &parsed), 1) << address;
         EXPECT_NE(address.rfind("127.", 0), 0u) << "a loopback address is not the computer's address";
     }
 }

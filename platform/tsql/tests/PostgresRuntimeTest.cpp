@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "sqldb/Database.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
+#include "testsupport/TextPattern.h"
 #include "tsql/PostgresRuntime.h"
 
 namespace {
@@ -552,7 +552,7 @@ TEST_F(PostgresRuntime, GetdateIsOnATickAndNewidIsAFreshGuid) {
     std::string when = now.at(0, 0).value().text();
     ASSERT_EQ(when.size(), 23u) << when;
     EXPECT_NE(std::string("037").find(when.back()), std::string::npos) << when;
-    const std::regex guid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
-    EXPECT_TRUE(std::regex_match(now.at(0, 1).value().text(), guid)) << now.at(0, 1).value().text();
+    const testsupport::TextPattern guid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    EXPECT_TRUE(guid.matches(now.at(0, 1).value().text())) << now.at(0, 1).value().text();
     EXPECT_NE(now.at(0, 1).value(), now.at(0, 2).value());
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <string_view>
 
 #include "AdapterEnumeration.h"
 
@@ -154,6 +154,17 @@ private:
     void* handle_;
 };
 
+// Six pairs of capital hexadecimal digits joined by '-' ("00-1A-2B-3C-4D-5E").
+bool isAdapterAddress(std::string_view text) {
+    if (text.size() != 17) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hexDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+        if (i % 3 == 2 ? c != '-' : !hexDigit) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST(NicAddressLibrary, ExportsAnswerThroughDlopen) {
@@ -169,7 +180,7 @@ TEST(NicAddressLibrary, ExportsAnswerThroughDlopen) {
     std::memset(buffer, '#', sizeof buffer);
     int32_t answer = getAddress(buffer);
     if (answer == 0) {
-        EXPECT_TRUE(std::regex_match(std::string(buffer), std::regex("([0-9A-F]{2}-){5}[0-9A-F]{2}"))) << buffer;
+        EXPECT_TRUE(isAdapterAddress(buffer)) << buffer;
         EXPECT_EQ(buffer[17], '\0');
         EXPECT_EQ(buffer[18], '#') << "wrote past the 18 bytes";
     } else {

@@ -41,7 +41,9 @@ function(project_pch_targets)
   if(TARGET project_pch_library)
     return()
   endif()
-  file(WRITE ${CMAKE_BINARY_DIR}/pch/empty.cpp "")
+  # Written only when it is missing or differs (file(CONFIGURE)): a new time
+  # stamp at each configure compiled both objects again.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/empty.cpp CONTENT "")
   add_library(project_pch_library STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
   target_precompile_headers(project_pch_library PRIVATE ${PROJECT_PCH_DIR}/Library.h)
   add_library(project_pch_tests STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)

@@ -20,13 +20,18 @@ std::shared_ptr<Executor>& defaultExecutorSlot() {
 }  // namespace
 
 BatchResult DbConnection::execute(std::string_view text, std::span<const Value> params) {
-    if (!isOpen()) throw DbError(ErrorCode::Other, "the database is closed");
+    // Whether the connection is open is the executor's first look (the
+    // engine's; a database file's own statements for the others). Looking
+    // here as well would look twice per text, and on a server each look is
+    // a system call on the socket.
     Deadline limit(*this, timeLimit());
     if (running_) return running_->execute(*this, text, params);
     auto ex = executor();
-    if (!ex)
+    if (!ex) {
+        if (!isOpen()) throw DbError(ErrorCode::Other, "the database is closed");
         throw DbError(ErrorCode::Unsupported,
                       "No executor runs texts on the server: the T-SQL engine is not installed.");
+    }
     return ex->execute(*this, text, params);
 }
 

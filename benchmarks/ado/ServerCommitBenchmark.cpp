@@ -5,8 +5,12 @@
 //    their statements (each text is new to the engine);
 //  - ADO with "?" parameters through Connection::run (one text, its plan
 //    cached by the engine).
-// The readings take turns, round after round, and each tells its median
-// round: a busy machine slows them alike. Beside wall time each side counts
+// The readings take turns, round after round, each round starting with the
+// next of the three, and each tells its median round: a busy machine slows
+// them alike, and none is always the one that runs after another. Each round
+// opens both connections anew and warms them up untimed, so that where the
+// system happens to place a connection's server process weighs on one round,
+// not on every round of one side. Beside wall time each side counts
 // processor time, its own and its server process's, which a busy machine
 // stretches far less. The server is a throwaway cluster
 // with fsync off, so commits measure the client, the protocol and the
@@ -23,6 +27,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ado/Connection.h"
@@ -36,7 +41,7 @@
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 // Processor seconds a server process has used (user and system).
 double processSeconds(int pid) {
@@ -55,11 +60,11 @@ double processSeconds(int pid) {
 }
 
 struct Side {
-    int serverPid = 0;
-    const sqldb::PgConnection* connection = nullptr;  // whose round trips are counted (ADO's)
+    bool counted = false;  // round trips and commands counted (ADO's side)
     std::vector<double> wall, cpu, clientCpu;
     std::uint64_t roundTrips = 0, commands = 0;
-    void measure(const std::function<void()>& work) {
+    // `connection`: whose round trips are counted, nullptr for libpq's side.
+    void measure(int serverPid, const sqldb::PgConnection* connection, const std::function<void()>& work) {
         const double clientBefore = benchsupport::cpuSeconds(), serverBefore = processSeconds(serverPid);
         const std::uint64_t tripsBefore = connection ? connection->roundTrips() : 0;
         const std::uint64_t commandsBefore = connection ? connection->commandsSent() : 0;
@@ -101,33 +106,48 @@ int main(int argc, char** argv) {
         setup.exec(tsql::postgresRuntimeSql());
         setup.exec("CREATE TABLE bench_commits(id bigint PRIMARY KEY, name text)");
     }
-    PGconn* plain = benchsupport::plainConnection(parameters);
-    auto cn = std::make_shared<ado::Connection>();
-    cn->setExecutor(tsql::Engine::shared());
-    cn->open("Provider=PostgreSQL;Host=" + parameters.host + ";Port=" + parameters.port +
-             ";Database=" + parameters.database + ";User ID=" + parameters.user + ";Password=" + parameters.password);
-
-    // The server process of the ADO connection: the database's other client.
     Side plainSide, textSide, parameterSide;
-    plainSide.serverPid = PQbackendPID(plain);
-    PGresult* other =
-        PQexec(plain,
-               "SELECT pid FROM pg_catalog.pg_stat_activity WHERE datname = pg_catalog.current_database() "
-               "AND pid <> pg_catalog.pg_backend_pid() AND backend_type = 'client backend'");
-    textSide.serverPid = parameterSide.serverPid = PQntuples(other) == 1 ? std::atoi(PQgetvalue(other, 0, 0)) : 0;
-    PQclear(other);
-    textSide.connection = parameterSide.connection = dynamic_cast<const sqldb::PgConnection*>(&cn->connection());
+    textSide.counted = parameterSide.counted = true;
+    constexpr int kWarmUp = 100;  // commits of each kind before a round's readings
+    int nextId = 0;
+    auto ids = [&](int count) { return std::exchange(nextId, nextId + count); };
     for (int round = 0; round < kRounds; ++round) {
-        plainSide.measure([&] { benchsupport::commitPlain(plain, commits, round * 3 * commits); });
-        textSide.measure([&] { commitAdoText(*cn, commits, (round * 3 + 1) * commits); });
-        parameterSide.measure([&] { commitAdoParameters(*cn, commits, (round * 3 + 2) * commits); });
+        PGconn* plain = benchsupport::plainConnection(parameters);
+        ado::Connection cn;
+        cn.setExecutor(tsql::Engine::shared());
+        cn.open("Provider=PostgreSQL;Host=" + parameters.host + ";Port=" + parameters.port + ";Database=" +
+                parameters.database + ";User ID=" + parameters.user + ";Password=" + parameters.password);
+        const auto* pg = dynamic_cast<const sqldb::PgConnection*>(&cn.connection());
+        // The server process of the ADO connection: the database's other client.
+        const int plainPid = PQbackendPID(plain);
+        PGresult* other =
+            PQexec(plain,
+                   "SELECT pid FROM pg_catalog.pg_stat_activity WHERE datname = pg_catalog.current_database() "
+                   "AND pid <> pg_catalog.pg_backend_pid() AND backend_type = 'client backend'");
+        const int adoPid = PQntuples(other) == 1 ? std::atoi(PQgetvalue(other, 0, 0)) : 0;
+        PQclear(other);
+        benchsupport::commitPlain(plain, kWarmUp, ids(kWarmUp));
+        commitAdoText(cn, kWarmUp, ids(kWarmUp));
+        commitAdoParameters(cn, kWarmUp, ids(kWarmUp));
+        for (int turn = 0; turn < 3; ++turn) {
+            const int base = ids(commits);
+            switch ((round + turn) % 3) {
+                case 0:
+                    plainSide.measure(plainPid, nullptr, [&] { benchsupport::commitPlain(plain, commits, base); });
+                    break;
+                case 1: textSide.measure(adoPid, pg, [&] { commitAdoText(cn, commits, base); }); break;
+                default: parameterSide.measure(adoPid, pg, [&] { commitAdoParameters(cn, commits, base); }); break;
+            }
+        }
+        cn.close();
+        PQfinish(plain);
     }
     auto ratios = [&](const char* name, const Side& side) {
         const double wall = benchsupport::median(side.wall), cpu = benchsupport::median(side.cpu);
         // libpq's side: BEGIN, the prepared INSERT, COMMIT.
         const double perCommit = kRounds * commits;
-        const double trips = side.connection ? static_cast<double>(side.roundTrips) / perCommit : 3.0;
-        const double commands = side.connection ? static_cast<double>(side.commands) / perCommit : 3.0;
+        const double trips = side.counted ? static_cast<double>(side.roundTrips) / perCommit : 3.0;
+        const double commands = side.counted ? static_cast<double>(side.commands) / perCommit : 3.0;
         std::printf(
             "  %-26s %6.0f/s  wall ratio %.2f  %5.1f us processor per commit (%.1f of it the client's), ratio "
             "%.2f  %.2f round trips and %.2f commands per commit\n",
@@ -140,7 +160,5 @@ int main(int argc, char** argv) {
     ratios("libpq", plainSide);
     ratios("ADO (values in the text)", textSide);
     ratios("ADO (parameters)", parameterSide);
-    cn->close();
-    PQfinish(plain);
     return 0;
 }

@@ -60,8 +60,7 @@ bool ItemPriceCatalog::load(const std::string& props) {
     if (!items || items->eof()) return false;
     // Room for every item at once: a catalogue of many thousand items is not regrown.
     const auto itemCount = static_cast<std::size_t>(std::max(0, items->recordCount()));
-    items_.reserve(itemCount);
-    itemByNumber_.reserve(itemCount);
+    reserveItems(itemCount);
     // The fields are looked up once, not by name on every row; the item's
     // texts other than its number are not checked against.
     const auto itemId = items->findField("FItemID"), number = items->findField("FNumber"),
@@ -90,8 +89,59 @@ bool ItemPriceCatalog::load(const std::string& props) {
     return true;
 }
 
+std::uint32_t ItemPriceCatalog::keyHash(std::string_view number) {
+    number = trimmedNumber(number);
+    // FNV-1a over the key's bytes, then mixed so that the low bits, which
+    // pick the slot, depend on every byte.
+    auto hashOf = [](auto&& bytes) {
+        std::uint32_t h = 2166136261u;
+        for (unsigned char b : bytes) {
+            if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 'a' + 'A');
+            h = (h ^ b) * 16777619u;
+        }
+        h ^= h >> 16;
+        h *= 0x7FEB352Du;
+        return h ^ (h >> 15);
+    };
+    const bool plain =
+        std::all_of(number.begin(), number.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return plain ? hashOf(number) : hashOf(key(number));
+}
+
+void ItemPriceCatalog::reserveItems(std::size_t items) {
+    items_.reserve(items);
+    std::size_t slots = 16;
+    while (slots < items * 2) slots *= 2;
+    if (slots > itemSlots_.size()) rehashItemSlots(slots);
+}
+
+void ItemPriceCatalog::rehashItemSlots(std::size_t slots) {
+    std::vector<ItemSlot> old(slots);
+    old.swap(itemSlots_);
+    const std::size_t mask = slots - 1;
+    for (const ItemSlot& s : old) {
+        if (s.item == 0) continue;
+        std::size_t i = s.hash & mask;
+        while (itemSlots_[i].item != 0) i = (i + 1) & mask;
+        itemSlots_[i] = s;
+    }
+}
+
+std::size_t ItemPriceCatalog::itemSlotOf(std::uint32_t hash, std::string_view number) const {
+    const std::size_t mask = itemSlots_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; itemSlots_[i].item != 0; i = (i + 1) & mask) {
+        const ItemSlot& s = itemSlots_[i];
+        if (s.hash == hash && sameKey(items_[s.item - 1].FNumber, number)) break;
+    }
+    return i;
+}
+
 void ItemPriceCatalog::addItem(ItemEntry item) {
-    itemByNumber_.try_emplace(key(item.FNumber), items_.size());
+    if ((items_.size() + 1) * 2 > itemSlots_.size()) rehashItemSlots(std::max<std::size_t>(16, itemSlots_.size() * 2));
+    const std::uint32_t hash = keyHash(item.FNumber);
+    ItemSlot& slot = itemSlots_[itemSlotOf(hash, item.FNumber)];
+    if (slot.item == 0) slot = ItemSlot{hash, static_cast<std::uint32_t>(items_.size() + 1)};  // the first read wins
     items_.push_back(std::move(item));
 }
 
@@ -101,8 +151,9 @@ void ItemPriceCatalog::addUnit(UnitEntry unit) {
 }
 
 const ItemEntry* ItemPriceCatalog::findItem(const std::string& number) const {
-    auto it = itemByNumber_.find(key(number));
-    return it == itemByNumber_.end() ? nullptr : &items_[it->second];
+    if (itemSlots_.empty()) return nullptr;
+    const std::uint32_t item = itemSlots_[itemSlotOf(keyHash(number), number)].item;
+    return item == 0 ? nullptr : &items_[item - 1];
 }
 
 const UnitEntry* ItemPriceCatalog::findUnit(int32_t groupId, const std::string& number) const {

@@ -3,10 +3,10 @@
 // at every import (an item made while the window stays open is found).
 // Numbers match as the user types them: blanks around and case do not
 // count; where two items share a number, the first read wins.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +21,8 @@ public:
     bool load(const std::string& props = {});
     // For tests and callers that have the rows already.
     void addItem(ItemEntry item);
+    // Room for `items` items, so that a large catalogue is read without regrowing.
+    void reserveItems(std::size_t items);
     void addUnit(UnitEntry unit);
 
     const ItemEntry* findItem(const std::string& number) const;
@@ -34,9 +36,23 @@ public:
     static bool sameKey(std::string_view a, std::string_view b);
 
 private:
+    // The hash of a number's key, made without making the key for plain ASCII.
+    static std::uint32_t keyHash(std::string_view number);
+    void rehashItemSlots(std::size_t slots);
+    // The slot holding the item of that number, or the free slot where it would go.
+    std::size_t itemSlotOf(std::uint32_t hash, std::string_view number) const;
+
     std::vector<ItemEntry> items_;
     std::vector<UnitEntry> units_;
-    std::unordered_map<std::string, std::size_t> itemByNumber_;
+    // Items by the key of their number: an open table (linear probing, at
+    // most half full) of the key's hash and the item's position + 1 (0 marks
+    // a free slot). A sheet looks up every row's item here; a node map cost
+    // a cache miss or two a row and an allocation an item.
+    struct ItemSlot {
+        std::uint32_t hash = 0;
+        std::uint32_t item = 0;
+    };
+    std::vector<ItemSlot> itemSlots_;
     std::map<std::pair<int32_t, std::string>, std::size_t> unitByGroupAndNumber_;
 };
 

@@ -21,9 +21,8 @@ SheetRow readItemPriceRow(const workbook::Worksheet& sheet, int row) {
         if (first == std::string_view::npos) continue;
         text = text.substr(first, text.find_last_not_of(' ') - first + 1);
         std::string& kept = r.cells[static_cast<std::size_t>(col - 1)];
-        kept.reserve(text.size());
-        for (char c : text)
-            if (c != '\n' && c != '\r') kept += c;
+        kept.assign(text);
+        std::erase_if(kept, [](char c) { return c == '\n' || c == '\r'; });
     }
     return r;
 }

@@ -92,8 +92,8 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
 }
 
 // What was taken is found again for each of many items, whose rows come
-// in any order (more items than the checker had room for at first), and
-// never for an item without an id.
+// in any order (more items than the checker and the catalogue had room for
+// at first), and never for an item without an id.
 TEST(ItemPriceCheck, UnitsAndBarcodesTakenAreFoundPerItemAmongMany) {
     QelBusinessExchange::ItemPriceCatalog catalog;
     constexpr int kItems = 300;

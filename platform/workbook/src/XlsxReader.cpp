@@ -12,6 +12,7 @@
 
 #include "XlsxReader.h"
 #include "XmlEvents.h"
+#include "XmlScanner.h"
 #include "ZipArchive.h"
 #include "workbook/NumberText.h"
 
@@ -278,115 +279,148 @@ struct XlsxCellInProgress {
     }
 };
 
-// The cells of the sheet part. With `eachRow`, each row is handed over as
-// soon as its element ends and its cells dropped; false when the rows did
-// not come in order, each cell within its own row (then rows handed over
-// before may have missed cells).
+// The cells of the sheet part, as its events come. With `eachRow`, each
+// row is handed over as soon as its element ends and its cells dropped;
+// inOrder turns false when the rows did not come in order, each cell
+// within its own row (then rows handed over before may have missed cells).
+class XlsxSheetCells {
+public:
+    XlsxSheetCells(const XlsxSharedStrings& strings, const std::vector<XlsxCellStyle>& styles, Worksheet& sheet,
+                   const RowReader* eachRow)
+        : strings_(strings), styles_(styles), sheet_(sheet), eachRow_(eachRow) {}
+
+    bool inOrder() const { return inOrder_; }
+    bool wantsText() const { return true; }
+
+    void start(std::string_view name, const XmlAttributes& a) {
+        if (sameXmlName(name, "c")) {
+            c_.reset();
+            inCell_ = true;
+            if (!xlsxCellAddress(a.get("r"), c_.row, c_.col)) {
+                c_.row = currentRow_;
+                c_.col = nextCol_;
+            }
+            c_.type = XlsxCellInProgress::typeOf(a.get("t"));
+            c_.style = xlsxNumberOf(a.get("s"));
+        } else if (sameXmlName(name, "row")) {
+            currentRow_ = xlsxNumberOf(a.get("r"), currentRow_ + 1);
+            nextCol_ = 1;
+        } else if (inCell_ && sameXmlName(name, "v")) {
+            c_.inValue = true;
+        } else if (inCell_ && sameXmlName(name, "is")) {
+            c_.inInline = true;
+        } else if (c_.inInline) {
+            c_.inlineText.start(name);
+        } else if (sameXmlName(name, "col")) {
+            column(a);
+        }
+    }
+
+    void text(std::string_view t) {
+        if (c_.inValue) c_.value += t;
+        else if (c_.inInline) c_.inlineText.text(t);
+    }
+
+    void end(std::string_view name) {
+        if (sameXmlName(name, "row") && eachRow_ && inOrder_) {
+            if (currentRow_ <= lastHanded_) {
+                inOrder_ = false;
+                return;
+            }
+            (*eachRow_)(sheet_, currentRow_);
+            sheet_.clearRow(currentRow_);
+            lastHanded_ = currentRow_;
+        } else if (sameXmlName(name, "v")) {
+            c_.inValue = false;
+        } else if (sameXmlName(name, "is")) {
+            c_.inInline = false;
+        } else if (c_.inInline) {
+            c_.inlineText.end(name);
+        } else if (sameXmlName(name, "c") && inCell_) {
+            inCell_ = false;
+            nextCol_ = c_.col + 1;
+            if (c_.row != currentRow_) inOrder_ = false;
+            cell();
+        }
+    }
+
+private:
+    // A <col> element: the width and format of a run of columns.
+    void column(const XmlAttributes& a) {
+        int first = xlsxNumberOf(a.get("min")), last = std::min(xlsxNumberOf(a.get("max")), 16384);
+        std::string width(a.get("width"));
+        const int style = xlsxNumberOf(a.get("style"), -1);
+        // A format given to the rest of the sheet's columns is read for the first 256 of them.
+        for (int col = std::max(first, 1); col <= std::min(last, first + 255); ++col) {
+            // The file's width holds the cell's padding (5 pixels of a
+            // 7-pixel character) besides the characters.
+            if (!width.empty())
+                sheet_.setColumnWidth(col, std::max(0.0, std::strtod(width.c_str(), nullptr) - 5.0 / 7));
+            if (style >= 0 && static_cast<std::size_t>(style) < styles_.size())
+                styles_[style].applyTo(sheet_.columnStyle(col));
+        }
+    }
+
+    // The cell just read, into the sheet.
+    void cell() {
+        XlsxCellInProgress& c = c_;
+        if (c.row < 1 || c.col < 1 || c.row > 1048576 || c.col > 16384) return;
+        using Type = XlsxCellInProgress::Type;
+        switch (c.type) {
+            case Type::Shared: {
+                int index = xlsxNumberOf(c.value, -1);
+                sheet_.setText(c.row, c.col,
+                               std::string(index >= 0 && static_cast<std::size_t>(index) < strings_.size()
+                                               ? strings_[static_cast<std::size_t>(index)]
+                                               : std::string_view()));
+                break;
+            }
+            case Type::Inline: sheet_.setText(c.row, c.col, c.inlineText.take()); break;
+            case Type::Boolean: sheet_.setText(c.row, c.col, c.value == "1" ? "TRUE" : "FALSE"); break;
+            case Type::Text: sheet_.setText(c.row, c.col, c.value); break;
+            case Type::Number: {
+                if (c.value.empty()) {
+                    sheet_.style(c.row, c.col);  // a styled empty cell
+                    break;
+                }
+                double number = 0;
+                const char* end = c.value.data() + c.value.size();
+                auto read = std::from_chars(c.value.data(), end, number);
+                if (read.ec == std::errc() && read.ptr == end) {
+                    sheet_.setNumber(c.row, c.col, number, c.value);
+                    break;
+                }
+                // What the quick reading does not take (a sign or blanks before it): as the C library reads it.
+                char* stop = nullptr;
+                number = std::strtod(c.value.c_str(), &stop);
+                if (stop && *stop == '\0') sheet_.setNumber(c.row, c.col, number);
+                else sheet_.setText(c.row, c.col, c.value);
+                break;
+            }
+        }
+        if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles_.size())
+            styles_[c.style].applyTo(sheet_.style(c.row, c.col));
+    }
+
+    const XlsxSharedStrings& strings_;
+    const std::vector<XlsxCellStyle>& styles_;
+    Worksheet& sheet_;
+    const RowReader* eachRow_;
+    XlsxCellInProgress c_;
+    int currentRow_ = 0, nextCol_ = 1, lastHanded_ = 0;
+    bool inCell_ = false, inOrder_ = true;
+};
+
+// The cells of the sheet part; false when its rows did not come in order
+// (see XlsxSheetCells).
 bool xlsxSheetCells(ZipArchive& zip, const std::string& part, const XlsxSharedStrings& strings,
                     const std::vector<XlsxCellStyle>& styles, Worksheet& sheet, const RowReader* eachRow = nullptr) {
     auto xml = zip.read(part);
     if (!xml) throw WorkbookError("the workbook has no sheet " + part);
-    XlsxCellInProgress c;
-    int currentRow = 0, nextCol = 1, lastHanded = 0;
-    bool inCell = false, inOrder = true;
-    XmlEvents events;
-    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
-        if (sameXmlName(name, "c")) {
-            c.reset();
-            inCell = true;
-            if (!xlsxCellAddress(a.get("r"), c.row, c.col)) {
-                c.row = currentRow;
-                c.col = nextCol;
-            }
-            c.type = XlsxCellInProgress::typeOf(a.get("t"));
-            c.style = xlsxNumberOf(a.get("s"));
-        } else if (sameXmlName(name, "row")) {
-            currentRow = xlsxNumberOf(a.get("r"), currentRow + 1);
-            nextCol = 1;
-        } else if (inCell && sameXmlName(name, "v")) {
-            c.inValue = true;
-        } else if (inCell && sameXmlName(name, "is")) {
-            c.inInline = true;
-        } else if (c.inInline) {
-            c.inlineText.start(name);
-        } else if (sameXmlName(name, "col")) {
-            int first = xlsxNumberOf(a.get("min")), last = std::min(xlsxNumberOf(a.get("max")), 16384);
-            std::string width(a.get("width"));
-            const int style = xlsxNumberOf(a.get("style"), -1);
-            // A format given to the rest of the sheet's columns is read for the first 256 of them.
-            for (int col = std::max(first, 1); col <= std::min(last, first + 255); ++col) {
-                // The file's width holds the cell's padding (5 pixels of a
-                // 7-pixel character) besides the characters.
-                if (!width.empty())
-                    sheet.setColumnWidth(col, std::max(0.0, std::strtod(width.c_str(), nullptr) - 5.0 / 7));
-                if (style >= 0 && static_cast<std::size_t>(style) < styles.size())
-                    styles[style].applyTo(sheet.columnStyle(col));
-            }
-        }
-    };
-    events.onText = [&](std::string_view t) {
-        if (c.inValue) c.value += t;
-        else if (c.inInline) c.inlineText.text(t);
-    };
-    events.onEnd = [&](std::string_view name) {
-        if (sameXmlName(name, "row") && eachRow && inOrder) {
-            if (currentRow <= lastHanded) {
-                inOrder = false;
-                return;
-            }
-            (*eachRow)(sheet, currentRow);
-            sheet.clearRow(currentRow);
-            lastHanded = currentRow;
-        } else if (sameXmlName(name, "v")) {
-            c.inValue = false;
-        } else if (sameXmlName(name, "is")) {
-            c.inInline = false;
-        } else if (c.inInline) {
-            c.inlineText.end(name);
-        } else if (sameXmlName(name, "c") && inCell) {
-            inCell = false;
-            nextCol = c.col + 1;
-            if (c.row != currentRow) inOrder = false;
-            if (c.row < 1 || c.col < 1 || c.row > 1048576 || c.col > 16384) return;
-            using Type = XlsxCellInProgress::Type;
-            switch (c.type) {
-                case Type::Shared: {
-                    int index = xlsxNumberOf(c.value, -1);
-                    sheet.setText(c.row, c.col,
-                                  std::string(index >= 0 && static_cast<std::size_t>(index) < strings.size()
-                                                  ? strings[static_cast<std::size_t>(index)]
-                                                  : std::string_view()));
-                    break;
-                }
-                case Type::Inline: sheet.setText(c.row, c.col, c.inlineText.take()); break;
-                case Type::Boolean: sheet.setText(c.row, c.col, c.value == "1" ? "TRUE" : "FALSE"); break;
-                case Type::Text: sheet.setText(c.row, c.col, c.value); break;
-                case Type::Number: {
-                    if (c.value.empty()) {
-                        sheet.style(c.row, c.col);  // a styled empty cell
-                        break;
-                    }
-                    double number = 0;
-                    const char* end = c.value.data() + c.value.size();
-                    auto read = std::from_chars(c.value.data(), end, number);
-                    if (read.ec == std::errc() && read.ptr == end) {
-                        sheet.setNumber(c.row, c.col, number, c.value);
-                        break;
-                    }
-                    // What the quick reading does not take (a sign or blanks before it): as the C library reads it.
-                    char* stop = nullptr;
-                    number = std::strtod(c.value.c_str(), &stop);
-                    if (stop && *stop == '\0') sheet.setNumber(c.row, c.col, number);
-                    else sheet.setText(c.row, c.col, c.value);
-                    break;
-                }
-            }
-            if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles.size())
-                styles[c.style].applyTo(sheet.style(c.row, c.col));
-        }
-    };
-    events.parse(*xml, part);
-    return inOrder;
+    XlsxSheetCells cells(strings, styles, sheet, eachRow);
+    XmlBuffers buffers;
+    parseXml(*xml, part, cells, buffers);
+    return cells.inOrder();
 }
 
 }  // namespace

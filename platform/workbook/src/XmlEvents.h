@@ -28,6 +28,11 @@ inline bool sameXmlName(std::string_view name, std::string_view expected) {
     return true;
 }
 
+namespace xmlscan {
+template <typename Handler>
+class XmlScanner;
+}
+
 class XmlAttributes {
 public:
     // The attribute's value, empty when absent.
@@ -38,8 +43,16 @@ public:
     }
 
 private:
-    friend class XmlEvents;
+    template <typename Handler>
+    friend class xmlscan::XmlScanner;
     std::vector<std::pair<std::string_view, std::string_view>> pairs_;  // local name, value
+};
+
+// What the reader keeps from tag to tag.
+struct XmlBuffers {
+    XmlAttributes attributes;
+    std::string attributeText;  // attribute values whose references were replaced
+    std::string text;           // character data whose references or line ends were replaced
 };
 
 class XmlEvents {
@@ -52,9 +65,7 @@ public:
     void parse(const std::string& xml, const std::string& part);
 
 private:
-    XmlAttributes attributes_;
-    std::string attributeText_;  // attribute values whose references were replaced
-    std::string text_;           // character data whose references or line ends were replaced
+    XmlBuffers buffers_;
 };
 
 }  // namespace workbook

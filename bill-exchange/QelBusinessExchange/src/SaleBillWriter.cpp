@@ -107,12 +107,34 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
         "@BillBillerID,@BillEmpID,@BillExplanation,0,0,0,0,0)");
     line("");
     line("--插入销售出库单明细表");
+    std::string entryNo = "FIndex";
+    if (rob == 1) {
+        // The rows of batch and shelf-life items (of a quantity other than 0)
+        // are split by batch into new entries at the end of the bill, after
+        // the others. So the others are numbered first, in their order, and
+        // the split ones after them: the entries need no numbering again.
+        // The split rows in order, each with its number among them (FNo): a
+        // row finds how many come before it with one look-up.
+        s += KeptWorkTableSql("#SplitRows", "FNo Int Identity(1,1),FIndex Int Unique");
+        line(
+            "Insert Into #SplitRows(FIndex) Select B.FIndex From #BillRows B Inner Join t_ICItem C On "
+            "C.FItemID=B.FItemID Where B.FSaleQty<>0 And (IsNull(C.FBatchManager,0)=1 Or IsNull(C.FISKFPeriod,0)=1) "
+            "Order By B.FIndex");
+        line("Declare @BillOrdered Int");
+        line("Select @BillOrdered=Count(*) From #BillRows");
+        line("Select @BillOrdered=@BillOrdered-Count(*) From #SplitRows");
+        entryNo =
+            "(Case When S.FIndex Is Null Then B.FIndex-IsNull((Select Top 1 P.FNo From #SplitRows P Where "
+            "P.FIndex<B.FIndex Order By P.FIndex Desc),0) Else @BillOrdered+S.FNo End)";
+    }
     line(
         "Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,FAuxPrice,"
         "FAmount,FQty,FAuxQty,FConsignPrice,FConsignAmount,FDiscountRate,FDiscountAmount,FNote,FDVStockID,FSnListID)");
-    line(
-        "Select @BillBrNo,@BillInterID,FIndex,FItemID,FAuxPropID,FStockID,FUnitID,'',0,0,FSaleQty,FSecSaleQty,"
-        "FSecSalePrice,FSourceAmount,0,0,'',0,0 From #BillRows Order By FIndex");
+    line("Select @BillBrNo,@BillInterID," + entryNo +
+         ",B.FItemID,B.FAuxPropID,B.FStockID,B.FUnitID,'',0,0,B.FSaleQty,B.FSecSaleQty,B.FSecSalePrice,"
+         "B.FSourceAmount,0,0,'',0,0");
+    line(rob == 1 ? "From #BillRows B Left Join #SplitRows S On S.FIndex=B.FIndex Order By B.FIndex"
+                  : "From #BillRows B Order By B.FIndex");
     line("");
     line("--记录已生成销售单据");
     line(
@@ -145,7 +167,8 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("DealLocate NoteList");
     line("If @Notes<>'' UpDate ICStockBill Set FExplanation=FExplanation + ' ' + @Notes Where FInterID=@BillInterID");
     line("");
-    s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_) : BuildReturnStockSql("@BillInterID");
+    s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_, "@BillOrdered")
+                  : BuildReturnStockSql("@BillInterID");
     s += CrLf;
     s += CrLf;
     s += BuildInvoiceSql("@BillInterID", "@BillNo", kInvoiceTranType, "@InvoiceInterID", "@InvoiceNo");

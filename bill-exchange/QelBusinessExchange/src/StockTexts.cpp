@@ -49,7 +49,8 @@ void opening(Text& t, const std::string& interId, bool returnBill) {
              "Declare @FBatchNo    nvarchar(200)", "Declare @FKFDate     varchar(20)"});
     if (!returnBill)
         t.lines({"Declare @FPDate      DateTime", "Declare @CurID       Int", "Declare @Index       Int",
-                 "Declare @FEntryID    Int", "Declare @FShortMsg   nvarchar(400)"});
+                 "Declare @FEntryID    Int", "Declare @FShortMsg   nvarchar(400)", "Declare @FEntries    Int",
+                 "Declare @FKept       Int"});
     t(std::string("Select @FInterID=FInterID,@FDate=FDate From ICStockBill Where ") +
       (returnBill ? "FTranType=21 And " : "") + "FInterID=" + interId);
     t("--产生一个临时批次");
@@ -333,7 +334,7 @@ void setParts(Text& t, bool batchItemsOnly) {
 }
 
 // Entries taken batch by batch and split into one entry per batch.
-void batchEntries(Text& t, bool batchItemsOnly) {
+void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
     t("--临时表，用于记录每个商品的扣批次明细");
     t.raw(KeptWorkTableSql("#OutDetail",
                            "FIndex Int Identity(1,1),FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),"
@@ -348,6 +349,7 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     t("Begin");
     setParts(t, batchItemsOnly);
     t("End");
+    t("Select @FEntries=Count(*) From ICStockBillEntry Where FInterID=@FInterID");
     t("If Exists(Select * From #OutDetail)");
     t("Begin");
     t("  --处理保质期");
@@ -372,15 +374,32 @@ void batchEntries(Text& t, bool batchItemsOnly) {
     // looked through again for every entry of the bill.
     t("  Delete E From ICStockBillEntry E Where E.FInterID=@FInterID And E.FDetailID In(Select D.FDetailID From "
       "#OutDetail D)");
-    t("  --重新更新行号");
+    t("End");
+    t("--重新更新行号");
     t.raw(KeptWorkTableSql("#EntryNo", "FIndex Int Identity(1,1),FDetailID Int"));
+    // The entries were numbered 1 to n, the first ones (orderedEntries) in
+    // the order they were written. When the split ones held the last
+    // numbers, the others keep theirs and only the new entries (numbered 0)
+    // are numbered after them; otherwise every entry is numbered again in the
+    // order of its id.
+    t("Select @FKept=@FEntries-Count(Distinct FDetailID) From #OutDetail");
+    t("If @FKept>" + (orderedEntries.empty() ? std::string("@FEntries") : orderedEntries) +
+      " Or Exists(Select 1 From ICStockBillEntry Where FInterID=@FInterID And FEntryID>@FKept)");
+    t("Begin");
     t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID Order By "
       "FDetailID");
     // Entries before the first split one keep their numbers and are not written again.
     t("  Update E Set FEntryID=N.FIndex From ICStockBillEntry E Inner Join #EntryNo N On N.FDetailID=E.FDetailID "
       "Where E.FEntryID<>N.FIndex");
-    t("  Truncate Table #EntryNo");
     t("End");
+    t("Else If @FKept<@FEntries");
+    t("Begin");
+    t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID And "
+      "FEntryID=0 Order By FDetailID");
+    t("  Update E Set FEntryID=@FKept+N.FIndex From ICStockBillEntry E Inner Join #EntryNo N On "
+      "N.FDetailID=E.FDetailID");
+    t("End");
+    t("Truncate Table #EntryNo");
     t("Truncate Table #OutDetail");
 }
 
@@ -396,22 +415,22 @@ std::string BuildOtherOutStockSql(int32_t interId) {
     opening(t, std::to_string(interId), false);
     stockNeed(t);
     refuseShortage(t);
-    batchEntries(t, false);
+    batchEntries(t, false, {});
     t("Truncate Table #StockNeed");
     return t.str();
 }
 
 std::string BuildSaleStockSql(int32_t interId, bool refuse) {
-    return BuildSaleStockSql(std::to_string(interId), refuse);
+    return BuildSaleStockSql(std::to_string(interId), refuse, {});
 }
 
-std::string BuildSaleStockSql(const std::string& interId, bool refuse) {
+std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std::string& orderedEntries) {
     Text t;
     opening(t, interId, false);
     stockNeed(t);
     if (refuse) refuseShortage(t);
     plainItems(t);
-    batchEntries(t, true);
+    batchEntries(t, true, orderedEntries);
     t("UPDATE b set b.FKFDate=NULL");
     t("from ICStockBillEntry B Inner Join t_ICItem  C On B.FItemID=C.FItemID");
     t("Where B.FInterID=@FInterID And isnull(C.FISKFPeriod,0)=0 AND b.FKFDate=''");

@@ -14,7 +14,9 @@
 // error naming the warehouse and item when the positive stock does not cover
 // the bill, so no stock row ends below 0; otherwise a shortage falls on the
 // row that expires last (or, for a plain item without any row, on a new
-// negative row). Entries of quantity 0 take no stock.
+// negative row). Entries of quantity 0 take no stock. The entries come
+// numbered 1 to n in the order they were written; the entries of a split
+// one follow the others, and all end numbered in the order of their ids.
 #include <cstdint>
 #include <string>
 
@@ -37,7 +39,10 @@ std::string BuildSaleStockSql(int32_t interId, bool refuseShortage);
 std::string BuildReturnStockSql(int32_t interId);
 // The same with the bill's internal id as an expression of the batch (a
 // variable set from a parameter), so that every bill's batch is one text.
-std::string BuildSaleStockSql(const std::string& interId, bool refuseShortage);
+// orderedEntries, when given, is an expression of the batch: the bill's
+// entries are numbered 1 to n, but only that many first ones in the order
+// they were written; the rest are those expected to be split by batch.
+std::string BuildSaleStockSql(const std::string& interId, bool refuseShortage, const std::string& orderedEntries);
 std::string BuildReturnStockSql(const std::string& interId);
 
 }  // namespace QelBusinessExchange

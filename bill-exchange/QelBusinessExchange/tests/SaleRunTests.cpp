@@ -95,6 +95,36 @@ TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
               "XOUT000002|6;XOUT000004|1");
 }
 
+// The entries that stay whole keep the tickets' order and come first; the
+// parts of the split ones follow, numbered in the order of their ids, and
+// the ids of the split rows stay unused.
+TEST_F(SaleRun, SplitEntriesFollowTheWholeOnesInTheOrderOfTheirIds) {
+    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
+        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+        "(1, '0100009', '2024-05-05 09:00', 1, 11, 901, 5, 2, 10, 5, 2, 'A'), "
+        "(2, '0100009', '2024-05-05 09:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+        "(3, '0100009', '2024-05-05 09:00', 1, 12, 901, 1, 5, 5, 1, 5, 'A'), "
+        "(4, '0100009', '2024-05-05 09:00', 1, 10, 901, 2, 39, 78, 2, 39, 'A'), "
+        "(1, '0100010', '2024-05-05 09:30', 1, 10, 901, 4, 39, 156, 4, 39, 'A')");
+    EXPECT_EQ(convert("2024-05-05", "2024-05-06").written, 1);
+    EXPECT_EQ(rows("select E.FEntryID, E.FItemID, E.FQty, E.FKFDate, E.FDetailID-(select max(FDetailID) from "
+                   "ICStockBillEntry) from ICStockBillEntry E order by E.FEntryID"),
+              "1|10|1|NULL|-6;2|10|2|NULL|-4;3|10|4|NULL|-3;4|11|4|2024-04-01|-2;5|11|1|2024-04-20|-1;6|12|1|NULL|0");
+    EXPECT_EQ(rows("select E.FEntryID, E.FQty from ICSaleEntry E order by E.FEntryID"), "1|1;2|2;3|4;4|4;5|1;6|1");
+}
+
+// A batch item's negative row where no batch has stock takes nothing and is
+// not split: it keeps its place among the others.
+TEST_F(SaleRun, ABatchItemsRowLeftWholeKeepsItsPlace) {
+    run("update ICInventory set FQty=0 where FItemID=11");
+    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
+        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+        "(1, '0100009', '2024-05-05 09:00', 1, 11, 901, -1, 2, -2, -1, 2, 'A'), "
+        "(2, '0100009', '2024-05-05 09:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A')");
+    EXPECT_EQ(convert("2024-05-05", "2024-05-06").written, 1);
+    EXPECT_EQ(rows("select FEntryID, FItemID, FQty from ICStockBillEntry order by FDetailID"), "1|11|-1;2|10|1");
+}
+
 // A ticket belongs to the range of its first row and is converted whole,
 // however the days are cut into runs and in whichever order they run.
 TEST_F(SaleRun, ATicketAcrossTheEndOfARunsRangeIsConvertedWholeWithItsFirstDay) {

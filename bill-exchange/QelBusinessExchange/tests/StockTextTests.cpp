@@ -54,6 +54,11 @@ const Case kCases[] = {
     {"EntriesOfOneItemShareTheBatchesInTurn", Text::Sale, "(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,3)",
      "(1,11,5,50),(2,11,4,40)", "11||2024-04-01|0;11||2024-04-20|-2",
      "1|11|4|40||2024-04-01|0;2|11|1|10||2024-04-20|0;3|11|4|40||2024-04-20|0"},
+    // A split entry ahead of one that stays whole: that one moves up, the
+    // split parts follow it.
+    {"ASplitEntryAheadOfAWholeOneEndsAfterIt", Text::Sale,
+     "(10,0,'','',0,20),(11,0,'','2024-04-01',30,4),(11,0,'','2024-04-20',30,10)", "(1,11,6,60),(2,10,3,30)",
+     "10|||17;11||2024-04-01|0;11||2024-04-20|8", "1|10|3|30||NULL|0;2|11|4|40||2024-04-01|0;3|11|2|20||2024-04-20|0"},
     {"ShelfLifeItemWithoutStockTakesToday", Text::Sale, "(10,0,'','',0,1)", "(1,11,2,20)", "10|||1",
      "1|11|2|20||{today}|0"},
     // A negative entry gives its quantity to the first-expiring batch.

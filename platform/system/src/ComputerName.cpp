@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "system/ExpiringValue.h"
+
 namespace sys {
 
 std::optional<std::string> readComputerName() {
@@ -18,7 +20,10 @@ std::optional<std::string> readComputerName() {
 }
 
 std::string computerName(std::string_view fallback) {
-    if (auto name = readComputerName()) return *name;
+    // Every operation log row names the computer: a renamed host is seen
+    // within seconds without a system call per row.
+    static ExpiringValue<std::optional<std::string>> name(std::chrono::seconds(10), readComputerName);
+    if (auto known = name.get()) return *known;
     return std::string(fallback);
 }
 

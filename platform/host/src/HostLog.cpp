@@ -102,10 +102,27 @@ std::shared_ptr<ado::Connection> logConnection(const LoginProperties& login, std
     return connection;
 }
 
+// The login of the last row this thread logged, read once: a window logs
+// every save with the same login properties.
+const LoginProperties& loginOfLogRow(const std::string& propsString) {
+    thread_local struct {
+        bool read = false;
+        std::string propsString;
+        LoginProperties login;
+    } last;
+    if (!last.read || last.propsString != propsString) {
+        last.read = false;
+        last.login = LoginProperties::parse(propsString);
+        last.propsString = propsString;
+        last.read = true;
+    }
+    return last.login;
+}
+
 }  // namespace
 
 void writeHostLog(const std::string& propsString, HostLogEntry entry) {
-    auto login = LoginProperties::parse(propsString);
+    const LoginProperties& login = loginOfLogRow(propsString);
     if (entry.machineName.empty() || entry.ipAddress.empty()) {
         entry.machineName = login.value(LoginProperties::MachineName);
         entry.ipAddress = login.value(LoginProperties::IP);

@@ -12,7 +12,8 @@ void AdoUnitConnection::open(const std::string& connectString) {
     host::IdleConnections::publish(connection_);
 }
 
-void AdoUnitConnection::execute(const std::string& sql) { connection_->execute(sql, nullptr, -1); }
+// The result is dropped: no recordset is made for it.
+void AdoUnitConnection::execute(const std::string& sql) { connection_->run(sql); }
 
 void AdoUnitConnection::close() {
     host::WriterConnections::withdraw(connection_);

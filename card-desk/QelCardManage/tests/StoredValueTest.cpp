@@ -555,6 +555,12 @@ TEST(StoredValueBatch, ValuesAsParametersOrWrittenInMakeTheSameRows) {
     std::vector<sqldb::Value> first, second;
     EXPECT_EQ(batch.topUp(1, topUp, &first), batch.topUp(1, {"C120", -1, 0, "", "2024-01-03 09:00:00", "1"}, &second));
     EXPECT_NE(first, second);
+    // ... and a row of another number, or head office's row, is another text.
+    QelMCardManage::StoredValueBatch headOffice = batch;
+    headOffice.headOffice = true;
+    EXPECT_NE(batch.topUp(1, topUp, &first), batch.topUp(2, topUp, &first));
+    EXPECT_NE(batch.topUp(1, topUp, &first), headOffice.topUp(1, topUp, &first));
+    EXPECT_NE(batch.conversion(1, conversion, &first), headOffice.conversion(1, conversion, &first));
     // Each table's rows read alike but for the balance they moved.
     const std::string journalRow =
         "FCardId + '|' + convert(varchar(30), FPlusAmt) + '|' + convert(varchar(30), fuserid) + '|' + "

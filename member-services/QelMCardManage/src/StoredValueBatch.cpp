@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "QelMCardManage/Hundredths.h"
@@ -68,26 +69,36 @@ StoredValueItem storedValueHundredthsItem(std::string_view name, std::int64_t hu
 }
 
 // The row's first line: its variables, and its values set into them, as
-// "?" parameters appended to `values` or, without them, written in. The
-// statements that follow name the variables only, so that every save of
-// the same kind and number of rows runs one text, which the engine reads
-// and plans once. One line, so that the statements' lines stay those of a
-// row whose values are written into each statement.
+// "?" parameters (storedValueParameters) or written in. The statements that
+// follow name the variables only, so that every save of the same kind and
+// number of rows runs one text, which the engine reads and plans once. One
+// line, so that the statements' lines stay those of a row whose values are
+// written into each statement.
 void storedValueVariables(StoredValueText& b, std::string_view n, const std::vector<StoredValueItem>& items,
-                          std::vector<sqldb::Value>* values) {
+                          bool asParameters) {
     b << "declare @svText" << n << " varchar(20), @svOld" << n << " bigint, @svNew" << n << " bigint";
     for (const auto& item : items) b << ", @sv" << item.name << n << " " << item.type;
     b << " select ";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        b << (i ? ", @sv" : "@sv") << items[i].name << n << "=";
-        if (!values) {
-            b << items[i].literal;
-            continue;
-        }
-        b << "?";
-        values->push_back(items[i].value);
-    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        b << (i ? ", @sv" : "@sv") << items[i].name << n << "=" << (asParameters ? "?" : items[i].literal);
     b << kStoredValueCrLf;
+}
+
+// The values of the row's "?" parameters, in the order of its first line.
+void storedValueParameters(const std::vector<StoredValueItem>& items, std::vector<sqldb::Value>& values) {
+    for (const auto& item : items) values.push_back(item.value);
+}
+
+// A row whose values go as parameters is the same text save after save:
+// the text of a kind of row, its number, whose database runs it and the
+// words of its refusals (`key`) is made once per thread.
+template <typename Make>
+std::string storedValueRowText(const std::string& key, Make make) {
+    thread_local std::unordered_map<std::string, std::string> made;
+    if (auto it = made.find(key); it != made.end()) return it->second;
+    // Windows save a few rows at a time: a thread that made many forgets them.
+    if (made.size() >= 64) made.clear();
+    return made.emplace(key, make()).first->second;
 }
 
 // The values every row has: the card, the amount in whole cents (Cents),
@@ -117,9 +128,11 @@ std::string storedValueVariable(std::string_view name, std::string_view n) {
 // desk saw earlier. A balance the cents cannot count exactly (one stored
 // beyond the bound before it held, or one the amount would take beyond it)
 // refuses the batch.
-void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view card) {
-    const std::string beyond =
-        host::translate("会员卡【%s】的余额超出可以准确计算的范围（最大 9999999999999.99），未保存！");
+std::string storedValueBeyond() {
+    return host::translate("会员卡【%s】的余额超出可以准确计算的范围（最大 9999999999999.99），未保存！");
+}
+
+void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view card, const std::string& beyond) {
     b << "select @svText" << n << " = isnull(FResidualAmt, '0') from T_Pos_VipRecord where FCardId=" << card
       << kStoredValueCrLf;
     storedValueRefusal(b, "@@rowcount <> 1", "会员卡【%s】不存在，未保存！", card);
@@ -136,19 +149,13 @@ std::string storedValueAmount(std::string_view variable, std::string_view n) {
     return std::string(variable) + std::string(n) + " / 100.0";
 }
 
-}  // namespace
-
-std::string StoredValueBatch::topUp(int row, const StoredValueTopUpLine& line,
-                                    std::vector<sqldb::Value>* values) const {
-    const std::string n = std::to_string(row);
-    auto items = storedValueItems(*this, line.cardId, hundredthsOf(line.charge, "充值金额"), line.operDate);
-    items.push_back(storedValueHundredthsItem("Paid", hundredthsOf(line.paid, "实付金额")));
-    items.push_back(storedValueTextItem("Remark", line.remark));
-    items.push_back(storedValueNumberItem("Style", line.balanceStyle));
+// The statements of a top-up row.
+std::string storedValueTopUpText(bool headOffice, const std::string& n, const std::vector<StoredValueItem>& items,
+                                 bool asParameters, const std::string& beyond) {
     const std::string card = storedValueVariable("Card", n);
     StoredValueText b;
-    storedValueVariables(b, n, items, values);
-    storedValueBalance(b, n, card);
+    storedValueVariables(b, n, items, asParameters);
+    storedValueBalance(b, n, card, beyond);
     if (!headOffice) storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", card);
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(" << storedValueAmount("@svNew", n)
       << ") where FCardId=" << card << kStoredValueCrLf;
@@ -162,21 +169,19 @@ std::string StoredValueBatch::topUp(int row, const StoredValueTopUpLine& line,
     return b.take();
 }
 
-std::string StoredValueBatch::conversion(int row, const StoredValueConversionLine& line,
-                                         std::vector<sqldb::Value>* values) const {
-    const std::string n = std::to_string(row);
-    auto items = storedValueItems(*this, line.cardId, hundredthsOf(line.amount, "转换金额"), now);
-    items.push_back(storedValueHundredthsItem("Points", hundredthsOf(line.points, "本次使用积分")));
+// The statements of a row turning points into stored value.
+std::string storedValueConversionText(bool headOffice, const std::string& n, const std::vector<StoredValueItem>& items,
+                                      bool asParameters, const std::string& beyond, const std::string& pointsBeyond) {
     const std::string card = storedValueVariable("Card", n);
     const std::string points = storedValueVariable("Points", n);
     const std::string branch = storedValueVariable("Branch", n);
     const std::string branchNo = storedValueVariable("BranchNo", n);
     StoredValueText b;
-    storedValueVariables(b, n, items, values);
-    storedValueBalance(b, n, card);
+    storedValueVariables(b, n, items, asParameters);
+    storedValueBalance(b, n, card, beyond);
     storedValueRefusal(
         b, "exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + sqlPointsBeyondBound() + ")",
-        PointBatch::beyondBound("%s"), card);
+        pointsBeyond, card);
     // Points journal.
     b << "insert Into T_Pos_VipGiftList(Fbranchid,FBranchno, FCardId, flag, FVipPlusAmt, FVipNum,fuserid,FOperDate,"
          "FComFlag,memo,FOperationID)"
@@ -209,6 +214,36 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversionLin
       << branch << "," << branchNo << "," << storedValueAmount("@svCents", n) << "," << storedValueAmount("@svNew", n)
       << ",'积分转储值','1',@svOperation" << n << kStoredValueCrLf;
     return b.take();
+}
+
+}  // namespace
+
+std::string StoredValueBatch::topUp(int row, const StoredValueTopUpLine& line,
+                                    std::vector<sqldb::Value>* values) const {
+    const std::string n = std::to_string(row);
+    auto items = storedValueItems(*this, line.cardId, hundredthsOf(line.charge, "充值金额"), line.operDate);
+    items.push_back(storedValueHundredthsItem("Paid", hundredthsOf(line.paid, "实付金额")));
+    items.push_back(storedValueTextItem("Remark", line.remark));
+    items.push_back(storedValueNumberItem("Style", line.balanceStyle));
+    const std::string beyond = storedValueBeyond();
+    if (!values) return storedValueTopUpText(headOffice, n, items, false, beyond);
+    storedValueParameters(items, *values);
+    return storedValueRowText(std::string(headOffice ? "top-up, head office " : "top-up ") + n + "\n" + beyond,
+                              [&] { return storedValueTopUpText(headOffice, n, items, true, beyond); });
+}
+
+std::string StoredValueBatch::conversion(int row, const StoredValueConversionLine& line,
+                                         std::vector<sqldb::Value>* values) const {
+    const std::string n = std::to_string(row);
+    auto items = storedValueItems(*this, line.cardId, hundredthsOf(line.amount, "转换金额"), now);
+    items.push_back(storedValueHundredthsItem("Points", hundredthsOf(line.points, "本次使用积分")));
+    const std::string beyond = storedValueBeyond();
+    const std::string pointsBeyond = PointBatch::beyondBound("%s");
+    if (!values) return storedValueConversionText(headOffice, n, items, false, beyond, pointsBeyond);
+    storedValueParameters(items, *values);
+    return storedValueRowText(
+        std::string(headOffice ? "conversion, head office " : "conversion ") + n + "\n" + beyond + "\n" + pointsBeyond,
+        [&] { return storedValueConversionText(headOffice, n, items, true, beyond, pointsBeyond); });
 }
 
 }  // namespace QelMCardManage

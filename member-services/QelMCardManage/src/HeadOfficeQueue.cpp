@@ -1,7 +1,9 @@
 #include "QelMCardManage/HeadOfficeQueue.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -144,22 +146,47 @@ bool appliedOnHeadOffice(const std::string& operationId) {
 
 }  // namespace
 
+namespace {
+
+// Bytes straight from the system, fetched a block at a time for this thread
+// and used once each. A process started by fork fetches its own before its
+// first identifier: it never takes the bytes its parent has yet to use.
+void operationIdRandomBytes(unsigned char* into, size_t count) {
+    thread_local struct {
+        pid_t process = 0;
+        std::array<unsigned char, 1000> bytes{};
+        size_t used = 1000;
+    } block;
+    if (block.process != ::getpid()) {
+        block.process = ::getpid();
+        block.used = block.bytes.size();
+    }
+    if (block.bytes.size() - block.used < count) {
+        size_t got = 0;
+        while (got < block.bytes.size()) {
+            const ssize_t n = ::getrandom(block.bytes.data() + got, block.bytes.size() - got, 0);
+            if (n > 0) got += static_cast<size_t>(n);
+        }
+        block.used = 0;
+    }
+    std::copy_n(block.bytes.begin() + static_cast<std::ptrdiff_t>(block.used), count, into);
+    block.used += count;
+}
+
+}  // namespace
+
 std::string NewOperationId() {
     // The time in milliseconds first, so that the identifiers of one shop
     // follow each other in the key of the operations' table (each new row
     // goes to its last page, not to a page anywhere in it); then 80 bits
-    // straight from the system for every identifier: processes started by
-    // fork share no generator state that could repeat one.
+    // from the system for every identifier: processes started by fork share
+    // no generator state that could repeat one.
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     std::array<unsigned char, 16> bytes{};
     for (int i = 0; i < 6; ++i) bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(now >> (8 * (5 - i)));
-    size_t got = 6;
-    while (got < bytes.size()) {
-        const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
-        if (n > 0) got += static_cast<size_t>(n);
-    }
+    operationIdRandomBytes(bytes.data() + 6, bytes.size() - 6);
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text(bytes.size() * 2, '0');
     for (size_t i = 0; i < bytes.size(); ++i) {

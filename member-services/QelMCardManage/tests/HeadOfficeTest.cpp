@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -172,6 +174,35 @@ TEST(OperationIds, AreUniqueHexDigitsLedByTheTimeTheyWereMade) {
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an identifier came twice";
+}
+
+// A process started by fork after its parent made an identifier makes
+// its own: it does not take the random part the parent makes next.
+TEST(OperationIds, AProcessStartedByForkMakesItsOwn) {
+    QelMCardManage::NewOperationId();
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string id = QelMCardManage::NewOperationId();
+        const bool written = ::write(pipeEnds[1], id.data(), id.size()) == static_cast<ssize_t>(id.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string childId(32, ' ');
+    size_t got = 0;
+    while (got < childId.size()) {
+        const ssize_t n = ::read(pipeEnds[0], childId.data() + got, childId.size() - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, childId.size());
+    // The random part follows the 12 digits of the time.
+    EXPECT_NE(childId.substr(12), QelMCardManage::NewOperationId().substr(12));
 }
 
 TEST(HeadOfficeReplay, ABatchLandsLocallyAndIsReplayedWithItsLogRow) {

@@ -22,6 +22,13 @@ namespace {
 // set once per time limit and again only when it has drifted this far.
 constexpr long long kTimeoutSlackMs = 10;
 
+// How long after an answer the connection counts as open without a look at
+// the socket (a system call), so that the commands of one piece of work (a
+// transaction's statements, lookups one after another) do not each pay for
+// one. A cut within that moment is met by the next command instead, as a cut
+// right after a look always is.
+constexpr auto kJustAnswered = std::chrono::milliseconds(1);
+
 // The database's write lock: a transaction-scoped advisory lock (advisory
 // locks are kept per database), taken by every transaction that writes
 // before it reads anything it means to write over. Read committed alone
@@ -140,6 +147,7 @@ bool PgConnection::isOpen() const {
     // without a round trip.
     // A socket with nothing to read holds neither (one look, no read); the
     // farewell and the end of the stream may come as two reads.
+    if (PQstatus(conn_) == CONNECTION_OK && Clock::now() - answeredAt_ < kJustAnswered) return true;
     pollfd socket{PQsocket(conn_), POLLIN, 0};
     if (PQstatus(conn_) == CONNECTION_OK && socket.fd >= 0 && ::poll(&socket, 1, 0) == 0) return true;
     for (int read = 0; read < 2 && PQstatus(conn_) == CONNECTION_OK; ++read) PQconsumeInput(conn_);
@@ -196,6 +204,7 @@ void PgConnection::simple(const std::string& sql) {
     ++roundTrips_;
     ResultPtr r(PQexec(conn_, text.c_str()), PQclear);
     if (!r) failConnection(kNoAnswer);
+    answeredAt_ = Clock::now();
     auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
 }
@@ -393,6 +402,7 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
         if (status == PGRES_PIPELINE_SYNC) {
             PQclear(r);
             out.answered = true;
+            answeredAt_ = Clock::now();
             break;
         }
         const Sent what = command < sentOrder.size() ? sentOrder[command] : Sent{Kind::Deferred};
@@ -453,6 +463,7 @@ PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span
                                    wire.formats(), 0),
                     PQclear);
         if (!r) failConnection(kNoAnswer);
+        answeredAt_ = Clock::now();
         auto status = PQresultStatus(r.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r.release());
         return r;

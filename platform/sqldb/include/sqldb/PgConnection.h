@@ -105,6 +105,8 @@ public:
     const char* backendName() const override { return "postgresql"; }
     // False also once the server cut the connection (stopped, restarted, the
     // network gone): it serves nothing more, and the caller opens another.
+    // Within a millisecond of the server's last answer it is taken as open
+    // without a look at the socket.
     bool isOpen() const override;
     void close() override;
     // Where the connection went (host, port, database, user), without the password.
@@ -295,6 +297,9 @@ private:
     bool untouched_ = false;
     std::uint64_t roundTrips_ = 0;
     std::uint64_t commandsSent_ = 0;
+    // When the server last answered (isOpen's look at the socket waits until
+    // a moment has passed since).
+    Clock::time_point answeredAt_;
     std::uint64_t lockNumber_ = 0;
     std::string lockProbe_;
     std::optional<std::int64_t> probedAtLock_;

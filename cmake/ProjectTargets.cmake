@@ -29,6 +29,62 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/ProjectLayers.cmake)
 
+# project_pkg_module(<name> <module>)
+#   The imported target PkgConfig::<name> of a library that pkg-config
+#   describes, as pkg_check_modules(<name> REQUIRED IMPORTED_TARGET <module>)
+#   makes it (include folders, other compile flags, each library by its full
+#   path, other link flags), from two runs of pkg-config where that asked it
+#   about fifteen times: it was the largest part of configuring. Made once,
+#   for the whole tree, however many folders ask for it.
+function(project_pkg_module name module)
+  if(TARGET PkgConfig::${name})
+    return()
+  endif()
+  find_program(PKG_CONFIG_EXECUTABLE NAMES pkg-config REQUIRED)
+  foreach(kind cflags libs)
+    execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --${kind} ${module} OUTPUT_VARIABLE flags
+                    ERROR_VARIABLE error RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(failed)
+      message(FATAL_ERROR "pkg-config cannot find ${module} (install its development package: tools/setup): ${error}")
+    endif()
+    separate_arguments(${kind} UNIX_COMMAND "${flags}")
+  endforeach()
+  set(includes "")
+  set(compile_options "")
+  foreach(flag IN LISTS cflags)
+    if(flag MATCHES "^-I(.+)")
+      list(APPEND includes "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND compile_options "${flag}")
+    endif()
+  endforeach()
+  set(folders "")
+  foreach(flag IN LISTS libs)
+    if(flag MATCHES "^-L(.+)")
+      list(APPEND folders "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(libraries "")
+  set(link_options "")
+  foreach(flag IN LISTS libs)
+    if(flag MATCHES "^-l(.+)")
+      set(library "${CMAKE_MATCH_1}")
+      find_library(project_pkg_${name}_${library} NAMES ${library} HINTS ${folders})
+      if(project_pkg_${name}_${library})
+        list(APPEND libraries "${project_pkg_${name}_${library}}")
+      else()
+        list(APPEND libraries "${flag}")
+      endif()
+    elseif(NOT flag MATCHES "^-L")
+      list(APPEND link_options "${flag}")
+    endif()
+  endforeach()
+  add_library(PkgConfig::${name} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(PkgConfig::${name} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${includes}" INTERFACE_COMPILE_OPTIONS "${compile_options}"
+    INTERFACE_LINK_LIBRARIES "${libraries}" INTERFACE_LINK_OPTIONS "${link_options}")
+endfunction()
+
 # Two precompiled headers of standard (and GoogleTest) headers only, built
 # once and reused by every target (the flags are the same everywhere). Our
 # own headers stay out of them: a file must include what it uses (and

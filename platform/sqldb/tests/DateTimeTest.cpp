@@ -40,6 +40,21 @@ TEST(DateTime, RefusesWhatIsNoDate) {
         EXPECT_FALSE(parseDateTime(bad).has_value()) << bad;
 }
 
+TEST(DateTime, WritesEveryFieldInItsPlaceAndFarDatesAsPrinted) {
+    struct Case {
+        DateTime date;
+        const char* text;
+    } cases[] = {
+        {{2024, 5, 1, 13, 7, 5, 500}, "2024-05-01 13:07:05.500"},
+        {{1, 1, 1, 0, 0, 0, 0}, "0001-01-01 00:00:00.000"},
+        {{9999, 12, 31, 23, 59, 59, 997}, "9999-12-31 23:59:59.997"},
+        {{1900, 10, 9, 8, 7, 6, 43}, "1900-10-09 08:07:06.043"},
+        {{10000, 1, 1, 0, 0, 0, 0}, "10000-01-01 00:00:00.000"},
+        {{-1, 12, 31, 0, 0, 0, 5}, "-001-12-31 00:00:00.005"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatDateTime(c.date), c.text);
+}
+
 TEST(DateTime, VbDatesRoundTrip) {
     DateTime d{2024, 5, 1, 12, 0, 0, 0};
     EXPECT_DOUBLE_EQ(toVbDate(d), 45413.5);

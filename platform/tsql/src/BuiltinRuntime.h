@@ -3,6 +3,8 @@
 // connection's values (see SqliteRuntime.h). The built-in function table
 // (BuiltinFunctions.cpp) names each one beside the generation of its call.
 
+#include <sqlite3.h>
+
 #include <span>
 
 #include "sqldb/Value.h"
@@ -26,6 +28,8 @@ sqldb::Value fnIsNumeric(sqldb::Database&, Args a);
 sqldb::Value fnDateAdd(sqldb::Database&, Args a);
 sqldb::Value fnDateDiff(sqldb::Database&, Args a);
 sqldb::Value fnDatePart(sqldb::Database&, Args a);
+// DATEPART's entry: a date in the stored shape is read where it stands, others go to fnDatePart.
+void datePartEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 sqldb::Value fnDateName(sqldb::Database&, Args a);
 sqldb::Value fnGetDate(sqldb::Database&, Args a);
 sqldb::Value fnIsDate(sqldb::Database&, Args a);

@@ -130,10 +130,24 @@ std::string fixedText(double v, int scale) {
     return s;
 }
 
+int dateOrderOfStyle(int style) {
+    // 0 = month/day/year (default), 1 = day/month/year, 2 = year/month/day
+    switch (style % 100) {
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 13: return 1;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 // The date of a canonical text ("2024-05-01 13:07:00.000"); nullopt for
 // another shape, or for a text of that shape that names no real day or time
 // (damaged: not a date).
-std::optional<sqldb::DateTime> canonicalDateOf(const std::string& t) {
+std::optional<sqldb::DateTime> canonicalDateOf(std::string_view t) {
     if (!sqldb::isCanonicalDateTime(t)) return std::nullopt;
     auto digits = [&t](size_t at, size_t n) {
         int value = 0;
@@ -152,20 +166,6 @@ std::optional<sqldb::DateTime> canonicalDateOf(const std::string& t) {
         return std::nullopt;
     return d;
 }
-
-int dateOrderOfStyle(int style) {
-    // 0 = month/day/year (default), 1 = day/month/year, 2 = year/month/day
-    switch (style % 100) {
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 13: return 1;
-        default: return 0;
-    }
-}
-
-}  // namespace
 
 std::string dateText(const sqldb::DateTime& d, int style) {
     if (style < 0) style = 0;

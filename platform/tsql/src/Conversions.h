@@ -30,6 +30,9 @@ Value toNumber(const Value& v);
 Value toDate(const Value& v, int style = -1);
 // Dates of any form as DateTime; nullopt for NULL. Throws for text that is not a date.
 std::optional<sqldb::DateTime> readDate(const Value& v, int style = -1);
+// The date of a text in the stored shape ("2024-05-01 13:07:00.000"); nullopt
+// for another shape, or for a text of that shape that names no real day or time.
+std::optional<sqldb::DateTime> canonicalDateOf(std::string_view text);
 
 // datetime keeps time in steps of 1/300 second: milliseconds round to .000,
 // .003 or .007 of their ten (…59.999 becomes the next second, .998 is .997).

@@ -7,6 +7,7 @@
 #include "Conversions.h"
 #include "DateParts.h"
 #include "RuntimeArguments.h"
+#include "SqliteRuntime.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/Text.h"
 
@@ -126,6 +127,27 @@ Value fnDateDiff(sqldb::Database&, std::span<const Value> a) {
 Value fnDatePart(sqldb::Database&, std::span<const Value> a) {
     if (a[1].isNull()) return Value();
     return Value(static_cast<std::int64_t>(datePart(partOf(a[0]), *readDate(a[1]))));
+}
+
+// A statement that writes a date's year or month (a hook row's period, say)
+// runs this for every row: a part named in lower case, as the generator
+// writes it, of a date in the stored shape is read from the text's digits,
+// without the values the general entry makes of its arguments. Anything
+// else goes to fnDatePart.
+void datePartEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc == 2 && sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        auto textOf = [](sqlite3_value* v) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return std::string_view(p ? p : "", p ? static_cast<std::size_t>(sqlite3_value_bytes(v)) : 0);
+        };
+        const auto part = datePartNamed(textOf(argv[0]));
+        const auto date = part ? canonicalDateOf(textOf(argv[1])) : std::nullopt;
+        if (date) {
+            sqlite3_result_int64(ctx, datePart(*part, *date));
+            return;
+        }
+    }
+    runBody(ctx, argc, argv, fnDatePart);
 }
 
 Value fnDateName(sqldb::Database&, std::span<const Value> a) {

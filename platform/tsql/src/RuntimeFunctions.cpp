@@ -283,6 +283,26 @@ Value fnDate(sqldb::Database&, std::span<const Value> a) {
     return toDate(a[0], style);
 }
 
+// tsql_date(value[, style]) wraps every date a statement compares or writes,
+// often once per row: a date already in the stored shape, on a tick of
+// datetime, is its own answer (its style only tells how to read other
+// shapes). Anything else goes to fnDate.
+void dateEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const std::string_view stored(text ? text : "",
+                                      text ? static_cast<std::size_t>(sqlite3_value_bytes(argv[0])) : 0);
+        // Milliseconds ending in 0, 3 or 7 are on a tick (see roundToDatetime).
+        const auto d = canonicalDateOf(stored);
+        const int unit = d ? d->millisecond % 10 : 1;
+        if (unit == 0 || unit == 3 || unit == 7) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+    }
+    runBody(ctx, argc, argv, fnDate);
+}
+
 Value fnLike(sqldb::Database&, std::span<const Value> a) {
     if (anyNull(a, 2)) return Value();
     std::string s = textOf(a[0]), p = textOf(a[1]);
@@ -329,8 +349,8 @@ const struct {
     {"tsql_error", 1, sqliteEntry<fnError>},
     {"tsql_at_scale", 2, atScaleEntry},
     {"tsql_cast", 4, castEntry},
-    {"tsql_date", 1, sqliteEntry<fnDate>},
-    {"tsql_date", 2, sqliteEntry<fnDate>},
+    {"tsql_date", 1, dateEntry},
+    {"tsql_date", 2, dateEntry},
     {"tsql_like", 2, sqliteEntry<fnLike>},
     {"tsql_like", 3, sqliteEntry<fnLike>},
     {"tsql_fit", 3, fitEntry},

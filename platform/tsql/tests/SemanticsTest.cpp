@@ -582,6 +582,19 @@ TEST_P(Semantics, ManyConversionsInARowKeepEachItsOwnTypes) {
                   "M|Ma|May|May |May 1|May 15|May 15 |May 15 2|May 15 20|May 15 202|May 15 2024|May 15 2024 ;"
                   "J|Ja|Jan|Jan |Jan  |Jan  2|Jan  2 |Jan  2 2|Jan  2 20|Jan  2 202|Jan  2 2023|Jan  2 2023 ");
 }
+// DATEPART, YEAR, MONTH and DAY of every row, of dates stored as datetime
+// and of a text in another shape.
+TEST_P(Semantics, EveryPartOfADateOnEveryRow) {
+    fixture::change(*db, "create table #days (d datetime, s varchar(30))");
+    fixture::change(*db, "insert into #days values ('2024-02-29 13:07:05.997', '2024-02-29 13:07:05.997')");
+    fixture::change(*db, "insert into #days values ('1999-12-31', '12/31/1999 08:30')");
+    EXPECT_EQ(render(query(*db,
+                           "select year(d), month(d), day(d), datepart(quarter, d), datepart(dayofyear, d), "
+                           "datepart(weekday, d), datepart(hour, d), datepart(minute, d), datepart(second, d), "
+                           "datepart(millisecond, d), datepart(yy, s), datepart(MM, s), datepart(hh, s) "
+                           "from #days order by d desc")),
+              "2024|2|29|1|60|5|13|7|5|997|2024|2|13;1999|12|31|4|365|6|0|0|0|0|1999|12|8");
+}
 INSTANTIATE_TEST_SUITE_P(Backends, Semantics, fixture::bothBackends(), fixture::backendName);
 
 }  // namespace

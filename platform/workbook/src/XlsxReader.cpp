@@ -51,6 +51,14 @@ VAlign xlsxVertical(std::string_view a) {
 }
 
 int xlsxNumberOf(std::string_view text, int otherwise = 0) {
+    // Most are a few plain digits (a style, a string's index, a row): read
+    // inline, the rest (a sign, nine digits and more) by the library.
+    if (!text.empty() && text.size() < 9) {
+        int value = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+        if (i > 0) return value;  // as from_chars, the digits before anything else
+    }
     int value = otherwise;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : otherwise;
@@ -415,11 +423,13 @@ private:
 // (see XlsxSheetCells).
 bool xlsxSheetCells(ZipArchive& zip, const std::string& part, const XlsxSharedStrings& strings,
                     const std::vector<XlsxCellStyle>& styles, Worksheet& sheet, const RowReader* eachRow = nullptr) {
-    auto xml = zip.read(part);
-    if (!xml) throw WorkbookError("the workbook has no sheet " + part);
+    // Read as it is inflated: the sheet part of a long sheet is many times
+    // the file's size, and is never held whole.
+    if (!zip.openMember(part)) throw WorkbookError("the workbook has no sheet " + part);
     XlsxSheetCells cells(strings, styles, sheet, eachRow);
     XmlBuffers buffers;
-    parseXml(*xml, part, cells, buffers);
+    parseXmlPieces([&](char* into, std::size_t room) { return zip.readSome(into, room); }, part, cells, buffers);
+    zip.closeMember();
     return cells.inOrder();
 }
 

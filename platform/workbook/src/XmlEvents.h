@@ -53,6 +53,7 @@ struct XmlBuffers {
     XmlAttributes attributes;
     std::string attributeText;  // attribute values whose references were replaced
     std::string text;           // character data whose references or line ends were replaced
+    std::string window;         // of a document read piece by piece, what is not read through yet
 };
 
 class XmlEvents {

@@ -63,55 +63,124 @@ inline bool isXmlChar(unsigned long c) {
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// Thrown within the scanner when a token may go on in the next piece.
+struct XmlTokenGoesOn {};
+
 template <typename Handler>
 class XmlScanner {
 public:
-    XmlScanner(const std::string& xml, const std::string& part, Handler& handler, XmlBuffers& buffers)
-        : xml_(xml),
-          part_(part),
+    XmlScanner(const std::string& part, Handler& handler, XmlBuffers& buffers)
+        : part_(part),
           handler_(handler),
           attributes_(buffers.attributes),
           pairs_(buffers.attributes.pairs_),
           attributeText_(buffers.attributeText),
           text_(buffers.text),
-          p_(xml.data()),
-          end_(xml.data() + xml.size()) {}
+          window_(buffers.window) {}
 
-    void run() {
-        if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;  // a byte-order mark
-        while (p_ < end_) {
-            if (*p_ != '<') {
-                characters();
-                continue;
-            }
-            if (end_ - p_ < 2) fail(p_, "unclosed token");
-            switch (p_[1]) {
-                case '?': skipPast(p_ + 2, "?>", "unclosed processing instruction"); break;
-                case '!': declaration(); break;
-                case '/': endTag(); break;
-                default: startTag(); break;
-            }
+    void parseWhole(std::string_view xml) {
+        scan(xml.data(), xml.data() + xml.size(), true);
+        ended();
+    }
+
+    // The document as readSome(into, room) hands it over, a piece at a time
+    // (0 at its end): the pieces read so far are held only back to the
+    // token that goes on in the next one.
+    template <typename ReadSome>
+    void parsePieces(ReadSome&& readSome) {
+        std::size_t held = 0;  // the window's bytes that hold the document
+        for (;;) {
+            if (window_.size() - held < kXmlPiece / 2) window_.resize(held + kXmlPiece);
+            const std::size_t got = readSome(window_.data() + held, window_.size() - held);
+            if (got == 0) break;
+            held += got;
+            const char* stop = scan(window_.data(), window_.data() + held, false);
+            const auto used = static_cast<std::size_t>(stop - window_.data());
+            linesBefore_ += std::count(static_cast<const char*>(window_.data()), stop, '\n');
+            keepOpenNames();
+            held -= used;
+            std::memmove(window_.data(), stop, held);
         }
+        scan(window_.data(), window_.data() + held, true);
+        ended();
+    }
+
+private:
+    static constexpr std::size_t kXmlPiece = std::size_t{1} << 18;
+
+    // The tokens in [from, to). Unless `last`, stops before a token that may
+    // go on past `to` and answers where it begins.
+    const char* scan(const char* from, const char* to, bool last) {
+        lineStart_ = p_ = from;
+        end_ = to;
+        last_ = last;
+        const char* token = p_;
+        try {
+            if (!markSkipped_) {
+                if (end_ - p_ < 3) goesOn();
+                if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;  // a byte-order mark
+                markSkipped_ = true;
+            }
+            while (p_ < end_) {
+                token = p_;
+                if (*p_ != '<') {
+                    characters();
+                    continue;
+                }
+                if (end_ - p_ < 2) goesOnOrFail(p_, "unclosed token");
+                switch (p_[1]) {
+                    case '?': skipPast(p_ + 2, "?>", "unclosed processing instruction"); break;
+                    case '!': declaration(); break;
+                    case '/': endTag(); break;
+                    default: startTag(); break;
+                }
+            }
+        } catch (const XmlTokenGoesOn&) {
+            return token;
+        }
+        return p_;
+    }
+
+    void ended() {
         if (!rootSeen_) fail(end_, "no element found");
         if (!open_.empty()) fail(end_, "unclosed element <" + std::string(open_.back()) + ">");
     }
 
-private:
     [[noreturn]] void fail(const char* at, const std::string& what) const {
-        const auto line = 1 + std::count(xml_.data(), std::min(at, end_), '\n');
+        const auto line = 1 + linesBefore_ + std::count(lineStart_, std::min(at, end_), '\n');
         throw WorkbookError(part_ + " is damaged: " + what + " at line " + std::to_string(line));
+    }
+
+    // At the end of a piece that is not the last, the token is read again
+    // with the next piece.
+    void goesOn() const {
+        if (!last_) throw XmlTokenGoesOn{};
+    }
+    [[noreturn]] void goesOnOrFail(const char* at, const std::string& what) const {
+        goesOn();
+        fail(at, what);
+    }
+
+    // The names of the open elements point into the text read; before the
+    // pieces read through are dropped, they are copied out (a few names
+    // once a piece, rather than every name as it opens).
+    void keepOpenNames() {
+        std::vector<std::string> kept(open_.begin(), open_.end());
+        openNames_.swap(kept);
+        for (std::size_t i = 0; i < open_.size(); ++i) open_[i] = openNames_[i];
     }
 
     void skipPast(const char* from, std::string_view close, const char* unclosed) {
         std::string_view rest(from, static_cast<std::size_t>(end_ - from));
         auto at = rest.find(close);
-        if (at == std::string_view::npos) fail(p_, unclosed);
+        if (at == std::string_view::npos) goesOnOrFail(p_, unclosed);
         p_ = from + at + close.size();
     }
 
     // Comments, CDATA sections; a document type declaration is refused.
     void declaration() {
         std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+        if (rest.size() < 9) goesOn();
         if (rest.substr(0, 4) == "<!--") return skipPast(p_ + 4, "-->", "unclosed comment");
         if (rest.substr(0, 9) == "<![CDATA[") {
             if (open_.empty()) fail(p_, "a CDATA section outside the root element");
@@ -127,6 +196,7 @@ private:
     std::string_view name(const char* at) {
         const char* q = at;
         while (q < end_ && kXmlNameByte[static_cast<unsigned char>(*q)]) ++q;
+        if (q == end_) goesOn();
         if (q == at || (*at >= '0' && *at <= '9') || *at == '-' || *at == '.') fail(at, "not well-formed");
         return {at, static_cast<std::size_t>(q - at)};
     }
@@ -149,13 +219,14 @@ private:
         for (;;) {
             const char* before = p_;
             skipBlanks();
-            if (p_ >= end_) fail(p_, "unclosed token");
+            if (p_ >= end_) goesOnOrFail(p_, "unclosed token");
             if (*p_ == '>') {
                 ++p_;
                 break;
             }
             if (*p_ == '/') {
-                if (p_ + 1 >= end_ || p_[1] != '>') fail(p_, "not well-formed");
+                if (p_ + 1 >= end_) goesOnOrFail(p_, "not well-formed");
+                if (p_[1] != '>') fail(p_, "not well-formed");
                 p_ += 2;
                 selfClosed = true;
                 break;
@@ -164,13 +235,15 @@ private:
             const std::string_view attribute = name(p_);
             p_ += attribute.size();
             skipBlanks();
-            if (p_ >= end_ || *p_ != '=') fail(p_, "not well-formed");
+            if (p_ >= end_) goesOnOrFail(p_, "not well-formed");
+            if (*p_ != '=') fail(p_, "not well-formed");
             ++p_;
             skipBlanks();
-            if (p_ >= end_ || (*p_ != '"' && *p_ != '\'')) fail(p_, "not well-formed");
+            if (p_ >= end_) goesOnOrFail(p_, "not well-formed");
+            if (*p_ != '"' && *p_ != '\'') fail(p_, "not well-formed");
             const char quote = *p_++;
             const char* close = static_cast<const char*>(std::memchr(p_, quote, static_cast<std::size_t>(end_ - p_)));
-            if (!close) fail(p_, "unclosed token");
+            if (!close) goesOnOrFail(p_, "unclosed token");
             for (const auto& other : qualified_)
                 if (sameXmlName(other, attribute)) fail(p_, "duplicate attribute " + std::string(attribute));
             qualified_.push_back(attribute);
@@ -206,7 +279,8 @@ private:
         const char* at = p_;
         p_ += 2 + element.size();
         skipBlanks();
-        if (p_ >= end_ || *p_ != '>') fail(at, "not well-formed");
+        if (p_ >= end_) goesOnOrFail(at, "not well-formed");
+        if (*p_ != '>') fail(at, "not well-formed");
         ++p_;
         if (open_.empty() || !sameXmlName(open_.back(), element))
             fail(at, "mismatched tag </" + std::string(element) + ">");
@@ -217,6 +291,7 @@ private:
     void characters() {
         const char* begin = p_;
         const char* lt = static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
+        if (!lt) goesOn();
         p_ = lt ? lt : end_;
         if (open_.empty()) {
             for (const char* q = begin; q < p_; ++q)
@@ -329,16 +404,21 @@ private:
         return semicolon + 1;
     }
 
-    const std::string& xml_;
     const std::string& part_;
     Handler& handler_;
     XmlAttributes& attributes_;
     std::vector<std::pair<std::string_view, std::string_view>>& pairs_;
     std::string& attributeText_;
     std::string& text_;
-    const char* p_;
-    const char* end_;
-    std::vector<std::string_view> open_;
+    std::string& window_;  // the pieces not yet read through
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
+    const char* lineStart_ = nullptr;  // where the text scanned counts its lines from
+    std::ptrdiff_t linesBefore_ = 0;   // line ends in the pieces read through before
+    bool last_ = true;
+    bool markSkipped_ = false;
+    std::vector<std::string_view> open_;  // the open elements, innermost last
+    std::vector<std::string> openNames_;  // their names copied out of pieces dropped
     bool rootSeen_ = false;
     std::vector<std::string_view> qualified_;                    // the tag's attribute names as written
     std::vector<std::pair<std::size_t, std::size_t>> replaced_;  // pair index, offset in attributeText_
@@ -347,8 +427,16 @@ private:
 }  // namespace xmlscan
 
 template <typename Handler>
-void parseXml(const std::string& xml, const std::string& part, Handler& handler, XmlBuffers& buffers) {
-    xmlscan::XmlScanner<Handler>(xml, part, handler, buffers).run();
+void parseXml(std::string_view xml, const std::string& part, Handler& handler, XmlBuffers& buffers) {
+    xmlscan::XmlScanner<Handler>(part, handler, buffers).parseWhole(xml);
+}
+
+// The same over a document read piece by piece: readSome(into, room)
+// writes up to `room` more bytes and answers how many (0 at the end). The
+// document is never held whole.
+template <typename Handler, typename ReadSome>
+void parseXmlPieces(ReadSome&& readSome, const std::string& part, Handler& handler, XmlBuffers& buffers) {
+    xmlscan::XmlScanner<Handler>(part, handler, buffers).parsePieces(readSome);
 }
 
 }  // namespace workbook

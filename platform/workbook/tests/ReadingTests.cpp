@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -20,12 +21,13 @@
 namespace {
 
 // An .xlsx file of the given parts (name -> XML).
-void writeReadingFixture(const std::filesystem::path& file, const std::map<std::string, std::string>& parts) {
+void writeReadingFixture(const std::filesystem::path& file, const std::map<std::string, std::string>& parts,
+                         int method = Z_DEFLATED) {
     zipFile zip = zipOpen64(file.string().c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zip, nullptr);
     for (const auto& [name, xml] : parts) {
         zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                                         Z_DEFAULT_COMPRESSION, 0),
                   ZIP_OK);
         ASSERT_EQ(zipWriteInFileInZip(zip, xml.data(), static_cast<unsigned>(xml.size())), ZIP_OK);
@@ -283,6 +285,35 @@ TEST(WorkbookReading, RefusesWhatIsNoWorkbook) {
     auto parts = readingFixtureParts("<row r=\"1\"><c r=\"A1\"><v>1</v>");  // cut short
     writeReadingFixture(folder.path() / "cut.xlsx", parts);
     EXPECT_THROW(workbook::readFirstSheet(folder.path() / "cut.xlsx"), workbook::WorkbookError);
+}
+
+// A sheet whose bytes were changed after it was written reads as well
+// formed, but does not add up to its checksum: refused, though its rows
+// are read as the part is inflated.
+TEST(WorkbookReading, RefusesASheetThatDoesNotAddUpToItsChecksum) {
+    testsupport::TemporaryDirectory folder;
+    auto file = folder.path() / "changed.xlsx";
+    writeReadingFixture(file, readingFixtureParts("<row r=\"1\"><c r=\"A1\"><v>1234</v></c></row>"), 0);  // stored
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = bytes.find("<v>1234</v>");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(workbook::readFirstSheet(file).sheet(0).text(1, 1), "1234");
+    bytes[at + 3] = '9';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    for (bool rowByRow : {false, true}) {
+        try {
+            if (rowByRow) workbook::readFirstSheetRows(file, [](const workbook::Worksheet&, int) {});
+            else workbook::readFirstSheet(file);
+            ADD_FAILURE() << "read";
+        } catch (const workbook::WorkbookError& e) {
+            EXPECT_NE(std::string(e.what()).find("xl/sheets/first.xml in "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("is damaged"), std::string::npos) << e.what();
+        }
+    }
 }
 
 // What other writers put into the XML parts: references, CDATA, comments,

@@ -110,38 +110,14 @@ std::uint32_t ItemPriceCatalog::keyHash(std::string_view number) {
 
 void ItemPriceCatalog::reserveItems(std::size_t items) {
     items_.reserve(items);
-    std::size_t slots = 16;
-    while (slots < items * 2) slots *= 2;
-    if (slots > itemSlots_.size()) rehashItemSlots(slots);
-}
-
-void ItemPriceCatalog::rehashItemSlots(std::size_t slots) {
-    std::vector<ItemSlot> old(slots);
-    old.swap(itemSlots_);
-    const std::size_t mask = slots - 1;
-    for (const ItemSlot& s : old) {
-        if (s.item == 0) continue;
-        std::size_t i = s.hash & mask;
-        while (itemSlots_[i].item != 0) i = (i + 1) & mask;
-        itemSlots_[i] = s;
-    }
-}
-
-std::size_t ItemPriceCatalog::itemSlotOf(std::uint32_t hash, std::string_view number) const {
-    const std::size_t mask = itemSlots_.size() - 1;
-    std::size_t i = hash & mask;
-    for (; itemSlots_[i].item != 0; i = (i + 1) & mask) {
-        const ItemSlot& s = itemSlots_[i];
-        if (s.hash == hash && sameKey(items_[s.item - 1].FNumber, number)) break;
-    }
-    return i;
+    itemByNumber_.reserve(items);
 }
 
 void ItemPriceCatalog::addItem(ItemEntry item) {
-    if ((items_.size() + 1) * 2 > itemSlots_.size()) rehashItemSlots(std::max<std::size_t>(16, itemSlots_.size() * 2));
-    const std::uint32_t hash = keyHash(item.FNumber);
-    ItemSlot& slot = itemSlots_[itemSlotOf(hash, item.FNumber)];
-    if (slot.item == 0) slot = ItemSlot{hash, static_cast<std::uint32_t>(items_.size() + 1)};  // the first read wins
+    const auto place = static_cast<std::uint32_t>(items_.size());
+    // The first item read with a number keeps it.
+    itemByNumber_.findOrAdd(keyHash(item.FNumber), place,
+                            [&](std::uint32_t p) { return sameKey(items_[p].FNumber, item.FNumber); });
     items_.push_back(std::move(item));
 }
 
@@ -151,9 +127,9 @@ void ItemPriceCatalog::addUnit(UnitEntry unit) {
 }
 
 const ItemEntry* ItemPriceCatalog::findItem(const std::string& number) const {
-    if (itemSlots_.empty()) return nullptr;
-    const std::uint32_t item = itemSlots_[itemSlotOf(keyHash(number), number)].item;
-    return item == 0 ? nullptr : &items_[item - 1];
+    const std::uint32_t place =
+        itemByNumber_.find(keyHash(number), [&](std::uint32_t p) { return sameKey(items_[p].FNumber, number); });
+    return place == HashedPlaces::kNone ? nullptr : &items_[place];
 }
 
 const UnitEntry* ItemPriceCatalog::findUnit(int32_t groupId, const std::string& number) const {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "HashedPlaces.h"
 #include "ItemPriceRecords.h"
 
 namespace QelBusinessExchange {
@@ -38,21 +39,12 @@ public:
 private:
     // The hash of a number's key, made without making the key for plain ASCII.
     static std::uint32_t keyHash(std::string_view number);
-    void rehashItemSlots(std::size_t slots);
-    // The slot holding the item of that number, or the free slot where it would go.
-    std::size_t itemSlotOf(std::uint32_t hash, std::string_view number) const;
 
     std::vector<ItemEntry> items_;
     std::vector<UnitEntry> units_;
-    // Items by the key of their number: an open table (linear probing, at
-    // most half full) of the key's hash and the item's position + 1 (0 marks
-    // a free slot). A sheet looks up every row's item here; a node map cost
-    // a cache miss or two a row and an allocation an item.
-    struct ItemSlot {
-        std::uint32_t hash = 0;
-        std::uint32_t item = 0;
-    };
-    std::vector<ItemSlot> itemSlots_;
+    // Items by the key of their number (a sheet looks up every row's item
+    // here; a node map cost a cache miss or two a row and an allocation an item).
+    HashedPlaces itemByNumber_;
     std::map<std::pair<int32_t, std::string>, std::size_t> unitByGroupAndNumber_;
 };
 

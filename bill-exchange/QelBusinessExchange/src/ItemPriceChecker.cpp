@@ -54,32 +54,7 @@ bool ItemPriceChecker::refuse(SheetRow& row, int sheetRow, const char* field, in
 void ItemPriceChecker::reserve(std::size_t rows) {
     accepted_.reserve(rows);
     previousOfItem_.reserve(rows);
-    std::size_t slots = 16;
-    while (slots < rows * 2) slots *= 2;
-    if (slots > itemSlots_.size()) rehashItemSlots(slots);
-}
-
-void ItemPriceChecker::rehashItemSlots(std::size_t slots) {
-    std::vector<std::pair<int32_t, std::uint32_t>> old(slots, {0, kNone});
-    old.swap(itemSlots_);
-    itemsTaken_ = 0;
-    for (const auto& [item, last] : old)
-        if (item > 0) lastTakenOf(item) = last;
-}
-
-std::uint32_t& ItemPriceChecker::lastTakenOf(int32_t itemId) {
-    // Kept at most half full, so that a free slot is always met soon.
-    if ((itemsTaken_ + 1) * 2 > itemSlots_.size()) rehashItemSlots(std::max<std::size_t>(16, itemSlots_.size() * 2));
-    const std::size_t mask = itemSlots_.size() - 1;
-    for (std::size_t i = (static_cast<std::uint32_t>(itemId) * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
-        auto& slot = itemSlots_[i];
-        if (slot.first == itemId) return slot.second;
-        if (slot.first == 0) {
-            ++itemsTaken_;
-            slot.first = itemId;
-            return slot.second;
-        }
-    }
+    lastTaken_.reserve(rows);
 }
 
 bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
@@ -92,9 +67,12 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
     const UnitEntry* unit = catalog_.findUnit(item->FUnitGroupID, unitNo);
     if (!unit) return refuse(row, sheetRow, "行，单位代码(第", 4, "列)[" + unitNo + "]在商品对应单位组里不存在");
     // The rows taken of the same item (ids below 1 are never taken).
-    std::uint32_t* lastOfItem = item->FItemID > 0 ? &lastTakenOf(item->FItemID) : nullptr;
+    const int32_t itemId = item->FItemID;
+    const std::uint32_t itemHash = static_cast<std::uint32_t>(itemId) * 0x9E3779B1u;
+    auto sameItem = [&](std::uint32_t taken) { return accepted_[taken].FItemID == itemId; };
+    const std::uint32_t lastOfItem = itemId > 0 ? lastTaken_.find(itemHash, sameItem) : kNone;
     auto takenOfItem = [&](auto&& same) {
-        for (std::uint32_t i = lastOfItem ? *lastOfItem : kNone; i != kNone; i = previousOfItem_[i])
+        for (std::uint32_t i = lastOfItem; i != kNone; i = previousOfItem_[i])
             if (same(accepted_[i])) return true;
         return false;
     };
@@ -127,9 +105,10 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
         prices[k] = vb::Val(vb::Replace(text, ",", ""));
     }
 
-    previousOfItem_.push_back(lastOfItem ? *lastOfItem : kNone);
-    if (lastOfItem) *lastOfItem = static_cast<std::uint32_t>(accepted_.size());
-    accepted_.push_back(ItemPriceEntry{item->FItemID, unit->FUnitID, barcode, prices[0], prices[1]});
+    const auto taken = static_cast<std::uint32_t>(accepted_.size());
+    previousOfItem_.push_back(lastOfItem);
+    accepted_.push_back(ItemPriceEntry{itemId, unit->FUnitID, barcode, prices[0], prices[1]});
+    if (itemId > 0) lastTaken_.findOrAdd(itemHash, taken, sameItem) = taken;
     return true;
 }
 

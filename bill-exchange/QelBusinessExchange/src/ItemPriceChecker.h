@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "HashedPlaces.h"
 #include "ItemPriceCatalog.h"
 #include "ItemPriceRecords.h"
 
@@ -35,21 +36,17 @@ public:
 
 private:
     bool refuse(SheetRow& row, int sheetRow, const char* field, int column, const std::string& ending);
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-    // The last row taken of the item (id above 0), kNone when none was.
-    std::uint32_t& lastTakenOf(int32_t itemId);
-    void rehashItemSlots(std::size_t slots);
+    static constexpr std::uint32_t kNone = HashedPlaces::kNone;
 
     const ItemPriceCatalog& catalog_;
     std::vector<ItemPriceEntry> accepted_;
     // The rows taken of an item are few (one a unit), so they are chained
     // from the item's last row back to its first instead of being kept in
     // sets of their own: previousOfItem_[i] is the row taken before row i
-    // of the same item, and itemSlots_ an open table from item id to its
-    // last row (linear probing; ids above 0 only, 0 marks a free slot).
+    // of the same item, and lastTaken_ holds each item's last row (items
+    // with an id above 0 only).
     std::vector<std::uint32_t> previousOfItem_;
-    std::vector<std::pair<int32_t, std::uint32_t>> itemSlots_;
-    std::size_t itemsTaken_ = 0;
+    HashedPlaces lastTaken_;
 };
 
 }  // namespace QelBusinessExchange

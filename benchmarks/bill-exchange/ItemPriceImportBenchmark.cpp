@@ -7,7 +7,7 @@
 // Every round starts from the same price table. Prints the medians of the
 // rounds, rows per second and the ratio with the aim it is measured against.
 //
-//   itemPriceImportBenchmark [rows] [rounds]        default 50,000 and 5
+//   itemPriceImportBenchmark [rows] [rounds]        default 50,000 and 9
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -112,7 +112,7 @@ double plainSave(const fs::path& file, const std::vector<QelBusinessExchange::It
 
 int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     const int items = rows / 2;
     tsql::installAsDefaultExecutor();
     hostui::registerPlatform();

@@ -98,10 +98,12 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
     add({"   --反写发票勾稽主表", "   Update ICSale Set", "       FHookInterID=@FGroupNo,",
          "       FYearPeriod=Cast(FYear As varchar(4)) + '-' + Right(Cast(FPeriod+100 As Varchar(3)),2),",
          "       FHookerID=16394,", "       FHookStatus=2", "       Where FInterID=@FInvoiceBillID", ""});
-    add({"   --勾稽销售单明细",
+    // The bill's year and month once, not worked out again for every entry.
+    add({"   --勾稽销售单明细", "   Declare @FHookYear   Int", "   Declare @FHookPeriod Int",
+         "   Select @FHookYear=Year(FDate),@FHookPeriod=Month(FDate) From ICStockBill Where FInterID=" + id,
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FCustID,FSaleStyle,FSupplyID,FPostyle,FHookAmount)",
-         "   Select @FGroupNo,1,A.FBrNo,1 As FIBTag,A.FInterID,A.FBillNo,Year(A.FDate) As FYear,Month(A.FDate) As "
+         "   Select @FGroupNo,1,A.FBrNo,1 As FIBTag,A.FInterID,A.FBillNo,@FHookYear As FYear,@FHookPeriod As "
          "FPeriod,A.FTranType,B.FEntryID,B.FQty,B.FItemID,B.FAuxPropID,A.FDate,16394 As FHookerID,",
          "       A.FSupplyID As FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,IsNull(A.FPostyle,0),0 As FHookAmount",
          "   From ICStockBill            A ", "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",

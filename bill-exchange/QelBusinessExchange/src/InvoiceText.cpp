@@ -112,6 +112,8 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
     // number) once the invoice was written, so its invoiced quantity and
     // its hook figures are set together; without an invoice (a bill not
     // audited) only the invoiced quantity is.
+    // Entries already written with these figures in this group (the POS
+    // run writes them with the entries) are left as they are.
     add({"   --反写销售单勾稽主表",
          "   Update ICStockBill Set FHookInterID=@FGroupNo,FHookStatus=2 Where " + invoiced(""), "",
          "   --更新销售单开票数量，反写销售单勾稽明细",
@@ -119,7 +121,7 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
          "      Update ICStockBillEntry Set "
          "FAuxQtyInvoice=FAuxQty,FQtyInvoice=FQty,FAllHookQTY=FQty,FCurrentHookQTY=FQty,"
          "FAllHookAmount=FAmount,FCurrentHookAmount=FAmount,FHookInterID=@FGroupNo,FHookStatus=2 Where FInterId=" +
-             id,
+             id + " And (IsNull(FHookStatus,0)<>2 Or IsNull(FHookInterID,0)<>@FGroupNo)",
          "   Else", "      Update ICStockBillEntry Set FAuxQtyInvoice=FAuxQty,FQtyInvoice=FQty Where FInterId=" + id,
          "", "End"});
     return t;

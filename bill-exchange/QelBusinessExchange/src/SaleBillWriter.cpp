@@ -127,14 +127,35 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
             "(Case When S.FIndex Is Null Then B.FIndex-IsNull((Select Top 1 P.FNo From #SplitRows P Where "
             "P.FIndex<B.FIndex Order By P.FIndex Desc),0) Else @BillOrdered+S.FNo End)";
     }
+    // An audited bill with an amount other than 0 gets its invoice, which
+    // sets every entry's invoiced quantity and hook figures: the entries are
+    // written with them at once, in the hook group the invoice will take.
+    // The invoice then sets them only on the entries split by batch.
+    line("Declare @BillGroupNo Int");
+    line("Declare @BillHooked Int");
+    line("Select @BillGroupNo=IsNull(Max(FGroupNo),0)+1 From ICHookRelations");
+    line("Set @BillHooked=0");
     line(
-        "Insert Into ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,FAuxPrice,"
-        "FAmount,FQty,FAuxQty,FConsignPrice,FConsignAmount,FDiscountRate,FDiscountAmount,FNote,FDVStockID,FSnListID)");
-    line("Select @BillBrNo,@BillInterID," + entryNo +
-         ",B.FItemID,B.FAuxPropID,B.FStockID,B.FUnitID,'',0,0,B.FSaleQty,B.FSecSaleQty,B.FSecSalePrice,"
-         "B.FSourceAmount,0,0,'',0,0");
-    line(rob == 1 ? "From #BillRows B Left Join #SplitRows S On S.FIndex=B.FIndex Order By B.FIndex"
-                  : "From #BillRows B Order By B.FIndex");
+        "If @BillTranType=21 And @BillCheckerID<>0 And Exists(Select 1 From #BillRows Where "
+        "Convert(Decimal(20,2),FSourceAmount)<>0) Set @BillHooked=1");
+    const std::string entryColumns =
+        "FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FUnitID,FBatchNo,FAuxPrice,FAmount,FQty,FAuxQty,"
+        "FConsignPrice,FConsignAmount,FDiscountRate,FDiscountAmount,FNote,FDVStockID,FSnListID";
+    const std::string entryValues = "@BillBrNo,@BillInterID," + entryNo +
+                                    ",B.FItemID,B.FAuxPropID,B.FStockID,B.FUnitID,'',0,0,B.FSaleQty,B.FSecSaleQty,"
+                                    "B.FSecSalePrice,B.FSourceAmount,0,0,'',0,0";
+    const std::string entryRows = rob == 1
+                                      ? "From #BillRows B Left Join #SplitRows S On S.FIndex=B.FIndex Order By B.FIndex"
+                                      : "From #BillRows B Order By B.FIndex";
+    line("If @BillHooked=1");
+    line("   Insert Into ICStockBillEntry(" + entryColumns +
+         ",FAuxQtyInvoice,FQtyInvoice,FAllHookQTY,FCurrentHookQTY,FAllHookAmount,FCurrentHookAmount,FHookInterID,"
+         "FHookStatus)");
+    line("   Select " + entryValues + ",B.FSecSaleQty,B.FSaleQty,B.FSaleQty,B.FSaleQty,0,0,@BillGroupNo,2 " +
+         entryRows);
+    line("Else");
+    line("   Insert Into ICStockBillEntry(" + entryColumns + ")");
+    line("   Select " + entryValues + " " + entryRows);
     line("");
     line("--记录已生成销售单据");
     line(
@@ -173,6 +194,12 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     s += CrLf;
     s += BuildInvoiceSql("@BillInterID", "@BillNo", kInvoiceTranType, "@InvoiceInterID", "@InvoiceNo");
     s += CrLf;
+    // No invoice after all (its split entries' amounts all came to 0): the
+    // entries keep no invoiced quantity or hook figures.
+    line("If @BillHooked=1 And Not Exists(Select 1 From ICSale Where FInterID=@InvoiceInterID)");
+    line(
+        "   Update ICStockBillEntry Set FAuxQtyInvoice=0,FQtyInvoice=0,FAllHookQTY=0,FCurrentHookQTY=0,"
+        "FAllHookAmount=0,FCurrentHookAmount=0,FHookInterID=0,FHookStatus=0 Where FInterID=@BillInterID");
     s += "SET XACT_ABORT OFF";
     return s;
 }

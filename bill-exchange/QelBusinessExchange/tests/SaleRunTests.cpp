@@ -125,6 +125,28 @@ TEST_F(SaleRun, ABatchItemsRowLeftWholeKeepsItsPlace) {
     EXPECT_EQ(rows("select FEntryID, FItemID, FQty from ICStockBillEntry order by FDetailID"), "1|11|-1;2|10|1");
 }
 
+// The batch item's amount, split over three batches, comes to 0.00 in each
+// part: the bill gets no invoice, and none of its entries keeps an
+// invoiced quantity or hook figures.
+TEST_F(SaleRun, ABillWhoseSplitAmountsComeToNothingHasNoInvoicedQuantities) {
+    run("update ICInventory set FQty=1 where FItemID=11");
+    run("insert into ICInventory (FItemID, FStockID, FBatchNo, FKFDate, FKFPeriod, FQty) values "
+        "(11, 1, '', '2024-04-25', 30, 1)");
+    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
+        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+        "(1, '0100009', '2024-05-05 09:00', 1, 10, 901, 1, 0, 0, 1, 0, 'A'), "
+        "(2, '0100009', '2024-05-05 09:00', 1, 11, 901, 3, 0.0033333, 0.01, 3, 0.0033333, 'A')");
+    EXPECT_EQ(convert("2024-05-05", "2024-05-06").written, 1);
+    EXPECT_EQ(rows("select count(*) from ICSale"), "0");
+    EXPECT_EQ(rows("select FEntryID, FItemID, FQty, FConsignAmount, FQtyInvoice, FAuxQtyInvoice, FAllHookQTY, "
+                   "FHookInterID, FHookStatus from ICStockBillEntry order by FEntryID"),
+              "1|10|1|0|0|0|0|0|0;2|11|1|0|0|0|0|0|0;3|11|1|0|0|0|0|0|0;4|11|1|0|0|0|0|0|0");
+    // Stored as the column's default is.
+    auto stored = shop_.db().query(
+        "select count(*) from ICStockBillEntry where typeof(FQtyInvoice)<>'integer' or typeof(FHookStatus)<>'integer'");
+    EXPECT_EQ(stored.at(0, 0).toInteger(), 0);
+}
+
 // A ticket belongs to the range of its first row and is converted whole,
 // however the days are cut into runs and in whichever order they run.
 TEST_F(SaleRun, ATicketAcrossTheEndOfARunsRangeIsConvertedWholeWithItsFirstDay) {

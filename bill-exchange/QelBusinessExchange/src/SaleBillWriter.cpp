@@ -87,13 +87,17 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     for (std::size_t i = 1; i < ticketSlots; ++i) slots += ",?";
     line("Where A.FFlowNo In(" + slots + ") And " + PosSelection::direction("A") + "=" + robText);
     line("Order By A.FFlowNo,A.FComNo,A.FSaleID");
+    // The rows come ticket by ticket: a ticket's first row stands for it,
+    // without sorting the rows again to find the tickets.
+    const std::string firstOfTicket =
+        "Not Exists(Select 1 From #BillRows Q Where Q.FIndex=R.FIndex-1 And Q.FFlowNo=R.FFlowNo)";
     line("--POS单已由其他任务生成单据时不再生成");
     // Asked ticket by ticket of this bill (index lookups), so that its cost
     // does not grow with the tickets and bills already converted.
-    line(
-        "If Exists(Select 1 From #BillRows R Where Exists(Select 1 From T_Pos_Build_Bill P Where P.FFlowNo=R.FFlowNo "
-        "And Exists(Select 1 From ICStockBill S Where S.FBillNo=P.FBillNo And S.FTranType=21 And S.FROB=" +
-        robText + ")))");
+    line("If Exists(Select 1 From #BillRows R Where " + firstOfTicket +
+         " And Exists(Select 1 From T_Pos_Build_Bill P Where P.FFlowNo=R.FFlowNo And Exists(Select 1 From ICStockBill "
+         "S Where S.FBillNo=P.FBillNo And S.FTranType=21 And S.FROB=" +
+         robText + ")))");
     line("   RaisError('%s',16,1,'单据中的POS单已生成过单据，本单不再生成')");
     line("If Not Exists(Select 1 From #BillRows) RaisError('%s',16,1,'单据没有可生成的POS明细')");
     line("");
@@ -158,9 +162,8 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("   Select " + entryValues + " " + entryRows);
     line("");
     line("--记录已生成销售单据");
-    line(
-        "Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select FFlowNo,@BillNo,'' From #BillRows Group By "
-        "FFlowNo");
+    line("Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select R.FFlowNo,@BillNo,'' From #BillRows R Where " +
+         firstOfTicket + " Order By R.FIndex");
     line("Truncate Table #BillRows");
     line("");
     line("--更新单据摘要");

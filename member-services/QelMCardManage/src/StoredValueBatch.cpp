@@ -21,9 +21,15 @@ constexpr std::string_view kStoredValueCrLf = "\r\n";
 struct StoredValueItem {
     std::string_view name;
     std::string_view type;
-    sqldb::Value value;
-    std::string literal;  // the value as the text writes it in
+    sqldb::Value value;  // a text, a whole number or NULL
 };
+
+// The value as the text writes it in.
+std::string storedValueLiteral(const sqldb::Value& value) {
+    if (value.isNull()) return "null";
+    if (value.isText()) return SqlString(value.text());
+    return std::to_string(value.integer());
+}
 
 // The statements of one row, appended piece by piece to one text: a row's
 // few hundred characters are built without a temporary text per piece.
@@ -57,15 +63,15 @@ std::int64_t storedValueNumber(const std::string& text) {
 
 StoredValueItem storedValueNumberItem(std::string_view name, const std::string& text) {
     const std::int64_t number = storedValueNumber(text);
-    return {name, "bigint", sqldb::Value(number), std::to_string(number)};
+    return {name, "bigint", sqldb::Value(number)};
 }
 
 StoredValueItem storedValueTextItem(std::string_view name, const std::string& text) {
-    return {name, "varchar(max)", sqldb::Value(text), SqlString(text)};
+    return {name, "varchar(max)", sqldb::Value(text)};
 }
 
 StoredValueItem storedValueHundredthsItem(std::string_view name, std::int64_t hundredths) {
-    return {name, "bigint", sqldb::Value(hundredths), std::to_string(hundredths)};
+    return {name, "bigint", sqldb::Value(hundredths)};
 }
 
 // The row's first line: its variables, and its values set into them, as
@@ -80,7 +86,8 @@ void storedValueVariables(StoredValueText& b, std::string_view n, const std::vec
     for (const auto& item : items) b << ", @sv" << item.name << n << " " << item.type;
     b << " select ";
     for (std::size_t i = 0; i < items.size(); ++i)
-        b << (i ? ", @sv" : "@sv") << items[i].name << n << "=" << (asParameters ? "?" : items[i].literal);
+        b << (i ? ", @sv" : "@sv") << items[i].name << n << "="
+          << (asParameters ? "?" : storedValueLiteral(items[i].value));
     b << kStoredValueCrLf;
 }
 
@@ -113,7 +120,7 @@ std::vector<StoredValueItem> storedValueItems(const StoredValueBatch& batch, con
     items.push_back(storedValueTextItem("Date", operDate));
     items.push_back(storedValueNumberItem("Branch", batch.branchId));
     items.push_back(storedValueTextItem("BranchNo", batch.branchNumber));
-    if (batch.operationId.empty()) items.push_back({"Operation", "varchar(max)", sqldb::Value(), "null"});
+    if (batch.operationId.empty()) items.push_back({"Operation", "varchar(max)", sqldb::Value()});
     else items.push_back(storedValueTextItem("Operation", batch.operationId));
     return items;
 }

@@ -130,15 +130,16 @@ std::string storedValueVariable(std::string_view name, std::string_view n) {
     return "@sv" + std::string(name) + std::string(n);
 }
 
+// The refusal of a balance beyond what the cents can count, in the user's language.
+std::string storedValueBeyond() {
+    return host::translate("会员卡【%s】的余额超出可以准确计算的范围（最大 9999999999999.99），未保存！");
+}
+
 // Reads the card's balance into @svOld<n> and works out @svNew<n>, both in
 // whole cents: the stored balance read inside the batch, never a figure the
 // desk saw earlier. A balance the cents cannot count exactly (one stored
 // beyond the bound before it held, or one the amount would take beyond it)
 // refuses the batch.
-std::string storedValueBeyond() {
-    return host::translate("会员卡【%s】的余额超出可以准确计算的范围（最大 9999999999999.99），未保存！");
-}
-
 void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view card, const std::string& beyond) {
     b << "select @svText" << n << " = isnull(FResidualAmt, '0') from T_Pos_VipRecord where FCardId=" << card
       << kStoredValueCrLf;

@@ -159,14 +159,11 @@ void atScaleEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---- conversions ------------------------------------------------------------
 
-// A type-name argument of tsql_cast: a literal of the generated SQL, so
-// SQLite keeps what was parsed with the statement (the argument's auxiliary
-// data) for its next rows and runs. Where it keeps nothing (a name that is
-// no literal), the last few names parsed are kept by the thread. Answered by
-// value: the next name parsed may take the place of this one.
-TypeInfo typeArg(sqlite3_context* ctx, sqlite3_value** argv, int index) {
-    if (const auto* kept = static_cast<const TypeInfo*>(sqlite3_get_auxdata(ctx, index))) return *kept;
-    sqlite3_value* spec = argv[index];
+// A type-name argument: the last few names parsed are kept by the thread,
+// since a statement run once per row (an insert of one row's values, again
+// and again) would parse its names at every run. Answered by value: the next
+// name parsed may take the place of this one.
+TypeInfo typeArg(sqlite3_value* spec) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(spec));
     const std::string_view name(text ? text : "", text ? static_cast<std::size_t>(sqlite3_value_bytes(spec)) : 0);
     struct Parsed {
@@ -175,22 +172,12 @@ TypeInfo typeArg(sqlite3_context* ctx, sqlite3_value** argv, int index) {
     };
     static thread_local std::array<Parsed, 8> recent;
     static thread_local std::size_t next = 0;
-    TypeInfo type;
-    bool found = false;
     for (const Parsed& p : recent)
-        if (!p.name.empty() && p.name == name) {
-            type = p.type;
-            found = true;
-            break;
-        }
-    if (!found) {
-        Parsed& slot = recent[next++ % recent.size()];
-        slot.name.assign(name);
-        slot.type = sqldb::parseTypeName(name);
-        type = slot.type;
-    }
-    sqlite3_set_auxdata(ctx, index, new TypeInfo(type), [](void* p) { delete static_cast<TypeInfo*>(p); });
-    return type;
+        if (!p.name.empty() && p.name == name) return p.type;
+    Parsed& slot = recent[next++ % recent.size()];
+    slot.name.assign(name);
+    slot.type = sqldb::parseTypeName(name);
+    return slot.type;
 }
 
 // A stored date into text in a canonical style (what a report converts every
@@ -264,8 +251,8 @@ void castEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_null(ctx);
             return;
         }
-        const TypeInfo from = typeArg(ctx, argv, 1);
-        const TypeInfo to = typeArg(ctx, argv, 2);
+        const TypeInfo from = typeArg(argv[1]);
+        const TypeInfo to = typeArg(argv[2]);
         if (castsAsItStands(ctx, argv[0], from, to)) return;
         const int style = sqlite3_value_int(argv[3]);
         if (storedDateAsText(ctx, argv[0], from, to, style)) return;

@@ -1,20 +1,27 @@
 #pragma once
 // For checks of error behaviour: the number of the automation error that an
-// action raises, 0 when it raises none. Other exceptions pass on.
+// action raises, 0 when it raises none. Other exceptions pass on. A function
+// object with a template call rather than a function of std::function: the
+// tests pass it hundreds of lambdas, and a std::function built for each
+// compiled into several times the code of the call itself. (An object, so
+// that the tests' own short names can refer to it.)
 #include <cstdint>
-#include <functional>
 
 #include "automation/Error.h"
 
 namespace automation {
 
-inline int32_t errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AutomationError& e) {
-        return e.number();
+struct ErrorNumberOf {
+    template <class Action>
+    int32_t operator()(Action&& action) const {
+        try {
+            action();
+        } catch (const AutomationError& e) {
+            return e.number();
+        }
+        return 0;
     }
-    return 0;
-}
+};
+inline constexpr ErrorNumberOf errorNumberOf{};
 
 }  // namespace automation

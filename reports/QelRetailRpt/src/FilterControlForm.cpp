@@ -79,13 +79,7 @@ void FilterControlForm::addBoxes(std::initializer_list<int> boxes, bool buttons)
     }
 }
 
-void FilterControlForm::skipFailure(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-        automation::TrapError();
-    }
-}
+void FilterControlForm::trapFailure() { automation::TrapError(); }
 
 ui::Label& FilterControlForm::lbl(int index) const { return static_cast<ui::Label&>(control("lbl", index)); }
 

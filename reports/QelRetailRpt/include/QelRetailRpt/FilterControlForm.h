@@ -91,8 +91,18 @@ protected:
     // Boxes txtItem(i) with, where `buttons`, a lookup button cmdItem(i)
     // carrying the index of its box (so that each button looks up its own box).
     void addBoxes(std::initializer_list<int> boxes, bool buttons = true);
-    // Runs one statement of an event that goes on when a statement fails.
-    static void skipFailure(const std::function<void()>& step);
+    // Runs one statement of an event that goes on when a statement fails
+    // (the error is trapped as the event's own). A template: the filter
+    // forms pass it over a hundred lambdas, and a std::function built for
+    // each compiled into several times the code of the call itself.
+    template <class Step>
+    static void skipFailure(Step&& step) {
+        try {
+            step();
+        } catch (...) {
+            trapFailure();
+        }
+    }
 
     // A box of the row (error 340 when the form has no such box).
     ui::TextBox& txtItem(int index) const;
@@ -120,6 +130,9 @@ protected:
     void attachControl();
 
 private:
+    // Traps the error of a statement that failed (skipFailure).
+    static void trapFailure();
+
     // The dashes of the ranges, drawn across the places the layout gives them.
     std::vector<ui::Line*> dashes_;
 };

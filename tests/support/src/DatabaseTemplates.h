@@ -14,12 +14,13 @@ namespace testsupport {
 // (a file or a server database).
 void createSchemaOf(sqldb::DbConnection& db, DatabaseKind kind);
 
-// Database files made once per test process from the schema and starting
+// Database files made once per build folder from the schema and starting
 // rows, which fixtures copy instead of running the scripts again.
 class DatabaseTemplates {
 public:
-    // The template of a kind, made on first use. Thread-safe.
-    static const std::filesystem::path& templateFor(DatabaseKind kind);
+    // The template of a kind, made on first use; a file to copy, never to
+    // open. Thread-safe.
+    static std::filesystem::path templateFor(DatabaseKind kind);
 };
 
 }  // namespace testsupport

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "ado/Ado.h"
 #include "host/PropertyBag.h"
 #include "lumo/Dictionary.h"
+#include "sqldb/DateTime.h"
 #include "testsupport/AccountSetConnection.h"
 #include "testsupport/ShopFixture.h"
 #include "testsupport/TestDatabase.h"
@@ -53,6 +55,22 @@ TEST(TestDatabase, OptionsSetTheBranchAndThePeriod) {
     EXPECT_EQ(profile(database, "IC", "g_branch_id"), "13");
     EXPECT_EQ(profile(database, "IC", "CurrentYear"), "2023");
     EXPECT_EQ(profile(database, "IC", "StartPeriod"), "11");
+}
+
+// The starting rows take the year and month of the clock, which a test may
+// set: an account set made under another day's clock has that day's period,
+// though the build folder keeps the template it is copied from.
+TEST(TestDatabase, TheStartingPeriodIsThatOfTheClock) {
+    for (const auto& [day, year, month] :
+         {std::tuple{sqldb::DateTime{2031, 3, 10}, "2031", "3"}, std::tuple{sqldb::DateTime{2032, 7, 1}, "2032", "7"},
+          std::tuple{sqldb::DateTime{2031, 3, 10, 18}, "2031", "3"}}) {
+        sqldb::setClock([day] { return day; });
+        auto database = TestDatabase::accountSet();
+        sqldb::setClock({});
+        SCOPED_TRACE(sqldb::formatDateTime(day));
+        EXPECT_EQ(profile(database, "IC", "StartYear"), year);
+        EXPECT_EQ(profile(database, "IC", "CurrentPeriod"), month);
+    }
 }
 
 TEST(AccountSetConnection, ConnectionsThroughAdoSeeTheRowsAndTheChanges) {

@@ -126,11 +126,18 @@ int main() {
     }
     // Every round starts from the same card: the top-ups of earlier rounds
     // and runs would otherwise lengthen the card's journal, which the
-    // window's card queries read.
+    // window's card queries read. And from the same operation log: the
+    // window's rows carry the session's fixed time, which sorts before the
+    // plain road's, so from the second round on each would go into the
+    // middle of the log's date index, ahead of the plain rows of earlier
+    // rounds, where a shop's rows (written at the time they are written)
+    // always go to its end, as the plain road's do.
     auto forgetBenchTopUps = [&] {
         sqldb::Database db(file);
         db.execute("delete from T_Pos_AddMoneyList where FCardId = ? and FPlusAmt = 10.25",
                    std::vector<sqldb::Value>{sqldb::Value(card)});
+        db.execute("delete from t_HostLog where FFunctionID = 'MCM0001' and FDescription = ?",
+                   std::vector<sqldb::Value>{sqldb::Value("储值管理---会员卡充值")});
     };
 
     // Wall and processor seconds of a step; the machine may be busy, so

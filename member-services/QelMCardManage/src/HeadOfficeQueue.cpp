@@ -1,10 +1,12 @@
 #include "QelMCardManage/HeadOfficeQueue.h"
 
+#include <pthread.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -148,17 +150,33 @@ bool appliedOnHeadOffice(const std::string& operationId) {
 
 namespace {
 
+// Forks of this process seen by its child: a child's first identifier
+// fetches bytes of its own (asking the process id at every identifier would
+// cost a system call, the one the block saves).
+std::atomic<unsigned> operationIdForks{0};
+void countOperationIdFork() { operationIdForks.fetch_add(1, std::memory_order_relaxed); }
+
 // Bytes straight from the system, fetched a block at a time for this thread
 // and used once each. A process started by fork fetches its own before its
 // first identifier: it never takes the bytes its parent has yet to use.
 void operationIdRandomBytes(unsigned char* into, size_t count) {
+    static const bool forksCounted = ::pthread_atfork(nullptr, nullptr, countOperationIdFork) == 0;
+    if (!forksCounted) {
+        size_t got = 0;
+        while (got < count) {
+            const ssize_t n = ::getrandom(into + got, count - got, 0);
+            if (n > 0) got += static_cast<size_t>(n);
+        }
+        return;
+    }
     thread_local struct {
-        pid_t process = 0;
+        unsigned forks = 0;
         std::array<unsigned char, 1000> bytes{};
         size_t used = 1000;
     } block;
-    if (block.process != ::getpid()) {
-        block.process = ::getpid();
+    const unsigned forks = operationIdForks.load(std::memory_order_relaxed);
+    if (block.forks != forks) {
+        block.forks = forks;
         block.used = block.bytes.size();
     }
     if (block.bytes.size() - block.used < count) {

@@ -136,12 +136,8 @@ Value fnDatePart(sqldb::Database&, std::span<const Value> a) {
 // else goes to fnDatePart.
 void datePartEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc == 2 && sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
-        auto textOf = [](sqlite3_value* v) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return std::string_view(p ? p : "", p ? static_cast<std::size_t>(sqlite3_value_bytes(v)) : 0);
-        };
-        const auto part = datePartNamed(textOf(argv[0]));
-        const auto date = part ? canonicalDateOf(textOf(argv[1])) : std::nullopt;
+        const auto part = datePartNamed(sqliteText(argv[0]));
+        const auto date = part ? canonicalDateOf(sqliteText(argv[1])) : std::nullopt;
         if (date) {
             sqlite3_result_int64(ctx, datePart(*part, *date));
             return;

@@ -164,8 +164,7 @@ void atScaleEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // and again) would parse its names at every run. Answered by value: the next
 // name parsed may take the place of this one.
 TypeInfo typeArg(sqlite3_value* spec) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(spec));
-    const std::string_view name(text ? text : "", text ? static_cast<std::size_t>(sqlite3_value_bytes(spec)) : 0);
+    const std::string_view name = sqliteText(spec);
     struct Parsed {
         std::string name;
         TypeInfo type;
@@ -196,12 +195,10 @@ bool storedDateAsText(sqlite3_context* ctx, sqlite3_value* value, const TypeInfo
         case 25: length = 23; break;
         default: return false;
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    if (!text ||
-        !sqldb::isCanonicalDateTime(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)))))
-        return false;
+    const std::string_view text = sqliteText(value);
+    if (!sqldb::isCanonicalDateTime(text)) return false;
     if (to.size > 0 && length > static_cast<std::size_t>(to.size)) length = static_cast<std::size_t>(to.size);
-    sqlite3_result_text(ctx, text, static_cast<int>(length), SQLITE_TRANSIENT);
+    sqlite3_result_text(ctx, text.data(), static_cast<int>(length), SQLITE_TRANSIENT);
     return true;
 }
 
@@ -276,11 +273,8 @@ Value fnDate(sqldb::Database&, std::span<const Value> a) {
 // shapes). Anything else goes to fnDate.
 void dateEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const std::string_view stored(text ? text : "",
-                                      text ? static_cast<std::size_t>(sqlite3_value_bytes(argv[0])) : 0);
         // Milliseconds ending in 0, 3 or 7 are on a tick (see roundToDatetime).
-        const auto d = canonicalDateOf(stored);
+        const auto d = canonicalDateOf(sqliteText(argv[0]));
         const int unit = d ? d->millisecond % 10 : 1;
         if (unit == 0 || unit == 3 || unit == 7) {
             sqlite3_result_value(ctx, argv[0]);

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <span>
+#include <string_view>
 
 #include "sqldb/Value.h"
 
@@ -18,6 +19,12 @@ namespace tsql {
 
 using RuntimeBody = sqldb::Value (*)(sqldb::Database& db, std::span<const sqldb::Value> args);
 using SqliteEntry = void (*)(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+
+// A text argument as it stands in SQLite (empty for NULL), without a copy.
+inline std::string_view sqliteText(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
+}
 
 // The connection the function was installed on is its user data.
 void runBody(sqlite3_context* ctx, int argc, sqlite3_value** argv, RuntimeBody body);

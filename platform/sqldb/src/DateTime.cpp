@@ -190,6 +190,26 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
     return out;
 }
 
+void putCanonicalDateTime(const DateTime& v, char* out) {
+    auto put = [out](std::size_t at, int x, int digits) {
+        for (std::size_t i = at + static_cast<std::size_t>(digits); i-- > at; x /= 10)
+            out[i] = static_cast<char>('0' + x % 10);
+    };
+    put(0, v.year, 4);
+    out[4] = '-';
+    put(5, v.month, 2);
+    out[7] = '-';
+    put(8, v.day, 2);
+    out[10] = ' ';
+    put(11, v.hour, 2);
+    out[13] = ':';
+    put(14, v.minute, 2);
+    out[16] = ':';
+    put(17, v.second, 2);
+    out[19] = '.';
+    put(20, v.millisecond, 3);
+}
+
 std::string formatDateTime(const DateTime& v) {
     // Every date a statement hands back or binds is written here, often once
     // per row: the digits are put in place, which costs a tenth of a
@@ -199,21 +219,7 @@ std::string formatDateTime(const DateTime& v) {
     if (within(v.year, 9999) && within(v.month, 99) && within(v.day, 99) && within(v.hour, 99) &&
         within(v.minute, 99) && within(v.second, 99) && within(v.millisecond, 999)) {
         std::string out(23, '-');
-        auto put = [&out](std::size_t at, int x, int digits) {
-            for (std::size_t i = at + static_cast<std::size_t>(digits); i-- > at; x /= 10)
-                out[i] = static_cast<char>('0' + x % 10);
-        };
-        put(0, v.year, 4);
-        put(5, v.month, 2);
-        put(8, v.day, 2);
-        out[10] = ' ';
-        put(11, v.hour, 2);
-        out[13] = ':';
-        put(14, v.minute, 2);
-        out[16] = ':';
-        put(17, v.second, 2);
-        out[19] = '.';
-        put(20, v.millisecond, 3);
+        putCanonicalDateTime(v, out.data());
         return out;
     }
     char buf[40];

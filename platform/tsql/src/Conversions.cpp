@@ -173,25 +173,10 @@ std::string dateText(const sqldb::DateTime& d, int style) {
     // written into one buffer, without the pieces the other styles need.
     if ((style == 20 || style == 120 || style == 21 || style == 121 || style == 25 || style == 23) && d.year >= 0 &&
         d.year <= 9999) {
-        char text[24];
-        auto put = [&text](size_t at, int value, size_t width) {
-            for (size_t i = width; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
-        };
-        put(0, d.year, 4);
-        text[4] = '-';
-        put(5, d.month, 2);
-        text[7] = '-';
-        put(8, d.day, 2);
+        char text[23];
+        sqldb::putCanonicalDateTime(d, text);
         if (style == 23) return std::string(text, 10);
-        text[10] = ' ';
-        put(11, d.hour, 2);
-        text[13] = ':';
-        put(14, d.minute, 2);
-        text[16] = ':';
-        put(17, d.second, 2);
         if (style == 20 || style == 120) return std::string(text, 19);
-        text[19] = '.';
-        put(20, d.millisecond, 3);
         return std::string(text, 23);
     }
     std::string y4 = pad(d.year, 4), y2 = pad(d.year % 100, 2);

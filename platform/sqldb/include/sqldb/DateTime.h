@@ -37,6 +37,10 @@ std::optional<DateTime> parseDateTime(std::string_view text);
 
 // The canonical form above.
 std::string formatDateTime(const DateTime& value);
+// The canonical form's 23 characters put in out[0..22], each field as its
+// low digits: for a caller that has checked the fields are in range and may
+// want only the front of it (the date alone, or without milliseconds).
+void putCanonicalDateTime(const DateTime& value, char* out);
 bool isCanonicalDateTime(std::string_view text);
 // Canonical form of any readable date text; nullopt when it is not a date.
 std::optional<std::string> canonicalDateTime(std::string_view text);

@@ -27,6 +27,13 @@ protected:
         return count;
     }
 
+    // POS rows, given as the values of their sale columns.
+    void sell(const std::string& values) {
+        run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, "
+            "FSalePrice, FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values " +
+            values);
+    }
+
     std::string snapshot() {
         return rows("select FBillNo, FROB, FInterID from ICStockBill order by FInterID") + "/" +
                rows("select FItemID, FKFDate, FQty from ICInventory order by FItemID, FKFDate") + "/" +
@@ -84,8 +91,7 @@ TEST_F(SaleRun, BillsPerTerminalAndDirectionWithStockInvoicesAndHooks) {
 }
 
 TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
-    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
-        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+    sell(
         "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
         "(2, '0100009', '2024-05-03 00:02', 1, 10, 901, 2, 39, 78, 2, 39, 'A')");
     EXPECT_EQ(convert("2024-05-02", "2024-05-04").written, 4);
@@ -99,8 +105,7 @@ TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
 // parts of the split ones follow, numbered in the order of their ids, and
 // the ids of the split rows stay unused.
 TEST_F(SaleRun, SplitEntriesFollowTheWholeOnesInTheOrderOfTheirIds) {
-    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
-        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+    sell(
         "(1, '0100009', '2024-05-05 09:00', 1, 11, 901, 5, 2, 10, 5, 2, 'A'), "
         "(2, '0100009', '2024-05-05 09:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
         "(3, '0100009', '2024-05-05 09:00', 1, 12, 901, 1, 5, 5, 1, 5, 'A'), "
@@ -117,8 +122,7 @@ TEST_F(SaleRun, SplitEntriesFollowTheWholeOnesInTheOrderOfTheirIds) {
 // not split: it keeps its place among the others.
 TEST_F(SaleRun, ABatchItemsRowLeftWholeKeepsItsPlace) {
     run("update ICInventory set FQty=0 where FItemID=11");
-    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
-        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+    sell(
         "(1, '0100009', '2024-05-05 09:00', 1, 11, 901, -1, 2, -2, -1, 2, 'A'), "
         "(2, '0100009', '2024-05-05 09:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A')");
     EXPECT_EQ(convert("2024-05-05", "2024-05-06").written, 1);
@@ -132,8 +136,7 @@ TEST_F(SaleRun, ABillWhoseSplitAmountsComeToNothingHasNoInvoicedQuantities) {
     run("update ICInventory set FQty=1 where FItemID=11");
     run("insert into ICInventory (FItemID, FStockID, FBatchNo, FKFDate, FKFPeriod, FQty) values "
         "(11, 1, '', '2024-04-25', 30, 1)");
-    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
-        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+    sell(
         "(1, '0100009', '2024-05-05 09:00', 1, 10, 901, 1, 0, 0, 1, 0, 'A'), "
         "(2, '0100009', '2024-05-05 09:00', 1, 11, 901, 3, 0.0033333, 0.01, 3, 0.0033333, 'A')");
     EXPECT_EQ(convert("2024-05-05", "2024-05-06").written, 1);
@@ -150,8 +153,7 @@ TEST_F(SaleRun, ABillWhoseSplitAmountsComeToNothingHasNoInvoicedQuantities) {
 // A ticket belongs to the range of its first row and is converted whole,
 // however the days are cut into runs and in whichever order they run.
 TEST_F(SaleRun, ATicketAcrossTheEndOfARunsRangeIsConvertedWholeWithItsFirstDay) {
-    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
-        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+    sell(
         "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
         "(2, '0100009', '2024-05-03 00:02', 1, 10, 901, 2, 39, 78, 2, 39, 'A')");
     const std::vector<std::vector<std::string>> orders = {{"2024-05-02", "2024-05-03"}, {"2024-05-03", "2024-05-02"}};
@@ -177,8 +179,7 @@ TEST_F(SaleRun, ATicketAcrossTheEndOfARunsRangeIsConvertedWholeWithItsFirstDay) 
 // few of them reads its tickets by number: both find the same tickets, and
 // neither takes a ticket begun before the range or one wholly after it.
 TEST_F(SaleRun, ATicketCountsItsRowsUpToTheEndOfTheNextDay) {
-    run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, FSalePrice, "
-        "FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+    sell(
         "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
         "(2, '0100009', '2024-05-03 00:02', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
         "(3, '0100009', '2024-05-04 00:01', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "

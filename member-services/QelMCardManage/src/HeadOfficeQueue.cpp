@@ -159,14 +159,18 @@ void countOperationIdFork() { operationIdForks.fetch_add(1, std::memory_order_re
 // Bytes straight from the system, fetched a block at a time for this thread
 // and used once each. A process started by fork fetches its own before its
 // first identifier: it never takes the bytes its parent has yet to use.
+void bytesFromSystem(unsigned char* into, size_t count) {
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::getrandom(into + got, count - got, 0);
+        if (n > 0) got += static_cast<size_t>(n);
+    }
+}
+
 void operationIdRandomBytes(unsigned char* into, size_t count) {
     static const bool forksCounted = ::pthread_atfork(nullptr, nullptr, countOperationIdFork) == 0;
     if (!forksCounted) {
-        size_t got = 0;
-        while (got < count) {
-            const ssize_t n = ::getrandom(into + got, count - got, 0);
-            if (n > 0) got += static_cast<size_t>(n);
-        }
+        bytesFromSystem(into, count);
         return;
     }
     thread_local struct {
@@ -180,11 +184,7 @@ void operationIdRandomBytes(unsigned char* into, size_t count) {
         block.used = block.bytes.size();
     }
     if (block.bytes.size() - block.used < count) {
-        size_t got = 0;
-        while (got < block.bytes.size()) {
-            const ssize_t n = ::getrandom(block.bytes.data() + got, block.bytes.size() - got, 0);
-            if (n > 0) got += static_cast<size_t>(n);
-        }
+        bytesFromSystem(block.bytes.data(), block.bytes.size());
         block.used = 0;
     }
     std::copy_n(block.bytes.begin() + static_cast<std::ptrdiff_t>(block.used), count, into);

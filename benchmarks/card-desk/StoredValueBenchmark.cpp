@@ -18,8 +18,11 @@
 //
 // STORED_BENCH_SHOP=<file>: the demo account set to use; made there when the
 // file does not exist yet. Without it the shop is made in a temporary folder.
+// STORED_BENCH_ROUNDS=<n>: the rounds to run instead of 21 (one or two under
+// valgrind --tool=callgrind, whose counts need no median).
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +54,12 @@ constexpr int kTopUps = 200;
 // write-ahead log may fall in either, and a round lasts a tenth of a second
 // on a machine others share: the median of many rounds holds.
 constexpr int kRounds = 21;
+
+int roundsToRun() {
+    const char* asked = std::getenv("STORED_BENCH_ROUNDS");
+    const int rounds = asked ? std::atoi(asked) : kRounds;
+    return rounds > 0 ? rounds : kRounds;
+}
 
 // The clerk confirms every save.
 class StoredBenchYes : public ui::DialogHost {
@@ -162,7 +171,8 @@ int main() {
         double medianCpu() const { return benchsupport::median(cpu); }
     };
     Figure whole, savePath, pageAgain, plain;
-    for (int round = 0; round < kRounds; ++round) {
+    const int rounds = roundsToRun();
+    for (int round = 0; round < rounds; ++round) {
         forgetBenchTopUps();
         const Seconds opening = measure([&] { return windowRun(card, 0, ""); });
         const Seconds saved = measure([&] { return windowRun(card, kTopUps, "click cmdOk"); });
@@ -181,7 +191,7 @@ int main() {
     const double plainWall = plain.medianWall(), plainCpu = plain.medianCpu();
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("stored-value top-ups of card %s, %d saves (median of %d rounds; wall / processor seconds)\n",
-                card.c_str(), kTopUps, kRounds);
+                card.c_str(), kTopUps, rounds);
     auto line = [&](const char* name, const Figure& f, bool withRatio) {
         const double wall = f.medianWall(), cpu = f.medianCpu();
         std::printf("  %-46s %7.3f s / %6.3f s  %8.1f top-ups/s", name, wall, cpu, wall > 0 ? kTopUps / wall : 0.0);

@@ -150,6 +150,9 @@ std::vector<DateToken> tokenize(std::string_view f) {
 }
 
 std::string two(int v) {
+    // The parts of a date are 0 to 99 here but for a year: written digit by
+    // digit, as "%02d" writes them, without the C library's formatter.
+    if (v >= 0 && v <= 99) return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
     char b[16];
     std::snprintf(b, sizeof b, "%02d", v);
     return b;
@@ -237,6 +240,11 @@ std::string formatDate(automation::Date date, std::string_view f) {
             case DateCode::DayOfYear: out += std::to_string(DatePart("y", date)); break;
             case DateCode::Year2: out += two(p.year % 100); break;
             case DateCode::Year4: {
+                if (p.year >= 0 && p.year <= 9999) {
+                    out += two(p.year / 100);
+                    out += two(p.year % 100);
+                    break;
+                }
                 char b[16];
                 std::snprintf(b, sizeof b, "%04d", p.year);
                 out += b;

@@ -164,6 +164,8 @@ TEST(Format, Dates) {
     }
     // Seconds round as the default text form rounds them.
     EXPECT_EQ(Format(Variant(makeDate(2008, 3, 5, 23, 59, 59.6)), "yyyy-mm-dd hh:mm:ss"), "2008-03-06 00:00:00");
+    // Every part keeps its leading zeros, the year's four digits too.
+    EXPECT_EQ(Format(Variant(makeDate(987, 1, 2, 3, 4, 5)), "yyyy-mm-dd hh:mm:ss"), "0987-01-02 03:04:05");
 }
 
 TEST(Format, ValuesBesideTheFormat) {

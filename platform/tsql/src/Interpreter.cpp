@@ -74,10 +74,7 @@ Interpreter::Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dia
       literals_(literals),
       out_(out),
       nested_(std::move(nested)) {
-    for (const auto& [key, type] : program_->variableTypes) {
-        declared_[key] = type;
-        variables_[key] = Variable{type, Value()};
-    }
+    for (const auto& [key, type] : program_->variableTypes) variables_[key] = Variable{type, Value()};
     run_ = ++session_.runCounter;
 }
 
@@ -106,10 +103,13 @@ Interpreter::Flow Interpreter::executeList(const std::vector<StmtPtr>& list) {
 // ---- plans -----------------------------------------------------------------
 
 GenerationContext Interpreter::context() {
+    // The declared types are read from the program, only when a statement is
+    // planned (a run does not copy them): the last declaration of a name wins.
     return GenerationContext{db_, session_.catalog, [this](const std::string& name) -> std::optional<TypeInfo> {
-                                 auto it = declared_.find(name);
-                                 if (it == declared_.end()) return std::nullopt;
-                                 return it->second;
+                                 const auto& types = program_->variableTypes;
+                                 for (auto it = types.rbegin(); it != types.rend(); ++it)
+                                     if (it->first == name) return it->second;
+                                 return std::nullopt;
                              }};
 }
 
@@ -273,6 +273,27 @@ std::optional<std::int64_t> Interpreter::wholeNumberAtHand(const Expr& e) {
     return e.slotNegated ? -v.integer() : v.integer();
 }
 
+std::optional<std::int64_t> Interpreter::bigintSumAtHand(const Expr& e, const Variable& target) {
+    // "SET @new = @old + @cents" of a batch's whole-cent figures: the sum the
+    // database would give, without a statement of its own. NULL, other types
+    // and a sum beyond bigint go to the database, which answers them as ever.
+    if (target.type.type != ColumnType::BigInt || e.kind != ExprKind::Binary || e.text != "+" || e.args.size() != 2 ||
+        !e.args[0] || !e.args[1])
+        return std::nullopt;
+    auto operand = [&](const Expr& a) -> std::optional<std::int64_t> {
+        if (a.kind != ExprKind::Variable) return std::nullopt;
+        auto it = variables_.find(sqldb::toLowerAscii(a.text));
+        if (it == variables_.end() || it->second.type.type != ColumnType::BigInt || !it->second.value.isInteger())
+            return std::nullopt;
+        return it->second.value.integer();
+    };
+    const auto left = operand(*e.args[0]);
+    const auto right = left ? operand(*e.args[1]) : std::nullopt;
+    std::int64_t sum = 0;
+    if (!left || !right || __builtin_add_overflow(*left, *right, &sum)) return std::nullopt;
+    return sum;
+}
+
 bool Interpreter::condition(const Stmt& s, std::size_t index, const Expr& e) {
     // "If @@RowCount=0", "While @@Fetch_Status=0", "if abs(@new) > 100":
     // counters of the engine's, whole-number variables and whole numbers
@@ -378,10 +399,14 @@ Interpreter::Flow Interpreter::execute(const Stmt& s) {
             }
             case StmtKind::SetVariable: {
                 const auto& d = static_cast<const SetVariableStmt&>(s);
-                variable(d.name, s);
-                TypeInfo type;
-                Value v = evaluate(s, 0, *d.value, &type);
-                assign(d.name, v, type);
+                Variable& target = variable(d.name, s);
+                if (const auto sum = bigintSumAtHand(*d.value, target)) {
+                    target.value = Value(*sum);
+                } else {
+                    TypeInfo type;
+                    Value v = evaluate(s, 0, *d.value, &type);
+                    assign(d.name, v, type);
+                }
                 session_.rowCount = 1;
                 break;
             }

@@ -70,6 +70,9 @@ private:
     // The value of a row or fetch counter, or of a whole-number literal, for
     // a condition that compares them; nothing for any other expression.
     std::optional<std::int64_t> wholeNumberAtHand(const Expr& e);
+    // "@a + @b" of two bigint variables holding values, for a bigint
+    // variable: their sum; nothing for anything else, or a sum beyond bigint.
+    std::optional<std::int64_t> bigintSumAtHand(const Expr& e, const Variable& target);
     std::int64_t runSteps(const Plan& plan);
     void afterChange(const Plan& plan, std::int64_t count, const Stmt& s);
     void assign(const std::string& name, const sqldb::Value& v, const sqldb::TypeInfo& from);
@@ -96,7 +99,6 @@ private:
     sqldb::BatchResult& out_;
     NestedRunner nested_;
     std::unordered_map<std::string, Variable> variables_;
-    std::unordered_map<std::string, sqldb::TypeInfo> declared_;
     std::uint64_t run_ = 0;
     sqldb::Value answeredIdentity_;  // by the last step run on the server
 };

@@ -264,6 +264,42 @@ TEST_P(Semantics, VariablesSetFromParametersTakeWhatTheDatabaseGives) {
         "42|x!|1");
 }
 
+// "SET @v = @a + @b" of bigint variables is summed without the database:
+// each sum is what the database's road gives, NULL, other types and a sum
+// beyond bigint included.
+TEST_P(Semantics, SumsOfBigintVariablesTakeWhatTheDatabaseGives) {
+    const struct {
+        const char* declared;  // @v, @a and @b
+        Value a, b;
+    } cases[] = {
+        {"@v bigint, @a bigint, @b bigint", Value(99999999999990LL), Value(1025)},
+        {"@v bigint, @a bigint, @b bigint", Value(-2000), Value(-99999999999999LL)},
+        {"@v bigint, @a bigint, @b bigint", Value(9223372036854775807LL), Value(1)},
+        {"@v bigint, @a bigint, @b bigint", Value(), Value(5)},
+        {"@v bigint, @a bigint, @b int", Value(4000000000LL), Value(7)},
+        {"@v int, @a bigint, @b bigint", Value(2147483647LL), Value(1)},
+        {"@v varchar(20), @a bigint, @b bigint", Value(12), Value(30)},
+    };
+    for (const auto& c : cases) {
+        auto answer = [&](const std::string& set) {
+            try {
+                return render(query(*db,
+                                    std::string("declare ") + c.declared + " select @a = ?, @b = ?\n" + set +
+                                        "\nselect isnull(convert(varchar(40), @v), 'NULL'), @@rowcount",
+                                    {c.a, c.b}));
+            } catch (const DbError& e) {
+                return "error " + std::to_string(static_cast<int>(e.code()));
+            }
+        };
+        const std::string byDatabase = answer("select @v = @a + @b from (select 1 as one) one");
+        EXPECT_EQ(answer("set @v = @a + @b"), byDatabase) << c.declared << " " << text(c.a) << " + " << text(c.b);
+    }
+    EXPECT_EQ(render(query(*db,
+                           "declare @a bigint, @b bigint, @v bigint select @a = 7, @b = -9 set @v = @a + @b "
+                           "select @v")),
+              "-2");
+}
+
 TEST_P(Semantics, ErrorsOfTheServerAreErrors) {
     EXPECT_EQ(errorOf(*db, "select 1/0"), ErrorCode::DivideByZero);
     EXPECT_EQ(errorOf(*db, "select 1.5/0.0"), ErrorCode::DivideByZero);

@@ -8,7 +8,10 @@
 namespace QelCardManage {
 
 void ShowWaitingChanges(ui::Label& label) {
-    const bool sharing = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+    ShowWaitingChanges(label, QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType());
+}
+
+void ShowWaitingChanges(ui::Label& label, bool sharing) {
     label.setVisible(sharing);
     if (!sharing) return;
     try {

@@ -13,6 +13,9 @@ namespace QelCardManage {
 // Shows the count now at a branch sharing cards, and hides the line
 // elsewhere; a count that cannot be read leaves the line empty.
 void ShowWaitingChanges(ui::Label& label);
+// The same for a caller that has just asked whether the shop is a branch
+// sharing cards (`sharing`): a save asks once.
+void ShowWaitingChanges(ui::Label& label, bool sharing);
 // The line's width in the windows' layouts (twips): the text with a count
 // of several digits.
 constexpr int WaitingChangesWidth = 4800;

@@ -14,6 +14,7 @@
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "QelMCardManage/StoredValueBatch.h"
+#include "WaitingChanges.h"
 #include "ZarVBF/Language.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
@@ -59,8 +60,11 @@ std::string frmStoreCardManage::headOfficeBalanceOrStop(const std::string& cardI
 }
 
 bool frmStoreCardManage::Save(int16_t page) {
-    if (!QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
+    // Asked once for the whole save: each answer is a call to the host's
+    // properties. Elsewhere than at a branch sharing cards head office is
+    // not needed (CheckHeadOfficeOnline answers yes there at once).
     const bool sharing = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+    if (sharing && !QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
     const std::string caption = sstbStoreCard.tabCaption(page);
     // One identifier for the page's save until it is known to have landed:
     // a save tried again after a failure is the same operation.
@@ -165,7 +169,7 @@ bool frmStoreCardManage::Save(int16_t page) {
     if (saved == QelMCardManage::MoneySaved::Before)
         host::NoticeGlobal::instance()->showNotice(ZarVBF::translate("连接中断前，本次操作已经保存，没有再次保存。"));
     if (sharing) QelMCardManage::ReplayWaitingChanges();
-    showWaitingChanges();
+    ShowWaitingChanges(lblHeadOfficeQueue, sharing);
     return true;
 }
 

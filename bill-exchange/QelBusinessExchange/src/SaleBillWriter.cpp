@@ -24,8 +24,10 @@ constexpr int32_t kInvoiceTranType = 80;
 
 // Ticket slots of a bill's In list: a bill holds at most 500 POS rows (or
 // one longer ticket alone), so every bill's tickets fit in 512 and every
-// bill's batch is one text, read and planned once per connection. The last
-// ticket fills the slots left; a ticket named twice selects the same rows.
+// bill's batch is one text, read and planned once per connection. The slots
+// left hold NULL, which no ticket number equals: SQLite files each slot's
+// value in the In list's index once per bill, and a NULL goes in without the
+// case-insensitive comparisons that a ticket number repeated into it took.
 constexpr std::size_t kTicketSlots = 512;
 
 // The bill's values, set from the batch's first parameters; the rest of the
@@ -238,7 +240,7 @@ std::vector<sqldb::Value> SaleBillWriter::batchValues(const SaleBillHead& head, 
     const std::size_t slots = ticketSlots(flowNos.size());
     values.reserve(kBillValueCount + slots);
     for (const auto& f : flowNos) values.push_back(textValue(f));
-    if (!flowNos.empty()) values.resize(kBillValueCount + slots, values.back());
+    values.resize(kBillValueCount + slots);
     return values;
 }
 

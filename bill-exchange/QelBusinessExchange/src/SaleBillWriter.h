@@ -55,11 +55,11 @@ public:
 
 private:
     // What a bill sent: the batch of its direction and its values (the
-    // bill's, then its tickets, the last one repeated into the slots left).
+    // bill's, then its tickets, then NULL in the slots left).
     struct SentBatch {
         const std::string* text = nullptr;
         std::vector<sqldb::Value> values;
-        std::size_t given = 0;  // the values before the repeated ticket
+        std::size_t given = 0;  // the values before the empty slots
         // The batch and the values given, for the log of a failed bill.
         std::string logText() const;
     };

@@ -23,6 +23,19 @@ Database::CatalogResolver& defaultResolverSlot() {
     return resolver;
 }
 
+// SQLite keeps statistics of its memory by default: every allocation and
+// release takes a process-wide mutex to count them, a few percent of a run
+// that writes rows. Nothing reads them, so they are turned off before the
+// process's first connection starts SQLite (once SQLite has started, the
+// setting is refused and they stay on).
+void withoutMemoryStatistics() {
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 std::vector<std::function<void(Database&)>>& initializers() {
     static std::vector<std::function<void(Database&)>> list;
     return list;
@@ -66,6 +79,7 @@ Database::Database(const std::string& path, const Options& options) : path_(path
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create && !options.readOnly) flags |= SQLITE_OPEN_CREATE;
     flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    withoutMemoryStatistics();
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

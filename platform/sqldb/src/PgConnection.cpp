@@ -36,7 +36,7 @@ constexpr auto kJustAnswered = std::chrono::milliseconds(1);
 // first's change; with one writer at a time, each statement after the lock
 // sees every earlier writer's commit, as under SQLite's BEGIN IMMEDIATE.
 // Readers never wait for it.
-constexpr const char* kTakeWriteLock = "SELECT pg_catalog.pg_advisory_xact_lock(8243680277866758510)";
+constexpr const char* kWriteLock = "pg_catalog.pg_advisory_xact_lock(8243680277866758510)";
 
 struct ArmedCommitBreak {
     std::mutex mutex;
@@ -69,7 +69,7 @@ std::string trimmedMessage(const char* text) {
 
 }  // namespace
 
-PgConnection::PgConnection(Parameters p) {
+PgConnection::PgConnection(Parameters p) : takeLock_(std::string("SELECT ") + kWriteLock) {
     std::vector<const char*> keys, values;
     // Every value given lives in p or in a literal until the call returns.
     auto add = [&](const char* key, const std::string& value) {
@@ -129,6 +129,7 @@ void PgConnection::close() {
     statementProbe_.clear();
     statementProbeReady_.clear();
     probedWithStatement_.reset();
+    counterChecked_.reset();
     deferred_.clear();
     deferredBegin_ = false;
     writeLocked_ = false;
@@ -634,14 +635,33 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
     // and the command's time limit bound it.
     const bool limited = deadline_ != Clock::time_point::max();
     applyLimits(false, true);
-    ResultPtr probed(nullptr, PQclear);
+    std::optional<std::int64_t> counter;
     try {
-        // BEGIN (or the savepoint), the lock and the probe after it, as
-        // statements prepared once: one round trip, nothing planned again.
+        // BEGIN (or the savepoint) and the lock, which reads the counter
+        // too, as statements prepared once: one round trip, nothing planned
+        // again.
         defer(start);
-        Outgoing steps[] = {outgoing(kTakeWriteLock, {}), Outgoing{}};
-        if (!lockProbe_.empty()) steps[1] = outgoing(lockProbe_, {});
-        probed = checkedAnswer(pipelined({steps, lockProbe_.empty() ? 1u : 2u}));
+        Outgoing lock = outgoing(takeLock_, {});
+        ResultPtr taken = checkedAnswer(pipelined({&lock, 1}));
+        if (!readCounter_.empty()) {
+            if (PQntuples(taken.get()) == 0) {
+                // No row to read, so the lock was not taken with it.
+                Outgoing alone = outgoing(std::string("SELECT ") + kWriteLock, {});
+                checkedAnswer(pipelined({&alone, 1}));
+            } else if (auto row = counterRowOf(taken.get())) {
+                // Its xmax is read after the lock: a row that no transaction
+                // changed or locked by then is the newest, as every writer
+                // that changes it holds the lock, which this one holds now.
+                if (row->xmax == "0" || (counterChecked_ && counterChecked_->value == row->value &&
+                                         counterChecked_->xmax == row->xmax)) {
+                    counter = row->value;
+                } else {
+                    Outgoing read = outgoing(readCounter_, {});
+                    counterChecked_ = counterRowOf(checkedAnswer(pipelined({&read, 1})).get());
+                    if (counterChecked_) counter = counterChecked_->value;
+                }
+            }
+        }
     } catch (const DbError& e) {
         if (inTransaction()) simple(undo);
         if (!inTransaction()) afterRollback();
@@ -654,8 +674,21 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
     lockSavepoint_ = savepoint ? start.substr(start.find(' ') + 1) : std::string();
     untouched_ = !savepoint;
     ++lockNumber_;
-    probedAtLock_.reset();
-    if (!lockProbe_.empty()) probedAtLock_ = wholeNumberOf(probed.get());
+    counterAtLock_ = counter;
+}
+
+void PgConnection::setLockCounter(const std::string& table, const std::string& column) {
+    // The lock in the scan's filter: it is taken as the row is read, before
+    // the row's xmax is (which tells whether the row read is the newest).
+    takeLock_ = "SELECT " + column + ", xmax FROM " + table + " WHERE " + kWriteLock + " IS NOT NULL";
+    readCounter_ = "SELECT " + column + ", xmax FROM " + table + " LIMIT 1";
+    counterChecked_.reset();
+}
+
+std::optional<PgConnection::CounterRow> PgConnection::counterRowOf(pg_result* result) {
+    auto value = wholeNumberOf(result);
+    if (!value || PQnfields(result) < 2 || PQgetisnull(result, 0, 1)) return std::nullopt;
+    return CounterRow{*value, PQgetvalue(result, 0, 1)};
 }
 
 bool PgConnection::beginsAgainHere() const {

@@ -41,6 +41,17 @@ protected:
         return std::make_unique<PgConnection>(testsupport::PgCluster::shared().parameters(database));
     }
     std::int64_t rowsOf(PgConnection& c) { return c.query("SELECT count(*) FROM t").at(0, 0).integer(); }
+    // Returns once a connection to the test's database waits for a lock.
+    static void waitForALockWaiter() {
+        auto watcher = connect();
+        while (watcher
+                   ->query("SELECT count(*) FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_database d ON d.oid = "
+                           "l.database WHERE d.datname = pg_catalog.current_database() AND l.locktype = 'advisory' "
+                           "AND NOT l.granted")
+                   .at(0, 0)
+                   .integer() == 0)
+            std::this_thread::yield();
+    }
 
     static inline std::string database;
     std::unique_ptr<PgConnection> pg;
@@ -140,16 +151,21 @@ TEST_F(PgConnectionTest, TransactionCommandsTravelWithTheNextCommand) {
               Cost(0, 0));
 }
 
-TEST_F(PgConnectionTest, AProbeIsReadWithTheWriteLock) {
-    pg->setLockProbe("SELECT count(*) FROM t");
-    pg->run("INSERT INTO t VALUES (1, 'x')");
+TEST_F(PgConnectionTest, TheCounterIsReadWithTheWriteLockAsItHeldOnceTheLockWasHad) {
+    pg->exec("DROP TABLE IF EXISTS c; CREATE TABLE c(v bigint); INSERT INTO c VALUES (1)");
+    auto other = connect();
+    pg->setLockCounter("c", "v");
+    other->setLockCounter("c", "v");
+    auto begin = [&] {
+        const auto before = pg->roundTrips();
+        pg->beginTransaction();
+        return pg->roundTrips() - before;
+    };
     EXPECT_EQ(pg->writeLockNumber(), 0u);
-    auto before = pg->roundTrips();
-    pg->beginTransaction();
-    EXPECT_EQ(pg->roundTrips() - before, 1u);
+    EXPECT_EQ(begin(), 1u);
     const auto first = pg->writeLockNumber();
     EXPECT_NE(first, 0u);
-    EXPECT_EQ(pg->probedAtLock(), 1);
+    EXPECT_EQ(pg->counterAtLock(), 1);
     {
         // A unit inside does not take the lock again.
         BatchUnit unit(*pg, BatchUnit::Mode::Immediate);
@@ -158,12 +174,37 @@ TEST_F(PgConnectionTest, AProbeIsReadWithTheWriteLock) {
     }
     pg->commitTransaction();
     EXPECT_EQ(pg->writeLockNumber(), 0u);
-    EXPECT_EQ(pg->probedAtLock(), std::nullopt);
-    {
-        BatchUnit unit(*pg, BatchUnit::Mode::Immediate);
-        EXPECT_NE(pg->writeLockNumber(), first);
-        unit.rollback();
+    EXPECT_EQ(pg->counterAtLock(), std::nullopt);
+
+    // A writer changes the counter and commits while this one waits for the
+    // lock: the change is told (the row read before the wait was older).
+    other->beginTransaction();
+    other->run("UPDATE c SET v = v + 1");
+    auto waited = std::async(std::launch::async, begin);
+    waitForALockWaiter();
+    other->commitTransaction();
+    EXPECT_EQ(waited.get(), 2u);
+    EXPECT_EQ(pg->counterAtLock(), 2);
+    pg->commitTransaction();
+    // A change rolled back leaves its mark on the row: read again once, the
+    // same row needs no second look.
+    other->beginTransaction();
+    other->run("UPDATE c SET v = v + 1");
+    other->rollbackTransaction();
+    for (auto trips : {2u, 1u}) {
+        EXPECT_EQ(begin(), trips);
+        EXPECT_EQ(pg->counterAtLock(), 2);
+        pg->commitTransaction();
     }
+    // Without a row to read the lock is taken all the same.
+    pg->run("DELETE FROM c");
+    begin();
+    EXPECT_EQ(pg->counterAtLock(), std::nullopt);
+    other->setBusyTimeout(100ms);
+    auto busy = pgErrorOf([&] { other->beginTransaction(); });
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->code(), ErrorCode::Busy);
+    pg->commitTransaction();
 }
 
 TEST_F(PgConnectionTest, AProbeTravelsWithTheNextStatementAndTellsWhatHeldBeforeIt) {
@@ -308,16 +349,6 @@ TEST_F(PgConnectionTest, WritersTakeTurnsSoThatAValueReadAndWrittenOverLosesNoCh
 TEST_F(PgConnectionTest, AFailureRightAfterTheLockBeginsTheTransactionAgainBehindAWriterThatCameMeanwhile) {
     pg->run("INSERT INTO t VALUES (1, 'a')");
     auto other = connect();
-    auto watcher = connect();
-    auto waitUntilOtherWaits = [&] {
-        while (watcher
-                   ->query("SELECT count(*) FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_database d ON d.oid = "
-                           "l.database WHERE d.datname = pg_catalog.current_database() AND l.locktype = 'advisory' "
-                           "AND NOT l.granted")
-                   .at(0, 0)
-                   .integer() == 0)
-            std::this_thread::yield();
-    };
     // The other writer waits for the lock; undoing the failed first
     // statement hands the lock to it, and the transaction goes on after it.
     pg->beginTransaction();
@@ -326,7 +357,7 @@ TEST_F(PgConnectionTest, AFailureRightAfterTheLockBeginsTheTransactionAgainBehin
         other->run("INSERT INTO t VALUES (2, 'between')");
         other->commitTransaction();
     });
-    waitUntilOtherWaits();
+    waitForALockWaiter();
     auto failed = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (1, 'again')"); });
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->code(), ErrorCode::Constraint);
@@ -347,7 +378,7 @@ TEST_F(PgConnectionTest, AFailureRightAfterTheLockBeginsTheTransactionAgainBehin
         done.get_future().wait();
         other->commitTransaction();
     });
-    waitUntilOtherWaits();
+    waitForALockWaiter();
     failed = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (1, 'again')"); });
     done.set_value();
     holding.get();

@@ -76,7 +76,7 @@ public:
     // While this connection holds the write lock no other writer through
     // the engine commits, and what this connection changes the catalogue
     // records itself (tableChanged): one look per write-locked transaction
-    // serves, taken in the round trip that took the lock. (A definition
+    // serves, taken by the statement that took the lock. (A definition
     // changed meanwhile outside the engine is seen by the next transaction.)
     std::int64_t schemaVersion() override {
         if (!counted_) {
@@ -85,7 +85,7 @@ public:
                 "('tsqlrt_schema_changed', 'tsqlrt_schema_dropped') AND evtenabled <> 'D' AND "
                 "pg_catalog.to_regclass('public.tsqlrt_schema_version') IS NOT NULL");
             counted_ = triggers.rowCount() && triggers.at(0, 0).toInteger() == 2;
-            if (*counted_) pg_.setLockProbe(kCounter);
+            if (*counted_) pg_.setLockCounter(kCounterTable, kCounterColumn);
         }
         if (!*counted_) {
             auto rs = pg_.query(
@@ -95,7 +95,7 @@ public:
         }
         const std::uint64_t lock = pg_.writeLockNumber();
         if (lock != 0 && lock == lookedAtLock_) return lastVersion_;
-        if (auto probed = pg_.probedAtLock()) {
+        if (auto probed = pg_.counterAtLock()) {
             lastVersion_ = *probed;
         } else {
             auto rs = pg_.query(kCounter);
@@ -118,6 +118,8 @@ public:
 private:
     sqldb::PgConnection& pg_;
     static constexpr const char* kCounter = "SELECT version FROM public.tsqlrt_schema_version LIMIT 1";
+    static constexpr const char* kCounterTable = "public.tsqlrt_schema_version";
+    static constexpr const char* kCounterColumn = "version";
     std::optional<bool> counted_;  // whether the server counts definition changes
     std::int64_t lastVersion_ = 0;
     std::uint64_t lookedAtLock_ = 0;  // the write lock held at the last look (0: none)

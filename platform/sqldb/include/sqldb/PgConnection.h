@@ -159,11 +159,19 @@ public:
     enum class CommitBreak { BeforeSending, AfterSending };
     static void breakNextCommit(const std::string& database, CommitBreak how);
 
-    // A query of one whole number (a counter a layer above keeps) that runs
-    // in the same round trip as the write lock is taken, and what it
-    // answered then (nullopt when no lock is held or the query gave nothing).
-    void setLockProbe(std::string sql) { lockProbe_ = std::move(sql); }
-    std::optional<std::int64_t> probedAtLock() const { return writeLockNumber() ? probedAtLock_ : std::nullopt; }
+    // A counter a layer above keeps in a one-row table, whole numbers in
+    // `column` (both names the layer's own, never outside input), read by
+    // the statement that takes the write lock, and what it held once the
+    // lock was had (nullopt when no lock is held or the table gave nothing).
+    // Every writer that changes the counter holds the lock meanwhile, so the
+    // value holds for the whole transaction. The statement sees what was
+    // committed before it began, not before the lock: when the row it read
+    // had been changed or locked by then (a writer that finished while this
+    // one waited, or one that rolled back), the counter is read again after
+    // the lock, a round trip of its own; a row found unchanged so (the
+    // change rolled back, a lock only) is not read again next time.
+    void setLockCounter(const std::string& table, const std::string& column);
+    std::optional<std::int64_t> counterAtLock() const { return writeLockNumber() ? counterAtLock_ : std::nullopt; }
     // The same query sent ahead of the next statement, in that statement's
     // round trip (it runs first, so it tells what held before the statement
     // ran); takeStatementProbe() then answers what it gave and forgets the
@@ -301,8 +309,21 @@ private:
     // a moment has passed since).
     Clock::time_point answeredAt_;
     std::uint64_t lockNumber_ = 0;
-    std::string lockProbe_;
-    std::optional<std::int64_t> probedAtLock_;
+    // The statement that takes the write lock: the lock alone, or the lock
+    // and the counter (setLockCounter); and the counter read alone.
+    std::string takeLock_;
+    std::string readCounter_;
+    std::optional<std::int64_t> counterAtLock_;
+    // The counter's row as last read alone after the lock: its value and
+    // the transaction that last changed or locked it (0: none). Found so
+    // again by the lock's statement, it is still the newest.
+    struct CounterRow {
+        std::int64_t value = 0;
+        std::string xmax;
+    };
+    std::optional<CounterRow> counterChecked_;
+    // Reads the counter's value and its row's xmax from a result.
+    static std::optional<CounterRow> counterRowOf(pg_result* result);
     std::string statementProbe_;       // sent with the next statement (empty: none asked)
     std::string statementProbeReady_;  // the probe prepared on the server, as probeName_
     std::string probeName_;

@@ -16,6 +16,10 @@
 #   side instead of one program setting the length of the whole test stage.
 # project_program(<name> [DEPS <targets>...])
 #   An executable from src/*.cpp of the calling folder.
+# project_test_code(<target>)
+#   Compiles <target> as the tests' own code (PROJECT_TEST_CHECK_FLAGS, above
+#   project_tests): project_tests() does it; a test program made otherwise
+#   calls it.
 # project_benchmark(<name> SOURCES <files>... [DEPS <targets>...])
 #   A benchmark program (benchmarks/). Its figures mean something only in a
 #   Release build, so it is a program only when RETAIL_BENCHMARKS is on (the
@@ -106,6 +110,7 @@ function(project_pch_targets)
   target_include_directories(project_pch_tests PRIVATE ${PROJECT_PCH_DIR})
   target_link_libraries(project_pch_tests PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(project_pch_tests PRIVATE ${PROJECT_PCH_DIR}/Tests.h)
+  project_test_code(project_pch_tests)
 endfunction()
 
 function(project_use_pch target kind)
@@ -158,6 +163,24 @@ function(project_sanitizer_exit_code)
                "UBSAN_OPTIONS=string_append::exitcode=86")
 endfunction()
 
+# The tests' own code (the test programs and their support library) checks
+# each memory access through the address sanitizer's call instead of code of
+# its own at every access, and leaves out the frames that are kept aside for
+# finding a use after return, which the runtime does only when ASAN_OPTIONS
+# asks for detect_stack_use_after_return. The checks made are the same; the
+# tests' compiles take about a sixth fewer instructions, and that code runs
+# little. The libraries keep the inline checks. The shared precompiled test
+# header is made with the same options as the code that loads it.
+set(PROJECT_TEST_CHECK_FLAGS "")
+if(RETAIL_SANITIZE)
+  set(PROJECT_TEST_CHECK_FLAGS --param=asan-instrumentation-with-call-threshold=0 --param=asan-use-after-return=0)
+endif()
+function(project_test_code target)
+  if(PROJECT_TEST_CHECK_FLAGS)
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:Check>:${PROJECT_TEST_CHECK_FLAGS}>")
+  endif()
+endfunction()
+
 function(project_tests name)
   cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -169,6 +192,7 @@ function(project_tests name)
                                                   ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   project_use_pch(${name}Tests tests)
+  project_test_code(${name}Tests)
   # One CTest entry per executable keeps process start-up low; CTest runs
   # the executables in parallel.
   set(environment "RETAIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};RETAIL_SETTINGS_FILE=${CMAKE_CURRENT_BINARY_DIR}/test-settings;RETAIL_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/test-data")

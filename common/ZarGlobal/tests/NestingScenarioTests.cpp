@@ -14,64 +14,44 @@ using host::TransMode;
 namespace {
 
 constexpr auto R = TransMode::RequiresTransaction;
-constexpr auto U = TransMode::UsesTransaction;
-constexpr auto N = TransMode::NoTransactions;
 constexpr auto Z = TransMode::NotAnMTSObject;
-constexpr auto W = TransMode::RequiresNewTransaction;
-const std::optional<TransMode> Plain;  // a class without TransMode
 
+// Constant rows, so that the table is data rather than code that builds it.
 struct Scenario {
     const char* name;
-    std::shared_ptr<const Plan> plan;
-    const char* kept;                // rows another connection sees afterwards
-    int error = 0;                   // what the outermost call raises
-    std::vector<std::string> notes;  // what Count steps saw, errors caught inside
+    const char* plan;            // PlanText: "R(a, call U(b, abort))"
+    const char* kept;            // rows another connection sees afterwards
+    int error = 0;               // what the outermost call raises
+    const char* note = nullptr;  // what a Count step saw or the error caught inside, if any
 };
 
-std::ostream& operator<<(std::ostream& os, const Scenario& s) { return os << s.name; }
+std::ostream& operator<<(std::ostream& os, const Scenario& s) { return os << s.name << ' ' << s.plan; }
 
 const Scenario scenarios[] = {
-    {"RequiresCompleted", tier(R, {ins("a"), complete()}), "a"},
-    {"RequiresNeverCompleted", tier(R, {ins("a")}), ""},
-    {"RequiresCompletedThenAborted", tier(R, {ins("a"), complete(), abort_()}), ""},
-    {"RequiresCompletedThenRaising", tier(R, {ins("a"), complete(), raise_()}), "", 5},
-    {"NoTransactionsWritesAtOnce", tier(N, {ins("a"), abort_()}), "a"},
-    {"UsesOutermostHasNoTransaction", tier(U, {ins("a"), abort_()}), "a"},
-    {"PlainClassIsNotWatched", tier(Plain, {ins("a")}), "a"},
-    {"JoinedCallsLastMarkCounts", tier(R, {ins("a"), abort_(), call(tier(R, {ins("b"), complete()}))}), "a b"},
-    {"JoinedAbortAfterOuterComplete", tier(R, {ins("a"), complete(), call(tier(U, {ins("b"), abort_()}))}), ""},
-    {"OuterCompleteAfterJoinedAbort", tier(R, {ins("a"), call(tier(U, {ins("b"), abort_()})), complete()}), "a b"},
-    {"JoinedRaiseCaughtByOuter",
-     tier(R, {ins("a"), callCatching(tier(U, {ins("b"), raise_()})), complete()}),
-     "a b",
-     0,
-     {"caught 5"}},
-    {"BaseLendsItsConnectionToTransaction", tier(N, {ins("a"), call(tier(R, {ins("b")}))}), "a"},
-    {"LentTransactionCommits", tier(N, {call(tier(R, {ins("b"), complete()})), ins("a")}), "a b"},
-    {"SecondNestedTransactionOwnConnection",
-     tier(N, {call(tier(R, {ins("b"), complete()})), call(tier(R, {ins("c")}))}), "b"},
-    {"UsesBaseLendsToRequires", tier(U, {ins("a"), call(tier(R, {ins("b")}))}), "a"},
-    {"RequiresNewCommitsApart", tier(R, {call(tier(W, {ins("b"), complete()})), ins("a")}), "b"},
-    {"RequiresNewAndOuterBothCommit", tier(R, {call(tier(W, {ins("b"), complete()})), ins("a"), complete()}), "a b"},
-    {"RequiresNewRollsBackAlone", tier(R, {call(tier(W, {ins("b")})), ins("a"), complete()}), "a"},
-    {"RequiresNewInsideBegunTransactionRefused",
-     tier(R, {ins("a"), callCatching(tier(W, {ins("b"), complete()})), complete()}),
-     "a",
-     0,
-     {"caught 100"}},
-    {"NestedReaderDoesNotWaitForTheWriter",
-     tier(R, {ins("a"), call(tier(Z, {count()})), complete()}),
-     "a",
-     0,
-     {"saw 0"}},
-    {"UnitSeesItsOwnRows", tier(R, {ins("a"), count(), complete()}), "a", 0, {"saw 1"}},
-    {"PlainClassSharesTheCallersUnit", tier(R, {ins("a"), complete(), call(tier(Plain, {ins("b"), abort_()}))}), ""},
-    {"PlainClassCommitsWithTheCaller", tier(R, {ins("a"), call(tier(Plain, {ins("b")})), complete()}), "a b"},
-    {"RaisingNestedUnitRollsBackAlone",
-     tier(N, {ins("a"), callCatching(tier(R, {ins("b"), complete(), raise_()})), ins("c")}),
-     "a c",
-     0,
-     {"caught 5"}},
+    {"RequiresCompleted", "R(a, complete)", "a"},
+    {"RequiresNeverCompleted", "R(a)", ""},
+    {"RequiresCompletedThenAborted", "R(a, complete, abort)", ""},
+    {"RequiresCompletedThenRaising", "R(a, complete, raise)", "", 5},
+    {"NoTransactionsWritesAtOnce", "N(a, abort)", "a"},
+    {"UsesOutermostHasNoTransaction", "U(a, abort)", "a"},
+    {"PlainClassIsNotWatched", "-(a)", "a"},
+    {"JoinedCallsLastMarkCounts", "R(a, abort, call R(b, complete))", "a b"},
+    {"JoinedAbortAfterOuterComplete", "R(a, complete, call U(b, abort))", ""},
+    {"OuterCompleteAfterJoinedAbort", "R(a, call U(b, abort), complete)", "a b"},
+    {"JoinedRaiseCaughtByOuter", "R(a, catching U(b, raise), complete)", "a b", 0, "caught 5"},
+    {"BaseLendsItsConnectionToTransaction", "N(a, call R(b))", "a"},
+    {"LentTransactionCommits", "N(call R(b, complete), a)", "a b"},
+    {"SecondNestedTransactionOwnConnection", "N(call R(b, complete), call R(c))", "b"},
+    {"UsesBaseLendsToRequires", "U(a, call R(b))", "a"},
+    {"RequiresNewCommitsApart", "R(call W(b, complete), a)", "b"},
+    {"RequiresNewAndOuterBothCommit", "R(call W(b, complete), a, complete)", "a b"},
+    {"RequiresNewRollsBackAlone", "R(call W(b), a, complete)", "a"},
+    {"RequiresNewInsideBegunTransactionRefused", "R(a, catching W(b, complete), complete)", "a", 0, "caught 100"},
+    {"NestedReaderDoesNotWaitForTheWriter", "R(a, call Z(count), complete)", "a", 0, "saw 0"},
+    {"UnitSeesItsOwnRows", "R(a, count, complete)", "a", 0, "saw 1"},
+    {"PlainClassSharesTheCallersUnit", "R(a, complete, call -(b, abort))", ""},
+    {"PlainClassCommitsWithTheCaller", "R(a, call -(b), complete)", "a b"},
+    {"RaisingNestedUnitRollsBackAlone", "N(a, catching R(b, complete, raise), c)", "a c", 0, "caught 5"},
 };
 
 class NestingScenarios : public testing::TestWithParam<Scenario> {
@@ -98,13 +78,13 @@ TEST_P(NestingScenarios, KeepWhatTheirUnitsCommit) {
     const Scenario& s = GetParam();
     int error = 0;
     try {
-        PlanTier::create(s.plan)->call("Run");
+        PlanTier::create(PlanText::read(s.plan))->call("Run");
     } catch (const automation::AutomationError& e) {
         error = e.number();
     }
     EXPECT_EQ(error, s.error);
     EXPECT_EQ(account->keptRows(), s.kept);
-    EXPECT_EQ(PlanTier::context().notes, s.notes);
+    EXPECT_EQ(PlanTier::context().notes, s.note ? std::vector<std::string>{s.note} : std::vector<std::string>{});
     EXPECT_EQ(data.source->callDepth(), 0);
 }
 

@@ -4,9 +4,12 @@
 // it is created (as the middle tiers do) and its "Run" works through a plan:
 // insert a row, mark the unit complete or failed, read the rows it sees, call
 // another tier, raise.
+#include <cctype>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "automation/ClassInfo.h"
@@ -37,6 +40,93 @@ inline Step count() { return {Step::Count, {}, nullptr}; }
 inline Step call(std::shared_ptr<const Plan> p) { return {Step::Call, {}, std::move(p)}; }
 inline Step callCatching(std::shared_ptr<const Plan> p) { return {Step::CallCatching, {}, std::move(p)}; }
 inline Step raise_() { return {Step::Raise, {}, nullptr}; }
+
+// A plan written as a line of text, as the scenario tables give it: the
+// tier's TransMode (R, U, N, Z, W, or - for a class without one), then its
+// steps in brackets, separated by commas: complete, abort, count, raise,
+// call PLAN, catching PLAN (a call whose error is caught), and any other
+// word is a row to insert. "R(a, abort, call U(b, complete))". A text that
+// does not read so throws std::invalid_argument, naming it.
+class PlanText {
+public:
+    static std::shared_ptr<const Plan> read(std::string_view text) {
+        PlanText reader(text);
+        auto plan = reader.plan();
+        reader.skipBlanks();
+        if (reader.at_ != text.size()) reader.fail("text after the plan");
+        return plan;
+    }
+
+private:
+    explicit PlanText(std::string_view text) : text_(text) {}
+
+    std::shared_ptr<const Plan> plan() {
+        skipBlanks();
+        std::optional<host::TransMode> mode;
+        switch (at_ < text_.size() ? text_[at_] : '\0') {
+            case 'R': mode = host::TransMode::RequiresTransaction; break;
+            case 'U': mode = host::TransMode::UsesTransaction; break;
+            case 'N': mode = host::TransMode::NoTransactions; break;
+            case 'Z': mode = host::TransMode::NotAnMTSObject; break;
+            case 'W': mode = host::TransMode::RequiresNewTransaction; break;
+            case '-': break;
+            default: fail("a TransMode (R, U, N, Z, W or -)");
+        }
+        ++at_;
+        expect('(');
+        std::vector<Step> steps;
+        skipBlanks();
+        if (at_ < text_.size() && text_[at_] == ')') {
+            ++at_;
+            return tier(mode, std::move(steps));
+        }
+        for (;;) {
+            steps.push_back(step());
+            skipBlanks();
+            if (at_ < text_.size() && text_[at_] == ',') {
+                ++at_;
+                continue;
+            }
+            expect(')');
+            return tier(mode, std::move(steps));
+        }
+    }
+
+    Step step() {
+        const std::string w = word();
+        if (w == "complete") return complete();
+        if (w == "abort") return abort_();
+        if (w == "count") return count();
+        if (w == "raise") return raise_();
+        if (w == "call") return call(plan());
+        if (w == "catching") return callCatching(plan());
+        return ins(w);
+    }
+
+    std::string word() {
+        skipBlanks();
+        const std::size_t start = at_;
+        while (at_ < text_.size() && std::isalnum(static_cast<unsigned char>(text_[at_]))) ++at_;
+        if (at_ == start) fail("a step");
+        return std::string(text_.substr(start, at_ - start));
+    }
+
+    void expect(char c) {
+        skipBlanks();
+        if (at_ >= text_.size() || text_[at_] != c) fail(std::string("'") + c + "'");
+        ++at_;
+    }
+    void skipBlanks() {
+        while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+    }
+    [[noreturn]] void fail(const std::string& wanted) const {
+        throw std::invalid_argument("plan \"" + std::string(text_) + "\": " + wanted + " expected at " +
+                                    std::to_string(at_));
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 class PlanTier : public automation::Object {
 public:

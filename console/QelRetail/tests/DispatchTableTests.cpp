@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <span>
 
 #include "ConsoleStandIns.h"
 #include "QelRetail/Application.h"
@@ -17,93 +18,103 @@ using consoletest::ConsoleHost;
 
 namespace {
 
-constexpr const char* Zar = "ZarRetail.DoOperate";
-constexpr const char* QelOp = "QelRetail.DoOperate";
-constexpr const char* QelRead = "QelRetail.ReadData";
-const std::string Shop = "零售版V4#SHOPSRV#RETAILSHOP";
-const std::string Daily = "/Vesion=4.0/DB=RETAILSHOP/Server=SHOPSRV";
-
+// A row is constant data (the table compiles to no code): the right asked,
+// "group/id/access/source", where access "B" is read at a branch and add
+// elsewhere ("" when none is asked), and the lines that follow it when it is
+// granted, as the stand-ins record them.
 struct Row {
     int32_t funcId;
-    std::string right;  // "group/id/access/source"; access "B" for read at a branch, add elsewhere; "" for none
-    std::vector<std::string> granted;  // what follows the right when it is granted
+    const char* right;
+    const char* granted[4];  // up to the first null
 };
 
-std::string right(int group, int id, const std::string& access, const char* source) {
-    return std::to_string(group) + "/" + std::to_string(id) + "/" + access + "/" + source;
-}
-std::string bill(int n) { return "bill " + std::to_string(n) + " mode 1 parent 0"; }
-std::vector<std::string> component(const std::string& progId, const std::string& call) {
-    return {"create " + progId, progId + "." + call};
-}
-std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
+const Row kRows[] = {
+    {20080100,
+     "80/900/32/ZarRetail.DoOperate",
+     {"log SYS007 1 \"条码价签\"", "program D:\\Retail\\XWOthers\\barcodeprint.exe [零售版V4#SHOPSRV#RETAILSHOP]"}},
+    {20080101,
+     "80/1000/32/ZarRetail.DoOperate",
+     {"log SYS006 1 \"电子秤\"", "program D:\\Retail\\XWOthers\\scale.exe [零售版V4#SHOPSRV#RETAILSHOP]"}},
+    {20080103,
+     "80/100/32/ZarRetail.DoOperate",
+     {"program D:\\Retail\\ZarDailyBal.exe [/Vesion=4.0/DB=RETAILSHOP/Server=SHOPSRV]", "log LS0001 3 \"\""}},
+    {20080104, "", {"bill 1070002 mode 1 parent 0"}},
+    {20080106, "18/400/B/ZarRetail.DoOperate", {"bill 1070004 mode 1 parent 0"}},
+    {20080108, "16/600/B/ZarRetail.DoOperate", {"bill 1070007 mode 1 parent 0"}},
+    {20080110,
+     "3819/10/32/ZarRetail.DoOperate",
+     {"create QelRetailConfig.RetailConfigManage", "log SYS009 3 \"\"",
+      "QelRetailConfig.RetailConfigManage.ShowRetailConfig()", "log SYS009 3 \"\""}},
+    {20080111,
+     "80/700/32/ZarRetail.DoOperate",
+     {"log SYS007 1 \"价签打印\"", "program D:\\Retail\\XWOthers\\pricetag.exe [零售版V4#SHOPSRV#RETAILSHOP]"}},
+    {20080114, "18/1400/B/ZarRetail.DoOperate", {"bill 1070008 mode 1 parent 0"}},
+    {20080115, "18/200/B/ZarRetail.DoOperate", {"bill 1070009 mode 1 parent 0"}},
+    {20080116, "18/300/B/ZarRetail.DoOperate", {"bill 1070006 mode 1 parent 0"}},
+    {20080117, "18/500/B/ZarRetail.DoOperate", {"bill 1070001 mode 1 parent 0"}},
+    {20080118, "18/600/B/ZarRetail.DoOperate", {"bill 10700014 mode 1 parent 0"}},
+    {20080119, "", {"bill 1070012 mode 1 parent 0"}},
+    {20080120, "18/700/B/ZarRetail.DoOperate", {"bill 1070005 mode 1 parent 0"}},
+    {20080121, "", {"bill 10700011 mode 1 parent 0"}},
+    {20080122, "18/900/B/ZarRetail.DoOperate", {"bill 1070003 mode 1 parent 0"}},
+    {20080123, "18/1000/B/ZarRetail.DoOperate", {"bill 10700015 mode 1 parent 0"}},
+    {20080124, "18/400/B/ZarRetail.DoOperate", {"bill 10700013 mode 1 parent 0"}},
+    {20080125, "18/1300/B/ZarRetail.DoOperate", {"bill 10700017 mode 1 parent 0"}},
+    {20080201,
+     "3819/20/1/ZarRetail.DoOperate",
+     {"create QelLSBaseData.BaseDataManage", "QelLSBaseData.BaseDataManage.ShowBaseData(47)"}},
+    {20080202,
+     "3819/30/32/ZarRetail.DoOperate",
+     {"log SYS009 1 \"\"", "create QelBusinessExchange.CreateSaleBill", "QelBusinessExchange.CreateSaleBill.Show()",
+      "log SYS009 3 \"\""}},
+    {20080203,
+     "3819/130/1/QelRetail.DoOperate",
+     {"create QelLSBaseData.BaseDataManage", "QelLSBaseData.BaseDataManage.ShowBaseData(49)"}},
+    {20080207,
+     "60/100/32/ZarRetail.DoOperate",
+     {"create ZarLSBaseData.BaseDataManage", "ZarLSBaseData.BaseDataManage.ShowBaseData(620)"}},
+    {20080209,
+     "3819/140/1/QelRetail.DoOperate",
+     {"create QelLSBaseData.BaseDataManage", "QelLSBaseData.BaseDataManage.ShowBaseData(624)"}},
+    {20080210,
+     "3819/150/32/QelRetail.DoOperate",
+     {"create QelBusinessExchange.WareInfoExporter", "QelBusinessExchange.WareInfoExporter.Show()"}},
+    {20100101,
+     "3819/50/1/QelRetail.ReadData",
+     {"create QelMCBaseData.Application", "QelMCBaseData.Application.ShowBaseData(51)"}},
+    {20100102,
+     "3819/70/1/QelRetail.ReadData",
+     {"create QelMCBaseData.Application", "QelMCBaseData.Application.ShowBaseData(50)"}},
+    {20100103,
+     "3819/90/32/QelRetail.DoOperate",
+     {"create QelCardManage.Application", "QelCardManage.Application.ShowForm(1)"}},
+    {20100104,
+     "3819/40/32/QelRetail.DoOperate",
+     {"create QelCardManage.Application", "QelCardManage.Application.ShowForm(2)"}},
+    {20100105,
+     "3819/60/32/QelRetail.DoOperate",
+     {"create QelMCBaseData.Application", "QelMCBaseData.Application.ShowBaseData(52, \"BatchMake\")"}},
+    {20100107,
+     "3819/100/32/QelRetail.DoOperate",
+     {"create QelCardManage.Application", "QelCardManage.Application.ShowForm(4, 0)"}},
+    {20100108,
+     "3819/120/32/QelRetail.DoOperate",
+     {"create QelCardManage.Application", "QelCardManage.Application.ShowForm(5, 0)"}},
+    {20100109,
+     "3819/110/32/QelRetail.DoOperate",
+     {"log SYS009 1 \"\"", "create QelBusinessExchange.CreateOtherOutBill",
+      "QelBusinessExchange.CreateOtherOutBill.Show()", "log SYS009 3 \"\""}},
+    {20110721, "18/1100/B/ZarRetail.DoOperate", {"bill 10700016 mode 1 parent 0"}},
+    {20110726,
+     "3819/80/32/QelRetail.DoOperate",
+     {"create QelMCBaseData.Application", "QelMCBaseData.Application.ShowBaseData(53)"}},
+    {20130922,
+     "3819/160/32/QelRetail.DoOperate",
+     {"program C:\\Program Files\\Common Files\\Tessary\\Qel\\ZARPUBLIC\\XWOthers\\newscale.exe "
+      "[零售版V4#SHOPSRV#RETAILSHOP]"}},
+};
 
-const std::vector<Row>& rows() {
-    static const std::vector<Row> r = {
-        {20080100,
-         right(80, 900, "32", Zar),
-         {"log SYS007 1 \"条码价签\"", "program D:\\Retail\\XWOthers\\barcodeprint.exe [" + Shop + "]"}},
-        {20080101,
-         right(80, 1000, "32", Zar),
-         {"log SYS006 1 \"电子秤\"", "program D:\\Retail\\XWOthers\\scale.exe [" + Shop + "]"}},
-        {20080103,
-         right(80, 100, "32", Zar),
-         {"program D:\\Retail\\ZarDailyBal.exe [" + Daily + "]", "log LS0001 3 \"\""}},
-        {20080104, "", {bill(1070002)}},
-        {20080106, right(18, 400, "B", Zar), {bill(1070004)}},
-        {20080108, right(16, 600, "B", Zar), {bill(1070007)}},
-        {20080110,
-         right(3819, 10, "32", Zar),
-         {"create QelRetailConfig.RetailConfigManage", "log SYS009 3 \"\"",
-          "QelRetailConfig.RetailConfigManage.ShowRetailConfig()", "log SYS009 3 \"\""}},
-        {20080111,
-         right(80, 700, "32", Zar),
-         {"log SYS007 1 \"价签打印\"", "program D:\\Retail\\XWOthers\\pricetag.exe [" + Shop + "]"}},
-        {20080114, right(18, 1400, "B", Zar), {bill(1070008)}},
-        {20080115, right(18, 200, "B", Zar), {bill(1070009)}},
-        {20080116, right(18, 300, "B", Zar), {bill(1070006)}},
-        {20080117, right(18, 500, "B", Zar), {bill(1070001)}},
-        {20080118, right(18, 600, "B", Zar), {bill(10700014)}},
-        {20080119, "", {bill(1070012)}},
-        {20080120, right(18, 700, "B", Zar), {bill(1070005)}},
-        {20080121, "", {bill(10700011)}},
-        {20080122, right(18, 900, "B", Zar), {bill(1070003)}},
-        {20080123, right(18, 1000, "B", Zar), {bill(10700015)}},
-        {20080124, right(18, 400, "B", Zar), {bill(10700013)}},
-        {20080125, right(18, 1300, "B", Zar), {bill(10700017)}},
-        {20080201, right(3819, 20, "1", Zar), component("QelLSBaseData.BaseDataManage", "ShowBaseData(47)")},
-        {20080202, right(3819, 30, "32", Zar),
-         join({{"log SYS009 1 \"\""},
-               component("QelBusinessExchange.CreateSaleBill", "Show()"),
-               {"log SYS009 3 \"\""}})},
-        {20080203, right(3819, 130, "1", QelOp), component("QelLSBaseData.BaseDataManage", "ShowBaseData(49)")},
-        {20080207, right(60, 100, "32", Zar), component("ZarLSBaseData.BaseDataManage", "ShowBaseData(620)")},
-        {20080209, right(3819, 140, "1", QelOp), component("QelLSBaseData.BaseDataManage", "ShowBaseData(624)")},
-        {20080210, right(3819, 150, "32", QelOp), component("QelBusinessExchange.WareInfoExporter", "Show()")},
-        {20100101, right(3819, 50, "1", QelRead), component("QelMCBaseData.Application", "ShowBaseData(51)")},
-        {20100102, right(3819, 70, "1", QelRead), component("QelMCBaseData.Application", "ShowBaseData(50)")},
-        {20100103, right(3819, 90, "32", QelOp), component("QelCardManage.Application", "ShowForm(1)")},
-        {20100104, right(3819, 40, "32", QelOp), component("QelCardManage.Application", "ShowForm(2)")},
-        {20100105, right(3819, 60, "32", QelOp),
-         component("QelMCBaseData.Application", "ShowBaseData(52, \"BatchMake\")")},
-        {20100107, right(3819, 100, "32", QelOp), component("QelCardManage.Application", "ShowForm(4, 0)")},
-        {20100108, right(3819, 120, "32", QelOp), component("QelCardManage.Application", "ShowForm(5, 0)")},
-        {20100109, right(3819, 110, "32", QelOp),
-         join({{"log SYS009 1 \"\""},
-               component("QelBusinessExchange.CreateOtherOutBill", "Show()"),
-               {"log SYS009 3 \"\""}})},
-        {20110721, right(18, 1100, "B", Zar), {bill(10700016)}},
-        {20110726, right(3819, 80, "32", QelOp), component("QelMCBaseData.Application", "ShowBaseData(53)")},
-        {20130922,
-         right(3819, 160, "32", QelOp),
-         {"program C:\\Program Files\\Common Files\\Tessary\\Qel\\ZARPUBLIC\\XWOthers\\newscale.exe [" + Shop + "]"}},
-    };
-    return r;
-}
+std::span<const Row> rows() { return kRows; }
 
 class DispatchTable : public ::testing::Test {
 protected:
@@ -138,13 +149,14 @@ protected:
 
     static std::vector<std::string> expected(const Row& row, bool granted, bool branch) {
         std::vector<std::string> lines;
-        if (!row.right.empty()) {
+        if (*row.right) {
             std::string r = row.right;
             if (auto p = r.find("/B/"); p != std::string::npos) r.replace(p, 3, branch ? "/1/" : "/2/");
             lines.push_back("right " + r);
             if (!granted) return lines;
         }
-        lines.insert(lines.end(), row.granted.begin(), row.granted.end());
+        for (const char* line : row.granted)
+            if (line) lines.push_back(line);
         return lines;
     }
 

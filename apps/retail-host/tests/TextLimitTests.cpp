@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "CommandLine.h"
@@ -27,132 +30,132 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The tables are constant data, so that they compile to no code.
 struct Box {
-    std::string name;    // as the script names it: "txtName", "InputTool(3)"
-    std::string column;  // "table.column" it writes
-    std::string field;   // as the refusal names it
-    std::string fill;    // what its texts are made of: "中" (2 bytes, 1 character) or a character it takes
+    const char* name;    // as the script names it: "txtName", "InputTool(3)"
+    const char* column;  // "table.column" it writes
+    const char* field;   // as the refusal names it
+    const char* fill;    // what its texts are made of: "中" (2 bytes, 1 character) or a character it takes
     int ownLimit = 0;    // the box's own limit where it is stricter than the column (a code; fill ASCII)
     bool typed = true;   // false: the box is shut in this visit (a system payment type's texts)
 };
 
 // The boxes of one form, and how a clerk saves what they hold.
 struct FormCase {
-    std::string form;
-    std::vector<Box> boxes;
-    std::string before;  // the script run on the visit's first form before its steps
-    std::string fillIn;  // the script that fills the other fields a save needs
-    std::string save;    // the script that saves and closes
+    const char* form;
+    std::initializer_list<Box> boxes;
+    const char* before;  // the script run on the visit's first form before its steps
+    const char* fillIn;  // the script that fills the other fields a save needs
+    const char* save;    // the script that saves and closes
     bool writes = true;  // false: the form writes nothing typed (its texts are checked in the boxes)
 };
 
-const std::vector<FormCase>& formCases() {
-    static const std::vector<FormCase> cases{
-        {"frmCashierEdit",
-         {{"txtNumber", "T_Pos_cashier.FCashierNo", "编码", "9", 4},
-          {"txtName", "T_Pos_cashier.FCashierName", "姓名", "中"},
-          {"txtPassWord", "T_Pos_cashier.FCashierPw", "密码", "7"}},
-         "",
-         "click chkPowerType(0)\n",
-         "click btnOk\nexpect form frmCashier\nclick tblItem iExit\n"},
-        {"frmCounterEdit",
-         {{"txtID", "T_Pos_Counter.FNumber", "编码", "9", 4},
-          {"txtName", "T_Pos_Counter.FName", "名称", "中"},
-          {"txtStation", "T_Pos_Counter.FStation", "位置", "中"},
-          {"txtDesc", "T_Pos_Counter.FNote", "备注", "中"}},
-         "",
-         "click itSup button\nanswer 1\n",
-         "click btnOk\nexpect form frmCounter\nclick cmdOK\n"},
-        {"frmShoppeFeeEdit",
-         {{"txtID", "T_Pos_CounterFeeInfo.FNumber", "编码", "9", 3},
-          {"txtName", "T_Pos_CounterFeeInfo.FName", "名称", "中"},
-          {"txtDesc", "T_Pos_CounterFeeInfo.FNote", "备注", "中"}},
-         "",
-         "focus txtIItem\nkey {F7}\nanswer 2\nfocus txtDesc\n",
-         "click btnOk\nexpect form frmShoppeFee\nclick cmdOK\n"},
-        {"frmShopEmployeerEdit",
-         {{"txtID", "T_Pos_ShopMan.FSaleId", "编码", "9", 4},
-          {"txtName", "T_Pos_ShopMan.FSaleName", "名称", "中"},
-          {"txtDesc", "T_Pos_ShopMan.Memo", "备注", "中"}},
-         "",
-         "",
-         "click btnOk\nexpect form frmShopEmployeer\nclick cmdOK\n"},
-        {"frmShopComposeEdit",
-         {{"txtID", "T_Branch_Group_Info.FGroupID", "店组号", "9", 3},
-          {"txtName", "T_Branch_Group_Info.FGroupName", "店组名", "中"},
-          {"txtDesc", "T_Branch_Group_Info.FNote", "备注", "中"}},
-         "",
-         "click cmdAdd\nanswer 1\n",
-         "click btnOk\nexpect form frmShopCompose\nclick cmdOK\n"},
-        // The payment types of a shop are the system's, whose texts are kept;
-        // the same window adds the non-sale incomes, below.
-        {"frmPayMentTypeEdit",
-         {{"txtID", "T_Pos_PaymentType.FPayWay", "编码", "9", 3, false},
-          {"txtName", "T_Pos_PaymentType.FPayName", "名称", "中", 0, false},
-          {"txtDesc", "T_Pos_PaymentType.FPayMemo", "备注", "中", 0, false}},
-         "",
-         "",
-         "close\nclick cmdOK\n",
-         false},
-        {"frmNonExchInComeEdit",
-         {{"txtID", "T_Pos_PaymentType.FPayWay", "编码", "9", 3},
-          {"txtName", "T_Pos_PaymentType.FPayName", "名称", "中"},
-          {"txtDesc", "T_Pos_PaymentType.FPayMemo", "备注", "中"}},
-         "",
-         "",
-         "click btnOk\nexpect form frmNonExchInCome\nclick cmdOK\n"},
-        // A terminal is registered by its till: the window shows it and writes nothing.
-        {"frmPosEdit",
-         {{"txtID", "T_Pos_RegPos.PosID", "机号", "9", 2},
-          {"txtHostName", "T_Pos_RegPos.HostName", "名称", "中"},
-          {"txtIP", "T_Pos_RegPos.HostIP", "IP地址", "9"},
-          {"txtPOSDesc", "T_Pos_RegPos.POSDesc", "网卡MAC地址", "中"}},
-         "",
-         "",
-         "close\nclick cmdOK\n",
-         false},
-        {"frmMCTypeEdit",
-         {{"iptNumber", "T_Pos_VipType.FTypeId", "编码", "9"}, {"iptName", "T_Pos_VipType.type_name", "名称", "中"}},
-         "",
-         "set chkContinue 0\n",
-         "click cmdSave\nexpect form frmMCType\nclick tblViewItem iExit\n"},
-        {"frmMCEdit",
-         {{"InputTool(0)", "T_Pos_VipRecord.FCardId", "会员卡号", "9"},
-          {"InputTool(1)", "T_Pos_VipRecord.FCardFlowno", "卡面卡号", "8"},
-          {"InputTool(3)", "T_Pos_VipRecord.FVipName", "姓名", "中"},
-          {"InputTool(15)", "T_Pos_VipRecord.mobile", "手机", "1"},
-          {"InputTool(16)", "T_Pos_VipRecord.FVipTel", "固定电话", "2"},
-          {"InputTool(17)", "T_Pos_VipRecord.company", "工作单位", "中"},
-          {"InputTool(18)", "T_Pos_VipRecord.FVipEmail", "电子邮件", "e"},
-          {"InputTool(19)", "T_Pos_VipRecord.FSocialId", "证件号", "11010519491231002X"},
-          {"InputTool(20)", "T_Pos_VipRecord.FVipAdd", "联系地址", "中"},
-          {"InputTool(21)", "T_Pos_VipRecord.FVipZip", "邮政编码", "4"},
-          {"InputTool(24)", "T_Pos_VipRecord.favor", "爱好", "中"},
-          {"InputTool(25)", "T_Pos_VipRecord.memo", "备注", "m", 20},
-          // A new card's password boxes are shut.
-          {"txtPwd", "T_Pos_VipRecord.password", "密码", "5", 0, false},
-          {"txtConfirmPsw", "T_Pos_VipRecord.password", "确认密码", "5", 0, false}},
-         "pick tv K_01\n",  // a new card takes the type chosen in the list
-         "set chkContinue 0\n",
-         "click cmdSave\nexpect form frmMemberCard\nclick tblViewItem iExit\n"},
-        // The new card of a change is one that exists: the box looks it up and writes nothing typed.
-        {"dlgChangeCard",
-         {{"InputTool(0)", "T_Pos_VipRecord.FCardId", "新卡号", "9"}},
-         "",
-         "",
-         "click cmdCancel\nclose\n",
-         false},
-        // The single card's page, whose remark box this is, stays disabled: the
-        // clerk tops a card up in the grid of the next page.
-        {"frmStoreCardManage",
-         {{"itMemo(0)", "T_Pos_AddMoneyList.other1", "备注", "中", 0, false}},
-         "",
-         "",
-         "click cmdCancel\n",
-         false},
-    };
-    return cases;
-}
+constexpr FormCase kFormCases[] = {
+    {"frmCashierEdit",
+     {{"txtNumber", "T_Pos_cashier.FCashierNo", "编码", "9", 4},
+      {"txtName", "T_Pos_cashier.FCashierName", "姓名", "中"},
+      {"txtPassWord", "T_Pos_cashier.FCashierPw", "密码", "7"}},
+     "",
+     "click chkPowerType(0)\n",
+     "click btnOk\nexpect form frmCashier\nclick tblItem iExit\n"},
+    {"frmCounterEdit",
+     {{"txtID", "T_Pos_Counter.FNumber", "编码", "9", 4},
+      {"txtName", "T_Pos_Counter.FName", "名称", "中"},
+      {"txtStation", "T_Pos_Counter.FStation", "位置", "中"},
+      {"txtDesc", "T_Pos_Counter.FNote", "备注", "中"}},
+     "",
+     "click itSup button\nanswer 1\n",
+     "click btnOk\nexpect form frmCounter\nclick cmdOK\n"},
+    {"frmShoppeFeeEdit",
+     {{"txtID", "T_Pos_CounterFeeInfo.FNumber", "编码", "9", 3},
+      {"txtName", "T_Pos_CounterFeeInfo.FName", "名称", "中"},
+      {"txtDesc", "T_Pos_CounterFeeInfo.FNote", "备注", "中"}},
+     "",
+     "focus txtIItem\nkey {F7}\nanswer 2\nfocus txtDesc\n",
+     "click btnOk\nexpect form frmShoppeFee\nclick cmdOK\n"},
+    {"frmShopEmployeerEdit",
+     {{"txtID", "T_Pos_ShopMan.FSaleId", "编码", "9", 4},
+      {"txtName", "T_Pos_ShopMan.FSaleName", "名称", "中"},
+      {"txtDesc", "T_Pos_ShopMan.Memo", "备注", "中"}},
+     "",
+     "",
+     "click btnOk\nexpect form frmShopEmployeer\nclick cmdOK\n"},
+    {"frmShopComposeEdit",
+     {{"txtID", "T_Branch_Group_Info.FGroupID", "店组号", "9", 3},
+      {"txtName", "T_Branch_Group_Info.FGroupName", "店组名", "中"},
+      {"txtDesc", "T_Branch_Group_Info.FNote", "备注", "中"}},
+     "",
+     "click cmdAdd\nanswer 1\n",
+     "click btnOk\nexpect form frmShopCompose\nclick cmdOK\n"},
+    // The payment types of a shop are the system's, whose texts are kept;
+    // the same window adds the non-sale incomes, below.
+    {"frmPayMentTypeEdit",
+     {{"txtID", "T_Pos_PaymentType.FPayWay", "编码", "9", 3, false},
+      {"txtName", "T_Pos_PaymentType.FPayName", "名称", "中", 0, false},
+      {"txtDesc", "T_Pos_PaymentType.FPayMemo", "备注", "中", 0, false}},
+     "",
+     "",
+     "close\nclick cmdOK\n",
+     false},
+    {"frmNonExchInComeEdit",
+     {{"txtID", "T_Pos_PaymentType.FPayWay", "编码", "9", 3},
+      {"txtName", "T_Pos_PaymentType.FPayName", "名称", "中"},
+      {"txtDesc", "T_Pos_PaymentType.FPayMemo", "备注", "中"}},
+     "",
+     "",
+     "click btnOk\nexpect form frmNonExchInCome\nclick cmdOK\n"},
+    // A terminal is registered by its till: the window shows it and writes nothing.
+    {"frmPosEdit",
+     {{"txtID", "T_Pos_RegPos.PosID", "机号", "9", 2},
+      {"txtHostName", "T_Pos_RegPos.HostName", "名称", "中"},
+      {"txtIP", "T_Pos_RegPos.HostIP", "IP地址", "9"},
+      {"txtPOSDesc", "T_Pos_RegPos.POSDesc", "网卡MAC地址", "中"}},
+     "",
+     "",
+     "close\nclick cmdOK\n",
+     false},
+    {"frmMCTypeEdit",
+     {{"iptNumber", "T_Pos_VipType.FTypeId", "编码", "9"}, {"iptName", "T_Pos_VipType.type_name", "名称", "中"}},
+     "",
+     "set chkContinue 0\n",
+     "click cmdSave\nexpect form frmMCType\nclick tblViewItem iExit\n"},
+    {"frmMCEdit",
+     {{"InputTool(0)", "T_Pos_VipRecord.FCardId", "会员卡号", "9"},
+      {"InputTool(1)", "T_Pos_VipRecord.FCardFlowno", "卡面卡号", "8"},
+      {"InputTool(3)", "T_Pos_VipRecord.FVipName", "姓名", "中"},
+      {"InputTool(15)", "T_Pos_VipRecord.mobile", "手机", "1"},
+      {"InputTool(16)", "T_Pos_VipRecord.FVipTel", "固定电话", "2"},
+      {"InputTool(17)", "T_Pos_VipRecord.company", "工作单位", "中"},
+      {"InputTool(18)", "T_Pos_VipRecord.FVipEmail", "电子邮件", "e"},
+      {"InputTool(19)", "T_Pos_VipRecord.FSocialId", "证件号", "11010519491231002X"},
+      {"InputTool(20)", "T_Pos_VipRecord.FVipAdd", "联系地址", "中"},
+      {"InputTool(21)", "T_Pos_VipRecord.FVipZip", "邮政编码", "4"},
+      {"InputTool(24)", "T_Pos_VipRecord.favor", "爱好", "中"},
+      {"InputTool(25)", "T_Pos_VipRecord.memo", "备注", "m", 20},
+      // A new card's password boxes are shut.
+      {"txtPwd", "T_Pos_VipRecord.password", "密码", "5", 0, false},
+      {"txtConfirmPsw", "T_Pos_VipRecord.password", "确认密码", "5", 0, false}},
+     "pick tv K_01\n",  // a new card takes the type chosen in the list
+     "set chkContinue 0\n",
+     "click cmdSave\nexpect form frmMemberCard\nclick tblViewItem iExit\n"},
+    // The new card of a change is one that exists: the box looks it up and writes nothing typed.
+    {"dlgChangeCard",
+     {{"InputTool(0)", "T_Pos_VipRecord.FCardId", "新卡号", "9"}},
+     "",
+     "",
+     "click cmdCancel\nclose\n",
+     false},
+    // The single card's page, whose remark box this is, stays disabled: the
+    // clerk tops a card up in the grid of the next page.
+    {"frmStoreCardManage",
+     {{"itMemo(0)", "T_Pos_AddMoneyList.other1", "备注", "中", 0, false}},
+     "",
+     "",
+     "click cmdCancel\n",
+     false},
+};
+
+std::span<const FormCase> formCases() { return kFormCases; }
 
 class TextLimits : public hosttest::HostProgramTest {
 protected:
@@ -197,7 +200,7 @@ protected:
 // The visit of the catalogue that ends on a form.
 const hosttest::FormVisit* visitTo(const std::string& form) {
     for (const auto& v : hosttest::formCatalogue())
-        if (!v.start.empty() && !v.steps.empty() && v.steps.back() == "expect form " + form) return &v;
+        if (*v.start && v.steps.size() && *(v.steps.end() - 1) == "expect form " + form) return &v;
     return nullptr;
 }
 
@@ -243,11 +246,12 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
     std::set<std::string> reports;
     for (const auto& r : hosttest::reportVisits()) reports.insert(r.start);
     for (const auto& v : hosttest::formCatalogue()) {
-        if (v.start.empty()) continue;
+        if (!*v.start) continue;
         for (const auto& sql : v.prepare) exec(sql);
         std::string script;
         for (const auto& step : v.steps) {
-            script += step + "\n";
+            script += step;
+            script += "\n";
             if (reports.count(v.start)) break;
         }
         runHere(v.start, script);
@@ -256,7 +260,7 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
     for (const auto& b : host::boxesBoundToColumns())
         bound.insert(b.form + "." + b.box + " " + b.table + "." + b.column);
     for (const auto& c : formCases())
-        for (const auto& b : c.boxes) listed.insert(c.form + "." + b.name + " " + b.column);
+        for (const auto& b : c.boxes) listed.insert(std::string(c.form) + "." + b.name + " " + b.column);
     std::vector<std::string> unlisted, unbound;
     std::set_difference(bound.begin(), bound.end(), listed.begin(), listed.end(), std::back_inserter(unlisted));
     std::set_difference(listed.begin(), listed.end(), bound.begin(), bound.end(), std::back_inserter(unbound));
@@ -268,28 +272,31 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
         const auto* visit = visitTo(c.form);
         ASSERT_NE(visit, nullptr) << "no visit of FormCatalogue.h ends on " << c.form;
         std::string script = c.before;
-        for (const auto& step : visit->steps) script += step + "\n";
+        for (const char* step : visit->steps) script += std::string(step) + "\n";
         std::vector<std::string> columns, whole;
         for (const auto& b : c.boxes) {
             if (!b.typed) continue;
             const ColumnSize column = sizeOf(b.column);
             const int size = b.ownLimit ? b.ownLimit : column.length;
             const std::string exact = textOf(b.fill, size, column.inBytes);
-            columns.push_back(b.column.substr(b.column.find('.') + 1));
+            columns.push_back(std::string(std::strchr(b.column, '.') + 1));
             whole.push_back(exact);
-            script += "set " + b.name + " " + quoted(exact + "9") + "\nexpect dialog-contains " +
-                      quoted("【" + b.field + "】最多只能输入" + std::to_string(size) + "个") + "\nanswer OK\n";
-            script += "set " + b.name + " " + quoted(exact) + "\n";
-            if (!c.writes) script += "expect " + b.name + " " + quoted(exact) + "\n";
+            const std::string name = b.name;
+            script += "set " + name + " " + quoted(exact + "9") + "\nexpect dialog-contains " +
+                      quoted("【" + std::string(b.field) + "】最多只能输入" + std::to_string(size) + "个") +
+                      "\nanswer OK\n";
+            script += "set " + name + " " + quoted(exact) + "\n";
+            if (!c.writes) script += "expect " + name + " " + quoted(exact) + "\n";
         }
-        script += c.fillIn + c.save;
+        script += c.fillIn;
+        script += c.save;
         if (runHere(visit->start, script) != 0 || has("!!")) {
             ADD_FAILURE() << script << output;
             continue;
         }
         if (!c.writes || columns.empty()) continue;
         // The saved row holds each text whole; the one too long was never written.
-        const std::string& first = c.boxes.front().column;
+        const std::string first = c.boxes.begin()->column;
         std::string select = "select ", expected;
         for (size_t i = 0; i < columns.size(); ++i) {
             select += (i ? ", " : "") + columns[i];

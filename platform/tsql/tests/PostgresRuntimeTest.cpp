@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,17 +30,32 @@ namespace {
 using sqldb::Value;
 
 // An argument: a value, or a date (its canonical text, on the server also as a timestamp).
+// The calls are constant tables: an argument holds its value as plain data
+// and makes the database value when the call runs.
 struct RuntimeArg {
-    Value value;
+    enum class Kind { Absent, Null, Text, Integer, Real };
+    Kind kind = Kind::Absent;
+    const char* text = nullptr;
+    std::int64_t integer = 0;
+    double real = 0;
     bool date = false;
-    RuntimeArg(std::nullptr_t) {}
-    RuntimeArg(const char* text) : value(std::string(text)) {}
-    RuntimeArg(int n) : value(static_cast<std::int64_t>(n)) {}
-    RuntimeArg(long long n) : value(static_cast<std::int64_t>(n)) {}
-    RuntimeArg(double x) : value(x) {}
+    constexpr RuntimeArg() = default;
+    constexpr RuntimeArg(std::nullptr_t) : kind(Kind::Null) {}
+    constexpr RuntimeArg(const char* t) : kind(Kind::Text), text(t) {}
+    constexpr RuntimeArg(int n) : kind(Kind::Integer), integer(n) {}
+    constexpr RuntimeArg(long long n) : kind(Kind::Integer), integer(n) {}
+    constexpr RuntimeArg(double x) : kind(Kind::Real), real(x) {}
+    Value value() const {
+        switch (kind) {
+            case Kind::Text: return Value(std::string(text));
+            case Kind::Integer: return Value(integer);
+            case Kind::Real: return Value(real);
+            default: return Value();
+        }
+    }
 };
 
-RuntimeArg dateArg(const char* canonical) {
+constexpr RuntimeArg dateArg(const char* canonical) {
     RuntimeArg a(canonical);
     a.date = true;
     return a;
@@ -45,9 +63,15 @@ RuntimeArg dateArg(const char* canonical) {
 
 struct RuntimeCall {
     const char* function;
-    std::vector<RuntimeArg> args;
+    RuntimeArg args[4];  // the first `Absent` ends them
     // tsql_cast answers text on the server: the type the generated SQL casts it to.
     const char* serverType = nullptr;
+
+    std::size_t argCount() const {
+        std::size_t n = 0;
+        while (n < std::size(args) && args[n].kind != RuntimeArg::Kind::Absent) ++n;
+        return n;
+    }
 };
 
 struct RuntimeAnswer {
@@ -74,8 +98,8 @@ void PrintTo(const RuntimeAnswer& a, std::ostream* out) { *out << describeRuntim
 
 std::string describeRuntimeCall(const RuntimeCall& c) {
     std::string s = std::string(c.function) + "(";
-    for (std::size_t i = 0; i < c.args.size(); ++i) {
-        const Value& v = c.args[i].value;
+    for (std::size_t i = 0; i < c.argCount(); ++i) {
+        const Value v = c.args[i].value();
         s += i ? ", " : "";
         s += v.isNull()   ? "NULL"
              : v.isText() ? "'" + v.text() + "'"
@@ -106,7 +130,7 @@ protected:
 
     static std::vector<Value> valuesOf(const RuntimeCall& call) {
         std::vector<Value> values;
-        for (const auto& a : call.args) values.push_back(a.value);
+        for (std::size_t i = 0; i < call.argCount(); ++i) values.push_back(call.args[i].value());
         return values;
     }
 
@@ -121,7 +145,7 @@ protected:
 
     static RuntimeAnswer embeddedAnswer(const RuntimeCall& call) {
         std::string sql = std::string("SELECT ") + call.function + "(";
-        for (std::size_t i = 0; i < call.args.size(); ++i) sql += (i ? ", ?" : "?") + std::to_string(i + 1);
+        for (std::size_t i = 0; i < call.argCount(); ++i) sql += (i ? ", ?" : "?") + std::to_string(i + 1);
         return answer(*embedded_, sql + ")", valuesOf(call));
     }
 
@@ -131,21 +155,23 @@ protected:
 
     static RuntimeAnswer serverAnswer(const RuntimeCall& call, Passing passing) {
         std::string sql = std::string("SELECT ") + call.function + "(";
-        for (std::size_t i = 0; i < call.args.size(); ++i) {
+        for (std::size_t i = 0; i < call.argCount(); ++i) {
             const auto& a = call.args[i];
             sql += (i ? ", $" : "$") + std::to_string(i + 1);
             if (a.date && passing == Passing::Timestamps) sql += "::timestamp";
-            else if (a.value.isText() && passing == Passing::Collated) sql += "::text COLLATE runtime_ci";
+            else if (a.kind == RuntimeArg::Kind::Text && passing == Passing::Collated)
+                sql += "::text COLLATE runtime_ci";
         }
         sql += ")";
         if (call.serverType) sql = "SELECT (" + sql.substr(7) + ")::" + call.serverType;
         return answer(*server_, sql, valuesOf(call));
     }
 
-    static void expectSameAnswers(const std::vector<RuntimeCall>& calls) {
+    static void expectSameAnswers(std::span<const RuntimeCall> calls) {
         for (const auto& call : calls) {
             const RuntimeAnswer embedded = embeddedAnswer(call);
-            const bool hasDate = std::any_of(call.args.begin(), call.args.end(), [](const auto& a) { return a.date; });
+            const bool hasDate =
+                std::any_of(std::begin(call.args), std::end(call.args), [](const auto& a) { return a.date; });
             for (Passing passing : {Passing::Plain, Passing::Collated, Passing::Timestamps}) {
                 if (passing == Passing::Timestamps && !hasDate) continue;
                 const RuntimeAnswer server = serverAnswer(call, passing);
@@ -162,7 +188,7 @@ protected:
 };
 
 TEST_F(PostgresRuntime, TextFunctionsAnswerAsTheEngine) {
-    expectSameAnswers({
+    static constexpr RuntimeCall calls[] = {
         {"tsql_len", {"abc  ", 0}},
         {"tsql_len", {"  中文 ", 1}},
         {"tsql_len", {"", 0}},
@@ -227,11 +253,12 @@ TEST_F(PostgresRuntime, TextFunctionsAnswerAsTheEngine) {
         {"tsql_stuff", {"abcdef", 2, -1, "Z"}},
         {"tsql_stuff", {"中文字", 2, 1, nullptr}},
         {"tsql_stuff", {"abc", 2, 9223372036854775807LL, "Z"}},
-    });
+    };
+    expectSameAnswers(calls);
 }
 
 TEST_F(PostgresRuntime, NumberFunctionsAnswerAsTheEngine) {
-    expectSameAnswers({
+    static constexpr RuntimeCall calls[] = {
         {"tsql_round", {2.675, 2}},
         {"tsql_round", {-2.675, 2}},
         {"tsql_round", {2.5, 0}},
@@ -286,13 +313,14 @@ TEST_F(PostgresRuntime, NumberFunctionsAnswerAsTheEngine) {
         {"tsql_str", {1.5, -1}},
         {"tsql_str", {1.5, nullptr, 1}},
         {"tsql_str", {nullptr, 5}},
-    });
+    };
+    expectSameAnswers(calls);
 }
 
 TEST_F(PostgresRuntime, DateFunctionsAnswerAsTheEngine) {
-    const auto may1 = dateArg("2024-05-01 13:07:45.997");
-    const auto leap = dateArg("2024-02-29 00:00:00.000");
-    expectSameAnswers({
+    constexpr auto may1 = dateArg("2024-05-01 13:07:45.997");
+    constexpr auto leap = dateArg("2024-02-29 00:00:00.000");
+    static constexpr RuntimeCall calls[] = {
         {"tsql_dateadd", {"month", 1, dateArg("2024-01-31 10:00:00.000")}},
         {"tsql_dateadd", {"yy", 1, leap}},
         {"tsql_dateadd", {"quarter", -3, may1}},
@@ -351,12 +379,13 @@ TEST_F(PostgresRuntime, DateFunctionsAnswerAsTheEngine) {
         {"tsql_isdate", {12}},
         {"tsql_isdate", {nullptr}},
         {"tsql_isdate", {may1}},
-    });
+    };
+    expectSameAnswers(calls);
 }
 
 TEST_F(PostgresRuntime, ConversionsAnswerAsTheEngine) {
-    const auto may1 = dateArg("2024-05-01 13:07:45.997");
-    expectSameAnswers({
+    constexpr auto may1 = dateArg("2024-05-01 13:07:45.997");
+    static constexpr RuntimeCall calls[] = {
         // dates into text, in every style, and a style no date has
         {"tsql_cast", {may1, "datetime", "varchar(30)", -1}},
         {"tsql_cast", {may1, "datetime", "varchar(30)", 0}},
@@ -524,7 +553,8 @@ TEST_F(PostgresRuntime, ConversionsAnswerAsTheEngine) {
         {"tsql_fit", {nullptr, 3, 0}},
         {"tsql_error", {512}},
         {"tsql_error", {50001}},
-    });
+    };
+    expectSameAnswers(calls);
 }
 
 TEST_F(PostgresRuntime, ObjectIdNumbersTablesAsTheEngine) {
@@ -532,7 +562,7 @@ TEST_F(PostgresRuntime, ObjectIdNumbersTablesAsTheEngine) {
         "CREATE TABLE T_Runtime_Item (id INTEGER); CREATE VIEW V_Runtime_Item AS SELECT id FROM T_Runtime_Item");
     server_->exec(
         "CREATE TABLE t_runtime_item (id integer); CREATE VIEW v_runtime_item AS SELECT id FROM t_runtime_item");
-    expectSameAnswers({
+    static constexpr RuntimeCall calls[] = {
         {"tsql_object_id", {"T_Runtime_Item"}},
         {"tsql_object_id", {"[dbo].[t_runtime_item]"}},
         {"tsql_object_id", {"t_runtime_item", "U"}},
@@ -542,7 +572,8 @@ TEST_F(PostgresRuntime, ObjectIdNumbersTablesAsTheEngine) {
         {"tsql_object_id", {"NoSuchCatalog..t_runtime_item"}},
         {"tsql_object_id", {"  "}},
         {"tsql_object_id", {nullptr}},
-    });
+    };
+    expectSameAnswers(calls);
     EXPECT_EQ(server_->query("SELECT tsql_object_id('t_runtime_item')").at(0, 0).value(),
               Value(tsql::Catalog::objectId("main", "t_runtime_item")));
 }

@@ -20,17 +20,23 @@ std::shared_ptr<frmMCTypeEdit> newTypeEditor() {
     return editor;
 }
 
-void fill(ui::SpreadGrid& grid, const std::vector<std::vector<std::string>>& rows) {
-    grid.setMaxRows(static_cast<int>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            grid.setText(static_cast<int>(c) + 1, static_cast<int>(r) + 1, automation::Variant(rows[r][c]));
+// Rows of a grid's cells as constant data: a row ends at its first null
+// cell, the rows at the first row without cells.
+using GridRows = const char* [3][5];
+
+void fill(ui::SpreadGrid& grid, const GridRows& rows) {
+    int count = 0;
+    while (count < 3 && rows[count][0]) ++count;
+    grid.setMaxRows(count);
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < 5 && rows[r][c]; ++c)
+            grid.setText(c + 1, r + 1, automation::Variant(std::string(rows[r][c])));
 }
 
 struct CheckCase {
     const char* what;
     int grid;  // 0 spend bands, 1 points ladder, 2 point grid, 3 stored-value ladder
-    std::vector<std::vector<std::string>> rows;
+    GridRows rows;
     const char* message;  // "" when the rows pass
     int page, col, row;
 };

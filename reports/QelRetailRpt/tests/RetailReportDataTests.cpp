@@ -3,6 +3,7 @@
 // of March 2024 (one return) and the day totals of two days.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -131,63 +132,79 @@ TEST_F(RetailReportData, RetailJournalLinesAndAmounts) {
     EXPECT_EQ(rs->value("Fstocknum").toString(), "02");
 }
 
+// A filter entry as constant data: a text, or else a number.
+struct FilterEntry {
+    const char* key = nullptr;
+    const char* text = nullptr;
+    int number = 0;
+    constexpr FilterEntry() = default;
+    constexpr FilterEntry(const char* k, const char* t) : key(k), text(t) {}
+    constexpr FilterEntry(const char* k, int n) : key(k), number(n) {}
+    Variant value() const { return text ? Variant(text) : Variant(number); }
+};
+
 TEST_F(RetailReportData, EveryFilterKeyNarrowsTheRows) {
+    // Constant rows: up to two filter entries, up to five rows expected.
     struct Case {
         int32_t id;
-        Filter filter;
+        FilterEntry filter[2];
         const char* field;
-        std::multiset<std::string> rows;
+        const char* rows[5];
     };
-    using S = std::multiset<std::string>;
-    const std::vector<Case> cases = {
-        {10801, {{"BDate", "2024-03-02 00:00:00"}, {"EDate", "2024-03-02 09:30:59"}}, "FID", S{"M3"}},
-        {10801, {{"BLowNo", "M"}}, "FID", S{"M3", "M4"}},
-        {10801, {{"BItemNumber", "01.002"}, {"EItemNumber", "01.002"}}, "FID", S{"L2"}},
-        {10801, {{"EItemNumber", "01.001"}}, "FID", S{"L1", "M4"}},
-        {10801, {{"BStockNumber", "02"}, {"EStockNumber", "02"}}, "FID", S{"M3", "M4"}},
-        {10801, {{"BStockNum", "01"}, {"EStockNum", "01"}}, "FID", S{"L1", "L2", "L5"}},
-        {10801, {{"BCashier", "0101"}}, "FID", S{"L1", "L2", "L5"}},
-        {10801, {{"BSaler", "0002"}}, "FID", S{"L2", "M4"}},
-        {10801, {{"BPos", "02"}}, "FID", S{"L5"}},
-        {10801, {{"BMCNumber", "V001"}}, "FID", S{"L2"}},
-        {10801, {{"BBrand", "A%B"}}, "FID", S{"L1", "M4"}},  // "%" is itself
-        {10801, {{"BBrand", "O'Neil"}}, "FID", S{"M3", "L5"}},
-        {10801, {{"BLowNo", "L'"}}, "FID", S{}},
-        {10801, {{"BBranchNum", "02"}, {"EBranchNum", "09"}}, "FID", S{"M3", "M4"}},
-        {10801, {{"AuxPropName", "红色"}}, "FID", S{}},
-        {10804, {}, "FID", S{"0101", "0201"}},
-        {10804, {{"BCashier", "0201"}, {"eCASHIER", "0299"}}, "FID", S{"0201"}},
-        {10804, {{"BBranchNum", "01"}, {"EBranchNum", "01"}}, "FID", S{"0101"}},
-        {10804, {{"EDate", "2024-03-01 08:00:00"}}, "FID", S{"0101"}},  // day totals count whole days
-        {10804, {{"ShowByDay", 1}}, "FOperDate", S{"2024-03-01", "2024-03-02"}},
-        {10805, {}, "Fbillno", S{"L1", "L2", "M3", "M4", "L5"}},
-        {10805, {{"BDate", "2024-03-31"}, {"EDate", "2024-03-31"}}, "Fbillno", S{"L5"}},  // the last day whole
-        {10805, {{"BSaleMan", "0002"}, {"ESaleMan", "0002"}}, "Fbillno", S{"L2", "M4"}},
-        {10805, {{"BItemNumber", "01.003"}}, "Fbillno", S{"M3", "L5"}},
-        {10805, {{"BBranch", "01"}, {"EBranch", "01"}}, "Fbillno", S{"L1", "L2", "L5"}},
-        {10805, {{"BarCode", "690001"}}, "Fbillno", S{"L1", "M4"}},
-        {10805, {{"BBusinessMan", "001"}}, "Fbillno", S{}},  // no record names a salesman
-        {10805, {{"DisSumOnly", 1}}, "Fbillno", S{}},
-        {10808, {}, "FFlowNo", S{"L2", "L5"}},  // the promotion types only
-        {10808, {{"BBrand", "O'Neil"}}, "FFlowNo", S{"L5"}},
-        {10808, {{"FSupNum", "002"}}, "FFlowNo", S{"L2"}},
-        {10808, {{"BItemNumber", "01.003"}, {"EItemNumber", "01.003"}}, "FFlowNo", S{"L5"}},
-        {10808, {{"BBranchNum", "02"}}, "FFlowNo", S{}},
-        {10808, {{"FPriceBillNo", "P1"}}, "FFlowNo", S{}},
-        {10808, {{"SumOnly", 1}}, "FFlowNo", S{"L2", "L5"}},  // greyed out while the lines are not grouped
-        {10809, {}, "FFlowNo", S{"L1", "M4"}},                // the cashier discount types only
-        {10809, {{"BCashier", "0201"}, {"ECashier", "0201"}}, "FFlowNo", S{"M4"}},
-        {10809, {{"FSupNum", "001"}, {"BBrand", "A%B"}}, "FFlowNo", S{"L1", "M4"}},
-        {10809, {{"BBranchNum", "01"}, {"EBranchNum", "01"}}, "FFlowNo", S{"L1"}},
-        {10809, {{"BItemNumber", "01.002"}}, "FFlowNo", S{}},
-        {10809, {{"SumOnly", 1}}, "FFlowNo", S{}},
+    static constexpr Case cases[] = {
+        {10801, {{"BDate", "2024-03-02 00:00:00"}, {"EDate", "2024-03-02 09:30:59"}}, "FID", {"M3"}},
+        {10801, {{"BLowNo", "M"}}, "FID", {"M3", "M4"}},
+        {10801, {{"BItemNumber", "01.002"}, {"EItemNumber", "01.002"}}, "FID", {"L2"}},
+        {10801, {{"EItemNumber", "01.001"}}, "FID", {"L1", "M4"}},
+        {10801, {{"BStockNumber", "02"}, {"EStockNumber", "02"}}, "FID", {"M3", "M4"}},
+        {10801, {{"BStockNum", "01"}, {"EStockNum", "01"}}, "FID", {"L1", "L2", "L5"}},
+        {10801, {{"BCashier", "0101"}}, "FID", {"L1", "L2", "L5"}},
+        {10801, {{"BSaler", "0002"}}, "FID", {"L2", "M4"}},
+        {10801, {{"BPos", "02"}}, "FID", {"L5"}},
+        {10801, {{"BMCNumber", "V001"}}, "FID", {"L2"}},
+        {10801, {{"BBrand", "A%B"}}, "FID", {"L1", "M4"}},  // "%" is itself
+        {10801, {{"BBrand", "O'Neil"}}, "FID", {"M3", "L5"}},
+        {10801, {{"BLowNo", "L'"}}, "FID", {}},
+        {10801, {{"BBranchNum", "02"}, {"EBranchNum", "09"}}, "FID", {"M3", "M4"}},
+        {10801, {{"AuxPropName", "红色"}}, "FID", {}},
+        {10804, {}, "FID", {"0101", "0201"}},
+        {10804, {{"BCashier", "0201"}, {"eCASHIER", "0299"}}, "FID", {"0201"}},
+        {10804, {{"BBranchNum", "01"}, {"EBranchNum", "01"}}, "FID", {"0101"}},
+        {10804, {{"EDate", "2024-03-01 08:00:00"}}, "FID", {"0101"}},  // day totals count whole days
+        {10804, {{"ShowByDay", 1}}, "FOperDate", {"2024-03-01", "2024-03-02"}},
+        {10805, {}, "Fbillno", {"L1", "L2", "M3", "M4", "L5"}},
+        {10805, {{"BDate", "2024-03-31"}, {"EDate", "2024-03-31"}}, "Fbillno", {"L5"}},  // the last day whole
+        {10805, {{"BSaleMan", "0002"}, {"ESaleMan", "0002"}}, "Fbillno", {"L2", "M4"}},
+        {10805, {{"BItemNumber", "01.003"}}, "Fbillno", {"M3", "L5"}},
+        {10805, {{"BBranch", "01"}, {"EBranch", "01"}}, "Fbillno", {"L1", "L2", "L5"}},
+        {10805, {{"BarCode", "690001"}}, "Fbillno", {"L1", "M4"}},
+        {10805, {{"BBusinessMan", "001"}}, "Fbillno", {}},  // no record names a salesman
+        {10805, {{"DisSumOnly", 1}}, "Fbillno", {}},
+        {10808, {}, "FFlowNo", {"L2", "L5"}},  // the promotion types only
+        {10808, {{"BBrand", "O'Neil"}}, "FFlowNo", {"L5"}},
+        {10808, {{"FSupNum", "002"}}, "FFlowNo", {"L2"}},
+        {10808, {{"BItemNumber", "01.003"}, {"EItemNumber", "01.003"}}, "FFlowNo", {"L5"}},
+        {10808, {{"BBranchNum", "02"}}, "FFlowNo", {}},
+        {10808, {{"FPriceBillNo", "P1"}}, "FFlowNo", {}},
+        {10808, {{"SumOnly", 1}}, "FFlowNo", {"L2", "L5"}},  // greyed out while the lines are not grouped
+        {10809, {}, "FFlowNo", {"L1", "M4"}},                // the cashier discount types only
+        {10809, {{"BCashier", "0201"}, {"ECashier", "0201"}}, "FFlowNo", {"M4"}},
+        {10809, {{"FSupNum", "001"}, {"BBrand", "A%B"}}, "FFlowNo", {"L1", "M4"}},
+        {10809, {{"BBranchNum", "01"}, {"EBranchNum", "01"}}, "FFlowNo", {"L1"}},
+        {10809, {{"BItemNumber", "01.002"}}, "FFlowNo", {}},
+        {10809, {{"SumOnly", 1}}, "FFlowNo", {}},
     };
-    for (size_t i = 0; i < cases.size(); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        Filter filter = c.filter;
+        Filter filter;
+        for (const FilterEntry& e : c.filter)
+            if (e.key) filter.emplace_back(e.key, e.value());
         if (c.id == 10808) filter.emplace_back("ByLevel", 0);
+        std::multiset<std::string> rows;
+        for (const char* row : c.rows)
+            if (row) rows.insert(row);
         auto rs = run(c.id, filter);
-        EXPECT_EQ(detail(*rs, c.field), c.rows) << "case " << i << ", report " << c.id;
+        EXPECT_EQ(detail(*rs, c.field), rows) << "case " << i << ", report " << c.id;
     }
 }
 

@@ -3,6 +3,11 @@
 // rows taken earlier (units and barcodes already used) count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string>
+
 #include "ItemPriceCatalog.h"
 #include "ItemPriceChecker.h"
 #include "ItemPriceImport.h"
@@ -43,11 +48,11 @@ SheetRow priceCheckRow(std::array<std::string, 8> cells) {
 }
 
 TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
-    struct Case {
-        std::array<std::string, 8> cells;
+    struct Case {  // constant data: the texts of the sheet's cells
+        const char* cells[8];
         const char* reason;  // empty: taken
     };
-    const Case cases[] = {
+    static constexpr Case cases[] = {
         {{"A01", "", "", "PCS", "", "6901", "3.5", "3"}, ""},
         {{"Z99", "", "", "PCS", "", "6902", "1", "1"}, "第3行，商品编号(第1列)[Z99]不存在"},
         {{"A01", "", "", "", "", "6903", "1", "1"}, "第4行，单位代码(第4列)为空"},
@@ -72,7 +77,9 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
     QelBusinessExchange::ItemPriceChecker checker(catalog);
     int sheetRow = 1;
     for (const Case& c : cases) {
-        SheetRow row = priceCheckRow(c.cells);
+        std::array<std::string, 8> cells;
+        std::copy(std::begin(c.cells), std::end(c.cells), cells.begin());
+        SheetRow row = priceCheckRow(std::move(cells));
         bool taken = checker.check(row, ++sheetRow);
         EXPECT_EQ(taken, *c.reason == '\0') << "row " << sheetRow;
         EXPECT_EQ(row.reason, c.reason) << "row " << sheetRow;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,11 @@ TEST_F(MCMaintainTest, GetListFiltersBeforeItOrders) {
 }
 
 TEST_F(MCMaintainTest, LookupListsOfEveryType) {
-    struct Case {
+    struct Case {  // constant data
         int type;
-        std::vector<std::string> columns;
+        std::initializer_list<const char*> columns;
     };
-    const std::vector<Case> cases = {
+    static constexpr Case cases[] = {
         {1,
          {"FItemID", "FBeginDate", "FEndDate", "FBranchID", "FBranchNo", "FItemNum", "FVipNum", "FNumber", "FBarCode",
           "FName", "FStockName", "FBrcnshNo", "FUnit", "PPoint", "FIsAuxi", "FCardType", "type_name"}},
@@ -119,7 +120,7 @@ TEST_F(MCMaintainTest, LookupListsOfEveryType) {
         auto names = keys(*first);
         ASSERT_EQ(names.size(), c.columns.size()) << c.type;
         for (size_t i = 0; i < names.size(); ++i)
-            EXPECT_TRUE(sqldb::equalsIgnoreCase(names[i], c.columns[i])) << c.type << " " << names[i];
+            EXPECT_TRUE(sqldb::equalsIgnoreCase(names[i], c.columns.begin()[i])) << c.type << " " << names[i];
     }
     auto gift = row(tier->getTableInfo(Variant(1), ""), 1);
     EXPECT_DOUBLE_EQ(gift->item("PPoint").toDouble(), 250) << "points per piece";

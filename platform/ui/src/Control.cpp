@@ -135,7 +135,7 @@ bool Control::setFocus() {
     return app().setFocus(*this);
 }
 
-int Control::on(std::string_view event, std::function<void(std::span<Variant>)> handler) {
+int Control::on(std::string_view event, automation::Callback<void(std::span<Variant>)> handler) {
     return events().connect(event, [this, handler = std::move(handler)](std::span<Variant> a) {
         if (index_ >= 0 && !a.empty()) handler(a.subspan(1));
         else handler(a);
@@ -146,43 +146,43 @@ namespace {
 int argInt(std::span<Variant> a, size_t i) { return i < a.size() ? a[i].toLong() : 0; }
 }  // namespace
 
-int Control::onClick(std::function<void()> h) {
+int Control::onClick(automation::Callback<void()> h) {
     return on("Click", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Control::onDblClick(std::function<void()> h) {
+int Control::onDblClick(automation::Callback<void()> h) {
     return on("DblClick", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Control::onChange(std::function<void()> h) {
+int Control::onChange(automation::Callback<void()> h) {
     return on("Change", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Control::onGotFocus(std::function<void()> h) {
+int Control::onGotFocus(automation::Callback<void()> h) {
     return on("GotFocus", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Control::onLostFocus(std::function<void()> h) {
+int Control::onLostFocus(automation::Callback<void()> h) {
     return on("LostFocus", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Control::onValidate(std::function<void(bool&)> h) {
+int Control::onValidate(automation::Callback<void(bool&)> h) {
     return on("Validate", [h = std::move(h)](std::span<Variant> a) {
         bool cancel = !a.empty() && a[0].toBool();
         h(cancel);
         if (!a.empty()) a[0] = Variant(cancel);
     });
 }
-int Control::onKeyDown(std::function<void(int&, int)> h) {
+int Control::onKeyDown(automation::Callback<void(int&, int)> h) {
     return on("KeyDown", [h = std::move(h)](std::span<Variant> a) {
         int code = argInt(a, 0);
         h(code, argInt(a, 1));
         if (!a.empty()) a[0] = Variant(static_cast<int16_t>(code));
     });
 }
-int Control::onKeyUp(std::function<void(int&, int)> h) {
+int Control::onKeyUp(automation::Callback<void(int&, int)> h) {
     return on("KeyUp", [h = std::move(h)](std::span<Variant> a) {
         int code = argInt(a, 0);
         h(code, argInt(a, 1));
         if (!a.empty()) a[0] = Variant(static_cast<int16_t>(code));
     });
 }
-int Control::onKeyPress(std::function<void(int&)> h) {
+int Control::onKeyPress(automation::Callback<void(int&)> h) {
     return on("KeyPress", [h = std::move(h)](std::span<Variant> a) {
         int ascii = argInt(a, 0);
         h(ascii);

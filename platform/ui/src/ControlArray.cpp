@@ -34,7 +34,7 @@ int ControlArrayBase::ubound() const {
     return i.back();
 }
 
-int ControlArrayBase::on(std::string event, std::function<void(int, std::span<Variant>)> handler) {
+int ControlArrayBase::on(std::string event, automation::Callback<void(int, std::span<Variant>)> handler) {
     return form_->connectArray(name_, std::move(event), std::move(handler));
 }
 
@@ -42,43 +42,43 @@ namespace {
 int arrayArgInt(std::span<Variant> a, size_t i) { return i < a.size() ? a[i].toLong() : 0; }
 }  // namespace
 
-int ControlArrayBase::onClick(std::function<void(int)> h) {
+int ControlArrayBase::onClick(automation::Callback<void(int)> h) {
     return on("Click", [h = std::move(h)](int i, std::span<Variant>) { h(i); });
 }
-int ControlArrayBase::onDblClick(std::function<void(int)> h) {
+int ControlArrayBase::onDblClick(automation::Callback<void(int)> h) {
     return on("DblClick", [h = std::move(h)](int i, std::span<Variant>) { h(i); });
 }
-int ControlArrayBase::onChange(std::function<void(int)> h) {
+int ControlArrayBase::onChange(automation::Callback<void(int)> h) {
     return on("Change", [h = std::move(h)](int i, std::span<Variant>) { h(i); });
 }
-int ControlArrayBase::onGotFocus(std::function<void(int)> h) {
+int ControlArrayBase::onGotFocus(automation::Callback<void(int)> h) {
     return on("GotFocus", [h = std::move(h)](int i, std::span<Variant>) { h(i); });
 }
-int ControlArrayBase::onLostFocus(std::function<void(int)> h) {
+int ControlArrayBase::onLostFocus(automation::Callback<void(int)> h) {
     return on("LostFocus", [h = std::move(h)](int i, std::span<Variant>) { h(i); });
 }
-int ControlArrayBase::onValidate(std::function<void(int, bool&)> h) {
+int ControlArrayBase::onValidate(automation::Callback<void(int, bool&)> h) {
     return on("Validate", [h = std::move(h)](int i, std::span<Variant> a) {
         bool cancel = !a.empty() && a[0].toBool();
         h(i, cancel);
         if (!a.empty()) a[0] = Variant(cancel);
     });
 }
-int ControlArrayBase::onKeyDown(std::function<void(int, int&, int)> h) {
+int ControlArrayBase::onKeyDown(automation::Callback<void(int, int&, int)> h) {
     return on("KeyDown", [h = std::move(h)](int i, std::span<Variant> a) {
         int code = arrayArgInt(a, 0);
         h(i, code, arrayArgInt(a, 1));
         if (!a.empty()) a[0] = Variant(static_cast<int16_t>(code));
     });
 }
-int ControlArrayBase::onKeyUp(std::function<void(int, int&, int)> h) {
+int ControlArrayBase::onKeyUp(automation::Callback<void(int, int&, int)> h) {
     return on("KeyUp", [h = std::move(h)](int i, std::span<Variant> a) {
         int code = arrayArgInt(a, 0);
         h(i, code, arrayArgInt(a, 1));
         if (!a.empty()) a[0] = Variant(static_cast<int16_t>(code));
     });
 }
-int ControlArrayBase::onKeyPress(std::function<void(int, int&)> h) {
+int ControlArrayBase::onKeyPress(automation::Callback<void(int, int&)> h) {
     return on("KeyPress", [h = std::move(h)](int i, std::span<Variant> a) {
         int ascii = arrayArgInt(a, 0);
         h(i, ascii);

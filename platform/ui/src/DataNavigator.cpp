@@ -77,7 +77,7 @@ void DataNavigator::userSetValue(const std::string& v) {
     else automation::raise(5, className(), "Navigator buttons are first, previous, next and last");
 }
 
-int DataNavigator::onWillMove(std::function<void(int, int&)> h) {
+int DataNavigator::onWillMove(automation::Callback<void(int, int&)> h) {
     return on("WillMove", [h = std::move(h)](std::span<Variant> a) {
         int status = a[1].toLong();
         h(a[0].toLong(), status);
@@ -85,7 +85,7 @@ int DataNavigator::onWillMove(std::function<void(int, int&)> h) {
     });
 }
 
-int DataNavigator::onMoveComplete(std::function<void(int, int)> h) {
+int DataNavigator::onMoveComplete(automation::Callback<void(int, int)> h) {
     return on("MoveComplete", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[2].toLong()); });
 }
 

@@ -276,26 +276,26 @@ void Form::arrangeAligned() {
 
 // Events.
 
-int Form::onLoad(std::function<void()> h) {
+int Form::onLoad(automation::Callback<void()> h) {
     return on("Load", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Form::onActivate(std::function<void()> h) {
+int Form::onActivate(automation::Callback<void()> h) {
     return on("Activate", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Form::onDeactivate(std::function<void()> h) {
+int Form::onDeactivate(automation::Callback<void()> h) {
     return on("Deactivate", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Form::onResize(std::function<void()> h) {
+int Form::onResize(automation::Callback<void()> h) {
     return on("Resize", [h = std::move(h)](std::span<Variant>) { h(); });
 }
-int Form::onQueryUnload(std::function<void(bool&, int)> h) {
+int Form::onQueryUnload(automation::Callback<void(bool&, int)> h) {
     return on("QueryUnload", [h = std::move(h)](std::span<Variant> a) {
         bool cancel = a[0].toLong() != 0;
         h(cancel, a[1].toLong());
         a[0] = Variant(static_cast<int16_t>(cancel ? 1 : 0));
     });
 }
-int Form::onUnload(std::function<void(bool&)> h) {
+int Form::onUnload(automation::Callback<void(bool&)> h) {
     return on("Unload", [h = std::move(h)](std::span<Variant> a) {
         bool cancel = a[0].toLong() != 0;
         h(cancel);
@@ -304,7 +304,7 @@ int Form::onUnload(std::function<void(bool&)> h) {
 }
 
 int Form::connectArray(const std::string& name, std::string event,
-                       std::function<void(int, std::span<Variant>)> handler) {
+                       automation::Callback<void(int, std::span<Variant>)> handler) {
     ArrayHandler h{name, std::move(event), std::move(handler), nextArrayCookie_++};
     for (auto& c : controls_)
         if (c->index() >= 0 && iequals(c->name(), name)) connectArrayHandler(*c, h);

@@ -133,7 +133,7 @@ void LedgerGrid::print(bool preview) {
     app().addPrintout(std::move(p));
 }
 
-int LedgerGrid::onGetRowText(std::function<void(int, std::string&, int32_t&)> h) {
+int LedgerGrid::onGetRowText(automation::Callback<void(int, std::string&, int32_t&)> h) {
     return on("GetRowText", [h = std::move(h)](std::span<Variant> a) {
         std::string text = a[1].toString();
         int32_t color = a[2].toLong();
@@ -143,7 +143,7 @@ int LedgerGrid::onGetRowText(std::function<void(int, std::string&, int32_t&)> h)
     });
 }
 
-int LedgerGrid::onNotify(std::function<void(int, const std::string&, Variant&, Variant&, bool&)> h) {
+int LedgerGrid::onNotify(automation::Callback<void(int, const std::string&, Variant&, Variant&, bool&)> h) {
     return on("Notify", [h = std::move(h)](std::span<Variant> a) {
         bool handled = a[4].toBool();
         h(a[0].toLong(), a[1].toString(), a[2], a[3], handled);

@@ -96,19 +96,19 @@ void ListView::sort() {
                      });
 }
 
-int ListView::onItemClick(std::function<void(ListItem&)> h) {
+int ListView::onItemClick(automation::Callback<void(ListItem&)> h) {
     return on("ItemClick", [h = std::move(h)](std::span<Variant> a) {
         if (auto i = std::dynamic_pointer_cast<ListItem>(a[0].toObject())) h(*i);
     });
 }
 
-int ListView::onColumnClick(std::function<void(ColumnHeader&)> h) {
+int ListView::onColumnClick(automation::Callback<void(ColumnHeader&)> h) {
     return on("ColumnClick", [h = std::move(h)](std::span<Variant> a) {
         if (auto c = std::dynamic_pointer_cast<ColumnHeader>(a[0].toObject())) h(*c);
     });
 }
 
-int ListView::onItemCheck(std::function<void(ListItem&)> h) {
+int ListView::onItemCheck(automation::Callback<void(ListItem&)> h) {
     return on("ItemCheck", [h = std::move(h)](std::span<Variant> a) {
         if (auto i = std::dynamic_pointer_cast<ListItem>(a[0].toObject())) h(*i);
     });

@@ -32,7 +32,7 @@ void SSTab::setTab(int v) {
     raiseValues("Click", static_cast<int16_t>(previous));
 }
 
-int SSTab::onTabClick(std::function<void(int)> h) {
+int SSTab::onTabClick(automation::Callback<void(int)> h) {
     return on("Click", [h = std::move(h)](std::span<Variant> a) { h(a.empty() ? 0 : a[0].toLong()); });
 }
 

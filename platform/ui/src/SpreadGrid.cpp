@@ -666,26 +666,26 @@ void SpreadGrid::printSheet(bool preview) {
 
 // Events.
 
-int SpreadGrid::onLeaveCell(std::function<void(int, int, int, int, bool&)> h) {
+int SpreadGrid::onLeaveCell(automation::Callback<void(int, int, int, int, bool&)> h) {
     return on("LeaveCell", [h = std::move(h)](std::span<Variant> a) {
         bool cancel = a[4].toBool();
         h(a[0].toLong(), a[1].toLong(), a[2].toLong(), a[3].toLong(), cancel);
         a[4] = Variant(cancel);
     });
 }
-int SpreadGrid::onCellClick(std::function<void(int, int)> h) {
+int SpreadGrid::onCellClick(automation::Callback<void(int, int)> h) {
     return on("Click", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
 }
-int SpreadGrid::onCellDblClick(std::function<void(int, int)> h) {
+int SpreadGrid::onCellDblClick(automation::Callback<void(int, int)> h) {
     return on("DblClick", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
 }
-int SpreadGrid::onCellChange(std::function<void(int, int)> h) {
+int SpreadGrid::onCellChange(automation::Callback<void(int, int)> h) {
     return on("Change", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
 }
-int SpreadGrid::onEditChange(std::function<void(int, int)> h) {
+int SpreadGrid::onEditChange(automation::Callback<void(int, int)> h) {
     return on("EditChange", [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong()); });
 }
-int SpreadGrid::onButtonClicked(std::function<void(int, int, int)> h) {
+int SpreadGrid::onButtonClicked(automation::Callback<void(int, int, int)> h) {
     return on("ButtonClicked",
               [h = std::move(h)](std::span<Variant> a) { h(a[0].toLong(), a[1].toLong(), a[2].toLong()); });
 }

@@ -41,7 +41,7 @@ void Timer::setEnabled(bool v) {
 void Timer::formLoaded() { reschedule(); }
 void Timer::formUnloaded() { reschedule(); }
 
-int Timer::onTimer(std::function<void()> h) {
+int Timer::onTimer(automation::Callback<void()> h) {
     return on("Timer", [h = std::move(h)](std::span<Variant>) { h(); });
 }
 

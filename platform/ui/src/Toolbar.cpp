@@ -44,7 +44,7 @@ std::shared_ptr<CollectionObject> Toolbar::toolsObject() {
     return std::make_shared<CollectionObject>("Tools", weak_from_this(), std::move(ops));
 }
 
-int Toolbar::onToolClick(std::function<void(Tool&)> h) {
+int Toolbar::onToolClick(automation::Callback<void(Tool&)> h) {
     return on("ToolClick", [h = std::move(h)](std::span<Variant> a) {
         if (a.empty()) return;
         auto t = std::dynamic_pointer_cast<Tool>(a[0].toObject());

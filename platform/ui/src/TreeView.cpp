@@ -71,7 +71,7 @@ Node& TreeView::resolve(const std::string& which) const {
     automation::raise(uierr::ElementNotFound, className(), displayName() + " has no node \"" + which + "\"");
 }
 
-int TreeView::onNodeClick(std::function<void(Node&)> h) {
+int TreeView::onNodeClick(automation::Callback<void(Node&)> h) {
     return on("NodeClick", [h = std::move(h)](std::span<Variant> a) {
         if (auto n = std::dynamic_pointer_cast<Node>(a[0].toObject())) h(*n);
     });

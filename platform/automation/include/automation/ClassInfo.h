@@ -29,92 +29,17 @@
 #include <utility>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Object.h"
 #include "automation/Variant.h"
 
 namespace automation {
 
-// A callable of a late-binding table: a plain function pointer and a few
-// bytes of state (a member-function pointer, a lambda without captures or
-// with small trivially copyable ones), or any other callable, kept on the
-// heap and shared by copies. Lighter to compile than std::function: one
-// small function per callable type.
-template <class Sig>
-class MemberFn;
-
-template <class R, class... A>
-class MemberFn<R(A...)> {
-public:
-    using Invoke = R (*)(const void* state, A...);
-
-    MemberFn() = default;
-    MemberFn(std::nullptr_t) {}
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, MemberFn> &&
-                                                !std::is_same_v<std::decay_t<F>, std::nullptr_t>>>
-    MemberFn(F&& f) {
-        assign(std::forward<F>(f));
-    }
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, MemberFn>>>
-    MemberFn& operator=(F&& f) {
-        MemberFn(std::forward<F>(f)).swap(*this);
-        return *this;
-    }
-
-    // `invoke` called with a copy of the `size` bytes at `state`: the bytes of
-    // an object whose type passes fitsState (a member-function pointer). Not a
-    // template over that type: it is one function for every member bound.
-    static MemberFn withBytes(Invoke invoke, const void* state, size_t size) {
-        MemberFn f;
-        std::memcpy(f.bytes_, state, size);
-        f.invoke_ = invoke;
-        return f;
-    }
-    template <class S>
-    static constexpr bool fitsState() {
-        return std::is_trivially_copyable_v<S> && sizeof(S) <= StateSize && alignof(S) <= alignof(void*);
-    }
-
-    explicit operator bool() const { return invoke_ != nullptr; }
-    R operator()(A... a) const { return invoke_(heap_ ? heap_.get() : bytes_, std::forward<A>(a)...); }
-
-    void swap(MemberFn& other) noexcept {
-        std::swap(invoke_, other.invoke_);
-        unsigned char t[StateSize];
-        std::memcpy(t, bytes_, StateSize);
-        std::memcpy(bytes_, other.bytes_, StateSize);
-        std::memcpy(other.bytes_, t, StateSize);
-        heap_.swap(other.heap_);
-    }
-
-private:
-    static constexpr size_t StateSize = 2 * sizeof(void*);
-
-    template <class F>
-    void assign(F&& f) {
-        using D = std::decay_t<F>;
-        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>) {
-            if (!f) return;
-        }
-        invoke_ = [](const void* state, A... a) -> R {
-            return (*static_cast<D*>(const_cast<void*>(state)))(std::forward<A>(a)...);
-        };
-        if constexpr (std::is_trivially_copyable_v<D> && sizeof(D) <= StateSize && alignof(D) <= alignof(void*)) {
-            ::new (static_cast<void*>(bytes_)) D(std::forward<F>(f));
-        } else {
-            heap_ = std::make_shared<D>(std::forward<F>(f));
-        }
-    }
-
-    Invoke invoke_ = nullptr;
-    alignas(void*) unsigned char bytes_[StateSize] = {};
-    std::shared_ptr<void> heap_;
-};
-
 class ClassInfo {
 public:
-    using CallFn = MemberFn<Variant(Object&, std::span<Variant>)>;
-    using PutFn = MemberFn<void(Object&, std::span<Variant> indices, const Variant& value)>;
+    using CallFn = Callback<Variant(Object&, std::span<Variant>)>;
+    using PutFn = Callback<void(Object&, std::span<Variant> indices, const Variant& value)>;
 
     struct Member {
         std::string name;
@@ -143,7 +68,7 @@ public:
     // Raw registration (used by the typed builder and by hand-written members).
     Member& add(Member m);
     // Adds a member whose call is `invoke` over a copy of `size` bytes at
-    // `state` (see MemberFn::withBytes): the typed builder's methods and
+    // `state` (see Callback::withBytes): the typed builder's methods and
     // property gets, built here once rather than in each of them.
     Member& addCall(std::string_view name, int minArgs, int maxArgs, CallFn::Invoke invoke, const void* state,
                     size_t size);

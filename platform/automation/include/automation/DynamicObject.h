@@ -1,12 +1,12 @@
 #pragma once
 // An object whose members are given at run time: stand-ins in tests and
 // small host services. Every call is recorded.
-#include <functional>
 #include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Object.h"
 
@@ -14,8 +14,8 @@ namespace automation {
 
 class DynamicObject : public Object {
 public:
-    using Handler = std::function<Variant(std::span<Variant> args)>;
-    using PutHandler = std::function<void(std::span<Variant> indices, const Variant& value)>;
+    using Handler = Callback<Variant(std::span<Variant> args)>;
+    using PutHandler = Callback<void(std::span<Variant> indices, const Variant& value)>;
 
     explicit DynamicObject(std::string className = "Object");
     ~DynamicObject() override;

@@ -2,20 +2,20 @@
 // Named events raised synchronously to any number of listeners. Arguments
 // are passed by reference: a listener may change them and the raiser reads
 // them back (Cancel flags, key codes).
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "automation/Variant.h"
 
 namespace automation {
 
 class EventSource {
 public:
-    using Handler = std::function<void(std::span<Variant> args)>;
+    using Handler = Callback<void(std::span<Variant> args)>;
 
     EventSource() = default;
     EventSource(const EventSource&) = delete;

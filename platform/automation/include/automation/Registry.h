@@ -2,7 +2,6 @@
 // The registry of programmatic identifiers: creates objects by ProgID
 // ("Project.Class", compared without regard to case), with aliases (one class
 // answering to a Qel... and a Zar... name) and global (application) objects.
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Object.h"
 
@@ -17,7 +17,7 @@ namespace automation {
 
 class Registry {
 public:
-    using Factory = std::function<ObjectPtr()>;
+    using Factory = Callback<ObjectPtr()>;
 
     // The process-wide registry.
     static Registry& instance();

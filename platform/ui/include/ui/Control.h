@@ -8,7 +8,6 @@
 // first, as VB does for a shared handler. Form code listens with the typed
 // helpers (onClick, onKeyDown, ...), which leave the Index out; late-bound
 // sinks see the raw argument list.
-#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -16,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "automation/Object.h"
 #include "ui/MessageHook.h"
 #include "ui/ScriptVerbs.h"
@@ -110,16 +110,16 @@ public:
     bool setFocus();
 
     // Typed event helpers: connect a handler, return a cookie for disconnect.
-    int on(std::string_view event, std::function<void(std::span<Variant> args)> handler);
-    int onClick(std::function<void()> handler);
-    int onDblClick(std::function<void()> handler);
-    int onChange(std::function<void()> handler);
-    int onGotFocus(std::function<void()> handler);
-    int onLostFocus(std::function<void()> handler);
-    int onValidate(std::function<void(bool& cancel)> handler);
-    int onKeyDown(std::function<void(int& keyCode, int shift)> handler);
-    int onKeyUp(std::function<void(int& keyCode, int shift)> handler);
-    int onKeyPress(std::function<void(int& keyAscii)> handler);
+    int on(std::string_view event, automation::Callback<void(std::span<Variant> args)> handler);
+    int onClick(automation::Callback<void()> handler);
+    int onDblClick(automation::Callback<void()> handler);
+    int onChange(automation::Callback<void()> handler);
+    int onGotFocus(automation::Callback<void()> handler);
+    int onLostFocus(automation::Callback<void()> handler);
+    int onValidate(automation::Callback<void(bool& cancel)> handler);
+    int onKeyDown(automation::Callback<void(int& keyCode, int shift)> handler);
+    int onKeyUp(automation::Callback<void(int& keyCode, int shift)> handler);
+    int onKeyPress(automation::Callback<void(int& keyAscii)> handler);
     void disconnect(int cookie);
 
     // Raises an event with VB's arguments (Index is put first for array

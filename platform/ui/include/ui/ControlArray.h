@@ -2,11 +2,11 @@
 // A typed view of a control array on a form (cmdStatus(0), cmdStatus(1),
 // cmdStatus(5) ...): indices may have gaps. Handlers given here receive the
 // element's Index and reach elements added later as well.
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -26,16 +26,16 @@ public:
     int lbound() const;  // error 340 when the array is empty
     int ubound() const;
 
-    int on(std::string event, std::function<void(int index, std::span<Variant> args)> handler);
-    int onClick(std::function<void(int index)> handler);
-    int onDblClick(std::function<void(int index)> handler);
-    int onChange(std::function<void(int index)> handler);
-    int onGotFocus(std::function<void(int index)> handler);
-    int onLostFocus(std::function<void(int index)> handler);
-    int onValidate(std::function<void(int index, bool& cancel)> handler);
-    int onKeyDown(std::function<void(int index, int& keyCode, int shift)> handler);
-    int onKeyUp(std::function<void(int index, int& keyCode, int shift)> handler);
-    int onKeyPress(std::function<void(int index, int& keyAscii)> handler);
+    int on(std::string event, automation::Callback<void(int index, std::span<Variant> args)> handler);
+    int onClick(automation::Callback<void(int index)> handler);
+    int onDblClick(automation::Callback<void(int index)> handler);
+    int onChange(automation::Callback<void(int index)> handler);
+    int onGotFocus(automation::Callback<void(int index)> handler);
+    int onLostFocus(automation::Callback<void(int index)> handler);
+    int onValidate(automation::Callback<void(int index, bool& cancel)> handler);
+    int onKeyDown(automation::Callback<void(int index, int& keyCode, int shift)> handler);
+    int onKeyUp(automation::Callback<void(int index, int& keyCode, int shift)> handler);
+    int onKeyPress(automation::Callback<void(int index, int& keyAscii)> handler);
 
 protected:
     Form* form_;

@@ -5,8 +5,8 @@
 // (adStatus = 4); after it MoveComplete(adReason, pError, adStatus,
 // pRecordset). Binding a recordset reports a move to its current row; moves
 // that the recordset reports itself (made in code) are passed on.
-#include <functional>
 
+#include "automation/Callback.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -43,8 +43,8 @@ public:
     // "first", "previous"/"prev", "next", "last".
     void userSetValue(const std::string& value) override;
 
-    int onWillMove(std::function<void(int reason, int& status)> handler);
-    int onMoveComplete(std::function<void(int reason, int status)> handler);
+    int onWillMove(automation::Callback<void(int reason, int& status)> handler);
+    int onMoveComplete(automation::Callback<void(int reason, int status)> handler);
     std::string captionText() const override { return caption_; }
 
 private:

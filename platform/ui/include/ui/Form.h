@@ -21,13 +21,13 @@
 // Lifecycle as in VB: Load on first show (or load()), Activate/Deactivate as
 // the active form changes, QueryUnload(Cancel, UnloadMode) and Unload(Cancel)
 // before unloading; Show vbModal returns when the form is hidden or unloaded.
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -141,19 +141,19 @@ public:
     void setCancelButton(CommandButton* b);
 
     // Events.
-    int onLoad(std::function<void()> handler);
-    int onActivate(std::function<void()> handler);
-    int onDeactivate(std::function<void()> handler);
+    int onLoad(automation::Callback<void()> handler);
+    int onActivate(automation::Callback<void()> handler);
+    int onDeactivate(automation::Callback<void()> handler);
     // Resize runs after Load and whenever the size changes: the place of
     // a form's resize routine (ArrangeControls), which therefore lays the
     // controls out before the window is first drawn.
-    int onResize(std::function<void()> handler);
-    int onQueryUnload(std::function<void(bool& cancel, int unloadMode)> handler);
-    int onUnload(std::function<void(bool& cancel)> handler);
+    int onResize(automation::Callback<void()> handler);
+    int onQueryUnload(automation::Callback<void(bool& cancel, int unloadMode)> handler);
+    int onUnload(automation::Callback<void(bool& cancel)> handler);
 
     // Handlers given for a whole control array, applied to elements added later too.
     int connectArray(const std::string& name, std::string event,
-                     std::function<void(int index, std::span<Variant> args)> handler);
+                     automation::Callback<void(int index, std::span<Variant> args)> handler);
 
     // Used by the application.
     void setActiveControl(Control* c) { activeControl_ = c; }
@@ -168,7 +168,7 @@ private:
     struct ArrayHandler {
         std::string arrayName;
         std::string event;
-        std::function<void(int, std::span<Variant>)> handler;
+        automation::Callback<void(int, std::span<Variant>)> handler;
         int cookie;
     };
     void connectArrayHandler(Control& element, const ArrayHandler& h);

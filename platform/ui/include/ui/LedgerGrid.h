@@ -19,11 +19,11 @@
 // Kind 1 "SelChanged" (old row, new row) and Kind 4 "Sort" (column,
 // ascending) when the user clicks a column title, Click, DblClick and the
 // key events.
-#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -84,9 +84,9 @@ public:
     std::vector<std::vector<std::string>> table();
 
     // Typed events.
-    int onGetRowText(std::function<void(int row, std::string& text, int32_t& color)> handler);
+    int onGetRowText(automation::Callback<void(int row, std::string& text, int32_t& color)> handler);
     int onNotify(
-        std::function<void(int kind, const std::string& name, Variant& v1, Variant& v2, bool& handled)> handler);
+        automation::Callback<void(int kind, const std::string& name, Variant& v1, Variant& v2, bool& handled)> handler);
 
     // What the user does. Rows outside Rows raise error 5.
     void userPickRow(int row, bool addToSelection = false);

@@ -6,9 +6,9 @@
 // the image lists whose pictures the items' SmallIcon and Icon name.
 // Events: ItemClick(Item), Click, DblClick, ColumnClick(ColumnHeader),
 // ItemCheck(Item), and the common key and focus events.
-#include <functional>
 #include <memory>
 
+#include "automation/Callback.h"
 #include "ui/CollectionObject.h"
 #include "ui/ColumnHeader.h"
 #include "ui/Control.h"
@@ -78,9 +78,9 @@ public:
     std::shared_ptr<CollectionObject> listItemsObject();
     std::shared_ptr<CollectionObject> columnHeadersObject();
 
-    int onItemClick(std::function<void(ListItem&)> handler);
-    int onColumnClick(std::function<void(ColumnHeader&)> handler);
-    int onItemCheck(std::function<void(ListItem&)> handler);
+    int onItemClick(automation::Callback<void(ListItem&)> handler);
+    int onColumnClick(automation::Callback<void(ColumnHeader&)> handler);
+    int onItemCheck(automation::Callback<void(ListItem&)> handler);
 
     // What the user does: pick a row (by key, 1-based index or text), tick
     // its check box, click a column header.

@@ -4,9 +4,9 @@
 // show only on their own page. Click(PreviousTab) when the page changes.
 // Code may make any page current; the user cannot choose a disabled or
 // hidden page.
-#include <functional>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -30,7 +30,7 @@ public:
     std::string caption() const { return tabCaption(current_); }
     void setCaption(const std::string& v) { setTabCaption(current_, v); }
 
-    int onTabClick(std::function<void(int previousTab)> handler);
+    int onTabClick(automation::Callback<void(int previousTab)> handler);
     // The user chooses a page; error 5 when it is disabled or hidden.
     void userChooseTab(int i);
     // By number or caption.

@@ -19,11 +19,12 @@
 // plain word ("button") must be typed as it stands. A row's action throws
 // ScriptFailure for arguments it cannot use (verbNumber does), and
 // automation errors where the control refuses what the user does.
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "automation/Callback.h"
 
 namespace ui {
 
@@ -35,9 +36,9 @@ struct ScriptVerb {
     std::string verb;   // "cell"
     std::string words;  // what follows the control: "<col> <row>"
     std::string help;   // what it does, for a person: Chinese, shown through uiText (ui/Texts.h)
-    std::function<void(Control&, VerbArgs)> run;
+    automation::Callback<void(Control&, VerbArgs)> run;
     // Whether a control of the class offers the verb now (empty: always).
-    std::function<bool(const Control&)> offered;
+    automation::Callback<bool(const Control&)> offered;
 
     // Whether `args` fit the words.
     bool fits(VerbArgs args) const;

@@ -22,12 +22,12 @@
 // raises Click(Col, 0); with UserColAction = UserColActionSort it also
 // sorts the rows by that column (ascending the first time, then each way
 // in turn).
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "ui/CellTexts.h"
 #include "ui/Control.h"
 #include "ui/EditBuffer.h"
@@ -211,12 +211,12 @@ public:
     std::vector<std::vector<std::string>> table(bool withHidden = false) const;
 
     // Typed event helpers.
-    int onLeaveCell(std::function<void(int col, int row, int newCol, int newRow, bool& cancel)> handler);
-    int onCellClick(std::function<void(int col, int row)> handler);
-    int onCellDblClick(std::function<void(int col, int row)> handler);
-    int onCellChange(std::function<void(int col, int row)> handler);
-    int onEditChange(std::function<void(int col, int row)> handler);
-    int onButtonClicked(std::function<void(int col, int row, int buttonDown)> handler);
+    int onLeaveCell(automation::Callback<void(int col, int row, int newCol, int newRow, bool& cancel)> handler);
+    int onCellClick(automation::Callback<void(int col, int row)> handler);
+    int onCellDblClick(automation::Callback<void(int col, int row)> handler);
+    int onCellChange(automation::Callback<void(int col, int row)> handler);
+    int onEditChange(automation::Callback<void(int col, int row)> handler);
+    int onButtonClicked(automation::Callback<void(int col, int row, int buttonDown)> handler);
 
     // What the user does. Errors (error 5) for a locked cell or one outside the sheet.
     // A combo cell takes one of its items (as it stands or as it is seen),

@@ -3,6 +3,7 @@
 // (vb::Clock) while Enabled and its form is loaded. Under virtual time tests
 // move the clock on (Application::advanceClock, the script's "wait") and each
 // timer fires when it falls due.
+#include "automation/Callback.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -19,7 +20,7 @@ public:
     void setEnabled(bool v) override;
     bool isEnabled() const { return enabled(); }
     bool running() const;
-    int onTimer(std::function<void()> handler);
+    int onTimer(automation::Callback<void()> handler);
 
     void formLoaded() override;
     void formUnloaded() override;

@@ -3,9 +3,9 @@
 // caption, tool tip, enabled, visible and pressed (Checked) states;
 // ToolClick(Tool) when the user clicks an enabled, visible tool. ImageList:
 // the image list whose pictures the tools' Image (index or key) names.
-#include <functional>
 #include <memory>
 
+#include "automation/Callback.h"
 #include "ui/CollectionObject.h"
 #include "ui/Control.h"
 #include "ui/KeyedItems.h"
@@ -30,7 +30,7 @@ public:
     automation::ObjectPtr imageList() const { return imageList_; }
     void setImageList(automation::ObjectPtr v) { imageList_ = std::move(v); }
 
-    int onToolClick(std::function<void(Tool& tool)> handler);
+    int onToolClick(automation::Callback<void(Tool& tool)> handler);
     // The user clicks a tool; error 5 when it is disabled or hidden.
     void userClickTool(const std::string& name);
     std::string valueText() const override;

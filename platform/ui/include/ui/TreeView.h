@@ -3,9 +3,9 @@
 // relative to another node (tvwFirst 0, tvwLast 1, tvwNext 2, tvwPrevious 3,
 // tvwChild 4); SelectedItem; ImageList. Events NodeClick(Node),
 // Expand(Node), Collapse(Node), Click, DblClick.
-#include <functional>
 #include <memory>
 
+#include "automation/Callback.h"
 #include "ui/CollectionObject.h"
 #include "ui/Control.h"
 #include "ui/KeyedItems.h"
@@ -40,7 +40,7 @@ public:
     void setImageList(automation::ObjectPtr v) { imageList_ = std::move(v); }
 
     std::shared_ptr<CollectionObject> nodesObject();
-    int onNodeClick(std::function<void(Node&)> handler);
+    int onNodeClick(automation::Callback<void(Node&)> handler);
 
     // The user clicks a node (by key or text): it becomes selected; NodeClick.
     void userPick(const std::string& which);

@@ -310,7 +310,7 @@ FormLayout& FormLayout::fields(int perRow) {
     return *this;
 }
 
-FormLayout& FormLayout::group(Control& frame, const std::function<void(FormLayout&)>& inside) {
+FormLayout& FormLayout::group(Control& frame, const automation::Callback<void(FormLayout&)>& inside) {
     auto b = std::make_unique<NestedBlock>();
     b->container = &frame;
     b->inside.emplace_back();
@@ -319,7 +319,7 @@ FormLayout& FormLayout::group(Control& frame, const std::function<void(FormLayou
     return *this;
 }
 
-FormLayout& FormLayout::pages(Control& tabs, const std::vector<std::function<void(FormLayout&)>>& pages) {
+FormLayout& FormLayout::pages(Control& tabs, const std::vector<automation::Callback<void(FormLayout&)>>& pages) {
     auto b = std::make_unique<NestedBlock>();
     b->container = &tabs;
     b->insetTop = TabsTop;

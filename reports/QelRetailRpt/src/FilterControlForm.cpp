@@ -49,7 +49,7 @@ void FilterControlForm::addFilterRows(ui::FormLayout& frame, std::initializer_li
     }
 }
 
-void FilterControlForm::layOutFilter(const std::function<void(ui::FormLayout&)>& inside, int minWidth, int minHeight) {
+void FilterControlForm::layOutFilter(const automation::Callback<void(ui::FormLayout&)>& inside, int minWidth, int minHeight) {
     ui::FormLayout()
         .group(*VyxRptFilter, inside)
         .buttons({&cmdFilterOK, &cmdFilterCancel, &cmdFilterReset})
@@ -95,7 +95,7 @@ void FilterControlForm::setBox(int index, const automation::Variant& value) {
     txtItem(index).setText(value.isEmptyOrNull() ? std::string() : value.toString());
 }
 
-void FilterControlForm::onControl(const char* event, std::function<void(std::span<automation::Variant>)> handler) {
+void FilterControlForm::onControl(const char* event, automation::Callback<void(std::span<automation::Variant>)> handler) {
     VyxRptFilter->events().connect(event, std::move(handler));
 }
 

@@ -29,11 +29,11 @@
 // right corner; below the designed size nothing moves. Pages of a tab
 // control are laid out like groups (pages()). An input box (ui::InputTool)
 // given alone captions itself: its caption column is set to the block's.
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "automation/Callback.h"
 #include "ui/Control.h"
 
 namespace ui {
@@ -62,9 +62,9 @@ public:
     // ("基本信息" over its boxes).
     FormLayout& heading(Control& caption);
     // A frame holding the controls `inside` lays out.
-    FormLayout& group(Control& frame, const std::function<void(FormLayout&)>& inside);
+    FormLayout& group(Control& frame, const automation::Callback<void(FormLayout&)>& inside);
     // A tab control whose page k holds what pages[k] lays out.
-    FormLayout& pages(Control& tabs, const std::vector<std::function<void(FormLayout&)>>& pages);
+    FormLayout& pages(Control& tabs, const std::vector<automation::Callback<void(FormLayout&)>>& pages);
     // A grid, list or tree that takes the space left (shared with the other
     // fills); `height` is its height at the designed size (0: the usual).
     FormLayout& fill(Control& control, int height = 0);

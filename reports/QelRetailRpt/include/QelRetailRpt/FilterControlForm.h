@@ -27,7 +27,6 @@
 //       f.group(fraItem, [&](ui::FormLayout& g) { addFilterRows(g, {{1, 1, 2, 0}, {3, 3}}); });
 //   });
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -35,6 +34,7 @@
 #include <vector>
 
 #include "QelRetailRpt/RptFilterForm.h"
+#include "automation/Callback.h"
 #include "automation/Variant.h"
 #include "lumo/Dictionary.h"
 #include "ui/CommandButton.h"
@@ -85,7 +85,7 @@ protected:
     void addFilterRows(ui::FormLayout& frame, std::initializer_list<FilterRow> rows);
     // Lays the form out (see above): a dialog of fixed size, at least
     // minWidth x minHeight twips.
-    void layOutFilter(const std::function<void(ui::FormLayout&)>& inside, int minWidth = 0, int minHeight = 0);
+    void layOutFilter(const automation::Callback<void(ui::FormLayout&)>& inside, int minWidth = 0, int minHeight = 0);
     ui::Label& lbl(int index) const;
     ui::Line& Line2(int index) const;
     // Boxes txtItem(i) with, where `buttons`, a lookup button cmdItem(i)
@@ -110,7 +110,7 @@ protected:
     void setBox(int index, const automation::Variant& value);
 
     // The control's events under their names; `a` are the event's arguments.
-    void onControl(const char* event, std::function<void(std::span<automation::Variant> a)> handler);
+    void onControl(const char* event, automation::Callback<void(std::span<automation::Variant> a)> handler);
     static std::shared_ptr<lumo::Dictionary> dictionaryArg(const automation::Variant& v);
     // The lookup list of the box the control asks for, from the table.
     static void answerLookup(std::span<automation::Variant> a, std::span<const RptLookupRow> table);

@@ -21,6 +21,8 @@
 // STORED_BENCH_ROUNDS=<n>: the rounds to run instead of 21 (one or two under
 // valgrind --tool=callgrind, whose counts need no median).
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -149,23 +151,43 @@ int main() {
                    std::vector<sqldb::Value>{sqldb::Value("储值管理---会员卡充值")});
     };
 
-    // Wall and processor seconds of a step; the machine may be busy, so
-    // every figure is the median of its rounds.
+    // Wall and processor seconds of a step, with the kernel's share of the
+    // processor time (writes to the log, locks, checkpoints) and the page
+    // faults, which tell a save's system calls from its own work; the machine
+    // may be busy, so every figure is the median of its rounds.
     struct Seconds {
-        double wall = 0, cpu = 0;
+        double wall = 0, cpu = 0, system = 0, faults = 0;
+        Seconds operator-(const Seconds& o) const {
+            return {wall - o.wall, cpu - o.cpu, system - o.system, faults - o.faults};
+        }
     };
-    auto measure = [](const std::function<double()>& step) {
+    struct Kernel {
+        double system = 0, faults = 0;
+    };
+    auto kernelSoFar = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return Kernel{static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6,
+                      static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+    };
+    auto measure = [&](const std::function<double()>& step) {
+        const Kernel kernel = kernelSoFar();
         const double cpu = benchsupport::cpuSeconds();
         Seconds s;
         s.wall = step();
         s.cpu = benchsupport::cpuSeconds() - cpu;
+        const Kernel after = kernelSoFar();
+        s.system = after.system - kernel.system;
+        s.faults = after.faults - kernel.faults;
         return s;
     };
     struct Figure {
-        std::vector<double> wall, cpu;
-        void add(double w, double c) {
-            wall.push_back(w);
-            cpu.push_back(c);
+        std::vector<double> wall, cpu, system, faults;
+        void add(const Seconds& s) {
+            wall.push_back(s.wall);
+            cpu.push_back(s.cpu);
+            system.push_back(s.system);
+            faults.push_back(s.faults);
         }
         double medianWall() const { return benchsupport::median(wall); }
         double medianCpu() const { return benchsupport::median(cpu); }
@@ -178,15 +200,15 @@ int main() {
         const Seconds saved = measure([&] { return windowRun(card, kTopUps, "click cmdOk"); });
         forgetBenchTopUps();
         const Seconds searched = measure([&] { return windowRun(card, kTopUps, "click cmdSearch(1)"); });
-        whole.add(saved.wall - opening.wall, saved.cpu - opening.cpu);
-        pageAgain.add(searched.wall - opening.wall, searched.cpu - opening.cpu);
-        savePath.add(saved.wall - searched.wall, saved.cpu - searched.cpu);
+        whole.add(saved - opening);
+        pageAgain.add(searched - opening);
+        savePath.add(saved - searched);
         forgetBenchTopUps();
         // Opened outside the clocks: neither counts the schema read at opening.
         sqldb::Database db(file);
         db.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
         const Seconds direct = measure([&] { return plainRun(db, card, kTopUps); });
-        plain.add(direct.wall, direct.cpu);
+        plain.add(direct);
     }
     const double plainWall = plain.medianWall(), plainCpu = plain.medianCpu();
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
@@ -196,7 +218,8 @@ int main() {
         const double wall = f.medianWall(), cpu = f.medianCpu();
         std::printf("  %-46s %7.3f s / %6.3f s  %8.1f top-ups/s", name, wall, cpu, wall > 0 ? kTopUps / wall : 0.0);
         if (withRatio) std::printf("  ratio %5.2f / %5.2f", ratio(wall, plainWall), ratio(cpu, plainCpu));
-        std::printf("\n");
+        std::printf("\n    of which system %6.1f us, %5.2f page faults a save\n",
+                    benchsupport::median(f.system) * 1e6 / kTopUps, benchsupport::median(f.faults) / kTopUps);
     };
     line("window, whole: type, OK, page again", whole, true);
     line("window, save path: checks, batch, log (aim)", savePath, true);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -39,13 +40,23 @@ protected:
     }
     std::string password() const { return cluster.password() + "\n"; }
 
-    // One value of a T-SQL query on a database of the cluster.
+    // One value of a T-SQL query on a database of the cluster, on a connection
+    // kept per database while the test lasts: each connection costs the server
+    // a process of its own. One made before the server last started went with it.
     std::string serverValue(const std::string& database, const std::string& query) {
-        sqldb::PgConnection db(cluster.parameters(database));
-        auto result = tsql::Engine::shared()->execute(db, query, {});
+        auto& kept = connections[database];
+        if (kept.connection && (!kept.connection->isOpen() || kept.start != cluster.starts())) kept.connection.reset();
+        if (!kept.connection) kept = {std::make_unique<sqldb::PgConnection>(cluster.parameters(database)), cluster.starts()};
+        auto result = tsql::Engine::shared()->execute(*kept.connection, query, {});
         const auto* rows = result.lastResultSet();
         return rows && rows->rowCount() ? rows->at(0, 0).toText() : "<none>";
     }
+    struct KeptConnection {
+        std::unique_ptr<sqldb::PgConnection> connection;
+        int start = 0;  // the server's start it was made in
+    };
+    std::map<std::string, KeptConnection> connections;
+
     std::string script(const std::string& name, const std::string& text) {
         fs::path p = dir.path() / name;
         std::ofstream(p) << text;

@@ -17,13 +17,11 @@
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "automation/SafeArray.h"
-#include "sqldb/PgConnection.h"
 #include "sqldb/ProcedureRegistry.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/PgCluster.h"
 #include "tsql/Engine.h"
-#include "tsql/PostgresRuntime.h"
 
 namespace {
 
@@ -55,8 +53,7 @@ class ServerConnection : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         auto& server = testsupport::PgCluster::shared();
-        database_ = server.createDatabase("adoserver");
-        sqldb::PgConnection(server.parameters(database_)).exec(tsql::postgresRuntimeSql());
+        database_ = server.createEngineDatabase("adoserver");
     }
 
     // The connection strings that reach the server: its own provider, and the

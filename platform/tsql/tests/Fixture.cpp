@@ -4,10 +4,8 @@
 #include <filesystem>
 
 #include "MemberCardCodec/AmountScrambler.h"
-#include "MemberCardCodec/PostgresFunctions.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
-#include "tsql/PostgresRuntime.h"
 
 namespace fixture {
 
@@ -113,12 +111,6 @@ std::unique_ptr<sqldb::PgConnection> connectPg(const std::string& database) {
 }
 
 namespace {
-// The engine's SQL functions and the system's own (the balance codec), as the server runs them.
-void installEngineFunctions(sqldb::PgConnection& pg) {
-    pg.exec(tsql::postgresRuntimeSql());
-    pg.exec(MemberCardCodec::postgresFunctionsSql());
-}
-
 bool serverHasEngineFunctions(sqldb::PgConnection& pg) {
     return pg.query("SELECT 1 FROM pg_catalog.pg_proc WHERE proname = 'tsql_fit'").rowCount() > 0;
 }
@@ -128,12 +120,12 @@ struct PreparedDatabase {
     bool hasEngineFunctions = false;
 };
 
-// Made and looked at on one connection: each costs the server a process.
+// The engine's SQL functions and the system's own (the balance codec), as
+// the server runs them: the cluster starts with a template holding them.
 const PreparedDatabase& pgPreparedDatabase() {
     static const PreparedDatabase prepared = [] {
-        PreparedDatabase made{testsupport::PgCluster::shared().createDatabase("prepared")};
+        PreparedDatabase made{testsupport::PgCluster::shared().createEngineDatabase("prepared")};
         auto pg = connectPg(made.name);
-        installEngineFunctions(*pg);
         made.hasEngineFunctions = serverHasEngineFunctions(*pg);
         return made;
     }();

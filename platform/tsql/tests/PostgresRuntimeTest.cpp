@@ -23,7 +23,6 @@
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/TextPattern.h"
-#include "tsql/PostgresRuntime.h"
 
 namespace {
 
@@ -115,8 +114,7 @@ class PostgresRuntime : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         auto& server = testsupport::PgCluster::shared();
-        server_ = std::make_unique<sqldb::PgConnection>(server.parameters(server.createDatabase("runtime")));
-        server_->exec(tsql::postgresRuntimeSql());
+        server_ = std::make_unique<sqldb::PgConnection>(server.parameters(server.createEngineDatabase("runtime")));
         server_->exec(
             "CREATE COLLATION IF NOT EXISTS runtime_ci (provider = icu, locale = 'und-u-ks-level2', "
             "deterministic = false)");

@@ -298,6 +298,11 @@ void PgCluster::makeKeptFolder(const std::string& data, const std::string& log, 
         sqldb::PgConnection pg(parameters(name));
         makeServerTemplate(pg, kind);
     }
+    {
+        sqldb::PgConnection(parameters()).exec(createText(kEngineTemplateName, "template0", copiesFiles(data)));
+        sqldb::PgConnection pg(parameters(kEngineTemplateName));
+        makeEngineTemplate(pg);
+    }
     stop();
     const std::string making = kept + ".making";
     std::filesystem::remove_all(making);
@@ -388,6 +393,10 @@ std::string PgCluster::nextName(std::string_view prefix) {
 
 // template0 holds the cluster's encoding, UTF-8.
 std::string PgCluster::createDatabase(std::string_view prefix) { return copyDatabase(prefix, "template0"); }
+
+std::string PgCluster::createEngineDatabase(std::string_view prefix) {
+    return copyDatabase(prefix, kEngineTemplateName);
+}
 
 std::string PgCluster::copyDatabase(std::string_view prefix, std::string_view source) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -9,6 +9,7 @@
 #include "MemberCardCodec/PostgresFunctions.h"
 #include "sqldb/PgConnection.h"
 #include "tsql/Engine.h"
+#include "tsql/PostgresRuntime.h"
 
 namespace testsupport {
 
@@ -26,6 +27,13 @@ void makeServerTemplate(sqldb::PgConnection& pg, DatabaseKind kind) {
     createSchemaOf(pg, kind);
     // The balance functions that the member batches call inside SQL, as the
     // shop's own account set has them.
+    pg.exec(MemberCardCodec::postgresFunctionsSql());
+}
+
+const char* const kEngineTemplateName = "engine_template";
+
+void makeEngineTemplate(sqldb::PgConnection& pg) {
+    pg.exec(tsql::postgresRuntimeSql());
     pg.exec(MemberCardCodec::postgresFunctionsSql());
 }
 

@@ -20,6 +20,10 @@ namespace testsupport {
 std::string serverTemplateName(DatabaseKind kind);
 // Makes a kind's schema in an empty database.
 void makeServerTemplate(sqldb::PgConnection& pg, DatabaseKind kind);
+// The template of a database with no tables, only the functions the T-SQL
+// engine and the balance codec need on the server (PgCluster::createEngineDatabase).
+extern const char* const kEngineTemplateName;
+void makeEngineTemplate(sqldb::PgConnection& pg);
 // What the templates are made of: the builds of the libraries that make
 // them (schema scripts, engine, server functions, this support library).
 // A kept folder made from other builds is made again.

@@ -54,6 +54,11 @@ public:
     sqldb::PgConnection::Parameters parameters(std::string database = "postgres") const;
     // Makes a new, empty database (UTF-8) named after the prefix and answers its name.
     std::string createDatabase(std::string_view prefix);
+    // The same with the functions the T-SQL engine needs on the server and
+    // the balance functions made in it (no tables), as a copy of a template
+    // the cluster starts with: making them costs the server a fair part of a
+    // processor-second.
+    std::string createEngineDatabase(std::string_view prefix);
     // The same as a copy of another database of the cluster, which nobody
     // may be connected to while it is copied and which must not change once
     // copied (the next copy is made ahead).

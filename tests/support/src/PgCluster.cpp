@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScramSecret.h"
 #include "ServerTemplates.h"
 
 extern char** environ;
@@ -333,10 +334,13 @@ void PgCluster::start() {
     ++starts_;
     if (!startPassword_.empty()) {
         // A copied folder comes with the password of the cluster it was kept
-        // from: this cluster gets its own.
+        // from: this cluster gets its own. The server keeps it derived with
+        // one iteration instead of 4096: each login has the client derive
+        // its key that many times, and the tests log in thousands of times.
+        // The logins are checked all the same (a wrong password is refused).
         const std::string own = std::exchange(password_, std::exchange(startPassword_, {}));
         std::lock_guard<std::mutex> lock(mutex_);
-        admin().exec("ALTER ROLE \"" + user_ + "\" PASSWORD '" + own + "'");
+        admin().exec("ALTER ROLE \"" + user_ + "\" PASSWORD '" + scramSecret(own, 1) + "'");
         password_ = own;
     }
 }

@@ -249,14 +249,14 @@ std::optional<std::int64_t> Interpreter::wholeNumberAtHand(const Expr& e) {
     }
     if (e.kind == ExprKind::Variable) {
         // A whole-number variable that holds a value (NULL compares as unknown: the database says so).
-        auto it = variables_.find(sqldb::toLowerAscii(e.text));
-        if (it == variables_.end() || !it->second.value.isInteger()) return std::nullopt;
-        switch (it->second.type.type) {
+        const Variable* held = integerVariable(e);
+        if (!held) return std::nullopt;
+        switch (held->type.type) {
             case ColumnType::Integer:
             case ColumnType::SmallInt:
             case ColumnType::TinyInt:
             case ColumnType::BigInt:
-            case ColumnType::Bit: return it->second.value.integer();
+            case ColumnType::Bit: return held->value.integer();
             default: return std::nullopt;
         }
     }
@@ -273,6 +273,13 @@ std::optional<std::int64_t> Interpreter::wholeNumberAtHand(const Expr& e) {
     return e.slotNegated ? -v.integer() : v.integer();
 }
 
+const Interpreter::Variable* Interpreter::integerVariable(const Expr& e) const {
+    if (e.kind != ExprKind::Variable) return nullptr;
+    auto it = variables_.find(sqldb::toLowerAscii(e.text));
+    if (it == variables_.end() || !it->second.value.isInteger()) return nullptr;
+    return &it->second;
+}
+
 std::optional<std::int64_t> Interpreter::bigintSumAtHand(const Expr& e, const Variable& target) {
     // "SET @new = @old + @cents" of a batch's whole-cent figures: the sum the
     // database would give, without a statement of its own. NULL, other types
@@ -281,11 +288,9 @@ std::optional<std::int64_t> Interpreter::bigintSumAtHand(const Expr& e, const Va
         !e.args[0] || !e.args[1])
         return std::nullopt;
     auto operand = [&](const Expr& a) -> std::optional<std::int64_t> {
-        if (a.kind != ExprKind::Variable) return std::nullopt;
-        auto it = variables_.find(sqldb::toLowerAscii(a.text));
-        if (it == variables_.end() || it->second.type.type != ColumnType::BigInt || !it->second.value.isInteger())
-            return std::nullopt;
-        return it->second.value.integer();
+        const Variable* held = integerVariable(a);
+        if (!held || held->type.type != ColumnType::BigInt) return std::nullopt;
+        return held->value.integer();
     };
     const auto left = operand(*e.args[0]);
     const auto right = left ? operand(*e.args[1]) : std::nullopt;

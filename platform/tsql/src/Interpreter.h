@@ -70,6 +70,9 @@ private:
     // The value of a row or fetch counter, or of a whole-number literal, for
     // a condition that compares them; nothing for any other expression.
     std::optional<std::int64_t> wholeNumberAtHand(const Expr& e);
+    // The variable an expression names, when it is one holding a whole
+    // number; nothing for any other expression.
+    const Variable* integerVariable(const Expr& e) const;
     // "@a + @b" of two bigint variables holding values, for a bigint
     // variable: their sum; nothing for anything else, or a sum beyond bigint.
     std::optional<std::int64_t> bigintSumAtHand(const Expr& e, const Variable& target);

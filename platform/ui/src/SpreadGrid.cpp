@@ -36,22 +36,24 @@ std::vector<std::string> splitTabs(const std::string& s) {
 
 std::string fixed(double v, int decimals) {
     char buf[64];
+    char* end = nullptr;
     // A grid shows a number cell's text every time it is read (a save reads
     // each row's amounts): the usual amount with its few decimals is written
     // by to_chars, digit for digit what printf writes, without the C
     // library's formatter; anything else goes the formatter's way.
     if (std::isfinite(v) && decimals >= 0 && decimals <= 20) {
-        if (auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-            error == std::errc()) {
-            // "-0.00": a value that rounds to nothing shows no sign.
-            const bool zero = std::all_of(buf, end, [](char c) { return c == '-' || c == '.' || c == '0'; });
-            return std::string(zero && buf[0] == '-' ? buf + 1 : buf, end);
-        }
+        if (auto [last, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+            error == std::errc())
+            end = last;
     }
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (s.size() > 1 && s[0] == '-' && std::strtod(s.c_str(), nullptr) == 0) s = s.substr(1);
-    return s;
+    if (!end) {
+        const int written = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        end = buf + std::clamp(written, 0, static_cast<int>(sizeof buf) - 1);
+    }
+    // "-0.00": a value that rounds to nothing shows no sign.
+    const bool negativeZero = end - buf > 1 && buf[0] == '-' &&
+                              std::all_of(buf + 1, end, [](char c) { return c == '.' || c == '0'; });
+    return std::string(negativeZero ? buf + 1 : buf, end);
 }
 }  // namespace
 

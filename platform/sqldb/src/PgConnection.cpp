@@ -37,6 +37,11 @@ constexpr auto kJustAnswered = std::chrono::milliseconds(1);
 // sees every earlier writer's commit, as under SQLite's BEGIN IMMEDIATE.
 // Readers never wait for it.
 constexpr const char* kWriteLock = "pg_catalog.pg_advisory_xact_lock(8243680277866758510)";
+// The lock taken alone, without a counter to read.
+const std::string& takeWriteLockAlone() {
+    static const std::string text = std::string("SELECT ") + kWriteLock;
+    return text;
+}
 
 struct ArmedCommitBreak {
     std::mutex mutex;
@@ -69,7 +74,7 @@ std::string trimmedMessage(const char* text) {
 
 }  // namespace
 
-PgConnection::PgConnection(Parameters p) : takeLock_(std::string("SELECT ") + kWriteLock) {
+PgConnection::PgConnection(Parameters p) : takeLock_(takeWriteLockAlone()) {
     std::vector<const char*> keys, values;
     // Every value given lives in p or in a literal until the call returns.
     auto add = [&](const char* key, const std::string& value) {
@@ -646,7 +651,7 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
         if (!readCounter_.empty()) {
             if (PQntuples(taken.get()) == 0) {
                 // No row to read, so the lock was not taken with it.
-                Outgoing alone = outgoing(std::string("SELECT ") + kWriteLock, {});
+                Outgoing alone = outgoing(takeWriteLockAlone(), {});
                 checkedAnswer(pipelined({&alone, 1}));
             } else if (auto row = counterRowOf(taken.get())) {
                 // Its xmax is read after the lock: a row that no transaction

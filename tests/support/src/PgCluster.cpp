@@ -293,17 +293,14 @@ void PgCluster::makeKeptFolder(const std::string& data, const std::string& log, 
              "UTF8", "--no-locale", "--no-sync", "--wal-segsize=1"},
             log, "initdb");
     start();
-    for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::HeadOffice, DatabaseKind::AccountControl}) {
-        const std::string name = serverTemplateName(kind);
+    auto keepTemplate = [&](const std::string& name, auto fill) {
         sqldb::PgConnection(parameters()).exec(createText(name, "template0", copiesFiles(data)));
         sqldb::PgConnection pg(parameters(name));
-        makeServerTemplate(pg, kind);
-    }
-    {
-        sqldb::PgConnection(parameters()).exec(createText(kEngineTemplateName, "template0", copiesFiles(data)));
-        sqldb::PgConnection pg(parameters(kEngineTemplateName));
-        makeEngineTemplate(pg);
-    }
+        fill(pg);
+    };
+    for (DatabaseKind kind : {DatabaseKind::AccountSet, DatabaseKind::HeadOffice, DatabaseKind::AccountControl})
+        keepTemplate(serverTemplateName(kind), [kind](sqldb::PgConnection& pg) { makeServerTemplate(pg, kind); });
+    keepTemplate(kEngineTemplateName, makeEngineTemplate);
     stop();
     const std::string making = kept + ".making";
     std::filesystem::remove_all(making);

@@ -1,7 +1,8 @@
 // Top-ups per second through the stored-value window on the large demo
 // shop, one card a save, typed into the grid and confirmed with OK, against
 // plain SQLite commits of the same rows (the scrambled balance, the journal
-// row, the log row), with the ratios. Three figures of the window:
+// row with its operation, the operation's row that makes a save tried again
+// harmless, the log row), with the ratios. Three figures of the window:
 //
 //   save path   the amount checks, the batch that reads the balance and
 //               writes balance and journal, the operation log: what OK
@@ -15,6 +16,12 @@
 // The page queried again is measured as the search button queries it (the
 // same query the window runs after a save): one run types and confirms,
 // another types and searches; their difference is the save path.
+//
+// The plain road writes what the save writes, page for page: each row a
+// save commits is a page of the write-ahead log and its share of the
+// checkpoints, which no road can spare. It is also run without the
+// operation's row, as the figure was first measured, and printed with its
+// ratio for comparison.
 //
 // STORED_BENCH_SHOP=<file>: the demo account set to use; made there when the
 // file does not exist yet. Without it the shop is made in a temporary folder.
@@ -32,6 +39,7 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/Registration.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCBaseData/Registration.h"
 #include "QelMCardManage/Registration.h"
 #include "QelMMCBaseData/Registration.h"
@@ -85,21 +93,31 @@ double windowRun(const std::string& card, int saves, const std::string& after) {
     return benchsupport::seconds([&] { entry->call("ShowForm", 5, 0); });
 }
 
-double plainRun(sqldb::Database& db, const std::string& card, int saves) {
+// `withOperation`: the operation's row as well, under an identifier made as
+// the window makes its own, and named by the journal row.
+double plainRun(sqldb::Database& db, const std::string& card, int saves, bool withOperation) {
     double balance = 0;
     return benchsupport::seconds([&] {
         for (int i = 0; i < saves; ++i) {
             db.beginTransaction();
             const double old = balance;
             balance += 10.25;
+            sqldb::Value operation;
+            if (withOperation) {
+                operation = sqldb::Value(QelMCardManage::NewOperationId());
+                db.execute(
+                    "insert into T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate) values (?, '', "
+                    "'2024-05-20 09:00:00')",
+                    std::vector<sqldb::Value>{operation});
+            }
             db.execute("update T_Pos_VipRecord set FResidualAmt = ? where FCardId = ?",
                        std::vector<sqldb::Value>{sqldb::Value(MemberCardCodec::EncryptAmount(std::to_string(balance))),
                                                  sqldb::Value(card)});
             db.execute(
                 "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, Fbranchid, "
-                "FBranchno, other1, FPlusRealAmt, FResidualAmt, FBalanceStyle, FComFlag) values (?, 10.25, 16394, "
-                "'2024-05-20 09:00:00', ?, 0, '', '', 10.25, ?, 1, '1')",
-                std::vector<sqldb::Value>{sqldb::Value(card), sqldb::Value(old), sqldb::Value(balance)});
+                "FBranchno, other1, FPlusRealAmt, FResidualAmt, FBalanceStyle, FComFlag, FOperationID) values (?, "
+                "10.25, 16394, '2024-05-20 09:00:00', ?, 0, '', '', 10.25, ?, 1, '1', ?)",
+                std::vector<sqldb::Value>{sqldb::Value(card), sqldb::Value(old), sqldb::Value(balance), operation});
             db.execute(
                 "insert into t_HostLog (FSource, FDate, FUserID, FFunctionID, FType, FDescription, "
                 "FMachineName, FIPAddress) values (0, '2024-05-20 09:00:00', 16394, 'MCM0001', 1, "
@@ -143,12 +161,17 @@ int main() {
     // middle of the log's date index, ahead of the plain rows of earlier
     // rounds, where a shop's rows (written at the time they are written)
     // always go to its end, as the plain road's do.
+    //
+    // And from an empty write-ahead log: a road's commits then pay the
+    // checkpoints of their own pages (one in each run of 200 saves), not
+    // whichever checkpoint the frames of earlier runs happen to bring on.
     auto forgetBenchTopUps = [&] {
         sqldb::Database db(file);
         db.execute("delete from T_Pos_AddMoneyList where FCardId = ? and FPlusAmt = 10.25",
                    std::vector<sqldb::Value>{sqldb::Value(card)});
         db.execute("delete from t_HostLog where FFunctionID = 'MCM0001' and FDescription = ?",
                    std::vector<sqldb::Value>{sqldb::Value("储值管理---会员卡充值")});
+        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     };
 
     // Wall and processor seconds of a step, with the kernel's share of the
@@ -192,7 +215,7 @@ int main() {
         double medianWall() const { return benchsupport::median(wall); }
         double medianCpu() const { return benchsupport::median(cpu); }
     };
-    Figure whole, savePath, pageAgain, plain;
+    Figure whole, savePath, pageAgain, plain, plainThreeRows;
     const int rounds = roundsToRun();
     for (int round = 0; round < rounds; ++round) {
         forgetBenchTopUps();
@@ -207,8 +230,10 @@ int main() {
         // Opened outside the clocks: neither counts the schema read at opening.
         sqldb::Database db(file);
         db.setExecutor(std::make_shared<sqldb::PassThroughExecutor>());
-        const Seconds direct = measure([&] { return plainRun(db, card, kTopUps); });
+        const Seconds direct = measure([&] { return plainRun(db, card, kTopUps, true); });
         plain.add(direct);
+        forgetBenchTopUps();
+        plainThreeRows.add(measure([&] { return plainRun(db, card, kTopUps, false); }));
     }
     const double plainWall = plain.medianWall(), plainCpu = plain.medianCpu();
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
@@ -224,7 +249,11 @@ int main() {
     line("window, whole: type, OK, page again", whole, true);
     line("window, save path: checks, batch, log (aim)", savePath, true);
     line("window, page again: type, query the page", pageAgain, true);
-    line("plain SQLite: balance, journal, log", plain, false);
+    line("plain SQLite: operation, balance, journal, log", plain, false);
+    line("plain SQLite without the operation's row", plainThreeRows, false);
+    std::printf("  save path against it (as first measured): ratio %5.2f / %5.2f\n",
+                ratio(savePath.medianWall(), plainThreeRows.medianWall()),
+                ratio(savePath.medianCpu(), plainThreeRows.medianCpu()));
     std::printf("  the aim, a ratio under 1.3, is read on the save path (wall; processor on a busy machine)\n");
     host::PropertyBag::withdraw();
     return 0;

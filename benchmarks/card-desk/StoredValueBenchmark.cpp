@@ -39,8 +39,8 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/Registration.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCBaseData/Registration.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/Registration.h"
 #include "QelMMCBaseData/Registration.h"
 #include "ZarGlobal/Registration.h"

@@ -167,13 +167,19 @@ endfunction()
 # each memory access through the address sanitizer's call instead of code of
 # its own at every access, and leaves out the frames that are kept aside for
 # finding a use after return, which the runtime does only when ASAN_OPTIONS
-# asks for detect_stack_use_after_return. The checks made are the same; the
-# tests' compiles take about a sixth fewer instructions, and that code runs
-# little. The libraries keep the inline checks. The shared precompiled test
-# header is made with the same options as the code that loads it.
+# asks for detect_stack_use_after_return: those checks are the same, in about
+# a sixth fewer instructions of compile. Nor does it put guard zones around
+# its own local variables (asan-stack=0), which takes another seventh off
+# those compiles, where they are a third of the test run's compile time on
+# two processors. What that gives up: an overrun of a test's own local array,
+# or a use of a test's local after its scope, is not reported; every access
+# the libraries make and the tests' heap and global data are still checked.
+# The libraries keep every check, inline. The shared precompiled test header
+# is made with the same options as the code that loads it.
 set(PROJECT_TEST_CHECK_FLAGS "")
 if(RETAIL_SANITIZE)
-  set(PROJECT_TEST_CHECK_FLAGS --param=asan-instrumentation-with-call-threshold=0 --param=asan-use-after-return=0)
+  set(PROJECT_TEST_CHECK_FLAGS --param=asan-instrumentation-with-call-threshold=0 --param=asan-use-after-return=0
+                               --param=asan-stack=0)
 endif()
 function(project_test_code target)
   if(PROJECT_TEST_CHECK_FLAGS)

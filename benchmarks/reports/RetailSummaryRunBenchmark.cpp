@@ -3,7 +3,7 @@
 // run through the report runner as the viewer runs it (filter, progress
 // window, report class, report-data service), beside the same queries
 // written for SQLite and run on a plain SQLite connection, with the ratio
-// (aim: under 1.5).
+// (aim: under 1.2).
 //
 // RETAIL_BENCH_SHOP=<file>: the demo account set to use; made there when
 // the file does not exist yet, so later runs skip the generation. Without
@@ -95,7 +95,7 @@ int main() {
             {"10803 retail summary by item, the whole period", 10803, kPlainSummary},
             {"10802 cashier journal, the whole period", 10802, kPlainJournal},
         };
-        std::printf("Retail reports through the runner against plain SQLite (aim: ratio under 1.5):\n");
+        std::printf("Retail reports through the runner against plain SQLite (aim: ratio under 1.2):\n");
         for (const Run& run : runs) {
             auto filter = lumo::Dictionary::create();
             filter->setItem("BDate", "2024-02-21 00:00:00");

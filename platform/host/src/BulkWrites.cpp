@@ -14,8 +14,8 @@ namespace {
 // SQLite's default of 2 MB holds less than one step of a POS bill run (the
 // stock rows, items and indexes that every bill looks up again): the pages
 // fell out and were read back from the file, 815,000 reads in a run of
-// 1,100,000 POS rows against 356,000 with 16 MB, and a larger cache read no
-// fewer. The cache grows to this size only as pages are read.
+// 1,100,000 POS rows against 356,000 with 16 MB; 64 MB read no fewer than
+// 16 MB over 100,000 rows. The cache grows to this size only as pages are read.
 constexpr int kBulkCacheSize = -16384;
 
 }  // namespace

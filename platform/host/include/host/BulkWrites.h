@@ -4,8 +4,9 @@
 // and savepoints stay in memory, as they never hold more than one step of
 // the run; kept in files, they were written, read back and removed step
 // after step. Its page cache is 16 MB instead of SQLite's 2 MB, enough for
-// the pages that every step of a run looks up again. A unit of work's connection (in its transaction) is handed
-// over as it is: the unit keeps its own settings and work tables.
+// the pages that every step of a run looks up again. A unit of work's
+// connection (in its transaction) is handed over as it is: the unit keeps
+// its own settings and work tables.
 #include <memory>
 #include <string_view>
 

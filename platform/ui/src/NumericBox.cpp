@@ -8,6 +8,7 @@
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
 #include "ui/InputRefusal.h"
+#include "vb/ScaledDecimal.h"
 
 namespace ui {
 
@@ -21,10 +22,23 @@ std::string NumericBox::formatted(double v) const {
     return s;
 }
 
-double NumericBox::fit(double v) const {
-    double scale = std::pow(10.0, decimals_);
-    v = std::round(v * scale) / scale;
-    return std::clamp(v, min_, max_);
+double NumericBox::rounded(double v) const {
+    const double scale = std::pow(10.0, decimals_);
+    // On the decimal digits the value shows, halves away from zero: 1.005 is
+    // 1.01, although its double lies a little below 1.005.
+    if (auto units = vb::scaledDecimal(v, decimals_)) return static_cast<double>(*units) / scale;
+    return std::round(v * scale) / scale;
+}
+
+double NumericBox::fit(double v) const { return std::clamp(rounded(v), min_, max_); }
+
+std::optional<double> NumericBox::typedValue(const std::string& typed) const {
+    const auto n = typedNumber(typed);
+    if (!n) return std::nullopt;
+    // Rounded from the digits as typed, beyond the 15 a double shows.
+    if (auto units = vb::scaledDecimal(typed, decimals_))
+        return static_cast<double>(*units) / std::pow(10.0, decimals_);
+    return rounded(*n);
 }
 
 void NumericBox::setValue(double v) {
@@ -69,7 +83,7 @@ void NumericBox::commit() {
     // Left without the runtime asking first (the box was hidden): what it
     // would refuse leaves the value as it was.
     if (refuses(edit_.text(), false)) return;
-    auto n = typedNumber(edit_.text());
+    auto n = typedValue(edit_.text());
     double v = fit(n ? *n : 0);
     if (v != value_) {
         value_ = v;
@@ -82,12 +96,8 @@ std::optional<double> NumericBox::shownMax() const { return max_ == kNoMax ? std
 
 bool NumericBox::refuses(const std::string& typed, bool tell) const {
     if (typed.find_first_not_of(' ') == std::string::npos) return false;
-    const auto n = typedNumber(typed);
-    if (n) {
-        const double scale = std::pow(10.0, decimals_);
-        const double v = std::round(*n * scale) / scale;
-        if (v >= min_ && v <= max_) return false;
-    }
+    const auto n = typedValue(typed);
+    if (n && *n >= min_ && *n <= max_) return false;
     if (tell) {
         if (n) refuseOutOfRange(*this, shownMin(), shownMax());
         else refuseNotANumber(*this, typed);
@@ -112,7 +122,7 @@ void NumericBox::userSetValue(const std::string& value) {
         edit_.selectAll();
         return;
     }
-    auto n = typedNumber(value);
+    auto n = typedValue(value);
     setValue(n ? *n : 0);
 }
 

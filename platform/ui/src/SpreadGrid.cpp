@@ -15,6 +15,7 @@
 #include "ui/InputRefusal.h"
 #include "ui/Printing.h"
 #include "ui/TextUnits.h"
+#include "vb/ScaledDecimal.h"
 
 namespace ui {
 
@@ -51,8 +52,8 @@ std::string fixed(double v, int decimals) {
         end = buf + std::clamp(written, 0, static_cast<int>(sizeof buf) - 1);
     }
     // "-0.00": a value that rounds to nothing shows no sign.
-    const bool negativeZero = end - buf > 1 && buf[0] == '-' &&
-                              std::all_of(buf + 1, end, [](char c) { return c == '.' || c == '0'; });
+    const bool negativeZero =
+        end - buf > 1 && buf[0] == '-' && std::all_of(buf + 1, end, [](char c) { return c == '.' || c == '0'; });
     return std::string(negativeZero ? buf + 1 : buf, end);
 }
 }  // namespace
@@ -356,8 +357,12 @@ std::string SpreadGrid::shownText(int col, int row) const {
     if (row < 1 || col < 1 || raw.empty()) return raw;
     int t = cellType(col, row);
     if (t == CellNumber || t == CellFloat) {
+        const int places = decimals(col, row);
+        // Rounded on the digits the cell holds, halves away from zero, as
+        // amounts are: 1.005 shows 1.01, and a save reading the cell takes that.
+        if (auto units = vb::scaledDecimal(raw, places)) return vb::scaledDecimalText(*units, places);
         auto n = automation::parseNumber(raw);
-        return n ? fixed(*n, decimals(col, row)) : raw;
+        return n ? fixed(*n, places) : raw;
     }
     return raw;
 }

@@ -1,6 +1,6 @@
 // The text a number cell shows: its value with the cell's decimals, rounded
-// as printf rounds the value it holds, and no sign on a value that rounds to
-// nothing.
+// on its decimal digits with halves away from zero, and no sign on a value
+// that rounds to nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,10 +47,12 @@ TEST(GridNumberText, ShowsTheValueWithTheCellsDecimals) {
         {1, "1234.5", "1234.50"},
         {1, "10.25", "10.25"},
         {1, "-7", "-7.00"},
-        {1, "0.125", "0.12"},   // a tie the double holds exactly goes to the even digit
-        {1, "1.005", "1.00"},   // the double is a little below 1.005
+        {1, "0.125", "0.13"},    // a half goes away from zero
+        {1, "1.005", "1.01"},    // though the double is a little below 1.005
+        {1, "-1.005", "-1.01"},  // away from zero below it too
+        {1, "100.005", "100.01"},
         {1, "-0.001", "0.00"},  // rounds to nothing: no sign
-        {2, "-2.5", "-2"},      // no decimals, the tie to the even digit
+        {2, "-2.5", "-3"},      // no decimals
         {2, "-0.4", "0"},
         {2, "99999999999999.6", "100000000000000"},
         {3, "3.14159", "3.1416"},

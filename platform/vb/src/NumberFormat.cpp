@@ -6,72 +6,11 @@
 #include <iterator>
 #include <optional>
 
+#include "DecimalDigits.h"
+
 namespace vb::detail {
 
 namespace {
-
-// A magnitude as decimal digits: value = 0.d1d2d3... * 10^point, at most 15
-// significant digits (what VB keeps of a Double when it formats).
-struct Decimal {
-    std::string digits;  // no leading zeros; empty for 0
-    int point = 0;       // digits before the decimal point
-
-    static Decimal of(double v) {
-        Decimal d;
-        if (v == 0 || !std::isfinite(v)) return d;
-        char buf[40];
-        // "d.dddddddddddddde+XX", as "%.14e" writes it, without the C
-        // library's slower formatter: a report formats millions of these.
-        *std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14).ptr = '\0';
-        d.digits += buf[0];
-        const char* p = buf + 2;
-        while (*p && *p != 'e') d.digits += *p++;
-        int exp = std::atoi(p + 1);
-        d.point = exp + 1;
-        while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-        return d;
-    }
-
-    // Keeps `decimals` digits after the point, rounding half away from zero.
-    void roundTo(int decimals) {
-        int keep = point + decimals;
-        if (keep >= static_cast<int>(digits.size())) return;
-        if (keep < 0) {
-            digits.clear();
-            return;
-        }
-        bool up = digits[static_cast<size_t>(keep)] >= '5';
-        digits.resize(static_cast<size_t>(keep));
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
-            if (i < 0) {
-                digits.insert(digits.begin(), '1');
-                ++point;
-            } else {
-                ++digits[static_cast<size_t>(i)];
-            }
-        }
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
-        if (digits.empty()) point = 0;
-    }
-
-    std::string integerDigits() const {
-        if (point <= 0) return {};
-        std::string r = digits.substr(0, std::min<size_t>(digits.size(), static_cast<size_t>(point)));
-        r.append(static_cast<size_t>(point) - r.size(), '0');
-        return r;
-    }
-
-    std::string fractionDigits(int decimals) const {
-        std::string r;
-        for (int i = 0; i < decimals; ++i) {
-            int idx = point + i;
-            r += (idx >= 0 && idx < static_cast<int>(digits.size())) ? digits[static_cast<size_t>(idx)] : '0';
-        }
-        return r;
-    }
-};
 
 enum class NumberPart { Zero, Hash, Point, Literal, Exponent };
 
@@ -192,7 +131,7 @@ std::optional<NumberText> zerosOnly(double v, std::string_view f) {
             return out;
         }
     }
-    Decimal d = Decimal::of(v);
+    DecimalDigits d = DecimalDigits::of(v);
     d.roundTo(places);
     out.zero = d.digits.empty();
     put(d.integerDigits(), d.fractionDigits(places));
@@ -224,7 +163,7 @@ NumberText formatNumberSection(double v, std::string_view format) {
     if (s.percent) v *= 100;
     for (int i = 0; i < s.scale; ++i) v /= 1000;
 
-    Decimal d = Decimal::of(v);
+    DecimalDigits d = DecimalDigits::of(v);
     int exponent = 0;
     if (s.scientific) {
         int places = std::max(1, s.intPlaces);

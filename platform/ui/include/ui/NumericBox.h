@@ -51,7 +51,11 @@ protected:
 
 private:
     std::string formatted(double v) const;
+    // The value with the box's decimals, halves away from zero.
+    double rounded(double v) const;
     double fit(double v) const;
+    // The value a typed text gives, rounded from its digits; nothing for no number.
+    std::optional<double> typedValue(const std::string& typed) const;
     // The bounds a message names: none where they are the defaults.
     std::optional<double> shownMin() const;
     std::optional<double> shownMax() const;

@@ -1,7 +1,8 @@
 #include "QelCardManage/CardFormProcedures.h"
 
-#include <cmath>
+#include <cstdint>
 
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Recordset.h"
@@ -9,8 +10,8 @@
 #include "automation/Registry.h"
 #include "host/NoticeGlobal.h"
 #include "lumo/Dictionary.h"
-#include "vb/Format.h"
 #include "vb/Numbers.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelCardManage {
@@ -36,9 +37,6 @@ bool applies(const automation::Variant& v) {
     if (v.isString() && vb::Trim(v.toString()).empty()) return false;
     return v.toDouble() != 0;
 }
-
-// Two decimals, halves away from zero, read back as the next step reads it.
-double twoDecimals(double value) { return automation::Variant(vb::Format(value, "0.00")).toDouble(); }
 
 }  // namespace
 
@@ -86,31 +84,38 @@ std::shared_ptr<lumo::Dictionary> GetPointToAmt(const std::string& typeId, doubl
         auto rs = QelMCardManage::ExecMCQuery(
             "select FAccNum as Amt,saving_amt as Amount,FZhRate as Rate from T_Pos_VipPointToAmt where FAccNum<= " +
             SqlLiteral(automation::Variant(points)) + " and  FTypeId=" + SqlString(typeId) + " order by FAccNum desc ");
-        double remaining = points;
-        double amount = 0;
+        // Counted in whole hundredths: every step's amount is rounded to the
+        // cent (halves away from zero) as it is added, and the points left
+        // are exact.
+        const std::int64_t pointsHundredths = QelMCardManage::hundredthsOf(points, "积分");
+        std::int64_t remaining = pointsHundredths;
+        std::int64_t amount = 0;
         bool changed = false;
         while (rs && rs->state() != 0 && !rs->eof()) {
-            const double step = rs->value("Amt").toDouble();
+            const std::int64_t step = QelMCardManage::hundredthsOf(rs->value("Amt").toDouble(), "积分");
             if (step == 0) automation::raise(11, "QelCardManage.GetPointToAmt", "Division by zero");
-            const double k = std::floor(remaining / step);
+            // Whole steps, rounded down as Int rounds.
+            std::int64_t k = remaining / step;
+            if ((remaining % step != 0) && ((remaining < 0) != (step < 0))) --k;
             const automation::Variant rate = rs->value("Rate");
             const automation::Variant fixed = rs->value("Amount");
             bool used = true;
-            if (applies(rate)) amount += step * k * rate.toDouble() * 0.01;
-            else if (applies(fixed)) amount += fixed.toDouble() * k;
+            if (applies(rate))
+                amount += QelMCardManage::hundredthsOf(
+                    static_cast<double>(step) * static_cast<double>(k) * rate.toDouble() / 10000, "转换金额");
+            else if (applies(fixed))
+                amount += QelMCardManage::hundredthsOf(fixed.toDouble() * static_cast<double>(k), "转换金额");
             else used = false;
             if (used && k > 0) {
                 remaining -= step * k;
-                amount = twoDecimals(amount);
-                remaining = twoDecimals(remaining);
                 changed = true;
             }
             rs->moveNext();
         }
         auto result = lumo::Dictionary::create();
-        result->setItem("UsedPoint", points - remaining);
+        result->setItem("UsedPoint", QelMCardManage::amountOfHundredths(pointsHundredths - remaining));
         result->setItem("StoredAmt",
-                        changed ? automation::Variant(vb::Format(amount, "0.00")) : automation::Variant(0));
+                        changed ? automation::Variant(vb::scaledDecimalText(amount, 2)) : automation::Variant(0));
         return result;
     } catch (...) {
         automation::TrapError();

@@ -1,6 +1,9 @@
 #include "frmMemCardManage.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include "DeskFormValues.h"
 #include "DeskNameList.h"
 
@@ -15,6 +18,7 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/SqlText.h"
 #include "WaitingChanges.h"
@@ -35,6 +39,7 @@
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelCardManage {
@@ -82,6 +87,23 @@ bool isTrue(const std::string& text) {
     if (text.empty()) return false;
     if (text == "True" || text == "true") return true;
     return vb::Val(text) != 0;
+}
+
+// A card's points figure in whole hundredths; nothing for one stored beyond
+// what can be counted exactly.
+std::optional<std::int64_t> pointsFigure(const std::string& text) {
+    const auto hundredths = vb::scaledDecimal(text.empty() ? std::string("0") : text, 2);
+    if (!hundredths || std::llabs(*hundredths) > QelMCardManage::kMostHundredths) return std::nullopt;
+    return hundredths;
+}
+
+// The card's points left, counted in whole hundredths (0.3 less 0.1 is 0.2);
+// points stored beyond the bound are shown as their doubles give them.
+std::string pointsLeftText(const lumo::Dictionary& card) {
+    const std::string acc = textOf(card.item("FAccNum")), dec = textOf(card.item("FDecNum"));
+    const auto accHundredths = pointsFigure(acc), decHundredths = pointsFigure(dec);
+    if (accHundredths && decHundredths) return QelMCardManage::SqlHundredths(*accHundredths - *decHundredths);
+    return automation::Variant(vb::Val(acc) - vb::Val(dec)).toString();
 }
 
 // The middle tier raises "class not registered" or "no such member" while
@@ -229,8 +251,7 @@ void frmMemCardManage::showCardInfo() {
     itItem[0].setText(textOf(card.item("FCardId")));
     itItem[2].setText(textOf(card.item("FCardFlowno")));
     itItem[3].setText(textOf(card.item("FUserName")));
-    const double points = vb::Val(textOf(card.item("FAccNum"))) - vb::Val(textOf(card.item("FDecNum")));
-    itItem[4].setText(automation::Variant(points).toString());
+    itItem[4].setText(pointsLeftText(card));
     itItem[5].setText(textOf(card.item("FVipName")));
     const int32_t status = static_cast<int32_t>(vb::Val(textOf(card.item("FCardStatus"))));
     itItem[6].setText(QelMCardManage::GetCardStatusName(status));

@@ -11,6 +11,7 @@
 #include "ui/Keyboard.h"
 #include "ui/Types.h"
 #include "vb/Numbers.h"
+#include "vb/ScaledDecimal.h"
 
 namespace QelCardManage {
 
@@ -287,7 +288,9 @@ std::string frmMemberConfig::buildUpdateBatch() const {
 }
 
 bool frmMemberConfig::checkAmountLimits() {
-    if (vb::Val(fltDailyAmtLimit.text()) > vb::Val(fltMothlyAmtLimit.text())) {
+    // Compared in whole cents, as the boxes show them.
+    const auto cents = [](const ui::Float3D& box) { return vb::scaledDecimal(box.text(), 2).value_or(0); };
+    if (cents(fltDailyAmtLimit) > cents(fltMothlyAmtLimit)) {
         host::NoticeGlobal::instance()->showNotice("储值卡每月消费限额需大于每日消费限额！");
         SSTabConfig.setTab(1);
         fltMothlyAmtLimit.setFocus();

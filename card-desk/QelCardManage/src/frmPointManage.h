@@ -200,9 +200,9 @@ private:
     bool cancelAsked();
     void DeleteGridRow(ui::SpreadGrid& grid, int page, int32_t rowCount, bool deleteStored);
 
-    // Redemption points.
-    double tickedPoints() const;
-    double redemptionLeave() const;
+    // Redemption points, in whole hundredths.
+    std::int64_t tickedPoints() const;
+    std::int64_t redemptionLeave() const;
     void showRedemptionLeave();
 
     // Saving (the frame and each page's part).

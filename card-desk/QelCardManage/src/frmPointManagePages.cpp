@@ -5,6 +5,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/GiftOfferBatch.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
@@ -21,6 +22,7 @@
 #include "ui/Types.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelCardManage {
@@ -28,7 +30,9 @@ namespace QelCardManage {
 namespace {
 
 using QelMCardManage::GiftOfferBatch;
+using QelMCardManage::hundredthsOfText;
 using QelMCardManage::numberOf;
+using QelMCardManage::SqlHundredths;
 using QelMCardManage::SqlNumber;
 using QelMCardManage::SqlString;
 
@@ -176,7 +180,8 @@ bool frmPointManage::queryRedemptionPage() {
     const std::string filter =
         "FEndDate>=convert(varchar(10),getdate(),120) And FBeginDate<=convert(varchar(10),getdate(),120) and "
         "FVipNum<=" +
-        SqlNumber(numberOf(itLeavePoint2.text())) + " and (FCardType='All' or FCardType=" + SqlString(cardType) + ")";
+        SqlHundredths(hundredthsOfText(itLeavePoint2.text(), "剩余积分")) +
+        " and (FCardType='All' or FCardType=" + SqlString(cardType) + ")";
     tPointPageRows = std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(1, filter, false));
     if (!tPointPageRows) {
         vsDetail2.setMaxRows(0);
@@ -290,16 +295,18 @@ void frmPointManage::showCardInfo(int page, const std::shared_ptr<lumo::Dictiona
         itCardID[page].setText(card->item("FCardId").textOrEmpty());
         itCardStatus[page].setText(
             QelMCardManage::GetCardStatusName(static_cast<int32_t>(numberOf(card->item("FCardStatus").textOrEmpty()))));
-        const double acc = numberOf(card->item("FAccNum").textOrEmpty());
-        const double dec = numberOf(card->item("FDecNum").textOrEmpty());
-        itSumPoint[page].setText(SqlNumber(acc, 2));
         itName[page].setText(card->item("FVipName").textOrEmpty());
         itMemType[page].setText(vb::RTrim(card->item("FCardTypeName").textOrEmpty()));
         const automation::Variant end = card->item("FVipEndDate");
         if (end.isEmptyOrNull()) automation::raise(automation::err::InvalidUseOfNull, "frmPointManage.ShowCardInfo");
         itEnd[page].setText(vb::Format(end, "yyyy-mm-dd"));
-        itUsedPoint[page].setText(SqlNumber(dec, 2));
-        itLeavePoint[page].setText(dec < acc ? vb::Format(automation::Variant(acc - dec), "0.00") : std::string("0"));
+        // Counted in whole hundredths, after the card's other fields: points
+        // stored beyond what can be counted are told, with the card shown.
+        const std::int64_t acc = hundredthsOfText(card->item("FAccNum").textOrEmpty(), "积分");
+        const std::int64_t dec = hundredthsOfText(card->item("FDecNum").textOrEmpty(), "积分");
+        itSumPoint[page].setText(SqlHundredths(acc));
+        itUsedPoint[page].setText(SqlHundredths(dec));
+        itLeavePoint[page].setText(dec < acc ? vb::scaledDecimalText(acc - dec, 2) : std::string("0"));
     } catch (...) {
         automation::TrapError();
         pointPagesReportError();
@@ -308,21 +315,24 @@ void frmPointManage::showCardInfo(int page, const std::shared_ptr<lumo::Dictiona
 
 // ---- redemption points ------------------------------------------------------------
 
-double frmPointManage::tickedPoints() const {
-    double sum = 0;
+std::int64_t frmPointManage::tickedPoints() const {
+    std::int64_t sum = 0;
     for (int r = 1; r <= vsDetail2.maxRows(); ++r)
-        if (vsDetail2.cellValue(columnOf(2, "Sel"), r) == "1") sum += numberOf(cell(2, "FVipNum", r));
+        if (vsDetail2.cellValue(columnOf(2, "Sel"), r) == "1")
+            sum += hundredthsOfText(cell(2, "FVipNum", r), "兑换积分");
     return sum;
 }
 
-// The card's points less the points of the ticked gifts.
-double frmPointManage::redemptionLeave() const {
-    return numberOf(itSumPoint2.text()) - numberOf(itUsedPoint2.text()) - tickedPoints();
+// The card's points less the points of the ticked gifts: 0.3 less 0.1 and
+// 0.2 leaves exactly nothing.
+std::int64_t frmPointManage::redemptionLeave() const {
+    return hundredthsOfText(itSumPoint2.text(), "积分") - hundredthsOfText(itUsedPoint2.text(), "积分") -
+           tickedPoints();
 }
 
 void frmPointManage::showRedemptionLeave() {
     if (itCardID2.text().empty()) return;
-    itLeavePoint2.setText(SqlNumber(redemptionLeave(), 2));
+    itLeavePoint2.setText(SqlHundredths(redemptionLeave()));
 }
 
 // ---- grid events --------------------------------------------------------------------

@@ -189,7 +189,7 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
     // Head office is asked for the points of every ticked gift together.
     if (!CheckExistsOnHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
                                  QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
-                                 ">=" + std::to_string(QelMCardManage::hundredthsOf(tickedPoints(), "兑换积分")))) {
+                                 ">=" + std::to_string(tickedPoints()))) {
         pointSaveRefusal("总部积分不足，无法进行正常兑换！", "");
         return false;
     }

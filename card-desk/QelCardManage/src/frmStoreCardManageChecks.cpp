@@ -1,9 +1,12 @@
 // The stored-value window's checks before a save: the single card of page 0,
 // the amounts of each page, and the batch fill that copies a value down a grid.
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "QelCardManage/MemberLists.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -14,6 +17,7 @@
 #include "ui/Types.h"
 #include "vb/DateTime.h"
 #include "vb/Numbers.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelCardManage {
@@ -42,12 +46,19 @@ std::string storeCheckMaxFillMessage(double maxFill) {
     return "充值金额已经大于会员设置画面设定的最大充值金额" + automation::Variant(maxFill).toString() + "，请修正！";
 }
 
-// A cell or box text read as a number; a text that is no number raises error 13.
-double storeCheckNumber(const std::string& text) {
+// A cell or box text in whole cents (points: hundredths), rounded on the
+// digits typed; a text that is no number raises error 13.
+std::int64_t storeCheckCents(const std::string& text, std::string_view what) {
     const std::string t = vb::Trim(text);
     if (t.empty()) return 0;
     if (!vb::IsNumeric(automation::Variant(t))) automation::raise(13, "frmStoreCardManage", "类型不匹配：" + text);
-    return automation::Variant(t).toDouble();
+    return QelMCardManage::hundredthsOfText(t, what);
+}
+
+// The shop's most for a top-up in whole cents; one too large to count is
+// above every amount that can be counted.
+std::int64_t storeCheckLimitCents(double limit) {
+    return vb::scaledDecimal(limit, 2).value_or(QelMCardManage::kMostHundredths);
 }
 
 }  // namespace
@@ -129,17 +140,17 @@ bool frmStoreCardManage::CheckAmounts(int16_t page) {
         if (page == SingleCardPage) {
             if (!CheckSingleCard()) return false;
             if (itCardID0.text().empty()) return false;
-            const double charge = storeCheckNumber(itCharge0.text());
+            const std::int64_t charge = storeCheckCents(itCharge0.text(), "充值金额");
             ui::Control* focus = &itChargeAmt;
             if (charge == 0) m_strMessageText = "充值金额不能为0！";
             else if (charge < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "充值金额不允许为负数！";
-            else if (charge < 0 && m_dblCardBalance < std::fabs(charge))
+            else if (charge < 0 && QelMCardManage::hundredthsOf(m_dblCardBalance, "余额") < -charge)
                 m_strMessageText = "扣减的充值金额不能大于卡余额！";
-            else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount)
+            else if (m_dblMaxFillAmount > 0 && charge > storeCheckLimitCents(m_dblMaxFillAmount))
                 m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
             if (m_strMessageText.empty()) {
                 focus = &itActualAmt;
-                const double paid = storeCheckNumber(itAmt0.text());
+                const std::int64_t paid = storeCheckCents(itAmt0.text(), "实付金额");
                 if (paid == 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "实付金额不能为0！";
                 else if (paid < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "实付金额不允许为负数！";
                 else if (paid > charge && !storeCheckQuestion("充值金额小于实付金额，是否确认充值？", m_iLastAnswer)) {
@@ -171,13 +182,13 @@ bool frmStoreCardManage::checkTopUpRows() {
     const int paidCol = chargeColumn("FActualAmt");
     const int balanceCol = chargeColumn("FResidualAmt");
     for (int row = 1; row <= grid.dataRowCnt(); ++row) {
-        const double charge = storeCheckNumber(grid.getText(chargeCol, row));
-        const double paid = storeCheckNumber(grid.getText(paidCol, row));
-        const double balance = storeCheckNumber(grid.getText(balanceCol, row));
+        const std::int64_t charge = storeCheckCents(grid.getText(chargeCol, row), "充值金额");
+        const std::int64_t paid = storeCheckCents(grid.getText(paidCol, row), "实付金额");
+        const std::int64_t balance = storeCheckCents(grid.getText(balanceCol, row), "余额");
         int errorCol = chargeCol;
         if (charge < 0 && !m_blnAllowFillPlusAmt) m_strMessageText = "充值金额不允许为负数！";
-        else if (charge < 0 && balance < std::fabs(charge)) m_strMessageText = "扣减的充值金额不能大于卡余额！";
-        else if (m_dblMaxFillAmount > 0 && charge > m_dblMaxFillAmount)
+        else if (charge < 0 && balance < -charge) m_strMessageText = "扣减的充值金额不能大于卡余额！";
+        else if (m_dblMaxFillAmount > 0 && charge > storeCheckLimitCents(m_dblMaxFillAmount))
             m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
         else if (paid < 0 && !m_blnAllowFillPlusAmt) {
             m_strMessageText = "实付金额不允许为负数！";
@@ -202,7 +213,8 @@ bool frmStoreCardManage::checkConversionRows() {
     const int pointCol = convertColumn("FPoint");
     const int currentCol = convertColumn("cur_num");
     for (int row = 1; row <= grid.dataRowCnt(); ++row) {
-        if (storeCheckNumber(grid.getText(currentCol, row)) < storeCheckNumber(grid.getText(pointCol, row))) {
+        if (storeCheckCents(grid.getText(currentCol, row), "剩余积分") <
+            storeCheckCents(grid.getText(pointCol, row), "本次使用积分")) {
             storeCheckNotice("本次使用积分已经超过结余积分，不能转换!");
             grid.setActiveCell(pointCol, row);
             storeCheckFocus(grid);
@@ -224,7 +236,7 @@ void frmStoreCardManage::BatchAdd(int16_t page) {
             if (col != chargeColumn("FChargeAmt") && col != chargeColumn("FActualAmt")) return;
             value = grid.getText(col, from);
             if (col == chargeColumn("FChargeAmt") && m_dblMaxFillAmount != 0 &&
-                storeCheckNumber(value) > m_dblMaxFillAmount) {
+                storeCheckCents(value, "充值金额") > storeCheckLimitCents(m_dblMaxFillAmount)) {
                 storeCheckNotice(storeCheckMaxFillMessage(m_dblMaxFillAmount));
                 grid.setActiveCell(col, from);
                 return;

@@ -2,6 +2,7 @@
 // cards that match a page's search or with picked cards, deleting a row, and
 // the cell events that carry the points-to-stored-value entry of page 2.
 #include <array>
+#include <cstdint>
 #include "DeskFormValues.h"
 #include "DeskGridLook.h"
 
@@ -14,6 +15,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/SqlText.h"
 #include "WaitingChanges.h"
@@ -271,8 +273,9 @@ void frmStoreCardManage::gridLeaveCell(int16_t page, int col, int row, int, int 
             auto& grid = vsDetail2;
             if (grid.maxRows() == 0 || m_mapConvertColumns.empty()) return;
             if (col == convertColumn("FPoint")) {
-                const double typed = storeGridNumber(grid.getText(col, row));
-                const double current_num = storeGridNumber(grid.getText(convertColumn("cur_num"), row));
+                const std::int64_t typed = QelMCardManage::hundredthsOfText(grid.getText(col, row), "本次使用积分");
+                const std::int64_t current_num =
+                    QelMCardManage::hundredthsOfText(grid.getText(convertColumn("cur_num"), row), "剩余积分");
                 if (current_num < typed) {
                     m_blnGridEventGuard = false;
                     host::NoticeGlobal::instance()->showNotice("本次使用积分超过结余积分！");
@@ -280,7 +283,8 @@ void frmStoreCardManage::gridLeaveCell(int16_t page, int col, int row, int, int 
                     m_blnGridEventGuard = true;
                     return;
                 }
-                auto ladder = GetPointToAmt(grid.getText(convertColumn("FCardType"), row), typed);
+                auto ladder = GetPointToAmt(grid.getText(convertColumn("FCardType"), row),
+                                            QelMCardManage::amountOfHundredths(typed));
                 if (ladder) {
                     grid.setText(col, row, ladder->item("UsedPoint"));
                     grid.setText(convertColumn("FAmt"), row, ladder->item("StoredAmt"));

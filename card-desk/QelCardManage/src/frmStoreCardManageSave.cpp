@@ -1,6 +1,8 @@
 // The stored-value window's save: one batch for the page, confirmed by the
 // clerk, run with its log row through the member-card middle tier, and
 // replayed on head office at a branch sharing cards.
+#include <cstdlib>
+
 #include "DeskFormValues.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/MemberLists.h"
@@ -10,6 +12,7 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -27,6 +30,7 @@
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelCardManage {
@@ -40,6 +44,10 @@ double storeSaveNumber(const automation::Variant& v) {
         if (t.empty()) return 0;
         if (!vb::IsNumeric(automation::Variant(t)))
             automation::raise(13, "frmStoreCardManage.Save", "类型不匹配：" + t);
+        // Rounded to the cent on the digits typed, as the checks count them;
+        // what lies beyond the bound goes on for the batch to refuse by its field.
+        if (auto cents = vb::scaledDecimal(t, 2); cents && std::llabs(*cents) <= QelMCardManage::kMostHundredths)
+            return QelMCardManage::amountOfHundredths(*cents);
         return automation::Variant(t).toDouble();
     }
     return v.toDouble();

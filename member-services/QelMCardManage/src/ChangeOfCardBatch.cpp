@@ -6,7 +6,6 @@
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
-#include "host/Language.h"
 #include "lumo/Dictionary.h"
 #include "vb/Constants.h"
 
@@ -132,8 +131,7 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     b += refuse("@NewStatus <> '9'", "换卡失败：新会员卡 %s 不是未使用的卡。", newNumber);
     b += refuse("@NewType <> @OldType", "换卡失败：新会员卡 %s 与原卡不是同一类别。", newNumber);
     b += refuse(damaged("@OldText") + " or " + damaged("@NewText"), "换卡失败：会员卡储值余额已损坏，不能换卡。");
-    const std::string beyond =
-        host::translate("会员卡【%s】的余额超出可以准确计算的范围（最大 9999999999999.99），未保存！");
+    const std::string beyond = balanceBoundRefusal();
     const std::string most = SqlHundredths(kMostHundredths);
     b += refuse("abs(dbo.f_decrypt(@OldText)) > " + most + " or abs(dbo.f_decrypt(@NewText)) > " + most, beyond,
                 newNumber);

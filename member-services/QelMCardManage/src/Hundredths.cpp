@@ -1,26 +1,59 @@
 #include "QelMCardManage/Hundredths.h"
 
-#include <cmath>
+#include <optional>
 
+#include "automation/Convert.h"
 #include "automation/Error.h"
 #include "host/Language.h"
 #include "sqltext/SqlText.h"
+#include "vb/ScaledDecimal.h"
 
 namespace QelMCardManage {
 
-std::int64_t hundredthsOf(double value, std::string_view what) {
-    const double hundredths = std::round(value * 100);
-    // NaN fails the comparison too.
-    if (!(std::fabs(hundredths) <= static_cast<double>(kMostHundredths)))
-        automation::raise(automation::err::Overflow, "QelMCardManage", boundRefusal(what));
-    return static_cast<std::int64_t>(hundredths);
-}
+namespace {
 
-std::string boundRefusal(std::string_view what) {
-    std::string text = host::translate("{}超出可以准确计算的范围（最大 9999999999999.99），未保存！");
+// The message with the field's or subject's translated text for its "{}".
+std::string hundredthsMessage(std::string_view message, std::string_view what) {
+    std::string text = host::translate(message);
     if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, host::translate(what));
     return text;
 }
+
+std::int64_t withinBound(std::optional<std::int64_t> hundredths, std::string_view what) {
+    if (!hundredths || *hundredths > kMostHundredths || *hundredths < -kMostHundredths)
+        automation::raise(automation::err::Overflow, "QelMCardManage", boundRefusal(what));
+    return *hundredths;
+}
+
+}  // namespace
+
+std::int64_t hundredthsOf(double value, std::string_view what) {
+    return withinBound(vb::scaledDecimal(value, 2), what);
+}
+
+std::int64_t hundredthsOfText(std::string_view text, std::string_view what) {
+    if (text.find_first_not_of(" \t") == std::string_view::npos) return 0;
+    if (auto hundredths = vb::scaledDecimal(text, 2)) return withinBound(hundredths, what);
+    // What the runtime reads besides (a number too large for the count, &H,
+    // an exponent with D) goes by its double; anything else is no number.
+    const auto number = automation::parseNumber(text);
+    if (!number)
+        automation::raise(automation::err::TypeMismatch, "QelMCardManage",
+                          hundredthsMessage("{}不是数字，未保存！", what));
+    return hundredthsOf(*number, what);
+}
+
+double amountOfHundredths(std::int64_t hundredths) { return static_cast<double>(hundredths) / 100; }
+
+std::string mostHundredthsText() { return sqltext::SqlHundredths(kMostHundredths); }
+
+std::string boundRefusal(std::string_view what) {
+    std::string text = hundredthsMessage("{}超出可以准确计算的范围（最大 {most}），未保存！", what);
+    if (auto at = text.find("{most}"); at != std::string::npos) text.replace(at, 6, mostHundredthsText());
+    return text;
+}
+
+std::string balanceBoundRefusal() { return boundRefusal("会员卡【%s】的余额"); }
 
 std::string sqlHundredths(std::string_view expression) {
     return "cast(round((" + std::string(expression) + ") * 100, 0) as bigint)";

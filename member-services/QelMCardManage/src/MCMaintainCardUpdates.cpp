@@ -43,11 +43,14 @@ using ado::adVarChar;
 
 bool isTrueText(const std::string& text) { return text == "True" || text == "true" || text == "-1"; }
 
-// A number of a record: its value, `fallback` when absent or empty; error 13 when it is no number.
-double recordNumber(const lumo::Dictionary& record, std::string_view key, double fallback = 0) {
+// An amount or a count of points of a record in whole hundredths, a text
+// rounded on its own digits: 0 when absent or empty; error 13 when it is no
+// number, error 6 beyond the bound.
+std::int64_t recordHundredths(const lumo::Dictionary& record, std::string_view key, std::string_view what) {
     const automation::Variant value = record.item(key).value();
-    if (value.isEmptyOrNull() || (value.isString() && value.toString().empty())) return fallback;
-    return value.toDouble();
+    if (value.isEmptyOrNull()) return 0;
+    if (value.isString()) return hundredthsOfText(value.toString(), what);
+    return hundredthsOf(value.toDouble(), what);
 }
 
 // The older model's card id (a whole number given by the database).
@@ -275,7 +278,7 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
         if (operate != 9) builder.execUpdate("FCardId", key);
         journalIfSaving(id, operate, *record);
         if (operate == 7 && record->getValue("FIsSaving", false).toBool()) {
-            const double refund = recordNumber(*record, "FFillAmount");
+            const std::int64_t refund = recordHundredths(*record, "FFillAmount", "退款金额");
             logText = "退卡：会员卡号[" + record->item("FNumber").toString() + "]," +
                       (refund != 0 ? "退款金额:[-" + record->item("FFillAmount").toString() + "]" : "退款金额:[0]");
         }
@@ -305,7 +308,7 @@ bool MCMaintain::updateChangePoint(CommandBuilder& builder, const std::shared_pt
         const std::int64_t stored = hundredthsOf(card->value("FLeavePoints").toDouble(), "剩余积分");
         // A clearing takes the points the card holds now, whatever the caller saw.
         if (clearing) record->setItem("FAdjustPoint", -static_cast<double>(stored) / 100);
-        const std::int64_t adjust = hundredthsOf(recordNumber(*record, "FAdjustPoint"), "积分");
+        const std::int64_t adjust = recordHundredths(*record, "FAdjustPoint", "积分");
         const std::int64_t left = stored + adjust;
         if (left < 0) fail("会员卡积分不足，不能扣减。");
         if (left > kMostHundredths) fail(boundRefusal("剩余积分"));
@@ -338,7 +341,7 @@ bool MCMaintain::updateFillAmount(const std::shared_ptr<lumo::Dictionary>& recor
         const std::string key = std::to_string(cardId);
         auto card = openQuery("Select * From t_LS_MemberCard Where FCardId=" + key);
         if (!hasRow(card)) fail("会员卡 " + key + " 不存在。");
-        const std::int64_t cents = hundredthsOf(recordNumber(*record, "FFillAmount"), "充值金额");
+        const std::int64_t cents = recordHundredths(*record, "FFillAmount", "充值金额");
         int64_t changed = 0;
         // The new balance is computed from the stored one in the statement, in
         // whole cents; none goes below zero or beyond what the cents count.
@@ -375,9 +378,13 @@ std::shared_ptr<lumo::Dictionary> MCMaintain::buildChangePointRecord(const lumo:
     record->setItem("FMemberCard", source.item("FCardId"));
     record->setItem("FOperateType", operate);
     record->setItem("FOperater", userID());
-    if (source.lookup("FAdjustPoint")) record->setItem("FAdjustPoint", recordNumber(source, "FAdjustPoint"));
-    else if (source.lookup("FLeavePoints")) record->setItem("FAdjustPoint", -recordNumber(source, "FLeavePoints"));
-    if (source.lookup("FRebateAmount")) record->setItem("FPRAmount", recordNumber(source, "FRebateAmount"));
+    // The journal row holds the hundredths the card is changed by.
+    if (source.lookup("FAdjustPoint"))
+        record->setItem("FAdjustPoint", amountOfHundredths(recordHundredths(source, "FAdjustPoint", "积分")));
+    else if (source.lookup("FLeavePoints"))
+        record->setItem("FAdjustPoint", -amountOfHundredths(recordHundredths(source, "FLeavePoints", "剩余积分")));
+    if (source.lookup("FRebateAmount"))
+        record->setItem("FPRAmount", amountOfHundredths(recordHundredths(source, "FRebateAmount", "返利金额")));
     if (source.lookup("FNote")) record->setItem("FNote", source.item("FNote"));
     return record;
 }
@@ -395,16 +402,19 @@ void MCMaintain::journalIfSaving(const automation::Variant& cardId, int16_t oper
 
 void MCMaintain::writeCardConsume(int32_t cardId, int16_t operate, const lumo::Dictionary& record,
                                   std::optional<double> leaveAfter) {
-    const double leave = leaveAfter ? *leaveAfter : recordNumber(record, "FLeaveAmountStored");
-    const double least = recordNumber(record, "FLeastAmount");
+    // Counted in whole cents: what may still be spent is the balance less
+    // what the card must keep, to the cent.
+    const std::int64_t leave =
+        leaveAfter ? hundredthsOf(*leaveAfter, "余额") : recordHundredths(record, "FLeaveAmountStored", "余额");
+    const std::int64_t least = recordHundredths(record, "FLeastAmount", "最低余额");
     auto journal = lumo::Dictionary::create();
     journal->setItem("FMemberCard", cardId);
     journal->setItem("FOperateType", static_cast<int32_t>(operate));
     journal->setItem("FOperater", userID());
-    journal->setItem("FConsumeAmount", recordNumber(record, "FFillAmount"));
-    journal->setItem("FNetAmount", recordNumber(record, "FNetAmount"));
-    journal->setItem("FLeaveAmount", leave > 0 ? leave : 0.0);
-    journal->setItem("FLeaveConsumeAmount", leave - least > 0 ? leave - least : 0.0);
+    journal->setItem("FConsumeAmount", amountOfHundredths(recordHundredths(record, "FFillAmount", "充值金额")));
+    journal->setItem("FNetAmount", amountOfHundredths(recordHundredths(record, "FNetAmount", "实付金额")));
+    journal->setItem("FLeaveAmount", leave > 0 ? amountOfHundredths(leave) : 0.0);
+    journal->setItem("FLeaveConsumeAmount", leave - least > 0 ? amountOfHundredths(leave - least) : 0.0);
     journal->setItem("FOperateTime", vb::Now());
     journal->setItem("FNote", record.getValue("FNote", ""));
     const automation::Variant settle = record.getValue("FSettleType", "0");

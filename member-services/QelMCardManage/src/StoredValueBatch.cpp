@@ -9,7 +9,6 @@
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
-#include "host/Language.h"
 
 namespace QelMCardManage {
 
@@ -130,11 +129,6 @@ std::string storedValueVariable(std::string_view name, std::string_view n) {
     return "@sv" + std::string(name) + std::string(n);
 }
 
-// The refusal of a balance beyond what the cents can count, in the user's language.
-std::string storedValueBeyond() {
-    return host::translate("会员卡【%s】的余额超出可以准确计算的范围（最大 9999999999999.99），未保存！");
-}
-
 // Reads the card's balance into @svOld<n> and works out @svNew<n>, both in
 // whole cents: the stored balance read inside the batch, never a figure the
 // desk saw earlier. A balance the cents cannot count exactly (one stored
@@ -233,7 +227,7 @@ std::string StoredValueBatch::topUp(int row, const StoredValueTopUpLine& line,
     items.push_back(storedValueHundredthsItem("Paid", hundredthsOf(line.paid, "实付金额")));
     items.push_back(storedValueTextItem("Remark", line.remark));
     items.push_back(storedValueNumberItem("Style", line.balanceStyle));
-    const std::string beyond = storedValueBeyond();
+    const std::string beyond = balanceBoundRefusal();
     if (!values) return storedValueTopUpText(headOffice, n, items, false, beyond);
     storedValueParameters(items, *values);
     return storedValueRowText(std::string(headOffice ? "top-up, head office " : "top-up ") + n + "\n" + beyond,
@@ -245,7 +239,7 @@ std::string StoredValueBatch::conversion(int row, const StoredValueConversionLin
     const std::string n = std::to_string(row);
     auto items = storedValueItems(*this, line.cardId, hundredthsOf(line.amount, "转换金额"), now);
     items.push_back(storedValueHundredthsItem("Points", hundredthsOf(line.points, "本次使用积分")));
-    const std::string beyond = storedValueBeyond();
+    const std::string beyond = balanceBoundRefusal();
     const std::string pointsBeyond = PointBatch::beyondBound("%s");
     if (!values) return storedValueConversionText(headOffice, n, items, false, beyond, pointsBeyond);
     storedValueParameters(items, *values);

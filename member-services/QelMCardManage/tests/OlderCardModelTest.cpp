@@ -203,6 +203,15 @@ TEST_F(OlderCardModel, TopUpRaisesTheStoredBalanceWithItsJournal) {
         EXPECT_TRUE(update(small, "7"));
     }
     EXPECT_EQ(number("select FLeaveAmountStored from t_LS_MemberCard where FCardId = 1"), 55.3);
+    // What may still be spent is counted in cents too: 55.3 less the 50 kept.
+    EXPECT_EQ(number("select FLeaveConsumeAmount from t_LS_CardConsume where FLeaveAmount = 55.3"), 5.3);
+}
+
+TEST_F(OlderCardModel, APointsAdjustmentTypedWithAHalfHundredthMovesCardAndJournalAlike) {
+    Variant adjust(record({{"FCardId", 3}, {"FNumber", "0050"}, {"FAdjustPoint", "1.005"}}));
+    EXPECT_TRUE(update(adjust, "2"));
+    EXPECT_EQ(number("select FLeavePoints from t_LS_MemberCard where FCardId = 3"), 41.01);
+    EXPECT_EQ(number("select FAdjustPoint from t_LS_ChangePoint where FMemberCard = 3"), 1.01);
 }
 
 TEST_F(OlderCardModel, CardStatusOperationsAsTheCardDeskSendsThem) {

@@ -1,11 +1,13 @@
 #include "MCInfo.h"
 
-#include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/Hundredths.h"
 #include "RecordValues.h"
 #include "ado/Constants.h"
 #include "automation/ClassInfo.h"
@@ -67,7 +69,11 @@ void insertRow(const std::shared_ptr<host::IDataSource>& dataSource, const char*
     cb.execInsert();
 }
 
-double cents(double amount) { return std::round(amount * 100) / 100; }
+// An opening amount or count of points of the record in whole hundredths,
+// halves away from zero on its decimal digits; error 6 beyond the bound.
+std::int64_t openingHundredths(const lumo::Dictionary& record, std::string_view key, std::string_view what) {
+    return QelMCardManage::hundredthsOf(numberValue(record.item(key)), what);
+}
 
 }  // namespace
 
@@ -100,8 +106,8 @@ bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, in
     if (eType != Created) return true;
     if (!properties) automation::raise(automation::err::ObjectNotSet, kMCInfoSource);
     checkOpeningBalance(*properties);
-    const bool amount = numberValue(properties->item("fill_amt")) != 0;
-    const bool points = numberValue(properties->item("FAccNum")) != 0;
+    const bool amount = openingHundredths(*properties, "fill_amt", "初始金额") != 0;
+    const bool points = openingHundredths(*properties, "FAccNum", "初始积分") != 0;
     if (!amount && !points) return true;
     // The opening amounts are one money operation: recorded with their journal rows.
     const std::string operationId = QelMCardManage::NewOperationId();
@@ -114,13 +120,16 @@ bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, in
 void MCInfo::checkOpeningBalance(const lumo::Dictionary& record) {
     // A card opens with stored value and points or with none: a negative
     // opening would be a debt that no top-up journal ever recorded.
-    if (numberValue(record.item("fill_amt")) < 0)
-        automation::raise(automation::err::InvalidCall, kMCInfoSource, "初始金额不能为负数！");
-    if (numberValue(record.item("FAccNum")) < 0)
+    const std::int64_t opening = openingHundredths(record, "fill_amt", "初始金额");
+    if (opening < 0) automation::raise(automation::err::InvalidCall, kMCInfoSource, "初始金额不能为负数！");
+    if (openingHundredths(record, "FAccNum", "初始积分") < 0)
         automation::raise(automation::err::InvalidCall, kMCInfoSource, "初始积分不能为负数！");
-    const double opening = cents(numberValue(record.item("fill_amt")));
+    // Compared in whole cents: 0.1 + 0.2 and 0.3 are one balance.
     const automation::Variant stored = record.item("FResidualAmt").value();
-    const double balance = stored.isEmptyOrNull() ? 0.0 : cents(MemberCardCodec::DecryptAmountValue(stored.toString()));
+    const std::int64_t balance =
+        stored.isEmptyOrNull()
+            ? 0
+            : QelMCardManage::hundredthsOf(MemberCardCodec::DecryptAmountValue(stored.toString()), "余额");
     if (balance != opening)
         automation::raise(automation::err::InvalidCall, kMCInfoSource,
                           "新会员卡的储值余额与初始金额不符，不能保存（余额只能由初始金额建立）。");
@@ -128,7 +137,8 @@ void MCInfo::checkOpeningBalance(const lumo::Dictionary& record) {
 
 void MCInfo::writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record,
                                 const std::string& operationId) {
-    const automation::Variant amount(numberValue(record.item("fill_amt")));
+    const automation::Variant amount(
+        QelMCardManage::amountOfHundredths(openingHundredths(record, "fill_amt", "初始金额")));
     auto row = lumo::Dictionary::create();
     row->setItem("Fbranchid", QelMCardManage::GetBranchID());
     row->setItem("FBranchno", QelMCardManage::GetBranchNum());
@@ -145,7 +155,8 @@ void MCInfo::writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSo
 
 void MCInfo::writeInitialPoints(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record,
                                 const std::string& operationId) {
-    const automation::Variant points(numberValue(record.item("FAccNum")));
+    const automation::Variant points(
+        QelMCardManage::amountOfHundredths(openingHundredths(record, "FAccNum", "初始积分")));
     auto row = lumo::Dictionary::create();
     row->setItem("Fbranchid", QelMCardManage::GetBranchID());
     row->setItem("FBranchno", QelMCardManage::GetBranchNum());

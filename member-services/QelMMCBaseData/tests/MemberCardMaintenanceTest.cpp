@@ -89,6 +89,23 @@ TEST_F(MemberCards, ABalanceWithoutItsOpeningJournalIsRefused) {
     EXPECT_EQ(count("select count(*) from T_Pos_AddMoneyList"), 0);
 }
 
+// Counted in whole hundredths, halves away from zero on their digits: 1.005
+// is the balance of 1.01 the card was given, 0.1 + 0.2 points are 0.3, and
+// the journals hold what the card was opened with.
+TEST_F(MemberCards, OpeningsAreCountedToTheCent) {
+    auto card = newCard("M6", "1.005", 0.1 + 0.2);
+    card->setItem("FResidualAmt", MemberCardCodec::EncryptAmount("1.01"));
+    EXPECT_TRUE(vip_->call("Create", card).toBool());
+    EXPECT_EQ(tier_.shopValue("select FPlusAmt from T_Pos_AddMoneyList where FCardId = 'M6'").toReal(), 1.01);
+    EXPECT_EQ(tier_.shopValue("select FVipNum from T_Pos_VipGiftList where FCardId = 'M6'").toReal(), 0.3);
+    EXPECT_EQ(tier_.shopValue("select FVipCurAccNum from T_Pos_VipConsume where FCardId = 'M6'").toReal(), 0.3);
+    // A balance a cent off its opening amount has no journal to stand on.
+    card = newCard("M7", "1.005", 0);
+    card->setItem("FResidualAmt", MemberCardCodec::EncryptAmount("1.00"));
+    EXPECT_THROW(vip_->call("Create", card), automation::AutomationError);
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId = 'M7'"), 0);
+}
+
 TEST_F(MemberCards, ANegativeOpeningBalanceOrPointsIsRefused) {
     struct Case {
         const char* amount;

@@ -7,6 +7,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
 #include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "WriteUnit.h"
@@ -379,8 +380,14 @@ frmBatchMakeCard::Outcome frmBatchMakeCard::makeCard(automation::Object& tier, c
     r->setItem("FCardStatus", bar == std::string::npos ? status : status.substr(bar + 1));
     r->setItem("FVipStartDate", card(From).text());
     r->setItem("FVipEndDate", card(To).text());
-    r->setItem("FAccNum", card(Points).text());
-    r->setItem("fill_amt", card(Amount).text());
+    // In whole hundredths, rounded on the digits typed: every card opens with
+    // the balance its journal records, to the cent.
+    const std::string points =
+        QelMCardManage::SqlHundredths(QelMCardManage::hundredthsOfText(card(Points).text(), "初始积分"));
+    const std::string amount =
+        QelMCardManage::SqlHundredths(QelMCardManage::hundredthsOfText(card(Amount).text(), "初始金额"));
+    r->setItem("FAccNum", points);
+    r->setItem("fill_amt", amount);
     r->setItem("FUseNum", card(UseLimit).text());
     r->setItem("password", txtPwd.text());
     r->setItem("FVipName", "");
@@ -399,7 +406,7 @@ frmBatchMakeCard::Outcome frmBatchMakeCard::makeCard(automation::Object& tier, c
     r->setItem("fuserid", loginUserId());
     r->setItem("FModifyDate", now);
     r->setItem("nation", int16_t(0));
-    r->setItem("FResidualAmt", MemberCardCodec::EncryptAmount(card(Amount).text()));
+    r->setItem("FResidualAmt", MemberCardCodec::EncryptAmount(amount));
     tier.call("Create", r);
     unit.commit();
     return Outcome::Made;

@@ -1,5 +1,7 @@
 // The card editor's checks before a save, the save itself, the question on
 // closing and the checks made when a box is left.
+#include <cstdint>
+
 #include "FormValues.h"
 #include "IdNumberBirthDate.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -8,6 +10,7 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "WriteUnit.h"
@@ -118,13 +121,15 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
         r->setItem("FCardType", box(2).itemId());
         r->setItem("FVipStartDate", box(4).text());
         r->setItem("FVipEndDate", box(5).text());
-        const double amount = numberOf(6);
-        r->setItem("fill_amt", amount);
-        r->setItem("FResidualAmt", MemberCardCodec::EncryptAmount(automation::Variant(amount).toString()));
+        // In whole cents and hundredths of points, rounded on the digits
+        // typed: the balance, its opening journal and the card agree to the cent.
+        const std::int64_t amount = QelMCardManage::hundredthsOfText(box(6).text(), "当前金额");
+        r->setItem("fill_amt", QelMCardManage::amountOfHundredths(amount));
+        r->setItem("FResidualAmt", MemberCardCodec::EncryptAmount(QelMCardManage::SqlHundredths(amount)));
         r->setItem("FUseNum", numberOf(9));
-        const double points = numberOf(28);
+        const std::int64_t points = QelMCardManage::hundredthsOfText(box(28).text(), "当前积分");
         if (points == 0) r->setItem("FAccNum", 0);
-        else r->setItem("FAccNum", points);
+        else r->setItem("FAccNum", QelMCardManage::amountOfHundredths(points));
         r->setItem("password", txtPwd.text());
     }
     // An amount: a box emptied for the next card (continue adding) is no fee.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "CardNumberRule.h"
+#include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardRows.h"
 #include "MemberUiShop.h"
 #include "frmBatchMakeCard.h"
@@ -228,4 +229,23 @@ TEST(BatchMakeCard, RuleChecks) {
         c.setUp(*w);
         EXPECT_FALSE(w->validateRule()) << c.what;
     }
+}
+
+// The openings are counted in whole cents, rounded on the digits typed
+// (halves away from zero): every card and its journal agree to the cent.
+TEST(BatchMakeCard, OpeningsTypedWithAHalfCentGoAwayFromZero) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("expect dialog 制卡成功,共生成了1张会员卡\nanswer OK\n");
+    auto w = batchWindow();
+    w->card(6).setText("7001");
+    w->card(7).setText("0.125");
+    w->card(8).setText("1.005");
+    w->cmdOK.userClick();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  shop.value("select FResidualAmt from T_Pos_VipRecord where FCardId = '7001'").text()),
+              "1.01");
+    EXPECT_EQ(shop.value("select FAccNum from T_Pos_VipRecord where FCardId = '7001'").toReal(), 0.13);
+    EXPECT_EQ(shop.value("select FPlusAmt from T_Pos_AddMoneyList where FCardId = '7001'").toReal(), 1.01);
+    EXPECT_EQ(shop.value("select FVipNum from T_Pos_VipGiftList where FCardId = '7001'").toReal(), 0.13);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "MemberCardCodec/AmountScrambler.h"
@@ -36,10 +37,10 @@ std::string exactStoredWithExponent(const std::string& scaled) {
     return s;
 }
 
-// Cards at the edges: M1 with 1124.71, M9 one cent below the largest
-// balance, L17 holding 1e17 as an older version stored it, P3 with 0.3
-// points of which 0.1 are used (P4 too, with N4 unissued to change it for),
-// P18 with 1e18 points.
+// Cards at the edges: M0 with nothing, M1 with 1124.71, M9 one cent below
+// the largest balance, L17 holding 1e17 as an older version stored it, P3
+// with 0.3 points of which 0.1 are used (P4 too, with N4 unissued to change
+// it for), P18 with 1e18 points, P99 with the most points a card can hold.
 std::string exactEdgeRows() {
     auto card = [](const char* id, const std::string& stored, const char* accNum, const char* decNum) {
         return std::string(
@@ -47,10 +48,10 @@ std::string exactEdgeRows() {
                    "FAccNum, FDecNum) values ('") +
                id + "', '01', '2099-12-31', '0', '" + stored + "', " + accNum + ", " + decNum + ");\n";
     };
-    return memberRows() + card("M1", MemberCardCodec::EncryptAmount("1124.71"), "0", "0") +
+    return memberRows() + card("M0", "0", "0", "0") + card("M1", MemberCardCodec::EncryptAmount("1124.71"), "0", "0") +
            card("M9", MemberCardCodec::EncryptAmount("9999999999999.98"), "0", "0") +
            card("L17", exactStoredWithExponent("1E+19"), "0", "0") + card("P3", "0", "0.3", "0.1") +
-           card("P4", "0", "0.3", "0.1") + card("P18", "0", "1e18", "0") +
+           card("P4", "0", "0.3", "0.1") + card("P18", "0", "1e18", "0") + card("P99", "0", "9999999999999.99", "0") +
            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipEndDate, FCardStatus, FResidualAmt) values "
            "('N4', '01', '2099-12-31', '9', '0');\n";
 }
@@ -59,9 +60,9 @@ MoneyOperation exactOperation(const std::string& batch) {
     return {batch, "储值管理---会员卡充值", 1, NewOperationId()};
 }
 
-std::string exactTopUp(const std::string& card, double amount, int row = 1) {
+std::string exactTopUp(const std::string& card, double amount, int row = 1, std::optional<double> paid = {}) {
     return StoredValueBatch{"16394", "11", "01", "2024-05-20 09:00:00"}.topUp(
-        row, {card, amount, amount, "", "2024-05-20 09:00:00", "1"});
+        row, {card, amount, paid.value_or(amount), "", "2024-05-20 09:00:00", "1"});
 }
 
 PointBatch exactPoints() { return PointBatch{"11", "01", "16394", "积分奖励"}; }
@@ -76,7 +77,7 @@ std::int64_t exactCents(const sqldb::Value& v) { return std::llround(v.toReal() 
 // What the card's money and points are, and how many rows of each kind exist.
 std::string exactSnapshot(MemberTier& tier) {
     std::string s;
-    for (const char* card : {"M1", "M9", "L17", "P3", "P18"})
+    for (const char* card : {"M0", "M1", "M9", "L17", "P3", "P18", "P99"})
         s += exactBalance(tier, card) + "/" +
              tier.shopValue(std::string("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '") + card + "'")
                  .toText() +
@@ -103,7 +104,15 @@ TEST(ExactMoney, WhatTheArithmeticCannotHoldIsRefusedInTheUsersLanguageAndNothin
          "会员卡【M9】的余额超出可以准确计算的范围"},
         {"a top-up of 1000 on a balance stored at 1e17", [] { return exactTopUp("L17", 1000); },
          "会员卡【L17】的余额超出可以准确计算的范围"},
+        // One cent past the bound, where the amount's own check answers
+        // before the balance's; the paid amount has no other check.
+        {"a top-up of 10000000000000.00", [] { return exactTopUp("M0", 10000000000000.00); },
+         "充值金额超出可以准确计算的范围"},
+        {"a paid amount of 10000000000000.00", [] { return exactTopUp("M0", 0.01, 1, 10000000000000.00); },
+         "实付金额超出可以准确计算的范围"},
         {"1e18 points", [] { return exactPoints().award("P3", 1e18); }, "积分超出可以准确计算的范围"},
+        {"0.01 points on a card holding the most", [] { return exactPoints().award("P99", 0.01); },
+         "卡号【P99】的积分超出可以准确计算的范围"},
         {"0.5 points on a card holding 1e18", [] { return exactPoints().award("P18", 0.5); },
          "卡号【P18】的积分超出可以准确计算的范围"},
         {"points deducted from a card holding 1e18", [] { return exactPoints().deduction(1, "P18", 1); },
@@ -146,6 +155,12 @@ TEST(ExactMoney, EveryAcceptedAmountMovesTheBalanceByItselfAndTheJournalAgreesTo
             << rows->at(r, 0).toText() << " row " << r << ": old + amount = new";
     EXPECT_EQ(exactCents(rows->at(0, 1)), 112471);
     EXPECT_EQ(exactCents(rows->at(0, 3)), 999999999999999);
+
+    // The bound itself, as the amount and as the paid amount.
+    SaveMoneyOperation(exactOperation(exactTopUp("M0", 9999999999999.99, 1, 9999999999999.99)));
+    EXPECT_EQ(exactBalance(tier, "M0"), "9999999999999.99");
+    EXPECT_EQ(exactCents(tier.shopValue("select FPlusRealAmt from T_Pos_AddMoneyList where FCardId = 'M0'")),
+              999999999999999);
 
     // 0.3 - 0.1 leaves exactly 0.2 points: all of them can be used.
     SaveMoneyOperation(exactOperation(exactPoints().deduction(1, "P3", 0.2)));

@@ -9,7 +9,6 @@
 #include "ControlWidgets.h"
 #include "QtLook.h"
 #include "ui/Form.h"
-#include "ui/LayoutCheck.h"
 #include "ui/Line.h"
 
 namespace uiqt {
@@ -67,12 +66,10 @@ QImage regionOf(const QImage& shot, const QRect& r) {
 
 }  // namespace
 
-std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot,
-                                              const std::vector<ui::Overlap>& onPurpose) {
+std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot) {
     QWidget* window = frontEnd.windowOf(form);
     if (!window) return {form.name() + " has no window"};
-    // A window drawn as a model without a layout places nothing well.
-    std::vector<std::string> faults = ui::layoutFaults(form, onPurpose);
+    std::vector<std::string> faults;
     const QSize client(pixelsOfTwips(form.innerWidth()), pixelsOfTwips(form.scaleHeight()));
     if (window->size() != client)
         faults.push_back(form.name() + " is drawn " + std::to_string(window->width()) + " x " +

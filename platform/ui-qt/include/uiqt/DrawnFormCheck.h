@@ -12,6 +12,7 @@
 //
 // Needs Qt's headers (link Qt6::Widgets).
 #include <QImage>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -19,16 +20,23 @@
 #include "uiqt/WindowsFrontEnd.h"
 
 namespace ui {
+class Control;
 class Form;
-}
+}  // namespace ui
 
 namespace uiqt {
 
 // The window drawn at another size than the form's client area, controls
 // drawn elsewhere than the model places them, shown while hidden (or hidden
 // while shown), with another text than the model's, or not drawn at all in
-// `shot` (the window grabbed).
+// `shot` (the window grabbed); buttons that show neither caption nor
+// picture; labels whose caption is cut at the bottom.
 std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot);
+
+// The cells in sight of a grid's columns (by their titles) whose texts are
+// wider than the column draws them.
+std::vector<std::string> cutCells(const WindowsFrontEnd& frontEnd, const ui::Control& grid,
+                                  const std::vector<QString>& columns);
 
 // Captions and texts outside ASCII whose characters the control's font has
 // no glyph for, or whose drawing in `shot` differs from the same text drawn

@@ -1,5 +1,6 @@
 #include "FormRun.h"
 
+#include "DisplayCheck.h"
 #include "FailureText.h"
 #include "HostText.h"
 #include "ZarVBF/Language.h"
@@ -10,8 +11,6 @@
 #include "ui/Terminal.h"
 #ifdef RETAIL_HOST_WINDOWS
 #include <dlfcn.h>
-
-#include <cstdlib>
 #endif
 
 namespace retailhost {
@@ -32,16 +31,6 @@ FormRun::WindowsRunner FormRun::windowsRunner_;
 void FormRun::setWindowsRunner(WindowsRunner runner) { windowsRunner_ = std::move(runner); }
 
 #ifdef RETAIL_HOST_WINDOWS
-namespace {
-
-bool displayNamed() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* v = std::getenv(name); v && *v) return true;
-    return false;
-}
-
-}  // namespace
-
 int FormRun::runWindows(const std::function<void()>& start) {
     // The windows caption their own buttons in the language of the host's texts.
     ui::app().setLanguage(ZarVBF::languageName());
@@ -61,14 +50,22 @@ int FormRun::runWindows(const std::function<void()>& start) {
 int FormRun::runWindows(const std::function<void()>&) { return 0; }
 #endif
 
-void FormRun::chooseFrontEnd(CommandLine::FrontEnd asked, bool standardInputIsTerminal) {
+void FormRun::chooseFrontEnd(CommandLine::FrontEnd asked, bool standardInputIsTerminal, std::ostream& notices) {
     using FrontEnd = CommandLine::FrontEnd;
 #ifdef RETAIL_HOST_WINDOWS
-    const bool display = displayNamed();
-    if (asked == FrontEnd::Windows && !display)
-        throw HostFailure(tr("没有显示器，不能打开窗口（DISPLAY、WAYLAND_DISPLAY 或 QT_QPA_PLATFORM）"));
+    windows_ = false;
     // Lines piped in (tests, scripts) keep the terminal's commands.
-    windows_ = asked == FrontEnd::Windows || (asked == FrontEnd::Chosen && display && standardInputIsTerminal);
+    if (asked == FrontEnd::Terminal || (asked == FrontEnd::Chosen && !standardInputIsTerminal)) return;
+    // The toolkit ends the process when its display does not answer: the
+    // display is asked first.
+    const DisplayCheck display = DisplayCheck::ofEnvironment();
+    if (asked == FrontEnd::Windows && !display.named)
+        throw HostFailure(tr("没有显示器，不能打开窗口（DISPLAY、WAYLAND_DISPLAY 或 QT_QPA_PLATFORM）"));
+    if (asked == FrontEnd::Windows && !display.answers)
+        throw HostFailure(tr("显示器 {} 没有应答，不能打开窗口", {display.name}));
+    if (display.named && !display.answers)
+        notices << "retail-host: " << tr("显示器 {} 没有应答，窗体在终端里操作。", {display.name}) << '\n';
+    windows_ = display.answers;
 #else
     if (asked == FrontEnd::Windows) throw HostFailure(tr("这个程序没有窗口界面（编译时没有 Qt）"));
     windows_ = false;

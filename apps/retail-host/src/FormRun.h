@@ -6,6 +6,7 @@
 // detail, and the session goes on.
 #include <exception>
 #include <functional>
+#include <iostream>
 #include <ostream>
 #include <string>
 
@@ -17,10 +18,12 @@ namespace retailhost {
 class FormRun {
 public:
     // Where a person runs the forms from now on: as windows when asked
-    // (--windows) or when a display is present and standard input is a
+    // (--windows) or when a display answers and standard input is a
     // terminal, unless the terminal is asked for (--terminal). Throws
-    // HostFailure when windows are asked for and cannot be shown.
-    static void chooseFrontEnd(CommandLine::FrontEnd asked, bool standardInputIsTerminal);
+    // HostFailure when windows are asked for and cannot be shown; a display
+    // named that does not answer leaves the terminal, told on `notices`.
+    static void chooseFrontEnd(CommandLine::FrontEnd asked, bool standardInputIsTerminal,
+                               std::ostream& notices = std::cerr);
     static bool windowsChosen() { return windows_; }
     // What runs the forms as windows: the program's windows module (loaded
     // on first use) unless another is set (a test that links the front end).

@@ -22,8 +22,8 @@
 #include "FormCaptionTable.h"
 #include "FormCatalogueTest.h"
 #include "FormsAwaitingLayout.h"
+#include "layoutcheck/LayoutCheck.h"
 #include "testsupport/TextPattern.h"
-#include "ui/LayoutCheck.h"
 #include "ui/PopupWindow.h"
 #include "uiqt/DrawnFormCheck.h"
 
@@ -32,8 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Controls a form places over each other on purpose.
-const std::map<std::string, std::vector<ui::Overlap>>& overlapsOnPurpose() {
-    static const std::map<std::string, std::vector<ui::Overlap>> pairs{
+const std::map<std::string, std::vector<layoutcheck::Overlap>>& overlapsOnPurpose() {
+    static const std::map<std::string, std::vector<layoutcheck::Overlap>> pairs{
         // The error dialog's background picture lies under all of it.
         {"Dialog",
          {{"Image3", "Image1"},
@@ -46,9 +46,9 @@ const std::map<std::string, std::vector<ui::Overlap>>& overlapsOnPurpose() {
     return pairs;
 }
 
-std::vector<ui::Overlap> overlapsOf(const std::string& form) {
+std::vector<layoutcheck::Overlap> overlapsOf(const std::string& form) {
     auto it = overlapsOnPurpose().find(form);
-    return it == overlapsOnPurpose().end() ? std::vector<ui::Overlap>{} : it->second;
+    return it == overlapsOnPurpose().end() ? std::vector<layoutcheck::Overlap>{} : it->second;
 }
 
 // The names of the forms the source tree defines: each form class names
@@ -120,15 +120,13 @@ private:
         if (!window) return;
         const QImage shot = window->grab().toImage();
         const auto onPurpose = overlapsOf(name);
-        const auto layout = resizable ? ui::layoutFaultsAtTwoSizes(f, onPurpose) : ui::layoutFaults(f, onPurpose);
+        const auto layout =
+            resizable ? layoutcheck::layoutFaultsAtTwoSizes(f, onPurpose) : layoutcheck::layoutFaults(f, onPurpose);
         windows->repaintNow();
-        auto drawn = uiqt::differencesFromModel(*windows, f, shot, onPurpose);
+        const auto drawn = uiqt::differencesFromModel(*windows, f, shot);
         auto glyphs = uiqt::missingGlyphs(*windows, f, shot);
         Seen& seen = found.forms[name];
         seen.laidOut = seen.laidOut || layout.empty();
-        // The drawing's own faults follow the layout's at the size drawn.
-        const auto atDrawnSize = ui::layoutFaults(f, onPurpose).size();
-        drawn.erase(drawn.begin(), drawn.begin() + static_cast<long>(std::min(atDrawnSize, drawn.size())));
         if (!hosttest::awaitingLayout(name)) seen.faults.insert(layout.begin(), layout.end());
         seen.faults.insert(drawn.begin(), drawn.end());
         // Nothing drops down over a form as it opens, before the person did anything.

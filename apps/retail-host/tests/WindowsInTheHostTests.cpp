@@ -16,9 +16,9 @@
 
 #include "FormsAwaitingLayout.h"
 #include "WindowsHostTest.h"
+#include "layoutcheck/LayoutCheck.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
-#include "ui/LayoutCheck.h"
 #include "uiqt/DrawnFormCheck.h"
 #include "uiqt/WindowsFrontEnd.h"
 
@@ -38,10 +38,10 @@ protected:
         windows->repaintNow();
         QImage shot = windows->windowOf(f)->grab().toImage();
         EXPECT_TRUE(shot.save(QString::fromStdString((dir.path() / (formName + ".png")).string())));
-        auto faults = uiqt::differencesFromModel(*windows, f, shot);
         // A form awaiting its layout is still drawn where its model places it.
-        if (hosttest::awaitingLayout(formName))
-            faults.erase(faults.begin(), faults.begin() + ui::layoutFaults(f).size());
+        auto faults = hosttest::awaitingLayout(formName) ? std::vector<std::string>{} : layoutcheck::layoutFaults(f);
+        const auto drawnFaults = uiqt::differencesFromModel(*windows, f, shot);
+        faults.insert(faults.end(), drawnFaults.begin(), drawnFaults.end());
         EXPECT_EQ(faults, std::vector<std::string>{}) << formName;
         EXPECT_EQ(uiqt::missingGlyphs(*windows, f, shot), std::vector<std::string>{}) << formName;
         drawn.push_back(formName);

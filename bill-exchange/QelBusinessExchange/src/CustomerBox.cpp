@@ -22,6 +22,7 @@ std::string organizationField(const std::string& field, int32_t id) {
 }  // namespace
 
 CustomerBox::CustomerBox(ui::TextBox& text, ui::CommandButton& button) : text_(text), button_(button) {
+    button_.setCaption("...");  // the lookup button, as every lookup button shows it
     button_.onClick([this] { lookup(); });
     text_.onKeyDown([this](int& keyCode, int) {
         if (keyCode == kDelete || keyCode == kBackspace) {

@@ -11,7 +11,7 @@
 #include "frmMemCardManage.h"
 #include "frmPointManage.h"
 #include "frmStoreCardManage.h"
-#include "ui/LayoutCheck.h"
+#include "layoutcheck/LayoutCheck.h"
 #include "ui/Session.h"
 
 namespace {
@@ -27,7 +27,7 @@ TEST(CardWindowsAtASharingBranch, TheCountOfWaitingChangesHasAPlaceOfItsOwn) {
         const ui::Control& count = form->control("lblHeadOfficeQueue");
         EXPECT_TRUE(count.visible()) << form->name();
         EXPECT_GT(count.width(), 0) << form->name();
-        EXPECT_EQ(ui::layoutFaultsAtTwoSizes(*form), std::vector<std::string>{}) << form->name();
+        EXPECT_EQ(layoutcheck::layoutFaultsAtTwoSizes(*form), std::vector<std::string>{}) << form->name();
         form->unload();
     };
     check(std::make_shared<QelCardManage::frmMemCardManage>());

@@ -9,6 +9,7 @@ namespace ZarVBF {
 Dialog::Dialog() : Form("Dialog") {
     setClientArea(5715, 2235);
     setBorderStyle(3);
+    setStartUpPosition(ui::vbStartUpScreen);
     setCaption("信息提示");
     lblmessage.move(1770, 405, 3735, 1155);
     lblmessage.setWordWrap(true);

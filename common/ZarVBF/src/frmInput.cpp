@@ -10,6 +10,7 @@ frmInput::frmInput() : Form("frmInput") {
     // A dialog of fixed size with a single border.
     setClientArea(5010, 1590);
     setBorderStyle(1);
+    setStartUpPosition(ui::vbStartUpOwner);
     setCaption("Title");
     lbl.move(150, 180);
     lbl.setAutoSize(true);

@@ -13,6 +13,7 @@ frmInputNumber::frmInputNumber() : Form("frmInputNumber") {
     // A dialog of fixed size with a single border.
     setClientArea(4995, 1590);
     setBorderStyle(1);
+    setStartUpPosition(ui::vbStartUpOwner);
     setCaption("Title");
     lbl.move(120, 150);
     lbl.setAutoSize(true);

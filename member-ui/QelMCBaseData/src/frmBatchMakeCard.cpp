@@ -66,6 +66,7 @@ bool askYesNo(const std::string& text) {
 frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
     setCaption("批量制卡");
     setKeyPreview(true);
+    setStartUpPosition(ui::vbStartUpScreen);
     const char* captions[] = {"发卡对象", "卡 类 别*", "卡 状 态*", "有效期从", "到",
                               "前 缀",    "开始号*",   "初始积分",  "初始金额", "限用次数"};
     const int kinds[] = {1, 1, 8, 0, 0, 1, 1, 2, 2, 3};

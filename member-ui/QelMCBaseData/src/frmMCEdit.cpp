@@ -201,19 +201,21 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
 
 // The visible fields three to a row in their two groups, each under its
 // title: the card (fields 0 to 11, the points and the password boxes), then
-// the member (12 to 21 and 23 to 25); the navigator of edit and issue, the
-// continue box of a new card, and the buttons below.
+// the member (12 to 21 and 23 to 25); the buttons below, with the continue
+// box of a new card or the navigator of edit and issue at their left, in
+// the designed 7335 x 5880.
 void frmMCEdit::layOut() {
-    constexpr int BoxWidth = 1250, Title = 1200;
+    constexpr int BoxWidth = 1300, Title = 1200, NavigatorWidth = 3000;
     ui::FormLayout layout;
     layout.field(*lblCpt_[0], Title).fields(3);
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 28}) layout.field(box(i), BoxWidth);
     layout.field(*lblCpt_[2], txtPwd, BoxWidth).field(*lblCpt_[3], txtConfirmPsw, BoxWidth);
     layout.fields(1).field(*lblCpt_[1], Title).fields(3);
     for (int i : {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25}) layout.field(box(i), BoxWidth);
-    layout.fields(2).field(chkContinue).field(adoMC, 3600);
-    layout.buttons({&cmdSave, &cmdCancel}).applyTo(*this, 7335, 5880);
+    adoMC.setWidth(NavigatorWidth);
+    layout.buttons({&cmdSave, &cmdCancel}, {&chkContinue, &adoMC}).applyTo(*this, 7335, 5880);
     setBorderStyle(1);  // fixed single: the fields keep their places
+    setStartUpPosition(ui::vbStartUpScreen);
 }
 
 void frmMCEdit::formLoad() {

@@ -25,15 +25,19 @@
 #include <cmath>
 #include <map>
 
+#include "CaptionLabel.h"
 #include "CellEditorBox.h"
 #include "CellListBox.h"
+#include "DatePickerBox.h"
 #include "FrozenTableView.h"
 #include "GridModels.h"
 #include "InputToolBox.h"
 #include "QtLook.h"
+#include "StatusBarPanels.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
+#include "ui/DateTimePicker.h"
 #include "ui/Frame.h"
 #include "ui/ImageList.h"
 #include "ui/InputTool.h"
@@ -184,11 +188,7 @@ public:
 
 // The rows. -------------------------------------------------------------
 
-QWidget* createLabel(ui::Control&, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
+QWidget* createLabel(ui::Control&, QWidget* parent) { return new CaptionLabel(parent); }
 void syncLabel(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::Label&>(c);
     auto& l = static_cast<QLabel&>(w);
@@ -287,6 +287,13 @@ void syncInputTool(ui::Control& c, QWidget& w) {
     auto& box = static_cast<InputToolBox&>(w);
     box.syncParts(m);
     showEditState(box.edit(), m.shownText(), m.selStart(), m.selLength(), m.hasFocus());
+}
+
+QWidget* createDatePicker(ui::Control& c, QWidget* parent) {
+    return new DatePickerBox(parent, static_cast<ui::DateTimePicker&>(c));
+}
+void syncDatePicker(ui::Control& c, QWidget& w) {
+    static_cast<DatePickerBox&>(w).sync(static_cast<ui::DateTimePicker&>(c));
 }
 
 QWidget* createCombo(ui::Control& c, QWidget* parent) {
@@ -612,12 +619,10 @@ void syncTreeView(ui::Control& c, QWidget& w) {
     addTreeNodes(t, nullptr, m.roots(), m, m.selectedItem());
 }
 
-QWidget* createStatusBar(ui::Control&, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return l;
+QWidget* createStatusBar(ui::Control&, QWidget* parent) { return new StatusBarPanels(parent); }
+void syncStatusBar(ui::Control& c, QWidget& w) {
+    static_cast<StatusBarPanels&>(w).sync(static_cast<ui::StatusBar&>(c));
 }
-void syncStatusBar(ui::Control& c, QWidget& w) { setTextIfChanged(static_cast<QLabel&>(w), qtText(c.valueText())); }
 
 QWidget* createToolbar(ui::Control&, QWidget* parent) {
     auto* bar = new QWidget(parent);
@@ -692,6 +697,7 @@ const ControlKind kControlKinds[] = {
     {"TextBox", isKind<ui::TextBox>, createTextBox, syncTextBox, ClickRoute::Focus},
     {"NumericBox", isKind<ui::NumericBox>, createNumeric, syncNumeric, ClickRoute::Focus},
     {"InputTool", isKind<ui::InputTool>, createInputTool, syncInputTool, ClickRoute::Focus},
+    {"DTPicker", isKind<ui::DateTimePicker>, createDatePicker, syncDatePicker, ClickRoute::Focus},
     {"ComboBox", isKind<ui::ComboBox>, createCombo, syncCombo, ClickRoute::Native},
     {"ListBox", isKind<ui::ListBox>, createListBox, syncListBox, ClickRoute::Focus},
     {"Frame", isKind<ui::Frame>, createFrame, syncFrame, ClickRoute::Press},
@@ -732,12 +738,14 @@ std::optional<QString> expectedTextOf(ui::Control& c) {
         return qtText(t->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (auto* n = dynamic_cast<ui::NumericBox*>(&c)) return qtText(n->text());
     if (auto* i = dynamic_cast<ui::InputTool*>(&c)) return qtText(i->shownText());
+    if (auto* d = dynamic_cast<ui::DateTimePicker*>(&c)) return qtText(d->shownText());
     if (auto* b = dynamic_cast<ui::ComboBox*>(&c)) return qtText(b->text());
     return std::nullopt;
 }
 
 QString shownTextOf(const QWidget& w) {
     if (auto* i = dynamic_cast<const InputToolBox*>(&w)) return i->edit().text();
+    if (auto* d = dynamic_cast<const DatePickerBox*>(&w)) return d->edit().text();
     if (auto* l = dynamic_cast<const QLabel*>(&w)) return l->text();
     if (auto* b = dynamic_cast<const QAbstractButton*>(&w)) return b->text();
     if (auto* e = dynamic_cast<const QLineEdit*>(&w)) return e->text();

@@ -1,15 +1,19 @@
 #include "uiqt/DrawnFormCheck.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QPainter>
 #include <QRawFont>
+#include <QStyle>
 
 #include <map>
 
+#include "CaptionLabel.h"
 #include "ControlWidgets.h"
 #include "QtLook.h"
+#include "ui/CommandButton.h"
 #include "ui/Form.h"
-#include "ui/LayoutCheck.h"
+#include "ui/Label.h"
 #include "ui/Line.h"
 
 namespace uiqt {
@@ -49,6 +53,32 @@ bool near(QRgb a, QRgb b, int tolerance) {
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// Where a label draws its text, and how.
+QRect textRectOf(const QLabel& label) {
+    if (auto* caption = dynamic_cast<const CaptionLabel*>(&label)) return caption->textRect();
+    return QRect(QPoint(0, 0), label.size());
+}
+int textFlagsOf(const QLabel& label) {
+    return static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+}
+
+// A label's text drawn as the label draws it, on a ground a few lines
+// taller than the label: ink below the label's height is cut off in it.
+bool cutAtBottom(const QLabel& label, const QString& text) {
+    QImage tall(label.width(), label.height() + 3 * label.fontMetrics().height(), QImage::Format_RGB32);
+    tall.fill(Qt::white);
+    {
+        QPainter p(&tall);
+        p.setFont(label.font());
+        p.setPen(Qt::black);
+        p.drawText(textRectOf(label), textFlagsOf(label), text);
+    }
+    for (int y = label.height(); y < tall.height(); ++y)
+        for (int x = 0; x < tall.width(); ++x)
+            if (qGray(tall.pixel(x, y)) < 160) return true;
+    return false;
+}
+
 bool uniform(const QImage& img) {
     if (img.isNull()) return true;
     const QRgb first = img.pixel(0, 0);
@@ -67,12 +97,10 @@ QImage regionOf(const QImage& shot, const QRect& r) {
 
 }  // namespace
 
-std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot,
-                                              const std::vector<ui::Overlap>& onPurpose) {
+std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot) {
     QWidget* window = frontEnd.windowOf(form);
     if (!window) return {form.name() + " has no window"};
-    // A window drawn as a model without a layout places nothing well.
-    std::vector<std::string> faults = ui::layoutFaults(form, onPurpose);
+    std::vector<std::string> faults;
     const QSize client(pixelsOfTwips(form.innerWidth()), pixelsOfTwips(form.scaleHeight()));
     if (window->size() != client)
         faults.push_back(form.name() + " is drawn " + std::to_string(window->width()) + " x " +
@@ -105,6 +133,45 @@ std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, u
         if (expected && !expected->trimmed().isEmpty() && !inSight.isEmpty() && !covered &&
             uniform(regionOf(shot, inSight)))
             faults.push_back(described(*c) + " is not drawn (its place is one colour)");
+        // A button shows what it does (a lookup button its "...").
+        if (dynamic_cast<ui::CommandButton*>(c.get()) && expected && expected->trimmed().isEmpty())
+            faults.push_back(described(*c) + " shows neither caption nor picture");
+        // A label's caption stands whole in it, nothing of it below its bottom.
+        auto* label = dynamic_cast<QLabel*>(w);
+        if (label && dynamic_cast<ui::Label*>(c.get()) && expected && !expected->trimmed().isEmpty() &&
+            cutAtBottom(*label, *expected))
+            faults.push_back(described(*c) + ": its caption \"" + utf8Of(*expected) + "\" is cut at the bottom");
+    }
+    return faults;
+}
+
+std::vector<std::string> cutCells(const WindowsFrontEnd& frontEnd, const ui::Control& grid,
+                                  const std::vector<QString>& columns) {
+    auto* view = dynamic_cast<QAbstractItemView*>(frontEnd.widgetOf(grid));
+    if (!view) return {grid.displayName() + " is no grid drawn"};
+    std::vector<std::string> faults;
+    const QAbstractItemModel& model = *view->model();
+    // The room an item view leaves its text: the cell less a margin each side.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QFontMetrics metrics(view->font());
+    for (const QString& title : columns) {
+        int col = 0;
+        while (col < model.columnCount() && model.headerData(col, Qt::Horizontal).toString() != title) ++col;
+        if (col == model.columnCount()) {
+            faults.push_back(grid.displayName() + " has no column " + utf8Of(title));
+            continue;
+        }
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex cell = model.index(row, col);
+            const QRect place = view->visualRect(cell);
+            if (!place.isValid() || !view->viewport()->rect().intersects(place)) continue;
+            const QString text = model.data(cell).toString();
+            if (metrics.horizontalAdvance(text) + 2 * margin > place.width())
+                faults.push_back(grid.displayName() + " row " + std::to_string(row + 1) + ", " + utf8Of(title) +
+                                 ": \"" + utf8Of(text) + "\" needs " +
+                                 std::to_string(metrics.horizontalAdvance(text) + 2 * margin) + " pixels, it has " +
+                                 std::to_string(place.width()));
+        }
     }
     return faults;
 }
@@ -144,8 +211,7 @@ std::vector<std::string> missingGlyphs(const WindowsFrontEnd& frontEnd, ui::Form
             QPainter p(&reference);
             p.setFont(label->font());
             p.setPen(label->palette().color(QPalette::WindowText));
-            p.drawText(QRect(QPoint(0, 0), w->size()),
-                       static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), *text);
+            p.drawText(textRectOf(*label), textFlagsOf(*label), *text);
         }
         int ink = 0, differing = 0;
         for (int y = 0; y < reference.height(); ++y)

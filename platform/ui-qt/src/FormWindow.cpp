@@ -1,10 +1,12 @@
 #include "FormWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -45,16 +47,24 @@ private:
     std::weak_ptr<automation::Object> form_;
 };
 
+// The control's colours while it is enabled (the window active or not). A
+// disabled control keeps the style's disabled text and, for boxes, its
+// disabled face: it is drawn as disabled whatever its own colours.
+QPalette paletteOf(const QWidget& w, const ui::Control& c) {
+    QPalette p = QApplication::palette(&w);
+    const QColor fore = colorOfOle(c.foreColor()), back = colorOfOle(c.backColor());
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(group, role, fore);
+        for (auto role : {QPalette::Window, QPalette::Base}) p.setColor(group, role, back);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Window, back);
+    return p;
+}
+
 void applyLooks(QWidget& w, const ui::Control& c) {
     QFont font = fontOf(c.font());
     if (w.font() != font) w.setFont(font);
-    QPalette p = w.palette();
-    const QColor fore = colorOfOle(c.foreColor()), back = colorOfOle(c.backColor());
-    if (p.color(QPalette::WindowText) != fore || p.color(QPalette::Window) != back || p.color(QPalette::Base) != back) {
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, fore);
-        for (auto role : {QPalette::Window, QPalette::Base}) p.setColor(role, back);
-        w.setPalette(p);
-    }
+    if (const QPalette p = paletteOf(w, c); p != w.palette()) w.setPalette(p);
     QString tip = qtText(c.toolTipText());
     if (w.toolTip() != tip) w.setToolTip(tip);
 }
@@ -118,6 +128,20 @@ void FormWindow::syncControl(ui::Control& c, ControlView& v) {
     if (w->isVisibleTo(parent) != shown) w->setVisible(shown);
 }
 
+// A centred window opens in the middle of the window that was active (its
+// owner) or of the screen, as this window system's screen is, not the
+// runtime's.
+QPoint FormWindow::centredPlace(const ui::Form& f) const {
+    const QWidget* owner = QApplication::activeWindow();
+    QRect around;
+    if (f.startUpPosition() == ui::vbStartUpOwner && owner && owner != window_ && owner->isVisible())
+        around = owner->frameGeometry();
+    else if (const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen())
+        around = screen->availableGeometry();
+    const QSize outer = window_->frameGeometry().size().expandedTo(window_->size());
+    return around.center() - QPoint(outer.width() / 2, outer.height() / 2);
+}
+
 void FormWindow::syncFocus(ui::Form& f) {
     if (ui::app().activeForm() != &f) return;
     if (!window_->isActiveWindow()) {
@@ -179,7 +203,10 @@ void FormWindow::sync() {
     }
     window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     if (shown && !window_->isVisible()) {
-        window_->move(pixelsOfTwips(f->left()), pixelsOfTwips(f->top()));
+        if (f->startUpPosition() == ui::vbStartUpManual)
+            window_->move(pixelsOfTwips(f->left()), pixelsOfTwips(f->top()));
+        else if (!placed_) window_->move(centredPlace(*f));
+        placed_ = true;
         window_->show();
     } else if (!shown && window_->isVisible()) {
         window_->hide();

@@ -37,11 +37,13 @@ private:
     ControlView& viewOf(ui::Control& c);
     void syncControl(ui::Control& c, ControlView& v);
     void syncFocus(ui::Form& f);
+    QPoint centredPlace(const ui::Form& f) const;
 
     std::weak_ptr<automation::Object> form_;
     QWidget* window_;
     std::map<const ui::Control*, ControlView> views_;
     bool modal_ = false;
+    bool placed_ = false;  // shown once: a centred window stays where it is put after that
 };
 
 }  // namespace uiqt

@@ -1,10 +1,16 @@
 #include "InputToolBox.h"
 
+#include <algorithm>
+
 #include "QtLook.h"
 #include "UserInput.h"
 #include "ui/InputTool.h"
 
 namespace uiqt {
+
+namespace {
+constexpr int LookupButtonWidth = 18;  // pixels
+}  // namespace
 
 InputToolBox::InputToolBox(QWidget* parent, ui::InputTool& box)
     : QWidget(parent), caption_(new QLabel(this)), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
@@ -14,7 +20,7 @@ InputToolBox::InputToolBox(QWidget* parent, ui::InputTool& box)
     edit_->setContextMenuPolicy(Qt::NoContextMenu);  // edits go through the model's keys
     edit_->setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(edit_);
-    button_->setText("...");
+    button_->setText(QString::fromUtf8("…"));
     button_->setFocusPolicy(Qt::NoFocus);
     button_->hide();
     UserInputFilter::instance().attach(*edit_, box, ClickRoute::Focus);
@@ -39,7 +45,8 @@ void InputToolBox::resizeEvent(QResizeEvent*) { arrange(); }
 
 void InputToolBox::arrange() {
     const int h = height(), captionWidth = std::min(captionPixels_, width());
-    const int buttonWidth = button_->isVisibleTo(this) ? std::min(h, width() - captionWidth) : 0;
+    // The lookup button as narrow as a drop-down arrow: the box's text keeps the room.
+    const int buttonWidth = button_->isVisibleTo(this) ? std::min({h, LookupButtonWidth, width() - captionWidth}) : 0;
     caption_->setGeometry(0, 0, captionWidth, h);
     caption_->setVisible(captionWidth > 0);
     edit_->setGeometry(captionWidth, 0, std::max(0, width() - captionWidth - buttonWidth), h);

@@ -45,15 +45,22 @@ QColor colorOfOle(int32_t ole) {
 }
 
 const char* cjkFamily() { return "Noto Sans CJK SC"; }
+const char* gbFamily() { return "Noto Sans Mono CJK SC"; }
 
 void installFontSubstitutes() {
     static bool done = false;
     if (done) return;
     done = true;
-    // The forms were designed with Windows' fonts; one CJK font with every
-    // glyph they show stands in for all of them.
-    for (const char* name : {"宋体", "新宋体", "黑体", "楷体", "仿宋", "微软雅黑", "SimSun", "NSimSun", "SimHei",
-                             "Microsoft YaHei", "MS Sans Serif", "MS Shell Dlg", "Tahoma", "Arial", "System"})
+    // The forms were designed with Windows' fonts; CJK fonts with every
+    // glyph they show stand in for them. The GB fonts (宋体 above all, the
+    // design font) draw a Latin letter or digit half as wide as a Chinese
+    // character, and the widths of columns and boxes were measured so: the
+    // CJK font that does the same stands in for them, so that "8800000001"
+    // fits the column made for it.
+    for (const char* name : {"宋体", "新宋体", "黑体", "楷体", "仿宋", "SimSun", "NSimSun", "SimHei"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), {gbFamily(), cjkFamily()});
+    for (const char* name :
+         {"微软雅黑", "Microsoft YaHei", "MS Sans Serif", "MS Shell Dlg", "Tahoma", "Arial", "System"})
         QFont::insertSubstitutions(QString::fromUtf8(name), {QString::fromUtf8(cjkFamily()), "Noto Serif CJK SC"});
 }
 

@@ -50,7 +50,9 @@ QColor colorOfOle(int32_t ole);
 QFont fontOf(const ui::StdFont& f);
 // Makes the design fonts' names resolve to the CJK font (once per process).
 void installFontSubstitutes();
-// The family standing in for the design fonts.
+// The families standing in for the design fonts: the GB fonts (宋体, its
+// Latin half as wide as its Chinese) and the others.
+const char* gbFamily();
 const char* cjkFamily();
 
 // A picture's pixels (0xAARRGGBB) as an image, transparent where the

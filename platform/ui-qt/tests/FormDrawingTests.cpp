@@ -25,7 +25,7 @@ TEST_F(FormDrawing, DrawsEveryShownControlAtItsPlaceWithItsTextAndGlyphs) {
     windows.repaintNow();
     QImage shot = window(*f).grab().toImage();
     ASSERT_TRUE(shot.save("KindsForm.png"));  // kept beside the test for a person to look at
-    EXPECT_EQ(uiqt::differencesFromModel(windows, *f, shot), kNoFaults);
+    EXPECT_EQ(faultsOf(*f, shot), kNoFaults);
     EXPECT_EQ(uiqt::missingGlyphs(windows, *f, shot), kNoFaults);
 
     EXPECT_EQ(window(*f).windowTitle(), QString::fromUtf8("会员卡资料"));
@@ -43,7 +43,7 @@ TEST_F(FormDrawing, AFormWithEveryControlAtTheCornerIsNotDrawnWell) {
     for (const auto& c : f->controls()) c->move(0, 0);
     f->show();
     windows.repaintNow();
-    const auto faults = uiqt::differencesFromModel(windows, *f, window(*f).grab().toImage());
+    const auto faults = faultsOf(*f, window(*f).grab().toImage());
     ASSERT_FALSE(faults.empty());
     EXPECT_NE(faults.front().find("lblName [Label]"), std::string::npos) << faults.front();
     EXPECT_NE(faults.front().find("overlaps txtName [TextBox]"), std::string::npos) << faults.front();
@@ -103,7 +103,7 @@ TEST_F(FormDrawing, WhatFormCodeChangesIsDrawnWhenTheRuntimeSaysSo) {
     QImage shot = window(*f).grab().toImage();
     EXPECT_EQ(static_cast<QLabel&>(widget(f->lblName)).text(), QString::fromUtf8("卡号:"));
     EXPECT_FALSE(widget(f->txtName).isVisible());
-    EXPECT_EQ(uiqt::differencesFromModel(windows, *f, shot), kNoFaults);
+    EXPECT_EQ(faultsOf(*f, shot), kNoFaults);
 }
 
 // A small progress window with its frame only, a caption beside a list box
@@ -134,7 +134,7 @@ TEST_F(FormDrawing, CaptionsStandOnTheFormsGroundAndAListBoxShowsItsItemsName) {
     f->show();
     windows.repaintNow();
     QImage shot = window(*f).grab().toImage();
-    EXPECT_EQ(uiqt::differencesFromModel(windows, *f, shot), kNoFaults);
+    EXPECT_EQ(faultsOf(*f, shot), kNoFaults);
     // The name, not the code's tail that an edit field scrolled to its end shows.
     auto* edit = widget(f->itStatus).findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);

@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 
+#include "layoutcheck/LayoutCheck.h"
 #include "ui/Application.h"
 #include "ui/Session.h"
+#include "uiqt/DrawnFormCheck.h"
 #include "uiqt/WindowsFrontEnd.h"
 
 namespace uiqttest {
@@ -57,6 +59,12 @@ protected:
         QWidget* w = windows.windowOf(f);
         if (!w) throw std::runtime_error("no window for " + f.name());
         return *w;
+    }
+    // The faults of the form's layout, then of its window drawn in `shot`.
+    std::vector<std::string> faultsOf(ui::Form& f, const QImage& shot) {
+        auto faults = layoutcheck::layoutFaults(f);
+        for (auto& d : uiqt::differencesFromModel(windows, f, shot)) faults.push_back(std::move(d));
+        return faults;
     }
 
     bool offscreen_ = offscreenChosen();  // before the front end makes Qt's application

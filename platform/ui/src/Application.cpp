@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "automation/CaseInsensitive.h"
 
@@ -57,6 +58,15 @@ Form* Application::topModal() const { return modalStack_.empty() ? nullptr : mod
 // Loops.
 
 void Application::runLoop(const std::function<bool()>& done, const std::string& what) {
+    // A loop that waits inside a user action (a modal form opened by a
+    // click) runs actions of its own: each tells its change when it is over,
+    // as an outermost action does, or a front end would draw nothing of
+    // them until the enclosing action ends.
+    struct Outer {
+        int& depth;
+        int saved;
+        ~Outer() { depth = saved; }
+    } outer{actionDepth_, std::exchange(actionDepth_, 0)};
     for (;;) {
         doEvents();
         if (done()) return;

@@ -8,6 +8,7 @@
 #include "ui/CommandButton.h"
 #include "ui/ControlArrayObject.h"
 #include "ui/ControlsCollection.h"
+#include "ui/Screen.h"
 
 namespace ui {
 
@@ -140,6 +141,7 @@ void Form::load() {
     if (loaded_) return;
     auto self = std::static_pointer_cast<Form>(shared_from_this());
     loaded_ = true;
+    placedSinceLoad_ = false;
     app().formLoaded(self);
     for (auto& c : std::vector<ControlPtr>(controls_)) c->formLoaded();
     raise("Load");
@@ -157,8 +159,18 @@ void Form::show(int modal) {
     opening_ = !visible_;
     load();
     if (!loaded_) return;  // unloaded itself while loading
+    if (!placedSinceLoad_) placeAtStartUp();
     if (modal) app().runModal(*this);
     else makeShown();
+}
+
+void Form::placeAtStartUp() {
+    placedSinceLoad_ = true;
+    const Form* owner = app().activeForm();
+    if (startUpPosition_ == vbStartUpOwner && owner && owner != this && owner->visible())
+        return move(owner->left() + (owner->width() - width()) / 2, owner->top() + (owner->height() - height()) / 2);
+    if (startUpPosition_ == vbStartUpOwner || startUpPosition_ == vbStartUpScreen)
+        move(std::max(0, (screen()->width() - width()) / 2), std::max(0, (screen()->height() - height()) / 2));
 }
 
 void Form::makeShown() {
@@ -337,6 +349,7 @@ const ClassInfo& Form::formMembers() {
         c.property("ScaleWidth", &Form::scaleWidth, &Form::setScaleWidth);
         c.property("ScaleHeight", &Form::scaleHeight);
         c.property("MousePointer", &Form::mousePointer, &Form::setMousePointer);
+        c.property("StartUpPosition", &Form::startUpPosition, &Form::setStartUpPosition);
         c.raw("Show", 0, 2, [](Form& f, std::span<Variant> a) {
             f.show(!a.empty() && !a[0].isMissing() ? a[0].toLong() : vbModeless);
             return Variant();

@@ -194,14 +194,16 @@ struct FillBlock : FormLayout::Block {
     }
 };
 
-// The buttons a form shows stand packed to the right; a hidden one keeps
-// its place out of the row (a form hides some when it loads).
+// The buttons a form shows stand packed to the right, the controls beside
+// them packed to the left; a hidden one keeps its place out of the row (a
+// form hides some when it loads).
 struct ButtonsBlock : FormLayout::Block {
     std::vector<Control*> row;
+    std::vector<Control*> atLeft;
     bool keepsToBottom() const override { return true; }
-    std::vector<Control*> shown() const {
+    static std::vector<Control*> shown(const std::vector<Control*>& controls) {
         std::vector<Control*> r;
-        for (Control* b : row)
+        for (Control* b : controls)
             if (b->visible()) r.push_back(b);
         return r;
     }
@@ -210,18 +212,33 @@ struct ButtonsBlock : FormLayout::Block {
         for (Control* b : row) w = std::max(w, textWidth(*b, b->captionText()) + ButtonPadding);
         return w;
     }
+    // A check box as wide as its mark and caption; anything else as it is.
+    static int leftWidth(const Control& c) {
+        return marksItself(c) ? MarkWidth + textWidth(c, c.captionText()) : c.width();
+    }
+    int leftPart() const {
+        int w = 0;
+        for (Control* c : shown(atLeft)) w += leftWidth(*c) + FormLayout::Gap;
+        return w;
+    }
     Size natural() const override {
-        const int n = static_cast<int>(shown().size());
-        return {n ? n * buttonWidth() + (n - 1) * FormLayout::Gap : 0, FormLayout::ButtonHeight};
+        const int n = static_cast<int>(shown(row).size());
+        return {leftPart() + (n ? n * buttonWidth() + (n - 1) * FormLayout::Gap : 0), FormLayout::ButtonHeight};
     }
     void place(Control* container, int page, int x, int y, int w, int) const override {
         const int bw = buttonWidth();
-        const auto buttons = shown();
+        const auto buttons = shown(row);
         int at = x + std::max(w, natural().width);
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
             at -= bw;
             put(**it, container, page, at, y, bw, FormLayout::ButtonHeight);
             at -= FormLayout::Gap;
+        }
+        at = x;
+        const int middle = y + (FormLayout::ButtonHeight - FormLayout::BoxHeight) / 2;
+        for (Control* c : shown(atLeft)) {
+            put(*c, container, page, at, middle, leftWidth(*c), FormLayout::BoxHeight);
+            at += leftWidth(*c) + FormLayout::Gap;
         }
     }
 };
@@ -347,9 +364,10 @@ FormLayout& FormLayout::fill(Control& control, int height) {
     return *this;
 }
 
-FormLayout& FormLayout::buttons(std::initializer_list<Control*> row) {
+FormLayout& FormLayout::buttons(std::initializer_list<Control*> row, std::initializer_list<Control*> atLeft) {
     auto b = std::make_unique<ButtonsBlock>();
     b->row.assign(row.begin(), row.end());
+    b->atLeft.assign(atLeft.begin(), atLeft.end());
     blocks_.push_back(std::move(b));
     return *this;
 }

@@ -1,10 +1,10 @@
 // A form's geometry: places given as data, the resize routine run after
-// Load and on every resize, bars aligned to the edges, the one layout of
-// forms whose controls are not placed one by one, and the check that finds
-// a form without a layout, controls without a size, outside their
-// container, over each other, and captions cut.
+// Load and on every resize, bars aligned to the edges, and the one layout of
+// forms whose controls are not placed one by one (checked by the tests'
+// layout check).
 #include <gtest/gtest.h>
 
+#include "layoutcheck/LayoutCheck.h"
 #include "ui/CheckBox.h"
 #include "ui/CommandButton.h"
 #include "ui/FormGeometry.h"
@@ -12,7 +12,6 @@
 #include "ui/Frame.h"
 #include "ui/InputTool.h"
 #include "ui/Label.h"
-#include "ui/LayoutCheck.h"
 #include "ui/ListBox.h"
 #include "ui/Session.h"
 #include "ui/StatusBar.h"
@@ -20,6 +19,8 @@
 #include "ui/Toolbar.h"
 
 using namespace ui;
+using layoutcheck::layoutFaults;
+using layoutcheck::layoutFaultsAtTwoSizes;
 
 namespace {
 
@@ -195,71 +196,4 @@ TEST(FormLayout, AHeadingStandsOverItsFieldsAndButtonsKeepToTheBottomWithoutGaps
     EXPECT_EQ(bottom(ok), 3000 - FormLayout::Margin);
     EXPECT_EQ(right(ok), 6000 - FormLayout::Margin);
     EXPECT_EQ(layoutFaults(f), kNoFaults);
-}
-
-TEST(LayoutCheck, FindsEachKindOfFault) {
-    struct Case {
-        const char* what;
-        std::function<void(Form&, Label&, TextBox&, Frame&)> spoil;
-        const char* fault;  // a part of the one fault found ("": none)
-    };
-    const Case cases[] = {
-        {"laid out", [](Form&, Label&, TextBox&, Frame&) {}, ""},
-        {"every control at 0,0",
-         [](Form&, Label& l, TextBox& t, Frame& fr) {
-             l.move(0, 0);
-             t.move(0, 0);
-             fr.move(0, 0);
-         },
-         "overlaps"},
-        {"no size", [](Form&, Label&, TextBox& t, Frame&) { t.setWidth(0); }, "txtName [TextBox] has no size"},
-        {"outside the form", [](Form&, Label&, TextBox& t, Frame&) { t.setLeft(5000); }, "lies outside frmCheck"},
-        {"outside its frame", [](Form&, Label&, TextBox&, Frame& fr) { fr.setWidth(1000); }, "lies outside fra"},
-        {"caption cut", [](Form&, Label& l, TextBox&, Frame&) { l.setWidth(300); }, "the caption \"会员姓名:\" needs"},
-        {"caption too low", [](Form&, Label& l, TextBox&, Frame&) { l.setHeight(90); }, "lblName [Label]: the caption"},
-        {"caption squeezed by the form's own scale across",
-         [](Form& f, Label&, TextBox&, Frame&) { f.setScaleWidth(24000); }, "the caption \"会员姓名:\" needs"},
-        {"window smaller than designed", [](Form& f, Label&, TextBox&, Frame&) { f.resizeClient(4000, 2000); },
-         "smaller than the designed 6000 x 3000"},
-    };
-    {
-        Session s;
-        Form bare("frmBare");
-        EXPECT_EQ(layoutFaults(bare), (std::vector<std::string>{"frmBare: no layout (the form gives no client area)"}));
-    }
-    for (const auto& c : cases) {
-        Session s;
-        Form f("frmCheck");
-        auto& lbl = f.add<Label>("lblName");
-        auto& txt = f.add<TextBox>("txtName");
-        auto& fra = f.add<Frame>("fra");
-        auto& chk = f.add<CheckBox>("chk");
-        lbl.setCaption("会员姓名:");
-        fra.setCaption("其他");
-        chk.setCaption("启用");
-        f.setClientArea(6000, 3000);
-        place({{lbl, 120, 150, 1200, 255}, {txt, 1440, 120, 2400, 300}, {fra, 120, 600, 5000, 1200}});
-        placeIn(fra, {{chk, 240, 300, 2000, 255}});
-        c.spoil(f, lbl, txt, fra);
-        const auto faults = layoutFaults(f);
-        if (!*c.fault) {
-            EXPECT_EQ(faults, kNoFaults) << c.what;
-            continue;
-        }
-        ASSERT_FALSE(faults.empty()) << c.what;
-        EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.what << ": " << faults.front();
-    }
-}
-
-TEST(LayoutCheck, OverlapsPlacedOnPurposeAndHiddenControlsAreNoFault) {
-    Session s;
-    Form f("frmOver");
-    auto& back = f.add<Label>("lblBack");
-    auto& front = f.add<Label>("lblFront");
-    auto& hidden = f.add<TextBox>("txtHidden");
-    f.setClientArea(3000, 1000);
-    place({{back, 0, 0, 3000, 1000}, {front, 120, 120, 1200, 255}, {hidden, 120, 120, 1200, 300}});
-    hidden.setVisible(false);
-    EXPECT_EQ(layoutFaults(f, {{"lblFront", "lblBack"}}), kNoFaults);
-    EXPECT_EQ(layoutFaults(f).size(), 1u);
 }

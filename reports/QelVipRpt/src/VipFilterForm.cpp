@@ -9,6 +9,7 @@ namespace QelVipRpt {
 
 VipFilterForm::VipFilterForm(std::string name, const char* caption) : FilterControlForm(std::move(name)) {
     setCaption(GetLangText(caption));
+    setStartUpPosition(ui::vbStartUpScreen);
 }
 
 void VipFilterForm::attachVipControl() {

@@ -37,6 +37,7 @@ PayWayEditWindow::PayWayEditWindow(std::string className, std::string caption)
         if (row.button) row.button->setTabIndex(tab++);
     }
     txtRate.setEnabled(false);
+    for (ui::CommandButton* lookup : {&btnCurr, &btnItem}) lookup->setCaption("...");
     feedsColumn(txtID, "FPayWay");
     feedsColumn(txtName, "FPayName");
     feedsColumn(txtDesc, "FPayMemo");

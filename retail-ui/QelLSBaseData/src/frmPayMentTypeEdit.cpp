@@ -24,14 +24,14 @@ frmPayMentTypeEdit::frmPayMentTypeEdit() : PayWayEditWindow("frmPayMentTypeEdit"
     // the rows' separator and buttons come up under the rows (Load).
     int top = 120;
     for (const PayWayRow& row : rows(false)) {
-        ui::place({{*row.label, 60, top + 30, 960, 240}, {*row.box, 1080, top, row.button ? 2475 : 2775, 300}});
-        if (row.button) row.button->move(3570, top, 285, 300);
+        ui::place({{*row.label, 60, top + 30, 960, 240}, {*row.box, 1080, top, row.button ? 2325 : 2775, 300}});
+        if (row.button) row.button->move(3420, top, 435, 300);  // wide enough for its "..."
         top += 360;
     }
     xwSettle.move(60, top, 3795, 300);
     ui::place({{LbV4, 60, 3630, 960, 240},
-               {txtItem, 1080, 3600, 2475, 300},
-               {btnItem, 3570, 3600, 285, 300},
+               {txtItem, 1080, 3600, 2325, 300},
+               {btnItem, 3420, 3600, 435, 300},
                {chkSaleInCome, 60, 3960, 3795, 300}});
     for (ui::Control* c : std::initializer_list<ui::Control*>{&LbV4, &txtItem, &btnItem, &chkSaleInCome})
         c->setVisible(false);

@@ -35,6 +35,7 @@ frmShoppeFeeEdit::frmShoppeFeeEdit() : EditWindow("frmShoppeFeeEdit", "专柜费
         box->setTabIndex(tab++);
         box->onChange([this] { refreshOkButton(); });
         if (box == &txtIItem) {
+            btnIItem.setCaption("...");
             layout.beside(btnIItem);
             btnIItem.setTabIndex(tab++);
         }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "RetailUiShop.h"
+#include "layoutcheck/LayoutCheck.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
-#include "ui/LayoutCheck.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST(PaymentWindows, AtABranchThePaymentTypeWindowIsShortenedAndItsRowsStayClear
     const int cookie = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form* form) {
         if (change != ui::FormsChange::Shown || !form || form->name() != "frmPayMentTypeEdit") return;
         height = form->height();
-        faults = ui::layoutFaults(*form);
+        faults = layoutcheck::layoutFaults(*form);
     });
     shop.show(624, R"(
         expect form frmPayMentType

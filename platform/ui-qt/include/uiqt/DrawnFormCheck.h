@@ -1,10 +1,10 @@
 #pragma once
 // What a test (or a person looking into a drawing fault) checks of a form's
-// window against the model: the form is laid out (ui/LayoutCheck.h, with
-// the captions measured in the font drawn), every control the model shows
-// is drawn, at its geometry, with its text, and texts outside ASCII are
-// drawn with the font's glyphs (no empty boxes). Each function answers the
-// faults found, one line each, empty when there are none.
+// window against the model: every control the model shows is drawn, at its
+// geometry, with its text, and texts outside ASCII are drawn with the
+// font's glyphs (no empty boxes). Each function answers the faults found,
+// one line each, empty when there are none. (The layout itself, which the
+// drawing follows, is the tests' layout check: layoutcheck/LayoutCheck.h.)
 //
 //   QImage shot = frontEnd.windowOf(*form)->grab().toImage();
 //   EXPECT_EQ(uiqt::differencesFromModel(frontEnd, *form, shot), std::vector<std::string>{});
@@ -12,21 +12,31 @@
 //
 // Needs Qt's headers (link Qt6::Widgets).
 #include <QImage>
+#include <QString>
 
 #include <string>
 #include <vector>
 
-#include "ui/LayoutCheck.h"
 #include "uiqt/WindowsFrontEnd.h"
+
+namespace ui {
+class Control;
+class Form;
+}  // namespace ui
 
 namespace uiqt {
 
-// The faults of the form's layout (`onPurpose`: controls placed over each
-// other on purpose), then controls drawn elsewhere than the model places
-// them, shown while hidden (or hidden while shown), with another text than
-// the model's, or not drawn at all in `shot` (the window grabbed).
-std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot,
-                                              const std::vector<ui::Overlap>& onPurpose = {});
+// The window drawn at another size than the form's client area, controls
+// drawn elsewhere than the model places them, shown while hidden (or hidden
+// while shown), with another text than the model's, or not drawn at all in
+// `shot` (the window grabbed); buttons that show neither caption nor
+// picture; labels whose caption is cut at the bottom.
+std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, ui::Form& form, const QImage& shot);
+
+// The cells in sight of a grid's columns (by their titles) whose texts are
+// wider than the column draws them.
+std::vector<std::string> cutCells(const WindowsFrontEnd& frontEnd, const ui::Control& grid,
+                                  const std::vector<QString>& columns);
 
 // Captions and texts outside ASCII whose characters the control's font has
 // no glyph for, or whose drawing in `shot` differs from the same text drawn

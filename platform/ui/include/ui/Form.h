@@ -130,6 +130,11 @@ public:
     // What the frame and the title bar take of the outer height, in twips.
     int frameHeight() const { return titleBar_ ? 450 : 120; }
     bool sizable() const { return borderStyle_ == 2 || borderStyle_ == 5; }
+    // StartUpPosition (vbStartUpManual, ...): where the window opens when it
+    // is first shown after loading. Centred ones are placed there by the
+    // runtime (its Left and Top) and by a front end on its own screen.
+    int startUpPosition() const { return startUpPosition_; }
+    void setStartUpPosition(int v) { startUpPosition_ = v; }
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int v) { mousePointer_ = v; }
 
@@ -175,6 +180,7 @@ private:
     // Toolbars, status bars and picture boxes aligned to an edge take the
     // client area's width (or height) there, as the window's size changes.
     void arrangeAligned();
+    void placeAtStartUp();
     void resized();
     void renumberTabIndexes(Control& moved, int newIndex);
     friend class Control;
@@ -190,6 +196,8 @@ private:
     int mousePointer_ = 0;
     int scaleUnitsAcross_ = 0;
     int borderStyle_ = 2;
+    int startUpPosition_ = vbStartUpManual;
+    bool placedSinceLoad_ = false;
     bool titleBar_ = true;
     int designedWidth_ = 0;
     int designedHeight_ = 0;

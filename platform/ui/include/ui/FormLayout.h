@@ -68,9 +68,10 @@ public:
     // A grid, list or tree that takes the space left (shared with the other
     // fills); `height` is its height at the designed size (0: the usual).
     FormLayout& fill(Control& control, int height = 0);
-    // Command buttons in a row at the bottom right, in the order given; the
-    // ones the form hides (when it loads) leave no gap in the row.
-    FormLayout& buttons(std::initializer_list<Control*> row);
+    // Command buttons in a row at the bottom right, in the order given, and
+    // `atLeft` (a check box, a navigator at its own width) at the same row's
+    // left; the ones the form hides (when it loads) leave no gap in the row.
+    FormLayout& buttons(std::initializer_list<Control*> row, std::initializer_list<Control*> atLeft = {});
 
     // Lays the form out now and on every resize (after Load and whenever
     // the window's size changes). The client area is what the controls

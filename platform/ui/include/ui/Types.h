@@ -10,6 +10,12 @@ namespace ui {
 constexpr int vbModeless = 0;
 constexpr int vbModal = 1;
 
+// Form.StartUpPosition: where a window opens.
+constexpr int vbStartUpManual = 0;  // at its Left and Top
+constexpr int vbStartUpOwner = 1;   // centred on the window active when it opens
+constexpr int vbStartUpScreen = 2;  // centred on the screen
+constexpr int vbStartUpWindowsDefault = 3;
+
 // Align of toolbars, status bars and picture boxes.
 constexpr int vbAlignNone = 0;
 constexpr int vbAlignTop = 1;

@@ -1,4 +1,4 @@
-#include "ui/LayoutCheck.h"
+#include "layoutcheck/LayoutCheck.h"
 
 #include <algorithm>
 
@@ -14,7 +14,19 @@
 #include "ui/TextMetrics.h"
 #include "ui/WindowGeometry.h"
 
-namespace ui {
+namespace layoutcheck {
+
+using ui::CheckBox;
+using ui::CommandButton;
+using ui::Control;
+using ui::Form;
+using ui::Frame;
+using ui::InputTool;
+using ui::Label;
+using ui::Line;
+using ui::OptionButton;
+using ui::TextExtent;
+using ui::TwipsPerPixel;
 
 namespace {
 
@@ -66,21 +78,21 @@ struct CaptionRoom {
 };
 
 bool captionRoom(const Control& c, CaptionRoom& r) {
-    if (auto* l = dynamic_cast<const Label*>(&c)) r = {l->caption(), 0, 0, twipsAcross(c, c.width())};
-    else if (dynamic_cast<const CommandButton*>(&c)) r = {c.captionText(), 8, 4, twipsAcross(c, c.width())};
+    if (auto* l = dynamic_cast<const Label*>(&c)) r = {l->caption(), 0, 0, ui::twipsAcross(c, c.width())};
+    else if (dynamic_cast<const CommandButton*>(&c)) r = {c.captionText(), 8, 4, ui::twipsAcross(c, c.width())};
     else if (dynamic_cast<const CheckBox*>(&c) || dynamic_cast<const OptionButton*>(&c))
-        r = {c.captionText(), 18, 0, twipsAcross(c, c.width())};
-    else if (dynamic_cast<const Frame*>(&c)) r = {c.captionText(), 16, 0, twipsAcross(c, c.width())};
+        r = {c.captionText(), 18, 0, ui::twipsAcross(c, c.width())};
+    else if (dynamic_cast<const Frame*>(&c)) r = {c.captionText(), 16, 0, ui::twipsAcross(c, c.width())};
     else if (auto* i = dynamic_cast<const InputTool*>(&c)) r = {i->caption(), 0, 0, i->editFieldLeft()};
     else return false;
-    r.caption = withoutAccessKeys(r.caption);
+    r.caption = ui::withoutAccessKeys(r.caption);
     return !r.caption.empty();
 }
 
 void checkCaption(const Control& c, std::vector<std::string>& faults) {
     CaptionRoom room;
     if (!captionRoom(c, room)) return;
-    const TextExtent need = drawingTextExtent(&c.font(), room.caption);
+    const TextExtent need = ui::drawingTextExtent(&c.font(), room.caption);
     const int width = room.widthTwips / TwipsPerPixel, height = c.height() / TwipsPerPixel;
     int lines = 1;
     if (auto* l = dynamic_cast<const Label*>(&c); l && l->wordWrap() && width > 0)
@@ -120,7 +132,7 @@ std::vector<std::string> layoutFaults(const Form& form, const std::vector<Overla
         checkCaption(*c, faults);
         // An input box keeps room for its text right of its caption.
         const int editPixels = (c->width() - c->editFieldLeft()) / TwipsPerPixel;
-        if (c->editFieldLeft() > 0 && editPixels < 2 * drawingTextExtent(&c->font(), "").height)
+        if (c->editFieldLeft() > 0 && editPixels < 2 * ui::drawingTextExtent(&c->font(), "").height)
             faults.push_back(described(*c) + ": its caption leaves " + std::to_string(editPixels) +
                              " pixels for its text");
     }
@@ -149,4 +161,4 @@ std::vector<std::string> layoutFaultsAtTwoSizes(Form& form, const std::vector<Ov
     return faults;
 }
 
-}  // namespace ui
+}  // namespace layoutcheck

@@ -1,0 +1,62 @@
+#include "CalendarPopup.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "UserInput.h"
+#include "automation/Convert.h"
+#include "ui/Application.h"
+#include "ui/DateTimePicker.h"
+
+namespace uiqt {
+
+namespace {
+
+QDate qtDate(automation::Date d) {
+    const automation::DateParts p = automation::splitDate(d);
+    return QDate(p.year, p.month, p.day);
+}
+
+}  // namespace
+
+CalendarPopup::CalendarPopup(ui::DateTimePicker& picker)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      calendar_(new QCalendarWidget(this)) {
+    setObjectName("uiqtCalendar");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(calendar_);
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar_->setGridVisible(false);
+    // The box keeps the keyboard: nothing in the calendar takes the focus.
+    calendar_->setFocusPolicy(Qt::NoFocus);
+    for (auto* child : calendar_->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(calendar_, &QCalendarWidget::clicked, [weak = picker.weak_from_this()](QDate day) {
+        auto keep = weak.lock();
+        if (auto* p = dynamic_cast<ui::DateTimePicker*>(keep.get()))
+            runUserAction([&] { p->userPickDay(day.year(), day.month(), day.day()); });
+    });
+}
+
+void CalendarPopup::showUnder(const QWidget& box, const ui::DateTimePicker& picker) {
+    const QLocale locale = ui::app().language() == "en" ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                        : QLocale(QLocale::Chinese, QLocale::China);
+    if (calendar_->locale() != locale) calendar_->setLocale(locale);
+    calendar_->setDateRange(qtDate(picker.minDate().toDate()), qtDate(picker.maxDate().toDate()));
+    // The model's day, and its month, once it moves: the calendar's own
+    // arrows page through the months in between.
+    const QDate day = qtDate(picker.calendarDay());
+    if (day != modelDay_) {
+        modelDay_ = day;
+        calendar_->setSelectedDate(day);
+        calendar_->setCurrentPage(day.year(), day.month());
+    }
+    const QSize size = sizeHint();
+    const QRect place(box.mapToGlobal(QPoint(0, box.height())), size);
+    if (geometry() != place) setGeometry(place);
+    if (!isVisible()) show();
+}
+
+}  // namespace uiqt

@@ -272,13 +272,23 @@ void Application::deliverKey(const KeyStroke& stroke) {
         if (ascii != 0) receiver->dispatchMessage({receiver->hWnd(), wm::Char, ascii, shift});
     }
 
+    // The release goes where the focus is when the key comes up, as a window
+    // system sends it: a press that moved the focus on (Enter as Tab) is
+    // released on the control the focus went to, not on the one it left.
+    Form* upForm = activeForm_;
+    if (!upForm) return;
+    auto keepUpForm = upForm->shared_from_this();
+    Control* upTarget = upForm->activeControl();
+    if (upTarget && !upTarget->canReceiveFocus()) upTarget = nullptr;
+    Control* upReceiver = upTarget ? upTarget : upForm;
+    auto keepUpReceiver = upReceiver->shared_from_this();
     int up = code;
-    if (preview) {
+    if (upForm->keyPreview() && upReceiver != upForm) {
         Variant a[] = {Variant(static_cast<int16_t>(up)), Variant(static_cast<int16_t>(shift))};
-        form->raise("KeyUp", a);
+        upForm->raise("KeyUp", a);
         up = a[0].toLong();
     }
-    if (up != 0) receiver->dispatchMessage({receiver->hWnd(), wm::KeyUp, up, shift});
+    if (up != 0) upReceiver->dispatchMessage({upReceiver->hWnd(), wm::KeyUp, up, shift});
 }
 
 void Application::doEvents() {

@@ -8,6 +8,7 @@
 #include "ui/CommandButton.h"
 #include "ui/DialogCodes.h"
 #include "ui/Screen.h"
+#include "ui/Texts.h"
 #include "vb/Clock.h"
 #include "vb/Utf8.h"
 
@@ -60,8 +61,9 @@ void Application::runLoop(const std::function<bool()>& done, const std::string& 
     for (;;) {
         doEvents();
         if (done()) return;
-        if (!driver_) throw ScriptFailure("nothing drives the forms while " + what + " waits");
-        if (!driver_->step()) throw ScriptFailure("the script ended while " + what + " waits");
+        if (!driver_) throw ScriptFailure(uiText("没有输入来驱动窗体，{}在等待", {what}));
+        // The script ran out, or the windows went without an event for their idle limit.
+        if (!driver_->step()) throw ScriptFailure(uiText("输入已经结束，{}还在等待", {what}));
     }
 }
 
@@ -79,8 +81,7 @@ void Application::runModal(Form& f) {
             }
         } leave{*this, f};
         f.makeShown();
-        runLoop([&f] { return !f.isLoaded() || !f.visible(); },
-                "the modal form " + f.name() + " (\"" + f.caption() + "\")");
+        runLoop([&f] { return !f.isLoaded() || !f.visible(); }, uiText("模态窗体 {}（“{}”）", {f.name(), f.caption()}));
     }
     activateAfterModal(f);
 }
@@ -524,8 +525,10 @@ DialogAnswer Application::askDriver(const DialogRequest& request) {
         int value;
         ~Restore() { slot = value; }
     } restore{openDialog_, outer};
-    std::string what = (request.kind == DialogKind::MessageBox ? "the message box \"" : "the dialog \"") +
-                       request.text + "\"" + (request.title.empty() ? "" : " (" + request.title + ")");
+    const bool box = request.kind == DialogKind::MessageBox;
+    std::string what = request.title.empty()
+                           ? uiText(box ? "消息框“{}”" : "对话框“{}”", {request.text})
+                           : uiText(box ? "消息框“{}”（{}）" : "对话框“{}”（{}）", {request.text, request.title});
     if (driver_) driver_->dialogOpened(request);
     runLoop([this, index] { return dialogLog_[static_cast<size_t>(index)].answered; }, what);
     return dialogLog_[static_cast<size_t>(index)].answer;

@@ -101,14 +101,13 @@ DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
     DialogAnswer a;
     const DialogRequest& r = d.request;
     if (r.kind == DialogKind::MessageBox) {
-        for (const auto& [name, code] : messageBoxButtons(r.style))
-            if (iequals(name, word)) {
-                a.button = code;
-                return a;
-            }
-        std::string offered;
-        for (const auto& [name, code] : messageBoxButtons(r.style)) offered += " " + name;
-        fail(uiText("消息框“{}”没有按钮 {}（它有的按钮:{}）", {r.text, word, offered}));
+        // The text a button shows, or its constant name, which scripts written
+        // in any language use.
+        if (auto code = messageBoxButtonNamed(r.style, word)) {
+            a.button = *code;
+            return a;
+        }
+        fail(uiText("消息框“{}”没有按钮 {}（它有的按钮: {}）", {r.text, word, messageBoxButtonList(r.style)}));
     }
     if (iequals(word, "Cancel")) {
         a.button = vbCancel;

@@ -35,8 +35,9 @@
 //   key <keys>                 press keys in SendKeys notation: {ENTER} {TAB}
 //                              {ESC} {F2} ^{TAB} +{END} {HOME}+{END} ...
 //   answer <Yes|No|OK|Cancel|Abort|Retry|Ignore | "text" | row number>
-//                              answer the open dialog; a multi-select picker
-//                              takes several rows: answer 2 4 5
+//                              answer the open dialog (a button also by the
+//                              text it shows in the user's language: 是, 确定);
+//                              a multi-select picker takes several rows: answer 2 4 5
 //   expect dialog <text>       the open dialog shows exactly this text
 //   expect dialog-contains <text>
 //   expect title <text>        the open dialog's title

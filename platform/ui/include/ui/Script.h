@@ -19,7 +19,8 @@
 //   dblclick <ctl> [row | col row]
 //   focus <ctl>                move the focus (Validate may refuse)
 //   pick <ctl> <item>          choose a list/combo item, list view row (key,
-//                              number or text), tree node, ledger row(s), tab
+//                              number or text), tree node, ledger row(s) (by
+//                              the number shown, from 1 below the titles), tab
 //   check <ctl> <item>         tick a list view row or list box item;
 //   check <grid> <col> <row>   click a check-box cell
 //   sort <ctl> <column>        click a list view or ledger column title

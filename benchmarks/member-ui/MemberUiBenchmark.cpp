@@ -124,7 +124,7 @@ void benchCardList(const std::string& file) {
         session.run("sort Ldg 11\n");
         drawFirstPage(*grid);
     });
-    const double rowChange = seconds([&] { session.run("pick Ldg 5\n"); });
+    const double rowChange = seconds([&] { session.run("pick Ldg 4\n"); });
     const double search =
         seconds([&] { session.run("click tblViewItem iSearch\nset TxtItem 880000012\nclick cmdSearch\n"); });
     session.run("click tblViewItem iExit\n");

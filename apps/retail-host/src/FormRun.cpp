@@ -19,6 +19,8 @@ void FormRun::showFailure(const std::string& what, const std::exception& error) 
     ui::MsgBox(failureText(what, error), ui::vbOKOnly | ui::vbCritical, tr("信息提示"));
 }
 
+void FormRun::speakTheUsersLanguage() { ui::app().setLanguage(ZarVBF::languageName()); }
+
 void FormRun::showUnhandledErrors() {
     ui::app().setUnhandledErrorDialog([](const automation::ErrorState& e) {
         showFailure(tr("没有完成这次操作。"), automation::AutomationError(e.number, e.source, e.description));
@@ -32,8 +34,6 @@ void FormRun::setWindowsRunner(WindowsRunner runner) { windowsRunner_ = std::mov
 
 #ifdef RETAIL_HOST_WINDOWS
 int FormRun::runWindows(const std::function<void()>& start) {
-    // The windows caption their own buttons in the language of the host's texts.
-    ui::app().setLanguage(ZarVBF::languageName());
     if (windowsRunner_) return windowsRunner_(start);
     using Run = int (*)(const std::function<void()>*);
     static Run run = nullptr;
@@ -84,6 +84,7 @@ void FormRun::openShowingFailures(const std::function<void()>& open) {
 }
 
 bool FormRun::inTerminal(Prompter& prompter, const std::function<void()>& open) {
+    speakTheUsersLanguage();
 #ifdef RETAIL_HOST_WINDOWS
     if (windows_) {
         runWindows([&] { openShowingFailures(open); });
@@ -100,6 +101,7 @@ int FormRun::withScript(const std::string& script, std::ostream& out, const std:
     driver.append(script);
     ui::Driver* previous = ui::app().driver();
     ui::app().setDriver(&driver);
+    speakTheUsersLanguage();
     showUnhandledErrors();
     int rc = 0;
     try {

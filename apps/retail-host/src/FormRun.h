@@ -42,6 +42,9 @@ public:
     static void showFailure(const std::string& what, const std::exception& error);
 
 private:
+    // The runtime's own words (a message box's buttons, a box's refusals)
+    // in the language of the host's texts, whichever road shows the forms.
+    static void speakTheUsersLanguage();
     static void showUnhandledErrors();
     // `open` with the errors the forms leave unhandled shown to the user.
     static void openShowingFailures(const std::function<void()>& open);

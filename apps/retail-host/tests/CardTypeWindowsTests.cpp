@@ -94,8 +94,8 @@ TEST_F(CardTypeWindowsInTheHost, CardTypesAreCreatedEditedAndDeletedThroughTheWi
         set chkContinue 0
         click cmdSave
         expect form frmMCType
-        pick Ldg 7
-        dblclick Ldg 7
+        pick Ldg 6
+        dblclick Ldg 6
         expect form frmMCTypeEdit
         expect iptNumber 06
         nav adoMCType next
@@ -112,17 +112,17 @@ TEST_F(CardTypeWindowsInTheHost, CardTypesAreCreatedEditedAndDeletedThroughTheWi
         expect iptNumber 17
         click cmdCancel
         expect form frmMCType
-        pick Ldg 9
+        pick Ldg 8
         click tblViewItem iDel
         expect dialog 是否删除"08-临时卡?
         answer Yes
-        pick Ldg 2
+        pick Ldg 1
         click tblViewItem iDel
         expect dialog 是否删除"01-普通会员卡?
         answer Yes
         expect dialog-contains 当前会员卡类别已有业务发生或已被使用，不能删除！
         answer OK
-        pick Ldg 8
+        pick Ldg 7
         expect iptAttr(0) 按积分折扣
         expect iptAttr(7) 已启用
         expect iptAttr(3) 按商品类别

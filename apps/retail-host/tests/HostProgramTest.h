@@ -188,6 +188,14 @@ protected:
         return n;
     }
     std::string shopArgument() const { return "--shop '" + shop.string() + "'"; }
+    // `retail-host run WHAT --script` on the test's shop as the demo user,
+    // the script's text written to a file beside it.
+    int runScriptOnShop(const std::string& what, const std::string& script) {
+        const fs::path file = dir.path() / "run.script";
+        std::ofstream(file) << script;
+        return run("run " + what + " --script '" + file.string() + "' " + shopArgument() + " --user demo",
+                   "Pa55-w0rd!\n");
+    }
 
     // Statements and queries on the shop's account set, as the tests check
     // what a run left behind. They are SQLite SQL, run as they stand: an

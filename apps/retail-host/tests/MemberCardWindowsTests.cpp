@@ -91,7 +91,7 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         focus txtQuery
         key {ENTER}
         expect lblResult.Caption 共1条记录
-        pick Ldg 2
+        pick Ldg 1
         click tblViewItem iEdit
         expect form frmMCEdit
         set InputTool(3) 改了名字
@@ -101,7 +101,7 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         set txtQuery )" + issued + R"(
         focus txtQuery
         key {ENTER}
-        pick Ldg 2
+        pick Ldg 1
         click tblViewItem iExtandCard
         expect form frmMCEdit
         expect InputTool(7) "正常                               |0"
@@ -123,7 +123,7 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         set txtQuery )" + disabled + R"(
         focus txtQuery
         key {ENTER}
-        pick Ldg 2
+        pick Ldg 1
         click tblViewItem iDisable
         expect dialog 您是否确定禁用选择的会员卡?
         answer Yes
@@ -143,7 +143,7 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         set txtQuery DEL00
         focus txtQuery
         key {ENTER}
-        pick Ldg 2 3 4
+        pick Ldg 1 2 3
         click tblViewItem iDel
         expect dialog 是否批量删除选定的会员卡?
         answer Yes
@@ -188,7 +188,7 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreMadeInABatch) {
         expect form frmBatchMakeCard
         click iptCard(1) button
         expect form frmMCType
-        dblclick Ldg 2
+        dblclick Ldg 1
         expect form frmBatchMakeCard
         set iptCard(5) C
         set iptCard(6) 0001

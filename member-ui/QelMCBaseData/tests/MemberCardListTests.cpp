@@ -122,10 +122,10 @@ TEST(MemberCardList, RowsShowTheCardAndTheCurrentCardItsDetail) {
         }
     }
     ASSERT_GT(disabled, 0);
-    s.run("pick Ldg " + std::to_string(disabled) + "\n");
+    s.run("pick Ldg " + std::to_string(disabled - 1) + "\n");  // below the title row
     EXPECT_TRUE(list->tblViewItem.tool("iDel").getEnabled());
     EXPECT_FALSE(list->tblViewItem.tool("iDisable").getEnabled());
-    s.run("pick Ldg 2\n");
+    s.run("pick Ldg 1\n");
     EXPECT_EQ(list->member(0).text(), "张三");
     EXPECT_EQ(list->consume(6).text(), "12.50");
     EXPECT_EQ(list->consume(3).text(), "20.00");
@@ -135,7 +135,7 @@ TEST(MemberCardList, RowsShowTheCardAndTheCurrentCardItsDetail) {
     int quoted = 0;
     for (int row = 2; row <= grid.rows(); ++row)
         if (grid.cellText(row, 2) == "O'1") quoted = row;
-    s.run("pick Ldg " + std::to_string(quoted) + "\n");
+    s.run("pick Ldg " + std::to_string(quoted - 1) + "\n");
     ASSERT_TRUE(list->currentCard());
     EXPECT_EQ(list->member(0).text(), "郑十");
     s.run("click tblViewItem iExit\n");
@@ -204,7 +204,7 @@ TEST(MemberCardPicker, ASearchedPickReturnsTheChosenCardsAndAnEmptyPickStaysOpen
     ui::Session s(R"(
         expect form frmMemberCard
         expect lblSearchResult.Caption 搜索结果--共计：2条记录
-        dblclick LdgF 3
+        dblclick LdgF 2
     )");
     auto entry = automation::CreateObject("QelMCBaseData.Application");
     automation::Variant picked = entry->call("ShowFormReturn", 50, false, 3, 0, "A00", "FCardType ='02'");
@@ -217,7 +217,7 @@ TEST(MemberCardPicker, ASearchedPickReturnsTheChosenCardsAndAnEmptyPickStaysOpen
 
     ui::Session multi(R"(
         pick tv K_02
-        pick Ldg 2 3
+        pick Ldg 1 2
         key {ENTER}
     )");
     picked = entry->call("ShowFormReturn", 50, true, 2);
@@ -237,7 +237,7 @@ TEST(MemberCardList, DisableAndRestoreKeepEachCardInItsStatus) {
     std::vector<std::string> cards = cardColumn(list->Ldg);
     std::string rows;
     for (size_t i = 0; i < cards.size(); ++i)
-        if (cards[i] == "L001" || cards[i] == "V001" || cards[i] == "A003") rows += " " + std::to_string(i + 2);
+        if (cards[i] == "L001" || cards[i] == "V001" || cards[i] == "A003") rows += " " + std::to_string(i + 1);
     s.run("pick Ldg" + rows + R"(
         click tblViewItem iDisable
         expect dialog 您是否确定禁用选择的会员卡?
@@ -267,7 +267,7 @@ TEST(MemberCardList, ABatchDeleteKeepsTheCardInUseAndMarksItRed) {
     ui::Session s("");
     auto list = openList(s);
     s.run(R"(
-        pick Ldg 2 3 4
+        pick Ldg 1 2 3
         click tblViewItem iDel
         expect dialog 是否批量删除选定的会员卡?
         answer Yes

@@ -17,7 +17,7 @@ struct ListWindow {
     std::shared_ptr<frmMCType> list = std::make_shared<frmMCType>();
     ListWindow() { list->show(0); }
     // Selects the type on grid row `row` (2 = first type).
-    void select(int row) { session.run("pick Ldg " + std::to_string(row)); }
+    void select(int row) { session.run("pick Ldg " + std::to_string(row - 1)); }  // a script counts below the title
     std::string box(int i) { return list->attr(i).text(); }
 };
 
@@ -96,7 +96,7 @@ TEST(CardTypeList, TreeNodeShowsOneTypeAndThePickerReturnsIt) {
     EXPECT_EQ(w.list->lblItemTitle.caption(), "[02 - 积分卡]的内容-共计:1条记录");
     w.list->unload();
 
-    ui::Session pick("pick Ldg 3\ndblclick Ldg 3\n");
+    ui::Session pick("pick Ldg 2\ndblclick Ldg 2\n");
     auto entry = automation::CreateObject("QelMCBaseData.Application");
     automation::Variant picked = entry->call("ShowFormReturn", 51, false, 2);
     ASSERT_TRUE(picked.isObject());
@@ -137,7 +137,7 @@ TEST(CardTypeList, RefusedRightsOpenNothingAndDeleteNothing) {
         click tblViewItem iNew
         answer OK
         expect form frmMCType
-        pick Ldg 2
+        pick Ldg 1
         click tblViewItem iDel
         answer OK
         expect form frmMCType

@@ -9,6 +9,7 @@
 #include "ui/CommandButton.h"
 #include "ui/DialogCodes.h"
 #include "ui/Screen.h"
+#include "ui/Texts.h"
 #include "vb/Clock.h"
 #include "vb/Utf8.h"
 
@@ -70,8 +71,9 @@ void Application::runLoop(const std::function<bool()>& done, const std::string& 
     for (;;) {
         doEvents();
         if (done()) return;
-        if (!driver_) throw ScriptFailure("nothing drives the forms while " + what + " waits");
-        if (!driver_->step()) throw ScriptFailure("the script ended while " + what + " waits");
+        if (!driver_) throw ScriptFailure(uiText("没有输入来驱动窗体，{}在等待", {what}));
+        // The script ran out, or the windows went without an event for their idle limit.
+        if (!driver_->step()) throw ScriptFailure(uiText("输入已经结束，{}还在等待", {what}));
     }
 }
 
@@ -89,8 +91,7 @@ void Application::runModal(Form& f) {
             }
         } leave{*this, f};
         f.makeShown();
-        runLoop([&f] { return !f.isLoaded() || !f.visible(); },
-                "the modal form " + f.name() + " (\"" + f.caption() + "\")");
+        runLoop([&f] { return !f.isLoaded() || !f.visible(); }, uiText("模态窗体 {}（“{}”）", {f.name(), f.caption()}));
     }
     activateAfterModal(f);
 }
@@ -282,13 +283,23 @@ void Application::deliverKey(const KeyStroke& stroke) {
         if (ascii != 0) receiver->dispatchMessage({receiver->hWnd(), wm::Char, ascii, shift});
     }
 
+    // The release goes where the focus is when the key comes up, as a window
+    // system sends it: a press that moved the focus on (Enter as Tab) is
+    // released on the control the focus went to, not on the one it left.
+    Form* upForm = activeForm_;
+    if (!upForm) return;
+    auto keepUpForm = upForm->shared_from_this();
+    Control* upTarget = upForm->activeControl();
+    if (upTarget && !upTarget->canReceiveFocus()) upTarget = nullptr;
+    Control* upReceiver = upTarget ? upTarget : upForm;
+    auto keepUpReceiver = upReceiver->shared_from_this();
     int up = code;
-    if (preview) {
+    if (upForm->keyPreview() && upReceiver != upForm) {
         Variant a[] = {Variant(static_cast<int16_t>(up)), Variant(static_cast<int16_t>(shift))};
-        form->raise("KeyUp", a);
+        upForm->raise("KeyUp", a);
         up = a[0].toLong();
     }
-    if (up != 0) receiver->dispatchMessage({receiver->hWnd(), wm::KeyUp, up, shift});
+    if (up != 0) upReceiver->dispatchMessage({upReceiver->hWnd(), wm::KeyUp, up, shift});
 }
 
 void Application::doEvents() {
@@ -524,8 +535,10 @@ DialogAnswer Application::askDriver(const DialogRequest& request) {
         int value;
         ~Restore() { slot = value; }
     } restore{openDialog_, outer};
-    std::string what = (request.kind == DialogKind::MessageBox ? "the message box \"" : "the dialog \"") +
-                       request.text + "\"" + (request.title.empty() ? "" : " (" + request.title + ")");
+    const bool box = request.kind == DialogKind::MessageBox;
+    std::string what = request.title.empty()
+                           ? uiText(box ? "消息框“{}”" : "对话框“{}”", {request.text})
+                           : uiText(box ? "消息框“{}”（{}）" : "对话框“{}”（{}）", {request.text, request.title});
     if (driver_) driver_->dialogOpened(request);
     runLoop([this, index] { return dialogLog_[static_cast<size_t>(index)].answered; }, what);
     return dialogLog_[static_cast<size_t>(index)].answer;

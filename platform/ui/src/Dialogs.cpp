@@ -1,6 +1,8 @@
 #include "ui/Dialogs.h"
 
+#include "automation/CaseInsensitive.h"
 #include "ui/Application.h"
+#include "ui/ButtonCaptions.h"
 
 namespace ui {
 
@@ -13,6 +15,22 @@ std::vector<std::pair<std::string, int>> messageBoxButtons(int style) {
         case vbRetryCancel: return {{"Retry", vbRetry}, {"Cancel", vbCancel}};
         default: return {{"OK", vbOK}};
     }
+}
+
+std::optional<int> messageBoxButtonNamed(int style, std::string_view word) {
+    for (const auto& [name, code] : messageBoxButtons(style))
+        if (automation::iequals(name, word) || automation::iequals(buttonText(code, app().language()), word))
+            return code;
+    return std::nullopt;
+}
+
+std::string messageBoxButtonList(int style) {
+    std::string list;
+    for (const auto& [name, code] : messageBoxButtons(style)) {
+        const std::string shown = buttonText(code, app().language());
+        list += (list.empty() ? "" : " ") + shown + (shown == name ? "" : "(" + name + ")");
+    }
+    return list;
 }
 
 std::string messageBoxIcon(int style) {

@@ -8,8 +8,10 @@
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
 #include "ui/InputRefusal.h"
+#include "ui/PopupWindow.h"
 #include "ui/TextMetrics.h"
 #include "vb/Format.h"
+#include "vb/Utf8.h"
 
 namespace ui {
 
@@ -114,8 +116,33 @@ void InputTool::userSetValue(const std::string& value) {
     std::string before = edit_.text();
     edit_.selectAll();
     if (refusedAsTooLong(value)) return;
-    edit_.replaceSelection(value);
+    if (!watched() || value.empty()) {
+        edit_.replaceSelection(value);
+        edited(before);
+        return;
+    }
+    // A box whose window something watches (a name list that follows the
+    // typing) takes the text as pasted, then its last character as a typed
+    // key, so that the list sees the text as entered and offers what it
+    // names; where that is the very entry typed, the entry is chosen, as a
+    // person does with a double click on it.
+    std::string_view text = value;
+    size_t last = 0;
+    for (size_t at = 0; at < text.size();) {
+        last = at;
+        vb::utf8::decode(text, at);
+    }
+    edit_.replaceSelection(text.substr(0, last));
     edited(before);
+    size_t at = last;
+    dispatchMessage({hWnd(), wm::Char, static_cast<int64_t>(vb::utf8::decode(text, at)), 0});
+    const auto popups = PopupWindow::shownPopups();
+    if (popups.empty()) return;
+    PopupWindow& list = *popups.back();
+    const auto& view = list.view();
+    if (view.selected < 0 || view.rows[static_cast<size_t>(view.selected)].empty()) return;
+    if (view.rows[static_cast<size_t>(view.selected)].front() != value) return;
+    list.userDblClickRow(view.selected + 1);
 }
 
 bool InputTool::refusedAsTooLong(std::string_view insert) {
@@ -243,7 +270,7 @@ const ScriptVerbs& InputTool::scriptVerbs() const {
         {
             verbFor<InputTool>("click", "button", "按下它的查找按钮（打开可选的列表）",
                                [](InputTool& c, VerbArgs) { c.userClickButton(); }),
-            verbFor<InputTool>("set", "<text>", "替换它的文字（列表: 选中那一项）",
+            verbFor<InputTool>("set", "<text>", "替换它的文字，如同键入（列表、弹出的名称列表: 选中那一项）",
                                [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),
             verbFor<InputTool>("pick", "<item>", "在它的列表中选一项",
                                [](InputTool& c, VerbArgs a) { c.userSetValue(a[0]); }),

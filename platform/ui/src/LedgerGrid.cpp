@@ -5,6 +5,8 @@
 #include "ui/Application.h"
 #include "ui/LedgerPart.h"
 #include "ui/Printing.h"
+#include "ui/ScriptVerbs.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -187,11 +189,14 @@ void LedgerGrid::userSort(int col) {
     notify(4, "Sort", Variant(col), Variant(ascending));
 }
 
-void LedgerGrid::userSetValue(const std::string& value) {
-    auto n = automation::parseNumber(value);
-    if (!n) automation::raise(uierr::InvalidProcedureCall, className(), "Rows are chosen by number");
-    userPickRow(static_cast<int>(*n));
+int LedgerGrid::gridRowOfShown(const std::string& number) const {
+    const int shown = verbNumber(number, "行号");
+    if (shown < 1 || shown > rows_ - fixedRows_)
+        throw ScriptFailure(uiText("{} 没有第 {} 行", {displayName(), number}));
+    return shown + fixedRows_;
 }
+
+void LedgerGrid::userSetValue(const std::string& value) { userPickRow(gridRowOfShown(value)); }
 
 void LedgerGrid::defaultKeyDown(int& keyCode, int) {
     if (keyCode == key::Down && current_ < rows_) userPickRow(current_ + 1);
@@ -257,12 +262,11 @@ const ScriptVerbs& LedgerGrid::scriptVerbs() const {
         {
             verbFor<LedgerGrid>("pick", "<row>...", "按序号选一行（多行: 依次加入所选）",
                                 [](LedgerGrid& c, VerbArgs a) {
-                                    for (size_t i = 0; i < a.size(); ++i)
-                                        c.userPickRow(verbNumber(a[i], "行号"), i > 0);
+                                    for (size_t i = 0; i < a.size(); ++i) c.userPickRow(c.gridRowOfShown(a[i]), i > 0);
                                 }),
             verbFor<LedgerGrid>("set", "<row>", "同 pick", [](LedgerGrid& c, VerbArgs a) { c.userSetValue(a[0]); }),
             verbFor<LedgerGrid>("dblclick", "<row>", "双击一行（通常打开它）",
-                                [](LedgerGrid& c, VerbArgs a) { c.userDblClickRow(verbNumber(a[0], "行号")); }),
+                                [](LedgerGrid& c, VerbArgs a) { c.userDblClickRow(c.gridRowOfShown(a[0])); }),
             verbFor<LedgerGrid>("sort", "<column>", "单击列标题（按它排序，再单击反向）",
                                 [](LedgerGrid& c, VerbArgs a) { c.userSort(verbNumber(a[0], "列号")); }),
         },

@@ -82,6 +82,15 @@ void PopupWindow::userMouse(uint32_t message, int x, int y, int buttons) {
     dispatchMessage({hWnd(), message, held, wm::mousePoint(x, y)});
 }
 
+void PopupWindow::userDblClickRow(int n) {
+    auto keep = shared_from_this();
+    const int y = rowMiddle(n);
+    userMouse(wm::LButtonDown, 20, y);
+    if (shown_) userMouse(wm::LButtonUp, 20, y);
+    if (shown_) userMouse(wm::LButtonDblClk, 20, y);
+    if (shown_) userMouse(wm::LButtonUp, 20, y);
+}
+
 void PopupWindow::userScroll(int value) {
     if (!shown_ || !view_.scroll.visible)
         automation::raise(uierr::InvalidProcedureCall, className(), "the popup has no scroll bar");

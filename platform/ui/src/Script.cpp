@@ -101,14 +101,13 @@ DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
     DialogAnswer a;
     const DialogRequest& r = d.request;
     if (r.kind == DialogKind::MessageBox) {
-        for (const auto& [name, code] : messageBoxButtons(r.style))
-            if (iequals(name, word)) {
-                a.button = code;
-                return a;
-            }
-        std::string offered;
-        for (const auto& [name, code] : messageBoxButtons(r.style)) offered += " " + name;
-        fail(uiText("消息框“{}”没有按钮 {}（它有的按钮:{}）", {r.text, word, offered}));
+        // The text a button shows, or its constant name, which scripts written
+        // in any language use.
+        if (auto code = messageBoxButtonNamed(r.style, word)) {
+            a.button = *code;
+            return a;
+        }
+        fail(uiText("消息框“{}”没有按钮 {}（它有的按钮: {}）", {r.text, word, messageBoxButtonList(r.style)}));
     }
     if (iequals(word, "Cancel")) {
         a.button = vbCancel;
@@ -253,6 +252,8 @@ PopupWindow& shownPopup() {
 // The mouse on the open list: rows are counted from the first row shown.
 void popupCommand(const Words& w, std::ostream* out) {
     PopupWindow& p = shownPopup();
+    // A click that chooses a row may close the list and let go of its window.
+    auto keep = p.shared_from_this();
     if (w.size() < 2) {
         if (out) *out << p.describe();
         return;
@@ -262,22 +263,18 @@ void popupCommand(const Words& w, std::ostream* out) {
         need(w, 3, ("popup " + what + " <row>").c_str());
         int n = verbNumber(w[2], "行号");
         if (n < 1 || n > static_cast<int>(p.view().rows.size())) fail(uiText("列表没有显示第 {} 行", {w[2]}));
-        return p.rowMiddle(n);
+        return n;
     };
     auto yArg = [&] {
         need(w, 3, ("popup " + what + " <y>").c_str());
         return verbNumber(w[2], "纵坐标");
     };
     if (what == "click") {
-        int y = rowArg();
+        int y = p.rowMiddle(rowArg());
         p.userMouse(wm::LButtonDown, 20, y);
         if (p.shown()) p.userMouse(wm::LButtonUp, 20, y);
     } else if (what == "dblclick") {
-        int y = rowArg();
-        p.userMouse(wm::LButtonDown, 20, y);
-        if (p.shown()) p.userMouse(wm::LButtonUp, 20, y);
-        if (p.shown()) p.userMouse(wm::LButtonDblClk, 20, y);
-        if (p.shown()) p.userMouse(wm::LButtonUp, 20, y);
+        p.userDblClickRow(rowArg());
     } else if (what == "press") {
         p.userMouse(wm::LButtonDown, 20, yArg());
     } else if (what == "move") {

@@ -872,8 +872,36 @@ void SpreadGrid::setEditMode(bool on) {
 }
 
 bool SpreadGrid::wantsKey(int keyCode, int shift) const {
-    if (keyCode == key::Tab) return processTab_;
-    return keyCode == key::Return && editing_;
+    // Tab and Enter walk the cells a person fills in while one follows; Tab
+    // after the last of them goes on to the next control, Enter there ends
+    // the edit, or presses the form's default button when none is going on.
+    if (keyCode == key::Tab) {
+        if (shift & (vbCtrlMask | vbAltMask)) return false;
+        return processTab_ || nextInputCell(!(shift & vbShiftMask)).has_value();
+    }
+    if (keyCode != key::Return || shift != 0) return false;
+    return editing_ || nextInputCell(true).has_value();
+}
+
+bool SpreadGrid::takesInput(int c, int r) const {
+    if (colHidden(c) || rowHidden(r) || locked(c, r)) return false;
+    const int t = cellType(c, r);
+    return t != CellStatic && t != CellPicture;
+}
+
+std::optional<std::pair<int, int>> SpreadGrid::nextInputCell(bool forward) const {
+    // Row by row, each row's columns from left to right.
+    const int step = forward ? 1 : -1;
+    int c = activeCol_, r = activeRow_;
+    for (;;) {
+        c += step;
+        if (c > maxCols_ || c < 1) {
+            r += step;
+            c = forward ? 1 : maxCols_;
+        }
+        if (r < 1 || r > maxRows_ || maxCols_ < 1) return std::nullopt;
+        if (takesInput(c, r)) return std::pair{c, r};
+    }
 }
 
 int64_t SpreadGrid::windowProc(WindowMessage& m) {
@@ -906,9 +934,10 @@ void SpreadGrid::defaultKeyDown(int& keyCode, int shift) {
             if (!editing_ && c < maxCols_) setActiveCell(c + 1, r);
             return;
         case key::Tab:
-            if (c < maxCols_) setActiveCell(c + 1, r);
+            commitEdit();
+            if (auto next = nextInputCell(!(shift & vbShiftMask))) setActiveCell(next->first, next->second);
             return;
-        case key::Return: commitEdit(); return;
+        case key::Return: commitEdit(); return;  // the move on comes with its character (defaultKeyPress)
         case key::F2:
             // Changes the cell's text rather than typing over it.
             if (takesTyping(c, r)) beginEdit(false);
@@ -936,6 +965,12 @@ void SpreadGrid::insertText(const std::string& text) {
 }
 
 void SpreadGrid::defaultKeyPress(int& ascii) {
+    if (ascii == key::Return) {
+        // Enter moves on as Tab does, unless a KeyPress handler took the key
+        // for itself (a cell that records the name of the key pressed).
+        if (auto next = nextInputCell(true)) setActiveCell(next->first, next->second);
+        return;
+    }
     int c = activeCol_, r = activeRow_;
     if (c < 1 || r < 1 || c > maxCols_ || r > maxRows_ || locked(c, r)) return;
     int t = cellType(c, r);

@@ -7,6 +7,7 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
+#include "ui/ButtonCaptions.h"
 #include "ui/LedgerGrid.h"
 #include "ui/ListView.h"
 #include "ui/PopupWindow.h"
@@ -110,7 +111,8 @@ std::string dialogForAPerson(const DialogRequest& r) {
     if (r.kind == DialogKind::MessageBox) {
         auto buttons = messageBoxButtons(r.style);
         out << "  ";
-        for (size_t i = 0; i < buttons.size(); ++i) out << "  " << i + 1 << ") " << buttons[i].first;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            out << "  " << i + 1 << ") " << buttonText(buttons[i].second, app().language());
         out << "\n   " << uiText(closable ? "输入按钮的序号或名称；q 关闭对话框。" : "输入按钮的序号或名称。") << "\n";
     } else if (r.kind == DialogKind::Picker) {
         for (size_t i = 0; i < r.choices.size(); ++i)
@@ -145,8 +147,13 @@ std::optional<DialogAnswer> personsAnswer(const DialogRequest& r, const std::str
             a.button = buttons[static_cast<size_t>(*n) - 1].second;
             return a;
         }
+        if (auto code = messageBoxButtonNamed(r.style, line)) {
+            a.button = *code;
+            return a;
+        }
+        // A letter: the first of the button's constant name, its access key.
         for (const auto& [name, code] : buttons)
-            if (automation::iequals(name, line) || (line.size() == 1 && automation::iequals(name.substr(0, 1), line))) {
+            if (line.size() == 1 && automation::iequals(name.substr(0, 1), line)) {
                 a.button = code;
                 return a;
             }
@@ -266,17 +273,17 @@ std::string describeDialog(const DialogRequest& r) {
     std::ostringstream out;
     out << dialogHeading(r);
     if (r.kind == DialogKind::MessageBox) {
-        out << "   buttons:";
+        out << "   " << uiText("按钮:");
         for (const auto& [name, code] : messageBoxButtons(r.style))
-            out << " " << name << (code == messageBoxDefault(r.style) ? "*" : "");
+            out << " " << buttonText(code, app().language()) << (code == messageBoxDefault(r.style) ? "*" : "");
         std::string icon = messageBoxIcon(r.style);
-        if (!icon.empty()) out << "   icon: " << icon;
+        if (!icon.empty()) out << "   " << uiText("图标:") << " " << icon;
         out << "\n";
     } else if (r.kind == DialogKind::Picker) {
         for (size_t i = 0; i < r.choices.size(); ++i)
             out << "   " << i + 1 << ". " << visibleText(r.choices[i]) << "\n";
     } else if (!r.defaultText.empty()) {
-        out << "   default: " << visibleText(r.defaultText) << "\n";
+        out << "   " << uiText("默认:") << " " << visibleText(r.defaultText) << "\n";
     }
     return out.str();
 }

@@ -173,7 +173,7 @@ TEST(Controls, LedgerGridAsksItsOwnerForRowsAndReportsSorting) {
     face.let("FixedRows", Variant(1));
     EXPECT_EQ(automation::objectOf(g.get("Cell", 3, 2)).get("Text").toString(), "Bob");
     EXPECT_EQ(g.rowForeColor(3), vbRed);
-    s.run("pick ldg 2\nsort ldg 1\nsort ldg 1");
+    s.run("pick ldg 1\nsort ldg 1\nsort ldg 1");  // the first row below the title
     EXPECT_EQ(automation::objectOf(g.get("Sel")).get("Row").toLong(), 2);
     EXPECT_EQ(notices, (std::vector<std::string>{"1SelChanged12", "4Sort1True", "4Sort1False"}));
     g.setColSwitch(2, 16, true);  // a hidden column is not printed

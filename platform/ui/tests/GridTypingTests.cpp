@@ -41,10 +41,12 @@ TEST(GridTyping, TextOutsideAsciiGoesIntoTheCellAsTypedKeysDo) {
         type a中文
         key {ENTER}
         expect cell grid 2 1 a中文
+        cell grid 2 1
         key {F2}
         type 字
         key {ENTER}
         expect cell grid 2 1 a中文字
+        cell grid 2 1
         type 新
         key {ENTER}
         expect cell grid 2 1 新
@@ -66,6 +68,7 @@ TEST(GridTyping, AListCellIsChosenAndShownByTheItemTextInSight) {
         cell grid 1 2
         type 箱
         key {ENTER}
+        cell grid 1 2
         read grid
         cell grid 1 3
         type 袋

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 
+#include "EnglishTexts.h"
+#include "ScriptFailureText.h"
 #include "ui/Application.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
@@ -67,25 +68,6 @@ public:
                                    &add<Toolbar>("tbr"),        &add<CommandButton>("cmd")};
 };
 
-// The runtime's English texts (Chinese key, a tab, the English).
-std::map<std::string, std::string, std::less<>> englishTexts() {
-    std::map<std::string, std::string, std::less<>> texts;
-    std::ifstream in(UI_RESOURCE_DIR "/ui.en.txt");
-    for (std::string line; std::getline(in, line);)
-        if (size_t tab = line.find('\t'); tab != std::string::npos && line[0] != '#')
-            texts.emplace(line.substr(0, tab), line.substr(tab + 1));
-    return texts;
-}
-
-std::string failureOf(Session& s, const std::string& line) {
-    try {
-        s.run(line);
-    } catch (const ScriptFailure& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
-
 }  // namespace
 
 TEST(ScriptVerbs, ANewControlBringsItsVerbsWithoutAnEditOfTheDriver) {
@@ -120,7 +102,8 @@ TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) 
         {"click nothere", "DialForm 没有控件 nothere"},
     };
     for (const auto& c : cases)
-        EXPECT_NE(failureOf(s, c.line).find(c.says), std::string::npos) << c.line << ": " << failureOf(s, c.line);
+        EXPECT_NE(uitest::failureOf(s, c.line).find(c.says), std::string::npos)
+            << c.line << ": " << uitest::failureOf(s, c.line);
     EXPECT_EQ(f->dial.position, 0);
 }
 
@@ -128,7 +111,7 @@ TEST(ScriptVerbs, WhatEachControlTakesIsSaidInTheUsersLanguage) {
     Session s;
     auto f = std::make_shared<EveryKindForm>();
     f->show();
-    const auto english = englishTexts();
+    const auto english = uitest::englishTexts();
     int rows = 0;
     for (Control* c : f->controls)
         for (const ScriptVerb* r : c->scriptVerbs().offered(*c)) {
@@ -143,18 +126,18 @@ TEST(ScriptVerbs, WhatEachControlTakesIsSaidInTheUsersLanguage) {
     // The help of a control and refused commands, in Chinese and in English.
     s.run("help txt");
     EXPECT_NE(s.transcript().find("替换它的文字"), std::string::npos) << s.transcript();
-    EXPECT_NE(failureOf(s, "cell vsf x 1").find("列号必须是整数，不是“x”"), std::string::npos);
-    EXPECT_NE(failureOf(s, "click nothere").find("EveryKindForm 没有控件 nothere"), std::string::npos);
-    EXPECT_NE(failureOf(s, "type \"two words").find("引号没有配对"), std::string::npos);
+    EXPECT_NE(uitest::failureOf(s, "cell vsf x 1").find("列号必须是整数，不是“x”"), std::string::npos);
+    EXPECT_NE(uitest::failureOf(s, "click nothere").find("EveryKindForm 没有控件 nothere"), std::string::npos);
+    EXPECT_NE(uitest::failureOf(s, "type \"two words").find("引号没有配对"), std::string::npos);
     setTextTranslator([&](std::string_view text) {
         auto it = english.find(text);
         return it == english.end() ? std::string(text) : it->second;
     });
     const size_t before = s.transcript().size();
     s.run("help txt");
-    const std::string failure = failureOf(s, "cell vsf x 1");
-    const std::string noControl = failureOf(s, "click nothere");
-    const std::string openQuote = failureOf(s, "type \"two words");
+    const std::string failure = uitest::failureOf(s, "cell vsf x 1");
+    const std::string noControl = uitest::failureOf(s, "click nothere");
+    const std::string openQuote = uitest::failureOf(s, "type \"two words");
     setTextTranslator(nullptr);
     const std::string help = s.transcript().substr(before);
     EXPECT_NE(help.find("replace its text, as if typed"), std::string::npos) << help;

@@ -2,8 +2,10 @@
 // the dialog's detail lines, beeps; and the screen's mouse pointer.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
+#include "EnglishTexts.h"
 #include "ui/Application.h"
 #include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
@@ -166,8 +168,9 @@ struct Sitting {
     std::string output;
 };
 
-Sitting sit(const std::string& typed) {
+Sitting sit(const std::string& typed, const std::string& language = "chs") {
     Session s;
+    app().setLanguage(language);
     Sitting r;
     r.output = terminalShowing(
         [&] {
@@ -189,7 +192,7 @@ void expectNoScriptWording(const std::string& output) {
 TEST(Terminal, AMessageBoxNumbersItsButtonsAndTakesANumberANameOrALetter) {
     Sitting r = sit("click cmdAsk\n2\nclick cmdAsk\ncancel\nclick cmdAsk\ny\nclick cmdAsk\n7\nYes\nq\n2\n");
     EXPECT_EQ(r.form->answers, (std::vector<int>{vbNo, vbCancel, vbYes, vbYes, vbNo}));
-    EXPECT_NE(r.output.find("** message box: 保存吗？\n    1) Yes  2) No  3) Cancel\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("** message box: 保存吗？\n    1) 是  2) 否  3) 取消\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("“7”不是这里的回答"), std::string::npos) << r.output;
     EXPECT_FALSE(r.form->isLoaded());
     expectNoScriptWording(r.output);
@@ -292,4 +295,73 @@ TEST(Terminal, SpeaksTheLanguageItsProgramInstallsAndWrapsChineseWithinTheLine) 
     setTextTranslator(nullptr);
     EXPECT_NE(english.output.find("q closes the form."), std::string::npos) << english.output;
     EXPECT_EQ(english.output.find("q 关闭窗体。"), std::string::npos) << english.output;
+}
+
+namespace {
+
+// What the script's "answer" and the end of its lines say about the asking form.
+struct Scripted {
+    std::vector<int> answers;
+    std::string failure;
+};
+
+Scripted scripted(const std::string& script, const std::string& language) {
+    Session s(script);
+    app().setLanguage(language);
+    Scripted r;
+    auto f = std::make_shared<AskingForm>();
+    try {
+        f->show(vbModal);
+    } catch (const ScriptFailure& e) {
+        r.failure = e.what();
+    }
+    r.answers = f->answers;
+    return r;
+}
+
+}  // namespace
+
+TEST(Terminal, ButtonsAndTheDriversWordsFollowTheUsersLanguage) {
+    // A person answers by the number, the caption or the constant name; a
+    // script by the caption or the constant name, which the scripts written
+    // so far use, and a refusal names both.
+    struct Case {
+        const char* language;
+        const char* typed;
+        std::vector<int> answered;
+        const char* shown;
+        const char* script;
+        std::vector<int> scriptAnswered;
+        const char* refused;
+        const char* ended;
+    } cases[] = {
+        {"chs",
+         "click cmdYesNo\n否\nclick cmdYesNo\n是\nclick cmdYesNo\nYes\nq\n2\n",
+         {vbNo, vbYes, vbYes, vbNo},
+         "** message box: 删除吗？\n    1) 是  2) 否\n   输入按钮的序号或名称。",
+         "click cmdYesNo\nanswer 是\nclick cmdYesNo\nanswer No\nclick cmdYesNo\nanswer 确定\n",
+         {vbYes, vbNo},
+         "消息框“删除吗？”没有按钮 确定（它有的按钮: 是(Yes) 否(No)）",
+         "输入已经结束，模态窗体 AskingForm（“资料”）还在等待"},
+        {"en",
+         "click cmdYesNo\nNo\nclick cmdYesNo\ny\nq\n2\n",
+         {vbNo, vbYes, vbNo},
+         "** message box: 删除吗？\n    1) Yes  2) No\n   Type a button's number or name.",
+         "click cmdYesNo\nanswer Yes\nclick cmdYesNo\nanswer 是\n",
+         {vbYes},
+         "the message box \"删除吗？\" has no button 是 (it offers: Yes No)",
+         "the input ended while the modal form AskingForm (\"资料\") waits"},
+    };
+    for (const auto& c : cases) {
+        std::optional<uitest::SpeakingEnglish> english;
+        if (std::string(c.language) == "en") english.emplace();
+        Sitting person = sit(c.typed, c.language);
+        EXPECT_EQ(person.form->answers, c.answered) << c.language;
+        EXPECT_NE(person.output.find(c.shown), std::string::npos) << person.output;
+        Scripted script = scripted(c.script, c.language);
+        EXPECT_EQ(script.answers, c.scriptAnswered) << c.language;
+        EXPECT_NE(script.failure.find(c.refused), std::string::npos) << script.failure;
+        const std::string ended = scripted("", c.language).failure;
+        EXPECT_NE(ended.find(c.ended), std::string::npos) << ended;
+    }
 }

@@ -136,6 +136,9 @@ public:
     int64_t dispatchMessage(WindowMessage message);
     void addMessageHook(std::shared_ptr<MessageHook> hook);
     void removeMessageHook(const std::shared_ptr<MessageHook>& hook);
+    // Whether something watches the window's messages (a popup name list
+    // that follows the typing in the box).
+    bool watched() const { return !hooks_.empty(); }
 
     // The verbs a script or a person at the terminal can use on the control
     // (ui/ScriptVerbs.h); a class adds its own rows to its base's table.

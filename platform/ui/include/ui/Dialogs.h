@@ -46,6 +46,13 @@ struct DialogRecord {
 // The buttons a MsgBox style offers, by name ("OK", "Cancel", "Yes", ...)
 // with their answer codes, in order.
 std::vector<std::pair<std::string, int>> messageBoxButtons(int style);
+// The button of a message box that `word` names: its constant name ("Yes")
+// or the text it shows in the user's language ("是", ui/ButtonCaptions.h),
+// in either case; nothing when it names none.
+std::optional<int> messageBoxButtonNamed(int style, std::string_view word);
+// What the buttons are called where a person is told which there are: the
+// text shown, with the constant name after it where they differ ("是(Yes) 否(No)").
+std::string messageBoxButtonList(int style);
 // "Information", "Question", "Exclamation", "Critical" or "".
 std::string messageBoxIcon(int style);
 // The answer code of the default button.

@@ -91,8 +91,12 @@ public:
     // What the user does. Rows outside Rows raise error 5.
     void userPickRow(int row, bool addToSelection = false);
     void userDblClickRow(int row);
-    void userSort(int col);                                // toggles ascending / descending per column
-    void userSetValue(const std::string& value) override;  // a row number
+    void userSort(int col);  // toggles ascending / descending per column
+    // A row as a person counts it (the script's verbs): the data rows from
+    // 1, below the title rows, as the forms number them in their 序号
+    // column; ScriptFailure for a number no data row has.
+    int gridRowOfShown(const std::string& number) const;
+    void userSetValue(const std::string& value) override;  // a row number as a person counts it
 
     bool canTakeFocus() const override { return true; }
     std::string valueText() const override;

@@ -71,6 +71,10 @@ public:
     // (wm::LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, RButtonUp) or
     // wm::MouseMove with the buttons held (1 left, 2 right).
     void userMouse(uint32_t message, int x, int y, int buttons = 0);
+    // The user double-clicks row `n` (1..8) of those shown: the button
+    // messages in the order a window system sends them, stopping where the
+    // list closed (choosing a row closes a name list).
+    void userDblClickRow(int n);
     // The user drags the scroll bar to `value` (clamped to its range).
     void userScroll(int value);
 

@@ -19,7 +19,8 @@
 //   dblclick <ctl> [row | col row]
 //   focus <ctl>                move the focus (Validate may refuse)
 //   pick <ctl> <item>          choose a list/combo item, list view row (key,
-//                              number or text), tree node, ledger row(s), tab
+//                              number or text), tree node, ledger row(s) (by
+//                              the number shown, from 1 below the titles), tab
 //   check <ctl> <item>         tick a list view row or list box item;
 //   check <grid> <col> <row>   click a check-box cell
 //   sort <ctl> <column>        click a list view or ledger column title
@@ -35,8 +36,9 @@
 //   key <keys>                 press keys in SendKeys notation: {ENTER} {TAB}
 //                              {ESC} {F2} ^{TAB} +{END} {HOME}+{END} ...
 //   answer <Yes|No|OK|Cancel|Abort|Retry|Ignore | "text" | row number>
-//                              answer the open dialog; a multi-select picker
-//                              takes several rows: answer 2 4 5
+//                              answer the open dialog (a button also by the
+//                              text it shows in the user's language: 是, 确定);
+//                              a multi-select picker takes several rows: answer 2 4 5
 //   expect dialog <text>       the open dialog shows exactly this text
 //   expect dialog-contains <text>
 //   expect title <text>        the open dialog's title

@@ -179,6 +179,9 @@ public:
     void setRowsFrozen(int v) { rowsFrozen_ = v; }
     bool reDraw() const { return reDraw_; }
     void setReDraw(bool v) { reDraw_ = v; }
+    // Tab and Enter move the active cell to the next cell that takes input
+    // (nextInputCell), Shift+Tab to the one before; past the last, Tab goes on
+    // to the next control unless ProcessTab keeps it in the grid.
     bool processTab() const { return processTab_; }
     void setProcessTab(bool v) { processTab_ = v; }
 
@@ -275,6 +278,11 @@ private:
     std::optional<std::string> comboItemFor(int col, int row, const std::string& text, bool byNumber) const;
     // Whether typing may go into the active cell (unlocked, a kind that takes text).
     bool takesTyping(int col, int row) const;
+    // Whether a person fills the cell in: shown, unlocked, not static text or a picture.
+    bool takesInput(int col, int row) const;
+    // The cell Tab (forward) or Shift+Tab moves the active cell to: the next
+    // that takes input in the row, then in the rows after it; none past the last.
+    std::optional<std::pair<int, int>> nextInputCell(bool forward) const;
     template <class F>
     void forAddressed(F f) const;
 

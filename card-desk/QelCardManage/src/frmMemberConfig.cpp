@@ -287,6 +287,13 @@ std::string frmMemberConfig::buildUpdateBatch() const {
 }
 
 bool frmMemberConfig::checkAmountLimits() {
+    // The top-up reads a limit below 0 as no limit at all.
+    if (vb::Val(fltMaxFillAmount.text()) < 0) {
+        host::NoticeGlobal::instance()->showNotice("储值卡最大充值金额不能小于0（0表示不限制）！");
+        SSTabConfig.setTab(1);
+        fltMaxFillAmount.setFocus();
+        return false;
+    }
     if (vb::Val(fltDailyAmtLimit.text()) > vb::Val(fltMothlyAmtLimit.text())) {
         host::NoticeGlobal::instance()->showNotice("储值卡每月消费限额需大于每日消费限额！");
         SSTabConfig.setTab(1);

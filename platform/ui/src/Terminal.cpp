@@ -156,7 +156,8 @@ std::optional<DialogAnswer> personsAnswer(const DialogRequest& r, const std::str
         }
         return std::nullopt;
     }
-    if (automation::iequals(line, "{ENTER}")) {  // OK: the text as it stands
+    // OK, as the prompt offers it (and as a script answers): the text as it stands.
+    if (automation::iequals(line, "{ENTER}") || automation::iequals(line, "OK")) {
         if (r.kind == DialogKind::Picker) return std::nullopt;
         a.text = r.defaultText;
         return a;

@@ -14,6 +14,7 @@
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "automation/StopRequest.h"
 #include "host/DataSourceGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -436,6 +437,8 @@ void frmBatchMakeCard::makeCards() {
         auto tier = memberCardTier();
         int64_t skippedInARow = 0;
         for (int64_t i = 1; i <= count; running = addToNumber(running, step)) {
+            // Between two cards, each whole: a stop asked from outside ends the run here.
+            automation::stopIfRequested(madeText(false, made_));
             const std::string face = faceNumber(prefix, running, width);
             // Every later face number is longer still: none of them can become a card.
             if (face.size() > kLongestCardNumber) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "automation/CaseInsensitive.h"
+#include "automation/StopRequest.h"
 
 #include "ui/CommandButton.h"
 #include "ui/DialogCodes.h"
@@ -60,6 +61,7 @@ void Application::runLoop(const std::function<bool()>& done, const std::string& 
     for (;;) {
         doEvents();
         if (done()) return;
+        automation::stopIfRequested();
         if (!driver_) throw ScriptFailure("nothing drives the forms while " + what + " waits");
         if (!driver_->step()) throw ScriptFailure("the script ended while " + what + " waits");
     }

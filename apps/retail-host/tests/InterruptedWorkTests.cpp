@@ -1,10 +1,12 @@
 // Interrupted work in the real program: a signal mid-way through a batch of
 // cards ends the run between two cards, each card made whole, and the clerk
-// is told what was made and what became of the save in flight; and Ctrl-C
-// at the console's prompt ends the program with a word.
+// is told what was made and what became of the save in flight; Ctrl-C at
+// the console's prompt ends the program with a word; and a new shop's
+// files are private to the user who made it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +101,31 @@ TEST_F(InterruptedWork, CtrlCAtTheConsolesPromptEndsTheProgramWithAWord) {
     EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
     EXPECT_NE(host.output().find("程序收到中断信号（Ctrl-C），已停止。"), std::string::npos) << host.output();
     EXPECT_NE(host.output().find("中断时没有正在进行的保存。"), std::string::npos) << host.output();
+}
+
+TEST_F(InterruptedWork, ANewShopsFilesAreTheirUsersAlone) {
+    // The demo shop as this build's init made it, copied with its modes.
+    copyDemoShop();
+    // A connection that is open has its WAL and shared-memory files beside the database.
+    sqldb::Database open((shop / "data" / "retail.db").string());
+    open.exec("create table t_Opened (FValue int)");
+    auto mode = [](const fs::path& p) {
+        struct stat s {};
+        return ::stat(p.c_str(), &s) == 0 ? static_cast<int>(s.st_mode & 0777) : -1;
+    };
+    const struct {
+        fs::path file;
+        int expected;
+    } cases[] = {
+        {shop, 0700},
+        {shop / "data", 0700},
+        {shop / "shop.settings", 0600},
+        {shop / "data" / "retail.db", 0600},
+        {shop / "data" / "retail.db-wal", 0600},
+        {shop / "data" / "retail.db-shm", 0600},
+        {shop / "data" / "acctctl.db", 0600},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mode(c.file), c.expected) << c.file;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "HostText.h"
 #include "ZarVBF/Language.h"
 #include "automation/Error.h"
+#include "automation/StopRequest.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/ScriptDriver.h"
@@ -110,6 +111,11 @@ int FormRun::withScript(const std::string& script, std::ostream& out, const std:
     } catch (const ui::ScriptFailure& e) {
         out << "!! " << e.what() << '\n';
         rc = 1;
+    } catch (const automation::StopRequested&) {
+        out << driver.transcript();
+        ui::app().reset();
+        ui::app().setDriver(previous);
+        throw;
     }
     out << driver.transcript();
     ui::app().reset();

@@ -6,6 +6,8 @@
 
 #include <iostream>
 
+#include "automation/StopRequest.h"
+
 namespace retailhost {
 namespace {
 
@@ -49,6 +51,8 @@ private:
 };
 
 std::optional<std::string> readLine(std::istream& in) {
+    // After a stop asked from outside, lines the stream still holds are not the person's answers.
+    if (automation::stopRequested()) return std::nullopt;
     std::string text;
     if (!std::getline(in, text)) return std::nullopt;
     if (!text.empty() && text.back() == '\r') text.pop_back();

@@ -1,5 +1,7 @@
 #include "ShopCreator.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <stdexcept>
 
@@ -86,6 +88,21 @@ private:
     bool done_ = false;
 };
 
+// While it lives, what the process makes is private to its user: the
+// shop's folders 0700, its databases 0600 (SQLite gives a database's
+// journal, WAL and shared-memory files the database's own mode), as the
+// settings file and the service's socket are.
+class PrivateFiles {
+public:
+    PrivateFiles() : previous_(::umask(0077)) {}
+    ~PrivateFiles() { ::umask(previous_); }
+    PrivateFiles(const PrivateFiles&) = delete;
+    PrivateFiles& operator=(const PrivateFiles&) = delete;
+
+private:
+    mode_t previous_;
+};
+
 // A database of the shop: the connection to it on the server, or else its file.
 class ShopDatabase {
 public:
@@ -125,6 +142,8 @@ ShopCreator::ShopCreator(const CommandLine& options, Prompter& prompter) : optio
 ShopCreator::~ShopCreator() = default;
 
 ShopSettings ShopCreator::create() {
+    // The shop's members, their money and its logins are nobody else's to read.
+    const PrivateFiles privateFiles;
     ShopFolder folder(options_.folder);
     ShopSettings s = checkedSettings(folder);
     // The user's settings are read (and a damaged file found) before anything is made.

@@ -10,6 +10,8 @@
 #include "HostProgram.h"
 #include "HostText.h"
 #include "Prompter.h"
+#include "StopSignals.h"
+#include "automation/StopRequest.h"
 
 namespace {
 
@@ -18,6 +20,24 @@ void sayFailure(const std::exception& e) {
     std::cout << std::flush;
     bool own = dynamic_cast<const HostFailure*>(&e) != nullptr;
     std::cerr << "retail-host: " << retailhost::failureText(own ? "" : retailhost::tr("出错了，程序结束。"), e) << '\n';
+}
+
+int run(const retailhost::CommandLine& options, retailhost::HostProgram& program, retailhost::Prompter& prompter) {
+    using retailhost::CommandLine;
+    switch (options.command) {
+        case CommandLine::Command::Init: return program.init();
+        case CommandLine::Command::Run: return program.run();
+        case CommandLine::Command::Password: return program.password();
+        case CommandLine::Command::Functions: return program.functions();
+        case CommandLine::Command::Sync: return program.sync();
+        case CommandLine::Command::AcctCtlService: return retailhost::AccountControlService::run(options, prompter);
+        default: return program.open();
+    }
+}
+
+int stopped(const std::string& undone) {
+    std::cout << std::flush;
+    return retailhost::StopSignals::farewell(std::cerr, undone);
 }
 
 }  // namespace
@@ -44,18 +64,18 @@ int main(int argc, char** argv) {
     }
     retailhost::Prompter prompter = retailhost::Prompter::standard();
     retailhost::HostProgram program(options, prompter);
+    // The service stops on its own signals.
+    if (options.command != CommandLine::Command::AcctCtlService) retailhost::StopSignals::install();
     try {
         retailhost::FormRun::chooseFrontEnd(options.frontEnd, prompter.terminal());
-        switch (options.command) {
-            case CommandLine::Command::Init: return program.init();
-            case CommandLine::Command::Run: return program.run();
-            case CommandLine::Command::Password: return program.password();
-            case CommandLine::Command::Functions: return program.functions();
-            case CommandLine::Command::Sync: return program.sync();
-            case CommandLine::Command::AcctCtlService: return retailhost::AccountControlService::run(options, prompter);
-            default: return program.open();
-        }
+        const int rc = run(options, program, prompter);
+        // A signal that broke off a wait for input ends the command as the end of the input would.
+        if (automation::stopRequested()) return stopped("");
+        return rc;
+    } catch (const automation::StopRequested& stop) {
+        return stopped(stop.what());
     } catch (const std::exception& e) {
+        if (automation::stopRequested()) return stopped("");
         sayFailure(e);
     }
     return 1;

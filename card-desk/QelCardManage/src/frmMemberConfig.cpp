@@ -290,6 +290,13 @@ std::string frmMemberConfig::buildUpdateBatch() const {
 bool frmMemberConfig::checkAmountLimits() {
     // Compared in whole cents, as the boxes show them.
     const auto cents = [](const ui::Float3D& box) { return vb::scaledDecimal(box.text(), 2).value_or(0); };
+    // The top-up reads a limit below 0 as no limit at all.
+    if (cents(fltMaxFillAmount) < 0) {
+        host::NoticeGlobal::instance()->showNotice("储值卡最大充值金额不能小于0（0表示不限制）！");
+        SSTabConfig.setTab(1);
+        fltMaxFillAmount.setFocus();
+        return false;
+    }
     if (cents(fltDailyAmtLimit) > cents(fltMothlyAmtLimit)) {
         host::NoticeGlobal::instance()->showNotice("储值卡每月消费限额需大于每日消费限额！");
         SSTabConfig.setTab(1);

@@ -3,6 +3,7 @@
 // the cell events that carry the points-to-stored-value entry of page 2.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include "DeskFormValues.h"
 #include "DeskGridLook.h"
 
@@ -17,6 +18,7 @@
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "WaitingChanges.h"
 #include "ado/Connection.h"
@@ -82,6 +84,31 @@ constexpr std::array<const char*, 6> kStoreOperators = {" >= ", " < ", " = ", " 
 double storeGridNumber(const std::string& text) {
     const std::string t = vb::Trim(text);
     return t.empty() ? 0.0 : automation::Variant(t).toDouble();
+}
+
+// Why a card typed into a page's search is not listed when it exists but is
+// not in normal status (a lost card): "" when there is no such card.
+std::string cardStatusRefusal(const std::string& typed, bool headOffice, const char* operation) {
+    const std::string key = QelMCardManage::SqlString(typed);
+    const std::string filter = "(Mobile=" + key + " or FCardId=" + key + ") and FCardStatus<>'0'";
+    std::shared_ptr<lumo::Vector> cards =
+        headOffice ? QelMCardManage::QueryHeadOffice(GetVipListSql(50, filter, "", false))
+                   : std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, filter, "", true));
+    if (!cards || cards->count() == 0) return {};
+    auto card = std::dynamic_pointer_cast<lumo::Dictionary>(cards->item(1).toObject());
+    if (!card) return {};
+    const auto status = static_cast<int32_t>(vb::Val(textOf(card->item("FCardStatus"))));
+    return "会员卡" + vb::Trim(textOf(card->item("FCardId"))) + "的状态是“" +
+           QelMCardManage::GetCardStatusName(status) + "”，不能" + operation + "！";
+}
+
+// The fewest points the card type's ladder turns into stored value; nothing
+// when the type has no ladder.
+std::optional<double> lowestLadderStep(const std::string& cardType) {
+    auto rs = QelMCardManage::ExecMCQuery("select min(FAccNum) as Lowest from T_Pos_VipPointToAmt where FTypeId=" +
+                                          QelMCardManage::SqlString(cardType));
+    if (!rs || rs->state() == 0 || rs->eof() || rs->value("Lowest").isNull()) return std::nullopt;
+    return rs->value("Lowest").toDouble();
 }
 
 }  // namespace
@@ -176,8 +203,15 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         else rs = GetVipRecordset(50, m_strCardFilter, "", false);
         auto& grid = vsDetail[page];
         if (!rs || rs->state() == 0 || rs->eof()) {
+            const std::string typed = vb::RTrim(itNo[page].text());
+            // A card that is there but lost (or not in use) is named with its status.
+            const std::string refusal =
+                pickedCards || typed.empty() || m_blnRequeryAfterSave
+                    ? std::string()
+                    : cardStatusRefusal(typed, headOffice != nullptr, page == TopUpPage ? "充值" : "积分转储值");
             if (!m_blnRequeryAfterSave)
-                ui::MsgBox("没有符合条件的会员卡存在！", ui::vbOKOnly | ui::vbInformation, "提示");
+                ui::MsgBox(refusal.empty() ? "没有符合条件的会员卡存在！" : refusal, ui::vbOKOnly | ui::vbInformation,
+                           "提示");
             ShowCardInfo(page, nullptr, true);
             if (headOffice && headOffice->state() != 0) headOffice->close();
             return;
@@ -283,11 +317,24 @@ void frmStoreCardManage::gridLeaveCell(int16_t page, int col, int row, int, int 
                     m_blnGridEventGuard = true;
                     return;
                 }
-                auto ladder = GetPointToAmt(grid.getText(convertColumn("FCardType"), row),
-                                            QelMCardManage::amountOfHundredths(typed));
+                const std::string cardType = grid.getText(convertColumn("FCardType"), row);
+                auto ladder = GetPointToAmt(cardType, QelMCardManage::amountOfHundredths(typed));
                 if (ladder) {
                     grid.setText(col, row, ladder->item("UsedPoint"));
                     grid.setText(convertColumn("FAmt"), row, ladder->item("StoredAmt"));
+                    // Points below the ladder's first step turn into nothing: said, not silently dropped.
+                    if (typed > 0 && ladder->item("UsedPoint").toDouble() == 0) {
+                        const auto lowest = lowestLadderStep(cardType);
+                        m_blnGridEventGuard = false;
+                        host::NoticeGlobal::instance()->showNotice(
+                            lowest && QelMCardManage::amountOfHundredths(typed) < *lowest
+                                ? "本次使用积分低于积分转储值的最低积分" + automation::Variant(*lowest).toString() +
+                                      "，不能转换！"
+                                : std::string("这张卡的会员类别没有可用的积分转储值设置，不能转换！"));
+                        grid.setActiveCell(col, row);
+                        m_blnGridEventGuard = true;
+                        return;
+                    }
                 }
             }
         } else if (current == TopUpPage) {

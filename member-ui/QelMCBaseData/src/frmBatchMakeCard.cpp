@@ -15,6 +15,7 @@
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "automation/StopRequest.h"
 #include "host/DataSourceGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -61,6 +62,10 @@ bool askYesNo(const std::string& text) {
     return ui::MsgBox(text, ui::vbYesNo + ui::vbInformation, "信息提示") == ui::vbYes;
 }
 
+std::string madeText(bool finished, int made) {
+    return std::string(finished ? "制卡成功" : "制卡中止") + ",共生成了" + std::to_string(made) + "张会员卡";
+}
+
 }  // namespace
 
 frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
@@ -99,6 +104,10 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
     optRandom.setCaption("卡号等于卡面卡号加上");
     chkCardNumExp.setCaption("批量制卡时卡面卡号不生成包含数字");
     IntExpNum.setMaxLength(5);
+    // The boxes inside a sentence have no label of their own to be named by
+    // in the messages about what was typed.
+    IntExpNum.setFieldName("不包含的数字");
+    IntRandomLen.setFieldName("随机数位数");
     chkEANCheck.setCaption("批量生成时卡号作EAN-13码校验（7位或12位码才能校验）");
     lable1.setCaption("初始密码");
     txtPwd.setPasswordChar("*");
@@ -428,10 +437,16 @@ void frmBatchMakeCard::makeCards() {
     // One seed per run, so that the numbers of one run do not repeat each other.
     if (random) vb::Randomize();
     bool finished = true;
+    // Once the clerk chose to go on past a card that exists, every later one
+    // is skipped without asking again: a run broken off and started again
+    // asks once, not once for each card it made.
+    bool skipExisting = false;
     try {
         auto tier = memberCardTier();
         int64_t skippedInARow = 0;
         for (int64_t i = 1; i <= count; running = addToNumber(running, step)) {
+            // Between two cards, each whole: a stop asked from outside ends the run here.
+            automation::stopIfRequested(madeText(false, made_));
             const std::string face = faceNumber(prefix, running, width);
             // Every later face number is longer still: none of them can become a card.
             if (face.size() > kLongestCardNumber) {
@@ -460,10 +475,13 @@ void frmBatchMakeCard::makeCards() {
             // The questions come after the write has ended, so that another
             // clerk's run is not held up while this one is asked.
             if (outcome == Outcome::FaceTaken || outcome == Outcome::NumberTaken) {
-                if (askYesNo("会员卡号" + (outcome == Outcome::FaceTaken ? face : number) + "已存在，是否继续!"))
-                    continue;
-                finished = false;
-                break;
+                if (!skipExisting &&
+                    !askYesNo("会员卡号" + (outcome == Outcome::FaceTaken ? face : number) + "已存在，是否继续!")) {
+                    finished = false;
+                    break;
+                }
+                skipExisting = true;
+                continue;
             }
             if (outcome == Outcome::NoFreeNumber)
                 ZarVBF::XWF::global().alert("会员卡号" + face + "加随机数后的卡号都已存在，不能再生成新卡！");
@@ -472,13 +490,12 @@ void frmBatchMakeCard::makeCards() {
         }
     } catch (...) {
         auto error = automation::TrapError();
-        ZarVBF::XWF::global().alert(error.description + "\n制卡中止,共生成了" + std::to_string(made_) + "张会员卡");
+        ZarVBF::XWF::global().alert(error.description + "\n" + madeText(false, made_));
         return;
     }
     cmdCancel.setEnabled(true);
     cmdOK.setEnabled(false);
-    ZarVBF::XWF::global().alert(std::string(finished ? "制卡成功" : "制卡中止") + ",共生成了" + std::to_string(made_) +
-                                "张会员卡");
+    ZarVBF::XWF::global().alert(madeText(finished, made_));
     cmdOK.setEnabled(true);
 }
 

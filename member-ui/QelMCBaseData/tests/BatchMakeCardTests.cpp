@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "BatchWindow.h"
 #include "CardNumberRule.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardRows.h"
@@ -61,20 +62,6 @@ TEST(CardNumberRule, FaceNumbersKeepTheirWidthAndCountExactly) {
         EXPECT_EQ(ruleLength(c.prefix, c.start, c.count, c.step, c.random, c.ean), c.expected) << c.start;
 }
 
-namespace {
-
-std::shared_ptr<frmBatchMakeCard> batchWindow() {
-    auto window = std::make_shared<frmBatchMakeCard>();
-    window->load();
-    window->card(1).setItemId("02");
-    window->card(1).setItemNumber("02");
-    window->card(1).setItemName("储值卡");
-    window->card(1).setText("储值卡");
-    return window;
-}
-
-}  // namespace
-
 TEST(BatchMakeCard, ARunWithPrefixStepExclusionAndCheckDigit) {
     MemberUiShop shop(memberCardRows());
     {
@@ -116,8 +103,6 @@ TEST(BatchMakeCard, TakenNumbersAskAndARunEndedEarlySaysWhatItMade) {
         // 0002 is taken as a card number (its face number is free), 0003 as a face number.
         ui::Session s(R"(
             expect dialog 会员卡号0002已存在，是否继续!
-            answer Yes
-            expect dialog 会员卡号0003已存在，是否继续!
             answer No
             expect dialog 制卡中止,共生成了1张会员卡
             answer OK

@@ -15,6 +15,7 @@
 #include "ado/ServerConnectionString.h"
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
+#include "automation/StopRequest.h"
 #include "sqldb/Database.h"
 #include "sqldb/Deadline.h"
 #include "sqldb/Executor.h"
@@ -83,7 +84,8 @@ std::string readOnlyUri(const std::string& path) {
 
 Connection::Connection() : errors_(std::make_shared<Errors>()), properties_(std::make_shared<Properties>()) {}
 
-Connection::~Connection() = default;
+// A connection dropped in a transaction: the database rolls it back.
+Connection::~Connection() { automation::transactionEnded(this, false); }
 
 std::string Connection::connectionString() const {
     if (connection_ && !persistSecurityInfo_) return ConnectionString(connectionString_).withoutSecrets();
@@ -314,6 +316,7 @@ void Connection::close() {
     db_.reset();
     serverDb_.reset();
     connection_ = nullptr;
+    automation::transactionEnded(this, false);
     if (db) db->close();
     if (server) server->close();
     properties_->clear();
@@ -398,6 +401,8 @@ int32_t Connection::beginTrans() {
     auto& db = connection();
     errors_->clear();
     guardDb(errors_.get(), [&] { db.beginTransaction(); });
+    // A stop asked from outside tells whether a save was in flight (automation/StopRequest.h).
+    if (db.transactionLevel() == 1) automation::transactionBegun(this);
     return db.transactionLevel();
 }
 
@@ -405,12 +410,14 @@ void Connection::commitTrans() {
     auto& db = connection();
     errors_->clear();
     guardDb(errors_.get(), [&] { db.commitTransaction(); });
+    if (db.transactionLevel() == 0) automation::transactionEnded(this, true);
 }
 
 void Connection::rollbackTrans() {
     auto& db = connection();
     errors_->clear();
     guardDb(errors_.get(), [&] { db.rollbackTransaction(); });
+    automation::transactionEnded(this, false);
 }
 
 const automation::ClassInfo& Connection::classInfo() const {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "automation/CaseInsensitive.h"
+#include "automation/StopRequest.h"
 
 #include "ui/CommandButton.h"
 #include "ui/DialogCodes.h"
@@ -71,6 +72,7 @@ void Application::runLoop(const std::function<bool()>& done, const std::string& 
     for (;;) {
         doEvents();
         if (done()) return;
+        automation::stopIfRequested();
         if (!driver_) throw ScriptFailure(uiText("没有输入来驱动窗体，{}在等待", {what}));
         // The script ran out, or the windows went without an event for their idle limit.
         if (!driver_->step()) throw ScriptFailure(uiText("输入已经结束，{}还在等待", {what}));

@@ -1,5 +1,6 @@
 #include "ui/ScriptDriver.h"
 
+#include "automation/StopRequest.h"
 #include "ui/Application.h"
 
 namespace ui {
@@ -17,6 +18,7 @@ void ScriptDriver::append(std::string_view script) {
 }
 
 bool ScriptDriver::step() {
+    automation::stopIfRequested();
     if (lines_.empty()) return false;
     Line line = lines_.front();
     lines_.pop_front();

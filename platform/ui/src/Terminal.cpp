@@ -6,6 +6,7 @@
 
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
+#include "automation/StopRequest.h"
 #include "ui/Application.h"
 #include "ui/ButtonCaptions.h"
 #include "ui/LedgerGrid.h"
@@ -163,7 +164,8 @@ std::optional<DialogAnswer> personsAnswer(const DialogRequest& r, const std::str
         }
         return std::nullopt;
     }
-    if (automation::iequals(line, "{ENTER}")) {  // OK: the text as it stands
+    // OK, as the prompt offers it (and as a script answers): the text as it stands.
+    if (automation::iequals(line, "{ENTER}") || automation::iequals(line, "OK")) {
         if (r.kind == DialogKind::Picker) return std::nullopt;
         a.text = r.defaultText;
         return a;
@@ -294,13 +296,17 @@ TerminalDriver::TerminalDriver(std::istream& in, std::ostream& out)
 TerminalDriver::~TerminalDriver() = default;
 
 bool TerminalDriver::step() {
+    automation::stopIfRequested();
     if (DialogRecord* d = app().openDialog()) {
         answerDialog(*d);
         return true;
     }
     out_ << "> " << std::flush;
     std::string line;
-    if (!std::getline(in_, line)) throw InputEnded();
+    if (!std::getline(in_, line)) {
+        automation::stopIfRequested();  // a signal broke off the wait
+        throw InputEnded();
+    }
     std::string command;
     const size_t printsBefore = prints_;
     try {
@@ -328,6 +334,7 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
     out_ << "? " << std::flush;
     std::string line;
     if (!std::getline(in_, line)) {
+        automation::stopIfRequested();  // a signal is no answer
         auto closing = closingAnswer(request);
         if (!closing) throw InputEnded();
         out_ << "\n"
@@ -432,6 +439,10 @@ int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>
     } catch (const ScriptFailure& e) {
         out << "!! " << visibleText(e.what()) << "\n";
         rc = 1;
+    } catch (const automation::StopRequested&) {
+        app().reset();
+        app().setDriver(previous);
+        throw;
     }
     app().reset();
     app().setDriver(previous);

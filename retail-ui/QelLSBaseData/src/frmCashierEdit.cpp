@@ -13,6 +13,7 @@
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
+#include "ui/InputRefusal.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -33,6 +34,16 @@ std::shared_ptr<ado::Recordset> rightsOf(const std::string& number) {
                          "FRight from T_Pos_cashier\r\n where FCashierNo=" +
                              sqltext::SqlString(number));
     return rs.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(rs.obj()) : nullptr;
+}
+
+// A number that is none (pasted: the box takes only digits from the keys)
+// is refused naming the box, so that the focus kept in it, or a save that
+// does not happen, is never without a word.
+bool numberRefused(const ui::TextBox& box) {
+    const std::string text = box.text();
+    if (text.empty() || vb::IsNumeric(Variant(text))) return false;
+    ui::refuseNotANumber(box, text);
+    return true;
 }
 
 }  // namespace
@@ -135,8 +146,7 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
     txtDiscRate.onKeyPress([](int& keyAscii) {
         if (keyAscii != 8 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
     });
-    txtNumber.onValidate(
-        [this](bool& cancel) { cancel = !txtNumber.text().empty() && !vb::IsNumeric(Variant(txtNumber.text())); });
+    txtNumber.onValidate([this](bool& cancel) { cancel = numberRefused(txtNumber); });
     onLoad([this] {
         prepareCashierEdit();
         itSamePower.setDisplayStyle(2);
@@ -203,6 +213,11 @@ void frmCashierEdit::refreshOkButton() {
 }
 
 bool frmCashierEdit::ValidateInputInformation() {
+    // The box checks its number when the focus leaves it; one set while the focus was elsewhere is checked here.
+    if (numberRefused(txtNumber)) {
+        if (txtNumber.canReceiveFocus()) txtNumber.setFocus();
+        return false;
+    }
     double rate = vb::Val(txtDiscRate.text());
     if (rate >= 1 && rate <= 100) return true;
     ui::MsgBox("最低折扣只能在1到100之间！", ui::vbInformation, "信息提示");

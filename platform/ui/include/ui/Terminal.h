@@ -11,10 +11,10 @@
 //
 // Unlike a test script, the terminal takes a person's answers to a dialog:
 // a message box takes the number, caption (in the user's language), constant
-// name or first letter of a button; an input box the text; a picker the row
-// numbers; "q" (or the end of the input) closes a dialog that can be closed
-// without an answer, and the end of the input at one that cannot ends the
-// session (InputEnded).
+// name or first letter of a button; an input box the text and a file dialog
+// the path (OK keeps what they propose); a picker the row numbers; "q" (or
+// the end of the input) closes a dialog that can be closed without an answer,
+// and the end of the input at one that cannot ends the session (InputEnded).
 #include <functional>
 #include <istream>
 #include <memory>

@@ -1,0 +1,131 @@
+// Interrupted work in the real program: a signal mid-way through a batch of
+// cards ends the run between two cards, each card made whole, and the clerk
+// is told what was made and what became of the save in flight; Ctrl-C at
+// the console's prompt ends the program with a word; and a new shop's
+// files are private to the user who made it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "HostProgramTest.h"
+#include "ProgramOnPipes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InterruptedWork : public hosttest::HostProgramTest {
+protected:
+    InterruptedWork() : HostProgramTest("retail-host-interrupted") {}
+    void SetUp() override { writeDemoSettings(); }
+
+    long cardsMade(const std::string& prefix) {
+        return std::stol(one("select count(*) from T_Pos_VipRecord where FCardId like '" + prefix + "%'"));
+    }
+    fs::path script(const std::string& text) {
+        const fs::path p = dir.path() / "batch.script";
+        std::ofstream(p) << text;
+        return p;
+    }
+};
+
+std::string batchOf(int count) {
+    return R"(
+        expect form frmBatchMakeCard
+        click iptCard(1) button
+        expect form frmMCType
+        dblclick Ldg 2
+        expect form frmBatchMakeCard
+        set iptCard(5) Q
+        set iptCard(6) 00001
+        set iptCard(7) 10
+        set IntCardCount )" +
+           std::to_string(count) + "\nclick cmdOK\n" +
+           (count > 100 ? "expect dialog 新增卡数量超过100，可能需长时间等待，确定吗？\nanswer Yes\n" : "");
+}
+
+TEST_F(InterruptedWork, ASignalMidBatchEndsTheRunBetweenTwoWholeCardsAndSaysSo) {
+    copyDemoShop();
+    // More cards than the run can make before the signal comes.
+    hosttest::ProgramOnPipes host(
+        {"run", "20100105", "--script", script(batchOf(50000)).string(), "--shop", shop.string(), "--user", "demo"},
+        settingsFile().string());
+    host.type("Pa55-w0rd!");
+    ASSERT_TRUE(host.waitUntil([&] { return cardsMade("Q") >= 5; })) << host.output();
+    host.signal(SIGINT);
+    EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
+    const long made = cardsMade("Q");
+    const std::string& said = host.output();
+    EXPECT_NE(said.find("程序收到中断信号（Ctrl-C），已停止。"), std::string::npos) << said;
+    EXPECT_NE(said.find("制卡中止,共生成了" + std::to_string(made) + "张会员卡"), std::string::npos) << said;
+    EXPECT_TRUE(said.find("中断时正在进行的保存已经完成。") != std::string::npos ||
+                said.find("中断时没有正在进行的保存。") != std::string::npos)
+        << said;
+    // Every card made is whole: its opening points journalled, its numbers consecutive from the start.
+    EXPECT_EQ(one("select count(*) from T_Pos_VipGiftList where FCardId like 'Q%'"), std::to_string(made));
+    EXPECT_EQ(one("select max(FCardId) from T_Pos_VipRecord where FCardId like 'Q%'"),
+              "Q" + std::string(5 - std::to_string(made).size(), '0') + std::to_string(made));
+
+    // Started again for the three cards still wanted, the run asks once and skips every card it made before.
+    ASSERT_EQ(run("run 20100105 --script '" +
+                      script(batchOf(3) + R"(
+        expect dialog 会员卡号Q00001已存在，是否继续!
+        answer Yes
+        expect dialog 制卡成功,共生成了3张会员卡
+        answer OK
+        click cmdCancel
+    )")
+                          .string() +
+                      "' --shop '" + shop.string() + "' --user demo",
+                  "Pa55-w0rd!\n"),
+              0)
+        << output;
+    EXPECT_FALSE(has("!!")) << output;
+    EXPECT_EQ(cardsMade("Q"), made + 3);
+    EXPECT_EQ(one("select max(FCardId) from T_Pos_VipRecord where FCardId like 'Q%'"),
+              "Q" + std::string(5 - std::to_string(made + 3).size(), '0') + std::to_string(made + 3));
+}
+
+TEST_F(InterruptedWork, CtrlCAtTheConsolesPromptEndsTheProgramWithAWord) {
+    copyDemoShop();
+    hosttest::ProgramOnPipes host({"--shop", shop.string()}, settingsFile().string());
+    host.type("demo");
+    host.type("Pa55-w0rd!");
+    ASSERT_TRUE(host.waitFor("功能（序号")) << host.output();
+    host.signal(SIGINT);
+    EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
+    EXPECT_NE(host.output().find("程序收到中断信号（Ctrl-C），已停止。"), std::string::npos) << host.output();
+    EXPECT_NE(host.output().find("中断时没有正在进行的保存。"), std::string::npos) << host.output();
+}
+
+TEST_F(InterruptedWork, ANewShopsFilesAreTheirUsersAlone) {
+    // The demo shop as this build's init made it, copied with its modes.
+    copyDemoShop();
+    // A connection that is open has its WAL and shared-memory files beside the database.
+    sqldb::Database open((shop / "data" / "retail.db").string());
+    open.exec("create table t_Opened (FValue int)");
+    auto mode = [](const fs::path& p) {
+        struct stat s {};
+        return ::stat(p.c_str(), &s) == 0 ? static_cast<int>(s.st_mode & 0777) : -1;
+    };
+    const struct {
+        fs::path file;
+        int expected;
+    } cases[] = {
+        {shop, 0700},
+        {shop / "data", 0700},
+        {shop / "shop.settings", 0600},
+        {shop / "data" / "retail.db", 0600},
+        {shop / "data" / "retail.db-wal", 0600},
+        {shop / "data" / "retail.db-shm", 0600},
+        {shop / "data" / "acctctl.db", 0600},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mode(c.file), c.expected) << c.file;
+}
+
+}  // namespace

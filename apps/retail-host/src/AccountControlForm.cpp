@@ -1,5 +1,6 @@
 #include "AccountControlForm.h"
 
+#include "FailureText.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
@@ -156,7 +157,10 @@ void AccountControlForm::attempt(const std::function<std::string()>& request) {
         std::string done = request();
         if (!done.empty()) lblMessage.setCaption(done);
     } catch (const automation::AutomationError& e) {
-        lblMessage.setCaption(e.description());
+        // The catalogue's own refusals as they are; a failure of a known cause
+        // (a damaged or read-only catalogue, a full disk) by that cause.
+        lblMessage.setCaption(
+            knownFailureText({e.number(), e.source(), e.description(), {}, 0}).value_or(e.description()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ShopFolder.h"
 #include "ShopServer.h"
 #include "ado/Connection.h"
+#include "ado/ErrorNumbers.h"
 #include "automation/Error.h"
 #include "host/AccountSet.h"
 
@@ -44,7 +45,13 @@ void checkAccountSetFile(const std::filesystem::path& file) {
         host::runSql(*db, "select top 1 FUserID from t_User");
         host::runSql(*db, "select top 1 FKey from t_SystemProfile");
     } catch (const automation::AutomationError& e) {
-        throw HostFailure(failureText(tr("{} 不是本系统的账套，没有打开，也没有改动它。", {file.string()}), e));
+        // Only a file whose tables are not ours is none of our account sets;
+        // any other failure (a full disk, a damaged file, a file the user may
+        // not read) is told by its cause.
+        const bool notOurs = e.number() == ado::err::NoSuchTable || e.number() == ado::err::CommandError;
+        throw HostFailure(failureText(notOurs ? tr("{} 不是本系统的账套，没有打开，也没有改动它。", {file.string()})
+                                              : tr("门店的账套文件 {} 没有打开，也没有改动它。", {file.string()}),
+                                      e));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A failure as the user reads it: what did not happen (the caller's
-// sentence, already in the user's language), why, in the user's language,
-// and the engine's error number and text as the detail line.
+// sentence, already in the user's language), why, in the user's language
+// (the host's table of causes, host/FailureCauses.h), and the engine's error
+// number and text as the detail line.
 //
 //   retail-host: 没有打开门店。
 //     数据库出错。

@@ -107,7 +107,7 @@ std::optional<HostProgram::OpenShop> HostProgram::openShop() {
         try {
             schema::upgradeAccountSet(db->connection());
         } catch (const std::exception& e) {
-            out << tr("账套的结构没有能更新: {}", {e.what()}) << '\n';
+            out << failureText(tr("账套的结构没有能更新。"), e) << '\n';
         }
     }
     return OpenShop{std::move(settings), std::move(shop), std::move(db)};

@@ -150,7 +150,7 @@ TEST_F(BillExchangeInTheHost, ItemPricesGoOutToAWorkbookAndOneChangedPriceComesB
     sheet.setNumber(2, 7, 12345.5);
     exported.save(books / "changed.xlsx");
     ASSERT_EQ(runFunction("20080210", "set txtFileName \"" + (books / "changed.xlsx").string() +
-                                          "\"\nclick cmdOK\nclick cmdExit\n"),
+                                          "\"\nclick cmdOK\nanswer OK\nclick cmdExit\n"),
               0)
         << output;
     EXPECT_EQ(rows("select P.FSalePrice from t_ItemPrice P inner join t_ICItem I on I.FItemID=P.FItemID inner join "

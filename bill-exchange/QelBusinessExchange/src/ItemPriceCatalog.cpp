@@ -86,6 +86,7 @@ bool ItemPriceCatalog::load(const std::string& props) {
         u.FRate = rate.isNull() || rate.isEmpty() ? 0 : rate.toDouble();
         addUnit(std::move(u));
     }
+    if (auto limit = host::textColumnLimit("t_ItemPrice", "FBarCode")) barcodeLimit_ = *limit;
     return true;
 }
 

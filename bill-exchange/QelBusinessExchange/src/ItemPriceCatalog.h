@@ -12,6 +12,7 @@
 
 #include "HashedPlaces.h"
 #include "ItemPriceRecords.h"
+#include "host/TextColumns.h"
 
 namespace QelBusinessExchange {
 
@@ -29,6 +30,9 @@ public:
     const ItemEntry* findItem(const std::string& number) const;
     const UnitEntry* findUnit(int32_t groupId, const std::string& number) const;
     std::size_t itemCount() const { return items_.size(); }
+    // What the barcode's column holds: read with the tables, varchar(80) until then.
+    const host::TextColumnLimit& barcodeLimit() const { return barcodeLimit_; }
+    void setBarcodeLimit(host::TextColumnLimit limit) { barcodeLimit_ = limit; }
     std::size_t unitCount() const { return units_.size(); }
 
     // The key a number is matched by: trimmed, upper case.
@@ -46,6 +50,7 @@ private:
     // here; a node map cost a cache miss or two a row and an allocation an item).
     HashedPlaces itemByNumber_;
     std::map<std::pair<int32_t, std::string>, std::size_t> unitByGroupAndNumber_;
+    host::TextColumnLimit barcodeLimit_{80, true};
 };
 
 }  // namespace QelBusinessExchange

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
+#include "ItemPriceSheet.h"
 #include "automation/Variant.h"
+#include "ui/Texts.h"
+#include "vb/Gbk.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
+#include "vb/Utf8.h"
 #include "workbook/Workbook.h"
 
 namespace QelBusinessExchange {
@@ -44,10 +49,18 @@ bool plainPrice(std::string_view text, double& value) {
     return read.ec == std::errc() && read.ptr == text.data() + text.size();
 }
 
+// The fields the reasons name, by sheet column (1 to 8).
+constexpr const char* kItemPriceFields[kItemPriceColumns] = {"商品编号", "商品名称", "规格型号", "单位代码",
+                                                             "单位名称", "条形码",   "零售价",   "会员价"};
+
 }  // namespace
 
-bool ItemPriceChecker::refuse(SheetRow& row, int sheetRow, const char* field, int column, const std::string& ending) {
-    row.reason = "第" + std::to_string(sheetRow) + field + std::to_string(column) + ending;
+// A reason's text: the row, the field and the column fill its first three
+// "{}", the check's own values the others.
+bool ItemPriceChecker::refuse(SheetRow& row, int sheetRow, int column, const char* reason, const std::string& first,
+                              const std::string& second) {
+    row.reason = ui::uiText(reason, {std::to_string(sheetRow), ui::uiText(kItemPriceFields[column - 1]),
+                                     std::to_string(column), first, second});
     return false;
 }
 
@@ -57,15 +70,39 @@ void ItemPriceChecker::reserve(std::size_t rows) {
     lastTaken_.reserve(rows);
 }
 
+namespace {
+
+// Why a row is not taken: its row, field and column, then the check's own values.
+constexpr const char* kNoSuchItem = "第{}行，{}(第{}列)[{}]不存在";
+constexpr const char* kEmptyCell = "第{}行，{}(第{}列)为空";
+constexpr const char* kNoSuchUnit = "第{}行，{}(第{}列)[{}]在商品对应单位组里不存在";
+constexpr const char* kTakenInItem = "第{}行，{}(第{}列)[{}]在商品中已经存在";
+constexpr const char* kNotGbk = "第{}行，{}(第{}列)中的字符“{}”不在GBK字符集中，保存不了";
+constexpr const char* kTooManyBytes = "第{}行，{}(第{}列)过长：最多{}个字节（一个汉字算2个字节），这里有{}个";
+constexpr const char* kTooManyCharacters = "第{}行，{}(第{}列)过长：最多{}个字符，这里有{}个";
+constexpr const char* kNotNumeric = "第{}行，{}(第{}列)为非数值";
+constexpr const char* kBelowZero = "第{}行，{}(第{}列)小于零";
+constexpr const char* kAboveMost = "第{}行，{}(第{}列)[{}]超出范围，应在0到99999999.9999之间";
+constexpr const char* kTooManyDecimals = "第{}行，{}(第{}列)[{}]的小数超过4位";
+
+// Whether a price has no more decimals than the grid shows: its ten-thousandths
+// are whole, as far as a double of at most twelve digits before them tells.
+bool inItemPriceDecimals(double price) {
+    const double tenThousandths = price * 10000;
+    return std::abs(tenThousandths - std::round(tenThousandths)) < 1e-3;
+}
+
+}  // namespace
+
 bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
     const std::string& number = row.col(1);
     const ItemEntry* item = catalog_.findItem(number);
-    if (!item) return refuse(row, sheetRow, "行，商品编号(第", 1, "列)[" + number + "]不存在");
+    if (!item) return refuse(row, sheetRow, 1, kNoSuchItem, number);
 
     const std::string& unitNo = row.col(4);
-    if (unitNo.empty()) return refuse(row, sheetRow, "行，单位代码(第", 4, "列)为空");
+    if (unitNo.empty()) return refuse(row, sheetRow, 4, kEmptyCell);
     const UnitEntry* unit = catalog_.findUnit(item->FUnitGroupID, unitNo);
-    if (!unit) return refuse(row, sheetRow, "行，单位代码(第", 4, "列)[" + unitNo + "]在商品对应单位组里不存在");
+    if (!unit) return refuse(row, sheetRow, 4, kNoSuchUnit, unitNo);
     // The rows taken of the same item (ids below 1 are never taken).
     const int32_t itemId = item->FItemID;
     const std::uint32_t itemHash = static_cast<std::uint32_t>(itemId) * 0x9E3779B1u;
@@ -77,32 +114,42 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
         return false;
     };
     if (takenOfItem([&](const ItemPriceEntry& e) { return e.FUnitID == unit->FUnitID; }))
-        return refuse(row, sheetRow, "行，单位代码(第", 4, "列)[" + unitNo + "]在商品中已经存在");
+        return refuse(row, sheetRow, 4, kTakenInItem, unitNo);
 
+    // The barcode is stored: it keeps to its column as a box feeding it would.
     const std::string& barcode = row.col(6);
-    if (barcode.empty()) return refuse(row, sheetRow, "行，条形码(第", 6, "列)为空");
+    if (barcode.empty()) return refuse(row, sheetRow, 6, kEmptyCell);
+    const host::TextColumnLimit& limit = catalog_.barcodeLimit();
+    if (limit.inBytes)
+        if (auto unheld = vb::gbk::firstOutsideGbk(barcode))
+            return refuse(row, sheetRow, 6, kNotGbk, vb::utf8::encode(*unheld));
+    if (const auto length = vb::gbk::columnLength(barcode, !limit.inBytes);
+        length > static_cast<std::size_t>(limit.length))
+        return refuse(row, sheetRow, 6, limit.inBytes ? kTooManyBytes : kTooManyCharacters,
+                      std::to_string(limit.length), std::to_string(length));
     if (takenOfItem([&](const ItemPriceEntry& e) { return ItemPriceCatalog::sameKey(e.Barcode, barcode); }))
-        return refuse(row, sheetRow, "行，条形码(第", 6, "列)[" + barcode + "]在商品中已经存在");
+        return refuse(row, sheetRow, 6, kTakenInItem, barcode);
 
     // A price is "numeric" as VB says; its sign is that of the leading number
-    // as typed; the stored value ignores thousands separators.
-    struct PriceColumn {
-        int column;
-        const char* field;
-    };
+    // as typed; the stored value ignores thousands separators. It keeps to
+    // what the item's price grid shows, so that no window shows another price
+    // than the one stored.
     double prices[2] = {};
-    const PriceColumn priceColumns[2] = {{7, "行，零售价(第"}, {8, "行，会员价(第"}};
+    const int priceColumns[2] = {7, 8};
     for (int k = 0; k < 2; ++k) {
-        const PriceColumn& p = priceColumns[k];
-        const std::string& text = row.col(p.column);
-        if (text.empty()) return refuse(row, sheetRow, p.field, p.column, "列)为空");
+        const int column = priceColumns[k];
+        const std::string& text = row.col(column);
+        if (text.empty()) return refuse(row, sheetRow, column, kEmptyCell);
         if (plainPrice(text, prices[k])) {
-            if (prices[k] < 0) return refuse(row, sheetRow, p.field, p.column, "列)小于零");
-            continue;
+            if (prices[k] < 0) return refuse(row, sheetRow, column, kBelowZero);
+        } else {
+            if (!vb::IsNumeric(automation::Variant(text))) return refuse(row, sheetRow, column, kNotNumeric);
+            if (vb::Val(text) < 0) return refuse(row, sheetRow, column, kBelowZero);
+            prices[k] = vb::Val(vb::Replace(text, ",", ""));
         }
-        if (!vb::IsNumeric(automation::Variant(text))) return refuse(row, sheetRow, p.field, p.column, "列)为非数值");
-        if (vb::Val(text) < 0) return refuse(row, sheetRow, p.field, p.column, "列)小于零");
-        prices[k] = vb::Val(vb::Replace(text, ",", ""));
+        if (!std::isfinite(prices[k]) || prices[k] > kMostItemPrice)
+            return refuse(row, sheetRow, column, kAboveMost, text);
+        if (!inItemPriceDecimals(prices[k])) return refuse(row, sheetRow, column, kTooManyDecimals, text);
     }
 
     const auto taken = static_cast<std::uint32_t>(accepted_.size());

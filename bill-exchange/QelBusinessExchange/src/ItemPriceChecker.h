@@ -1,7 +1,8 @@
 #pragma once
 // Checks the rows of a price sheet one after the other against the items
-// and units and against the rows already taken: the first failing check
-// writes its reason into the row ("第5行，商品编号(第1列)[A01]不存在").
+// and units, against the rows already taken and against what the columns
+// and the item's price grid hold: the first failing check writes its reason,
+// in the user's language, into the row ("第5行，商品编号(第1列)[A01]不存在").
 // A taken row holds the item and unit ids, the barcode and both prices.
 #include <cstdint>
 #include <string>
@@ -22,6 +23,10 @@ namespace QelBusinessExchange {
 // breaks removed.
 SheetRow readItemPriceRow(const workbook::Worksheet& sheet, int row);
 
+// The most a price may be: what the item's price grid shows ("99999999.9999",
+// with four decimals at most).
+inline constexpr double kMostItemPrice = 99999999.9999;
+
 class ItemPriceChecker {
 public:
     explicit ItemPriceChecker(const ItemPriceCatalog& catalog) : catalog_(catalog) {}
@@ -35,7 +40,8 @@ public:
     std::vector<ItemPriceEntry> takeAccepted() { return std::move(accepted_); }
 
 private:
-    bool refuse(SheetRow& row, int sheetRow, const char* field, int column, const std::string& ending);
+    bool refuse(SheetRow& row, int sheetRow, int column, const char* reason, const std::string& first = {},
+                const std::string& second = {});
     static constexpr std::uint32_t kNone = HashedPlaces::kNone;
 
     const ItemPriceCatalog& catalog_;

@@ -11,6 +11,7 @@
 #include "modPublic.h"
 #include "sqldb/Database.h"
 #include "sqldb/Value.h"
+#include "ui/Texts.h"
 #include "workbook/Reading.h"
 #include "workbook/Workbook.h"
 
@@ -39,33 +40,42 @@ void keepItemPriceSourceLook(const workbook::Worksheet& sheet, ItemPriceReadResu
 
 }  // namespace
 
+namespace {
+
+bool holdsAnything(const SheetRow& row) {
+    return std::any_of(row.cells.begin(), row.cells.end(), [](const std::string& cell) { return !cell.empty(); });
+}
+
+}  // namespace
+
 ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
     // Row by row, holding one row of the sheet at a time: the rows from 2
-    // down to the first without an item number are checked.
+    // down to the first without an item number are checked; below it, rows
+    // are only looked at for anything left unread.
     ItemPriceReadResult result;
     ItemPriceChecker checker(catalog_);
     checker.reserve(catalog_.itemCount());
-    int next = 2;        // the row to check next
-    bool ended = false;  // a row without an item number (or a missing row) was met
+    int next = 2;  // the row to check next
     auto book = workbook::readFirstSheetRows(path, [&](const workbook::Worksheet& sheet, int row) {
         if (row == 1) {
             if (const workbook::Cell* first = sheet.find(1, 1)) result.sourceFontSize = first->style.fontSize;
             return;
         }
-        if (ended) return;
-        if (row != next) {  // the rows between hold no item number
-            ended = true;
-            return;
-        }
         SheetRow r = readItemPriceRow(sheet, row);
-        if (r.col(1).empty()) {
-            ended = true;
+        if (result.endRow == 0) {
+            // A row missing from the file holds no item number.
+            if (row != next) result.endRow = next;
+            else if (r.col(1).empty()) result.endRow = row;
+        }
+        if (result.endRow != 0) {
+            if (result.firstUnreadRow == 0 && holdsAnything(r)) result.firstUnreadRow = row;
             return;
         }
         if (!checker.check(r, row)) result.rejected.push_back(std::move(r));
         ++next;
     });
     if (!book) return readWhole(path);
+    if (result.endRow == 0) result.endRow = next;
     keepItemPriceSourceLook(book->sheet(0), result);
     result.accepted = checker.takeAccepted();
     return result;
@@ -79,13 +89,27 @@ ItemPriceReadResult ItemPriceImport::readWhole(const std::string& path) const {
     keepItemPriceSourceLook(sheet, result);
     ItemPriceChecker checker(catalog_);
     checker.reserve(static_cast<std::size_t>(std::max(0, sheet.lastRow() - 1)));
-    for (int row = 2;; ++row) {
+    int row = 2;
+    for (;; ++row) {
         SheetRow r = readItemPriceRow(sheet, row);
         if (r.col(1).empty()) break;
         if (!checker.check(r, row)) result.rejected.push_back(std::move(r));
     }
+    result.endRow = row;
+    for (; row <= sheet.lastRow() && result.firstUnreadRow == 0; ++row)
+        if (holdsAnything(readItemPriceRow(sheet, row))) result.firstUnreadRow = row;
     result.accepted = checker.takeAccepted();
     return result;
+}
+
+std::string ItemPriceImport::outcomeText(const ItemPriceReadResult& result) {
+    std::string text = result.rejected.empty()
+                           ? ui::uiText("导入完成，共导入{}行零售资料。", {std::to_string(result.accepted.size())})
+                           : ui::uiText("存在未通过检查的记录，本次没有导入任何数据。");
+    if (result.firstUnreadRow != 0)
+        text += "\r\n" + ui::uiText("第{}行没有商品编号，读到这一行为止：从第{}行起的内容没有读入。",
+                                    {std::to_string(result.endRow), std::to_string(result.firstUnreadRow)});
+    return text;
 }
 
 namespace {

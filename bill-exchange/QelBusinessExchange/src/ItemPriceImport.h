@@ -1,7 +1,8 @@
 #pragma once
 // Importing a filled item price workbook: every row of its first sheet,
 // from row 2 down to the first row whose item number is empty, is read and
-// checked (ItemPriceChecker). All or nothing: when any row is rejected,
+// checked (ItemPriceChecker); what stands at or below that row is not read,
+// and the clerk is told so (outcomeText). All or nothing: when any row is rejected,
 // nothing is saved and the rejected rows come back with their reasons;
 // otherwise every accepted row sets the barcode and prices of its item and
 // unit in one transaction, so a failure leaves t_ItemPrice as it was.
@@ -10,6 +11,7 @@
 //     if (!import.loadCatalog()) return;               // query failed (shown) or no items/units
 //     auto result = import.read(path);                 // throws workbook::WorkbookError
 //     if (result.rejected.empty()) import.save(result.accepted);  // raises; nothing saved then
+//     tell(ItemPriceImport::outcomeText(result));                 // rows imported, rows not read
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +29,11 @@ struct ItemPriceReadResult {
     std::vector<std::pair<int, double>> widths;  // columns 1 to 8 whose width the source gives
     // Columns 1 to 8 that the source formats as a whole (their alignment).
     std::vector<std::pair<int, workbook::CellStyle>> columnFormats;
+    // The row without an item number that ended the reading (0: the sheet
+    // ended), and the first row from it down that holds anything in columns
+    // 1 to 8, which was therefore not read (0: none).
+    int endRow = 0;
+    int firstUnreadRow = 0;
 };
 
 class ItemPriceImport {
@@ -43,6 +50,11 @@ public:
     // Saves every row in one transaction: gathered 100 rows to a statement
     // in a work table, then set with one change and one insert.
     void save(const std::vector<ItemPriceEntry>& accepted) const;
+
+    // What the clerk is told of an import: with no rejected rows, how many
+    // rows were imported; in either case, when something stands at or below
+    // the row that ended the reading, that it was not read, from which row.
+    static std::string outcomeText(const ItemPriceReadResult& result);
 
     // The sheet of rejected rows: the headers, "未导入原因" in column 9, the
     // rows as read with their reasons, the source's font size, widths and

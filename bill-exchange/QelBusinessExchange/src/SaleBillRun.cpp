@@ -1,6 +1,7 @@
 #include "SaleBillRun.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -8,8 +9,11 @@
 #include "SaleBillWriter.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "automation/Error.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "modPublic.h"
+#include "ui/Texts.h"
 
 namespace QelBusinessExchange {
 
@@ -35,6 +39,7 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
         days.push_back(textOf(rs->value("FDate")));
     count.foundRows = !days.empty();
     SaleBillWriter writer(props_, refuseShortage_);
+    std::optional<automation::ErrorState> stop;  // the failure that every later bill would meet
     for (const auto& day : days) {
         std::vector<PosTicket> tickets;
         for (auto rs = host::lastResultRecordset(reader, PosSelection::ticketsOfDay(day)); !rs->eof(); rs->moveNext()) {
@@ -62,8 +67,18 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
                 },
                 [&](const SaleBillHead& head, const std::string& description) {
                     ++count.failed;
-                    if (onFailure) onFailure(head, description);
+                    if (stop) return;  // the rest of the group met the same
+                    automation::ErrorState failure{0, {}, description, {}, 0};
+                    if (host::stopsEveryWrite(host::failureFactsOf(failure))) stop = std::move(failure);
+                    else if (onFailure) onFailure(head, description);
                 });
+            if (stop) {
+                count.stopped = true;
+                automation::raise(
+                    automation::err::InvalidCall, "QelBusinessExchange.WriteSaleBills",
+                    ui::uiText("共生成 [{}] 张单据，其余的单据没有生成：", {std::to_string(count.written)}) +
+                        host::toldFailure(*stop));
+            }
         }
     }
 }

@@ -5,8 +5,11 @@
 // transaction (return bills of a day before its sale bills). Only one day's
 // tickets are held at a time (the run's reading connection groups the POS
 // rows into tickets once, in a temporary table of the database). A failed
-// bill is reported and the run goes on; a rerun converts exactly what is
-// still missing.
+// bill is reported and the run goes on, unless its cause stands for every
+// bill after it (a full disk, a database that is read-only, damaged or out
+// of reach): the run then stops with one error that says how many bills were
+// made and why the rest were not. A rerun converts exactly what is still
+// missing.
 #include <functional>
 #include <string>
 
@@ -19,6 +22,7 @@ struct RunCount {
     bool foundRows = false;  // there was something to convert
     int32_t written = 0;
     int32_t failed = 0;
+    bool stopped = false;  // the run stopped at a cause every later bill would meet (its error says so)
 };
 
 class SaleBillRun {
@@ -28,9 +32,11 @@ public:
 
     SaleBillRun(std::string props, PosRange range, SaleBillChoices choices, bool refuseShortage);
 
-    // Raises when the tickets cannot be read; the bills written so far stay.
-    // count is kept up to date as bills are written, so that a caller that
-    // catches the error can still tell what was written.
+    // Raises when the tickets cannot be read, and when it stops (count.stopped;
+    // the error's description is then the whole message for the clerk); the
+    // bills written so far stay. count is kept up to date as bills are
+    // written, so that a caller that catches the error can still tell what
+    // was written.
     void run(RunCount& count, const FailureReport& onFailure, const WrittenReport& onWritten = {});
 
 private:

@@ -8,6 +8,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Object.h"
 #include "frmList.h"
+#include "host/FailureCauses.h"
 #include "modPublic.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
@@ -152,14 +153,15 @@ void frmCreateSaleBill::CreateBills() {
             return;
         SaleBillRun run(GetPropsString(), range, choices, !negativeAllowed);
         run.run(count, [](const SaleBillHead& head, const std::string& description) {
-            ui::MsgBox("生成单据失败！日期:" + head.FDate + "，收银机:" +
-                           head.FExplanation.substr(head.FExplanation.find(':') + 1) + std::string(CrLf) + description,
+            ui::MsgBox("生成单据失败！日期:" + head.FDate +
+                           "，收银机:" + head.FExplanation.substr(head.FExplanation.find(':') + 1) + std::string(CrLf) +
+                           host::toldFailure({0, {}, description, {}, 0}),
                        ui::vbExclamation, kMessageTitle);
         });
     } catch (...) {
         auto error = automation::TrapError();
-        ui::MsgBox(error.description, ui::vbExclamation, kMessageTitle);
-        if (count.written == 0 && count.failed == 0) return;
+        ui::MsgBox(count.stopped ? error.description : host::toldFailure(error), ui::vbExclamation, kMessageTitle);
+        if (count.stopped || (count.written == 0 && count.failed == 0)) return;
     }
     if (count.failed == 0) inform("成功生成单据！共生成 [" + std::to_string(count.written) + "] 张单据。");
     else

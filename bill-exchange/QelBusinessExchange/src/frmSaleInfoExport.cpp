@@ -5,6 +5,7 @@
 #include "ItemPriceSheet.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
 #include "host/WorkbookHandover.h"
 #include "modPublic.h"
 #include "ui/Dialogs.h"
@@ -219,7 +220,7 @@ bool frmSaleInfoExport::ImportFile() {
             if (!result.rejected.empty()) {
                 // All or nothing: one bad row keeps the whole file out.
                 host::handOverWorkbook(ItemPriceImport::rejectBook(result), kItemPriceRejectName,
-                                       "存在未通过检查的记录，本次没有导入任何数据。");
+                                       ItemPriceImport::outcomeText(result));
             } else {
                 if (!result.accepted.empty()) {
                     ShowProgress("正在保存数据...", 80);
@@ -227,6 +228,7 @@ bool frmSaleInfoExport::ImportFile() {
                 }
                 ShowProgress("完成", 100);
                 done = true;
+                ui::MsgBox(ItemPriceImport::outcomeText(result), ui::vbInformation, kSaleInfoNotice);
             }
         }
     } catch (const workbook::WorkbookError& e) {
@@ -234,7 +236,7 @@ bool frmSaleInfoExport::ImportFile() {
         saleInfoError("所选文件不是Excel工作簿（.xlsx或.xls），或者已经损坏，没有导入任何数据。\n详细信息：" +
                       std::string(e.what()));
     } catch (...) {
-        saleInfoError("导入没有完成，没有导入任何数据。\n详细信息：" + automation::TrapError().description);
+        saleInfoError("导入没有完成，没有导入任何数据。\n" + host::causeAndDetail(automation::TrapError()));
     }
     SetProgressVisible(false);
     return done;

@@ -20,8 +20,9 @@ using QelBusinessExchange::ItemEntry;
 using QelBusinessExchange::SheetRow;
 using QelBusinessExchange::UnitEntry;
 
-// Items A01 (unit group 9: PCS, BOX), B02 and ä03 (group 9), a second "a01"
-// after the first (the first read wins), and unit "BOX" of another group.
+// Items A01 (unit group 9: PCS, BOX), B02, ä03 and C19 to C28 (group 9), a
+// second "a01" after the first (the first read wins), and unit "BOX" of
+// another group.
 QelBusinessExchange::ItemPriceCatalog priceCheckCatalog() {
     QelBusinessExchange::ItemPriceCatalog catalog;
     auto item = [](int32_t id, const char* number, int32_t group) {
@@ -35,6 +36,7 @@ QelBusinessExchange::ItemPriceCatalog priceCheckCatalog() {
     catalog.addItem(item(11, "B02", 9));
     catalog.addItem(item(12, "a01", 7));
     catalog.addItem(item(13, "ä03", 9));
+    for (int n : {19, 20, 25, 26, 28}) catalog.addItem(item(n, ("C" + std::to_string(n)).c_str(), 9));
     catalog.addUnit(UnitEntry{9, 901, "PCS", "个", 1});
     catalog.addUnit(UnitEntry{9, 902, "BOX", "箱", 12});
     catalog.addUnit(UnitEntry{7, 701, "BOX", "盒", 6});
@@ -70,8 +72,35 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
         {{"B02", "", "", "BOX", "", "6901", "1,234.5", "0"}, ""},
         {{"A01", "", "", "BOX", "", "6904", "12", "10.5"}, ""},
         // Letters beyond ASCII match in either case too, in numbers and barcodes.
-        {{"Ä03", "", "", "PCS", "", "äb9", "2", "2"}, ""},
-        {{"ä03", "", "", "BOX", "", "ÄB9", "1", "1"}, "第18行，条形码(第6列)[ÄB9]在商品中已经存在"},
+        {{"Ä03", "", "", "PCS", "", "бb9", "2", "2"}, ""},
+        {{"ä03", "", "", "BOX", "", "БB9", "1", "1"}, "第18行，条形码(第6列)[БB9]在商品中已经存在"},
+        // Prices keep to what the item's price grid shows (0 to 99999999.9999,
+        // four decimals), so that no window shows another price than the one
+        // stored; the barcode to what its column holds (80 GBK bytes of
+        // characters GBK has). The edges are taken.
+        {{"C19", "", "", "PCS", "", "6919", "99999999.9999", "0.0001"}, ""},
+        {{"C20", "", "", "PCS", "", "6920", "1e20", "1"},
+         "第20行，零售价(第7列)[1e20]超出范围，应在0到99999999.9999之间"},
+        {{"C20", "", "", "PCS", "", "6920", "1", "100000000"},
+         "第21行，会员价(第8列)[100000000]超出范围，应在0到99999999.9999之间"},
+        {{"C20", "", "", "PCS", "", "6920", "99999999.99999", "1"},
+         "第22行，零售价(第7列)[99999999.99999]超出范围，应在0到99999999.9999之间"},
+        {{"C20", "", "", "PCS", "", "6920", "1.23456", "1"}, "第23行，零售价(第7列)[1.23456]的小数超过4位"},
+        {{"C20", "", "", "PCS", "", "6920", "1", "0.00001"}, "第24行，会员价(第8列)[0.00001]的小数超过4位"},
+        {{"C20", "", "", "PCS", "", "6920", "2.50000", "1,234.5678"}, ""},
+        {{"C25", "", "", "PCS", "", "66666666666666666666666666666666666666666666666666666666666666666666666666666666",
+          "1", "1"},
+         ""},
+        {{"C26", "", "", "PCS", "", "666666666666666666666666666666666666666666666666666666666666666666666666666666666",
+          "1", "1"},
+         "第27行，条形码(第6列)过长：最多80个字节（一个汉字算2个字节），这里有81个"},
+        {{"C26", "", "", "PCS", "", "码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码",
+          "1", "1"},
+         ""},
+        {{"C28", "", "", "PCS", "", "码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码9",
+          "1", "1"},
+         "第29行，条形码(第6列)过长：最多80个字节（一个汉字算2个字节），这里有81个"},
+        {{"C28", "", "", "PCS", "", "69😀01", "1", "1"}, "第30行，条形码(第6列)中的字符“😀”不在GBK字符集中，保存不了"},
     };
     auto catalog = priceCheckCatalog();
     QelBusinessExchange::ItemPriceChecker checker(catalog);
@@ -85,7 +114,7 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
         EXPECT_EQ(row.reason, c.reason) << "row " << sheetRow;
     }
     const auto& accepted = checker.accepted();
-    ASSERT_EQ(accepted.size(), 4u);
+    ASSERT_EQ(accepted.size(), 8u);
     EXPECT_EQ(accepted[0].FItemID, 10);
     EXPECT_EQ(accepted[0].FUnitID, 901);
     EXPECT_EQ(accepted[0].SalePrice, 3.5);
@@ -96,6 +125,11 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
     EXPECT_EQ(accepted[1].VipPrice, 0);
     EXPECT_EQ(accepted[2].VipPrice, 10.5);
     EXPECT_EQ(accepted[3].FItemID, 13);
+    EXPECT_EQ(accepted[4].SalePrice, 99999999.9999);
+    EXPECT_EQ(accepted[4].VipPrice, 0.0001);
+    EXPECT_EQ(accepted[5].SalePrice, 2.5);
+    EXPECT_EQ(accepted[5].VipPrice, 1234.5678);
+    EXPECT_EQ(accepted[7].Barcode, "码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码码");
 }
 
 // What was taken is found again for each of many items, whose rows come
@@ -167,18 +201,20 @@ TEST(ItemPriceCheck, CellsAreTrimmedAndLineBreaksDroppedBeforeMatching) {
 
 // The import reads a sheet row by row; it finds what reading the sheet whole
 // finds: the rows taken and refused with their reasons, down to the first
-// row without an item number (a row left out counts as one), and the
-// source's font size, widths and column formats.
+// row without an item number (a row left out counts as one), the first row
+// from there down that holds anything (not read), and the source's font
+// size, widths and column formats.
 TEST(ItemPriceCheck, ReadingRowByRowTakesWhatTheWholeSheetGives) {
     enum class RowFive { AsListed, WithoutItemNumber, LeftOut };
     struct Case {
         const char* name;
         RowFive rowFive;
         std::size_t accepted, rejected;
+        int endRow, firstUnreadRow;
     };
-    const Case cases[] = {{"no gap", RowFive::AsListed, 3, 2},
-                          {"item number missing", RowFive::WithoutItemNumber, 2, 1},
-                          {"row left out", RowFive::LeftOut, 2, 1}};
+    const Case cases[] = {{"no gap", RowFive::AsListed, 3, 2, 7, 0},
+                          {"item number missing", RowFive::WithoutItemNumber, 2, 1, 5, 5},
+                          {"row left out", RowFive::LeftOut, 2, 1, 5, 6}};
     testsupport::TemporaryDirectory folder;
     QelBusinessExchange::ItemPriceImport import;
     import.catalog() = priceCheckCatalog();
@@ -221,6 +257,10 @@ TEST(ItemPriceCheck, ReadingRowByRowTakesWhatTheWholeSheetGives) {
             EXPECT_EQ(byRow.rejected[i].cells, whole.rejected[i].cells);
             EXPECT_EQ(byRow.rejected[i].reason, whole.rejected[i].reason);
         }
+        EXPECT_EQ(byRow.endRow, c.endRow);
+        EXPECT_EQ(whole.endRow, c.endRow);
+        EXPECT_EQ(byRow.firstUnreadRow, c.firstUnreadRow);
+        EXPECT_EQ(whole.firstUnreadRow, c.firstUnreadRow);
         EXPECT_EQ(byRow.sourceFontSize, 14);
         EXPECT_EQ(whole.sourceFontSize, 14);
         EXPECT_EQ(byRow.widths, whole.widths);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "ExchangeFixture.h"
+#include "QelRetailItem/Registration.h"
 #include "automation/Object.h"
 #include "system/SettingsStore.h"
 #include "testsupport/TemporaryDirectory.h"
@@ -143,12 +144,106 @@ TEST_F(ItemPriceWindow, AnExportedSheetWithOnePriceChangedChangesExactlyThatRow)
     exported.save(file);
     const std::string before = rows("select * from t_ItemPrice order by FItemID, FUnitID");
 
-    import(file);
+    import(file, "expect dialog 导入完成，共导入3行零售资料。\nanswer OK");
     // The trade price, which the sheet does not carry, stays.
     EXPECT_EQ(rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice, FTradePrice from t_ItemPrice order by "
                    "FItemID, FUnitID"),
               "10|901|6901|3.5|3|2.8;10|902|6902|1234.5|38|33;11|901|6911|2|2|1.6");
     EXPECT_NE(before, rows("select * from t_ItemPrice order by FItemID, FUnitID"));
+}
+
+TEST_F(ItemPriceWindow, AnExportedSheetWithOneMemberPriceChangedChangesExactlyThatPrice) {
+    run("update t_ItemPrice set FBarCode='6911' where FItemID=11");
+    ui::Session s("click cmdExportOut\nanswer 已设置零售资料商品(B)\nanswer OK\nclick cmdExit\n");
+    show();
+    ASSERT_TRUE(s.finished());
+    auto exported = workbook::readFirstSheet(book("零售资料"));
+    ASSERT_EQ(exported.sheet(0).text(3, 8), "38");  // 箱 of water
+    exported.sheet(0).setText(3, 8, "36.5");
+    auto file = books_.path() / "member-price.xlsx";
+    exported.save(file);
+
+    import(file, "expect dialog 导入完成，共导入3行零售资料。\nanswer OK");
+    EXPECT_EQ(rows("select * from t_ItemPrice order by FItemID, FUnitID"),
+              "10|901|6901|3.5|3|2.8;10|902|6902|40|36.5|33;11|901|6911|2|2|1.6");
+}
+
+// Where the host's price table has no unique key (nothing but the import
+// keeps one row per item and unit), an import that changes a row and adds
+// one leaves one row for each.
+TEST_F(ItemPriceWindow, AnImportKeepsOneRowPerItemAndUnitWithoutTheTablesKey) {
+    const std::string kept = rows("select * from t_ItemPrice order by FItemID, FUnitID");
+    run("drop table t_ItemPrice");
+    run("create table t_ItemPrice (FItemID int not null, FUnitID int not null, FBarCode varchar(80) null, "
+        "FSalePrice decimal(28,10) null default 0, FVipPrice decimal(28,10) null default 0, "
+        "FTradePrice decimal(28,10) null default 0)");
+    run("insert into t_ItemPrice values (10, 901, '6901', 3.5, 3, 2.8), (10, 902, '6902', 40, 38, 33), "
+        "(11, 901, null, 2, 2, 1.6)");
+    ASSERT_EQ(rows("select * from t_ItemPrice order by FItemID, FUnitID"), kept);
+    workbook::Workbook filled;
+    auto& sheet = filled.addSheet();
+    const std::vector<std::vector<std::string>> data{{"P10", "", "", "01", "", "6901", "4", "3.5"},
+                                                     {"B12", "", "", "01", "", "6912", "5", "4.5"},
+                                                     {"S11", "", "", "01", "", "6911", "2", "2"}};
+    for (std::size_t r = 0; r < data.size(); ++r)
+        for (int col = 1; col <= 8; ++col) sheet.setText(static_cast<int>(r) + 2, col, data[r][col - 1]);
+    auto file = books_.path() / "no-key.xlsx";
+    filled.save(file);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        import(file, "expect dialog 导入完成，共导入3行零售资料。\nanswer OK");
+        EXPECT_EQ(rows("select count(*), count(distinct FItemID * 1000 + FUnitID) from t_ItemPrice"), "4|4");
+        EXPECT_EQ(rows("select * from t_ItemPrice order by FItemID, FUnitID"),
+                  "10|901|6901|4|3.5|2.8;10|902|6902|40|38|33;11|901|6911|2|2|1.6;12|901|6912|5|4.5|0");
+    }
+}
+
+// A price beyond what the item's grid shows, or a barcode longer than its
+// column, is a rejected row with its reason, as any other: nothing is saved,
+// and the engine's words never stand for the row's.
+TEST_F(ItemPriceWindow, PricesAndBarcodesBeyondTheirLimitsAreRejectedRows) {
+    workbook::Workbook filled;
+    auto& sheet = filled.addSheet();
+    const std::vector<std::vector<std::string>> data{{"P10", "", "", "01", "", "6901", "1e20", "3"},
+                                                     {"P10", "", "", "02", "", std::string(81, '6'), "40", "38"},
+                                                     {"B12", "", "", "01", "", "6912", "99999999.9999", "0.0001"}};
+    for (std::size_t r = 0; r < data.size(); ++r)
+        for (int col = 1; col <= 8; ++col) sheet.setText(static_cast<int>(r) + 2, col, data[r][col - 1]);
+    auto file = books_.path() / "limits.xlsx";
+    filled.save(file);
+    const std::string before = rows("select * from t_ItemPrice order by FItemID, FUnitID");
+    import(file, "expect dialog-contains 存在未通过检查的记录，本次没有导入任何数据。\nanswer OK");
+    EXPECT_EQ(rows("select * from t_ItemPrice order by FItemID, FUnitID"), before);
+    auto rejected = workbook::readFirstSheet(book("未导入记录列表"));
+    const auto& list = rejected.sheet(0);
+    ASSERT_EQ(list.lastRow(), 3);
+    EXPECT_EQ(list.text(2, 9), "第2行，零售价(第7列)[1e20]超出范围，应在0到99999999.9999之间");
+    EXPECT_EQ(list.text(3, 9), "第3行，条形码(第6列)过长：最多80个字节（一个汉字算2个字节），这里有81个");
+
+    // Within them, the prices at the grid's edges are stored, and the item's
+    // price form shows them as stored.
+    sheet.setText(2, 7, "3.5");
+    sheet.setText(3, 6, std::string(80, '6'));
+    filled.save(file);
+    import(file, "expect dialog 导入完成，共导入3行零售资料。\nanswer OK");
+    EXPECT_EQ(rows("select FSalePrice, FVipPrice from t_ItemPrice where FItemID = 12"), "99999999.9999|0.0001");
+    static const bool itemFormRegistered = (QelRetailItem::registerClasses(), true);
+    (void)itemFormRegistered;
+    automation::ObjectPtr item = automation::CreateObject("QelRetailItem.Application");
+    item->let("ItemNumber", "B12");
+    item->let("ItemName", "饼干");
+    item->let("ItemModel", "");
+    item->let("ItemID", 12);
+    item->let("UnitGroupID", 9);
+    ui::Session form(R"(
+        expect form frmItem
+        expect cell Spread 3 1 6912
+        expect cell Spread 4 1 99999999.9999
+        expect cell Spread 5 1 0.0001
+        click cmdCancel
+    )");
+    item->call("ShowForm");
+    EXPECT_TRUE(form.finished());
 }
 
 TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTheirReasons) {
@@ -174,9 +269,11 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     filled.save(file);
     const std::string before = rows("select * from t_ItemPrice order by FItemID, FUnitID");
 
+    // Reading stops at the empty row 5, and the clerk is told that row 6 was not read.
     import(file, R"(
         expect title 提示
         expect dialog-contains 存在未通过检查的记录，本次没有导入任何数据。
+        expect dialog-contains 第5行没有商品编号，读到这一行为止：从第6行起的内容没有读入。
         expect dialog-contains 未导入记录列表.xlsx
         answer OK
     )");
@@ -213,51 +310,60 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     sheet.setText(3, 4, "01");
     sheet.setText(4, 7, "1");
     filled.save(file);
-    import(file);
+    import(file, R"(
+        expect title 提示
+        expect dialog-contains 导入完成，共导入3行零售资料。
+        expect dialog-contains 第5行没有商品编号，读到这一行为止：从第6行起的内容没有读入。
+        answer OK
+    )");
     EXPECT_EQ(
         rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice, FTradePrice from t_ItemPrice where FItemID "
              "in (10, 12) order by FItemID, FUnitID"),
         "10|901|6901|3.5|3|2.8;10|902|6902|40|38|33;10|903|6903|5|4.5|0;12|901|6999|1|1|0;12|902|6912|1|1|0");
 }
 
-TEST_F(ItemPriceWindow, ASaveThatFailsHalfwayLeavesThePricesAsTheyWere) {
-    // 150 rows: the second batch of statements fails (a barcode longer than its column).
+TEST_F(ItemPriceWindow, ASaveThatFailsLeavesThePricesAsTheyWere) {
+    // 150 new rows and a change of water's price, in two batches of work
+    // rows; a rule of this account set refuses the price of item 220 when the
+    // rows are set, after the change has been made.
     std::string items;
     for (int i = 0; i < 150; ++i)
         items += (i ? "," : "") + std::string("(") + std::to_string(100 + i) + ", 'N" + std::to_string(100 + i) +
                  "', '新品', 901, 9)";
     run("insert into t_ICItem (FItemID, FNumber, FName, FUnitID, FUnitGroupID) values " + items);
+    shop_.db().exec(
+        "create trigger t_no_seven before insert on t_ItemPrice when NEW.FSalePrice = 7 "
+        "begin select raise(abort, '模拟的数据库故障'); end");
     workbook::Workbook filled;
     auto& sheet = filled.addSheet();
     for (int i = 0; i < 150; ++i) {
-        const std::vector<std::string> cells{"N" + std::to_string(100 + i),
-                                             "",
-                                             "",
-                                             "01",
-                                             "",
-                                             i == 120 ? std::string(100, '9') : "69" + std::to_string(100 + i),
-                                             "1",
-                                             "1"};
+        const std::vector<std::string> cells{
+            "N" + std::to_string(100 + i), "", "", "01", "", "69" + std::to_string(100 + i), i == 120 ? "7" : "1", "1"};
         for (int col = 1; col <= 8; ++col) sheet.setText(i + 2, col, cells[col - 1]);
     }
+    for (const auto& [col, text] :
+         std::vector<std::pair<int, std::string>>{{1, "P10"}, {4, "01"}, {6, "6901"}, {7, "9"}, {8, "8"}})
+        sheet.setText(152, col, text);
     auto file = books_.path() / "many.xlsx";
     filled.save(file);
-    const std::string before = rows("select count(*) from t_ItemPrice");
+    const std::string before = rows("select * from t_ItemPrice order by FItemID, FUnitID");
     import(file, R"(
-        expect title 错误
         expect dialog-contains 导入没有完成，没有导入任何数据。
-        expect dialog-contains truncated
+        expect title 错误
+        expect dialog-contains 模拟的数据库故障
         answer OK
     )");
-    EXPECT_EQ(rows("select count(*) from t_ItemPrice"), before);
+    EXPECT_EQ(rows("select * from t_ItemPrice order by FItemID, FUnitID"), before);
 
     // Mended, the same rows are all saved, the last of them in a batch of their own.
-    sheet.setText(122, 6, "69220");
+    sheet.setText(122, 7, "8");
     filled.save(file);
-    import(file);
+    import(file, "expect dialog 导入完成，共导入151行零售资料。\nanswer OK");
     EXPECT_EQ(rows("select count(*), sum(FItemID), sum(FSalePrice + FVipPrice) from t_ItemPrice where FItemID >= 100"),
-              "150|" + std::to_string(150 * 100 + 149 * 150 / 2) + "|300");
-    EXPECT_EQ(rows("select FBarCode from t_ItemPrice where FItemID = 220"), "69220");
+              "150|" + std::to_string(150 * 100 + 149 * 150 / 2) + "|307");
+    EXPECT_EQ(rows("select FBarCode, FSalePrice from t_ItemPrice where FItemID = 220"), "69220|8");
+    EXPECT_EQ(rows("select FSalePrice, FVipPrice, FTradePrice from t_ItemPrice where FItemID = 10 and FUnitID = 901"),
+              "9|8|2.8");
 }
 
 TEST_F(ItemPriceWindow, TheFileIsChosenOrTypedAndImportRefusesAMissingOne) {

@@ -9,6 +9,7 @@
 #include "automation/Registry.h"
 #include "automation/SafeArray.h"
 #include "ui/Application.h"
+#include "ui/Texts.h"
 #include "vb/Numbers.h"
 
 namespace ZarVBF {
@@ -105,9 +106,11 @@ std::string expandTextParts(std::string_view text) {
 
 ErrorDisplay describeError(const Variant& errObj, const std::optional<std::vector<Variant>>& params) {
     ErrorDisplay d;
+    int32_t fullNumber = 0;
     if (errObj.isObject()) {
         automation::Object& e = automation::objectOf(errObj);
-        d.number = e.get("Number").toLong() & 0xFFFF;
+        fullNumber = e.get("Number").toLong();
+        d.number = fullNumber & 0xFFFF;
         d.description = e.get("Description").toString();
         d.source = e.get("Source").toString();
         if (d.description.find(PartSeparator) != std::string::npos) d.description = expandTextParts(d.description);
@@ -116,6 +119,11 @@ ErrorDisplay describeError(const Variant& errObj, const std::optional<std::vecto
         d.number = n & 0xFFFF;
     }
     d.message = chooseMessage(d.number, d.description, params);
+    // A number that neither the file nor the run time knows is told by its
+    // cause, or else by the caller's own description: the clerk never reads
+    // only that some error happened.
+    if (d.message == automation::runtimeErrorText(-1) && !d.description.empty())
+        d.message = ui::failureCause({fullNumber, d.source, d.description, {}, 0}).value_or(d.description);
     d.detail = translate("错误代码:") + std::to_string(d.number) + "(" + vb::Hex(d.number) + "H)";
     if (!d.source.empty()) d.detail += "\r\nSource  :" + d.source;
     if (d.description != d.message) d.detail += "\r\nDetail  :" + d.description;

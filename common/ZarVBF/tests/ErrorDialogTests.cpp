@@ -114,12 +114,13 @@ TEST_F(ErrorDialog, APlainNumberHasNoSourceAndAnEmptyDetailLine) {
     EXPECT_EQ(shown[0].detail, "错误代码:13(DH)\r\nDetail  :");
 }
 
-TEST_F(ErrorDialog, ANumberTheFileLacksShowsTheStandardText) {
+// Never the runtime's words for an error it has no text for: the caller's own.
+TEST_F(ErrorDialog, ANumberNeitherTheFileNorTheRunTimeKnowsShowsTheDescription) {
     expectDialog();
     XWF::global().handleError(
         automation::AutomationError(static_cast<int32_t>(0x80040E14u), "Microsoft OLE DB", "语法错误"));
-    EXPECT_EQ(shown[0].message, "Application-defined or object-defined error");
-    EXPECT_EQ(shown[0].detail, "错误代码:3604(E14H)\r\nSource  :Microsoft OLE DB\r\nDetail  :语法错误");
+    EXPECT_EQ(shown[0].message, "语法错误");
+    EXPECT_EQ(shown[0].detail, "错误代码:3604(E14H)\r\nSource  :Microsoft OLE DB");
 }
 
 TEST_F(ErrorDialog, ParametersFillThePlaceholdersInOrder) {
@@ -138,19 +139,18 @@ TEST_F(ErrorDialog, ParametersFillThePlaceholdersInOrder) {
     EXPECT_EQ(shown[2].message, "没有参数");
 }
 
-TEST_F(ErrorDialog, TooFewParametersShowTheStandardTextInsteadOfFailing) {
+TEST_F(ErrorDialog, TooFewParametersShowTheDescriptionInsteadOfFailing) {
     useErrorFile("[XWErrors]\r\n16456=单据\\?已被\\?使用\r\n");
     expectDialog();
     EXPECT_NO_THROW(XWF::global().handleError(inUseError(), {Variant("X")}));
-    EXPECT_EQ(shown[0].message, "Application-defined or object-defined error");
-    EXPECT_NE(shown[0].detail.find(InUseText), std::string::npos) << "the description is still there";
+    EXPECT_EQ(shown[0].message, std::string("当前会员卡") + InUseText);
 }
 
-TEST_F(ErrorDialog, AMissingErrorFileShowsTheStandardTextInsteadOfFailing) {
+TEST_F(ErrorDialog, AMissingErrorFileShowsTheDescriptionInsteadOfFailing) {
     ZarVBF::useErrorFileFolders({folder.path()});
     expectDialog();
     EXPECT_NO_THROW(XWF::global().handleError(inUseError()));
-    EXPECT_EQ(shown[0].message, "Application-defined or object-defined error");
+    EXPECT_EQ(shown[0].message, std::string("当前会员卡") + InUseText);
     EXPECT_EQ(shown[0].detail.substr(0, shown[0].detail.find('\r')), "错误代码:16456(4048H)");
 }
 

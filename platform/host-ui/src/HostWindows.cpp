@@ -3,6 +3,7 @@
 #include "ReportFilterControl.h"
 #include "ReportView.h"
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
 #include "host/HostMainObject.h"
 #include "host/HostServices.h"
 #include "host/Language.h"
@@ -52,8 +53,11 @@ void registerHostWindows() {
 void registerPlatform() {
     host::registerPlatform();
     registerHostWindows();
-    // The forms' terminal speaks the user's language, from the host's texts.
+    // The forms' terminal speaks the user's language, from the host's texts,
     ui::setTextTranslator([](std::string_view text) { return host::translate(text); });
+    // and tells the failures of what the person asks by their causes.
+    ui::setFailureCauses(
+        [](const automation::ErrorState& error) { return host::failureCause(host::failureFactsOf(error)); });
 }
 
 }  // namespace hostui

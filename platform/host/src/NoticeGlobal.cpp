@@ -5,6 +5,7 @@
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
 
 namespace host {
 namespace {
@@ -64,7 +65,7 @@ void NoticeGlobal::showError(const automation::Variant& error, const automation:
         state = automation::Err().state();
     }
     std::string text = state.description;
-    if (auto worded = errorWording() ? errorWording()(state) : std::nullopt) text = *worded;
+    if (auto worded = errorWording() ? errorWording()(state) : knownFailure(state)) text = *worded;
     else if (state.number != 0)
         text += "\n(" + std::to_string(state.number) + (state.source.empty() ? "" : " " + state.source) + ")";
     presentNotice(NoticeKind::Error, text, "错误");

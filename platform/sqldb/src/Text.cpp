@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vb/Gbk.h"
+
 namespace sqldb {
 
 namespace {
@@ -79,35 +81,11 @@ std::string toUpperAscii(std::string_view s) {
     return out;
 }
 
-namespace {
-// Bytes of the UTF-8 sequence that starts with c, and its units in a declared length.
-std::size_t sequenceLength(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
-std::size_t unitsOf(unsigned char c, bool unicode) {
-    if (unicode) return c >= 0xF0 ? 2 : 1;
-    return c < 0x80 ? 1 : 2;
-}
-}  // namespace
-
-std::size_t declaredLength(std::string_view s, bool unicode) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        n += unitsOf(c, unicode);
-        i += sequenceLength(c);
-    }
-    return n;
-}
+// The boxes that feed a column count with the same function.
+std::size_t declaredLength(std::string_view s, bool unicode) { return vb::gbk::columnLength(s, unicode); }
 
 std::string_view leftByDeclaredLength(std::string_view s, std::size_t units, bool unicode) {
-    std::size_t used = 0, i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t u = unitsOf(c, unicode);
-        if (used + u > units) break;
-        used += u;
-        i += sequenceLength(c);
-    }
-    return s.substr(0, std::min(i, s.size()));
+    return vb::gbk::columnLeft(s, units, unicode);
 }
 
 std::optional<std::string_view> fitDeclaredLength(std::string_view s, std::size_t length, bool unicode) {

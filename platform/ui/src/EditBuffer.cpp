@@ -5,6 +5,7 @@
 #include "ui/TextMetrics.h"
 #include "ui/TextUnits.h"
 #include "ui/Types.h"
+#include "vb/Gbk.h"
 
 namespace ui {
 
@@ -69,7 +70,7 @@ std::string EditBuffer::fitting(std::string_view insert) const {
     if (maxLength_ <= 0) return std::string(insert);
     std::string rest = charSubstr(text_, 0, static_cast<size_t>(selStart_)) +
                        charSubstr(text_, static_cast<size_t>(selStart_ + selLength_));
-    auto measure = [this](std::string_view s) { return static_cast<int>(inBytes_ ? gbkByteLength(s) : charCount(s)); };
+    auto measure = [this](std::string_view s) { return static_cast<int>(vb::gbk::columnLength(s, !inBytes_)); };
     int room = maxLength_ - measure(rest);
     if (room <= 0) return {};
     std::string out;
@@ -82,6 +83,11 @@ std::string EditBuffer::fitting(std::string_view insert) const {
         i = next;
     }
     return out;
+}
+
+std::optional<char32_t> EditBuffer::unheldChar(std::string_view insert) const {
+    if (!holdsGbkOnly()) return std::nullopt;
+    return vb::gbk::firstOutsideGbk(insert);
 }
 
 bool EditBuffer::replaceSelection(std::string_view insert, bool limited) {

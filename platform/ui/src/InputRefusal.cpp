@@ -6,6 +6,8 @@
 #include "automation/Convert.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
+#include "ui/EditBuffer.h"
+#include "ui/TextUnits.h"
 
 namespace ui {
 
@@ -33,6 +35,10 @@ constexpr RefusalText kTooLongBytes = {
 constexpr RefusalText kTooLongCharacters = {"{1}最多只能输入{2}个字符，输入的内容过长。",
                                             "{1}最多只能輸入{2}個字元，輸入的內容過長。",
                                             "{1} holds at most {2} characters: the text is too long."};
+constexpr RefusalText kNotHeld = {"{1}不能输入“{2}”：这个字符不在GBK字符集中，保存不了。",
+                                  "{1}不能輸入「{2}」：這個字元不在GBK字元集中，儲存不了。",
+                                  "{1} cannot take \"{2}\": the character is not in the GBK character set and cannot "
+                                  "be saved."};
 constexpr RefusalText kTitle = {"提示", "提示", "Note"};
 constexpr RefusalText kField = {"【{1}】", "【{1}】", "\"{1}\""};
 
@@ -90,6 +96,21 @@ std::string tooLongText(const std::string& name, int limit, bool inBytes) {
     return filled(inBytes ? kTooLongBytes : kTooLongCharacters, {field(name), std::to_string(limit)});
 }
 
+std::string notHeldText(const std::string& name, char32_t character) {
+    return filled(kNotHeld, {field(name), utf8OfCodePoint(static_cast<uint32_t>(character))});
+}
+
+bool refusedByLimit(const EditBuffer& box, std::string_view insert, const std::string& name) {
+    if (auto unheld = box.unheldChar(insert)) {
+        tellRefusal(notHeldText(name, *unheld));
+        return true;
+    }
+    if (box.fits(insert)) return false;
+    // Never cut: the text stays as it was and the person is told how much the field holds.
+    tellRefusal(tooLongText(name, box.maxLength(), box.maxLengthInBytes()));
+    return true;
+}
+
 void tellRefusal(const std::string& text) { MsgBox(text, vbOKOnly | vbExclamation, filled(kTitle, {})); }
 
 void refuseNotANumber(const Control& box, std::string_view typed) {
@@ -100,10 +121,6 @@ void refuseNotWhole(const Control& box, std::string_view typed) { tellRefusal(no
 
 void refuseOutOfRange(const Control& box, std::optional<double> min, std::optional<double> max) {
     tellRefusal(outOfRangeText(box.fieldName(), min, max));
-}
-
-void refuseTooLong(const Control& box, int limit, bool inBytes) {
-    tellRefusal(tooLongText(box.fieldName(), limit, inBytes));
 }
 
 }  // namespace ui

@@ -145,11 +145,7 @@ void InputTool::userSetValue(const std::string& value) {
     list.userDblClickRow(view.selected + 1);
 }
 
-bool InputTool::refusedAsTooLong(std::string_view insert) {
-    if (edit_.fits(insert)) return false;
-    refuseTooLong(*this, edit_.maxLength(), edit_.maxLengthInBytes());
-    return true;
-}
+bool InputTool::refusedAsTooLong(std::string_view insert) { return refusedByLimit(edit_, insert, fieldName()); }
 
 void InputTool::insertText(const std::string& t) {
     if (locked_ || kind_ != TextKind || refusedAsTooLong(t)) return;

@@ -432,6 +432,8 @@ void ScriptInterpreter::run(const std::string& line) {
             else runVerb(w);
         });
     } catch (const automation::AutomationError& e) {
+        if (auto cause = failureCause({e.number(), e.source(), e.description(), {}, 0}))
+            fail(*cause + "\n" + uiText("详细信息: {}", {std::to_string(e.number()) + " " + e.description()}));
         fail(uiText("运行时错误 {}: {}", {std::to_string(e.number()), e.description()}));
     }
 }

@@ -809,9 +809,7 @@ void SpreadGrid::userSelectEditorText(int anchor, int caret) {
 void SpreadGrid::setColumnTextLimit(int col, int length, bool inBytes) { textLimits_[col] = {length, inBytes}; }
 
 bool SpreadGrid::refusedAsTooLong(std::string_view insert) {
-    if (edit_.fits(insert)) return false;
-    tellRefusal(tooLongText(columnFieldName(activeCol_), edit_.maxLength(), edit_.maxLengthInBytes()));
-    return true;
+    return refusedByLimit(edit_, insert, columnFieldName(activeCol_));
 }
 
 void SpreadGrid::beginEdit(bool replace) {

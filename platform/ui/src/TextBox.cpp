@@ -36,12 +36,7 @@ void TextBox::userSetValue(const std::string& value) {
     edited(before);
 }
 
-bool TextBox::refusedAsTooLong(std::string_view insert) {
-    if (buffer_.fits(insert)) return false;
-    // Never cut: the text stays as it was and the person is told how much the field holds.
-    refuseTooLong(*this, buffer_.maxLength(), buffer_.maxLengthInBytes());
-    return true;
-}
+bool TextBox::refusedAsTooLong(std::string_view insert) { return refusedByLimit(buffer_, insert, fieldName()); }
 
 void TextBox::insertText(const std::string& t) {
     if (locked_ || refusedAsTooLong(t)) return;

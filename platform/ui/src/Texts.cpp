@@ -8,7 +8,18 @@ TextTranslator& translator() {
     return t;
 }
 
+FailureCauses& failureCauses() {
+    static FailureCauses c;
+    return c;
+}
+
 }  // namespace
+
+void setFailureCauses(FailureCauses c) { failureCauses() = std::move(c); }
+
+std::optional<std::string> failureCause(const automation::ErrorState& error) {
+    return failureCauses() ? failureCauses()(error) : std::nullopt;
+}
 
 void setTextTranslator(TextTranslator t) { translator() = std::move(t); }
 

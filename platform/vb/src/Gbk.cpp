@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <stdexcept>
@@ -163,6 +164,51 @@ std::string byteMid(std::string_view s, int32_t start, std::optional<int32_t> le
     }
     if (from == std::string_view::npos) return {};
     return std::string(s.substr(from, to - from));
+}
+
+namespace {
+
+// Bytes of the UTF-8 sequence that starts with `lead`, and the column units of its character.
+size_t sequenceLength(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+size_t columnUnits(unsigned char lead, bool unicode) {
+    if (unicode) return lead >= 0xF0 ? 2 : 1;
+    return lead < 0x80 ? 1 : 2;
+}
+
+}  // namespace
+
+size_t columnLength(std::string_view s, bool unicode) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        n += columnUnits(lead, unicode);
+        i += sequenceLength(lead);
+    }
+    return n;
+}
+
+std::string_view columnLeft(std::string_view s, size_t units, bool unicode) {
+    size_t used = 0, i = 0;
+    while (i < s.size()) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const size_t u = columnUnits(lead, unicode);
+        if (used + u > units) break;
+        used += u;
+        i += sequenceLength(lead);
+    }
+    return s.substr(0, std::min(i, s.size()));
+}
+
+std::optional<char32_t> firstOutsideGbk(std::string_view s) {
+    for (size_t pos = 0; pos < s.size();) {
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const char32_t c = utf8::decode(s, pos);
+        if (!codeOf(c)) return c;
+    }
+    return std::nullopt;
 }
 
 std::string toGbk(std::string_view s) {

@@ -47,3 +47,27 @@ TEST(Gbk, ConversionRoundTrip) {
     EXPECT_EQ(toGbk("a😀b"), "a?b");
     EXPECT_EQ(fromGbk("a\xFF"), "a\xEF\xBF\xBD");  // an invalid byte becomes U+FFFD
 }
+
+// The measure of the columns and of the boxes that feed them: GBK bytes
+// counting every character outside ASCII as 2 (what a column refuses, a box
+// refuses too), or UTF-16 units; and the characters a varchar column cannot hold.
+TEST(Gbk, ColumnLengthsAndCharactersOutsideGbk) {
+    struct Case {
+        const char* text;
+        size_t bytes, units;
+        char32_t outside;  // 0: none
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},     {"abc", 3, 3, 0},  {"会员", 4, 2, 0},     {"€", 2, 1, 0},           {"é", 2, 1, 0},
+        {"ä", 2, 1, U'ä'}, {"😀", 2, 2, U'😀'}, {"会😀a😃", 7, 6, U'😀'}, {"卡\xFF", 4, 3, 0xFFFD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(columnLength(c.text, false), c.bytes);
+        EXPECT_EQ(columnLength(c.text, true), c.units);
+        EXPECT_EQ(firstOutsideGbk(c.text).value_or(0), c.outside);
+    }
+    EXPECT_EQ(columnLeft("会员卡", 5, false), "会员");
+    EXPECT_EQ(columnLeft("a😀b", 2, true), "a");
+    EXPECT_EQ(columnLeft("a😀b", 3, true), "a😀");
+}

@@ -98,13 +98,13 @@ TEST(FunctionKeyWindow, ClosingWithChangesAsksAndAFailedSaveKeepsThemAsked) {
         click fpSpread 4 1
         type a
         click cmdModify
-        expect dialog-contains object-defined
+        expect dialog-contains 数据与已有的记录冲突
         answer OK
         expect enabled cmdModify
         click cmdCancel
         expect dialog 当前数据已修改，是否保存？
         answer Yes
-        expect dialog-contains object-defined
+        expect dialog-contains 数据与已有的记录冲突
         answer OK
         expect form frmPOSFun
         click cmdCancel

@@ -32,7 +32,7 @@ TEST(Refusals, AFailedCashierSaveIsShownAndTheListKeepsTheOldValues) {
         set txtName 新名字
         set txtDiscRate 50
         click btnOk
-        expect dialog-contains object-defined
+        expect dialog-contains 数据与已有的记录冲突
         answer OK
         expect form frmCashierEdit
         click btnCancel
@@ -57,7 +57,7 @@ TEST(Refusals, AFailedDeleteIsShownAndTheRowStays) {
         click cmdDelete
         expect dialog 是否确认删除当前营业员?
         answer Yes
-        expect dialog-contains object-defined
+        expect dialog-contains 数据与已有的记录冲突
         answer OK
         expect lvInfo "2 rows, selected 2 \"0001\""
         click cmdOK

@@ -98,7 +98,7 @@ TEST(ShiftWindow, ARefusedBatchLeavesTheStoredSettingsAsTheyWere) {
     shop.show(48, R"(
         set dtpTime(1) 11:00:00
         click cmdOK
-        expect dialog-contains object-defined
+        expect dialog-contains 数据与已有的记录冲突
         answer OK
         expect enabled cmdOK
         click cmdCancel

@@ -129,7 +129,7 @@ TEST(ShopGroupWindows, ARefusedBatchLeavesTheGroupAsItWas) {
         click cmdAdd
         answer 2
         click btnOk
-        expect dialog-contains object-defined
+        expect dialog-contains 数据与已有的记录冲突
         answer OK
         expect form frmShopComposeEdit
         click btnCancel
@@ -139,7 +139,7 @@ TEST(ShopGroupWindows, ARefusedBatchLeavesTheGroupAsItWas) {
         click cmdAdd
         answer 2 1
         click btnOk
-        expect dialog-contains object-defined
+        expect dialog-contains 数据与已有的记录冲突
         answer OK
         pick lvShopInfo a#11
         click cmdDelete

@@ -4,13 +4,16 @@
 // number are looked up), translated into the user's language and filled
 // with the caller's parameters at each "\?"; it is shown in the modal error
 // dialog with a detail pane holding the code, the source and the caller's
-// own description. Error 5 shows its description as the message. A
+// own description. Error 5 shows its description as the message; so does a
+// number that neither the file nor the run time knows, unless the program's
+// table of causes (ui::failureCause) tells it by its cause. A
 // description made of parts joined by "^|^" is expanded first: a part that
 // starts with "~$~" is translated, the others stay as they are.
 //
 // The dialog never fails on its own account: when the error-string file is
 // missing or unreadable, or the message has more "\?" than there are
-// parameters, it shows the runtime's standard text for the number instead.
+// parameters, it shows the runtime's standard text for the number instead
+// (or, for a number the runtime has no text for, the cause or description).
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -5,9 +5,10 @@
 //   ShowQuestion(Text, [Flag]) -> Long  a Yes/No box; 1 for Yes, 0 for No
 //   ShowError(Error, [Params])        the error's description (its number
 //                                     and source below it) in an error box,
-//                                     or the program's words for it
-//                                     (setErrorWording); Error is an error
-//                                     object or a text
+//                                     or its cause and the description as the
+//                                     detail (host/FailureCauses.h, laid out
+//                                     as the program says: setErrorWording);
+//                                     Error is an error object or a text
 //
 // Middle tiers have no window of their own and never reach the user
 // interface: what one must tell the clerk goes through this service, which
@@ -34,10 +35,11 @@ enum class NoticeKind { Information, Question, Error };
 // Yes and No (true for Yes). An empty title is the application's.
 using NoticePresenter = std::function<bool(NoticeKind kind, const std::string& text, const std::string& title)>;
 
-// Words an error for the person at the screen: the program's own sentence
-// in the user's language for a kind of error it knows (a server that cannot
-// be reached), with the engine's text as the detail; nothing for the others,
-// which ShowError shows as they are.
+// Words an error for the person at the screen: its cause in the user's
+// language for a kind of error the table of causes knows (a server that
+// cannot be reached, a full disk), with the engine's text as the detail;
+// nothing for the others, which ShowError shows as they are. Without one,
+// host::knownFailure words them.
 using ErrorWording = std::function<std::optional<std::string>(const automation::ErrorState& error)>;
 
 class NoticeGlobal : public automation::Object {

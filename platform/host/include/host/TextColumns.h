@@ -46,7 +46,8 @@ std::vector<ColumnBox> boxesBoundToColumns();
 void rememberBoxBoundToColumn(ColumnBox box);
 
 // Gives a box with MaxLength and MaxLengthInBytes the column's limit, unless
-// its own is stricter (a code of 4 characters in a column of 10 bytes);
+// its own is stricter (a code of 4 characters in a column of 10 bytes), and
+// makes a box feeding a char or varchar column refuse a character GBK lacks;
 // false when the column's limit is not known.
 template <class Box>
 bool limitToColumn(Box& box, std::string_view table, std::string_view column) {
@@ -54,6 +55,7 @@ bool limitToColumn(Box& box, std::string_view table, std::string_view column) {
         {box.form() ? box.form()->name() : std::string(), box.displayName(), std::string(table), std::string(column)});
     auto limit = textColumnLimit(table, column);
     if (!limit) return false;
+    box.setHoldsGbkOnly(limit->inBytes);
     if (keepsWithin(box.maxLength(), box.maxLengthInBytes(), *limit)) return true;
     box.setMaxLength(limit->length);
     box.setMaxLengthInBytes(limit->inBytes);

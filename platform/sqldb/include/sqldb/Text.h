@@ -32,7 +32,8 @@ std::size_t utf8Length(std::string_view s);
 // The length of a UTF-8 text as a declared text column counts it: bytes of
 // the double-byte code page for char and varchar (ASCII one, any other
 // character two), UTF-16 code units for nchar and nvarchar (a character
-// beyond the basic plane two).
+// beyond the basic plane two). The measure is vb::gbk::columnLength, with
+// which the boxes that feed a column count too.
 std::size_t declaredLength(std::string_view s, bool unicode);
 // The longest start of a UTF-8 text within that many units of declaredLength;
 // a character is never split.

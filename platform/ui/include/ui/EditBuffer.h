@@ -4,6 +4,7 @@
 // Delete, Home/End/arrows (with Shift extending the selection), the
 // selection, and the length limit in characters or in GBK bytes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,14 +25,23 @@ public:
     bool replaceSelection(std::string_view insert, bool limited = true);
     void selectAll();
 
+    // The limit counts as the column the field feeds does (vb::gbk::columnLength):
+    // GBK bytes (a character outside ASCII 2) or UTF-16 code units.
     int maxLength() const { return maxLength_; }  // 0: no limit
     void setMaxLength(int v) { maxLength_ = v < 0 ? 0 : v; }
     bool maxLengthInBytes() const { return inBytes_; }
     void setMaxLengthInBytes(bool v) { inBytes_ = v; }
+    // Whether the field feeds a char or varchar column, which holds GBK text
+    // only: so does one limited in bytes, whatever this says.
+    bool holdsGbkOnly() const { return gbkOnly_ || inBytes_; }
+    void setHoldsGbkOnly(bool v) { gbkOnly_ = v; }
     // What of `insert` fits when it replaces the selection.
     std::string fitting(std::string_view insert) const;
     // Whether all of `insert` fits in place of the selection.
     bool fits(std::string_view insert) const { return fitting(insert).size() == insert.size(); }
+    // The first character of `insert` that the field cannot hold (one GBK
+    // lacks, in a field that holds GBK only).
+    std::optional<char32_t> unheldChar(std::string_view insert) const;
 
     // Keys; each returns true when the text changed.
     bool typeChar(int keyAscii);  // printable characters, 8 Backspace
@@ -58,6 +68,7 @@ private:
     int selLength_ = 0;
     int maxLength_ = 0;
     bool inBytes_ = false;
+    bool gbkOnly_ = false;
     int anchor_ = 0;  // the fixed end of a selection made with Shift
 };
 

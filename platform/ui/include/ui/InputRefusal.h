@@ -1,10 +1,10 @@
 #pragma once
 // What a box says when it refuses what was typed into it: a number box
 // given no number or a number outside its range, a text box given more than
-// its column holds. The message names the field (Control::fieldName) and is
-// written in the language of the person at the screen (Application::
-// language); it is shown in a message box, and the box keeps the value it
-// had before.
+// its column holds or a character its column cannot hold. The message names
+// the field (Control::fieldName) and is written in the language of the
+// person at the screen (Application::language); it is shown in a message
+// box, and the box keeps the value it had before.
 //
 //   if (auto n = ui::typedNumber(text)) use(*n);
 //   else ui::refuseNotANumber(box, text);
@@ -15,6 +15,7 @@
 namespace ui {
 
 class Control;
+class EditBuffer;
 
 // A number as a person types one into a box: blanks around it, a sign,
 // digit grouping with ",", one decimal point. Nothing for anything else
@@ -26,13 +27,17 @@ std::string notANumberText(const std::string& field, std::string_view typed);
 std::string notWholeText(const std::string& field, std::string_view typed);
 std::string outOfRangeText(const std::string& field, std::optional<double> min, std::optional<double> max);
 std::string tooLongText(const std::string& field, int limit, bool inBytes);
+std::string notHeldText(const std::string& field, char32_t character);
 
 // Shows the refusal about the box and returns when it was answered.
 void refuseNotANumber(const Control& box, std::string_view typed);
 void refuseNotWhole(const Control& box, std::string_view typed);
 void refuseOutOfRange(const Control& box, std::optional<double> min, std::optional<double> max);
-void refuseTooLong(const Control& box, int limit, bool inBytes);
 // The same for a field that is not a control of its own (a grid's column).
 void tellRefusal(const std::string& text);
+// Whether `insert`, in place of the field's selection, is refused by the
+// field's limit: a character its column cannot hold, or more than it holds.
+// A refusal is told, naming `field`; the field is not changed here.
+bool refusedByLimit(const EditBuffer& field, std::string_view insert, const std::string& name);
 
 }  // namespace ui

@@ -57,6 +57,8 @@ public:
     void setMaxLength(int v) { edit_.setMaxLength(v); }
     bool maxLengthInBytes() const { return edit_.maxLengthInBytes(); }
     void setMaxLengthInBytes(bool v) { edit_.setMaxLengthInBytes(v); }
+    // Whether the box feeds a char or varchar column (refusing a character GBK lacks).
+    void setHoldsGbkOnly(bool v) { edit_.setHoldsGbkOnly(v); }
     bool locked() const { return locked_; }
     void setLocked(bool v) { locked_ = v; }
     bool initSelectAll() const { return initSelectAll_; }

@@ -21,6 +21,8 @@ public:
     void setMaxLength(int v) { buffer_.setMaxLength(v); }
     bool maxLengthInBytes() const { return buffer_.maxLengthInBytes(); }
     void setMaxLengthInBytes(bool v) { buffer_.setMaxLengthInBytes(v); }
+    // Whether the box feeds a char or varchar column (refusing a character GBK lacks).
+    void setHoldsGbkOnly(bool v) { buffer_.setHoldsGbkOnly(v); }
     int selStart() const { return buffer_.selStart(); }
     void setSelStart(int v) { buffer_.setSelStart(v); }
     int selLength() const { return buffer_.selLength(); }

@@ -3,6 +3,7 @@
 // memory as UTF-8; "byte lengths" are what a text takes in GBK: an ASCII
 // character counts 1, a Chinese (double-byte) character 2. A character that
 // GBK cannot represent becomes "?" in GBK and so counts 1.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,20 @@ std::string byteLeft(std::string_view utf8, int32_t bytes);
 // bytes, or to the end when no length is given. A character cut by `start`
 // is left out, as is one cut by the end of the range.
 std::string byteMid(std::string_view utf8, int32_t start, std::optional<int32_t> length = std::nullopt);
+
+// What a text takes in a declared text column: the one measure of the
+// columns and of the boxes that feed them. For char and varchar, bytes of
+// the double-byte code page: ASCII 1, any other character 2 (a box bound to
+// such a column refuses a character GBK lacks: firstOutsideGbk); for nchar
+// and nvarchar, UTF-16 code units (a character beyond the basic plane 2).
+// A byte that starts no character counts as the lead byte of one.
+size_t columnLength(std::string_view utf8, bool unicode);
+// The longest start of a text within `units` of columnLength; never half a
+// character.
+std::string_view columnLeft(std::string_view utf8, size_t units, bool unicode);
+// The first character of a text that GBK cannot represent (and a char or
+// varchar column therefore cannot hold); nothing when it holds them all.
+std::optional<char32_t> firstOutsideGbk(std::string_view utf8);
 
 // Conversion through iconv. A character GBK lacks becomes "?"; an invalid
 // GBK byte becomes U+FFFD.

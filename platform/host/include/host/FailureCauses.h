@@ -1,0 +1,60 @@
+#pragma once
+// Why a failure happened, said in the user's language by its cause: the one
+// table of causes by which the windows, the runs and the programs tell a
+// failure (a full disk, a database that is read-only, damaged or out of
+// reach, a file the user may not read, a text longer than its column...),
+// with the engine's or the system's own number and text as the detail. A
+// failure of no known cause is told as its own description.
+//
+//   catch (...) {
+//       auto error = automation::TrapError();
+//       ui::MsgBox(host::toldFailure(error), ...);
+//       // 磁盘已满，数据写不进去：请腾出磁盘空间后重试。
+//       // 详细信息: -2147467259 database or disk is full
+//   }
+//
+// The causes are written in Simplified Chinese, the key of their
+// translation (host::translate).
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "automation/Error.h"
+#include "sqldb/DbError.h"
+
+namespace host {
+
+// What a failure is, as far as the words for it go.
+struct FailureFacts {
+    int32_t number = 0;                    // the automation error's number (0: none)
+    int32_t nativeNumber = 0;              // the database's own number of an error of the database layer
+    std::string text;                      // the engine's or the system's own words
+    std::optional<sqldb::ErrorCode> code;  // the kind of an error of the database layer
+    bool fromDatabase = false;             // raised by the database, whatever its kind
+    std::string settingsFile;              // a settings file whose text is damaged
+    // The detail line: the number (where there is one) and the text.
+    std::string detail() const;
+};
+
+FailureFacts failureFactsOf(const automation::ErrorState& error);
+// Of an automation error, an error of the database layer or any other
+// failure (a file system's, whose text names the path).
+FailureFacts failureFactsOf(const std::exception& error);
+
+// The cause in the user's language; nothing for a failure of no known cause.
+std::optional<std::string> failureCause(const FailureFacts& failure);
+// Whether the cause stands for every write that follows it (a full disk, a
+// database that is read-only, damaged or out of reach): a run of many
+// writes stops at the first such failure instead of failing each.
+bool stopsEveryWrite(const FailureFacts& failure);
+
+// The cause (where it is known) and, on a line of its own, the detail
+// ("详细信息: " and the detail): what a message says below its own sentence.
+std::string causeAndDetail(const automation::ErrorState& error);
+// The same for a failure of a known cause; nothing for the others.
+std::optional<std::string> knownFailure(const automation::ErrorState& error);
+// The same, or the error's own description when its cause is not known.
+std::string toldFailure(const automation::ErrorState& error);
+
+}  // namespace host

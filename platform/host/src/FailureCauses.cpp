@@ -1,0 +1,173 @@
+#include "host/FailureCauses.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "ado/ErrorNumbers.h"
+#include "host/Language.h"
+#include "sqldb/ConnectionFailure.h"
+#include "system/DamagedSettingsFile.h"
+
+namespace host {
+namespace {
+
+bool mentions(const FailureFacts& f, std::initializer_list<std::string_view> texts) {
+    for (std::string_view t : texts)
+        if (f.text.find(t) != std::string::npos) return true;
+    return false;
+}
+
+bool endsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A cause: when it applies, what it is ("{}" is the file a cause names), and
+// whether it stands for every write after it. The first row that applies
+// gives the cause. The engines' and the system's own words are matched as
+// they write them (SQLite, PostgreSQL, the C library), since an error may
+// reach a window as its text alone.
+struct Cause {
+    bool (*applies)(const FailureFacts&);
+    const char* text;
+    bool stopsEveryWrite;
+};
+
+const Cause kCauses[] = {
+    {[](const FailureFacts& f) { return sqldb::isConnectionFailure(f.text); },
+     "连不上数据库服务器，或者与它的连接断了：服务器可能没有运行，或者网络不通。", true},
+    {[](const FailureFacts& f) { return !f.settingsFile.empty(); },
+     "设置文件 {} 已经损坏，读不出来，程序没有改动它：请改正详细信息中指出的那一行。", false},
+    {[](const FailureFacts& f) {
+         return f.number == automation::err::DiskFull ||
+                mentions(f, {"database or disk is full", "No space left on device", "could not extend file"});
+     },
+     "磁盘已满，数据写不进去：请腾出磁盘空间后重试。", true},
+    {[](const FailureFacts& f) {
+         return mentions(f, {"attempt to write a readonly database", "Read-only file system", "read-only transaction"});
+     },
+     "数据库只能读、不能写：这个用户没有写门店数据文件的权限，或者文件所在的磁盘只能读。", true},
+    {[](const FailureFacts& f) {
+         return mentions(f, {"database disk image is malformed", "file is not a database"});
+     },
+     "数据库文件已经损坏，读不出来：请用备份恢复。", true},
+    {[](const FailureFacts& f) { return mentions(f, {"disk I/O error"}); },
+     "读写磁盘出错，数据写不进去：磁盘可能已满、已损坏，或者文件已经大到不能再大。", true},
+    {[](const FailureFacts& f) { return mentions(f, {"unable to open database file"}); },
+     "数据库文件打不开：它不在了，或者这个用户没有读写它或它所在文件夹的权限。", true},
+    {[](const FailureFacts& f) {
+         return f.number == automation::err::PermissionDenied || mentions(f, {"Permission denied"});
+     },
+     "这个用户没有读写所需文件或文件夹的权限：详细信息中写着是哪一个。", false},
+    {[](const FailureFacts& f) { return f.code == sqldb::ErrorCode::Busy || f.number == ado::err::Timeout; },
+     "数据库正被其他用户使用，请稍后重试。", false},
+    {[](const FailureFacts& f) { return f.code == sqldb::ErrorCode::Timeout; }, "数据库操作超时，请稍后重试。", false},
+    {[](const FailureFacts& f) { return mentions(f, {"String or binary data would be truncated."}); },
+     "文字超过了数据库中这一栏能保存的长度。", false},
+    {[](const FailureFacts& f) {
+         return f.code == sqldb::ErrorCode::Constraint || f.number == ado::err::IntegrityViolation;
+     },
+     "数据与已有的记录冲突（重复或缺少必需的值）。", false},
+    {[](const FailureFacts& f) { return f.code == sqldb::ErrorCode::NoSuchTable || f.number == ado::err::NoSuchTable; },
+     "数据库中缺少所需的表，可能不是本系统的账套。", false},
+    // A window's own control refusing what was asked of it.
+    {[](const FailureFacts& f) {
+         return f.number == automation::err::InvalidCall &&
+                (endsWith(f.text, " is disabled") || endsWith(f.text, " is hidden") || endsWith(f.text, " is locked"));
+     },
+     "这个按钮或输入框现在不能用：它没有启用、看不见或者只能读。", false},
+    // Calls the program makes wrongly: nothing the clerk did or can mend.
+    {[](const FailureFacts& f) {
+         return f.number == automation::err::ArgumentNotOptional ||
+                f.number == automation::err::WrongNumberOfArguments || f.number == automation::err::MemberNotSupported;
+     },
+     "程序内部出错，这一步没有做完。", false},
+    {[](const FailureFacts& f) { return f.fromDatabase; }, "数据库出错。", false},
+};
+
+// A text in the user's language, or as written when the language cannot be
+// read: a damaged settings file must not hide the failure being told.
+std::string inUsersLanguage(const char* text) {
+    try {
+        return translate(text);
+    } catch (const automation::AutomationError&) {
+        return text;
+    }
+}
+
+const Cause* causeOf(const FailureFacts& failure) {
+    for (const Cause& c : kCauses)
+        if (c.applies(failure)) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string FailureFacts::detail() const {
+    if (code) return std::to_string(nativeNumber) + " " + text;
+    return (number ? std::to_string(number) + " " : "") + text;
+}
+
+FailureFacts failureFactsOf(const automation::ErrorState& error) {
+    FailureFacts f;
+    f.number = error.number;
+    f.text = error.description;
+    f.fromDatabase = error.source == ado::kProviderSource;
+    return f;
+}
+
+FailureFacts failureFactsOf(const std::exception& error) {
+    if (auto* e = dynamic_cast<const automation::AutomationError*>(&error)) {
+        FailureFacts f = failureFactsOf(automation::ErrorState{e->number(), e->source(), e->description(), {}, 0});
+        if (auto* damaged = dynamic_cast<const sys::DamagedSettingsFile*>(e)) f.settingsFile = damaged->file().string();
+        return f;
+    }
+    FailureFacts f;
+    if (auto* e = dynamic_cast<const sqldb::DbError*>(&error)) {
+        f.text = e->message();
+        f.code = e->code();
+        f.nativeNumber = e->nativeError();
+        f.fromDatabase = true;
+    } else {
+        f.text = error.what();
+    }
+    return f;
+}
+
+std::optional<std::string> failureCause(const FailureFacts& failure) {
+    const Cause* cause = causeOf(failure);
+    if (!cause) return std::nullopt;
+    std::string text = inUsersLanguage(cause->text);
+    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, failure.settingsFile);
+    return text;
+}
+
+bool stopsEveryWrite(const FailureFacts& failure) {
+    const Cause* cause = causeOf(failure);
+    return cause && cause->stopsEveryWrite;
+}
+
+namespace {
+
+std::string withDetail(const std::optional<std::string>& cause, const FailureFacts& facts) {
+    std::string detail = inUsersLanguage("详细信息: {}");
+    if (auto at = detail.find("{}"); at != std::string::npos) detail.replace(at, 2, facts.detail());
+    return cause ? *cause + "\n" + detail : detail;
+}
+
+}  // namespace
+
+std::string causeAndDetail(const automation::ErrorState& error) {
+    const FailureFacts facts = failureFactsOf(error);
+    return withDetail(failureCause(facts), facts);
+}
+
+std::optional<std::string> knownFailure(const automation::ErrorState& error) {
+    const FailureFacts facts = failureFactsOf(error);
+    auto cause = failureCause(facts);
+    if (!cause) return std::nullopt;
+    return withDetail(cause, facts);
+}
+
+std::string toldFailure(const automation::ErrorState& error) { return knownFailure(error).value_or(error.description); }
+
+}  // namespace host

@@ -1,0 +1,114 @@
+// Failures are told by their cause in the user's language, the engine's or
+// the system's own number and text as the detail: errors the engine and the
+// file system really raise (a read-only or damaged database, a folder that
+// cannot be made, a call without its argument), and the texts of those that
+// reach a window as words only (a full disk, a settings file that may not be
+// read, a disabled button). A cause that stands for every later write says so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ado/Connection.h"
+#include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
+#include "host/Language.h"
+#include "sqldb/Database.h"
+#include "system/TemporarySettings.h"
+#include "testsupport/TemporaryDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The error the trap makes of what `fails` throws.
+template <class F>
+automation::ErrorState trapped(F&& fails) {
+    try {
+        fails();
+    } catch (...) {
+        return automation::TrapError();
+    }
+    ADD_FAILURE() << "nothing failed";
+    return {};
+}
+
+automation::ErrorState onDatabase(const fs::path& file, const char* sql) {
+    return trapped([&] {
+        ado::Connection db;
+        db.open("Provider=SQLite;Data Source=" + file.string() + ";Mode=Read");
+        db.run(sql);
+    });
+}
+
+struct Case {
+    const char* what;
+    automation::ErrorState error;
+    const char* cause;  // nullptr: no known cause
+    bool stopsEveryWrite;
+};
+
+}  // namespace
+
+TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
+    sys::TemporarySettings settings;
+    testsupport::TemporaryDirectory dir("failure-causes");
+    const fs::path shop = dir.path() / "shop.db";
+    {
+        sqldb::Database db(shop.string());
+        db.exec("create table t (a int)");
+    }
+    const fs::path damaged = dir.path() / "damaged.db";
+    std::ofstream(damaged, std::ios::binary) << "SQLite format 3" << '\0' << std::string(4080, 'x');
+    auto filesystem = [](std::errc code) {
+        return trapped([&] {
+            throw fs::filesystem_error("cannot create directories", fs::path("/shop/data"), std::make_error_code(code));
+        });
+    };
+    const Case cases[] = {
+        {"a read-only shop", onDatabase(shop, "insert into t values (1)"),
+         "数据库只能读、不能写：这个用户没有写门店数据文件的权限，或者文件所在的磁盘只能读。", true},
+        {"a damaged file", onDatabase(damaged, "select * from t"), "数据库文件已经损坏，读不出来：请用备份恢复。",
+         true},
+        {"a full disk",
+         {-2147467259, "SQLite Provider", "database or disk is full", {}, 0},
+         "磁盘已满，数据写不进去：请腾出磁盘空间后重试。",
+         true},
+        {"no room for a folder", filesystem(std::errc::no_space_on_device),
+         "磁盘已满，数据写不进去：请腾出磁盘空间后重试。", true},
+        {"a folder that may not be made", filesystem(std::errc::permission_denied),
+         "这个用户没有读写所需文件或文件夹的权限：详细信息中写着是哪一个。", false},
+        {"a settings file that may not be read",
+         {75, "SettingsStore", "Cannot read /home/clerk/shop/shop.settings: Permission denied", {}, 0},
+         "这个用户没有读写所需文件或文件夹的权限：详细信息中写着是哪一个。",
+         false},
+        {"a call without its argument", trapped([] { std::make_shared<host::ResourceLoader>()->call("LoadString"); }),
+         "程序内部出错，这一步没有做完。", false},
+        {"a disabled button",
+         {5, "Toolbar", "The tool iEdit of tblViewItem is disabled", {}, 0},
+         "这个按钮或输入框现在不能用：它没有启用、看不见或者只能读。",
+         false},
+        {"a refusal of the program's own", {5, "QelMMCBaseData", "会员卡号已存在", {}, 0}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const host::FailureFacts facts = host::failureFactsOf(c.error);
+        EXPECT_EQ(host::failureCause(facts).value_or("(none)"), c.cause ? c.cause : "(none)") << c.error.description;
+        EXPECT_EQ(host::stopsEveryWrite(facts), c.stopsEveryWrite);
+        const std::string told = host::toldFailure(c.error);
+        if (!c.cause) {
+            EXPECT_EQ(told, c.error.description);
+            continue;
+        }
+        EXPECT_EQ(told.rfind(std::string(c.cause) + "\n详细信息: ", 0), 0u) << told;
+        EXPECT_NE(told.find(std::to_string(c.error.number) + " " + c.error.description), std::string::npos) << told;
+    }
+    EXPECT_NE(cases[5].error.description.find("/home/clerk/shop/shop.settings"), std::string::npos);
+    EXPECT_NE(cases[4].error.description.find("cannot create directories"), std::string::npos);
+
+    // In English, with the same detail.
+    std::ofstream(settings.file()) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
+    EXPECT_EQ(host::toldFailure(cases[2].error),
+              "The disk is full and nothing more can be written: free some disk space and try again.\n"
+              "Details: -2147467259 database or disk is full");
+}

@@ -17,9 +17,7 @@ std::int64_t hundredthsOf(double value, std::string_view what) {
 }
 
 std::string boundRefusal(std::string_view what) {
-    std::string text = host::translate("{}超出可以准确计算的范围（最大 9999999999999.99），未保存！");
-    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, host::translate(what));
-    return text;
+    return host::translate("{}超出可以准确计算的范围（最大 9999999999999.99），未保存！", {host::translate(what)});
 }
 
 std::string sqlHundredths(std::string_view expression) {

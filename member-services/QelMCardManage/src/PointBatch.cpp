@@ -70,9 +70,7 @@ std::string PointBatch::pointsUsed(const std::string& card, std::int64_t points,
 }
 
 std::string PointBatch::beyondBound(const std::string& card) {
-    std::string text = host::translate("卡号【{}】的积分超出可以准确计算的范围（最大 9999999999999.99），未保存！");
-    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, card);
-    return text;
+    return host::translate("卡号【{}】的积分超出可以准确计算的范围（最大 9999999999999.99），未保存！", {card});
 }
 
 std::string PointBatch::deductionRefusal(const std::string& card) {

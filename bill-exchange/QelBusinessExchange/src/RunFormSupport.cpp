@@ -42,10 +42,12 @@ Hourglass::~Hourglass() { ui::screen()->setMousePointer(0); }
 
 CurrentPeriod readCurrentPeriod() {
     CurrentPeriod p;
-    const std::string year = textOf(
-        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant("")));
-    const std::string period = textOf(
-        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant("")));
+    const std::string year =
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant(""))
+            .textOrEmpty();
+    const std::string period =
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant(""))
+            .textOrEmpty();
     p.caption = year + "年第" + period + "期";
     // Year and period are numbers of the account set's own settings; they
     // enter the SQL as whole numbers.

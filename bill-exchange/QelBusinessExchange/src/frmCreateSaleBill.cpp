@@ -142,8 +142,9 @@ void frmCreateSaleBill::CreateBills() {
             queryRows("Select Top 1 A.FFlowNo From T_Pos_SaleList A Where " + PosSelection::unconverted("A", range));
         if (any->eof()) return inform("无数据需要生成相应单据！");
         automation::ObjectPtr profile = automation::CreateObject("QelBasqBase.SystemProfile");
-        bool negativeAllowed = vb::Val(textOf(profile->call("GetProfile", GetPropsString(), std::string("IC"),
-                                                            std::string("UnderStock")))) != 0;
+        bool negativeAllowed =
+            vb::Val(profile->call("GetProfile", GetPropsString(), std::string("IC"), std::string("UnderStock"))
+                        .textOrEmpty()) != 0;
         if (!negativeAllowed && showListIfAny(PosSelection::stockShortage(range), "库存不足列表",
                                               "系统不允许负库存出库，以下货品库存不足，请通知采购及时入库!"))
             return;

@@ -4,6 +4,7 @@
 
 #include "modPublic.h"
 #include "ui/CommandButton.h"
+#include "ui/Control.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/PictureBox.h"
@@ -16,6 +17,12 @@
 namespace QelBusinessExchange {
 
 void inform(const std::string& text) { ui::MsgBox(text, ui::vbInformation, kMessageTitle); }
+
+bool refuse(const std::string& text, ui::Control& focus) {
+    inform(text);
+    focus.setFocus();
+    return false;
+}
 
 std::string day(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd"); }
 

@@ -11,6 +11,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardCodec/PostgresFunctions.h"
 #include "NewPassword.h"
+#include "ProgressPrinter.h"
 #include "Sorvin123/ServiceSettings.h"
 #include "ZarVBF/ProgressBar.h"
 #include "ado/Connection.h"
@@ -163,17 +164,8 @@ ShopSettings ShopCreator::create() {
     std::filesystem::create_directories(folder.dataFolder());
     ado::setDataDirectory(folder.dataFolder().string());
 
-    // The progress window while the shop is made; the terminal prints each
-    // redraw (its text and position).
-    auto& out = prompter_.out();
-    ZarVBF::ProgressBar::setRedrawListener([&out](const ZarVBF::ProgressBar::Redraw& r) {
-        out << tr("进度: {} {}/{}", {r.message, std::to_string(static_cast<long long>(r.value)),
-                                     std::to_string(static_cast<long long>(r.max))})
-            << '\n';
-    });
-    struct ListenerEnd {
-        ~ListenerEnd() { ZarVBF::ProgressBar::setRedrawListener(nullptr); }
-    } listenerEnd;
+    // The progress window while the shop is made, followed in the terminal.
+    ProgressPrinter printed(prompter_.out());
     ZarVBF::ProgressBar progress;
     progress.beginProgress({}, tr("建立账套"), 0, 4);
     createAccountSet(folder, s);

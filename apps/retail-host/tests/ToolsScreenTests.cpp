@@ -88,7 +88,7 @@ protected:
 TEST_F(InitProgressInTheHost, TheProgressWindowFollowsTheSteps) {
     writeDemoSettings();
     ASSERT_EQ(initDemo(), 0) << output;
-    EXPECT_TRUE(has("进度: 建立账套 0/4")) << output;
+    EXPECT_EQ(count("进度: 建立账套 0/4"), 1u) << output;
     EXPECT_TRUE(has("进度: 门店已建立 4/4")) << output;
 }
 

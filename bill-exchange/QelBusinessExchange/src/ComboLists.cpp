@@ -18,7 +18,7 @@ void FillCombo(std::vector<IdNameEntry>& list, ui::ComboBox& combo, const std::s
         combo.addItem("");
     }
     for (; !rs->eof(); rs->moveNext()) {
-        IdNameEntry e{longOf(rs->value("FItemID")), textOf(rs->value("FName"))};
+        IdNameEntry e{longOf(rs->value("FItemID")), rs->value("FName").textOrEmpty()};
         combo.addItem(e.FName);
         list.push_back(std::move(e));
     }

@@ -16,7 +16,8 @@ constexpr int kBackspace = 8;
 constexpr int kF7 = 118;
 
 std::string organizationField(const std::string& field, int32_t id) {
-    return textOf(GetFieldValue("t_Organization", field, "FItemID=" + std::to_string(id), automation::Variant("")));
+    return GetFieldValue("t_Organization", field, "FItemID=" + std::to_string(id), automation::Variant(""))
+        .textOrEmpty();
 }
 
 }  // namespace
@@ -56,16 +57,16 @@ void CustomerBox::lookup() {
     automation::ObjectPtr result = ShowBaseDataLookup(1, button_.tag(), "", 1, false);
     if (!result) return;
     automation::ObjectPtr chosen = result->get("ReturnObject").toObject();
-    text_.setTag(textOf(chosen->get("ItemID")));
-    text_.setText(textOf(chosen->get("Name")));
-    button_.setTag(textOf(chosen->get("Number")));
+    text_.setTag(chosen->get("ItemID").textOrEmpty());
+    text_.setText(chosen->get("Name").textOrEmpty());
+    button_.setTag(chosen->get("Number").textOrEmpty());
     text_.setFocus();
 }
 
 void CustomerBox::load(const std::string& storedId) {
     if (storedId.empty() || storedId == "0") {
-        int32_t id = static_cast<int32_t>(
-            vb::Val(textOf(GetFieldValue("t_Organization", "FItemID", "FName='零售客户'", automation::Variant("0")))));
+        int32_t id = static_cast<int32_t>(vb::Val(
+            GetFieldValue("t_Organization", "FItemID", "FName='零售客户'", automation::Variant("0")).textOrEmpty()));
         if (id == 0) {
             clear();
             return;

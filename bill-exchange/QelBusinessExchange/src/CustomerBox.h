@@ -23,6 +23,8 @@ public:
     int32_t customerId() const;
     bool chosen() const;
     const std::string& tagText() const;
+    // The box, to put the focus in.
+    ui::TextBox& box() const { return text_; }
 
 private:
     void clear();

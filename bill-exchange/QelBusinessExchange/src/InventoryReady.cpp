@@ -9,7 +9,7 @@ namespace QelBusinessExchange {
 
 bool inventoryReady() {
     auto number = [](const char* filter) {
-        return vb::Val(textOf(GetFieldValue("t_systemprofile", "FValue", filter, automation::Variant(""))));
+        return vb::Val(GetFieldValue("t_systemprofile", "FValue", filter, automation::Variant("")).textOrEmpty());
     };
     if (number("FCategory='IC' And FKey='CurrentYear'") <= 0) {
         ui::MsgBox("启用期间未设置，请到系统参数—业务参数中设置启用期间！", ui::vbInformation, kMessageTitle);

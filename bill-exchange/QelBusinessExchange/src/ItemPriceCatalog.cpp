@@ -21,7 +21,7 @@ const char* const kCatalogUnitSql =
     "FROM t_MeasureUnit\r\n"
     "Order By FUnitGroupID,FItemID";
 
-std::string catalogText(const automation::Variant& value) { return vb::Trim(textOf(value)); }
+std::string catalogText(const automation::Variant& value) { return vb::Trim(value.textOrEmpty()); }
 
 std::string_view trimmedNumber(std::string_view number) {
     const auto first = number.find_first_not_of(' ');

@@ -33,7 +33,7 @@ void writeItemPriceRows(workbook::Worksheet& sheet, ado::Recordset& rs, const st
     for (; !rs.eof(); rs.moveNext()) {
         ++k;
         const int row = static_cast<int>(k) + 1;
-        for (int col = 1; col <= 6; ++col) sheet.setText(row, col, textOf(rs.value(kTextFields[col - 1])));
+        for (int col = 1; col <= 6; ++col) sheet.setText(row, col, rs.value(kTextFields[col - 1]).textOrEmpty());
         int col = 7;
         for (const char* price : {"FSalePrice", "FVipPrice"}) {
             automation::Variant v = rs.value(price);

@@ -4,6 +4,7 @@
 
 #include "modPublic.h"
 #include "ui/CommandButton.h"
+#include "ui/Control.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/PictureBox.h"
@@ -16,6 +17,12 @@
 namespace QelBusinessExchange {
 
 void inform(const std::string& text) { ui::MsgBox(text, ui::vbInformation, kMessageTitle); }
+
+bool refuse(const std::string& text, ui::Control& focus) {
+    inform(text);
+    focus.setFocus();
+    return false;
+}
 
 std::string day(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd"); }
 
@@ -42,10 +49,12 @@ Hourglass::~Hourglass() { ui::screen()->setMousePointer(0); }
 
 CurrentPeriod readCurrentPeriod() {
     CurrentPeriod p;
-    const std::string year = textOf(
-        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant("")));
-    const std::string period = textOf(
-        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant("")));
+    const std::string year =
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentYear'", automation::Variant(""))
+            .textOrEmpty();
+    const std::string period =
+        GetFieldValue("t_systemprofile", "FValue", "FCategory='IC' And FKey='CurrentPeriod'", automation::Variant(""))
+            .textOrEmpty();
     p.caption = year + "年第" + period + "期";
     // Year and period are numbers of the account set's own settings; they
     // enter the SQL as whole numbers.

@@ -1,13 +1,14 @@
 #pragma once
-// What the two bill-generation forms share: the information box, the day of
-// a date, the hourglass while a run works and the current inventory period
-// they open on.
+// What the two bill-generation forms share: the information box and a
+// refusal, the day of a date, the hourglass while a run works and the
+// current inventory period they open on.
 #include <string>
 
 #include "automation/Variant.h"
 
 namespace ui {
 class CommandButton;
+class Control;
 class Form;
 class PictureBox;
 }  // namespace ui
@@ -16,6 +17,9 @@ namespace QelBusinessExchange {
 
 // An information box under the module's title.
 void inform(const std::string& text);
+// Tells why a run is refused and puts the focus where it is mended; false,
+// so that a check can return it.
+bool refuse(const std::string& text, ui::Control& focus);
 // A date as "yyyy-mm-dd".
 std::string day(const automation::Variant& date);
 // The day of a date, its time dropped.

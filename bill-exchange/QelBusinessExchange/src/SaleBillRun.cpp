@@ -36,7 +36,7 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
     host::runSql(*reader, PosSelection::collectTickets(range_));
     std::vector<std::string> days;
     for (auto rs = host::lastResultRecordset(reader, PosSelection::ticketDays()); !rs->eof(); rs->moveNext())
-        days.push_back(textOf(rs->value("FDate")));
+        days.push_back(rs->value("FDate").textOrEmpty());
     count.foundRows = !days.empty();
     SaleBillWriter writer(props_, refuseShortage_);
     std::optional<automation::ErrorState> stop;  // the failure that every later bill would meet
@@ -45,8 +45,8 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
         for (auto rs = host::lastResultRecordset(reader, PosSelection::ticketsOfDay(day)); !rs->eof(); rs->moveNext()) {
             PosTicket t;
             t.FDate = day;
-            t.FPosNo = textOf(rs->value("FPosNo"));
-            t.FFlowNo = textOf(rs->value("FFlowNo"));
+            t.FPosNo = rs->value("FPosNo").textOrEmpty();
+            t.FFlowNo = rs->value("FFlowNo").textOrEmpty();
             t.FInOut = static_cast<int16_t>(longOf(rs->value("FInOut")));
             t.FRows = longOf(rs->value("FRows"));
             tickets.push_back(std::move(t));

@@ -1,6 +1,5 @@
 #include "frmCreateOtherOutBill.h"
 
-#include "ComboLists.h"
 #include "GiftBillRun.h"
 #include "RunFormSupport.h"
 #include "ado/Recordset.h"
@@ -11,17 +10,9 @@
 #include "ui/FormLayout.h"
 #include "ui/Screen.h"
 #include "ui/Types.h"
-#include "vb/DateTime.h"
 #include "vb/Format.h"
-#include "vb/Numbers.h"
 
 namespace QelBusinessExchange {
-
-namespace {
-
-const char* const kOtherOutSection = "PosToOtherOut";
-
-}  // namespace
 
 frmCreateOtherOutBill::frmCreateOtherOutBill() : Form("frmCreateOtherOutBill") {
     setCaption("礼品兑换生成其他出库单");
@@ -52,40 +43,16 @@ frmCreateOtherOutBill::frmCreateOtherOutBill() : Form("frmCreateOtherOutBill") {
         .applyTo(*this);
     cmdRun.onClick([this] { runClicked(); });
     cmdExit.onClick([this] { unload(); });
-    onQueryUnload([this](bool&, int) { storeSelections(); });
+    onQueryUnload([this](bool&, int) { choices_.store(); });
 }
 
 void frmCreateOtherOutBill::Run() {
-    InitForm();
+    choices_.load();
     show(ui::vbModal);
 }
 
-void frmCreateOtherOutBill::InitForm() {
-    const CurrentPeriod period = readCurrentPeriod();
-    txtPeriod.setText(period.caption);
-    if (!period.start.isEmptyOrNull()) {
-        periodStart_ = dayOf(period.start);
-        dtpStart.setValue(automation::Variant(periodStart_));
-    }
-    if (!period.now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(period.now).toDate()));
-    FillCombo(depts_, cmbDept, "Select FItemID,FName From t_Department Where FDeleted=0 Order By FName", false);
-    std::string dept = LoadUserProfile(0, kOtherOutSection, "Department", "0");
-    if (!dept.empty()) SelectComboByID(static_cast<int32_t>(vb::Val(dept)), cmbDept, depts_);
-    customer_.load(LoadUserProfile(0, kOtherOutSection, "Customer", "0"));
-}
-
 void frmCreateOtherOutBill::runClicked() {
-    auto refuse = [](const std::string& text, ui::Control& focus) {
-        inform(text);
-        focus.setFocus();
-    };
-    if (dayOf(dtpStart.value()).serial < periodStart_.serial)
-        return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！",
-                      dtpStart);
-    if (dayOf(dtpEnd.value()).serial < dayOf(dtpStart.value()).serial)
-        return refuse("截止日期不能小于起始日期！", dtpEnd);
-    if (!customer_.chosen()) return refuse("请选择客户！", txtCust);
-    if (cmbDept.listIndex() < 0) return refuse("请选择部门！", cmbDept);
+    if (!choices_.accepted()) return;
     if (ui::MsgBox("确定要按当前设置生成其他出库单吗？", ui::vbYesNo + ui::vbQuestion, kMessageTitle) == ui::vbNo)
         return;
     CreateBills();
@@ -93,8 +60,7 @@ void frmCreateOtherOutBill::runClicked() {
 
 void frmCreateOtherOutBill::CreateBills() {
     Hourglass hourglass;
-    PosRange range{day(dtpStart.value()), day(automation::Variant(vb::DateAdd("d", 1, dayOf(dtpEnd.value()))))};
-    GiftBillRun run(GetPropsString(), range, customer_.customerId(), selectedId(cmbDept, depts_));
+    GiftBillRun run(GetPropsString(), choices_.range(), customer_.customerId(), choices_.departmentId());
     RunCount count;
     std::string firstBillNo;
     try {
@@ -121,13 +87,6 @@ void frmCreateOtherOutBill::CreateBills() {
                    ui::vbExclamation, kMessageTitle);
     else if (count.written == 1) inform("成功生成单据！单据号为:" + firstBillNo);
     else inform("成功生成单据！共生成 [" + std::to_string(count.written) + "] 张单据。");
-}
-
-void frmCreateOtherOutBill::storeSelections() {
-    if (!txtCust.tag().empty())
-        SaveUserProfile(0, kOtherOutSection, "Customer", std::to_string(customer_.customerId()));
-    if (int32_t id = selectedId(cmbDept, depts_); id >= 0)
-        SaveUserProfile(0, kOtherOutSection, "Department", std::to_string(id));
 }
 
 }  // namespace QelBusinessExchange

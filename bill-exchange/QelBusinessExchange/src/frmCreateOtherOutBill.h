@@ -3,12 +3,8 @@
 // other stock-issue bills for the chosen customer and department, merged
 // per warehouse and gift (and per day when 按日分别生成其他出库单 is ticked),
 // after the stock check.
-#include <string>
-#include <vector>
-
-#include "BillRecords.h"
+#include "BillRunChoices.h"
 #include "CustomerBox.h"
-#include "automation/Variant.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
@@ -46,14 +42,11 @@ public:
     void Run();
 
 private:
-    void InitForm();
     void runClicked();
     void CreateBills();
-    void storeSelections();
 
     CustomerBox customer_{txtCust, cmdCust};
-    std::vector<IdNameEntry> depts_;
-    automation::Date periodStart_{};
+    BillRunChoices choices_{"PosToOtherOut", txtPeriod, dtpStart, dtpEnd, cmbDept, customer_};
 };
 
 }  // namespace QelBusinessExchange

@@ -14,7 +14,6 @@
 #include "ui/FormLayout.h"
 #include "ui/Screen.h"
 #include "ui/Types.h"
-#include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
 
@@ -22,7 +21,6 @@ namespace QelBusinessExchange {
 
 namespace {
 
-const char* const kSaleBillSection = "RetailPosToSaleBill";
 const char* const kColumns = "^序号|<仓库|<货品编码|<货品|<辅助属性|^单位|>出货数量|>退货数量|>库存数量";
 const char* const kFormats = "||||||#,##0.00|#,##0.00|#,##0.00";
 
@@ -73,25 +71,13 @@ void frmCreateSaleBill::Run() {
 }
 
 void frmCreateSaleBill::InitForm() {
-    const CurrentPeriod period = readCurrentPeriod();
-    txtPeriod.setText(period.caption);
-    if (!period.start.isEmptyOrNull()) {
-        periodStart_ = dayOf(period.start);
-        dtpStart.setValue(automation::Variant(periodStart_));
-    }
-    if (!period.now.empty()) dtpEnd.setValue(automation::Variant(automation::Variant(period.now).toDate()));
-
-    FillCombo(depts_, cmbDept, "Select FItemID,FName From t_Department Where FDeleted=0 Order By FName", false);
+    choices_.load();
     FillCombo(saleTypes_, cmbSaleType,
               "Select FInterID As FItemID,FName From t_SubMessage Where FTypeID=101 Order By FName", false);
     FillCombo(emps_, cmbEmp, "Select FItemID,FName From t_Emp Where FItemID>0 And FDeleted=0 Order By FName", true);
     FillCombo(users_, cmbUser,
               "Select FUserID As FItemID,FName From t_User Where FUserID>=16394 And FForbidden=0 Order By FName",
               false);
-
-    customer_.load(LoadUserProfile(0, kSaleBillSection, "Customer", "0"));
-    std::string dept = LoadUserProfile(0, kSaleBillSection, "Department", "0");
-    if (!dept.empty()) SelectComboByID(static_cast<int32_t>(vb::Val(dept)), cmbDept, depts_);
     SelectComboByName("现销", cmbSaleType, saleTypes_);
     if (cmbSaleType.listIndex() >= 0) {
         cmbSaleType.setLocked(true);
@@ -101,21 +87,16 @@ void frmCreateSaleBill::InitForm() {
     SelectComboByName(GetPropsValue("UserName"), cmbUser, users_);
 }
 
-void frmCreateSaleBill::runClicked() {
-    auto refuse = [](const std::string& text, ui::Control& focus) {
-        inform(text);
-        focus.setFocus();
-    };
-    if (dayOf(dtpStart.value()).serial < periodStart_.serial)
-        return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！",
-                      dtpStart);
-    if (dayOf(dtpEnd.value()).serial < dayOf(dtpStart.value()).serial)
-        return refuse("截止日期不能小于起始日期！", dtpEnd);
-    if (!customer_.chosen()) return refuse("请选择客户！", txtCust);
-    if (cmbDept.listIndex() < 0) return refuse("请选择部门！", cmbDept);
+bool frmCreateSaleBill::choicesAccepted() {
+    if (!choices_.accepted()) return false;
     if (cmbSaleType.listIndex() < 0) return refuse("请选择销售方式！", cmbSaleType);
     if (cmbEmp.listCount() > 0 && cmbEmp.listIndex() < 0) cmbEmp.setListIndex(0);
     if (cmbUser.listIndex() < 0) return refuse("请选择制单人！", cmbUser);
+    return true;
+}
+
+void frmCreateSaleBill::runClicked() {
+    if (!choicesAccepted()) return;
     if (ui::MsgBox("确定要按当前设置生成销售单吗？", ui::vbYesNo + ui::vbQuestion, kMessageTitle) != ui::vbYes) return;
     CreateBills();
 }
@@ -129,12 +110,11 @@ bool frmCreateSaleBill::showListIfAny(const std::string& sql, const std::string&
 
 void frmCreateSaleBill::CreateBills() {
     Hourglass hourglass;
-    PosRange range{day(dtpStart.value()), day(automation::Variant(vb::DateAdd("d", 1, dayOf(dtpEnd.value())))),
-                   periodStart_.serial != 0 ? day(automation::Variant(periodStart_)) : std::string()};
+    const PosRange range = choices_.range();
     SaleBillChoices choices;
     choices.customerId = customer_.customerId();
     choices.saleStyleId = selectedId(cmbSaleType, saleTypes_);
-    choices.departmentId = selectedId(cmbDept, depts_);
+    choices.departmentId = choices_.departmentId();
     choices.billerId = selectedId(cmbUser, users_);
     choices.salesmanId = std::max(0, selectedId(cmbEmp, emps_));
     RunCount count;
@@ -143,8 +123,9 @@ void frmCreateSaleBill::CreateBills() {
             queryRows("Select Top 1 A.FFlowNo From T_Pos_SaleList A Where " + PosSelection::unconverted("A", range));
         if (any->eof()) return inform("无数据需要生成相应单据！");
         automation::ObjectPtr profile = automation::CreateObject("QelBasqBase.SystemProfile");
-        bool negativeAllowed = vb::Val(textOf(profile->call("GetProfile", GetPropsString(), std::string("IC"),
-                                                            std::string("UnderStock")))) != 0;
+        bool negativeAllowed =
+            vb::Val(profile->call("GetProfile", GetPropsString(), std::string("IC"), std::string("UnderStock"))
+                        .textOrEmpty()) != 0;
         if (!negativeAllowed && showListIfAny(PosSelection::stockShortage(range), "库存不足列表",
                                               "系统不允许负库存出库，以下货品库存不足，请通知采购及时入库!"))
             return;
@@ -171,12 +152,9 @@ void frmCreateSaleBill::CreateBills() {
 }
 
 void frmCreateSaleBill::storeSelections() {
-    if (!txtCust.tag().empty())
-        SaveUserProfile(0, kSaleBillSection, "Customer", std::to_string(customer_.customerId()));
-    if (int32_t id = selectedId(cmbDept, depts_); id >= 0)
-        SaveUserProfile(0, kSaleBillSection, "Department", std::to_string(id));
+    choices_.store();
     if (int32_t id = selectedId(cmbSaleType, saleTypes_); id >= 0)
-        SaveUserProfile(0, kSaleBillSection, "SaleStyle", std::to_string(id));
+        SaveUserProfile(0, ProfileSection, "SaleStyle", std::to_string(id));
 }
 
 }  // namespace QelBusinessExchange

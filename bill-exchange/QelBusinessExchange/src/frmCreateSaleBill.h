@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "BillRecords.h"
+#include "BillRunChoices.h"
 #include "CustomerBox.h"
-#include "automation/Variant.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
 #include "ui/DateTimePicker.h"
@@ -54,14 +54,16 @@ public:
 
 private:
     void InitForm();
+    bool choicesAccepted();
     void runClicked();
     void CreateBills();
     bool showListIfAny(const std::string& sql, const std::string& caption, const std::string& tip);
     void storeSelections();
 
     CustomerBox customer_{txtCust, cmdCust};
-    std::vector<IdNameEntry> depts_, saleTypes_, users_, emps_;
-    automation::Date periodStart_{};
+    static constexpr const char* ProfileSection = "RetailPosToSaleBill";
+    BillRunChoices choices_{ProfileSection, txtPeriod, dtpStart, dtpEnd, cmbDept, customer_};
+    std::vector<IdNameEntry> saleTypes_, users_, emps_;
 };
 
 }  // namespace QelBusinessExchange

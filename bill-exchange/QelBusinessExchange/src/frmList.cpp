@@ -77,7 +77,8 @@ void frmList::fill(ado::Recordset& rs, const std::string& format) {
         fpList.setText(0, row, automation::Variant(int32_t{row}));
         for (int i = 0; i < fields; ++i) {
             automation::Variant v = rs.value(static_cast<size_t>(i));
-            std::string text = formats[i + 1].empty() || v.isEmptyOrNull() ? textOf(v) : vb::Format(v, formats[i + 1]);
+            std::string text =
+                formats[i + 1].empty() || v.isEmptyOrNull() ? v.textOrEmpty() : vb::Format(v, formats[i + 1]);
             fpList.setText(i + 1, row, automation::Variant(text));
         }
     }

@@ -273,6 +273,4 @@ void GetExcelLimits(const std::string& version, int32_t& maxRows, int32_t& maxCo
 
 int32_t longOf(const automation::Variant& value) { return value.isEmptyOrNull() ? 0 : value.toLong(); }
 
-std::string textOf(const automation::Variant& value) { return value.textOrEmpty(); }
-
 }  // namespace QelBusinessExchange

@@ -66,6 +66,5 @@ void executeBatchOrRaise(const std::string& sql, const std::vector<sqldb::Value>
                          const std::string& props = {});
 // A whole number read from a field; 0 for Null or Empty.
 int32_t longOf(const automation::Variant& value);
-std::string textOf(const automation::Variant& value);
 
 }  // namespace QelBusinessExchange

@@ -107,6 +107,36 @@ TEST(GiftGrouping, RedemptionsMergePerWarehouseAndGiftAndPerDayWhenAsked) {
     EXPECT_EQ(byDay[2].FBillIndex, 2);
 }
 
+// The merged entry adds each summed column of its redemptions; everything
+// else is the first redemption's.
+TEST(GiftGrouping, AMergedEntryAddsEverySummedColumn) {
+    auto redemption = [](int32_t flowId, double auxQty, double qty, double amount, double secQty) {
+        GiftDetailRow r = gift(flowId, D1, 1, 12, 0);
+        r.FAuxQty = auxQty;
+        r.FQty = qty;
+        r.FAmount = amount;
+        r.FSecQty = secQty;
+        r.FPrice = r.FAuxPrice = 10.0 * flowId;
+        r.FBatchNo = "B" + std::to_string(flowId);
+        return r;
+    };
+    const auto merged =
+        MergeGiftRows({redemption(1, 1, 2, 30, 4), redemption(2, 10, 20, 300, 40), redemption(3, 100, 200, 3000, 400)},
+                      true, "2024-05-09");
+    ASSERT_EQ(merged.size(), 1u);
+    const GiftDetailRow& m = merged[0];
+    EXPECT_EQ(m.FFlowID, "1,2,3");
+    EXPECT_EQ(m.flowCount, 3);
+    EXPECT_EQ(m.FAuxQty, 111);
+    EXPECT_EQ(m.FQty, 222);
+    EXPECT_EQ(m.FAmount, 3330);
+    EXPECT_EQ(m.FSecQty, 444);
+    EXPECT_EQ(m.FPrice, 10);
+    EXPECT_EQ(m.FAuxPrice, 10);
+    EXPECT_EQ(m.FBatchNo, "B1");
+    EXPECT_EQ(m.FDate, D1);
+}
+
 TEST(GiftGrouping, The501stRowOpensASecondBill) {
     std::vector<GiftDetailRow> rows;
     for (int i = 0; i < 501; ++i) rows.push_back(gift(i + 1, D1, 1, 1000 + i, 1));

@@ -1,14 +1,8 @@
 #pragma once
 // Small readings the service desk's windows share.
-#include <string>
-
-#include "automation/Variant.h"
 #include "ui/Keyboard.h"
 
 namespace QelCardManage {
-
-// The text of a cell or field, "" when it is Empty or Null.
-inline std::string textOf(const automation::Variant& v) { return v.textOrEmpty(); }
 
 // The keys a card-number box takes: letters, digits and Backspace.
 inline bool letterDigitOrBack(int ascii) {

@@ -184,7 +184,7 @@ void frmMCCheck::queryPending(const std::string& condition) {
     for (int32_t i = 1; i <= m_vecPending->count(); ++i) {
         auto edit = std::dynamic_pointer_cast<lumo::Dictionary>(m_vecPending->item(i).toObject());
         edit->setItem("FFlowId", edit->item("FEditID"));
-        auto current = currentOfCard(textOf(edit->item("FCardId")));
+        auto current = currentOfCard(edit->item("FCardId").textOrEmpty());
         compare->add(automation::Variant(current ? current : lumo::Dictionary::create()));
     }
     QelMCBaseData::FillSpreadFromCollection(fpCardList, m_vecPending, compare);
@@ -212,7 +212,7 @@ std::shared_ptr<lumo::Dictionary> frmMCCheck::pendingOfRow(int row) const {
         auto edit = std::dynamic_pointer_cast<lumo::Dictionary>(m_vecPending->item(i).toObject());
         if (!edit) continue;
         if (automation::Variant(editId).toDouble() == edit->item("FEditID").toDouble() && !editId.empty()) return edit;
-        if (!sameCard && textOf(edit->item("FCardId")) == cardId) sameCard = edit;
+        if (!sameCard && edit->item("FCardId").textOrEmpty() == cardId) sameCard = edit;
     }
     return sameCard;
 }
@@ -221,7 +221,7 @@ std::shared_ptr<lumo::Dictionary> frmMCCheck::currentOfCard(const std::string& c
     if (!m_vecCurrent) return nullptr;
     for (int32_t i = 1; i <= m_vecCurrent->count(); ++i) {
         auto current = std::dynamic_pointer_cast<lumo::Dictionary>(m_vecCurrent->item(i).toObject());
-        if (current && textOf(current->item("FCardId")) == cardId) return current;
+        if (current && current->item("FCardId").textOrEmpty() == cardId) return current;
     }
     return nullptr;
 }
@@ -233,10 +233,10 @@ void frmMCCheck::rowClicked(int col, int row) {
     if (!pending) return;
     for (size_t i = 0; i < kMemberBoxes.size(); ++i) {
         const char* key = kMemberBoxes[i].second;
-        const std::string now = current ? textOf(current->item(key)) : std::string();
+        const std::string now = current ? current->item(key).textOrEmpty() : std::string();
         auto& box = iptMember[static_cast<int>(i)];
         box.setText(now);
-        box.setForeColor(now != textOf(pending->item(key)) ? Red : 0);
+        box.setForeColor(now != pending->item(key).textOrEmpty() ? Red : 0);
     }
     if (col == ColMark)
         fpCardList.setText(ColMark, row, automation::Variant(fpCardList.cellValue(ColMark, row) == "1" ? 0 : 1));

@@ -100,7 +100,7 @@ std::optional<std::int64_t> pointsFigure(const std::string& text) {
 // The card's points left, counted in whole hundredths (0.3 less 0.1 is 0.2);
 // points stored beyond the bound are shown as their doubles give them.
 std::string pointsLeftText(const lumo::Dictionary& card) {
-    const std::string acc = textOf(card.item("FAccNum")), dec = textOf(card.item("FDecNum"));
+    const std::string acc = card.item("FAccNum").textOrEmpty(), dec = card.item("FDecNum").textOrEmpty();
     const auto accHundredths = pointsFigure(acc), decHundredths = pointsFigure(dec);
     if (accHundredths && decHundredths) return QelMCardManage::SqlHundredths(*accHundredths - *decHundredths);
     return automation::Variant(vb::Val(acc) - vb::Val(dec)).toString();
@@ -204,7 +204,7 @@ void frmMemCardManage::search() {
 
 void frmMemCardManage::loadCard() {
     m_dicCard = nullptr;
-    const std::string id = textOf(m_vCardID);
+    const std::string id = m_vCardID.textOrEmpty();
     if (id.empty()) return;
     const std::string quoted = SqlString(id);
     auto list = std::dynamic_pointer_cast<lumo::Vector>(
@@ -224,7 +224,7 @@ void frmMemCardManage::loadCard() {
         notice = "存在多个对应的卡面卡号，无法查询！";
     } else {
         card = std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject());
-        const std::string status = vb::Trim(textOf(card->item("FCardStatus")));
+        const std::string status = vb::Trim(card->item("FCardStatus").textOrEmpty());
         if (status == "9") notice = "会员卡【" + typed + "】还未使用！";
         if (status == "3") notice = "会员卡【" + typed + "】已经作废！";
     }
@@ -248,19 +248,19 @@ void frmMemCardManage::loadCard() {
 
 void frmMemCardManage::showCardInfo() {
     const lumo::Dictionary& card = *m_dicCard;
-    itItem[0].setText(textOf(card.item("FCardId")));
-    itItem[2].setText(textOf(card.item("FCardFlowno")));
-    itItem[3].setText(textOf(card.item("FUserName")));
+    itItem[0].setText(card.item("FCardId").textOrEmpty());
+    itItem[2].setText(card.item("FCardFlowno").textOrEmpty());
+    itItem[3].setText(card.item("FUserName").textOrEmpty());
     itItem[4].setText(pointsLeftText(card));
-    itItem[5].setText(textOf(card.item("FVipName")));
-    const int32_t status = static_cast<int32_t>(vb::Val(textOf(card.item("FCardStatus"))));
+    itItem[5].setText(card.item("FVipName").textOrEmpty());
+    const int32_t status = static_cast<int32_t>(vb::Val(card.item("FCardStatus").textOrEmpty()));
     itItem[6].setText(QelMCardManage::GetCardStatusName(status));
     const automation::Variant end = card.item("FVipEndDate");
     itItem[7].setText(end.isEmptyOrNull() ? std::string() : vb::Format(end, "yyyy-mm-dd"));
-    itItem[8].setText(textOf(card.item("FOperDate")));
-    const std::string stored = textOf(card.item("FResidualAmt"));
+    itItem[8].setText(card.item("FOperDate").textOrEmpty());
+    const std::string stored = card.item("FResidualAmt").textOrEmpty();
     itItem[9].setText(MemberCardCodec::DecryptAmount(stored) + "元");
-    itItem[10].setText(textOf(card.item("FCardTypeName")));
+    itItem[10].setText(card.item("FCardTypeName").textOrEmpty());
     m_vCardID = card.item("FCardId");
     m_vCardType = card.item("FCardType");
 
@@ -268,7 +268,7 @@ void frmMemCardManage::showCardInfo() {
     for (const auto& row : kStatusButtons)
         if (row.status == status)
             for (const char* i = row.enabled; *i; ++i) cmdStatus[*i - '0'].setEnabled(true);
-    if (!isTrue(textOf(card.item("FSavingFlag")))) cmdPassword.setEnabled(false);
+    if (!isTrue(card.item("FSavingFlag").textOrEmpty())) cmdPassword.setEnabled(false);
 }
 
 void frmMemCardManage::updatePasswordButton() {
@@ -299,7 +299,7 @@ void frmMemCardManage::runOperation(int index) {
 void frmMemCardManage::doCardOperation(int index) {
     if (!m_dicCard) return;
     if (!QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::CardStatusOperation)) return;
-    const int32_t status = static_cast<int32_t>(vb::Val(textOf(m_dicCard->item("FCardStatus"))));
+    const int32_t status = static_cast<int32_t>(vb::Val(m_dicCard->item("FCardStatus").textOrEmpty()));
     auto update = lumo::Dictionary::create();
     update->setItem("FCardId", m_vCardID);
     m_iOperation = codesOf(index).tierCode;
@@ -327,7 +327,7 @@ void frmMemCardManage::sendWaitingChanges() {
 void frmMemCardManage::reportLoss(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
     if (status != 0 && status != 1) return refusal("操作失败，会员卡只能在正常或失效状态下挂失！");
     if (!question("挂失后会员卡将暂停使用，是否继续？")) return;
-    const std::string id = textOf(m_vCardID);
+    const std::string id = m_vCardID.textOrEmpty();
     update->setItem("FCardStatus", "2");
     if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='2' WHERE FCardId=" + SqlString(id))) return;
     succeeded("会员卡(" + vb::RTrim(itNumber.text()) + ")" + QelMCardManage::GetCardStatusName(2) + "操作成功！");
@@ -335,7 +335,7 @@ void frmMemCardManage::reportLoss(int32_t status, const std::shared_ptr<lumo::Di
 
 void frmMemCardManage::restoreCard(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
     if (status != 1 && status != 2 && status != 3) return refusal("操作失败，会员卡在该状态下不能恢复！");
-    const std::string id = textOf(m_vCardID);
+    const std::string id = m_vCardID.textOrEmpty();
     update->setItem("FCardStatus", "0");
     if (!question("确定恢复会员卡【" + id + "】?")) return;
     if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='0' WHERE FCardId=" + SqlString(id))) return;
@@ -351,7 +351,7 @@ void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& updat
         if (answer.kind == ExtensionAnswer::OutOfRange) host::NoticeGlobal::instance()->showNotice(answer.message());
         else refusal(answer.message());
     }
-    const std::string id = textOf(m_vCardID);
+    const std::string id = m_vCardID.textOrEmpty();
     const automation::Variant end = m_dicCard->item("FVipEndDate");
     const automation::Date from = end.isDate() || vb::IsDate(end) ? end.toDate() : vb::Now();
     const automation::Date newEnd = vb::DateAdd("d", answer.days, from);
@@ -367,22 +367,22 @@ void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& updat
 
 void frmMemCardManage::changeForNewCard(int32_t status) {
     if (status != 0 && status != 2) return;
-    const std::string id = textOf(m_vCardID);
+    const std::string id = m_vCardID.textOrEmpty();
     auto dialog = std::make_shared<dlgChangeCard>();
     dialog->MCNum = id;
     dialog->MCTypeID = m_vCardType;
     dialog->show(ui::vbModal);
     if (!dialog->OK) return;
     const std::string newNumber = dialog->MCNum;
-    const std::string newType = textOf(dialog->MCTypeID);
-    if (newNumber == id && newType == textOf(m_vCardType)) return;
+    const std::string newType = dialog->MCTypeID.textOrEmpty();
+    if (newNumber == id && newType == m_vCardType.textOrEmpty()) return;
     if (changeCard(newNumber, newType)) refusal("会员卡：" + id + " 已更换成：" + newNumber);
 }
 
 void frmMemCardManage::voidCard(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
     if (status != 0) return refusal("操作失败，会员卡只能在正常状态下作废！");
     if (!question("会员卡作废后，将不能再进行任何操作，确定要作废吗？")) return;
-    const std::string id = textOf(m_vCardID);
+    const std::string id = m_vCardID.textOrEmpty();
     update->setItem("FCardStatus", "3");
     if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='3' WHERE FCardId=" + SqlString(id))) return;
     succeeded("会员卡(" + id + ")作废操作成功！");
@@ -396,7 +396,7 @@ void frmMemCardManage::setPassword(const std::shared_ptr<lumo::Dictionary>& upda
     const std::string password = vb::Trim(dialog->pwd());
     if (dialog->isLoaded()) dialog->unload();
     if (cancelled) return;
-    const std::string id = textOf(m_vCardID);
+    const std::string id = m_vCardID.textOrEmpty();
     update->setItem("password", password);
     if (!question("确定修改会员卡【" + id + "】的密码？")) return;
     if (!updateCardRecord(
@@ -442,7 +442,7 @@ bool frmMemCardManage::changeCard(const std::string& newNumber, const std::strin
     bool done = false;
     try {
         auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
-        const std::string id = textOf(m_vCardID);
+        const std::string id = m_vCardID.textOrEmpty();
         automation::Err().clear();
         done = tier->changeMemberCard(m_vCardID, id, newNumber, newType) > 0;
         // The tier answers a refusal (a card changed meanwhile) without raising: tell the clerk why.
@@ -470,7 +470,7 @@ void frmMemCardManage::showCardPicker() {
         if (!rows.isObject() || !rows.obj()) return;
         automation::ObjectPtr first = rows.obj()->get("Item", 1).toObject();
         if (!first) return;
-        itNumber.setText(textOf(first->get("Item", "FCardId")));
+        itNumber.setText(first->get("Item", "FCardId").textOrEmpty());
         search();
     } catch (...) {
         auto error = automation::TrapError();

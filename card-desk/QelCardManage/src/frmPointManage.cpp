@@ -406,7 +406,7 @@ void frmPointManage::showLookup(int page, int mode, bool multi) {
             return;
         }
         if (page == GiftSetupPage) {
-            itNo1.setText(textOf(picked.obj()->get("Number")));
+            itNo1.setText(picked.obj()->get("Number").textOrEmpty());
         } else if (page == RedemptionPage && mode == 10) {
             const int row = vsDetail2.activeRow();
             setCell(2, "FAuxPropID", row, picked.obj()->get("ItemID"));
@@ -416,23 +416,24 @@ void frmPointManage::showLookup(int page, int mode, bool multi) {
         } else if (page == RedemptionPage) {
             auto first = picked.obj()->get("Item", 1).toObject();
             if (!first) return;
-            itNo2.setText(textOf(first->get("Item", "FCardId")));
+            itNo2.setText(first->get("Item", "FCardId").textOrEmpty());
         } else if (mode == 1) {
             auto first = picked.obj()->get("Item", 1).toObject();
             if (!first) return;
-            itCondition1.setText(vb::RTrim(textOf(first->get("Item", "type_name"))));
-            itCondition1.setItemId(vb::RTrim(textOf(first->get("Item", "FTypeId"))));
+            itCondition1.setText(vb::RTrim(first->get("Item", "type_name").textOrEmpty()));
+            itCondition1.setItemId(vb::RTrim(first->get("Item", "FTypeId").textOrEmpty()));
         } else {
             auto cards = std::dynamic_pointer_cast<lumo::Vector>(picked.obj());
             if (!cards || cards->count() == 0) return;
             if (cards->count() == 1) {
                 auto first = cards->item(1).toObject();
-                itNo0.setText(textOf(first->get("Item", "FCardId")));
+                itNo0.setText(first->get("Item", "FCardId").textOrEmpty());
             } else {
                 itNo0.setText("");
                 std::string list;
                 for (int32_t i = 1; i <= cards->count(); ++i)
-                    list += (i > 1 ? "," : "") + SqlString(textOf(cards->item(i).toObject()->get("Item", "FCardId")));
+                    list +=
+                        (i > 1 ? "," : "") + SqlString(cards->item(i).toObject()->get("Item", "FCardId").textOrEmpty());
                 extraFilter = " FCardId in (" + list + ")";
                 itCondition1.setItemId("");
                 itCondition1.setText("");
@@ -503,7 +504,7 @@ void frmPointManage::fillClearingPoints() {
         automation::Variant points(0.0);
         if (!filter.empty()) {
             auto rs = GetVipRecordset(50, filter, "", false);
-            if (rs && !rs->eof()) points = automation::Variant(numberOf(textOf(rs->value("cur_num"))));
+            if (rs && !rs->eof()) points = automation::Variant(numberOf(rs->value("cur_num").textOrEmpty()));
         }
         setCell(0, "FVipNum", r, points);
         lockCell(0, "FVipNum", r, true);

@@ -49,7 +49,7 @@ std::shared_ptr<lumo::Dictionary> pointSaveRow(const lumo::Vector& group, int32_
     return std::dynamic_pointer_cast<lumo::Dictionary>(group.item(j).toObject());
 }
 
-std::string pointRowText(const lumo::Dictionary& row, const char* key) { return textOf(row.item(key)); }
+std::string pointRowText(const lumo::Dictionary& row, const char* key) { return row.item(key).textOrEmpty(); }
 
 // The grid rows a group carries (its last entry is the table header).
 int32_t pointGroupRows(const lumo::Vector& group) { return group.count() - 1; }
@@ -158,7 +158,7 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
             // Compared in whole hundredths: 0.3 - 0.1 leaves exactly 0.2 points.
             const std::int64_t wanted = QelMCardManage::hundredthsOf(points, "积分");
             if (rs && !rs->eof() &&
-                wanted > QelMCardManage::hundredthsOf(numberOf(textOf(rs->value("LeavePoint"))), "剩余积分"))
+                wanted > QelMCardManage::hundredthsOf(numberOf(rs->value("LeavePoint").textOrEmpty()), "剩余积分"))
                 return refuseAt(0, "FVipNum", j, refusal, false);
             if (!CheckExistsOnHeadOffice(query + " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
                                          ">=" + std::to_string(wanted)))

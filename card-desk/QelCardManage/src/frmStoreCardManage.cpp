@@ -252,8 +252,8 @@ void frmStoreCardManage::LoadFillSettings() {
         auto rs = QelMCardManage::ExecMCQuery(
             "select FKey,FValue from t_systemprofile where FKey = 'MaxFillAmount' or  FKey = 'AllowFillPlusAmt' ");
         while (rs && rs->state() != 0 && !rs->eof()) {
-            const std::string key = vb::RTrim(textOf(rs->value("FKey")));
-            const std::string value = vb::Trim(textOf(rs->value("FValue")));
+            const std::string key = vb::RTrim(rs->value("FKey").textOrEmpty());
+            const std::string value = vb::Trim(rs->value("FValue").textOrEmpty());
             if (key == "AllowFillPlusAmt")
                 m_blnAllowFillPlusAmt = value == "True" || value == "true" || vb::Val(value) != 0;
             else if (key == "MaxFillAmount") m_dblMaxFillAmount = vb::Val(value);
@@ -299,42 +299,46 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
         return;
     }
     if (!row) return;
-    itFlowId[page].setText(textOf(row->item("FCardFlowno")));
-    itName[page].setText(textOf(row->item("FVipName")));
-    itCardID[page].setText(textOf(row->item("FCardId")));
+    itFlowId[page].setText(row->item("FCardFlowno").textOrEmpty());
+    itName[page].setText(row->item("FVipName").textOrEmpty());
+    itCardID[page].setText(row->item("FCardId").textOrEmpty());
     if (page == SingleCardPage) {
         itCardStatus0.setText(
-            QelMCardManage::GetCardStatusName(static_cast<int32_t>(vb::Val(textOf(row->item("FCardStatus"))))));
-        itSocialId0.setText(textOf(row->item("FSocialId")));
+            QelMCardManage::GetCardStatusName(static_cast<int32_t>(vb::Val(row->item("FCardStatus").textOrEmpty()))));
+        itSocialId0.setText(row->item("FSocialId").textOrEmpty());
         itOperator0.setText(m_strLoginUserName);
     }
-    const std::string cardId = textOf(row->item("FCardId"));
+    const std::string cardId = row->item("FCardId").textOrEmpty();
     std::string balanceShown;
     if (ShowsHeadOfficeFigures(cardId)) {
-        const std::string stored = textOf(QelMCardManage::GetHeadOfficeFieldValue(
-            "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
-            "FResidualAmt"));
+        const std::string stored =
+            QelMCardManage::GetHeadOfficeFieldValue(
+                "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
+                "FResidualAmt")
+                .textOrEmpty();
         const std::string plain = MemberCardCodec::DecryptAmount(stored);
         m_dblCardBalance = vb::Val(plain);
         balanceShown = page == ConversionPage ? storeCardNumberText(m_dblCardBalance) : plain;
         if (page == SingleCardPage)
             // Head office keeps the issue amount as a plain amount: shown as stored.
-            itCardAmt0.setText(textOf(QelMCardManage::GetHeadOfficeFieldValue(
-                "select FPlusAmt from T_Pos_AddMoneyList where FCardId=" + QelMCardManage::SqlString(cardId) +
-                    " And Other1='初始金额'",
-                "FPlusAmt")));
+            itCardAmt0.setText(QelMCardManage::GetHeadOfficeFieldValue(
+                                   "select FPlusAmt from T_Pos_AddMoneyList where FCardId=" +
+                                       QelMCardManage::SqlString(cardId) + " And Other1='初始金额'",
+                                   "FPlusAmt")
+                                   .textOrEmpty());
     } else {
         // The shop's own balance; at a branch sharing cards the row came from
         // head office, which does not have the card's waiting changes yet.
         const std::string stored =
             QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()
-                ? textOf(QelMCardManage::GetMCFieldValue(
+                ? QelMCardManage::GetMCFieldValue(
                       "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
-                      "FResidualAmt"))
-                : textOf(row->item("FResidualAmt"));
+                      "FResidualAmt")
+                      .textOrEmpty()
+                : row->item("FResidualAmt").textOrEmpty();
         m_dblCardBalance = vb::Val(MemberCardCodec::DecryptAmount(stored));
         balanceShown = storeCardNumberText(m_dblCardBalance);
-        if (page == SingleCardPage) itCardAmt0.setText(textOf(row->item("FPlusAmt")));
+        if (page == SingleCardPage) itCardAmt0.setText(row->item("FPlusAmt").textOrEmpty());
     }
     itLeaveAmt[page].setText(balanceShown + "元");
     if (page == SingleCardPage) {
@@ -344,8 +348,8 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
         itOperateDate0.setText(vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd"));
     } else if (page == ConversionPage) {
         itBranch.setText(m_strBranchName);
-        itMemType.setText(vb::RTrim(textOf(row->item("fcardtypename"))));
-        itPoint.setText(textOf(row->item("cur_num")));
+        itMemType.setText(vb::RTrim(row->item("fcardtypename").textOrEmpty()));
+        itPoint.setText(row->item("cur_num").textOrEmpty());
         itLeaveAmt2.setText(storeCardNumberText(m_dblCardBalance) + "元");
     }
 }
@@ -368,12 +372,12 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
         automation::ObjectPtr first = rows.obj()->get("Item", 1).toObject();
         if (kind == 1) {
             if (!first) return;
-            itFCardType[page].setText(textOf(first->get("Item", "type_name")));
-            itFCardType[page].setItemId(textOf(first->get("Item", "FTypeId")));
+            itFCardType[page].setText(first->get("Item", "type_name").textOrEmpty());
+            itFCardType[page].setItemId(first->get("Item", "FTypeId").textOrEmpty());
             itFCardType[page].setTag(itFCardType[page].text());
         } else if (page == SingleCardPage) {
             if (!first) return;
-            itNo0.setText(textOf(first->get("Item", "FCardId")));
+            itNo0.setText(first->get("Item", "FCardId").textOrEmpty());
             QueryCards(0, nullptr, true);
         } else {
             QueryCards(page, rows.obj(), true);
@@ -423,9 +427,9 @@ void frmStoreCardManage::balanceStyleLookup() {
             itBalanceStyle0.setText("");
             return;
         }
-        itBalanceStyle0.setItemId(textOf(chosen.obj()->get("ItemID")));
-        itBalanceStyle0.setItemNumber(textOf(chosen.obj()->get("Number")));
-        itBalanceStyle0.setItemName(textOf(chosen.obj()->get("Name")));
+        itBalanceStyle0.setItemId(chosen.obj()->get("ItemID").textOrEmpty());
+        itBalanceStyle0.setItemNumber(chosen.obj()->get("Number").textOrEmpty());
+        itBalanceStyle0.setItemName(chosen.obj()->get("Name").textOrEmpty());
         itBalanceStyle0.setText(itBalanceStyle0.itemNumber());
         ui::DoEvents();
     } catch (...) {
@@ -457,10 +461,10 @@ void frmStoreCardManage::balanceStyleValidate() {
         return;
     }
     auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
-    itBalanceStyle0.setItemId(textOf(first->item("FItemID")));
-    itBalanceStyle0.setItemNumber(textOf(first->item("FNumber")));
-    itBalanceStyle0.setItemName(textOf(first->item("FName")));
-    itBalanceStyle0.setText(textOf(first->item("FName")));
+    itBalanceStyle0.setItemId(first->item("FItemID").textOrEmpty());
+    itBalanceStyle0.setItemNumber(first->item("FNumber").textOrEmpty());
+    itBalanceStyle0.setItemName(first->item("FName").textOrEmpty());
+    itBalanceStyle0.setText(first->item("FName").textOrEmpty());
 }
 
 void frmStoreCardManage::confirm() {

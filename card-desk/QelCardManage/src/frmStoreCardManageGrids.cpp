@@ -97,8 +97,8 @@ std::string cardStatusRefusal(const std::string& typed, bool headOffice, const c
     if (!cards || cards->count() == 0) return {};
     auto card = std::dynamic_pointer_cast<lumo::Dictionary>(cards->item(1).toObject());
     if (!card) return {};
-    const auto status = static_cast<int32_t>(vb::Val(textOf(card->item("FCardStatus"))));
-    return "会员卡" + vb::Trim(textOf(card->item("FCardId"))) + "的状态是“" +
+    const auto status = static_cast<int32_t>(vb::Val(card->item("FCardStatus").textOrEmpty()));
+    return "会员卡" + vb::Trim(card->item("FCardId").textOrEmpty()) + "的状态是“" +
            QelMCardManage::GetCardStatusName(status) + "”，不能" + operation + "！";
 }
 
@@ -193,7 +193,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
                 automation::ObjectPtr row = pickedCards->get("Item", i).toObject();
                 if (!row) continue;
                 list += (list.empty() ? "" : ",") +
-                        QelMCardManage::SqlString(vb::RTrim(textOf(row->get("Item", "FCardId"))));
+                        QelMCardManage::SqlString(vb::RTrim(row->get("Item", "FCardId").textOrEmpty()));
             }
             m_strCardFilter += "  and FCardId in(" + (list.empty() ? std::string("''") : list) + ")";
         }
@@ -221,7 +221,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         if (headOffice && QelMCardManage::WaitingHeadOfficeChanges() > 0)
             for (int r = 1; r <= rows->count(); ++r) {
                 auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
-                const std::string id = textOf(card->item("FCardId"));
+                const std::string id = card->item("FCardId").textOrEmpty();
                 if (ShowsHeadOfficeFigures(id)) continue;
                 auto own = std::dynamic_pointer_cast<lumo::Vector>(
                     GetVipList(50, "FCardId=" + QelMCardManage::SqlString(id), "", true));
@@ -229,7 +229,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             }
         auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
         ShowCardInfo(page, first, false);
-        if (rows->count() == 1 && pickedCards) itNo[page].setText(textOf(first->item("FCardId")));
+        if (rows->count() == 1 && pickedCards) itNo[page].setText(first->item("FCardId").textOrEmpty());
         grid.setMaxRows(rows->count());
         for (int r = 1; r <= rows->count(); ++r) {
             auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
@@ -239,16 +239,16 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
                 if (field == "famt" || field == "factualamt" || field == "fchargeamt" || field == "fpoint") value = 0;
                 else if (field == "fcardstatus")
                     value = QelMCardManage::GetCardStatusName(
-                        static_cast<int32_t>(vb::Val(textOf(card->item("FCardStatus")))));
+                        static_cast<int32_t>(vb::Val(card->item("FCardStatus").textOrEmpty())));
                 else if (field == "fbalancestyle") value = "现金";
                 else if (field == "fbalancestyleid") value = 1;
                 else if (field == "fbalancestylenum") value = "01";
                 else if (field == "other1") value = "";
                 else if (field == "fresidualamt")
-                    value = MemberCardCodec::DecryptAmount(textOf(card->item("FResidualAmt")));
+                    value = MemberCardCodec::DecryptAmount(card->item("FResidualAmt").textOrEmpty());
                 else if (grid.cellType(c, r) == kStoreNumber)
-                    value = vb::Format(automation::Variant(vb::Val(textOf(card->item(grid.colId(c))))), "0.00");
-                else value = textOf(card->item(grid.colId(c)));
+                    value = vb::Format(automation::Variant(vb::Val(card->item(grid.colId(c)).textOrEmpty())), "0.00");
+                else value = card->item(grid.colId(c)).textOrEmpty();
                 grid.setText(c, r, value);
             }
         }

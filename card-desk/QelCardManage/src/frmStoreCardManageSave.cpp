@@ -60,7 +60,7 @@ std::string frmStoreCardManage::headOfficeBalanceOrStop(const std::string& cardI
     // card: the save stops rather than counting the balance as 0.
     const automation::Variant stored = QelMCardManage::GetHeadOfficeFieldValue(
         "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId), "FResidualAmt");
-    const std::string text = textOf(stored);
+    const std::string text = stored.textOrEmpty();
     if (text.empty())
         automation::raise(automation::err::InvalidCall, "frmStoreCardManage.Save",
                           "无法从总部读取会员卡【" + cardId + "】的余额，未保存，请稍后重试！");
@@ -112,7 +112,7 @@ bool frmStoreCardManage::Save(int16_t page) {
             const int rows = group ? group->count() - 1 : 0;  // the last entry is the header
             for (int j = 1; j <= rows; ++j) {
                 auto row = std::dynamic_pointer_cast<lumo::Dictionary>(group->item(j).toObject());
-                const std::string card = textOf(row->item("FCardId"));
+                const std::string card = row->item("FCardId").textOrEmpty();
                 if (page == TopUpPage) {
                     QelMCardManage::StoredValueTopUpLine line;
                     line.cardId = card;
@@ -130,9 +130,9 @@ bool frmStoreCardManage::Save(int16_t page) {
                         return false;
                     }
                     line.paid = storeSaveNumber(row->item("FActualAmt"));
-                    line.remark = textOf(row->item("other1"));
+                    line.remark = row->item("other1").textOrEmpty();
                     line.operDate = batch.now;
-                    line.balanceStyle = textOf(row->item("FBalanceStyleID"));
+                    line.balanceStyle = row->item("FBalanceStyleID").textOrEmpty();
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
                     sql += batch.topUp(j, line, &values);

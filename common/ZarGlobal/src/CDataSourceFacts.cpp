@@ -37,7 +37,7 @@ bool CDataSource::connectDataSource(bool raiseError) {
                 automation::TrapError();
             }
         };
-        auto textOrEmpty = [](const Variant& v) { return v.isEmptyOrNull() ? Variant("") : Variant(v.toString()); };
+        auto textOrEmpty = [](const Variant& v) { return Variant(v.textOrEmpty()); };
         auto valueOrFalse = [](const Variant& v) { return v.isEmptyOrNull() ? Variant(false) : v; };
         auto asIs = [](const Variant& v) { return v; };
         fact("DBMSName", "DBMS Name", textOrEmpty);

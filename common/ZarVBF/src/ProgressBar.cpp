@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "automation/ErrorTrap.h"
 #include "frmbar.h"
 #include "ui/Screen.h"
 
@@ -65,7 +66,11 @@ void ProgressBar::beginProgress(std::optional<int32_t>, const std::optional<std:
 void ProgressBar::endProgress() {
     try {
         if (window_) window_->Control::setVisible(false);
-    } catch (...) {}
+    } catch (...) {
+        // Ending the progress never fails the caller's work; a stop of the
+        // session goes on.
+        automation::TrapError();
+    }
 }
 
 void ProgressBar::setMessage(const std::string& text) {

@@ -29,13 +29,11 @@ automation::Variant field(automation::Object& rs, const char* name) {
     return automation::objectOf(rs.get("Fields", name)).get("Value");
 }
 
-std::string textOf(const automation::Variant& v) { return v.textOrEmpty(); }
-
 // A unit as the unit cells hold it: the name in sight, the id and the
 // conversion rate in a tail beyond the cell's width.
 std::string unitEntry(const automation::Variant& name, const automation::Variant& unitId,
                       const automation::Variant& coefficient) {
-    return textOf(name) + vb::Space(150) + "|" + textOf(unitId) + "|" + textOf(coefficient);
+    return name.textOrEmpty() + vb::Space(150) + "|" + unitId.textOrEmpty() + "|" + coefficient.textOrEmpty();
 }
 
 automation::Variant itemOf(automation::Object& dictionary, const char* key) {
@@ -365,7 +363,7 @@ std::vector<std::string> frmItem::savedRows() const {
     while (!rs->get("EOF").toBool()) {
         std::string row;
         for (const char* name : {"FUnitID", "FBarCode", "FSalePrice", "FVipPrice"})
-            row += textOf(field(*rs, name)) + "|";
+            row += field(*rs, name).textOrEmpty() + "|";
         rows.push_back(row);
         rs->call("MoveNext");
     }

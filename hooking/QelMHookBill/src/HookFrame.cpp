@@ -7,6 +7,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
+#include "automation/ErrorTrap.h"
 #include "host/DataSourceGlobal.h"
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
@@ -126,7 +127,9 @@ void executeIgnoringErrors(ado::Connection& connection, const std::string& text)
     try {
         connection.execute(text);
     } catch (...) {
-        // Dropping what may not exist: nothing of the failure is kept.
+        // Dropping what may not exist: nothing of the failure is kept (a
+        // stop of the session goes on).
+        automation::TrapError();
     }
     automation::Err().restore(pending);
 }

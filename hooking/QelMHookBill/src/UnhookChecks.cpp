@@ -1,6 +1,7 @@
 #include "QelMHookBill/HookBillGetData.h"
 #include "ReadingFrame.h"
 #include "lumo/Dictionary.h"
+#include "sqltext/SqlText.h"
 
 namespace QelMHookBill {
 
@@ -55,8 +56,9 @@ bool HookBillGetData::CheckHookInfos(const std::string& sDsn, int32_t nHookType,
         // The bill numbers and vouchers that the statement of a check found.
         auto voucherList = [&](const std::string& from, const std::string& join, const std::string& typeValue,
                                const std::string& groupPiece, const std::string& closing) {
-            auto rs = cn.execute("SELECT ('" + text("单号：") + "'+ v1.FBillNo)," + "('" + text("凭证号：") +
-                                 "'+ t3.FName + '-'+CONVERT(Varchar(30),t2.FNumber))" + kCrLf + from + kCrLf + join +
+            auto rs = cn.execute("SELECT (" + sqltext::SqlString(text("单号：")) + "+ v1.FBillNo)," + "(" +
+                                 sqltext::SqlString(text("凭证号：")) +
+                                 "+ t3.FName + '-'+CONVERT(Varchar(30),t2.FNumber))" + kCrLf + from + kCrLf + join +
                                  kCrLf + " INNER JOIN t_Voucher t2 on t2.FVoucherid=v1.FVchInterID " + kCrLf +
                                  " INNER JOIN t_VoucherGroup t3 on t3.FGroupID=t2.FGroupID " + kCrLf +
                                  " WHERE t1.FHookType=" + typeValue + groupPiece + group + kCrLf + closing);

@@ -313,9 +313,7 @@ HeadOfficeSendResult SendHeadOfficeQueue() {
 }
 
 std::string WaitingChangesText(int32_t waiting) {
-    std::string text = host::translate("待发送到总部的操作：{} 笔");
-    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, std::to_string(waiting));
-    return text;
+    return host::translate("待发送到总部的操作：{} 笔", {std::to_string(waiting)});
 }
 
 int32_t WaitingHeadOfficeChanges() {

@@ -14,9 +14,7 @@ namespace {
 
 // The message with the field's or subject's translated text for its "{}".
 std::string hundredthsMessage(std::string_view message, std::string_view what) {
-    std::string text = host::translate(message);
-    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, host::translate(what));
-    return text;
+    return host::translate(message, {host::translate(what)});
 }
 
 std::int64_t withinBound(std::optional<std::int64_t> hundredths, std::string_view what) {

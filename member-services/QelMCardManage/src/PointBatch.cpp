@@ -6,6 +6,7 @@
 #include "QelMCardManage/SqlText.h"
 #include "lumo/Dictionary.h"
 #include "vb/Numbers.h"
+#include "vb/Strings.h"
 
 namespace QelMCardManage {
 
@@ -36,13 +37,8 @@ std::string pointMissingStop(const std::string& card) {
            ") return end" + kPointCrLf;
 }
 
-std::string pointGiftText(const lumo::Dictionary& row, const char* key) {
-    const automation::Variant v = row.item(key);
-    return v.isEmptyOrNull() ? std::string() : v.toString();
-}
-
 std::string pointGiftNumber(const lumo::Dictionary& row, const char* key) {
-    return SqlNumber(numberOf(pointGiftText(row, key)));
+    return SqlNumber(numberOf(row.item(key).textOrEmpty()));
 }
 
 // The card's points left, in whole hundredths.
@@ -69,9 +65,7 @@ std::string PointBatch::pointsUsed(const std::string& card, std::int64_t points,
 }
 
 std::string PointBatch::beyondBound(const std::string& card) {
-    std::string text = boundRefusal("卡号【{}】的积分");
-    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, card);
-    return text;
+    return vb::fillPlaceholders(boundRefusal("卡号【{}】的积分"), {card});
 }
 
 std::string PointBatch::deductionRefusal(const std::string& card) {
@@ -176,7 +170,7 @@ std::string PointBatch::clearingRecord(const std::string& hostIp, const std::str
 
 std::string PointBatch::redemption(int row, const std::string& card, const lumo::Dictionary& gift) const {
     const std::string c = SqlString(card), bn = SqlString(branchNumber);
-    const std::int64_t hundredths = hundredthsOf(numberOf(pointGiftText(gift, "FVipNum")), "兑换积分");
+    const std::int64_t hundredths = hundredthsOf(numberOf(gift.item("FVipNum").textOrEmpty()), "兑换积分");
     const std::string p = SqlHundredths(hundredths);
     std::string s;
     s += kPointCrLf;
@@ -184,8 +178,8 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag, Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
          "FAuxPropID,Memo,FComFlag,FOperationID)";
     s += kPointCrLf +
-         ("select " + pointGiftNumber(gift, "FBranchID") + "," + SqlString(pointGiftText(gift, "FBranchNo")) + "," + c +
-          ",'2'," + pointGiftNumber(gift, "FItemID") + "," + pointGiftNumber(gift, "FItemNum") + "," + p + " ," +
+         ("select " + pointGiftNumber(gift, "FBranchID") + "," + SqlString(gift.item("FBranchNo").textOrEmpty()) + "," +
+          c + ",'2'," + pointGiftNumber(gift, "FItemID") + "," + pointGiftNumber(gift, "FItemNum") + "," + p + " ," +
           userId + ",getdate()," + pointGiftNumber(gift, "FAuxPropID") + ",'礼品兑换',1," + operationText());
     s += kPointCrLf;
     s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +

@@ -101,7 +101,7 @@ std::string BaseDetail::rowText(int32_t row, int32_t& colour, const ValueOf& val
         if (f.type == 5) {
             automation::Variant v = valueOf(f.name);
             if (automation::CaseInsensitiveEqual{}(f.name, "FResidualAmt"))
-                v = automation::Variant(MemberCardCodec::DecryptAmount(textOf(v)));
+                v = automation::Variant(MemberCardCodec::DecryptAmount(v.textOrEmpty()));
             cell = v.isEmptyOrNull() ? std::string() : vb::Format(automation::Variant(v.toDouble()), "0.00");
         } else if (f.type == 7) {
             automation::Variant v = valueOf(f.name);
@@ -110,18 +110,18 @@ std::string BaseDetail::rowText(int32_t row, int32_t& colour, const ValueOf& val
             cell = truthOf(valueOf(f.name)) ? "是" : "否";
         } else if (f.caption.find('%') != std::string::npos) {
             automation::Variant v = valueOf(f.caption);
-            cell = vb::Format(automation::Variant(vb::Val(textOf(v)) * 100)) + "%";
+            cell = vb::Format(automation::Variant(vb::Val(v.textOrEmpty()) * 100)) + "%";
         } else if (automation::CaseInsensitiveEqual{}(f.name, "index")) {
             cell = std::to_string(row - 1);
         } else if (automation::CaseInsensitiveEqual{}(f.name, "Sel")) {
             cell = "是";
         } else if (automation::CaseInsensitiveEqual{}(f.name, "FDeleted")) {
             automation::Variant v = valueOf(f.name);
-            bool deleted = !v.isEmptyOrNull() && vb::Val(textOf(v)) == 1;
+            bool deleted = !v.isEmptyOrNull() && vb::Val(v.textOrEmpty()) == 1;
             colour = deleted ? Red : 0;
             cell = truthOf(v) ? "是" : "否";
         } else {
-            cell = vb::Trim(textOf(valueOf(f.name)));
+            cell = vb::Trim(valueOf(f.name).textOrEmpty());
         }
         text += cell + "|";
     }

@@ -19,10 +19,8 @@ inline constexpr const char* NoBirthDate = "1900-01-01";
 // The rights the lists' commands ask for.
 inline constexpr int32_t RightNew = 2, RightEdit = 4, RightDelete = 8;
 
-// The text of a cell or field, "" when it is Empty or Null.
-inline std::string textOf(const automation::Variant& v) { return v.textOrEmpty(); }
 // The number a cell or field reads as (0 when it reads as none).
-inline double numberOf(const automation::Variant& v) { return vb::Val(textOf(v)); }
+inline double numberOf(const automation::Variant& v) { return vb::Val(v.textOrEmpty()); }
 
 // Display columns of a text (a Chinese character takes two): the status
 // lists pad names to one width before the "|" and the code.

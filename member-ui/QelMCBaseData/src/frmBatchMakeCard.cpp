@@ -244,10 +244,10 @@ void frmBatchMakeCard::attachCardTypeList() {
 void frmBatchMakeCard::nameReturned(std::span<automation::Variant> args) {
     auto* b = dynamic_cast<ui::InputTool*>(activeControl());
     if (!b || !b->popButton() || args.size() < 3) return;
-    b->setItemId(textOf(args[0]));
-    b->setItemNumber(textOf(args[1]));
-    b->setItemName(textOf(args[2]));
-    b->setText(textOf(args[2]));
+    b->setItemId(args[0].textOrEmpty());
+    b->setItemNumber(args[1].textOrEmpty());
+    b->setItemName(args[2].textOrEmpty());
+    b->setText(args[2].textOrEmpty());
 }
 
 void frmBatchMakeCard::applyFlags() {
@@ -279,13 +279,13 @@ void frmBatchMakeCard::openCardTypeLookup() {
             rows && rows->count() > 0 ? std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject()) : nullptr;
         if (type) {
             auto& b = card(CardType);
-            b.setItemNumber(vb::RTrim(textOf(type->item("FTypeId"))));
-            b.setItemName(vb::RTrim(textOf(type->item("type_name"))));
-            b.setItemId(textOf(type->item("FTypeId")));
-            b.setText(textOf(type->item("type_name")));
-            card(UseLimit).setText(textOf(type->item("FLimiteCount")));
-            savingFlag_ = vb::Val(textOf(type->item("FSavingFlag"))) == 1;
-            accFlag_ = vb::Val(textOf(type->item("FAccFlag"))) == 1;
+            b.setItemNumber(vb::RTrim(type->item("FTypeId").textOrEmpty()));
+            b.setItemName(vb::RTrim(type->item("type_name").textOrEmpty()));
+            b.setItemId(type->item("FTypeId").textOrEmpty());
+            b.setText(type->item("type_name").textOrEmpty());
+            card(UseLimit).setText(type->item("FLimiteCount").textOrEmpty());
+            savingFlag_ = vb::Val(type->item("FSavingFlag").textOrEmpty()) == 1;
+            accFlag_ = vb::Val(type->item("FAccFlag").textOrEmpty()) == 1;
         }
     }
     resetForNewType();
@@ -297,9 +297,9 @@ void frmBatchMakeCard::cardTypeChanged() {
         auto rows = QelMCardManage::ExecMCQuery(
             "select * from T_Pos_VipType where FTypeId=" + SqlString(card(CardType).itemId()) + " ");
         if (rows && !rows->eof()) {
-            savingFlag_ = vb::Val(textOf(rows->value("FSavingFlag"))) != 0;
-            accFlag_ = vb::Val(textOf(rows->value("FAccFlag"))) != 0;
-            card(UseLimit).setText(textOf(rows->value("FLimiteCount")));
+            savingFlag_ = vb::Val(rows->value("FSavingFlag").textOrEmpty()) != 0;
+            accFlag_ = vb::Val(rows->value("FAccFlag").textOrEmpty()) != 0;
+            card(UseLimit).setText(rows->value("FLimiteCount").textOrEmpty());
         }
     } catch (const automation::AutomationError& e) {
         ZarVBF::XWF::global().handleError(e);
@@ -321,8 +321,8 @@ void frmBatchMakeCard::cardTypeLeft() {
             "Select FTypeID,Type_Name As FType_Name,FSavingFlag,FAccFlag from T_Pos_VipType Where FTypeId=" +
             SqlString(b.itemId()) + " ");
         if (rows && !rows->eof()) {
-            savingFlag_ = vb::Val(textOf(rows->value("FSavingFlag"))) != 0;
-            accFlag_ = vb::Val(textOf(rows->value("FAccFlag"))) != 0;
+            savingFlag_ = vb::Val(rows->value("FSavingFlag").textOrEmpty()) != 0;
+            accFlag_ = vb::Val(rows->value("FAccFlag").textOrEmpty()) != 0;
         }
     } catch (const automation::AutomationError& e) {
         ZarVBF::XWF::global().handleError(e);

@@ -207,8 +207,8 @@ void frmCardTypeUp::fillGrid() {
             automation::Variant v = rs.value(at[i]);
             // A figure that is a number already is shown as it is; any
             // other (empty, or a text) as the number it reads as.
-            if (i >= 5) fpCard.setText(i + 2, row, v.isNumber() ? v : automation::Variant(vb::Val(textOf(v))));
-            else fpCard.setText(i + 2, row, automation::Variant(textOf(v)));
+            if (i >= 5) fpCard.setText(i + 2, row, v.isNumber() ? v : automation::Variant(vb::Val(v.textOrEmpty())));
+            else fpCard.setText(i + 2, row, automation::Variant(v.textOrEmpty()));
         }
     }
     if (count > 0) rs.moveFirst();
@@ -269,8 +269,8 @@ bool frmCardTypeUp::checkUpgradeCompatibility(std::vector<std::string>& selected
     const std::string target = upgradeTarget().typeId;
     auto flags =
         query("select FSavingFlag,FAccFlag from T_Pos_VipType where FTypeId=" + QelMCardManage::SqlString(target));
-    std::string saving = flags->eof() ? std::string() : textOf(flags->value("FSavingFlag"));
-    std::string points = flags->eof() ? std::string() : textOf(flags->value("FAccFlag"));
+    std::string saving = flags->eof() ? std::string() : flags->value("FSavingFlag").textOrEmpty();
+    std::string points = flags->eof() ? std::string() : flags->value("FAccFlag").textOrEmpty();
     bool any = false;
     for (std::string& entry : selected) {
         auto match =
@@ -312,7 +312,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
 void frmCardTypeUp::sortLedger(int col, bool ascending, bool& handled) {
     try {
         if (Ldg.rows() <= Ldg.fixedRows() || col <= 0 || !searchResult_) return;
-        std::string field = vb::Trim(textOf(columnMap_->item(std::to_string(col))));
+        std::string field = vb::Trim(columnMap_->item(std::to_string(col)).textOrEmpty());
         if (field.empty()) return;
         searchResult_->setFilter(automation::Variant(0));
         searchResult_->setSort(field + (ascending ? " ASC" : " Desc"));
@@ -372,7 +372,7 @@ void frmCardTypeUp::cardTypeEntered() {
     if (ZarGLNameListLib2::attachNameList(
             nameList_, itCardType, {51, "", true, 18, true}, [this](automation::Object& list) {
                 list.events().connect("ReturnName", [this](std::span<automation::Variant> a) {
-                    if (a.size() >= 3) namePicked(textOf(a[0]), textOf(a[1]), textOf(a[2]));
+                    if (a.size() >= 3) namePicked(a[0].textOrEmpty(), a[1].textOrEmpty(), a[2].textOrEmpty());
                 });
             }))
         itCardType.setText(itCardType.itemNumber());
@@ -393,8 +393,8 @@ void frmCardTypeUp::cardTypePicker() {
     automation::ObjectPtr rows = picked->get("ReturnObject").toObject();
     if (!rows) return;
     automation::Object& first = automation::objectOf(rows->get("Item", 1));
-    std::string name = vb::Trim(textOf(first.get("Item", "type_name")));
-    std::string code = vb::Trim(textOf(first.get("Item", "FTypeId")));
+    std::string name = vb::Trim(first.get("Item", "type_name").textOrEmpty());
+    std::string code = vb::Trim(first.get("Item", "FTypeId").textOrEmpty());
     itCardType.setText(name);
     itCardType.setItemName(name);
     itCardType.setItemId(code);

@@ -46,8 +46,8 @@ bool frmDelete::loadDisabledCards() {
         auto cards = list.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(list.toObject()) : nullptr;
         if (!cards) automation::raise(5, "QelMCBaseData.frmDelete", "数据不存在!");
         for (; !cards->eof(); cards->moveNext()) {
-            ui::ListItem& item = lv.addItem(textOf(cards->value("FCardId")));
-            item.setSubItem(1, textOf(cards->value("FCardFlowno")));
+            ui::ListItem& item = lv.addItem(cards->value("FCardId").textOrEmpty());
+            item.setSubItem(1, cards->value("FCardFlowno").textOrEmpty());
         }
         if (ui::ListItem* selected = lv.selectedItem()) selected->ensureVisible();
         btnSltAll.setEnabled(lv.itemCount() > 0);

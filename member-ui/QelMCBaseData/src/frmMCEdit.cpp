@@ -322,21 +322,22 @@ void frmMCEdit::fillFields() {
             }
             if (f.lookupClass) {
                 automation::Variant id = valueOf(r, f.idKey);
-                box(i).setItemId(id.isEmptyOrNull() ? std::string(i == 8 ? "0" : "") : textOf(id));
-                box(i).setItemNumber(textOf(valueOf(r, f.numberKey)));
-                box(i).setItemName(textOf(valueOf(r, f.nameKey)));
+                box(i).setItemId(id.isEmptyOrNull() ? std::string(i == 8 ? "0" : "") : id.textOrEmpty());
+                box(i).setItemNumber(valueOf(r, f.numberKey).textOrEmpty());
+                box(i).setItemName(valueOf(r, f.nameKey).textOrEmpty());
             }
         }
-        txtPwd.setText(vb::Trim(textOf(valueOf(r, "password"))));
+        txtPwd.setText(vb::Trim(valueOf(r, "password").textOrEmpty()));
         txtConfirmPsw.setText(txtPwd.text());
-        curTypeID_ = textOf(valueOf(r, "FCardType"));
+        curTypeID_ = valueOf(r, "FCardType").textOrEmpty();
         box(6).setText(vb::Format(
-            automation::Variant(vb::Val(MemberCardCodec::DecryptAmount(textOf(valueOf(r, "FResidualAmt"))))), "0.00"));
-        box(28).setText(vb::Format(automation::Variant(vb::Val(textOf(valueOf(r, "cur_num")))), "0.00"));
+            automation::Variant(vb::Val(MemberCardCodec::DecryptAmount(valueOf(r, "FResidualAmt").textOrEmpty()))),
+            "0.00"));
+        box(28).setText(vb::Format(automation::Variant(vb::Val(valueOf(r, "cur_num").textOrEmpty())), "0.00"));
         box(5).setMinDate(valueOf(r, "FVipStartDate"));
         std::string birthday = shownText(valueOf(r, "birthday"));
         setDateText(13, birthday.empty() ? NoBirthDate : birthday);
-        loadedStatus_ = vb::Trim(textOf(valueOf(r, "FCardStatus")));
+        loadedStatus_ = vb::Trim(valueOf(r, "FCardStatus").textOrEmpty());
         int status = static_cast<int>(vb::Val(loadedStatus_));
         if (status != 0 && status != 9) {
             fillStatusList(true);
@@ -345,7 +346,7 @@ void frmMCEdit::fillFields() {
             fillStatusList(false);
             box(7).setListIndex(status == 0 ? 0 : 1);
         }
-        readOnly_ = vb::Val(textOf(valueOf(r, "FDeleted"))) != 0 || (status != 0 && status != 9);
+        readOnly_ = vb::Val(valueOf(r, "FDeleted").textOrEmpty()) != 0 || (status != 0 && status != 9);
         applyFieldLocks(false, readOnly_ ? BoxCount - 1 : 11);
     }
     snapshot_ = takeSnapshot();
@@ -376,9 +377,9 @@ void frmMCEdit::applyCardType(const std::string& typeId) {
     if (!type) {
         savingFlag_ = accFlag_ = false;
     } else {
-        box(9).setText(std::to_string(static_cast<int64_t>(vb::Val(textOf(valueOf(*type, "FLimiteCount"))))));
-        savingFlag_ = vb::Val(textOf(valueOf(*type, "FSavingFlag"))) == 1;
-        accFlag_ = vb::Val(textOf(valueOf(*type, "FAccFlag"))) == 1;
+        box(9).setText(std::to_string(static_cast<int64_t>(vb::Val(valueOf(*type, "FLimiteCount").textOrEmpty()))));
+        savingFlag_ = vb::Val(valueOf(*type, "FSavingFlag").textOrEmpty()) == 1;
+        accFlag_ = vb::Val(valueOf(*type, "FAccFlag").textOrEmpty()) == 1;
     }
     applyFieldLocks(true, 0);
 }
@@ -464,10 +465,10 @@ void frmMCEdit::boxEntered(int index) {
 void frmMCEdit::nameReturned(std::span<automation::Variant> args) {
     auto* b = dynamic_cast<ui::InputTool*>(activeControl());
     if (!b || args.size() < 3) return;
-    b->setItemId(textOf(args[0]));
-    b->setItemNumber(textOf(args[1]));
-    b->setItemName(textOf(args[2]));
-    b->setText(textOf(args[2]));
+    b->setItemId(args[0].textOrEmpty());
+    b->setItemNumber(args[1].textOrEmpty());
+    b->setItemName(args[2].textOrEmpty());
+    b->setText(args[2].textOrEmpty());
 }
 
 void frmMCEdit::openLookup(int index) {
@@ -487,18 +488,18 @@ void frmMCEdit::openLookup(int index) {
                             ? std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject())
                             : nullptr;
             if (!type) return;
-            b.setItemName(vb::Trim(textOf(valueOf(*type, "type_name"))));
-            b.setItemId(vb::Trim(textOf(valueOf(*type, "FTypeId"))));
+            b.setItemName(vb::Trim(valueOf(*type, "type_name").textOrEmpty()));
+            b.setItemId(vb::Trim(valueOf(*type, "FTypeId").textOrEmpty()));
             b.setItemNumber(b.itemId());
-            box(9).setText(std::to_string(static_cast<int64_t>(vb::Val(textOf(valueOf(*type, "FLimiteCount"))))));
-            savingFlag_ = vb::Val(textOf(valueOf(*type, "FSavingFlag"))) == 1;
-            accFlag_ = vb::Val(textOf(valueOf(*type, "FAccFlag"))) == 1;
+            box(9).setText(std::to_string(static_cast<int64_t>(vb::Val(valueOf(*type, "FLimiteCount").textOrEmpty()))));
+            savingFlag_ = vb::Val(valueOf(*type, "FSavingFlag").textOrEmpty()) == 1;
+            accFlag_ = vb::Val(valueOf(*type, "FAccFlag").textOrEmpty()) == 1;
             b.setText(b.itemName());
         } else {
             automation::Object& item = *picked.toObject();
-            b.setItemName(textOf(item.get("Name")));
-            b.setItemId(textOf(item.get("ItemID")));
-            b.setItemNumber(textOf(item.get("Number")));
+            b.setItemName(item.get("Name").textOrEmpty());
+            b.setItemId(item.get("ItemID").textOrEmpty());
+            b.setItemNumber(item.get("Number").textOrEmpty());
             b.setText(b.itemName());
         }
     } catch (const automation::AutomationError&) {
@@ -548,7 +549,7 @@ void frmMCEdit::moveComplete(int status) {
     if (status != ui::DataNavigator::adStatusOK || !navigation_) return;
     try {
         if (navigation_->eof() || navigation_->bof()) return;
-        curCardID_ = textOf(navigation_->value("FCardId"));
+        curCardID_ = navigation_->value("FCardId").textOrEmpty();
         if (curCardID_.empty()) return;
         loading_ = true;
         readCardRecord();

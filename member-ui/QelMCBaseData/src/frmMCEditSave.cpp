@@ -44,7 +44,7 @@ std::string cardHolding(automation::Object& tier, const std::string& column, con
     auto rows = std::dynamic_pointer_cast<lumo::Vector>(answer.toObject()->get("ReturnObject").toObject());
     if (!rows || rows->count() == 0) return {};
     auto first = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
-    return first ? vb::RTrim(textOf(first->item("FCardId"))) : std::string();
+    return first ? vb::RTrim(first->item("FCardId").textOrEmpty()) : std::string();
 }
 
 std::string nowText() { return vb::Format(automation::Variant(vb::Clock::instance().now()), "yyyy-mm-dd hh:nn:ss"); }
@@ -300,8 +300,8 @@ void frmMCEdit::boxValidate(int index, bool& cancel) {
         auto rows =
             QelMCardManage::ExecMCQuery("select * from T_Pos_VipType where FTypeId=" + SqlString(b.itemId()) + " ");
         if (rows && !rows->eof()) {
-            savingFlag_ = vb::Val(textOf(rows->value("FSavingFlag"))) != 0;
-            accFlag_ = vb::Val(textOf(rows->value("FAccFlag"))) != 0;
+            savingFlag_ = vb::Val(rows->value("FSavingFlag").textOrEmpty()) != 0;
+            accFlag_ = vb::Val(rows->value("FAccFlag").textOrEmpty()) != 0;
         }
     }
 }

@@ -263,12 +263,12 @@ void frmMCTypeEdit::loadRecord() {
         return;
     }
     const lumo::Dictionary& r = *record_;
-    iptNumber.setText(textOf(r.item("FTypeId")));
-    loadedNumber_ = textOf(r.item("FTypeId"));
+    iptNumber.setText(r.item("FTypeId").textOrEmpty());
+    loadedNumber_ = r.item("FTypeId").textOrEmpty();
     itemId_ = vb::Trim(loadedNumber_);
-    iptName.setText(vb::Trim(textOf(r.item("type_name"))));
-    loadedName_ = vb::Trim(textOf(r.item("type_name")));
-    iptUseLimit.setText(textOf(r.getValue("FLimiteCount", "")));
+    iptName.setText(vb::Trim(r.item("type_name").textOrEmpty()));
+    loadedName_ = vb::Trim(r.item("type_name").textOrEmpty());
+    iptUseLimit.setText(r.getValue("FLimiteCount", "").textOrEmpty());
     loadedUseLimit_ = static_cast<int32_t>(vb::Val(iptUseLimit.text()));
     // A price code the editor does not offer is shown under its own name
     // and saved as it was.
@@ -337,7 +337,7 @@ void frmMCTypeEdit::navigatorMoved() {
     try {
         auto rs = std::dynamic_pointer_cast<ado::Recordset>(navigatorList_);
         if (!rs || rs->eof() || rs->bof()) return;
-        currentTypeId_ = vb::Trim(textOf(rs->value("FTypeId")));
+        currentTypeId_ = vb::Trim(rs->value("FTypeId").textOrEmpty());
         if (currentTypeId_.empty()) return;
         loading_ = true;
         record_ = nullptr;

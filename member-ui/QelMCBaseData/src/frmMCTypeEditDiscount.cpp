@@ -88,7 +88,7 @@ void frmMCTypeEdit::discountWayClicked(int index) {
         return;
     }
     previousSaleWay_ = index;
-    if (record_ && static_cast<int>(vb::Val(textOf(record_->item("FSaleWay")))) != index) {
+    if (record_ && static_cast<int>(vb::Val(record_->item("FSaleWay").textOrEmpty())) != index) {
         auto ask = lumo::Dictionary::create();
         ask->setItem("FTypeId", vb::Trim(iptNumber.text()));
         ask->setItem("FSaleWay", index);
@@ -127,7 +127,7 @@ void frmMCTypeEdit::discountWayClicked(int index) {
         fltFixRate.setEnabled(false);
         cmdConfig.setEnabled(false);
     }
-    if (editMode_ == 2 && record_ && static_cast<int>(vb::Val(textOf(record_->item("FSaleWay")))) == index) {
+    if (editMode_ == 2 && record_ && static_cast<int>(vb::Val(record_->item("FSaleWay").textOrEmpty())) == index) {
         const automation::Variant* stored = record_->find("_Discount");
         std::shared_ptr<lumo::Vector> rows =
             stored && stored->isObject() ? std::dynamic_pointer_cast<lumo::Vector>(stored->toObject()) : categoryRows_;
@@ -154,16 +154,17 @@ void frmMCTypeEdit::showCategoryTree(const std::shared_ptr<lumo::Vector>& rows) 
         auto item = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
         if (!item) continue;
         if (maxCategoryLevel_ > 1) {
-            int level = static_cast<int>(vb::Val(textOf(item->item("FLevel"))));
+            int level = static_cast<int>(vb::Val(item->item("FLevel").textOrEmpty()));
             if (level >= 1 && level <= maxCategoryLevel_) {
                 fpDisc.setCol(level);
                 fpDisc.setRow(r);
-                fpDisc.setAddressedFormat("CellPicture",
-                                          truth(textOf(item->item("FDetail"))) ? ExpandedPicture : CollapsedPicture);
+                fpDisc.setAddressedFormat(
+                    "CellPicture", truth(item->item("FDetail").textOrEmpty()) ? ExpandedPicture : CollapsedPicture);
             }
         }
         const automation::Variant* rate = item->find("discount");
-        fpDisc.setText(discountCol(RateFromRight), r, automation::Variant(rate ? vb::Val(textOf(*rate)) : 100.0));
+        fpDisc.setText(discountCol(RateFromRight), r,
+                       automation::Variant(rate ? vb::Val((*rate).textOrEmpty()) : 100.0));
         fpDisc.setText(discountCol(ExpandFromRight), r, automation::Variant("0"));
         fpDisc.setRowHidden(r, vb::Val(fpDisc.getText(discountCol(ParentFromRight), r)) != 0);
     }

@@ -170,13 +170,13 @@ void frmMCTypeEdit::loadPointSettings() {
     if (settingsHolder && settingsHolder->isObject())
         settings = std::dynamic_pointer_cast<lumo::Dictionary>(settingsHolder->toObject());
     if (!settings) settings = lumo::Dictionary::create();
-    auto setting = [&](const char* key) { return vb::Val(textOf(settings->getValue(key, 0))); };
+    auto setting = [&](const char* key) { return vb::Val(settings->getValue(key, 0).textOrEmpty()); };
     auto tick = [&](ui::CheckBox& box, const char* key) { box.setValue(setting(key) == 1 ? 1 : 0); };
 
-    chkPoint.setValue(vb::Val(textOf(r.getValue("FAccFlag", 0))) == 1 ? 1 : 0);
+    chkPoint.setValue(vb::Val(r.getValue("FAccFlag", 0).textOrEmpty()) == 1 ? 1 : 0);
     int way = static_cast<int>(setting("PointWay"));
     if (way >= 0 && way <= 2) optPointType(way).setValue(true);
-    if (vb::Val(textOf(r.getValue("FAccFlag", 0))) == 0) {
+    if (vb::Val(r.getValue("FAccFlag", 0).textOrEmpty()) == 0) {
         enablePointSettings(false);
         optPointType0.setValue(true);
     } else {
@@ -204,7 +204,7 @@ void frmMCTypeEdit::loadPointSettings() {
     if (ChkRangeIncPoint.checked()) {
         DtpRangeStartDate.setValue(settings->item("RangeStartDate"));
         DtpRangeEndDate.setValue(settings->item("RangeEndDate"));
-        IntRangeIncTimes.setText(textOf(settings->item("RangeIncTimes")));
+        IntRangeIncTimes.setText(settings->item("RangeIncTimes").textOrEmpty());
     } else {
         DtpRangeStartDate.setValue(todayAsDate());
         DtpRangeEndDate.setValue(todayAsDate());
@@ -219,8 +219,8 @@ void frmMCTypeEdit::loadPointSettings() {
     if (way == 1) {
         if (points && points->count() >= 1) {
             auto first = std::dynamic_pointer_cast<lumo::Dictionary>(points->item(1).toObject());
-            intCountAmt.setValue(vb::Val(textOf(first->getValue("FVipAmt", 0))));
-            IntPoint.setValue(vb::Val(textOf(first->getValue("FVipNum", 0))));
+            intCountAmt.setValue(vb::Val(first->getValue("FVipAmt", 0).textOrEmpty()));
+            IntPoint.setValue(vb::Val(first->getValue("FVipNum", 0).textOrEmpty()));
             intCommAmt.setValue(0);
         }
         for (ui::CheckBox* box : {&chkMemDiscountRecPoint, &chkBuySPGoodsRecPoint, &chkMemSpecialRecPoint})
@@ -237,9 +237,9 @@ void frmMCTypeEdit::loadPointSettings() {
         for (int32_t i = 1; i <= points->count(); ++i) {
             auto rule = std::dynamic_pointer_cast<lumo::Dictionary>(points->item(i).toObject());
             if (!rule) continue;
-            if (!otherFound && vb::Val(textOf(rule->item("item_cls"))) == 0) {
+            if (!otherFound && vb::Val(rule->item("item_cls").textOrEmpty()) == 0) {
                 otherFound = true;
-                otherAmount = vb::Val(textOf(rule->item("FVipAmt")));
+                otherAmount = vb::Val(rule->item("FVipAmt").textOrEmpty());
                 continue;
             }
             categories->add(automation::Variant(rule));
@@ -249,8 +249,8 @@ void frmMCTypeEdit::loadPointSettings() {
     }
 
     fpStore.clearRange(1, 1, -1, -1, true);
-    chkStore.setValue(vb::Val(textOf(r.getValue("FSavingFlag", 0))) == 1 ? 1 : 0);
-    enableStoredValueSettings(vb::Val(textOf(r.getValue("FSavingFlag", 0))) != 0);
+    chkStore.setValue(vb::Val(r.getValue("FSavingFlag", 0).textOrEmpty()) == 1 ? 1 : 0);
+    enableStoredValueSettings(vb::Val(r.getValue("FSavingFlag", 0).textOrEmpty()) != 0);
     int tranWay = setting("PointTranValWay") == 1 ? 1 : 0;
     optTranceType(tranWay).setValue(true);
     pointTranValWay_ = tranWay;

@@ -84,8 +84,8 @@ void frmMCType::showTypeRules() {
     if (!currentType_) return;
     const lumo::Dictionary& type = *currentType_;
     step([&] {
-        lblCard.setCaption("卡类别" + vb::Trim(textOf(type.item("type_name"))) + "(限用次数" +
-                           textOf(type.item("FLimiteCount")) + ")");
+        lblCard.setCaption("卡类别" + vb::Trim(type.item("type_name").textOrEmpty()) + "(限用次数" +
+                           type.item("FLimiteCount").textOrEmpty() + ")");
     });
     step([&] { showDiscountRules(); });
     step([&] { showPointRules(); });
@@ -94,8 +94,8 @@ void frmMCType::showTypeRules() {
 
 void frmMCType::showDiscountRules() {
     const lumo::Dictionary& type = *currentType_;
-    attr(BoxSaleWay).setText(textOf(type.item("FSaleWay_name")));
-    attr(BoxPriceType).setText(textOf(type.item("FPriceType_name")));
+    attr(BoxSaleWay).setText(type.item("FSaleWay_name").textOrEmpty());
+    attr(BoxPriceType).setText(type.item("FPriceType_name").textOrEmpty());
     int way = static_cast<int>(numberOf(type.item("FSaleWay")));
     std::vector<TypeFieldSpec> fields;
     if (way == 0) fields = categoryDiscountFields();
@@ -112,7 +112,7 @@ void frmMCType::showDiscountRules() {
     ldgDiscount.setVisible(true);
     attr(BoxAccType).setVisible(way == 1);
     if (way == 1) {
-        attr(BoxAccType).setText(textOf(type.item("acc_type_name")));
+        attr(BoxAccType).setText(type.item("acc_type_name").textOrEmpty());
         ldgDiscount.setHeight(std::max(0, fra0.height() - ldgDiscount.top() - attr(BoxAccType).height() - 120));
     } else if (way == 2) {
         ldgDiscount.setHeight(std::max(0, fra0.height() - ldgDiscount.top() - 60));
@@ -155,7 +155,7 @@ void frmMCType::showPointRules() {
                 auto rule = ruleAt(*rules, i);
                 if (!rule) continue;
                 if (numberOf(rule->item("item_cls")) != 0) categories->add(automation::Variant(rule));
-                else otherAmount = textOf(rule->getValue("FVipAmt", 0));
+                else otherAmount = rule->getValue("FVipAmt", 0).textOrEmpty();
             }
         }
         pointRows_->setInfo(categories);
@@ -166,8 +166,8 @@ void frmMCType::showPointRules() {
     } else if (way == 1) {
         showWayControls(true, false);
         auto first = rules && rules->count() > 0 ? ruleAt(*rules, 1) : nullptr;
-        attr(BoxSpendAmount).setText(first ? textOf(first->item("FVipAmt")) : std::string());
-        attr(BoxSpendPoints).setText(first ? textOf(first->item("FVipNum")) : std::string());
+        attr(BoxSpendAmount).setText(first ? first->item("FVipAmt").textOrEmpty() : std::string());
+        attr(BoxSpendPoints).setText(first ? first->item("FVipNum").textOrEmpty() : std::string());
         attr(BoxPointWay).setText("按消费额");
     } else if (way == 2) {
         showWayControls(false, false);

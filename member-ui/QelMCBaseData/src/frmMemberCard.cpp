@@ -257,9 +257,9 @@ void frmMemberCard::buildTree(int mode) {
             for (int32_t i = 1; i <= typeList_->count(); ++i) {
                 auto type = std::dynamic_pointer_cast<lumo::Dictionary>(typeList_->item(i).toObject());
                 if (!type) continue;
-                std::string id = vb::Trim(textOf(type->item("FTypeId")));
+                std::string id = vb::Trim(type->item("FTypeId").textOrEmpty());
                 ui::Node& node =
-                    tv.addNode(&root, 4, "K_" + id, id + " - " + vb::Trim(textOf(type->item("type_name"))), 3);
+                    tv.addNode(&root, 4, "K_" + id, id + " - " + vb::Trim(type->item("type_name").textOrEmpty()), 3);
                 node.setTag(id);
             }
         } else {
@@ -385,7 +385,7 @@ void frmMemberCard::showCurrentCard() {
         if (currentCard_) {
             automation::Variant status =
                 currentCard_->lookup("FCardStatus") ? currentCard_->item("FCardStatus") : automation::Variant(0);
-            setStatusButtons(static_cast<int>(vb::Val(textOf(status))));
+            setStatusButtons(static_cast<int>(vb::Val(status.textOrEmpty())));
         }
     } catch (const automation::AutomationError& e) {
         ZarVBF::XWF::global().handleError(e);
@@ -397,10 +397,10 @@ void frmMemberCard::fillCardDetail() {
     auto valueOf = [this](const char* field) {
         return currentCard_->lookup(field) ? currentCard_->item(field) : automation::Variant();
     };
-    for (int i = 0; i <= 15; ++i) member(i).setText(textOf(valueOf(MemberBoxes[i].field)));
+    for (int i = 0; i <= 15; ++i) member(i).setText(valueOf(MemberBoxes[i].field).textOrEmpty());
     for (int i = 0; i <= 8; ++i) {
         automation::Variant v = valueOf(ConsumeBoxes[i].field);
-        std::string text = textOf(v);
+        std::string text = v.textOrEmpty();
         if (std::string(ConsumeBoxes[i].field) == "FResidualAmt") text = MemberCardCodec::DecryptAmount(text);
         else if (ConsumeBoxes[i].number && text.empty()) text = "0";
         if (ConsumeBoxes[i].number) text = vb::Format(automation::Variant(vb::Val(text)), i == 0 ? "0" : "0.00");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "ReportColumnFormat.h"
 #include "ado/Recordset.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/ErrorTrap.h"
@@ -19,7 +20,6 @@
 #include "ui/ListItem.h"
 #include "ui/Printing.h"
 #include "ui/Types.h"
-#include "vb/Format.h"
 
 namespace hostui {
 
@@ -40,31 +40,6 @@ bool isOK(const automation::ObjectPtr& runner) {
 std::string errorOf(const automation::ObjectPtr& runner) {
     auto result = std::dynamic_pointer_cast<lumo::Dictionary>(objectOf(runner, "Result"));
     return result ? result->getValue("Error", std::string()).textOrEmpty() : std::string();
-}
-
-// The number format of each column format code the reports pass; the other
-// codes (texts, quantities) show the value as it is. Prices and rates are
-// often worked out by a division and would show every digit of the double.
-struct ColumnFormat {
-    const char* code;
-    const char* format;
-};
-constexpr ColumnFormat kColumnFormats[] = {
-    {"4", "0.00"},    // prices
-    {"6", "0.00"},    // amounts
-    {"8", "0.0000"},  // rates
-};
-
-// The number format of a column's format code; empty for the value as it is.
-std::string_view formatOf(const std::string& type) {
-    for (const ColumnFormat& f : kColumnFormats)
-        if (type == f.code) return f.format;
-    return {};
-}
-
-std::string cellText(const automation::Variant& v, std::string_view format) {
-    if (v.isEmptyOrNull()) return {};
-    return vb::Format(v, format);
 }
 
 // Appends one field of a CSV line, quoted when it holds a comma, a quote or
@@ -235,8 +210,10 @@ void ReportView::display() {
             const bool visible = column.get("Item", "FVisible").toLong() == 1;
             automation::Variant hide = column.get("Item", "FForceHide");
             if (!visible || (!hide.isEmptyOrNull() && hide.toBool())) continue;
-            columns_.push_back(
-                {caption, column.get("Item", "FColName").textOrEmpty(), column.get("Item", "FColType").textOrEmpty()});
+            automation::Variant showTime = column.get("Item", "FShowTime");
+            columns_.push_back({caption, column.get("Item", "FColName").textOrEmpty(),
+                                reportColumnFormat(column.get("Item", "FColType").textOrEmpty(),
+                                                   !showTime.isEmptyOrNull() && showTime.toBool())});
         }
     }
     automation::ObjectPtr property = objectOf(runner_, "Property");
@@ -282,19 +259,15 @@ void ReportView::forEachRow(int first, int count,
                             const std::function<void(const std::vector<std::string>&)>& each) const {
     if (rowCount() == 0) return;
     auto rs = std::dynamic_pointer_cast<ado::Recordset>(objectOf(runner_, "rs"));
-    // Each column's field and format are found once, not once per row.
+    // Each column's field is found once, not once per row.
     std::vector<std::optional<size_t>> fields;
-    std::vector<std::string_view> formats;
-    for (const Column& c : columns_) {
-        fields.push_back(rs->findField(c.field));
-        formats.push_back(formatOf(c.type));
-    }
+    for (const Column& c : columns_) fields.push_back(rs->findField(c.field));
     std::vector<std::string> cells(columns_.size());
     rs->moveFirst();
     if (first > 0) rs->move(first);
     for (int done = 0; !rs->eof() && (count < 0 || done < count); rs->moveNext(), ++done) {
         for (size_t i = 0; i < columns_.size(); ++i)
-            cells[i] = fields[i] ? cellText(rs->value(*fields[i]), formats[i]) : std::string();
+            cells[i] = fields[i] ? reportCellText(rs->value(*fields[i]), columns_[i].format) : std::string();
         each(cells);
     }
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "automation/ClassInfo.h"
@@ -69,7 +70,7 @@ private:
     struct Column {
         std::string caption;
         std::string field;
-        std::string type;
+        std::string_view format;  // reportColumnFormat of its format code
     };
     // Runs the held runner's query (after a filter when asked) and shows it;
     // false when there is nothing to show.

@@ -11,6 +11,7 @@
 #include "host/LoginProperties.h"
 #include "host/ShareProps.h"
 #include "system/SettingsStore.h"
+#include "vb/Strings.h"
 
 #ifndef HOST_RESOURCE_DIR
 #define HOST_RESOURCE_DIR ""
@@ -101,6 +102,10 @@ std::string translate(std::string_view text) {
     auto found = loader.find(std::string(text.substr(first, last - first + 1)));
     if (!found || found->empty()) return std::string(text);
     return std::string(text.substr(0, first)) + *found + std::string(text.substr(last + 1));
+}
+
+std::string translate(std::string_view text, std::initializer_list<std::string> values) {
+    return vb::fillPlaceholders(translate(text), values);
 }
 
 const automation::ClassInfo& LangInfo::classInfo() const {

@@ -1,5 +1,7 @@
 #include "ui/Texts.h"
 
+#include "vb/Strings.h"
+
 namespace ui {
 namespace {
 
@@ -24,15 +26,7 @@ std::optional<std::string> failureCause(const automation::ErrorState& error) {
 void setTextTranslator(TextTranslator t) { translator() = std::move(t); }
 
 std::string uiText(std::string_view chinese, std::initializer_list<std::string> values) {
-    std::string text = translator() ? translator()(chinese) : std::string(chinese);
-    size_t at = 0;
-    for (const std::string& v : values) {
-        at = text.find("{}", at);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, v);
-        at += v.size();
-    }
-    return text;
+    return vb::fillPlaceholders(translator() ? translator()(chinese) : std::string(chinese), values);
 }
 
 }  // namespace ui

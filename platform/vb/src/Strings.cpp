@@ -255,6 +255,18 @@ std::string JoinArray(const automation::Variant& array, std::string_view delimit
     return out;
 }
 
+std::string fillPlaceholders(std::string_view text, std::initializer_list<std::string> values) {
+    std::string out(text);
+    size_t at = 0;
+    for (const std::string& value : values) {
+        at = out.find("{}", at);
+        if (at == std::string::npos) break;
+        out.replace(at, 2, value);
+        at += value.size();
+    }
+    return out;
+}
+
 std::string Space(int32_t count) {
     check(count >= 0);
     return std::string(static_cast<size_t>(count), ' ');

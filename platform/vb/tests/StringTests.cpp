@@ -86,3 +86,10 @@ TEST(Strings, SpaceStringChrAsc) {
     EXPECT_EQ(errorOf([] { Asc(""); }), err::InvalidCall);
     EXPECT_EQ(errorOf([] { Chr(70000); }), err::InvalidCall);
 }
+
+TEST(Strings, FillPlaceholdersTakesTheValuesInOrder) {
+    EXPECT_EQ(fillPlaceholders("卡号【{}】余额 {} 元", {"C'1", "12.50"}), "卡号【C'1】余额 12.50 元");
+    EXPECT_EQ(fillPlaceholders("{} and {}", {"{}"}), "{} and {}") << "a value is not filled in itself";
+    EXPECT_EQ(fillPlaceholders("{} and {}", {"a", "b", "c"}), "a and b");
+    EXPECT_EQ(fillPlaceholders("no mark", {"a"}), "no mark");
+}

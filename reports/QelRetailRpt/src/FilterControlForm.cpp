@@ -49,7 +49,8 @@ void FilterControlForm::addFilterRows(ui::FormLayout& frame, std::initializer_li
     }
 }
 
-void FilterControlForm::layOutFilter(const automation::Callback<void(ui::FormLayout&)>& inside, int minWidth, int minHeight) {
+void FilterControlForm::layOutFilter(const automation::Callback<void(ui::FormLayout&)>& inside, int minWidth,
+                                     int minHeight) {
     ui::FormLayout()
         .group(*VyxRptFilter, inside)
         .buttons({&cmdFilterOK, &cmdFilterCancel, &cmdFilterReset})
@@ -92,10 +93,11 @@ ui::TextBox& FilterControlForm::txtItem(int index) const {
 std::string FilterControlForm::boxText(int index) const { return vb::Trim(txtItem(index).text()); }
 
 void FilterControlForm::setBox(int index, const automation::Variant& value) {
-    txtItem(index).setText(value.isEmptyOrNull() ? std::string() : value.toString());
+    txtItem(index).setText(value.textOrEmpty());
 }
 
-void FilterControlForm::onControl(const char* event, automation::Callback<void(std::span<automation::Variant>)> handler) {
+void FilterControlForm::onControl(const char* event,
+                                  automation::Callback<void(std::span<automation::Variant>)> handler) {
     VyxRptFilter->events().connect(event, std::move(handler));
 }
 

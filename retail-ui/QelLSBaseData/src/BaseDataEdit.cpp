@@ -52,7 +52,7 @@ std::shared_ptr<ZarVBF::ReturnCollection> BaseDataEdit::ShowEdit(int32_t eItemCl
     state.editMode = eOperationType;
     listCaption_ = sFuncName;
     row_ = std::move(lumoDict);
-    oldKey_ = row_ ? textOf(row_->getValue(state.listKeyField)) : std::string();
+    oldKey_ = row_ ? row_->getValue(state.listKeyField).textOrEmpty() : std::string();
     result_ = ZarVBF::ReturnCollection::create();
     const BaseDataType* row = baseDataType(type_);
     if (!row || !row->editWindow)
@@ -121,7 +121,7 @@ bool BaseDataEdit::saveRecord() {
     if (!record) return false;
     row_ = record;
     auto& state = moduleState();
-    if (state.editMode == EditModify) savedKey_ = textOf(record->getValue(state.listKeyField));
+    if (state.editMode == EditModify) savedKey_ = record->getValue(state.listKeyField).textOrEmpty();
     try {
         auto tier = retailTier(type_);
         Variant rec(record);
@@ -130,7 +130,7 @@ bool BaseDataEdit::saveRecord() {
             answer = tier->call("Update", automation::byRef(rec));
         } else {
             answer = tier->call("Create", automation::byRef(rec));
-            savedKey_ = textOf(answer);
+            savedKey_ = answer.textOrEmpty();
         }
         if (auto back = std::dynamic_pointer_cast<lumo::Dictionary>(rec.isObject() ? rec.obj() : nullptr)) row_ = back;
         if (answer.isString() && answer.str() == "Repeate") {

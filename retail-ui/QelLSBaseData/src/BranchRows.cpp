@@ -14,7 +14,7 @@ using automation::Variant;
 namespace {
 
 std::string branchTradeTypeText(const Variant& tradeType) {
-    const std::string code = textOf(tradeType);
+    const std::string code = tradeType.textOrEmpty();
     if (code == "0" || code == "3") return "总部";
     if (code == "1") return "独立管理";
     if (code == "2") return "加盟店";
@@ -23,7 +23,7 @@ std::string branchTradeTypeText(const Variant& tradeType) {
 }
 
 std::string branchField(const lumo::Dictionary& branch, const char* field) {
-    return textOf(branch.getValue(field, Variant("")));
+    return branch.getValue(field, Variant("")).textOrEmpty();
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void SetPropertyNames(lumo::Vector& branches) {
     for (int32_t i = 1; i <= branches.count(); ++i) {
         auto branch = recordAt(branches, i);
         if (!branch) continue;
-        const std::string code = textOf(branch->getValue("FProperty", Variant("")));
+        const std::string code = branch->getValue("FProperty", Variant("")).textOrEmpty();
         if (code == "0") branch->setItem("FProperty", Variant("外地机构"));
         else if (code == "1") branch->setItem("FProperty", Variant("本地机构"));
         else if (code == "2" || code == "3") branch->setItem("FProperty", Variant(""));

@@ -22,8 +22,6 @@ namespace QelLSBaseData {
 
 using automation::Variant;
 
-std::string textOf(const Variant& v) { return v.textOrEmpty(); }
-
 std::shared_ptr<lumo::Dictionary> recordAt(const lumo::Vector& rows, int32_t i) {
     const Variant& v = rows.item(i);
     return v.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(v.obj()) : nullptr;
@@ -51,7 +49,7 @@ std::string cellText(const std::string& caption, const std::string& key, const V
     if (caption.find('%') != std::string::npos && !value.isEmptyOrNull() && vb::IsNumeric(value) &&
         value.toDouble() <= 1)
         return Variant(value.toDouble() * 100).toString();
-    std::string text = textOf(value);
+    std::string text = value.textOrEmpty();
     if (key == "Rate" && !text.empty() && vb::IsNumeric(Variant(text)) && vb::Val(text) == 0) text.clear();
     return text;
 }
@@ -69,7 +67,7 @@ void FillListView(ui::ListView* lv, const std::shared_ptr<lumo::Vector>& rows, c
     for (int32_t i = 1; i <= count; ++i) {
         auto record = recordAt(*rows, i);
         if (!record) continue;
-        std::string key = textOf(record->getValue(keyField, Variant("")));
+        std::string key = record->getValue(keyField, Variant("")).textOrEmpty();
         auto& item = lv->addItem("", prefix + key);
         if (key == selectedKey) lv->setSelectedItem(&item);
         int32_t colour = 0;
@@ -126,7 +124,7 @@ void SetControlValue(ui::Control& control, const std::string& value) {
         number->setTag(number->text());
     } else if (auto* picker = dynamic_cast<ui::DateTimePicker*>(&control)) {
         picker->setValue(Variant(text));
-        picker->setTag(textOf(picker->value()));
+        picker->setTag(picker->value().textOrEmpty());
     }
 }
 

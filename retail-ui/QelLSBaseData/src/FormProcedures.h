@@ -64,8 +64,6 @@ bool ShowContextHelp(int& keyCode, const std::string& topic);
 
 // The middle tier through the host's factory, set to the type.
 automation::ObjectPtr retailTier(int32_t type);
-// A value as list and box text: Null and Empty give "".
-std::string textOf(const automation::Variant& v);
 // Item i of a list vector as a record dictionary (nullptr when it is none).
 std::shared_ptr<lumo::Dictionary> recordAt(const lumo::Vector& rows, int32_t i);
 // The rows a GetList with package answers: nullptr for Nothing.

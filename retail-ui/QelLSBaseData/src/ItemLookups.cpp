@@ -29,7 +29,7 @@ automation::ObjectPtr lookupItemService() { return automation::CreateObject("Zar
 bool lookupHasKeys(const std::shared_ptr<lumo::Dictionary>& record) { return record && record->count() > 0; }
 
 std::string lookupValueText(const lumo::Dictionary& record, const char* key, const char* fallback) {
-    return textOf(record.getValue(key, Variant(fallback)));
+    return record.getValue(key, Variant(fallback)).textOrEmpty();
 }
 
 }  // namespace
@@ -51,13 +51,13 @@ void ShowLookupResult(const std::shared_ptr<lumo::Dictionary>& record, ui::TextB
                       const std::string& nameField) {
     box.setText("");
     if (!lookupHasKeys(record)) return;
-    box.setTag(textOf(record->getValue(idField, Variant(0))));
-    box.setText(textOf(record->getValue(nameField, Variant(""))));
+    box.setTag(record->getValue(idField, Variant(0)).textOrEmpty());
+    box.setText(record->getValue(nameField, Variant("")).textOrEmpty());
 }
 
 void RestoreLookupText(ui::TextBox& box, const std::shared_ptr<lumo::Dictionary>& record, const std::string& field) {
     if (!record || vb::Trim(box.text()).empty() || box.tag().empty()) return;
-    box.setText(textOf(record->getValue(field, Variant(""))));
+    box.setText(record->getValue(field, Variant("")).textOrEmpty());
     ui::SendKeys("{HOME}+{END}");
 }
 
@@ -76,8 +76,8 @@ void LookupCurrency(ui::TextBox& currencyBox, std::shared_ptr<lumo::Dictionary>&
 
 void ReadCurrencyFields(lumo::Dictionary& currency, const lumo::Dictionary& row) {
     currency.setItem("FCurrencyID", row.getValue("FCurrencyID"));
-    currency.setItem("FNumber", Variant(textOf(row.getValue("CurrNumber"))));
-    currency.setItem("FName", Variant(textOf(row.getValue("CurrName"))));
+    currency.setItem("FNumber", Variant(row.getValue("CurrNumber").textOrEmpty()));
+    currency.setItem("FName", Variant(row.getValue("CurrName").textOrEmpty()));
     Variant rate = row.getValue("Rate");
     bool zero = rate.isEmptyOrNull() || (vb::IsNumeric(rate) && rate.toDouble() == 0);
     currency.setItem("FExchangeRate", zero ? Variant("") : rate);
@@ -98,7 +98,7 @@ bool FindItemByNumber(const std::string& number, std::shared_ptr<lumo::Dictionar
     const std::string wanted = vb::UCase(vb::Trim(number));
     for (int32_t i = 1; i <= items->count(); ++i) {
         auto item = recordAt(*items, i);
-        if (item && vb::UCase(textOf(item->getValue("FNumber", Variant("")))) == wanted) {
+        if (item && vb::UCase(item->getValue("FNumber", Variant("")).textOrEmpty()) == wanted) {
             record = item;
             return true;
         }

@@ -94,8 +94,8 @@ std::shared_ptr<ZarVBF::ReturnCollection> ListController::openList(int32_t type,
 void ListController::readBaseDataNames() {
     auto tier = automation::CreateObject("QelLSMBaseData.BaseDataMaintain");
     auto names = std::dynamic_pointer_cast<lumo::Dictionary>(tier->call("GetBaseData", type_).toObject());
-    moduleState().baseTable = names ? textOf(names->getValue("BaseTable", Variant(""))) : std::string();
-    moduleState().baseName = names ? textOf(names->getValue("BaseName", Variant(""))) : std::string();
+    moduleState().baseTable = names ? names->getValue("BaseTable", Variant("")).textOrEmpty() : std::string();
+    moduleState().baseName = names ? names->getValue("BaseName", Variant("")).textOrEmpty() : std::string();
 }
 
 void ListController::createListForm(const BaseDataType* row) {
@@ -191,7 +191,7 @@ void ListController::reloadList() {
 
 void ListController::loadList() {
     try {
-        bool showDeleted = vb::Val(textOf(GetGLSystemProfile("Base", "DisplayDeleted", Variant("1")))) != 0;
+        bool showDeleted = vb::Val(GetGLSystemProfile("Base", "DisplayDeleted", Variant("1")).textOrEmpty()) != 0;
         list_ = lumo::Vector::create();
         const std::string& deletedField = moduleState().deletedField;
         std::string condition;
@@ -258,7 +258,7 @@ std::shared_ptr<lumo::Dictionary> ListController::selectedRowInformation(ui::Lis
     const std::string& keyField = moduleState().listKeyField;
     for (int32_t i = 1; i <= rows->count(); ++i) {
         auto record = recordAt(*rows, i);
-        if (record && textOf(record->getValue(keyField, Variant(""))) == key) return record;
+        if (record && record->getValue(keyField, Variant("")).textOrEmpty() == key) return record;
     }
     return nullptr;
 }
@@ -336,7 +336,7 @@ void ListController::openEdit(int32_t mode) {
         BaseDataEdit edit;
         auto result = edit.ShowEdit(type_, row, mode, form_->caption());
         if (result->returnOK()) {
-            selectedKey_ = textOf(result->returnValue());
+            selectedKey_ = result->returnValue().textOrEmpty();
             refreshCommand();
         }
     } catch (...) {

@@ -111,10 +111,10 @@ void PayWayEditWindow::currencyLostFocus() {
     }
     m_dicCurrency = found;
     txtCurrence.setTag(currencyTag(*found));
-    txtCurrence.setText(textOf(found->getValue("FName", Variant(""))));
-    const std::string rate = textOf(found->getValue("FExchangeRate", Variant("")));
+    txtCurrence.setText(found->getValue("FName", Variant("")).textOrEmpty());
+    const std::string rate = found->getValue("FExchangeRate", Variant("")).textOrEmpty();
     txtRate.setText(rate);
-    txtRate.setEnabled(rate != "1" && textOf(found->getValue("FFixRate", Variant(""))) != "1");
+    txtRate.setEnabled(rate != "1" && found->getValue("FFixRate", Variant("")).textOrEmpty() != "1");
 }
 
 bool PayWayEditWindow::isPayWayCodeUnique() {
@@ -141,7 +141,7 @@ std::string PayWayEditWindow::payWayCheckRepeate(const std::string& code) const 
 Variant PayWayEditWindow::heldCurrencyID() const {
     if (!m_dicCurrency || m_dicCurrency->count() == 0) return Variant(0);
     Variant id = m_dicCurrency->getValue("FCurrencyID", Variant(0));
-    return id.isEmptyOrNull() || textOf(id).empty() ? Variant(0) : id;
+    return id.isEmptyOrNull() || id.textOrEmpty().empty() ? Variant(0) : id;
 }
 
 }  // namespace QelLSBaseData

@@ -158,7 +158,7 @@ void frmCashierEdit::prepareCashierEdit() {
     if (editMode() == EditAdd) {
         cmbStatus.setListIndex(0);
     } else if (editMode() == EditModify && row_) {
-        std::string status = textOf(row_->getValue("Status"));
+        std::string status = row_->getValue("Status").textOrEmpty();
         for (int i = 0; i < cmbStatus.listCount(); ++i)
             if (cmbStatus.list(i) == status) cmbStatus.setListIndex(i);
     }
@@ -176,11 +176,11 @@ bool frmCashierEdit::FillInputInformation() {
     InitializeInputControls();
     loadedGrant_.clear();
     if (row_) {
-        SetControlValue(txtNumber, textOf(row_->getValue("FCashierNo")));
-        SetControlValue(txtName, textOf(row_->getValue("FCashierName")));
-        SetControlValue(txtPassWord, textOf(row_->getValue("FCashierPw")));
+        SetControlValue(txtNumber, row_->getValue("FCashierNo").textOrEmpty());
+        SetControlValue(txtName, row_->getValue("FCashierName").textOrEmpty());
+        SetControlValue(txtPassWord, row_->getValue("FCashierPw").textOrEmpty());
         SetControlValue(txtDiscRate, Variant(row_->getValue("FDiscountRate", Variant(0)).toDouble() * 100).toString());
-        loadedGrant_ = textOf(row_->getValue("FCashierGrant"));
+        loadedGrant_ = row_->getValue("FCashierGrant").textOrEmpty();
         for (int n = 1; n <= CashierRightCount; ++n) chkItem(n - 1).setValue(rightGranted(loadedGrant_, n) ? 1 : 0);
     }
     loadedRate_ = txtDiscRate.text();
@@ -272,7 +272,7 @@ void frmCashierEdit::copyCashierRights(const std::string& number) {
             if (itSamePower.canReceiveFocus()) itSamePower.setFocus();
             return;
         }
-        std::string right = vb::RTrim(textOf(rs->value("FRight")));
+        std::string right = vb::RTrim(rs->value("FRight").textOrEmpty());
         for (size_t n = 1; n <= right.size() && n <= chkItem_.size(); ++n)
             chkItem(static_cast<int>(n - 1)).setValue(right[n - 1] == '1' ? 1 : 0);
     } catch (...) {
@@ -288,9 +288,9 @@ void frmCashierEdit::pickRightsCashier() {
         if (!picked || !picked->returnOK()) return;
         auto row = std::dynamic_pointer_cast<lumo::Dictionary>(picked->returnObject());
         if (!row) return;
-        shownName_ = textOf(row->getValue("FCashierName"));
+        shownName_ = row->getValue("FCashierName").textOrEmpty();
         itSamePower.setText(shownName_);
-        itSamePower.setItemId(textOf(row->getValue("FCashierNo")));
+        itSamePower.setItemId(row->getValue("FCashierNo").textOrEmpty());
     } catch (...) {
         // Nothing picked: the picker stays as it was.
         automation::TrapError();
@@ -307,9 +307,9 @@ void frmCashierEdit::resolveRightsCashier(const std::string& text, bool showName
             itSamePower.setItemId("");
             return;
         }
-        if (showName) shownName_ = textOf(rs->value("FName"));
-        itSamePower.setText(textOf(rs->value(showName ? "FName" : "FItemID")));
-        itSamePower.setItemId(textOf(rs->value("FItemID")));
+        if (showName) shownName_ = rs->value("FName").textOrEmpty();
+        itSamePower.setText(rs->value(showName ? "FName" : "FItemID").textOrEmpty());
+        itSamePower.setItemId(rs->value("FItemID").textOrEmpty());
     } catch (...) {
         auto error = automation::TrapError();
         ZarVBF::XWF::global().handleError(error);

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* Lessees = "select * from t_supplier where Fsaleway='D'";
 constexpr double AreaLimit = 1e13;
 
-std::string trimmedField(ado::Recordset& rs, const char* field) { return vb::Trim(textOf(rs.value(field))); }
+std::string trimmedField(ado::Recordset& rs, const char* field) { return vb::Trim(rs.value(field).textOrEmpty()); }
 
 }  // namespace
 
@@ -101,11 +101,11 @@ bool frmCounterEdit::InitializeInputControls() {
 bool frmCounterEdit::FillInputInformation() {
     InitializeInputControls();
     if (!row_) return true;
-    SetControlValue(txtID, textOf(row_->getValue("FNumber")));
-    SetControlValue(txtName, textOf(row_->getValue("FName")));
-    SetControlValue(txtArea, textOf(row_->getValue("FArea")));
-    SetControlValue(txtStation, textOf(row_->getValue("FStation")));
-    SetControlValue(txtDesc, textOf(row_->getValue("FNote")));
+    SetControlValue(txtID, row_->getValue("FNumber").textOrEmpty());
+    SetControlValue(txtName, row_->getValue("FName").textOrEmpty());
+    SetControlValue(txtArea, row_->getValue("FArea").textOrEmpty());
+    SetControlValue(txtStation, row_->getValue("FStation").textOrEmpty());
+    SetControlValue(txtDesc, row_->getValue("FNote").textOrEmpty());
     viewSupData(row_->getValue("FSupID", Variant(0)).toLong());
     if (editMode() != EditAdd) itSup.setEnabled(false);
     return true;
@@ -120,8 +120,8 @@ void frmCounterEdit::viewSupData(int32_t id) {
         return;
     }
     itSup.setItemId(std::to_string(id));
-    itSup.setItemNumber(textOf(rs->value("FNumber")));
-    itSup.setItemName(textOf(rs->value("FName")));
+    itSup.setItemNumber(rs->value("FNumber").textOrEmpty());
+    itSup.setItemName(rs->value("FName").textOrEmpty());
     itSup.setText(itSup.itemName());
 }
 
@@ -157,9 +157,9 @@ void frmCounterEdit::lessee() {
         Variant picked = result.get("ReturnObject");
         if (!picked.isObject() || picked.isNothing()) return;
         auto& chosen = automation::objectOf(picked);
-        itSup.setItemId(textOf(chosen.get("ItemID")));
-        itSup.setItemNumber(textOf(chosen.get("Number")));
-        itSup.setItemName(textOf(chosen.get("Name")));
+        itSup.setItemId(chosen.get("ItemID").textOrEmpty());
+        itSup.setItemNumber(chosen.get("Number").textOrEmpty());
+        itSup.setItemName(chosen.get("Name").textOrEmpty());
         itSup.setText(itSup.itemNumber());
     } catch (...) {
         auto error = automation::TrapError();
@@ -185,7 +185,7 @@ void frmCounterEdit::showSupplierList() {
             nl_ = std::make_shared<ZarNLLib2::NameList>();
             nl_->setReturnItemInfo(true);
             nl_->events().connect("ReturnName", [this](std::span<Variant> a) {
-                if (a.size() >= 3) nameChosen(textOf(a[0]), textOf(a[1]), textOf(a[2]));
+                if (a.size() >= 3) nameChosen(a[0].textOrEmpty(), a[1].textOrEmpty(), a[2].textOrEmpty());
             });
         }
         nl_->detach();

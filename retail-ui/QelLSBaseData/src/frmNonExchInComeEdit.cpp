@@ -26,27 +26,27 @@ bool frmNonExchInComeEdit::FillInputInformation() {
         attachAccount("", "", "");
         return true;
     }
-    SetControlValue(txtID, textOf(row_->getValue("FPayWay")));
-    SetControlValue(txtName, textOf(row_->getValue("FPayName")));
-    SetControlValue(txtCurrence, textOf(row_->getValue("CurrNumber")));
-    SetControlValue(txtRate, textOf(row_->getValue("Rate")));
-    SetControlValue(txtItem, textOf(row_->getValue("FIncomAcctID")));
-    SetControlValue(txtDesc, textOf(row_->getValue("FPayMemo")));
-    attachAccount(textOf(row_->getValue("FAccountID")), textOf(row_->getValue("AccNumber")),
-                  textOf(row_->getValue("AccName")));
-    mClsAccLookUpEdit->programmerSetText(textOf(row_->getValue("AccName")));
+    SetControlValue(txtID, row_->getValue("FPayWay").textOrEmpty());
+    SetControlValue(txtName, row_->getValue("FPayName").textOrEmpty());
+    SetControlValue(txtCurrence, row_->getValue("CurrNumber").textOrEmpty());
+    SetControlValue(txtRate, row_->getValue("Rate").textOrEmpty());
+    SetControlValue(txtItem, row_->getValue("FIncomAcctID").textOrEmpty());
+    SetControlValue(txtDesc, row_->getValue("FPayMemo").textOrEmpty());
+    attachAccount(row_->getValue("FAccountID").textOrEmpty(), row_->getValue("AccNumber").textOrEmpty(),
+                  row_->getValue("AccName").textOrEmpty());
+    mClsAccLookUpEdit->programmerSetText(row_->getValue("AccName").textOrEmpty());
     // What the box shows is what was loaded: leaving it unchanged is no edit.
     txtItem.setTag(txtItem.text());
     if (!vb::Trim(txtCurrence.text()).empty())
-        txtRate.setEnabled(textOf(row_->getValue("FFixRate", Variant("0"))) != "1" &&
-                           textOf(row_->getValue("FExchangeRate", Variant("0"))) != "1");
+        txtRate.setEnabled(row_->getValue("FFixRate", Variant("0")).textOrEmpty() != "1" &&
+                           row_->getValue("FExchangeRate", Variant("0")).textOrEmpty() != "1");
     m_dicCurrency = lumo::Dictionary::create();
     ReadCurrencyFields(*m_dicCurrency, *row_);
     return true;
 }
 
 std::string frmNonExchInComeEdit::currencyTag(const lumo::Dictionary& currency) const {
-    return textOf(currency.getValue("FItemID", Variant("")));
+    return currency.getValue("FItemID", Variant("")).textOrEmpty();
 }
 
 void frmNonExchInComeEdit::refreshPayWayOk() {

@@ -22,7 +22,7 @@ constexpr int PosFunNameLimit = 15, PosFunMemoLimit = 50;
 constexpr const char* PosFunHeaders[] = {"编码", "功能", "显示名称", "默认键", "是否可用", "备注"};
 
 std::string posFunText(const lumo::Dictionary& record, const char* field) {
-    return vb::RTrim(textOf(record.getValue(field, Variant(""))));
+    return vb::RTrim(record.getValue(field, Variant("")).textOrEmpty());
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ bool frmPOSFun::IsKeyTaken(const std::string& keyName, const std::string& functi
     for (int32_t i = 1; i <= keys->count(); ++i) {
         auto record = recordAt(*keys, i);
         if (!record || posFunText(*record, "FFuncId") == functionId) continue;
-        if (vb::Trim(textOf(record->getValue("FPosKey", Variant("")))) == keyName) return true;
+        if (vb::Trim(record->getValue("FPosKey", Variant("")).textOrEmpty()) == keyName) return true;
     }
     return false;
 }

@@ -76,22 +76,22 @@ bool frmPayMentTypeEdit::FillInputInformation() {
         attachAccount("", "", "");
         return true;
     }
-    SetControlValue(txtID, textOf(row_->getValue("FPayWay")));
-    SetControlValue(txtName, textOf(row_->getValue("FPayName")));
-    SetControlValue(txtCurrence, textOf(row_->getValue("CurrNumber")));
+    SetControlValue(txtID, row_->getValue("FPayWay").textOrEmpty());
+    SetControlValue(txtName, row_->getValue("FPayName").textOrEmpty());
+    SetControlValue(txtCurrence, row_->getValue("CurrNumber").textOrEmpty());
     Variant rate = row_->getValue("Rate");
-    SetControlValue(txtRate, vb::IsNumeric(rate) && rate.toDouble() == 0 ? std::string() : textOf(rate));
-    SetControlValue(txtItem, textOf(row_->getValue("AccNumber")));
-    SetControlValue(txtDesc, textOf(row_->getValue("FPayMemo")));
-    attachAccount(textOf(row_->getValue("FAccountID")), textOf(row_->getValue("AccNumber")),
-                  textOf(row_->getValue("AccName")));
-    chkSaleInCome.setValue(textOf(row_->getValue("Is_Usesr")) == "是" ? 1 : 0);
+    SetControlValue(txtRate, vb::IsNumeric(rate) && rate.toDouble() == 0 ? std::string() : rate.textOrEmpty());
+    SetControlValue(txtItem, row_->getValue("AccNumber").textOrEmpty());
+    SetControlValue(txtDesc, row_->getValue("FPayMemo").textOrEmpty());
+    attachAccount(row_->getValue("FAccountID").textOrEmpty(), row_->getValue("AccNumber").textOrEmpty(),
+                  row_->getValue("AccName").textOrEmpty());
+    chkSaleInCome.setValue(row_->getValue("Is_Usesr").textOrEmpty() == "是" ? 1 : 0);
     m_dicCurrency = lumo::Dictionary::create();
     ReadCurrencyFields(*m_dicCurrency, *row_);
-    const std::string settlement = textOf(row_->getValue("FSettleName"));
+    const std::string settlement = row_->getValue("FSettleName").textOrEmpty();
     xwSettle.setItemName(settlement);
     xwSettle.setText(settlement);
-    const std::string settlementId = textOf(row_->getValue("FCostAcctID"));
+    const std::string settlementId = row_->getValue("FCostAcctID").textOrEmpty();
     xwSettle.setItemId(settlementId.empty() ? "0" : settlementId);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&txtID, &txtCurrence, &btnCurr, &txtRate, &txtDesc})
         c->setEnabled(false);
@@ -99,13 +99,13 @@ bool frmPayMentTypeEdit::FillInputInformation() {
 }
 
 std::string frmPayMentTypeEdit::currencyTag(const lumo::Dictionary& currency) const {
-    return textOf(currency.getValue("FNumber", Variant("")));
+    return currency.getValue("FNumber", Variant("")).textOrEmpty();
 }
 
 void frmPayMentTypeEdit::refreshPayWayOk() {
     bool currencyChanged;
     if (!m_dicCurrency || vb::Trim(txtCurrence.text()).empty()) currencyChanged = differs(txtCurrence);
-    else currencyChanged = textOf(m_dicCurrency->getValue("FNumber", Variant(0))) != txtCurrence.tag();
+    else currencyChanged = m_dicCurrency->getValue("FNumber", Variant(0)).textOrEmpty() != txtCurrence.tag();
     refreshOk(txtID.text().empty() || txtName.text().empty(), differs(txtID) || differs(txtName) || differs(txtRate) ||
                                                                   differs(txtItem) || differs(txtDesc) ||
                                                                   currencyChanged);
@@ -118,9 +118,9 @@ void frmPayMentTypeEdit::lookupSettlement() {
     Variant picked = automation::objectOf(answer).get("ReturnObject");
     if (!picked.isObject() || picked.isNothing()) return;
     auto& settlement = automation::objectOf(picked);
-    xwSettle.setItemId(vb::Trim(textOf(settlement.get("ItemID"))));
-    xwSettle.setItemNumber(vb::Trim(textOf(settlement.get("Number"))));
-    xwSettle.setItemName(vb::Trim(textOf(settlement.get("Name"))));
+    xwSettle.setItemId(vb::Trim(settlement.get("ItemID").textOrEmpty()));
+    xwSettle.setItemNumber(vb::Trim(settlement.get("Number").textOrEmpty()));
+    xwSettle.setItemName(vb::Trim(settlement.get("Name").textOrEmpty()));
     xwSettle.setText(xwSettle.itemName());
 }
 

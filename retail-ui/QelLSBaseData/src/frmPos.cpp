@@ -39,8 +39,8 @@ void frmPos::SetOperationButton(bool blnInitialize) {
     if (auto rows = moduleState().lastListVector) {
         for (int32_t i = 1; i <= rows->count(); ++i) {
             auto record = recordAt(*rows, i);
-            if (record && textOf(record->getValue("PosID")) == key)
-                registered = textOf(record->getValue("ASFIsRegisterShow"));
+            if (record && record->getValue("PosID").textOrEmpty() == key)
+                registered = record->getValue("ASFIsRegisterShow").textOrEmpty();
         }
     }
     cmdUnReg.setCaption(registered == "是" ? "反注册" : "注册");

@@ -65,10 +65,10 @@ bool frmPosEdit::InitializeInputControls() {
 bool frmPosEdit::FillInputInformation() {
     InitializeInputControls();
     if (row_) {
-        SetControlValue(txtID, textOf(row_->getValue("PosID")));
-        SetControlValue(txtHostName, textOf(row_->getValue("HostName")));
-        SetControlValue(txtIP, textOf(row_->getValue("HostIP")));
-        SetControlValue(txtPOSDesc, textOf(row_->getValue("POSDesc")));
+        SetControlValue(txtID, row_->getValue("PosID").textOrEmpty());
+        SetControlValue(txtHostName, row_->getValue("HostName").textOrEmpty());
+        SetControlValue(txtIP, row_->getValue("HostIP").textOrEmpty());
+        SetControlValue(txtPOSDesc, row_->getValue("POSDesc").textOrEmpty());
     }
     return true;
 }
@@ -115,7 +115,7 @@ bool frmPosEdit::isPosIDUnique() {
 }
 
 bool frmPosEdit::isHostIPUnique() {
-    std::string own = row_ && row_->lookup("PosID") ? textOf(row_->getValue("PosID")) : std::string();
+    std::string own = row_ && row_->lookup("PosID") ? row_->getValue("PosID").textOrEmpty() : std::string();
     return noRowMatches("PosID<>" + SqlString(own) + " And HostIP=" + SqlString(txtIP.text()));
 }
 

@@ -113,7 +113,8 @@ void frmShift::LoadShiftSettings() {
         auto rs = std::dynamic_pointer_cast<ado::Recordset>(answer.isObject() ? answer.obj() : nullptr);
         if (rs && rs->state() != 0 && !rs->eof()) {
             for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                applyShiftValue(vb::RTrim(textOf(rs->value("FKey"))), vb::RTrim(textOf(rs->value("FValue"))));
+                applyShiftValue(vb::RTrim(rs->value("FKey").textOrEmpty()),
+                                vb::RTrim(rs->value("FValue").textOrEmpty()));
         }
     } catch (...) {
         loading_ = false;

@@ -121,9 +121,9 @@ bool frmShopComposeEdit::InitializeInputControls() {
 bool frmShopComposeEdit::FillInputInformation() {
     InitializeInputControls();
     if (!row_) return true;
-    SetControlValue(txtID, textOf(row_->getValue("FNumber")));
-    SetControlValue(txtName, textOf(row_->getValue("FName")));
-    SetControlValue(txtDesc, textOf(row_->getValue("FNote")));
+    SetControlValue(txtID, row_->getValue("FNumber").textOrEmpty());
+    SetControlValue(txtName, row_->getValue("FName").textOrEmpty());
+    SetControlValue(txtDesc, row_->getValue("FNote").textOrEmpty());
     return true;
 }
 
@@ -168,10 +168,11 @@ void frmShopComposeEdit::addBranches() {
         for (int32_t i = 1; picked && i <= picked->count(); ++i) {
             auto branch = recordAt(*picked, i);
             if (!branch) continue;
-            const std::string id = vb::Trim(textOf(branch->getValue("FItemID", Variant(""))));
+            const std::string id = vb::Trim(branch->getValue("FItemID", Variant("")).textOrEmpty());
             if (hasBranchId(id)) {
-                ui::MsgBox("分店[" + vb::Trim(textOf(branch->getValue("FName", Variant("")))) + "]已经加入当前店组！",
-                           ui::vbInformation, "信息提示");
+                ui::MsgBox(
+                    "分店[" + vb::Trim(branch->getValue("FName", Variant("")).textOrEmpty()) + "]已经加入当前店组！",
+                    ui::vbInformation, "信息提示");
                 continue;
             }
             FillBranchList(lvShopInfo, 1, id);
@@ -218,8 +219,8 @@ bool frmShopComposeEdit::IsGroupDuplicate() {
                                                  std::tuple{"FName", name, "店组名名经存在，不能重复添加！"}}) {
         for (int32_t i = 1; groups && i <= groups->count(); ++i) {
             auto group = recordAt(*groups, i);
-            if (!group || static_cast<long long>(vb::Val(textOf(group->getValue("FItemID")))) == ownId) continue;
-            if (shopGroupComparable(textOf(group->getValue(field, Variant("")))) == wanted) {
+            if (!group || static_cast<long long>(vb::Val(group->getValue("FItemID").textOrEmpty())) == ownId) continue;
+            if (shopGroupComparable(group->getValue(field, Variant("")).textOrEmpty()) == wanted) {
                 ui::MsgBox(message, ui::vbInformation);
                 return true;
             }

@@ -51,9 +51,9 @@ bool frmShopEmployeerEdit::InitializeInputControls() {
 bool frmShopEmployeerEdit::FillInputInformation() {
     InitializeInputControls();
     if (row_) {
-        SetControlValue(txtID, textOf(row_->getValue("FSaleId")));
-        SetControlValue(txtName, textOf(row_->getValue("FSaleName")));
-        SetControlValue(txtDesc, textOf(row_->getValue("Memo")));
+        SetControlValue(txtID, row_->getValue("FSaleId").textOrEmpty());
+        SetControlValue(txtName, row_->getValue("FSaleName").textOrEmpty());
+        SetControlValue(txtDesc, row_->getValue("Memo").textOrEmpty());
     }
     return true;
 }

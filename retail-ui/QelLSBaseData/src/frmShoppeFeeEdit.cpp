@@ -71,16 +71,16 @@ bool frmShoppeFeeEdit::FillInputInformation() {
         mClsAccLookUpEdit->attach(txtIItem, btnIItem, "40", "", "", "", true, true, 118, true);
         return true;
     }
-    const std::string accountNumber = textOf(row_->getValue("CostAcctNumber"));
-    SetControlValue(txtID, textOf(row_->getValue("FNumber")));
-    SetControlValue(txtName, textOf(row_->getValue("FName")));
+    const std::string accountNumber = row_->getValue("CostAcctNumber").textOrEmpty();
+    SetControlValue(txtID, row_->getValue("FNumber").textOrEmpty());
+    SetControlValue(txtName, row_->getValue("FName").textOrEmpty());
     SetControlValue(txtIItem, accountNumber);
-    SetControlValue(txtDefAmt, textOf(row_->getValue("FDefaultAmt")));
-    SetControlValue(txtDesc, textOf(row_->getValue("FNote")));
-    std::string accountId = textOf(row_->getValue("FCostAcctID"));
-    if (accountId.empty()) accountId = textOf(row_->getValue("FCostAcctId"));
+    SetControlValue(txtDefAmt, row_->getValue("FDefaultAmt").textOrEmpty());
+    SetControlValue(txtDesc, row_->getValue("FNote").textOrEmpty());
+    std::string accountId = row_->getValue("FCostAcctID").textOrEmpty();
+    if (accountId.empty()) accountId = row_->getValue("FCostAcctId").textOrEmpty();
     mClsAccLookUpEdit->attach(txtIItem, btnIItem, "40", accountId, accountNumber,
-                              textOf(row_->getValue("CostAcctName")), true, true, 118, true);
+                              row_->getValue("CostAcctName").textOrEmpty(), true, true, 118, true);
     mClsAccLookUpEdit->programmerSetText(accountNumber);
     return true;
 }

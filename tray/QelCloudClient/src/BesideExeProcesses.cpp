@@ -38,8 +38,8 @@ bool waitForEnd(int pidfd, std::chrono::milliseconds time) {
 
 }  // namespace
 
-BesideExeProcesses::BesideExeProcesses(std::filesystem::path folder, ProcessTable table)
-    : folder_(std::move(folder)), table_(std::move(table)) {}
+BesideExeProcesses::BesideExeProcesses(std::filesystem::path folder, ProcessTable table, StartedProcessRecord record)
+    : folder_(std::move(folder)), table_(std::move(table)), record_(std::move(record)) {}
 
 pid_t BesideExeProcesses::FindProcessBesideExe(std::string_view name) const {
     auto running = FindProcessesBesideExe(name);
@@ -84,18 +84,34 @@ pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vecto
     ::posix_spawnattr_destroy(&attributes);
     if (failed) return 0;
     children_.emplace(pid, std::string(name));
+    if (auto started = table_.startTime(pid)) record_.add({std::string(name), pid, *started});
     return pid;
 }
 
 bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) {
+    // An unreaped child keeps its id; any other process must still run the
+    // program.
+    return terminateHeld(pid, [&] { return isChildStartedAs(pid, name) || table_.runs(pid, pathOf(name)); });
+}
+
+int BesideExeProcesses::EndLeftBehind(std::string_view name) {
+    int ended = 0;
+    for (const auto& left : record_.read()) {
+        if (left.name != name || children_.contains(left.pid)) continue;
+        if (terminateHeld(left.pid, [&] { return table_.startTime(left.pid) == left.startTime; })) ++ended;
+        record_.remove(left.pid);
+    }
+    return ended;
+}
+
+bool BesideExeProcesses::terminateHeld(pid_t pid, const std::function<bool()>& stillTheOne) {
     if (pid <= 0) return false;
     int pidfd = openPidfd(pid);
     if (pidfd < 0) return false;
-    // The id was read before the process was held; make sure it still runs
-    // the program and was not ended and its id given to another. An unreaped
-    // child keeps its id.
+    // The id was read before the process was held; make sure it is still the
+    // process meant and was not ended and its id given to another.
     bool ended = false;
-    if ((isChildStartedAs(pid, name) || table_.runs(pid, pathOf(name))) && sendSignal(pidfd, SIGTERM)) {
+    if (stillTheOne() && sendSignal(pidfd, SIGTERM)) {
         if (!waitForEnd(pidfd, terminateWait)) {
             sendSignal(pidfd, SIGKILL);
             waitForEnd(pidfd, terminateWait);
@@ -108,7 +124,10 @@ bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) 
 }
 
 void BesideExeProcesses::reapEndedChildren() {
-    for (pid_t pid; (pid = ::waitpid(-1, nullptr, WNOHANG)) > 0;) children_.erase(pid);
+    for (pid_t pid; (pid = ::waitpid(-1, nullptr, WNOHANG)) > 0;) {
+        children_.erase(pid);
+        record_.remove(pid);
+    }
 }
 
 }  // namespace QelCloudClient

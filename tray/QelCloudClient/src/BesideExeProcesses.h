@@ -14,22 +14,32 @@
 //
 // Children that ended are reaped by reapEndedChildren() (the owner calls it
 // on SIGCHLD and before each look), so an ended program never looks alive.
+//
+// With a record (StartedProcessRecord), each start is written down until
+// the child is reaped; a later run ends what an earlier one left running,
+// known by its process id and start time, whatever it runs by then:
+//
+//   BesideExeProcesses programs(ownFolder(), ProcessTable(), StartedProcessRecord(file));
+//   programs.EndLeftBehind("QelConnector");
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ProcessTable.h"
+#include "StartedProcessRecord.h"
 
 namespace QelCloudClient {
 
 class BesideExeProcesses {
 public:
-    explicit BesideExeProcesses(std::filesystem::path folder, ProcessTable table = ProcessTable());
+    explicit BesideExeProcesses(std::filesystem::path folder, ProcessTable table = ProcessTable(),
+                                StartedProcessRecord record = StartedProcessRecord());
 
     std::filesystem::path pathOf(std::string_view name) const { return folder_ / name; }
 
@@ -47,15 +57,24 @@ public:
     // a child started as it and not yet reaped (whose id no other process
     // can have), is touched; false when there was none to end.
     bool TerminateProcessById(pid_t pid, std::string_view name);
+    // Ends, as TerminateProcessById does, each process the record holds under
+    // the name that an earlier run started and left running: only one whose
+    // start time is still the recorded one (its id may since be another
+    // process's). The record forgets them; answers how many were ended.
+    int EndLeftBehind(std::string_view name);
     void reapEndedChildren();
 
     std::chrono::milliseconds terminateWait{3000};
 
 private:
     bool isChildStartedAs(pid_t pid, std::string_view name) const;
+    // Ends the process once it is held, when stillTheOne() says after that
+    // that it is the process meant.
+    bool terminateHeld(pid_t pid, const std::function<bool()>& stillTheOne);
 
     std::filesystem::path folder_;
     ProcessTable table_;
+    StartedProcessRecord record_;
     std::map<pid_t, std::string> children_;  // started and not yet reaped, by the name they were started as
 };
 

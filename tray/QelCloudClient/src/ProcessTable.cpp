@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace QelCloudClient {
@@ -50,6 +52,26 @@ std::vector<pid_t> ProcessTable::processesRunning(const fs::path& executable) co
 
 bool ProcessTable::runs(pid_t pid, const fs::path& executable) const {
     return pid > 0 && matches(root_ / std::to_string(pid), resolved(executable));
+}
+
+std::optional<unsigned long long> ProcessTable::startTime(pid_t pid) const {
+    if (pid <= 0) return std::nullopt;
+    std::ifstream stat(root_ / std::to_string(pid) / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    // "pid (name) state ppid ...": the name may hold anything, even ") ";
+    // the fields after its last ")" start with the state, the 3rd field, and
+    // the start time is the 22nd.
+    auto close = line.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int number = 3; number <= 22; ++number)
+        if (!(fields >> field)) return std::nullopt;
+    unsigned long long ticks = 0;
+    auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), ticks);
+    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    return ticks;
 }
 
 }  // namespace QelCloudClient

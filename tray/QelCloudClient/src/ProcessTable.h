@@ -5,9 +5,14 @@
 // "exe" link names the file, after symbolic links in the file's path are
 // resolved. Ended processes that were not yet reaped have no "exe" and do
 // not count.
+//
+// A process's start time (clock ticks after boot, from its "stat") tells it
+// from a later process given the same id: together they name one process
+// for as long as the machine runs, whatever program it executes by then.
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace QelCloudClient {
@@ -20,6 +25,8 @@ public:
     // In ascending process id order.
     std::vector<pid_t> processesRunning(const std::filesystem::path& executable) const;
     bool runs(pid_t pid, const std::filesystem::path& executable) const;
+    // Nothing when no process of that id runs (or the user's own cannot read it).
+    std::optional<unsigned long long> startTime(pid_t pid) const;
 
 private:
     bool matches(const std::filesystem::path& processFolder, const std::filesystem::path& resolved) const;

@@ -34,6 +34,10 @@ std::optional<fs::path> SingleInstanceLock::runtimeFolder() {
 
 fs::path SingleInstanceLock::socketPath(const fs::path& folder) { return folder / (std::string(Name) + ".socket"); }
 
+fs::path SingleInstanceLock::startedRecordPath(const fs::path& folder) {
+    return folder / (std::string(Name) + ".started");
+}
+
 SingleInstanceLock::SingleInstanceLock(const std::optional<fs::path>& folder) {
     if (!folder) return;
     fd_ = ::open((*folder / Name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

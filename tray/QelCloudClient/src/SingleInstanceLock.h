@@ -2,7 +2,8 @@
 // One running tray program per user: an exclusive lock (flock) on the file
 // "QELCLOUDCLIENT_clienteisie" in the user's runtime folder, held for the
 // whole run and freed when the holder ends, however it ends. The running
-// instance's command socket lies beside it.
+// instance's command socket and its record of the connectors it started lie
+// beside it.
 //
 // The runtime folder is $XDG_RUNTIME_DIR; without it, a folder of the
 // user's own in the temporary folder (qelcloudclient-UID), used only while
@@ -28,6 +29,8 @@ public:
     // None when no safe folder can be had.
     static std::optional<std::filesystem::path> runtimeFolder();
     static std::filesystem::path socketPath(const std::filesystem::path& folder);
+    // The running instance's record of the connectors it started (StartedProcessRecord).
+    static std::filesystem::path startedRecordPath(const std::filesystem::path& folder);
 
     explicit SingleInstanceLock(const std::optional<std::filesystem::path>& folder);
     ~SingleInstanceLock();

@@ -34,12 +34,13 @@ std::chrono::milliseconds watchdogInterval() {
     return interval;
 }
 
-TrayClientSettings settings() {
+TrayClientSettings settings(const std::filesystem::path& runtimeFolder) {
     TrayClientSettings settings;
     settings.programFile = ownExecutable();
     settings.fontFile = QELCLOUDCLIENT_FONT_FILE;
     settings.autostartEntry = AutorunEntry::defaultEntryFile();
     settings.watchdogInterval = watchdogInterval();
+    if (!runtimeFolder.empty()) settings.startedRecord = SingleInstanceLock::startedRecordPath(runtimeFolder);
     return settings;
 }
 
@@ -65,7 +66,9 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
         return 0;
     }
     std::unique_ptr<CommandListener> listener;
+    std::filesystem::path lockFolder;
     if (lock.state() == SingleInstanceLock::State::Owned) {
+        lockFolder = *folder;
         listener = std::make_unique<CommandListener>(SingleInstanceLock::socketPath(*folder));
         if (!listener->isListening())
             std::cerr << "QelCloudClient: no command socket in " << folder->string()
@@ -73,7 +76,7 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
     } else {
         std::cerr << "QelCloudClient: no single-instance lock can be had; running as the only instance" << std::endl;
     }
-    runMainWindow(listener.get());
+    runMainWindow(listener.get(), lockFolder);
     // The socket goes first, so that a new start that wins the lock finds no
     // socket of this instance.
     if (listener) listener->close();
@@ -101,9 +104,9 @@ int TrayClientApp::handCommandOver(std::vector<std::string> words) {
     return 0;
 }
 
-void TrayClientApp::runMainWindow(CommandListener* listener) {
+void TrayClientApp::runMainWindow(CommandListener* listener, const std::filesystem::path& runtimeFolder) {
     EventLoop loop;
-    TrayClientDlg window(settings(), loop, std::cerr);
+    TrayClientDlg window(settings(runtimeFolder), loop, std::cerr);
     TrayCommands commands(window);
     loop.onTimer([&](unsigned id) { window.OnTimer(id); });
     loop.onSignal([&](int signal) {

@@ -9,6 +9,7 @@
 //
 // QELCLOUDCLIENT_WATCHDOG_MS, for tests only, shortens the 5-second look
 // at the connector (10 ms at least).
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ public:
 
 private:
     int handCommandOver(std::vector<std::string> words);
-    void runMainWindow(CommandListener* listener);
+    // runtimeFolder: the instance's own folder, where it records the
+    // connectors it starts; empty when it holds no lock there.
+    void runMainWindow(CommandListener* listener, const std::filesystem::path& runtimeFolder);
 };
 
 }  // namespace QelCloudClient

@@ -16,7 +16,7 @@ TrayClientDlg::TrayClientDlg(TrayClientSettings settings, TimerHost& timers, std
       autorun_(settings_.autostartEntry, settings_.programFile),
       panel_(autorun_),
       trayIcon_(log),
-      programs_(settings_.programFile.parent_path()),
+      programs_(settings_.programFile.parent_path(), ProcessTable(), StartedProcessRecord(settings_.startedRecord)),
       commandLine_(log) {}
 
 void TrayClientDlg::OnInitDialog() {
@@ -41,6 +41,10 @@ void TrayClientDlg::OnInitDialog() {
 pid_t TrayClientDlg::runningConnector() const { return programs_.FindProcessBesideExe(ConnectorName); }
 
 void TrayClientDlg::endConnectors() {
+    // Those an earlier run started and left (killed before it could end
+    // them) are known by what it recorded: a wrapper that execs the real
+    // connector runs another file by now.
+    programs_.EndLeftBehind(ConnectorName);
     for (pid_t running : programs_.FindProcessesBesideExe(ConnectorName))
         programs_.TerminateProcessById(running, ConnectorName);
 }

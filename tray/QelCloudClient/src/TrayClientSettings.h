@@ -14,6 +14,9 @@ struct TrayClientSettings {
     std::filesystem::path autostartEntry;
     // Between two looks at the connector.
     std::chrono::milliseconds watchdogInterval{5000};
+    // The record of the connectors it started (StartedProcessRecord), in its
+    // own runtime folder; empty: none is kept.
+    std::filesystem::path startedRecord;
 };
 
 }  // namespace QelCloudClient

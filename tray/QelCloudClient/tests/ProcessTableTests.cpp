@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "BesideExeProcesses.h"
 #include "ProcessTable.h"
+#include "StartedProcessRecord.h"
 #include "TemporaryFolder.h"
+#include "TrayProgram.h"
 
 using namespace QelCloudClient;
 namespace fs = std::filesystem;
@@ -43,4 +47,41 @@ TEST(ProcessTable, OnlyTheUsersProcessesAtThePathCount) {
     BesideExeProcesses programs(connector.parent_path(), table);
     EXPECT_EQ(programs.FindProcessBesideExe("QelConnector"), 77);
     EXPECT_EQ(programs.FindProcessBesideExe("qelconnector"), 0);
+}
+
+// A run that ends without ending what it started (killed) leaves it in the
+// record; a later run ends it only while the id still names that process.
+TEST(BesideExeProcesses, AProgramLeftRunningIsEndedOnlyWhileItsStartTimeIsTheRecordedOne) {
+    tests::TemporaryFolder folder;
+    fs::create_directories(folder / "bin");
+    fs::copy_file(CONNECTOR_STAND_IN, folder / "bin/QelConnector");
+    const fs::path file = folder / "started";
+    pid_t pid = 0;
+    {
+        BesideExeProcesses earlier(folder / "bin", ProcessTable(), StartedProcessRecord(file));
+        pid = earlier.StartBesideExe("QelConnector", {});
+        ASSERT_GT(pid, 0);
+    }
+    struct KillAtEnd {
+        pid_t pid;
+        ~KillAtEnd() { ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0); }
+    } killAtEnd{pid};
+    auto recorded = StartedProcessRecord(file).read();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].name, "QelConnector");
+    EXPECT_EQ(recorded[0].pid, pid);
+    ASSERT_EQ(recorded[0].startTime, ProcessTable().startTime(pid));
+
+    BesideExeProcesses next(folder / "bin", ProcessTable(), StartedProcessRecord(file));
+    StartedProcessRecord(file).remove(pid);
+    StartedProcessRecord(file).add({"QelConnector", pid, recorded[0].startTime + 1});
+    EXPECT_EQ(next.EndLeftBehind("QelConnector"), 0) << "another process by now, as far as the record knows";
+    EXPECT_TRUE(tests::isRunning(pid));
+    EXPECT_TRUE(StartedProcessRecord(file).read().empty());
+
+    StartedProcessRecord(file).add(recorded[0]);
+    EXPECT_EQ(next.EndLeftBehind("QelOther"), 0);
+    EXPECT_EQ(next.EndLeftBehind("QelConnector"), 1);
+    EXPECT_FALSE(tests::isRunning(pid));
+    EXPECT_TRUE(StartedProcessRecord(file).read().empty());
 }

@@ -63,44 +63,81 @@ TEST(TrayProgram, KeepsItsConnectorRunningAndShowsItInTheIcon) {
     EXPECT_NE(readFile(tray.logFile()).find("tray icon removed"), std::string::npos);
 }
 
-// A connector that is a script exec'ing the real program runs another file
-// than the one beside the tray program: it is still counted as running (its
-// child), not started again at every look, and ended at Exit.
-TEST(TrayProgram, AConnectorThatExecsAnotherProgramIsCountedAndEnded) {
-    TrayProgram tray;
-    fs::create_directories(tray.folder / "real");
-    const fs::path real = tray.folder / "real/connector";
-    fs::copy_file(CONNECTOR_STAND_IN, real);
-    fs::remove(tray.connector());
-    std::ofstream(tray.connector()) << "#!/bin/sh\nexec '" << real.string() << "' \"$@\"\n";
-    fs::permissions(tray.connector(), fs::perms::owner_all);
-    auto reals = [&] {
+namespace {
+
+// A connector that is a script exec'ing the real program (the stand-in)
+// under another path: what runs is no longer the file beside the tray
+// program. Whatever of the real program is left is killed at the end.
+class WrapperConnector {
+public:
+    explicit WrapperConnector(TrayProgram& tray) : real_(tray.folder / "real/connector") {
+        fs::create_directories(real_.parent_path());
+        fs::copy_file(CONNECTOR_STAND_IN, real_);
+        fs::remove(tray.connector());
+        std::ofstream(tray.connector()) << "#!/bin/sh\nexec '" << real_.string() << "' \"$@\"\n";
+        fs::permissions(tray.connector(), fs::perms::owner_all);
+    }
+    ~WrapperConnector() {
+        for (pid_t left : reals()) ::kill(left, SIGKILL);
+    }
+    // This user's processes running the real program.
+    std::vector<pid_t> reals() const {
         std::vector<pid_t> found;
         for (const auto& entry : fs::directory_iterator("/proc")) {
             std::error_code error;
-            if (fs::read_symlink(entry.path() / "exe", error) == real && !error)
+            if (fs::read_symlink(entry.path() / "exe", error) == real_ && !error)
                 found.push_back(std::stoi(entry.path().filename().string()));
         }
         return found;
-    };
-    struct EndReals {
-        std::function<std::vector<pid_t>()> running;
-        ~EndReals() {
-            for (pid_t left : running()) ::kill(left, SIGKILL);
-        }
-    } endReals{reals};
+    }
+
+private:
+    fs::path real_;
+};
+
+}  // namespace
+
+// A wrapper connector is still counted as running (the tray's child), not
+// started again at every look, and ended at Exit.
+TEST(TrayProgram, AConnectorThatExecsAnotherProgramIsCountedAndEnded) {
+    TrayProgram tray;
+    WrapperConnector wrapper(tray);
 
     pid_t pid = tray.start();
     ASSERT_GT(pid, 0);
     // Connected from the look after its start on: that look saw it running.
     ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["icon"] == "128"; })) << readFile(tray.logFile());
-    EXPECT_EQ(reals().size(), 1u);
+    EXPECT_EQ(wrapper.reals().size(), 1u);
     EXPECT_TRUE(tray.waitUntil([&] { return readFile(tray.argumentsFile()) == "start\n"; }))
         << "started once: " << readFile(tray.argumentsFile());
 
     EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
     EXPECT_TRUE(tray.waitForEnd(pid));
-    EXPECT_TRUE(tray.waitUntil([&] { return reals().empty(); }));
+    EXPECT_TRUE(tray.waitUntil([&] { return wrapper.reals().empty(); }));
+}
+
+// A tray killed outright leaves its connector running; the next start ends
+// it, known by what the killed run recorded, and starts one of its own.
+TEST(TrayProgram, AConnectorLeftByAKilledTrayIsEndedAtTheNextStart) {
+    TrayProgram tray;
+    WrapperConnector wrapper(tray);
+    pid_t first = tray.start();
+    ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().size() == 1 && tray.status()["icon"] == "128"; }));
+    const pid_t left = wrapper.reals()[0];
+    ::kill(first, SIGKILL);
+    ASSERT_TRUE(tray.waitForEnd(first));
+    ASSERT_TRUE(isRunning(left));
+
+    pid_t second = tray.start();
+    EXPECT_TRUE(tray.waitForEnd(left));
+    ASSERT_TRUE(tray.waitUntil([&] {
+        auto running = wrapper.reals();
+        return running.size() == 1 && running[0] != left && tray.status()["icon"] == "128";
+    })) << wrapper.reals().size()
+        << " connectors";
+    EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
+    EXPECT_TRUE(tray.waitForEnd(second));
+    EXPECT_TRUE(tray.waitUntil([&] { return wrapper.reals().empty(); }));
 }
 
 TEST(TrayProgram, AProcessOfThatNameElsewhereIsNeitherCountedNorEnded) {

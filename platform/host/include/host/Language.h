@@ -18,6 +18,7 @@
 //
 // The forms' translation ("ZarFrmRes.FrmResLoader") is a window service:
 // hostui/FormResourceLoader.h.
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ void setProgramResourceDirectory(std::string directory);
 // host's texts (J8Base, whose keys are the Simplified Chinese texts; blanks
 // around the text are kept); the text as written when none is found.
 std::string translate(std::string_view text);
+// translate(text), each "{}" in it replaced by the next of `values`, which
+// are not translated.
+std::string translate(std::string_view text, std::initializer_list<std::string> values);
 
 class LangInfo : public automation::Object {
 public:

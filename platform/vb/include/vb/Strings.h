@@ -3,6 +3,7 @@
 // characters (code points), from 1 as VB counts them. Arguments VB refuses
 // (a negative length, a start below 1) raise error 5.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ automation::Variant SplitArray(std::string_view s, std::string_view delimiter = 
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter = " ");
 // Join of a one-dimensional array held in a Variant (as SplitArray makes it).
 std::string JoinArray(const automation::Variant& array, std::string_view delimiter = " ");
+
+// Not VB's: the text with each "{}" replaced by the next of `values`, in
+// order, as this system's own texts mark their arguments; a "{}" beyond the
+// values stays as written, and none inside a value is replaced.
+std::string fillPlaceholders(std::string_view text, std::initializer_list<std::string> values);
 
 std::string Space(int32_t count);
 // String(n, character): the first character of `character` n times.

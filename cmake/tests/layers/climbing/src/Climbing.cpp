@@ -1,0 +1,3 @@
+#include "../../ui/include/ui/Dialogs.h"
+#include "host/Notice.h"
+void tell() { MsgBox("climbing"); }

@@ -1,0 +1,3 @@
+#include "Dialogs.h"
+#include "host/Notice.h"
+void tell() { MsgBox("flat"); }

@@ -154,7 +154,7 @@ TEST_F(ClerkWindowsInTheHost, TheCardWindowsAndFiltersKeepTheirDesignedPlacesAnd
                            {QString::fromUtf8("卡号"), QString::fromUtf8("卡面卡号"), QString::fromUtf8("起始日期")}),
             std::vector<std::string>{});
     });
-    script("pick Ldg 3");
+    script("pick Ldg 2");
     script("click tblViewItem iEdit");
     then([&] {
         expectCentred("frmMCEdit");

@@ -15,6 +15,7 @@
 #include "ado/RecordsetChecks.h"
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
+#include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -166,10 +167,25 @@ std::shared_ptr<lumo::Dictionary> BaseDataMaintain::prepareProperties(
     const std::shared_ptr<lumo::Dictionary>& record) const {
     record->remove("FlagValue");
     record->remove("CheckRepeate");
+    record->remove(host::RecordAsReadKey);
     if (!record->lookup("ExtendProperties")) return record;
     auto copy = record->cloneAll();
     copy->remove("ExtendProperties");
     return copy;
+}
+
+void BaseDataMaintain::refuseChangedSinceRead(IBaseDataInfo& info, const lumo::Dictionary& record, const Variant& key) {
+    auto asRead = host::recordAsReadOf(record);
+    if (!asRead) return;
+    // The list's own query (type 0, as the list windows read their rows),
+    // narrowed to the record's key.
+    const TypeContext& context = typeContext();
+    auto row = openQuery("Select * From (" + info.getQuerySQL(0) + ") As VW Where " + context.keyField + "=" +
+                         keyLiteral(key, context.keyQuote, source("Update")));
+    std::shared_ptr<lumo::Dictionary> stored;
+    if (hasRow(row)) stored = QelMCardManage::RecordsetToDictionary(*row);
+    closeQuietly(row);
+    host::refuseChangedRecord(*asRead, stored.get(), host::entryNames(record), source("Update"));
 }
 
 bool BaseDataMaintain::queryHasRows(const std::string& sql) {
@@ -289,6 +305,7 @@ Variant BaseDataMaintain::update(const std::shared_ptr<lumo::Dictionary>& record
         if (!hasRow(current))
             automation::raise(err::NotFound, source("Update"), "所要修改的" + context.baseName + "已不存在!");
         current->close();
+        refuseChangedSinceRead(*info, *record, key);
         auto written = prepareProperties(record);
         CommandBuilder cb;
         cb.initClassDataEnv(dataSourcePtr());
@@ -296,6 +313,7 @@ Variant BaseDataMaintain::update(const std::shared_ptr<lumo::Dictionary>& record
         info->constructDataField(cb, 0);
         cb.execUpdateObject(context.keyField, key, Variant(context.numberField));
     } else {
+        refuseChangedSinceRead(*info, *record, record->item("FlagValue").value());
         updateCompose(record->item("UpdateSQL").value().toString());
     }
     info->afterModify(record, 1);

@@ -9,6 +9,7 @@
 #include "ZarVBF/ReturnCollection.h"
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
@@ -51,7 +52,11 @@ std::shared_ptr<ZarVBF::ReturnCollection> BaseDataEdit::ShowEdit(int32_t eItemCl
     type_ = state.currentType;
     state.editMode = eOperationType;
     listCaption_ = sFuncName;
-    row_ = std::move(lumoDict);
+    // The window fills in a copy of the list's row: a save that fails or is
+    // cancelled leaves the row as the list read it, which is also the record
+    // as read that a change is saved over.
+    asRead_ = lumoDict && eOperationType == EditModify ? lumoDict->cloneAll() : nullptr;
+    row_ = lumoDict ? lumoDict->cloneAll() : nullptr;
     oldKey_ = row_ ? textOf(row_->getValue(state.listKeyField)) : std::string();
     result_ = ZarVBF::ReturnCollection::create();
     const BaseDataType* row = baseDataType(type_);
@@ -122,6 +127,7 @@ bool BaseDataEdit::saveRecord() {
     row_ = record;
     auto& state = moduleState();
     if (state.editMode == EditModify) savedKey_ = textOf(record->getValue(state.listKeyField));
+    if (state.editMode == EditModify && asRead_) record->setItem(host::RecordAsReadKey, Variant(asRead_));
     try {
         auto tier = retailTier(type_);
         Variant rec(record);
@@ -141,7 +147,9 @@ bool BaseDataEdit::saveRecord() {
     } catch (...) {
         auto error = automation::TrapError();
         if (copy) restoreCashierRow(*copy);
-        ZarVBF::XWF::global().handleError(error);
+        // Refused over another clerk's change: the window keeps what was typed.
+        if (error.number == host::RecordChangedError) ZarVBF::XWF::global().alert(host::RecordChangedText);
+        else ZarVBF::XWF::global().handleError(error);
         return false;
     }
 }

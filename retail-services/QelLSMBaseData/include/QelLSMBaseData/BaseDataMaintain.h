@@ -34,7 +34,9 @@
 // or the command builder's. "Repeate" and "CreateFail" are results.
 // Keys and values from outside go into SQL quoted or checked; filter and
 // order texts and "CheckRepeate", "UpdateSQL" and ExecuteQuery texts are
-// SQL of the caller, run as given.
+// SQL of the caller, run as given. An update that carries the row as its
+// window read it from the list (host::RecordAsReadKey) is refused with
+// host::RecordChangedError when another clerk changed that row since.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -150,6 +152,10 @@ private:
     void readCatalogueFor(int32_t number);
     std::string keyCondition(const automation::Variant& key, const char* member) const;
     std::shared_ptr<lumo::Dictionary> prepareProperties(const std::shared_ptr<lumo::Dictionary>& record) const;
+    // An update of a record that carries the record as the window read it
+    // (its row of the list, host::RecordAsReadKey) is refused when the row,
+    // read again the same way, differs where the record holds a value.
+    void refuseChangedSinceRead(IBaseDataInfo& info, const lumo::Dictionary& record, const automation::Variant& key);
     bool queryHasRows(const std::string& sql);
     void writeLog(const std::string& text);
     std::shared_ptr<ado::Recordset> openQuery(const std::string& sql);

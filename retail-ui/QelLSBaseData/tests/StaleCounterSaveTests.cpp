@@ -9,7 +9,10 @@
 
 #include "RetailUiShop.h"
 #include "testsupport/SaveRace.h"
+#include "testsupport/StagedScript.h"
+#include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/Session.h"
 #include "ui/TextBox.h"
 
 namespace {
@@ -33,10 +36,12 @@ TEST(StaleCounterSaveClerk, Run) {
         clerk, [] { automation::CreateObject("QelLSBaseData.BaseDataManage")->call("ShowBaseData", 621); });
 }
 
+constexpr const char* kCounter =
+    "insert into T_Pos_Counter (FItemID, FNumber, FName, FDeleted, FArea, FStation, FNote, FSupID) values "
+    "(1, '0101', '水果专柜', '0', 31, '一楼', '', 0);";
+
 TEST(StaleCounterSave, TwoClerksChangingOneCounterSaveOnceAndTheOtherIsTold) {
-    RetailUiShop shop(
-        "insert into T_Pos_Counter (FItemID, FNumber, FName, FDeleted, FArea, FStation, FNote, FSupID) values "
-        "(1, '0101', '水果专柜', '0', 31, '一楼', '', 0);");
+    RetailUiShop shop(kCounter);
     const auto race =
         testsupport::runSaveRace("StaleCounterSaveClerk.Run", std::filesystem::path(shop.file()).parent_path(),
                                  {{"STALE_COUNTER_CONNECT", "Provider=SQLite;Data Source=" + shop.file()}},
@@ -44,6 +49,42 @@ TEST(StaleCounterSave, TwoClerksChangingOneCounterSaveOnceAndTheOtherIsTold) {
     EXPECT_EQ(race.fault, "");
     EXPECT_EQ(shop.rows("select FName from T_Pos_Counter where FItemID = 1"), race.saved + "\n");
     EXPECT_EQ(shop.logTexts(), "柜台修改;");
+}
+
+// A refused change leaves the list's row as it was read: the edit window
+// opened again shows the stored name, not the one typed and abandoned, and
+// after the list is read again the change is saved.
+TEST(StaleCounterSave, ARefusedChangeLeavesTheListRowAsReadUntilTheListIsReadAgain) {
+    RetailUiShop shop(kCounter);
+    ui::Session session;
+    testsupport::StagedScript clerk;
+    clerk.script("pick lvInfo K_1\nclick cmdModify\nset txtName 甲柜")
+        .then([&] { shop.run("update T_Pos_Counter set FName = '别人的柜' where FItemID = 1"); })
+        .script(R"(
+            click btnOk
+            expect dialog 记录已被其他用户修改，请重新读取！
+            answer OK
+            expect form frmCounterEdit
+            expect txtName 甲柜
+            click btnCancel
+            expect dialog 数据已经修改，是否保存？
+            answer No
+            click cmdModify
+            expect txtName 水果专柜
+            click btnCancel
+            click cmdRefresh
+            pick lvInfo K_1
+            click cmdModify
+            expect txtName 别人的柜
+            set txtName 甲柜
+            click btnOk
+            expect form frmCounter
+            click cmdOK
+        )");
+    ui::app().setDriver(&clerk);
+    automation::CreateObject("QelLSBaseData.BaseDataManage")->call("ShowBaseData", 621);
+    EXPECT_TRUE(clerk.finished());
+    EXPECT_EQ(shop.rows("select FName from T_Pos_Counter where FItemID = 1"), "甲柜\n");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Two clerks' processes open one member card (and one card type) in its
 // editor, each types another name, and both save once both have read the
 // record: one save stands, the other clerk is told in plain words and that
-// window keeps what was typed. No save silently overwrites the other.
+// window keeps what was typed. No save silently overwrites the other, and a
+// refused save on closing keeps the editor open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,9 @@
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "testsupport/SaveRace.h"
+#include "testsupport/StagedScript.h"
+#include "ui/Application.h"
+#include "ui/Session.h"
 #include "ui/Types.h"
 
 namespace {
@@ -32,7 +36,7 @@ automation::ObjectPtr memberTier(const char* baseNumber) {
 }
 
 // The card editor on A001 as the card list opens it, with the list's row.
-void editCard(testsupport::SaveRaceClerk clerk) {
+std::shared_ptr<frmMCEdit> cardEditorOnA001() {
     auto rows = std::dynamic_pointer_cast<lumo::Vector>(
         memberTier("50")->call("GetList", "FCardId = 'A001'", "", true).toObject());
     auto editor = std::make_shared<frmMCEdit>();
@@ -40,6 +44,11 @@ void editCard(testsupport::SaveRaceClerk clerk) {
     editor->setItemID("A001");
     editor->setInfo(std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject()));
     editor->setReturnInformation(ZarVBF::ReturnCollection::create());
+    return editor;
+}
+
+void editCard(testsupport::SaveRaceClerk clerk) {
+    auto editor = cardEditorOnA001();
     clerk.typeValue = [](const std::string& name) { return "set InputTool(3) " + name; };
     clerk.window = "frmMCEdit";
     clerk.unsavedValue = [&editor](ui::Form*) { return editor->modified() ? editor->box(3).text() : std::string(); };
@@ -96,6 +105,34 @@ TEST(StaleSave, TwoEditorsOfOneCardTypeSaveOnceAndTheOtherClerkIsTold) {
     EXPECT_EQ(race.fault, "");
     EXPECT_EQ(shop.value("select type_name from T_Pos_VipType where FTypeId = '01'").text(), race.saved);
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID = 'MCM0002'").toInteger(), 1);
+}
+
+// A save refused when the editor closes keeps the editor open with what was
+// typed: answering Yes to the close question never drops the clerk's work.
+TEST(StaleSave, ASaveRefusedOnClosingKeepsTheEditorAndWhatWasTyped) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session session;
+    testsupport::StagedScript clerk;
+    clerk.script("set InputTool(3) 甲改")
+        .then([&] { shop.run("update T_Pos_VipRecord set FVipName = '别人改' where FCardId = 'A001'"); })
+        .script(R"(
+            click cmdCancel
+            expect dialog 当前数据已修改，是否保存？
+            answer Yes
+            expect dialog 记录已被其他用户修改，请重新读取！
+            answer OK
+            expect form frmMCEdit
+            expect InputTool(3) 甲改
+            click cmdCancel
+            expect dialog 当前数据已修改，是否保存？
+            answer No
+        )");
+    ui::app().setDriver(&clerk);
+    auto editor = cardEditorOnA001();
+    editor->show(ui::vbModal);
+    EXPECT_TRUE(clerk.finished());
+    EXPECT_FALSE(editor->isLoaded());
+    EXPECT_EQ(shop.value("select FVipName from T_Pos_VipRecord where FCardId = 'A001'").text(), "别人改");
 }
 
 }  // namespace

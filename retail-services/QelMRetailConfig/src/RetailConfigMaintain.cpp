@@ -5,7 +5,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
-#include "host/RecordAsRead.h"
+#include "host/SettingsAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -29,15 +29,6 @@ std::shared_ptr<ado::Recordset> RetailConfigMaintain::openRecordset(const std::s
     return dataSource().connection()->execute(sql);
 }
 
-std::shared_ptr<lumo::Dictionary> RetailConfigMaintain::storedSettings() {
-    auto rs = openRecordset("Select FKey, FValue From t_SystemProfile where FCategory= 'POS'");
-    auto values = lumo::Dictionary::create();
-    if (!rs || rs->state() == 0) return values;
-    for (; !rs->eof(); rs->moveNext())
-        values->setItem(rs->value("FKey").textOrEmpty(), automation::Variant(rs->value("FValue").textOrEmpty()));
-    return values;
-}
-
 bool RetailConfigMaintain::saveConfigInfo(automation::Variant& properties, const automation::Variant& asRead) {
     automation::CallScope scope(*this, "SaveConfigInfo");
     dataSource().setAbort();
@@ -48,8 +39,7 @@ bool RetailConfigMaintain::saveConfigInfo(automation::Variant& properties, const
     // The values the window read of the settings it changes: none may have
     // been changed by another clerk since.
     if (auto read = asRead.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(asRead.obj()) : nullptr)
-        host::refuseChangedRecord(*read, storedSettings().get(), host::entryNames(*read),
-                                  "QelMRetailConfig.RetailConfigMaintain.SaveConfigInfo");
+        host::refuseChangedSettings(*connection, "POS", *read, "QelMRetailConfig.RetailConfigMaintain.SaveConfigInfo");
     // The caller's own batch: running it is the job.
     connection->execute(batch);
     save.commit();

@@ -6,6 +6,7 @@
 #include "ModuleState.h"
 #include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "RetailModule/AppProperties.h"
+#include "SaveErrors.h"
 #include "ZarVBF/ReturnCollection.h"
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
@@ -127,7 +128,10 @@ bool BaseDataEdit::saveRecord() {
     row_ = record;
     auto& state = moduleState();
     if (state.editMode == EditModify) savedKey_ = textOf(record->getValue(state.listKeyField));
-    if (state.editMode == EditModify && asRead_) record->setItem(host::RecordAsReadKey, Variant(asRead_));
+    if (state.editMode == EditModify && asRead_) {
+        contract_->addToRecordAsRead(*asRead_);
+        record->setItem(host::RecordAsReadKey, Variant(asRead_));
+    }
     try {
         auto tier = retailTier(type_);
         Variant rec(record);
@@ -147,9 +151,7 @@ bool BaseDataEdit::saveRecord() {
     } catch (...) {
         auto error = automation::TrapError();
         if (copy) restoreCashierRow(*copy);
-        // Refused over another clerk's change: the window keeps what was typed.
-        if (error.number == host::RecordChangedError) ZarVBF::XWF::global().alert(host::RecordChangedText);
-        else ZarVBF::XWF::global().handleError(error);
+        ShowSaveError(error);
         return false;
     }
 }

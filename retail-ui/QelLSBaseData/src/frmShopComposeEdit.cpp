@@ -94,6 +94,7 @@ void frmShopComposeEdit::loadGroupWindow() {
     if (OldFlagValue().empty()) return;
     FillBranchList(lvShopInfo, 0, "");
     RebuildBranchIDList();
+    branchIDsAsRead_ = m_strBranchIDs;
     try {
         txtID.setEnabled(!IsItemInUse(Variant(OldFlagValue())));
     } catch (...) {
@@ -179,6 +180,10 @@ void frmShopComposeEdit::removeBranch() {
     lvShopInfo.removeItem(Variant(item->key()));
     RebuildBranchIDList();
     btnOk.setEnabled(lvShopInfo.itemCount() > 0);
+}
+
+void frmShopComposeEdit::addToRecordAsRead(lumo::Dictionary& asRead) const {
+    asRead.setItem("FBranchID", Variant(branchIDsAsRead_));
 }
 
 void frmShopComposeEdit::RebuildBranchIDList() {

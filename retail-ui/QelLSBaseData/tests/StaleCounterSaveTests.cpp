@@ -10,9 +10,7 @@
 #include "RetailUiShop.h"
 #include "testsupport/SaveRace.h"
 #include "testsupport/StagedScript.h"
-#include "ui/Application.h"
 #include "ui/Form.h"
-#include "ui/Session.h"
 #include "ui/TextBox.h"
 
 namespace {
@@ -56,7 +54,6 @@ TEST(StaleCounterSave, TwoClerksChangingOneCounterSaveOnceAndTheOtherIsTold) {
 // after the list is read again the change is saved.
 TEST(StaleCounterSave, ARefusedChangeLeavesTheListRowAsReadUntilTheListIsReadAgain) {
     RetailUiShop shop(kCounter);
-    ui::Session session;
     testsupport::StagedScript clerk;
     clerk.script("pick lvInfo K_1\nclick cmdModify\nset txtName 甲柜")
         .then([&] { shop.run("update T_Pos_Counter set FName = '别人的柜' where FItemID = 1"); })
@@ -81,9 +78,7 @@ TEST(StaleCounterSave, ARefusedChangeLeavesTheListRowAsReadUntilTheListIsReadAga
             expect form frmCounter
             click cmdOK
         )");
-    ui::app().setDriver(&clerk);
-    automation::CreateObject("QelLSBaseData.BaseDataManage")->call("ShowBaseData", 621);
-    EXPECT_TRUE(clerk.finished());
+    shop.show(621, clerk);
     EXPECT_EQ(shop.rows("select FName from T_Pos_Counter where FItemID = 1"), "甲柜\n");
 }
 

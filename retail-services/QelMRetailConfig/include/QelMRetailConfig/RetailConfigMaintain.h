@@ -30,9 +30,8 @@ namespace ado {
 class Recordset;
 }
 namespace lumo {
-class Dictionary;
 class Vector;
-}  // namespace lumo
+}
 
 namespace QelMRetailConfig {
 
@@ -55,8 +54,6 @@ public:
 
 private:
     std::shared_ptr<ado::Recordset> openRecordset(const std::string& sql);
-    // Every 'POS' setting as stored: FKey to the text of FValue.
-    std::shared_ptr<lumo::Dictionary> storedSettings();
     automation::Variant getConfigInfoLate();
 };
 

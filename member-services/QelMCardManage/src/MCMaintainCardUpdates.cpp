@@ -60,8 +60,9 @@ int32_t cardIdOf(const lumo::Dictionary& record, std::string_view key) {
     return value.toLong();
 }
 
-void describeMemberInfoFields(CommandBuilder& cb, const lumo::Dictionary&) {
-    cb.describField("FNumber", adVarChar, 50);
+// The member's own data on a card of the older model: what a change of the
+// member writes, and what an issue writes with the card's.
+void describeMemberFields(CommandBuilder& cb) {
     cb.describField("FMemberName", adVarChar, 40);
     cb.describField("FMemberSex", adChar, 1);
     cb.describField("FMemberAddress", adVarChar, 50);
@@ -73,20 +74,17 @@ void describeMemberInfoFields(CommandBuilder& cb, const lumo::Dictionary&) {
     cb.describField("FMemberMail", adVarChar, 30);
 }
 
+void describeMemberInfoFields(CommandBuilder& cb, const lumo::Dictionary&) {
+    cb.describField("FNumber", adVarChar, 50);
+    describeMemberFields(cb);
+}
+
 void describeMemberCardFields(CommandBuilder& cb, const lumo::Dictionary&) {
     cb.describField("FNumber", adVarChar, 50);
     cb.describField("FMemberType", adInteger);
     cb.describField("FState", adChar, 1);
     cb.describField("FPassword", adVarChar, 50);
-    cb.describField("FMemberName", adVarChar, 40);
-    cb.describField("FMemberSex", adChar, 1);
-    cb.describField("FMemberAddress", adVarChar, 50);
-    cb.describField("FMemberIDNo", adVarChar, 30);
-    cb.describField("FMemberPhone", adVarChar, 20);
-    cb.describField("FMemberMobile", adVarChar, 20);
-    cb.describField("FMemberBirthday", adDate);
-    cb.describField("FMemberPostCode", adVarChar, 10);
-    cb.describField("FMemberMail", adVarChar, 30);
+    describeMemberFields(cb);
     cb.describField("FIsSend", adBoolean);
     cb.describField("FSendCardDate", adDate);
     cb.describField("FSendCardMan", adInteger);

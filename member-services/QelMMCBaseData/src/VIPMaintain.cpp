@@ -20,6 +20,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/NoticeGlobal.h"
+#include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -173,6 +174,11 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
             automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
                               "会员卡[" + oldKey + "]的状态已被其他用户改变，请重新读取！");
     }
+    // A record saved from what a window read is written only over what the
+    // window read: read again here as the window's copy was (GetDetail).
+    if (auto asRead = host::recordAsReadOf(*properties))
+        host::refuseChangedRecord(*asRead, storedRecord(*info, oldKey).get(), host::entryNames(*properties),
+                                  "QelMMCBaseData.VIPMaintain.Update");
     CommandBuilder cb;
     cb.initClassDataEnv(dataSourcePtr());
     cb.create(info->tableName(), cloneForWrite(properties, info->columnsKeptOnUpdate()));
@@ -254,13 +260,18 @@ std::shared_ptr<lumo::Dictionary> VIPMaintain::getDetail(const std::string& valu
     dataSource().setComplete();
     resetDataSource(propsString());
     CheckAccess(dataSource(), kRightsGroup, rightsObjectID(), kRead, "ZarMMCBaseData.VIPMaintainGetDetail");
+    return storedRecord(*info, value, filter);
+}
+
+std::shared_ptr<lumo::Dictionary> VIPMaintain::storedRecord(IBaseDataInfo& info, const std::string& key,
+                                                            const std::string& filter) {
     std::string condition = filter.empty() ? std::string() : filter + " And ";
-    condition += info->itemID() + " = " + SqlString(value);
-    auto recordset = dataSource().connection()->execute("Select * From (" + info->getQuerySQL(0) + ") As VW" +
+    condition += info.itemID() + " = " + SqlString(key);
+    auto recordset = dataSource().connection()->execute("Select * From (" + info.getQuerySQL(0) + ") As VW" +
                                                         " Where (" + condition + ")");
     if (!recordset || recordset->state() == 0 || recordset->eof()) return nullptr;
     auto record = QelMCardManage::RecordsetToDictionary(*recordset);
-    info->getAttrInfo(*record, dataSourcePtr());
+    info.getAttrInfo(*record, dataSourcePtr());
     return record;
 }
 

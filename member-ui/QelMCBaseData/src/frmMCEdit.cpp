@@ -302,6 +302,7 @@ void frmMCEdit::fillStatusList(bool full) {
 }
 
 void frmMCEdit::fillFields() {
+    asRead_ = editMode_ != 1 && info_ ? info_->cloneAll() : nullptr;
     if (editMode_ == 1) {
         box(2).setText(cardTypeName_);
         box(2).setItemId(cardTypeID_);
@@ -355,12 +356,17 @@ void frmMCEdit::fillFields() {
 
 void frmMCEdit::readCardRecord() {
     try {
-        automation::Variant list = memberCardTier()->call("GetList", "FCardId = " + SqlString(curCardID_), "", true);
-        auto rows = list.isObject() ? std::dynamic_pointer_cast<lumo::Vector>(list.toObject()) : nullptr;
-        if (rows && rows->count() > 0) info_ = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+        if (auto card = storedCard(*memberCardTier())) info_ = card;
     } catch (const automation::AutomationError& e) {
         ZarVBF::XWF::global().handleError(e);
     }
+}
+
+std::shared_ptr<lumo::Dictionary> frmMCEdit::storedCard(automation::Object& tier) {
+    automation::Variant list = tier.call("GetList", "FCardId = " + SqlString(curCardID_), "", true);
+    auto rows = list.isObject() ? std::dynamic_pointer_cast<lumo::Vector>(list.toObject()) : nullptr;
+    if (!rows || rows->count() == 0) return nullptr;
+    return std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
 }
 
 void frmMCEdit::applyCardType(const std::string& typeId) {

@@ -11,7 +11,9 @@
 // card, which must agree. A new card and its opening stored value and
 // points are one write of the middle tier; an issue at a branch sharing
 // cards writes the shop first and then head office, and a head office that
-// cannot take it is told to the clerk.
+// cannot take it is told to the clerk. A save over a card that another
+// clerk changed since the window read it is refused and told
+// ("记录已被其他用户修改，请重新读取！"); the window keeps what was typed.
 #include <memory>
 #include <span>
 #include <string>
@@ -93,6 +95,8 @@ private:
     double numberOf(int index);
     std::string idOrZero(int index);
     std::shared_ptr<lumo::Dictionary> cardRecord();
+    // The card as the member-card tier lists it now, or nullptr.
+    std::shared_ptr<lumo::Dictionary> storedCard(automation::Object& tier);
     std::string headOfficeStatement();
     bool saveIssue(automation::Object& tier, const std::shared_ptr<lumo::Dictionary>& record);
 
@@ -110,6 +114,9 @@ private:
     std::string curCardID_;
     std::string curTypeID_;
     std::string loadedStatus_;  // the card's status as it was read, which a save of another status is guarded on
+    // The card as the window read it (or as its last save left it): a save
+    // over what another clerk changed since is refused (host/RecordAsRead.h).
+    std::shared_ptr<lumo::Dictionary> asRead_;
     bool modified_ = false;
     bool loading_ = false;
     std::string snapshot_;

@@ -19,6 +19,7 @@
 #include "automation/ErrorTrap.h"
 #include "frmMCEdit.h"
 #include "host/DataSourceGlobal.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Vector.h"
 #include "vb/Clock.h"
 #include "vb/Format.h"
@@ -155,6 +156,7 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
     r->setItem("FCustID", idOrZero(29));
     r->setItem("fuserid", loginUserId());
     r->setItem("FModifyDate", automation::Variant(vb::Clock::instance().now()));
+    if (asRead_) r->setItem(host::RecordAsReadKey, automation::Variant(asRead_));
     return r;
 }
 
@@ -198,6 +200,7 @@ bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::
             auto source = host::DataSourceGlobal::instance()->dataSource();
             QelMCardManage::QueueHeadOfficeChange(*source->connection(), headOfficeStatement(), kIssueWithoutLog);
         }
+        asRead_ = storedCard(tier);
         unit.commit();
     }
     // The shop's issue stands; a failure at head office is told.
@@ -233,12 +236,20 @@ bool frmMCEdit::saveCard() {
         } else if (editMode_ == 4) {
             saved = saveIssue(*tier, record);
         } else {
+            // The card as this save leaves it is what the next save of the
+            // window is written over: read in the same transaction.
+            WriteUnit unit;
             saved = tier->call("Update", record).toBool();
+            if (saved) asRead_ = storedCard(*tier);
+            unit.commit();
         }
         if (saved) modified_ = false;
         return saved;
     } catch (...) {
-        ZarVBF::XWF::global().handleError(automation::TrapError());
+        auto error = automation::TrapError();
+        // Refused over another clerk's change: the boxes keep what was typed.
+        if (error.number == host::RecordChangedError) ZarVBF::XWF::global().alert(host::RecordChangedText);
+        else ZarVBF::XWF::global().handleError(error);
         return false;
     }
 }
@@ -251,7 +262,8 @@ bool frmMCEdit::confirmSaveChanges() {
         return true;
     }
     if (!validateInput()) return false;
-    if (!saveCard()) return true;
+    // A save that failed keeps the window and what was typed in it.
+    if (!saveCard()) return false;
     reportSaved();
     modified_ = false;
     return true;

@@ -3,11 +3,13 @@
 #include "CardTypeEditor.h"
 #include "FormValues.h"
 #include "QelMCBaseData/GridProcedures.h"
+#include "WriteUnit.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/RecordAsRead.h"
 #include "host/TextColumns.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
@@ -259,9 +261,11 @@ void frmMCTypeEdit::bindNavigator() {
 
 void frmMCTypeEdit::loadRecord() {
     if (editMode_ == 1 || !record_) {
+        asRead_ = nullptr;
         discountWayClicked(0);
         return;
     }
+    asRead_ = record_->cloneAll();
     const lumo::Dictionary& r = *record_;
     iptNumber.setText(r.item("FTypeId").textOrEmpty());
     loadedNumber_ = r.item("FTypeId").textOrEmpty();
@@ -521,20 +525,36 @@ bool frmMCTypeEdit::saveRecord() {
         record_ = r;
         auto tier = cardTypeTier();
         bool saved = false;
+        {
+            // The type as this save leaves it is what the window's next save
+            // is written over: read in the same transaction.
+            WriteUnit unit;
+            if (editMode_ != 1) {
+                if (asRead_) r->setItem(host::RecordAsReadKey, automation::Variant(asRead_));
+                if (iptNumber.text() != loadedNumber_) r->setItem("FTypeId_old", loadedNumber_);
+                saved = tier->call("Update", automation::Variant(r)).toBool();
+            } else {
+                saved = tier->call("Create", automation::Variant(r)).toBool();
+            }
+            if (saved) {
+                automation::Variant detail = tier->call("GetDetail", vb::Trim(iptNumber.text()));
+                asRead_ = std::dynamic_pointer_cast<lumo::Dictionary>(detail.isObject() ? detail.toObject() : nullptr);
+            }
+            unit.commit();
+        }
         if (editMode_ != 1) {
-            if (iptNumber.text() != loadedNumber_) r->setItem("FTypeId_old", loadedNumber_);
-            saved = tier->call("Update", automation::Variant(r)).toBool();
             // A refused save leaves the type under the code it had.
             if (saved) itemId_ = iptNumber.text();
         } else {
-            saved = tier->call("Create", automation::Variant(r)).toBool();
             showPage(0);
             focusOn(iptNumber);
         }
         loadedNumber_ = iptNumber.text();
         return saved;
     } catch (const automation::AutomationError& e) {
-        ZarVBF::XWF::global().handleError(e);
+        // Refused over another clerk's change: the window keeps what was typed.
+        if (e.number() == host::RecordChangedError) ZarVBF::XWF::global().alert(host::RecordChangedText);
+        else ZarVBF::XWF::global().handleError(e);
         return false;
     }
 }

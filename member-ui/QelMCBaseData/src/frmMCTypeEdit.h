@@ -207,6 +207,9 @@ private:
     int32_t editMode_ = 0;
     std::string itemId_;
     std::shared_ptr<lumo::Dictionary> record_;
+    // The type as the window read it (or as its last save left it): a save
+    // over what another clerk changed since is refused (host/RecordAsRead.h).
+    std::shared_ptr<lumo::Dictionary> asRead_;
     std::string filter_;
     std::shared_ptr<ZarVBF::ReturnCollection> returnInformation_;
     std::string currentTypeId_;

@@ -39,10 +39,16 @@ MemberUiShop::MemberUiShop(std::string_view rows, testsupport::ShopRole role, st
                         std::to_string(userId) + ";UserName=user" + std::to_string(userId) +
                         ";MachineName=DESK-07;IP=10.1.2.7";
     login_ = login;
-    source_ = std::make_shared<ZarGlobal::CDataSource>();
-    source_->setDsn(login);
-    testsupport::logInAsTheHost(login, source_);
+    source_ = logIn(login);
     QelMCardManage::ForgetHeadOfficeConnectString();
+}
+
+std::shared_ptr<ZarGlobal::CDataSource> MemberUiShop::logIn(const std::string& login) {
+    registerOnce();
+    auto source = std::make_shared<ZarGlobal::CDataSource>();
+    source->setDsn(login);
+    testsupport::logInAsTheHost(login, source);
+    return source;
 }
 
 MemberUiShop::~MemberUiShop() {

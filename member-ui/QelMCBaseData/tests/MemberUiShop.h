@@ -27,6 +27,9 @@ public:
     void run(const std::string& sql);
     // The login properties of the shop (another process logs in with them).
     const std::string& login() const { return login_; }
+    // Logs this process in with another's login properties, as the host does
+    // (for a racer); the data source must outlive the windows' use.
+    static std::shared_ptr<ZarGlobal::CDataSource> logIn(const std::string& login);
 
 private:
     testsupport::ShopFixture shop_;

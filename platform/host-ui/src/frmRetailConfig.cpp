@@ -1,7 +1,10 @@
 #include "frmRetailConfig.h"
 
+#include "host/RecordAsRead.h"
 #include "host/TextColumns.h"
+#include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
+#include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
 
 namespace hostui {
@@ -55,21 +58,43 @@ void frmRetailConfig::loadSettings() {
     }
 }
 
+std::vector<size_t> frmRetailConfig::changedRows() const {
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < loaded_.size(); ++i)
+        if (grdConfig.getText(ColValue, static_cast<int>(i + 1)) != loaded_[i].second) rows.push_back(i);
+    return rows;
+}
+
 std::string frmRetailConfig::changedBatch() const {
     std::string batch;
-    for (size_t i = 0; i < loaded_.size(); ++i) {
-        const std::string value = grdConfig.getText(ColValue, static_cast<int>(i + 1));
-        if (value == loaded_[i].second) continue;
+    for (size_t i : changedRows()) {
         if (!batch.empty()) batch += "\r\n";
-        batch += "update t_SystemProfile set FValue = " + sqltext::SqlString(value) +
+        batch += "update t_SystemProfile set FValue = " +
+                 sqltext::SqlString(grdConfig.getText(ColValue, static_cast<int>(i + 1))) +
                  " where FCategory = 'POS' and FKey = " + sqltext::SqlString(loaded_[i].first);
     }
     return batch;
 }
 
+std::shared_ptr<lumo::Dictionary> frmRetailConfig::changedAsRead() const {
+    auto read = lumo::Dictionary::create();
+    for (size_t i : changedRows()) read->setItem(loaded_[i].first, automation::Variant(loaded_[i].second));
+    return read;
+}
+
 void frmRetailConfig::accept() {
     automation::Variant batch(changedBatch());
-    if (!batch.str().empty()) store_->call("SaveConfigInfo", automation::byRef(batch));
+    if (!batch.str().empty()) {
+        try {
+            store_->call("SaveConfigInfo", automation::byRef(batch), automation::Variant(changedAsRead()));
+        } catch (const automation::AutomationError& e) {
+            if (e.number() != host::RecordChangedError) throw;
+            // What was typed stays in the grid; the clerk reads the settings
+            // again by opening the window anew.
+            ui::MsgBox(host::RecordChangedText, ui::vbOKOnly | ui::vbExclamation, "信息提示");
+            return;
+        }
+    }
     unload();
 }
 

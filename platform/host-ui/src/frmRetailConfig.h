@@ -4,12 +4,16 @@
 // OK saves the changed values through the configuration store as one
 // batch and closes; Cancel closes without saving. A save that fails is
 // shown (as every error a form leaves unhandled) and the window stays with
-// what was typed, so that OK can try again.
+// what was typed, so that OK can try again. A save over a value that
+// another clerk changed since the window read it is refused and told
+// ("记录已被其他用户修改，请重新读取！"); the window keeps what was typed.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "automation/Object.h"
+#include "lumo/Dictionary.h"
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
 #include "ui/SpreadGrid.h"
@@ -36,6 +40,11 @@ public:
 private:
     void loadSettings();
     void accept();
+    // The grid rows (from 0) whose value differs from the one loaded.
+    std::vector<size_t> changedRows() const;
+    // The values those rows were loaded with, by key: what the store checks
+    // is still stored before it saves.
+    std::shared_ptr<lumo::Dictionary> changedAsRead() const;
 
     automation::ObjectPtr store_;
     std::vector<std::pair<std::string, std::string>> loaded_;  // key and value, by grid row

@@ -15,6 +15,8 @@
 #include "ado/RecordsetChecks.h"
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
+#include "host/RecordAsRead.h"
+#include "host/SettingsAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -166,10 +168,42 @@ std::shared_ptr<lumo::Dictionary> BaseDataMaintain::prepareProperties(
     const std::shared_ptr<lumo::Dictionary>& record) const {
     record->remove("FlagValue");
     record->remove("CheckRepeate");
+    record->remove(host::RecordAsReadKey);
     if (!record->lookup("ExtendProperties")) return record;
     auto copy = record->cloneAll();
     copy->remove("ExtendProperties");
     return copy;
+}
+
+std::shared_ptr<lumo::Dictionary> BaseDataMaintain::readAgain(int32_t type, IBaseDataInfo& info, const Variant& key,
+                                                              const char* member) {
+    // The list's own query (type 0, as the list windows read their rows),
+    // narrowed to the record's key.
+    const TypeContext& context = typeContext();
+    auto row = openQuery("Select * From (" + info.getQuerySQL(0) + ") As VW Where " + context.keyField + "=" +
+                         keyLiteral(key, context.keyQuote, source(member)));
+    std::shared_ptr<lumo::Dictionary> stored;
+    if (hasRow(row)) stored = QelMCardManage::RecordsetToDictionary(*row);
+    closeQuietly(row);
+    // A shop group's edit window shows the group's branches (as the list
+    // window read them) and writes them with the group.
+    if (stored && type == kShopGroups) {
+        std::string ids;
+        const auto branches = getBranchInShopCompose(key);
+        for (const auto& item : branches->items())
+            if (auto branch = std::dynamic_pointer_cast<lumo::Dictionary>(item.toObject()))
+                ids += branch->item("FItemID").value().textOrEmpty() + ",";
+        stored->setItem("FBranchID", Variant(ids));
+    }
+    return stored;
+}
+
+void BaseDataMaintain::refuseChangedSinceRead(int32_t type, IBaseDataInfo& info, const lumo::Dictionary& record,
+                                              const Variant& key, const std::vector<std::string>& columns,
+                                              const char* member) {
+    auto asRead = host::recordAsReadOf(record);
+    if (!asRead) return;
+    host::refuseChangedRecord(*asRead, readAgain(type, info, key, member).get(), columns, source(member));
 }
 
 bool BaseDataMaintain::queryHasRows(const std::string& sql) {
@@ -209,10 +243,12 @@ automation::Variant BaseDataMaintain::getMaxValue() {
     return result;
 }
 
-void BaseDataMaintain::updateCompose(const std::string& sql) {
+void BaseDataMaintain::updateCompose(const std::string& sql, const lumo::Dictionary* settingsAsRead) {
     automation::CallScope scope(*this, "UpdateCompose");
     if (sql.empty()) return;
-    host::WriteTransaction save(dataSource().connection());
+    auto connection = dataSource().connection();
+    host::WriteTransaction save(connection);
+    if (settingsAsRead) host::refuseChangedSettings(*connection, "POS", *settingsAsRead, source("UpdateCompose"));
     // The shop-group window's own batch: running it is the job.
     executeQuery(sql);
     save.commit();
@@ -289,6 +325,7 @@ Variant BaseDataMaintain::update(const std::shared_ptr<lumo::Dictionary>& record
         if (!hasRow(current))
             automation::raise(err::NotFound, source("Update"), "所要修改的" + context.baseName + "已不存在!");
         current->close();
+        refuseChangedSinceRead(number, *info, *record, key, host::entryNames(*record), "Update");
         auto written = prepareProperties(record);
         CommandBuilder cb;
         cb.initClassDataEnv(dataSourcePtr());
@@ -296,6 +333,8 @@ Variant BaseDataMaintain::update(const std::shared_ptr<lumo::Dictionary>& record
         info->constructDataField(cb, 0);
         cb.execUpdateObject(context.keyField, key, Variant(context.numberField));
     } else {
+        refuseChangedSinceRead(number, *info, *record, record->item("FlagValue").value(), host::entryNames(*record),
+                               "Update");
         updateCompose(record->item("UpdateSQL").value().toString());
     }
     info->afterModify(record, 1);
@@ -400,8 +439,8 @@ Variant BaseDataMaintain::updateLate(Variant& record, const Variant& loginProper
     return update(recordOf(record), loginProperties.textOrEmpty(), existsID.value_or(0));
 }
 
-Variant BaseDataMaintain::updateComposeLate(const std::string& sql) {
-    updateCompose(sql);
+Variant BaseDataMaintain::updateComposeLate(const std::string& sql, const Variant& settingsAsRead) {
+    updateCompose(sql, recordOf(settingsAsRead).get());
     return Variant();
 }
 

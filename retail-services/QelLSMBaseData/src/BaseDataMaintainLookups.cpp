@@ -3,6 +3,7 @@
 #include "QelLSMBaseData/BaseDataMaintain.h"
 
 #include "CPOSFun.h"
+#include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/SqlText.h"
@@ -15,7 +16,9 @@
 #include "automation/Convert.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
+#include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -137,12 +140,22 @@ bool BaseDataMaintain::branchUsedOther(int32_t branchID, const std::string& grou
 
 void BaseDataMaintain::updatePOSFun(const std::shared_ptr<lumo::Vector>& functionKeys) {
     automation::CallScope scope(*this, "UpdatePOSFun");
-    auto keys = std::static_pointer_cast<CPOSFun>(createInfoObject(620));
+    auto keys = std::static_pointer_cast<CPOSFun>(createInfoObject(kFunctionKeys));
     const std::string batch = keys->getUpdateSQL(functionKeys);
     if (batch.size() <= 1) return;
     host::WriteTransaction save(dataSource().connection());
+    const auto changed = CPOSFun::changedKeys(*functionKeys);
+    for (const auto& key : changed)
+        refuseChangedSinceRead(kFunctionKeys, *keys, *key, key->item("FFuncId").value(), CPOSFun::writtenColumns(),
+                               "UpdatePOSFun");
     executeQuery(batch);
+    std::vector<std::shared_ptr<lumo::Dictionary>> stored;
+    for (const auto& key : changed)
+        stored.push_back(readAgain(kFunctionKeys, *keys, key->item("FFuncId").value(), "UpdatePOSFun"));
     save.commit();
+    // What was written is what a later save of these keys is saved over.
+    for (size_t i = 0; i < changed.size(); ++i)
+        if (stored[i]) changed[i]->setItem(host::RecordAsReadKey, Variant(stored[i]));
 }
 
 int32_t BaseDataMaintain::getMaxFItemID() {

@@ -36,18 +36,31 @@ std::string CPOSFun::getFilterSQL(const std::string& name, const automation::Var
     return name + "=" + QelMCardManage::SqlString(value.value().toString()) + " And Type='1'";
 }
 
+std::vector<std::shared_ptr<lumo::Dictionary>> CPOSFun::changedKeys(const lumo::Vector& keys) {
+    std::vector<std::shared_ptr<lumo::Dictionary>> changed;
+    for (const auto& item : keys.items()) {
+        auto key = std::dynamic_pointer_cast<lumo::Dictionary>(item.toObject());
+        if (!key) automation::raise(automation::err::TypeMismatch, "CPOSFun.GetUpdateSQL");
+        if (textOf(*key, "HasChange") == "1") changed.push_back(std::move(key));
+    }
+    return changed;
+}
+
+const std::vector<std::string>& CPOSFun::writtenColumns() {
+    static const std::vector<std::string> columns = {"FFuncUdname", "FPosKey", "Flag", "Memo"};
+    return columns;
+}
+
 std::string CPOSFun::getUpdateSQL(const std::shared_ptr<lumo::Vector>& keys) {
     if (!keys) return {};
     try {
         std::string batch;
-        for (const auto& item : keys->items()) {
-            auto key = std::dynamic_pointer_cast<lumo::Dictionary>(item.toObject());
-            if (!key) automation::raise(automation::err::TypeMismatch, "CPOSFun.GetUpdateSQL");
-            if (textOf(*key, "HasChange") != "1") continue;
-            batch += "Update T_Pos_Function Set FFuncUdname=" + QelMCardManage::SqlString(textOf(*key, "FFuncUdname")) +
-                     ",FPosKey=" + QelMCardManage::SqlString(textOf(*key, "FPosKey")) +
-                     ",Flag=" + QelMCardManage::SqlString(textOf(*key, "Flag")) +
-                     ",Memo=" + QelMCardManage::SqlString(textOf(*key, "Memo")) +
+        for (const auto& key : changedKeys(*keys)) {
+            std::string assignments;
+            for (const auto& column : writtenColumns())
+                assignments += (assignments.empty() ? "" : ",") + column + "=" +
+                               QelMCardManage::SqlString(textOf(*key, column.c_str()));
+            batch += "Update T_Pos_Function Set " + assignments +
                      " where FFuncId=" + QelMCardManage::SqlString(textOf(*key, "FFuncId")) + vb::vbCrLf;
         }
         if (batch.size() > 5) batch = std::string("Set nocount on") + vb::vbCrLf + batch;

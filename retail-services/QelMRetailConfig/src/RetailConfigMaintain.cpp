@@ -5,7 +5,9 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "host/SettingsAsRead.h"
 #include "host/WriteTransaction.h"
+#include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
 namespace QelMRetailConfig {
@@ -27,13 +29,17 @@ std::shared_ptr<ado::Recordset> RetailConfigMaintain::openRecordset(const std::s
     return dataSource().connection()->execute(sql);
 }
 
-bool RetailConfigMaintain::saveConfigInfo(automation::Variant& properties) {
+bool RetailConfigMaintain::saveConfigInfo(automation::Variant& properties, const automation::Variant& asRead) {
     automation::CallScope scope(*this, "SaveConfigInfo");
     dataSource().setAbort();
     resetDataSource(propsString());
     const std::string batch = properties.toString();
     auto connection = dataSource().connection();
     host::WriteTransaction save(connection);
+    // The values the window read of the settings it changes: none may have
+    // been changed by another clerk since.
+    if (auto read = asRead.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(asRead.obj()) : nullptr)
+        host::refuseChangedSettings(*connection, "POS", *read, "QelMRetailConfig.RetailConfigMaintain.SaveConfigInfo");
     // The caller's own batch: running it is the job.
     connection->execute(batch);
     save.commit();

@@ -19,14 +19,19 @@ bool registerOnce() {
 }  // namespace
 
 ConfigShop::ConfigShop(std::string_view rows)
-    : shop_((registerOnce(), testsupport::ShopFixture::create(testsupport::ShopRole::StandAlone, rows))) {
-    const std::string login = "ConnectString={" + shop_.shopConnectString() +
+    : shop_((registerOnce(), testsupport::ShopFixture::create(testsupport::ShopRole::StandAlone, rows))),
+      source_(logIn(shop_.shopConnectString())) {}
+
+std::shared_ptr<ZarGlobal::CDataSource> ConfigShop::logIn(const std::string& connectString) {
+    registerOnce();
+    const std::string login = "ConnectString={" + connectString +
                               "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
                               "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
-    source_ = std::make_shared<ZarGlobal::CDataSource>();
-    source_->setDsn(login);
-    host::ProxyGlobal::instance()->setMonitor(source_);
+    auto source = std::make_shared<ZarGlobal::CDataSource>();
+    source->setDsn(login);
+    host::ProxyGlobal::instance()->setMonitor(source);
     host::ShareProps::setCurrent(host::ShareProps::PropsString, login);
+    return source;
 }
 
 ConfigShop::~ConfigShop() {

@@ -17,6 +17,10 @@ public:
     ConfigShop(const ConfigShop&) = delete;
     ConfigShop& operator=(const ConfigShop&) = delete;
 
+    // Logs this process in to a shop's account set by its connection string
+    // (another process's shop: a racer); the data source must outlive its use.
+    static std::shared_ptr<ZarGlobal::CDataSource> logIn(const std::string& connectString);
+
     automation::ObjectPtr store() { return automation::CreateObject("QelMRetailConfig.RetailConfigMaintain"); }
     // The first value of a query on the account set ("" without a row, "(null)" for Null).
     std::string value(const std::string& sql);

@@ -6,9 +6,11 @@
 #include "ModuleState.h"
 #include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "RetailModule/AppProperties.h"
+#include "SaveErrors.h"
 #include "ZarVBF/ReturnCollection.h"
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
@@ -51,7 +53,11 @@ std::shared_ptr<ZarVBF::ReturnCollection> BaseDataEdit::ShowEdit(int32_t eItemCl
     type_ = state.currentType;
     state.editMode = eOperationType;
     listCaption_ = sFuncName;
-    row_ = std::move(lumoDict);
+    // The window fills in a copy of the list's row: a save that fails or is
+    // cancelled leaves the row as the list read it, which is also the record
+    // as read that a change is saved over.
+    asRead_ = lumoDict && eOperationType == EditModify ? lumoDict->cloneAll() : nullptr;
+    row_ = lumoDict ? lumoDict->cloneAll() : nullptr;
     oldKey_ = row_ ? row_->getValue(state.listKeyField).textOrEmpty() : std::string();
     result_ = ZarVBF::ReturnCollection::create();
     const BaseDataType* row = baseDataType(type_);
@@ -122,6 +128,10 @@ bool BaseDataEdit::saveRecord() {
     row_ = record;
     auto& state = moduleState();
     if (state.editMode == EditModify) savedKey_ = record->getValue(state.listKeyField).textOrEmpty();
+    if (state.editMode == EditModify && asRead_) {
+        contract_->addToRecordAsRead(*asRead_);
+        record->setItem(host::RecordAsReadKey, Variant(asRead_));
+    }
     try {
         auto tier = retailTier(type_);
         Variant rec(record);
@@ -141,7 +151,7 @@ bool BaseDataEdit::saveRecord() {
     } catch (...) {
         auto error = automation::TrapError();
         if (copy) restoreCashierRow(*copy);
-        ZarVBF::XWF::global().handleError(error);
+        ShowSaveError(error);
         return false;
     }
 }

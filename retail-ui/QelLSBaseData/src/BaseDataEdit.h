@@ -1,7 +1,10 @@
 #pragma once
 // The edit window controller: shows the type's edit window for one add,
 // modify or view, saves through the middle tier's Create or Update, and
-// hands the saved key back in a ReturnCollection.
+// hands the saved key back in a ReturnCollection. A change is saved only
+// over the row as the list read it: when another clerk changed it since,
+// the save is refused and told ("记录已被其他用户修改，请重新读取！") and the
+// window keeps what was typed.
 //
 //   BaseDataEdit edit;
 //   auto result = edit.ShowEdit(621, row, EditModify, "柜台");   // modal
@@ -52,6 +55,9 @@ private:
     ui::CommandButton* mCmdOk_ = nullptr;
     std::vector<std::pair<ui::Control*, int>> connections_;
     std::shared_ptr<lumo::Dictionary> row_;
+    // A changed record's row as the list read it: the save is refused when
+    // another clerk changed the row since (host/RecordAsRead.h).
+    std::shared_ptr<lumo::Dictionary> asRead_;
     std::string oldKey_, savedKey_, listCaption_;
     std::shared_ptr<ZarVBF::ReturnCollection> result_;
 };

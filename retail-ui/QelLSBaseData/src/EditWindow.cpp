@@ -3,6 +3,8 @@
 #include "FormProcedures.h"
 #include "host/TextColumns.h"
 #include "ui/Dialogs.h"
+#include "ui/FormLayout.h"
+#include "ui/Label.h"
 #include "ui/TextBox.h"
 
 namespace QelLSBaseData {
@@ -15,6 +17,25 @@ EditWindow::EditWindow(std::string className, std::string caption) : Form(std::m
 
 void EditWindow::feedsColumn(ui::TextBox& box, std::string column) {
     columnBoxes_.emplace_back(&box, std::move(column));
+}
+
+int EditWindow::addFields(ui::FormLayout& layout, std::initializer_list<FieldRow> rows,
+                          const automation::Callback<void()>& changed, int boxWidth, int tab) {
+    for (const FieldRow& row : rows) {
+        row.caption->setCaption(row.text);
+        layout.field(*row.caption, *row.box, boxWidth);
+        row.box->setMaxLength(row.maxLength);
+        row.box->setTabIndex(tab++);
+        row.box->onChange(changed);
+        if (row.column) feedsColumn(*row.box, row.column);
+        if (row.beside) {
+            // A lookup button beside its box, drawn with the usual "...".
+            row.beside->setCaption("...");
+            layout.beside(*row.beside);
+            row.beside->setTabIndex(tab++);
+        }
+    }
+    return tab;
 }
 
 bool EditWindow::Load(int32_t vbMod) {

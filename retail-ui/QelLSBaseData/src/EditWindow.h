@@ -1,20 +1,25 @@
 #pragma once
 // The common part of the edit windows: the buttons "btnOk" and "btnCancel"
-// that the edit controller binds, the skin control, modal showing, and the
-// shared edit mode and changed flag the windows' OK-button rules use.
+// that the edit controller binds, the skin control, modal showing, the rows
+// of captioned boxes the windows are made of, and the shared edit mode and
+// changed flag the windows' OK-button rules use.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "IBaseDataEdit.h"
 #include "ModuleState.h"
+#include "automation/Callback.h"
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
 #include "ui/SkinControl.h"
 
 namespace ui {
+class FormLayout;
+class Label;
 class TextBox;
-}
+}  // namespace ui
 
 namespace QelLSBaseData {
 
@@ -48,6 +53,24 @@ protected:
     // The box writes the column of the type's table: when the window is
     // shown it holds no more than the column does, in the column's measure.
     void feedsColumn(ui::TextBox& box, std::string column);
+
+    // One input of the window: its caption and box, the box's length limit
+    // as designed, the column it writes (nullptr: none) and a button that
+    // stands after it (a lookup; nullptr: none).
+    struct FieldRow {
+        ui::Label* caption;
+        ui::TextBox* box;
+        const char* text;
+        int maxLength;
+        const char* column = nullptr;
+        ui::Control* beside = nullptr;
+    };
+    // Lays the rows out one under the other (boxes `boxWidth` wide, 0: the
+    // usual), captions them, limits and binds each box to its column, gives
+    // boxes and buttons the tab order from `tab` on and calls `changed`
+    // whenever a box changes. Answers the next tab index.
+    int addFields(ui::FormLayout& layout, std::initializer_list<FieldRow> rows,
+                  const automation::Callback<void()>& changed, int boxWidth = 0, int tab = 0);
 
 private:
     std::vector<std::pair<ui::TextBox*, std::string>> columnBoxes_;

@@ -23,6 +23,9 @@ public:
     virtual bool Load(int32_t vbMod) = 0;
     virtual bool ValidateInputInformation() = 0;
     virtual bool AdjustControlByEdition() = 0;
+    // What the window read for a change besides the list's row, added to the
+    // record as read that the change is saved over (a shop group's branches).
+    virtual void addToRecordAsRead(lumo::Dictionary&) const {}
     const std::shared_ptr<lumo::Dictionary>& RowInformation() const { return row_; }
     void setRowInformation(std::shared_ptr<lumo::Dictionary> row) { row_ = std::move(row); }
     const std::string& OldFlagValue() const { return oldFlag_; }

@@ -7,9 +7,11 @@
 #include "ModuleState.h"
 #include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "RetailModule/AppProperties.h"
+#include "SaveErrors.h"
 #include "ZarVBF/ReturnCollection.h"
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/CommandButton.h"
@@ -209,6 +211,10 @@ void ListController::loadList() {
 void ListController::fillList() {
     setListButtons(true);
     if (type_ == QelLSMBaseData::kFunctionKeys) {
+        // Each key keeps its row as read: a save over another clerk's change
+        // of it is refused.
+        for (int32_t i = 1; list_ && i <= list_->count(); ++i)
+            if (auto key = recordAt(*list_, i)) key->setItem(host::RecordAsReadKey, Variant(key->cloneAll()));
         moduleState().posFunctions = list_;
     } else {
         FillListView(mLvList_, list_, moduleState().listKeyField, selectedKey_, ListKeyPrefix);
@@ -289,7 +295,7 @@ bool ListController::saveFunctionKeys() {
         moduleState().posFunctions = rowsOf(keys);
         return true;
     } catch (...) {
-        showError();
+        ShowSaveError(automation::TrapError());
         return false;
     }
 }

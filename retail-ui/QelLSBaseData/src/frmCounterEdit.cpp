@@ -1,7 +1,5 @@
 #include "frmCounterEdit.h"
 
-#include <tuple>
-
 #include "FormProcedures.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ZarNLLib2/NameList.h"
@@ -33,22 +31,13 @@ std::string trimmedField(ado::Recordset& rs, const char* field) { return vb::Tri
 
 frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
     ui::FormLayout layout;
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 4},       {&LbV1, &txtName, "名    称*", 20}, {&LbV2, &txtArea, "面    积", 100},
-        {&LbV3, &txtStation, "位    置", 100}, {&LbV4, &txtDesc, "备    注", 100},
-    };
-    int tab = 0;
-    for (auto [label, box, caption, maxLength] : rows) {
-        label->setCaption(caption);
-        layout.field(*label, *box);
-        box->setMaxLength(maxLength);
-        box->setTabIndex(tab++);
-        box->onChange([this] { refreshOkButton(); });
-    }
-    feedsColumn(txtID, "FNumber");
-    feedsColumn(txtName, "FName");
-    feedsColumn(txtStation, "FStation");
-    feedsColumn(txtDesc, "FNote");
+    int tab = addFields(layout,
+                        {{&LbV0, &txtID, "编    码*", 4, "FNumber"},
+                         {&LbV1, &txtName, "名    称*", 20, "FName"},
+                         {&LbV2, &txtArea, "面    积", 100},
+                         {&LbV3, &txtStation, "位    置", 100, "FStation"},
+                         {&LbV4, &txtDesc, "备    注", 100, "FNote"}},
+                        [this] { refreshOkButton(); });
     itSup.setCaption("承 租 人*");
     layout.field(itSup);
     itSup.setPopButton(true);

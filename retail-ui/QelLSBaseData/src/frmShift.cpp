@@ -1,12 +1,14 @@
 #include "frmShift.h"
 
 #include "FormProcedures.h"
+#include "SaveErrors.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Object.h"
+#include "lumo/Dictionary.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
 #include "vb/Strings.h"
@@ -101,20 +103,28 @@ frmShift::frmShift() : Form("frmShift") {
     cmdCancel.onClick([this] { unload(); });
     onKeyDown([](int& keyCode, int) { ShowContextHelp(keyCode, "ZarLSBaseData.frmShift"); });
     onLoad([this] { LoadShiftSettings(); });
-    onQueryUnload([this](bool&, int) { closing(); });
+    onQueryUnload([this](bool& cancel, int) { closing(cancel); });
 }
 
 void frmShift::LoadShiftSettings() {
     loading_ = true;
+    // A setting not stored is read as Null: a save over one that another
+    // clerk stored since is refused as well.
+    settingsAsRead_ = lumo::Dictionary::create();
+    for (const auto* box : txtDay) settingsAsRead_->setItem(box->tag(), Variant::null());
+    for (const auto* check : chkManage) settingsAsRead_->setItem(check->tag(), Variant::null());
     try {
         auto answer = shiftTier()->call("ExecuteQuery", std::string("select * from t_SystemProfile where "
                                                                     "fcategory='POS' and FKey in") +
                                                             ShiftKeyList);
         auto rs = std::dynamic_pointer_cast<ado::Recordset>(answer.isObject() ? answer.obj() : nullptr);
         if (rs && rs->state() != 0 && !rs->eof()) {
-            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                applyShiftValue(vb::RTrim(rs->value("FKey").textOrEmpty()),
-                                vb::RTrim(rs->value("FValue").textOrEmpty()));
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                const std::string key = vb::RTrim(rs->value("FKey").textOrEmpty());
+                const std::string value = rs->value("FValue").textOrEmpty();
+                if (settingsAsRead_->find(key)) settingsAsRead_->setItem(key, Variant(value));
+                applyShiftValue(key, vb::RTrim(value));
+            }
         }
     } catch (...) {
         loading_ = false;
@@ -177,9 +187,12 @@ bool frmShift::SaveShiftSettings() {
     if (loadFailed_) return false;
     std::string batch =
         std::string("delete from t_SystemProfile where fcategory='POS' and FKey in ") + ShiftKeyList + ShiftCrLf;
-    auto insert = [&batch](const std::string& key, const std::string& value, const std::string& description) {
+    // What the batch writes is what a later save is saved over.
+    auto written = lumo::Dictionary::create();
+    auto insert = [&batch, &written](const std::string& key, const std::string& value, const std::string& description) {
         batch += std::string("insert into t_SystemProfile(FCategory,FKey,FValue,FDescription) ") + ShiftCrLf +
                  "select 'pos','" + key + "','" + value + "','" + description + "'" + ShiftCrLf + ShiftCrLf;
+        written->setItem(key, Variant(value));
     };
     for (int i = 0; i < ShiftSlots; ++i)
         insert(txtDay[i]->tag(),
@@ -188,22 +201,26 @@ bool frmShift::SaveShiftSettings() {
                LbV[i]->tag());
     for (auto* check : chkManage) insert(check->tag(), std::to_string(check->value()), check->caption());
     try {
-        shiftTier()->call("UpdateCompose", batch);
+        shiftTier()->call("UpdateCompose", batch, Variant(settingsAsRead_));
     } catch (...) {
-        auto error = automation::TrapError();
-        ZarVBF::XWF::global().handleError(error);
+        ShowSaveError(automation::TrapError());
         return false;
     }
+    settingsAsRead_ = written;
     shiftSnapshot_ = GetShiftSnapshot();
     shiftChanged_ = false;
     RefreshShiftState();
     return true;
 }
 
-void frmShift::closing() {
+void frmShift::closing(bool& cancel) {
     if (!shiftChanged_) return;
     int answer = ui::MsgBox("数据已发生改变，是否保存？", ui::vbYesNoCancel + ui::vbQuestion, "信息提示");
-    if (answer == ui::vbYes) SaveShiftSettings();
+    // A save that fails keeps the window open with what was typed.
+    if (answer == ui::vbYes && !SaveShiftSettings()) {
+        cancel = true;
+        return;
+    }
     shiftChanged_ = false;
 }
 

@@ -7,8 +7,11 @@
 //
 // A stored value that is not a time and a day ("HH:mm:ss" and 1 or 2) is
 // reported with its key and shows the default (day 1, 00:00:00); when the
-// settings cannot be read at all, nothing can be saved.
+// settings cannot be read at all, nothing can be saved. A save is refused
+// ("记录已被其他用户修改，请重新读取！") when another clerk changed one of the
+// ten since the window read them; the window keeps what was typed.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "IBaseDataManage.h"
@@ -18,6 +21,10 @@
 #include "ui/Form.h"
 #include "ui/IntText3D.h"
 #include "ui/Label.h"
+
+namespace lumo {
+class Dictionary;
+}
 
 namespace QelLSBaseData {
 
@@ -46,12 +53,15 @@ private:
     bool SaveShiftSettings();
     std::string GetShiftSnapshot() const;
     void applyShiftValue(const std::string& key, const std::string& value);
-    void closing();
+    void closing(bool& cancel);
 
     bool shiftChanged_ = false;
     bool loadFailed_ = false;
     bool loading_ = false;
     std::string shiftSnapshot_;
+    // The ten settings as read (FKey to FValue, Null for one not stored),
+    // then as saved: a save over another clerk's change is refused.
+    std::shared_ptr<lumo::Dictionary> settingsAsRead_;
 };
 
 }  // namespace QelLSBaseData

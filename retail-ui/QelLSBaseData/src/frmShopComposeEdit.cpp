@@ -41,22 +41,12 @@ std::string shopGroupComparable(const std::string& text) { return vb::UCase(vb::
 
 frmShopComposeEdit::frmShopComposeEdit() : EditWindow("frmShopComposeEdit", "店组") {
     ui::FormLayout layout;
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int> rows[] = {
-        {&LbV0, &txtID, "店 组 号*", 3},
-        {&LbV1, &txtName, "店 组 名*", 30},
-        {&LbV2, &txtDesc, "备    注", 100},
-    };
-    int tab = 0;
-    for (auto [label, box, caption, maxLength] : rows) {
-        label->setCaption(caption);
-        layout.field(*label, *box, 4800);
-        box->setMaxLength(maxLength);
-        box->setTabIndex(tab++);
-        box->onChange([this] { RefreshButtons(); });
-    }
-    feedsColumn(txtID, "FGroupID");
-    feedsColumn(txtName, "FGroupName");
-    feedsColumn(txtDesc, "FNote");
+    int tab = addFields(
+        layout,
+        {{&LbV0, &txtID, "店 组 号*", 3, "FGroupID"},
+         {&LbV1, &txtName, "店 组 名*", 30, "FGroupName"},
+         {&LbV2, &txtDesc, "备    注", 100, "FNote"}},
+        [this] { RefreshButtons(); }, 4800);
     LbV3.setCaption("下辖分店*：");
     lvShopInfo.setFullRowSelect(true);
     lvShopInfo.setHideSelection(false);
@@ -104,6 +94,7 @@ void frmShopComposeEdit::loadGroupWindow() {
     if (OldFlagValue().empty()) return;
     FillBranchList(lvShopInfo, 0, "");
     RebuildBranchIDList();
+    branchIDsAsRead_ = m_strBranchIDs;
     try {
         txtID.setEnabled(!IsItemInUse(Variant(OldFlagValue())));
     } catch (...) {
@@ -190,6 +181,10 @@ void frmShopComposeEdit::removeBranch() {
     lvShopInfo.removeItem(Variant(item->key()));
     RebuildBranchIDList();
     btnOk.setEnabled(lvShopInfo.itemCount() > 0);
+}
+
+void frmShopComposeEdit::addToRecordAsRead(lumo::Dictionary& asRead) const {
+    asRead.setItem("FBranchID", Variant(branchIDsAsRead_));
 }
 
 void frmShopComposeEdit::RebuildBranchIDList() {

@@ -4,7 +4,8 @@
 // replaces the group's rows (one per member branch, in list order) in one
 // batch that the middle tier runs as one transaction; a new group takes its
 // id inside that batch, so two clerks creating groups at once get two ids
-// and a retry after a failed save deletes nothing.
+// and a retry after a failed save deletes nothing. A change is refused when
+// another clerk changed the group or its branches since the list read them.
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     std::shared_ptr<lumo::Dictionary> GetInputInformation() override;
     bool InitializeInputControls() override;
     bool ValidateInputInformation() override;
+    // The group's branches as the window showed them first (FBranchID, as
+    // the record to save carries them): a change is saved over those too.
+    void addToRecordAsRead(lumo::Dictionary& asRead) const override;
 
     ui::Label& LbV0 = add<ui::Label>("LbV", 0);
     ui::Label& LbV1 = add<ui::Label>("LbV", 1);
@@ -48,6 +52,7 @@ private:
     bool IsGroupDuplicate();
 
     std::string m_strBranchIDs;
+    std::string branchIDsAsRead_;
 };
 
 }  // namespace QelLSBaseData

@@ -1,7 +1,5 @@
 #include "frmShopEmployeerEdit.h"
 
-#include <tuple>
-
 #include "FormProcedures.h"
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
@@ -19,22 +17,11 @@ using sqltext::SqlString;
 
 frmShopEmployeerEdit::frmShopEmployeerEdit() : EditWindow("frmShopEmployeerEdit", "柜台营业员") {
     ui::FormLayout layout;
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 4},
-        {&LbV1, &txtName, "名    称*", 20},
-        {&LbV4, &txtDesc, "备    注", 100},
-    };
-    int tab = 0;
-    for (auto [label, box, caption, maxLength] : rows) {
-        label->setCaption(caption);
-        layout.field(*label, *box);
-        box->setMaxLength(maxLength);
-        box->setTabIndex(tab++);
-        box->onChange([this] { refreshOkButton(); });
-    }
-    feedsColumn(txtID, "FSaleId");
-    feedsColumn(txtName, "FSaleName");
-    feedsColumn(txtDesc, "Memo");
+    addFields(layout,
+              {{&LbV0, &txtID, "编    码*", 4, "FSaleId"},
+               {&LbV1, &txtName, "名    称*", 20, "FSaleName"},
+               {&LbV4, &txtDesc, "备    注", 100, "Memo"}},
+              [this] { refreshOkButton(); });
     layout.buttons({&btnOk, &btnCancel}).applyTo(*this);
     placeSeparator(ImgLine);
     txtID.onKeyPress([](int& keyAscii) { FilterCodeKey(keyAscii); });

@@ -1,7 +1,5 @@
 #include "frmShoppeFeeEdit.h"
 
-#include <tuple>
-
 #include "FormProcedures.h"
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
@@ -23,27 +21,14 @@ constexpr int32_t ShoppeFees = 626;
 
 frmShoppeFeeEdit::frmShoppeFeeEdit() : EditWindow("frmShoppeFeeEdit", "专柜费用编辑") {
     ui::FormLayout layout;
-    const std::tuple<ui::Label*, ui::TextBox*, const char*, int> rows[] = {
-        {&LbV0, &txtID, "编    码*", 3},     {&LbV1, &txtName, "名    称*", 20}, {&LbV2, &txtDefAmt, "默认金额", 20},
-        {&LbV3, &txtIItem, "会计科目*", 20}, {&LbV4, &txtDesc, "备    注", 20},
-    };
-    int tab = 0;
-    for (auto [label, box, caption, maxLength] : rows) {
-        label->setCaption(caption);
-        layout.field(*label, *box);
-        box->setMaxLength(maxLength);
-        box->setTabIndex(tab++);
-        box->onChange([this] { refreshOkButton(); });
-        if (box == &txtIItem) {
-            btnIItem.setCaption("...");
-            layout.beside(btnIItem);
-            btnIItem.setTabIndex(tab++);
-        }
-    }
+    int tab = addFields(layout,
+                        {{&LbV0, &txtID, "编    码*", 3, "FNumber"},
+                         {&LbV1, &txtName, "名    称*", 20, "FName"},
+                         {&LbV2, &txtDefAmt, "默认金额", 20},
+                         {&LbV3, &txtIItem, "会计科目*", 20, nullptr, &btnIItem},
+                         {&LbV4, &txtDesc, "备    注", 20, "FNote"}},
+                        [this] { refreshOkButton(); });
     txtDefAmt.setText("0");
-    feedsColumn(txtID, "FNumber");
-    feedsColumn(txtName, "FName");
-    feedsColumn(txtDesc, "FNote");
     btnOk.setDefault(true);
     btnOk.setTabIndex(tab++);
     layout.buttons({&btnOk, &btnCancel}).applyTo(*this);

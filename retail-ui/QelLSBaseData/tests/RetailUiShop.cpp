@@ -13,6 +13,8 @@
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
 #include "testsupport/HostLogin.h"
+#include "testsupport/StagedScript.h"
+#include "ui/Application.h"
 #include "ui/Session.h"
 
 void RetailUiShop::registerOnce() {
@@ -57,6 +59,13 @@ std::string RetailUiShop::show(int type, const std::string& script) {
     automation::CreateObject("QelLSBaseData.BaseDataManage")->call("ShowBaseData", type);
     EXPECT_TRUE(s.finished()) << s.transcript();
     return s.transcript();
+}
+
+void RetailUiShop::show(int type, testsupport::StagedScript& clerk) {
+    ui::Session session;
+    ui::app().setDriver(&clerk);
+    automation::CreateObject("QelLSBaseData.BaseDataManage")->call("ShowBaseData", type);
+    EXPECT_TRUE(clerk.finished());
 }
 
 automation::ObjectPtr RetailUiShop::lookup(int type, const std::string& script) {

@@ -13,6 +13,10 @@
 #include "sqldb/Value.h"
 #include "testsupport/ShopFixture.h"
 
+namespace testsupport {
+class StagedScript;
+}
+
 class RetailUiShop {
 public:
     explicit RetailUiShop(std::string_view rows = {}, testsupport::ShopRole role = testsupport::ShopRole::StandAlone,
@@ -30,6 +34,10 @@ public:
     // ShowBaseData of the type, under the script; the script must be used
     // up. Answers the transcript (what "show" printed among it).
     std::string show(int type, const std::string& script);
+    // ShowBaseData of the type under a fresh session, driven by the clerk's
+    // stages (script lines with the test's own steps between them); every
+    // stage must run.
+    void show(int type, testsupport::StagedScript& clerk);
     // LookupBaseData of the type, under the script: the ReturnCollection.
     automation::ObjectPtr lookup(int type, const std::string& script);
 

@@ -1,7 +1,8 @@
 // The shop groups (623): a group added with branches picked several at a
 // time, the duplicate tests as the database compares, a change, disabling
-// and deleting, the read-only all-shops group, a batch the database refuses
-// and two clerks' processes creating groups at once.
+// and deleting, the read-only all-shops group, a batch the database refuses,
+// a change over another clerk's change of the group or its branches and two
+// clerks' processes creating groups at once.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "automation/Object.h"
 #include "sqldb/Database.h"
 #include "testsupport/ProcessRace.h"
+#include "testsupport/StagedScript.h"
 #include "ui/Session.h"
 
 namespace {
@@ -150,6 +152,45 @@ TEST(ShopGroupWindows, ARefusedBatchLeavesTheGroupAsItWas) {
     // The failed new group took no id: the retry gets the next one, and
     // the changed group kept its rows.
     EXPECT_EQ(shop.rows(kShopGroupSelect), before + "4|N01|2|02|新区||0|0\n");
+}
+
+// A change is saved only over the group as the list read it, its branches
+// included: another clerk's change of either in between refuses it, in
+// plain words, and the edit window keeps what was typed.
+TEST(ShopGroupWindows, AChangeOverAnotherClerksChangeOfTheGroupOrItsBranchesIsRefused) {
+    const struct {
+        const char* what;
+        const char* otherClerk;
+        bool refused;
+    } cases[] = {
+        {"another group's branches", "insert into T_Branch_Group_Info values (3, 'A02', 11, '11', '东区', '', 0, '0')",
+         false},
+        {"a branch added", "insert into T_Branch_Group_Info values (2, 'G01', 11, '11', '北区', '', 0, '0')", true},
+        {"a branch taken out", "delete from T_Branch_Group_Info where FItemID = 2 and FBranchID = 12", true},
+        {"its name", "update T_Branch_Group_Info set FGroupName = '北片' where FItemID = 2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // G01 holds branches 2 and 12.
+        RetailUiShop shop(std::string(kShopGroupRows) +
+                          "insert into T_Branch_Group_Info values (2, 'G01', 2, '02', '北区', '', 0, '0');");
+        testsupport::StagedScript clerk;
+        clerk.script("pick lvInfo K_2\nclick cmdModify\nexpect form frmShopComposeEdit\nset txtDesc 北区两店")
+            .then([&] { shop.run(c.otherClerk); })
+            .script(c.refused ? R"(
+                click btnOk
+                expect dialog 记录已被其他用户修改，请重新读取！
+                answer OK
+                expect form frmShopComposeEdit
+                expect txtDesc 北区两店
+                click btnCancel
+                click cmdOK
+            )"
+                              : "click btnOk\nexpect form frmShopCompose\nclick cmdOK");
+        shop.show(623, clerk);
+        EXPECT_EQ(shop.rows("select count(*) from T_Branch_Group_Info where FItemID = 2 and FNote = '北区两店'"),
+                  c.refused ? "0\n" : "2\n");
+    }
 }
 
 // The racer's body: one clerk's process adding groups through the windows.

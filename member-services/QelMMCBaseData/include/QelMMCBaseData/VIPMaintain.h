@@ -18,7 +18,9 @@
 // follow-up writes and its operation log line (MCM0001 cards, MCM0002 card
 // types): a failing statement leaves nothing, and its error reaches the
 // caller (Delete shows it through the host's notice service and answers
-// False). Update refuses an old key that matches no row. A refused modify
+// False). Update refuses an old key that matches no row, and a record that
+// carries the record as its window read it (host::RecordAsReadKey) when a
+// value it writes was changed since (host/RecordAsRead.h). A refused modify
 // or delete right answers False with nothing written. Keys, values and
 // column names from outside go into SQL quoted or checked; the caller's
 // filters and orders are SQL of the caller and run as given.
@@ -85,6 +87,9 @@ private:
     int32_t rightsObjectID() const;
     std::string listText(IBaseDataInfo& plugIn, const std::string& filter, const std::string& order, int32_t options);
     bool checkObjectInUse(int32_t objectType, const std::string& objectID);
+    // The record of the key as GetDetail reads it (with its sub-objects), or nullptr.
+    std::shared_ptr<lumo::Dictionary> storedRecord(IBaseDataInfo& plugIn, const std::string& key,
+                                                   const std::string& filter = {});
     void resetFor(const std::string& loginProperties);
 
     // Late-bound forms.

@@ -34,11 +34,16 @@
 // or the command builder's. "Repeate" and "CreateFail" are results.
 // Keys and values from outside go into SQL quoted or checked; filter and
 // order texts and "CheckRepeate", "UpdateSQL" and ExecuteQuery texts are
-// SQL of the caller, run as given.
+// SQL of the caller, run as given. An update that carries the row as its
+// window read it from the list (host::RecordAsReadKey; a shop group's with
+// its branches), a function key that carries its row so, and an
+// UpdateCompose given the settings its batch writes as read are refused with
+// host::RecordChangedError when another clerk changed them since.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "QelMCardManage/MemberServiceFrame.h"
 #include "automation/Variant.h"
@@ -90,8 +95,10 @@ public:
     int32_t setItemDeleted(const automation::Variant& key, int32_t opFlag);
     // Unregisters a POS terminal (FRegeditFlag 0, no HostIP); answers 1.
     int32_t setRegStatus(const automation::Variant& itemID);
-    // Runs the text (the shop-group window's save batch) as one transaction.
-    void updateCompose(const std::string& sql);
+    // Runs the text (the shop-group or shift window's save batch) as one
+    // transaction. `settingsAsRead`: the point-of-sale settings the batch
+    // writes as the window read them (host/SettingsAsRead.h), compared first.
+    void updateCompose(const std::string& sql, const lumo::Dictionary* settingsAsRead = nullptr);
     // The next FItemID of the thread's type: 1 more than the highest (1 for
     // an empty table); 0 for a type numbered otherwise; -1 when the query
     // gives no recordset. Only a proposal: a save takes the number again.
@@ -126,6 +133,10 @@ public:
     std::shared_ptr<lumo::Vector> getBranchInShopCompose(const automation::Variant& shopComposeID);
     bool branchUsedOther(int32_t branchID, const std::string& groupID);
     // Writes the changed function keys (HasChange "1") in one transaction.
+    // A changed key that carries its row as the list read it
+    // (host::RecordAsReadKey) is refused when another clerk changed what it
+    // writes since; each key written then carries its row as stored, for a
+    // later save over it.
     void updatePOSFun(const std::shared_ptr<lumo::Vector>& functionKeys);
     int32_t getMaxFItemID();
     // Whether business data refer to the record; raises when that cannot
@@ -150,6 +161,17 @@ private:
     void readCatalogueFor(int32_t number);
     std::string keyCondition(const automation::Variant& key, const char* member) const;
     std::shared_ptr<lumo::Dictionary> prepareProperties(const std::shared_ptr<lumo::Dictionary>& record) const;
+    // The record of a type with the key as its windows read it, read again:
+    // its row of the type's list (query type 0) and, for a shop group, the
+    // group's branches (FBranchID: GetBranchInShopCompose's ids, each
+    // followed by ","); nullptr when it is gone.
+    std::shared_ptr<lumo::Dictionary> readAgain(int32_t type, IBaseDataInfo& info, const automation::Variant& key,
+                                                const char* member);
+    // A save of a record that carries the record as its window read it
+    // (host::RecordAsReadKey) is refused when one of `columns` differs now.
+    void refuseChangedSinceRead(int32_t type, IBaseDataInfo& info, const lumo::Dictionary& record,
+                                const automation::Variant& key, const std::vector<std::string>& columns,
+                                const char* member);
     bool queryHasRows(const std::string& sql);
     void writeLog(const std::string& text);
     std::shared_ptr<ado::Recordset> openQuery(const std::string& sql);
@@ -170,7 +192,7 @@ private:
                                                int32_t typeID, std::optional<int32_t> userID);
     automation::Variant getBranchLate(std::optional<bool> getSelf);
     automation::Variant updatePOSFunLate(automation::Variant& functionKeys);
-    automation::Variant updateComposeLate(const std::string& sql);
+    automation::Variant updateComposeLate(const std::string& sql, const automation::Variant& settingsAsRead);
     automation::Variant instantiationLate();
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+// How a window of the component tells the clerk that a save failed: a save
+// refused over another clerk's change in plain words
+// ("记录已被其他用户修改，请重新读取！"), any other error as the framework
+// shows errors. The window keeps what was typed either way.
+//
+//   } catch (...) {
+//       ShowSaveError(automation::TrapError());
+//       return false;
+//   }
+#include "automation/Error.h"
+
+namespace QelLSBaseData {
+
+void ShowSaveError(const automation::ErrorState& error);
+
+}  // namespace QelLSBaseData

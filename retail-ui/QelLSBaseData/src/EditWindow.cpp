@@ -29,7 +29,6 @@ int EditWindow::addFields(ui::FormLayout& layout, std::initializer_list<FieldRow
         row.box->onChange(changed);
         if (row.column) feedsColumn(*row.box, row.column);
         if (row.beside) {
-            // A lookup button beside its box, drawn with the usual "...".
             row.beside->setCaption("...");
             layout.beside(*row.beside);
             row.beside->setTabIndex(tab++);

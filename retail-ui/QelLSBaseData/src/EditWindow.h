@@ -55,15 +55,15 @@ protected:
     void feedsColumn(ui::TextBox& box, std::string column);
 
     // One input of the window: its caption and box, the box's length limit
-    // as designed, the column it writes (nullptr: none) and a button that
-    // stands after it (a lookup; nullptr: none).
+    // as designed, the column it writes (nullptr: none) and a lookup button
+    // that stands after it, captioned "..." (nullptr: none).
     struct FieldRow {
         ui::Label* caption;
         ui::TextBox* box;
         const char* text;
         int maxLength;
         const char* column = nullptr;
-        ui::Control* beside = nullptr;
+        ui::CommandButton* beside = nullptr;
     };
     // Lays the rows out one under the other (boxes `boxWidth` wide, 0: the
     // usual), captions them, limits and binds each box to its column, gives

@@ -16,6 +16,7 @@
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/SqlText.h"
+#include "SaveOutcome.h"
 #include "WaitingChanges.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -220,7 +221,8 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
     } catch (...) {
         auto error = automation::TrapError();
         if (headOffice && headOffice->state() != 0) headOffice->close();
-        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        if (m_blnRequeryAfterSave) TellRequeryFailure(error);
+        else host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
     }
 }
 

@@ -5,7 +5,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CommandBuilder.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/OperationId.h"
 #include "RecordValues.h"
 #include "ado/Constants.h"
 #include "automation/ClassInfo.h"

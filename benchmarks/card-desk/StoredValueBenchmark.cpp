@@ -40,7 +40,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/Registration.h"
 #include "QelMCBaseData/Registration.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/Registration.h"
 #include "QelMMCBaseData/Registration.h"
 #include "ZarGlobal/Registration.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "HostText.h"
-#include "QelMCardManage/AppProperties.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeSender.h"
 
 namespace retailhost {
 namespace {
@@ -16,17 +16,15 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeSendResult& sent) {
         out << tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), sent.failure}) << '\n';
 }
 
-bool sharingBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
-
 }  // namespace
 
 void HeadOfficeSync::afterLogin(std::ostream& out) {
-    if (!sharingBranch()) return;
+    if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
     tell(out, QelMCardManage::SendHeadOfficeQueue());
 }
 
 int HeadOfficeSync::command(std::ostream& out) {
-    if (!sharingBranch()) {
+    if (!QelMCardManage::SharesCardsWithHeadOffice()) {
         out << tr("这个门店不与总部共享会员卡，没有要发送到总部的操作。") << '\n';
         return 0;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The changes a branch sharing cards keeps for head office (see
-// QelMCardManage/HeadOfficeQueue.h), sent when the program starts and on the
-// "sync" command, and what became of them told in the user's language.
+// QelMCardManage/HeadOfficeQueue.h and HeadOfficeSender.h), sent when the
+// program starts and on the "sync" command, and what became of them told in
+// the user's language.
 #include <ostream>
 
 namespace retailhost {

@@ -194,13 +194,14 @@ TEST_F(MemberReportsInTheHost, ATopUpAndARedemptionAtTheDeskShowInTheMonthsRepor
     ASSERT_NE(pointsCard, "<none>");
     ASSERT_EQ(runScript("20100108", "expect form frmStoreCardManage\nset itNo(1) " + storedValueCard +
                                         "\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\ncell vsDetail(1) 8 1\n"
-                                        "click cmdOk\nanswer Yes\nclick cmdCancel\n"),
+                                        "click cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK\nclick cmdCancel\n"),
               0)
         << output;
     ASSERT_EQ(runScript("20100107", "expect form frmPointManage\ntab sstbPoint 2\nset itNo(2) " + pointsCard +
                                         "\nclick cmdSearch(2)\ncheck vsDetail(2) 1 1\nclick cmdOk\n"
                                         "expect dialog 确定对会员[" +
-                                        pointsCard + "]的积分进行礼品兑换？\nanswer Yes\nclose\n"),
+                                        pointsCard +
+                                        "]的积分进行礼品兑换？\nanswer Yes\nexpect dialog 已保存\nanswer OK\nclose\n"),
               0)
         << output;
     const std::string redeemed = one("select FVipNum from T_Pos_VipGiftList where flag = '2' and FCardId = '" +

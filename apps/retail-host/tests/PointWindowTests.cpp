@@ -76,6 +76,8 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分奖励？
         answer Yes
+        expect dialog 已保存
+        answer OK
         set txtLeavePoint 0
         click optPoint(1)
         set itNo(0) DEDUCTED
@@ -84,12 +86,16 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分冲减
         answer Yes
+        expect dialog 已保存
+        answer OK
         click optPoint(2)
         set itNo(0) CLEARED
         click cmdSearch(0)
         click cmdOk
         expect dialog 你确认现在对列表中的会员进行积分清零操作？
         answer Yes
+        expect dialog 已保存
+        answer OK
         tab sstbPoint 1
         expect vsDetail(1).MaxRows OFFERS
         click cmdAdd(1)
@@ -99,6 +105,8 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         click cmdOk
         expect dialog 确定保存礼品设置修改？
         answer Yes
+        expect dialog 已保存
+        answer OK
         tab sstbPoint 2
         set itNo(2) DEDUCTED
         click cmdSearch(2)
@@ -107,6 +115,8 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         click cmdOk
         expect dialog 确定对会员[DEDUCTED]的积分进行礼品兑换？
         answer Yes
+        expect dialog 已保存
+        answer OK
         expect itLeavePoint(2) 0
         close
     )";

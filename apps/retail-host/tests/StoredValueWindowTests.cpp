@@ -62,12 +62,16 @@ TEST_F(StoredValueInTheHost, TopsUpTwoCardsAndTurnsPointsIntoStoredValue) {
         click cmdOk
         expect dialog 是否确认【会员卡充值】?
         answer Yes
+        expect dialog 已保存
+        answer OK
         set itNo(1) CARD_B
         click cmdSearch(1)
         edit vsDetail(1) 3 1 50.5
         cell vsDetail(1) 8 1
         click cmdOk
         answer Yes
+        expect dialog 已保存
+        answer OK
         tab sstbStoreCard 2
         set itNo(2) CARD_C
         click cmdSearch(2)
@@ -78,6 +82,8 @@ TEST_F(StoredValueInTheHost, TopsUpTwoCardsAndTurnsPointsIntoStoredValue) {
         click cmdOk
         expect dialog 是否确认【积分转储值】?
         answer Yes
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )";
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"CARD_A", a}, {"CARD_B", b}, {"CARD_C", c}})

@@ -140,7 +140,7 @@ TEST_F(WindowsByHandInTheHost, TheCardDeskAndATopUpByMouseAndKeysLeaveTheRowsOfT
     // The stored value: find the card, top it up by 100 in the grid, save.
     runScript("20100108", "focus itNo(1)\ntype " + card +
                               "\nclick cmdSearch(1)\ncell vsDetail(1) 3 1\ntype 100\nkey {ENTER}\nclick cmdOk\n"
-                              "answer Yes\nclick cmdCancel\n");
+                              "answer Yes\nexpect dialog 已保存\nanswer OK\nclick cmdCancel\n");
     then([&] { clickDrawn("itNo", 1); });
     then([&] { typeKeys(QString::fromStdString(card)); });
     then([&] { clickDrawn("cmdSearch", 1); });
@@ -149,6 +149,7 @@ TEST_F(WindowsByHandInTheHost, TheCardDeskAndATopUpByMouseAndKeysLeaveTheRowsOfT
     then([&] { pressKey(Qt::Key_Return); });
     then([&] { clickDrawn("cmdOk"); });
     then([&] { clickAnswer("Yes"); });
+    then([&] { clickAnswer("OK"); });
     then([&] { clickDrawn("cmdCancel"); });
     ASSERT_EQ(runInWindows("run 20100108", windowsShop), 0) << output;
     EXPECT_TRUE(steps.empty()) << steps.size() << " steps of the stored value were not played";

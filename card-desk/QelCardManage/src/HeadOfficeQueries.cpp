@@ -1,6 +1,5 @@
 #include "QelCardManage/HeadOfficeQueries.h"
 
-#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -26,24 +25,26 @@ std::shared_ptr<ado::Recordset> OpenHeadOfficeRecordset(const std::string& sql,
     }
 }
 
-bool ExistsOnHeadOffice(const std::string& sql) {
+HeadOfficeAnswer AskHeadOffice(const std::string& sql) {
     try {
         auto connection = QelMCardManage::OpenHeadOfficeConnection();
-        if (!connection || connection->state() == 0) return false;
+        if (!connection || connection->state() == 0) return HeadOfficeAnswer::Unreachable;
         auto rs = connection->execute(sql);
         const bool found = rs && rs->state() != 0 && !rs->eof();
         if (rs && rs->state() != 0) rs->close();
         connection->close();
-        return found;
+        return found ? HeadOfficeAnswer::Found : HeadOfficeAnswer::NotFound;
     } catch (...) {
         automation::TrapError();
         automation::Err().clear();
-        return false;
+        return HeadOfficeAnswer::Unreachable;
     }
 }
 
+bool ExistsOnHeadOffice(const std::string& sql) { return AskHeadOffice(sql) == HeadOfficeAnswer::Found; }
+
 bool CheckExistsOnHeadOffice(const std::string& sql) {
-    if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) return ExistsOnHeadOffice(sql);
+    if (QelMCardManage::SharesCardsWithHeadOffice()) return ExistsOnHeadOffice(sql);
     return true;
 }
 

@@ -1,15 +1,13 @@
 #include "WaitingChanges.h"
 
-#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "automation/ErrorTrap.h"
 #include "ui/Label.h"
 
 namespace QelCardManage {
 
-void ShowWaitingChanges(ui::Label& label) {
-    ShowWaitingChanges(label, QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType());
-}
+void ShowWaitingChanges(ui::Label& label) { ShowWaitingChanges(label, QelMCardManage::SharesCardsWithHeadOffice()); }
 
 void ShowWaitingChanges(ui::Label& label, bool sharing) {
     label.setVisible(sharing);
@@ -23,7 +21,7 @@ void ShowWaitingChanges(ui::Label& label, bool sharing) {
 }
 
 bool ShowsHeadOfficeFigures(const std::string& cardId) {
-    return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType() && !QelMCardManage::CardChangesWait(cardId);
+    return QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::CardChangesWait(cardId);
 }
 
 }  // namespace QelCardManage

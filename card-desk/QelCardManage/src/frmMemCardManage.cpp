@@ -21,6 +21,7 @@
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/SqlText.h"
+#include "SaveOutcome.h"
 #include "WaitingChanges.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
@@ -282,17 +283,22 @@ void frmMemCardManage::updatePasswordButton() {
 }
 
 void frmMemCardManage::runOperation(int index) {
+    m_bLanded = false;
     try {
         if (m_lTaskHandle > 0) EndNetTask(m_lTaskHandle);
         m_lTaskHandle = BeginNetTask(CardTask, m_vCardID, codesOf(index).lockCode);
         if (m_lTaskHandle <= 0) return;
         doCardOperation(index);
+        // What the operation changed is told; the card as it was shown leaves
+        // the page whatever reading it again answers.
+        if (m_bLanded) clearDisplay();
         loadCard();
         itNumber.setFocus();
     } catch (...) {
-        automation::TrapError();
+        auto error = automation::TrapError();
         EndNetTask(m_lTaskHandle);
-        reportError();
+        if (m_bLanded) TellRequeryFailure(error);
+        else reportError();
     }
 }
 
@@ -320,7 +326,7 @@ void frmMemCardManage::succeeded(const std::string& message) {
 }
 
 void frmMemCardManage::sendWaitingChanges() {
-    if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) QelMCardManage::ReplayWaitingChanges();
+    if (QelMCardManage::SharesCardsWithHeadOffice()) QelMCardManage::ReplayWaitingChanges();
     ShowWaitingChanges(lblHeadOfficeQueue);
 }
 
@@ -425,6 +431,7 @@ bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>&
                 QelMCardManage::QueueHeadOfficeChange(*connection, headOfficeStatement,
                                                       QelMCardManage::CardStatusOperation);
                 unit.commit();
+                m_bLanded = true;
             }
             // A card changed since the search is refused without raising: tell the clerk why.
             if (!done && automation::Err().number() != 0) reportError();
@@ -445,6 +452,7 @@ bool frmMemCardManage::changeCard(const std::string& newNumber, const std::strin
         const std::string id = m_vCardID.textOrEmpty();
         automation::Err().clear();
         done = tier->changeMemberCard(m_vCardID, id, newNumber, newType) > 0;
+        m_bLanded = done;
         // The tier answers a refusal (a card changed meanwhile) without raising: tell the clerk why.
         if (!done && automation::Err().number() != 0) reportError();
         // The change is the shop's now: head office follows.

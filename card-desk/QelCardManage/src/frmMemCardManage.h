@@ -96,6 +96,8 @@ private:
     automation::Variant m_vCardType;
     int16_t m_iOperation = 0;
     int32_t m_lTaskHandle = 0;
+    // The operation being run landed: the card leaves the page before it is read again.
+    bool m_bLanded = false;
     automation::ObjectPtr m_oNameList;
 };
 

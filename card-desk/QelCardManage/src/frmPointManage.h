@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QelMCardManage/PointBatch.h"
 #include "automation/Variant.h"
@@ -246,6 +247,10 @@ private:
     std::string m_sUserID;
     // The identifier of a save until it is known to have landed.
     std::string m_sOperationId;
+    // The cards whose points the save being built changes.
+    std::vector<std::string> m_savedCards;
+    // The page is queried again after a save that landed.
+    bool m_bRequeryAfterSave = false;
     std::string m_sBranchID;
     std::string m_sBranchNumber;
     std::string m_sCardFilter;

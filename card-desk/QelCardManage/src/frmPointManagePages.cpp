@@ -9,6 +9,7 @@
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
+#include "SaveOutcome.h"
 #include "ado/Recordset.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/ErrorTrap.h"
@@ -80,9 +81,10 @@ void frmPointManage::loadPage(int page, const std::string& extraFilter, bool che
         tPointPageRows = nullptr;
         if (page == RedemptionPage) showRedemptionLeave();
     } catch (...) {
-        automation::TrapError();
+        auto error = automation::TrapError();
         tPointPageRows = nullptr;
-        pointPagesReportError();
+        if (m_bRequeryAfterSave) TellRequeryFailure(error);
+        else pointPagesReportError();
     }
 }
 

@@ -12,11 +12,12 @@
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
+#include "SaveOutcome.h"
 #include "WaitingChanges.h"
-#include "ZarVBF/Language.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "frmPointManage.h"
@@ -43,7 +44,7 @@ void pointSaveRefusal(const std::string& text, const char* title = "提示") {
     ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, title);
 }
 
-bool pointSharingBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
+bool pointSharingBranch() { return QelMCardManage::SharesCardsWithHeadOffice(); }
 
 std::shared_ptr<lumo::Dictionary> pointSaveRow(const lumo::Vector& group, int32_t j) {
     return std::dynamic_pointer_cast<lumo::Dictionary>(group.item(j).toObject());
@@ -65,6 +66,7 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
     // again after a failure is the same operation.
     if (m_sOperationId.empty()) m_sOperationId = QelMCardManage::NewOperationId();
     std::string batch, headOfficeBatch;
+    m_savedCards.clear();
     try {
         std::string caption = sstbPoint.tabCaption(page);
         if (page == PointsPage) caption = optPoint[currentOperation()].caption();
@@ -91,22 +93,27 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
                 pointBatch(caption).clearingRecord(QelMCardManage::GetLocalIP(), QelMCardManage::GetLocalHostName());
         QelMCardManage::MoneyOperation operation{
             batch, "积分管理---" + caption, 1, page == GiftSetupPage ? std::string() : m_sOperationId, headOfficeBatch};
+        operation.cards = m_savedCards;
         if (page == RedemptionPage) operation.headOfficeOperation = QelMCardManage::GiftRedemption;
         else if (page == PointsPage && currentOperation() == Deduction)
             operation.headOfficeOperation = QelMCardManage::PointsDeduction;
         const auto saved = QelMCardManage::SaveMoneyOperation(operation);
         // The data are written with their log row from here on: what follows
-        // must not make the clerk think the save failed and save again.
+        // must not make the clerk think the save failed and save again. The
+        // outcome is told first (SaveOutcome.h), and the saved rows leave the
+        // page before it is queried again, whatever that query answers.
         result = true;
         m_bMsgShown = false;
         m_sOperationId.clear();
-        if (saved == QelMCardManage::MoneySaved::Before)
-            host::NoticeGlobal::instance()->showNotice(
-                ZarVBF::translate("连接中断前，本次操作已经保存，没有再次保存。"));
-        if (pointSharingBranch()) QelMCardManage::ReplayWaitingChanges();
+        TellSaveOutcome(saved, pointSharingBranch());
         showWaitingChanges();
+        vsDetail[page].setMaxRows(0);
+        if (page != GiftSetupPage) showCardInfo(page, nullptr, true);
+        m_bRequeryAfterSave = true;
         loadPage(page, "", false);
+        m_bRequeryAfterSave = false;
     } catch (...) {
+        m_bRequeryAfterSave = false;
         automation::TrapError();
         host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
     }
@@ -157,19 +164,30 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
             const std::string refusal = PointBatch::deductionRefusal(vb::RTrim(card));
             // Compared in whole hundredths: 0.3 - 0.1 leaves exactly 0.2 points.
             const std::int64_t wanted = QelMCardManage::hundredthsOf(points, "积分");
-            if (rs && !rs->eof() &&
+            // At a branch sharing cards head office's points are the card's,
+            // unless changes of the card wait for head office: then both count.
+            const bool headOfficeOnly = pointSharingBranch() && !QelMCardManage::CardChangesWait(card);
+            if (!headOfficeOnly && rs && !rs->eof() &&
                 wanted > QelMCardManage::hundredthsOf(numberOf(rs->value("LeavePoint").textOrEmpty()), "剩余积分"))
                 return refuseAt(0, "FVipNum", j, refusal, false);
-            if (!CheckExistsOnHeadOffice(query + " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
-                                         ">=" + std::to_string(wanted)))
-                return refuseAt(0, "FVipNum", j, refusal, false);
+            if (pointSharingBranch()) {
+                const auto answer = AskHeadOffice(query + " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
+                                                  ">=" + std::to_string(wanted));
+                if (answer == HeadOfficeAnswer::Unreachable)
+                    return refuseAt(0, "FVipNum", j, QelMCardManage::HeadOfficeRefusal(QelMCardManage::PointsDeduction),
+                                    false);
+                if (answer == HeadOfficeAnswer::NotFound) return refuseAt(0, "FVipNum", j, refusal, false);
+            }
+            m_savedCards.push_back(card);
             statements += context.deduction(j, card, points);
             headOfficeStatements += headOffice.deduction(j, card, points);
         } else if (operation == Award) {
+            m_savedCards.push_back(card);
             statements += context.award(card, points);
             headOfficeStatements += headOffice.award(card, points);
         } else {
             // Not at a branch sharing cards: the window offers no clearing there.
+            m_savedCards.push_back(card);
             statements += context.clearing(j, card);
         }
     }
@@ -187,12 +205,20 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
         return false;
     }
     // Head office is asked for the points of every ticked gift together.
-    if (!CheckExistsOnHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
-                                 QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
-                                 ">=" + std::to_string(tickedPoints()))) {
-        pointSaveRefusal("总部积分不足，无法进行正常兑换！", "");
-        return false;
+    if (pointSharingBranch()) {
+        const auto answer = AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) +
+                                          " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" +
+                                          std::to_string(tickedPoints()));
+        if (answer == HeadOfficeAnswer::Unreachable) {
+            pointSaveRefusal(QelMCardManage::HeadOfficeRefusal(QelMCardManage::GiftRedemption));
+            return false;
+        }
+        if (answer == HeadOfficeAnswer::NotFound) {
+            pointSaveRefusal("总部积分不足，无法进行正常兑换！", "");
+            return false;
+        }
     }
+    m_savedCards.push_back(card);
     const int selCol = columnOf(2, "Sel");
     for (int r = 1; r <= vsDetail2.dataRowCnt(); ++r) {
         if (vsDetail2.cellValue(selCol, r) != "1") continue;

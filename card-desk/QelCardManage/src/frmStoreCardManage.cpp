@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include "DeskNameList.h"
+#include "SaveOutcome.h"
 #include "WaitingChanges.h"
 
 #include "MemberCardCodec/AmountScrambler.h"
@@ -471,8 +472,16 @@ void frmStoreCardManage::confirm() {
     const auto page = static_cast<int16_t>(sstbStoreCard.tab());
     if (!CheckAmounts(page)) return;
     if (!Save(page)) return;
+    // The saved rows leave the page before it is queried again: whatever the
+    // query answers (head office gone, the connection broken), they cannot be
+    // saved a second time.
+    ShowCardInfo(page, nullptr, true);
     m_blnRequeryAfterSave = true;
-    QueryCards(page, nullptr, true);
+    try {
+        QueryCards(page, nullptr, true);
+    } catch (...) {
+        TellRequeryFailure(automation::TrapError());
+    }
     m_blnRequeryAfterSave = false;
     try {
         itNo[page].setFocus();

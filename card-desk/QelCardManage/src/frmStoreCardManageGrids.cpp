@@ -20,6 +20,7 @@
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
+#include "SaveOutcome.h"
 #include "WaitingChanges.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -256,7 +257,8 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
     } catch (...) {
         auto error = automation::TrapError();
         if (headOffice && headOffice->state() != 0) headOffice->close();
-        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        if (m_blnRequeryAfterSave) TellRequeryFailure(error);
+        else host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
     }
 }
 

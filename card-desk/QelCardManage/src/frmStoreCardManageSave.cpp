@@ -14,11 +14,12 @@
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "QelMCardManage/StoredValueBatch.h"
+#include "SaveOutcome.h"
 #include "WaitingChanges.h"
-#include "ZarVBF/Language.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "frmStoreCardManage.h"
@@ -71,7 +72,7 @@ bool frmStoreCardManage::Save(int16_t page) {
     // Asked once for the whole save: each answer is a call to the host's
     // properties. Elsewhere than at a branch sharing cards head office is
     // not needed (CheckHeadOfficeOnline answers yes there at once).
-    const bool sharing = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+    const bool sharing = QelMCardManage::SharesCardsWithHeadOffice();
     if (sharing && !QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
     const std::string caption = sstbStoreCard.tabCaption(page);
     // One identifier for the page's save until it is known to have landed:
@@ -79,6 +80,7 @@ bool frmStoreCardManage::Save(int16_t page) {
     if (m_strOperationId.empty()) m_strOperationId = QelMCardManage::NewOperationId();
     std::string sql, headOfficeSql;
     std::vector<sqldb::Value> values;
+    std::vector<std::string> cards;
     QelMCardManage::MoneySaved saved = QelMCardManage::MoneySaved::Now;
     try {
         QelMCardManage::StoredValueBatch batch;
@@ -101,6 +103,7 @@ bool frmStoreCardManage::Save(int16_t page) {
             line.operDate = itOperateDate0.text() + QelMCBaseData::GetTimeText();
             line.balanceStyle = itBalanceStyle0.itemId();
             if (sharing) headOfficeBalanceOrStop(line.cardId);
+            cards.push_back(line.cardId);
             sql += batch.topUp(1, line, &values);
             if (sharing) headOfficeSql += headOffice.topUp(1, line);
         } else if (page == TopUpPage || page == ConversionPage) {
@@ -135,6 +138,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                     line.balanceStyle = row->item("FBalanceStyleID").textOrEmpty();
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
+                    cards.push_back(card);
                     sql += batch.topUp(j, line, &values);
                     if (sharing) headOfficeSql += headOffice.topUp(j, line);
                 } else {
@@ -145,6 +149,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                     line.points = storeSaveNumber(row->item("FPoint"));
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
+                    cards.push_back(card);
                     sql += batch.conversion(j, line, &values);
                     if (sharing) headOfficeSql += headOffice.conversion(j, line);
                 }
@@ -159,6 +164,7 @@ bool frmStoreCardManage::Save(int16_t page) {
 
         QelMCardManage::MoneyOperation operation{sql, "储值管理---" + caption, 1, m_strOperationId};
         operation.parameters = std::move(values);
+        operation.cards = std::move(cards);
         if (sharing) {
             operation.headOfficeBatch = headOfficeSql;
             operation.headOfficeOperation = headOfficeOperation(page);
@@ -170,13 +176,10 @@ bool frmStoreCardManage::Save(int16_t page) {
         return false;
     }
 
-    // The batch ran with its log row: whatever follows, the save counts, so
-    // that the page is queried again and the clerk does not top the cards up
-    // twice. Head office's own failure is told by the replay.
+    // The batch ran with its log row: whatever follows, the save counts, and
+    // the clerk is told so before anything else (SaveOutcome.h).
     m_strOperationId.clear();
-    if (saved == QelMCardManage::MoneySaved::Before)
-        host::NoticeGlobal::instance()->showNotice(ZarVBF::translate("连接中断前，本次操作已经保存，没有再次保存。"));
-    if (sharing) QelMCardManage::ReplayWaitingChanges();
+    TellSaveOutcome(saved, sharing);
     ShowWaitingChanges(lblHeadOfficeQueue, sharing);
     return true;
 }

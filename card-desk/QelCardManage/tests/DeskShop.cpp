@@ -15,6 +15,8 @@
 #include "host/ShareProps.h"
 #include "hostui/HostWindows.h"
 #include "testsupport/HostLogin.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
 
 namespace {
 
@@ -79,24 +81,27 @@ std::string deskRows() {
            "'2024-12-31', '2023-01-01');\n";
 }
 
-DeskShop::DeskShop(std::string_view rows, testsupport::ShopRole role, std::string_view headOfficeRows,
-                   testsupport::PgCluster* headOfficeServer)
-    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows, headOfficeServer))) {
-    login_ = "ConnectString={" + shop_.shopConnectString() +
+DeskLogin::DeskLogin(const std::string& connectString)
+    : login_("ConnectString={" + connectString +
              "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
-             "UserID=16394;UserName=administrator;MachineName=DESK-07;IP=10.1.2.7";
-    source_ = std::make_shared<ZarGlobal::CDataSource>();
+             "UserID=16394;UserName=administrator;MachineName=DESK-07;IP=10.1.2.7"),
+      source_(std::make_shared<ZarGlobal::CDataSource>()) {
     source_->setDsn(login_);
     testsupport::logInAsTheHost(login_, source_);
     QelMCardManage::ForgetHeadOfficeConnectString();
 }
 
-DeskShop::~DeskShop() {
+DeskLogin::~DeskLogin() {
     QelMCardManage::ForgetHeadOfficeConnectString();
     host::PropertyBag::withdraw();
     host::ShareProps::clearCurrent();
     host::ProxyGlobal::instance()->setMonitor(nullptr);
 }
+
+DeskShop::DeskShop(std::string_view rows, testsupport::ShopRole role, std::string_view headOfficeRows,
+                   testsupport::PgCluster* headOfficeServer)
+    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows, headOfficeServer))),
+      login_(shop_.shopConnectString()) {}
 
 std::string DeskShop::value(const std::string& sql) { return text(shop_.shop().run(sql).firstResultSet()->at(0, 0)); }
 
@@ -115,3 +120,10 @@ std::string DeskShop::column(const std::string& sql) {
 }
 
 void DeskShop::raw(const std::string& sql) { shop_.shop().db().exec(sql); }
+
+ServerDeskShop::ServerDeskShop(testsupport::PgCluster& server, std::string_view rows)
+    : set_((registerOnce(),
+            std::make_unique<testsupport::ServerDatabase>(testsupport::ServerDatabase::accountSet(server, rows)))),
+      login_(set_->connectString()) {}
+
+std::string ServerDeskShop::value(const std::string& sql) { return set_->text(sql); }

@@ -11,17 +11,36 @@
 #include "sqldb/Value.h"
 #include "testsupport/ShopFixture.h"
 
+namespace testsupport {
+class ServerDatabase;
+}
+
+// The host's login of the administrator (user 16394) to an account set,
+// withdrawn when the object ends.
+class DeskLogin {
+public:
+    explicit DeskLogin(const std::string& connectString);
+    ~DeskLogin();
+    DeskLogin(const DeskLogin&) = delete;
+    DeskLogin& operator=(const DeskLogin&) = delete;
+
+    const std::string& login() const { return login_; }
+
+private:
+    std::string login_;
+    std::shared_ptr<ZarGlobal::CDataSource> source_;
+};
+
 class DeskShop {
 public:
     // headOfficeServer: head office as a database of that server, not a file.
     explicit DeskShop(std::string_view rows = {}, testsupport::ShopRole role = testsupport::ShopRole::StandAlone,
                       std::string_view headOfficeRows = {}, testsupport::PgCluster* headOfficeServer = nullptr);
-    ~DeskShop();
     DeskShop(const DeskShop&) = delete;
     DeskShop& operator=(const DeskShop&) = delete;
 
     testsupport::ShopFixture& shop() { return shop_; }
-    const std::string& login() const { return login_; }
+    const std::string& login() const { return login_.login(); }
     // One value of a query on the account set (Null as "<null>").
     std::string value(const std::string& sql);
     std::string headOfficeValue(const std::string& sql);
@@ -33,8 +52,23 @@ public:
 
 private:
     testsupport::ShopFixture shop_;
-    std::string login_;
-    std::shared_ptr<ZarGlobal::CDataSource> source_;
+    DeskLogin login_;
+};
+
+// A stand-alone shop whose account set is a database of a throwaway
+// PostgreSQL server, logged in as DeskShop logs in.
+class ServerDeskShop {
+public:
+    ServerDeskShop(testsupport::PgCluster& server, std::string_view rows);
+    ServerDeskShop(const ServerDeskShop&) = delete;
+    ServerDeskShop& operator=(const ServerDeskShop&) = delete;
+
+    // One value of a query on the account set ("" when no row comes).
+    std::string value(const std::string& sql);
+
+private:
+    std::unique_ptr<testsupport::ServerDatabase> set_;
+    DeskLogin login_;
 };
 
 // Card types 01 (stored value) and 02 (points only); cards:

@@ -35,6 +35,8 @@ constexpr const char* kBranchDeductAndRedeem = R"(
     click cmdOk
     expect dialog 是否确定对列表中会员进行积分冲减
     answer Yes
+    expect dialog 已保存
+    answer OK
     tab sstbPoint 2
     set itNo(2) P2
     click cmdSearch(2)
@@ -42,6 +44,8 @@ constexpr const char* kBranchDeductAndRedeem = R"(
     click cmdOk
     expect dialog 确定对会员[P2]的积分进行礼品兑换？
     answer Yes
+    expect dialog 已保存
+    answer OK
     close
 )";
 

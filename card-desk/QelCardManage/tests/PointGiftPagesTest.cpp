@@ -59,6 +59,8 @@ TEST(PointGiftSetup, RowsAreCheckedFromTheLastUpAndAllTypesAreStoredAsAllAndRepl
         expect cell vsDetail(1) 5 2 1
         click cmdOk
         answer Yes
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )");
     openGiftWindow(1);
@@ -80,6 +82,8 @@ TEST(PointGiftSetup, AMovedRowTakesItsOldOfferAlongAndUnknownCodesAreRefusedByRo
         edit vsDetail(1) 10 2 01.02
         click cmdOk
         answer Yes
+        expect dialog 已保存
+        answer OK
         click cmdAdd(1)
         edit vsDetail(1) 1 3 NOPE
         cell vsDetail(1) 7 3
@@ -246,6 +250,8 @@ TEST(PointRedemption, TickedGiftsAreRedeemedWithinThePointsAndNeverBeyond) {
         click cmdOk
         expect dialog 确定对会员[P2]的积分进行礼品兑换？
         answer Yes
+        expect dialog 已保存
+        answer OK
         expect itLeavePoint(2) 10
         close
     )");

@@ -37,6 +37,8 @@ TEST(PointAward, WritesJournalBranchTotalAndCardAndSkipsRowsWithoutPoints) {
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分奖励？
         answer Yes
+        expect dialog 已保存
+        answer OK
         expect cell vsDetail(0) 3 3 0.00
         click cmdCancel
     )");
@@ -72,6 +74,8 @@ TEST(PointDeduction, RefusedBeyondTheRemainingPointsAndWrittenWithinThem) {
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分冲减
         answer Yes
+        expect dialog 已保存
+        answer OK
         expect itLeavePoint(0) 10.00
         click cmdCancel
     )");
@@ -129,6 +133,8 @@ TEST(PointClearing, ClearsTheListedCardsWithOneClearingRow) {
         click cmdOk
         expect dialog 你确认现在对列表中的会员进行积分清零操作？
         answer Yes
+        expect dialog 已保存
+        answer OK
         expect dialog 没有符合条件的记录存在!
         answer OK
         expect itLeavePoint(0) 0
@@ -223,6 +229,8 @@ TEST(PointSave, ARefusedTaskLockSavesNothingAndTheWindowReleasesItsOwnLock) {
         edit vsDetail(0) 3 1 5
         click cmdOk
         answer Yes
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )");
     openPointWindow();

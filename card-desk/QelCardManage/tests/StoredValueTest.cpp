@@ -104,6 +104,8 @@ TEST(StoredValueWindow, TopsUpListedCardsFromTheBalanceReadInsideTheBatch) {
         click cmdOk
         expect dialog 是否确认【会员卡充值】?
         answer Yes
+        expect dialog 已保存
+        answer OK
         expect cell vsDetail(1) 9 1 150.00
         click cmdCancel
     )");
@@ -129,7 +131,7 @@ TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     s.run("set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 10\ncell vsDetail(1) 4 1");
     shop.run("update T_Pos_VipRecord set FResidualAmt = '" + MemberCardCodec::EncryptAmount("70") +
              "' where FCardId = 'C110'");
-    s.script("expect dialog 是否确认【会员卡充值】?\nanswer Yes");
+    s.script("expect dialog 是否确认【会员卡充值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK");
     EXPECT_TRUE(form->Save(1));
     EXPECT_EQ(storedBalance(shop, "C110"), "80");
     EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
@@ -285,6 +287,8 @@ TEST(StoredValueWindow, TheSingleCardPageRefusesCardsThatTakeNoTopUpAndSavesOne)
         click cmdOk
         expect dialog 是否确认【单卡充值】?
         answer Yes
+        expect dialog 已保存
+        answer OK
         expect itLeaveAmt(0) 120元
         set itNo(0) C300
         click cmdOk
@@ -332,6 +336,8 @@ TEST(StoredValueWindow, WithDeductionsAllowedTheGridTakesANegativeTopUp) {
         edit vsDetail(1) 4 1 -5
         click cmdOk
         answer Yes
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )");
     openStoredValue(0);
@@ -397,6 +403,8 @@ TEST(StoredValueWindow, PointsTurnIntoStoredValueByEveryRowOfTheLadder) {
         click cmdOk
         expect dialog 是否确认【积分转储值】?
         answer Yes
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )");
     openStoredValue(0);
@@ -620,8 +628,9 @@ std::string headOfficeWithC110At80() {
            "' where FCardId = 'C110';\n";
 }
 
-// The clerk tops C110 up by 25 at the branch: each copy grows by the amount,
-// each journal adds up on its own database, and head office logs it once.
+// The clerk tops C110 up by 25 at the branch: the branch counts from head
+// office's 80, so both copies and both journal rows hold head office's
+// figures, and head office logs it once.
 void topUpC110By25AtTheBranch(DeskShop& shop) {
     ui::Session s(R"(
         set itNo(1) C110
@@ -630,15 +639,17 @@ void topUpC110By25AtTheBranch(DeskShop& shop) {
         edit vsDetail(1) 3 1 25
         click cmdOk
         answer Yes
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(storedBalance(shop, "C110"), "45");
+    EXPECT_EQ(storedBalance(shop, "C110"), "105");
     EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "105");
     EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
                          "T_Pos_AddMoneyList"),
-              "20|45");
+              "80|105");
     EXPECT_EQ(shop.headOfficeValue("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) "
                                    "from T_Pos_AddMoneyList"),
               "80|105");
@@ -678,7 +689,7 @@ TEST(StoredValueAtASharingBranch, WithHeadOfficesServerStoppedTheNextTopUpIsRefu
     )");
     openStoredValue(0);
     EXPECT_TRUE(refused.finished());
-    EXPECT_EQ(storedBalance(shop, "C110"), "45");
+    EXPECT_EQ(storedBalance(shop, "C110"), "105");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "1");
     server.start();
     EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "105");
@@ -703,8 +714,9 @@ TEST(StoredValueAtASharingBranch, AFailingReplayIsToldAndTheShopsTopUpStands) {
 }
 
 // Head office refuses the top-up (its log cannot take the row): the
-// shop's top-up stands and waits for head office, the window says how many
-// changes wait, and the card shows the shop's own balance, not head office's.
+// shop's top-up (counted from head office's 80) stands and waits for head
+// office, the window says how many changes wait, and the card shows the
+// shop's own balance, not head office's.
 TEST(StoredValueAtASharingBranch, ACardWhoseChangesWaitShowsTheShopsOwnBalanceAndTheWindowCountsThem) {
     DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOfficeWithC110At80() + "drop table t_Log;");
     ui::Session s(R"(
@@ -718,13 +730,13 @@ TEST(StoredValueAtASharingBranch, ACardWhoseChangesWaitShowsTheShopsOwnBalanceAn
         expect dialog-contains 待发送到总部的操作：1 笔
         answer OK
         expect lblHeadOfficeQueue.Caption "待发送到总部的操作：1 笔"
-        expect cell vsDetail(1) 9 1 45.00
-        expect itLeaveAmt(1) 45元
+        expect cell vsDetail(1) 9 1 105.00
+        expect itLeaveAmt(1) 105元
         click cmdCancel
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(storedBalance(shop, "C110"), "45");
+    EXPECT_EQ(storedBalance(shop, "C110"), "105");
     EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "80");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_HeadOfficeQueue where FLastError like '%t_Log%'"), "1");
 }

@@ -5,12 +5,12 @@
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/PublicFunctions.h"
-#include "host/Language.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "host/Language.h"
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/WriterConnections.h"
@@ -70,16 +70,17 @@ std::string connectionValue(const std::string& part) {
 
 }  // namespace
 
+bool SharesCardsWithHeadOffice() { return IsBranch() && IsCardShareType(); }
+
 bool CheckHeadOfficeOnline(int16_t operation) {
-    if (!IsBranch() || !IsCardShareType()) return true;
+    if (!SharesCardsWithHeadOffice()) return true;
     if (TestHeadOfficeLink()) {
         // Head office answers: what waited for it goes first, so that the
         // operation reads figures head office has.
         SendHeadOfficeQueue();
         return true;
     }
-    if (operation >= 0 && operation < static_cast<int16_t>(kRefusals.size())) {
-        std::string text = kRefusals[static_cast<size_t>(operation)];
+    if (std::string text = HeadOfficeRefusal(operation); !text.empty()) {
         // Reachable but locked: a password is all that is missing.
         if (sqldb::asksForPassword(lastLinkFailure))
             text +=
@@ -89,6 +90,11 @@ bool CheckHeadOfficeOnline(int16_t operation) {
         host::NoticeGlobal::instance()->showInformation(text);
     }
     return false;
+}
+
+std::string HeadOfficeRefusal(int16_t operation) {
+    if (operation < 0 || operation >= static_cast<int16_t>(kRefusals.size())) return {};
+    return kRefusals[static_cast<size_t>(operation)];
 }
 
 bool TestHeadOfficeLink() {
@@ -116,6 +122,8 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         return nullptr;
     }
 }
+
+const std::string& LastHeadOfficeLinkFailure() { return lastLinkFailure; }
 
 void GetHeadOfficeConnectString() {
     std::string value = GetMCFieldValue(

@@ -5,9 +5,9 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
-#include "host/Language.h"
 #include "ado/Connection.h"
 #include "ado/Constants.h"
 #include "ado/FieldInfo.h"
@@ -15,6 +15,7 @@
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/Language.h"
 #include "host/NoticeGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -34,7 +35,7 @@ std::string trimmedText(const automation::Variant& value) { return vb::Trim(valu
 }  // namespace
 
 bool WriteBranchLog(const std::string& batch, int16_t operation) {
-    if (!IsBranch() || !IsCardShareType()) return true;
+    if (!SharesCardsWithHeadOffice()) return true;
     try {
         // Kept first, on the account set (inside the caller's unit of work
         // when one is open): whatever happens to head office, it waits there.

@@ -3,16 +3,19 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -82,6 +85,9 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
             move.operationId = operationId;
             batch = move.moveText(*member);
             RecordOperation(*connection, operationId);
+            // At a branch sharing cards the move is of head office's figures.
+            const auto align = HeadOfficeAlignment::of({oldNumber, newNumber});
+            if (!align.empty()) host::runSql(*connection, align.statements, align.parameters);
         }
         openQuery(batch);
         logMoneyOperation(5, "会员卡换卡");

@@ -1,8 +1,9 @@
 #include "QelMCardManage/MoneyOperation.h"
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/MCMaintain.h"
+#include "QelMCardManage/OperationId.h"
 #include "automation/ErrorTrap.h"
 #include "host/ProxyGlobal.h"
 
@@ -12,7 +13,19 @@ MoneySaved SaveMoneyOperation(const MoneyOperation& operation) {
     try {
         auto tier = host::ProxyGlobal::instance()->create<MCMaintain>("QelMCardManage.MCMaintain");
         if (!tier) automation::raise(automation::err::ObjectNotSet, "QelMCardManage.MCMaintain");
-        tier->saveMoneyOperation(GetPropsString(), operation);
+        const auto align = HeadOfficeAlignment::of(operation.cards);
+        if (align.empty()) {
+            tier->saveMoneyOperation(GetPropsString(), operation);
+        } else {
+            // Head office's figures go into the shop's copies first, in the
+            // save's own transaction, so the batch counts from them.
+            MoneyOperation aligned = operation;
+            aligned.batch = align.statements + operation.batch;
+            aligned.parameters = align.parameters;
+            aligned.parameters.insert(aligned.parameters.end(), operation.parameters.begin(),
+                                      operation.parameters.end());
+            tier->saveMoneyOperation(GetPropsString(), aligned);
+        }
         return MoneySaved::Now;
     } catch (...) {
         auto error = automation::TrapError();

@@ -1,6 +1,8 @@
 #include "QelMCardManage/PointBatch.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
@@ -44,17 +46,29 @@ std::string pointGiftNumber(const lumo::Dictionary& row, const char* key) {
 // The card's points left, in whole hundredths.
 std::string pointsLeft() { return sqlHundredths("isnull(FAccNum,0)-isnull(FDecNum,0)"); }
 
-// A branch total of the card's consumption row plus the points.
-std::string pointTotalPlus(const char* column, std::int64_t points) {
-    return std::string(column) + "=" + sqlHundredthsPlus(column, points);
-}
-
 }  // namespace
 
 double numberOf(const std::string& text) { return vb::Val(text); }
 
 std::string PointBatch::operationText() const {
     return operationId.empty() ? std::string("null") : SqlString(operationId);
+}
+
+std::string PointBatch::branchTotal(const std::string& card, std::initializer_list<std::string_view> columns,
+                                    const std::string& amount, const std::string& hundredths, const char* madeFlag,
+                                    const char* changedFlag) const {
+    const std::string where = "FCardId=" + SqlString(card) + " and FBranchID=" + branchId;
+    std::string names, values, raised = changedFlag ? std::string("FComFlag=") + changedFlag : std::string();
+    for (std::string_view column : columns) {
+        names += std::string(column) + ",";
+        values += amount + ",";
+        raised += (raised.empty() ? "" : ",") + std::string(column) + "=" + sqlHundredthsPlus(column, hundredths);
+    }
+    return " If Not Exists(select 1 from T_Pos_VipConsume  where " + where + ")" + kPointCrLf +
+           " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno," + names + "FComFlag)" + kPointCrLf +
+           " select " + SqlString(card) + "," + branchId + "," + SqlString(branchNumber) + "," + values + madeFlag +
+           kPointCrLf + " Else" + kPointCrLf + " update T_Pos_VipConsume set " + raised + kPointCrLf + " where " +
+           where + kPointCrLf + kPointCrLf;
 }
 
 std::string PointBatch::pointsUsed(const std::string& card, std::int64_t points, const std::string& refusal) const {
@@ -89,17 +103,9 @@ std::string PointBatch::award(const std::string& card, double points) const {
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'3',0," + p + " ," + userId + ",getdate()," +
                        SqlString(caption) + ",0," + operationText());
     s += kPointCrLf;
-    s += "If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
-         kPointCrLf;
-    s += " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipCurAccNum,FVipAccNum,FComFlag)" +
-         std::string(kPointCrLf);
-    s += " select " + c + "," + branchId + "," + bn + "," + p + "," + p + ",'0'  " + kPointCrLf;
-    s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set FComFlag=0," + pointTotalPlus("FVipCurAccNum", hundredths) + "," +
-         pointTotalPlus("FVipAccNum", hundredths) + kPointCrLf;
-    s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
-    s += kPointCrLf;
-    s += "update T_Pos_VipRecord set " + pointTotalPlus("FAccNum", hundredths) + kPointCrLf + " where FCardId=" + c;
+    s += branchTotal(card, {"FVipCurAccNum", "FVipAccNum"}, p, std::to_string(hundredths), "'0'", "0");
+    s += "update T_Pos_VipRecord set FAccNum=" + sqlHundredthsPlus("FAccNum", hundredths) + kPointCrLf +
+         " where FCardId=" + c;
     if (headOffice) return s + kPointCrLf + pointMissingStop(card);
     // The card's points stay within what the arithmetic counts exactly.
     return s + " and " + sqlHundredths("isnull(FAccNum,0)") + "+" + std::to_string(hundredths) +
@@ -117,15 +123,7 @@ std::string PointBatch::deduction(int row, const std::string& card, double point
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'1',0," + p + " ," + userId + ",getdate()," +
                        SqlString(caption) + ",1," + operationText());
     s += kPointCrLf;
-    s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
-         kPointCrLf;
-    s += " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag )" +
-         std::string(kPointCrLf);
-    s += " select " + c + "," + branchId + "," + bn + "," + p + ",'1' " + kPointCrLf;
-    s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set " + pointTotalPlus("FVipMinusTotalNum", hundredths) + kPointCrLf;
-    s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
-    s += kPointCrLf;
+    s += branchTotal(card, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'1'", nullptr);
     s += pointsUsed(card, hundredths, deductionRefusal(card));
     return s;
 }
@@ -146,16 +144,7 @@ std::string PointBatch::clearing(int row, const std::string& card) const {
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'5',0," + leave + " / 100.0 ," + userId +
                        ",getdate()," + SqlString(caption) + ",1," + operationText());
     s += kPointCrLf;
-    s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
-         kPointCrLf;
-    s += "  insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag )" +
-         std::string(kPointCrLf);
-    s += "  select " + c + "," + branchId + "," + bn + "," + leave + " / 100.0,'0' " + kPointCrLf;
-    s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set FComFlag=0,FVipMinusTotalNum=(" + sqlHundredths("isnull(FVipMinusTotalNum,0)") +
-         " + " + leave + ") / 100.0" + kPointCrLf;
-    s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
-    s += kPointCrLf;
+    s += branchTotal(card, {"FVipMinusTotalNum"}, leave + " / 100.0", leave, "'0'", "0");
     s += " update T_Pos_VipRecord set FDecNum=(" + sqlHundredths("isnull(FDecNum,0)") + " + " + leave + ") / 100.0" +
          kPointCrLf + " where FCardId=" + c + kPointCrLf;
     return s;
@@ -169,7 +158,7 @@ std::string PointBatch::clearingRecord(const std::string& hostIp, const std::str
 }
 
 std::string PointBatch::redemption(int row, const std::string& card, const lumo::Dictionary& gift) const {
-    const std::string c = SqlString(card), bn = SqlString(branchNumber);
+    const std::string c = SqlString(card);
     const std::int64_t hundredths = hundredthsOf(numberOf(gift.item("FVipNum").textOrEmpty()), "兑换积分");
     const std::string p = SqlHundredths(hundredths);
     std::string s;
@@ -182,15 +171,7 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
           c + ",'2'," + pointGiftNumber(gift, "FItemID") + "," + pointGiftNumber(gift, "FItemNum") + "," + p + " ," +
           userId + ",getdate()," + pointGiftNumber(gift, "FAuxPropID") + ",'礼品兑换',1," + operationText());
     s += kPointCrLf;
-    s += " If Not Exists(select 1 from T_Pos_VipConsume  where FCardId=" + c + " and FBranchID=" + branchId + ")" +
-         kPointCrLf;
-    s += " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno,FVipMinusTotalNum,FComFlag)" +
-         std::string(kPointCrLf);
-    s += "select " + c + "," + branchId + "," + bn + "," + p + ",'0' " + kPointCrLf;
-    s += " Else " + std::string(kPointCrLf);
-    s += " update T_Pos_VipConsume set FComFlag='0'," + pointTotalPlus("FVipMinusTotalNum", hundredths) + kPointCrLf;
-    s += " where FCardId=" + c + " and FBranchID=" + branchId + kPointCrLf;
-    s += kPointCrLf;
+    s += branchTotal(card, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'0'", "'0'");
     s += pointsUsed(card, hundredths, redemptionRefusal(card));
     return s;
 }

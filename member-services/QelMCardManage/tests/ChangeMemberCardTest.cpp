@@ -216,7 +216,7 @@ TEST_F(ChangeMemberCard, ABranchSharingCardsReplaysTheMoveOnHeadOfficesOwnCopies
     // The factory's unit of work has committed the change: head office follows, as the desk sends it.
     EXPECT_TRUE(QelMCardManage::ReplayWaitingChanges());
     EXPECT_TRUE(session.dialogs().empty());
-    EXPECT_EQ(balanceOf(tier, "N200"), "70");
+    EXPECT_EQ(balanceOf(tier, "N200"), "100") << "the shop moved head office's figures too";
     auto headOffice = [&](const std::string& sql) { return tier.headOfficeValue(sql); };
     EXPECT_EQ(MemberCardCodec::DecryptAmount(
                   headOffice("select FResidualAmt from T_Pos_VipRecord where FCardId = 'N200'").toText()),

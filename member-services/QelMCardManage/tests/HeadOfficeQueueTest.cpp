@@ -18,15 +18,16 @@
 #include <thread>
 #include <vector>
 
+#include "BranchOperations.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MoneyOperation.h"
-#include "QelMCardManage/PointBatch.h"
+#include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/Registration.h"
-#include "QelMCardManage/StoredValueBatch.h"
 #include "ZarGlobal/CDataSource.h"
 #include "ZarGlobal/Registration.h"
 #include "ado/Connection.h"
@@ -37,7 +38,6 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "host/WriteTransaction.h"
-#include "lumo/Dictionary.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/HostLogin.h"
 #include "testsupport/PgCluster.h"
@@ -59,118 +59,12 @@ std::string queueRows() {
            "values ('C009', '01', '', '2099-12-31', '9', '0');\n";
 }
 
-// Starts the server again however the test ends.
-struct ServerBack {
-    PgCluster& server;
-    ~ServerBack() {
-        if (!server.running()) server.start();
-    }
-};
-
-StoredValueBatch storedValue(const std::string& id, bool headOffice) {
-    StoredValueBatch batch{"16394", "11", "01", "2024-05-20 09:00:00", id};
-    batch.headOffice = headOffice;
-    return batch;
-}
-
-PointBatch points(const std::string& id, bool headOffice, const char* caption) {
-    PointBatch batch{"11", "01", "16394", caption, id};
-    batch.headOffice = headOffice;
-    return batch;
-}
-
-// A money operation as the card windows build it: the shop's batch and head
-// office's for the same change, under one new identifier.
-MoneyOperation moneyOperation(const char* log, int16_t code,
-                              const std::function<std::string(const std::string&, bool)>& statements) {
-    MoneyOperation operation;
-    operation.operationId = NewOperationId();
-    operation.batch = statements(operation.operationId, false);
-    operation.headOfficeBatch = statements(operation.operationId, true);
-    operation.logText = log;
-    operation.headOfficeOperation = code;
-    return operation;
-}
-
-MoneyOperation topUp(const std::string& card, double amount) {
-    return moneyOperation("储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
-        return storedValue(id, headOffice).topUp(1, {card, amount, amount, "", "2024-05-20 09:00:00", "1"});
-    });
-}
-
-MoneyOperation conversion(const std::string& card, double used, double amount) {
-    return moneyOperation("储值管理---积分转储值", PointsIntoStoredValue, [=](const std::string& id, bool headOffice) {
-        return storedValue(id, headOffice).conversion(1, {card, used, amount});
-    });
-}
-
-MoneyOperation award(const std::string& card, double count) {
-    return moneyOperation("积分管理---积分奖励", -1, [=](const std::string& id, bool headOffice) {
-        return points(id, headOffice, "积分奖励").award(card, count);
-    });
-}
-
-MoneyOperation deduction(const std::string& card, double count) {
-    return moneyOperation("积分管理---积分冲减", PointsDeduction, [=](const std::string& id, bool headOffice) {
-        return points(id, headOffice, "积分冲减").deduction(1, card, count);
-    });
-}
-
-MoneyOperation clearing(const std::string& card) {
-    return moneyOperation("积分管理---积分清零", -1, [=](const std::string& id, bool headOffice) {
-        return points(id, headOffice, "积分清零").clearing(1, card);
-    });
-}
-
-MoneyOperation redemption(const std::string& card, double count) {
-    return moneyOperation("积分管理---礼品兑换", GiftRedemption, [=](const std::string& id, bool headOffice) {
-        auto gift = lumo::Dictionary::create();
-        gift->setItem("FBranchID", "11");
-        gift->setItem("FBranchNo", "01");
-        gift->setItem("FItemID", "9001");
-        gift->setItem("FItemNum", 1);
-        gift->setItem("FVipNum", count);
-        gift->setItem("FAuxPropID", "0");
-        return points(id, headOffice, "礼品兑换").redemption(1, card, *gift);
-    });
-}
-
-// One database's copy of the cards and the journals, as comparable text:
-// per card its balance, points and status; per operation and card what the
-// journals hold.
-std::string copyOf(const std::function<sqldb::BatchResult(const std::string&)>& run) {
-    std::string text;
-    auto cards =
-        run("select FCardId, isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), FCardStatus, "
-            "isnull(password, '') from T_Pos_VipRecord order by FCardId");
-    const auto* set = cards.lastResultSet();
-    for (size_t r = 0; set && r < set->rowCount(); ++r) {
-        const std::string stored = set->at(r, 1).toText();
-        text += set->at(r, 0).toText() + " " + (stored.empty() ? "0" : MemberCardCodec::DecryptAmount(stored)) + " " +
-                set->at(r, 2).toText() + " " + set->at(r, 3).toText() + " " + set->at(r, 4).toText() + " " +
-                set->at(r, 5).toText() + "\n";
-    }
-    for (const char* journal :
-         {"select FOperationID, FCardId, count(*), sum(FPlusAmt), sum(FResidualAmt - FOldAmt) from T_Pos_AddMoneyList "
-          "group by FOperationID, FCardId order by FOperationID, FCardId",
-          "select FOperationID, FCardId, flag, count(*), sum(FVipNum) from T_Pos_VipGiftList group by FOperationID, "
-          "FCardId, flag order by FOperationID, FCardId, flag"}) {
-        auto rows = run(journal);
-        const auto* js = rows.lastResultSet();
-        for (size_t r = 0; js && r < js->rowCount(); ++r) {
-            for (size_t c = 0; c < js->columnCount(); ++c) text += js->at(r, c).toText() + " ";
-            text += "\n";
-        }
-    }
-    return text;
-}
-
 std::string branchCopy(MemberTier& tier) {
-    return copyOf([&](const std::string& sql) { return tier.shop().shop().run(sql); });
+    return branchops::copyOf([&](const std::string& sql) { return tier.shop().shop().run(sql); });
 }
 
 std::string headOfficeCopy(MemberTier& tier) {
-    return copyOf([&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); });
+    return branchops::copyOf([&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); });
 }
 
 int64_t headOfficeCount(MemberTier& tier, const std::string& sql) { return tier.headOfficeValue(sql).toInteger(); }
@@ -179,20 +73,20 @@ int64_t headOfficeCount(MemberTier& tier, const std::string& sql) { return tier.
 
 TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOfficeOnceAndInOrder) {
     auto& server = PgCluster::shared();
-    ServerBack back{server};
+    testsupport::ServerBack back(server);
     MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
     ui::Session session;
     ASSERT_EQ(branchCopy(tier), headOfficeCopy(tier));
 
     server.stop();
     const std::vector<std::pair<const char*, MoneyOperation>> saves = {
-        {"top-up", topUp("C001", 100)},
-        {"stored value deducted to 0", topUp("C002", -20.5)},
-        {"points into stored value", conversion("C001", 30, 3)},
-        {"points awarded", award("O'NEIL", 25)},
-        {"points deducted", deduction("C001", 10)},
-        {"gift redeemed", redemption("C001", 20)},
-        {"points cleared", clearing("O'NEIL")},
+        {"top-up", branchops::topUp("C001", 100)},
+        {"stored value deducted to 0", branchops::topUp("C002", -20.5)},
+        {"points into stored value", branchops::conversion("C001", 30, 3)},
+        {"points awarded", branchops::award("O'NEIL", 25)},
+        {"points deducted", branchops::deduction("C001", 10)},
+        {"gift redeemed", branchops::redemption("C001", 20)},
+        {"points cleared", branchops::clearing("O'NEIL")},
     };
     for (const auto& [name, save] : saves) EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Now) << name;
     // A change of card moves what the card has when it runs: last, after the rest.
@@ -212,6 +106,12 @@ TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOff
     EXPECT_EQ(away.sent, 0);
     EXPECT_EQ(away.waiting, kChanges);
     EXPECT_NE(away.failure, "");
+    // The oldest change keeps why it did not go: head office was out of reach.
+    EXPECT_EQ(tier.shopValue("select FLastError from T_Pos_HeadOfficeQueue where FQueueID = (select min(FQueueID) "
+                             "from T_Pos_HeadOfficeQueue)")
+                  .toText()
+                  .rfind(HeadOfficeUnreachable, 0),
+              0u);
     EXPECT_TRUE(CardChangesWait("C009"));
     EXPECT_FALSE(CardChangesWait("C003"));
     EXPECT_EQ(WaitingChangesText(kChanges), "待发送到总部的操作：9 笔");
@@ -266,11 +166,11 @@ void runRandomClerk(unsigned seed, int count, int progress) {
         const std::string& card = cards[random() % cards.size()];
         MoneyOperation save;
         switch (random() % 5) {
-            case 0: save = topUp(card, 1 + random() % 50); break;
-            case 1: save = topUp(card, -double(1 + random() % 20)); break;
-            case 2: save = award(card, 1 + random() % 20); break;
-            case 3: save = deduction(card, 1 + random() % 10); break;
-            default: save = conversion(card, 10, 1); break;
+            case 0: save = branchops::topUp(card, 1 + random() % 50); break;
+            case 1: save = branchops::topUp(card, -double(1 + random() % 20)); break;
+            case 2: save = branchops::award(card, 1 + random() % 20); break;
+            case 3: save = branchops::deduction(card, 1 + random() % 10); break;
+            default: save = branchops::conversion(card, 10, 1); break;
         }
         try {
             SaveMoneyOperation(save);
@@ -290,7 +190,7 @@ TEST(HeadOfficeQueueWorker, Run) {
     setUpBranchProcess(std::getenv("QUEUE_WORKER_LOGIN"), std::getenv("QUEUE_WORKER_DATA"));
     const std::string what = role;
     if (what == "killed") {
-        ASSERT_EQ(SaveMoneyOperation(topUp("C001", 100)), MoneySaved::Now);
+        ASSERT_EQ(SaveMoneyOperation(branchops::topUp("C001", 100)), MoneySaved::Now);
         // Dies between its own commit and head office's write.
         ::kill(::getpid(), SIGKILL);
     } else if (what == "start") {
@@ -305,7 +205,7 @@ TEST(HeadOfficeQueueWorker, Run) {
     }
 }
 
-TEST(HeadOfficeQueue, ABranchKilledBetweenItsCommitAndHeadOfficesWriteSendsTheChangeOnceWhenItStartsAgain) {
+TEST(HeadOfficeQueue, AChangeLeftByABranchKilledAfterItsCommitIsSentOnceByTheNextProcessOfTheBranch) {
     MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
     {
         testsupport::ProcessRace killed("HeadOfficeQueueWorker.Run");
@@ -338,7 +238,7 @@ TEST(HeadOfficeQueue, AChangeWhoseCommitAtHeadOfficeBrokeIsThereOnceAfterTheNext
     for (Break how : {Break::BeforeSending, Break::AfterSending}) {
         SCOPED_TRACE(how == Break::BeforeSending ? "before COMMIT reached the server" : "after COMMIT was sent");
         MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
-        ASSERT_EQ(SaveMoneyOperation(topUp("C001", 100)), MoneySaved::Now);
+        ASSERT_EQ(SaveMoneyOperation(branchops::topUp("C001", 100)), MoneySaved::Now);
         sqldb::PgConnection::breakNextCommit(tier.shop().serverHeadOffice()->name(), how);
         const auto broken = SendHeadOfficeQueue();
         EXPECT_LE(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 1);
@@ -357,18 +257,13 @@ TEST(HeadOfficeQueue, AChangeWhoseCommitAtHeadOfficeBrokeIsThereOnceAfterTheNext
 struct ServerShop {
     testsupport::ServerDatabase set;
     std::string login;
+    ShopLogin clerk;
     ServerShop()
         : set((MemberTier::registerOnce(), testsupport::ServerDatabase::accountSet(PgCluster::shared(), queueRows()))),
           login("ConnectString={" + set.connectString() +
                 "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
-                "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7") {
-        logInAsTheHost(login);
-    }
-    ~ServerShop() {
-        host::PropertyBag::withdraw();
-        host::ShareProps::clearCurrent();
-        host::ProxyGlobal::instance()->setMonitor(nullptr);
-    }
+                "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7"),
+          clerk(login) {}
 };
 
 // The shop's COMMIT of a top-up breaks: the program asks the account set
@@ -378,7 +273,7 @@ TEST(MoneySave, ATopUpWhoseCommitBrokeIsFoundOrSavedOnceAtTheNextTry) {
     for (Break how : {Break::BeforeSending, Break::AfterSending}) {
         SCOPED_TRACE(how == Break::BeforeSending ? "before COMMIT reached the server" : "after COMMIT was sent");
         ServerShop shop;
-        const MoneyOperation save = topUp("C001", 100);
+        const MoneyOperation save = branchops::topUp("C001", 100);
         sqldb::PgConnection::breakNextCommit(shop.set.name(), how);
         bool firstRaised = false;
         try {
@@ -406,7 +301,7 @@ TEST(MoneySave, ATopUpWhoseCommitBrokeIsFoundOrSavedOnceAtTheNextTry) {
 // landed (the clerk could not tell) is found, not applied a second time.
 TEST(MoneySave, ATopUpTriedAgainAfterItLandedIsFoundOnTheShopsOwnFile) {
     MemberTier tier(ShopRole::StandAlone, queueRows());
-    const MoneyOperation save = topUp("C001", 100);
+    const MoneyOperation save = branchops::topUp("C001", 100);
     ASSERT_EQ(SaveMoneyOperation(save), MoneySaved::Now);
     EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Before);
     EXPECT_EQ(MemberCardCodec::DecryptAmount(
@@ -448,7 +343,7 @@ TEST(HeadOfficeQueue, ABranchWithoutHeadOfficesPasswordIsToldTheServerAskedForOn
 // the two copies must agree card by card, journal by journal.
 TEST(HeadOfficeQueue, AReconciliationAfterRandomOperationsWithTheServerComingAndGoingFindsNoDifference) {
     auto& server = PgCluster::shared();
-    ServerBack back{server};
+    testsupport::ServerBack back(server);
     MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
     testsupport::TemporaryDirectory folder("queue-reconciliation");
     const std::string progressPath = (folder.path() / "progress").string();

@@ -15,13 +15,32 @@
 #include "sqldb/Value.h"
 #include "testsupport/ShopFixture.h"
 
+// The host's login to a shop the test made itself (its login properties),
+// as MemberTier logs in: a fresh data source as the object factory's
+// monitor, the login shared and the property bag filled from the shop, for
+// as long as the object lives.
+class ShopLogin {
+public:
+    explicit ShopLogin(const std::string& loginProperties);
+    // The same with a data source of the caller's, which keeps its
+    // connection from one login to the next (a clerk's window left open).
+    ShopLogin(const std::string& loginProperties, std::shared_ptr<ZarGlobal::CDataSource> source);
+    ~ShopLogin();
+    ShopLogin(const ShopLogin&) = delete;
+    ShopLogin& operator=(const ShopLogin&) = delete;
+
+    const std::shared_ptr<ZarGlobal::CDataSource>& dataSource() const { return source_; }
+
+private:
+    std::shared_ptr<ZarGlobal::CDataSource> source_;
+};
+
 class MemberTier {
 public:
     // userId: the logged-in user (the administrator unless given);
     // headOfficeServer: head office as a database of that server, not a file.
     explicit MemberTier(testsupport::ShopRole role, std::string_view rows = {}, std::string_view headOfficeRows = {},
                         int userId = 16394, testsupport::PgCluster* headOfficeServer = nullptr);
-    ~MemberTier();
     MemberTier(const MemberTier&) = delete;
     MemberTier& operator=(const MemberTier&) = delete;
 
@@ -38,11 +57,12 @@ public:
         return host::ProxyGlobal::instance()->create<T>(progId);
     }
 
-    // One value of a query on the shop's account set (or on head office).
+    // One value of a query on the shop's account set (or on head office);
+    // Null, and a failure of the running test, when the query gives no row.
     sqldb::Value shopValue(const std::string& sql);
     sqldb::Value headOfficeValue(const std::string& sql);
 
-    const std::shared_ptr<ZarGlobal::CDataSource>& dataSource() const { return source_; }
+    const std::shared_ptr<ZarGlobal::CDataSource>& dataSource() const { return login_.dataSource(); }
 
     // The platform's and the member tier's classes, registered once per process
     // (a test on a server database of its own needs them without a MemberTier).
@@ -51,5 +71,5 @@ public:
 private:
     testsupport::ShopFixture shop_;
     std::string loginProperties_;
-    std::shared_ptr<ZarGlobal::CDataSource> source_;
+    ShopLogin login_;
 };

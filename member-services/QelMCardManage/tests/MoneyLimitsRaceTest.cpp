@@ -16,8 +16,8 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberTierFixture.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/Registration.h"
 #include "QelMCardManage/StoredValueBatch.h"

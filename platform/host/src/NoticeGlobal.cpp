@@ -35,6 +35,8 @@ bool presentNotice(NoticeKind kind, const std::string& text, const std::string& 
 
 void NoticeGlobal::setPresenter(NoticePresenter p) { noticePresenter() = std::move(p); }
 
+NoticePresenter NoticeGlobal::presenter() { return noticePresenter(); }
+
 void NoticeGlobal::setErrorWording(ErrorWording w) { errorWording() = std::move(w); }
 
 std::shared_ptr<NoticeGlobal> NoticeGlobal::instance() {

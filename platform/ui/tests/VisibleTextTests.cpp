@@ -18,7 +18,10 @@ TEST(VisibleText, ControlCharactersShowAsEscapesAndPrintableTextStays) {
         {"a\nb", "a\\nb", "a\nb"},
         {"a\r\nb", "a\\r\\nb", "a\nb"},
         {"over\rwrite", "over\\rwrite", "over\\rwrite"},
-        {"a\tb", "a\\tb", "a\\tb"},
+        // Over several lines a tab lays the text out to the next stop of eight columns.
+        {"a\tb", "a\\tb", "a       b"},
+        {"连接断了\n\t请重试", "连接断了\\n\\t请重试", "连接断了\n        请重试"},
+        {"名\tb", "名\\tb", "名      b"},
         {std::string("nul\0x", 5), "nul\\x00x", "nul\\x00x"},
         {"del\x7f", "del\\x7f", "del\\x7f"},
         {"c1 \xc2\x9b"

@@ -450,4 +450,8 @@ void PgCluster::settleBackground() {
     }
 }
 
+ServerBack::~ServerBack() {
+    if (!server_.running()) server_.start();
+}
+
 }  // namespace testsupport

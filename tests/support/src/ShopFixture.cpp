@@ -3,13 +3,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "HeadOfficeServerSettings.h"
 #include "ado/Ado.h"
 #include "ado/DataFolder.h"
-#include "ado/ServerConnectionString.h"
 #include "lumo/Dictionary.h"
 #include "sqldb/Value.h"
-#include "system/SettingsStore.h"
-#include "system/TemporarySettings.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
 #include "tsql/Engine.h"
@@ -115,14 +113,8 @@ ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::strin
                 std::make_unique<ServerDatabase>(ServerDatabase::headOffice(*headOfficeServer, headOfficeRows));
             fixture.serverHeadOffice_->run(
                 "update t_SystemProfile set FValue = '1' where FCategory = 'VIP' and FKey = 'SVCardShareType'");
-            fixture.settings_ = std::make_unique<sys::TemporarySettings>();
-            const std::string key = std::string(ado::kServerSettingsKey) + "\\" + kHeadOfficeServer;
-            auto& store = sys::SettingsStore::current();
-            store.setValue(key, "Engine", std::string("PostgreSQL"));
-            store.setValue(key, "Host", headOfficeServer->socketDirectory());
-            store.setValue(key, "Port", headOfficeServer->port());
-            fixture.headOfficeSetting_ = std::string(kHeadOfficeServer) + "/" + fixture.serverHeadOffice_->name() +
-                                         "/" + headOfficeServer->user() + "/" + headOfficeServer->password();
+            fixture.settings_ = std::make_unique<HeadOfficeServerSettings>(*headOfficeServer);
+            fixture.headOfficeSetting_ = fixture.settings_->posSavingServerDb(fixture.serverHeadOffice_->name());
             setProfile(*fixture.shop_, "VIP", "PosSavingServerDb", fixture.headOfficeSetting_);
         } else if (role == ShopRole::BranchSharedOnline) {
             fixture.headOffice_ = std::make_unique<TestDatabase>(

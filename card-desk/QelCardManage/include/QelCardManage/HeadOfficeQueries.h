@@ -6,6 +6,7 @@
 //   std::shared_ptr<ado::Connection> link;
 //   auto rs = QelCardManage::OpenHeadOfficeRecordset(sql, link);   // nullptr when unreachable
 //   if (!QelCardManage::CheckExistsOnHeadOffice(pointsTest)) refuse();
+//   if (QelCardManage::AskHeadOffice(pointsTest) == QelCardManage::HeadOfficeAnswer::Unreachable) ...
 //
 // None of them raises.
 #include <memory>
@@ -23,6 +24,13 @@ namespace QelCardManage {
 // office cannot be reached or the query fails.
 std::shared_ptr<ado::Recordset> OpenHeadOfficeRecordset(const std::string& sql,
                                                         std::shared_ptr<ado::Connection>& connection);
+// What head office answers to a query that looks for a row.
+enum class HeadOfficeAnswer {
+    Found,
+    NotFound,
+    Unreachable,  // no connection, or the query failed there (head office went away)
+};
+HeadOfficeAnswer AskHeadOffice(const std::string& sql);
 // True when the query finds a row on head office; False when it does not,
 // head office cannot be reached or the query fails.
 bool ExistsOnHeadOffice(const std::string& sql);

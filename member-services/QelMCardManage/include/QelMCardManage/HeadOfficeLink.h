@@ -34,6 +34,10 @@ enum HeadOfficeOperation : int16_t {
 // What a send to head office says when no connection could be opened.
 inline constexpr const char* HeadOfficeUnreachable = "无法连接总部数据库。";
 
+// True at a branch that shares stored-value cards with head office (IsBranch
+// and IsCardShareType): the shop whose card changes head office follows.
+bool SharesCardsWithHeadOffice();
+
 // True when the operation may go ahead: always at a head office and at a
 // branch that keeps its cards; at a branch sharing cards only while a
 // connection to head office can be opened, and then the changes waiting for
@@ -43,6 +47,10 @@ inline constexpr const char* HeadOfficeUnreachable = "无法连接总部数据�
 // other code is refused silently.
 bool CheckHeadOfficeOnline(int16_t operation);
 
+// What refuses operation 0 to 6 while head office cannot be reached
+// ("充值需与总部联网，请联网后再充值！"); "" for any other code.
+std::string HeadOfficeRefusal(int16_t operation);
+
 // True when a connection to head office could be opened (it is closed again).
 bool TestHeadOfficeLink();
 
@@ -50,6 +58,9 @@ bool TestHeadOfficeLink();
 // cannot be opened (no setting, a setting of fewer than four parts, a missing
 // database, a refused login). Nothing is shown or raised.
 std::shared_ptr<ado::Connection> OpenHeadOfficeConnection();
+// Why the thread's last OpenHeadOfficeConnection gave no connection ("" when
+// it gave one).
+const std::string& LastHeadOfficeLinkFailure();
 
 // Reads the setting and builds the head-office connection string of the
 // thread and the current account set.

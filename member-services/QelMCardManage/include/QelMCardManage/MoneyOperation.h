@@ -33,6 +33,9 @@ struct MoneyOperation {
     int16_t headOfficeOperation = -1;
     // The values of the batch's "?" parameters, in order.
     std::vector<sqldb::Value> parameters;
+    // The cards whose figures the batch changes: at a branch sharing cards
+    // they take head office's figures first (HeadOfficeAlignment.h).
+    std::vector<std::string> cards;
 };
 
 enum class MoneySaved {
@@ -41,7 +44,8 @@ enum class MoneySaved {
 };
 
 // Saves the operation through a member-card tier made by the host's object
-// factory. When the save fails, the account set is asked whether the
+// factory, its cards aligned with head office first at a branch sharing
+// cards. When the save fails, the account set is asked whether the
 // operation is there all the same (its COMMIT landed and the answer was
 // lost, or an earlier attempt with the same identifier did) before the
 // failure goes on: a save is never applied twice and never reported lost

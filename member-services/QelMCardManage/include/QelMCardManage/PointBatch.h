@@ -23,7 +23,9 @@
 // decided; head office records what happened). A missing card stops it there
 // too.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace lumo {
 class Dictionary;
@@ -58,6 +60,14 @@ struct PointBatch {
 private:
     // The identifier as the journal rows store it.
     std::string operationText() const;
+    // The card's consumption row at this branch (T_Pos_VipConsume): made,
+    // when the card has none here yet, with each of `columns` holding
+    // `amount` (an SQL number) and FComFlag `madeFlag`; else each column
+    // raised by `hundredths` (an SQL whole number of hundredths) and, unless
+    // `changedFlag` is null, FComFlag set to it.
+    std::string branchTotal(const std::string& card, std::initializer_list<std::string_view> columns,
+                            const std::string& amount, const std::string& hundredths, const char* madeFlag,
+                            const char* changedFlag) const;
     // Adds the points to FDecNum; on the shop's own save only while the card
     // has them, else the batch stops with `refusal`.
     std::string pointsUsed(const std::string& card, std::int64_t points, const std::string& refusal) const;

@@ -48,6 +48,9 @@ public:
 
     static std::shared_ptr<NoticeGlobal> instance();
     static void setPresenter(NoticePresenter presenter);
+    // The presenter now (empty when none): a caller that puts its own in
+    // place for a while (a test acting at a notice) hands on to it.
+    static NoticePresenter presenter();
     static void setErrorWording(ErrorWording wording);
 
     void showNotice(const std::string& text);

@@ -7,7 +7,7 @@
 //   std::cout << ui::visibleText(itemName) << "\n";
 //   std::cout << ui::visibleText(message, ui::LineBreaks::Keep);  // several lines
 //
-// Escaped: C0 controls ("\n", "\r", "\t", others as "\x1b"), DEL ("\x7f"),
+// Escaped: C0 controls ("\n", "\r", "\t", others as "\x1b"; see LineBreaks), DEL ("\x7f"),
 // the C1 controls U+0080..U+009F ("\u009b") and bytes that are not valid
 // UTF-8 ("\xff"). Printable text, Chinese included, passes unchanged;
 // backslashes stay as they are (paths read as paths). Never throws.
@@ -18,7 +18,8 @@ namespace ui {
 
 enum class LineBreaks {
     Escape,  // one line: a line break shows as "\n"
-    Keep,    // several lines: "\n" and "\r\n" end a line, a lone "\r" is escaped
+    Keep,    // several lines: "\n" and "\r\n" end a line, a lone "\r" is escaped, a tab
+             // moves to the next stop of eight columns (a server's message indents with them)
 };
 
 std::string visibleText(std::string_view text, LineBreaks lineBreaks = LineBreaks::Escape);

@@ -122,4 +122,16 @@ private:
     sqldb::PgConnection& admin();
 };
 
+// Starts the server again, when a test stopped it, however the test ends.
+class ServerBack {
+public:
+    explicit ServerBack(PgCluster& server) : server_(server) {}
+    ~ServerBack();
+    ServerBack(const ServerBack&) = delete;
+    ServerBack& operator=(const ServerBack&) = delete;
+
+private:
+    PgCluster& server_;
+};
+
 }  // namespace testsupport

@@ -11,12 +11,9 @@
 #include "testsupport/TemporaryDirectory.h"
 #include "testsupport/TestDatabase.h"
 
-namespace sys {
-class TemporarySettings;
-}
-
 namespace testsupport {
 
+class HeadOfficeServerSettings;
 class PgCluster;
 class ServerDatabase;
 
@@ -90,7 +87,7 @@ private:
     std::unique_ptr<TemporaryDirectory> folder_;
     std::unique_ptr<TestDatabase> shop_;
     std::unique_ptr<TestDatabase> headOffice_;
-    std::unique_ptr<sys::TemporarySettings> settings_;
+    std::unique_ptr<HeadOfficeServerSettings> settings_;
     std::unique_ptr<ServerDatabase> serverHeadOffice_;
     std::string headOfficeSetting_;
     bool publishedBag_ = false;

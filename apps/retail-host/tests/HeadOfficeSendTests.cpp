@@ -1,0 +1,148 @@
+// A branch sharing cards with head office, run as the program itself: a
+// top-up the program committed at the branch but could not send (head
+// office refused it) before the program was killed reaches head office once,
+// at the next start of the program or with "retail-host sync".
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HostProgramTest.h"
+#include "sqldb/Database.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadOfficeSendInTheHost : public hosttest::HostProgramTest {
+protected:
+    HeadOfficeSendInTheHost() : HostProgramTest("retail-host-hqsend") {}
+
+    // The demo as a branch sharing cards with head office in a file of its own.
+    void SetUp() override {
+        writeDemoSettings();
+        ASSERT_EQ(initDemo("--role branch-shared --branch-number 02 --branch-id 12 --head-office HQ/CENTRAL"), 0)
+            << output;
+        lightenDemoPassword();
+    }
+
+    fs::path headOfficeFile() const { return shop / "data" / "hq" / "central.db"; }
+    std::string onHeadOffice(const std::string& sql) {
+        sqldb::Database db(headOfficeFile().string());
+        const auto set = db.query(sql);
+        return set.rowCount() ? set.at(0, 0).toText() : "<none>";
+    }
+    int64_t topUpsAtHeadOffice(const std::string& operationId) {
+        return std::stoll(
+            onHeadOffice("select count(*) from T_Pos_AddMoneyList where FOperationID = '" + operationId + "'"));
+    }
+
+    // The program tops a card up in the stored-value window while head
+    // office refuses the change (its log table is gone), and is killed once
+    // it has told the clerk that the top-up is saved at the branch: the
+    // change waits in the branch's queue. Head office is mended afterwards.
+    // Answers the change's operation identifier.
+    std::string topUpCommittedThenKilled() {
+        const std::string card =
+            one("select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = r.FCardType and "
+                "t.FSavingFlag = '1' and r.FCardStatus = '0' and r.FDeleted = 0 and r.FVipEndDate > date('now', "
+                "'+1 day') order by r.FCardId limit 1");
+        sqldb::Database(headOfficeFile().string()).exec("alter table t_Log rename to t_Log_away");
+        const std::vector<std::string> arguments{"--shop", shop.string(), "--user", "demo"};
+        const std::string typed = "Pa55-w0rd!\n20100108\nset itNo(1) " + card +
+                                  "\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\nclick cmdOk\nYes\n";
+        const std::string told = runUntilThenKill(arguments, typed, "本店数据已保存");
+        EXPECT_NE(told.find("本店数据已保存"), std::string::npos) << told;
+        sqldb::Database(headOfficeFile().string()).exec("alter table t_Log_away rename to t_Log");
+        const std::string id = one("select FOperationID from T_Pos_HeadOfficeQueue");
+        EXPECT_EQ(one("select count(*) from T_Pos_AddMoneyList where FOperationID = '" + id + "'"), "1");
+        EXPECT_EQ(topUpsAtHeadOffice(id), 0);
+        return id;
+    }
+
+    // Runs the program with `typed` on its standard input (kept open, as a
+    // person's keyboard is) and kills it with SIGKILL once it has printed
+    // `text`; answers what it printed. The wait is bounded so that a program
+    // that never prints it fails the test instead of holding it.
+    std::string runUntilThenKill(const std::vector<std::string>& arguments, const std::string& typed,
+                                 const std::string& text) {
+        int input[2], printed[2];
+        if (::pipe(input) != 0 || ::pipe(printed) != 0) return "no pipe";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, printed[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, printed[1], STDERR_FILENO);
+        for (int fd : {input[0], input[1], printed[0], printed[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+        // The program reads the test's settings file, as run() has it do.
+        const char* kept = std::getenv("RETAIL_SETTINGS_FILE");
+        const std::string keptFile = kept ? kept : "";
+        ::setenv("RETAIL_SETTINGS_FILE", settingsFile().c_str(), 1);
+        std::vector<std::string> args = arguments;
+        std::vector<char*> argv{const_cast<char*>(RETAIL_HOST_PROGRAM)};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, RETAIL_HOST_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (kept) ::setenv("RETAIL_SETTINGS_FILE", keptFile.c_str(), 1);
+        else ::unsetenv("RETAIL_SETTINGS_FILE");
+        ::close(input[0]);
+        ::close(printed[1]);
+        std::string seen;
+        if (spawned == 0) {
+            if (::write(input[1], typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+                ADD_FAILURE() << "input not written";
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (seen.find(text) == std::string::npos) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+                pollfd ready{printed[0], POLLIN, 0};
+                if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+                char buffer[4096];
+                const ssize_t n = ::read(printed[0], buffer, sizeof buffer);
+                if (n <= 0) break;
+                seen.append(buffer, static_cast<size_t>(n));
+            }
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ::close(input[1]);
+        ::close(printed[0]);
+        return seen;
+    }
+};
+
+TEST_F(HeadOfficeSendInTheHost, ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWhenTheProgramStartsAgain) {
+    const std::string id = topUpCommittedThenKilled();
+    ASSERT_EQ(run(shopArgument() + " --user demo", "Pa55-w0rd!\nq\n"), 0) << output;
+    EXPECT_TRUE(has("已把 1 笔操作发送到总部。")) << output;
+    EXPECT_EQ(topUpsAtHeadOffice(id), 1);
+    EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
+    ASSERT_EQ(run(shopArgument() + " --user demo", "Pa55-w0rd!\nq\n"), 0) << output;
+    EXPECT_FALSE(has("发送到总部")) << output;
+    EXPECT_EQ(topUpsAtHeadOffice(id), 1);
+}
+
+TEST_F(HeadOfficeSendInTheHost, ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync) {
+    const std::string id = topUpCommittedThenKilled();
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("已把 1 笔操作发送到总部。")) << output;
+    EXPECT_EQ(topUpsAtHeadOffice(id), 1);
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("没有等待发送到总部的操作。")) << output;
+    EXPECT_EQ(topUpsAtHeadOffice(id), 1);
+}
+
+}  // namespace

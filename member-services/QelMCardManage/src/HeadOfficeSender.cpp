@@ -1,0 +1,180 @@
+#include "QelMCardManage/HeadOfficeSender.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/OperationId.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "ado/Connection.h"
+#include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
+#include "host/LoginProperties.h"
+#include "host/WriteTransaction.h"
+#include "host/WriterConnections.h"
+#include "schema/DatabaseCreator.h"
+#include "system/FileLock.h"
+
+namespace QelMCardManage {
+
+namespace {
+
+// The account set's database as the host's services name it ("" unknown).
+std::string accountSetName() {
+    const auto login = host::LoginProperties::parse(GetPropsString());
+    return host::WriterConnections::databaseOf(login.value(host::LoginProperties::ConnectString)).value_or("");
+}
+
+// Whether a unit of work of this process holds the account set's write
+// transaction now: what it queued may still be undone.
+bool insideUnitOfWork(const std::string& database) {
+    return !database.empty() && host::WriterConnections::find(database);
+}
+
+// One process of this computer sends a shop's queue at a time: another that
+// finds one sending leaves the work to it, which sends until nothing waits.
+// Head office's key keeps every change single without it; the lock spares
+// the senders each other's clashes there.
+std::unique_ptr<sys::FileLock> sendingLock(const std::string& database) {
+    char name[64];
+    std::snprintf(name, sizeof name, "retail-head-office-send-%016zx.lock", std::hash<std::string>{}(database));
+    auto lock = std::make_unique<sys::FileLock>(std::filesystem::temp_directory_path() / name, sys::FileLock::Wait::No);
+    return lock->held() ? std::move(lock) : nullptr;
+}
+
+// Head office made by an earlier version gets the table of applied
+// operations before the first change is sent there; once per database and
+// process.
+void catchUpHeadOffice(ado::Connection& headOffice) {
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    const std::string name = host::WriterConnections::databaseOf(headOffice);
+    std::lock_guard lock(mutex);
+    if (done.contains(name)) return;
+    schema::upgradeAccountSet(headOffice.connection());
+    done.insert(name);
+}
+
+// Asked on a connection of its own after a failure: the failed one may have
+// broken while head office committed, or another sender of this shop may
+// have sent the change meanwhile.
+bool appliedOnHeadOffice(const std::string& operationId) {
+    try {
+        auto headOffice = OpenHeadOfficeConnection();
+        if (!headOffice) return false;
+        const bool applied = OperationRecorded(*headOffice, operationId);
+        headOffice->close();
+        return applied;
+    } catch (...) {
+        automation::TrapError();
+        return false;
+    }
+}
+
+// One pass over a shop's queue: each change waiting when it reaches it is
+// taken once, in the order the shop made them, until one does not go.
+class HeadOfficeSender {
+public:
+    explicit HeadOfficeSender(std::shared_ptr<ado::Connection> local) : local_(std::move(local)) {}
+
+    void sendAll(HeadOfficeSendResult& result) {
+        while (takeNext()) {
+            std::string failure;
+            if (!send(failure)) {
+                recordFailure(failure);
+                result.failure = failure;
+                break;
+            }
+            host::runSql(*local_, "delete from T_Pos_HeadOfficeQueue where FQueueID = ?", {sqldb::Value(queueId_)});
+            ++result.sent;
+        }
+        if (headOffice_) headOffice_->close();
+    }
+
+private:
+    // The oldest change after the last one taken: a change whose row stayed
+    // (however it came to stay) is not taken a second time by this pass.
+    bool takeNext() {
+        auto next = host::runSql(*local_,
+                                 "select top 1 FQueueID, FOperationID, FStatement from T_Pos_HeadOfficeQueue where "
+                                 "FQueueID > ? order by FQueueID",
+                                 {sqldb::Value(queueId_)});
+        const auto* rows = next.lastResultSet();
+        if (!rows || rows->rowCount() == 0) return false;
+        queueId_ = rows->at(0, 0).toInteger();
+        operationId_ = rows->at(0, 1).toText();
+        statements_ = rows->at(0, 2).toText();
+        return true;
+    }
+
+    // Applies the change on head office with its identifier, in one
+    // transaction. The identifier goes in first: a sender that finds it there
+    // already waits for the other's transaction and then fails on the key,
+    // never applying the change a second time.
+    bool send(std::string& failure) {
+        if (!headOffice_) {
+            headOffice_ = OpenHeadOfficeConnection();
+            if (!headOffice_) {
+                failure = HeadOfficeUnreachable;
+                const std::string why = LastHeadOfficeLinkFailure();
+                if (!why.empty()) failure += " " + why;
+                return false;
+            }
+            catchUpHeadOffice(*headOffice_);
+        }
+        try {
+            host::WriteTransaction unit(headOffice_);
+            RecordOperation(*headOffice_, operationId_, statements_);
+            unit.commit();
+            return true;
+        } catch (...) {
+            failure = automation::TrapError().description;
+        }
+        headOffice_.reset();
+        return appliedOnHeadOffice(operationId_);
+    }
+
+    // Why the change did not go stays with it, for whoever looks at the queue.
+    void recordFailure(const std::string& failure) {
+        host::runSql(*local_, "update T_Pos_HeadOfficeQueue set FLastError = ? where FQueueID = ?",
+                     {sqldb::Value(TrimToByteLen(failure, 500)), sqldb::Value(queueId_)});
+    }
+
+    std::shared_ptr<ado::Connection> local_;
+    std::shared_ptr<ado::Connection> headOffice_;
+    int64_t queueId_ = 0;
+    std::string operationId_;
+    std::string statements_;
+};
+
+}  // namespace
+
+HeadOfficeSendResult SendHeadOfficeQueue() {
+    HeadOfficeSendResult result;
+    try {
+        if (!SharesCardsWithHeadOffice()) return result;
+        auto local = host::AccountSet::open(GetPropsString());
+        const std::string database = accountSetName();
+        std::unique_ptr<sys::FileLock> sending;
+        if (!insideUnitOfWork(database)) sending = sendingLock(database);
+        if (sending) HeadOfficeSender(local).sendAll(result);
+        result.waiting = WaitingHeadOfficeChanges(*local);
+    } catch (...) {
+        result.failure = automation::TrapError().description;
+        try {
+            result.waiting = WaitingHeadOfficeChanges();
+        } catch (...) {
+            automation::TrapError();
+        }
+    }
+    return result;
+}
+
+}  // namespace QelMCardManage

@@ -1,0 +1,37 @@
+#pragma once
+// The money operations of the card windows, built as the windows build them
+// for the logged-in shop (its branch, user 16394): the shop's batch and, at a
+// branch sharing cards, head office's batch for the same change, under one
+// new identifier, with the card whose figures they change. And the copy of
+// the cards and journals a database holds, as comparable text.
+#include <functional>
+#include <string>
+
+#include "QelMCardManage/MoneyOperation.h"
+#include "sqldb/BatchResult.h"
+
+namespace branchops {
+
+QelMCardManage::MoneyOperation topUp(const std::string& card, double amount);
+QelMCardManage::MoneyOperation conversion(const std::string& card, double used, double amount);
+QelMCardManage::MoneyOperation award(const std::string& card, double count);
+QelMCardManage::MoneyOperation deduction(const std::string& card, double count);
+QelMCardManage::MoneyOperation clearing(const std::string& card);
+QelMCardManage::MoneyOperation redemption(const std::string& card, double count);
+
+// Per card its balance, points and status; per operation and card what the
+// journals hold.
+std::string copyOf(const std::function<sqldb::BatchResult(const std::string&)>& run);
+
+// The card's figures on a database: "balance FAccNum FDecNum".
+std::string figuresOf(const std::function<sqldb::BatchResult(const std::string&)>& run, const std::string& card);
+
+// Rows of a database's stored-value journal whose old balance and amount do
+// not make the new balance ("" when there are none).
+std::string unbalancedRows(const std::function<sqldb::BatchResult(const std::string&)>& run);
+// Where a card's journal does not start a row from the balance the row
+// before it left ("" when every row does): on a database that applies every
+// change of the card itself (head office, a shop of its own).
+std::string brokenChain(const std::function<sqldb::BatchResult(const std::string&)>& run, const std::string& card);
+
+}  // namespace branchops

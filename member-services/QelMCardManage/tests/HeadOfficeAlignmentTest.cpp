@@ -1,0 +1,112 @@
+// Two branches that share a card with head office on a throwaway PostgreSQL
+// server, saving in turn while head office comes and goes: a branch's copy
+// of the card follows head office's at each of its saves where head office
+// answers, its checks count from head office's figures, and every journal
+// row's old figure and amount make its new one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BranchOperations.h"
+#include "MemberRows.h"
+#include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/MoneyOperation.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/SharingBranches.h"
+
+namespace {
+
+using QelMCardManage::MoneyOperation;
+using Query = std::function<sqldb::BatchResult(const std::string&)>;
+
+Query onBranch(testsupport::SharingBranches& chain, int branch) {
+    return [&chain, branch](const std::string& sql) { return chain.branch(branch).run(sql); };
+}
+
+Query onHeadOffice(testsupport::SharingBranches& chain) {
+    return [&chain](const std::string& sql) { return chain.headOffice().run(sql); };
+}
+
+// A clerk's save at a branch as the card windows make it: what waits is sent
+// first when head office answers (the windows' online check), then the save,
+// then what it queued.
+std::string saveAt(testsupport::SharingBranches& chain, int branch, const std::function<MoneyOperation()>& make) {
+    ShopLogin clerk(chain.loginProperties(branch));
+    QelMCardManage::SendHeadOfficeQueue();
+    const MoneyOperation operation = make();
+    EXPECT_EQ(QelMCardManage::SaveMoneyOperation(operation), QelMCardManage::MoneySaved::Now);
+    QelMCardManage::SendHeadOfficeQueue();
+    return operation.operationId;
+}
+
+// The journal row of an operation on a database: "old new".
+std::string journalRowOf(const Query& run, const std::string& operationId) {
+    auto rows = run("select FOldAmt, FResidualAmt from T_Pos_AddMoneyList where FOperationID = '" + operationId + "'");
+    const auto* set = rows.lastResultSet();
+    if (!set || set->rowCount() != 1) return "no row";
+    return set->at(0, 0).toText() + " " + set->at(0, 1).toText();
+}
+
+TEST(HeadOfficeAlignment, EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage) {
+    auto& server = testsupport::PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier::registerOnce();
+    // C001: 50.00 and 100 points (none used) everywhere.
+    testsupport::SharingBranches chain(server, 2, memberRows());
+    const Query headOffice = onHeadOffice(chain);
+    struct Step {
+        const char* what;
+        int branch;
+        bool headOfficeUp;
+        std::function<MoneyOperation()> make;  // empty: the branch only sends what waits ("retail-host sync")
+    };
+    const Step steps[] = {
+        {"02 tops up 10", 0, true, [] { return branchops::topUp("C001", 10); }},
+        {"03 tops up 20 while head office is away", 1, false, [] { return branchops::topUp("C001", 20); }},
+        {"02 tops up 30 from head office's 60", 0, true, [] { return branchops::topUp("C001", 30); }},
+        {"03 sends its top-up", 1, true, {}},
+        // 110 at head office; 03's own copy holds 70 and would refuse it.
+        {"03 takes the whole 110 off", 1, true, [] { return branchops::topUp("C001", -110); }},
+        {"02 awards 7 points while head office is away", 0, false, [] { return branchops::award("C001", 7); }},
+        {"03 deducts 50 points", 1, true, [] { return branchops::deduction("C001", 50); }},
+        {"02 turns 30 points into 3.00", 0, true, [] { return branchops::conversion("C001", 30, 3); }},
+        {"03 redeems a gift of 20 points", 1, true, [] { return branchops::redemption("C001", 20); }},
+        {"02 clears what is left", 0, true, [] { return branchops::clearing("C001"); }},
+    };
+    std::vector<std::string> alignedOperations;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.headOfficeUp && !server.running()) server.start();
+        if (!step.headOfficeUp) server.stop();
+        const Query branch = onBranch(chain, step.branch);
+        if (!step.make) {
+            ShopLogin clerk(chain.loginProperties(step.branch));
+            EXPECT_EQ(QelMCardManage::SendHeadOfficeQueue().waiting, 0);
+            continue;
+        }
+        const std::string id = saveAt(chain, step.branch, step.make);
+        if (!step.headOfficeUp) continue;
+        EXPECT_EQ(branchops::figuresOf(branch, "C001"), branchops::figuresOf(headOffice, "C001"));
+        if (journalRowOf(headOffice, id) != "no row") alignedOperations.push_back(id);
+    }
+    // Head office counted every change once, from what it held.
+    EXPECT_EQ(branchops::figuresOf(headOffice, "C001"), "3 107 107");
+    EXPECT_EQ(branchops::brokenChain(headOffice, "C001"), "");
+    EXPECT_EQ(branchops::unbalancedRows(headOffice), "");
+    for (int b = 0; b < chain.count(); ++b)
+        EXPECT_EQ(branchops::unbalancedRows(onBranch(chain, b)), "") << "branch " << b;
+    // The journal rows of the saves made while head office answered carry
+    // head office's figures at the branch too.
+    EXPECT_EQ(alignedOperations.size(), 4u);
+    for (const auto& id : alignedOperations) {
+        const std::string atHeadOffice = journalRowOf(headOffice, id);
+        std::string atBranch = journalRowOf(onBranch(chain, 0), id);
+        if (atBranch == "no row") atBranch = journalRowOf(onBranch(chain, 1), id);
+        EXPECT_EQ(atBranch, atHeadOffice) << id;
+    }
+}
+
+}  // namespace

@@ -75,6 +75,8 @@ TEST(PointRedemption, GiftsOfPointOneAndPointTwoTakeExactlyThePointThreeACardHol
         click cmdOk
         expect dialog 确定对会员[S03]的积分进行礼品兑换？
         answer Yes
+        expect dialog 已保存
+        answer OK
         close
     )");
     automation::CreateObject("QelCardManage.Application")->call("ShowForm", 4, 2);

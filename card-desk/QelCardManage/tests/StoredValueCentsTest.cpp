@@ -67,7 +67,7 @@ TEST(StoredValueCents, ATypedHalfCentGoesAwayFromZeroOnEveryPage) {
     };
     for (const auto& c : cases) {
         DeskShop shop(centsRows());
-        ui::Session s(std::string(c.script) + "answer Yes\nclick cmdCancel\n");
+        ui::Session s(std::string(c.script) + "answer Yes\nexpect dialog 已保存\nanswer OK\nclick cmdCancel\n");
         automation::CreateObject("QelCardManage.Application")->call("ShowForm", 5, 0);
         EXPECT_TRUE(s.finished()) << c.page;
         EXPECT_EQ(centsOf(shop), c.saved) << c.page;

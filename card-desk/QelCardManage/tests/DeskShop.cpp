@@ -20,7 +20,11 @@
 
 namespace {
 
-void registerOnce() {
+std::string text(const sqldb::Value& v) { return v.isNull() ? std::string("<null>") : v.toText(); }
+
+}  // namespace
+
+void registerDeskClasses() {
     static const bool done = [] {
         hostui::registerPlatform();
         ZarGlobal::registerClasses();
@@ -35,10 +39,6 @@ void registerOnce() {
     }();
     (void)done;
 }
-
-std::string text(const sqldb::Value& v) { return v.isNull() ? std::string("<null>") : v.toText(); }
-
-}  // namespace
 
 std::string deskRows() {
     auto amt = [](const char* a) { return std::string("'") + MemberCardCodec::EncryptAmount(a) + "'"; };
@@ -81,10 +81,10 @@ std::string deskRows() {
            "'2024-12-31', '2023-01-01');\n";
 }
 
-DeskLogin::DeskLogin(const std::string& connectString)
+DeskLogin::DeskLogin(const std::string& connectString, int userId, const std::string& userName)
     : login_("ConnectString={" + connectString +
-             "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;"
-             "UserID=16394;UserName=administrator;MachineName=DESK-07;IP=10.1.2.7"),
+             "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;AcctType=SP;SubID=1;UserID=" +
+             std::to_string(userId) + ";UserName=" + userName + ";MachineName=DESK-07;IP=10.1.2.7"),
       source_(std::make_shared<ZarGlobal::CDataSource>()) {
     source_->setDsn(login_);
     testsupport::logInAsTheHost(login_, source_);
@@ -100,7 +100,7 @@ DeskLogin::~DeskLogin() {
 
 DeskShop::DeskShop(std::string_view rows, testsupport::ShopRole role, std::string_view headOfficeRows,
                    testsupport::PgCluster* headOfficeServer)
-    : shop_((registerOnce(), testsupport::ShopFixture::create(role, rows, headOfficeRows, headOfficeServer))),
+    : shop_((registerDeskClasses(), testsupport::ShopFixture::create(role, rows, headOfficeRows, headOfficeServer))),
       login_(shop_.shopConnectString()) {}
 
 std::string DeskShop::value(const std::string& sql) { return text(shop_.shop().run(sql).firstResultSet()->at(0, 0)); }
@@ -122,7 +122,7 @@ std::string DeskShop::column(const std::string& sql) {
 void DeskShop::raw(const std::string& sql) { shop_.shop().db().exec(sql); }
 
 ServerDeskShop::ServerDeskShop(testsupport::PgCluster& server, std::string_view rows)
-    : set_((registerOnce(),
+    : set_((registerDeskClasses(),
             std::make_unique<testsupport::ServerDatabase>(testsupport::ServerDatabase::accountSet(server, rows)))),
       login_(set_->connectString()) {}
 

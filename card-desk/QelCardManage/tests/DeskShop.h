@@ -15,11 +15,16 @@ namespace testsupport {
 class ServerDatabase;
 }
 
-// The host's login of the administrator (user 16394) to an account set,
-// withdrawn when the object ends.
+// The member tiers, the member-card windows and the card desk registered
+// with the object factory (once per process).
+void registerDeskClasses();
+
+// The host's login of a user (the administrator, 16394, unless told) to an
+// account set, withdrawn when the object ends.
 class DeskLogin {
 public:
-    explicit DeskLogin(const std::string& connectString);
+    explicit DeskLogin(const std::string& connectString, int userId = 16394,
+                       const std::string& userName = "administrator");
     ~DeskLogin();
     DeskLogin(const DeskLogin&) = delete;
     DeskLogin& operator=(const DeskLogin&) = delete;

@@ -38,14 +38,24 @@ double pointsOf(DeskShop& shop, const std::string& card) {
         shop.value("select isnull(FAccNum,0) - isnull(FDecNum,0) from T_Pos_VipRecord where FCardId = '" + card + "'"));
 }
 
-std::string rowOf(DeskShop& shop, const std::string& sql) {
+std::vector<std::vector<std::string>> rowsOf(DeskShop& shop, const std::string& sql) {
     auto result = shop.shop().shop().run(sql);
     const auto* rows = result.firstResultSet();
-    if (!rows || rows->rowCount() == 0) return {};
-    std::string joined;
-    for (size_t c = 0; c < rows->columnCount(); ++c) {
-        const auto v = rows->at(0, c);
-        joined += (c ? "/" : "") + (v.isNull() ? std::string("<null>") : v.toText());
+    std::vector<std::vector<std::string>> all;
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
+        auto& values = all.emplace_back();
+        for (size_t c = 0; c < rows->columnCount(); ++c) {
+            const auto v = rows->at(r, c);
+            values.push_back(v.isNull() ? std::string("<null>") : v.toText());
+        }
     }
+    return all;
+}
+
+std::string rowOf(DeskShop& shop, const std::string& sql) {
+    const auto rows = rowsOf(shop, sql);
+    if (rows.empty()) return {};
+    std::string joined;
+    for (size_t c = 0; c < rows.front().size(); ++c) joined += (c ? "/" : "") + rows.front()[c];
     return joined;
 }

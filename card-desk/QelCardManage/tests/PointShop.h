@@ -11,6 +11,7 @@
 //   06 at warehouse 4 (1 for 10), item 12 for type 05 at warehouse 4 worth
 //   500 points (more than any card has).
 #include <string>
+#include <vector>
 
 std::string pointRows();
 
@@ -19,3 +20,5 @@ class DeskShop;
 double pointsOf(DeskShop& shop, const std::string& card);
 // The first row of a query, its values joined by "/" (Null as "<null>"); "" when there is none.
 std::string rowOf(DeskShop& shop, const std::string& sql);
+// Every row of a query, each value as text (Null as "<null>").
+std::vector<std::vector<std::string>> rowsOf(DeskShop& shop, const std::string& sql);

@@ -34,6 +34,14 @@ std::string pointBeyondStop(const std::string& card) {
            ") return end" + kPointCrLf;
 }
 
+// Stops the shop's batch for a card taken out of use (reported lost, voided,
+// changed for a new card) since the window listed it in use.
+std::string pointInUseStop(const std::string& card) {
+    return " if exists(select 1 from T_Pos_VipRecord where FCardId=" + SqlString(card) +
+           " and FCardStatus in ('2','3')) begin raiserror('%s',16,1," + SqlString(PointBatch::cardNotInUse(card)) +
+           ") return end" + kPointCrLf;
+}
+
 std::string pointMissingStop(const std::string& card) {
     return std::string(" if @@rowcount=0 begin raiserror('%s',16,1,") + SqlString(PointBatch::missingCard(card)) +
            ") return end" + kPointCrLf;
@@ -92,12 +100,17 @@ std::string PointBatch::redemptionRefusal(const std::string& card) {
 
 std::string PointBatch::missingCard(const std::string& card) { return "卡号【" + card + "】不存在，不能保存！"; }
 
+std::string PointBatch::cardNotInUse(const std::string& card) {
+    return "卡号【" + card + "】已不在正常使用状态，不能保存！";
+}
+
 std::string PointBatch::award(const std::string& card, double points) const {
     const std::int64_t hundredths = hundredthsOf(points, "积分");
     const std::string c = SqlString(card), p = SqlHundredths(hundredths), bn = SqlString(branchNumber);
     std::string s;
     s += kPointCrLf;
     s += pointBeyondStop(card);
+    if (!headOffice) s += pointInUseStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
          "FComFlag,FOperationID)";
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'3',0," + p + " ," + userId + ",getdate()," +
@@ -118,6 +131,7 @@ std::string PointBatch::deduction(int row, const std::string& card, double point
     std::string s;
     s += kPointCrLf;
     s += pointBeyondStop(card);
+    if (!headOffice) s += pointInUseStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
          "FComFlag,FOperationID)";
     s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'1',0," + p + " ," + userId + ",getdate()," +
@@ -164,6 +178,7 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
     std::string s;
     s += kPointCrLf;
     s += pointBeyondStop(card);
+    if (!headOffice) s += pointInUseStop(card);
     s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag, Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
          "FAuxPropID,Memo,FComFlag,FOperationID)";
     s += kPointCrLf +

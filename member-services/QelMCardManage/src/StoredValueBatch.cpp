@@ -146,6 +146,15 @@ void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view
     storedValueRefusal(b, "abs(@svNew" + std::string(n) + ") > " + std::to_string(kMostHundredths), beyond, card);
 }
 
+// Refuses a card taken out of use (reported lost, voided, changed for a new
+// card) since the window listed it in use. Another state (an unissued card
+// at a branch whose copy has not followed head office) is not the shop's to judge.
+void storedValueInUse(StoredValueText& b, std::string_view card) {
+    storedValueRefusal(
+        b, "exists(select 1 from T_Pos_VipRecord where FCardId=" + std::string(card) + " and FCardStatus in ('2','3'))",
+        "会员卡【%s】已不在正常使用状态，未保存！", card);
+}
+
 // A whole-cents variable of the batch as the amount it stands for.
 std::string storedValueAmount(std::string_view variable, std::string_view n) {
     return std::string(variable) + std::string(n) + " / 100.0";
@@ -158,6 +167,7 @@ std::string storedValueTopUpText(bool headOffice, const std::string& n, const st
     StoredValueText b;
     storedValueVariables(b, n, items, asParameters);
     storedValueBalance(b, n, card, beyond);
+    if (!headOffice) storedValueInUse(b, card);
     if (!headOffice) storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", card);
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(" << storedValueAmount("@svNew", n)
       << ") where FCardId=" << card << kStoredValueCrLf;
@@ -181,6 +191,7 @@ std::string storedValueConversionText(bool headOffice, const std::string& n, con
     StoredValueText b;
     storedValueVariables(b, n, items, asParameters);
     storedValueBalance(b, n, card, beyond);
+    if (!headOffice) storedValueInUse(b, card);
     storedValueRefusal(
         b, "exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + sqlPointsBeyondBound() + ")",
         pointsBeyond, card);

@@ -4,7 +4,9 @@
 // adds to FDecNum only while the card still has that many points, a clearing
 // takes the card's remaining points inside the batch and uses that one figure
 // for its journal row, its branch total and the card. A card short of points
-// or missing stops the whole batch with an error that names it, so nothing
+// or missing, and in the shop's award, deduction or redemption a card taken
+// out of use since the window listed it (reported lost, voided, changed for
+// a new card), stops the whole batch with an error that names it, so nothing
 // of the batch stays.
 //
 //   PointBatch batch{branchId, branchNumber, userId, "积分奖励"};
@@ -55,6 +57,7 @@ struct PointBatch {
     static std::string deductionRefusal(const std::string& card);
     static std::string redemptionRefusal(const std::string& card);
     static std::string missingCard(const std::string& card);
+    static std::string cardNotInUse(const std::string& card);
     static std::string beyondBound(const std::string& card);
 
 private:

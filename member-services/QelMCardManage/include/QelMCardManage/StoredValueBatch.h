@@ -20,12 +20,14 @@
 // journal always adds up to the balance change to the cent on whatever
 // database the batch runs (the shop's, or head office's in the replay).
 // Points are summed in whole hundredths the same way. The batch is refused
-// (raiserror, nothing of it stays) for a card that is missing, a stored
-// balance that does not read, a balance beyond 9,999,999,999,999.99 (stored
-// so, or the amount would take it there), a deduction below 0 and a
-// conversion of more points than the card has left. An amount or a count of
-// points beyond that bound is refused while the statements are made: topUp
-// and conversion raise error 6 with the refusal in the user's language.
+// (raiserror, nothing of it stays) for a card that is missing or, in the
+// shop's save, taken out of use since the window listed it (reported lost,
+// voided, changed for a new card), a stored balance that does not read, a
+// balance beyond 9,999,999,999,999.99 (stored so, or the amount would take
+// it there), a deduction below 0 and a conversion of more points than the
+// card has left. An amount or a count of points beyond that bound is refused
+// while the statements are made: topUp and conversion raise error 6 with the
+// refusal in the user's language.
 //
 // Every journal row carries the operation's identifier (operationId). With
 // headOffice set the statements are head office's for a change the shop has

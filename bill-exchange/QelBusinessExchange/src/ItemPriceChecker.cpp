@@ -9,6 +9,7 @@
 #include "ui/Texts.h"
 #include "vb/Gbk.h"
 #include "vb/Numbers.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 #include "vb/Utf8.h"
 #include "workbook/Workbook.h"
@@ -85,11 +86,13 @@ constexpr const char* kBelowZero = "第{}行，{}(第{}列)小于零";
 constexpr const char* kAboveMost = "第{}行，{}(第{}列)[{}]超出范围，应在0到99999999.9999之间";
 constexpr const char* kTooManyDecimals = "第{}行，{}(第{}列)[{}]的小数超过4位";
 
-// Whether a price has no more decimals than the grid shows: its ten-thousandths
-// are whole, as far as a double of at most twelve digits before them tells.
-bool inItemPriceDecimals(double price) {
-    const double tenThousandths = price * 10000;
-    return std::abs(tenThousandths - std::round(tenThousandths)) < 1e-3;
+// Whether a price has no more decimals than the grid shows: rounding it to
+// four decimals changes nothing, read on its digits as typed (a text only the
+// runtime reads as a number, on the digits its value shows).
+bool inItemPriceDecimals(const std::string& text, double price) {
+    auto four = vb::scaledDecimal(text, 4), ten = vb::scaledDecimal(text, 10);
+    if (!four || !ten) four = vb::scaledDecimal(price, 4), ten = vb::scaledDecimal(price, 10);
+    return four && ten && *ten == *four * 1'000'000;
 }
 
 }  // namespace
@@ -149,7 +152,7 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
         }
         if (!std::isfinite(prices[k]) || prices[k] > kMostItemPrice)
             return refuse(row, sheetRow, column, kAboveMost, text);
-        if (!inItemPriceDecimals(prices[k])) return refuse(row, sheetRow, column, kTooManyDecimals, text);
+        if (!inItemPriceDecimals(text, prices[k])) return refuse(row, sheetRow, column, kTooManyDecimals, text);
     }
 
     const auto taken = static_cast<std::uint32_t>(accepted_.size());

@@ -101,6 +101,8 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
           "1", "1"},
          "第29行，条形码(第6列)过长：最多80个字节（一个汉字算2个字节），这里有81个"},
         {{"C28", "", "", "PCS", "", "69😀01", "1", "1"}, "第30行，条形码(第6列)中的字符“😀”不在GBK字符集中，保存不了"},
+        // A decimal beyond the fourth is refused however small it is.
+        {{"C28", "", "", "PCS", "", "6931", "1.00000001", "1"}, "第31行，零售价(第7列)[1.00000001]的小数超过4位"},
     };
     auto catalog = priceCheckCatalog();
     QelBusinessExchange::ItemPriceChecker checker(catalog);

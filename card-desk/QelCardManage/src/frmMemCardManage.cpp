@@ -1,9 +1,6 @@
 #include "frmMemCardManage.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <optional>
 #include "DeskFormValues.h"
 #include "DeskNameList.h"
 
@@ -40,7 +37,6 @@
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
-#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelCardManage {
@@ -90,19 +86,13 @@ bool isTrue(const std::string& text) {
     return vb::Val(text) != 0;
 }
 
-// A card's points figure in whole hundredths; nothing for one stored beyond
-// what can be counted exactly.
-std::optional<std::int64_t> pointsFigure(const std::string& text) {
-    const auto hundredths = vb::scaledDecimal(text.empty() ? std::string("0") : text, 2);
-    if (!hundredths || std::llabs(*hundredths) > QelMCardManage::kMostHundredths) return std::nullopt;
-    return hundredths;
-}
-
 // The card's points left, counted in whole hundredths (0.3 less 0.1 is 0.2);
 // points stored beyond the bound are shown as their doubles give them.
 std::string pointsLeftText(const lumo::Dictionary& card) {
     const std::string acc = card.item("FAccNum").textOrEmpty(), dec = card.item("FDecNum").textOrEmpty();
-    const auto accHundredths = pointsFigure(acc), decHundredths = pointsFigure(dec);
+    // Points stored beyond what can be counted exactly give nothing.
+    const auto accHundredths = QelMCardManage::countableHundredths(acc),
+               decHundredths = QelMCardManage::countableHundredths(dec);
     if (accHundredths && decHundredths) return QelMCardManage::SqlHundredths(*accHundredths - *decHundredths);
     return automation::Variant(vb::Val(acc) - vb::Val(dec)).toString();
 }

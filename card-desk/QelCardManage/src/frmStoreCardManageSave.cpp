@@ -1,7 +1,6 @@
 // The stored-value window's save: one batch for the page, confirmed by the
 // clerk, run with its log row through the member-card middle tier, and
 // replayed on head office at a branch sharing cards.
-#include <cstdlib>
 
 #include "DeskFormValues.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -31,7 +30,6 @@
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
-#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelCardManage {
@@ -47,8 +45,7 @@ double storeSaveNumber(const automation::Variant& v) {
             automation::raise(13, "frmStoreCardManage.Save", "类型不匹配：" + t);
         // Rounded to the cent on the digits typed, as the checks count them;
         // what lies beyond the bound goes on for the batch to refuse by its field.
-        if (auto cents = vb::scaledDecimal(t, 2); cents && std::llabs(*cents) <= QelMCardManage::kMostHundredths)
-            return QelMCardManage::amountOfHundredths(*cents);
+        if (auto cents = QelMCardManage::countableHundredths(t)) return QelMCardManage::amountOfHundredths(*cents);
         return automation::Variant(t).toDouble();
     }
     return v.toDouble();

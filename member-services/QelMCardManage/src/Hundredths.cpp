@@ -17,11 +17,16 @@ std::string hundredthsMessage(std::string_view message, std::string_view what) {
     return host::translate(message, {host::translate(what)});
 }
 
+bool inBound(std::optional<std::int64_t> hundredths) {
+    return hundredths && *hundredths <= kMostHundredths && *hundredths >= -kMostHundredths;
+}
+
 std::int64_t withinBound(std::optional<std::int64_t> hundredths, std::string_view what) {
-    if (!hundredths || *hundredths > kMostHundredths || *hundredths < -kMostHundredths)
-        automation::raise(automation::err::Overflow, "QelMCardManage", boundRefusal(what));
+    if (!inBound(hundredths)) automation::raise(automation::err::Overflow, "QelMCardManage", boundRefusal(what));
     return *hundredths;
 }
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
 
@@ -30,7 +35,7 @@ std::int64_t hundredthsOf(double value, std::string_view what) {
 }
 
 std::int64_t hundredthsOfText(std::string_view text, std::string_view what) {
-    if (text.find_first_not_of(" \t") == std::string_view::npos) return 0;
+    if (isBlank(text)) return 0;
     if (auto hundredths = vb::scaledDecimal(text, 2)) return withinBound(hundredths, what);
     // What the runtime reads besides (a number too large for the count, &H,
     // an exponent with D) goes by its double; anything else is no number.
@@ -39,6 +44,12 @@ std::int64_t hundredthsOfText(std::string_view text, std::string_view what) {
         automation::raise(automation::err::TypeMismatch, "QelMCardManage",
                           hundredthsMessage("{}不是数字，未保存！", what));
     return hundredthsOf(*number, what);
+}
+
+std::optional<std::int64_t> countableHundredths(std::string_view text) {
+    if (isBlank(text)) return 0;
+    const auto hundredths = vb::scaledDecimal(text, 2);
+    return inBound(hundredths) ? hundredths : std::nullopt;
 }
 
 double amountOfHundredths(std::int64_t hundredths) { return static_cast<double>(hundredths) / 100; }

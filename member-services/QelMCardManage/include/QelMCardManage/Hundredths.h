@@ -15,6 +15,7 @@
 //   sql += "... FPlusAmt=" + sqltext::SqlHundredths(cents);
 //   sql += "update T_Pos_VipRecord set FDecNum=" + sqlHundredthsPlus("FDecNum", points) + " where ...";
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::int64_t hundredthsOf(double value, std::string_view what);
 // own digits; a blank text is 0. Beyond the bound error 6 as above; a text
 // that is no number raises error 13 (type mismatch) naming `what`.
 std::int64_t hundredthsOfText(std::string_view text, std::string_view what);
+// The same without raising, for a figure shown or handed on as it stands:
+// the hundredths a text writes, rounded on its digits (a blank text is 0),
+// or nothing for a text that is no plain number or lies beyond the bound.
+std::optional<std::int64_t> countableHundredths(std::string_view text);
 
 // The hundredths as the number a double or a float column holds (the one
 // nearest them): 101 gives 1.01, which hundredthsOf reads back as 101.

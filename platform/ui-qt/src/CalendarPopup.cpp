@@ -33,11 +33,9 @@ CalendarPopup::CalendarPopup(ui::DateTimePicker& picker)
     // The box keeps the keyboard: nothing in the calendar takes the focus.
     calendar_->setFocusPolicy(Qt::NoFocus);
     for (auto* child : calendar_->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(calendar_, &QCalendarWidget::clicked, [weak = picker.weak_from_this()](QDate day) {
-        auto keep = weak.lock();
-        if (auto* p = dynamic_cast<ui::DateTimePicker*>(keep.get()))
-            runUserAction([&] { p->userPickDay(day.year(), day.month(), day.day()); });
-    });
+    QObject::connect(calendar_, &QCalendarWidget::clicked, onControl(picker, [](ui::DateTimePicker& p, QDate day) {
+                         p.userPickDay(day.year(), day.month(), day.day());
+                     }));
 }
 
 void CalendarPopup::showUnder(const QWidget& box, const ui::DateTimePicker& picker) {

@@ -66,15 +66,6 @@ namespace uiqt {
 
 namespace {
 
-// Runs a user action on a control that may be gone by the time Qt calls back.
-template <class T, class F>
-auto onControl(T& c, F f) {
-    return [weak = c.weak_from_this(), f](auto&&... args) {
-        auto keep = weak.lock();
-        if (auto* t = dynamic_cast<T*>(keep.get())) runUserAction([&] { f(*t, args...); });
-    };
-}
-
 template <class T>
 bool isKind(ui::Control& c) {
     return dynamic_cast<T*>(&c) != nullptr;

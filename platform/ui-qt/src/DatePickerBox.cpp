@@ -10,20 +10,9 @@
 
 namespace uiqt {
 
-namespace {
-
-// Runs a user action on the picker, if it is still there.
-template <class F>
-void onPicker(const std::weak_ptr<automation::Object>& weak, F f) {
-    auto keep = weak.lock();
-    if (auto* p = dynamic_cast<ui::DateTimePicker*>(keep.get())) runUserAction([&] { f(*p); });
-}
-
-}  // namespace
-
 DatePickerBox::DatePickerBox(QWidget* parent, ui::DateTimePicker& picker)
     : QWidget(parent),
-      picker_(picker.weak_from_this()),
+      clickText_(onControl(picker, [](ui::DateTimePicker& p, int at) { p.userClickText(at); })),
       check_(new QCheckBox(this)),
       edit_(new QLineEdit(this)),
       button_(new QToolButton(this)) {
@@ -40,9 +29,9 @@ DatePickerBox::DatePickerBox(QWidget* parent, ui::DateTimePicker& picker)
     // field under the mouse becomes the one typed into.
     edit_->installEventFilter(this);
     QObject::connect(button_, &QToolButton::clicked,
-                     [this](bool) { onPicker(picker_, [](ui::DateTimePicker& p) { p.userDropDown(); }); });
+                     onControl(picker, [](ui::DateTimePicker& p, bool) { p.userDropDown(); }));
     QObject::connect(check_, &QCheckBox::clicked,
-                     [this](bool) { onPicker(picker_, [](ui::DateTimePicker& p) { p.userToggleCheck(); }); });
+                     onControl(picker, [](ui::DateTimePicker& p, bool) { p.userToggleCheck(); }));
 }
 
 DatePickerBox::~DatePickerBox() { buryWidget(calendar_.data()); }
@@ -56,8 +45,7 @@ bool DatePickerBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto& mouse = static_cast<QMouseEvent&>(*event);
         if (mouse.button() != Qt::LeftButton) return true;
-        const int at = edit_->cursorPositionAt(mouse.position().toPoint());
-        onPicker(picker_, [at](ui::DateTimePicker& p) { p.userClickText(at); });
+        clickText_(edit_->cursorPositionAt(mouse.position().toPoint()));
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove) return true;

@@ -12,11 +12,8 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
-namespace automation {
-class Object;
-}
 namespace ui {
 class DateTimePicker;
 }
@@ -45,7 +42,8 @@ protected:
 
 private:
     void arrange();
-    std::weak_ptr<automation::Object> picker_;
+    // A click into the text at a character position, while the picker lives.
+    std::function<void(int)> clickText_;
     QCheckBox* check_;
     QLineEdit* edit_;
     QToolButton* button_;

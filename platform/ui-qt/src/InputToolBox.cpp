@@ -24,10 +24,8 @@ InputToolBox::InputToolBox(QWidget* parent, ui::InputTool& box)
     button_->setFocusPolicy(Qt::NoFocus);
     button_->hide();
     UserInputFilter::instance().attach(*edit_, box, ClickRoute::Focus);
-    QObject::connect(button_, &QToolButton::clicked, [weak = box.weak_from_this()](bool) {
-        auto keep = weak.lock();
-        if (auto* b = dynamic_cast<ui::InputTool*>(keep.get())) runUserAction([b] { b->userClickButton(); });
-    });
+    QObject::connect(button_, &QToolButton::clicked,
+                     onControl(box, [](ui::InputTool& b, bool) { b.userClickButton(); }));
 }
 
 void InputToolBox::syncParts(const ui::InputTool& box) {

@@ -30,6 +30,16 @@ enum class ClickRoute {
 // ended) is kept and thrown again by the front end's loop, outside Qt's
 // event handlers, which exceptions must not cross.
 void runUserAction(const std::function<void()>& action);
+// A slot that runs a user action on a control that may be gone by the time
+// Qt calls back (then it does nothing); the slot's arguments follow the
+// control: onControl(box, [](ui::InputTool& b) { b.userClickButton(); }).
+template <class T, class F>
+auto onControl(T& c, F f) {
+    return [weak = c.weak_from_this(), f](auto&&... args) {
+        auto keep = weak.lock();
+        if (auto* t = dynamic_cast<T*>(keep.get())) runUserAction([&] { f(*t, args...); });
+    };
+}
 // The stop kept by runUserAction, if any (cleared).
 std::exception_ptr takePendingStop();
 bool stopPending();

@@ -5,35 +5,20 @@
 #include "HostText.h"
 #include "automation/Error.h"
 #include "host/FailureCauses.h"
-#include "ui/Printing.h"
 #include "ui/VisibleText.h"
 
 namespace retailhost {
 namespace {
 
-// Text from outside over several lines, as a terminal lays it out: its line
-// breaks start lines indented under the first, a tab moves to the next stop
-// of eight columns, and other control characters are made visible.
+// Text from outside over several lines, as a terminal lays it out (tabs to
+// stops of eight columns, other control characters made visible), each line
+// after the first indented under it.
 std::string detailLines(const std::string& text) {
     std::string out;
-    std::string line;
-    auto endLine = [&] {
-        out += ui::visibleText(line);
-        line.clear();
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (c == '\n') {
-            endLine();
-            out += "\n    ";
-        } else if (c == '\t') {
-            line.append(static_cast<size_t>(8 - ui::displayWidth(line) % 8), ' ');
-        } else {
-            line += c;
-        }
+    for (const char c : ui::visibleText(text, ui::LineBreaks::Keep)) {
+        out += c;
+        if (c == '\n') out += "    ";
     }
-    endLine();
     return out;
 }
 

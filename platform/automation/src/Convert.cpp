@@ -315,6 +315,12 @@ Date makeDate(int year, int month, int day, int hour, int minute, double second)
     return combine(days, secs / 86400.0);
 }
 
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    return days[month - 1];
+}
+
 DateParts splitDate(Date d) {
     int64_t days = datePart(d);
     int64_t ms = static_cast<int64_t>(std::llround(timePart(d) * 86400000.0));

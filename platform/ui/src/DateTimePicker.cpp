@@ -15,17 +15,12 @@ namespace ui {
 
 namespace {
 
-int daysInMonth(int year, int month) {
-    return static_cast<int>(
-        std::lround(automation::makeDate(year, month + 1, 1).serial - automation::makeDate(year, month, 1).serial));
-}
-
 // The range a field's number may take in `d`'s month.
 std::pair<int, int> rangeOfField(char letter, const automation::DateParts& d) {
     switch (letter) {
         case 'y': return {1, 9999};
         case 'M': return {1, 12};
-        case 'd': return {1, daysInMonth(d.year, d.month)};
+        case 'd': return {1, automation::daysInMonth(d.year, d.month)};
         case 'H': return {0, 23};
         case 'h': return {1, 12};
         case 'm':
@@ -156,7 +151,7 @@ bool DateTimePicker::setField(int field, int number) {
         case 't': d.hour = number ? d.hour % 12 + 12 : d.hour % 12; break;
         default: return false;
     }
-    d.day = std::min(d.day, daysInMonth(d.year, d.month));
+    d.day = std::min(d.day, automation::daysInMonth(d.year, d.month));
     const automation::Date date = automation::makeDate(d.year, d.month, d.day, d.hour, d.minute, d.second);
     if (date.serial < minDate_.serial || date.serial > maxDate_.serial) return false;
     setValue(Variant(date));
@@ -262,7 +257,7 @@ void DateTimePicker::calendarKey(int keyCode) {
         const int month = d.month + months;
         const int year = d.year + (month < 1 ? -1 : month > 12 ? 1 : 0);
         const int m = (month + 11) % 12 + 1;
-        const automation::Date next = automation::makeDate(year, m, std::min(d.day, daysInMonth(year, m)));
+        const automation::Date next = automation::makeDate(year, m, std::min(d.day, automation::daysInMonth(year, m)));
         moveDays(static_cast<int>(std::lround(next.serial - calendarDay_.serial)));
     };
     switch (keyCode) {

@@ -10,6 +10,7 @@ namespace vb {
 
 using automation::Date;
 using automation::DateParts;
+using automation::daysInMonth;
 using automation::raise;
 namespace err = automation::err;
 
@@ -40,12 +41,6 @@ int firstDay(DayOfWeek d) { return d == DayOfWeek::UseSystem ? 1 : static_cast<i
 // Day number (days since 1899-12-30) of a civil date.
 int64_t dayNumber(int y, int m, int d) { return automation::datePart(automation::makeDate(y, m, d)); }
 int64_t dayNumber(const DateParts& p) { return dayNumber(p.year, p.month, p.day); }
-
-int daysInMonth(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
-    return days[m - 1];
-}
 
 Date checked(Date d) {
     if (!std::isfinite(d.serial) || d.serial < -657434.0 || d.serial >= 2958466.0) raise(err::InvalidCall);

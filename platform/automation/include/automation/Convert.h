@@ -47,6 +47,8 @@ struct DateParts {
 };
 Date makeDate(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
 DateParts splitDate(Date d);  // rounded to the millisecond
+// The days of `month` (1..12) in `year`, February's by the Gregorian rule.
+int daysInMonth(int year, int month);
 // Whole days part (as VB keeps it: truncated toward zero) and time fraction (0..1).
 int64_t datePart(Date d);
 double timePart(Date d);

@@ -86,10 +86,15 @@ constexpr const char* kBelowZero = "第{}行，{}(第{}列)小于零";
 constexpr const char* kAboveMost = "第{}行，{}(第{}列)[{}]超出范围，应在0到99999999.9999之间";
 constexpr const char* kTooManyDecimals = "第{}行，{}(第{}列)[{}]的小数超过4位";
 
-// Whether a price has no more decimals than the grid shows: rounding it to
-// four decimals changes nothing, read on its digits as typed (a text only the
-// runtime reads as a number, on the digits its value shows).
-bool inItemPriceDecimals(const std::string& text, double price) {
+// Whether a price has no more decimals than the grid shows, read on its
+// digits as typed: a plain number (plainPrice) by the digits after its point,
+// trailing zeros aside; any other text the runtime reads as a number by
+// rounding it to four decimals, which must change nothing.
+bool inItemPriceDecimals(std::string_view text, bool plain, double price) {
+    if (plain) {
+        const auto point = text.find('.');
+        return point == std::string_view::npos || text.find_last_not_of('0') <= point + 4;
+    }
     auto four = vb::scaledDecimal(text, 4), ten = vb::scaledDecimal(text, 10);
     if (!four || !ten) four = vb::scaledDecimal(price, 4), ten = vb::scaledDecimal(price, 10);
     return four && ten && *ten == *four * 1'000'000;
@@ -143,7 +148,8 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
         const int column = priceColumns[k];
         const std::string& text = row.col(column);
         if (text.empty()) return refuse(row, sheetRow, column, kEmptyCell);
-        if (plainPrice(text, prices[k])) {
+        const bool plain = plainPrice(text, prices[k]);
+        if (plain) {
             if (prices[k] < 0) return refuse(row, sheetRow, column, kBelowZero);
         } else {
             if (!vb::IsNumeric(automation::Variant(text))) return refuse(row, sheetRow, column, kNotNumeric);
@@ -152,7 +158,7 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
         }
         if (!std::isfinite(prices[k]) || prices[k] > kMostItemPrice)
             return refuse(row, sheetRow, column, kAboveMost, text);
-        if (!inItemPriceDecimals(text, prices[k])) return refuse(row, sheetRow, column, kTooManyDecimals, text);
+        if (!inItemPriceDecimals(text, plain, prices[k])) return refuse(row, sheetRow, column, kTooManyDecimals, text);
     }
 
     const auto taken = static_cast<std::uint32_t>(accepted_.size());

@@ -23,11 +23,11 @@ std::string detailLines(const std::string& text) {
 }
 
 // The caller's sentence, the cause, and the detail after its translated
-// label: laid out by detailLines, not passed to tr as an argument, whose
-// line breaks and tabs would show as escapes.
+// label (its mark filled with nothing): laid out by detailLines, not passed
+// to tr as an argument, whose line breaks and tabs would show as escapes.
 std::string joined(std::string text, const std::optional<std::string>& cause, const std::string& detail) {
     if (cause) text += (text.empty() ? "" : "\n  ") + shown(*cause);
-    return text + (text.empty() ? "" : "\n  ") + tr("详细信息: {}", {}) + detailLines(detail);
+    return text + (text.empty() ? "" : "\n  ") + tr("详细信息: {}", {""}) + detailLines(detail);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ void ShowWaitingChanges(ui::Label& label, bool sharing) {
     try {
         label.setCaption(QelMCardManage::WaitingChangesText(QelMCardManage::WaitingHeadOfficeChanges()));
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);
         label.setCaption("");
     }
 }

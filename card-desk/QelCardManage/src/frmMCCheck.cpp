@@ -249,11 +249,19 @@ void frmMCCheck::approve() {
         return;
     }
     automation::Variant marked(QelMCBaseData::ReadSpreadRows(fpCardList));
+    bool approved = false;
     try {
-        checkTier()->updateMCApproveInfo(marked);
+        automation::Err().clear();
+        approved = checkTier()->updateMCApproveInfo(marked);
     } catch (...) {
         automation::TrapError();
-        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+    }
+    if (!approved) {
+        // The batch failed (the tier answers False and leaves why in Err):
+        // said, and the rows stay to be approved again.
+        if (automation::Err().number() != 0)
+            host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+        return;
     }
     for (int r = fpCardList.maxRows(); r >= 1; --r)
         if (fpCardList.cellValue(ColMark, r) == "1") {

@@ -473,7 +473,7 @@ void frmMemCardManage::showCardPicker() {
     } catch (...) {
         auto error = automation::TrapError();
         if (pickerMissing(error.number)) {
-            automation::Err().clear();
+            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
             return;
         }
         reportError();

@@ -349,8 +349,7 @@ void frmMemberConfig::pageChanged() {
         if (SSTabConfig.tab() == 0) cmbMCType.setFocus();
         else fltLeaveAmount.setFocus();
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

@@ -498,7 +498,7 @@ void frmPointManage::gridKeyDown(int page, int& keyCode, int) {
             } catch (...) {
                 auto error = automation::TrapError();
                 if (error.number != 429 && error.number != 438) pointPagesReportError();
-                else automation::Err().clear();
+                else automation::DropError(automation::Dropped::Probe);  // no picker here: the cell takes typing
             }
         }
     }

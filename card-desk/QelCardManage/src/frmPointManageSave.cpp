@@ -206,9 +206,9 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
     }
     // Head office is asked for the points of every ticked gift together.
     if (pointSharingBranch()) {
-        const auto answer = AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) +
-                                          " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" +
-                                          std::to_string(tickedPoints()));
+        const auto answer =
+            AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
+                          QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" + std::to_string(tickedPoints()));
         if (answer == HeadOfficeAnswer::Unreachable) {
             pointSaveRefusal(QelMCardManage::HeadOfficeRefusal(QelMCardManage::GiftRedemption));
             return false;
@@ -363,8 +363,8 @@ void frmPointManage::ApplyBranchLimits() {
     try {
         QelMCardManage::LoadConnectStrings();
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        // Head office's link is opened again, and its failure told, where it is used.
+        automation::DropError(automation::Dropped::Probe);
     }
     const bool open = !giftSetupLocked();
     cmdAdd1.setEnabled(open);

@@ -386,7 +386,7 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
     } catch (...) {
         auto error = automation::TrapError();
         if (storeCardPickerMissing(error.number)) {
-            automation::Err().clear();
+            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
             return;
         }
         host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
@@ -436,7 +436,7 @@ void frmStoreCardManage::balanceStyleLookup() {
     } catch (...) {
         auto error = automation::TrapError();
         if (storeCardPickerMissing(error.number)) {
-            automation::Err().clear();
+            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
             return;
         }
         host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
@@ -451,8 +451,10 @@ void frmStoreCardManage::balanceStyleValidate() {
             rows = std::dynamic_pointer_cast<lumo::Vector>(
                 tier->getTableInfo(34, " FNumber=" + QelMCardManage::SqlString(itBalanceStyle0.text())));
     } catch (...) {
+        // Said by its cause, not taken for a number that no payment method
+        // has; the box is emptied all the same.
         automation::TrapError();
-        automation::Err().clear();
+        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
     }
     if (!rows || rows->count() == 0) {
         itBalanceStyle0.setItemId("0");
@@ -486,8 +488,7 @@ void frmStoreCardManage::confirm() {
     try {
         itNo[page].setFocus();
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

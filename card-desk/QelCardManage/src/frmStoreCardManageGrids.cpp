@@ -296,8 +296,8 @@ void frmStoreCardManage::gridEnterCell(int16_t page, int col, int row) {
         if (list && list->count() > 0)
             ShowCardInfo(page, std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject()), false);
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        // The figures of the row's card beside the grid; the lists tell their own failures.
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

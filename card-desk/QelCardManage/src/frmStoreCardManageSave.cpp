@@ -124,8 +124,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                         try {
                             grid.setFocus();
                         } catch (...) {
-                            automation::TrapError();
-                            automation::Err().clear();
+                            automation::DropError(automation::Dropped::Look);
                         }
                         return false;
                     }

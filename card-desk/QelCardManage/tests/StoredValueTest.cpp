@@ -263,6 +263,23 @@ TEST(StoredValueWindow, TheSingleCardPageChecksItsCardAndAmounts) {
     }
 }
 
+TEST(StoredValueWindow, APaymentMethodThatCannotBeLookedUpIsToldNotTakenForAnUnknownNumber) {
+    DeskShop shop(storedValueRows());
+    shop.raw("drop table t_settle");
+    ui::Session s(R"(
+        key ^{TAB}
+        key ^{TAB}
+        set itBalanceStyle(0) 01
+        focus itMemo(0)
+        expect dialog-contains 数据库中缺少所需的表
+        answer OK
+        expect itBalanceStyle(0) ""
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(StoredValueWindow, TheSingleCardPageRefusesCardsThatTakeNoTopUpAndSavesOne) {
     DeskShop shop(storedValueRows());
     ui::Session s(R"(

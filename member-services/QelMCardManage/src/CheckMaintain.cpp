@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
-#include "automation/ErrorTrap.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -59,13 +57,10 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
         connection->execute(batch);
-        WriteOperationLog(dataSource(), "MCM0001", 5, "审核会员卡:" + cardId, GetLocalHostName(), GetLocalIP());
-        save.commit();
-        dataSource().setComplete();
+        commitLogged(save, "审核会员卡:" + cardId);
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }

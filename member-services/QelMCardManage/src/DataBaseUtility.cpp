@@ -68,12 +68,12 @@ void WriteOperationLogOrRaise(host::IDataSource& dataSource, const std::string& 
         try {
             machineName = parse->getProperty("MachineName");
         } catch (...) {
-            automation::TrapError();
+            automation::DropError(automation::Dropped::Probe);
         }
         try {
             ipAddress = parse->getProperty("IP");
         } catch (...) {
-            automation::TrapError();
+            automation::DropError(automation::Dropped::Probe);
         }
     }
     if (!logService
@@ -91,7 +91,7 @@ bool WriteOperationLog(host::IDataSource& dataSource, const std::string& functio
                                  std::move(ipAddress));
         return true;
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Record);
         return false;
     }
 }

@@ -284,8 +284,7 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
         dataSource().setComplete();
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }
@@ -323,8 +322,7 @@ bool MCMaintain::updateChangePoint(CommandBuilder& builder, const std::shared_pt
         dataSource().setComplete();
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }
@@ -365,8 +363,7 @@ bool MCMaintain::updateFillAmount(const std::shared_ptr<lumo::Dictionary>& recor
         dataSource().setComplete();
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }

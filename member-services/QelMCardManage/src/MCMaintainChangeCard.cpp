@@ -101,8 +101,7 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
         ReplayWaitingChanges();
         return 1;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return -1;
     }
 }

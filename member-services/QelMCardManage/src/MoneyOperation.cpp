@@ -35,7 +35,7 @@ MoneySaved SaveMoneyOperation(const MoneyOperation& operation) {
             try {
                 saved = OperationSaved(operation.operationId);
             } catch (...) {
-                automation::TrapError();
+                automation::DropError(automation::Dropped::Cleanup);  // the save's own failure goes on
             }
         }
         if (saved) return MoneySaved::Before;

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <system_error>
+
 #include "CommandSource.h"
 #include "ConnectionString.h"
 #include "DbErrorMapping.h"
@@ -52,11 +55,11 @@ int32_t modeNamed(const std::string& text) {
     if (sqldb::equalsIgnoreCase(t, "Read")) return adModeRead;
     if (sqldb::equalsIgnoreCase(t, "Write")) return adModeWrite;
     if (sqldb::equalsIgnoreCase(t, "ReadWrite") || sqldb::equalsIgnoreCase(t, "Read|Write")) return adModeReadWrite;
-    try {
-        return std::stoi(t);
-    } catch (const std::exception&) {
-        return adModeUnknown;  // the sharing modes and the rest: reading and writing
-    }
+    if (!t.empty() && t.front() == '+') t.erase(0, 1);
+    int32_t mode = 0;
+    // A number as it is written; the sharing modes and the rest: reading and writing.
+    if (std::from_chars(t.data(), t.data() + t.size(), mode).ec != std::errc()) return adModeUnknown;
+    return mode;
 }
 
 // The SQLite URI that opens a file for reading only. A folder this process

@@ -58,7 +58,9 @@ TEST_F(InterruptedWork, ASignalMidBatchEndsTheRunBetweenTwoWholeCardsAndSaysSo) 
     host.type("Pa55-w0rd!");
     ASSERT_TRUE(host.waitUntil([&] { return cardsMade("Q") >= 5; })) << host.output();
     host.signal(SIGINT);
-    EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
+    // A run that went on past the stop was killed at the program's limit:
+    // the run below would go through every card it made.
+    ASSERT_EQ(host.finish(), 128 + SIGINT) << host.output();
     const long made = cardsMade("Q");
     const std::string& said = host.output();
     EXPECT_NE(said.find("程序收到中断信号（Ctrl-C），已停止。"), std::string::npos) << said;

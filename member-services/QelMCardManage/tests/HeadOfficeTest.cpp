@@ -392,14 +392,8 @@ TEST(HeadOfficeOnAServer, AReplayCutOffByTheServerGoingAwayIsToldAndLosesNothing
     sqldb::PgConnection clerk(server.parameters(tier.shop().serverHeadOffice()->name()));
     clerk.beginTransaction();
     tsql::Engine::shared()->execute(clerk, "update T_Pos_VipRecord set FVipName = FVipName where FCardId = 'C001'", {});
-    std::thread cut([&server] {
-        sqldb::PgConnection watcher(server.parameters());
-        for (int i = 0; i < 600; ++i) {
-            auto waiting = watcher.query("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'");
-            if (waiting.at(0, 0).toInteger() > 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        watcher.close();
+    std::thread cut([&server, &tier] {
+        server.waitForALockWait(tier.shop().serverHeadOffice()->name());
         server.stop();
     });
     const bool replayed = WriteBranchLog(topUpBatch(), StoredValueTopUp);

@@ -86,7 +86,10 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
         }
         if (batch.empty()) {
             PrbVip.setValue(PrbVip.max());
-            return optClear.value();
+            if (optClear.value()) return true;
+            TellNothingToSave();
+            m_bMsgShown = true;
+            return false;
         }
         if (page == PointsPage && currentOperation() == Clearing)
             batch +=
@@ -206,9 +209,9 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
     }
     // Head office is asked for the points of every ticked gift together.
     if (pointSharingBranch()) {
-        const auto answer = AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) +
-                                          " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" +
-                                          std::to_string(tickedPoints()));
+        const auto answer =
+            AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
+                          QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" + std::to_string(tickedPoints()));
         if (answer == HeadOfficeAnswer::Unreachable) {
             pointSaveRefusal(QelMCardManage::HeadOfficeRefusal(QelMCardManage::GiftRedemption));
             return false;

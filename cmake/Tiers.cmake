@@ -7,7 +7,7 @@
 # and the platform's services (host among them, which every tier links)
 # reach no window.
 project_tier(platform
-  LIBRARIES automation vb sqltext system lumo sqldb tsql ado workbook host remoting schema
+  LIBRARIES automation vb columnrules sqltext system lumo sqldb tsql ado workbook host remoting schema
   MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front tier:tray)
 
 # The platform's user interface: the forms runtime, its windows front end

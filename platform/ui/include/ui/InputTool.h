@@ -112,7 +112,8 @@ public:
     void userDblClick() override;
     // The lookup button.
     void userClickButton();
-    std::string valueText() const override { return edit_.text(); }
+    // What a person sees of it: a list item without its code.
+    std::string valueText() const override { return shownText(); }
     std::string captionText() const override { return caption_; }
     std::string windowText() const override { return edit_.text(); }
     void setWindowText(const std::string& t) override { setText(t); }

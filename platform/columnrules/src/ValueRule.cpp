@@ -18,18 +18,22 @@ Refusal refusal(Refusal::Kind kind, std::string typed) {
     return r;
 }
 
-// A number refused by its value, `places` its decimals; `shown` what the message quotes.
-std::optional<Refusal> refusalOf(double value, std::optional<int> places, std::string shown, const NumberRule& rule) {
-    if (!std::isfinite(value)) return refusal(Refusal::Kind::NotANumber, std::move(shown));
-    if (rule.whole && value != std::floor(value)) return refusal(Refusal::Kind::NotWhole, std::move(shown));
+// A number refused by its value; `places` gives its decimals and `shown`
+// what the message quotes, each asked only where it is needed (a number
+// that passes, as nearly every one does, is neither counted nor written).
+template <class Places, class Shown>
+std::optional<Refusal> refusalOf(double value, Places places, Shown shown, const NumberRule& rule) {
+    if (!std::isfinite(value)) return refusal(Refusal::Kind::NotANumber, shown());
+    if (rule.whole && value != std::floor(value)) return refusal(Refusal::Kind::NotWhole, shown());
     if ((rule.least && value < *rule.least) || (rule.most && value > *rule.most)) {
-        Refusal r = refusal(Refusal::Kind::OutOfRange, std::move(shown));
+        Refusal r = refusal(Refusal::Kind::OutOfRange, shown());
         r.least = rule.least;
         r.most = rule.most;
         return r;
     }
-    if (rule.decimals >= 0 && places && *places > rule.decimals) {
-        Refusal r = refusal(Refusal::Kind::TooManyDecimals, std::move(shown));
+    if (rule.decimals < 0) return std::nullopt;
+    if (const std::optional<int> decimals = places(); decimals && *decimals > rule.decimals) {
+        Refusal r = refusal(Refusal::Kind::TooManyDecimals, shown());
         r.limit = rule.decimals;
         return r;
     }
@@ -56,14 +60,16 @@ std::optional<Refusal> refusalOfText(std::string_view text, int size, bool unico
 }
 
 std::optional<Refusal> refusalOfNumber(double value, const NumberRule& rule) {
-    return refusalOf(value, vb::decimalPlaces(value), automation::formatDouble(value), rule);
+    return refusalOf(
+        value, [value] { return vb::decimalPlaces(value); }, [value] { return automation::formatDouble(value); }, rule);
 }
 
 std::optional<Refusal> refusalOfTypedNumber(std::string_view text, const NumberRule& rule) {
     const auto places = vb::decimalPlaces(text);
     const auto number = places ? automation::parseNumber(text) : std::nullopt;
     if (!number) return refusal(Refusal::Kind::NotANumber, std::string(text));
-    return refusalOf(*number, places, std::string(text), rule);
+    return refusalOf(
+        *number, [places] { return places; }, [text] { return std::string(text); }, rule);
 }
 
 }  // namespace columnrules

@@ -94,12 +94,6 @@ std::string inUsersLanguage(const char* text) {
     }
 }
 
-// A value refused by its column: its text already says why, naming the
-// field, in the user's language.
-bool isRefusal(const FailureFacts& f) {
-    return f.code == sqldb::ErrorCode::Refused || f.number == ado::err::ValueRefused;
-}
-
 const Cause* causeOf(const FailureFacts& failure) {
     for (const Cause& c : kCauses)
         if (c.applies(failure)) return &c;
@@ -139,8 +133,12 @@ FailureFacts failureFactsOf(const std::exception& error) {
     return f;
 }
 
+bool toldAsItStands(const FailureFacts& f) {
+    return f.code == sqldb::ErrorCode::Refused || f.number == ado::err::ValueRefused;
+}
+
 std::optional<std::string> failureCause(const FailureFacts& failure) {
-    if (isRefusal(failure)) return failure.text;
+    if (toldAsItStands(failure)) return failure.text;
     const Cause* cause = causeOf(failure);
     if (!cause) return std::nullopt;
     std::string text = inUsersLanguage(cause->text);
@@ -156,7 +154,7 @@ bool stopsEveryWrite(const FailureFacts& failure) {
 namespace {
 
 std::string withDetail(const std::optional<std::string>& cause, const FailureFacts& facts) {
-    if (isRefusal(facts)) return facts.text;
+    if (toldAsItStands(facts)) return facts.text;
     std::string detail = inUsersLanguage("详细信息: {}");
     if (auto at = detail.find("{}"); at != std::string::npos) detail.replace(at, 2, facts.detail());
     return cause ? *cause + "\n" + detail : detail;

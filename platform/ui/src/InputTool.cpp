@@ -11,6 +11,7 @@
 #include "ui/PopupWindow.h"
 #include "ui/TextMetrics.h"
 #include "vb/Format.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Utf8.h"
 
 namespace ui {
@@ -83,7 +84,10 @@ bool InputTool::inputAccepted(bool tell) {
     const auto n = typedNumber(typed);
     const bool whole = !n || kind_ != NumberKind || *n == std::floor(*n);
     const bool inRange = !n || ((!min_ || *n >= *min_) && (!max_ || *n <= *max_));
-    if (n && whole && inRange) return true;
+    if (n && whole && inRange) {
+        showAsFormatted(typed);
+        return true;
+    }
     setText(textBefore_);
     if (!tell) return true;
     if (!n) refuseNotANumber(*this, typed);
@@ -91,6 +95,17 @@ bool InputTool::inputAccepted(bool tell) {
     else refuseOutOfRange(*this, min_, max_);
     edit_.selectAll();
     return false;
+}
+
+void InputTool::showAsFormatted(const std::string& typed) {
+    // An amount shows the decimals of its format ("0.00"), rounded on the
+    // digits typed, halves away from zero: what is shown is what is saved.
+    const size_t point = format_.find('.');
+    if (kind_ != AmountKind || point == std::string::npos) return;
+    const size_t end = std::min(format_.find_first_not_of("0#", point + 1), format_.size());
+    const int decimals = static_cast<int>(end - point - 1);
+    if (vb::decimalPlaces(typed).value_or(0) <= decimals) return;
+    if (auto units = vb::scaledDecimal(typed, decimals)) setText(vb::scaledDecimalText(*units, decimals));
 }
 
 void InputTool::addItem(const std::string& item, std::optional<int> index) { items_.add(item, index.value_or(-1)); }

@@ -84,7 +84,7 @@ TEST(TypedValue, ADatePickerTakesADateWithItsTimeOrKeepsItsTime) {
         form->show();
         s.run();
         EXPECT_TRUE(s.finished()) << s.transcript();
-        EXPECT_EQ(shown(form->end), c.value) << c.line << "\n" << s.transcript();
+        EXPECT_EQ(shown(form->end), c.value) << c.line;
     }
 }
 

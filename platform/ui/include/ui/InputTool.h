@@ -129,6 +129,8 @@ private:
     bool accepts(int ascii) const;
     bool refusedAsTooLong(std::string_view insert);
     void edited(const std::string& before);
+    // A typed amount with more decimals than the format shows, shown rounded to them.
+    void showAsFormatted(const std::string& typed);
     EditBuffer edit_;
     int kind_ = TextKind;
     std::string itemId_, itemNumber_, itemName_;

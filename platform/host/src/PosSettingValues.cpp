@@ -1,0 +1,49 @@
+#include "host/PosSettingValues.h"
+
+#include "host/Language.h"
+#include "sqldb/Text.h"
+
+namespace host {
+
+namespace {
+
+enum class SettingKind { ShiftTime, Switch };
+
+struct PosSetting {
+    const char* key;
+    SettingKind kind;
+};
+
+constexpr PosSetting kPosSettings[] = {
+    {"shift_ctrl", SettingKind::Switch},         {"shift_date", SettingKind::Switch},
+    {"pos_m_starttime", SettingKind::ShiftTime}, {"pos_m_endtime", SettingKind::ShiftTime},
+    {"pos_a_starttime", SettingKind::ShiftTime}, {"pos_a_endtime", SettingKind::ShiftTime},
+    {"pos_n_starttime", SettingKind::ShiftTime}, {"pos_n_endtime", SettingKind::ShiftTime},
+    {"pos_r_starttime", SettingKind::ShiftTime}, {"pos_r_endtime", SettingKind::ShiftTime},
+};
+
+bool digitUpTo(char c, char highest) { return c >= '0' && c <= highest; }
+
+}  // namespace
+
+bool isShiftTime(std::string_view v) {
+    if (v.size() != 9 || v[2] != ':' || v[5] != ':') return false;
+    const bool hour = v[0] == '2' ? digitUpTo(v[1], '3') : digitUpTo(v[0], '1') && digitUpTo(v[1], '9');
+    return hour && digitUpTo(v[3], '5') && digitUpTo(v[4], '9') && digitUpTo(v[6], '5') && digitUpTo(v[7], '9') &&
+           (v[8] == '1' || v[8] == '2');
+}
+
+std::optional<std::string> posSettingRefusal(std::string_view key, std::string_view value, std::string_view field) {
+    for (const PosSetting& s : kPosSettings) {
+        if (!sqldb::equalsIgnoreCase(s.key, key)) continue;
+        if (s.kind == SettingKind::ShiftTime && !isShiftTime(value))
+            return translate("【{}】“{}”不是有效的班次时间：要写成 时:分:秒 加上第几天（1 或 2），如 08:00:001。",
+                             {std::string(field), std::string(value)});
+        if (s.kind == SettingKind::Switch && value != "0" && value != "1")
+            return translate("【{}】只能是 0（否）或 1（是），“{}”不行。", {std::string(field), std::string(value)});
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace host

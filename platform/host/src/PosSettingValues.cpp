@@ -7,20 +7,9 @@ namespace host {
 
 namespace {
 
-enum class SettingKind { ShiftTime, Switch };
-
-struct PosSetting {
-    const char* key;
-    SettingKind kind;
-};
-
-constexpr PosSetting kPosSettings[] = {
-    {"shift_ctrl", SettingKind::Switch},         {"shift_date", SettingKind::Switch},
-    {"pos_m_starttime", SettingKind::ShiftTime}, {"pos_m_endtime", SettingKind::ShiftTime},
-    {"pos_a_starttime", SettingKind::ShiftTime}, {"pos_a_endtime", SettingKind::ShiftTime},
-    {"pos_n_starttime", SettingKind::ShiftTime}, {"pos_n_endtime", SettingKind::ShiftTime},
-    {"pos_r_starttime", SettingKind::ShiftTime}, {"pos_r_endtime", SettingKind::ShiftTime},
-};
+// The settings that hold a shift's start or end.
+constexpr const char* kShiftTimeKeys[] = {"pos_m_starttime", "pos_m_endtime", "pos_a_starttime", "pos_a_endtime",
+                                          "pos_n_starttime", "pos_n_endtime", "pos_r_starttime", "pos_r_endtime"};
 
 bool digitUpTo(char c, char highest) { return c >= '0' && c <= highest; }
 
@@ -34,15 +23,10 @@ bool isShiftTime(std::string_view v) {
 }
 
 std::optional<std::string> posSettingRefusal(std::string_view key, std::string_view value, std::string_view field) {
-    for (const PosSetting& s : kPosSettings) {
-        if (!sqldb::equalsIgnoreCase(s.key, key)) continue;
-        if (s.kind == SettingKind::ShiftTime && !isShiftTime(value))
+    for (const char* shiftTime : kShiftTimeKeys)
+        if (sqldb::equalsIgnoreCase(shiftTime, key) && !isShiftTime(value))
             return translate("【{}】“{}”不是有效的班次时间：要写成 时:分:秒 加上第几天（1 或 2），如 08:00:001。",
                              {std::string(field), std::string(value)});
-        if (s.kind == SettingKind::Switch && value != "0" && value != "1")
-            return translate("【{}】只能是 0（否）或 1（是），“{}”不行。", {std::string(field), std::string(value)});
-        return std::nullopt;
-    }
     return std::nullopt;
 }
 

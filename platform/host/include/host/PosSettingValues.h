@@ -2,7 +2,7 @@
 // What the point-of-sale settings (t_SystemProfile, category 'POS') hold,
 // beyond the text their column takes: a shift's start or end is a time of
 // day and the day it falls on, "HH:mm:ss" followed by 1 or 2 ("08:00:001",
-// "02:00:002" the next day), and the switches are "0" or "1". The shift
+// "02:00:002" the next day). The shift
 // window reads and writes the shifts by this rule, and the retail settings
 // window refuses a value that breaks it, so that no window stores a value
 // another cannot show.

@@ -35,11 +35,13 @@ std::string joined(std::string text, const std::optional<std::string>& cause, co
 std::string failureText(const std::string& what, const std::exception& error) {
     if (dynamic_cast<const HostFailure*>(&error)) return what.empty() ? error.what() : what + "\n  " + error.what();
     const host::FailureFacts failure = host::failureFactsOf(error);
+    if (host::toldAsItStands(failure)) return what.empty() ? failure.text : what + "\n  " + failure.text;
     return joined(what, host::failureCause(failure), failure.detail());
 }
 
 std::optional<std::string> knownFailureText(const automation::ErrorState& error) {
     const host::FailureFacts failure = host::failureFactsOf(error);
+    if (host::toldAsItStands(failure)) return failure.text;
     auto cause = host::failureCause(failure);
     if (!cause) return std::nullopt;
     return joined({}, cause, failure.detail());

@@ -339,17 +339,25 @@ void frmMemCardManage::restoreCard(int32_t status, const std::shared_ptr<lumo::D
 }
 
 void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& update) {
+    const automation::Variant end = m_dicCard->item("FVipEndDate");
+    const automation::Date from = end.isDate() || vb::IsDate(end) ? end.toDate() : vb::Now();
+    // The calendar ends with 9999: a card runs to its last day at most.
+    const auto daysLeft =
+        static_cast<int32_t>(automation::datePart(automation::makeDate(9999, 12, 31)) - automation::datePart(from));
+    if (daysLeft < 1) return refusal("会员卡的有效期已经到9999-12-31，不能再延期！");
     ExtensionAnswer answer;
     for (;;) {
         answer = readExtensionAnswer(ui::InputBox("请输入延期天数", "会员卡延期"));
         if (answer.kind == ExtensionAnswer::Stop) return;
-        if (answer.kind == ExtensionAnswer::Days) break;
-        if (answer.kind == ExtensionAnswer::OutOfRange) host::NoticeGlobal::instance()->showNotice(answer.message());
+        if (answer.kind == ExtensionAnswer::Days && answer.days <= daysLeft) break;
+        if (answer.kind == ExtensionAnswer::Days)
+            refusal("延期" + std::to_string(answer.days) + "天后有效期将超过9999-12-31，这张会员卡最多还能延期" +
+                    std::to_string(daysLeft) + "天！");
+        else if (answer.kind == ExtensionAnswer::OutOfRange)
+            host::NoticeGlobal::instance()->showNotice(answer.message());
         else refusal(answer.message());
     }
     const std::string id = m_vCardID.textOrEmpty();
-    const automation::Variant end = m_dicCard->item("FVipEndDate");
-    const automation::Date from = end.isDate() || vb::IsDate(end) ? end.toDate() : vb::Now();
     const automation::Date newEnd = vb::DateAdd("d", answer.days, from);
     update->setItem("FVipEndDate", automation::Variant(newEnd));
     // A lost or void card stays so; the tier applies the status only to a card still 0 or 1.

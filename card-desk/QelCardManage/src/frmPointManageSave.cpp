@@ -294,6 +294,9 @@ bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch
         }
         if (numberOf(cell(1, "FVipNum", r)) < 0)
             return refuseAt(1, "FVipNum", r, rowText + "对应积分不能小于0！", false);
+        // Points are counted in hundredths: no more than the arithmetic holds.
+        if (!QelMCardManage::countableHundredths(cell(1, "FVipNum", r)))
+            return refuseAt(1, "FVipNum", r, rowText + QelMCardManage::boundRefusal("对应积分"), false);
         if (cell(1, "FStockName", r).empty() || cell(1, "FBranchID", r).empty())
             return refuseAt(1, "FStockName", r, rowText + "对应仓库不能为空！", true);
         if (!CheckData(1, static_cast<int32_t>(numberOf(cell(1, "FItemID", r))), r, cell(1, "FCardType", r),

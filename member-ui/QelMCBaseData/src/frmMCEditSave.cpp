@@ -2,6 +2,7 @@
 // closing and the checks made when a box is left.
 #include <cstdint>
 
+#include "CardValidity.h"
 #include "FormValues.h"
 #include "IdNumberBirthDate.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -97,6 +98,12 @@ bool frmMCEdit::validateInput() {
             if (box(index).enabled()) box(index).setFocus();
             return false;
         }
+        if (editMode_ == 1)
+            if (auto refused = validityRefusal(box(4).text(), box(5).text())) {
+                xwf.alert(*refused);
+                if (box(5).enabled()) box(5).setFocus();
+                return false;
+            }
         if (editMode_ == 4 && !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::PasswordChange)) return false;
         return true;
     } catch (...) {
@@ -133,8 +140,9 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
         else r->setItem("FAccNum", QelMCardManage::amountOfHundredths(points));
         r->setItem("password", txtPwd.text());
     }
-    // An amount: a box emptied for the next card (continue adding) is no fee.
-    r->setItem("FVipTax", numberOf(10));
+    // An amount in whole cents, rounded on the digits typed; a box emptied
+    // for the next card (continue adding) is no fee.
+    r->setItem("FVipTax", QelMCardManage::amountOfHundredths(fee()));
     r->setItem("FOperDate", box(11).text());
     r->setItem("FVipSex", box(12).text());
     if (box(13).text() != NoBirthDate) {
@@ -165,7 +173,7 @@ std::string frmMCEdit::headOfficeStatement() {
     std::string sql = "update T_Pos_VipRecord set FVipName=" + text(3);
     sql += ",FCardStatus=" + SqlString(vb::Trim(statusCode()));
     sql += ",forderid=" + idOrZero(8);
-    sql += ",FVipTax=" + text(10);
+    sql += ",FVipTax=" + QelMCardManage::SqlHundredths(fee());
     sql += ",FOperDate=" + SqlString(box(11).text());
     sql += ",FVipSex=" + text(12);
     sql += ",birthday=" + SqlString(box(13).text());
@@ -186,6 +194,8 @@ std::string frmMCEdit::headOfficeStatement() {
     sql += ",FModifyDate=" + SqlString(nowText());
     return sql + " where FCardId=" + text(0);
 }
+
+std::int64_t frmMCEdit::fee() { return QelMCardManage::hundredthsOfText(box(10).text(), "会费"); }
 
 bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::Dictionary>& record) {
     // The card is issued only while it is still not issued.

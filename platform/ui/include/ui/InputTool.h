@@ -112,7 +112,8 @@ public:
     void userDblClick() override;
     // The lookup button.
     void userClickButton();
-    std::string valueText() const override { return edit_.text(); }
+    // What a person sees of it: a list item without its code.
+    std::string valueText() const override { return shownText(); }
     std::string captionText() const override { return caption_; }
     std::string windowText() const override { return edit_.text(); }
     void setWindowText(const std::string& t) override { setText(t); }
@@ -128,6 +129,8 @@ private:
     bool accepts(int ascii) const;
     bool refusedAsTooLong(std::string_view insert);
     void edited(const std::string& before);
+    // A typed amount with more decimals than the format shows, shown rounded to them.
+    void showAsFormatted(const std::string& typed);
     EditBuffer edit_;
     int kind_ = TextKind;
     std::string itemId_, itemNumber_, itemName_;

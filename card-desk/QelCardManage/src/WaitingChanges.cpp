@@ -13,7 +13,7 @@ void ShowWaitingChanges(ui::Label& label, bool sharing) {
     label.setVisible(sharing);
     if (!sharing) return;
     try {
-        label.setCaption(QelMCardManage::WaitingChangesText(QelMCardManage::WaitingHeadOfficeChanges()));
+        label.setCaption(QelMCardManage::HeadOfficeQueue::waitingText(QelMCardManage::HeadOfficeQueue::waiting()));
     } catch (...) {
         automation::TrapError();
         label.setCaption("");
@@ -21,7 +21,7 @@ void ShowWaitingChanges(ui::Label& label, bool sharing) {
 }
 
 bool ShowsHeadOfficeFigures(const std::string& cardId) {
-    return QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::CardChangesWait(cardId);
+    return QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::HeadOfficeQueue::cardWaits(cardId);
 }
 
 }  // namespace QelCardManage

@@ -418,7 +418,7 @@ bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>&
             automation::Err().clear();
             done = tier->updateMCInfo(record, "4", m_iOperation);
             if (done) {
-                QelMCardManage::QueueHeadOfficeChange(*connection, headOfficeStatement,
+                QelMCardManage::HeadOfficeQueue::add(*connection, headOfficeStatement,
                                                       QelMCardManage::CardStatusOperation);
                 unit.commit();
                 m_bLanded = true;

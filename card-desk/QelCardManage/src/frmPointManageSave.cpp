@@ -64,7 +64,7 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
     if (!rows) return false;
     // One identifier until the save is known to have landed: a save tried
     // again after a failure is the same operation.
-    if (m_sOperationId.empty()) m_sOperationId = QelMCardManage::NewOperationId();
+    if (m_sOperationId.empty()) m_sOperationId = QelMCardManage::OperationId::make();
     std::string batch, headOfficeBatch;
     m_savedCards.clear();
     try {
@@ -97,6 +97,7 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
         if (page == RedemptionPage) operation.headOfficeOperation = QelMCardManage::GiftRedemption;
         else if (page == PointsPage && currentOperation() == Deduction)
             operation.headOfficeOperation = QelMCardManage::PointsDeduction;
+        operation.spends = operation.headOfficeOperation != -1;
         const auto saved = QelMCardManage::SaveMoneyOperation(operation);
         // The data are written with their log row from here on: what follows
         // must not make the clerk think the save failed and save again. The
@@ -166,7 +167,7 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
             const std::int64_t wanted = QelMCardManage::hundredthsOf(points, "积分");
             // At a branch sharing cards head office's points are the card's,
             // unless changes of the card wait for head office: then both count.
-            const bool headOfficeOnly = pointSharingBranch() && !QelMCardManage::CardChangesWait(card);
+            const bool headOfficeOnly = pointSharingBranch() && !QelMCardManage::HeadOfficeQueue::cardWaits(card);
             if (!headOfficeOnly && rs && !rs->eof() &&
                 wanted > QelMCardManage::hundredthsOf(numberOf(rs->value("LeavePoint").textOrEmpty()), "剩余积分"))
                 return refuseAt(0, "FVipNum", j, refusal, false);

@@ -219,7 +219,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         }
         auto rows = QelMCardManage::RecordsetToCollection(*rs);
         // A card whose changes wait for head office shows the shop's own row.
-        if (headOffice && QelMCardManage::WaitingHeadOfficeChanges() > 0)
+        if (headOffice && QelMCardManage::HeadOfficeQueue::waiting() > 0)
             for (int r = 1; r <= rows->count(); ++r) {
                 auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
                 const std::string id = card->item("FCardId").textOrEmpty();

@@ -85,7 +85,7 @@ TEST(SaveOutcome, AChangeSavedWhileHeadOfficeWentAwayLeavesThePageAndCannotBeSav
         EXPECT_TRUE(s.finished()) << dialogTexts(s);
         EXPECT_TRUE(away.done() && back.done());
         EXPECT_EQ(shop.value(std::string("select count(*) from T_Pos_AddMoneyList where ") + page.journal), "1");
-        EXPECT_EQ(QelMCardManage::SendHeadOfficeQueue().waiting, 0);
+        EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
         EXPECT_EQ(shop.headOfficeValue(std::string("select count(*) from T_Pos_AddMoneyList where ") + page.journal),
                   "1");
     }

@@ -34,28 +34,34 @@ PointBatch points(const std::string& id, bool headOffice, const char* caption) {
 MoneyOperation moneyOperation(const std::string& card, const char* log, int16_t code,
                               const std::function<std::string(const std::string&, bool)>& statements) {
     MoneyOperation operation;
-    operation.operationId = NewOperationId();
+    operation.operationId = OperationId::make();
     operation.batch = statements(operation.operationId, false);
     operation.headOfficeBatch = statements(operation.operationId, true);
     operation.logText = log;
     operation.headOfficeOperation = code;
     operation.cards = {card};
+    operation.spends = code == PointsDeduction || code == GiftRedemption;
     return operation;
 }
 
 }  // namespace
 
 MoneyOperation topUp(const std::string& card, double amount) {
-    return moneyOperation(card, "储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
-        return storedValue(id, headOffice).topUp(1, {card, amount, amount, "", "2024-05-20 09:00:00", "1"});
-    });
+    auto operation =
+        moneyOperation(card, "储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
+            return storedValue(id, headOffice).topUp(1, {card, amount, amount, "", "2024-05-20 09:00:00", "1"});
+        });
+    operation.spends = amount < 0;
+    return operation;
 }
 
 MoneyOperation conversion(const std::string& card, double used, double amount) {
-    return moneyOperation(card, "储值管理---积分转储值", PointsIntoStoredValue,
-                          [=](const std::string& id, bool headOffice) {
-                              return storedValue(id, headOffice).conversion(1, {card, used, amount});
-                          });
+    auto operation = moneyOperation(card, "储值管理---积分转储值", PointsIntoStoredValue,
+                                    [=](const std::string& id, bool headOffice) {
+                                        return storedValue(id, headOffice).conversion(1, {card, used, amount});
+                                    });
+    operation.spends = true;
+    return operation;
 }
 
 MoneyOperation award(const std::string& card, double count) {

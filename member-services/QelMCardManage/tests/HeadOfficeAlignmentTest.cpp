@@ -35,10 +35,10 @@ Query onHeadOffice(testsupport::SharingBranches& chain) {
 // then what it queued.
 std::string saveAt(testsupport::SharingBranches& chain, int branch, const std::function<MoneyOperation()>& make) {
     ShopLogin clerk(chain.loginProperties(branch));
-    QelMCardManage::SendHeadOfficeQueue();
+    QelMCardManage::HeadOfficeSender::sendQueue();
     const MoneyOperation operation = make();
     EXPECT_EQ(QelMCardManage::SaveMoneyOperation(operation), QelMCardManage::MoneySaved::Now);
-    QelMCardManage::SendHeadOfficeQueue();
+    QelMCardManage::HeadOfficeSender::sendQueue();
     return operation.operationId;
 }
 
@@ -84,7 +84,7 @@ TEST(HeadOfficeAlignment, EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcr
         const Query branch = onBranch(chain, step.branch);
         if (!step.make) {
             ShopLogin clerk(chain.loginProperties(step.branch));
-            EXPECT_EQ(QelMCardManage::SendHeadOfficeQueue().waiting, 0);
+            EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
             continue;
         }
         const std::string id = saveAt(chain, step.branch, step.make);

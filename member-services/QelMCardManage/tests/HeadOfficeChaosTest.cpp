@@ -111,7 +111,7 @@ public:
         for (int branch = 0; branch < kBranches; ++branch) {
             {
                 ShopLogin clerk(login(branch), sources_[static_cast<size_t>(branch)]);
-                EXPECT_EQ(QelMCardManage::SendHeadOfficeQueue().waiting, 0) << "branch " << branch;
+                EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0) << "branch " << branch;
             }
             for (const char* card : kCards) {
                 Attempt last{branch};
@@ -275,7 +275,7 @@ private:
         auto& source = sources_[static_cast<size_t>(attempt.shop)];
         if (fresh) source = freshSource();
         ShopLogin clerk(login(attempt.shop), source);
-        QelMCardManage::SendHeadOfficeQueue();
+        QelMCardManage::HeadOfficeSender::sendQueue();
         try {
             const MoneySaved saved = QelMCardManage::SaveMoneyOperation(attempt.operation);
             attempt.saved = saved == MoneySaved::Now || saved == MoneySaved::Before;
@@ -283,7 +283,7 @@ private:
             // Refused by a check, or the connection failed: told as a failure.
             source = freshSource();
         }
-        QelMCardManage::SendHeadOfficeQueue();
+        QelMCardManage::HeadOfficeSender::sendQueue();
     }
 
     void changeCard(int branch) {
@@ -291,7 +291,7 @@ private:
         auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
         EXPECT_EQ(tier->changeMemberCard(automation::Variant("C002"), "C002", "C009", "02"), 1)
             << automation::Err().description();
-        QelMCardManage::SendHeadOfficeQueue();
+        QelMCardManage::HeadOfficeSender::sendQueue();
         cardChanged_ = true;
     }
 

@@ -302,7 +302,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
         WriteUnit unit;
         auto connection = source->connection();
         connection->execute(sql);
-        if (sharedBranch) QelMCardManage::QueueHeadOfficeChange(*connection, sql, ReplayWithoutLog);
+        if (sharedBranch) QelMCardManage::HeadOfficeQueue::add(*connection, sql, ReplayWithoutLog);
         unit.commit();
     }
     source->setComplete();

@@ -198,7 +198,7 @@ bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::
         if (!tier.call("Update", record).toBool()) return false;
         if (shared) {
             auto source = host::DataSourceGlobal::instance()->dataSource();
-            QelMCardManage::QueueHeadOfficeChange(*source->connection(), headOfficeStatement(), kIssueWithoutLog);
+            QelMCardManage::HeadOfficeQueue::add(*source->connection(), headOfficeStatement(), kIssueWithoutLog);
         }
         asRead_ = storedCard(tier);
         unit.commit();

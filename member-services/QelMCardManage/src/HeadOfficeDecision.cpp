@@ -55,6 +55,7 @@ bool HeadOfficeDecision::apply(const MoneyOperation& operation) {
         failure_ = HeadOfficeUnreachableText();
         return false;
     }
+    answered_ = true;
     operationId_ = operation.operationId;
     std::string statements = operation.batch;
     const std::string log = HeadOfficeQueue::logStatement(operation.headOfficeOperation);

@@ -2,6 +2,7 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeDecision.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -173,12 +174,14 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         if (headOffice && !decided && operation.spends)
             automation::raise(automation::err::InvalidCall, kExecuteSqlSource,
                               HeadOfficeRefusal(operation.headOfficeOperation) + "\r\n" + headOffice->failure());
-        if (decided) {
-            // Head office's figures as its transaction read them: the shop's
-            // statements count from them, so its journal and copies are head office's.
-            const auto align = headOffice->alignment();
-            if (!align.empty()) host::runSql(*connection, align.statements, align.parameters);
-        }
+        // Head office's figures first, so that the shop's statements count
+        // from them and its journal and copies are head office's: as head
+        // office's transaction read them where it decided, else as head
+        // office gives them where it answers (HeadOfficeAlignment::of).
+        HeadOfficeAlignment align;
+        if (decided) align = headOffice->alignment();
+        else if (headOffice && headOffice->answered()) align = HeadOfficeAlignment::of(operation.cards);
+        if (!align.empty()) host::runSql(*connection, align.statements, align.parameters);
         // The identifier first: a second try of a save that landed stops at it.
         if (operation.operationId.empty()) host::runSql(*connection, operation.batch, operation.parameters);
         else OperationId::record(*connection, operation.operationId, operation.batch, operation.parameters);

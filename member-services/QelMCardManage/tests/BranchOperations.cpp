@@ -10,6 +10,7 @@
 #include "QelMCardManage/SqlText.h"
 #include "QelMCardManage/StoredValueBatch.h"
 #include "lumo/Dictionary.h"
+#include "testsupport/SharingBranches.h"
 
 namespace branchops {
 
@@ -45,6 +46,14 @@ MoneyOperation moneyOperation(const std::string& card, const char* log, int16_t 
 }
 
 }  // namespace
+
+Query onHeadOffice(testsupport::SharingBranches& chain) {
+    return [&chain](const std::string& sql) { return chain.headOffice().run(sql); };
+}
+
+Query onBranch(testsupport::SharingBranches& chain, int branch) {
+    return [&chain, branch](const std::string& sql) { return chain.branch(branch).run(sql); };
+}
 
 MoneyOperation topUp(const std::string& card, double amount) {
     auto operation =

@@ -10,7 +10,17 @@
 #include "QelMCardManage/MoneyOperation.h"
 #include "sqldb/BatchResult.h"
 
+namespace testsupport {
+class SharingBranches;
+}
+
 namespace branchops {
+
+using Query = std::function<sqldb::BatchResult(const std::string&)>;
+
+// T-SQL on head office, or on branch i, of a chain.
+Query onHeadOffice(testsupport::SharingBranches& chain);
+Query onBranch(testsupport::SharingBranches& chain, int branch);
 
 QelMCardManage::MoneyOperation topUp(const std::string& card, double amount);
 QelMCardManage::MoneyOperation conversion(const std::string& card, double used, double amount);

@@ -20,15 +20,10 @@
 namespace {
 
 using QelMCardManage::MoneyOperation;
-using Query = std::function<sqldb::BatchResult(const std::string&)>;
+using branchops::onBranch;
+using branchops::onHeadOffice;
+using branchops::Query;
 
-Query onBranch(testsupport::SharingBranches& chain, int branch) {
-    return [&chain, branch](const std::string& sql) { return chain.branch(branch).run(sql); };
-}
-
-Query onHeadOffice(testsupport::SharingBranches& chain) {
-    return [&chain](const std::string& sql) { return chain.headOffice().run(sql); };
-}
 
 // A clerk's save at a branch as the card windows make it: what waits is sent
 // first when head office answers (the windows' online check), then the save,

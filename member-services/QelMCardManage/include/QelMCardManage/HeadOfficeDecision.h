@@ -62,6 +62,8 @@ public:
     bool apply(const MoneyOperation& operation);
 
     bool refused() const { return refused_; }
+    // Whether head office answered (a connection was opened), whatever it decided.
+    bool answered() const { return answered_; }
     const std::string& failure() const { return failure_; }
     // The statements that put head office's figures, as its transaction read
     // them before the operation, into the shop's copies (HeadOfficeAlignment::to).
@@ -80,6 +82,7 @@ private:
     std::string operationId_;
     HeadOfficeAlignment::CardFigures figures_;
     bool refused_ = false;
+    bool answered_ = false;
     std::string failure_;
 };
 

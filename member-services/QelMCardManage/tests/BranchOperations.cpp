@@ -5,10 +5,16 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
 #include "QelMCardManage/StoredValueBatch.h"
+#include "host/DataSourceGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "testsupport/SharingBranches.h"
 
@@ -104,6 +110,23 @@ MoneyOperation redemption(const std::string& card, double count) {
     });
 }
 
+bool changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate) {
+    auto connection = host::DataSourceGlobal::instance()->dataSource()->connection();
+    host::WriteTransaction unit(connection);
+    auto tier = host::ProxyGlobal::instance()->create<MCMaintain>("QelMCardManage.MCMaintain");
+    auto record = lumo::Dictionary::create();
+    record->setItem("FCardId", card);
+    record->setItem("FCardStatus", status);
+    automation::Variant update(record);
+    if (!tier->updateMCInfo(update, "4", operate)) return false;
+    HeadOfficeQueue::add(*connection,
+                         "UPDATE T_Pos_VipRecord SET FCardStatus='" + status + "' WHERE FCardId=" + SqlString(card),
+                         CardStatusOperation);
+    unit.commit();
+    HeadOfficeSender::sendQueue();
+    return true;
+}
+
 std::string copyOf(const std::function<sqldb::BatchResult(const std::string&)>& run) {
     std::string text;
     auto cards =
@@ -141,6 +164,12 @@ std::string figuresOf(const std::function<sqldb::BatchResult(const std::string&)
     const std::string stored = rows->at(0, 0).toText();
     return (stored.empty() ? "0" : MemberCardCodec::DecryptAmount(stored)) + " " + rows->at(0, 1).toText() + " " +
            rows->at(0, 2).toText();
+}
+
+std::string cardOf(const Query& run, const std::string& card) {
+    auto status = run("select FCardStatus from T_Pos_VipRecord where FCardId = " + QelMCardManage::SqlString(card));
+    const auto* rows = status.lastResultSet();
+    return figuresOf(run, card) + " " + (rows && rows->rowCount() ? rows->at(0, 0).toText() : "-");
 }
 
 std::string unbalancedRows(const std::function<sqldb::BatchResult(const std::string&)>& run) {

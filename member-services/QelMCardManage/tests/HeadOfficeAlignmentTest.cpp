@@ -16,7 +16,6 @@
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MoneyOperation.h"
-#include "QelMCardManage/SqlText.h"
 #include "host/WriteTransaction.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
@@ -122,12 +121,6 @@ std::string differingHeadOffice() {
            "update T_Pos_VipRecord set FAccNum = 7 where FCardId = 'C003';\n";
 }
 
-// A card as a database holds it: figures and status.
-std::string cardOf(const Query& run, const std::string& card) {
-    auto status = run("select FCardStatus from T_Pos_VipRecord where FCardId = " + QelMCardManage::SqlString(card));
-    return branchops::figuresOf(run, card) + " " + status.lastResultSet()->at(0, 0).toText();
-}
-
 TEST(HeadOfficeAlignment, EveryCopyThatDiffersTakesHeadOfficesFiguresAndStatusUnlessItsChangesWait) {
     MemberTier tier(testsupport::ShopRole::BranchSharedOnline, memberRows(), differingHeadOffice(), 16394,
                     &testsupport::PgCluster::shared());
@@ -143,12 +136,12 @@ TEST(HeadOfficeAlignment, EveryCopyThatDiffersTakesHeadOfficesFiguresAndStatusUn
         QelMCardManage::HeadOfficeQueue::add(*connection, "select 1", -1, "W1");
         unit.commit();
     }
-    const std::string waiting = cardOf(branch, "C003");
+    const std::string waiting = branchops::cardOf(branch, "C003");
     const auto inLine = QelMCardManage::HeadOfficeAlignment::bringInLine({});
     EXPECT_EQ(inLine.failure, "");
     EXPECT_EQ(inLine.aligned, 3);
-    for (const char* card : {"C001", "C002", "O'NEIL"}) EXPECT_EQ(cardOf(branch, card), cardOf(headOffice, card)) << card;
-    EXPECT_EQ(cardOf(branch, "C003"), waiting) << "a card whose change waits keeps the shop's own figures";
+    for (const char* card : {"C001", "C002", "O'NEIL"}) EXPECT_EQ(branchops::cardOf(branch, card), branchops::cardOf(headOffice, card)) << card;
+    EXPECT_EQ(branchops::cardOf(branch, "C003"), waiting) << "a card whose change waits keeps the shop's own figures";
     EXPECT_EQ(QelMCardManage::HeadOfficeAlignment::bringInLine({}).aligned, 0) << "nothing differs any more";
 }
 
@@ -163,12 +156,12 @@ TEST(HeadOfficeAlignment, HeadOfficeThatCannotBeReadForOneCardAlignsNone) {
         CASE WHEN "FCardId" = 'C002' THEN "FDecNum" / 0 ELSE "FDecNum" END AS "FDecNum", "FCardStatus"
         FROM "T_Pos_VipRecord_Kept")");
     const Query branch = [&](const std::string& sql) { return tier.shop().shop().run(sql); };
-    const std::string before = cardOf(branch, "C001") + cardOf(branch, "C002");
+    const std::string before = branchops::cardOf(branch, "C001") + branchops::cardOf(branch, "C002");
     EXPECT_TRUE(QelMCardManage::HeadOfficeAlignment::of({"C001", "C002"}).empty());
     const auto inLine = QelMCardManage::HeadOfficeAlignment::bringInLine({"C001", "C002"});
     EXPECT_EQ(inLine.aligned, 0);
     EXPECT_NE(inLine.failure, "");
-    EXPECT_EQ(cardOf(branch, "C001") + cardOf(branch, "C002"), before);
+    EXPECT_EQ(branchops::cardOf(branch, "C001") + branchops::cardOf(branch, "C002"), before);
 }
 
 }  // namespace

@@ -18,16 +18,12 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberTierFixture.h"
 #include "QelMCardManage/HeadOfficeLink.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/SqlText.h"
 #include "automation/Error.h"
-#include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
-#include "host/WriteTransaction.h"
-#include "lumo/Dictionary.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
 #include "testsupport/SharingBranches.h"
@@ -81,25 +77,6 @@ std::string rowsOf(const Query& run, const std::string& operationId) {
            valueOf(run, "select count(*) from T_Pos_VipGiftList where FOperationID = " + id);
 }
 
-// A card's status changed as the card desk changes it: the desk's tier in
-// the shop's transaction with head office's statement queued, then sent.
-void changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate) {
-    auto connection = host::DataSourceGlobal::instance()->dataSource()->connection();
-    host::WriteTransaction unit(connection);
-    auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
-    auto record = lumo::Dictionary::create();
-    record->setItem("FCardId", card);
-    record->setItem("FCardStatus", status);
-    automation::Variant update(record);
-    ASSERT_TRUE(tier->updateMCInfo(update, "4", operate)) << automation::Err().description();
-    QelMCardManage::HeadOfficeQueue::add(*connection,
-                                         "UPDATE T_Pos_VipRecord SET FCardStatus='" + status +
-                                             "' WHERE FCardId=" + QelMCardManage::SqlString(card),
-                                         QelMCardManage::CardStatusOperation);
-    unit.commit();
-    EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
-}
-
 // ---- a clerk's process at a branch ---------------------------------------------------
 
 // The spends of the race, in the order each clerk makes them.
@@ -126,8 +103,8 @@ TEST(HeadOfficeDecisionWorker, Run) {
         }
     } else {
         // Out of use: L1 reported lost, L2 voided, L3 changed for N1.
-        changeStatusAsTheDesk("L1", "2", 4);
-        changeStatusAsTheDesk("L2", "3", 6);
+        EXPECT_TRUE(branchops::changeStatusAsTheDesk("L1", "2", 4)) << automation::Err().description();
+        EXPECT_TRUE(branchops::changeStatusAsTheDesk("L2", "3", 6)) << automation::Err().description();
         auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
         EXPECT_EQ(tier->changeMemberCard(automation::Variant("L3"), "L3", "N1", "01"), 1)
             << automation::Err().description();

@@ -1,5 +1,6 @@
 #include "WaitingChanges.h"
 
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "automation/ErrorTrap.h"
@@ -22,6 +23,12 @@ void ShowWaitingChanges(ui::Label& label, bool sharing) {
 
 bool ShowsHeadOfficeFigures(const std::string& cardId) {
     return QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::HeadOfficeQueue::cardWaits(cardId);
+}
+
+
+bool BringCardsInLine(const std::vector<std::string>& cards) {
+    if (cards.empty() || !QelMCardManage::SharesCardsWithHeadOffice()) return false;
+    return QelMCardManage::HeadOfficeAlignment::bringInLine(cards).aligned > 0;
 }
 
 }  // namespace QelCardManage

@@ -175,6 +175,14 @@ bool frmStoreCardManage::Save(int16_t page) {
     } catch (...) {
         auto error = automation::TrapError();
         host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        if (sharing) {
+            try {
+                showFiguresRefusedAgainst(page);
+            } catch (...) {
+                // The refusal is told already; the page keeps what it showed.
+                automation::TrapError();
+            }
+        }
         return false;
     }
 

@@ -17,6 +17,10 @@ namespace {
 
 using Figures = HeadOfficeAlignment::Figures;
 
+// Up to this many cards head office is read card by card; more are read with
+// every card at once.
+constexpr size_t kReadOneByOne = 20;
+
 constexpr const char* kFigures =
     "isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), isnull(FCardStatus, '')";
 
@@ -106,8 +110,10 @@ AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
     }
     HeadOfficeAlignment::CardFigures held;
     try {
-        // Every card at once when every card is asked for: one read.
-        held = HeadOfficeAlignment::read(*headOffice, cards.empty() ? std::vector<std::string>{} : asked);
+        // Every card at once when every card or many are asked for: one read.
+        held = HeadOfficeAlignment::read(*headOffice,
+                                         cards.empty() || asked.size() > kReadOneByOne ? std::vector<std::string>{}
+                                                                                       : asked);
         headOffice->close();
     } catch (...) {
         // Head office went away while it was read: the shop's figures stay,

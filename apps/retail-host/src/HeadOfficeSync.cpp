@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HostText.h"
+#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"

@@ -1,7 +1,7 @@
 #include "WaitingChanges.h"
 
+#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
-#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "automation/ErrorTrap.h"
 #include "ui/Label.h"

@@ -271,7 +271,7 @@ void frmMemCardManage::showCardInfo() {
 
 void frmMemCardManage::updatePasswordButton() {
     try {
-        if (!QelMCardManage::IsBranch() || !QelMCardManage::IsCardShareType()) return;
+        if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
         cmdPassword.setEnabled(isTrue(GetCardTypeValue(vb::Trim(itNumber.text()), "FSavingFlag")));
     } catch (...) {
         automation::TrapError();

@@ -199,7 +199,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             m_strCardFilter += "  and FCardId in(" + (list.empty() ? std::string("''") : list) + ")";
         }
         std::shared_ptr<ado::Recordset> rs;
-        if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())
+        if (QelMCardManage::SharesCardsWithHeadOffice())
             rs = OpenHeadOfficeRecordset(GetVipListSql(50, m_strCardFilter, "", false), headOffice);
         else rs = GetVipRecordset(50, m_strCardFilter, "", false);
         auto& grid = vsDetail[page];

@@ -1,3 +1,4 @@
+#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 
 #include <memory>

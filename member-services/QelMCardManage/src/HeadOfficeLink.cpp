@@ -73,8 +73,6 @@ std::string connectionValue(const std::string& part) {
 
 }  // namespace
 
-bool SharesCardsWithHeadOffice() { return IsBranch() && IsCardShareType(); }
-
 bool CheckHeadOfficeOnline(int16_t operation) {
     if (!SharesCardsWithHeadOffice()) return true;
     if (TestHeadOfficeLink()) {

@@ -4,7 +4,6 @@
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"

@@ -1,3 +1,4 @@
+#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 
 #include <cstdio>

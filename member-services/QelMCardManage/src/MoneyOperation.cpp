@@ -1,3 +1,4 @@
+#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/MoneyOperation.h"
 
 #include <memory>
@@ -5,7 +6,6 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeDecision.h"
-#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/OperationId.h"

@@ -36,7 +36,6 @@ constexpr const char* CardTaken = "会员卡号已存在，请重新输入！";
 // Head office keeps no log row of a card issued at a branch.
 constexpr int16_t kIssueWithoutLog = -1;
 
-bool sharedBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
 
 // The first card that holds the value in the column, or "".
 std::string cardHolding(automation::Object& tier, const std::string& column, const std::string& value) {
@@ -190,7 +189,7 @@ std::string frmMCEdit::headOfficeStatement() {
 bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::Dictionary>& record) {
     // The card is issued only while it is still not issued.
     record->setItem("FCardStatus_old", "9");
-    const bool shared = sharedBranch();
+    const bool shared = QelMCardManage::SharesCardsWithHeadOffice();
     {
         // Head office follows the shop's issue: the change waits for it in
         // the queue, written with the issue.
@@ -256,7 +255,7 @@ bool frmMCEdit::saveCard() {
 
 bool frmMCEdit::confirmSaveChanges() {
     if (!modified_) return true;
-    if (sharedBranch()) return true;
+    if (QelMCardManage::SharesCardsWithHeadOffice()) return true;
     if (!ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
         modified_ = false;
         return true;

@@ -34,10 +34,6 @@ enum HeadOfficeOperation : int16_t {
 // What a send to head office says when no connection could be opened.
 inline constexpr const char* HeadOfficeUnreachable = "无法连接总部数据库。";
 
-// True at a branch that shares stored-value cards with head office (IsBranch
-// and IsCardShareType): the shop whose card changes head office follows.
-bool SharesCardsWithHeadOffice();
-
 // True when the operation may go ahead: always at a head office and at a
 // branch that keeps its cards; at a branch sharing cards only while a
 // connection to head office can be opened, and then the changes waiting for

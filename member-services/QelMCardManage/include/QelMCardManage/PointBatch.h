@@ -63,6 +63,14 @@ struct PointBatch {
 private:
     // The identifier as the journal rows store it.
     std::string operationText() const;
+    // A row of the card's points journal (T_Pos_VipGiftList), its values as
+    // SQL: the one text of every kind of points operation.
+    struct JournalRow {
+        std::string branch, branchNumber, card;
+        char flag;  // '1' deducted, '2' redeemed, '3' awarded, '5' cleared
+        std::string item, itemCount, points, auxiliary, memo, sentFlag;
+    };
+    std::string journalRow(const JournalRow& row) const;
     // The card's consumption row at this branch (T_Pos_VipConsume): made,
     // when the card has none here yet, with each of `columns` holding
     // `amount` (an SQL number) and FComFlag `madeFlag`; else each column

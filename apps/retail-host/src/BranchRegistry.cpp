@@ -23,14 +23,15 @@ bool hasRegistry(sqldb::DbConnection& headOffice) {
 void BranchRegistry::checkFree(sqldb::DbConnection& headOffice, const std::string& number, int id,
                                const std::string& headOfficeName) {
     if (!hasRegistry(headOffice)) return;
-    auto taken = headOffice.execute(
-        "select FBranchNo, FBranchID from T_Pos_BranchLink where FBranchNo = ? or FBranchID = ?",
-        std::vector<sqldb::Value>{sqldb::Value(number), sqldb::Value(static_cast<int64_t>(id))});
+    auto taken =
+        headOffice.execute("select FBranchNo, FBranchID from T_Pos_BranchLink where FBranchNo = ? or FBranchID = ?",
+                           std::vector<sqldb::Value>{sqldb::Value(number), sqldb::Value(static_cast<int64_t>(id))});
     const auto* rows = taken.lastResultSet();
     if (!rows || rows->rowCount() == 0) return;
-    throw HostFailure(tr("总部 {} 已经有编号 {}、ID {} 的分店：同一个总部的每个分店要有自己的分店编号和分店 ID，"
-                         "请换一个编号和 ID 再建立。没有建立门店。",
-                         {headOfficeName, rows->at(0, 0).toText(), rows->at(0, 1).toText()}));
+    throw HostFailure(
+        tr("总部 {} 已经有编号 {}、ID {} 的分店：同一个总部的每个分店要有自己的分店编号和分店 ID，"
+           "请换一个编号和 ID 再建立。没有建立门店。",
+           {headOfficeName, rows->at(0, 0).toText(), rows->at(0, 1).toText()}));
 }
 
 void BranchRegistry::join(sqldb::DbConnection& headOffice, const std::string& number, int id,
@@ -38,9 +39,8 @@ void BranchRegistry::join(sqldb::DbConnection& headOffice, const std::string& nu
     schema::upgradeAccountSet(headOffice);
     sqldb::BatchUnit unit(headOffice, sqldb::BatchUnit::Mode::Immediate);
     checkFree(headOffice, number, id, headOfficeName);
-    headOffice.execute(
-        "insert into T_Pos_BranchLink (FBranchNo, FBranchID, FJoinDate) values (?, ?, getdate())",
-        std::vector<sqldb::Value>{sqldb::Value(number), sqldb::Value(static_cast<int64_t>(id))});
+    headOffice.execute("insert into T_Pos_BranchLink (FBranchNo, FBranchID, FJoinDate) values (?, ?, getdate())",
+                       std::vector<sqldb::Value>{sqldb::Value(number), sqldb::Value(static_cast<int64_t>(id))});
     unit.commit();
 }
 

@@ -18,7 +18,8 @@ namespace {
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sent) {
     if (sent.sent > 0) out << tr("已把 {} 笔操作发送到总部。", {std::to_string(sent.sent)}) << '\n';
     if (sent.waiting > 0)
-        out << tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting)}) << shownLines(sent.failure) << '\n';
+        out << tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting)}) << shownLines(sent.failure)
+            << '\n';
 }
 
 // Every card whose copy differs from head office's, and none of whose

@@ -47,7 +47,8 @@ protected:
     std::string serverValue(const std::string& database, const std::string& query) {
         auto& kept = connections[database];
         if (kept.connection && (!kept.connection->isOpen() || kept.start != cluster.starts())) kept.connection.reset();
-        if (!kept.connection) kept = {std::make_unique<sqldb::PgConnection>(cluster.parameters(database)), cluster.starts()};
+        if (!kept.connection)
+            kept = {std::make_unique<sqldb::PgConnection>(cluster.parameters(database)), cluster.starts()};
         auto result = tsql::Engine::shared()->execute(*kept.connection, query, {});
         const auto* rows = result.lastResultSet();
         return rows && rows->rowCount() ? rows->at(0, 0).toText() : "<none>";
@@ -181,12 +182,11 @@ TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSame
     struct Unset {
         ~Unset() { ::unsetenv("PGPASSWORD"); }
     } unset;
-    const std::string card = branch.query("select min(FCardId) from T_Pos_VipRecord where FCardStatus = '0'")
-                                 .at(0, 0)
-                                 .toText();
+    const std::string card =
+        branch.query("select min(FCardId) from T_Pos_VipRecord where FCardStatus = '0'").at(0, 0).toText();
     const std::string points = "select FDecNum from T_Pos_VipRecord where FCardId = '" + card + "'";
-    serverValue(headOffice, "update T_Pos_VipRecord set FDecNum = isnull(FDecNum, 0) + 7 where FCardId = '" + card +
-                                "' select 1");
+    serverValue(headOffice,
+                "update T_Pos_VipRecord set FDecNum = isnull(FDecNum, 0) + 7 where FCardId = '" + card + "' select 1");
     ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
     EXPECT_TRUE(has("已使 1 张会员卡的本店数据与总部一致。")) << output;
     EXPECT_EQ(branch.query(points).at(0, 0).toReal(), std::stod(serverValue(headOffice, points)));
@@ -196,7 +196,8 @@ TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSame
     // With the server away, a change that waits and the copies that cannot be
     // aligned are told with the server's own lines laid out as the dialogs lay
     // them out, never as "\n" and "\t".
-    branch.exec("insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values ('W1', 7, 'select 1')");
+    branch.exec(
+        "insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values ('W1', 7, 'select 1')");
     cluster.stop();
     const int synced = run("sync " + shopArgument(), "");
     cluster.start();

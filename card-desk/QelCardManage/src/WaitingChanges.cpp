@@ -25,7 +25,6 @@ bool ShowsHeadOfficeFigures(const std::string& cardId) {
     return QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::HeadOfficeQueue::cardWaits(cardId);
 }
 
-
 bool BringCardsInLine(const std::vector<std::string>& cards) {
     if (cards.empty() || !QelMCardManage::SharesCardsWithHeadOffice()) return false;
     return QelMCardManage::HeadOfficeAlignment::bringInLine(cards).aligned > 0;

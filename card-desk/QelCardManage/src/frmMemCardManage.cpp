@@ -220,7 +220,8 @@ void frmMemCardManage::loadCard() {
         if (BringCardsInLine({found})) {
             auto again = std::dynamic_pointer_cast<lumo::Vector>(
                 GetVipList(50, "FCardId=" + SqlString(found) + " and FDeleted=0 ", "", true));
-            if (again && again->count() == 1) card = std::dynamic_pointer_cast<lumo::Dictionary>(again->item(1).toObject());
+            if (again && again->count() == 1)
+                card = std::dynamic_pointer_cast<lumo::Dictionary>(again->item(1).toObject());
         }
         const std::string status = vb::Trim(card->item("FCardStatus").textOrEmpty());
         if (status == "9") notice = "会员卡【" + typed + "】还未使用！";
@@ -426,7 +427,7 @@ bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>&
             done = tier->updateMCInfo(record, "4", m_iOperation);
             if (done) {
                 QelMCardManage::HeadOfficeQueue::add(*connection, headOfficeStatement,
-                                                      QelMCardManage::CardStatusOperation);
+                                                     QelMCardManage::CardStatusOperation);
                 unit.commit();
                 m_bLanded = true;
             }

@@ -25,7 +25,6 @@ constexpr const char* kReadFailed = "会员设置读取失败，不能保存，�
 // The number a stored text begins with (0 for none).
 double leadingNumber(const std::string& text) { return vb::Val(text); }
 
-
 std::shared_ptr<QelMCardManage::ConfigMaintain> configTier() {
     auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::ConfigMaintain>("QelMCardManage.ConfigMaintain");
     if (!tier) automation::raise(automation::err::ObjectNotSet, "frmMemberConfig");

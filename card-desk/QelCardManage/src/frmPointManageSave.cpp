@@ -165,7 +165,8 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
             const std::int64_t wanted = QelMCardManage::hundredthsOf(points, "积分");
             // At a branch sharing cards head office's points are the card's,
             // unless changes of the card wait for head office: then both count.
-            const bool headOfficeOnly = QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::HeadOfficeQueue::cardWaits(card);
+            const bool headOfficeOnly =
+                QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::HeadOfficeQueue::cardWaits(card);
             if (!headOfficeOnly && rs && !rs->eof() &&
                 wanted > QelMCardManage::hundredthsOf(numberOf(rs->value("LeavePoint").textOrEmpty()), "剩余积分"))
                 return refuseAt(0, "FVipNum", j, refusal, false);
@@ -205,9 +206,9 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
     }
     // Head office is asked for the points of every ticked gift together.
     if (QelMCardManage::SharesCardsWithHeadOffice()) {
-        const auto answer = AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) +
-                                          " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" +
-                                          std::to_string(tickedPoints()));
+        const auto answer =
+            AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
+                          QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" + std::to_string(tickedPoints()));
         if (answer == HeadOfficeAnswer::Unreachable) {
             pointSaveRefusal(QelMCardManage::HeadOfficeRefusal(QelMCardManage::GiftRedemption));
             return false;

@@ -14,6 +14,7 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/Hundredths.h"
@@ -199,9 +200,15 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             m_strCardFilter += "  and FCardId in(" + (list.empty() ? std::string("''") : list) + ")";
         }
         std::shared_ptr<ado::Recordset> rs;
-        if (QelMCardManage::SharesCardsWithHeadOffice())
+        if (QelMCardManage::SharesCardsWithHeadOffice()) {
             rs = OpenHeadOfficeRecordset(GetVipListSql(50, m_strCardFilter, "", false), headOffice);
-        else rs = GetVipRecordset(50, m_strCardFilter, "", false);
+            // Head office gone since the page's check: said as that, never as "no such card".
+            if (!rs)
+                automation::raise(automation::err::InvalidCall, "frmStoreCardManage.LoadCardGrid",
+                                  QelMCardManage::HeadOfficeUnreachableText());
+        } else {
+            rs = GetVipRecordset(50, m_strCardFilter, "", false);
+        }
         auto& grid = vsDetail[page];
         if (!rs || rs->state() == 0 || rs->eof()) {
             const std::string typed = vb::RTrim(itNo[page].text());
@@ -273,8 +280,8 @@ void frmStoreCardManage::showFiguresRefusedAgainst(int16_t page) {
         std::shared_ptr<lumo::Vector> list =
             ShowsHeadOfficeFigures(card) ? QelMCardManage::QueryHeadOffice(GetVipListSql(50, filter, "", false))
                                          : std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, filter, "", true));
-        auto row = list && list->count() > 0 ? std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject())
-                                             : nullptr;
+        auto row =
+            list && list->count() > 0 ? std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject()) : nullptr;
         if (!row) continue;
         for (int c = 1; c <= grid.maxCols(); ++c) {
             const std::string field = vb::LCase(grid.colId(c));

@@ -1,5 +1,5 @@
-#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/AppProperties.h"
 
 #include <memory>
 #include <utility>
@@ -57,9 +57,8 @@ std::string placeholders(const std::vector<std::string>& cards, std::vector<sqld
 // The shop's copies of the cards (every card when `cards` is empty).
 std::map<std::string, ShopCard> readShop(ado::Connection& shop, const std::vector<std::string>& cards) {
     std::vector<sqldb::Value> values;
-    std::string sql = std::string("select r.FCardId, ") + kFigures + ", " + journalRows("r.FCardId") +
-                      ", case when " + HeadOfficeQueue::nothingWaits("r.FCardId") +
-                      " then 0 else 1 end from T_Pos_VipRecord r";
+    std::string sql = std::string("select r.FCardId, ") + kFigures + ", " + journalRows("r.FCardId") + ", case when " +
+                      HeadOfficeQueue::nothingWaits("r.FCardId") + " then 0 else 1 end from T_Pos_VipRecord r";
     if (!cards.empty()) sql += " where r.FCardId in (" + placeholders(cards, values) + ")";
     auto read = host::runSql(shop, sql, values);
     std::map<std::string, ShopCard> copies;
@@ -78,14 +77,14 @@ struct AlignmentPlan {
 
 void addGuarded(HeadOfficeAlignment& align, const std::string& card, const Figures& held, const ShopCard& own) {
     const sqldb::Value id(card);
-    align.statements += "update T_Pos_VipRecord set FResidualAmt = ?, FAccNum = ?, FDecNum = ?, FCardStatus = ? "
-                        "where FCardId = ? and isnull(FResidualAmt, '') = ? and isnull(FAccNum, 0) = ? and "
-                        "isnull(FDecNum, 0) = ? and isnull(FCardStatus, '') = ? and " +
-                        journalRows("?") + " = ? and " + HeadOfficeQueue::nothingWaits("?") + " ";
-    align.parameters.insert(align.parameters.end(),
-                            {held.balance, held.accumulated, held.used, held.status, id, own.figures.balance,
-                             own.figures.accumulated, own.figures.used, own.figures.status, id, id, own.journalRows, id,
-                             id});
+    align.statements +=
+        "update T_Pos_VipRecord set FResidualAmt = ?, FAccNum = ?, FDecNum = ?, FCardStatus = ? "
+        "where FCardId = ? and isnull(FResidualAmt, '') = ? and isnull(FAccNum, 0) = ? and "
+        "isnull(FDecNum, 0) = ? and isnull(FCardStatus, '') = ? and " +
+        journalRows("?") + " = ? and " + HeadOfficeQueue::nothingWaits("?") + " ";
+    align.parameters.insert(align.parameters.end(), {held.balance, held.accumulated, held.used, held.status, id,
+                                                     own.figures.balance, own.figures.accumulated, own.figures.used,
+                                                     own.figures.status, id, id, own.journalRows, id, id});
 }
 
 AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
@@ -112,9 +111,8 @@ AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
     HeadOfficeAlignment::CardFigures held;
     try {
         // Every card at once when every card or many are asked for: one read.
-        held = HeadOfficeAlignment::read(*headOffice,
-                                         cards.empty() || asked.size() > kReadOneByOne ? std::vector<std::string>{}
-                                                                                       : asked);
+        held = HeadOfficeAlignment::read(
+            *headOffice, cards.empty() || asked.size() > kReadOneByOne ? std::vector<std::string>{} : asked);
         headOffice->close();
     } catch (...) {
         // Head office went away while it was read: the shop's figures stay,

@@ -38,8 +38,7 @@ std::string trimmedText(const automation::Variant& value) { return vb::Trim(valu
 std::shared_ptr<ado::Connection> headOfficeToRead(const char* source) {
     auto connection = OpenHeadOfficeConnection();
     if (!connection || connection->state() < 1)
-        automation::raise(automation::err::InvalidCall, source,
-                          HeadOfficeUnreachableText());
+        automation::raise(automation::err::InvalidCall, source, HeadOfficeUnreachableText());
     return connection;
 }
 

@@ -1,5 +1,5 @@
-#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/AppProperties.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/AppProperties.h"
 
 #include <memory>
 

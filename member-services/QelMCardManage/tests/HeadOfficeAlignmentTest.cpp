@@ -23,11 +23,10 @@
 
 namespace {
 
-using QelMCardManage::MoneyOperation;
 using branchops::onBranch;
 using branchops::onHeadOffice;
 using branchops::Query;
-
+using QelMCardManage::MoneyOperation;
 
 // A clerk's save at a branch as the card windows make it: what waits is sent
 // first when head office answers (the windows' online check), then the save,
@@ -113,8 +112,9 @@ TEST(HeadOfficeAlignment, EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcr
 // status (lost at another branch), C003 by its points, but a change of C003
 // waits for head office at the branch.
 std::string differingHeadOffice() {
-    return memberRows() + "update T_Pos_VipRecord set FDecNum = 30 where FCardId = 'C001';\n"
-                          "update T_Pos_VipRecord set FResidualAmt = '" +
+    return memberRows() +
+           "update T_Pos_VipRecord set FDecNum = 30 where FCardId = 'C001';\n"
+           "update T_Pos_VipRecord set FResidualAmt = '" +
            MemberCardCodec::EncryptAmount("99.5") +
            "' where FCardId = 'C002';\n"
            "update T_Pos_VipRecord set FCardStatus = '2' where FCardId = 'O''NEIL';\n"
@@ -131,8 +131,9 @@ TEST(HeadOfficeAlignment, EveryCopyThatDiffersTakesHeadOfficesFiguresAndStatusUn
         // carries the queued operation.
         auto connection = tier.dataSource()->connection();
         host::WriteTransaction unit(connection);
-        connection->execute("insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, FOperationID) values ('C003', "
-                            "'3', 1, 'W1')");
+        connection->execute(
+            "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, FOperationID) values ('C003', "
+            "'3', 1, 'W1')");
         QelMCardManage::HeadOfficeQueue::add(*connection, "select 1", -1, "W1");
         unit.commit();
     }
@@ -140,7 +141,8 @@ TEST(HeadOfficeAlignment, EveryCopyThatDiffersTakesHeadOfficesFiguresAndStatusUn
     const auto inLine = QelMCardManage::HeadOfficeAlignment::bringInLine({});
     EXPECT_EQ(inLine.failure, "");
     EXPECT_EQ(inLine.aligned, 3);
-    for (const char* card : {"C001", "C002", "O'NEIL"}) EXPECT_EQ(branchops::cardOf(branch, card), branchops::cardOf(headOffice, card)) << card;
+    for (const char* card : {"C001", "C002", "O'NEIL"})
+        EXPECT_EQ(branchops::cardOf(branch, card), branchops::cardOf(headOffice, card)) << card;
     EXPECT_EQ(branchops::cardOf(branch, "C003"), waiting) << "a card whose change waits keeps the shop's own figures";
     EXPECT_EQ(QelMCardManage::HeadOfficeAlignment::bringInLine({}).aligned, 0) << "nothing differs any more";
 }

@@ -13,8 +13,8 @@
 //
 // The run is short by default; RETAIL_CHAOS_OPERATIONS and RETAIL_CHAOS_SEED
 // make a longer one, or another.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,9 +217,10 @@ public:
         }
         int saved = 0;
         for (const auto& attempt : attempts_) saved += attempt.saved;
-        std::printf("[ chaos ] seed %u: %zu operations, %d saved, %d server stops, %d connection ends, %d broken "
-                    "commits\n",
-                    seed_, attempts_.size(), saved, stops_, ends_, breaks_);
+        std::printf(
+            "[ chaos ] seed %u: %zu operations, %d saved, %d server stops, %d connection ends, %d broken "
+            "commits\n",
+            seed_, attempts_.size(), saved, stops_, ends_, breaks_);
     }
 
 private:
@@ -373,8 +374,9 @@ private:
     }
 
     void checkRound() {
-        EXPECT_EQ(countOf(onHeadOffice(), "select count(*) from T_Pos_VipRecord where dbo.f_decrypt(FResidualAmt) "
-                                          "< 0 or isnull(FAccNum, 0) - isnull(FDecNum, 0) < 0"),
+        EXPECT_EQ(countOf(onHeadOffice(),
+                          "select count(*) from T_Pos_VipRecord where dbo.f_decrypt(FResidualAmt) "
+                          "< 0 or isnull(FAccNum, 0) - isnull(FDecNum, 0) < 0"),
                   0)
             << "no balance or points below zero at head office";
         for (const auto& attempt : attempts_) {

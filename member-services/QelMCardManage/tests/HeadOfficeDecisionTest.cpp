@@ -31,10 +31,10 @@
 
 namespace {
 
-using QelMCardManage::MoneyOperation;
 using branchops::onBranch;
 using branchops::onHeadOffice;
 using branchops::Query;
+using QelMCardManage::MoneyOperation;
 
 // S1 holds 1124.71 to be deducted from, P1 and R1 304 points to be deducted
 // and redeemed; L1, L2 and L3 1297.07 each on cards another branch reports
@@ -47,17 +47,17 @@ std::string decisionRows() {
         const char* balance;
         int points;
         const char* status;
-    } cards[] = {{"S1", "1124.71", 0, "0"}, {"P1", "0", 304, "0"},       {"R1", "0", 304, "0"},
+    } cards[] = {{"S1", "1124.71", 0, "0"},  {"P1", "0", 304, "0"},      {"R1", "0", 304, "0"},
                  {"L1", "1297.07", 50, "0"}, {"L2", "1297.07", 50, "0"}, {"L3", "1297.07", 50, "0"},
                  {"N1", "0", 0, "9"},        {"V1", "0", 6039, "0"}};
     for (const auto& c : cards)
-        rows += "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, "
-                "FAccNum, FDecNum) values ('" +
-                std::string(c.card) + "', '01', '', '2099-12-31', '" + c.status + "', '" +
-                MemberCardCodec::EncryptAmount(c.balance) + "', " + std::to_string(c.points) + ", 0);\n";
+        rows +=
+            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, "
+            "FAccNum, FDecNum) values ('" +
+            std::string(c.card) + "', '01', '', '2099-12-31', '" + c.status + "', '" +
+            MemberCardCodec::EncryptAmount(c.balance) + "', " + std::to_string(c.points) + ", 0);\n";
     return rows;
 }
-
 
 std::string valueOf(const Query& run, const std::string& sql) {
     auto rows = run(sql);
@@ -147,8 +147,9 @@ TEST(HeadOfficeDecides, TwoBranchesSpendingFromOneCardAtOnceLeaveExactlyOneSaveA
             EXPECT_EQ(rowsOf(headOffice, told[branch][i].second), saved ? rows : "0 0 0");
         }
     }
-    EXPECT_EQ(MemberCardCodec::DecryptAmount(valueOf(headOffice, "select FResidualAmt from T_Pos_VipRecord where "
-                                                                 "FCardId = 'S1'")),
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(valueOf(headOffice,
+                                                     "select FResidualAmt from T_Pos_VipRecord where "
+                                                     "FCardId = 'S1'")),
               "124.71");
     for (const char* card : {"P1", "R1"})
         EXPECT_EQ(std::stod(valueOf(headOffice, std::string("select FAccNum - FDecNum from T_Pos_VipRecord where "

@@ -299,8 +299,9 @@ TEST(HeadOfficeDecision, ASaveWhoseCommitAtHeadOfficeBrokeStandsOnlyWhereHeadOff
             EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Now);
         }
         EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
-        EXPECT_EQ(branchops::figuresOf([&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); }, "C001"),
-                  "30 100 0");
+        EXPECT_EQ(
+            branchops::figuresOf([&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); }, "C001"),
+            "30 100 0");
         EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 2);
     }
 }

@@ -36,7 +36,6 @@ constexpr const char* CardTaken = "会员卡号已存在，请重新输入！";
 // Head office keeps no log row of a card issued at a branch.
 constexpr int16_t kIssueWithoutLog = -1;
 
-
 // The first card that holds the value in the column, or "".
 std::string cardHolding(automation::Object& tier, const std::string& column, const std::string& value) {
     automation::Variant answer = tier.call("ExistCheck", column, value);

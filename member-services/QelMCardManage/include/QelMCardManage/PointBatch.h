@@ -16,14 +16,15 @@
 // 9,999,999,999,999.99 raises error 6 while the statements are made, and an
 // award that would take the card's points beyond it stops the shop's batch.
 // Every value is written through SqlString or as plain decimal text. Every
-// journal row carries the operation's identifier (operationId). With
-// headOffice set the statements are head office's for a change the shop has
-// made: the same relative change on head office's copy of the card and its
-// branch totals, whether or not head office had the branch's consumption row
-// before (that decides only whether the row is made or added to), and
-// without the shop's refusal of points the card does not have (the shop
-// decided; head office records what happened). A missing card stops it there
-// too.
+// journal row carries the operation's identifier (operationId). Where head
+// office answers, it runs these same statements, checks and all, and decides
+// (HeadOfficeDecision.h). With headOffice set the statements are what head
+// office records of a change the shop made while head office did not decide
+// it (kept in the queue): the same relative change on head office's copy of
+// the card and its branch totals, whether or not head office had the branch's
+// consumption row before (that decides only whether the row is made or added
+// to), and without the shop's refusals (the shop decided; head office records
+// what happened). A missing card stops it there too.
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -46,8 +46,8 @@ void HeadOfficeSync::afterLogin(std::ostream& out) {
     if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
     const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
     tell(out, sent);
-    // Head office away: it was said once already.
-    if (sent.waiting > 0 && !QelMCardManage::TestHeadOfficeLink()) return;
+    // Head office away: the windows say so when a clerk needs it.
+    if (!QelMCardManage::TestHeadOfficeLink()) return;
     tell(out, alignCards());
 }
 

@@ -65,7 +65,8 @@ bool HeadOfficeDecision::apply(const MoneyOperation& operation) {
         // statements count from.
         CatchUpHeadOffice(*headOffice_);
         unit_ = std::make_unique<host::WriteTransaction>(headOffice_);
-        figures_ = HeadOfficeAlignment::read(*headOffice_, operation.cards);
+        // (An operation that names no card aligns none: read() of no card is every card.)
+        if (!operation.cards.empty()) figures_ = HeadOfficeAlignment::read(*headOffice_, operation.cards);
         OperationId::record(*headOffice_, operationId_, statements, operation.parameters);
         return true;
     } catch (...) {

@@ -34,6 +34,8 @@ MoneySaved SaveMoneyOperation(const MoneyOperation& operation) {
             try {
                 HeadOfficeAlignment::bringInLine(operation.cards);
             } catch (...) {
+                // The refusal is what the clerk must hear; a copy that cannot
+                // be brought in line keeps what it showed.
                 automation::TrapError();
             }
             automation::RaiseAgain(error, "ZarMCardManage.MCMaintain.ExecuteSQL");

@@ -342,12 +342,19 @@ private:
     }
 
     // A break armed and not used yet stays with its database: a COMMIT of
-    // the test's own takes it, so that the rest of the run meets none.
+    // the test's own takes it, so that the rest of the run meets none. It is
+    // a transaction of the test's connection itself (one begun inside a batch
+    // of the engine would end at a savepoint, past the break), on a
+    // connection made afresh (one from before the server's last start would
+    // fail before its COMMIT and leave the break armed).
     void disarm() {
         for (auto* database : armed_) {
+            database->close();
             try {
-                database->run(
-                    "begin transaction\nupdate t_SystemProfile set FValue = FValue where 1 = 0\ncommit transaction");
+                auto& connection = database->connection();
+                connection.beginTransaction();
+                connection.run("select 1");
+                connection.commitTransaction();
             } catch (...) {
                 automation::TrapError();
             }
@@ -365,7 +372,8 @@ private:
         // compared with it.
         for (int branch = 0; branch < kBranches; ++branch) {
             ShopLogin clerk(login(branch), freshSource());
-            EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0) << "branch " << branch;
+            const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
+            EXPECT_EQ(sent.waiting, 0) << "branch " << branch << ": " << sent.failure;
         }
         for (int branch = 0; branch < kBranches; ++branch) {
             ShopLogin clerk(login(branch), freshSource());

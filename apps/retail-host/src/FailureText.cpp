@@ -5,29 +5,16 @@
 #include "HostText.h"
 #include "automation/Error.h"
 #include "host/FailureCauses.h"
-#include "ui/VisibleText.h"
 
 namespace retailhost {
 namespace {
 
-// Text from outside over several lines, as a terminal lays it out (tabs to
-// stops of eight columns, other control characters made visible), each line
-// after the first indented under it.
-std::string detailLines(const std::string& text) {
-    std::string out;
-    for (const char c : ui::visibleText(text, ui::LineBreaks::Keep)) {
-        out += c;
-        if (c == '\n') out += "    ";
-    }
-    return out;
-}
-
 // The caller's sentence, the cause, and the detail after its translated
-// label (its mark filled with nothing): laid out by detailLines, not passed
+// label (its mark filled with nothing): laid out by shownLines, not passed
 // to tr as an argument, whose line breaks and tabs would show as escapes.
 std::string joined(std::string text, const std::optional<std::string>& cause, const std::string& detail) {
     if (cause) text += (text.empty() ? "" : "\n  ") + shown(*cause);
-    return text + (text.empty() ? "" : "\n  ") + tr("详细信息: {}", {""}) + detailLines(detail);
+    return text + (text.empty() ? "" : "\n  ") + tr("详细信息: {}", {""}) + shownLines(detail);
 }
 
 }  // namespace

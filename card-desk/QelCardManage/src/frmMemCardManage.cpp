@@ -215,6 +215,14 @@ void frmMemCardManage::loadCard() {
         notice = "存在多个对应的卡面卡号，无法查询！";
     } else {
         card = std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject());
+        // Where head office answers the desk shows, and its checks see, the card as head office holds it.
+        const std::string found = card->item("FCardId").textOrEmpty();
+        if (BringCardsInLine({found})) {
+            auto again = std::dynamic_pointer_cast<lumo::Vector>(
+                GetVipList(50, "FCardId=" + SqlString(found) + " and FDeleted=0 ", "", true));
+            if (again && again->count() == 1)
+                card = std::dynamic_pointer_cast<lumo::Dictionary>(again->item(1).toObject());
+        }
         const std::string status = vb::Trim(card->item("FCardStatus").textOrEmpty());
         if (status == "9") notice = "会员卡【" + typed + "】还未使用！";
         if (status == "3") notice = "会员卡【" + typed + "】已经作废！";
@@ -264,7 +272,7 @@ void frmMemCardManage::showCardInfo() {
 
 void frmMemCardManage::updatePasswordButton() {
     try {
-        if (!QelMCardManage::IsBranch() || !QelMCardManage::IsCardShareType()) return;
+        if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
         cmdPassword.setEnabled(isTrue(GetCardTypeValue(vb::Trim(itNumber.text()), "FSavingFlag")));
     } catch (...) {
         automation::TrapError();
@@ -426,8 +434,8 @@ bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>&
             automation::Err().clear();
             done = tier->updateMCInfo(record, "4", m_iOperation);
             if (done) {
-                QelMCardManage::QueueHeadOfficeChange(*connection, headOfficeStatement,
-                                                      QelMCardManage::CardStatusOperation);
+                QelMCardManage::HeadOfficeQueue::add(*connection, headOfficeStatement,
+                                                     QelMCardManage::CardStatusOperation);
                 unit.commit();
                 m_bLanded = true;
             }

@@ -28,8 +28,6 @@ constexpr const char* kReadFailed = "会员设置读取失败，不能保存，�
 // The number a stored text begins with (0 for none).
 double leadingNumber(const std::string& text) { return vb::Val(text); }
 
-bool sharingBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
-
 std::shared_ptr<QelMCardManage::ConfigMaintain> configTier() {
     auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::ConfigMaintain>("QelMCardManage.ConfigMaintain");
     if (!tier) automation::raise(automation::err::ObjectNotSet, "frmMemberConfig");
@@ -235,14 +233,14 @@ bool frmMemberConfig::readConfig() {
 }
 
 void frmMemberConfig::forceBranchValues() {
-    if (!sharingBranch()) return;
+    if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
     chkPrintCardNum.setValue(1);
     chkPrintMemName.setValue(1);
     chkCoverCardNum.setValue(0);
 }
 
 void frmMemberConfig::applyBranchLocks() {
-    if (sharingBranch()) {
+    if (QelMCardManage::SharesCardsWithHeadOffice()) {
         for (ui::Control* c : std::initializer_list<ui::Control*>{
                  &cmbMCType, &cmbSVCType, &txtCardNumProfix, &txtCardNumSuffix, &fltLeaveAmount, &fltDailyAmtLimit,
                  &fltMaxFillAmount, &fltMothlyAmtLimit, &fltLimitAmount, &chkAllowFillPlusAmt, &chkInputPSWOverLim,
@@ -393,7 +391,7 @@ bool frmMemberConfig::exitStep(bool closeBox) {
 }
 
 void frmMemberConfig::pageChanged() {
-    if (sharingBranch()) return;
+    if (QelMCardManage::SharesCardsWithHeadOffice()) return;
     try {
         if (SSTabConfig.tab() == 0) cmbMCType.setFocus();
         else fltLeaveAmount.setFocus();

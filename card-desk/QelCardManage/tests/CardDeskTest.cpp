@@ -426,4 +426,24 @@ TEST(CardDesk, AFailingReplayIsToldAndTheShopsChangeStands) {
     EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'C100'"), "3");
 }
 
+// Another branch reported C100 lost and took 10.00 off it at head office:
+// where head office answers the desk shows the card as head office holds it.
+TEST(CardDesk, AtASharingBranchTheCardIsShownAsHeadOfficeHoldsIt) {
+    DeskShop shop(deskRows(), ShopRole::BranchSharedOnline,
+                  deskRows() + "update T_Pos_VipRecord set FCardStatus = '2', FResidualAmt = '" +
+                      MemberCardCodec::EncryptAmount("40") + "' where FCardId = 'C100';\n");
+    ui::Session s(R"(
+        set itNumber C100
+        click cmdSearch
+        expect itItem(6) 挂失
+        expect itItem(9) 40元
+        expect disabled cmdStatus(0)
+        expect enabled cmdStatus(1)
+        click cmdCancel
+    )");
+    openDesk();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(balanceOf(shop, "C100"), "40");
+}
+
 }  // namespace

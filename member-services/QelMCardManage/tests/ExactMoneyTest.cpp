@@ -63,7 +63,7 @@ void storeOlderPoints(MemberTier& tier) {
 }
 
 MoneyOperation exactOperation(const std::string& batch) {
-    return {batch, "储值管理---会员卡充值", 1, NewOperationId()};
+    return {batch, "储值管理---会员卡充值", 1, OperationId::make()};
 }
 
 std::string exactTopUp(const std::string& card, double amount, int row = 1, std::optional<double> paid = {}) {

@@ -408,7 +408,7 @@ void frmMCEdit::applyFieldLocks(bool enable, int last) {
         for (int i = 0; i < BoxCount; ++i) box(i).setEnabled(i <= last ? enable : !enable);
     }
     box(30).setEnabled(false);
-    box(29).setEnabled(!(QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()));
+    box(29).setEnabled(!QelMCardManage::SharesCardsWithHeadOffice());
     if (readOnly_) return;
     if (editMode_ == 1) {
         for (ui::Control* c :

@@ -37,8 +37,6 @@ constexpr const char* CardTaken = "会员卡号已存在，请重新输入！";
 // Head office keeps no log row of a card issued at a branch.
 constexpr int16_t kIssueWithoutLog = -1;
 
-bool sharedBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
-
 // The first card that holds the value in the column, or "".
 std::string cardHolding(automation::Object& tier, const std::string& column, const std::string& value) {
     automation::Variant answer = tier.call("ExistCheck", column, value);
@@ -200,7 +198,7 @@ std::int64_t frmMCEdit::fee() { return QelMCardManage::hundredthsOfText(box(10).
 bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::Dictionary>& record) {
     // The card is issued only while it is still not issued.
     record->setItem("FCardStatus_old", "9");
-    const bool shared = sharedBranch();
+    const bool shared = QelMCardManage::SharesCardsWithHeadOffice();
     {
         // Head office follows the shop's issue: the change waits for it in
         // the queue, written with the issue.
@@ -208,7 +206,7 @@ bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::
         if (!tier.call("Update", record).toBool()) return false;
         if (shared) {
             auto source = host::DataSourceGlobal::instance()->dataSource();
-            QelMCardManage::QueueHeadOfficeChange(*source->connection(), headOfficeStatement(), kIssueWithoutLog);
+            QelMCardManage::HeadOfficeQueue::add(*source->connection(), headOfficeStatement(), kIssueWithoutLog);
         }
         asRead_ = storedCard(tier);
         unit.commit();
@@ -266,7 +264,7 @@ bool frmMCEdit::saveCard() {
 
 bool frmMCEdit::confirmSaveChanges() {
     if (!modified_) return true;
-    if (sharedBranch()) return true;
+    if (QelMCardManage::SharesCardsWithHeadOffice()) return true;
     if (!ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
         modified_ = false;
         return true;

@@ -31,6 +31,8 @@
 //   type <text>                 keys that type printable ASCII
 //   key <name> [<times>]        a key by its X name, with ctrl+, shift+, alt+ before it
 //   ontop                       the shown popup (name list, calendar) is drawn over everything
+//   lastrow                     the shown name list's last row is drawn whole: the line over
+//                               its bottom border holds nothing of its characters
 //   whole <grid> <title>...     the cells of these columns read whole
 //   nocurrent <grid>            a grid without the focus draws no cell as the current one
 //   script <command>            a command of the script driver (expect ..., set ...)
@@ -101,7 +103,7 @@ protected:
     // (shown on the screen, the one meant for the keys with the keyboard);
     // the next step waits until the windows have taken it.
     void send(std::function<void(realdisplay::ServerInput&)> what) {
-        waitUntil([this] { return windowsUp(); },
+        waitUntil([this] { return windowsDown().empty(); },
                   [this] { return "the windows did not come up on the screen: " + windowsDown(); });
         then([this, what] {
             what(input());
@@ -147,31 +149,21 @@ protected:
         return *w;
     }
 
-    // Every window shown is on the screen, and the keyboard is with the
-    // open dialog, else with the active form's window.
-    bool windowsUp() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (!w->windowHandle() || !w->windowHandle()->isExposed())) return false;
-        QWidget* keys = windows->dialogWindow();
-        if (!keys && ui::app().activeForm()) keys = windows->windowOf(*ui::app().activeForm());
-        // (A combo box's list, dropped down, has the keyboard while it is shown.)
-        QWindow* focus = QGuiApplication::focusWindow();
-        return !keys || (focus && (focus == keys->windowHandle() || focus->type() == Qt::Popup));
-    }
-
-    // What keeps windowsUp() from holding.
+    // What keeps the windows from being up, nothing when they are: every
+    // window shown is on the screen, and the keyboard is with the open
+    // dialog, else with the active form's window (or with a combo box's
+    // list while it is dropped down).
     std::string windowsDown() {
         std::string down;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && (!w->windowHandle() || !w->windowHandle()->isExposed()))
-                down += w->objectName().toStdString() + "(" + w->metaObject()->className() + ") not exposed; ";
+                down += w->objectName().toStdString() + " is not on the screen; ";
         QWidget* keys = windows->dialogWindow();
         if (!keys && ui::app().activeForm()) keys = windows->windowOf(*ui::app().activeForm());
         QWindow* focus = QGuiApplication::focusWindow();
-        QWidget* active = focus ? QWidget::find(focus->winId()) : nullptr;
-        if (keys && (!keys->windowHandle() || QGuiApplication::focusWindow() != keys->windowHandle()))
-            down += keys->objectName().toStdString() + " has no keyboard (" +
-                    (active ? active->objectName().toStdString() : std::string("none")) + " has)";
+        if (keys && !(focus && (focus == keys->windowHandle() || focus->type() == Qt::Popup)))
+            down += keys->objectName().toStdString() + " has not the keyboard, " +
+                    (focus ? focus->objectName().toStdString() : std::string("no window")) + " has it";
         return down;
     }
 
@@ -299,6 +291,15 @@ private:
                     return popup && onTop(*popup);
                 },
                 "the popup is not drawn over the windows");
+        } else if (verb == "lastrow") {
+            then([this] {
+                QWidget* list = windows->popupWindow();
+                ASSERT_NE(list, nullptr) << "no name list is shown";
+                const QImage drawn = list->grab().toImage();
+                const int y = drawn.height() - 2;
+                for (int x = 2; x < drawn.width() - ui::PopupWindow::ScrollBarWidth - 2; ++x)
+                    ASSERT_EQ(drawn.pixel(x, y), drawn.pixel(1, y)) << "the last row is cut at " << x;
+            });
         } else if (verb == "click" && w.size() == 4) {
             send([this, w](auto& in) { in.click(cellOf(w[1], std::stoi(w[2]), std::stoi(w[3]))); });
         } else if (verb == "click") {

@@ -123,15 +123,10 @@ TEST_F(WindowsOnAScreen, ACardListAnswersAClickAndADoubleClickOnItsRows) {
     std::string second;
     hand("click itNo(1)\ntype 88000001\nontop");
     then([&] {
-        // Under its box, and its last row whole: the line over its bottom
-        // border holds nothing of the row's characters.
+        // Under its box: the box's text stays in sight.
         QWidget& list = *windows->popupWindow();
         QWidget& box = fieldOf(widgetOf("itNo(1)"));
         EXPECT_GE(list.mapToGlobal(QPoint(0, 0)).y(), box.mapToGlobal(QPoint(0, box.height())).y());
-        const QImage drawn = list.grab().toImage();
-        const int y = drawn.height() - 2;
-        for (int x = 2; x < drawn.width() - ui::PopupWindow::ScrollBarWidth - 2; ++x)
-            ASSERT_EQ(drawn.pixel(x, y), drawn.pixel(1, y)) << "the last row is cut at " << x;
     });
     hand("row @2");
     then([&] {
@@ -228,6 +223,7 @@ TEST_F(WindowsOnAScreen, EveryPicturedWindowIsWorkedOnceByMouse) {
             clickat InputTool(2) end
             type 2
             ontop
+            lastrow
             dblrow @1
             click cmdCancel
             answer? No)"},

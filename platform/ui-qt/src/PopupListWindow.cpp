@@ -1,7 +1,7 @@
 #include "PopupListWindow.h"
 
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -56,9 +56,10 @@ void PopupListWindow::paintEvent(QPaintEvent*) {
     // list measures so), lower than the font's line with its gaps: the
     // characters' square stands in the middle of the row, so that no row's
     // characters run into the next row or, the last, into the border.
-    const QFontMetrics metrics(font());
+    const QFontMetricsF metrics(font());
     const int size = QFontInfo(font()).pixelSize();
-    const int baseline = (view.rowHeight - size) / 2 + size * metrics.ascent() / std::max(1, metrics.height());
+    const int baseline = (view.rowHeight - size) / 2 +
+                         qRound(size * metrics.ascent() / std::max(1.0, metrics.ascent() + metrics.descent()));
     for (size_t i = 0; i < view.rows.size(); ++i) {
         QRect row(border, border + static_cast<int>(i) * view.rowHeight, width, view.rowHeight);
         const bool selected = static_cast<int>(i) == view.selected;

@@ -126,13 +126,15 @@ frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
         if (checkAmountLimits()) saveConfig();
     });
     cmdExit.onClick([this] {
-        if (exitStep(false)) {
+        if (exitStep()) {
             exiting_ = true;
             unload();
         }
     });
-    onQueryUnload([this](bool&, int mode) {
-        if (!exiting_ && mode == ui::vbFormControlMenu) exitStep(true);
+    // The close box runs the exit step as 退出 does: a save that fails
+    // keeps the window open with what was typed.
+    onQueryUnload([this](bool& cancel, int mode) {
+        if (!exiting_ && mode == ui::vbFormControlMenu && !exitStep()) cancel = true;
     });
     onUnload([this](bool&) { config_ = nullptr; });
 }
@@ -380,14 +382,13 @@ void frmMemberConfig::markConfigChanged() {
     cmdSave.setEnabled(true);
 }
 
-bool frmMemberConfig::exitStep(bool closeBox) {
+bool frmMemberConfig::exitStep() {
     if (!changed_) return true;
     if (host::NoticeGlobal::instance()->showQuestion("数据已经修改，是否保存？", 0) == 0) {
         changed_ = false;
         return true;
     }
-    const bool saved = checkAmountLimits() && saveConfig();
-    return saved || closeBox;
+    return checkAmountLimits() && saveConfig();
 }
 
 void frmMemberConfig::pageChanged() {

@@ -107,10 +107,14 @@ TEST(MemberSettings, ADailyLimitAboveTheMonthlyOneIsRefused) {
         answer Yes
         expect dialog 储值卡每月消费限额需大于每日消费限额！
         answer OK
+        expect fltDailyAmtLimit 500.00
+        click cmdExit
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     openSettings();
-    EXPECT_TRUE(s.finished());
-    EXPECT_DOUBLE_EQ(std::stod(setting(shop, "DailyAmtLimit")), 0) << "the close box closed without saving";
+    EXPECT_TRUE(s.finished()) << "the close box closed over what was typed";
+    EXPECT_DOUBLE_EQ(std::stod(setting(shop, "DailyAmtLimit")), 0);
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID = 'MCM0003'"), "0");
 
     ui::Session again(R"(
@@ -187,7 +191,7 @@ TEST(MemberSettings, AnotherClerksChangeStandsAndASaveOverItIsRefused) {
 }
 
 // A save the shop cannot take is told by its cause; the window keeps what
-// was typed, and 退出 asks before it closes.
+// was typed, also when the close box saved, and 退出 asks before it closes.
 TEST(MemberSettings, AFailedSaveIsToldByItsCauseAndKeepsWhatWasTyped) {
     struct Case {
         const char* what;
@@ -209,15 +213,15 @@ TEST(MemberSettings, AFailedSaveIsToldByItsCauseAndKeepsWhatWasTyped) {
         // The host opens a shop this user may not write for reading only.
         std::unique_ptr<DeskLogin> readOnly;
         if (c.readOnly) readOnly = std::make_unique<DeskLogin>(shop.shop().shopConnectString() + ";Mode=Read");
-        ui::Session s(std::string(R"(
-            tab SSTabConfig 1
-            set fltMaxFillAmount 300
-            click cmdSave
-            expect dialog-contains )") +
-                      c.cause + R"(
-            answer OK
+        const std::string told = "expect dialog-contains " + std::string(c.cause) + "\nanswer OK\n";
+        ui::Session s("tab SSTabConfig 1\nset fltMaxFillAmount 300\nclick cmdSave\n" + told + R"(
             expect fltMaxFillAmount 300.00
             expect enabled cmdSave
+            close
+            expect dialog 数据已经修改，是否保存？
+            answer Yes
+        )" + told + R"(
+            expect fltMaxFillAmount 300.00
             click cmdExit
             expect dialog 数据已经修改，是否保存？
             answer No

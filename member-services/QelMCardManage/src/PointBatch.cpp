@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
 #include "lumo/Dictionary.h"
@@ -34,12 +35,12 @@ std::string pointBeyondStop(const std::string& card) {
            ") return end" + kPointCrLf;
 }
 
-// Stops the shop's batch for a card taken out of use (reported lost, voided,
-// changed for a new card) since the window listed it in use.
+// Stops the shop's batch for a card taken out of use (made invalid, reported
+// lost, voided, changed for a new card, blacklisted) since the window listed
+// it in use.
 std::string pointInUseStop(const std::string& card) {
-    return " if exists(select 1 from T_Pos_VipRecord where FCardId=" + SqlString(card) +
-           " and FCardStatus in ('2','3')) begin raiserror('%s',16,1," + SqlString(PointBatch::cardNotInUse(card)) +
-           ") return end" + kPointCrLf;
+    return " if exists(select 1 from T_Pos_VipRecord where FCardId=" + SqlString(card) + " and " + sqlCardOutOfUse() +
+           ") begin raiserror('%s',16,1," + SqlString(PointBatch::cardNotInUse(card)) + ") return end" + kPointCrLf;
 }
 
 std::string pointMissingStop(const std::string& card) {

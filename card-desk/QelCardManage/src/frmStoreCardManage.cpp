@@ -20,6 +20,7 @@
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
@@ -248,6 +249,12 @@ void frmStoreCardManage::InitSearchArea() {
 }
 
 void frmStoreCardManage::LoadFillSettings() {
+    if (!readFillSettings())
+        host::NoticeGlobal::instance()->showError(automation::Variant(automation::Err().description()),
+                                                  automation::Variant());
+}
+
+bool frmStoreCardManage::readFillSettings() {
     m_dblMaxFillAmount = 0;
     try {
         auto rs = QelMCardManage::ExecMCQuery(
@@ -260,10 +267,22 @@ void frmStoreCardManage::LoadFillSettings() {
             else if (key == "MaxFillAmount") m_dblMaxFillAmount = vb::Val(value);
             rs->moveNext();
         }
+        m_blnFillSettingsRead = true;
     } catch (...) {
-        auto error = automation::TrapError();
-        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        automation::DropError(automation::Dropped::FailureValue);
+        m_blnFillSettingsRead = false;
     }
+    return m_blnFillSettingsRead;
+}
+
+bool frmStoreCardManage::fillSettingsKnown() {
+    // A top-up checked without its limits would pass any amount: the limits
+    // that could not be read when the window opened are read again first.
+    if (m_blnFillSettingsRead || readFillSettings()) return true;
+    host::NoticeGlobal::instance()->showError(
+        automation::Variant("充值限额读取失败，不能充值。\r\n" + host::causeAndDetail(automation::Err().save())),
+        automation::Variant());
+    return false;
 }
 
 int16_t frmStoreCardManage::headOfficeOperation(int16_t page) const {

@@ -9,7 +9,7 @@
 # reach no window. project_pch_library holds the standard headers that every
 # library's compile loads precompiled (cmake/pch/Library.h).
 project_tier(platform
-  LIBRARIES automation vb sqltext system lumo sqldb tsql ado workbook host remoting schema project_pch_library
+  LIBRARIES automation vb columnrules sqltext system lumo sqldb tsql ado workbook host remoting schema project_pch_library
   MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front tier:tray tier:program tier:tests)
 
 # The platform's user interface: the forms runtime, its windows front end

@@ -11,6 +11,15 @@ namespace retailhost {
 
 std::string shown(std::string_view text) { return ui::visibleText(text); }
 
+std::string shownLines(std::string_view text) {
+    std::string out;
+    for (const char c : ui::visibleText(text, ui::LineBreaks::Keep)) {
+        out += c;
+        if (c == '\n') out += "    ";
+    }
+    return out;
+}
+
 std::string paddedTo(const std::string& text, int columns) {
     std::string cut = ui::clipToWidth(text, columns);
     int width = ui::displayWidth(cut);

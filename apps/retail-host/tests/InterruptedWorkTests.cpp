@@ -73,12 +73,14 @@ TEST_F(InterruptedWork, ASignalMidBatchEndsTheRunBetweenTwoWholeCardsAndSaysSo) 
     EXPECT_EQ(one("select max(FCardId) from T_Pos_VipRecord where FCardId like 'Q%'"),
               "Q" + std::string(5 - std::to_string(made).size(), '0') + std::to_string(made));
 
-    // Started again for the three cards still wanted, the run asks once and skips every card it made before.
+    // Started again for the three cards still wanted, the run asks once, skips every card it made before and
+    // says how many it skipped.
     ASSERT_EQ(run("run 20100105 --script '" +
                       script(batchOf(3) + R"(
         expect dialog 会员卡号Q00001已存在，是否继续!
         answer Yes
-        expect dialog 制卡成功,共生成了3张会员卡
+        expect dialog 制卡成功,共生成了3张会员卡,跳过了)" +
+                             std::to_string(made) + R"(个已存在的卡号
         answer OK
         click cmdCancel
     )")

@@ -350,7 +350,7 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
         // The shop's own balance; at a branch sharing cards the row came from
         // head office, which does not have the card's waiting changes yet.
         const std::string stored =
-            QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()
+            QelMCardManage::SharesCardsWithHeadOffice()
                 ? QelMCardManage::GetMCFieldValue(
                       "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
                       "FResidualAmt")

@@ -294,7 +294,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
     // the same change waits for it, queued with the shop's own.
     bool sharedBranch = false;
     try {
-        sharedBranch = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+        sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
     } catch (const automation::AutomationError&) {}
     auto source = dataSource();
     source->setAbort();
@@ -302,7 +302,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
         WriteUnit unit;
         auto connection = source->connection();
         connection->execute(sql);
-        if (sharedBranch) QelMCardManage::QueueHeadOfficeChange(*connection, sql, ReplayWithoutLog);
+        if (sharedBranch) QelMCardManage::HeadOfficeQueue::add(*connection, sql, ReplayWithoutLog);
         unit.commit();
     }
     source->setComplete();

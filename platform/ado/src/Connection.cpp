@@ -14,6 +14,7 @@
 #include "ado/DataFolder.h"
 #include "ado/DatabaseFile.h"
 #include "ado/ErrorNumbers.h"
+#include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
 #include "ado/ServerConnectionString.h"
 #include "automation/ClassInfo.h"
@@ -23,6 +24,7 @@
 #include "sqldb/Deadline.h"
 #include "sqldb/Executor.h"
 #include "sqldb/PgConnection.h"
+#include "sqldb/StoredValue.h"
 #include "sqldb/Text.h"
 
 namespace ado {
@@ -348,6 +350,19 @@ sqldb::BatchResult Connection::run(std::string_view text, std::span<const sqldb:
         errors_->add(std::move(info));
     }
     return result;
+}
+
+void Connection::refuseAsItsColumn(std::string_view text, std::size_t index, const automation::Variant& value) {
+    auto& conn = connection();
+    auto executor = conn.executor();
+    if (!executor) return;
+    const auto column = executor->parameterColumn(conn, text, index);
+    if (!column) return;
+    try {
+        sqldb::checkStoredValue(storeValue(value, adVariant), *column);
+    } catch (const sqldb::DbError& e) {
+        raiseDbError(e, errors_.get());
+    }
 }
 
 sqldb::ProcedureCall Connection::callProcedure(std::string_view name, std::span<const sqldb::ProcedureArgument> args,

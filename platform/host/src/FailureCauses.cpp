@@ -134,7 +134,12 @@ FailureFacts failureFactsOf(const std::exception& error) {
     return f;
 }
 
+bool toldAsItStands(const FailureFacts& f) {
+    return f.code == sqldb::ErrorCode::Refused || f.number == ado::err::ValueRefused;
+}
+
 std::optional<std::string> failureCause(const FailureFacts& failure) {
+    if (toldAsItStands(failure)) return failure.text;
     const Cause* cause = causeOf(failure);
     if (!cause) return std::nullopt;
     return vb::fillPlaceholders(inUsersLanguage(cause->text), {failure.settingsFile});
@@ -148,6 +153,7 @@ bool stopsEveryWrite(const FailureFacts& failure) {
 namespace {
 
 std::string withDetail(const std::optional<std::string>& cause, const FailureFacts& facts) {
+    if (toldAsItStands(facts)) return facts.text;
     const std::string detail = vb::fillPlaceholders(inUsersLanguage("详细信息: {}"), {facts.detail()});
     return cause ? *cause + "\n" + detail : detail;
 }

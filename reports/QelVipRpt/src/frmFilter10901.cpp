@@ -98,7 +98,7 @@ private:
         d.setItem("Year", static_cast<int32_t>(DtpBDate.value()));
         // Text that holds no number is month 0, which the statement refuses.
         d.setItem("Month", vb::Val(DtpEDate.text()));
-        const bool sharedBranch = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+        const bool sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
         d.setItem("BBranchNum", sharedBranch ? std::string() : boxText(0));
         d.setItem("EBranchNum", sharedBranch ? std::string() : boxText(1));
         d.setItem("BVipNum", boxText(2));

@@ -116,7 +116,7 @@ private:
     // At a branch sharing cards the report is the branch's own: the hidden
     // branch row holds its number, and the rows below move up once.
     void IsShowBranch() {
-        if (!(QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())) return;
+        if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
         for (ui::Control* c : branchRow()) c->setVisible(false);
         txtItem(0).setText(QelMCardManage::GetBranchNum());
         txtItem(1).setText(QelMCardManage::GetBranchNum());

@@ -27,7 +27,8 @@
 #     belonging to that one (TierCheckCopies.cmake).
 # A library fails where it reaches, or reads a file of, a library its row
 # forbids. A build older than the tree (a file that configuring or a compile
-# read has changed since) is refused: what it saw is not the tree. The test
+# read has changed since, a folder it globbed gained or lost a file) is
+# refused: what it saw is not the tree. The test
 # "tiers" runs it once the tree is built; the tree in cmake/tests/layers
 # holds one library per fault it must find.
 cmake_minimum_required(VERSION 3.25)
@@ -43,12 +44,22 @@ include(${build_dir}/CMakeFiles/ProjectTiers.cmake)
 set(faults "")
 
 # The table and the code model are those of the tree as it is: no file that
-# configuring read has changed since.
+# configuring read has changed since it wrote build.ninja, its last file (the
+# table and the glob record come before it), and no folder it globbed has
+# gained or lost a file, which the build's own glob check (run here as Ninja
+# runs it, so that the next build configures again) marks on its stamp.
+if(EXISTS ${build_dir}/CMakeFiles/VerifyGlobs.cmake)
+  execute_process(COMMAND ${CMAKE_COMMAND} -P ${build_dir}/CMakeFiles/VerifyGlobs.cmake OUTPUT_QUIET)
+endif()
 execute_process(COMMAND ${tier_make_program} -C ${build_dir} -t query build.ninja OUTPUT_VARIABLE query)
-string(REGEX MATCHALL "\n    \\| [^\n]+" inputs "${query}")
+string(REGEX REPLACE "\n  outputs:.*$" "" query "${query}")
+string(REGEX MATCHALL "\n    [^\n]+" inputs "${query}")
 foreach(input IN LISTS inputs)
-  string(REGEX REPLACE "^\n    \\| " "" input "${input}")
-  if(EXISTS "${input}" AND "${input}" IS_NEWER_THAN ${build_dir}/CMakeFiles/ProjectTiers.cmake)
+  string(REGEX REPLACE "^\n    (\\| )?" "" input "${input}")
+  if(EXISTS "${input}" AND "${input}" IS_NEWER_THAN ${build_dir}/build.ninja)
+    if(input STREQUAL "${build_dir}/CMakeFiles/cmake.verify_globs")
+      set(input "the files of a folder it globbed")
+    endif()
     message(FATAL_ERROR "TierCheck: ${build_dir} was configured before ${input} changed: build it first")
   endif()
 endforeach()

@@ -16,8 +16,9 @@
 #     (TierCheckLinks.cmake); and the modules its row loads;
 #   - what its objects use: a function or variable that the objects of
 #     another library define, however the declaration came (a program or a
-#     test linking both brings it), and dlopen, which only a row that names
-#     what it loads may call (TierCheckSymbols.cmake);
+#     test linking both brings it; a weak reference too), and dlopen or
+#     dlsym, which only a row that names what it loads may call
+#     (TierCheckSymbols.cmake);
 #   - every file each of its objects read (Ninja's record of the compiler's
 #     dependency files, with what the compile of the precompiled header it
 #     uses read, the objects of object libraries it takes in, and its header
@@ -400,10 +401,10 @@ foreach(library IN LISTS checked)
       set(owners ${owners_${read}})
       if(library IN_LIST owners OR NOT owners)
         # Its own, or nobody's: a copy of a forbidden library's file is that
-        # library's file.
-        cmake_path(IS_PREFIX tier_source_dir "${real_${read}}" NORMALIZE in_source)
-        cmake_path(IS_PREFIX build_dir "${real_${read}}" NORMALIZE in_build)
-        if((in_source OR in_build) AND EXISTS "${real_${read}}")
+        # library's file, wherever it was put (the system's headers, which
+        # every library reads, are no copies of ours).
+        string(FIND "${real_${read}}" "/usr/" at)
+        if(NOT at EQUAL 0 AND EXISTS "${real_${read}}")
           tier_copy_of("${real_${read}}" "${tier_forbidden_${tier}}" copy)
           if(copy)
             string(REGEX REPLACE "\\|.*$" "" owner "${copy}")

@@ -2,8 +2,10 @@
 # library reaches the library of ours whose objects define a function or a
 # variable its own objects use, however it came by the declaration (a header
 # of its own, a declaration written out) and whoever links the two (the
-# program, a test). A library whose objects call dlopen loads modules, which
-# only a row that names them (LOADS) may. Reads "objects_<library>" of the
+# program, a test), and however it refers to it (a weak reference that it
+# tests before calling counts as a use). A library whose objects call dlopen
+# loads modules, and one that calls dlsym finds code by its name in whatever
+# the process holds: only a row that names what it loads (LOADS) may. Reads "objects_<library>" of the
 # libraries in <nodes> and tier_readelf.
 
 # The symbols of every object of <nodes>, read once: "defined_<symbol>",
@@ -23,7 +25,7 @@ macro(tier_read_symbols nodes)
     endforeach()
   endforeach()
   if(objects)
-    execute_process(COMMAND ${tier_readelf} -W -s ${objects} COMMAND grep -E "^File: | GLOBAL "
+    execute_process(COMMAND ${tier_readelf} -W -s ${objects} COMMAND grep -E "^File: | (GLOBAL|WEAK) "
                     WORKING_DIRECTORY ${build_dir} OUTPUT_VARIABLE text ERROR_VARIABLE error RESULTS_VARIABLE results)
     list(GET results 0 failed)
     if(failed)
@@ -35,11 +37,11 @@ macro(tier_read_symbols nodes)
     foreach(line IN LISTS lines)
       if(line MATCHES "^File: (.+)$")
         set(library "${object_of_${CMAKE_MATCH_1}}")
-      elseif(line MATCHES " GLOBAL +[A-Z]+ +([A-Z]+|[0-9]+) +([A-Za-z0-9_.]+)$")
-        if(CMAKE_MATCH_1 STREQUAL "UND")
-          list(APPEND "used_${library}" "${CMAKE_MATCH_2}")
-        elseif(NOT DEFINED "defined_${CMAKE_MATCH_2}")
-          set("defined_${CMAKE_MATCH_2}" "${library}")
+      elseif(line MATCHES " (GLOBAL|WEAK) +[A-Z]+ +([A-Z]+|[0-9]+) +([A-Za-z0-9_.]+)$")
+        if(CMAKE_MATCH_2 STREQUAL "UND")
+          list(APPEND "used_${library}" "${CMAKE_MATCH_3}")
+        elseif(CMAKE_MATCH_1 STREQUAL "GLOBAL" AND NOT DEFINED "defined_${CMAKE_MATCH_3}")
+          set("defined_${CMAKE_MATCH_3}" "${library}")
         endif()
       endif()
     endforeach()
@@ -59,7 +61,8 @@ endfunction()
 
 # The faults of <library> (tier <tier>, taking in the objects of <units>):
 # a use of a symbol that a library its row forbids defines, one line for
-# each such library; a call of dlopen where its row names nothing it loads.
+# each such library; a call of dlopen or dlsym where its row names nothing it
+# loads.
 function(tier_symbol_faults library tier units out)
   set(faults "")
   set(used "")
@@ -77,8 +80,13 @@ function(tier_symbol_faults library tier units out)
       endif()
     endif()
   endforeach()
-  if(NOT tier_loads_${tier} AND ("dlopen" IN_LIST used OR "dlmopen" IN_LIST used))
-    list(APPEND faults "${library} (tier ${tier}) loads modules at run time (its objects call dlopen), which its row does not name (LOADS in cmake/Tiers.cmake)")
+  if(NOT tier_loads_${tier})
+    foreach(loader dlopen dlmopen dlsym dlvsym)
+      if(loader IN_LIST used)
+        list(APPEND faults "${library} (tier ${tier}) loads modules at run time (its objects call ${loader}), which its row does not name (LOADS in cmake/Tiers.cmake)")
+        break()
+      endif()
+    endforeach()
   endif()
   set(${out} "${faults}" PARENT_SCOPE)
 endfunction()

@@ -25,7 +25,7 @@ macro(tier_read_symbols nodes)
     endforeach()
   endforeach()
   if(objects)
-    execute_process(COMMAND ${tier_readelf} -W -s ${objects} COMMAND grep -E "^File: | (GLOBAL|WEAK) "
+    execute_process(COMMAND ${tier_readelf} -W -s ${objects} COMMAND grep -E "^File: | GLOBAL | WEAK +[A-Z]+ +UND "
                     WORKING_DIRECTORY ${build_dir} OUTPUT_VARIABLE text ERROR_VARIABLE error RESULTS_VARIABLE results)
     list(GET results 0 failed)
     if(failed)

@@ -47,8 +47,17 @@ bool storeCardKeyAllowed(int ascii) {
            (ascii >= 'a' && ascii <= 'z');
 }
 
-// The picker of the member-card windows may be missing from a build: F7 then does nothing.
-bool storeCardPickerMissing(int32_t number) { return number == 429 || number == 438; }
+// A picker that failed to open: the clerk is told why, unless the picker of
+// the member-card windows is missing from the build (F7 then does nothing
+// and the box takes typing).
+void tellPickerFailure() {
+    auto error = automation::TrapError();
+    if (error.number == 429 || error.number == 438) {
+        automation::DropError(automation::Dropped::Probe);
+        return;
+    }
+    host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+}
 
 // A number as VB writes it into text: 100.5, not 100.50.
 std::string storeCardNumberText(double value) { return automation::Variant(value).toString(); }
@@ -403,12 +412,7 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
             QueryCards(page, rows.obj(), true);
         }
     } catch (...) {
-        auto error = automation::TrapError();
-        if (storeCardPickerMissing(error.number)) {
-            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
-            return;
-        }
-        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        tellPickerFailure();
     }
 }
 
@@ -453,12 +457,7 @@ void frmStoreCardManage::balanceStyleLookup() {
         itBalanceStyle0.setText(itBalanceStyle0.itemNumber());
         ui::DoEvents();
     } catch (...) {
-        auto error = automation::TrapError();
-        if (storeCardPickerMissing(error.number)) {
-            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
-            return;
-        }
-        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        tellPickerFailure();
     }
 }
 

@@ -170,6 +170,25 @@ TEST_F(AccountControlInTheHost, TheScreenAddsACompanyAndListsItsAccountSetsOnlyF
     EXPECT_NE(serverLog().find("AcctMgr::GetCompanyAcctList()"), std::string::npos);
 }
 
+// The dictionary logs a change it could not write and answers as if it had
+// made it: the screen tells the clerk by what the dictionary holds after.
+TEST_F(AccountControlInTheHost, ADictionaryEntryThatCouldNotBeWrittenIsNotToldAsSaved) {
+    // A folder where the dictionary's file would be: it can be neither read nor replaced.
+    fs::create_directories(dir.path() /
+                           "drives/c/Program Files/Common Files/Tessary/J8/Resources/common_chs.qelresx/x");
+    EXPECT_EQ(runScreen(R"(
+        set txtDictCategory 单位
+        set txtDictKey kg
+        set txtDictValue 千克
+        click cmdSetDictEntry
+        expect lblMessage "词条 单位/kg 没有保存：用户词典写不进去，原因在账套管理服务的日志里。"
+        click cmdClose
+    )"),
+              0)
+        << output;
+    EXPECT_NE(serverLog().find("UserDictMgr::ModifyUserDictEntry()"), std::string::npos);
+}
+
 TEST_F(AccountControlInTheHost, TheServiceUpgradesStepByStepAndTheNextProcessCompletes) {
     // In the way of step 1.4's third statement.
     acctCtlRun("create table t_Purviews (FBlocking int)");

@@ -5,6 +5,7 @@
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
 #include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "host/RecordAsRead.h"
@@ -225,13 +226,19 @@ void frmMemberConfig::initConfigControls() {
 bool frmMemberConfig::readConfig() {
     config_ = nullptr;
     try {
+        automation::Err().clear();
         config_ = configTier()->getConfigInfo("VIP");
-        return config_ != nullptr;
     } catch (...) {
         automation::TrapError();
-        automation::Err().clear();
-        return false;
     }
+    if (config_) return true;
+    // What the window shows then is no setting of the shop's: said at once,
+    // by its cause, not only when a save is refused.
+    host::NoticeGlobal::instance()->showError(
+        automation::Variant(std::string(kReadFailed) + kCrLf + host::causeAndDetail(automation::Err().save())),
+        automation::Variant());
+    automation::Err().clear();
+    return false;
 }
 
 void frmMemberConfig::forceBranchValues() {

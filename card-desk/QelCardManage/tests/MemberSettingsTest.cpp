@@ -130,12 +130,15 @@ TEST(MemberSettings, ADailyLimitAboveTheMonthlyOneIsRefused) {
     EXPECT_DOUBLE_EQ(std::stod(setting(shop, "DailyAmtLimit")), 300);
 }
 
-TEST(MemberSettings, AfterAFailedReadNothingIsSaved) {
+// Settings that cannot be read are said as that when the window opens, with
+// the cause: the boxes then show no setting of the shop's.
+TEST(MemberSettings, AFailedReadIsToldAtOnceAndNothingIsSaved) {
     DeskShop shop(stored({{"MCType", "1"}, {"CardNumProfix", "PFX"}}));
-    ui::Session s;
+    ui::Session s("expect dialog-contains 会员设置读取失败\nexpect dialog-contains 数据库中缺少所需的表\nanswer OK");
     shop.raw("alter table t_SystemProfile rename to t_SystemProfile_gone");
     auto window = std::make_shared<QelCardManage::frmMemberConfig>();
     window->show(ui::vbModeless);
+    EXPECT_TRUE(s.finished()) << "told as the window opened";
     shop.raw("alter table t_SystemProfile_gone rename to t_SystemProfile");
     s.run(
         "expect cmbMCType \"\"\nset chkGoodsPointWork 1\nclick cmdSave\n"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "AccountSetTest.h"
@@ -59,6 +60,26 @@ TEST_P(StoredValue, AValueItsColumnCannotHoldIsRefusedNamingTheField) {
         {"declare @n varchar(40) set @n = '值😀' " + update + "FVipName = @n where FCardId = 'A001'",
          {},
          "refused 8114 【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
+        // A text the conversion at the write cannot read, a figure no number, a day of year 0.
+        {update + "FVipTax = ? where FCardId = 'A001'",
+         {Value("1,000")},
+         "refused 8114 “1,000”不是数字，【会费】需要输入数字。"},
+        {update + "FUseNum = ? where FCardId = 'A001'",
+         {Value("1,000")},
+         "refused 8114 “1,000”不是数字，【限用次数】需要输入数字。"},
+        {update + "FVipTax = ? where FCardId = 'A001'",
+         {Value(std::numeric_limits<double>::infinity())},
+         "refused 8114 “INF”不是数字，【会费】需要输入数字。"},
+        {update + "FVipTax = ? where FCardId = 'A001'",
+         {Value("-0.005")},
+         "refused 8114 “-0.005”的小数超过2位，【会费】最多只能有2位小数。"},
+        {update + "birthday = ? where FCardId = 'A001'",
+         {Value("0000-00-00")},
+         "refused 241 【出生日期】“0000-00-00”不是有效的日期。"},
+        // Bytes that are no UTF-8 are no character GBK holds.
+        {update + "FVipName = ? where FCardId = 'A001'",
+         {Value(std::string("a\xff"))},
+         "refused 8114 【姓名】不能输入“\xef\xbf\xbd”：这个字符不在GBK字符集中，保存不了。"},
         {update + "FUseNum = 'abc' where FCardId = 'A001'",
          {},
          "refused 8114 “abc”不是数字，【限用次数】需要输入数字。"},

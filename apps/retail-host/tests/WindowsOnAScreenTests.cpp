@@ -109,9 +109,15 @@ TEST_F(WindowsOnAScreen, AReportFiltersCalendarAnswersTheMouseAndEnterTakesItsDa
         EXPECT_FALSE(popupShown());
         EXPECT_TRUE(focused("DtpEDate"));
     });
+    // The calendar's own month menu answers the mouse like the calendar.
+    hand("drop DtpEDate\nmonth 11\nday 20");
+    then([&] {
+        EXPECT_EQ(value("DtpEDate").substr(5, 5), "11-20");
+        EXPECT_FALSE(popupShown());
+    });
     hand("key F4\nkey Up\nkey Return");
     then([&] {
-        EXPECT_EQ(day(), "08");
+        EXPECT_EQ(value("DtpEDate").substr(5, 5), "11-13");
         EXPECT_FALSE(popupShown());
         EXPECT_TRUE(focused("DtpEDate"));
     });

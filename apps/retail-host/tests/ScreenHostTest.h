@@ -24,6 +24,7 @@
 //   drop <picker>               a date picker's calendar button
 //   day <n> | dblday <n>        a day of the shown calendar's month, clicked or double-clicked
 //   month <n>                   the shown calendar's month menu opened by a click, and month n (1-12) clicked
+//   yearup                      the shown calendar's year clicked, and the up arrow of its year box
 //   row <text> | dblrow <text>  the row of the shown name list whose first cell is the text
 //                               (@n: the n-th row shown)
 //   pick <combo> <item>         a combo box opened by a click, and its item clicked
@@ -47,6 +48,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -405,6 +407,18 @@ private:
                     throw std::runtime_error("the calendar has no month " + std::to_string(month));
                 in.click(middleOf(button));
                 clickInMenu(*menu, month - 1);
+            });
+        } else if (verb == "yearup") {
+            send([](auto& in) {
+                auto* year =
+                    openCalendar() ? openCalendar()->findChild<QToolButton*>("qt_calendar_yearbutton") : nullptr;
+                if (!year) throw std::runtime_error("no calendar with a year button is shown");
+                in.click(middleOf(*year));
+            });
+            send([](auto& in) {
+                auto* edit = openCalendar() ? openCalendar()->findChild<QSpinBox*>("qt_calendar_yearedit") : nullptr;
+                if (!edit || !edit->isVisible()) throw std::runtime_error("the calendar's year box is not shown");
+                in.click(edit->mapToGlobal(QPoint(edit->width() - 5, edit->height() / 4)));  // its up arrow
             });
         } else if (verb == "row" || verb == "dblrow") {
         } else if (verb == "row" || verb == "dblrow") {

@@ -109,10 +109,13 @@ TEST_F(WindowsOnAScreen, AReportFiltersCalendarAnswersTheMouseAndEnterTakesItsDa
         EXPECT_FALSE(popupShown());
         EXPECT_TRUE(focused("DtpEDate"));
     });
-    // The calendar's own month menu answers the mouse like the calendar.
-    hand("drop DtpEDate\nmonth 11\nday 20");
+    // The calendar's own month menu and year arrows answer the mouse, and
+    // a day clicked then is of the month and year the calendar shows.
+    int year = 0;
+    then([&] { year = std::stoi(value("DtpEDate").substr(0, 4)); });
+    hand("drop DtpEDate\nmonth 11\nyearup\nday 20");
     then([&] {
-        EXPECT_EQ(value("DtpEDate").substr(5, 5), "11-20");
+        EXPECT_EQ(value("DtpEDate").substr(0, 10), std::to_string(year + 1) + "-11-20");
         EXPECT_FALSE(popupShown());
     });
     hand("key F4\nkey Up\nkey Return");

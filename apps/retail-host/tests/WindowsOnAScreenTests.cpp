@@ -152,6 +152,14 @@ TEST_F(WindowsOnAScreen, ACardListAnswersAClickAndADoubleClickOnItsRows) {
         EXPECT_EQ(value("itNo(1)"), second);
         EXPECT_TRUE(focused("itNo(1)"));
     });
+    // A click on the search button while the list is open with a row lit
+    // closes the list and searches for what was typed: the press picks
+    // nothing.
+    hand("key ctrl+a\ntype 8800000\nontop\nclick cmdSearch(1)\nanswer? OK");
+    then([&] {
+        EXPECT_FALSE(popupShown());
+        EXPECT_EQ(value("itNo(1)"), "8800000");
+    });
     ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
     EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
     EXPECT_EQ(second.rfind("88000001", 0), 0u) << second;

@@ -421,7 +421,6 @@ private:
                 in.click(edit->mapToGlobal(QPoint(edit->width() - 5, edit->height() / 4)));  // its up arrow
             });
         } else if (verb == "row" || verb == "dblrow") {
-        } else if (verb == "row" || verb == "dblrow") {
             send([this, text = arg(1), twice = verb == "dblrow"](auto& in) {
                 if (twice) in.doubleClick(popupRow(text));
                 else in.click(popupRow(text));

@@ -5,6 +5,7 @@
 #include "HostText.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "automation/ErrorTrap.h"
@@ -40,6 +41,13 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeAlignment::InLine& 
         out << tr("没有使会员卡的本店数据与总部一致: {}", {}) << shownLines(inLine.failure) << '\n';
 }
 
+// The shop's own operations that head office holds and the shop lacks (the
+// shop stopped, or its save failed, after head office's): copied in.
+void tell(std::ostream& out, const QelMCardManage::HeadOfficeCopyIn::Result& copied) {
+    if (copied.copied > 0) out << tr("已从总部补齐本店的 {} 笔操作。", {std::to_string(copied.copied)}) << '\n';
+    if (!copied.failure.empty()) out << tr("没有从总部补齐本店的操作: {}", {}) << shownLines(copied.failure) << '\n';
+}
+
 }  // namespace
 
 void HeadOfficeSync::afterLogin(std::ostream& out) {
@@ -48,6 +56,7 @@ void HeadOfficeSync::afterLogin(std::ostream& out) {
     tell(out, sent);
     // Head office away: the windows say so when a clerk needs it.
     if (!QelMCardManage::TestHeadOfficeLink()) return;
+    tell(out, QelMCardManage::HeadOfficeCopyIn::bringIn());
     tell(out, alignCards());
 }
 
@@ -59,10 +68,12 @@ int HeadOfficeSync::command(std::ostream& out) {
     const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
     if (sent.sent == 0 && sent.waiting == 0) out << tr("没有等待发送到总部的操作。") << '\n';
     tell(out, sent);
+    const auto copied = QelMCardManage::HeadOfficeCopyIn::bringIn();
+    tell(out, copied);
     const auto inLine = alignCards();
     if (inLine.aligned == 0 && inLine.failure.empty()) out << tr("每张会员卡的本店数据都与总部一致。") << '\n';
     tell(out, inLine);
-    return sent.waiting == 0 && inLine.failure.empty() ? 0 : 1;
+    return sent.waiting == 0 && copied.failure.empty() && inLine.failure.empty() ? 0 : 1;
 }
 
 }  // namespace retailhost

@@ -19,7 +19,7 @@ namespace {
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sent) {
     if (sent.sent > 0) out << tr("已把 {} 笔操作发送到总部。", {std::to_string(sent.sent)}) << '\n';
     if (sent.waiting > 0)
-        out << tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting)}) << shownLines(sent.failure)
+        out << tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) << shownLines(sent.failure)
             << '\n';
 }
 
@@ -38,7 +38,7 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeAlignment::InLine& 
     if (inLine.aligned > 0)
         out << tr("已使 {} 张会员卡的本店数据与总部一致。", {std::to_string(inLine.aligned)}) << '\n';
     if (!inLine.failure.empty())
-        out << tr("没有使会员卡的本店数据与总部一致: {}", {}) << shownLines(inLine.failure) << '\n';
+        out << tr("没有使会员卡的本店数据与总部一致: {}", {""}) << shownLines(inLine.failure) << '\n';
 }
 
 // The shop's own operations that head office holds and the shop lacks (the

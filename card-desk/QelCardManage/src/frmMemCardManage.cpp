@@ -183,7 +183,7 @@ void frmMemCardManage::search() {
     if (itNumber.text().empty()) {
         refusal("请输入会员卡号!");
         clearDisplay();
-        itNumber.setFocus();
+        backToCardNumber();
         return;
     }
     m_vCardID = automation::Variant(vb::RTrim(itNumber.text()));
@@ -229,7 +229,7 @@ void frmMemCardManage::loadCard() {
         host::NoticeGlobal::instance()->showNotice(notice);
         clearDisplay();
         itNumber.setText("");
-        itNumber.setFocus();
+        backToCardNumber();
         cmdPrint.setEnabled(false);
         return;
     }
@@ -289,7 +289,7 @@ void frmMemCardManage::runOperation(int index) {
         // the page whatever reading it again answers.
         if (m_bLanded) clearDisplay();
         loadCard();
-        itNumber.setFocus();
+        backToCardNumber();
     } catch (...) {
         auto error = automation::TrapError();
         EndNetTask(m_lTaskHandle);
@@ -456,7 +456,16 @@ bool frmMemCardManage::changeCard(const std::string& newNumber, const std::strin
 }
 
 void frmMemCardManage::attachCardNameList() {
-    attachNameList(m_oNameList, itNumber, {50, kNameListFilter, false, 18, true});
+    attachNameList(m_oNameList, itNumber, {50, kNameListFilter, false, 18, !m_bListQuiet});
+}
+
+void frmMemCardManage::backToCardNumber() {
+    m_bListQuiet = true;
+    struct Done {
+        bool& quiet;
+        ~Done() { quiet = false; }
+    } done{m_bListQuiet};
+    itNumber.setFocus();
 }
 
 void frmMemCardManage::showCardPicker() {

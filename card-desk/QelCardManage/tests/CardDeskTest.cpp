@@ -158,6 +158,36 @@ TEST(CardDesk, LossRestoreVoidAndExtensionChangeTheCardWithTheirLogLines) {
     EXPECT_EQ(shop.value("select count(*) from t_TaskLock"), "0") << "closing the desk released its lock";
 }
 
+// The focus the desk brings back to the card number after telling the clerk
+// something (an operation's outcome, a refusal) leaves the card list closed,
+// as it is when the desk opens; F8 opens it.
+TEST(CardDesk, TheCardListStaysClosedWhenTheDeskBringsTheFocusBack) {
+    DeskShop shop(deskRows());
+    ui::Session s(R"(
+        set itNumber C100
+        click cmdSearch
+        click cmdStatus(0)
+        answer Yes
+        expect dialog 会员卡(C100)挂失操作成功！
+        answer OK
+        expect focus itNumber
+        expect popup closed
+        set itNumber ""
+        click cmdSearch
+        expect dialog 请输入会员卡号!
+        answer OK
+        expect focus itNumber
+        expect popup closed
+        type C2
+        key {F8}
+        expect popup C200
+        key {ESC}
+        click cmdCancel
+    )");
+    openDesk();
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(CardDesk, APasswordIsCheckedStoredTrimmedAndNeverLogged) {
     DeskShop shop(deskRows());
     ui::Session s(R"(

@@ -284,8 +284,10 @@ void popupCommand(const Words& w, std::ostream* out) {
     } else if (what == "scroll") {
         need(w, 3, "popup scroll <value>");
         p.userScroll(verbNumber(w[2], "滚动位置"));
+    } else if (what == "outside") {
+        p.userClickOutside();
     } else {
-        fail(uiText("popup 接受 click、dblclick <row>、press、move <y>、release 或 scroll <value>"));
+        fail(uiText("popup 接受 click、dblclick <row>、press、move <y>、release、scroll <value> 或 outside"));
     }
 }
 
@@ -325,7 +327,7 @@ const DriverCommand kCommands[] = {
          app().advanceClock(verbNumber(w[1], "毫秒数"));
      }},
     {"doevents", "", nullptr, [](const Words&, std::ostream*) { app().doEvents(); }},
-    {"popup", "[click|dblclick <row> | press|move <y> | release | scroll <value>]",
+    {"popup", "[click|dblclick <row>|press|move <y>|release|scroll <value>|outside]",
      "列出打开的列表，或在它上面用鼠标（行从显示的第一行数起；y 以像素计）",
      [](const Words& w, std::ostream* out) { app().userAction([&] { popupCommand(w, out); }); }},
 };

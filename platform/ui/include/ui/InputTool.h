@@ -108,6 +108,8 @@ public:
     static std::string memberOfNumber(int number);
 
     bool canTakeFocus() const override { return true; }
+    bool takesText() const override { return kind_ != ListKind; }
+    EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     void userDblClick() override;
     // The lookup button.

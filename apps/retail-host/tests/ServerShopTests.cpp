@@ -248,8 +248,8 @@ TEST_F(ServerShopInTheHost, ABranchWhoseNumberOrIdHeadOfficeHasGivenIsNotMade) {
     EXPECT_EQ(serverValue(headOffice, registered), "1");
     serverValue(headOffice, "delete from T_Pos_BranchLink select 1");
     const fs::path second = dir.path() / "second";
-    ASSERT_EQ(run("init '" + second.string() + "' --branch-number 02 --branch-id 12" + join,
-                  password() + "Adm1n-pw!\nAdm1n-pw!\n"),
+    // (The server's password comes from the environment now.)
+    ASSERT_EQ(run("init '" + second.string() + "' --branch-number 02 --branch-id 12" + join, "Adm1n-pw!\nAdm1n-pw!\n"),
               0)
         << output;
     EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;

@@ -1,12 +1,18 @@
 #pragma once
 // The branches that share cards with one head office, each under its own
-// branch number and id (head office's T_Pos_BranchLink): `init` of a branch
-// sharing cards checks that head office has given neither to another branch
-// before anything is made, and records the branch once head office is there.
+// branch number and id (head office's T_Pos_BranchLink) and the key the
+// branch drew for itself and keeps in its own settings ("VIP" BranchKey), by
+// which head office tells it from another branch made with the same number
+// and id: `init` of a branch sharing cards checks that head office has given
+// neither to another branch before anything is made, and records the branch
+// once head office is there; a branch made before head office kept the
+// registry is recorded at its first send (enrol), and refused there when
+// another branch holds its number or id.
 //
-//   BranchRegistry::checkFree(headOffice, "02", 12, "HQ/CENTRAL");   // before anything is made
+//   BranchRegistry::checkFree(headOffice, "02", 12, "HQ/CENTRAL");        // before anything is made
 //   ...
-//   BranchRegistry::join(headOffice, "02", 12, "HQ/CENTRAL");        // head office made or found
+//   BranchRegistry::join(headOffice, "02", 12, key, "HQ/CENTRAL");        // head office made or found
+//   BranchRegistry::enrol(headOffice, "02", 12, key, "HQ/CENTRAL");       // before a send
 #include <string>
 
 namespace sqldb {
@@ -25,8 +31,14 @@ public:
     // Records the branch at head office (whose tables are brought up to date
     // first), refusing as checkFree does when another branch took the number
     // or the id meanwhile.
-    static void join(sqldb::DbConnection& headOffice, const std::string& number, int id,
+    static void join(sqldb::DbConnection& headOffice, const std::string& number, int id, const std::string& key,
                      const std::string& headOfficeName);
+    // Before a branch sends: the branch is head office's under its number,
+    // id and key. A branch head office does not know is recorded now, a row
+    // recorded without a key takes the branch's. Raises HostFailure, in the
+    // user's language, when another branch holds the number or the id.
+    static void enrol(sqldb::DbConnection& headOffice, const std::string& number, int id, const std::string& key,
+                      const std::string& headOfficeName);
 };
 
 }  // namespace retailhost

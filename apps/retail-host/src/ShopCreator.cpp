@@ -13,6 +13,7 @@
 #include "MemberCardCodec/PostgresFunctions.h"
 #include "NewPassword.h"
 #include "ProgressPrinter.h"
+#include "QelMCardManage/OperationId.h"
 #include "Sorvin123/ServiceSettings.h"
 #include "ZarVBF/ProgressBar.h"
 #include "ado/Connection.h"
@@ -313,6 +314,10 @@ void ShopCreator::createAccountSet(const ShopFolder&, const ShopSettings& s) {
         const std::string& user = headOfficeServer_ ? headOfficeServer_->parameters.user : s.serverUser;
         setProfile(*db, "VIP", "PosSavingServerDb", server + "/" + catalog + "/" + user + "/");
         setProfile(*db, "VIP", "SVCardShareType", "1");
+        // Head office tells the branch from another made with the same number and id by it.
+        branchKey_ = QelMCardManage::OperationId::make();
+        db->execute("insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'BranchKey', ?)",
+                    std::vector<sqldb::Value>{branchKey_});
     }
     if (options_.demo) generateDemoRows(*db);
 }
@@ -349,11 +354,11 @@ void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings
 
 void ShopCreator::joinHeadOffice(const ShopSettings& s) {
     if (headOfficeDb_) {
-        BranchRegistry::join(*headOfficeDb_, s.branchNumber, s.branchId, s.headOffice);
+        BranchRegistry::join(*headOfficeDb_, s.branchNumber, s.branchId, branchKey_, s.headOffice);
         return;
     }
     sqldb::Database db(headOfficeFile(s));
-    BranchRegistry::join(db, s.branchNumber, s.branchId, s.headOffice);
+    BranchRegistry::join(db, s.branchNumber, s.branchId, branchKey_, s.headOffice);
 }
 
 std::string ShopCreator::headOfficeFile(const ShopSettings& s) {

@@ -232,6 +232,31 @@ TEST_F(ServerShopInTheHost, ABranchWhoseNumberOrIdHeadOfficeHasGivenIsNotMade) {
         EXPECT_FALSE(fs::exists(second / "shop.settings"));
     }
     EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_BranchLink"), "1");
+
+    // Branches made before head office kept its registry (their rows taken
+    // away here): the first one's sync records it under its number, id and
+    // key; a second one with the same number and id is refused at its sync
+    // and sends nothing.
+    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("PGPASSWORD"); }
+    } unset;
+    const std::string registered =
+        "select count(*) from T_Pos_BranchLink where FBranchNo = '02' and FBranchID = 12 and FBranchKey <> ''";
+    serverValue(headOffice, "delete from T_Pos_BranchLink select 1");
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_EQ(serverValue(headOffice, registered), "1");
+    serverValue(headOffice, "delete from T_Pos_BranchLink select 1");
+    const fs::path second = dir.path() / "second";
+    // (The server's password comes from the environment now.)
+    ASSERT_EQ(run("init '" + second.string() + "' --branch-number 02 --branch-id 12" + join, "Adm1n-pw!\nAdm1n-pw!\n"),
+              0)
+        << output;
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("分店编号 02 或分店 ID 12 已经属于另一个分店：本店没有向总部发送任何操作")) << output;
+    EXPECT_FALSE(has("发送到总部。")) << output;
+    EXPECT_EQ(run("sync --shop '" + second.string() + "'", ""), 0) << output;
+    EXPECT_EQ(serverValue(headOffice, registered), "1");
 }
 
 // A branch whose init stops after head office was reached (no administrator's

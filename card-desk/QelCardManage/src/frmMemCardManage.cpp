@@ -12,8 +12,8 @@
 #include "QelCardManage/NetTask.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CardStatus.h"
+#include "QelMCardManage/CardStatusChange.h"
 #include "QelMCardManage/HeadOfficeLink.h"
-#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
@@ -25,10 +25,8 @@
 #include "automation/Registry.h"
 #include "dlgChangeCard.h"
 #include "dlgPWD.h"
-#include "host/DataSourceGlobal.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
-#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
@@ -331,9 +329,8 @@ void frmMemCardManage::sendWaitingChanges() {
 void frmMemCardManage::reportLoss(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
     if (status != 0 && status != 1) return refusal("操作失败，会员卡只能在正常或失效状态下挂失！");
     if (!question("挂失后会员卡将暂停使用，是否继续？")) return;
-    const std::string id = m_vCardID.textOrEmpty();
     update->setItem("FCardStatus", "2");
-    if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='2' WHERE FCardId=" + SqlString(id))) return;
+    if (!updateCardRecord(update)) return;
     succeeded("会员卡(" + vb::RTrim(itNumber.text()) + ")" + QelMCardManage::GetCardStatusName(2) + "操作成功！");
 }
 
@@ -342,7 +339,7 @@ void frmMemCardManage::restoreCard(int32_t status, const std::shared_ptr<lumo::D
     const std::string id = m_vCardID.textOrEmpty();
     update->setItem("FCardStatus", "0");
     if (!question("确定恢复会员卡【" + id + "】?")) return;
-    if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='0' WHERE FCardId=" + SqlString(id))) return;
+    if (!updateCardRecord(update)) return;
     succeeded("会员卡(" + id + ")恢复操作成功！");
 }
 
@@ -370,10 +367,7 @@ void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& updat
     update->setItem("FVipEndDate", automation::Variant(newEnd));
     // A lost or void card stays so; the tier applies the status only to a card still 0 or 1.
     if (std::floor(newEnd.serial) >= std::floor(vb::Now().serial)) update->setItem("FCardStatus", "0");
-    if (!updateCardRecord(update,
-                          "UPDATE T_Pos_VipRecord SET FVipEndDate=" + SqlString(automation::formatGeneralDate(newEnd)) +
-                              " WHERE FCardId=" + SqlString(id)))
-        return;
+    if (!updateCardRecord(update)) return;
     succeeded("会员卡(" + id + ")延期操作成功！");
 }
 
@@ -396,7 +390,7 @@ void frmMemCardManage::voidCard(int32_t status, const std::shared_ptr<lumo::Dict
     if (!question("会员卡作废后，将不能再进行任何操作，确定要作废吗？")) return;
     const std::string id = m_vCardID.textOrEmpty();
     update->setItem("FCardStatus", "3");
-    if (!updateCardRecord(update, "UPDATE T_Pos_VipRecord SET FCardStatus='3' WHERE FCardId=" + SqlString(id))) return;
+    if (!updateCardRecord(update)) return;
     succeeded("会员卡(" + id + ")作废操作成功！");
 }
 
@@ -411,34 +405,24 @@ void frmMemCardManage::setPassword(const std::shared_ptr<lumo::Dictionary>& upda
     const std::string id = m_vCardID.textOrEmpty();
     update->setItem("password", password);
     if (!question("确定修改会员卡【" + id + "】的密码？")) return;
-    if (!updateCardRecord(
-            update, "UPDATE T_Pos_VipRecord SET password=" + SqlString(password) + " WHERE FCardId=" + SqlString(id)))
-        return;
+    if (!updateCardRecord(update)) return;
     sendWaitingChanges();
     host::NoticeGlobal::instance()->showNotice("会员卡(" + id + ")修改密码成功！");
 }
 
-bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update,
-                                        const std::string& headOfficeStatement) {
+bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update) {
     bool done = false;
     try {
         if (!itNumber.text().empty()) {
-            // The change and, at a branch sharing cards, head office's copy of
-            // it in the queue stand or fall together.
-            auto source = host::DataSourceGlobal::instance()->dataSource();
-            if (!source) automation::raise(automation::err::ObjectNotSet, "frmMemCardManage.UpdateCard");
-            auto connection = source->connection();
-            host::WriteTransaction unit(connection);
-            auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
-            automation::Variant record(update);
+            // The change and, at a branch sharing cards, head office's change
+            // of its copy stand or fall together; the card as the desk showed
+            // it is what head office compares with.
+            QelMCardManage::CardStatusChange change{update, m_iOperation,
+                                                    vb::Trim(m_dicCard->item("FCardStatus").textOrEmpty()),
+                                                    m_dicCard->item("FVipEndDate")};
             automation::Err().clear();
-            done = tier->updateMCInfo(record, "4", m_iOperation);
-            if (done) {
-                QelMCardManage::HeadOfficeQueue::add(*connection, headOfficeStatement,
-                                                     QelMCardManage::CardStatusOperation);
-                unit.commit();
-                m_bLanded = true;
-            }
+            done = QelMCardManage::SaveCardStatusChange(change);
+            m_bLanded = done;
             // A card changed since the search is refused without raising: tell the clerk why.
             if (!done && automation::Err().number() != 0) reportError();
         }

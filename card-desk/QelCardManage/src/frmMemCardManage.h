@@ -72,9 +72,9 @@ private:
     void updatePasswordButton();
     void runOperation(int index);
     void doCardOperation(int index);
-    // Updates the card and queues `headOfficeStatement` for head office (at a
-    // branch sharing cards) in one unit.
-    bool updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update, const std::string& headOfficeStatement);
+    // Updates the card and, at a branch sharing cards, head office's copy of
+    // it (QelMCardManage::SaveCardStatusChange); a failure is told.
+    bool updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update);
     bool changeCard(const std::string& newNumber, const std::string& newType);
     void attachCardNameList();
     // The focus back in the card number after what the desk told the clerk

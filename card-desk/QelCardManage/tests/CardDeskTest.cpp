@@ -436,8 +436,10 @@ TEST(CardDesk, AtAReachableHeadOfficeEachChangeIsReplayedWithItsLogRow) {
     EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log where FDescription like '%222222%'"), "0");
 }
 
+// Head office cannot take the void (its log is gone): the shop's void stands
+// and waits for head office, and the clerk is told.
 TEST(CardDesk, AFailingReplayIsToldAndTheShopsChangeStands) {
-    DeskShop shop(deskRows(), ShopRole::BranchSharedOnline, "drop table t_Log;");
+    DeskShop shop(deskRows(), ShopRole::BranchSharedOnline, deskRows() + "drop table t_Log;");
     ui::Session s(R"(
         set itNumber C100
         click cmdSearch

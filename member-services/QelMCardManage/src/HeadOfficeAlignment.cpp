@@ -22,8 +22,17 @@ using Figures = HeadOfficeAlignment::Figures;
 // every card at once.
 constexpr size_t kReadOneByOne = 20;
 
+// The end of the validity as text to the second, the same on every kind of
+// database, so that two copies of one date compare equal.
 constexpr const char* kFigures =
-    "isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), isnull(FCardStatus, '')";
+    "isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), isnull(FCardStatus, ''), "
+    "isnull(convert(varchar(19), FVipEndDate, 120), ''), isnull(password, '')";
+constexpr size_t kFigureColumns = 6;
+
+// What a copy takes: the end of the validity as the text kFigures reads.
+constexpr const char* kTakeFigures =
+    "FResidualAmt = ?, FAccNum = ?, FDecNum = ?, FCardStatus = ?, FVipEndDate = convert(datetime, nullif(?, ''), "
+    "120), password = ?";
 
 // The card's journal rows at the shop: with its figures, they tell whether
 // the copy changed since it was read (two changes that cancel out leave the
@@ -34,7 +43,12 @@ std::string journalRows(const std::string& card) {
 }
 
 Figures figuresOf(const sqldb::ResultSet& rows, size_t row, size_t first) {
-    return {rows.at(row, first), rows.at(row, first + 1), rows.at(row, first + 2), rows.at(row, first + 3)};
+    return {rows.at(row, first),     rows.at(row, first + 1), rows.at(row, first + 2),
+            rows.at(row, first + 3), rows.at(row, first + 4), rows.at(row, first + 5)};
+}
+
+std::vector<sqldb::Value> valuesOf(const Figures& figures) {
+    return {figures.balance, figures.accumulated, figures.used, figures.status, figures.endDate, figures.password};
 }
 
 // The shop's copy of a card as it stands before head office is read.
@@ -64,7 +78,8 @@ std::map<std::string, ShopCard> readShop(ado::Connection& shop, const std::vecto
     std::map<std::string, ShopCard> copies;
     const auto* rows = read.lastResultSet();
     for (size_t r = 0; rows && r < rows->rowCount(); ++r)
-        copies[rows->at(r, 0).toText()] = {figuresOf(*rows, r, 1), rows->at(r, 5), rows->at(r, 6).toInteger() != 0};
+        copies[rows->at(r, 0).toText()] = {figuresOf(*rows, r, 1), rows->at(r, 1 + kFigureColumns),
+                                           rows->at(r, 2 + kFigureColumns).toInteger() != 0};
     return copies;
 }
 
@@ -77,14 +92,16 @@ struct AlignmentPlan {
 
 void addGuarded(HeadOfficeAlignment& align, const std::string& card, const Figures& held, const ShopCard& own) {
     const sqldb::Value id(card);
-    align.statements +=
-        "update T_Pos_VipRecord set FResidualAmt = ?, FAccNum = ?, FDecNum = ?, FCardStatus = ? "
-        "where FCardId = ? and isnull(FResidualAmt, '') = ? and isnull(FAccNum, 0) = ? and "
-        "isnull(FDecNum, 0) = ? and isnull(FCardStatus, '') = ? and " +
-        journalRows("?") + " = ? and " + HeadOfficeQueue::nothingWaits("?") + " ";
-    align.parameters.insert(align.parameters.end(), {held.balance, held.accumulated, held.used, held.status, id,
-                                                     own.figures.balance, own.figures.accumulated, own.figures.used,
-                                                     own.figures.status, id, id, own.journalRows, id, id});
+    align.statements += std::string("update T_Pos_VipRecord set ") + kTakeFigures +
+                        " where FCardId = ? and isnull(FResidualAmt, '') = ? and isnull(FAccNum, 0) = ? and "
+                        "isnull(FDecNum, 0) = ? and isnull(FCardStatus, '') = ? and "
+                        "isnull(convert(varchar(19), FVipEndDate, 120), '') = ? and isnull(password, '') = ? and " +
+                        journalRows("?") + " = ? and " + HeadOfficeQueue::nothingWaits("?") + " ";
+    const auto taken = valuesOf(held), read = valuesOf(own.figures);
+    align.parameters.insert(align.parameters.end(), taken.begin(), taken.end());
+    align.parameters.push_back(id);
+    align.parameters.insert(align.parameters.end(), read.begin(), read.end());
+    align.parameters.insert(align.parameters.end(), {id, id, own.journalRows, id, id, id});
 }
 
 AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
@@ -133,8 +150,10 @@ AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
 }  // namespace
 
 bool HeadOfficeAlignment::Figures::operator==(const Figures& other) const {
-    return balance.toText() == other.balance.toText() && accumulated.toText() == other.accumulated.toText() &&
-           used.toText() == other.used.toText() && status.toText() == other.status.toText();
+    const auto mine = valuesOf(*this), theirs = valuesOf(other);
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (mine[i].toText() != theirs[i].toText()) return false;
+    return true;
 }
 
 HeadOfficeAlignment HeadOfficeAlignment::of(const std::vector<std::string>& cards) {
@@ -163,10 +182,10 @@ HeadOfficeAlignment::CardFigures HeadOfficeAlignment::read(ado::Connection& head
 HeadOfficeAlignment HeadOfficeAlignment::to(const CardFigures& figures) {
     HeadOfficeAlignment align;
     for (const auto& [card, held] : figures) {
-        align.statements +=
-            "update T_Pos_VipRecord set FResidualAmt = ?, FAccNum = ?, FDecNum = ?, FCardStatus = ? where FCardId = ? ";
-        align.parameters.insert(align.parameters.end(),
-                                {held.balance, held.accumulated, held.used, held.status, sqldb::Value(card)});
+        align.statements += std::string("update T_Pos_VipRecord set ") + kTakeFigures + " where FCardId = ? ";
+        const auto taken = valuesOf(held);
+        align.parameters.insert(align.parameters.end(), taken.begin(), taken.end());
+        align.parameters.emplace_back(card);
     }
     return align;
 }

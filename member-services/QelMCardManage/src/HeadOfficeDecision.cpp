@@ -1,5 +1,6 @@
 #include "QelMCardManage/HeadOfficeDecision.h"
 
+#include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/MoneyOperation.h"
@@ -7,6 +8,7 @@
 #include "ado/Connection.h"
 #include "ado/Errors.h"
 #include "automation/ErrorTrap.h"
+#include "host/Language.h"
 #include "host/WriteTransaction.h"
 
 namespace QelMCardManage {
@@ -14,7 +16,7 @@ namespace QelMCardManage {
 namespace {
 
 // The native number of an error a batch raised itself (RAISERROR): a check
-// of the statements refused the operation.
+// of the statements refused the change.
 constexpr int32_t kRaisedByTheBatch = 50000;
 
 bool raisedByTheBatch(ado::Connection& connection) {
@@ -26,6 +28,11 @@ bool raisedByTheBatch(ado::Connection& connection) {
 }
 
 }  // namespace
+
+HeadOfficeChange HeadOfficeChange::of(const MoneyOperation& operation) {
+    return {operation.batch, operation.headOfficeOperation, operation.operationId, operation.parameters,
+            operation.cards};
+}
 
 HeadOfficeDecision::HeadOfficeDecision() = default;
 
@@ -43,8 +50,10 @@ void HeadOfficeDecision::close() {
     headOffice_.reset();
 }
 
-bool HeadOfficeDecision::apply(const MoneyOperation& operation) {
-    for (const auto& card : operation.cards) {
+bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
+    operationId_ = change.operationId;
+    cards_ = change.cards;
+    for (const auto& card : change.cards) {
         if (HeadOfficeQueue::cardWaits(card)) {
             failure_ = HeadOfficeQueue::waitingText(HeadOfficeQueue::waiting());
             return false;
@@ -56,18 +65,18 @@ bool HeadOfficeDecision::apply(const MoneyOperation& operation) {
         return false;
     }
     answered_ = true;
-    operationId_ = operation.operationId;
-    std::string statements = operation.batch;
-    const std::string log = HeadOfficeQueue::logStatement(operation.headOfficeOperation);
+    std::string statements = change.statements;
+    const std::string log = HeadOfficeQueue::logStatement(change.logOperation, operationId_);
     if (!log.empty()) statements += "\r\n" + log;
     try {
         // Head office's write lock first (after its tables are brought up to date): what is read next is what the
         // statements count from.
         CatchUpHeadOffice(*headOffice_);
         unit_ = std::make_unique<host::WriteTransaction>(headOffice_);
-        // (An operation that names no card aligns none: read() of no card is every card.)
-        if (!operation.cards.empty()) figures_ = HeadOfficeAlignment::read(*headOffice_, operation.cards);
-        OperationId::record(*headOffice_, operationId_, statements, operation.parameters);
+        // (A change that names no card aligns none: read() of no card is every card.)
+        if (!change.cards.empty()) figures_ = HeadOfficeAlignment::read(*headOffice_, change.cards);
+        OperationId::record(*headOffice_, operationId_, statements, change.parameters);
+        decided_ = true;
         return true;
     } catch (...) {
         auto error = automation::TrapError();
@@ -77,6 +86,12 @@ bool HeadOfficeDecision::apply(const MoneyOperation& operation) {
         if (refused_) automation::RaiseAgain(error, "ZarMCardManage.MCMaintain.ExecuteSQL");
         return false;
     }
+}
+
+HeadOfficeAlignment HeadOfficeDecision::alignment() const {
+    if (decided_) return HeadOfficeAlignment::to(figures_);
+    if (answered_) return HeadOfficeAlignment::of(cards_);
+    return {};
 }
 
 HeadOfficeDecision::Outcome HeadOfficeDecision::commit() {
@@ -91,6 +106,44 @@ HeadOfficeDecision::Outcome HeadOfficeDecision::commit() {
     const auto held = OperationId::onHeadOffice(operationId_);
     if (!held) return Outcome::Unknown;
     return *held ? Outcome::Committed : Outcome::NotCommitted;
+}
+
+bool HeadOfficeDecision::commitOrWait(bool mayWait) {
+    switch (commit()) {
+        case Outcome::Committed: committed_ = true; return false;
+        case Outcome::NotCommitted:
+            automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.ExecuteSQL", failure_);
+        case Outcome::Unknown: break;
+    }
+    // Whether head office has it cannot be told now. A change that takes
+    // nothing off a card waits, and the queue finds out by its identifier;
+    // any other is not the shop's until head office is known to hold it.
+    if (mayWait) return true;
+    automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.ExecuteSQL",
+                      outcomeUnknownText() + "\r\n" + failure_);
+}
+
+void HeadOfficeDecision::raiseIfRefused(const automation::ErrorState& error, const char* source) const {
+    if (!refused_) return;
+    try {
+        HeadOfficeAlignment::bringInLine(cards_);
+    } catch (...) {
+        // The refusal is what the clerk must hear; a copy that cannot be
+        // brought in line keeps what it showed.
+        automation::TrapError();
+    }
+    automation::RaiseAgain(error, source);
+}
+
+bool HeadOfficeDecision::takeWhatHeadOfficeHolds() const {
+    if (!answered_ || operationId_.empty()) return false;
+    return HeadOfficeCopyIn::settle(operationId_, cards_);
+}
+
+std::string HeadOfficeDecision::outcomeUnknownText() {
+    return host::translate(
+        "总部没有回复这次保存的结果，现在还不知道总部是否已经保存：本店没有保存这次操作。与总部联网后执行同步（sync），"
+        "本店会按总部的结果补齐。");
 }
 
 }  // namespace QelMCardManage

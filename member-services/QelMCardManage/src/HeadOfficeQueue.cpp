@@ -43,29 +43,35 @@ int64_t countOf(ado::Connection& connection, const std::string& sql, const std::
 
 }  // namespace
 
-std::string HeadOfficeQueue::logStatement(int16_t operation) {
+std::string HeadOfficeQueue::logStatement(int16_t operation, const std::string& operationId) {
     if (operation < 0 || operation >= static_cast<int16_t>(kLoggedOperations.size())) return {};
     auto parse = host::DataSourceGlobal::instance()->dataSource()->parseObject();
     if (!parse) automation::raise(automation::err::ObjectNotSet, "QelDataSource.GetParseObject");
     std::string description = "分店[" + GetBranchNum() + "]" + kLoggedOperations[static_cast<size_t>(operation)];
-    return "INSERT INTO t_Log (FDate,FUserID,FFunctionID,FStatement,FDescription,FMachineName,FIPAddress) VALUES (" +
+    return "INSERT INTO t_Log (FDate,FUserID,FFunctionID,FStatement,FDescription,FMachineName,FIPAddress,"
+           "FOperationID) VALUES (" +
            SqlString(automation::formatGeneralDate(logTime())) + "," + std::to_string(parse->userID()) +
            ",'MCM0001',5," + SqlString(description) + "," + SqlString(vb::Trim(GetLocalHostName())) + "," +
-           SqlString(vb::Trim(GetLocalIP())) + ")";
+           SqlString(vb::Trim(GetLocalIP())) + "," + (operationId.empty() ? "null" : SqlString(operationId)) + ")";
 }
 
 void HeadOfficeQueue::add(ado::Connection& connection, const std::string& statements, int16_t operation,
-                          std::string operationId) {
+                          std::string operationId, const std::string& card) {
     if (!SharesCardsWithHeadOffice()) return;
     if (operationId.empty()) operationId = OperationId::make();
+    // The shop holds every operation of its own that head office will hold:
+    // what head office holds and the shop lacks is then one the shop never
+    // committed (HeadOfficeCopyIn.h).
+    if (!OperationId::recorded(connection, operationId)) OperationId::record(connection, operationId);
     // The log row is made now: its date, user and computer are the change's.
     std::string text = statements;
-    const std::string log = logStatement(operation);
+    const std::string log = logStatement(operation, operationId);
     if (!log.empty()) text += "\r\n" + log;
     host::runSql(connection,
-                 "insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement, FCreateDate) values (?, ?, "
-                 "?, getdate())",
-                 {sqldb::Value(operationId), sqldb::Value(static_cast<int64_t>(operation)), sqldb::Value(text)});
+                 "insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement, FCreateDate, FCardId) "
+                 "values (?, ?, ?, getdate(), ?)",
+                 {sqldb::Value(operationId), sqldb::Value(static_cast<int64_t>(operation)), sqldb::Value(text),
+                  card.empty() ? sqldb::Value() : sqldb::Value(card)});
 }
 
 std::string HeadOfficeQueue::waitingText(int32_t waiting) {
@@ -82,7 +88,8 @@ int32_t HeadOfficeQueue::waiting(ado::Connection& accountSet) {
 }
 
 std::string HeadOfficeQueue::nothingWaits(const std::string& card) {
-    return "not exists (select 1 from T_Pos_HeadOfficeQueue q where exists (select 1 from T_Pos_AddMoneyList j where "
+    return "not exists (select 1 from T_Pos_HeadOfficeQueue q where q.FCardId = " + card +
+           " or exists (select 1 from T_Pos_AddMoneyList j where "
            "j.FOperationID = q.FOperationID and j.FCardId = " +
            card +
            ") or exists (select 1 from T_Pos_VipGiftList g where g.FOperationID = q.FOperationID and g.FCardId = " +
@@ -93,7 +100,7 @@ bool HeadOfficeQueue::cardWaits(const std::string& cardId) {
     if (!SharesCardsWithHeadOffice()) return false;
     auto local = host::AccountSet::open(GetPropsString());
     return countOf(*local, "select case when " + nothingWaits("?") + " then 0 else 1 end",
-                   {sqldb::Value(cardId), sqldb::Value(cardId)}) > 0;
+                   {sqldb::Value(cardId), sqldb::Value(cardId), sqldb::Value(cardId)}) > 0;
 }
 
 }  // namespace QelMCardManage

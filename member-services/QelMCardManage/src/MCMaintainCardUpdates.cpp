@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "CardStatusGuards.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/DataBaseUtility.h"
@@ -119,36 +120,19 @@ void describeVipRecordFields(CommandBuilder& cb, const lumo::Dictionary& record)
 
 void describeNothing(CommandBuilder&, const lumo::Dictionary&) {}
 
-// The card desk's status operations (UpdateMCInfo "4" by Operate): the
-// statuses a card may be in for each. An extension moves the end date of a
-// card in any status but makes only a card in "0" or "1" valid again.
-struct StatusGuard {
-    int16_t operate;
-    const char* allowed;
-    const char* refusal;  // nullptr: the operation goes on, the status stays
-};
-constexpr StatusGuard kStatusGuards[] = {
-    {4, "01", "会员卡 %s 已不在正常或失效状态，不能挂失，请重新查询。"},
-    {5, "123", "会员卡 %s 已不在失效、挂失或作废状态，不能恢复，请重新查询。"},
-    {6, "0", "会员卡 %s 已不在正常状态，不能作废，请重新查询。"},
-    {10, "01", nullptr},
-};
-
 void guardCardStatus(lumo::Dictionary& record, int16_t operate, const automation::Variant& stored) {
     const std::string status = vb::Trim(stored.textOrEmpty());
-    for (const auto& guard : kStatusGuards) {
-        if (guard.operate != operate) continue;
-        const bool allowed =
-            status.size() == 1 && std::string_view(guard.allowed).find(status[0]) != std::string_view::npos;
-        if (allowed) return;
-        if (guard.refusal) {
-            std::string text = guard.refusal;
-            text.replace(text.find("%s"), 2, record.item("FCardId").toString());
-            fail(text);
-        }
-        if (record.lookup("FCardStatus")) record.setItem("FCardStatus", status);
-        return;
+    const StatusGuard* guard = statusGuardOf(operate);
+    if (!guard) return;
+    const bool allowed =
+        status.size() == 1 && std::string_view(guard->allowed).find(status[0]) != std::string_view::npos;
+    if (allowed) return;
+    if (guard->refusal) {
+        std::string text = guard->refusal;
+        text.replace(text.find("%s"), 2, record.item("FCardId").toString());
+        fail(text);
     }
+    if (record.lookup("FCardStatus")) record.setItem("FCardStatus", status);
 }
 
 }  // namespace

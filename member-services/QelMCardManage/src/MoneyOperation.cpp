@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeDecision.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
@@ -29,17 +28,8 @@ MoneySaved SaveMoneyOperation(const MoneyOperation& operation) {
         return MoneySaved::Now;
     } catch (...) {
         auto error = automation::TrapError();
-        if (decision && decision->refused()) {
-            // The window shows the figures head office refused it against.
-            try {
-                HeadOfficeAlignment::bringInLine(operation.cards);
-            } catch (...) {
-                // The refusal is what the clerk must hear; a copy that cannot
-                // be brought in line keeps what it showed.
-                automation::TrapError();
-            }
-            automation::RaiseAgain(error, "ZarMCardManage.MCMaintain.ExecuteSQL");
-        }
+        // The window shows the figures head office refused it against.
+        if (decision) decision->raiseIfRefused(error, "ZarMCardManage.MCMaintain.ExecuteSQL");
         bool saved = false;
         if (!operation.operationId.empty()) {
             // Asked on a connection of its own: the one that failed may be gone.
@@ -50,6 +40,11 @@ MoneySaved SaveMoneyOperation(const MoneyOperation& operation) {
             }
         }
         if (saved) return MoneySaved::Before;
+        // Head office may hold what the shop does not: its COMMIT went
+        // through and the shop's did not (this try's), or an earlier try's
+        // did. The shop takes it from head office.
+        if (decision && decision->takeWhatHeadOfficeHolds())
+            return decision->committed() ? MoneySaved::Now : MoneySaved::Before;
         automation::RaiseAgain(error, "ZarMCardManage.MCMaintain.ExecuteSQL");
     }
 }

@@ -10,6 +10,7 @@
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
 
 namespace QelMCardManage {
 
@@ -74,7 +75,14 @@ std::optional<bool> OperationId::onHeadOffice(const std::string& operationId) {
     try {
         auto headOffice = OpenHeadOfficeConnection();
         if (!headOffice) return std::nullopt;
-        const bool held = recorded(*headOffice, operationId);
+        bool held = false;
+        {
+            // Asked under head office's write lock: a writer still at its
+            // COMMIT (one whose answer was lost with its connection) has
+            // finished by then, so that "not there" means it never will be.
+            host::WriteTransaction finished(headOffice);
+            held = recorded(*headOffice, operationId);
+        }
         headOffice->close();
         return held;
     } catch (...) {

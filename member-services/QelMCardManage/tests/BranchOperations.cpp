@@ -4,6 +4,7 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/CardStatusChange.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
@@ -110,19 +111,12 @@ MoneyOperation redemption(const std::string& card, double count) {
     });
 }
 
-bool changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate) {
-    auto connection = host::DataSourceGlobal::instance()->dataSource()->connection();
-    host::WriteTransaction unit(connection);
-    auto tier = host::ProxyGlobal::instance()->create<MCMaintain>("QelMCardManage.MCMaintain");
+bool changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate,
+                           const std::string& statusAsRead) {
     auto record = lumo::Dictionary::create();
     record->setItem("FCardId", card);
     record->setItem("FCardStatus", status);
-    automation::Variant update(record);
-    if (!tier->updateMCInfo(update, "4", operate)) return false;
-    HeadOfficeQueue::add(*connection,
-                         "UPDATE T_Pos_VipRecord SET FCardStatus='" + status + "' WHERE FCardId=" + SqlString(card),
-                         CardStatusOperation);
-    unit.commit();
+    if (!SaveCardStatusChange({record, operate, statusAsRead, {}})) return false;
     HeadOfficeSender::sendQueue();
     return true;
 }

@@ -31,10 +31,12 @@ QelMCardManage::MoneyOperation clearing(const std::string& card);
 QelMCardManage::MoneyOperation redemption(const std::string& card, double count);
 
 // A card's status changed at the logged-in branch as the card desk changes
-// it (Operate 4 loss, 5 restore, 6 void): the desk's tier in the shop's
-// transaction with head office's statement queued, then sent. False, the
-// reason in Err, when the tier refuses it.
-bool changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate);
+// it (Operate 4 loss, 5 restore, 6 void; the desk having shown the card in
+// `statusAsRead`, "" for a desk that compares none), then what waits sent.
+// False, the reason in Err, when the tier refuses it; head office's refusal
+// raises.
+bool changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate,
+                           const std::string& statusAsRead = {});
 
 // Per card its balance, points and status; per operation and card what the
 // journals hold.

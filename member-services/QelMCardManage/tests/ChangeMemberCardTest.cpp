@@ -236,7 +236,8 @@ TEST_F(ChangeMemberCard, AnOldCardThatHeadOfficeHoldsVoidIsRefusedWithNothingWri
                     changeRows() + "update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'C100';");
     ui::Session session;
     EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), -1);
-    EXPECT_EQ(automation::Err().description(), "换卡失败：原会员卡已作废。");
+    // Head office's own check of the move refuses it.
+    EXPECT_EQ(automation::Err().description(), "换卡失败：原会员卡 C100 不存在或不在正常、挂失状态。");
     expectUntouched(tier);
     EXPECT_EQ(value(tier, "select count(*) from T_Pos_HeadOfficeQueue"), 0);
     EXPECT_EQ(tier.headOfficeValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 2);

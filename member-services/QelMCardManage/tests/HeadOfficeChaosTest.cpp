@@ -105,6 +105,16 @@ bool saveAsTheWindows(const MoneyOperation& operation) {
     }
 }
 
+// A status change as the desk makes it; false when the desk's tier or head
+// office refuses it, or the save failed (told as a failure).
+bool changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate) {
+    try {
+        return branchops::changeStatusAsTheDesk(card, status, operate);
+    } catch (const automation::AutomationError&) {
+        return false;
+    }
+}
+
 // ---- the other branch's clerk, in a process of its own ----------------------------
 
 // A round of the clerk: saves of every kind on the cards, and among them a
@@ -132,8 +142,7 @@ TEST(HeadOfficeChaosBranch, Run) {
             if (!QelMCardManage::TestHeadOfficeLink()) continue;
             // Out of use: back in use; in use: lost or void. A card the
             // desk's tier finds otherwise since it looked is refused by it.
-            if (!branchops::changeStatusAsTheDesk(card, "0", 5))
-                branchops::changeStatusAsTheDesk(card, lost ? "2" : "3", lost ? 4 : 6);
+            if (!changeStatusAsTheDesk(card, "0", 5)) changeStatusAsTheDesk(card, lost ? "2" : "3", lost ? 4 : 6);
             continue;
         }
         const std::string card = kChaosCards[random() % static_cast<unsigned>(cards)];

@@ -39,6 +39,11 @@ create table T_Pos_HeadOfficeQueue (
     FLastError varchar(500) null
 );
 
+-- FCardId: the card a change without journal rows changes (a status change
+-- of the card desk); the shop's copy of it stays the shop's while it waits.
+if not exists (select 1 from syscolumns where id = object_id('T_Pos_HeadOfficeQueue') and name = 'FCardId')
+    alter table T_Pos_HeadOfficeQueue add FCardId varchar(20) null;
+
 -- Head office: the branches that share its cards, each under its own branch
 -- number and id, recorded when the branch is made. A second branch made with
 -- a number or an id head office has given already is refused, so that the
@@ -47,5 +52,21 @@ if object_id('T_Pos_BranchLink') is null
 create table T_Pos_BranchLink (
     FBranchNo varchar(10) not null primary key,
     FBranchID int not null unique,
-    FJoinDate datetime null
+    FJoinDate datetime null,
+    FBranchKey varchar(40) null
 );
+
+-- FBranchKey: drawn by the branch and kept in its own account set ("VIP"
+-- setting BranchKey), so that a second branch with the same number and id
+-- is told apart from the first. A branch recorded before the key was kept
+-- takes its row's key at its first send.
+if not exists (select 1 from syscolumns where id = object_id('T_Pos_BranchLink') and name = 'FBranchKey')
+    alter table T_Pos_BranchLink add FBranchKey varchar(40) null;
+
+-- Head office's log row of a branch's operation carries the operation's
+-- identifier: a branch that lacks an operation head office holds (it died,
+-- or its COMMIT failed, after head office's) copies the row in with the
+-- operation's journal rows.
+if object_id('t_Log') is not null
+    and not exists (select 1 from syscolumns where id = object_id('t_Log') and name = 'FOperationID')
+    alter table t_Log add FOperationID varchar(40) null;

@@ -1,6 +1,7 @@
 #pragma once
 // At a branch sharing cards head office's copy is the card: the shop's copy
-// of a card (its balance, FAccNum, FDecNum and FCardStatus) is brought in
+// of a card (its balance, FAccNum, FDecNum, FCardStatus, the end of its
+// validity FVipEndDate and its password) is brought in
 // line with head office's wherever head office answers and no change of the
 // card waits for head office, so that the windows show, and the saves count
 // from, what head office holds.
@@ -42,6 +43,8 @@ public:
         sqldb::Value accumulated;
         sqldb::Value used;
         sqldb::Value status;
+        sqldb::Value endDate;  // "yyyy-mm-dd hh:mi:ss", "" for none
+        sqldb::Value password;
         bool operator==(const Figures& other) const;
     };
     using CardFigures = std::map<std::string, Figures>;

@@ -37,10 +37,13 @@ public:
     // the shop's own (its statements, and the head-office log row of
     // `operation`, a code of HeadOfficeOperation; other codes add no log row)
     // in the queue, on the connection of the change's transaction. An empty
-    // operationId draws one. Elsewhere nothing is written. Raises the
-    // database's error.
+    // operationId draws one; the shop records it as its own operation
+    // (OperationId.h) unless it did already. `card`: the card a change
+    // without journal rows changes (a status change of the desk), whose copy
+    // then stays the shop's until head office has it. Elsewhere nothing is
+    // written. Raises the database's error.
     static void add(ado::Connection& connection, const std::string& statements, int16_t operation,
-                    std::string operationId = {});
+                    std::string operationId = {}, const std::string& card = {});
 
     // How many changes wait for head office; 0 away from a branch sharing
     // cards. Raises when the account set cannot be read.
@@ -51,16 +54,18 @@ public:
     // "待发送到总部的操作：3 笔" in the user's language: what the card windows show.
     static std::string waitingText(int32_t waiting);
 
-    // Whether figures of the card (balance, points) changed at the shop and
-    // head office does not have them yet: the shop's own figures are the card's.
+    // Whether the card (its figures, its status) changed at the shop and
+    // head office does not have it yet: the shop's own copy is the card.
     static bool cardWaits(const std::string& cardId);
     // The SQL condition that no change of the card waits (none of the
-    // queue's operations wrote a journal row of it); `card` is the card
-    // number's expression ("?", bound twice, or a column).
+    // queue's operations is of the card or wrote a journal row of it);
+    // `card` is the card number's expression ("?", bound three times, or a
+    // column).
     static std::string nothingWaits(const std::string& card);
 
-    // The head-office t_Log row of an operation code; "" for a code without one.
-    static std::string logStatement(int16_t operation);
+    // The head-office t_Log row of an operation code, carrying the
+    // operation's identifier; "" for a code without one.
+    static std::string logStatement(int16_t operation, const std::string& operationId);
 };
 
 }  // namespace QelMCardManage

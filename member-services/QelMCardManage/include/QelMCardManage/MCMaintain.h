@@ -60,13 +60,20 @@ public:
     // the move on both cards ("换卡减值"/"换卡加值", "换卡冲减积分"/"换卡奖励积分",
     // the branch totals), voids the old card with no balance and no points
     // left, copies the member's data onto the new card and makes it valid;
-    // logs "会员卡换卡" and, at a branch sharing cards, queues the same move for
-    // head office (code 6), which applies it to its own copies. The queue is
-    // sent once the change has committed: at once when the call's own
-    // transaction ended it, else by the caller after the host's unit of work
-    // (ReplayWaitingChanges), as the card desk does. The
-    // balances are read inside the write transaction and the card rows are
-    // written under a guard on what was read. 1 after the change; -1 with
+    // logs "会员卡换卡". At a branch sharing cards where head office answers,
+    // head office decides the move inside its own write (HeadOfficeDecision.h):
+    // its batch checks and moves head office's cards as that write sees them,
+    // the shop's copies take head office's figures and the same move, and the
+    // shop commits only after head office did; a refusal there (its message
+    // in Err) leaves nothing at either side and the copies show what head
+    // office refused it against, and a move whose outcome at head office is
+    // not known is not made at the shop (sync takes it from head office).
+    // Where head office does not decide, the same move is queued for head
+    // office (code 6), which applies it to its own copies, sent once the
+    // change has committed: at once when the call's own transaction ended it,
+    // else by the caller after the host's unit of work (ReplayWaitingChanges).
+    // The balances are read inside the write transaction and the card rows
+    // are written under a guard on what was read. 1 after the change; -1 with
     // nothing written (the reason in Err) when a card is missing, the old
     // card is not in use or lost (status 0 or 2), the new card is issued or
     // of another type, a balance does not decrypt, or the right is refused.
@@ -165,6 +172,11 @@ private:
     void writeCardConsume(int32_t cardId, int16_t operate, const lumo::Dictionary& record,
                           std::optional<double> leaveAfter = std::nullopt);
     int32_t userID();
+    // The change of card's reads inside its write: the old card's record
+    // (refused when it is missing), and the checks of both cards once they
+    // hold head office's figures (refused with the reason).
+    std::shared_ptr<lumo::Dictionary> oldCardOf(const std::string& oldNumber);
+    void checkCards(const std::string& oldNumber, const std::string& newNumber);
     // The "MCM0001" row of a money operation, inside its transaction; raises
     // "操作日志未能写入，本次操作没有保存：" with the reason when it cannot be
     // written, so that the operation is refused with it.

@@ -50,8 +50,9 @@ public:
     static bool saved(const std::string& operationId);
 
     // Whether head office holds the operation, asked on a connection of its
-    // own (a COMMIT whose connection broke may have landed there); nothing
-    // when head office cannot be asked. Raises nothing.
+    // own (a COMMIT whose connection broke may have landed there) once the
+    // writers of head office at that moment have finished; nothing when head
+    // office cannot be asked. Raises nothing.
     static std::optional<bool> onHeadOffice(const std::string& operationId);
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+// At a branch sharing cards: the shop's own operations that head office
+// holds and the shop does not. Head office decides a change inside its own
+// write and commits before the shop (HeadOfficeDecision.h), so a shop killed,
+// or whose COMMIT failed, after head office's, or that could not learn
+// whether head office committed, lacks an operation head office has. Such an
+// operation is copied in, matched by its identifier, one transaction each:
+// its record (T_Pos_VipOperation), its journal rows, head office's log row
+// of it, the shop's points totals of its cards, for a change of card the
+// member's data on the new card, and the figures and status of its cards,
+// so that the shop's journals hold every change of its own as head office
+// holds it and its copies of the cards are head office's.
+//
+//   auto copied = QelMCardManage::HeadOfficeCopyIn::bringIn();        // sync and the start, once the queue went
+//   if (QelMCardManage::HeadOfficeCopyIn::settle(id, cards)) ...       // after a save of the shop's failed
+//
+// A card one of whose changes waits for head office keeps the shop's
+// totals, member data and figures (the alignment's rule). Nothing is read or
+// written away from a branch sharing cards.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace QelMCardManage {
+
+class HeadOfficeCopyIn {
+public:
+    struct Result {
+        int32_t copied = 0;   // operations copied in now
+        std::string failure;  // why head office could not be read or the shop written ("" when it could)
+    };
+
+    // Every operation head office holds under the shop's branch number that
+    // the shop lacks and that left rows there (journal rows, a log row
+    // naming it). Raises nothing.
+    static Result bringIn();
+
+    // One operation of the shop's, after its save failed: true when head
+    // office holds it and the shop holds it now too (copied, with the figures
+    // of `cards` besides the operation's own); false when head office does
+    // not hold it or cannot be asked. Raises, saying that head office has it
+    // and `sync` will copy it, when head office holds it and the copy fails.
+    static bool settle(const std::string& operationId, const std::vector<std::string>& cards);
+};
+
+}  // namespace QelMCardManage

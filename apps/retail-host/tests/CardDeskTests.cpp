@@ -172,7 +172,7 @@ TEST_F(CardDeskInTheHost, TheServiceDeskFindsCardsAndRunsEveryOperation) {
               "0");
 }
 
-TEST_F(CardDeskInTheHost, MemberSettingsRefuseADailyLimitAboveTheMonthlyOneAndSaveAll21) {
+TEST_F(CardDeskInTheHost, MemberSettingsRefuseADailyLimitAboveTheMonthlyOneAndSaveTheChangedOnes) {
     ASSERT_EQ(runScript("20100104", R"(
         expect form frmMemberConfig
         tab SSTabConfig 1

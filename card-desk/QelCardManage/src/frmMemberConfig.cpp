@@ -6,6 +6,7 @@
 #include "automation/ErrorTrap.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "ui/FormLayout.h"
 #include "ui/Keyboard.h"
@@ -131,7 +132,7 @@ frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
     onQueryUnload([this](bool&, int mode) {
         if (!exiting_ && mode == ui::vbFormControlMenu) exitStep(true);
     });
-    onUnload([this](bool&) { m_dicConfig = nullptr; });
+    onUnload([this](bool&) { config_ = nullptr; });
 }
 
 // Each group a frame under its title: the sharing of cards (kept hidden, the
@@ -177,7 +178,7 @@ void frmMemberConfig::layOut() {
 }
 
 void frmMemberConfig::formLoad() {
-    m_bFilling = true;
+    filling_ = true;
     initConfigControls();
     readFailed_ = !readConfig();
     // Values a sharing branch must keep stand where nothing could be read;
@@ -185,7 +186,11 @@ void frmMemberConfig::formLoad() {
     forceBranchValues();
     showConfig();
     applyBranchLocks();
-    m_bFilling = false;
+    // A save writes what differs from this: never a setting the clerk left
+    // alone, which another clerk may have changed meanwhile.
+    shown_.clear();
+    for (const auto& s : settings_) shown_[s.key] = writtenValue(s);
+    filling_ = false;
     cmdSave.setEnabled(false);
     cmlISIC.apply(*this);
 }
@@ -206,10 +211,10 @@ void frmMemberConfig::initConfigControls() {
 }
 
 bool frmMemberConfig::readConfig() {
-    m_dicConfig = nullptr;
+    config_ = nullptr;
     try {
-        m_dicConfig = configTier()->getConfigInfo("VIP");
-        return m_dicConfig != nullptr;
+        config_ = configTier()->getConfigInfo("VIP");
+        return config_ != nullptr;
     } catch (...) {
         automation::TrapError();
         automation::Err().clear();
@@ -253,9 +258,9 @@ void frmMemberConfig::showValue(const Setting& setting, const std::string& store
 }
 
 bool frmMemberConfig::showConfig() {
-    if (!m_dicConfig) return false;
+    if (!config_) return false;
     for (const auto& s : settings_) {
-        const automation::Variant value = m_dicConfig->item(s.key);
+        const automation::Variant value = config_->item(s.key);
         showValue(s, value.textOrEmpty());
     }
     fltLimitAmount.setEnabled(chkInputPSWOverLim.value() == 1);
@@ -273,11 +278,29 @@ std::string frmMemberConfig::writtenValue(const Setting& setting) const {
     return {};
 }
 
+std::vector<const frmMemberConfig::Setting*> frmMemberConfig::changedSettings() const {
+    std::vector<const Setting*> changed;
+    for (const auto& s : settings_) {
+        const auto shown = shown_.find(s.key);
+        if (shown == shown_.end() || shown->second != writtenValue(s)) changed.push_back(&s);
+    }
+    return changed;
+}
+
+std::shared_ptr<lumo::Dictionary> frmMemberConfig::changedAsRead(const std::vector<const Setting*>& changed) const {
+    auto asRead = lumo::Dictionary::create();
+    for (const Setting* s : changed) {
+        const automation::Variant* read = config_ ? config_->find(s->key) : nullptr;
+        asRead->setItem(s->key, read ? automation::Variant(read->textOrEmpty()) : automation::Variant::null());
+    }
+    return asRead;
+}
+
 std::string frmMemberConfig::buildUpdateBatch() const {
     std::string batch;
-    for (const auto& s : settings_) {
-        const std::string key = SqlString(s.key);
-        const std::string value = SqlString(writtenValue(s));
+    for (const Setting* s : changedSettings()) {
+        const std::string key = SqlString(s->key);
+        const std::string value = SqlString(writtenValue(*s));
         // A setting whose row is missing is added, so that no setting is lost silently.
         batch += "IF EXISTS (SELECT 1 FROM t_systemprofile WHERE (FCategory = 'VIP') AND (FKey = " + key + ")) " +
                  "UPDATE t_systemprofile SET FValue = " + value + " WHERE (FCategory = 'VIP') AND (FKey = " + key +
@@ -312,31 +335,45 @@ bool frmMemberConfig::saveConfig() {
         host::NoticeGlobal::instance()->showNotice(kReadFailed);
         return false;
     }
-    try {
-        automation::Variant batch(buildUpdateBatch());
-        auto tier = configTier();
-        m_dicConfig = nullptr;
-        const bool saved = tier->saveConfigInfo(batch);
-        if (saved) cmdSave.setEnabled(false);
-        m_bChanged = false;
-        return saved;
-    } catch (...) {
-        automation::TrapError();
-        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
-        return false;
+    const auto changed = changedSettings();
+    if (!changed.empty()) {
+        try {
+            automation::Variant batch(buildUpdateBatch());
+            configTier()->saveConfigInfo(batch, automation::Variant(changedAsRead(changed)));
+        } catch (...) {
+            // What was typed stays, and so does the mark that asks before closing.
+            automation::TrapError();
+            tellSaveFailure();
+            return false;
+        }
+        // What was written is what a later save of this window compares.
+        for (const Setting* s : changed) {
+            const std::string written = writtenValue(*s);
+            shown_[s->key] = written;
+            if (config_) config_->setItem(s->key, automation::Variant(written));
+        }
     }
+    cmdSave.setEnabled(false);
+    changed_ = false;
+    return true;
+}
+
+void frmMemberConfig::tellSaveFailure() {
+    auto notice = host::NoticeGlobal::instance();
+    if (automation::Err().number() == host::RecordChangedError) notice->showNotice(host::RecordChangedText);
+    else notice->showError(automation::Variant(), automation::Variant());
 }
 
 void frmMemberConfig::markConfigChanged() {
-    if (m_bFilling) return;
-    m_bChanged = true;
+    if (filling_) return;
+    changed_ = true;
     cmdSave.setEnabled(true);
 }
 
 bool frmMemberConfig::exitStep(bool closeBox) {
-    if (!m_bChanged) return true;
+    if (!changed_) return true;
     if (host::NoticeGlobal::instance()->showQuestion("数据已经修改，是否保存？", 0) == 0) {
-        m_bChanged = false;
+        changed_ = false;
         return true;
     }
     const bool saved = checkAmountLimits() && saveConfig();

@@ -1,8 +1,13 @@
 #pragma once
 // The member settings window: the 21 "VIP" settings of t_systemprofile
-// (card readers, front desk, branches, stored-value limits), read at once
-// and saved together as one batch. At a branch that shares stored-value
-// cards with head office the reader and stored-value settings are locked.
+// (card readers, front desk, branches, stored-value limits), read at once.
+// A save writes, as one batch, only the settings the clerk changed, and
+// only over the values the window read: a setting another clerk changed
+// since is refused ("记录已被其他用户修改，请重新读取！"), and so is every
+// failure told by its cause; either way the window keeps what was typed and
+// still asks before it closes. At a branch that shares stored-value cards
+// with head office the reader and stored-value settings are locked.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +43,8 @@ public:
     };
     // The 21 settings in the order the save writes them.
     const std::vector<Setting>& settings() const { return settings_; }
-    // The save's batch: one statement per setting, each followed by CR LF.
+    // The save's batch: one statement per setting changed since the window
+    // read the settings (or saved them last), each followed by CR LF.
     std::string buildUpdateBatch() const;
 
     ui::SSTab& SSTabConfig = add<ui::SSTab>("SSTabConfig");
@@ -106,11 +112,19 @@ private:
 
     std::string writtenValue(const Setting& setting) const;
     void showValue(const Setting& setting, const std::string& stored);
+    // The settings whose value differs from the one shown when they were read.
+    std::vector<const Setting*> changedSettings() const;
+    // Those settings' values as read, by key: "" for Null, Null when not stored.
+    std::shared_ptr<lumo::Dictionary> changedAsRead(const std::vector<const Setting*>& changed) const;
+    void tellSaveFailure();
 
     std::vector<Setting> settings_;
-    std::shared_ptr<lumo::Dictionary> m_dicConfig;
-    bool m_bChanged = false;
-    bool m_bFilling = false;
+    // The settings as read (FKey to FValue), and as they were written last.
+    std::shared_ptr<lumo::Dictionary> config_;
+    // What each setting's control gave when it showed the value read.
+    std::map<std::string, std::string> shown_;
+    bool changed_ = false;
+    bool filling_ = false;
     bool readFailed_ = false;
     bool exiting_ = false;
 };

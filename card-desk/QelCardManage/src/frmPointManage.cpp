@@ -8,6 +8,7 @@
 #include "QelCardManage/MemberLists.h"
 #include "QelCardManage/NetTask.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/GiftOfferBatch.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/MCMaintain.h"
@@ -17,9 +18,6 @@
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
-#include "host/DataSourceGlobal.h"
-#include "host/IDataSource.h"
-#include "host/IParseObject.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
@@ -37,7 +35,6 @@ namespace QelCardManage {
 namespace {
 
 using QelMCardManage::numberOf;
-using QelMCardManage::SqlNumber;
 using QelMCardManage::SqlString;
 
 constexpr const char* kPointCardFilter = " FAccFlag=1 and (FCardStatus=0 ) ";
@@ -162,14 +159,7 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
 }
 
 void frmPointManage::formLoad() {
-    m_sUserID = "0";
-    try {
-        if (auto source = host::DataSourceGlobal::instance()->dataSource())
-            if (auto parse = source->parseObject()) m_sUserID = SqlNumber(numberOf(parse->getProperty("UserID")));
-    } catch (...) {
-        automation::TrapError();
-        pointFormReportError();
-    }
+    m_sUserID = std::to_string(QelMCardManage::GetLoginUserID());
     m_sBranchID = std::to_string(QelMCardManage::GetBranchID());
     m_sBranchNumber = QelMCardManage::GetBranchNum();
     m_bSetupEntryReady = true;

@@ -180,7 +180,7 @@ int frmStoreCardManage::convertColumn(const std::string& field) const {
 void frmStoreCardManage::formLoad() {
     auto login = host::LoginProperties::parse(QelMCardManage::GetPropsString());
     m_strLoginUserName = login.value(host::LoginProperties::UserName);
-    m_strLoginUserID = std::to_string(login.find(host::LoginProperties::UserID) ? login.userId() : 0);
+    m_strLoginUserID = std::to_string(QelMCardManage::GetLoginUserID());
     m_blnGridEventGuard = true;
     const automation::Variant branchId = QelMCardManage::GetAppProperty("BranchID", "");
     m_strBranchIDText = vb::IsNumeric(branchId) ? std::to_string(QelMCardManage::GetBranchID()) : "0";

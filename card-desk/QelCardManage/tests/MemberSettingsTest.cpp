@@ -1,8 +1,13 @@
 // The member settings window over a real account set: the 21 "VIP"
-// settings shown and written back, the limits check, the branch locks and
-// the failures that must not blank the settings.
+// settings shown and the changed ones written back, the limits check, the
+// branch locks and the failures that must not blank the settings; saving
+// beside other clerks and when the shop cannot take it: another clerk's
+// change of another setting stands, a change of the same setting since the
+// window read it is refused, and so is every failure told by its cause; the
+// window keeps what was typed and asks before it closes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +15,9 @@
 #include "DeskShop.h"
 #include "automation/Registry.h"
 #include "frmMemberConfig.h"
+#include "testsupport/SaveRace.h"
+#include "testsupport/StagedScript.h"
+#include "ui/Application.h"
 #include "ui/Session.h"
 
 namespace {
@@ -30,20 +38,13 @@ std::string stored(const std::vector<std::pair<std::string, std::string>>& value
     return sql;
 }
 
-TEST(MemberSettings, StoredTextsAreShownAsTheirControlsReadThemAndAll21AreWrittenBack) {
-    DeskShop shop(stored({{"MCType", "1"},
-                          {"SVCType", "7"},
-                          {"CardNumProfix", "O''K"},
-                          {"CardNumSuffix", "#"},
-                          {"GoodsPointWork", "1.0"},
-                          {"CoverCardNum", "2"},
-                          {"PrintCardNum", "-1"},
-                          {"SVCardShareType", "1abc"},
-                          {"LeaveAmount", "5"},
-                          {"DailyAmtLimit", "100"},
-                          {"MothlyAmtLimit", "3000"},
-                          {"InputPSWOverLim", "1"},
-                          {"LimitAmount", "200"}}));
+TEST(MemberSettings, StoredTextsAreShownAsTheirControlsReadThemAndOnlyTheChangedOneIsWritten) {
+    const std::vector<std::pair<std::string, std::string>> odd = {
+        {"MCType", "1"},           {"SVCType", "7"},         {"CardNumProfix", "O''K"},  {"CardNumSuffix", "#"},
+        {"GoodsPointWork", "1.0"}, {"CoverCardNum", "2"},    {"PrintCardNum", "-1"},     {"SVCardShareType", "1abc"},
+        {"LeaveAmount", "5"},      {"DailyAmtLimit", "100"}, {"MothlyAmtLimit", "3000"}, {"InputPSWOverLim", "1"},
+        {"LimitAmount", "200"}};
+    DeskShop shop(stored(odd));
     ui::Session s(R"(
         expect form frmMemberConfig
         expect cmbMCType 磁卡
@@ -62,35 +63,29 @@ TEST(MemberSettings, StoredTextsAreShownAsTheirControlsReadThemAndAll21AreWritte
     )");
     openSettings();
     EXPECT_TRUE(s.finished());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"MCType", "1"},          {"SVCType", "-1"},         {"CardNumProfix", "O'K"},   {"CardNumSuffix", "#"},
-        {"GoodsPointWork", "1"},  {"CoverCardNum", "0"},     {"PrintCardNum", "0"},      {"UptMemMsgDirect", "0"},
-        {"PrintMemName", "1"},    {"BranchShareMem", "1"},   {"ManPointRuleIndep", "0"}, {"SetVipGiftAtZb", "0"},
-        {"SVCardShareType", "1"}, {"AllowFillPlusAmt", "0"}, {"PrintCardShowNum", "0"},  {"InputPSWOverLim", "1"},
-    };
-    for (const auto& [key, value] : expected) EXPECT_EQ(setting(shop, key), value) << key;
-    for (const char* key : {"LeaveAmount", "DailyAmtLimit", "MaxFillAmount", "MothlyAmtLimit", "LimitAmount"})
-        EXPECT_NE(setting(shop, key), "<null>") << key;
-    EXPECT_DOUBLE_EQ(std::stod(setting(shop, "LimitAmount")), 200);
-    EXPECT_DOUBLE_EQ(std::stod(setting(shop, "MothlyAmtLimit")), 3000);
+    EXPECT_EQ(setting(shop, "BranchShareMem"), "1");
+    // The texts the clerk left alone stay as stored, odd ones included.
+    for (const auto& [key, value] : odd) EXPECT_EQ(setting(shop, key), key == "CardNumProfix" ? "O'K" : value) << key;
+    EXPECT_EQ(setting(shop, "PrintMemName"), "1");
     EXPECT_EQ(
         shop.value("select count(*) from t_HostLog where FFunctionID = 'MCM0003' and FDescription = '修改会员设置'"),
         "1");
 }
 
-TEST(MemberSettings, TheBatchWritesEverySettingAndAddsAMissingRow) {
+TEST(MemberSettings, TheBatchWritesTheChangedSettingsAndAddsAMissingRow) {
     DeskShop shop("delete from t_SystemProfile where FCategory = 'VIP' and FKey = 'PrintCardShowNum';");
     ui::Session s;
     auto window = std::make_shared<QelCardManage::frmMemberConfig>();
     window->show(ui::vbModeless);
-    const std::string batch = window->buildUpdateBatch();
     EXPECT_EQ(window->settings().size(), 21u);
+    EXPECT_EQ(window->buildUpdateBatch(), "");
+    s.run("tab SSTabConfig 1\nset chkPrintCardShowNum 1\ntab SSTabConfig 0\nset txtCardNumProfix \"a'b\"");
+    const std::string batch = window->buildUpdateBatch();
     size_t lines = 0;
     for (size_t at = batch.find("\r\n"); at != std::string::npos; at = batch.find("\r\n", at + 2)) ++lines;
-    EXPECT_EQ(lines, 21u);
+    EXPECT_EQ(lines, 2u);
     EXPECT_EQ(batch.substr(batch.size() - 2), "\r\n");
-    s.run(
-        "tab SSTabConfig 1\nset chkPrintCardShowNum 1\ntab SSTabConfig 0\nset txtCardNumProfix \"a'b\"\nclick cmdSave");
+    s.run("click cmdSave");
     EXPECT_EQ(setting(shop, "PrintCardShowNum"), "1");
     EXPECT_EQ(setting(shop, "CardNumProfix"), "a'b");
     window->unload();
@@ -161,6 +156,107 @@ TEST(MemberSettings, ABranchSharingCardsKeepsItsLockedSettingsLocked) {
     )");
     openSettings();
     EXPECT_TRUE(s.finished());
+}
+
+// Clerk A works in the window while clerk B's save lands between A's read
+// and A's save: B's change of another setting stands beside A's, and A's
+// change of the setting B changed is refused, A's typing kept.
+TEST(MemberSettings, AnotherClerksChangeStandsAndASaveOverItIsRefused) {
+    DeskShop shop;
+    ui::Session session;
+    testsupport::StagedScript clerkA;
+    clerkA.script("tab SSTabConfig 1\nset fltLeaveAmount 5")
+        .then([&] {
+            shop.run("update t_SystemProfile set FValue = '200' where FCategory = 'VIP' and FKey = 'MaxFillAmount'");
+        })
+        .script("click cmdSave\nexpect disabled cmdSave\nset fltMaxFillAmount 100\nclick cmdSave")
+        .script(R"(
+            expect dialog 记录已被其他用户修改，请重新读取！
+            answer OK
+            expect fltMaxFillAmount 100.00
+            expect enabled cmdSave
+            click cmdExit
+            expect dialog 数据已经修改，是否保存？
+            answer No
+        )");
+    ui::app().setDriver(&clerkA);
+    openSettings();
+    EXPECT_TRUE(clerkA.finished());
+    EXPECT_DOUBLE_EQ(std::stod(setting(shop, "LeaveAmount")), 5);
+    EXPECT_EQ(setting(shop, "MaxFillAmount"), "200");
+}
+
+// A save the shop cannot take is told by its cause; the window keeps what
+// was typed, and 退出 asks before it closes.
+TEST(MemberSettings, AFailedSaveIsToldByItsCauseAndKeepsWhatWasTyped) {
+    struct Case {
+        const char* what;
+        bool readOnly;
+        const char* shopFault;  // SQLite SQL run on the shop first
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a read-only shop", true, "", "数据库只能读、不能写"},
+        {"a full disk", false,
+         "create trigger t_full before update on t_SystemProfile begin "
+         "select raise(abort, 'database or disk is full'); end",
+         "磁盘已满，数据写不进去"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeskShop shop;
+        if (*c.shopFault) shop.raw(c.shopFault);
+        // The host opens a shop this user may not write for reading only.
+        std::unique_ptr<DeskLogin> readOnly;
+        if (c.readOnly) readOnly = std::make_unique<DeskLogin>(shop.shop().shopConnectString() + ";Mode=Read");
+        ui::Session s(std::string(R"(
+            tab SSTabConfig 1
+            set fltMaxFillAmount 300
+            click cmdSave
+            expect dialog-contains )") +
+                      c.cause + R"(
+            answer OK
+            expect fltMaxFillAmount 300.00
+            expect enabled cmdSave
+            click cmdExit
+            expect dialog 数据已经修改，是否保存？
+            answer No
+        )");
+        openSettings();
+        EXPECT_TRUE(s.finished());
+        readOnly.reset();
+        EXPECT_EQ(setting(shop, "MaxFillAmount"), "0");
+        EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID = 'MCM0003'"), "0");
+    }
+}
+
+// The racer's body: a clerk sets 储值卡最大充值金额 in the window.
+TEST(MemberSettingsSaveClerk, Run) {
+    if (!testsupport::isSaveRaceClerk()) GTEST_SKIP() << "runs only as a clerk's process of the stale-save race";
+    registerDeskClasses();
+    DeskLogin login(std::getenv("MEMBER_SETTINGS_CONNECT"));
+    testsupport::SaveRaceClerk clerk;
+    clerk.typeValue = [](const std::string& value) { return "tab SSTabConfig 1\nset fltMaxFillAmount " + value; };
+    clerk.save = "click cmdSave";
+    clerk.window = "frmMemberConfig";
+    clerk.unsavedValue = [](ui::Form* window) {
+        if (!window || !static_cast<ui::CommandButton&>(window->control("cmdSave")).enabled()) return std::string();
+        return static_cast<ui::Float3D&>(window->control("fltMaxFillAmount")).text();
+    };
+    // A refused clerk is asked about what the window still holds (answered No).
+    clerk.close = [](bool) { return std::string("click cmdExit"); };
+    testsupport::runSaveRaceClerk(clerk, openSettings);
+}
+
+TEST(MemberSettings, TwoClerksChangingOneSettingSaveOnceAndTheOtherIsTold) {
+    DeskShop shop;
+    const auto race = testsupport::runSaveRace(
+        "MemberSettingsSaveClerk.Run", shop.shop().dataFolder(),
+        {{"MEMBER_SETTINGS_CONNECT", "Provider=SQLite;Data Source=" + shop.shop().shop().path().string()}},
+        {"100.00", "200.00"}, "记录已被其他用户修改，请重新读取！");
+    EXPECT_EQ(race.fault, "");
+    EXPECT_EQ(setting(shop, "MaxFillAmount"), race.saved);
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID = 'MCM0003'"), "1");
 }
 
 }  // namespace

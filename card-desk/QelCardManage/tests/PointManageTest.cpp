@@ -12,6 +12,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PointBatch.h"
+#include "ZarGlobal/CDataSource.h"
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "host/ProxyGlobal.h"
@@ -53,6 +54,36 @@ TEST(PointAward, WritesJournalBranchTotalAndCardAndSkipsRowsWithoutPoints) {
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "1") << "rows with 0 points write nothing";
     EXPECT_EQ(rowOf(shop, "select FDescription, FType from t_HostLog where FFunctionID='MCM0001'"),
               "积分管理---积分奖励/1");
+}
+
+// The console opens the points window as the first thing the host's data
+// source serves, before any call has given that data source the login: the
+// journal rows of an award and of a clearing still name the login's user.
+TEST(PointJournals, NameTheLoginsUserWhenThePointsWindowIsTheFirstOpened) {
+    DeskShop shop(pointRows());
+    host::ProxyGlobal::instance()->setMonitor(std::make_shared<ZarGlobal::CDataSource>());
+    ui::Session s(R"(
+        set itNo(0) P3
+        click cmdSearch(0)
+        edit vsDetail(0) 3 1 10
+        click cmdOk
+        answer Yes
+        expect dialog 已保存
+        answer OK
+        set itNo(0) P2
+        click cmdSearch(0)
+        click optPoint(2)
+        click cmdOk
+        answer Yes
+        expect dialog 已保存
+        answer OK
+        click cmdCancel
+    )");
+    openPointWindow();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shop.column("select distinct fuserid from T_Pos_VipGiftList"), "16394");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "2");
+    EXPECT_EQ(shop.value("select fuserid from T_Pos_VipPointClear"), "16394");
 }
 
 TEST(PointDeduction, RefusedBeyondTheRemainingPointsAndWrittenWithinThem) {

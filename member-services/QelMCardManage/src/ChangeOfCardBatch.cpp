@@ -20,10 +20,12 @@ struct MemberColumn {
     Kind kind;
 };
 
-// The member's data that a new card takes over, in statement order.
-constexpr std::array<MemberColumn, 36> kMemberColumns = {{
+// The member's data that a new card takes over, in statement order. The
+// face number (FCardFlowno) is not the member's but the card's: the new card
+// keeps the one printed on it, so that it is found by it and the old one is not
+// found twice.
+constexpr std::array<MemberColumn, 35> kMemberColumns = {{
     {"FCardidSource", Kind::Text},
-    {"FCardFlowno", Kind::Text},
     {"FVipName", Kind::Text},
     {"FVipSex", Kind::Text},
     {"FVipAdd", Kind::Text},

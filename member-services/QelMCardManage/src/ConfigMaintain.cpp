@@ -7,6 +7,7 @@
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
+#include "host/SettingsAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 
@@ -23,24 +24,24 @@ const automation::ClassInfo& ConfigMaintain::classInfo() const {
     return info;
 }
 
-bool ConfigMaintain::saveConfigInfo(automation::Variant& properties) {
+bool ConfigMaintain::saveConfigInfo(automation::Variant& properties, const automation::Variant& asRead) {
     automation::CallScope scope(*this, "SaveConfigInfo");
-    try {
-        resetDataSource(propsString());
-        dataSource().setAbort();
-        auto connection = dataSource().connection();
-        host::WriteTransaction save(connection);
-        // The desk's own batch: running it is the job.
-        connection->execute(properties.toString());
-        WriteOperationLog(dataSource(), "MCM0003", 5, "修改会员设置", GetLocalHostName(), GetLocalIP());
-        save.commit();
-        dataSource().setComplete();
-        return true;
-    } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
-        return false;
-    }
+    // A failure goes to the desk with its cause: a read-only shop, a full
+    // disk or a value its column cannot hold is told as such, never as a
+    // quiet False.
+    resetDataSource(propsString());
+    dataSource().setAbort();
+    auto connection = dataSource().connection();
+    host::WriteTransaction save(connection);
+    // The settings the batch changes, as the desk read them: none may have
+    // been changed by another clerk since.
+    host::refuseChangedSettings(*connection, "VIP", asRead, "QelMCardManage.ConfigMaintain.SaveConfigInfo");
+    // The desk's own batch: running it is the job.
+    connection->execute(properties.toString());
+    WriteOperationLog(dataSource(), "MCM0003", 5, "修改会员设置", GetLocalHostName(), GetLocalIP());
+    save.commit();
+    dataSource().setComplete();
+    return true;
 }
 
 std::shared_ptr<lumo::Dictionary> ConfigMaintain::getConfigInfo(const std::string& category) {

@@ -7,6 +7,7 @@
 #include "ado/RecordRows.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
@@ -49,6 +50,11 @@ bool CheckAccess(host::IDataSource& dataSource, int32_t objectType, int32_t obje
 }
 
 std::string GetPropsString() { return GetSharePropsValue("PropsString").toString(); }
+
+int32_t GetLoginUserID() {
+    const auto login = host::LoginProperties::parse(GetPropsString());
+    return login.find(host::LoginProperties::UserID) ? login.userId() : 0;
+}
 
 automation::Variant GetSharePropsValue(const std::string& name) {
     auto service = automation::CreateObject(kSharedProperties);

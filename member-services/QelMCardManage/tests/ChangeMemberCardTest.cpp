@@ -120,7 +120,10 @@ TEST_F(ChangeMemberCard, MovesBalanceAndPointsWithAJournalOnBothCardsAndVoidsThe
     EXPECT_EQ(text(tier, "select FComFlag from T_Pos_VipConsume where FCardId = 'C100'"), "1");
     EXPECT_EQ(value(tier, "select FVipCurAccNum + FVipAccNum from T_Pos_VipConsume where FCardId = 'N200'"), 190);
 
-    // The member's data on the new card: quotes kept, nulls null, null counters 0.
+    // The member's data on the new card: quotes kept, nulls null, null counters 0; the face number printed on
+    // each card stays its own.
+    EXPECT_EQ(text(tier, "select FCardFlowno from T_Pos_VipRecord where FCardId = 'N200'"), "F200");
+    EXPECT_EQ(text(tier, "select FCardFlowno from T_Pos_VipRecord where FCardId = 'C100'"), "F100");
     EXPECT_EQ(text(tier, "select FVipName from T_Pos_VipRecord where FCardId = 'N200'"), "O'Brien 张");
     EXPECT_EQ(text(tier, "select password from T_Pos_VipRecord where FCardId = 'N200'"), "p'w");
     EXPECT_EQ(text(tier, "select birthday from T_Pos_VipRecord where FCardId = 'N200'"), "<null>");

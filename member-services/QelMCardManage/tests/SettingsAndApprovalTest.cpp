@@ -7,6 +7,8 @@
 #include "QelMCardManage/CheckMaintain.h"
 #include "QelMCardManage/ConfigMaintain.h"
 #include "ado/Recordset.h"
+#include "automation/Error.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
@@ -55,14 +57,34 @@ TEST(ConfigMaintain, SavesTheBatchWithItsLogLineOrNothing) {
                   .toInteger(),
               1);
 
-    Variant failing(
-        std::string("update t_SystemProfile set FValue = '9' where FCategory = 'VIP' and FKey = 'A'\r\n"
-                    "insert into t_NoSuchTable (x) values (1)"));
-    EXPECT_FALSE(config->saveConfigInfo(failing));
-    EXPECT_FALSE(config->call("SaveConfigInfo", failing).toBool()) << "late-bound alike, nothing raised";
+    // A failure reaches the desk with its cause, nothing of the batch kept: a
+    // table that is not there, a value longer than its column.
+    for (const std::string& failingSql : {std::string("insert into t_NoSuchTable (x) values (1)"),
+                                          "update t_SystemProfile set FValue = '" + std::string(256, 'x') +
+                                              "' where FCategory = 'VIP' and FKey = 'A'"}) {
+        Variant failing("update t_SystemProfile set FValue = '9' where FCategory = 'VIP' and FKey = 'A'\r\n" +
+                        failingSql);
+        EXPECT_THROW(config->saveConfigInfo(failing), automation::AutomationError) << failingSql;
+        EXPECT_THROW(config->call("SaveConfigInfo", failing), automation::AutomationError) << "late-bound alike";
+    }
     EXPECT_EQ(tier.shopValue("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'A'").toText(),
               "2");
     EXPECT_EQ(tier.shopValue("select count(*) from t_HostLog where FFunctionID = 'MCM0003'").toInteger(), 1);
+
+    // Given the settings as read, a save over another clerk's change of one of them is refused.
+    auto asRead = lumo::Dictionary::create();
+    asRead->setItem("A", "1");
+    Variant stale(std::string("update t_SystemProfile set FValue = '3' where FCategory = 'VIP' and FKey = 'A'"));
+    try {
+        config->saveConfigInfo(stale, Variant(asRead));
+        ADD_FAILURE() << "a save over another clerk's change stood";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), host::RecordChangedError);
+    }
+    asRead->setItem("A", "2");
+    EXPECT_TRUE(config->saveConfigInfo(stale, Variant(asRead)));
+    EXPECT_EQ(tier.shopValue("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'A'").toText(),
+              "3");
 }
 
 // Three pending edits (unlimited uses, 5 uses, a card without a record yet) and one approved.

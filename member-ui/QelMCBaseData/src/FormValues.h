@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "QelMCardManage/DataBaseUtility.h"
 #include "automation/Variant.h"
-#include "host/DataSourceGlobal.h"
 #include "ui/Dialogs.h"
 #include "vb/Numbers.h"
 
@@ -35,12 +35,9 @@ inline int columnsOf(const std::string& text) {
     return n;
 }
 
-// The id of the user logged in, 0 before a login.
-inline int16_t loginUserId() {
-    if (auto source = host::DataSourceGlobal::instance()->dataSource())
-        if (auto parse = source->parseObject()) return static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
-    return 0;
-}
+// The id of the user logged in, 0 before a login: what a saved record's
+// fuserid names.
+inline int16_t loginUserId() { return static_cast<int16_t>(QelMCardManage::GetLoginUserID()); }
 
 // A rule the type editor refuses, shown as information.
 inline void ruleMessage(const std::string& message) { ui::MsgBox(message, ui::vbInformation, "信息提示"); }

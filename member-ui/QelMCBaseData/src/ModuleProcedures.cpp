@@ -56,18 +56,30 @@ automation::ObjectPtr ShowItemLookup(int32_t itemClass, const std::string& searc
     }
 }
 
-bool CheckAccess(int32_t objectGroup, int32_t objectId, int32_t desiredAccess, const std::string& source) {
+namespace {
+
+// The host's data source with the login: a window may ask or log before any
+// middle tier has given it the login, and the right asked and the user a log
+// row names are the login's.
+std::shared_ptr<host::IDataSource> loggedInDataSource() {
     auto dataSource = host::DataSourceGlobal::instance()->dataSource();
-    if (!dataSource) return false;
-    // A window may ask before any middle tier has given the data source the login.
+    if (!dataSource) return nullptr;
     if (const std::string login = GetPropsString(); !login.empty()) dataSource->setDsn(login);
+    return dataSource;
+}
+
+}  // namespace
+
+bool CheckAccess(int32_t objectGroup, int32_t objectId, int32_t desiredAccess, const std::string& source) {
+    auto dataSource = loggedInDataSource();
+    if (!dataSource) return false;
     return QelMCardManage::CheckAccess(*dataSource, objectGroup, objectId, desiredAccess, source);
 }
 
 bool WriteOperationLog(const std::string& functionId, int16_t logType, const std::string& text,
                        const std::string& machineName, const std::string& ipAddress) {
     try {
-        auto dataSource = host::DataSourceGlobal::instance()->dataSource();
+        auto dataSource = loggedInDataSource();
         if (!dataSource) return false;
         return QelMCardManage::WriteOperationLog(*dataSource, functionId, logType, text, machineName, ipAddress);
     } catch (const automation::AutomationError&) {

@@ -489,11 +489,7 @@ bool frmMCTypeEdit::saveRecord() {
         r->setItem("FAccFlag", static_cast<int16_t>(chkPoint.checked() ? 1 : 0));
         r->setItem("FSavingFlag", static_cast<int16_t>(chkStore.checked() ? 1 : 0));
         r->setItem("FOperDate", automation::Variant(vb::Clock::instance().now()));
-        int16_t userId = 0;
-        if (auto source = host::DataSourceGlobal::instance()->dataSource())
-            if (auto parse = source->parseObject())
-                userId = static_cast<int16_t>(vb::Val(parse->getProperty("UserID")));
-        r->setItem("fuserid", userId);
+        r->setItem("fuserid", loginUserId());
         r->setItem("_Setting", automation::Variant(settingsOfWindow()));
         r->setItem("DiscTypeChg", static_cast<int16_t>(1));
         r->setItem("_Discount", automation::Variant(ReadSpreadRows(fpDisc)));

@@ -21,4 +21,10 @@ void refuseChangedSettings(ado::Connection& accountSet, const std::string& categ
     refuseChangedRecord(asRead, storedNow.get(), keys, source);
 }
 
+void refuseChangedSettings(ado::Connection& accountSet, const std::string& category, const automation::Variant& asRead,
+                           const std::string& source) {
+    auto read = asRead.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(asRead.obj()) : nullptr;
+    if (read) refuseChangedSettings(accountSet, category, *read, source);
+}
+
 }  // namespace host

@@ -7,7 +7,6 @@
 #include "automation/ClassInfo.h"
 #include "host/SettingsAsRead.h"
 #include "host/WriteTransaction.h"
-#include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
 namespace QelMRetailConfig {
@@ -38,8 +37,7 @@ bool RetailConfigMaintain::saveConfigInfo(automation::Variant& properties, const
     host::WriteTransaction save(connection);
     // The values the window read of the settings it changes: none may have
     // been changed by another clerk since.
-    if (auto read = asRead.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(asRead.obj()) : nullptr)
-        host::refuseChangedSettings(*connection, "POS", *read, "QelMRetailConfig.RetailConfigMaintain.SaveConfigInfo");
+    host::refuseChangedSettings(*connection, "POS", asRead, "QelMRetailConfig.RetailConfigMaintain.SaveConfigInfo");
     // The caller's own batch: running it is the job.
     connection->execute(batch);
     save.commit();

@@ -2,9 +2,13 @@
 
 #include "FormProcedures.h"
 #include "ItemLookups.h"
+#include "ModuleState.h"
 #include "RetailModule/AppProperties.h"
+#include "ado/Recordset.h"
 #include "automation/Object.h"
 #include "lumo/Dictionary.h"
+#include "sqltext/SqlText.h"
+#include "ui/Dialogs.h"
 #include "ui/FormGeometry.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -56,6 +60,9 @@ frmPayMentTypeEdit::frmPayMentTypeEdit() : PayWayEditWindow("frmPayMentTypeEdit"
         xwSettle.setItemNumber("");
         xwSettle.setItemName("");
     });
+    // A settlement typed and left is the one saved, never the one shown before.
+    xwSettle.onValidate([this](bool& cancel) { cancel = !settlementResolved(); });
+    btnCancel.setCausesValidation(false);
 }
 
 bool frmPayMentTypeEdit::Load(int32_t vbMod) {
@@ -124,7 +131,31 @@ void frmPayMentTypeEdit::lookupSettlement() {
     xwSettle.setText(xwSettle.itemName());
 }
 
+bool frmPayMentTypeEdit::settlementResolved() {
+    const std::string typed = vb::Trim(xwSettle.text());
+    if (typed.empty() || typed == xwSettle.itemName()) return true;
+    const std::string quoted = sqltext::SqlString(typed);
+    Variant answer =
+        retailTier(moduleState().currentType)
+            ->call("ExecuteQuery",
+                   "select FItemID, FNumber, FName from t_Settle where isnull(FDeleted, 0) = 0 and (FNumber = " +
+                       quoted + " or FName = " + quoted + ") order by case when FNumber = " + quoted +
+                       " then 0 else 1 end, FNumber");
+    auto found = answer.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(answer.obj()) : nullptr;
+    if (!found || found->state() == 0 || found->eof()) {
+        ui::MsgBox("结算方式【" + typed + "】不存在，请输入结算方式的代码或名称，或按按钮选择！", ui::vbInformation);
+        if (xwSettle.canReceiveFocus()) xwSettle.setFocus();
+        return false;
+    }
+    xwSettle.setItemId(vb::Trim(found->value("FItemID").textOrEmpty()));
+    xwSettle.setItemNumber(vb::Trim(found->value("FNumber").textOrEmpty()));
+    xwSettle.setItemName(vb::Trim(found->value("FName").textOrEmpty()));
+    xwSettle.setText(xwSettle.itemName());
+    return true;
+}
+
 bool frmPayMentTypeEdit::ValidateInputInformation() {
+    if (!settlementResolved()) return false;
     if (vb::Len(vb::Trim(txtID.text())) != 3) {
         refuse("付款方式编码必须为三个字符!", &txtID);
         return false;

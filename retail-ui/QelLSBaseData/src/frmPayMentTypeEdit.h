@@ -1,5 +1,6 @@
 #pragma once
-// A payment type (624). Only its settlement type changes: code, name,
+// A payment type (624). Only its settlement type changes, picked through
+// its button or typed by number or name: code, name,
 // currency, rate and note are shown locked, and the rest of the row (the
 // rate of a built-in code is its currency's current rate, whether it counts
 // as sales income) is written back as loaded. The account part of the
@@ -28,6 +29,10 @@ protected:
 
 private:
     void lookupSettlement();
+    // What was typed into 结算方式 taken as the lookup takes a pick: the
+    // settlement of that number, else of that name. False, told and the
+    // focus kept in the box, when it names none.
+    bool settlementResolved();
 };
 
 }  // namespace QelLSBaseData

@@ -64,6 +64,38 @@ TEST(PaymentWindows, APaymentTypeChangesItsSettlementAndKeepsTheRestAsLoaded) {
     EXPECT_EQ(shop.logTexts(), "前台付款方式修改;前台付款方式修改;");
 }
 
+// A settlement typed and left with Tab is taken as the lookup takes a pick,
+// by its number or its name; one that names none is refused, and OK never
+// closes with the settlement shown before kept silently.
+TEST(PaymentWindows, ATypedSettlementIsTheOneSavedOrRefused) {
+    RetailUiShop shop(kPayWayRows);
+    shop.show(624, R"(
+        pick lvInfo K_RMB
+        click cmdModify
+        expect xwSettle 现金
+        set xwSettle 03
+        key {TAB}
+        expect xwSettle 支票
+        click btnOk
+        expect form frmPayMentType
+        pick lvInfo K_ZZZ
+        click cmdModify
+        set xwSettle 无此结算
+        click btnOk
+        expect dialog-contains 结算方式【无此结算】不存在
+        answer OK
+        expect form frmPayMentTypeEdit
+        expect focus xwSettle
+        set xwSettle 现金
+        click btnOk
+        expect form frmPayMentType
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FPayWay, FCostAcctID from T_Pos_PaymentType where FPayWay in ('RMB', 'ZZZ') order by "
+                        "FPayWay"),
+              "RMB|3\nZZZ|1\n");
+}
+
 TEST(PaymentWindows, IncomeItemsAreAddedChangedAndDeletedWithinTheirOwnRows) {
     RetailUiShop shop(kPayWayRows);
     shop.show(625, R"(

@@ -9,10 +9,16 @@
 //       "QelMCardManage.ConfigMaintain");
 //   auto settings = config->getConfigInfo("VIP");     // FKey -> FValue; nullptr when it cannot be read
 //   Variant batch(std::string("update t_systemprofile set FValue='1' where FCategory='VIP' and FKey='X'"));
-//   bool saved = config->saveConfigInfo(batch);        // False: nothing of the batch remains
+//   config->saveConfigInfo(batch, Variant(asRead));    // raises: nothing of the batch remains
 //
-// Neither member raises: a failed save answers False (the unit of work stays
-// marked failed), a failed read answers nullptr. The class has no TransMode.
+// The desk hands over, with its batch, the values it read of the settings
+// the batch changes (FKey to the text of FValue, Null for a setting not
+// stored): they are compared with the stored ones inside the transaction,
+// and a setting another clerk changed since refuses the save with
+// host::RecordChangedError, writing nothing. A failed save raises its error
+// (a read-only shop, a full disk, a value too long for its column), so that
+// the desk tells it by its cause. A failed read answers nullptr. The class
+// has no TransMode.
 #include <memory>
 #include <string>
 
@@ -31,8 +37,9 @@ public:
     const automation::ClassInfo& classInfo() const override;
 
     // Runs the caller's batch (the text of `properties`) and logs the change,
-    // all or nothing. True when it ran.
-    bool saveConfigInfo(automation::Variant& properties);
+    // all or nothing; True when it ran. `asRead` (optional): the values read
+    // of the settings the batch changes, compared first.
+    bool saveConfigInfo(automation::Variant& properties, const automation::Variant& asRead = {});
     // The settings of a category (setting name to value); empty when the
     // category has no rows.
     std::shared_ptr<lumo::Dictionary> getConfigInfo(const std::string& category);

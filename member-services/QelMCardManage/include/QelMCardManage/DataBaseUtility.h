@@ -31,6 +31,12 @@ bool CheckAccess(host::IDataSource& dataSource, int32_t objectType, int32_t obje
 // "PropsString".
 std::string GetPropsString();
 
+// The id of the user logged in ("UserID" of GetPropsString()), which every
+// journal and log row a window writes names; 0 when the login names none.
+// Read from the login itself, not from the data source's parse object, which
+// holds the login only once some call has handed it over.
+int32_t GetLoginUserID();
+
 // A shared property of this process from the host's shared-properties service
 // ("QelPropsMgr.ShareProps", GetProperty with the process id and the name):
 // an object, or the plain value.

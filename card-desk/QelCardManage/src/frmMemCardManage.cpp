@@ -414,6 +414,11 @@ bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>&
             auto connection = source->connection();
             host::WriteTransaction unit(connection);
             auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+            // What the operation writes over goes with it as the card was
+            // found: another desk's change since is refused inside the write.
+            for (const char* column : {"FVipEndDate", "password"})
+                if (update->lookup(column) && m_dicCard && m_dicCard->lookup(column))
+                    update->setItem(std::string(column) + "_old", m_dicCard->item(column).value());
             automation::Variant record(update);
             automation::Err().clear();
             done = tier->updateMCInfo(record, "4", m_iOperation);

@@ -22,4 +22,6 @@ void TellRequeryFailure(const automation::ErrorState& error) {
         automation::Variant());
 }
 
+void TellNothingToSave() { host::NoticeGlobal::instance()->showNotice(ZarVBF::translate("没有需要保存的数据！")); }
+
 }  // namespace QelCardManage

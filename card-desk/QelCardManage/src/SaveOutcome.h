@@ -26,4 +26,8 @@ void TellSaveOutcome(QelMCardManage::MoneySaved saved, bool sharing);
 // of that query.
 void TellRequeryFailure(const automation::ErrorState& error);
 
+// A save with nothing to save says so, rather than doing nothing without a
+// word (points typed that the grid shows as 0.00 included).
+void TellNothingToSave();
+
 }  // namespace QelCardManage

@@ -14,6 +14,7 @@
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
+#include "SaveOutcome.h"
 #include "WaitingChanges.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
@@ -608,7 +609,10 @@ void frmPointManage::confirm() {
     std::shared_ptr<lumo::Vector> rows;
     try {
         m_sConfirmText.clear();
-        if (!changed()) return;
+        if (!changed()) {
+            TellNothingToSave();
+            return;
+        }
         GetGiftSaveInfo(1, vsDetail[page], 1, rows);
         if (vsDetail[page].maxRows() < 1) return;
         std::string lockCode;

@@ -11,11 +11,14 @@
 // vsDetail(p), cmdAdd(p), cmdDel(p), cmdBatchAdd(p); the card boxes exist
 // for pages 0 and 2. cmdOk and cmdCancel serve every page.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/PointBatch.h"
+#include "automation/Error.h"
 #include "automation/Variant.h"
 #include "ui/CommandButton.h"
 #include "ui/ControlArray.h"
@@ -218,6 +221,8 @@ private:
     void showWaitingChanges();
     bool saveGiftSetup(const lumo::Vector& group, std::string& batch);
     bool refuseAt(int page, const std::string& field, int row, const std::string& text, bool click);
+    // A save that failed, told: a save over another clerk's change in plain words.
+    void tellSaveFailure(const automation::ErrorState& error);
 
     // Gift set-up editing lock.
     bool giftSetupLocked() const;
@@ -232,6 +237,10 @@ private:
     void setCell(int page, const std::string& field, int row, const automation::Variant& value);
     void lockCell(int page, const std::string& field, int row, bool lock);
     std::string loadedGiftKey(int row) const;
+    // The gift offers as the page read them, and the rows the save writes.
+    void keepGiftRowsRead(const std::vector<std::shared_ptr<lumo::Dictionary>>& rows);
+    // Removes the stored offer a gift row was read from, compared as read first.
+    bool removeStoredGift(int row);
 
     int16_t m_iStabindex = 0;
     bool m_bSetupEntryReady = false;
@@ -249,6 +258,17 @@ private:
     std::string m_sOperationId;
     // The cards whose points the save being built changes.
     std::vector<std::string> m_savedCards;
+    // A gift offer as page 1 read it: its stored columns, compared when the
+    // save writes its row, and its save row as the page showed it, which
+    // tells a row the clerk changed from one left alone (and not written).
+    struct GiftRowRead {
+        std::shared_ptr<lumo::Dictionary> stored;
+        std::shared_ptr<lumo::Dictionary> shown;
+    };
+    // By the key the offer was read under (GiftOfferBatch::key).
+    std::map<std::string, GiftRowRead> m_giftRowsRead;
+    // The gift rows the save being built writes, as read.
+    std::vector<QelMCardManage::RowAsRead> m_giftRowsAsRead;
     // The page is queried again after a save that landed.
     bool m_bRequeryAfterSave = false;
     std::string m_sBranchID;

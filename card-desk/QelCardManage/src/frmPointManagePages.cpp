@@ -273,6 +273,26 @@ void frmPointManage::fillGrid(int page) {
                                                row.item("FBranchID").textOrEmpty()));
         }
     }
+    if (page == GiftSetupPage) keepGiftRowsRead(rows);
+}
+
+void frmPointManage::keepGiftRowsRead(const std::vector<std::shared_ptr<lumo::Dictionary>>& rows) {
+    m_giftRowsRead.clear();
+    std::shared_ptr<lumo::Vector> shown;
+    GetGiftSaveInfo(1, vsDetail1, 1, shown);
+    auto group =
+        shown && shown->count() > 0 ? std::dynamic_pointer_cast<lumo::Vector>(shown->item(1).toObject()) : nullptr;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        // The columns a save writes, as the database gave them.
+        auto stored = lumo::Dictionary::create();
+        for (int c = 1; c <= vsDetail1.maxCols(); ++c)
+            if (vsDetail1.dataField(c) == "S") stored->setItem(vsDetail1.colId(c), rows[i]->item(vsDetail1.colId(c)));
+        auto asShown = group && r < group->count()
+                           ? std::dynamic_pointer_cast<lumo::Dictionary>(group->item(r).toObject())
+                           : nullptr;
+        m_giftRowsRead[loadedGiftKey(r)] = {stored, asShown};
+    }
 }
 
 std::string frmPointManage::loadedGiftKey(int row) const {

@@ -1,5 +1,8 @@
 // The points window's save: the checks and the one batch of each page with
 // its log row, the head-office replay, and the gift set-up's editing lock.
+#include <array>
+#include <set>
+
 #include "DeskFormValues.h"
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/HeadOfficeQueries.h"
@@ -23,6 +26,7 @@
 #include "frmPointManage.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Application.h"
@@ -55,6 +59,28 @@ std::string pointRowText(const lumo::Dictionary& row, const char* key) { return 
 // The grid rows a group carries (its last entry is the table header).
 int32_t pointGroupRows(const lumo::Vector& group) { return group.count() - 1; }
 
+// The GetTableInfo type by which page 1 reads the gift offers.
+constexpr int32_t kGiftOffers = 1;
+
+// An offer's key (GiftOfferBatch::key) as item, card type and warehouse.
+std::array<std::string, 3> giftKeyParts(const std::string& key) {
+    const size_t a = key.find('|'), b = key.rfind('|');
+    return {key.substr(0, a), key.substr(a + 1, b - a - 1), key.substr(b + 1)};
+}
+
+std::string giftKeyCondition(const std::string& key) {
+    const auto [item, type, branch] = giftKeyParts(key);
+    return GiftOfferBatch::keyCondition(item, type, branch);
+}
+
+// Whether a gift row's save values are those the page showed.
+bool sameGiftRow(const lumo::Dictionary& row, const lumo::Dictionary& shown) {
+    if (row.count() != shown.count()) return false;
+    for (const auto& entry : row.entries())
+        if (entry.value.textOrEmpty() != shown.item(entry.key).textOrEmpty()) return false;
+    return true;
+}
+
 }  // namespace
 
 // ---- the frame --------------------------------------------------------------------
@@ -67,6 +93,7 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
     if (m_sOperationId.empty()) m_sOperationId = QelMCardManage::NewOperationId();
     std::string batch, headOfficeBatch;
     m_savedCards.clear();
+    m_giftRowsAsRead.clear();
     try {
         std::string caption = sstbPoint.tabCaption(page);
         if (page == PointsPage) caption = optPoint[currentOperation()].caption();
@@ -86,7 +113,10 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
         }
         if (batch.empty()) {
             PrbVip.setValue(PrbVip.max());
-            return optClear.value();
+            if (optClear.value()) return true;
+            TellNothingToSave();
+            m_bMsgShown = true;
+            return false;
         }
         if (page == PointsPage && currentOperation() == Clearing)
             batch +=
@@ -94,6 +124,7 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
         QelMCardManage::MoneyOperation operation{
             batch, "积分管理---" + caption, 1, page == GiftSetupPage ? std::string() : m_sOperationId, headOfficeBatch};
         operation.cards = m_savedCards;
+        operation.rowsAsRead = m_giftRowsAsRead;
         if (page == RedemptionPage) operation.headOfficeOperation = QelMCardManage::GiftRedemption;
         else if (page == PointsPage && currentOperation() == Deduction)
             operation.headOfficeOperation = QelMCardManage::PointsDeduction;
@@ -114,11 +145,20 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
         m_bRequeryAfterSave = false;
     } catch (...) {
         m_bRequeryAfterSave = false;
-        automation::TrapError();
-        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+        tellSaveFailure(automation::TrapError());
     }
     PrbVip.setValue(PrbVip.max());
     return result;
+}
+
+void frmPointManage::tellSaveFailure(const automation::ErrorState& error) {
+    if (error.number != host::RecordChangedError) {
+        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+        return;
+    }
+    // What was typed stays on the page; the clerk reads the offers again by searching anew.
+    host::NoticeGlobal::instance()->showNotice(host::RecordChangedText);
+    m_bMsgShown = true;
 }
 
 PointBatch frmPointManage::pointBatch(const std::string& caption, bool headOffice) const {
@@ -206,9 +246,9 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
     }
     // Head office is asked for the points of every ticked gift together.
     if (pointSharingBranch()) {
-        const auto answer = AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) +
-                                          " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" +
-                                          std::to_string(tickedPoints()));
+        const auto answer =
+            AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
+                          QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" + std::to_string(tickedPoints()));
         if (answer == HeadOfficeAnswer::Unreachable) {
             pointSaveRefusal(QelMCardManage::HeadOfficeRefusal(QelMCardManage::GiftRedemption));
             return false;
@@ -267,22 +307,47 @@ bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch
     }
     auto header = pointSaveRow(group, group.count());
     if (!header) return true;
-    // A row moved to another card type or warehouse takes the offer it was
-    // loaded from along; those deletes come first, so that no row's new offer
-    // is removed as another row's old one.
+    const int rows = std::min(pointGroupRows(group), last);
+    // The key each row was read under and the one it stands under now.
+    std::vector<std::string> loaded(static_cast<size_t>(rows) + 1), now(static_cast<size_t>(rows) + 1);
+    std::set<std::string> movedFrom;
+    for (int32_t j = 1; j <= rows; ++j) {
+        auto row = pointSaveRow(group, j);
+        if (!row) continue;
+        const auto at = static_cast<size_t>(j);
+        loaded[at] = loadedGiftKey(j);
+        now[at] = GiftOfferBatch::key(pointRowText(*row, "FItemID"), pointRowText(*row, "FCardType"),
+                                      pointRowText(*row, "FBranchID"));
+        if (!loaded[at].empty() && loaded[at] != now[at]) movedFrom.insert(loaded[at]);
+    }
+    // Only what the clerk changed is written, each row over the offer as the
+    // page read it (compared inside the save's transaction): a row left alone
+    // is not written, so another clerk's change of it stands. A row moved to
+    // another card type or warehouse takes the offer it was read from along;
+    // those deletes come first, so that no row's new offer is removed as
+    // another row's old one.
     std::string moved, offers;
-    for (int32_t j = 1; j <= std::min(pointGroupRows(group), last); ++j) {
+    for (int32_t j = 1; j <= rows; ++j) {
         auto row = pointSaveRow(group, j);
         PrbVip.setValue(PrbVip.value() + 1);
         if (!row) continue;
-        const std::string loaded = loadedGiftKey(j);
-        const std::string now = GiftOfferBatch::key(pointRowText(*row, "FItemID"), pointRowText(*row, "FCardType"),
-                                                    pointRowText(*row, "FBranchID"));
-        if (!loaded.empty() && loaded != now) {
-            const size_t a = loaded.find('|'), b = loaded.rfind('|');
-            moved += GiftOfferBatch::remove(loaded.substr(0, a), loaded.substr(a + 1, b - a - 1), loaded.substr(b + 1));
+        const auto at = static_cast<size_t>(j);
+        const auto read = loaded[at].empty() ? m_giftRowsRead.end() : m_giftRowsRead.find(loaded[at]);
+        const GiftRowRead* was = read == m_giftRowsRead.end() ? nullptr : &read->second;
+        if (was && loaded[at] == now[at]) {
+            if (was->shown && sameGiftRow(*row, *was->shown)) continue;
+            m_giftRowsAsRead.push_back({kGiftOffers, giftKeyCondition(now[at]), was->stored});
+            offers += GiftOfferBatch::update(*row, *header);
+            continue;
         }
-        offers += GiftOfferBatch::replace(*row, *header);
+        if (was) {
+            const auto [item, type, branch] = giftKeyParts(loaded[at]);
+            m_giftRowsAsRead.push_back({kGiftOffers, giftKeyCondition(loaded[at]), was->stored});
+            moved += GiftOfferBatch::remove(item, type, branch);
+        }
+        // A new offer's key must still be free, unless this save moves the offer stored there away.
+        if (!movedFrom.count(now[at])) m_giftRowsAsRead.push_back({kGiftOffers, giftKeyCondition(now[at]), nullptr});
+        offers += GiftOfferBatch::insert(*row, *header);
     }
     batch += moved + offers;
     return true;
@@ -306,23 +371,10 @@ bool frmPointManage::CheckData(int16_t page, int32_t itemId, int32_t row, const 
 void frmPointManage::DeleteGridRow(ui::SpreadGrid& grid, int page, int32_t rowCount, bool deleteStored) {
     if (deleteStored && (grid.maxRows() < 1 || grid.activeRow() < 1)) return;
     const int row = grid.activeRow();
-    std::string statement;
     if (deleteStored && page == GiftSetupPage) {
         if (refuseLockedGiftSetup()) return;
-        const std::string item = cell(1, "FItemID", row);
-        if (numberOf(item) != 0)
-            statement = GiftOfferBatch::remove(item, cell(1, "FCardType", row), cell(1, "FBranchID", row));
-    }
-    if (!statement.empty()) {
         // The stored offer goes first: when it cannot be deleted the row stays.
-        try {
-            auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
-            tier->executeSQL(QelMCardManage::GetPropsString(), statement);
-        } catch (...) {
-            automation::TrapError();
-            host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
-            return;
-        }
+        if (!removeStoredGift(row)) return;
     }
     grid.deleteRows(row, 1);
     if (row - 1 > 0) {
@@ -330,6 +382,26 @@ void frmPointManage::DeleteGridRow(ui::SpreadGrid& grid, int page, int32_t rowCo
         if (grid.canReceiveFocus()) grid.setFocus();
     }
     grid.setMaxRows(grid.maxRows() - rowCount);
+}
+
+bool frmPointManage::removeStoredGift(int row) {
+    // The offer the row was read from, as it was read: a row the page added
+    // has none, and an offer another clerk changed since is not removed unseen.
+    const std::string loaded = loadedGiftKey(row);
+    const auto read = loaded.empty() ? m_giftRowsRead.end() : m_giftRowsRead.find(loaded);
+    if (read == m_giftRowsRead.end()) return true;
+    const auto [item, type, branch] = giftKeyParts(loaded);
+    QelMCardManage::MoneyOperation removal{GiftOfferBatch::remove(item, type, branch),
+                                           "积分管理---" + sstbPoint.tabCaption(GiftSetupPage), 1};
+    removal.rowsAsRead.push_back({kGiftOffers, giftKeyCondition(loaded), read->second.stored});
+    try {
+        QelMCardManage::SaveMoneyOperation(removal);
+    } catch (...) {
+        tellSaveFailure(automation::TrapError());
+        return false;
+    }
+    m_giftRowsRead.erase(read);
+    return true;
 }
 
 // ---- the editing lock -------------------------------------------------------------------

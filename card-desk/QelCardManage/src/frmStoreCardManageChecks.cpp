@@ -190,7 +190,11 @@ bool frmStoreCardManage::checkTopUpRows() {
         else if (charge < 0 && balance < -charge) m_strMessageText = "扣减的充值金额不能大于卡余额！";
         else if (m_dblMaxFillAmount > 0 && charge > storeCheckLimitCents(m_dblMaxFillAmount))
             m_strMessageText = storeCheckMaxFillMessage(m_dblMaxFillAmount);
-        else if (paid < 0 && !m_blnAllowFillPlusAmt) {
+        else if (paid == 0 && charge != 0 && !m_blnAllowFillPlusAmt) {
+            // As the single-card page refuses it: a top-up is never recorded as unpaid.
+            m_strMessageText = "实付金额不能为0！";
+            errorCol = paidCol;
+        } else if (paid < 0 && !m_blnAllowFillPlusAmt) {
             m_strMessageText = "实付金额不允许为负数！";
             errorCol = paidCol;
         } else if (paid > charge && !storeCheckQuestion("充值金额小于实付金额，是否确认？", m_iLastAnswer)) {

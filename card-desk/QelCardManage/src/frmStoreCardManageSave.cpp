@@ -152,7 +152,10 @@ bool frmStoreCardManage::Save(int16_t page) {
                 }
             }
         }
-        if (sql.empty()) return false;
+        if (sql.empty()) {
+            TellNothingToSave();
+            return false;
+        }
 
         m_strMessageText = "是否确认【" + caption + "】?";
         m_iLastAnswer = static_cast<int16_t>(

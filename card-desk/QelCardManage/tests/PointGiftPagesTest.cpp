@@ -3,6 +3,7 @@
 // and the redemption of one member's points.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,13 @@
 #include "PointShop.h"
 #include "automation/Registry.h"
 #include "frmPointManage.h"
+#include "host/NoticeGlobal.h"
 #include "lumo/Vector.h"
+#include "testsupport/SaveRace.h"
+#include "testsupport/StagedScript.h"
+#include "ui/Application.h"
 #include "ui/Session.h"
+#include "ui/SpreadGrid.h"
 
 namespace {
 
@@ -165,6 +171,95 @@ TEST(PointGiftSetup, DeletingARowRemovesOnlyThatWarehousesOffer) {
     EXPECT_TRUE(s.finished());
     // Whichever warehouse's row was first, the other warehouse keeps its all-types offer.
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGift where FItemID = 12 and FCardType = 'All'"), "1");
+}
+
+// Clerk A keeps G13's two offers on the page while clerk B changes them
+// between A's read and A's saves: a save writes only the rows A changed, so
+// B's change of the other row stands; A's change of a row B changed since,
+// and the removal of such a row, are refused, and A's page keeps them.
+TEST(PointGiftSetup, ASaveWritesOnlyTheChangedRowsEachOverTheOfferAsRead) {
+    DeskShop shop(pointRows());
+    auto clerkB = [&](const char* change) { shop.run(std::string("update T_Pos_VipGift set ") + change); };
+    ui::Session session;
+    testsupport::StagedScript clerkA;
+    clerkA.script("set itNo(1) G13\nclick cmdSearch(1)\nexpect cell vsDetail(1) 6 1 积分卡\nedit vsDetail(1) 7 1 60")
+        .then([&] { clerkB("FVipNum = 15 where FItemID = 13 and FCardType = '06'"); })
+        .script("click cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK")
+        .then([&] {
+            EXPECT_EQ(shop.column("select convert(varchar(10), FVipNum) + ' ' from T_Pos_VipGift where FItemID = 13 "
+                                  "order by FCardType"),
+                      "60 15 ")
+                << "B's change of the row A left alone stands";
+            clerkB("FVipNum = 70 where FItemID = 13 and FCardType = '05'");
+            clerkB("FItemNum = 3 where FItemID = 13 and FCardType = '06'");
+        })
+        .script(R"(
+            edit vsDetail(1) 7 1 80
+            click cmdOk
+            answer Yes
+            expect dialog 记录已被其他用户修改，请重新读取！
+            answer OK
+            expect cell vsDetail(1) 7 1 80.00
+            click vsDetail(1) 2 2
+            click cmdDel(1)
+            expect dialog-contains 确定删除礼品：G13
+            answer Yes
+            expect dialog 记录已被其他用户修改，请重新读取！
+            answer OK
+            expect vsDetail(1).DataRowCnt 2
+            click cmdCancel
+            expect dialog 数据已经改变，是否保存？
+            answer No
+        )");
+    ui::app().setDriver(&clerkA);
+    openGiftWindow(1);
+    EXPECT_TRUE(clerkA.finished());
+    EXPECT_EQ(shop.column("select FCardType + ':' + convert(varchar(10), FItemNum) + ':' + convert(varchar(10), "
+                          "FVipNum) + ' ' from T_Pos_VipGift where FItemID = 13 order by FCardType"),
+              "05:2:70 06:3:15 ");
+}
+
+// The racer's body: a clerk sets the points of G13's first offer.
+TEST(GiftSetupSaveClerk, Run) {
+    if (!testsupport::isSaveRaceClerk()) GTEST_SKIP() << "runs only as a clerk's process of the stale-save race";
+    registerDeskClasses();
+    DeskLogin login(std::getenv("GIFT_SETUP_CONNECT"));
+    // The clerk means to save: the window's question is answered Yes, and
+    // its "已保存" is how a save that stood shows; every other dialog goes to
+    // the race's recorder.
+    const host::NoticePresenter shows = host::NoticeGlobal::presenter();
+    auto saved = std::make_shared<bool>(false);
+    host::NoticeGlobal::setPresenter(
+        [shows, saved](host::NoticeKind kind, const std::string& text, const std::string& title) {
+            if (text == "已保存") *saved = true;
+            return text == "确定保存礼品设置修改？" || text == "已保存" || shows(kind, text, title);
+        });
+    testsupport::SaveRaceClerk clerk;
+    clerk.typeValue = [](const std::string& value) {
+        return "set itNo(1) G13\nclick cmdSearch(1)\nedit vsDetail(1) 7 1 " + value;
+    };
+    clerk.save = "click cmdOk";
+    clerk.window = "frmPointManage";
+    clerk.unsavedValue = [saved](ui::Form* window) {
+        if (*saved || !window) return std::string();
+        return static_cast<ui::SpreadGrid&>(window->control("vsDetail", 1)).getText(7, 1);
+    };
+    // A refused clerk is asked about what the page still holds (answered No).
+    clerk.close = [](bool) { return std::string("click cmdCancel"); };
+    testsupport::runSaveRaceClerk(clerk, [] { openGiftWindow(1); });
+    host::NoticeGlobal::setPresenter(shows);
+}
+
+TEST(PointGiftSetup, TwoClerksChangingOneOfferSaveOnceAndTheOtherIsTold) {
+    DeskShop shop(pointRows());
+    const auto race = testsupport::runSaveRace(
+        "GiftSetupSaveClerk.Run", shop.shop().dataFolder(),
+        {{"GIFT_SETUP_CONNECT", "Provider=SQLite;Data Source=" + shop.shop().shop().path().string()}},
+        {"60.00", "70.00"}, "记录已被其他用户修改，请重新读取！");
+    EXPECT_EQ(race.fault, "");
+    EXPECT_EQ(shop.value("select convert(varchar(10), FVipNum) + '.00' from T_Pos_VipGift where FItemID = 13 and "
+                         "FCardType = '05'"),
+              race.saved);
 }
 
 TEST(PointGiftSetup, ABranchSharingCardsCannotChangeOffersHeadOfficeKeeps) {

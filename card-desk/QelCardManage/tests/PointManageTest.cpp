@@ -191,7 +191,7 @@ TEST(PointSave, RowsWithoutPointsWriteNothingAndOnlyAClearingCallsThatSuccess) {
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分奖励？
         answer Yes
-        expect dialog 保存数据失败！
+        expect dialog 没有需要保存的数据！
         answer OK
         click optPoint(2)
         click cmdOk
@@ -204,6 +204,26 @@ TEST(PointSave, RowsWithoutPointsWriteNothingAndOnlyAClearingCallsThatSuccess) {
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipPointClear"), "0");
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0001'"), "0");
+}
+
+// 确定 with nothing to save says so, as it does after points typed and
+// taken back: points typed that the grid shows as 0.00, a list with no
+// points typed.
+TEST(PointSave, ASaveWithNothingToSaveSaysSo) {
+    const char* const told = "expect dialog 没有需要保存的数据！\nanswer OK\n";
+    const std::string cases[] = {
+        std::string("edit vsDetail(0) 3 1 0.001\nexpect cell vsDetail(0) 3 1 0.00\nclick cmdOk\n") + told +
+            "click cmdCancel",
+        std::string("click cmdOk\n") + told + "click cmdCancel",
+    };
+    for (const auto& typed : cases) {
+        SCOPED_TRACE(typed);
+        DeskShop shop(pointRows());
+        ui::Session s("set itNo(0) P3\nclick cmdSearch(0)\n" + typed + "\n");
+        openPointWindow();
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
+    }
 }
 
 TEST(PointSave, NegativePointsAreRefusedAtTheirCell) {

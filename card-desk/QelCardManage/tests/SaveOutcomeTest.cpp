@@ -80,7 +80,8 @@ TEST(SaveOutcome, AChangeSavedWhileHeadOfficeWentAwayLeavesThePageAndCannotBeSav
                       "\nanswer Yes\n"
                       "expect dialog-contains 本店数据已保存，但未能同步到总部数据库\nanswer OK\n"
                       "expect dialog-contains " +
-                      page.refusal + "\nanswer OK\nexpect " + page.grid + ".MaxRows 0\nclick cmdOk\nclick cmdCancel");
+                      page.refusal + "\nanswer OK\nexpect " + page.grid +
+                      ".MaxRows 0\nclick cmdOk\nexpect dialog 没有需要保存的数据！\nanswer OK\nclick cmdCancel");
         openWindow(kStoredValueWindow, 0);
         EXPECT_TRUE(s.finished()) << dialogTexts(s);
         EXPECT_TRUE(away.done() && back.done());

@@ -123,6 +123,49 @@ TEST(StoredValueWindow, TopsUpListedCardsFromTheBalanceReadInsideTheBatch) {
               "1");
 }
 
+// What is saved is what the page shows, whatever road ended the typing: a
+// top-up typed and saved at once is paid as typed; a top-up left unpaid is
+// refused as on the single-card page, unless deductions are allowed; points
+// typed and saved at once are converted as shown; and a save with nothing
+// to save says so.
+TEST(StoredValueWindow, ARowIsSavedAsShownHoweverTheTypingEnded) {
+    const struct {
+        const char* what;
+        bool allowPlus;
+        const char* script;
+        const char* journal;  // C110's row in T_Pos_AddMoneyList: top-up, paid ("" none)
+    } cases[] = {
+        {"a top-up typed, then 确定", false,
+         "edit vsDetail(1) 3 1 200\nclick cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK", "200|200"},
+        {"a top-up left unpaid", false,
+         "edit vsDetail(1) 3 1 200\nedit vsDetail(1) 4 1 0\nclick cmdOk\nexpect dialog 实付金额不能为0！\nanswer OK\n"
+         "expect vsDetail(1).ActiveCol 4",
+         ""},
+        {"a top-up left unpaid where deductions are allowed", true,
+         "edit vsDetail(1) 3 1 200\nedit vsDetail(1) 4 1 0\nclick cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK",
+         "200|0"},
+        {"points typed, then 确定", false,
+         "key ^{TAB}\nset itNo(2) C110\nclick cmdSearch(2)\nedit vsDetail(2) 3 1 1350\nclick cmdOk\n"
+         "expect dialog 是否确认【积分转储值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK",
+         "25|0"},
+        {"no points typed", false,
+         "key ^{TAB}\nset itNo(2) C110\nclick cmdSearch(2)\nclick cmdOk\nexpect dialog 没有需要保存的数据！\nanswer OK",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeskShop shop(storedValueRows());
+        shop.run(std::string("update t_SystemProfile set FValue = '") + (c.allowPlus ? "1" : "0") +
+                 "' where FKey = 'AllowFillPlusAmt'");
+        ui::Session s("set itNo(1) C110\nclick cmdSearch(1)\n" + std::string(c.script) + "\nclick cmdCancel\n");
+        openStoredValue(1);
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(shop.column("select convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), isnull(FPlusRealAmt, "
+                              "0)) from T_Pos_AddMoneyList where FCardId = 'C110'"),
+                  c.journal);
+    }
+}
+
 TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     DeskShop shop(storedValueRows());
     ui::Session s;

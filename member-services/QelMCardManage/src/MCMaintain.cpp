@@ -13,6 +13,7 @@
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/Language.h"
+#include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -163,6 +164,7 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         resetDataSource(dsn);
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
+        refuseChangedRows(operation.rowsAsRead);
         // The identifier first: a second try of a save that landed stops at it.
         if (operation.operationId.empty()) host::runSql(*connection, operation.batch, operation.parameters);
         else RecordOperation(*connection, operation.operationId, operation.batch, operation.parameters);
@@ -176,6 +178,20 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         auto error = automation::TrapError();
         dataSource().setAbort();
         automation::RaiseAgain(error, kExecuteSqlSource);
+    }
+}
+
+void MCMaintain::refuseChangedRows(const std::vector<RowAsRead>& rows) {
+    for (const auto& row : rows) {
+        // Read as the window read it, inside the save's transaction.
+        auto stored = openQuery("Select * From (" + tableInfoQuery(row.tableInfo) + ") VW Where " + row.key);
+        auto storedNow = hasRow(stored) ? RecordsetToDictionary(*stored) : nullptr;
+        closeQuietly(stored);
+        if (!row.asRead) {
+            if (storedNow) automation::raise(host::RecordChangedError, kExecuteSqlSource, host::RecordChangedText);
+            continue;
+        }
+        host::refuseChangedRecord(*row.asRead, storedNow.get(), host::entryNames(*row.asRead), kExecuteSqlSource);
     }
 }
 

@@ -255,11 +255,13 @@ void Application::deliverKey(const KeyStroke& stroke) {
                 return;
             }
             if (usable(form->defaultButton())) {
+                if (target) target->finishInput();
                 form->defaultButton()->press();
                 return;
             }
         }
         if (code == key::Escape && shift == 0 && usable(form->cancelButton())) {
+            if (target) target->finishInput();
             form->cancelButton()->press();
             return;
         }

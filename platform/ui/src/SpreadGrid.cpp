@@ -618,9 +618,17 @@ bool SpreadGrid::setActiveCell(int col, int row) {
     }
     if (col == activeCol_ && row == activeRow_) return true;
     commitEdit();
+    if (raiseLeaveCell(col, row)) return false;
+    activeCol_ = col;
+    activeRow_ = row;
+    return true;
+}
+
+bool SpreadGrid::raiseLeaveCell(int newCol, int newRow) {
+    leavePending_ = false;
     inLeaveCell_ = true;
     movedDuringLeave_ = false;
-    Variant args[] = {Variant(activeCol_), Variant(activeRow_), Variant(col), Variant(row), Variant(false)};
+    Variant args[] = {Variant(activeCol_), Variant(activeRow_), Variant(newCol), Variant(newRow), Variant(false)};
     try {
         raise("LeaveCell", args);
     } catch (...) {
@@ -628,10 +636,14 @@ bool SpreadGrid::setActiveCell(int col, int row) {
         throw;
     }
     inLeaveCell_ = false;
-    if (args[4].toBool() || movedDuringLeave_) return false;
-    activeCol_ = col;
-    activeRow_ = row;
-    return true;
+    return args[4].toBool() || movedDuringLeave_;
+}
+
+void SpreadGrid::finishInput() {
+    commitEdit();
+    const bool onSheet = activeCol_ >= 1 && activeRow_ >= 1 && activeCol_ <= maxCols_ && activeRow_ <= maxRows_;
+    if (leavePending_ && onSheet && !inLeaveCell_) raiseLeaveCell(-1, -1);
+    leavePending_ = false;
 }
 
 // Printing.
@@ -859,6 +871,7 @@ void SpreadGrid::commitEdit() {
     if (!typed.empty() && stored.empty()) accepted = false;
     if (accepted) setText(c, r, Variant(typed));
     bool changed = accepted && getText(c, r) != editBefore_;
+    if (changed) leavePending_ = true;
     if (changed) raiseValues("Change", c, r);
     raiseValues("EditMode", c, r, 0, changed);
     if (itemChosen) raiseValues("ComboSelChange", c, r);
@@ -910,7 +923,7 @@ int64_t SpreadGrid::windowProc(WindowMessage& m) {
     }
     if (m.msg == wm::KillFocus) {
         if (editing_) editor_->dispatchMessage({editor_->hWnd(), wm::KillFocus, m.wParam, 0});
-        commitEdit();
+        finishInput();
     }
     return Control::windowProc(m);
 }

@@ -194,6 +194,46 @@ TEST(FormBehaviour, GridLeaveCellCancelKeepsTheActiveCell) {
     EXPECT_THROW(s.run("edit grid 3 2 x"), ScriptFailure);  // a locked cell
 }
 
+// A changed cell's LeaveCell runs however the edit ends, so that what a
+// form's follow-up makes of a cell (an amount paid that follows the top-up)
+// is there when a button saves: on a move within the grid as ever, and,
+// with no new cell (-1, -1), when the focus goes to a button or Enter or
+// Escape presses the form's own. A cell left unchanged has no follow-up.
+TEST(FormBehaviour, GridLeaveCellRunsHoweverAChangedCellsEditEnds) {
+    const struct {
+        const char* what;
+        const char* script;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"a click on a button", "edit grid 2 1 5\nclick cmdGo", {"1,1->2,1", "2,1->-1,-1"}},
+        {"Enter pressing the default button", "edit grid 2 1 5\nkey {ENTER}", {"1,1->2,1", "2,1->-1,-1"}},
+        {"typing then Escape pressing the cancel button",
+         "cell grid 2 1\nkey 7\nkey {ESC}",
+         {"1,1->2,1", "2,1->-1,-1"}},
+        {"a move within the grid first", "edit grid 2 1 5\ncell grid 1 1\nclick cmdGo", {"1,1->2,1", "2,1->1,1"}},
+        {"a cell left unchanged", "cell grid 2 1\nclick cmdGo", {"1,1->2,1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        auto f = shown(s);
+        SpreadGrid& g = f->grid;
+        g.setMaxCols(2);
+        g.setMaxRows(1);
+        f->s0.setDefault(true);
+        f->s3.setCancel(true);
+        int pressed = 0;
+        for (CommandButton* b : {&f->cmdGo, &f->s0, &f->s3}) b->onClick([&] { ++pressed; });
+        g.onLeaveCell([&](int col, int row, int newCol, int newRow, bool&) {
+            f->log.push_back(std::to_string(col) + "," + std::to_string(row) + "->" + std::to_string(newCol) + "," +
+                             std::to_string(newRow));
+        });
+        s.run(c.script);
+        EXPECT_EQ(f->log, c.left);
+        EXPECT_EQ(pressed, 1) << "the button's own click still runs";
+    }
+}
+
 TEST(FormBehaviour, TimerFiresOnTheVirtualClock) {
     Session s;
     auto f = shown(s);

@@ -163,6 +163,8 @@ private:
     // "操作日志未能写入，本次操作没有保存：" with the reason when it cannot be
     // written, so that the operation is refused with it.
     void logMoneyOperation(int16_t logType, const std::string& text);
+    // Refuses a save whose rows as read (MoneyOperation.h) changed since.
+    void refuseChangedRows(const std::vector<RowAsRead>& rows);
 
     automation::ObjectPtr package(const std::shared_ptr<ado::Recordset>& recordset, bool package);
 

@@ -12,12 +12,29 @@
 //   if (QelMCardManage::SaveMoneyOperation(save) == QelMCardManage::MoneySaved::Before) ...  // told the clerk
 //   QelMCardManage::ReplayWaitingChanges();   // after the save, at a branch sharing cards
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sqldb/Value.h"
 
+namespace lumo {
+class Dictionary;
+}
+
 namespace QelMCardManage {
+
+// A row that a save writes as its window read it, for a window that keeps a
+// whole table (the gift offers): read again inside the save's transaction
+// by the same query (MCMaintain's GetTableInfo of `tableInfo`, narrowed by
+// `key`), it must still hold each value `asRead` holds, or, for a row the
+// window adds (`asRead` nullptr), still be missing; otherwise the save is
+// refused with host::RecordChangedError and writes nothing.
+struct RowAsRead {
+    int32_t tableInfo = 0;
+    std::string key;  // the condition that finds the row, values quoted
+    std::shared_ptr<lumo::Dictionary> asRead;
+};
 
 struct MoneyOperation {
     std::string batch;    // the statements (StoredValueBatch, PointBatch, GiftOfferBatch)
@@ -36,6 +53,8 @@ struct MoneyOperation {
     // The cards whose figures the batch changes: at a branch sharing cards
     // they take head office's figures first (HeadOfficeAlignment.h).
     std::vector<std::string> cards;
+    // The rows the batch writes as the window read them, compared first.
+    std::vector<RowAsRead> rowsAsRead;
 };
 
 enum class MoneySaved {

@@ -174,6 +174,11 @@ public:
     // back; with `tell` it also says why and answers false, and the focus
     // stays. The runtime asks before Validate; false cancels the move.
     virtual bool inputAccepted(bool tell) { return true; }
+    // The person ends what they were entering here without the focus
+    // leaving: Enter or Escape presses the form's default or cancel button.
+    // A control that finishes an entry when the focus leaves it (a grid
+    // cell's follow-up) finishes it now as well.
+    virtual void finishInput() {}
     // Window text (GetWindowText): the caption or the text.
     virtual std::string windowText() const;
     virtual void setWindowText(const std::string& text) {}

@@ -14,7 +14,12 @@
 //
 // Events: LeaveCell(Col, Row, NewCol, NewRow, Cancel) before the active
 // cell moves (also for SetActiveCell; not again while one runs: a handler
-// that moves the active cell decides where it goes), Click(Col, Row),
+// that moves the active cell decides where it goes), and, with NewCol and
+// NewRow -1, when a cell changed since the active cell came to it is left
+// another way: the focus goes to another control (a click on a button) or
+// Enter or Escape presses the form's button, so that the cell's follow-up
+// has run whatever road ended the edit (its Cancel is not asked then),
+// Click(Col, Row),
 // DblClick(Col, Row), Change(Col, Row) after an edit, EditChange(Col, Row),
 // EditMode(Col, Row, Mode, ChangeMade), ButtonClicked(Col, Row,
 // ButtonDown) for check boxes and buttons, ComboSelChange(Col, Row),
@@ -248,6 +253,8 @@ public:
     std::string readProperty(const std::string& property) override;
     // Text from an input method goes into the active cell as typed keys do.
     void insertText(const std::string& text) override;
+    // An edit in progress ends, and a changed cell's LeaveCell runs.
+    void finishInput() override;
 
 protected:
     int64_t windowProc(WindowMessage& m) override;
@@ -293,6 +300,11 @@ private:
     int activeCol_ = 1, activeRow_ = 1;
     bool inLeaveCell_ = false;
     bool movedDuringLeave_ = false;
+    // A change of the active cell whose LeaveCell has not run yet.
+    bool leavePending_ = false;
+    // Raises LeaveCell for the active cell; true when it was cancelled or
+    // its handler moved the active cell.
+    bool raiseLeaveCell(int newCol, int newRow);
     CellTexts cells_{SpreadHeader};
     Format sheet_;
     std::map<int, Format> colFormats_, rowFormats_;

@@ -154,6 +154,10 @@ private:
     void balanceStyleValidate();
     void balanceStyleLookup();
     void confirm();
+    // Whether a page's grid holds an amount or points typed and not saved.
+    bool holdsTypedAmounts() const;
+    // Whether the window may close: asked when amounts typed are unsaved; Yes saves them first.
+    bool closingAsked();
     int16_t headOfficeOperation(int16_t page) const;
 
     // Checks and the batch fill (frmStoreCardManageChecks.cpp).

@@ -249,11 +249,18 @@ void frmMCCheck::approve() {
         return;
     }
     automation::Variant marked(QelMCBaseData::ReadSpreadRows(fpCardList));
+    bool approved = false;
     try {
-        checkTier()->updateMCApproveInfo(marked);
+        automation::Err().clear();
+        approved = checkTier()->updateMCApproveInfo(marked);
     } catch (...) {
         automation::TrapError();
-        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+    }
+    // Rows not approved stay in the list, marked, and the clerk is told why.
+    if (!approved) {
+        if (automation::Err().number() != 0)
+            host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
+        return;
     }
     for (int r = fpCardList.maxRows(); r >= 1; --r)
         if (fpCardList.cellValue(ColMark, r) == "1") {

@@ -1,20 +1,22 @@
 # The tier table: which library belongs to which tier, and what each tier
 # may not reach (see ProjectLayers.cmake for what "reach" means and what is
-# checked). A new library adds its name to the row of its tier; names of the
-# libraries still to be built are here already.
+# checked). Every library of the tree stands in a row: a new library adds
+# its name to the row of its tier; names of the libraries still to be built
+# are here already.
 
 # Our layers in place of the platform: no platform code knows any component,
 # and the platform's services (host among them, which every tier links)
-# reach no window.
+# reach no window. project_pch_library holds the standard headers that every
+# library's compile loads precompiled (cmake/pch/Library.h).
 project_tier(platform
-  LIBRARIES automation vb sqltext system lumo sqldb tsql ado workbook host remoting schema
-  MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front tier:tray)
+  LIBRARIES automation vb columnrules sqltext system lumo sqldb tsql ado workbook host remoting schema project_pch_library
+  MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front tier:tray tier:program tier:tests)
 
 # The platform's user interface: the forms runtime, its windows front end
 # and the host's own windows.
 project_tier(platform-ui
   LIBRARIES ui uiqt hostui
-  MUST_NOT_REACH tier:common tier:middle tier:front tier:tray)
+  MUST_NOT_REACH tier:common tier:middle tier:front tier:tray tier:program tier:tests)
 
 # The common libraries that the tiers above share: the data source and
 # transaction states (ZarGlobal), the inventory helpers and settings store
@@ -26,7 +28,7 @@ project_tier(platform-ui
 # ("ZarVBF.ReturnCollection") only by programmatic identifier.
 project_tier(common
   LIBRARIES ZarGlobal ZarFunction RetailModule
-  MUST_NOT_REACH tier:platform-ui tier:middle tier:front tier:tray)
+  MUST_NOT_REACH tier:platform-ui tier:middle tier:front tier:tray tier:program tier:tests)
 
 # Middle tiers: the member data services, the retail base-data services, the
 # member-report data service, the invoice hooking service and the
@@ -37,7 +39,7 @@ project_tier(middle
   LIBRARIES MemberCardCodec QelMMCBaseData QelMCardManage QelMVipRpt
             QelLSMBaseData QelMRetailConfig
             QelMHookBill Sorvin123
-  MUST_NOT_REACH tier:platform-ui tier:front tier:tray)
+  MUST_NOT_REACH tier:platform-ui tier:front tier:tray tier:program tier:tests)
 
 # Forms and controls, and the common dialogs they share.
 project_tier(front
@@ -45,10 +47,24 @@ project_tier(front
             QelSubClassLib ZarNLLib2 ZarNLLib GLNameListShared ZarGLNameListLib2 ZarGLNameListLib
             QelRetail QelRetailItem QelMCBaseData QelCardManage QelLSBaseData
             QelRetailRpt QelVipRpt QelBusinessExchange
-  MUST_NOT_REACH tier:tray)
+  MUST_NOT_REACH tier:tray tier:program tier:tests)
 
 # The tray program and the adapter address library: programs of their own
 # beside the module, over the platform's system layer only.
 project_tier(tray
   LIBRARIES QelCloudClientCore NicAddressCore NicAddress
-  MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front)
+  MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front tier:program tier:tests)
+
+# The host program's own code, over every tier it registers: its library
+# (retailhost, all of the program but main()) and the module of its windows
+# front end (retail-windows), which it loads.
+project_tier(program
+  LIBRARIES retailhost retail-windows
+  MUST_NOT_REACH tier:tray tier:tests)
+
+# Code only the tests and the benchmarks build on, over everything: the test
+# fixtures, the layout checks, the form set of ui's tests and demo, the
+# benchmarks' support and the precompiled test headers. project_benchmark()
+# adds each benchmark compiled without a program (cmake/ProjectTargets.cmake).
+project_tier(tests
+  LIBRARIES TestSupport LayoutCheck uiDemoForms BenchSupport project_pch_tests)

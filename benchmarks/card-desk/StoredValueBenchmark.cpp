@@ -104,7 +104,7 @@ double plainRun(sqldb::Database& db, const std::string& card, int saves, bool wi
             balance += 10.25;
             sqldb::Value operation;
             if (withOperation) {
-                operation = sqldb::Value(QelMCardManage::NewOperationId());
+                operation = sqldb::Value(QelMCardManage::OperationId::make());
                 db.execute(
                     "insert into T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate) values (?, '', "
                     "'2024-05-20 09:00:00')",

@@ -150,8 +150,15 @@ int32_t AcctMgrImpl::UpdateAccount(int32_t acctId, const std::string& acctNum, c
 }
 
 void AcctMgrImpl::UpdateAccountFile() {
-    RunAcctCtlSqlCommand("alter table t_ad_xwaccount_gl add FCompanyName varchar(80),FDescription varchar(80)",
-                         Variant(""));
+    // Only a column that is missing is added: a statement that fails then
+    // fails for a reason the caller must hear of.
+    for (const char* column : {"FCompanyName", "FDescription"}) {
+        const std::string name(column);
+        if (IsEmptyRecordset(RunAcctCtlSelectSql(
+                "Select top 1 1 From syscolumns Where ID=Object_ID('t_ad_xwaccount_gl') And [name]='" + name + "'",
+                Variant(""))))
+            RunAcctCtlSqlCommand("alter table t_ad_xwaccount_gl add " + name + " varchar(80)", Variant(""));
+    }
 }
 
 Variant AcctMgrImpl::DelAccount(int32_t acctId) {

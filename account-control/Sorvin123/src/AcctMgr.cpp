@@ -71,13 +71,7 @@ int32_t AcctMgr::updateAccount(int32_t acctId, const std::string& acctNum, const
 }
 
 void AcctMgr::updateAccountFile() {
-    // The columns it adds may be there already: every failure is dropped.
-    try {
-        impl().UpdateAccountFile();
-    } catch (...) {
-        automation::TrapError(kDefaultSource);
-        automation::Err().clear();
-    }
+    loggedCall("AcctMgr::UpdateAccountFile()", [&] { impl().UpdateAccountFile(); });
 }
 
 Variant AcctMgr::delAccount(int32_t acctId) {
@@ -131,13 +125,8 @@ bool AcctMgr::deleteCompany(const automation::ObjectPtr& dict) {
 }
 
 void AcctMgr::modifyCompany2(Variant& sql) {
-    // The caller's statement, run as it is; its failure is dropped.
-    try {
-        RunAcctCtlSqlCommand(sql.toString(), Variant(""));
-    } catch (...) {
-        automation::TrapError(kDefaultSource);
-        automation::Err().clear();
-    }
+    // The caller's statement, run as it is; its failure is the caller's.
+    loggedCall("AcctMgr::ModifyCompany2()", [&] { RunAcctCtlSqlCommand(sql.toString(), Variant("")); });
 }
 
 void AcctMgr::refreshAcctCache() {

@@ -35,7 +35,9 @@ public:
     ~ConnectionScope() {
         try {
             if (cn_ && cn_->isOpen()) cn_->close();
-        } catch (const std::exception&) {}
+        } catch (...) {
+            // A destructor: the connection goes with its last reference.
+        }
     }
     ado::Connection& operator*() const { return *cn_; }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "automation/Variant.h"
 #include "system/WindowsPaths.h"
@@ -40,13 +41,20 @@ std::string prefix(const char* tag, bool withTime) {
 
 bool writes(LogLevel level) { return settings.enabled && settings.level >= static_cast<int32_t>(level); }
 
-void writeEntry(LogLevel level, const char* tag, std::string_view message, bool withTime, bool blankLine) {
-    if (!writes(level)) return;
+// A log that cannot be written must not become the caller's failure, nor
+// change the error the caller holds (the one LogError reports among them).
+void writeQuietly(const std::string& text, bool blankLine) {
+    const automation::ErrorState callers = automation::Err().save();
     try {
-        WriteLogText(prefix(tag, withTime) + std::string(message), blankLine);
-    } catch (const std::exception&) {
-        // A log that cannot be written must not become the caller's failure.
+        WriteLogText(text, blankLine);
+    } catch (...) {
+        automation::DropError(automation::Dropped::Record);
     }
+    automation::Err().restore(callers);
+}
+
+void writeEntry(LogLevel level, const char* tag, std::string_view message, bool withTime, bool blankLine) {
+    if (writes(level)) writeQuietly(prefix(tag, withTime) + std::string(message), blankLine);
 }
 
 [[noreturn]] void raiseFileError(const std::string& path, int error) {
@@ -132,11 +140,7 @@ void LogError(std::string_view context, const automation::ErrorState& error, boo
     std::string entry = prefix(" [ERROR] ", withTime) + std::string(context) +
                         "\r\n\tError number: " + std::to_string(error.number) + "\r\n\tSource: " + error.source +
                         "\r\n\tDesc: " + error.description;
-    try {
-        WriteLogText(entry, true);
-    } catch (const std::exception&) {
-        // The error being reported stays the caller's error.
-    }
+    writeQuietly(entry, true);
 }
 
 void LogInfo(std::string_view message, bool withTime, bool blankLine) {

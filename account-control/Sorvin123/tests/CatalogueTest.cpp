@@ -327,13 +327,18 @@ TEST_P(Catalogue, ProfilesAreCachedAndStatementsRunAsGiven) {
     auto bad = errorOf([&] { call("ExecuteAcctSelectSql", "select * from no_such_table"); });
     EXPECT_NE(bad.number, 0);
     EXPECT_EQ(logEntries("AcctMgr::ExecuteAcctSelectSql()"), 1);
-    // These two drop their failures, unlogged.
+    // The caller's statement fails as the caller's; the columns' upgrade
+    // adds nothing that is there already, and fails only for a reason.
     Variant statement("update no_such_table set a = 1");
-    EXPECT_NO_THROW(call("ModifyCompany2", automation::byRef(statement)));
+    EXPECT_NE(errorOf([&] { call("ModifyCompany2", automation::byRef(statement)); }).number, 0);
     EXPECT_EQ(statement.toString(), "update no_such_table set a = 1");
     EXPECT_NO_THROW(call("UpdateAccountFile"));
     EXPECT_NO_THROW(call("ClearCache", "NoSuchCategory"));
-    EXPECT_EQ(logEntries("AcctMgr::ModifyCompany2()") + logEntries("AcctMgr::UpdateAccountFile()"), 0);
+    EXPECT_EQ(logEntries("AcctMgr::ModifyCompany2()"), 1);
+    EXPECT_EQ(logEntries("AcctMgr::UpdateAccountFile()"), 0);
+    call("ExecuteAcctSql", "drop table t_ad_xwaccount_gl");
+    EXPECT_NE(errorOf([&] { call("UpdateAccountFile"); }).number, 0);
+    EXPECT_EQ(logEntries("AcctMgr::UpdateAccountFile()"), 1);
 }
 
 TEST_P(Catalogue, AnAccountSetIsInUseWhileALoginOfARunningProcessNamesIt) {

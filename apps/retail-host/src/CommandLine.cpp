@@ -148,6 +148,7 @@ std::string usageText() {
         {true, "      在本机套接字上为本用户的其他程序提供账套管理服务，直到被停止"},
         {false, "  retail-host sync [--shop DIR]"},
         {true, "      与总部共享会员卡的分店：把等待发送到总部的操作发送到总部（不用登录）"},
+        {true, "      再使本店与总部不同的会员卡数据与总部一致"},
         {false, "  retail-host functions"},
         {true, "      列出零售控制台的功能和尚未安装的组件"},
     };

@@ -5,29 +5,16 @@
 #include "HostText.h"
 #include "automation/Error.h"
 #include "host/FailureCauses.h"
-#include "ui/VisibleText.h"
 
 namespace retailhost {
 namespace {
 
-// Text from outside over several lines, as a terminal lays it out (tabs to
-// stops of eight columns, other control characters made visible), each line
-// after the first indented under it.
-std::string detailLines(const std::string& text) {
-    std::string out;
-    for (const char c : ui::visibleText(text, ui::LineBreaks::Keep)) {
-        out += c;
-        if (c == '\n') out += "    ";
-    }
-    return out;
-}
-
 // The caller's sentence, the cause, and the detail after its translated
-// label: laid out by detailLines, not passed to tr as an argument, whose
-// line breaks and tabs would show as escapes.
+// label (its mark filled with nothing): laid out by shownLines, not passed
+// to tr as an argument, whose line breaks and tabs would show as escapes.
 std::string joined(std::string text, const std::optional<std::string>& cause, const std::string& detail) {
     if (cause) text += (text.empty() ? "" : "\n  ") + shown(*cause);
-    return text + (text.empty() ? "" : "\n  ") + tr("详细信息: {}", {}) + detailLines(detail);
+    return text + (text.empty() ? "" : "\n  ") + tr("详细信息: {}", {""}) + shownLines(detail);
 }
 
 }  // namespace
@@ -35,11 +22,13 @@ std::string joined(std::string text, const std::optional<std::string>& cause, co
 std::string failureText(const std::string& what, const std::exception& error) {
     if (dynamic_cast<const HostFailure*>(&error)) return what.empty() ? error.what() : what + "\n  " + error.what();
     const host::FailureFacts failure = host::failureFactsOf(error);
+    if (host::toldAsItStands(failure)) return what.empty() ? failure.text : what + "\n  " + failure.text;
     return joined(what, host::failureCause(failure), failure.detail());
 }
 
 std::optional<std::string> knownFailureText(const automation::ErrorState& error) {
     const host::FailureFacts failure = host::failureFactsOf(error);
+    if (host::toldAsItStands(failure)) return failure.text;
     auto cause = host::failureCause(failure);
     if (!cause) return std::nullopt;
     return joined({}, cause, failure.detail());

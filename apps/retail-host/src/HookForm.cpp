@@ -37,6 +37,19 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return parts;
 }
 
+// The kinds of invoice the screen opens, with their hook types.
+constexpr std::pair<const char*, int> kHookTypes[] = {{"采购发票", 0}, {"销售发票", 1}, {"委外加工发票", 5}};
+
+// An entry's hook status as the clerk reads it.
+std::string hookStatusName(int32_t status) {
+    switch (status) {
+        case 0: return "未钩稽";
+        case 1: return "部分钩稽";
+        case 2: return "完全钩稽";
+        default: return std::to_string(status);
+    }
+}
+
 std::shared_ptr<lumo::Dictionary> entryRow(int32_t interId, const std::string& entry, const std::string& qty) {
     auto row = lumo::Dictionary::create();
     row->setItem("FInterID", Variant(interId));
@@ -49,7 +62,12 @@ std::shared_ptr<lumo::Dictionary> entryRow(int32_t interId, const std::string& e
 
 HookForm::HookForm() : Form("frmHook") {
     setCaption("发票钩稽");
-    txtHookType.setText("0");
+    cboHookType.setStyle(2);
+    for (const auto& [name, type] : kHookTypes) {
+        cboHookType.addItem(name);
+        cboHookType.setItemData(cboHookType.newIndex(), type);
+    }
+    cboHookType.setListIndex(0);
     cmdOpen.setCaption("打开发票");
     lvInvoice.addColumn("分录", 600);
     lvInvoice.addColumn("数量", 1000);
@@ -81,7 +99,7 @@ HookForm::HookForm() : Form("frmHook") {
     // The invoice to open, its entries and the candidate bills, what to hook
     // and the hooking buttons, a group and its rows, the outcome, Close.
     ui::FormLayout()
-        .field(lblHookType, txtHookType, 600)
+        .field(lblHookType, cboHookType, 1400)
         .beside(lblInvoice)
         .beside(txtInvoice, 2400)
         .beside(cmdOpen)
@@ -147,10 +165,8 @@ std::string HookForm::login() const { return host::AccountSet::currentLoginPrope
 int32_t HookForm::group() const { return static_cast<int32_t>(txtGroup.value()); }
 
 int HookForm::hookType() const {
-    const std::string t = txtHookType.text();
-    if (t == "1") return 1;
-    if (t == "5") return 5;
-    return 0;
+    const int chosen = cboHookType.listIndex();
+    return chosen < 0 ? 0 : cboHookType.itemData(chosen);
 }
 
 std::string HookForm::openInvoice() {
@@ -183,7 +199,7 @@ std::string HookForm::openInvoice() {
         auto& item = lvInvoice.addItem(entries->value("FEntryID").toString());
         item.setSubItem(1, entries->value("FQty").toString());
         item.setSubItem(2, entries->value("FAllHookQTY").toString());
-        item.setSubItem(3, entries->value("FHookStatus").toString());
+        item.setSubItem(3, hookStatusName(entries->value("FHookStatus").toLong()));
     }
 
     // Candidates: the automatic selection, listed within the user's data rights.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
 #include "ui/IntText3D.h"
@@ -31,7 +32,8 @@ public:
     HookForm();
 
     ui::Label& lblHookType = add<ui::Label>("lblHookType");
-    ui::TextBox& txtHookType = add<ui::TextBox>("txtHookType");
+    // The kind of invoice, by name; the hook type it stands for is its item data.
+    ui::ComboBox& cboHookType = add<ui::ComboBox>("cboHookType");
     ui::Label& lblInvoice = add<ui::Label>("lblInvoice");
     ui::TextBox& txtInvoice = add<ui::TextBox>("txtInvoice");
     ui::CommandButton& cmdOpen = add<ui::CommandButton>("cmdOpen");

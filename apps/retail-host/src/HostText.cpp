@@ -1,12 +1,24 @@
 #include "HostText.h"
 
+#include <vector>
+
 #include "ZarVBF/Language.h"
 #include "ui/Printing.h"
 #include "ui/VisibleText.h"
+#include "vb/Strings.h"
 
 namespace retailhost {
 
 std::string shown(std::string_view text) { return ui::visibleText(text); }
+
+std::string shownLines(std::string_view text) {
+    std::string out;
+    for (const char c : ui::visibleText(text, ui::LineBreaks::Keep)) {
+        out += c;
+        if (c == '\n') out += "    ";
+    }
+    return out;
+}
 
 std::string paddedTo(const std::string& text, int columns) {
     std::string cut = ui::clipToWidth(text, columns);
@@ -15,17 +27,10 @@ std::string paddedTo(const std::string& text, int columns) {
 }
 
 std::string tr(std::string_view key, std::initializer_list<std::string_view> args) {
-    std::string pattern = ZarVBF::translate(key);
-    std::string out;
-    auto next = args.begin();
-    size_t from = 0;
-    for (size_t at = pattern.find("{}"); at != std::string::npos; at = pattern.find("{}", from)) {
-        out.append(pattern, from, at - from);
-        if (next != args.end()) out += shown(*next++);
-        from = at + 2;
-    }
-    out.append(pattern, from);
-    return out;
+    std::vector<std::string> values;
+    values.reserve(args.size());
+    for (std::string_view arg : args) values.push_back(shown(arg));
+    return vb::fillPlaceholders(ZarVBF::translate(key), values);
 }
 
 }  // namespace retailhost

@@ -21,6 +21,13 @@ std::string tr(std::string_view key, std::initializer_list<std::string_view> arg
 // shows it: control characters made visible.
 std::string shown(std::string_view text);
 
+// Text from outside over several lines (a server's message), as a terminal
+// lays it out and as the dialogs show it: line breaks kept, tabs moved to
+// stops of eight columns, other control characters made visible, each line
+// after the first indented under it. For a text after a translated label,
+// which tr's arguments would show on one line with "\n" and "\t".
+std::string shownLines(std::string_view text);
+
 // A text cut or padded with blanks to a number of terminal columns (a
 // Chinese character takes two).
 std::string paddedTo(const std::string& text, int columns);

@@ -27,7 +27,7 @@ void OpenLoginRecord::begin(const ShopSettings& settings, const std::string& use
         loginId = host::OpenLogins::record(*accountControl(settings), settings.catalog, userName);
         recorded = settings;
     } catch (...) {
-        automation::TrapError();  // the login stays unrecorded
+        automation::DropError(automation::Dropped::Record);  // the login stays unrecorded
         loginId = 0;
     }
 }
@@ -38,7 +38,7 @@ void OpenLoginRecord::end() {
         host::OpenLogins::remove(*accountControl(recorded), loginId);
     } catch (...) {
         // The row no longer counts once this process has ended.
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Record);
     }
     loginId = 0;
 }

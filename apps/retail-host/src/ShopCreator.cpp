@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "BranchRegistry.h"
 #include "DemoSettings.h"
 #include "FailureText.h"
 #include "HostText.h"
@@ -274,6 +275,16 @@ void ShopCreator::checkServers(ShopSettings& s) {
         if (!ShopServer::isEmpty(*headOfficeDb_) && !ShopServer::hasTable(*headOfficeDb_, "T_Pos_VipRecord"))
             throw HostFailure(tr("数据库服务器 {} 上的数据库 {} 不是空的，也不是总部数据库。",
                                  {where.name, where.parameters.database}));
+        if (!ShopServer::isEmpty(*headOfficeDb_))
+            BranchRegistry::checkFree(*headOfficeDb_, s.branchNumber, s.branchId,
+                                      where.name + "/" + where.parameters.database);
+    } else if (s.role == ShopRole::BranchShared) {
+        auto [server, catalog] = splitServerCatalog(s.headOffice);
+        const std::string file = ado::catalogFile(server, catalog);
+        if (std::filesystem::exists(file)) {
+            sqldb::Database headOffice(file);
+            BranchRegistry::checkFree(headOffice, s.branchNumber, s.branchId, s.headOffice);
+        }
     }
     // Everything is checked: the servers get their names in the user's settings.
     if (accountSetServer_) {
@@ -313,22 +324,29 @@ void ShopCreator::generateDemoRows(sqldb::DbConnection& db) {
 }
 
 void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings& s) {
+    // The branch joins the head office that is there, or makes it; either way
+    // head office records its number and id.
     if (headOfficeDb_) {
-        if (!ShopServer::isEmpty(*headOfficeDb_)) return;  // the branch joins the head office that is there
-        schema::createHeadOffice(*headOfficeDb_);
-        addServerFunctions(*headOfficeDb_);
-        setProfile(*headOfficeDb_, "VIP", "SVCardShareType", "1");
-        if (options_.demo) generateDemoRows(*headOfficeDb_);
+        if (ShopServer::isEmpty(*headOfficeDb_)) {
+            schema::createHeadOffice(*headOfficeDb_);
+            addServerFunctions(*headOfficeDb_);
+            setProfile(*headOfficeDb_, "VIP", "SVCardShareType", "1");
+            if (options_.demo) generateDemoRows(*headOfficeDb_);
+        }
+        BranchRegistry::join(*headOfficeDb_, s.branchNumber, s.branchId, s.headOffice);
         return;
     }
     auto [server, catalog] = splitServerCatalog(s.headOffice);
     std::string file = ado::catalogFile(server, catalog);
-    if (std::filesystem::exists(file)) return;  // the branch joins the head office that is there
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const bool there = std::filesystem::exists(file);
+    if (!there) std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     sqldb::Database db(file);
-    schema::createHeadOffice(db);
-    setProfile(db, "VIP", "SVCardShareType", "1");
-    if (options_.demo) generateDemoRows(db);
+    if (!there) {
+        schema::createHeadOffice(db);
+        setProfile(db, "VIP", "SVCardShareType", "1");
+        if (options_.demo) generateDemoRows(db);
+    }
+    BranchRegistry::join(db, s.branchNumber, s.branchId, s.headOffice);
 }
 
 void ShopCreator::createAccountControl(const ShopFolder&, const ShopSettings& s) {

@@ -142,4 +142,11 @@ inline const std::vector<FormVisit>& formCatalogue() {
     return visits;
 }
 
+// The visit of the catalogue that ends on a form; null when none does.
+inline const FormVisit* visitEndingOn(const std::string& form) {
+    for (const auto& v : formCatalogue())
+        if (*v.start && v.steps.size() && *(v.steps.end() - 1) == "expect form " + form) return &v;
+    return nullptr;
+}
+
 }  // namespace hosttest

@@ -37,7 +37,7 @@ protected:
 TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked) {
     ASSERT_EQ(runScreen(R"(
         expect form frmHook
-        set txtHookType 0
+        pick cboHookType 采购发票
         set txtInvoice HK-PI-001
         click cmdOpen
         expect lblMessage "发票 HK-PI-001：候选单据 2 张，关联单据分录 0 条，连属费用发票 0 张，可选费用发票 1 张"
@@ -114,7 +114,7 @@ TEST_F(HookScreenInTheHost, PurchaseInvoiceHookedWithTwoReceiptsShownAndUnhooked
 TEST_F(HookScreenInTheHost, SalesInvoiceHookedWithItsSalesOutBill) {
     ASSERT_EQ(runScreen(R"(
         expect form frmHook
-        set txtHookType 1
+        pick cboHookType 销售发票
         set txtInvoice HK-SI-001
         click cmdOpen
         expect lblMessage "发票 HK-SI-001：候选单据 1 张，关联单据分录 0 条，连属费用发票 0 张，可选费用发票 0 张"
@@ -136,7 +136,7 @@ TEST_F(HookScreenInTheHost, SalesInvoiceHookedWithItsSalesOutBill) {
         "5|1");
 
     ASSERT_EQ(runScreen(R"(
-        set txtHookType 1
+        pick cboHookType 销售发票
         set txtInvoice HK-SI-001
         click cmdOpen
         expect lvCandidates "0 rows"

@@ -1,9 +1,8 @@
 // Interrupted work in the real program: a signal mid-way through a batch of
 // cards or a POS bill run ends the run between two cards or bills, each made
 // whole, and the clerk is told what was made and what became of the save in
-// flight; Ctrl-C at
-// the console's prompt ends the program with a word; and a new shop's
-// files are private to the user who made it.
+// flight; Ctrl-C, SIGTERM or SIGHUP at the console's prompt ends the program
+// with a word; and a new shop's files are private to the user who made it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -59,7 +58,9 @@ TEST_F(InterruptedWork, ASignalMidBatchEndsTheRunBetweenTwoWholeCardsAndSaysSo) 
     host.type("Pa55-w0rd!");
     ASSERT_TRUE(host.waitUntil([&] { return cardsMade("Q") >= 5; })) << host.output();
     host.signal(SIGINT);
-    EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
+    // A run that went on past the stop was killed at the program's limit:
+    // the run below would go through every card it made.
+    ASSERT_EQ(host.finish(), 128 + SIGINT) << host.output();
     const long made = cardsMade("Q");
     const std::string& said = host.output();
     EXPECT_NE(said.find("程序收到中断信号（Ctrl-C），已停止。"), std::string::npos) << said;
@@ -72,12 +73,14 @@ TEST_F(InterruptedWork, ASignalMidBatchEndsTheRunBetweenTwoWholeCardsAndSaysSo) 
     EXPECT_EQ(one("select max(FCardId) from T_Pos_VipRecord where FCardId like 'Q%'"),
               "Q" + std::string(5 - std::to_string(made).size(), '0') + std::to_string(made));
 
-    // Started again for the three cards still wanted, the run asks once and skips every card it made before.
+    // Started again for the three cards still wanted, the run asks once, skips every card it made before and
+    // says how many it skipped.
     ASSERT_EQ(run("run 20100105 --script '" +
                       script(batchOf(3) + R"(
         expect dialog 会员卡号Q00001已存在，是否继续!
         answer Yes
-        expect dialog 制卡成功,共生成了3张会员卡
+        expect dialog 制卡成功,共生成了3张会员卡,跳过了)" +
+                             std::to_string(made) + R"(个已存在的卡号
         answer OK
         click cmdCancel
     )")
@@ -130,16 +133,26 @@ TEST_F(InterruptedWork, CtrlCInAPosBillRunEndsItBetweenTwoWholeBillsAndSaysHowMa
     EXPECT_EQ(std::stol(one(recorded)) - recordedBefore, bills);
 }
 
-TEST_F(InterruptedWork, CtrlCAtTheConsolesPromptEndsTheProgramWithAWord) {
+// Ctrl-C, SIGTERM and SIGHUP (the terminal closed) each stop the program at
+// the console's prompt with a word.
+TEST_F(InterruptedWork, EachStopSignalAtTheConsolesPromptEndsTheProgramWithAWord) {
     copyDemoShop();
-    hosttest::ProgramOnPipes host({"--shop", shop.string()}, settingsFile().string());
-    host.type("demo");
-    host.type("Pa55-w0rd!");
-    ASSERT_TRUE(host.waitFor("功能（序号")) << host.output();
-    host.signal(SIGINT);
-    EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
-    EXPECT_NE(host.output().find("程序收到中断信号（Ctrl-C），已停止。"), std::string::npos) << host.output();
-    EXPECT_NE(host.output().find("中断时没有正在进行的保存。"), std::string::npos) << host.output();
+    const struct {
+        int number;
+        std::string name;
+    } signals[] = {{SIGINT, "Ctrl-C"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& s : signals) {
+        SCOPED_TRACE(s.name);
+        hosttest::ProgramOnPipes host({"--shop", shop.string()}, settingsFile().string());
+        host.type("demo");
+        host.type("Pa55-w0rd!");
+        ASSERT_TRUE(host.waitFor("功能（序号")) << host.output();
+        host.signal(s.number);
+        EXPECT_EQ(host.finish(), 128 + s.number) << host.output();
+        EXPECT_NE(host.output().find("程序收到中断信号（" + s.name + "），已停止。"), std::string::npos)
+            << host.output();
+        EXPECT_NE(host.output().find("中断时没有正在进行的保存。"), std::string::npos) << host.output();
+    }
 }
 
 TEST_F(InterruptedWork, ANewShopsFilesAreTheirUsersAlone) {

@@ -104,7 +104,7 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         pick Ldg 1
         click tblViewItem iExtandCard
         expect form frmMCEdit
-        expect InputTool(7) "正常                               |0"
+        expect InputTool(7) 正常
         set InputTool(3) 新发的卡
         click cmdSave
         close

@@ -4,6 +4,7 @@
 // password asked and never kept, and the clear refusals at init and at open.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,7 +47,8 @@ protected:
     std::string serverValue(const std::string& database, const std::string& query) {
         auto& kept = connections[database];
         if (kept.connection && (!kept.connection->isOpen() || kept.start != cluster.starts())) kept.connection.reset();
-        if (!kept.connection) kept = {std::make_unique<sqldb::PgConnection>(cluster.parameters(database)), cluster.starts()};
+        if (!kept.connection)
+            kept = {std::make_unique<sqldb::PgConnection>(cluster.parameters(database)), cluster.starts()};
         auto result = tsql::Engine::shared()->execute(*kept.connection, query, {});
         const auto* rows = result.lastResultSet();
         return rows && rows->rowCount() ? rows->at(0, 0).toText() : "<none>";
@@ -172,6 +174,64 @@ TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSame
               "1");
     ASSERT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nq\n"), 0) << output;
     EXPECT_TRUE(has("与总部共享储值卡")) << output;
+
+    // Another branch redeemed points of a card at head office: sync brings
+    // the branch's copy in line. Without a login head office's password comes
+    // from libpq, here from the environment.
+    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("PGPASSWORD"); }
+    } unset;
+    const std::string card =
+        branch.query("select min(FCardId) from T_Pos_VipRecord where FCardStatus = '0'").at(0, 0).toText();
+    const std::string points = "select FDecNum from T_Pos_VipRecord where FCardId = '" + card + "'";
+    serverValue(headOffice,
+                "update T_Pos_VipRecord set FDecNum = isnull(FDecNum, 0) + 7 where FCardId = '" + card + "' select 1");
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("已使 1 张会员卡的本店数据与总部一致。")) << output;
+    EXPECT_EQ(branch.query(points).at(0, 0).toReal(), std::stod(serverValue(headOffice, points)));
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("每张会员卡的本店数据都与总部一致。")) << output;
+
+    // With the server away, a change that waits and the copies that cannot be
+    // aligned are told with the server's own lines laid out as the dialogs lay
+    // them out, never as "\n" and "\t".
+    branch.exec(
+        "insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values ('W1', 7, 'select 1')");
+    cluster.stop();
+    const int synced = run("sync " + shopArgument(), "");
+    cluster.start();
+    EXPECT_EQ(synced, 1) << output;
+    EXPECT_TRUE(has("还有 1 笔操作等待发送到总部: 无法连接总部数据库。")) << output;
+    EXPECT_TRUE(has("没有使会员卡的本店数据与总部一致: 无法连接总部数据库。")) << output;
+    EXPECT_NE(output.find("\n    "), std::string::npos) << output;
+    EXPECT_TRUE(has("Is the server running")) << output;
+    EXPECT_FALSE(has("\\n")) << output;
+    EXPECT_FALSE(has("\\t")) << output;
+}
+
+// A second branch made with a branch number or id head office has given
+// already would mix its journals and totals with the first's: refused.
+TEST_F(ServerShopInTheHost, ABranchWhoseNumberOrIdHeadOfficeHasGivenIsNotMade) {
+    const std::string headOffice = cluster.createDatabase("hqtwo");
+    const std::string join = " --role branch-shared --head-office-server '" + connectionString(headOffice) + "'";
+    ASSERT_EQ(run("init '" + shop.string() + "' --branch-number 02 --branch-id 12" + join,
+                  password() + "Adm1n-pw!\nAdm1n-pw!\n"),
+              0)
+        << output;
+    for (const char* taken : {"--branch-number 02 --branch-id 12", "--branch-number 03 --branch-id 12",
+                              "--branch-number 02 --branch-id 13"}) {
+        SCOPED_TRACE(taken);
+        const fs::path second = dir.path() / "second";
+        EXPECT_EQ(run("init '" + second.string() + "' --demo --demo-settings '" +
+                          (dir.path() / "demo.settings").string() + "' " + taken + join,
+                      password()),
+                  1)
+            << output;
+        EXPECT_TRUE(has("已经有编号 02、ID 12 的分店")) << output;
+        EXPECT_FALSE(fs::exists(second / "shop.settings"));
+    }
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_BranchLink"), "1");
 }
 
 TEST_F(ServerShopInTheHost, HeadOfficeItselfOnTheServer) {

@@ -17,12 +17,9 @@
 #include <span>
 #include <sstream>
 
-#include "CommandLine.h"
 #include "FormCatalogue.h"
-#include "FormRun.h"
-#include "HostProgram.h"
 #include "HostProgramTest.h"
-#include "Prompter.h"
+#include "InProcessRun.h"
 #include "host/TextColumns.h"
 #include "testsupport/TextPattern.h"
 
@@ -145,6 +142,14 @@ constexpr FormCase kFormCases[] = {
      "",
      "click cmdCancel\nclose\n",
      false},
+    // The card readers' texts are each a setting's value (a row of its own).
+    {"frmMemberConfig",
+     {{"txtCardNumProfix", "t_SystemProfile.FValue", "读卡器前缀", "中"},
+      {"txtCardNumSuffix", "t_SystemProfile.FValue", "读卡器后缀", "中"}},
+     "",
+     "",
+     "click cmdSave\nclick cmdExit\n",
+     false},
     // The single card's page, whose remark box this is, stays disabled: the
     // clerk tops a card up in the grid of the next page.
     {"frmStoreCardManage",
@@ -157,52 +162,10 @@ constexpr FormCase kFormCases[] = {
 
 std::span<const FormCase> formCases() { return kFormCases; }
 
-class TextLimits : public hosttest::HostProgramTest {
+class TextLimits : public hosttest::InProcessHostTest {
 protected:
-    TextLimits() : HostProgramTest("retail-host-limits") {}
-
-    void SetUp() override {
-        writeDemoSettings();
-        copyDemoShop();
-        retailhost::HostProgram::setUp();
-        ::setenv("RETAIL_SETTINGS_FILE", settingsFile().c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("RETAIL_SETTINGS_FILE"); }
-
-    // `retail-host WHAT --script` on the shop in this process, logged in as the demo user.
-    int runHere(const std::string& what, const std::string& script) {
-        const fs::path file = dir.path() / "limits.script";
-        std::ofstream(file) << script;
-        std::vector<std::string> words{"retail-host"};
-        std::istringstream split(what);
-        for (std::string w; split >> w;) words.push_back(w);
-        for (const std::string& w : {std::string("--script"), file.string(), std::string("--user"), std::string("demo"),
-                                     std::string("--shop"), shop.string()})
-            words.push_back(w);
-        std::vector<const char*> argv;
-        for (const auto& w : words) argv.push_back(w.c_str());
-        const auto o = retailhost::parseCommandLine(static_cast<int>(argv.size()), argv.data());
-        std::istringstream in("Pa55-w0rd!\n");
-        std::ostringstream out;
-        retailhost::Prompter prompter(in, out, false);
-        retailhost::FormRun::chooseFrontEnd(retailhost::CommandLine::FrontEnd::Terminal, false);
-        int rc = -1;
-        try {
-            rc = retailhost::HostProgram(o, prompter).run();
-        } catch (const std::exception& e) {
-            out << "!! " << e.what() << '\n';
-        }
-        output = out.str();
-        return rc;
-    }
+    TextLimits() : InProcessHostTest("retail-host-limits") {}
 };
-
-// The visit of the catalogue that ends on a form.
-const hosttest::FormVisit* visitTo(const std::string& form) {
-    for (const auto& v : hosttest::formCatalogue())
-        if (*v.start && v.steps.size() && *(v.steps.end() - 1) == "expect form " + form) return &v;
-    return nullptr;
-}
 
 // A text column's size as the account set declares it: varchar(20) holds
 // 20 GBK bytes, nvarchar(20) 20 characters.
@@ -223,8 +186,6 @@ std::string textOf(const std::string& fill, int size, bool inBytes) {
     if (size % each) text += "9";
     return text;
 }
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSizeWhole) {
     auto sizeOf = [&](const std::string& tableColumn) {
@@ -258,7 +219,7 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
     }
     std::set<std::string> bound, listed;
     for (const auto& b : host::boxesBoundToColumns())
-        bound.insert(b.form + "." + b.box + " " + b.table + "." + b.column);
+        if (b.kind == host::ColumnBox::Kind::Text) bound.insert(b.form + "." + b.box + " " + b.table + "." + b.column);
     for (const auto& c : formCases())
         for (const auto& b : c.boxes) listed.insert(std::string(c.form) + "." + b.name + " " + b.column);
     std::vector<std::string> unlisted, unbound;
@@ -269,7 +230,7 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
 
     for (const auto& c : formCases()) {
         SCOPED_TRACE(c.form);
-        const auto* visit = visitTo(c.form);
+        const auto* visit = hosttest::visitEndingOn(c.form);
         ASSERT_NE(visit, nullptr) << "no visit of FormCatalogue.h ends on " << c.form;
         std::string script = c.before;
         for (const char* step : visit->steps) script += std::string(step) + "\n";
@@ -282,11 +243,12 @@ TEST_F(TextLimits, EveryBoxBoundToAColumnRefusesOneCharacterMoreAndWritesItsSize
             columns.push_back(std::string(std::strchr(b.column, '.') + 1));
             whole.push_back(exact);
             const std::string name = b.name;
-            script += "set " + name + " " + quoted(exact + "9") + "\nexpect dialog-contains " +
-                      quoted("【" + std::string(b.field) + "】最多只能输入" + std::to_string(size) + "个") +
-                      "\nanswer OK\n";
-            script += "set " + name + " " + quoted(exact) + "\n";
-            if (!c.writes) script += "expect " + name + " " + quoted(exact) + "\n";
+            script +=
+                "set " + name + " " + hosttest::scriptWord(exact + "9") + "\nexpect dialog-contains " +
+                hosttest::scriptWord("【" + std::string(b.field) + "】最多只能输入" + std::to_string(size) + "个") +
+                "\nanswer OK\n";
+            script += "set " + name + " " + hosttest::scriptWord(exact) + "\n";
+            if (!c.writes) script += "expect " + name + " " + hosttest::scriptWord(exact) + "\n";
         }
         script += c.fillIn;
         script += c.save;

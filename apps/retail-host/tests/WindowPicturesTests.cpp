@@ -49,7 +49,8 @@ const std::vector<PictureVisit>& pictureVisits() {
           "picture report-viewer"}},
         {"run 20080202", {"expect form frmCreateSaleBill", "pick cmbDept 门店销售部", "picture pos-bills"}},
         {"run hook",
-         {"expect form frmHook", "set txtHookType 0", "set txtInvoice HK-PI-001", "click cmdOpen", "picture hooking"}},
+         {"expect form frmHook", "pick cboHookType 采购发票", "set txtInvoice HK-PI-001", "click cmdOpen",
+          "picture hooking"}},
         {"run acctctl", {"expect form frmAcctCtl", "picture account-control"}},
     };
     return visits;

@@ -109,8 +109,11 @@ protected:
     // Runs before each queued step; true when it acted itself (the loop
     // comes back before the next step).
     std::function<bool()> beforeEachStep;
+    // The steps wait, the windows running, until it holds.
+    std::function<bool()> ready;
 
     bool playNext() {
+        if (ready && !ready()) return false;
         if (beforeEachStep && beforeEachStep()) return true;
         if (!steps.empty()) {
             auto next = std::move(steps.front());

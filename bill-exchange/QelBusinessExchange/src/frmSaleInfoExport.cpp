@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* kSaleInfoNotice = "提示";
 constexpr const char* kSaleInfoError = "错误";
+// The error a file dialog raises for Cancel when asked to (CancelError).
+constexpr int32_t kDialogCancelled = 32755;
 
 // The popup menu's items in their order; the scope each exports.
 struct SaleInfoMenuItem {
@@ -108,7 +110,7 @@ void frmSaleInfoExport::SetProgressVisible(bool visible) {
         if (visible) setHeight(prgBar.top() + prgBar.height() + prgBar.left() + frame);
         else setHeight(cmdExportOut.top() + cmdExportOut.height() + cmdExportOut.left() + frame);
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);
     }
 }
 
@@ -117,7 +119,7 @@ void frmSaleInfoExport::ShowProgress(const std::string& text, int32_t percent) {
         lblPrompt.setCaption(text);
         prgBar.setValue(percent);
     } catch (...) {
-        automation::TrapError();  // a percent out of range leaves the bar as it was
+        automation::DropError(automation::Dropped::Look);  // a percent out of range leaves the bar as it was
     }
 }
 
@@ -133,7 +135,10 @@ bool frmSaleInfoExport::SelectFile(std::string& path) {
         path = CommonDialog.getFileName();
         return true;
     } catch (...) {
-        automation::TrapError();
+        // Only the dialog's Cancel is the clerk's choice; a dialog that
+        // could not be shown is said as that.
+        const auto error = automation::TrapError();
+        if (error.number != kDialogCancelled) saleInfoError(host::toldFailure(error));
         return false;
     }
 }

@@ -10,9 +10,11 @@
 
 #include "ExchangeFixture.h"
 #include "QelRetailItem/Registration.h"
+#include "automation/Error.h"
 #include "automation/Object.h"
 #include "system/SettingsStore.h"
 #include "testsupport/TemporaryDirectory.h"
+#include "ui/Application.h"
 #include "ui/Session.h"
 #include "workbook/Reading.h"
 #include "workbook/Workbook.h"
@@ -372,6 +374,27 @@ TEST_F(ItemPriceWindow, ASaveThatFailsLeavesThePricesAsTheyWere) {
     EXPECT_EQ(rows("select FBarCode, FSalePrice from t_ItemPrice where FItemID = 220"), "69220|8");
     EXPECT_EQ(rows("select FSalePrice, FVipPrice, FTradePrice from t_ItemPrice where FItemID = 10 and FUnitID = 901"),
               "9|8|2.8");
+}
+
+TEST_F(ItemPriceWindow, AFileDialogThatFailsIsToldNotTakenForCancel) {
+    // A front end whose file dialog cannot open; its other dialogs go to the script.
+    struct NoFileDialog : ui::DialogHost {
+        ui::DialogAnswer show(const ui::DialogRequest& r) override {
+            if (r.kind == ui::DialogKind::OpenFile) automation::raise(75, "CommonDialog", "文件对话框打不开");
+            return ui::app().askDriver(r);
+        }
+    };
+    ui::Session s(R"(
+        click cmdSelect
+        expect title 错误
+        expect dialog 文件对话框打不开
+        answer OK
+        expect txtFileName.Text ""
+        click cmdExit
+    )");
+    ui::app().setDialogHost(std::make_shared<NoFileDialog>());
+    show();
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(ItemPriceWindow, TheFileIsChosenOrTypedAndImportRefusesAMissingOne) {

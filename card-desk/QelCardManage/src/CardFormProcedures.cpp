@@ -80,47 +80,44 @@ std::string GetStockName(const std::string& stockId) {
 }
 
 std::shared_ptr<lumo::Dictionary> GetPointToAmt(const std::string& typeId, double points) {
-    try {
-        auto rs = QelMCardManage::ExecMCQuery(
-            "select FAccNum as Amt,saving_amt as Amount,FZhRate as Rate from T_Pos_VipPointToAmt where FAccNum<= " +
-            SqlLiteral(automation::Variant(points)) + " and  FTypeId=" + SqlString(typeId) + " order by FAccNum desc ");
-        // Counted in whole hundredths: every step's amount is rounded to the
-        // cent (halves away from zero) as it is added, and the points left
-        // are exact.
-        const std::int64_t pointsHundredths = QelMCardManage::hundredthsOf(points, "积分");
-        std::int64_t remaining = pointsHundredths;
-        std::int64_t amount = 0;
-        bool changed = false;
-        while (rs && rs->state() != 0 && !rs->eof()) {
-            const std::int64_t step = QelMCardManage::hundredthsOf(rs->value("Amt").toDouble(), "积分");
-            if (step == 0) automation::raise(11, "QelCardManage.GetPointToAmt", "Division by zero");
-            // Whole steps, rounded down as Int rounds.
-            std::int64_t k = remaining / step;
-            if ((remaining % step != 0) && ((remaining < 0) != (step < 0))) --k;
-            const automation::Variant rate = rs->value("Rate");
-            const automation::Variant fixed = rs->value("Amount");
-            bool used = true;
-            if (applies(rate))
-                amount += QelMCardManage::hundredthsOf(
-                    static_cast<double>(step) * static_cast<double>(k) * rate.toDouble() / 10000, "转换金额");
-            else if (applies(fixed))
-                amount += QelMCardManage::hundredthsOf(fixed.toDouble() * static_cast<double>(k), "转换金额");
-            else used = false;
-            if (used && k > 0) {
-                remaining -= step * k;
-                changed = true;
-            }
-            rs->moveNext();
+    auto rs = QelMCardManage::ExecMCQuery(
+        "select FAccNum as Amt,saving_amt as Amount,FZhRate as Rate from T_Pos_VipPointToAmt where FAccNum<= " +
+        SqlLiteral(automation::Variant(points)) + " and  FTypeId=" + SqlString(typeId) + " order by FAccNum desc ");
+    // Counted in whole hundredths: every step's amount is rounded to the
+    // cent (halves away from zero) as it is added, and the points left
+    // are exact.
+    const std::int64_t pointsHundredths = QelMCardManage::hundredthsOf(points, "积分");
+    std::int64_t remaining = pointsHundredths;
+    std::int64_t amount = 0;
+    bool changed = false;
+    while (rs && rs->state() != 0 && !rs->eof()) {
+        const std::int64_t step = QelMCardManage::hundredthsOf(rs->value("Amt").toDouble(), "积分");
+        if (step == 0)
+            automation::raise(11, "QelCardManage.GetPointToAmt",
+                              "积分转储值设置中有一档的积分是0，不能转换：请改正这个会员类别的积分转储值设置。");
+        // Whole steps, rounded down as Int rounds.
+        std::int64_t k = remaining / step;
+        if ((remaining % step != 0) && ((remaining < 0) != (step < 0))) --k;
+        const automation::Variant rate = rs->value("Rate");
+        const automation::Variant fixed = rs->value("Amount");
+        bool used = true;
+        if (applies(rate))
+            amount += QelMCardManage::hundredthsOf(
+                static_cast<double>(step) * static_cast<double>(k) * rate.toDouble() / 10000, "转换金额");
+        else if (applies(fixed))
+            amount += QelMCardManage::hundredthsOf(fixed.toDouble() * static_cast<double>(k), "转换金额");
+        else used = false;
+        if (used && k > 0) {
+            remaining -= step * k;
+            changed = true;
         }
-        auto result = lumo::Dictionary::create();
-        result->setItem("UsedPoint", QelMCardManage::amountOfHundredths(pointsHundredths - remaining));
-        result->setItem("StoredAmt",
-                        changed ? automation::Variant(vb::scaledDecimalText(amount, 2)) : automation::Variant(0));
-        return result;
-    } catch (...) {
-        automation::TrapError();
-        return nullptr;
+        rs->moveNext();
     }
+    auto result = lumo::Dictionary::create();
+    result->setItem("UsedPoint", QelMCardManage::amountOfHundredths(pointsHundredths - remaining));
+    result->setItem("StoredAmt",
+                    changed ? automation::Variant(vb::scaledDecimalText(amount, 2)) : automation::Variant(0));
+    return result;
 }
 
 std::string GetCardTypeValue(const std::string& cardOrMobile, const std::string& column) {

@@ -1,5 +1,6 @@
 #include "QelCardManage/HeadOfficeQueries.h"
 
+#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"

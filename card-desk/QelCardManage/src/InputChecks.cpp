@@ -18,7 +18,7 @@ bool CheckCardNo(const automation::Variant& cardNumber, ui::Control* control, bo
         }
         return false;
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);  // the notice or the focus; the number is refused
         return false;
     }
 }

@@ -71,40 +71,38 @@ std::string GetVipListSql(int32_t baseNumber, const std::string& filter, const s
 void GetGiftSaveInfo(int32_t mode, ui::SpreadGrid& grid, int16_t flag, std::shared_ptr<lumo::Vector>& package) {
     package = lumo::Vector::create();
     auto rows = lumo::Vector::create();
-    try {
-        for (int row = 1; row <= grid.maxRows(); ++row) {
-            grid.setRow(row);
-            auto record = lumo::Dictionary::create();
-            for (int col = 1; col <= grid.maxCols(); ++col) {
-                grid.setCol(col);
-                if (grid.dataField(col) != "S") continue;
-                const std::string text = grid.getText(col, row);
-                switch (grid.cellType(col, row)) {
-                    case ui::SpreadGrid::CellNumber:
-                        record->setItem(grid.colId(col), text.empty() ? 0.0 : automation::Variant(text).toDouble());
-                        break;
-                    case ui::SpreadGrid::CellCombo:
-                        record->setItem(grid.colId(col), automation::Variant(grid.cellValue(col, row)).toInteger());
-                        break;
-                    default: record->setItem(grid.colId(col), text);
-                }
+    // A cell that cannot be read fails the whole package: a package cut
+    // short would save fewer rows than the page shows, and take its last
+    // row for the table.
+    for (int row = 1; row <= grid.maxRows(); ++row) {
+        grid.setRow(row);
+        auto record = lumo::Dictionary::create();
+        for (int col = 1; col <= grid.maxCols(); ++col) {
+            grid.setCol(col);
+            if (grid.dataField(col) != "S") continue;
+            const std::string text = grid.getText(col, row);
+            switch (grid.cellType(col, row)) {
+                case ui::SpreadGrid::CellNumber:
+                    record->setItem(grid.colId(col), text.empty() ? 0.0 : automation::Variant(text).toDouble());
+                    break;
+                case ui::SpreadGrid::CellCombo:
+                    record->setItem(grid.colId(col), automation::Variant(grid.cellValue(col, row)).toInteger());
+                    break;
+                default: record->setItem(grid.colId(col), text);
             }
-            rows->add(automation::Variant(record));
         }
-        auto table = lumo::Dictionary::create();
-        if (mode == 1 && flag == 1) {
-            table->setItem("Table", "T_Pos_VipGift");
-            table->setItem("PKColCount", 3);
-            table->setItem("PKCOL1", "FItemId");
-            table->setItem("PKCOL2", "FCardType");
-            table->setItem("PKCOL3", "FBranchID");
-        }
-        rows->add(automation::Variant(table));
-        package->add(automation::Variant(rows));
-    } catch (...) {
-        // What was built stays; the caller saves nothing it cannot read.
-        automation::TrapError();
+        rows->add(automation::Variant(record));
     }
+    auto table = lumo::Dictionary::create();
+    if (mode == 1 && flag == 1) {
+        table->setItem("Table", "T_Pos_VipGift");
+        table->setItem("PKColCount", 3);
+        table->setItem("PKCOL1", "FItemId");
+        table->setItem("PKCOL2", "FCardType");
+        table->setItem("PKCOL3", "FBranchID");
+    }
+    rows->add(automation::Variant(table));
+    package->add(automation::Variant(rows));
 }
 
 }  // namespace QelCardManage

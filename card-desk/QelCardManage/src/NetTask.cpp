@@ -34,8 +34,8 @@ bool EndNetTask(int32_t& handle) {
     try {
         return CommitNetTask(handle);
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        // A task left held is ended with its login or taken over by the next one.
+        automation::DropError(automation::Dropped::Cleanup);
         return false;
     }
 }

@@ -11,13 +11,13 @@ constexpr PointGridColumn kPointsLayout[] = {
     {"姓名", "FVipName", kEdit, true, true, 2000, true},
     {"积分奖励", "FVipNum", kNumber, false, true, 1200, true},
     {"卡状态", "FCardStatus", kEdit, true, true, 960, true},
-    {"卡类别", "FCardType", kEdit, true, true, 960, true},
+    {"卡类别", "FCardType", kEdit, true, true, 1500, true},
     {"剩余积分", "cur_num", kNumber, true, false, 1200, true},
 };
 
 constexpr PointGridColumn kGiftSetupLayout[] = {
     {"礼品编码", "FNumber", kEdit, false, true, 1200, false},
-    {"主条码", "FBarCode", kEdit, true, true, 960, false},
+    {"主条码", "FBarCode", kEdit, true, true, 1440, false},
     {"品名", "FName", kEdit, true, true, 1500, false},
     {"单位", "FUnit", kEdit, true, true, 500, false},
     {"数量", "FItemNum", kInteger, false, true, 500, true},
@@ -35,7 +35,7 @@ constexpr PointGridColumn kGiftSetupLayout[] = {
 constexpr PointGridColumn kRedemptionLayout[] = {
     {"选择", "Sel", kEdit, false, true, 500, true},
     {"礼品编码", "FNumber", kEdit, true, true, 960, true},
-    {"主条码", "FBarCode", kEdit, true, true, 960, true},
+    {"主条码", "FBarCode", kEdit, true, true, 1440, true},
     {"品名", "FName", kEdit, true, true, 960, true},
     {"单位", "FUnit", kEdit, true, true, 500, true},
     {"数量", "FItemNum", kNumber, true, true, 500, true},

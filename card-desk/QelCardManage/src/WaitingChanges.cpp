@@ -1,6 +1,7 @@
 #include "WaitingChanges.h"
 
-#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "automation/ErrorTrap.h"
 #include "ui/Label.h"
@@ -13,15 +14,20 @@ void ShowWaitingChanges(ui::Label& label, bool sharing) {
     label.setVisible(sharing);
     if (!sharing) return;
     try {
-        label.setCaption(QelMCardManage::WaitingChangesText(QelMCardManage::WaitingHeadOfficeChanges()));
+        label.setCaption(QelMCardManage::HeadOfficeQueue::waitingText(QelMCardManage::HeadOfficeQueue::waiting()));
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);
         label.setCaption("");
     }
 }
 
 bool ShowsHeadOfficeFigures(const std::string& cardId) {
-    return QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::CardChangesWait(cardId);
+    return QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::HeadOfficeQueue::cardWaits(cardId);
+}
+
+bool BringCardsInLine(const std::vector<std::string>& cards) {
+    if (cards.empty() || !QelMCardManage::SharesCardsWithHeadOffice()) return false;
+    return QelMCardManage::HeadOfficeAlignment::bringInLine(cards).aligned > 0;
 }
 
 }  // namespace QelCardManage

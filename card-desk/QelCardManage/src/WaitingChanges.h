@@ -3,6 +3,7 @@
 // for head office (see QelMCardManage/HeadOfficeQueue.h): the line that
 // tells the clerk how many wait, and whose figures a card shows.
 #include <string>
+#include <vector>
 
 namespace ui {
 class Label;
@@ -24,5 +25,14 @@ constexpr int WaitingChangesWidth = 4800;
 // sharing cards, unless changes of the card wait for head office (then the
 // shop's own figures are the card's).
 bool ShowsHeadOfficeFigures(const std::string& cardId);
+
+// At a branch sharing cards, the shop's copies of the cards a window lists
+// brought in line with head office's first (figures and status, each card
+// whose changes do not wait), so that the window shows what head office
+// holds where it answers; true when a copy changed, after which the window
+// lists again. Nothing elsewhere, and nothing where head office does not
+// answer: the window shows the shop's copy, from which a save then counts.
+// Raises when the account set cannot be read or written.
+bool BringCardsInLine(const std::vector<std::string>& cards);
 
 }  // namespace QelCardManage

@@ -256,8 +256,9 @@ void frmMCCheck::approve() {
     } catch (...) {
         automation::TrapError();
     }
-    // Rows not approved stay in the list, marked, and the clerk is told why.
     if (!approved) {
+        // The batch failed (the tier answers False and leaves why in Err):
+        // said, and the rows stay, marked, to be approved again.
         if (automation::Err().number() != 0)
             host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
         return;

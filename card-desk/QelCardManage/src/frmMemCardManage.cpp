@@ -185,7 +185,7 @@ void frmMemCardManage::search() {
     if (itNumber.text().empty()) {
         refusal("请输入会员卡号!");
         clearDisplay();
-        itNumber.setFocus();
+        backToCardNumber();
         return;
     }
     m_vCardID = automation::Variant(vb::RTrim(itNumber.text()));
@@ -215,6 +215,14 @@ void frmMemCardManage::loadCard() {
         notice = "存在多个对应的卡面卡号，无法查询！";
     } else {
         card = std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject());
+        // Where head office answers the desk shows, and its checks see, the card as head office holds it.
+        const std::string found = card->item("FCardId").textOrEmpty();
+        if (BringCardsInLine({found})) {
+            auto again = std::dynamic_pointer_cast<lumo::Vector>(
+                GetVipList(50, "FCardId=" + SqlString(found) + " and FDeleted=0 ", "", true));
+            if (again && again->count() == 1)
+                card = std::dynamic_pointer_cast<lumo::Dictionary>(again->item(1).toObject());
+        }
         const std::string status = vb::Trim(card->item("FCardStatus").textOrEmpty());
         if (status == "9") notice = "会员卡【" + typed + "】还未使用！";
         if (status == "3") notice = "会员卡【" + typed + "】已经作废！";
@@ -223,7 +231,7 @@ void frmMemCardManage::loadCard() {
         host::NoticeGlobal::instance()->showNotice(notice);
         clearDisplay();
         itNumber.setText("");
-        itNumber.setFocus();
+        backToCardNumber();
         cmdPrint.setEnabled(false);
         return;
     }
@@ -264,7 +272,7 @@ void frmMemCardManage::showCardInfo() {
 
 void frmMemCardManage::updatePasswordButton() {
     try {
-        if (!QelMCardManage::IsBranch() || !QelMCardManage::IsCardShareType()) return;
+        if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
         cmdPassword.setEnabled(isTrue(GetCardTypeValue(vb::Trim(itNumber.text()), "FSavingFlag")));
     } catch (...) {
         automation::TrapError();
@@ -283,7 +291,7 @@ void frmMemCardManage::runOperation(int index) {
         // the page whatever reading it again answers.
         if (m_bLanded) clearDisplay();
         loadCard();
-        itNumber.setFocus();
+        backToCardNumber();
     } catch (...) {
         auto error = automation::TrapError();
         EndNetTask(m_lTaskHandle);
@@ -339,17 +347,25 @@ void frmMemCardManage::restoreCard(int32_t status, const std::shared_ptr<lumo::D
 }
 
 void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& update) {
+    const automation::Variant end = m_dicCard->item("FVipEndDate");
+    const automation::Date from = end.isDate() || vb::IsDate(end) ? end.toDate() : vb::Now();
+    // The calendar ends with 9999: a card runs to its last day at most.
+    const auto daysLeft =
+        static_cast<int32_t>(automation::datePart(automation::makeDate(9999, 12, 31)) - automation::datePart(from));
+    if (daysLeft < 1) return refusal("会员卡的有效期已经到9999-12-31，不能再延期！");
     ExtensionAnswer answer;
     for (;;) {
         answer = readExtensionAnswer(ui::InputBox("请输入延期天数", "会员卡延期"));
         if (answer.kind == ExtensionAnswer::Stop) return;
-        if (answer.kind == ExtensionAnswer::Days) break;
-        if (answer.kind == ExtensionAnswer::OutOfRange) host::NoticeGlobal::instance()->showNotice(answer.message());
+        if (answer.kind == ExtensionAnswer::Days && answer.days <= daysLeft) break;
+        if (answer.kind == ExtensionAnswer::Days)
+            refusal("延期" + std::to_string(answer.days) + "天后有效期将超过9999-12-31，这张会员卡最多还能延期" +
+                    std::to_string(daysLeft) + "天！");
+        else if (answer.kind == ExtensionAnswer::OutOfRange)
+            host::NoticeGlobal::instance()->showNotice(answer.message());
         else refusal(answer.message());
     }
     const std::string id = m_vCardID.textOrEmpty();
-    const automation::Variant end = m_dicCard->item("FVipEndDate");
-    const automation::Date from = end.isDate() || vb::IsDate(end) ? end.toDate() : vb::Now();
     const automation::Date newEnd = vb::DateAdd("d", answer.days, from);
     update->setItem("FVipEndDate", automation::Variant(newEnd));
     // A lost or void card stays so; the tier applies the status only to a card still 0 or 1.
@@ -423,8 +439,8 @@ bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>&
             automation::Err().clear();
             done = tier->updateMCInfo(record, "4", m_iOperation);
             if (done) {
-                QelMCardManage::QueueHeadOfficeChange(*connection, headOfficeStatement,
-                                                      QelMCardManage::CardStatusOperation);
+                QelMCardManage::HeadOfficeQueue::add(*connection, headOfficeStatement,
+                                                     QelMCardManage::CardStatusOperation);
                 unit.commit();
                 m_bLanded = true;
             }
@@ -461,7 +477,16 @@ bool frmMemCardManage::changeCard(const std::string& newNumber, const std::strin
 }
 
 void frmMemCardManage::attachCardNameList() {
-    attachNameList(m_oNameList, itNumber, {50, kNameListFilter, false, 18, true});
+    attachNameList(m_oNameList, itNumber, {50, kNameListFilter, false, 18, !m_bListQuiet});
+}
+
+void frmMemCardManage::backToCardNumber() {
+    m_bListQuiet = true;
+    struct Done {
+        bool& quiet;
+        ~Done() { quiet = false; }
+    } done{m_bListQuiet};
+    itNumber.setFocus();
 }
 
 void frmMemCardManage::showCardPicker() {
@@ -478,7 +503,7 @@ void frmMemCardManage::showCardPicker() {
     } catch (...) {
         auto error = automation::TrapError();
         if (pickerMissing(error.number)) {
-            automation::Err().clear();
+            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
             return;
         }
         reportError();

@@ -77,6 +77,9 @@ private:
     bool updateCardRecord(const std::shared_ptr<lumo::Dictionary>& update, const std::string& headOfficeStatement);
     bool changeCard(const std::string& newNumber, const std::string& newType);
     void attachCardNameList();
+    // The focus back in the card number after what the desk told the clerk
+    // (a refusal, an operation's outcome): the list is attached, not shown.
+    void backToCardNumber();
     void showCardPicker();
     void rowText(int row, std::string& text);
 
@@ -99,6 +102,7 @@ private:
     // The operation being run landed: the card leaves the page before it is read again.
     bool m_bLanded = false;
     automation::ObjectPtr m_oNameList;
+    bool m_bListQuiet = false;  // the focus comes back by the desk's doing: the list stays closed
 };
 
 }  // namespace QelCardManage

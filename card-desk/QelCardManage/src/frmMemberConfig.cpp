@@ -2,11 +2,13 @@
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/ConfigMaintain.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
 #include "automation/ErrorTrap.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "host/RecordAsRead.h"
+#include "host/TextColumns.h"
 #include "lumo/Dictionary.h"
 #include "ui/FormLayout.h"
 #include "ui/Keyboard.h"
@@ -25,8 +27,6 @@ constexpr const char* kReadFailed = "会员设置读取失败，不能保存，�
 
 // The number a stored text begins with (0 for none).
 double leadingNumber(const std::string& text) { return vb::Val(text); }
-
-bool sharingBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
 
 std::shared_ptr<QelMCardManage::ConfigMaintain> configTier() {
     auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::ConfigMaintain>("QelMCardManage.ConfigMaintain");
@@ -83,6 +83,8 @@ frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
     chkAllowFillPlusAmt.setCaption("储值卡充值金额允许为负");
     chkPrintCardShowNum.setCaption("POS消费时储值卡消费打印卡面号码");
     chkInputPSWOverLim.setCaption("储值卡消费金额超过");
+    // The box inside that sentence has no label of its own to be named by.
+    fltLimitAmount.setFieldName("需要输入密码的消费金额");
     cmdSave.setCaption("确定(&s)");
     cmdExit.setCaption("退出(&x)");
     const std::pair<ui::Label*, const char*> texts[] = {
@@ -181,6 +183,10 @@ void frmMemberConfig::formLoad() {
     filling_ = true;
     initConfigControls();
     readFailed_ = !readConfig();
+    // The readers' texts are stored as the settings' values (their column
+    // is known once the settings' tier has the login's connection).
+    for (ui::TextBox* box : {&txtCardNumProfix, &txtCardNumSuffix})
+        host::limitToColumn(*box, "t_SystemProfile", "FValue");
     // Values a sharing branch must keep stand where nothing could be read;
     // the controls are locked after the stored values are shown.
     forceBranchValues();
@@ -201,9 +207,13 @@ void frmMemberConfig::initConfigControls() {
         list->addItem("条码卡");
         list->addItem("磁卡");
     }
+    // No more than the top-up and its limits count to the cent.
     for (ui::Float3D* box :
-         {&fltLeaveAmount, &fltDailyAmtLimit, &fltMaxFillAmount, &fltMothlyAmtLimit, &fltLimitAmount})
+         {&fltLeaveAmount, &fltDailyAmtLimit, &fltMaxFillAmount, &fltMothlyAmtLimit, &fltLimitAmount}) {
         box->setDecimalPlaces(2);
+        box->setMax(static_cast<double>(QelMCardManage::kMostHundredths) / 100);
+        host::bindToColumn(*box, "t_SystemProfile", "FValue", host::ColumnBox::Kind::Number);
+    }
     ChkSetVipGift.setVisible(false);
     lblCpt0.setVisible(false);
     optShare0.setVisible(false);
@@ -223,14 +233,14 @@ bool frmMemberConfig::readConfig() {
 }
 
 void frmMemberConfig::forceBranchValues() {
-    if (!sharingBranch()) return;
+    if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
     chkPrintCardNum.setValue(1);
     chkPrintMemName.setValue(1);
     chkCoverCardNum.setValue(0);
 }
 
 void frmMemberConfig::applyBranchLocks() {
-    if (sharingBranch()) {
+    if (QelMCardManage::SharesCardsWithHeadOffice()) {
         for (ui::Control* c : std::initializer_list<ui::Control*>{
                  &cmbMCType, &cmbSVCType, &txtCardNumProfix, &txtCardNumSuffix, &fltLeaveAmount, &fltDailyAmtLimit,
                  &fltMaxFillAmount, &fltMothlyAmtLimit, &fltLimitAmount, &chkAllowFillPlusAmt, &chkInputPSWOverLim,
@@ -381,13 +391,12 @@ bool frmMemberConfig::exitStep(bool closeBox) {
 }
 
 void frmMemberConfig::pageChanged() {
-    if (sharingBranch()) return;
+    if (QelMCardManage::SharesCardsWithHeadOffice()) return;
     try {
         if (SSTabConfig.tab() == 0) cmbMCType.setFocus();
         else fltLeaveAmount.setFocus();
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

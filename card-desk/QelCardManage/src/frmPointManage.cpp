@@ -340,8 +340,7 @@ void frmPointManage::attachGridNameList(ui::SpreadGrid& grid, int row, int32_t c
         grid.setEditMode(true);
         ui::SendKeys("{F8}");
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        automation::DropError(automation::Dropped::Convenience);
     }
 }
 
@@ -437,7 +436,7 @@ void frmPointManage::showLookup(int page, int mode, bool multi) {
     } catch (...) {
         auto error = automation::TrapError();
         if (pointLookupMissing(error.number)) {
-            automation::Err().clear();
+            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
             return;
         }
         pointFormReportError();

@@ -10,6 +10,7 @@
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
 #include "SaveOutcome.h"
+#include "WaitingChanges.h"
 #include "ado/Recordset.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/ErrorTrap.h"
@@ -54,6 +55,15 @@ std::shared_ptr<lumo::Dictionary> pointFirstRecord(const automation::ObjectPtr& 
     auto rows = std::dynamic_pointer_cast<lumo::Vector>(list);
     if (!rows || rows->count() == 0) return nullptr;
     return std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+}
+
+// The cards a page's query lists; the recordset is left at its first row.
+std::vector<std::string> pointCardsOf(ado::Recordset& rows) {
+    std::vector<std::string> cards;
+    if (rows.state() == 0 || rows.recordCount() <= 0) return cards;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) cards.push_back(rows.value("FCardId").textOrEmpty());
+    rows.moveFirst();
+    return cards;
 }
 
 // The rows that the fill writes come from a recordset held by the load.
@@ -104,6 +114,9 @@ bool frmPointManage::queryPointsPage(const std::string& extraFilter) {
         else if (code == "1") m_sCardFilter += " and cur_num<" + bound;
     }
     tPointPageRows = GetVipRecordset(50, m_sCardFilter, "FCardId", false);
+    // Where head office answers the page shows the cards' points as head office holds them.
+    if (tPointPageRows && BringCardsInLine(pointCardsOf(*tPointPageRows)))
+        tPointPageRows = GetVipRecordset(50, m_sCardFilter, "FCardId", false);
     if (!tPointPageRows) return false;
     if (tPointPageRows->recordCount() == 0) {
         ui::MsgBox("没有符合条件的记录存在!", ui::vbOKOnly, "");
@@ -143,8 +156,9 @@ bool frmPointManage::queryRedemptionPage() {
         showCardInfo(2, nullptr, true);
         return false;
     }
-    auto cards =
-        GetVipRecordset(50, "(Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")", "", false);
+    const std::string typedCard = "(Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")";
+    auto cards = GetVipRecordset(50, typedCard, "", false);
+    if (cards && BringCardsInLine(pointCardsOf(*cards))) cards = GetVipRecordset(50, typedCard, "", false);
     if (!cards) return false;
     const int32_t count = cards->recordCount();
     if (count < 0) return false;
@@ -518,7 +532,7 @@ void frmPointManage::gridKeyDown(int page, int& keyCode, int) {
             } catch (...) {
                 auto error = automation::TrapError();
                 if (error.number != 429 && error.number != 438) pointPagesReportError();
-                else automation::Err().clear();
+                else automation::DropError(automation::Dropped::Probe);  // no picker here: the cell takes typing
             }
         }
     }

@@ -48,8 +48,6 @@ void pointSaveRefusal(const std::string& text, const char* title = "提示") {
     ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, title);
 }
 
-bool pointSharingBranch() { return QelMCardManage::SharesCardsWithHeadOffice(); }
-
 std::shared_ptr<lumo::Dictionary> pointSaveRow(const lumo::Vector& group, int32_t j) {
     return std::dynamic_pointer_cast<lumo::Dictionary>(group.item(j).toObject());
 }
@@ -90,7 +88,7 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
     if (!rows) return false;
     // One identifier until the save is known to have landed: a save tried
     // again after a failure is the same operation.
-    if (m_sOperationId.empty()) m_sOperationId = QelMCardManage::NewOperationId();
+    if (m_sOperationId.empty()) m_sOperationId = QelMCardManage::OperationId::make();
     std::string batch, headOfficeBatch;
     m_savedCards.clear();
     m_giftRowsAsRead.clear();
@@ -128,6 +126,7 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
         if (page == RedemptionPage) operation.headOfficeOperation = QelMCardManage::GiftRedemption;
         else if (page == PointsPage && currentOperation() == Deduction)
             operation.headOfficeOperation = QelMCardManage::PointsDeduction;
+        operation.spends = operation.headOfficeOperation != -1;
         const auto saved = QelMCardManage::SaveMoneyOperation(operation);
         // The data are written with their log row from here on: what follows
         // must not make the clerk think the save failed and save again. The
@@ -136,7 +135,7 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
         result = true;
         m_bMsgShown = false;
         m_sOperationId.clear();
-        TellSaveOutcome(saved, pointSharingBranch());
+        TellSaveOutcome(saved, QelMCardManage::SharesCardsWithHeadOffice());
         showWaitingChanges();
         vsDetail[page].setMaxRows(0);
         if (page != GiftSetupPage) showCardInfo(page, nullptr, true);
@@ -206,11 +205,12 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
             const std::int64_t wanted = QelMCardManage::hundredthsOf(points, "积分");
             // At a branch sharing cards head office's points are the card's,
             // unless changes of the card wait for head office: then both count.
-            const bool headOfficeOnly = pointSharingBranch() && !QelMCardManage::CardChangesWait(card);
+            const bool headOfficeOnly =
+                QelMCardManage::SharesCardsWithHeadOffice() && !QelMCardManage::HeadOfficeQueue::cardWaits(card);
             if (!headOfficeOnly && rs && !rs->eof() &&
                 wanted > QelMCardManage::hundredthsOf(numberOf(rs->value("LeavePoint").textOrEmpty()), "剩余积分"))
                 return refuseAt(0, "FVipNum", j, refusal, false);
-            if (pointSharingBranch()) {
+            if (QelMCardManage::SharesCardsWithHeadOffice()) {
                 const auto answer = AskHeadOffice(query + " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
                                                   ">=" + std::to_string(wanted));
                 if (answer == HeadOfficeAnswer::Unreachable)
@@ -232,7 +232,7 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
         }
     }
     batch += statements;
-    if (pointSharingBranch()) headOfficeBatch += headOfficeStatements;
+    if (QelMCardManage::SharesCardsWithHeadOffice()) headOfficeBatch += headOfficeStatements;
     return true;
 }
 
@@ -245,7 +245,7 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
         return false;
     }
     // Head office is asked for the points of every ticked gift together.
-    if (pointSharingBranch()) {
+    if (QelMCardManage::SharesCardsWithHeadOffice()) {
         const auto answer =
             AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
                           QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" + std::to_string(tickedPoints()));
@@ -273,7 +273,7 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
         PrbVip.setValue(PrbVip.value() + 1);
         if (!row || numberOf(pointRowText(*row, "Sel")) == 0) continue;
         batch += context.redemption(j, card, *row);
-        if (pointSharingBranch()) headOfficeBatch += headOffice.redemption(j, card, *row);
+        if (QelMCardManage::SharesCardsWithHeadOffice()) headOfficeBatch += headOffice.redemption(j, card, *row);
     }
     return true;
 }
@@ -294,6 +294,9 @@ bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch
         }
         if (numberOf(cell(1, "FVipNum", r)) < 0)
             return refuseAt(1, "FVipNum", r, rowText + "对应积分不能小于0！", false);
+        // Points are counted in hundredths: no more than the arithmetic holds.
+        if (!QelMCardManage::countableHundredths(cell(1, "FVipNum", r)))
+            return refuseAt(1, "FVipNum", r, rowText + QelMCardManage::boundRefusal("对应积分"), false);
         if (cell(1, "FStockName", r).empty() || cell(1, "FBranchID", r).empty())
             return refuseAt(1, "FStockName", r, rowText + "对应仓库不能为空！", true);
         if (!CheckData(1, static_cast<int32_t>(numberOf(cell(1, "FItemID", r))), r, cell(1, "FCardType", r),
@@ -407,7 +410,7 @@ bool frmPointManage::removeStoredGift(int row) {
 // ---- the editing lock -------------------------------------------------------------------
 
 bool frmPointManage::giftSetupLocked() const {
-    if (!pointSharingBranch()) return false;
+    if (!QelMCardManage::SharesCardsWithHeadOffice()) return false;
     return numberOf(GetProfileValue("VIP", "SetVipGiftAtZb")) != 0;
 }
 
@@ -430,13 +433,13 @@ void frmPointManage::EnabelVsDetailCol(int32_t page, bool lock) {
 }
 
 void frmPointManage::ApplyBranchLimits() {
-    if (!pointSharingBranch()) return;
+    if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
     optClear.setVisible(false);
     try {
         QelMCardManage::LoadConnectStrings();
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        // Head office's link is opened again, and its failure told, where it is used.
+        automation::DropError(automation::Dropped::Probe);
     }
     const bool open = !giftSetupLocked();
     cmdAdd1.setEnabled(open);
@@ -452,7 +455,7 @@ void frmPointManage::RefreshEditButtons(int32_t row) {
         const bool off = (grid.activeRow() < 1 && row > grid.dataRowCnt()) || grid.maxRows() < 1 || row < 1;
         cmdDel[page].setEnabled(!off);
     }
-    if (!pointSharingBranch()) return;
+    if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
     const bool open = !giftSetupLocked();
     cmdAdd1.setEnabled(open);
     cmdDel1.setEnabled(open);

@@ -337,7 +337,7 @@ void frmStoreCardManage::ShowCardInfo(int16_t page, const std::shared_ptr<lumo::
         // The shop's own balance; at a branch sharing cards the row came from
         // head office, which does not have the card's waiting changes yet.
         const std::string stored =
-            QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()
+            QelMCardManage::SharesCardsWithHeadOffice()
                 ? QelMCardManage::GetMCFieldValue(
                       "select FResidualAmt from T_Pos_VipRecord where FCardId=" + QelMCardManage::SqlString(cardId),
                       "FResidualAmt")
@@ -392,7 +392,7 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
     } catch (...) {
         auto error = automation::TrapError();
         if (storeCardPickerMissing(error.number)) {
-            automation::Err().clear();
+            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
             return;
         }
         host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
@@ -442,7 +442,7 @@ void frmStoreCardManage::balanceStyleLookup() {
     } catch (...) {
         auto error = automation::TrapError();
         if (storeCardPickerMissing(error.number)) {
-            automation::Err().clear();
+            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
             return;
         }
         host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
@@ -457,8 +457,10 @@ void frmStoreCardManage::balanceStyleValidate() {
             rows = std::dynamic_pointer_cast<lumo::Vector>(
                 tier->getTableInfo(34, " FNumber=" + QelMCardManage::SqlString(itBalanceStyle0.text())));
     } catch (...) {
+        // Said by its cause, not taken for a number that no payment method
+        // has; the box is emptied all the same.
         automation::TrapError();
-        automation::Err().clear();
+        host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
     }
     if (!rows || rows->count() == 0) {
         itBalanceStyle0.setItemId("0");
@@ -492,8 +494,7 @@ void frmStoreCardManage::confirm() {
     try {
         itNo[page].setFocus();
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

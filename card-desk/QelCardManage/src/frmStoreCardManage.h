@@ -171,6 +171,11 @@ private:
     // Grids (frmStoreCardManageGrids.cpp).
     void LayoutGrid(int16_t page);
     void LoadCardGrid(int16_t page, const automation::ObjectPtr& pickedCards);
+    // A cell of a listed card's row as the page shows it.
+    automation::Variant storeGridValue(ui::SpreadGrid& grid, int col, int row, const lumo::Dictionary& card);
+    // After a save head office refused: each row's balance, points and status
+    // as head office holds them, the figures the save was refused against.
+    void showFiguresRefusedAgainst(int16_t page);
     void DeleteGridRow(int16_t page);
     void gridEnterCell(int16_t page, int col, int row);
     void gridLeaveCell(int16_t page, int col, int row, int newCol, int newRow);

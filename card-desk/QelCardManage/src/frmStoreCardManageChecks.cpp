@@ -37,8 +37,7 @@ void storeCheckFocus(ui::Control& control) {
     try {
         control.setFocus();
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/Hundredths.h"
@@ -199,9 +200,15 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             m_strCardFilter += "  and FCardId in(" + (list.empty() ? std::string("''") : list) + ")";
         }
         std::shared_ptr<ado::Recordset> rs;
-        if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())
+        if (QelMCardManage::SharesCardsWithHeadOffice()) {
             rs = OpenHeadOfficeRecordset(GetVipListSql(50, m_strCardFilter, "", false), headOffice);
-        else rs = GetVipRecordset(50, m_strCardFilter, "", false);
+            // Head office gone since the page's check: said as that, never as "no such card".
+            if (!rs)
+                automation::raise(automation::err::InvalidCall, "frmStoreCardManage.LoadCardGrid",
+                                  QelMCardManage::HeadOfficeUnreachableText());
+        } else {
+            rs = GetVipRecordset(50, m_strCardFilter, "", false);
+        }
         auto& grid = vsDetail[page];
         if (!rs || rs->state() == 0 || rs->eof()) {
             const std::string typed = vb::RTrim(itNo[page].text());
@@ -219,7 +226,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         }
         auto rows = QelMCardManage::RecordsetToCollection(*rs);
         // A card whose changes wait for head office shows the shop's own row.
-        if (headOffice && QelMCardManage::WaitingHeadOfficeChanges() > 0)
+        if (headOffice && QelMCardManage::HeadOfficeQueue::waiting() > 0)
             for (int r = 1; r <= rows->count(); ++r) {
                 auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
                 const std::string id = card->item("FCardId").textOrEmpty();
@@ -234,24 +241,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         grid.setMaxRows(rows->count());
         for (int r = 1; r <= rows->count(); ++r) {
             auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject());
-            for (int c = 1; c <= grid.maxCols(); ++c) {
-                const std::string field = vb::LCase(grid.colId(c));
-                automation::Variant value;
-                if (field == "famt" || field == "factualamt" || field == "fchargeamt" || field == "fpoint") value = 0;
-                else if (field == "fcardstatus")
-                    value = QelMCardManage::GetCardStatusName(
-                        static_cast<int32_t>(vb::Val(card->item("FCardStatus").textOrEmpty())));
-                else if (field == "fbalancestyle") value = "现金";
-                else if (field == "fbalancestyleid") value = 1;
-                else if (field == "fbalancestylenum") value = "01";
-                else if (field == "other1") value = "";
-                else if (field == "fresidualamt")
-                    value = MemberCardCodec::DecryptAmount(card->item("FResidualAmt").textOrEmpty());
-                else if (grid.cellType(c, r) == kStoreNumber)
-                    value = vb::Format(automation::Variant(vb::Val(card->item(grid.colId(c)).textOrEmpty())), "0.00");
-                else value = card->item(grid.colId(c)).textOrEmpty();
-                grid.setText(c, r, value);
-            }
+            for (int c = 1; c <= grid.maxCols(); ++c) grid.setText(c, r, storeGridValue(grid, c, r, *card));
         }
         if (headOffice && headOffice->state() != 0) headOffice->close();
     } catch (...) {
@@ -260,6 +250,46 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         if (m_blnRequeryAfterSave) TellRequeryFailure(error);
         else host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
     }
+}
+
+automation::Variant frmStoreCardManage::storeGridValue(ui::SpreadGrid& grid, int col, int row,
+                                                       const lumo::Dictionary& card) {
+    const std::string field = vb::LCase(grid.colId(col));
+    if (field == "famt" || field == "factualamt" || field == "fchargeamt" || field == "fpoint") return 0;
+    if (field == "fcardstatus")
+        return QelMCardManage::GetCardStatusName(static_cast<int32_t>(vb::Val(card.item("FCardStatus").textOrEmpty())));
+    if (field == "fbalancestyle") return "现金";
+    if (field == "fbalancestyleid") return 1;
+    if (field == "fbalancestylenum") return "01";
+    if (field == "other1") return "";
+    if (field == "fresidualamt") return MemberCardCodec::DecryptAmount(card.item("FResidualAmt").textOrEmpty());
+    if (grid.cellType(col, row) == kStoreNumber)
+        return vb::Format(automation::Variant(vb::Val(card.item(grid.colId(col)).textOrEmpty())), "0.00");
+    return card.item(grid.colId(col)).textOrEmpty();
+}
+
+void frmStoreCardManage::showFiguresRefusedAgainst(int16_t page) {
+    if (page != TopUpPage && page != ConversionPage) return;
+    auto& grid = vsDetail[page];
+    const int cardColumn = page == TopUpPage ? chargeColumn("FCardId") : convertColumn("FCardId");
+    for (int r = 1; r <= grid.maxRows(); ++r) {
+        const std::string card = grid.getText(cardColumn, r);
+        if (card.empty()) continue;
+        // Read as the page read it: head office's row unless changes of the card wait.
+        const std::string filter = "FCardId=" + QelMCardManage::SqlString(card);
+        std::shared_ptr<lumo::Vector> list =
+            ShowsHeadOfficeFigures(card) ? QelMCardManage::QueryHeadOffice(GetVipListSql(50, filter, "", false))
+                                         : std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, filter, "", true));
+        auto row =
+            list && list->count() > 0 ? std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject()) : nullptr;
+        if (!row) continue;
+        for (int c = 1; c <= grid.maxCols(); ++c) {
+            const std::string field = vb::LCase(grid.colId(c));
+            if (field == "fresidualamt" || field == "cur_num" || field == "fdecnum" || field == "fcardstatus")
+                grid.setText(c, r, storeGridValue(grid, c, r, *row));
+        }
+    }
+    if (grid.maxRows() > 0) gridEnterCell(page, grid.activeCol(), std::max(grid.activeRow(), 1));
 }
 
 void frmStoreCardManage::DeleteGridRow(int16_t page) {
@@ -296,8 +326,10 @@ void frmStoreCardManage::gridEnterCell(int16_t page, int col, int row) {
         if (list && list->count() > 0)
             ShowCardInfo(page, std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject()), false);
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        // The card's figures could not be read (head office gone): said, not
+        // left to pass for the figures shown.
+        auto error = automation::TrapError();
+        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
     }
 }
 

@@ -74,10 +74,12 @@ bool frmStoreCardManage::Save(int16_t page) {
     const std::string caption = sstbStoreCard.tabCaption(page);
     // One identifier for the page's save until it is known to have landed:
     // a save tried again after a failure is the same operation.
-    if (m_strOperationId.empty()) m_strOperationId = QelMCardManage::NewOperationId();
+    if (m_strOperationId.empty()) m_strOperationId = QelMCardManage::OperationId::make();
     std::string sql, headOfficeSql;
     std::vector<sqldb::Value> values;
     std::vector<std::string> cards;
+    // Whether the save takes stored value or points off a card.
+    bool spends = page == ConversionPage;
     QelMCardManage::MoneySaved saved = QelMCardManage::MoneySaved::Now;
     try {
         QelMCardManage::StoredValueBatch batch;
@@ -100,6 +102,7 @@ bool frmStoreCardManage::Save(int16_t page) {
             line.operDate = itOperateDate0.text() + QelMCBaseData::GetTimeText();
             line.balanceStyle = itBalanceStyle0.itemId();
             if (sharing) headOfficeBalanceOrStop(line.cardId);
+            spends = spends || line.charge < 0;
             cards.push_back(line.cardId);
             sql += batch.topUp(1, line, &values);
             if (sharing) headOfficeSql += headOffice.topUp(1, line);
@@ -124,8 +127,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                         try {
                             grid.setFocus();
                         } catch (...) {
-                            automation::TrapError();
-                            automation::Err().clear();
+                            automation::DropError(automation::Dropped::Look);
                         }
                         return false;
                     }
@@ -135,6 +137,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                     line.balanceStyle = row->item("FBalanceStyleID").textOrEmpty();
                     m_dblCardBalance = storeSaveNumber(row->item("FResidualAmt"));
                     if (sharing) headOfficeBalanceOrStop(card);
+                    spends = spends || line.charge < 0;
                     cards.push_back(card);
                     sql += batch.topUp(j, line, &values);
                     if (sharing) headOfficeSql += headOffice.topUp(j, line);
@@ -165,6 +168,7 @@ bool frmStoreCardManage::Save(int16_t page) {
         QelMCardManage::MoneyOperation operation{sql, "储值管理---" + caption, 1, m_strOperationId};
         operation.parameters = std::move(values);
         operation.cards = std::move(cards);
+        operation.spends = spends;
         if (sharing) {
             operation.headOfficeBatch = headOfficeSql;
             operation.headOfficeOperation = headOfficeOperation(page);
@@ -173,6 +177,14 @@ bool frmStoreCardManage::Save(int16_t page) {
     } catch (...) {
         auto error = automation::TrapError();
         host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        if (sharing) {
+            try {
+                showFiguresRefusedAgainst(page);
+            } catch (...) {
+                // The refusal is told already; the page keeps what it showed.
+                automation::TrapError();
+            }
+        }
         return false;
     }
 

@@ -88,12 +88,18 @@ TEST(MemberApproval, OnlyTheMarkedEditsAreApproved) {
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '审核会员卡:C100'"), "1");
 }
 
-TEST(MemberApproval, EditsAreComparedWithTheirOwnCardsRecord) {
-    DeskShop shop(editRows());
-    ui::Session s;
+// The window listing the edits of cards in state 1: C200's edit alone.
+std::shared_ptr<QelCardManage::frmMCCheck> listingC200(ui::Session& s) {
     auto window = std::make_shared<QelCardManage::frmMCCheck>();
     window->show(ui::vbModeless);
     s.run("pick iptCon(4) 1\nclick cmdQuery");
+    return window;
+}
+
+TEST(MemberApproval, EditsAreComparedWithTheirOwnCardsRecord) {
+    DeskShop shop(editRows());
+    ui::Session s;
+    auto window = listingC200(s);
     // Only C200's edit is listed; its name differs from the card's.
     ASSERT_EQ(window->fpCardList.maxRows(), 1);
     EXPECT_EQ(window->fpCardList.getText(6, 1), "C200");
@@ -103,6 +109,17 @@ TEST(MemberApproval, EditsAreComparedWithTheirOwnCardsRecord) {
     EXPECT_EQ(window->fpCardList.maxRows(), 0);
     window->unload();
     EXPECT_EQ(flags(shop), "0011");
+}
+
+TEST(MemberApproval, AnApprovalThatFailsIsToldAndItsRowsStay) {
+    DeskShop shop(editRows());
+    ui::Session s;
+    auto window = listingC200(s);
+    ASSERT_EQ(window->fpCardList.maxRows(), 1);
+    shop.raw("drop table T_Pos_VipRecordEdit");
+    s.run("click chkSel\nclick cmdCheck\nexpect title 错误\nexpect dialog-contains 数据库中缺少所需的表\nanswer OK");
+    EXPECT_EQ(window->fpCardList.maxRows(), 1) << "nothing was approved: the row stays to be approved again";
+    window->unload();
 }
 
 }  // namespace

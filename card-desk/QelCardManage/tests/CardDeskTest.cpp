@@ -158,6 +158,36 @@ TEST(CardDesk, LossRestoreVoidAndExtensionChangeTheCardWithTheirLogLines) {
     EXPECT_EQ(shop.value("select count(*) from t_TaskLock"), "0") << "closing the desk released its lock";
 }
 
+// The focus the desk brings back to the card number after telling the clerk
+// something (an operation's outcome, a refusal) leaves the card list closed,
+// as it is when the desk opens; F8 opens it.
+TEST(CardDesk, TheCardListStaysClosedWhenTheDeskBringsTheFocusBack) {
+    DeskShop shop(deskRows());
+    ui::Session s(R"(
+        set itNumber C100
+        click cmdSearch
+        click cmdStatus(0)
+        answer Yes
+        expect dialog 会员卡(C100)挂失操作成功！
+        answer OK
+        expect focus itNumber
+        expect popup closed
+        set itNumber ""
+        click cmdSearch
+        expect dialog 请输入会员卡号!
+        answer OK
+        expect focus itNumber
+        expect popup closed
+        type C2
+        key {F8}
+        expect popup C200
+        key {ESC}
+        click cmdCancel
+    )");
+    openDesk();
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(CardDesk, APasswordIsCheckedStoredTrimmedAndNeverLogged) {
     DeskShop shop(deskRows());
     ui::Session s(R"(
@@ -424,6 +454,26 @@ TEST(CardDesk, AFailingReplayIsToldAndTheShopsChangeStands) {
     openDesk();
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'C100'"), "3");
+}
+
+// Another branch reported C100 lost and took 10.00 off it at head office:
+// where head office answers the desk shows the card as head office holds it.
+TEST(CardDesk, AtASharingBranchTheCardIsShownAsHeadOfficeHoldsIt) {
+    DeskShop shop(deskRows(), ShopRole::BranchSharedOnline,
+                  deskRows() + "update T_Pos_VipRecord set FCardStatus = '2', FResidualAmt = '" +
+                      MemberCardCodec::EncryptAmount("40") + "' where FCardId = 'C100';\n");
+    ui::Session s(R"(
+        set itNumber C100
+        click cmdSearch
+        expect itItem(6) 挂失
+        expect itItem(9) 40元
+        expect disabled cmdStatus(0)
+        expect enabled cmdStatus(1)
+        click cmdCancel
+    )");
+    openDesk();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(balanceOf(shop, "C100"), "40");
 }
 
 }  // namespace

@@ -122,7 +122,13 @@ TEST(CardDeskLadder, PointsIntoStoredValueStepByStep) {
         EXPECT_EQ(stored.isString(), c.stored.isString()) << c.what;
         EXPECT_EQ(stored.toString(), c.stored.toString()) << c.what;
     }
-    EXPECT_FALSE(QelCardManage::GetPointToAmt("04", 10)) << "a step of 0 points fails the ladder";
+    try {
+        QelCardManage::GetPointToAmt("04", 10);
+        ADD_FAILURE() << "a step of 0 points fails the ladder, which says so";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), 11);
+        EXPECT_NE(e.description().find("积分转储值设置"), std::string::npos) << e.description();
+    }
 }
 
 TEST(CardDeskLookups, KeysAreQuotedAndColumnsPlain) {
@@ -265,6 +271,31 @@ TEST(CardDeskGiftPackage, TheMarkedColumnsOfEveryRowWithTheTableOfThePointsWindo
     QelCardManage::GetGiftSaveInfo(2, grid, 1, package);
     rows = std::dynamic_pointer_cast<lumo::Vector>(package->item(1).toObject());
     EXPECT_EQ(std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(3).toObject())->count(), 0);
+}
+
+TEST(CardDeskGiftPackage, ARowThatCannotBeReadFailsThePackageInsteadOfShorteningIt) {
+    ui::Session session;
+    ui::SpreadGrid grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(3);
+    grid.setColId(1, "FCardId");
+    grid.setColId(2, "FBalanceStyleID");
+    for (int c = 1; c <= 2; ++c) {
+        grid.setDataField(c, "S");
+        grid.setCol(c);
+        grid.setRow(-1);
+        grid.setAddressedFormat("CellType", c == 1 ? ui::SpreadGrid::CellEdit : ui::SpreadGrid::CellCombo);
+    }
+    for (int r = 1; r <= 3; ++r) grid.setText(1, r, Variant("C" + std::to_string(r)));
+    grid.setText(2, 1, Variant("1"));  // row 2 has no choice: no index to save
+    grid.setText(2, 3, Variant("1"));
+    std::shared_ptr<lumo::Vector> package;
+    try {
+        QelCardManage::GetGiftSaveInfo(2, grid, 1, package);
+        ADD_FAILURE() << "a package of the first row alone, whose last row reads as the table";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.number(), automation::err::TypeMismatch);
+    }
 }
 
 }  // namespace

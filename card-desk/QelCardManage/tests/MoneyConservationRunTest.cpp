@@ -66,6 +66,8 @@ constexpr std::array<int, 8> kMoneyGiftTenths = {1, 2, 3, 4, 5, 7, 11, 13};
 
 // Each member's card in use, and the unissued card the desk changes it for.
 std::string moneyCard(int family) { return "M" + std::to_string(family + 1); }
+// A card only the redeemer works on: several gifts take its 3.1 points exactly.
+constexpr const char* kMoneyRedeemersCard = "R1";
 std::string moneyNewCard(int family) { return "N" + std::to_string(family + 1); }
 std::string moneyMobile(int family) { return "1360000000" + std::to_string(family + 1); }
 
@@ -102,6 +104,11 @@ std::string moneyRunRows() {
             MemberCardCodec::EncryptAmount(balances[f]) + "', " + points[f] + ", '" + moneyMobile(f) +
             "', '2023-01-01', '2026-12-31'), ('" + moneyNewCard(f) + "', '01', null, '9', 0, '" +
             MemberCardCodec::EncryptAmount("0") + "', 0, 0, null, '2023-01-01', '2026-12-31');\n";
+    rows +=
+        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FDeleted, FResidualAmt, FAccNum, "
+        "FDecNum, FVipStartDate, FVipEndDate) values ('" +
+        std::string(kMoneyRedeemersCard) + "', '01', '会员R', '0', 0, '" + MemberCardCodec::EncryptAmount("0") +
+        "', 3.1, 0, '2023-01-01', '2026-12-31');\n";
     for (size_t i = 0; i < kMoneyRoles.size(); ++i) {
         const std::string user = std::to_string(kMoneyFirstClerk + static_cast<int>(i));
         rows += "insert into t_User (FUserID, FName, FType, FGroupID, FForbidden) values (" + user + ", 'clerk" + user +
@@ -179,13 +186,15 @@ struct MoneyReport {
     int refusals = 0;  // operations the windows or the batches refused
     int wrong = 0;     // redemptions refused though the ticked gifts fit the points shown
     int whole = 0;     // saved redemptions whose several gifts took every point the card showed
+    int own = 0;       // those on the card only the redeemer works on
     MoneyTally money, points;
     std::vector<std::string> notes;  // what the clerk saw go wrong
 
     std::string text() const {
         std::ostringstream out;
-        out << "saves " << saves << "\nrefusals " << refusals << "\nwrong " << wrong << "\nwhole " << whole
-            << "\nmoney " << money.rows << " " << money.sum << "\npoints " << points.rows << " " << points.sum << "\n";
+        out << "saves " << saves << "\nrefusals " << refusals << "\nwrong " << wrong << "\nwhole " << whole << "\nown "
+            << own << "\nmoney " << money.rows << " " << money.sum << "\npoints " << points.rows << " " << points.sum
+            << "\n";
         for (const auto& note : notes) out << "note " << note << "\n";
         return out.str();
     }
@@ -198,6 +207,7 @@ struct MoneyReport {
             else if (key == "refusals") in >> report.refusals;
             else if (key == "wrong") in >> report.wrong;
             else if (key == "whole") in >> report.whole;
+            else if (key == "own") in >> report.own;
             else if (key == "money") in >> report.money.rows >> report.money.sum;
             else if (key == "points") in >> report.points.rows >> report.points.sum;
             if (key == "note") std::getline(in >> std::ws, report.notes.emplace_back());
@@ -293,6 +303,7 @@ protected:
     }
     int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     int family() const { return operation_ % kMoneyFamilies; }
+    int operation() const { return operation_; }
     // The run is `fifths` fifths through.
     bool runPast(int fifths) const { return operation_ >= fifths * operations_ / 5; }
     const std::string& card() const { return cards_[static_cast<size_t>(family())]; }
@@ -400,13 +411,16 @@ private:
 
 // The points window's redemption page: ticks gifts that take exactly the
 // points the card shows when several can, else one that does, else a few
-// that fit.
+// that fit. Its first redemption is on the card no other clerk works on.
 class MoneyRedeemer : public MoneyClerk {
 public:
     using MoneyClerk::MoneyClerk;
 
 private:
-    void start() override { search(2, card()); }
+    bool onOwnCard() const { return operation() == 0; }
+    std::string searched() const { return onOwnCard() ? kMoneyRedeemersCard : card(); }
+
+    void start() override { search(2, searched()); }
 
     void plan() override {
         auto& w = window<QelCardManage::frmPointManage>();
@@ -414,15 +428,18 @@ private:
             tick(w);
         } else if (phase_ == Typed) {
             if (shown("itLeavePoint(2)", w.itLeavePoint2.text()) != points_ - ticked_)
-                note(card() + ": gifts of " + moneyText(ticked_) + " ticked on " + moneyText(points_) + " leave " +
+                note(searched() + ": gifts of " + moneyText(ticked_) + " ticked on " + moneyText(points_) + " leave " +
                      w.itLeavePoint2.text());
             queue("click cmdOk");
             phase_ = Answered;
         } else {
             if (refusedFitting())
-                note(card() + ": " + std::to_string(tickedRows_) + " gift(s) of " + moneyText(ticked_) +
+                note(searched() + ": " + std::to_string(tickedRows_) + " gift(s) of " + moneyText(ticked_) +
                      " points refused on the " + moneyText(points_) + " the card shows");
-            if (saved() && ticked_ == points_ && tickedRows_ > 1) ++report().whole;
+            if (saved() && ticked_ == points_ && tickedRows_ > 1) {
+                ++report().whole;
+                if (onOwnCard()) ++report().own;
+            }
             finish({}, {tickedRows_, -ticked_});
         }
     }
@@ -802,7 +819,12 @@ TEST(MoneyRun, EveryCardBalancesToTheCentAndEachClerksSavesAreItsOwnRows) {
         EXPECT_EQ(j.earned - j.used, r.points.sum) << role << ": the points typed or ticked";
         std::cout << role << ": " << r.saves << " saved, " << r.refusals << " refused";
         if (role == 'R') {
-            EXPECT_GT(r.whole, 0) << "no redemption took a card's every point with several gifts";
+            // The members' cards change under the redeemer as the others
+            // work: whether it meets one whose points several gifts take
+            // exactly, and saves before they move, is the run's timing, and
+            // only told. Its own card's redemption is saved whatever the timing.
+            EXPECT_EQ(r.own, 1) << "the redemption of every point on the card only the redeemer works on, with "
+                                   "several gifts";
             std::cout << ", " << r.whole << " of them taking every point shown with several gifts";
         }
         std::cout << "\n";

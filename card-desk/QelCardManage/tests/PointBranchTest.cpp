@@ -89,4 +89,27 @@ TEST(PointBranch, WithoutHeadOfficeNeitherADeductionNorARedemptionIsWritten) {
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
 }
 
+// Another branch redeemed 25 of P2's points at head office: where head
+// office answers the window shows its figures, the save counts from them, and
+// the branch's copy follows.
+TEST(PointBranch, ThePagesShowHeadOfficesPointsOfTheCard) {
+    DeskShop shop(pointRows(), ShopRole::BranchSharedOnline,
+                  pointRows() + "update T_Pos_VipRecord set FDecNum = 85 where FCardId = 'P2';\n");
+    ui::Session s(R"(
+        click optPoint(1)
+        set itNo(0) P2
+        click cmdSearch(0)
+        expect itUsedPoint(0) 85
+        expect itLeavePoint(0) 15.00
+        tab sstbPoint 2
+        set itNo(2) P2
+        click cmdSearch(2)
+        expect itLeavePoint(2) 15
+        close
+    )");
+    openBranchPointWindow(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(pointsOf(shop, "P2"), 15);
+}
+
 }  // namespace

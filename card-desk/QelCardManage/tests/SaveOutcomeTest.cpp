@@ -64,13 +64,13 @@ const StoredValuePage kStoredValuePages[] = {
      "是否确认【积分转储值】?", "积分转储值需与总部联网", "vsDetail(2)", "other1 = '积分转储值'"},
 };
 
-// Head office goes away while the clerk reads the question: the change is
+// Head office goes away while the clerk reads the question: a top-up is
 // saved at the branch and waits for head office, which the clerk is told
 // first; the page's query is refused without head office, and the saved row
 // has left the grid, so an OK once head office is back saves nothing more.
 TEST(SaveOutcome, AChangeSavedWhileHeadOfficeWentAwayLeavesThePageAndCannotBeSavedAgain) {
     auto& server = testsupport::PgCluster::shared();
-    for (const auto& page : kStoredValuePages) {
+    for (const auto& page : {kStoredValuePages[0]}) {
         SCOPED_TRACE(page.what);
         DeskShop shop(outcomeRows(), ShopRole::BranchSharedOnline, outcomeRows(), &server);
         testsupport::ServerBack serverBack(server);
@@ -86,10 +86,30 @@ TEST(SaveOutcome, AChangeSavedWhileHeadOfficeWentAwayLeavesThePageAndCannotBeSav
         EXPECT_TRUE(s.finished()) << dialogTexts(s);
         EXPECT_TRUE(away.done() && back.done());
         EXPECT_EQ(shop.value(std::string("select count(*) from T_Pos_AddMoneyList where ") + page.journal), "1");
-        EXPECT_EQ(QelMCardManage::SendHeadOfficeQueue().waiting, 0);
+        EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
         EXPECT_EQ(shop.headOfficeValue(std::string("select count(*) from T_Pos_AddMoneyList where ") + page.journal),
                   "1");
     }
+}
+
+// Points turned into stored value take points off the card: only head
+// office may allow that, so a save that finds head office gone is refused
+// with the page's head-office message, writes nothing, and keeps its row.
+TEST(SaveOutcome, ASpendWhoseHeadOfficeWentAwayIsRefusedAndKeepsItsRow) {
+    auto& server = testsupport::PgCluster::shared();
+    const StoredValuePage& page = kStoredValuePages[1];
+    DeskShop shop(outcomeRows(), ShopRole::BranchSharedOnline, outcomeRows(), &server);
+    testsupport::ServerBack serverBack(server);
+    testsupport::ActionAtNotice away(page.question, [&] { server.stop(); });
+    ui::Session s(std::string(page.typeIn) + "click cmdOk\nexpect dialog " + page.question +
+                  "\nanswer Yes\nexpect dialog-contains " + page.refusal + "\nanswer OK\nexpect " + page.grid +
+                  ".MaxRows 1\nclick cmdCancel");
+    openWindow(kStoredValueWindow, 0);
+    EXPECT_TRUE(s.finished()) << dialogTexts(s);
+    server.start();
+    EXPECT_EQ(shop.value(std::string("select count(*) from T_Pos_AddMoneyList where ") + page.journal), "0");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_HeadOfficeQueue"), "0");
+    EXPECT_EQ(shop.headOfficeValue(std::string("select count(*) from T_Pos_AddMoneyList where ") + page.journal), "0");
 }
 
 // A save in a window whose page's query fails after the save landed.

@@ -19,6 +19,7 @@
 #include "frmStoreCardManage.h"
 #include "host/ProxyGlobal.h"
 #include "sqldb/Value.h"
+#include "testsupport/ActionAtNotice.h"
 #include "testsupport/PgCluster.h"
 #include "ui/Session.h"
 
@@ -306,6 +307,23 @@ TEST(StoredValueWindow, TheSingleCardPageChecksItsCardAndAmounts) {
         }
         form->unload();
     }
+}
+
+TEST(StoredValueWindow, APaymentMethodThatCannotBeLookedUpIsToldNotTakenForAnUnknownNumber) {
+    DeskShop shop(storedValueRows());
+    shop.raw("drop table t_settle");
+    ui::Session s(R"(
+        key ^{TAB}
+        key ^{TAB}
+        set itBalanceStyle(0) 01
+        focus itMemo(0)
+        expect dialog-contains 数据库中缺少所需的表
+        answer OK
+        expect itBalanceStyle(0) ""
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
 }
 
 TEST(StoredValueWindow, TheSingleCardPageRefusesCardsThatTakeNoTopUpAndSavesOne) {
@@ -794,6 +812,39 @@ TEST(StoredValueAtASharingBranch, ACardWhoseChangesWaitShowsTheShopsOwnBalanceAn
     EXPECT_EQ(storedBalance(shop, "C110"), "105");
     EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "80");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_HeadOfficeQueue where FLastError like '%t_Log%'"), "1");
+}
+
+// Another branch takes 50.00 off C110 at head office while the clerk reads
+// the question of a 60.00 deduction: head office refuses it, nothing is
+// written at either side, and the page shows the 30.00 it was refused against.
+TEST(StoredValueAtASharingBranch, ADeductionHeadOfficeRefusesShowsTheBalanceItWasRefusedAgainst) {
+    DeskShop shop(storedValueRows(), ShopRole::BranchSharedOnline, headOfficeWithC110At80());
+    shop.run("update t_SystemProfile set FValue = '1' where FKey = 'AllowFillPlusAmt'");
+    testsupport::ActionAtNotice otherBranch("是否确认【会员卡充值】", [&] {
+        shop.shop().headOffice()->run("update T_Pos_VipRecord set FResidualAmt = '" +
+                                      MemberCardCodec::EncryptAmount("30") + "' where FCardId = 'C110'");
+    });
+    ui::Session s(R"(
+        set itNo(1) C110
+        click cmdSearch(1)
+        expect itLeaveAmt(1) 80元
+        edit vsDetail(1) 3 1 -60
+        edit vsDetail(1) 4 1 -60
+        click cmdOk
+        answer Yes
+        expect dialog-contains 扣减的充值金额不能大于卡余额！
+        answer OK
+        expect cell vsDetail(1) 9 1 30.00
+        expect itLeaveAmt(1) 30元
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(otherBranch.done());
+    EXPECT_EQ(storedHeadOfficeBalance(shop, "C110"), "30");
+    EXPECT_EQ(shop.headOfficeValue("select count(*) from T_Pos_AddMoneyList"), "0");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_HeadOfficeQueue"), "0");
 }
 
 TEST(StoredValueAtASharingBranch, ABalanceHeadOfficeCannotGiveStopsTheSave) {

@@ -34,7 +34,7 @@ bool CDataSource::connectDataSource(bool raiseError) {
                 Variant v = providerProperty(*cn, property);
                 shared_->setItem(key, convert(v));
             } catch (...) {
-                automation::TrapError();
+                automation::DropError(automation::Dropped::Probe);
             }
         };
         auto textOrEmpty = [](const Variant& v) { return Variant(v.textOrEmpty()); };

@@ -30,7 +30,7 @@ host::TransMode ClsGlobal::transModeOf(automation::Object& obj) {
         return static_cast<host::TransMode>(obj.get("TransMode").toLong());
     } catch (...) {
         // No such member, a member that fails, a value that is no number.
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Probe);
         automation::Err().restore(saved);
         return host::TransMode::NotQelMTSObject;
     }

@@ -130,13 +130,17 @@ void TransactionState::dropTransaction(bool rollBackFirst) {
         try {
             connection->rollbackTrans();
             return;
-        } catch (...) {}
+        } catch (...) {
+            // A cleanup that throws on: the connection is closed below.
+        }
     }
     // Closing the connection makes the database drop what it still holds;
     // the next request opens it again.
     try {
         connection->close();
-    } catch (...) {}
+    } catch (...) {
+        // A cleanup that throws on: the connection is dropped all the same.
+    }
 }
 
 }  // namespace ZarGlobal

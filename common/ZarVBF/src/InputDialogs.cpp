@@ -27,7 +27,9 @@ std::optional<std::string> runInput(Dialog& dlg, const std::string& title, const
         ~UnloadAtEnd() {
             try {
                 d.unload();
-            } catch (...) {}
+            } catch (...) {
+                // A destructor: the dialog goes with its last reference.
+            }
         }
     } unloadAtEnd{dlg};
     dlg.setCaption(title);

@@ -67,9 +67,8 @@ void ProgressBar::endProgress() {
     try {
         if (window_) window_->Control::setVisible(false);
     } catch (...) {
-        // Ending the progress never fails the caller's work; a stop of the
-        // session goes on.
-        automation::TrapError();
+        // Ending the progress never fails the caller's work.
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

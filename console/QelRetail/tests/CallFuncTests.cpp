@@ -3,11 +3,9 @@
 // host may call directly.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "ConsoleStandIns.h"
 #include "OutsideProgram.h"
@@ -17,6 +15,7 @@
 #include "host/ReportCatalogue.h"
 #include "system/ProgramLauncher.h"
 #include "system/TemporarySettings.h"
+#include "testsupport/FileArrival.h"
 #include "ui/Session.h"
 #include "ui/Terminal.h"
 
@@ -266,9 +265,9 @@ TEST_F(CallFunc, AConfiguredProgramGetsItsParametersAsOneArgument) {
     sys::ProgramLauncher::configure("pricetag.exe", "\"" + script.string() + "\" --from-console");
     host_.propsString =
         "ConnectString={Provider=SQLOLEDB.1;Data Source=SHOP SRV;Initial Catalog=RETAIL;$(touch x)};UserID=16";
+    testsupport::FileArrival arrived(out);
     call({{"FUNCID", "20080111"}});
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(arrived.wait()) << "the program was not started";
     std::ifstream in(out);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all, "--from-console\n零售版V4#SHOP SRV#RETAIL\n");

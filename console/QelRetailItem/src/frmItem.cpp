@@ -12,6 +12,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
 #include "vb/Numbers.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelRetailItem {
@@ -137,7 +138,7 @@ void frmItem::layoutGrid() {
         Spread.setAddressedFormat("CellType", ui::SpreadGrid::CellNumber);
         Spread.setAddressedFormat("TypeNumberMin", 0.0);
         Spread.setAddressedFormat("TypeNumberMax", MaxPrice);
-        Spread.setAddressedFormat("TypeNumberDecPlaces", 4);
+        Spread.setAddressedFormat("TypeNumberDecPlaces", PriceDecimals);
         Spread.setAddressedFormat("TypeNumberDecimal", ".");
         Spread.setAddressedFormat("TypeNumberSeparator", ",");
     }
@@ -274,8 +275,8 @@ bool frmItem::handOver() {
         // leaves the host's list as it was.
         std::shared_ptr<lumo::Vector> rows;
         if (!refusedPrices_.empty()) {
-            auto [col, row] = refusedPrices_.begin()->first;
-            stopAt(col, row, priceMessage(col, row));
+            const auto& [cell, why] = *refusedPrices_.begin();
+            stopAt(cell.first, cell.second, why);
             return false;
         }
         if (rowsChangedSinceLoad()) {
@@ -351,16 +352,25 @@ void frmItem::priceEditEnded(int col, int row, bool changed) {
     typedPrices_.erase(typed);
     auto price = automation::parseNumber(text);
     bool taken = text.empty() || (price && *price >= 0 && *price <= MaxPrice);
-    if (taken || changed) {
+    // What the grid shows is what is stored: a price of more decimals than
+    // it shows is refused, as the price import refuses it.
+    const bool shownWhole = text.empty() || vb::decimalPlaces(text).value_or(0) <= PriceDecimals;
+    if ((taken || changed) && shownWhole) {
         refusedPrices_.erase({col, row});
         return;
     }
-    refusedPrices_[{col, row}] = true;
-    ZarVBF::XWF::global().alert(priceMessage(col, row));
+    const std::string why = taken || changed ? decimalsMessage(col, row, text) : priceMessage(col, row);
+    refusedPrices_[{col, row}] = why;
+    ZarVBF::XWF::global().alert(why);
+}
+
+std::string frmItem::decimalsMessage(int col, int row, const std::string& typed) {
+    return "第" + std::to_string(row) + "行的" + (col == ColSalePrice ? "零售价" : "会员价") + "[" + typed +
+           "]的小数超过4位，请重新输入！";
 }
 
 void frmItem::forgetRefusedPrices(int row, bool rowDeleted) {
-    std::map<std::pair<int, int>, bool> kept;
+    std::map<std::pair<int, int>, std::string> kept;
     for (const auto& [cell, refused] : refusedPrices_) {
         if (cell.second == row) continue;
         kept[{cell.first, rowDeleted && cell.second > row ? cell.second - 1 : cell.second}] = refused;

@@ -26,6 +26,7 @@ public:
     static constexpr int ColUnitID = 6;
     static constexpr int GridRows = 15;
     static constexpr double MaxPrice = 99999999.9999;
+    static constexpr int PriceDecimals = 4;
 
     frmItem();
 
@@ -64,6 +65,8 @@ private:
     // the value the cell fell back to.
     static bool isPriceColumn(int col) { return col == ColSalePrice || col == ColMemberPrice; }
     static std::string priceMessage(int col, int row);
+    // A price with more decimals than the grid shows (and the import takes).
+    static std::string decimalsMessage(int col, int row, const std::string& typed);
     void priceTyped(int col, int row);
     void priceEditEnded(int col, int row, bool changed);
     void priceKey(int& keyAscii);
@@ -78,7 +81,8 @@ private:
     std::string unitList_;
     automation::ObjectPtr icon_;
     std::map<std::pair<int, int>, std::string> typedPrices_;  // by (col, row), while the cell is edited
-    std::map<std::pair<int, int>, bool> refusedPrices_;
+    // The prices refused as typed, by cell, with why.
+    std::map<std::pair<int, int>, std::string> refusedPrices_;
     bool rowsFromDatabase_ = false;
     bool askBeforeClosing_ = false;  // the rows shown are ones a save failed on
     std::vector<std::string> loadedRows_;

@@ -127,9 +127,8 @@ void executeIgnoringErrors(ado::Connection& connection, const std::string& text)
     try {
         connection.execute(text);
     } catch (...) {
-        // Dropping what may not exist: nothing of the failure is kept (a
-        // stop of the session goes on).
-        automation::TrapError();
+        // Dropping what may not exist: nothing of the failure is kept.
+        automation::DropError(automation::Dropped::Cleanup);
     }
     automation::Err().restore(pending);
 }

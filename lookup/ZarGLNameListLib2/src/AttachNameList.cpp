@@ -30,8 +30,7 @@ bool attachNameList(automation::ObjectPtr& nameList, ui::InputTool& box, const N
         if (setup.show && !(box.form() && box.form()->opening())) nameList->call("ShowMyNameListWindow");
         return true;
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        automation::DropError(automation::Dropped::Convenience);  // the box takes typing without its list
         return false;
     }
 }

@@ -79,13 +79,15 @@ void frmNameList::load() {
     window_ = std::make_shared<ui::PopupWindow>();
     window_->setBackColor(ui::vbWindowBackground);
     openLists().insert(window_->hWnd());
-    // Clicks on the list never take the focus from the edit window.
+    // Clicks on the list never take the focus from the edit window; a
+    // press outside it closes it.
     SubMe = std::make_shared<QelSubClassLib::SubClass>();
-    SubMe->events().connect("EnterWindowProc", [](std::span<Variant> a) {
+    SubMe->events().connect("EnterWindowProc", [this](std::span<Variant> a) {
         if (a[1].toLong() == static_cast<int32_t>(ui::wm::MouseActivate)) {
             a[5] = Variant(static_cast<int32_t>(ui::wm::MaNoActivate));
             a[4] = Variant(false);
         }
+        if (a[1].toLong() == static_cast<int32_t>(ui::wm::CancelMode)) CloseList();
     });
     SubMe->hookWindow(window_->hWnd());
     window_->on("MouseDown", [this](std::span<Variant> a) {
@@ -193,7 +195,10 @@ void frmNameList::PlaceWindow() {
     int32_t x = EditRect.left;
     if constexpr (kEdition == Edition::Older) x += CaretPos.x;
     if (x + WinWidth > screenW) x = screenW - WinWidth;
-    int32_t y = EditRect.top + CaretPos.y + EditLineHeight;
+    // Under the caret's line, and never over the box's own text: a box
+    // drawn taller than its line (its text in the middle) has the list
+    // under its bottom edge.
+    int32_t y = std::max(EditRect.top + CaretPos.y + EditLineHeight, EditRect.bottom);
     if (y + WinHeight > screenH) y = EditRect.top + CaretPos.y - WinHeight;
     window_->place(x, y, WinWidth, WinHeight);
 }

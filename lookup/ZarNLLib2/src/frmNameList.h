@@ -1,6 +1,6 @@
 #pragma once
 // The list window of a NameList: a popup under the caret line of the edit
-// window that shows up to eight rows of the row store, follows the typed
+// window (and under the window itself) that shows up to eight rows of the row store, follows the typed
 // text (prefix search by binary search on the key column, or the first row
 // whose name contains the text), moves its selection with the keys and the
 // mouse, and writes the accepted row into the edit window.

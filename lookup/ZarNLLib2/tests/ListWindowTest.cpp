@@ -160,6 +160,26 @@ TEST_F(NameListTest, EscClosesAndTheBoxNeverSeesIt) {
     EXPECT_TRUE(returned.empty());
 }
 
+// A click on a row only selects it; a press outside the list closes it as
+// Esc does, and the list shows again when asked.
+TEST_F(NameListTest, APressOutsideClosesTheListAndTheBoxKeepsItsText) {
+    numbered(3);
+    attach();
+    boxHolds("0000");
+    list->show();
+    ui::PopupWindow* popup = w().popup();
+    popup->userMouse(ui::wm::LButtonDown, 20, popup->rowMiddle(3));
+    popup->userMouse(ui::wm::LButtonUp, 20, popup->rowMiddle(3));
+    EXPECT_EQ(w().selRow(), 3);
+    popup->userClickOutside();
+    EXPECT_FALSE(list->visible());
+    EXPECT_TRUE(returned.empty());
+    EXPECT_EQ(form->txtCode.text(), "0000");
+    EXPECT_TRUE(form->txtCode.hasFocus());
+    list->show();
+    EXPECT_TRUE(list->visible());
+}
+
 TEST_F(NameListTest, ScrollBarFollowsTheNumberOfRows) {
     struct Case {
         int rows;
@@ -194,7 +214,7 @@ TEST_F(NameListTest, ScrollBarFollowsTheNumberOfRows) {
     EXPECT_EQ(w().popup()->view().rows[0][0], "00202");
 }
 
-TEST_F(NameListTest, SizeAndPlacementUnderTheCaretLine) {
+TEST_F(NameListTest, SizeAndPlacementUnderTheBox) {
     // 9 pt: rows of 12 + 2 pixels, "X" 6 wide; two columns of keys "00001".
     numbered(5);
     attach();
@@ -205,7 +225,10 @@ TEST_F(NameListTest, SizeAndPlacementUnderTheCaretLine) {
     EXPECT_EQ(r.height(), 5 * 14 + 2);
     EXPECT_EQ(r.width(), 50 + 84 + 2 + 18);         // "00001": 36 < 50; "name of 00001": 14 * 6
     EXPECT_EQ(r.left, box.left + (older ? 1 : 0));  // the older list starts at the caret
-    EXPECT_EQ(r.top, box.top + 1 + 14);             // caret line at y 1, the next line under it
+    // Under the box: its text, which a window may draw anywhere in its
+    // height, stays in sight (the caret's line ends at 1 + 14, inside it).
+    ASSERT_GT(box.bottom, box.top + 1 + 14);
+    EXPECT_EQ(r.top, box.bottom);
     list->hide();
 }
 

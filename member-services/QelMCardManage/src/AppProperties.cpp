@@ -22,6 +22,8 @@ bool IsBranch() { return GetAppProperty("ISBranch", false).toBool(); }
 
 bool IsCardShareType() { return GetAppProperty("SVCardShareType", false).toBool(); }
 
+bool SharesCardsWithHeadOffice() { return IsBranch() && IsCardShareType(); }
+
 std::string GetBranchNum() { return GetAppProperty("BranchNum", "").toString(); }
 
 int32_t GetBranchID() { return automation::Variant(vb::Val(GetAppProperty("BranchID", "").toString())).toLong(); }

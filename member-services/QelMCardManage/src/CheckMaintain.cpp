@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
-#include "automation/ErrorTrap.h"
 #include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
@@ -70,13 +68,10 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
                 automation::raise(host::RecordChangedError, "CheckMaintain.UpdateMCApproveInfo",
                                   host::RecordChangedText);
         }
-        WriteOperationLog(dataSource(), "MCM0001", 5, "审核会员卡:" + cardId, GetLocalHostName(), GetLocalIP());
-        save.commit();
-        dataSource().setComplete();
+        commitLogged(save, "审核会员卡:" + cardId);
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }

@@ -74,12 +74,12 @@ void WriteOperationLogOrRaise(host::IDataSource& dataSource, const std::string& 
         try {
             machineName = parse->getProperty("MachineName");
         } catch (...) {
-            automation::TrapError();
+            automation::DropError(automation::Dropped::Probe);
         }
         try {
             ipAddress = parse->getProperty("IP");
         } catch (...) {
-            automation::TrapError();
+            automation::DropError(automation::Dropped::Probe);
         }
     }
     if (!logService
@@ -97,7 +97,7 @@ bool WriteOperationLog(host::IDataSource& dataSource, const std::string& functio
                                  std::move(ipAddress));
         return true;
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Record);
         return false;
     }
 }

@@ -1,109 +1,190 @@
 #include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/AppProperties.h"
 
 #include <memory>
-#include <optional>
+#include <utility>
 
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
 
 namespace QelMCardManage {
 
 namespace {
 
-// A card's figures, as the columns hold them (Null read as empty or 0).
-struct CardFigures {
-    sqldb::Value balance;  // the scrambled FResidualAmt
-    sqldb::Value accumulated;
-    sqldb::Value used;
+using Figures = HeadOfficeAlignment::Figures;
 
-    bool operator==(const CardFigures& other) const {
-        return balance.toText() == other.balance.toText() && accumulated.toText() == other.accumulated.toText() &&
-               used.toText() == other.used.toText();
-    }
-};
+// Up to this many cards head office is read card by card; more are read with
+// every card at once.
+constexpr size_t kReadOneByOne = 20;
 
-constexpr const char* kFigures = "isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0)";
-// The card's journal rows at the shop, and its changes waiting for head
-// office (those whose journal rows carry a queued operation's identifier).
-constexpr const char* kJournalRows =
-    "(select count(*) from T_Pos_AddMoneyList where FCardId = ?) + (select count(*) from T_Pos_VipGiftList where "
-    "FCardId = ?)";
-constexpr const char* kNothingWaits =
-    "not exists (select 1 from T_Pos_HeadOfficeQueue q where exists (select 1 from T_Pos_AddMoneyList j where "
-    "j.FOperationID = q.FOperationID and j.FCardId = ?) or exists (select 1 from T_Pos_VipGiftList g where "
-    "g.FOperationID = q.FOperationID and g.FCardId = ?))";
+constexpr const char* kFigures =
+    "isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), isnull(FCardStatus, '')";
 
-// The shop's copy of a card as it stands before the save.
+// The card's journal rows at the shop: with its figures, they tell whether
+// the copy changed since it was read (two changes that cancel out leave the
+// figures as they were, not the rows).
+std::string journalRows(const std::string& card) {
+    return "(select count(*) from T_Pos_AddMoneyList where FCardId = " + card +
+           ") + (select count(*) from T_Pos_VipGiftList where FCardId = " + card + ")";
+}
+
+Figures figuresOf(const sqldb::ResultSet& rows, size_t row, size_t first) {
+    return {rows.at(row, first), rows.at(row, first + 1), rows.at(row, first + 2), rows.at(row, first + 3)};
+}
+
+// The shop's copy of a card as it stands before head office is read.
 struct ShopCard {
-    CardFigures figures;
+    Figures figures;
     sqldb::Value journalRows;
     bool changesWait = true;
 };
 
-std::optional<ShopCard> shopCard(ado::Connection& shop, const std::string& card) {
-    const sqldb::Value id(card);
-    auto read = host::runSql(shop,
-                             std::string("select ") + kFigures + ", " + kJournalRows + ", case when " + kNothingWaits +
-                                 " then 0 else 1 end from T_Pos_VipRecord where FCardId = ?",
-                             {id, id, id, id, id});
-    const auto* rows = read.lastResultSet();
-    if (!rows || rows->rowCount() != 1) return std::nullopt;
-    return ShopCard{{rows->at(0, 0), rows->at(0, 1), rows->at(0, 2)}, rows->at(0, 3), rows->at(0, 4).toInteger() != 0};
+// "?,?,?" with the cards as its values.
+std::string placeholders(const std::vector<std::string>& cards, std::vector<sqldb::Value>& values) {
+    std::string text;
+    for (const auto& card : cards) {
+        text += text.empty() ? "?" : ",?";
+        values.emplace_back(card);
+    }
+    return text;
 }
 
-std::optional<CardFigures> headOfficeCard(ado::Connection& headOffice, const std::string& card) {
-    auto read = host::runSql(headOffice, std::string("select ") + kFigures + " from T_Pos_VipRecord where FCardId = ?",
-                             {sqldb::Value(card)});
+// The shop's copies of the cards (every card when `cards` is empty).
+std::map<std::string, ShopCard> readShop(ado::Connection& shop, const std::vector<std::string>& cards) {
+    std::vector<sqldb::Value> values;
+    std::string sql = std::string("select r.FCardId, ") + kFigures + ", " + journalRows("r.FCardId") + ", case when " +
+                      HeadOfficeQueue::nothingWaits("r.FCardId") + " then 0 else 1 end from T_Pos_VipRecord r";
+    if (!cards.empty()) sql += " where r.FCardId in (" + placeholders(cards, values) + ")";
+    auto read = host::runSql(shop, sql, values);
+    std::map<std::string, ShopCard> copies;
     const auto* rows = read.lastResultSet();
-    if (!rows || rows->rowCount() != 1) return std::nullopt;
-    return CardFigures{rows->at(0, 0), rows->at(0, 1), rows->at(0, 2)};
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r)
+        copies[rows->at(r, 0).toText()] = {figuresOf(*rows, r, 1), rows->at(r, 5), rows->at(r, 6).toInteger() != 0};
+    return copies;
+}
+
+// What to align: per card, its guarded statement; or why head office could
+// not be read (then nothing).
+struct AlignmentPlan {
+    std::vector<HeadOfficeAlignment> cards;
+    std::string failure;
+};
+
+void addGuarded(HeadOfficeAlignment& align, const std::string& card, const Figures& held, const ShopCard& own) {
+    const sqldb::Value id(card);
+    align.statements +=
+        "update T_Pos_VipRecord set FResidualAmt = ?, FAccNum = ?, FDecNum = ?, FCardStatus = ? "
+        "where FCardId = ? and isnull(FResidualAmt, '') = ? and isnull(FAccNum, 0) = ? and "
+        "isnull(FDecNum, 0) = ? and isnull(FCardStatus, '') = ? and " +
+        journalRows("?") + " = ? and " + HeadOfficeQueue::nothingWaits("?") + " ";
+    align.parameters.insert(align.parameters.end(), {held.balance, held.accumulated, held.used, held.status, id,
+                                                     own.figures.balance, own.figures.accumulated, own.figures.used,
+                                                     own.figures.status, id, id, own.journalRows, id, id});
+}
+
+AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
+    AlignmentPlan plan;
+    // The shop first: a card found with no change waiting has all the shop's
+    // changes at head office, so head office, read after, has them too.
+    auto shop = host::AccountSet::open(GetPropsString());
+    std::map<std::string, ShopCard> copies = readShop(*shop, cards);
+    std::vector<std::string> asked;
+    for (auto it = copies.begin(); it != copies.end();) {
+        if (it->second.changesWait) {
+            it = copies.erase(it);
+            continue;
+        }
+        asked.push_back(it->first);
+        ++it;
+    }
+    if (copies.empty()) return plan;
+    auto headOffice = OpenHeadOfficeConnection();
+    if (!headOffice) {
+        plan.failure = HeadOfficeUnreachableText();
+        return plan;
+    }
+    HeadOfficeAlignment::CardFigures held;
+    try {
+        // Every card at once when every card or many are asked for: one read.
+        held = HeadOfficeAlignment::read(
+            *headOffice, cards.empty() || asked.size() > kReadOneByOne ? std::vector<std::string>{} : asked);
+        headOffice->close();
+    } catch (...) {
+        // Head office went away while it was read: the shop's figures stay,
+        // every one of them.
+        plan.failure = automation::TrapError().description;
+        return plan;
+    }
+    for (const auto& [card, own] : copies) {
+        auto found = held.find(card);
+        if (found == held.end() || found->second == own.figures) continue;
+        HeadOfficeAlignment align;
+        addGuarded(align, card, found->second, own);
+        plan.cards.push_back(std::move(align));
+    }
+    return plan;
 }
 
 }  // namespace
 
+bool HeadOfficeAlignment::Figures::operator==(const Figures& other) const {
+    return balance.toText() == other.balance.toText() && accumulated.toText() == other.accumulated.toText() &&
+           used.toText() == other.used.toText() && status.toText() == other.status.toText();
+}
+
 HeadOfficeAlignment HeadOfficeAlignment::of(const std::vector<std::string>& cards) {
     HeadOfficeAlignment align;
     if (cards.empty() || !SharesCardsWithHeadOffice()) return align;
-    // The shop first: a card found with no change waiting has all the shop's
-    // changes at head office, so head office, read after, has them too.
-    auto shop = host::AccountSet::open(GetPropsString());
-    std::vector<std::pair<std::string, ShopCard>> waitingFor;
-    for (const auto& card : cards) {
-        auto found = shopCard(*shop, card);
-        if (found && !found->changesWait) waitingFor.emplace_back(card, *found);
-    }
-    if (waitingFor.empty()) return align;
-    auto headOffice = OpenHeadOfficeConnection();
-    if (!headOffice) return align;
-    for (const auto& [card, own] : waitingFor) {
-        std::optional<CardFigures> figures;
-        try {
-            figures = headOfficeCard(*headOffice, card);
-        } catch (...) {
-            // Head office went away while it was read: the shop's figures stay.
-            automation::TrapError();
-            return HeadOfficeAlignment{};
-        }
-        if (!figures || *figures == own.figures) continue;
-        const sqldb::Value id(card);
-        align.statements +=
-            "update T_Pos_VipRecord set FResidualAmt = ?, FAccNum = ?, FDecNum = ? where FCardId = ? "
-            "and isnull(FResidualAmt, '') = ? and isnull(FAccNum, 0) = ? and isnull(FDecNum, 0) = ? "
-            "and " +
-            std::string(kJournalRows) + " = ? and " + kNothingWaits + " ";
-        align.parameters.insert(align.parameters.end(),
-                                {figures->balance, figures->accumulated, figures->used, id, own.figures.balance,
-                                 own.figures.accumulated, own.figures.used, id, id, own.journalRows, id, id});
-    }
-    try {
-        headOffice->close();
-    } catch (...) {
-        automation::TrapError();
+    for (auto& card : planAlignment(cards).cards) {
+        align.statements += card.statements;
+        align.parameters.insert(align.parameters.end(), card.parameters.begin(), card.parameters.end());
     }
     return align;
+}
+
+HeadOfficeAlignment::CardFigures HeadOfficeAlignment::read(ado::Connection& headOffice,
+                                                           const std::vector<std::string>& cards) {
+    CardFigures held;
+    auto take = [&](sqldb::BatchResult read) {
+        const auto* rows = read.lastResultSet();
+        for (size_t r = 0; rows && r < rows->rowCount(); ++r) held[rows->at(r, 0).toText()] = figuresOf(*rows, r, 1);
+    };
+    const std::string select = std::string("select FCardId, ") + kFigures + " from T_Pos_VipRecord";
+    if (cards.empty()) take(host::runSql(headOffice, select));
+    for (const auto& card : cards) take(host::runSql(headOffice, select + " where FCardId = ?", {sqldb::Value(card)}));
+    return held;
+}
+
+HeadOfficeAlignment HeadOfficeAlignment::to(const CardFigures& figures) {
+    HeadOfficeAlignment align;
+    for (const auto& [card, held] : figures) {
+        align.statements +=
+            "update T_Pos_VipRecord set FResidualAmt = ?, FAccNum = ?, FDecNum = ?, FCardStatus = ? where FCardId = ? ";
+        align.parameters.insert(align.parameters.end(),
+                                {held.balance, held.accumulated, held.used, held.status, sqldb::Value(card)});
+    }
+    return align;
+}
+
+HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<std::string>& cards) {
+    InLine inLine;
+    if (!SharesCardsWithHeadOffice()) return inLine;
+    AlignmentPlan plan = planAlignment(cards);
+    inLine.failure = std::move(plan.failure);
+    if (plan.cards.empty()) return inLine;
+    auto shop = host::AccountSet::open(GetPropsString());
+    for (const auto& card : plan.cards) {
+        host::WriteTransaction unit(shop);
+        const auto written = host::runSql(*shop, card.statements, card.parameters);
+        unit.commit();
+        if (written.recordsAffected() > 0) ++inLine.aligned;
+    }
+    return inLine;
 }
 
 }  // namespace QelMCardManage

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
@@ -14,6 +16,7 @@
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/WriterConnections.h"
+#include "schema/DatabaseCreator.h"
 #include "sqldb/PgConnection.h"
 #include "vb/Strings.h"
 
@@ -70,14 +73,12 @@ std::string connectionValue(const std::string& part) {
 
 }  // namespace
 
-bool SharesCardsWithHeadOffice() { return IsBranch() && IsCardShareType(); }
-
 bool CheckHeadOfficeOnline(int16_t operation) {
     if (!SharesCardsWithHeadOffice()) return true;
     if (TestHeadOfficeLink()) {
         // Head office answers: what waited for it goes first, so that the
         // operation reads figures head office has.
-        SendHeadOfficeQueue();
+        HeadOfficeSender::sendQueue();
         return true;
     }
     if (std::string text = HeadOfficeRefusal(operation); !text.empty()) {
@@ -124,6 +125,22 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
 }
 
 const std::string& LastHeadOfficeLinkFailure() { return lastLinkFailure; }
+
+void CatchUpHeadOffice(ado::Connection& headOffice) {
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    const std::string name = host::WriterConnections::databaseOf(headOffice);
+    std::lock_guard lock(mutex);
+    if (done.contains(name)) return;
+    schema::upgradeAccountSet(headOffice.connection());
+    done.insert(name);
+}
+
+std::string HeadOfficeUnreachableText() {
+    std::string text = host::translate(HeadOfficeUnreachable);
+    if (!lastLinkFailure.empty()) text += " " + lastLinkFailure;
+    return text;
+}
 
 void GetHeadOfficeConnectString() {
     std::string value = GetMCFieldValue(

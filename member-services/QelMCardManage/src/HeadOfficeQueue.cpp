@@ -4,7 +4,6 @@
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -37,8 +36,14 @@ automation::Date logTime() {
     return automation::makeDate(parts.year, parts.month, parts.day, parts.hour, parts.minute);
 }
 
-// The head-office t_Log row of an operation code; "" for a code without one.
-std::string logStatement(int16_t operation) {
+int64_t countOf(ado::Connection& connection, const std::string& sql, const std::vector<sqldb::Value>& params) {
+    auto value = host::firstValue(connection, sql, params);
+    return value && !value->isNull() ? value->toInteger() : 0;
+}
+
+}  // namespace
+
+std::string HeadOfficeQueue::logStatement(int16_t operation) {
     if (operation < 0 || operation >= static_cast<int16_t>(kLoggedOperations.size())) return {};
     auto parse = host::DataSourceGlobal::instance()->dataSource()->parseObject();
     if (!parse) automation::raise(automation::err::ObjectNotSet, "QelDataSource.GetParseObject");
@@ -49,17 +54,10 @@ std::string logStatement(int16_t operation) {
            SqlString(vb::Trim(GetLocalIP())) + ")";
 }
 
-int64_t countOf(ado::Connection& connection, const std::string& sql, const std::vector<sqldb::Value>& params) {
-    auto value = host::firstValue(connection, sql, params);
-    return value && !value->isNull() ? value->toInteger() : 0;
-}
-
-}  // namespace
-
-void QueueHeadOfficeChange(ado::Connection& connection, const std::string& statements, int16_t operation,
-                           std::string operationId) {
+void HeadOfficeQueue::add(ado::Connection& connection, const std::string& statements, int16_t operation,
+                          std::string operationId) {
     if (!SharesCardsWithHeadOffice()) return;
-    if (operationId.empty()) operationId = NewOperationId();
+    if (operationId.empty()) operationId = OperationId::make();
     // The log row is made now: its date, user and computer are the change's.
     std::string text = statements;
     const std::string log = logStatement(operation);
@@ -70,26 +68,31 @@ void QueueHeadOfficeChange(ado::Connection& connection, const std::string& state
                  {sqldb::Value(operationId), sqldb::Value(static_cast<int64_t>(operation)), sqldb::Value(text)});
 }
 
-std::string WaitingChangesText(int32_t waiting) {
+std::string HeadOfficeQueue::waitingText(int32_t waiting) {
     return host::translate("待发送到总部的操作：{} 笔", {std::to_string(waiting)});
 }
 
-int32_t WaitingHeadOfficeChanges() {
+int32_t HeadOfficeQueue::waiting() {
     if (!SharesCardsWithHeadOffice()) return 0;
-    return WaitingHeadOfficeChanges(*host::AccountSet::open(GetPropsString()));
+    return waiting(*host::AccountSet::open(GetPropsString()));
 }
 
-int32_t WaitingHeadOfficeChanges(ado::Connection& accountSet) {
+int32_t HeadOfficeQueue::waiting(ado::Connection& accountSet) {
     return static_cast<int32_t>(countOf(accountSet, "select count(*) from T_Pos_HeadOfficeQueue", {}));
 }
 
-bool CardChangesWait(const std::string& cardId) {
+std::string HeadOfficeQueue::nothingWaits(const std::string& card) {
+    return "not exists (select 1 from T_Pos_HeadOfficeQueue q where exists (select 1 from T_Pos_AddMoneyList j where "
+           "j.FOperationID = q.FOperationID and j.FCardId = " +
+           card +
+           ") or exists (select 1 from T_Pos_VipGiftList g where g.FOperationID = q.FOperationID and g.FCardId = " +
+           card + "))";
+}
+
+bool HeadOfficeQueue::cardWaits(const std::string& cardId) {
     if (!SharesCardsWithHeadOffice()) return false;
     auto local = host::AccountSet::open(GetPropsString());
-    return countOf(*local,
-                   "select count(*) from T_Pos_HeadOfficeQueue q where exists (select 1 from T_Pos_AddMoneyList j "
-                   "where j.FOperationID = q.FOperationID and j.FCardId = ?) or exists (select 1 from "
-                   "T_Pos_VipGiftList g where g.FOperationID = q.FOperationID and g.FCardId = ?)",
+    return countOf(*local, "select case when " + nothingWaits("?") + " then 0 else 1 end",
                    {sqldb::Value(cardId), sqldb::Value(cardId)}) > 0;
 }
 

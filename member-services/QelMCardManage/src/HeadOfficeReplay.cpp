@@ -32,6 +32,16 @@ constexpr const char* kReplayFailed =
 
 std::string trimmedText(const automation::Variant& value) { return vb::Trim(value.toString()); }
 
+// A connection to read head office on. Head office that cannot be reached
+// raises, saying so: a read that answered nothing would pass for a card that
+// is not there.
+std::shared_ptr<ado::Connection> headOfficeToRead(const char* source) {
+    auto connection = OpenHeadOfficeConnection();
+    if (!connection || connection->state() < 1)
+        automation::raise(automation::err::InvalidCall, source, HeadOfficeUnreachableText());
+    return connection;
+}
+
 }  // namespace
 
 bool WriteBranchLog(const std::string& batch, int16_t operation) {
@@ -40,7 +50,7 @@ bool WriteBranchLog(const std::string& batch, int16_t operation) {
         // Kept first, on the account set (inside the caller's unit of work
         // when one is open): whatever happens to head office, it waits there.
         auto local = host::AccountSet::open(GetPropsString());
-        QueueHeadOfficeChange(*local, batch, operation);
+        HeadOfficeQueue::add(*local, batch, operation);
     } catch (...) {
         const std::string failure = automation::TrapError().description;
         host::NoticeGlobal::instance()->showInformation(host::translate(kReplayFailed) + "\r\n" + failure);
@@ -50,10 +60,10 @@ bool WriteBranchLog(const std::string& batch, int16_t operation) {
 }
 
 bool ReplayWaitingChanges() {
-    const HeadOfficeSendResult sent = SendHeadOfficeQueue();
+    const HeadOfficeSender::Result sent = HeadOfficeSender::sendQueue();
     if (sent.failure.empty()) return true;
     host::NoticeGlobal::instance()->showInformation(host::translate(kReplayFailed) + "\r\n" +
-                                                    WaitingChangesText(sent.waiting) + "\r\n" + sent.failure);
+                                                    HeadOfficeQueue::waitingText(sent.waiting) + "\r\n" + sent.failure);
     return false;
 }
 
@@ -77,37 +87,26 @@ bool ExecuteOnHeadOffice(const std::string& sql, std::string* failure) {
 
 automation::Variant GetHeadOfficeFieldValue(const std::string& sql, const std::string& field) {
     automation::Variant answer = std::string();
-    try {
-        auto connection = OpenHeadOfficeConnection();
-        if (!connection || connection->state() < 1) return answer;
-        auto recordset = connection->execute(sql);
-        if (recordset && recordset->state() != 0) {
-            if (!recordset->eof()) answer = recordset->value(field);
-            recordset->close();
-        }
-        connection->close();
-    } catch (...) {
-        automation::TrapError();
+    auto connection = headOfficeToRead("modPublicBranch.GetHeadOfficeFieldValue");
+    auto recordset = connection->execute(sql);
+    if (recordset && recordset->state() != 0) {
+        if (!recordset->eof()) answer = recordset->value(field);
+        recordset->close();
     }
+    connection->close();
     return answer;
 }
 
 std::shared_ptr<lumo::Vector> QueryHeadOffice(const std::string& sql) {
     auto rows = lumo::Vector::create();
-    try {
-        auto connection = OpenHeadOfficeConnection();
-        if (!connection || connection->state() < 1) return rows;
-        connection->setCursorLocation(ado::adUseClient);
-        auto recordset = connection->execute(sql);
-        if (recordset) {
-            auto converted = RecordsetToTrimmedVector(*recordset);
-            if (recordset->state() != 0) recordset->close();
-            rows = converted;
-        }
-        connection->close();
-    } catch (...) {
-        automation::TrapError();
+    auto connection = headOfficeToRead("modPublicBranch.QueryHeadOffice");
+    connection->setCursorLocation(ado::adUseClient);
+    auto recordset = connection->execute(sql);
+    if (recordset) {
+        rows = RecordsetToTrimmedVector(*recordset);
+        if (recordset->state() != 0) recordset->close();
     }
+    connection->close();
     return rows;
 }
 

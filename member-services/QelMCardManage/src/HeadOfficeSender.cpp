@@ -1,13 +1,10 @@
 #include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/AppProperties.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <set>
 
-#include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -19,7 +16,6 @@
 #include "host/LoginProperties.h"
 #include "host/WriteTransaction.h"
 #include "host/WriterConnections.h"
-#include "schema/DatabaseCreator.h"
 #include "system/FileLock.h"
 
 namespace QelMCardManage {
@@ -49,115 +45,75 @@ std::unique_ptr<sys::FileLock> sendingLock(const std::string& database) {
     return lock->held() ? std::move(lock) : nullptr;
 }
 
-// Head office made by an earlier version gets the table of applied
-// operations before the first change is sent there; once per database and
-// process.
-void catchUpHeadOffice(ado::Connection& headOffice) {
-    static std::mutex mutex;
-    static std::set<std::string> done;
-    const std::string name = host::WriterConnections::databaseOf(headOffice);
-    std::lock_guard lock(mutex);
-    if (done.contains(name)) return;
-    schema::upgradeAccountSet(headOffice.connection());
-    done.insert(name);
-}
-
-// Asked on a connection of its own after a failure: the failed one may have
-// broken while head office committed, or another sender of this shop may
-// have sent the change meanwhile.
-bool appliedOnHeadOffice(const std::string& operationId) {
-    try {
-        auto headOffice = OpenHeadOfficeConnection();
-        if (!headOffice) return false;
-        const bool applied = OperationRecorded(*headOffice, operationId);
-        headOffice->close();
-        return applied;
-    } catch (...) {
-        automation::TrapError();
-        return false;
-    }
-}
-
-// One pass over a shop's queue: each change waiting when it reaches it is
-// taken once, in the order the shop made them, until one does not go.
-class HeadOfficeSender {
-public:
-    explicit HeadOfficeSender(std::shared_ptr<ado::Connection> local) : local_(std::move(local)) {}
-
-    void sendAll(HeadOfficeSendResult& result) {
-        while (takeNext()) {
-            std::string failure;
-            if (!send(failure)) {
-                recordFailure(failure);
-                result.failure = failure;
-                break;
-            }
-            host::runSql(*local_, "delete from T_Pos_HeadOfficeQueue where FQueueID = ?", {sqldb::Value(queueId_)});
-            ++result.sent;
-        }
-        if (headOffice_) headOffice_->close();
-    }
-
-private:
-    // The oldest change after the last one taken: a change whose row stayed
-    // (however it came to stay) is not taken a second time by this pass.
-    bool takeNext() {
-        auto next = host::runSql(*local_,
-                                 "select top 1 FQueueID, FOperationID, FStatement from T_Pos_HeadOfficeQueue where "
-                                 "FQueueID > ? order by FQueueID",
-                                 {sqldb::Value(queueId_)});
-        const auto* rows = next.lastResultSet();
-        if (!rows || rows->rowCount() == 0) return false;
-        queueId_ = rows->at(0, 0).toInteger();
-        operationId_ = rows->at(0, 1).toText();
-        statements_ = rows->at(0, 2).toText();
-        return true;
-    }
-
-    // Applies the change on head office with its identifier, in one
-    // transaction. The identifier goes in first: a sender that finds it there
-    // already waits for the other's transaction and then fails on the key,
-    // never applying the change a second time.
-    bool send(std::string& failure) {
-        if (!headOffice_) {
-            headOffice_ = OpenHeadOfficeConnection();
-            if (!headOffice_) {
-                failure = HeadOfficeUnreachable;
-                const std::string why = LastHeadOfficeLinkFailure();
-                if (!why.empty()) failure += " " + why;
-                return false;
-            }
-            catchUpHeadOffice(*headOffice_);
-        }
-        try {
-            host::WriteTransaction unit(headOffice_);
-            RecordOperation(*headOffice_, operationId_, statements_);
-            unit.commit();
-            return true;
-        } catch (...) {
-            failure = automation::TrapError().description;
-        }
-        headOffice_.reset();
-        return appliedOnHeadOffice(operationId_);
-    }
-
-    // Why the change did not go stays with it, for whoever looks at the queue.
-    void recordFailure(const std::string& failure) {
-        host::runSql(*local_, "update T_Pos_HeadOfficeQueue set FLastError = ? where FQueueID = ?",
-                     {sqldb::Value(TrimToByteLen(failure, 500)), sqldb::Value(queueId_)});
-    }
-
-    std::shared_ptr<ado::Connection> local_;
-    std::shared_ptr<ado::Connection> headOffice_;
-    int64_t queueId_ = 0;
-    std::string operationId_;
-    std::string statements_;
-};
-
 }  // namespace
 
-HeadOfficeSendResult SendHeadOfficeQueue() {
-    HeadOfficeSendResult result;
+HeadOfficeSender::HeadOfficeSender(std::shared_ptr<ado::Connection> local) : local_(std::move(local)) {}
+
+void HeadOfficeSender::sendAll(Result& result) {
+    while (takeNext()) {
+        std::string failure;
+        if (!send(failure)) {
+            recordFailure(failure);
+            result.failure = failure;
+            break;
+        }
+        host::runSql(*local_, "delete from T_Pos_HeadOfficeQueue where FQueueID = ?", {sqldb::Value(queueId_)});
+        ++result.sent;
+    }
+    if (headOffice_) headOffice_->close();
+}
+
+// The oldest change after the last one taken: a change whose row stayed
+// (however it came to stay) is not taken a second time by this pass.
+bool HeadOfficeSender::takeNext() {
+    auto next = host::runSql(*local_,
+                             "select top 1 FQueueID, FOperationID, FStatement from T_Pos_HeadOfficeQueue where "
+                             "FQueueID > ? order by FQueueID",
+                             {sqldb::Value(queueId_)});
+    const auto* rows = next.lastResultSet();
+    if (!rows || rows->rowCount() == 0) return false;
+    queueId_ = rows->at(0, 0).toInteger();
+    operationId_ = rows->at(0, 1).toText();
+    statements_ = rows->at(0, 2).toText();
+    return true;
+}
+
+// Applies the change on head office with its identifier, in one
+// transaction. The identifier goes in first: a sender that finds it there
+// already waits for the other's transaction and then fails on the key,
+// never applying the change a second time.
+bool HeadOfficeSender::send(std::string& failure) {
+    if (!headOffice_) {
+        headOffice_ = OpenHeadOfficeConnection();
+        if (!headOffice_) {
+            failure = HeadOfficeUnreachableText();
+            return false;
+        }
+        CatchUpHeadOffice(*headOffice_);
+    }
+    try {
+        host::WriteTransaction unit(headOffice_);
+        OperationId::record(*headOffice_, operationId_, statements_);
+        unit.commit();
+        return true;
+    } catch (...) {
+        failure = automation::TrapError().description;
+    }
+    headOffice_.reset();
+    // Asked on a connection of its own: the failed one may have broken while
+    // head office committed, or another sender of this shop may have sent
+    // the change meanwhile.
+    return OperationId::onHeadOffice(operationId_).value_or(false);
+}
+
+// Why the change did not go stays with it, for whoever looks at the queue.
+void HeadOfficeSender::recordFailure(const std::string& failure) {
+    host::runSql(*local_, "update T_Pos_HeadOfficeQueue set FLastError = ? where FQueueID = ?",
+                 {sqldb::Value(TrimToByteLen(failure, 500)), sqldb::Value(queueId_)});
+}
+
+HeadOfficeSender::Result HeadOfficeSender::sendQueue() {
+    Result result;
     try {
         if (!SharesCardsWithHeadOffice()) return result;
         auto local = host::AccountSet::open(GetPropsString());
@@ -165,11 +121,11 @@ HeadOfficeSendResult SendHeadOfficeQueue() {
         std::unique_ptr<sys::FileLock> sending;
         if (!insideUnitOfWork(database)) sending = sendingLock(database);
         if (sending) HeadOfficeSender(local).sendAll(result);
-        result.waiting = WaitingHeadOfficeChanges(*local);
+        result.waiting = HeadOfficeQueue::waiting(*local);
     } catch (...) {
         result.failure = automation::TrapError().description;
         try {
-            result.waiting = WaitingHeadOfficeChanges();
+            result.waiting = HeadOfficeQueue::waiting();
         } catch (...) {
             automation::TrapError();
         }

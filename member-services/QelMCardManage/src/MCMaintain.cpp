@@ -2,6 +2,9 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeDecision.h"
+#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
@@ -157,7 +160,8 @@ void MCMaintain::executeSQL(const std::string& dsn, const std::string& sql) {
     }
 }
 
-void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation& operation) {
+void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation& operation,
+                                    HeadOfficeDecision* headOffice) {
     automation::CallScope scope(*this, "SaveMoneyOperation");
     try {
         dataSource().setAbort();
@@ -165,13 +169,38 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
         refuseChangedRows(operation.rowsAsRead);
+        // The shop's write lock is held from here: head office's is taken
+        // after it, so that a branch waits for its own clerks with no lock of
+        // the chain's held.
+        const bool decided = headOffice && headOffice->apply(operation);
+        if (headOffice && !decided && operation.spends)
+            automation::raise(automation::err::InvalidCall, kExecuteSqlSource,
+                              HeadOfficeRefusal(operation.headOfficeOperation) + "\r\n" + headOffice->failure());
+        // Head office's figures first, so that the shop's statements count
+        // from them and its journal and copies are head office's: as head
+        // office's transaction read them where it decided, else as head
+        // office gives them where it answers (HeadOfficeAlignment::of).
+        HeadOfficeAlignment align;
+        if (decided) align = headOffice->alignment();
+        else if (headOffice && headOffice->answered()) align = HeadOfficeAlignment::of(operation.cards);
+        if (!align.empty()) host::runSql(*connection, align.statements, align.parameters);
         // The identifier first: a second try of a save that landed stops at it.
         if (operation.operationId.empty()) host::runSql(*connection, operation.batch, operation.parameters);
-        else RecordOperation(*connection, operation.operationId, operation.batch, operation.parameters);
+        else OperationId::record(*connection, operation.operationId, operation.batch, operation.parameters);
         logMoneyOperation(operation.logType, operation.logText);
-        if (!operation.headOfficeBatch.empty())
-            QueueHeadOfficeChange(*connection, operation.headOfficeBatch, operation.headOfficeOperation,
-                                  operation.operationId);
+        bool queued = !operation.headOfficeBatch.empty();
+        if (decided) {
+            // Head office commits first: the shop's save stands only where head office's did.
+            const auto outcome = headOffice->commit();
+            if (outcome == HeadOfficeDecision::Outcome::NotCommitted)
+                automation::raise(automation::err::InvalidCall, kExecuteSqlSource, headOffice->failure());
+            // Whether head office has it cannot be told now: it waits, and the
+            // queue finds out by its identifier.
+            queued = outcome == HeadOfficeDecision::Outcome::Unknown;
+        }
+        if (queued)
+            HeadOfficeQueue::add(*connection, operation.headOfficeBatch, operation.headOfficeOperation,
+                                 operation.operationId);
         save.commit();
         dataSource().setComplete();
     } catch (...) {

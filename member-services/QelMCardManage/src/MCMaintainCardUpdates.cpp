@@ -303,8 +303,7 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
         dataSource().setComplete();
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }
@@ -342,8 +341,7 @@ bool MCMaintain::updateChangePoint(CommandBuilder& builder, const std::shared_pt
         dataSource().setComplete();
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }
@@ -384,8 +382,7 @@ bool MCMaintain::updateFillAmount(const std::shared_ptr<lumo::Dictionary>& recor
         dataSource().setComplete();
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }

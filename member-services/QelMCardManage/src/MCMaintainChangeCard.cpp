@@ -60,11 +60,16 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
         if (!CheckAccess(dataSource(), 70, 600, 32, "ZarMCardManage.MCMaintain.UpdateMCList")) return -1;
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
-        const std::string operationId = NewOperationId();
+        const std::string operationId = OperationId::make();
         std::string batch;
         if (oldNumber == newNumber) {
             batch = ChangeOfCardBatch::cardTypeText(itemID.toString(), newCardType);
         } else {
+            // At a branch sharing cards the cards are head office's: their
+            // figures and status are taken from it first, so that the checks
+            // and the move are of what head office holds.
+            const auto align = HeadOfficeAlignment::of({oldNumber, newNumber});
+            if (!align.empty()) host::runSql(*connection, align.statements, align.parameters);
             // Read inside the write transaction: what is checked here is what the batch moves.
             auto oldCard = openQuery("Select * From T_Pos_VipRecord Where FCardId=" + SqlString(oldNumber));
             if (!oldCard || oldCard->state() == 0 || oldCard->eof()) refuse("换卡失败：原会员卡不存在。");
@@ -84,16 +89,13 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
             if (move.now.size() == 10) move.now += " 00:00:00";
             move.operationId = operationId;
             batch = move.moveText(*member);
-            RecordOperation(*connection, operationId);
-            // At a branch sharing cards the move is of head office's figures.
-            const auto align = HeadOfficeAlignment::of({oldNumber, newNumber});
-            if (!align.empty()) host::runSql(*connection, align.statements, align.parameters);
+            OperationId::record(*connection, operationId);
         }
         openQuery(batch);
         logMoneyOperation(5, "会员卡换卡");
         // Head office applies the same move to its own copies: queued with
         // the change, sent once the change is the shop's.
-        QueueHeadOfficeChange(*connection, batch, CardChange, operationId);
+        HeadOfficeQueue::add(*connection, batch, CardChange, operationId);
         save.commit();
         dataSource().setComplete();
         // A unit of the caller's still open sends nothing; the caller sends
@@ -101,8 +103,7 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
         ReplayWaitingChanges();
         return 1;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return -1;
     }
 }

@@ -6,7 +6,6 @@
 #include "ado/Recordset.h"
 #include "ado/RecordsetChecks.h"
 #include "automation/Convert.h"
-#include "automation/ErrorTrap.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/StringTools.h"
@@ -66,13 +65,10 @@ bool MCMaintain::makeCard(const std::shared_ptr<lumo::Dictionary>& record) {
                                 lumo::StringTools::instance()->valueOr(type->value("FLeastAmount"), 0).toDouble()));
         }
         openQuery("Insert into t_LS_MemberCard(" + columns + ")\r\nValues(" + values + ")");
-        WriteOperationLog(dataSource(), "MCM0001", 5, "制卡:" + number, GetLocalHostName(), GetLocalIP());
-        save.commit();
-        dataSource().setComplete();
+        commitLogged(save, "制卡:" + number);
         return true;
     } catch (...) {
-        automation::TrapError();
-        dataSource().setAbort();
+        markSaveFailed();
         return false;
     }
 }

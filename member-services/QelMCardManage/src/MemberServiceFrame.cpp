@@ -1,8 +1,10 @@
 #include "QelMCardManage/MemberServiceFrame.h"
 
 #include "QelMCardManage/DataBaseUtility.h"
-#include "automation/Error.h"
+#include "QelMCardManage/PublicFunctions.h"
+#include "automation/ErrorTrap.h"
 #include "host/DataSourceGlobal.h"
+#include "host/WriteTransaction.h"
 
 namespace QelMCardManage {
 
@@ -23,6 +25,17 @@ void MemberServiceFrame::resetDataSource(const std::string& loginProperties) {
     dataSource_ = takeDataSource();
     dataSource_->setDsn(loginProperties);
     if (keeps_ == Keeps::ParseObject) parse_ = dataSource_->parseObject();
+}
+
+void MemberServiceFrame::commitLogged(host::WriteTransaction& save, const std::string& logText) {
+    WriteOperationLog(*dataSource_, "MCM0001", 5, logText, GetLocalHostName(), GetLocalIP());
+    save.commit();
+    dataSource_->setComplete();
+}
+
+void MemberServiceFrame::markSaveFailed() {
+    automation::DropError(automation::Dropped::FailureValue);
+    dataSource_->setAbort();
 }
 
 }  // namespace QelMCardManage

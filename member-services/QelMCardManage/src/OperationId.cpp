@@ -1,91 +1,26 @@
 #include "QelMCardManage/OperationId.h"
 
-#include <pthread.h>
-#include <sys/random.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "automation/Error.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "RandomBytes.h"
+#include "ado/Connection.h"
+#include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 
 namespace QelMCardManage {
 
 namespace {
 
-// Forks of this process seen by its child: a child's first identifier
-// fetches bytes of its own (asking the process id at every identifier would
-// cost a system call, the one the block saves).
-std::atomic<unsigned> operationIdForks{0};
-void countOperationIdFork() { operationIdForks.fetch_add(1, std::memory_order_relaxed); }
-
-// Bytes straight from the system, fetched a block at a time for this thread
-// and used once each. A process started by fork fetches its own before its
-// first identifier: it never takes the bytes its parent has yet to use.
-class RandomBytes {
-public:
-    // Fills `into` with bytes the system draws. An interrupted or not yet
-    // ready call is asked again; any other failure (no such call, a bad
-    // argument) would fail the same way for ever and is raised.
-    static void fromSystem(unsigned char* into, size_t count) {
-        size_t got = 0;
-        while (got < count) {
-            const ssize_t n = ::getrandom(into + got, count - got, 0);
-            if (n > 0) {
-                got += static_cast<size_t>(n);
-                continue;
-            }
-            const int failure = n < 0 ? errno : EIO;
-            if (failure == EINTR || failure == EAGAIN) continue;
-            automation::raise(automation::err::DeviceIOError, "QelMCardManage.NewOperationId",
-                              std::string("getrandom: ") + std::strerror(failure));
-        }
-    }
-
-    // `count` unused bytes of this thread's block.
-    static void take(unsigned char* into, size_t count) {
-        static const bool forksCounted = ::pthread_atfork(nullptr, nullptr, countOperationIdFork) == 0;
-        if (!forksCounted) {
-            fromSystem(into, count);
-            return;
-        }
-        thread_local RandomBytes block;
-        block.copy(into, count);
-    }
-
-private:
-    void copy(unsigned char* into, size_t count) {
-        const unsigned forks = operationIdForks.load(std::memory_order_relaxed);
-        if (forks_ != forks) {
-            forks_ = forks;
-            used_ = bytes_.size();
-        }
-        if (bytes_.size() - used_ < count) {
-            fromSystem(bytes_.data(), bytes_.size());
-            used_ = 0;
-        }
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(used_), count, into);
-        used_ += count;
-    }
-
-    unsigned forks_ = 0;
-    std::array<unsigned char, 1000> bytes_{};
-    size_t used_ = 1000;
-};
-
 constexpr std::string_view kRecordOperation =
     "insert into T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate) values (?, ?, getdate())";
 
 }  // namespace
 
-std::string NewOperationId() {
+std::string OperationId::make() {
     // The time in milliseconds first, so that the identifiers of one shop
     // follow each other in the key of the operations' table (each new row
     // goes to its last page, not to a page anywhere in it); then 80 bits
@@ -106,12 +41,12 @@ std::string NewOperationId() {
     return text;
 }
 
-void RecordOperation(ado::Connection& connection, const std::string& operationId) {
+void OperationId::record(ado::Connection& connection, const std::string& operationId) {
     host::runSql(connection, kRecordOperation, {sqldb::Value(operationId), sqldb::Value(GetBranchNum())});
 }
 
-void RecordOperation(ado::Connection& connection, const std::string& operationId, std::string_view statements,
-                     const std::vector<sqldb::Value>& parameters) {
+void OperationId::record(ado::Connection& connection, const std::string& operationId, std::string_view statements,
+                         const std::vector<sqldb::Value>& parameters) {
     // Joined on the statements' first line: an error in them names the same
     // line as when they run alone.
     std::string text;
@@ -125,14 +60,27 @@ void RecordOperation(ado::Connection& connection, const std::string& operationId
     host::runSql(connection, text, values);
 }
 
-bool OperationRecorded(ado::Connection& connection, const std::string& operationId) {
+bool OperationId::recorded(ado::Connection& connection, const std::string& operationId) {
     auto value = host::firstValue(connection, "select count(*) from T_Pos_VipOperation where FOperationID = ?",
                                   {sqldb::Value(operationId)});
     return value && !value->isNull() && value->toInteger() > 0;
 }
 
-bool OperationSaved(const std::string& operationId) {
-    return OperationRecorded(*host::AccountSet::open(GetPropsString()), operationId);
+bool OperationId::saved(const std::string& operationId) {
+    return recorded(*host::AccountSet::open(GetPropsString()), operationId);
+}
+
+std::optional<bool> OperationId::onHeadOffice(const std::string& operationId) {
+    try {
+        auto headOffice = OpenHeadOfficeConnection();
+        if (!headOffice) return std::nullopt;
+        const bool held = recorded(*headOffice, operationId);
+        headOffice->close();
+        return held;
+    } catch (...) {
+        automation::TrapError();
+        return std::nullopt;
+    }
 }
 
 }  // namespace QelMCardManage

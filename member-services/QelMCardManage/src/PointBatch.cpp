@@ -62,6 +62,14 @@ std::string PointBatch::operationText() const {
     return operationId.empty() ? std::string("null") : SqlString(operationId);
 }
 
+std::string PointBatch::journalRow(const JournalRow& row) const {
+    return "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
+           "FAuxPropID,memo,FComFlag,FOperationID)" +
+           std::string(kPointCrLf) + "select " + row.branch + "," + row.branchNumber + "," + row.card + ",'" +
+           row.flag + "'," + row.item + "," + row.itemCount + "," + row.points + " ," + userId + ",getdate()," +
+           row.auxiliary + "," + row.memo + "," + row.sentFlag + "," + operationText() + kPointCrLf;
+}
+
 std::string PointBatch::branchTotal(const std::string& card, std::initializer_list<std::string_view> columns,
                                     const std::string& amount, const std::string& hundredths, const char* madeFlag,
                                     const char* changedFlag) const {
@@ -111,11 +119,7 @@ std::string PointBatch::award(const std::string& card, double points) const {
     s += kPointCrLf;
     s += pointBeyondStop(card);
     if (!headOffice) s += pointInUseStop(card);
-    s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-         "FComFlag,FOperationID)";
-    s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'3',0," + p + " ," + userId + ",getdate()," +
-                       SqlString(caption) + ",0," + operationText());
-    s += kPointCrLf;
+    s += journalRow({branchId, bn, c, '3', "0", "0", p, "0", SqlString(caption), "0"});
     s += branchTotal(card, {"FVipCurAccNum", "FVipAccNum"}, p, std::to_string(hundredths), "'0'", "0");
     s += "update T_Pos_VipRecord set FAccNum=" + sqlHundredthsPlus("FAccNum", hundredths) + kPointCrLf +
          " where FCardId=" + c;
@@ -132,11 +136,7 @@ std::string PointBatch::deduction(int row, const std::string& card, double point
     s += kPointCrLf;
     s += pointBeyondStop(card);
     if (!headOffice) s += pointInUseStop(card);
-    s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-         "FComFlag,FOperationID)";
-    s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'1',0," + p + " ," + userId + ",getdate()," +
-                       SqlString(caption) + ",1," + operationText());
-    s += kPointCrLf;
+    s += journalRow({branchId, bn, c, '1', "0", "0", p, "0", SqlString(caption), "1"});
     s += branchTotal(card, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'1'", nullptr);
     s += pointsUsed(card, hundredths, deductionRefusal(card));
     return s;
@@ -153,11 +153,7 @@ std::string PointBatch::clearing(int row, const std::string& card) const {
     s += " declare " + leave + " bigint " + kPointCrLf;
     s += " select " + leave + "=" + pointsLeft() + " from T_Pos_VipRecord where FCardId=" + c + kPointCrLf;
     s += pointMissingStop(card);
-    s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,FItemNum,FVipNum,fuserid,FOperDate,memo,"
-         "FComFlag,FOperationID)";
-    s += kPointCrLf + ("select " + branchId + "," + bn + "," + c + ",'5',0," + leave + " / 100.0 ," + userId +
-                       ",getdate()," + SqlString(caption) + ",1," + operationText());
-    s += kPointCrLf;
+    s += journalRow({branchId, bn, c, '5', "0", "0", leave + " / 100.0", "0", SqlString(caption), "1"});
     s += branchTotal(card, {"FVipMinusTotalNum"}, leave + " / 100.0", leave, "'0'", "0");
     s += " update T_Pos_VipRecord set FDecNum=(" + sqlHundredths("isnull(FDecNum,0)") + " + " + leave + ") / 100.0" +
          kPointCrLf + " where FCardId=" + c + kPointCrLf;
@@ -179,13 +175,9 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
     s += kPointCrLf;
     s += pointBeyondStop(card);
     if (!headOffice) s += pointInUseStop(card);
-    s += "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag, Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
-         "FAuxPropID,Memo,FComFlag,FOperationID)";
-    s += kPointCrLf +
-         ("select " + pointGiftNumber(gift, "FBranchID") + "," + SqlString(gift.item("FBranchNo").textOrEmpty()) + "," +
-          c + ",'2'," + pointGiftNumber(gift, "FItemID") + "," + pointGiftNumber(gift, "FItemNum") + "," + p + " ," +
-          userId + ",getdate()," + pointGiftNumber(gift, "FAuxPropID") + ",'礼品兑换',1," + operationText());
-    s += kPointCrLf;
+    s += journalRow({pointGiftNumber(gift, "FBranchID"), SqlString(gift.item("FBranchNo").textOrEmpty()), c, '2',
+                     pointGiftNumber(gift, "FItemID"), pointGiftNumber(gift, "FItemNum"), p,
+                     pointGiftNumber(gift, "FAuxPropID"), "'礼品兑换'", "1"});
     s += branchTotal(card, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'0'", "'0'");
     s += pointsUsed(card, hundredths, redemptionRefusal(card));
     return s;

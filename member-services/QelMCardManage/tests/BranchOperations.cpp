@@ -5,11 +5,18 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
 #include "QelMCardManage/StoredValueBatch.h"
+#include "host/DataSourceGlobal.h"
+#include "host/ProxyGlobal.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
+#include "testsupport/SharingBranches.h"
 
 namespace branchops {
 
@@ -34,28 +41,42 @@ PointBatch points(const std::string& id, bool headOffice, const char* caption) {
 MoneyOperation moneyOperation(const std::string& card, const char* log, int16_t code,
                               const std::function<std::string(const std::string&, bool)>& statements) {
     MoneyOperation operation;
-    operation.operationId = NewOperationId();
+    operation.operationId = OperationId::make();
     operation.batch = statements(operation.operationId, false);
     operation.headOfficeBatch = statements(operation.operationId, true);
     operation.logText = log;
     operation.headOfficeOperation = code;
     operation.cards = {card};
+    operation.spends = code == PointsDeduction || code == GiftRedemption;
     return operation;
 }
 
 }  // namespace
 
+Query onHeadOffice(testsupport::SharingBranches& chain) {
+    return [&chain](const std::string& sql) { return chain.headOffice().run(sql); };
+}
+
+Query onBranch(testsupport::SharingBranches& chain, int branch) {
+    return [&chain, branch](const std::string& sql) { return chain.branch(branch).run(sql); };
+}
+
 MoneyOperation topUp(const std::string& card, double amount) {
-    return moneyOperation(card, "储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
-        return storedValue(id, headOffice).topUp(1, {card, amount, amount, "", "2024-05-20 09:00:00", "1"});
-    });
+    auto operation =
+        moneyOperation(card, "储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
+            return storedValue(id, headOffice).topUp(1, {card, amount, amount, "", "2024-05-20 09:00:00", "1"});
+        });
+    operation.spends = amount < 0;
+    return operation;
 }
 
 MoneyOperation conversion(const std::string& card, double used, double amount) {
-    return moneyOperation(card, "储值管理---积分转储值", PointsIntoStoredValue,
-                          [=](const std::string& id, bool headOffice) {
-                              return storedValue(id, headOffice).conversion(1, {card, used, amount});
-                          });
+    auto operation = moneyOperation(card, "储值管理---积分转储值", PointsIntoStoredValue,
+                                    [=](const std::string& id, bool headOffice) {
+                                        return storedValue(id, headOffice).conversion(1, {card, used, amount});
+                                    });
+    operation.spends = true;
+    return operation;
 }
 
 MoneyOperation award(const std::string& card, double count) {
@@ -87,6 +108,23 @@ MoneyOperation redemption(const std::string& card, double count) {
         gift->setItem("FAuxPropID", "0");
         return points(id, headOffice, "礼品兑换").redemption(1, card, *gift);
     });
+}
+
+bool changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate) {
+    auto connection = host::DataSourceGlobal::instance()->dataSource()->connection();
+    host::WriteTransaction unit(connection);
+    auto tier = host::ProxyGlobal::instance()->create<MCMaintain>("QelMCardManage.MCMaintain");
+    auto record = lumo::Dictionary::create();
+    record->setItem("FCardId", card);
+    record->setItem("FCardStatus", status);
+    automation::Variant update(record);
+    if (!tier->updateMCInfo(update, "4", operate)) return false;
+    HeadOfficeQueue::add(*connection,
+                         "UPDATE T_Pos_VipRecord SET FCardStatus='" + status + "' WHERE FCardId=" + SqlString(card),
+                         CardStatusOperation);
+    unit.commit();
+    HeadOfficeSender::sendQueue();
+    return true;
 }
 
 std::string copyOf(const std::function<sqldb::BatchResult(const std::string&)>& run) {
@@ -126,6 +164,12 @@ std::string figuresOf(const std::function<sqldb::BatchResult(const std::string&)
     const std::string stored = rows->at(0, 0).toText();
     return (stored.empty() ? "0" : MemberCardCodec::DecryptAmount(stored)) + " " + rows->at(0, 1).toText() + " " +
            rows->at(0, 2).toText();
+}
+
+std::string cardOf(const Query& run, const std::string& card) {
+    auto status = run("select FCardStatus from T_Pos_VipRecord where FCardId = " + QelMCardManage::SqlString(card));
+    const auto* rows = status.lastResultSet();
+    return figuresOf(run, card) + " " + (rows && rows->rowCount() ? rows->at(0, 0).toText() : "-");
 }
 
 std::string unbalancedRows(const std::function<sqldb::BatchResult(const std::string&)>& run) {

@@ -4,13 +4,24 @@
 // branch sharing cards, head office's batch for the same change, under one
 // new identifier, with the card whose figures they change. And the copy of
 // the cards and journals a database holds, as comparable text.
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "QelMCardManage/MoneyOperation.h"
 #include "sqldb/BatchResult.h"
 
+namespace testsupport {
+class SharingBranches;
+}
+
 namespace branchops {
+
+using Query = std::function<sqldb::BatchResult(const std::string&)>;
+
+// T-SQL on head office, or on branch i, of a chain.
+Query onHeadOffice(testsupport::SharingBranches& chain);
+Query onBranch(testsupport::SharingBranches& chain, int branch);
 
 QelMCardManage::MoneyOperation topUp(const std::string& card, double amount);
 QelMCardManage::MoneyOperation conversion(const std::string& card, double used, double amount);
@@ -19,12 +30,21 @@ QelMCardManage::MoneyOperation deduction(const std::string& card, double count);
 QelMCardManage::MoneyOperation clearing(const std::string& card);
 QelMCardManage::MoneyOperation redemption(const std::string& card, double count);
 
+// A card's status changed at the logged-in branch as the card desk changes
+// it (Operate 4 loss, 5 restore, 6 void): the desk's tier in the shop's
+// transaction with head office's statement queued, then sent. False, the
+// reason in Err, when the tier refuses it.
+bool changeStatusAsTheDesk(const std::string& card, const std::string& status, int16_t operate);
+
 // Per card its balance, points and status; per operation and card what the
 // journals hold.
 std::string copyOf(const std::function<sqldb::BatchResult(const std::string&)>& run);
 
 // The card's figures on a database: "balance FAccNum FDecNum".
 std::string figuresOf(const std::function<sqldb::BatchResult(const std::string&)>& run, const std::string& card);
+
+// A card on a database, figures and status: "balance FAccNum FDecNum FCardStatus".
+std::string cardOf(const Query& run, const std::string& card);
 
 // Rows of a database's stored-value journal whose old balance and amount do
 // not make the new balance ("" when there are none).

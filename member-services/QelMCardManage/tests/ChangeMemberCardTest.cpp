@@ -231,17 +231,17 @@ TEST_F(ChangeMemberCard, ABranchSharingCardsReplaysTheMoveOnHeadOfficesOwnCopies
     EXPECT_EQ(headOffice("select FVipName from T_Pos_VipRecord where FCardId = 'N200'").toText(), "O'Brien 张");
 }
 
-TEST_F(ChangeMemberCard, AReplayRefusedAtHeadOfficeIsToldAndTheShopsChangeStands) {
+TEST_F(ChangeMemberCard, AnOldCardThatHeadOfficeHoldsVoidIsRefusedWithNothingWrittenAnywhere) {
     MemberTier tier(ShopRole::BranchSharedOnline, changeRows(),
                     changeRows() + "update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'C100';");
-    ui::Session session("answer OK");
-    EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), 1);
-    EXPECT_FALSE(QelMCardManage::ReplayWaitingChanges());
-    ASSERT_EQ(session.dialogs().size(), 1u);
-    EXPECT_NE(session.dialogs()[0].request.text.find("未能同步到总部数据库"), std::string::npos);
-    EXPECT_EQ(balanceOf(tier, "N200"), "70");
+    ui::Session session;
+    EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), -1);
+    EXPECT_EQ(automation::Err().description(), "换卡失败：原会员卡已作废。");
+    expectUntouched(tier);
+    EXPECT_EQ(value(tier, "select count(*) from T_Pos_HeadOfficeQueue"), 0);
     EXPECT_EQ(tier.headOfficeValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 2);
     EXPECT_EQ(tier.headOfficeValue("select count(*) from t_Log").toInteger(), 0);
+    EXPECT_TRUE(session.dialogs().empty());
 }
 
 }  // namespace

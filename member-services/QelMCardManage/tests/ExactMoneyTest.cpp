@@ -51,13 +51,19 @@ std::string exactEdgeRows() {
     return memberRows() + card("M0", "0", "0", "0") + card("M1", MemberCardCodec::EncryptAmount("1124.71"), "0", "0") +
            card("M9", MemberCardCodec::EncryptAmount("9999999999999.98"), "0", "0") +
            card("L17", exactStoredWithExponent("1E+19"), "0", "0") + card("P3", "0", "0.3", "0.1") +
-           card("P4", "0", "0.3", "0.1") + card("P18", "0", "1e18", "0") + card("P99", "0", "9999999999999.99", "0") +
+           card("P4", "0", "0.3", "0.1") + card("P18", "0", "0", "0") + card("P99", "0", "9999999999999.99", "0") +
            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipEndDate, FCardStatus, FResidualAmt) values "
            "('N4', '01', '2099-12-31', '9', '0');\n";
 }
 
+// The shop with the edge cards, P18's points written as an older version
+// wrote them: straight into the file, past the write's check of the column.
+void storeOlderPoints(MemberTier& tier) {
+    tier.shop().shop().db().exec("update T_Pos_VipRecord set FAccNum = 1e18 where FCardId = 'P18'");
+}
+
 MoneyOperation exactOperation(const std::string& batch) {
-    return {batch, "储值管理---会员卡充值", 1, NewOperationId()};
+    return {batch, "储值管理---会员卡充值", 1, OperationId::make()};
 }
 
 std::string exactTopUp(const std::string& card, double amount, int row = 1, std::optional<double> paid = {}) {
@@ -89,6 +95,7 @@ std::string exactSnapshot(MemberTier& tier) {
 
 TEST(ExactMoney, WhatTheArithmeticCannotHoldIsRefusedInTheUsersLanguageAndNothingIsWritten) {
     MemberTier tier(ShopRole::StandAlone, exactEdgeRows());
+    storeOlderPoints(tier);
     const std::string before = exactSnapshot(tier);
     struct Case {
         const char* name;
@@ -136,6 +143,7 @@ TEST(ExactMoney, WhatTheArithmeticCannotHoldIsRefusedInTheUsersLanguageAndNothin
 
 TEST(ExactMoney, EveryAcceptedAmountMovesTheBalanceByItselfAndTheJournalAgreesToTheCent) {
     MemberTier tier(ShopRole::StandAlone, exactEdgeRows());
+    storeOlderPoints(tier);
     // The largest amount a balance can take, onto a balance with cents, then
     // back down by the smallest step and a cent more.
     SaveMoneyOperation(exactOperation(exactTopUp("M1", 9999999998875.28)));

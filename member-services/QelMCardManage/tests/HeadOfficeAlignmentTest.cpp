@@ -12,33 +12,31 @@
 #include "BranchOperations.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "host/WriteTransaction.h"
 #include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
 #include "testsupport/SharingBranches.h"
 
 namespace {
 
+using branchops::onBranch;
+using branchops::onHeadOffice;
+using branchops::Query;
 using QelMCardManage::MoneyOperation;
-using Query = std::function<sqldb::BatchResult(const std::string&)>;
-
-Query onBranch(testsupport::SharingBranches& chain, int branch) {
-    return [&chain, branch](const std::string& sql) { return chain.branch(branch).run(sql); };
-}
-
-Query onHeadOffice(testsupport::SharingBranches& chain) {
-    return [&chain](const std::string& sql) { return chain.headOffice().run(sql); };
-}
 
 // A clerk's save at a branch as the card windows make it: what waits is sent
 // first when head office answers (the windows' online check), then the save,
 // then what it queued.
 std::string saveAt(testsupport::SharingBranches& chain, int branch, const std::function<MoneyOperation()>& make) {
     ShopLogin clerk(chain.loginProperties(branch));
-    QelMCardManage::SendHeadOfficeQueue();
+    QelMCardManage::HeadOfficeSender::sendQueue();
     const MoneyOperation operation = make();
     EXPECT_EQ(QelMCardManage::SaveMoneyOperation(operation), QelMCardManage::MoneySaved::Now);
-    QelMCardManage::SendHeadOfficeQueue();
+    QelMCardManage::HeadOfficeSender::sendQueue();
     return operation.operationId;
 }
 
@@ -84,7 +82,7 @@ TEST(HeadOfficeAlignment, EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcr
         const Query branch = onBranch(chain, step.branch);
         if (!step.make) {
             ShopLogin clerk(chain.loginProperties(step.branch));
-            EXPECT_EQ(QelMCardManage::SendHeadOfficeQueue().waiting, 0);
+            EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
             continue;
         }
         const std::string id = saveAt(chain, step.branch, step.make);
@@ -107,6 +105,65 @@ TEST(HeadOfficeAlignment, EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcr
         if (atBranch == "no row") atBranch = journalRowOf(onBranch(chain, 1), id);
         EXPECT_EQ(atBranch, atHeadOffice) << id;
     }
+}
+
+// Head office's copies differ from the branch's: C001 only by the points
+// used (a redemption at another branch), C002 by its balance, O'NEIL by its
+// status (lost at another branch), C003 by its points, but a change of C003
+// waits for head office at the branch.
+std::string differingHeadOffice() {
+    return memberRows() +
+           "update T_Pos_VipRecord set FDecNum = 30 where FCardId = 'C001';\n"
+           "update T_Pos_VipRecord set FResidualAmt = '" +
+           MemberCardCodec::EncryptAmount("99.5") +
+           "' where FCardId = 'C002';\n"
+           "update T_Pos_VipRecord set FCardStatus = '2' where FCardId = 'O''NEIL';\n"
+           "update T_Pos_VipRecord set FAccNum = 7 where FCardId = 'C003';\n";
+}
+
+TEST(HeadOfficeAlignment, EveryCopyThatDiffersTakesHeadOfficesFiguresAndStatusUnlessItsChangesWait) {
+    MemberTier tier(testsupport::ShopRole::BranchSharedOnline, memberRows(), differingHeadOffice(), 16394,
+                    &testsupport::PgCluster::shared());
+    const Query branch = [&](const std::string& sql) { return tier.shop().shop().run(sql); };
+    const Query headOffice = [&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); };
+    {
+        // A change of C003 made while head office was away: its journal row
+        // carries the queued operation.
+        auto connection = tier.dataSource()->connection();
+        host::WriteTransaction unit(connection);
+        connection->execute(
+            "insert into T_Pos_VipGiftList (FCardId, flag, FVipNum, FOperationID) values ('C003', "
+            "'3', 1, 'W1')");
+        QelMCardManage::HeadOfficeQueue::add(*connection, "select 1", -1, "W1");
+        unit.commit();
+    }
+    const std::string waiting = branchops::cardOf(branch, "C003");
+    const auto inLine = QelMCardManage::HeadOfficeAlignment::bringInLine({});
+    EXPECT_EQ(inLine.failure, "");
+    EXPECT_EQ(inLine.aligned, 3);
+    for (const char* card : {"C001", "C002", "O'NEIL"})
+        EXPECT_EQ(branchops::cardOf(branch, card), branchops::cardOf(headOffice, card)) << card;
+    EXPECT_EQ(branchops::cardOf(branch, "C003"), waiting) << "a card whose change waits keeps the shop's own figures";
+    EXPECT_EQ(QelMCardManage::HeadOfficeAlignment::bringInLine({}).aligned, 0) << "nothing differs any more";
+}
+
+// Head office reads C001 and then fails on C002 (a division by zero in
+// reading its row): no card is aligned, not even the one read before.
+TEST(HeadOfficeAlignment, HeadOfficeThatCannotBeReadForOneCardAlignsNone) {
+    MemberTier tier(testsupport::ShopRole::BranchSharedOnline, memberRows(), differingHeadOffice(), 16394,
+                    &testsupport::PgCluster::shared());
+    auto& headOffice = tier.shop().serverHeadOffice()->connection();
+    headOffice.exec(R"(ALTER TABLE "T_Pos_VipRecord" RENAME TO "T_Pos_VipRecord_Kept")");
+    headOffice.exec(R"(CREATE VIEW "T_Pos_VipRecord" AS SELECT "FCardId", "FResidualAmt", "FAccNum",
+        CASE WHEN "FCardId" = 'C002' THEN "FDecNum" / 0 ELSE "FDecNum" END AS "FDecNum", "FCardStatus"
+        FROM "T_Pos_VipRecord_Kept")");
+    const Query branch = [&](const std::string& sql) { return tier.shop().shop().run(sql); };
+    const std::string before = branchops::cardOf(branch, "C001") + branchops::cardOf(branch, "C002");
+    EXPECT_TRUE(QelMCardManage::HeadOfficeAlignment::of({"C001", "C002"}).empty());
+    const auto inLine = QelMCardManage::HeadOfficeAlignment::bringInLine({"C001", "C002"});
+    EXPECT_EQ(inLine.aligned, 0);
+    EXPECT_NE(inLine.failure, "");
+    EXPECT_EQ(branchops::cardOf(branch, "C001") + branchops::cardOf(branch, "C002"), before);
 }
 
 }  // namespace

@@ -2,44 +2,61 @@
 // and at a shop of its own on the same PostgreSQL server, making money
 // operations of every kind while the server stops and starts, its
 // connections are ended and COMMITs break, at moments drawn from the seed.
-// At the end head office holds every change of the branches once, each
-// branch's copy of every card is head office's after the branch's next save,
-// every journal row's old figure and amount make its new one, the journals
-// that see every change of a card are unbroken chains, and every save a
-// clerk was told of is there once (and none that a clerk was told failed).
+// The second branch's clerk works in a process of its own at the same time
+// as the first's, on the same cards, and reports cards lost, voids and
+// restores them among its saves. After each round, once both branches have
+// synchronised: no balance or points at head office are below zero, every
+// save a clerk was told of is there once (and none that a clerk was told
+// failed), and every copy of a card at a branch is head office's. At the end
+// every journal row's old figure and amount make its new one, and the
+// journals that see every change of a card are unbroken chains.
 //
 // The run is short by default; RETAIL_CHAOS_OPERATIONS and RETAIL_CHAOS_SEED
 // make a longer one, or another.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BranchOperations.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/SqlText.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "host/ProxyGlobal.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
+#include "testsupport/ProcessRace.h"
 #include "testsupport/ServerDatabase.h"
 #include "testsupport/SharingBranches.h"
+#include "testsupport/TemporaryDirectory.h"
 
 namespace {
 
 using QelMCardManage::MoneyOperation;
 using QelMCardManage::MoneySaved;
-using Query = std::function<sqldb::BatchResult(const std::string&)>;
 
 constexpr int kBranches = 2;
+constexpr int kOtherBranch = 1;         // the branch whose clerk works in a process of its own
 constexpr int kServerShop = kBranches;  // the clerks' shops: the branches, then the shop of its own
 
 int fromEnvironment(const char* name, int otherwise) {
@@ -55,9 +72,78 @@ std::string chaosRows() {
            "values ('C009', '02', '', '2099-12-31', '9', '0');\n";
 }
 
+constexpr const char* kChaosCards[] = {"C001", "O'NEIL", "C009"};
+// The cards the other branch's clerk takes out of use and back.
+constexpr const char* kChaosStatusCards[] = {"C001", "O'NEIL"};
+
 enum class Disturbance { None, StopServer, StartServer, EndConnections, BreakCommit };
-// The operations between one stop of the server and the next.
+// The operations of each clerk between one stop of the server and the next.
 constexpr int kRound = 12;
+
+MoneyOperation drawOperation(std::mt19937& random, const std::string& card) {
+    switch (random() % 7) {
+        case 0: return branchops::topUp(card, 1 + static_cast<double>(random() % 5000) / 100);
+        case 1: return branchops::topUp(card, -static_cast<double>(1 + random() % 2000) / 100);
+        case 2: return branchops::award(card, 1 + random() % 30);
+        case 3: return branchops::deduction(card, 1 + random() % 10);
+        case 4: return branchops::conversion(card, 10, 1);
+        case 5: return branchops::redemption(card, 5);
+        default: return branchops::clearing(card);
+    }
+}
+
+// A save as the windows make it; true when the clerk is told it is saved.
+bool saveAsTheWindows(const MoneyOperation& operation) {
+    QelMCardManage::HeadOfficeSender::sendQueue();
+    try {
+        const MoneySaved saved = QelMCardManage::SaveMoneyOperation(operation);
+        QelMCardManage::HeadOfficeSender::sendQueue();
+        return saved == MoneySaved::Now || saved == MoneySaved::Before;
+    } catch (const automation::AutomationError&) {
+        // Refused by head office or by a check, or the connection failed: told as a failure.
+        return false;
+    }
+}
+
+// ---- the other branch's clerk, in a process of its own ----------------------------
+
+// A round of the clerk: saves of every kind on the cards, and among them a
+// card reported lost or voided, or restored, where head office answers (the
+// desk asks first). Each save's identifier and outcome go to the output, a
+// line each; the clerk says it is ready on the progress pipe once it waits
+// only for the race's gate.
+TEST(HeadOfficeChaosBranch, Run) {
+    const char* login = std::getenv("CHAOS_BRANCH_LOGIN");
+    if (!login) GTEST_SKIP() << "runs only as the other branch's clerk of the head-office chaos run";
+    ShopLogin clerk(login);
+    std::mt19937 random(static_cast<unsigned>(std::stoul(std::getenv("CHAOS_BRANCH_SEED"))));
+    const int operations = std::atoi(std::getenv("CHAOS_BRANCH_OPERATIONS"));
+    const int cards = std::atoi(std::getenv("CHAOS_BRANCH_CARDS"));
+    std::ofstream out(std::getenv("CHAOS_BRANCH_OUT"));
+    const int ready = ::open(std::getenv("CHAOS_BRANCH_READY"), O_WRONLY);
+    testsupport::waitAtStartingGate();
+    const char one = 1;
+    if (::write(ready, &one, 1) != 1) ADD_FAILURE() << "readiness not told";
+    ::close(ready);
+    for (int i = 0; i < operations; ++i) {
+        if (random() % 4 == 0) {
+            const std::string card = kChaosStatusCards[random() % std::size(kChaosStatusCards)];
+            const bool lost = random() % 2 == 0;
+            if (!QelMCardManage::TestHeadOfficeLink()) continue;
+            // Out of use: back in use; in use: lost or void. A card the
+            // desk's tier finds otherwise since it looked is refused by it.
+            if (!branchops::changeStatusAsTheDesk(card, "0", 5))
+                branchops::changeStatusAsTheDesk(card, lost ? "2" : "3", lost ? 4 : 6);
+            continue;
+        }
+        const std::string card = kChaosCards[random() % static_cast<unsigned>(cards)];
+        const MoneyOperation operation = drawOperation(random, card);
+        const bool saved = saveAsTheWindows(operation);
+        out << operation.operationId << " " << saved << " " << operation.logText << "\n";
+    }
+}
+
+// ---- the run --------------------------------------------------------------------------
 
 // One operation a clerk asked for, and what the clerk was told.
 struct Attempt {
@@ -70,16 +156,19 @@ class ChaosRun {
 public:
     ChaosRun(testsupport::PgCluster& server, unsigned seed)
         : server_(server),
+          seed_(seed),
           random_(seed),
           chain_(server, kBranches, chaosRows()),
-          serverShop_((MemberTier::registerOnce(), testsupport::ServerDatabase::accountSet(server, chaosRows()))) {
+          serverShop_((MemberTier::registerOnce(), testsupport::ServerDatabase::accountSet(server, chaosRows()))),
+          folder_("chaos-run") {
         for (int shop = 0; shop <= kServerShop; ++shop) sources_.push_back(freshSource());
     }
 
     // Each round of kRound operations has its disturbances at moments drawn
     // from the seed: the server stops and starts again, the connections end,
     // and the next COMMIT breaks, on head office or on the shop of its own,
-    // before or after it reached the server.
+    // before or after it reached the server. The other branch's clerk works
+    // through the round at the same time.
     void operate(int operations) {
         std::vector<Disturbance> plan(static_cast<size_t>(operations));
         for (int round = 0; round + kRound <= operations; round += kRound) {
@@ -92,72 +181,102 @@ public:
                 if (plan[at] == Disturbance::None) plan[at] = other;
             }
         }
-        for (int i = 0; i < operations; ++i) {
-            disturb(plan[static_cast<size_t>(i)]);
-            // The change of card, once, at a branch, while head office answers.
-            if (i == operations / 2 && server_.running() && armed_.empty()) changeCard(0);
-            else clerkSaves(static_cast<int>(random_() % (kServerShop + 1)));
+        for (int round = 0; round * kRound < operations; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round + 1));
+            OtherBranch other(*this, round);
+            const int end = std::min(operations, (round + 1) * kRound);
+            for (int i = round * kRound; i < end; ++i) {
+                disturb(plan[static_cast<size_t>(i)]);
+                // The change of card, once, at a branch, while head office answers.
+                if (i == operations / 2 && server_.running() && armed_.empty()) changeCard(0);
+                else clerkSaves(random_() % 2 ? 0 : kServerShop);
+            }
+            other.finish();
+            synchronise();
+            checkRound();
         }
     }
 
     // The server back; every clerk told of a failure tries again (the same
-    // operation); the branches send what waits and make one more save of
-    // every card each, after which each branch's copies are head office's.
+    // operation); the branches synchronise.
     void settle() {
-        if (!server_.running()) server_.start();
-        disarm();
+        synchronise();
         for (auto& attempt : attempts_)
-            if (!attempt.saved) save(attempt, /*fresh=*/true);
-        for (int branch = 0; branch < kBranches; ++branch) {
-            {
-                ShopLogin clerk(login(branch), sources_[static_cast<size_t>(branch)]);
-                EXPECT_EQ(QelMCardManage::SendHeadOfficeQueue().waiting, 0) << "branch " << branch;
-            }
-            for (const char* card : kCards) {
-                Attempt last{branch};
-                {
-                    ShopLogin clerk(login(branch), sources_[static_cast<size_t>(branch)]);
-                    last.operation = branchops::topUp(card, 1);
-                }
-                save(last, false);
-                EXPECT_TRUE(last.saved) << card;
-                attempts_.push_back(last);
-            }
-            for (const char* card : kCards)
-                EXPECT_EQ(branchops::figuresOf(onShop(branch), card), branchops::figuresOf(onHeadOffice(), card))
-                    << "branch " << branch << " card " << card;
-        }
+            if (!attempt.saved && attempt.shop != kOtherBranch) save(attempt, /*fresh=*/true);
+        synchronise();
+        checkRound();
     }
 
     void check() {
-        for (int shop = 0; shop <= kServerShop; ++shop) {
+        for (int shop = 0; shop <= kServerShop; ++shop)
             EXPECT_EQ(branchops::unbalancedRows(onShop(shop)), "") << "shop " << shop;
-            EXPECT_EQ(rowsOf(shop, "select count(*) from T_Pos_HeadOfficeQueue"), 0) << "shop " << shop;
-        }
         EXPECT_EQ(branchops::unbalancedRows(onHeadOffice()), "");
-        for (const char* card : kCards) {
+        for (const char* card : kChaosCards) {
             EXPECT_EQ(branchops::brokenChain(onHeadOffice(), card), "") << card;
             EXPECT_EQ(branchops::brokenChain(onShop(kServerShop), card), "") << card;
         }
         int saved = 0;
-        for (const auto& attempt : attempts_) {
-            const std::string id = "'" + attempt.operation.operationId + "'";
-            const int64_t there =
-                rowsOf(attempt.shop, "select count(*) from T_Pos_VipOperation where FOperationID = " + id);
-            EXPECT_EQ(there, attempt.saved ? 1 : 0) << attempt.operation.logText << " " << id;
-            if (attempt.shop < kBranches) {
-                EXPECT_EQ(rowsOnHeadOffice("select count(*) from T_Pos_VipOperation where FOperationID = " + id),
-                          attempt.saved ? 1 : 0)
-                    << attempt.operation.logText << " " << id;
-            }
-            saved += attempt.saved;
-        }
-        std::printf("[ chaos ] %zu operations, %d saved, %d server stops, %d connection ends, %d broken commits\n",
-                    attempts_.size(), saved, stops_, ends_, breaks_);
+        for (const auto& attempt : attempts_) saved += attempt.saved;
+        std::printf(
+            "[ chaos ] seed %u: %zu operations, %d saved, %d server stops, %d connection ends, %d broken "
+            "commits\n",
+            seed_, attempts_.size(), saved, stops_, ends_, breaks_);
     }
 
 private:
-    static constexpr const char* kCards[] = {"C001", "O'NEIL", "C009"};
+    // The other branch's clerk through one round, in a process of its own
+    // started before the round and waited for after it.
+    class OtherBranch {
+    public:
+        OtherBranch(ChaosRun& run, int round)
+            : run_(run),
+              out_(run.folder_.path() / ("round-" + std::to_string(round))),
+              readyPath_((run.folder_.path() / ("ready-" + std::to_string(round))).string()),
+              race_("HeadOfficeChaosBranch.Run") {
+            EXPECT_EQ(::mkfifo(readyPath_.c_str(), 0600), 0);
+            // Opened both ways, so that it never ends before the clerk opens it.
+            ready_ = ::open(readyPath_.c_str(), O_RDWR);
+            race_.add({{"CHAOS_BRANCH_LOGIN", run.login(kOtherBranch)},
+                       {"CHAOS_BRANCH_SEED", std::to_string(run.seed_ * 7919u + static_cast<unsigned>(round))},
+                       {"CHAOS_BRANCH_OPERATIONS", std::to_string(kRound)},
+                       {"CHAOS_BRANCH_CARDS", run.cardChanged_ ? "3" : "2"},
+                       {"CHAOS_BRANCH_OUT", out_.string()},
+                       {"CHAOS_BRANCH_READY", readyPath_}});
+            racing_ = std::thread([this] { ended_ = race_.run(); });
+            // The round starts once the clerk works; a clerk that never gets
+            // there ends the wait at a limit only a fault reaches.
+            pollfd waiting{ready_, POLLIN, 0};
+            char one = 0;
+            EXPECT_TRUE(::poll(&waiting, 1, 120000) == 1 && ::read(ready_, &one, 1) == 1) << "the other clerk starts";
+        }
+        ~OtherBranch() {
+            if (racing_.joinable()) racing_.join();
+            ::close(ready_);
+        }
+
+        // Waits for the clerk; its saves join the run's.
+        void finish() {
+            racing_.join();
+            EXPECT_EQ(ended_, std::vector<int>{0}) << "the other branch's clerk ends well";
+            std::ifstream in(out_);
+            for (std::string id, saved, what; in >> id >> saved && std::getline(in, what);) {
+                Attempt attempt{kOtherBranch};
+                attempt.operation.operationId = id;
+                attempt.operation.logText = what;
+                attempt.saved = saved == "1";
+                run_.attempts_.push_back(attempt);
+            }
+        }
+
+    private:
+        ChaosRun& run_;
+        std::filesystem::path out_;
+        std::string readyPath_;
+        testsupport::ProcessRace race_;
+        int ready_ = -1;
+        std::thread racing_;
+        std::vector<int> ended_;
+    };
 
     std::string login(int shop) const {
         if (shop < kBranches) return chain_.loginProperties(shop);
@@ -167,19 +286,13 @@ private:
     }
     static std::shared_ptr<ZarGlobal::CDataSource> freshSource() { return std::make_shared<ZarGlobal::CDataSource>(); }
 
-    Query onShop(int shop) {
-        if (shop < kBranches) return [this, shop](const std::string& sql) { return chain_.branch(shop).run(sql); };
+    branchops::Query onShop(int shop) {
+        if (shop < kBranches) return branchops::onBranch(chain_, shop);
         return [this](const std::string& sql) { return serverShop_.run(sql); };
     }
-    Query onHeadOffice() {
-        return [this](const std::string& sql) { return chain_.headOffice().run(sql); };
-    }
-    int64_t rowsOf(int shop, const std::string& sql) {
-        auto rows = onShop(shop)(sql);
-        return rows.lastResultSet()->at(0, 0).toInteger();
-    }
-    int64_t rowsOnHeadOffice(const std::string& sql) {
-        auto rows = onHeadOffice()(sql);
+    branchops::Query onHeadOffice() { return branchops::onHeadOffice(chain_); }
+    static int64_t countOf(const branchops::Query& run, const std::string& sql) {
+        auto rows = run(sql);
         return rows.lastResultSet()->at(0, 0).toInteger();
     }
 
@@ -229,12 +342,19 @@ private:
     }
 
     // A break armed and not used yet stays with its database: a COMMIT of
-    // the test's own takes it, so that the end of the run meets none.
+    // the test's own takes it, so that the rest of the run meets none. It is
+    // a transaction of the test's connection itself (one begun inside a batch
+    // of the engine would end at a savepoint, past the break), on a
+    // connection made afresh (one from before the server's last start would
+    // fail before its COMMIT and leave the break armed).
     void disarm() {
         for (auto* database : armed_) {
+            database->close();
             try {
-                database->run(
-                    "begin transaction\nupdate t_SystemProfile set FValue = FValue where 1 = 0\ncommit transaction");
+                auto& connection = database->connection();
+                connection.beginTransaction();
+                connection.run("select 1");
+                connection.commitTransaction();
             } catch (...) {
                 automation::TrapError();
             }
@@ -243,47 +363,67 @@ private:
         armed_.clear();
     }
 
-    MoneyOperation drawOperation(const std::string& card) {
-        switch (random_() % 7) {
-            case 0: return branchops::topUp(card, 1 + static_cast<double>(random_() % 5000) / 100);
-            case 1: return branchops::topUp(card, -static_cast<double>(1 + random_() % 2000) / 100);
-            case 2: return branchops::award(card, 1 + random_() % 30);
-            case 3: return branchops::deduction(card, 1 + random_() % 10);
-            case 4: return branchops::conversion(card, 10, 1);
-            case 5: return branchops::redemption(card, 5);
-            default: return branchops::clearing(card);
+    // The server back, and each branch as "retail-host sync" leaves it: what
+    // waits sent, every copy that differs brought in line.
+    void synchronise() {
+        if (!server_.running()) server_.start();
+        disarm();
+        // Every branch's changes reach head office before any copy is
+        // compared with it.
+        for (int branch = 0; branch < kBranches; ++branch) {
+            ShopLogin clerk(login(branch), freshSource());
+            const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
+            EXPECT_EQ(sent.waiting, 0) << "branch " << branch << ": " << sent.failure;
         }
+        for (int branch = 0; branch < kBranches; ++branch) {
+            ShopLogin clerk(login(branch), freshSource());
+            EXPECT_EQ(QelMCardManage::HeadOfficeAlignment::bringInLine({}).failure, "") << "branch " << branch;
+        }
+    }
+
+    void checkRound() {
+        EXPECT_EQ(countOf(onHeadOffice(),
+                          "select count(*) from T_Pos_VipRecord where dbo.f_decrypt(FResidualAmt) "
+                          "< 0 or isnull(FAccNum, 0) - isnull(FDecNum, 0) < 0"),
+                  0)
+            << "no balance or points below zero at head office";
+        for (const auto& attempt : attempts_) {
+            const std::string counted = "select count(*) from T_Pos_VipOperation where FOperationID = " +
+                                        QelMCardManage::SqlString(attempt.operation.operationId);
+            EXPECT_EQ(countOf(onShop(attempt.shop), counted), attempt.saved ? 1 : 0)
+                << attempt.operation.logText << " at shop " << attempt.shop;
+            if (attempt.shop < kBranches) {
+                EXPECT_EQ(countOf(onHeadOffice(), counted), attempt.saved ? 1 : 0)
+                    << attempt.operation.logText << " at head office";
+            }
+        }
+        for (int branch = 0; branch < kBranches; ++branch)
+            for (const char* card : {"C001", "C002", "O'NEIL", "C009"})
+                EXPECT_EQ(branchops::cardOf(onShop(branch), card), branchops::cardOf(onHeadOffice(), card))
+                    << "branch " << branch << " card " << card;
     }
 
     void clerkSaves(int shop) {
         // Without the server the shop of its own cannot be logged in to.
         if (shop == kServerShop && !server_.running()) return;
-        const std::string card = kCards[random_() % (cardChanged_ ? 3 : 2)];
+        const std::string card = kChaosCards[random_() % (cardChanged_ ? 3 : 2)];
         Attempt attempt{shop};
         {
             ShopLogin clerk(login(shop), sources_[static_cast<size_t>(shop)]);
-            attempt.operation = drawOperation(card);
+            attempt.operation = drawOperation(random_, card);
         }
         save(attempt, false);
         attempts_.push_back(attempt);
     }
 
-    // Saves as the windows do: what waits goes to head office first, then the
-    // save, then what it queued. A failure leaves the clerk's window to be
+    // Saves as the windows do. A failure leaves the clerk's window to be
     // opened again (a fresh data source).
     void save(Attempt& attempt, bool fresh) {
         auto& source = sources_[static_cast<size_t>(attempt.shop)];
         if (fresh) source = freshSource();
         ShopLogin clerk(login(attempt.shop), source);
-        QelMCardManage::SendHeadOfficeQueue();
-        try {
-            const MoneySaved saved = QelMCardManage::SaveMoneyOperation(attempt.operation);
-            attempt.saved = saved == MoneySaved::Now || saved == MoneySaved::Before;
-        } catch (const automation::AutomationError&) {
-            // Refused by a check, or the connection failed: told as a failure.
-            source = freshSource();
-        }
-        QelMCardManage::SendHeadOfficeQueue();
+        attempt.saved = saveAsTheWindows(attempt.operation);
+        if (!attempt.saved) source = freshSource();
     }
 
     void changeCard(int branch) {
@@ -291,14 +431,16 @@ private:
         auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
         EXPECT_EQ(tier->changeMemberCard(automation::Variant("C002"), "C002", "C009", "02"), 1)
             << automation::Err().description();
-        QelMCardManage::SendHeadOfficeQueue();
+        QelMCardManage::HeadOfficeSender::sendQueue();
         cardChanged_ = true;
     }
 
     testsupport::PgCluster& server_;
+    unsigned seed_;
     std::mt19937 random_;
     testsupport::SharingBranches chain_;
     testsupport::ServerDatabase serverShop_;
+    testsupport::TemporaryDirectory folder_;
     std::vector<std::shared_ptr<ZarGlobal::CDataSource>> sources_;
     std::vector<Attempt> attempts_;
     bool cardChanged_ = false;

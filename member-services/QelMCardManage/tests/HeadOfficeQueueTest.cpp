@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "BranchOperations.h"
@@ -79,13 +80,26 @@ TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOff
     ASSERT_EQ(branchCopy(tier), headOfficeCopy(tier));
 
     server.stop();
+    const std::string before = branchCopy(tier);
+    // Only head office may take money or points off a card: away, each is refused with its own message.
+    const std::vector<std::tuple<const char*, MoneyOperation, const char*>> spends = {
+        {"stored value deducted", branchops::topUp("C002", -20.5), "充值需与总部联网"},
+        {"points into stored value", branchops::conversion("C001", 30, 3), "积分转储值需与总部联网"},
+        {"points deducted", branchops::deduction("C001", 10), "检测到未联上总部数据库"},
+        {"gift redeemed", branchops::redemption("C001", 20), "礼品兑换需与总部联网"},
+    };
+    for (const auto& [name, save, told] : spends) {
+        try {
+            SaveMoneyOperation(save);
+            ADD_FAILURE() << name << " saved while head office was away";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.description().rfind(told, 0), 0u) << name << ": " << e.description();
+        }
+    }
+    EXPECT_EQ(branchCopy(tier), before) << "nothing of a refused save is written";
     const std::vector<std::pair<const char*, MoneyOperation>> saves = {
         {"top-up", branchops::topUp("C001", 100)},
-        {"stored value deducted to 0", branchops::topUp("C002", -20.5)},
-        {"points into stored value", branchops::conversion("C001", 30, 3)},
         {"points awarded", branchops::award("O'NEIL", 25)},
-        {"points deducted", branchops::deduction("C001", 10)},
-        {"gift redeemed", branchops::redemption("C001", 20)},
         {"points cleared", branchops::clearing("O'NEIL")},
     };
     for (const auto& [name, save] : saves) EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Now) << name;
@@ -98,11 +112,11 @@ TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOff
         host::WriteTransaction unit(connection);
         const std::string change = "UPDATE T_Pos_VipRecord SET password='987' WHERE FCardId='C002'";
         connection->execute(change);
-        QueueHeadOfficeChange(*connection, change, CardStatusOperation);
+        HeadOfficeQueue::add(*connection, change, CardStatusOperation);
         unit.commit();
     }
-    constexpr int kChanges = 9;
-    const auto away = SendHeadOfficeQueue();
+    constexpr int kChanges = 5;
+    const auto away = HeadOfficeSender::sendQueue();
     EXPECT_EQ(away.sent, 0);
     EXPECT_EQ(away.waiting, kChanges);
     EXPECT_NE(away.failure, "");
@@ -112,26 +126,26 @@ TEST(HeadOfficeQueue, EveryKindOfOperationMadeWhileTheServerIsAwayReachesHeadOff
                   .toText()
                   .rfind(HeadOfficeUnreachable, 0),
               0u);
-    EXPECT_TRUE(CardChangesWait("C009"));
-    EXPECT_FALSE(CardChangesWait("C003"));
-    EXPECT_EQ(WaitingChangesText(kChanges), "待发送到总部的操作：9 笔");
+    EXPECT_TRUE(HeadOfficeQueue::cardWaits("C009"));
+    EXPECT_FALSE(HeadOfficeQueue::cardWaits("C003"));
+    EXPECT_EQ(HeadOfficeQueue::waitingText(kChanges), "待发送到总部的操作：5 笔");
 
     server.start();
-    const auto sent = SendHeadOfficeQueue();
+    const auto sent = HeadOfficeSender::sendQueue();
     EXPECT_EQ(sent.sent, kChanges) << sent.failure;
     EXPECT_EQ(sent.waiting, 0) << sent.failure;
     const std::string branch = branchCopy(tier);
     EXPECT_EQ(headOfficeCopy(tier), branch);
-    EXPECT_NE(branch.find("C009 153 "), std::string::npos) << "the change of card moved what the others left:\n"
+    EXPECT_NE(branch.find("C009 150 "), std::string::npos) << "the change of card moved what the others left:\n"
                                                            << branch;
     EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_VipOperation"), kChanges);
     // Head office's log: the codes that have a row (not the award, not the clearing).
     EXPECT_EQ(headOfficeCount(tier, "select count(*) from t_Log"), kChanges - 2);
 
-    const auto again = SendHeadOfficeQueue();
+    const auto again = HeadOfficeSender::sendQueue();
     EXPECT_EQ(again.sent, 0);
     EXPECT_EQ(headOfficeCopy(tier), branch) << "sending a second time changes nothing";
-    EXPECT_FALSE(CardChangesWait("C009"));
+    EXPECT_FALSE(HeadOfficeQueue::cardWaits("C009"));
 }
 
 // ---- a branch killed between its commit and head office's write -----------------
@@ -178,7 +192,7 @@ void runRandomClerk(unsigned seed, int count, int progress) {
             // Refused (short of money or points) or the account set busy: nothing of it stays.
         }
         // Now and then an operation that needs head office, and at the end.
-        if (i % 5 == 4 || i == count - 1) SendHeadOfficeQueue();
+        if (i % 5 == 4 || i == count - 1) HeadOfficeSender::sendQueue();
         char done = 1;
         if (progress >= 0 && ::write(progress, &done, 1) != 1) ADD_FAILURE() << "progress not told";
     }
@@ -194,7 +208,7 @@ TEST(HeadOfficeQueueWorker, Run) {
         // Dies between its own commit and head office's write.
         ::kill(::getpid(), SIGKILL);
     } else if (what == "start") {
-        const auto sent = SendHeadOfficeQueue();
+        const auto sent = HeadOfficeSender::sendQueue();
         EXPECT_EQ(sent.waiting, 0) << sent.failure;
         EXPECT_EQ(sent.sent, 1);
     } else {
@@ -206,13 +220,18 @@ TEST(HeadOfficeQueueWorker, Run) {
 }
 
 TEST(HeadOfficeQueue, AChangeLeftByABranchKilledAfterItsCommitIsSentOnceByTheNextProcessOfTheBranch) {
-    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
     {
+        // Head office is away at the save: the top-up waits for it in the queue.
+        server.stop();
         testsupport::ProcessRace killed("HeadOfficeQueueWorker.Run");
         killed.add(workerEnvironment(tier, "killed"));
         EXPECT_EQ(killed.run(), std::vector<int>{-1}) << "ended by its signal";
+        server.start();
     }
-    EXPECT_EQ(WaitingHeadOfficeChanges(), 1);
+    EXPECT_EQ(HeadOfficeQueue::waiting(), 1);
     EXPECT_EQ(MemberCardCodec::DecryptAmount(
                   tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'C001'").toText()),
               "150");
@@ -222,7 +241,7 @@ TEST(HeadOfficeQueue, AChangeLeftByABranchKilledAfterItsCommitIsSentOnceByTheNex
         again.add(workerEnvironment(tier, "start"));
         EXPECT_EQ(again.run(), std::vector<int>{0});
     }
-    EXPECT_EQ(WaitingHeadOfficeChanges(), 0);
+    EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
     EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
     EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 1);
     EXPECT_EQ(headOfficeCount(tier, "select count(*) from t_Log"), 1);
@@ -232,24 +251,58 @@ TEST(HeadOfficeQueue, AChangeLeftByABranchKilledAfterItsCommitIsSentOnceByTheNex
 
 using Break = sqldb::PgConnection::CommitBreak;
 
-// Head office's COMMIT of a change breaks: the change stays queued, and the
-// next send applies it, or finds it applied, once.
+// Head office's COMMIT of a change sent from the queue breaks: the change
+// stays queued, and the next send applies it, or finds it applied, once.
 TEST(HeadOfficeQueue, AChangeWhoseCommitAtHeadOfficeBrokeIsThereOnceAfterTheNextSend) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
     for (Break how : {Break::BeforeSending, Break::AfterSending}) {
         SCOPED_TRACE(how == Break::BeforeSending ? "before COMMIT reached the server" : "after COMMIT was sent");
-        MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
+        MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
+        server.stop();
         ASSERT_EQ(SaveMoneyOperation(branchops::topUp("C001", 100)), MoneySaved::Now);
+        server.start();
         sqldb::PgConnection::breakNextCommit(tier.shop().serverHeadOffice()->name(), how);
-        const auto broken = SendHeadOfficeQueue();
+        const auto broken = HeadOfficeSender::sendQueue();
         EXPECT_LE(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 1);
         if (how == Break::BeforeSending) {
             EXPECT_EQ(broken.waiting, 1);
         }
-        const auto next = SendHeadOfficeQueue();
+        const auto next = HeadOfficeSender::sendQueue();
         EXPECT_EQ(next.waiting, 0) << next.failure;
         EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
         EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 1);
         EXPECT_EQ(headOfficeCount(tier, "select count(*) from t_Log"), 1);
+    }
+}
+
+// Head office's COMMIT of a save it decided breaks: the branch asks head
+// office on a connection of its own and keeps the save exactly where head
+// office has it; a save told failed is saved once at the clerk's next try.
+TEST(HeadOfficeDecision, ASaveWhoseCommitAtHeadOfficeBrokeStandsOnlyWhereHeadOfficeHasIt) {
+    for (Break how : {Break::BeforeSending, Break::AfterSending}) {
+        SCOPED_TRACE(how == Break::BeforeSending ? "before COMMIT reached the server" : "after COMMIT was sent");
+        MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
+        ASSERT_EQ(SaveMoneyOperation(branchops::topUp("C001", 1)), MoneySaved::Now);
+        const MoneyOperation save = branchops::topUp("C001", -21);
+        sqldb::PgConnection::breakNextCommit(tier.shop().serverHeadOffice()->name(), how);
+        bool told = false;
+        try {
+            EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Now);
+        } catch (const automation::AutomationError&) {
+            told = true;
+        }
+        EXPECT_EQ(told, how == Break::BeforeSending) << "a save head office does not have is told failed";
+        EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
+        EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
+        if (told) {
+            EXPECT_EQ(SaveMoneyOperation(save), MoneySaved::Now);
+        }
+        EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
+        EXPECT_EQ(
+            branchops::figuresOf([&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); }, "C001"),
+            "30 100 0");
+        EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 2);
     }
 }
 
@@ -387,7 +440,7 @@ TEST(HeadOfficeQueue, AReconciliationAfterRandomOperationsWithTheServerComingAnd
     ::close(progress);
     EXPECT_EQ(ended, std::vector<int>(kClerks, 0));
 
-    const auto sent = SendHeadOfficeQueue();
+    const auto sent = HeadOfficeSender::sendQueue();
     EXPECT_EQ(sent.waiting, 0) << sent.failure;
     const std::string branch = branchCopy(tier);
     EXPECT_EQ(headOfficeCopy(tier), branch);

@@ -18,6 +18,7 @@
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/DataFolder.h"
 #include "ado/ServerConnectionString.h"
+#include "automation/Error.h"
 #include "host/ShareProps.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -54,6 +55,21 @@ std::string topUpBatch() {
            "FComFlag)\r\nselect 'C001', 100, 50, 11, '01', 150, '', '1'";
 }
 
+// A read of head office that cannot reach it says so: an empty answer would
+// pass for "no such card".
+void expectUnreachableReads() {
+    for (const auto& read : std::vector<std::function<void()>>{
+             [] { QueryHeadOffice("select * from T_Pos_VipRecord"); },
+             [] { GetHeadOfficeFieldValue("select FCardId from T_Pos_VipRecord", "FCardId"); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "a read of head office out of reach answered";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.description().find("无法连接总部数据库"), 0u) << e.description();
+        }
+    }
+}
+
 TEST(HeadOfficeLink, EachOperationIsRefusedWithItsOwnMessageWhileHeadOfficeIsMissing) {
     MemberTier tier(ShopRole::BranchSharedOffline, memberRows());
     ASSERT_FALSE(std::filesystem::exists(tier.shop().headOfficeFile()));
@@ -69,8 +85,7 @@ TEST(HeadOfficeLink, EachOperationIsRefusedWithItsOwnMessageWhileHeadOfficeIsMis
     EXPECT_FALSE(CheckHeadOfficeOnline(7));
     EXPECT_EQ(session.dialogs().size(), 7u) << "an unknown operation is refused without a message";
     EXPECT_FALSE(TestHeadOfficeLink());
-    EXPECT_EQ(QueryHeadOffice("select * from T_Pos_VipRecord")->count(), 0);
-    EXPECT_EQ(GetHeadOfficeFieldValue("select FCardId from T_Pos_VipRecord", "FCardId").toString(), "");
+    expectUnreachableReads();
 }
 
 TEST(HeadOfficeLink, ShopsWithoutSharedCardsNeverAskHeadOffice) {
@@ -162,7 +177,7 @@ TEST(OperationIds, AreUniqueHexDigitsLedByTheTimeTheyWereMade) {
     };
     const long long before = milliseconds();
     std::vector<std::string> ids;
-    for (int i = 0; i < 200; ++i) ids.push_back(QelMCardManage::NewOperationId());
+    for (int i = 0; i < 200; ++i) ids.push_back(QelMCardManage::OperationId::make());
     const long long after = milliseconds();
     for (const auto& id : ids) {
         ASSERT_EQ(id.size(), 32u) << id;
@@ -179,13 +194,13 @@ TEST(OperationIds, AreUniqueHexDigitsLedByTheTimeTheyWereMade) {
 // A process started by fork after its parent made an identifier makes
 // its own: it does not take the random part the parent makes next.
 TEST(OperationIds, AProcessStartedByForkMakesItsOwn) {
-    QelMCardManage::NewOperationId();
+    QelMCardManage::OperationId::make();
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::string id = QelMCardManage::NewOperationId();
+        const std::string id = QelMCardManage::OperationId::make();
         const bool written = ::write(pipeEnds[1], id.data(), id.size()) == static_cast<ssize_t>(id.size());
         ::_exit(written ? 0 : 1);
     }
@@ -202,7 +217,7 @@ TEST(OperationIds, AProcessStartedByForkMakesItsOwn) {
     ::waitpid(child, &status, 0);
     ASSERT_EQ(got, childId.size());
     // The random part follows the 12 digits of the time.
-    EXPECT_NE(childId.substr(12), QelMCardManage::NewOperationId().substr(12));
+    EXPECT_NE(childId.substr(12), QelMCardManage::OperationId::make().substr(12));
 }
 
 TEST(HeadOfficeReplay, ABatchLandsLocallyAndIsReplayedWithItsLogRow) {
@@ -364,8 +379,7 @@ TEST(HeadOfficeOnAServer, EachOperationIsRefusedWithItsOwnMessageWhileTheServerC
             ASSERT_EQ(session.dialogs().size(), static_cast<size_t>(code + 1));
             EXPECT_EQ(session.dialogs().back().request.text, kRefusals[code]);
         }
-        EXPECT_EQ(QueryHeadOffice("select * from T_Pos_VipRecord")->count(), 0);
-        EXPECT_EQ(GetHeadOfficeFieldValue("select FCardId from T_Pos_VipRecord", "FCardId").toString(), "");
+        expectUnreachableReads();
 
         // A write made before head office went away is kept at the shop, and the failed replay is told.
         tier.plainly()->executeSQL(tier.loginProperties(), topUpBatch());
@@ -392,14 +406,8 @@ TEST(HeadOfficeOnAServer, AReplayCutOffByTheServerGoingAwayIsToldAndLosesNothing
     sqldb::PgConnection clerk(server.parameters(tier.shop().serverHeadOffice()->name()));
     clerk.beginTransaction();
     tsql::Engine::shared()->execute(clerk, "update T_Pos_VipRecord set FVipName = FVipName where FCardId = 'C001'", {});
-    std::thread cut([&server] {
-        sqldb::PgConnection watcher(server.parameters());
-        for (int i = 0; i < 600; ++i) {
-            auto waiting = watcher.query("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'");
-            if (waiting.at(0, 0).toInteger() > 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        watcher.close();
+    std::thread cut([&server, &tier] {
+        server.waitForALockWait(tier.shop().serverHeadOffice()->name());
         server.stop();
     });
     const bool replayed = WriteBranchLog(topUpBatch(), StoredValueTopUp);

@@ -82,7 +82,7 @@ TEST(MoneyLimitsRaceWorker, Run) {
     testsupport::waitAtStartingGate();
     std::ofstream accepted(out);
     for (const auto& o : limitOperations()) {
-        MoneyOperation save{"", "会员卡金额与积分", 1, NewOperationId()};
+        MoneyOperation save{"", "会员卡金额与积分", 1, OperationId::make()};
         try {
             save.batch = limitBatch(o, save.operationId);
             SaveMoneyOperation(save);

@@ -110,8 +110,8 @@ bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, in
     const bool points = openingHundredths(*properties, "FAccNum", "初始积分") != 0;
     if (!amount && !points) return true;
     // The opening amounts are one money operation: recorded with their journal rows.
-    const std::string operationId = QelMCardManage::NewOperationId();
-    QelMCardManage::RecordOperation(*dataSource->connection(), operationId);
+    const std::string operationId = QelMCardManage::OperationId::make();
+    QelMCardManage::OperationId::record(*dataSource->connection(), operationId);
     if (amount) writeInitialAmount(dataSource, *properties, operationId);
     if (points) writeInitialPoints(dataSource, *properties, operationId);
     return true;

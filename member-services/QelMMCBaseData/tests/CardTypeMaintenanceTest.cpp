@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BaseDataTier.h"
 #include "automation/Error.h"
+#include "host/RecordAsRead.h"
 #include "ui/Session.h"
 
 namespace {
@@ -196,6 +198,44 @@ TEST_F(CardTypes, ACodeChangeIsRefusedWhileAnythingNamesTheTypeAndTakesTheRulesA
     EXPECT_EQ(rules("21"), (std::vector<int64_t>{1, 1, 1, 1, 1}));
     EXPECT_EQ(rules("01"), (std::vector<int64_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(count("select count(*) from t_HostLog where FDescription = '修改会员卡类别:01'"), 1);
+}
+
+// A save carries the type as the window read it, and is written only over
+// that: compared with the type stored under the code it was read by, also
+// when the save gives it a new code.
+TEST_F(CardTypes, ASaveIsWrittenOnlyOverTheTypeAsReadUnderTheCodeItWasReadBy) {
+    ASSERT_TRUE(vip_->call("Create", newType()).toBool());
+    auto save = [&](const char* from, const char* to, const char* name) {
+        auto asRead = vip_->call("GetDetail", from);
+        return [=, this] {
+            auto record = dict({{"FTypeId", to}, {"FTypeId_old", from}, {"type_name", name}});
+            record->setItem(host::RecordAsReadKey, asRead);
+            return vip_->call("Update", record);
+        };
+    };
+    auto refused = [&](const std::function<Variant()>& saving) {
+        try {
+            saving();
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.description(), host::RecordChangedText);
+            return e.number() == host::RecordChangedError;
+        }
+        return false;
+    };
+
+    // Another clerk renames the type after it was read, under the same code or a new one.
+    auto stale = save("11", "11", "白金卡");
+    auto staleRecoded = save("11", "12", "白金卡");
+    tier_.shop().shop().run("update T_Pos_VipType set type_name = '别人的卡' where FTypeId = '11'");
+    EXPECT_TRUE(refused(stale));
+    EXPECT_TRUE(refused(staleRecoded));
+    EXPECT_EQ(text("select type_name from T_Pos_VipType where FTypeId = '11'"), "别人的卡");
+    EXPECT_EQ(count("select count(*) from T_Pos_VipType where FTypeId = '12'"), 0);
+
+    // Read again, it is saved under its new code.
+    EXPECT_TRUE(save("11", "12", "白金卡")().toBool());
+    EXPECT_EQ(text("select type_name from T_Pos_VipType where FTypeId = '12'"), "白金卡");
+    EXPECT_EQ(count("select count(*) from T_Pos_VipType where FTypeId = '11'"), 0);
 }
 
 TEST_F(CardTypes, AnUpdateOfATypeThatIsNotThereIsRefused) {

@@ -64,7 +64,7 @@ std::shared_ptr<ado::Recordset> GLData::getRptData(const std::string& loginPrope
         auto command = std::make_shared<ado::Command>();
         resetDataSource(loginProperties);
         std::shared_ptr<ado::Connection> connection;
-        if (rptID_ == 10901 && QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) {
+        if (rptID_ == 10901 && QelMCardManage::SharesCardsWithHeadOffice()) {
             // The shared balances are head office's.
             headOffice = QelMCardManage::OpenHeadOfficeConnection();
             if (!headOffice) automation::raise(kFailed, kSource, kHeadOfficeOffline);

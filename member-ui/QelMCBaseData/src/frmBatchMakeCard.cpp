@@ -1,9 +1,12 @@
 #include "frmBatchMakeCard.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include "FormValues.h"
 
 #include "CardNumberRule.h"
+#include "CardValidity.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
 #include "QelMCBaseData/ModuleProcedures.h"
@@ -18,6 +21,7 @@
 #include "automation/StopRequest.h"
 #include "host/DataSourceGlobal.h"
 #include "host/FailureCauses.h"
+#include "host/TextColumns.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
@@ -63,8 +67,17 @@ bool askYesNo(const std::string& text) {
     return ui::MsgBox(text, ui::vbYesNo + ui::vbInformation, "信息提示") == ui::vbYes;
 }
 
-std::string madeText(bool finished, int made) {
-    return std::string(finished ? "制卡成功" : "制卡中止") + ",共生成了" + std::to_string(made) + "张会员卡";
+// The run's outcome, with the numbers it passed over because a card had them
+// already (a run started again after one that was broken off).
+std::string madeText(bool finished, int made, int64_t skipped) {
+    std::string text =
+        std::string(finished ? "制卡成功" : "制卡中止") + ",共生成了" + std::to_string(made) + "张会员卡";
+    if (skipped > 0) text += ",跳过了" + std::to_string(skipped) + "个已存在的卡号";
+    return text;
+}
+
+bool lettersAndDigitsOnly(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return digitsOnly(c) || letter(c); });
 }
 
 }  // namespace
@@ -108,6 +121,7 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
     // The boxes inside a sentence have no label of their own to be named by
     // in the messages about what was typed.
     IntExpNum.setFieldName("不包含的数字");
+    card(To).setFieldName("有效期到");
     IntRandomLen.setFieldName("随机数位数");
     chkEANCheck.setCaption("批量生成时卡号作EAN-13码校验（7位或12位码才能校验）");
     lable1.setCaption("初始密码");
@@ -221,6 +235,13 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
 
 void frmBatchMakeCard::initInputs() {
     for (auto* b : iptCard_) b->setDisplayStyle(2);
+    // The boxes of dates and figures, by the columns each card is saved with.
+    using ColumnKind = host::ColumnBox::Kind;
+    const std::tuple<Box, const char*, ColumnKind> figures[] = {{From, "FVipStartDate", ColumnKind::Date},
+                                                                {To, "FVipEndDate", ColumnKind::Date},
+                                                                {Points, "FAccNum", ColumnKind::Number},
+                                                                {UseLimit, "FUseNum", ColumnKind::Number}};
+    for (const auto& [box, column, kind] : figures) host::bindToColumn(card(box), "T_Pos_VipRecord", column, kind);
     card(Status).clearList();
     card(Status).addItem(statusEntry("未使用", "9"));
     card(Status).addItem(statusEntry("正常", "0"));
@@ -342,6 +363,14 @@ bool frmBatchMakeCard::validateRule() {
     if (IntCardCount.value() < 1) return fail("请先输入需要制卡的数量！", &IntCardCount);
     if (card(CardType).text().empty()) return fail("请录入卡类别！", &card(CardType));
     if (card(Start).text().empty()) return fail("开始号不能为空!", &card(Start));
+    // The running number is counted on its digits: a letter in it would be
+    // counted into as if it were one.
+    const std::string start = card(Start).text();
+    if (!std::all_of(start.begin(), start.end(), [](char c) { return digitsOnly(c); }))
+        return fail("【开始号】只能是0到9的数字，“" + start + "”不行！", &card(Start));
+    if (!lettersAndDigitsOnly(vb::Trim(card(Prefix).text())))
+        return fail("【前缀】只能是字母和数字，“" + card(Prefix).text() + "”不行！", &card(Prefix));
+    if (auto refused = validityRefusal(card(From).text(), card(To).text())) return fail(*refused, &card(To));
     if (savingFlag_ && !txtPwd.text().empty() && txtPwd.text().size() != 6) return fail("密码必须是6位！", &txtPwd);
     if (chkCardNumExp.checked()) {
         if (IntExpNum.text().empty()) return fail("请输入不包含的数字!", &IntExpNum);
@@ -442,12 +471,13 @@ void frmBatchMakeCard::makeCards() {
     // is skipped without asking again: a run broken off and started again
     // asks once, not once for each card it made.
     bool skipExisting = false;
+    int64_t skipped = 0;
     try {
         auto tier = memberCardTier();
         int64_t skippedInARow = 0;
         for (int64_t i = 1; i <= count; running = addToNumber(running, step)) {
             // Between two cards, each whole: a stop asked from outside ends the run here.
-            automation::stopIfRequested(madeText(false, made_));
+            automation::stopIfRequested(madeText(false, made_, skipped));
             const std::string face = faceNumber(prefix, running, width);
             // Every later face number is longer still: none of them can become a card.
             if (face.size() > kLongestCardNumber) {
@@ -482,6 +512,7 @@ void frmBatchMakeCard::makeCards() {
                     break;
                 }
                 skipExisting = true;
+                ++skipped;
                 continue;
             }
             if (outcome == Outcome::NoFreeNumber)
@@ -492,12 +523,12 @@ void frmBatchMakeCard::makeCards() {
     } catch (...) {
         auto error = automation::TrapError();
         // The cause in the clerk's words (a read-only or full shop), the engine's as the detail.
-        ZarVBF::XWF::global().alert(host::toldFailure(error) + "\n" + madeText(false, made_));
+        ZarVBF::XWF::global().alert(host::toldFailure(error) + "\n" + madeText(false, made_, skipped));
         return;
     }
     cmdCancel.setEnabled(true);
     cmdOK.setEnabled(false);
-    ZarVBF::XWF::global().alert(madeText(finished, made_));
+    ZarVBF::XWF::global().alert(madeText(finished, made_, skipped));
     cmdOK.setEnabled(true);
 }
 

@@ -306,7 +306,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
     // the same change waits for it, queued with the shop's own.
     bool sharedBranch = false;
     try {
-        sharedBranch = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+        sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
     } catch (const automation::AutomationError&) {}
     auto source = dataSource();
     source->setAbort();
@@ -327,7 +327,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
             if (changed != 1)
                 automation::raise(host::RecordChangedError, "QelMCBaseData.frmCardTypeUp", host::RecordChangedText);
         }
-        if (sharedBranch) QelMCardManage::QueueHeadOfficeChange(*connection, sql, ReplayWithoutLog);
+        if (sharedBranch) QelMCardManage::HeadOfficeQueue::add(*connection, sql, ReplayWithoutLog);
         WriteOperationLog("MCM0004", 5, "将会员卡升级到" + upgradeTarget().typeName);
         unit.commit();
     }

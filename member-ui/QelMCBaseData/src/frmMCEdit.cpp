@@ -135,6 +135,8 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
         }
     }
     box(9).setRange(0, 999999);
+    // "到" is read with the box before it: the refusals name it whole.
+    box(5).setFieldName("有效期到");
     box(9).setFormat("999,999");
     box(9).setText("999999");
     box(13).setText(NoBirthDate);
@@ -226,6 +228,17 @@ void frmMCEdit::formLoad() {
             host::limitToColumn(box(i), "T_Pos_VipRecord", Fields[i].key);
     host::limitToColumn(txtPwd, "T_Pos_VipRecord", "password");
     host::limitToColumn(txtConfirmPsw, "T_Pos_VipRecord", "password");
+    // The boxes of dates and figures, by the columns they are saved to.
+    using ColumnKind = host::ColumnBox::Kind;
+    const struct {
+        int box;
+        const char* column;
+        ColumnKind kind;
+    } figures[] = {{4, "FVipStartDate", ColumnKind::Date}, {5, "FVipEndDate", ColumnKind::Date},
+                   {11, "FOperDate", ColumnKind::Date},    {13, "birthday", ColumnKind::Date},
+                   {9, "FUseNum", ColumnKind::Number},     {10, "FVipTax", ColumnKind::Number},
+                   {28, "FAccNum", ColumnKind::Number}};
+    for (const auto& f : figures) host::bindToColumn(box(f.box), "T_Pos_VipRecord", f.column, f.kind);
     curCardID_ = itemID_;
     setupMode();
     fillFields();
@@ -395,7 +408,7 @@ void frmMCEdit::applyFieldLocks(bool enable, int last) {
         for (int i = 0; i < BoxCount; ++i) box(i).setEnabled(i <= last ? enable : !enable);
     }
     box(30).setEnabled(false);
-    box(29).setEnabled(!(QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()));
+    box(29).setEnabled(!QelMCardManage::SharesCardsWithHeadOffice());
     if (readOnly_) return;
     if (editMode_ == 1) {
         for (ui::Control* c :

@@ -14,6 +14,7 @@
 // cannot take it is told to the clerk. A save over a card that another
 // clerk changed since the window read it is refused and told
 // ("记录已被其他用户修改，请重新读取！"); the window keeps what was typed.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -93,6 +94,8 @@ private:
     void setDateText(int index, const std::string& text);
     std::string statusCode();
     double numberOf(int index);
+    // The fee typed, in whole cents (error 6 or 13 naming 会费 for what is no amount).
+    std::int64_t fee();
     std::string idOrZero(int index);
     std::shared_ptr<lumo::Dictionary> cardRecord();
     // The card as the member-card tier lists it now, or nullptr.

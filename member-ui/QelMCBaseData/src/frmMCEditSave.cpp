@@ -2,6 +2,7 @@
 // closing and the checks made when a box is left.
 #include <cstdint>
 
+#include "CardValidity.h"
 #include "FormValues.h"
 #include "IdNumberBirthDate.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -35,8 +36,6 @@ using QelMCardManage::SqlString;
 constexpr const char* CardTaken = "会员卡号已存在，请重新输入！";
 // Head office keeps no log row of a card issued at a branch.
 constexpr int16_t kIssueWithoutLog = -1;
-
-bool sharedBranch() { return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType(); }
 
 // The first card that holds the value in the column, or "".
 std::string cardHolding(automation::Object& tier, const std::string& column, const std::string& value) {
@@ -97,6 +96,12 @@ bool frmMCEdit::validateInput() {
             if (box(index).enabled()) box(index).setFocus();
             return false;
         }
+        if (editMode_ == 1)
+            if (auto refused = validityRefusal(box(4).text(), box(5).text())) {
+                xwf.alert(*refused);
+                if (box(5).enabled()) box(5).setFocus();
+                return false;
+            }
         if (editMode_ == 4 && !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::PasswordChange)) return false;
         return true;
     } catch (...) {
@@ -133,8 +138,9 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
         else r->setItem("FAccNum", QelMCardManage::amountOfHundredths(points));
         r->setItem("password", txtPwd.text());
     }
-    // An amount: a box emptied for the next card (continue adding) is no fee.
-    r->setItem("FVipTax", numberOf(10));
+    // An amount in whole cents, rounded on the digits typed; a box emptied
+    // for the next card (continue adding) is no fee.
+    r->setItem("FVipTax", QelMCardManage::amountOfHundredths(fee()));
     r->setItem("FOperDate", box(11).text());
     r->setItem("FVipSex", box(12).text());
     if (box(13).text() != NoBirthDate) {
@@ -165,7 +171,7 @@ std::string frmMCEdit::headOfficeStatement() {
     std::string sql = "update T_Pos_VipRecord set FVipName=" + text(3);
     sql += ",FCardStatus=" + SqlString(vb::Trim(statusCode()));
     sql += ",forderid=" + idOrZero(8);
-    sql += ",FVipTax=" + text(10);
+    sql += ",FVipTax=" + QelMCardManage::SqlHundredths(fee());
     sql += ",FOperDate=" + SqlString(box(11).text());
     sql += ",FVipSex=" + text(12);
     sql += ",birthday=" + SqlString(box(13).text());
@@ -187,10 +193,12 @@ std::string frmMCEdit::headOfficeStatement() {
     return sql + " where FCardId=" + text(0);
 }
 
+std::int64_t frmMCEdit::fee() { return QelMCardManage::hundredthsOfText(box(10).text(), "会费"); }
+
 bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::Dictionary>& record) {
     // The card is issued only while it is still not issued.
     record->setItem("FCardStatus_old", "9");
-    const bool shared = sharedBranch();
+    const bool shared = QelMCardManage::SharesCardsWithHeadOffice();
     {
         // Head office follows the shop's issue: the change waits for it in
         // the queue, written with the issue.
@@ -198,7 +206,7 @@ bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::
         if (!tier.call("Update", record).toBool()) return false;
         if (shared) {
             auto source = host::DataSourceGlobal::instance()->dataSource();
-            QelMCardManage::QueueHeadOfficeChange(*source->connection(), headOfficeStatement(), kIssueWithoutLog);
+            QelMCardManage::HeadOfficeQueue::add(*source->connection(), headOfficeStatement(), kIssueWithoutLog);
         }
         asRead_ = storedCard(tier);
         unit.commit();
@@ -256,7 +264,7 @@ bool frmMCEdit::saveCard() {
 
 bool frmMCEdit::confirmSaveChanges() {
     if (!modified_) return true;
-    if (sharedBranch()) return true;
+    if (QelMCardManage::SharesCardsWithHeadOffice()) return true;
     if (!ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
         modified_ = false;
         return true;

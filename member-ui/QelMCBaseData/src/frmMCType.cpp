@@ -236,7 +236,7 @@ void frmMCType::enableRowTools() {
 void frmMCType::hideEditToolsAtBranch() {
     bool sharedBranch = false;
     try {
-        sharedBranch = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+        sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
     } catch (const automation::AutomationError&) {
         sharedBranch = false;
     }

@@ -11,6 +11,7 @@
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
 #include "vb/Numbers.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
 
 namespace QelMCBaseData {
@@ -160,8 +161,17 @@ bool frmMCTypeEdit::checkStoreGridRows(bool all, int32_t row) {
     for (int32_t r = from; r <= to; ++r) {
         int col = 0;
         std::string message;
-        if (vb::Val(fpStore.cellValue(1, r)) == 0) col = 1, message = "本行分值不能为空!";
-        else if (vb::Val(fpStore.cellValue(2, r)) == 0)
+        const std::string points = vb::Trim(fpStore.cellValue(1, r));
+        if (vb::Val(points) == 0) col = 1, message = "本行分值不能为空!";
+        // A step is a whole number of points, and each figure has one rate:
+        // no figure of points converts at two.
+        else if (vb::decimalPlaces(points).value_or(0) > 0)
+            col = 1, message = "本行分值必须是整数，“" + points + "”不行!";
+        // The message names the earlier row of a pair; the cursor goes to the later one.
+        for (int32_t other = 1; col == 0 && other < r; ++other)
+            if (vb::Val(fpStore.cellValue(1, other)) == vb::Val(points))
+                col = 1, message = "本行分值不能和第【" + std::to_string(other) + "】行分值重复！";
+        if (col == 0 && vb::Val(fpStore.cellValue(2, r)) == 0)
             col = 2, message = std::string("本行") + (pointTranValWay_ == 1 ? "返利金额" : "返利比例") + "不能为空!";
         if (col == 0) continue;
         ruleMessage(message);

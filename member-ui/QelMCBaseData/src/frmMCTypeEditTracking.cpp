@@ -14,7 +14,7 @@ namespace QelMCBaseData {
 
 bool frmMCTypeEdit::sharedCardBranch() {
     try {
-        return QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
+        return QelMCardManage::SharesCardsWithHeadOffice();
     } catch (const automation::AutomationError&) {
         return false;
     }

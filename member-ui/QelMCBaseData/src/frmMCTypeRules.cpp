@@ -44,7 +44,7 @@ void step(F f) {
 std::vector<TypeFieldSpec> frmMCType::listFields() {
     return {{"index", "序号", 400, 0},
             {"FTypeId", "编码", 400, 200},
-            {"type_name", "名称", 800, 200},
+            {"type_name", "名称", 1500, 200},
             {"FSaleWay_name", "折扣方式", 1200, 200},
             {"FPriceType_name", "适用价格", 800, 200},
             {"FAccFlag", "是否积分", 800, 11},

@@ -434,7 +434,7 @@ void frmMemberCard::setStatusButtons(int status) {
 }
 
 void frmMemberCard::setBranchButtons() {
-    if (QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType()) {
+    if (QelMCardManage::SharesCardsWithHeadOffice()) {
         for (const char* t : {"iNew", "iDel", "iDisable", "iEnable"}) tblViewItem.tool(t).setVisible(false);
         return;
     }

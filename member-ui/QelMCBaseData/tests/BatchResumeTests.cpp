@@ -31,12 +31,13 @@ TEST(BatchMakeCardResumed, ARunStartedAgainAsksOnceAndMakesOnlyTheMissingCards) 
     shop.run("delete from T_Pos_VipRecord where FCardId = 'R0002'");
     shop.run(
         "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FCardStatus) values ('R0005', 'X5', '01', '9')");
-    // Started again for the cards still missing: one question, whatever exists after it is skipped.
+    // Started again for the cards still missing: one question, whatever exists after it is skipped, and the
+    // clerk told how many numbers were passed over.
     auto startedAgain = [&](int count, const std::string& answer, const std::string& told) {
         return run(count, "expect dialog 会员卡号R0001已存在，是否继续!\nanswer " + answer + "\nexpect dialog " + told +
                               "\nanswer OK\n");
     };
-    EXPECT_EQ(startedAgain(3, "Yes", "制卡成功,共生成了3张会员卡"), 3);
+    EXPECT_EQ(startedAgain(3, "Yes", "制卡成功,共生成了3张会员卡,跳过了3个已存在的卡号"), 3);
     // R0001 to R0006 but R0005, whose card number another card holds.
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardFlowno like 'R%'").toInteger(), 5);
     EXPECT_EQ(shop.value("select max(FCardFlowno) from T_Pos_VipRecord where FCardFlowno like 'R%'").text(), "R0006");

@@ -208,7 +208,7 @@ TEST(CardEditor, AFailingOpeningRowLeavesNoCard) {
 TEST(CardEditor, AnIssueWritesOnlyWhileTheCardIsNotIssued) {
     MemberUiShop shop(memberCardRows());
     ui::Session s(R"(
-        expect InputTool(7) "正常                               |0"
+        expect InputTool(7) 正常
         expect disabled InputTool(0)
         set InputTool(3) 新主人
         click cmdSave

@@ -181,7 +181,9 @@ TEST(CardRace, OverlappingBatchesMakeEveryNumberOnceWithItsOpeningRows) {
         EXPECT_EQ(valuesOf(record, "made"), std::vector<std::string>{std::to_string(kRaceBatchCount)}) << start;
         const auto dialogs = valuesOf(record, "dialog");
         ASSERT_FALSE(dialogs.empty()) << start;
-        EXPECT_EQ(dialogs.back(), "制卡成功,共生成了" + std::to_string(kRaceBatchCount) + "张会员卡") << start;
+        // What it passed over is told with what it made.
+        EXPECT_TRUE(dialogs.back().starts_with("制卡成功,共生成了" + std::to_string(kRaceBatchCount) + "张会员卡"))
+            << start << ": " << dialogs.back();
         for (size_t i = 0; i + 1 < dialogs.size(); ++i)
             EXPECT_TRUE(dialogs[i].ends_with("已存在，是否继续!")) << start << ": " << dialogs[i];
     }

@@ -4,6 +4,7 @@
 #include "ado/ErrorNumbers.h"
 #include "automation/Error.h"
 #include "sqldb/Statement.h"
+#include "sqldb/StoredValue.h"
 #include "sqldb/Text.h"
 
 namespace ado {
@@ -20,11 +21,12 @@ namespace {
     automation::raise(number, info.source, text);
 }
 
-// A text longer than its column is refused as the T-SQL engine refuses it
-// (error 8152); blanks beyond the length go silently.
+// A value its column cannot hold is refused as the T-SQL engine refuses it,
+// naming the field; blanks beyond a text's length go silently.
 sqldb::Value heldToColumn(const FieldInfo& field, sqldb::Value v) {
-    if (!v.isText()) return v;
     auto column = sqldb::parseTypeName(field.declaredType);
+    sqldb::checkStoredValue(v, sqldb::storedColumn(field.baseTable, field.baseColumn, column));
+    if (!v.isText()) return v;
     if (!column.isText() || column.size <= 0 || column.isLong) return v;
     auto fitted = sqldb::fitDeclaredLength(v.text(), static_cast<std::size_t>(column.size), column.unicode);
     if (!fitted) throw sqldb::DbError(sqldb::ErrorCode::Constraint, "String or binary data would be truncated.", 8152);

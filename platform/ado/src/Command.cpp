@@ -74,6 +74,18 @@ std::shared_ptr<Parameter> Command::createParameter(std::optional<std::string> n
                                        size.value_or(0), value);
 }
 
+sqldb::Value Command::textValue(const Parameter& parameter, size_t index) const {
+    try {
+        return parameter.storedValue();
+    } catch (const automation::AutomationError& e) {
+        if (e.number() != err::DataConversion) throw;
+        // The parameter's type or size refuses it: where the value goes into
+        // a column, the column's refusal names the field.
+        connection_->refuseAsItsColumn(text_, index, parameter.value());
+        throw;
+    }
+}
+
 std::vector<sqldb::StatementResult> Command::runText(int64_t* affected, const std::vector<Variant>& overrides,
                                                      int32_t kind) {
     std::vector<sqldb::Value> values;
@@ -82,9 +94,9 @@ std::vector<sqldb::StatementResult> Command::runText(int64_t* affected, const st
         if (p->isReturnValue()) continue;
         if (next < overrides.size()) {
             Parameter copy(p->name(), p->type(), p->direction(), p->size(), overrides[next]);
-            values.push_back(copy.storedValue());
+            values.push_back(textValue(copy, next));
         } else {
-            values.push_back(p->storedValue());
+            values.push_back(textValue(*p, next));
         }
         ++next;
     }

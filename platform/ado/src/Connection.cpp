@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <system_error>
+
 #include "CommandSource.h"
 #include "ConnectionString.h"
 #include "DbErrorMapping.h"
@@ -11,6 +14,7 @@
 #include "ado/DataFolder.h"
 #include "ado/DatabaseFile.h"
 #include "ado/ErrorNumbers.h"
+#include "ado/FieldInfo.h"
 #include "ado/Recordset.h"
 #include "ado/ServerConnectionString.h"
 #include "automation/ClassInfo.h"
@@ -20,6 +24,7 @@
 #include "sqldb/Deadline.h"
 #include "sqldb/Executor.h"
 #include "sqldb/PgConnection.h"
+#include "sqldb/StoredValue.h"
 #include "sqldb/Text.h"
 
 namespace ado {
@@ -52,11 +57,11 @@ int32_t modeNamed(const std::string& text) {
     if (sqldb::equalsIgnoreCase(t, "Read")) return adModeRead;
     if (sqldb::equalsIgnoreCase(t, "Write")) return adModeWrite;
     if (sqldb::equalsIgnoreCase(t, "ReadWrite") || sqldb::equalsIgnoreCase(t, "Read|Write")) return adModeReadWrite;
-    try {
-        return std::stoi(t);
-    } catch (const std::exception&) {
-        return adModeUnknown;  // the sharing modes and the rest: reading and writing
-    }
+    if (!t.empty() && t.front() == '+') t.erase(0, 1);
+    int32_t mode = 0;
+    // A number as it is written; the sharing modes and the rest: reading and writing.
+    if (std::from_chars(t.data(), t.data() + t.size(), mode).ec != std::errc()) return adModeUnknown;
+    return mode;
 }
 
 // The SQLite URI that opens a file for reading only. A folder this process
@@ -345,6 +350,19 @@ sqldb::BatchResult Connection::run(std::string_view text, std::span<const sqldb:
         errors_->add(std::move(info));
     }
     return result;
+}
+
+void Connection::refuseAsItsColumn(std::string_view text, std::size_t index, const automation::Variant& value) {
+    auto& conn = connection();
+    auto executor = conn.executor();
+    if (!executor) return;
+    const auto column = executor->parameterColumn(conn, text, index);
+    if (!column) return;
+    try {
+        sqldb::checkStoredValue(storeValue(value, adVariant), *column);
+    } catch (const sqldb::DbError& e) {
+        raiseDbError(e, errors_.get());
+    }
 }
 
 sqldb::ProcedureCall Connection::callProcedure(std::string_view name, std::span<const sqldb::ProcedureArgument> args,

@@ -85,6 +85,10 @@ Error::Info describeDbError(const sqldb::DbError& error) {
             info.number = err::CommandError;
             info.sqlState = "24000";
             break;
+        case ErrorCode::Refused:
+            info.number = err::ValueRefused;
+            info.sqlState = "22001";
+            break;
         case ErrorCode::Other:
             info.number = err::Generic;
             info.sqlState = "HY000";

@@ -72,6 +72,37 @@ TEST_F(CommandTest, QuestionMarksAreBoundToTheParametersInOrder) {
     EXPECT_EQ(errorOf([&] { select->execute(); }), ado::err::DataConversion);
 }
 
+TEST_F(CommandTest, AValueItsParameterCannotTakeIsRefusedAsTheColumnItGoesIntoRefusesIt) {
+    if (!withEngine()) GTEST_SKIP() << "only the T-SQL engine tells the column a parameter goes into";
+    exec("create table t_Dates (FKey nvarchar(20), FDate datetime)");
+    cmd->setCommandText("Update t_ad_SystemProfile Set FValue=? where FKey=? and FCategory=?");
+    auto params = cmd->parameters();
+    params->add(cmd->createParameter(std::string(""), ado::adVarWChar, ado::adParamInput, 255,
+                                     Variant(std::string(3000, 'x'))));
+    params->add(cmd->createParameter(std::string(""), ado::adVarWChar, ado::adParamInput, 80, Variant("Version")));
+    params->add(cmd->createParameter(std::string(""), ado::adVarWChar, ado::adParamInput, 80, Variant("Base")));
+    auto e = captured([&] { cmd->execute(); });
+    EXPECT_EQ(e.number(), ado::err::ValueRefused);
+    EXPECT_EQ(e.description(), "【参数值】最多只能输入255个字符，输入的内容过长。");
+
+    auto dates = std::make_shared<ado::Command>();
+    dates->setActiveConnection(Variant(cn));
+    dates->setCommandText("insert into t_Dates (FKey, FDate) values (?, ?)");
+    dates->parameters()->add(
+        dates->createParameter(std::string("FKey"), ado::adVarWChar, ado::adParamInput, 10, Variant("a")));
+    dates->parameters()->add(
+        dates->createParameter(std::string("FDate"), ado::adDBTimeStamp, ado::adParamInput, 0, Variant("2026-02-29")));
+    e = captured([&] { dates->execute(); });
+    EXPECT_EQ(e.number(), ado::err::ValueRefused);
+    EXPECT_EQ(e.description(), "【FDate】“2026-02-29”不是有效的日期。");
+    // A value a column takes though its parameter does not: the parameter's refusal stands.
+    dates->parameters()->letItem(Variant(1), Variant("2026-02-28"));
+    dates->parameters()->letItem(Variant(0), Variant("0123456789ab"));
+    EXPECT_EQ(errorOf([&] { dates->execute(); }), ado::err::DataConversion);
+    EXPECT_EQ(query("select count(*) from t_Dates")->value(0).toLong(), 0);
+    EXPECT_EQ(query("select FValue from t_ad_SystemProfile where FKey = 'Version'")->value(0).toString(), "1.2");
+}
+
 TEST_F(CommandTest, StoredProcedureGivesOutputParametersAndReturnValue) {
     sqldb::ProcedureDefinition def;
     def.name = "sp_ObjectInUsed";

@@ -109,6 +109,19 @@ TEST_F(EditTest, UpdateBatchWritesInsertsChangesAndDeletesBack) {
     EXPECT_EQ(rs->recordCount(), 0);
 }
 
+TEST_F(EditTest, AFieldValueItsColumnCannotHoldIsRefusedNamingTheFieldAndNothingIsWritten) {
+    auto rs = openRs("select FItemID, FNumber, FName from T_Item order by FItemID", ado::adLockBatchOptimistic);
+    rs->setValue(2, Variant("Apricot"));
+    rs->update();
+    rs->moveNext();
+    rs->setValue(1, Variant("B😀"));  // a varchar column: GBK
+    rs->update();
+    auto e = captured([&] { rs->updateBatch(); });
+    EXPECT_EQ(e.number(), ado::err::ValueRefused);
+    EXPECT_EQ(e.description(), "【FNumber】不能输入“😀”：这个字符不在GBK字符集中，保存不了。");
+    EXPECT_EQ(names(), "Apple,Bean,Corn");
+}
+
 TEST_F(EditTest, UpdateBatchRefusesToOverwriteARowChangedMeanwhileAndWritesNothing) {
     auto rs = openRs("select FItemID, FName from T_Item order by FItemID", ado::adLockBatchOptimistic);
     rs->setValue(1, Variant("Apricot"));
@@ -140,7 +153,7 @@ TEST_F(EditTest, WritingBackHoldsTextsToTheirColumnsLength) {
     rs->setValue(2, Variant("Apricot"));
     rs->update();
     auto e = captured([&] { rs->updateBatch(); });
-    EXPECT_EQ(e.description(), "String or binary data would be truncated.");
+    EXPECT_EQ(e.description(), "【FNumber】最多只能输入20个字节（一个汉字算2个字节），输入的内容过长。");
     EXPECT_EQ(names(), std::string(40, 'x') + ",Bean,Corn") << "nothing of the batch is written";
     rs->cancelBatch();
     rs->addNew(Variant(SafeArray::of({Variant("FNumber"), Variant("FName")})),

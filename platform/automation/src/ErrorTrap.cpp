@@ -59,6 +59,11 @@ ErrorState TrapError(std::string_view defaultSource) {
     return state;
 }
 
+void DropError(Dropped reason) {
+    TrapError();
+    if (reason != Dropped::FailureValue) Err().clear();
+}
+
 void RaiseAgain(const ErrorState& error, std::string_view source) { raise(error.number, source, error.description); }
 
 void RaiseAgain(const ErrorState& error) {

@@ -104,3 +104,23 @@ TEST(ErrorTrap, RaiseAgainKeepsNumberAndTextUnderTheNewSource) {
         EXPECT_EQ(Err().source(), "Inner");
     }
 }
+
+TEST(ErrorTrap, ADroppedFailureStaysInErrOnlyAsAFailureValue) {
+    auto drop = [](Dropped reason, const std::function<void()>& failure) {
+        Err().clear();
+        try {
+            failure();
+        } catch (...) {
+            DropError(reason);
+        }
+    };
+    for (Dropped reason : {Dropped::Look, Dropped::Convenience, Dropped::Probe, Dropped::Cleanup, Dropped::Record}) {
+        drop(reason, [] { raise(err::TypeMismatch, "Inner", "bad amount"); });
+        EXPECT_EQ(Err().number(), 0);
+    }
+    drop(Dropped::FailureValue, [] { throw std::runtime_error("disk gone"); });
+    EXPECT_EQ(Err().number(), err::InternalError) << "the caller reads why it got the failure value";
+    EXPECT_EQ(Err().description(), "disk gone");
+    EXPECT_THROW(drop(Dropped::Look, [] { throw TerminalClosed(); }), TerminalClosed);
+    EXPECT_THROW(drop(Dropped::Cleanup, [] { throw 42; }), int);
+}

@@ -119,7 +119,7 @@ void ReportFilterControl::accept() {
     try {
         store(*filter_);
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Convenience);
     }
     automation::Variant cancel(static_cast<int16_t>(0));
     events().raise("AcceptFilter", std::span<automation::Variant>(&cancel, 1));

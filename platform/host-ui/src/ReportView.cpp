@@ -19,6 +19,7 @@
 #include "ui/FormLayout.h"
 #include "ui/ListItem.h"
 #include "ui/Printing.h"
+#include "ui/TextMetrics.h"
 #include "ui/Types.h"
 
 namespace hostui {
@@ -274,10 +275,23 @@ void ReportView::forEachRow(int first, int count,
 
 void ReportView::showPage() {
     lvwRows.clearItems();
+    // Each column as wide as its caption and the cells of the page are
+    // drawn (a date with its time, a barcode read whole), at least as the
+    // list's columns are by default.
+    std::vector<int> widths;
+    auto widen = [&](size_t column, const std::string& text) {
+        if (widths.size() <= column) widths.resize(column + 1, ColumnTwips);
+        const int twips = (ui::drawingTextExtent(&lvwRows.font(), text).width + CellMarginPixels) * ui::TwipsPerPixel;
+        widths[column] = std::max(widths[column], twips);
+    };
+    for (size_t i = 0; i < columns_.size(); ++i) widen(i, columns_[i].caption);
     for (const auto& cells : rows(page_ * PageSize, PageSize)) {
         ui::ListItem& item = lvwRows.addItem(cells.empty() ? std::string() : cells[0]);
         for (size_t i = 1; i < cells.size(); ++i) item.setSubItem(static_cast<int>(i), cells[i]);
+        for (size_t i = 0; i < cells.size(); ++i) widen(i, cells[i]);
     }
+    for (size_t i = 0; i < widths.size() && static_cast<int>(i) < lvwRows.columnCount(); ++i)
+        lvwRows.column(static_cast<int>(i + 1)).setWidth(widths[i]);
     const int total = rowCount();
     const int pages = std::max(1, (total + PageSize - 1) / PageSize);
     lblPage.setCaption("第 " + std::to_string(page_ + 1) + "/" + std::to_string(pages) + " 页，共 " +

@@ -40,6 +40,8 @@ class ReportView : public ui::Form {
 public:
     static constexpr const char* ProgId = "QelReportView.ReportView";
     static constexpr int PageSize = 20;
+    // A column's least width, and the room beside a cell's text (pixels).
+    static constexpr int ColumnTwips = 1440, CellMarginPixels = 12;
 
     ReportView();
     ~ReportView() override;

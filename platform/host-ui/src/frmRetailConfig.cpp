@@ -2,6 +2,7 @@
 
 #include "automation/ErrorTrap.h"
 #include "host/FailureCauses.h"
+#include "host/PosSettingValues.h"
 #include "host/RecordAsRead.h"
 #include "host/TextColumns.h"
 #include "lumo/Dictionary.h"
@@ -87,6 +88,17 @@ std::shared_ptr<lumo::Dictionary> frmRetailConfig::changedAsRead() const {
 }
 
 bool frmRetailConfig::save() {
+    // A value the setting cannot hold is refused naming the setting, and the
+    // grid stays on it with what was typed.
+    for (size_t i : changedRows()) {
+        const int row = static_cast<int>(i + 1);
+        if (auto refused = host::posSettingRefusal(loaded_[i].first, grdConfig.getText(ColValue, row),
+                                                   grdConfig.getText(ColDescription, row))) {
+            ui::MsgBox(*refused, ui::vbOKOnly | ui::vbExclamation, "信息提示");
+            grdConfig.setActiveCell(ColValue, row);
+            return false;
+        }
+    }
     automation::Variant batch(changedBatch());
     if (batch.str().empty()) return true;
     try {

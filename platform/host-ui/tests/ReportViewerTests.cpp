@@ -21,8 +21,10 @@
 #include "lumo/Vector.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "ui/Form.h"
+#include "ui/ListView.h"
 #include "ui/Session.h"
 #include "ui/TextBox.h"
+#include "ui/TextMetrics.h"
 
 using automation::Variant;
 
@@ -283,6 +285,31 @@ TEST_F(ReportViewer, ExportedFieldsWithCommasQuotesOrLineBreaksAreQuoted) {
     StandInRunner::firstNumber.clear();
     EXPECT_NE(read(csv).find("商品编码,金额\r\n\"A,\"\"B\"\"\r\nC\",1.50\r\n01.2,3.00\r\n"), std::string::npos)
         << read(csv);
+}
+
+// A column is as wide as its caption and the cells of the page are drawn,
+// so that a long number or a date with its time reads whole.
+TEST_F(ReportViewer, EachColumnIsAsWideAsItsCaptionAndTheCellsOfThePage) {
+    StandInRunner::firstNumber = "6912300000001234567";
+    std::vector<int> widths;
+    // The widths as the viewer shows its page, read after each action.
+    const int listener = ui::app().addChangeListener([&](ui::FormsChange change, ui::Form*) {
+        if (change != ui::FormsChange::Settled) return;
+        for (const auto& f : ui::app().forms()) {
+            if (f->name() != "frmReportView" || !f->isLoaded()) continue;
+            auto& rows = static_cast<ui::ListView&>(f->control("lvwRows"));
+            widths.clear();
+            for (int c = 1; c <= rows.columnCount(); ++c) widths.push_back(rows.column(c).getWidth());
+        }
+    });
+    ui::Session s("expect form frmReportView\nclick cmdClose\n");
+    open();
+    ui::app().removeChangeListener(listener);
+    StandInRunner::firstNumber.clear();
+    ASSERT_FALSE(widths.empty());
+    const int number = ui::drawingTextExtent(nullptr, "6912300000001234567").width;
+    EXPECT_GE(widths[0], number * ui::TwipsPerPixel);
+    EXPECT_EQ(widths[1], 1440);  // short amounts: as wide as a column is by default
 }
 
 TEST_F(ReportViewer, AFailedRunIsTold) {

@@ -7,6 +7,7 @@
 #include "host/Language.h"
 #include "sqldb/ConnectionFailure.h"
 #include "system/DamagedSettingsFile.h"
+#include "vb/Strings.h"
 
 namespace host {
 namespace {
@@ -133,12 +134,15 @@ FailureFacts failureFactsOf(const std::exception& error) {
     return f;
 }
 
+bool toldAsItStands(const FailureFacts& f) {
+    return f.code == sqldb::ErrorCode::Refused || f.number == ado::err::ValueRefused;
+}
+
 std::optional<std::string> failureCause(const FailureFacts& failure) {
+    if (toldAsItStands(failure)) return failure.text;
     const Cause* cause = causeOf(failure);
     if (!cause) return std::nullopt;
-    std::string text = inUsersLanguage(cause->text);
-    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, failure.settingsFile);
-    return text;
+    return vb::fillPlaceholders(inUsersLanguage(cause->text), {failure.settingsFile});
 }
 
 bool stopsEveryWrite(const FailureFacts& failure) {
@@ -149,8 +153,8 @@ bool stopsEveryWrite(const FailureFacts& failure) {
 namespace {
 
 std::string withDetail(const std::optional<std::string>& cause, const FailureFacts& facts) {
-    std::string detail = inUsersLanguage("详细信息: {}");
-    if (auto at = detail.find("{}"); at != std::string::npos) detail.replace(at, 2, facts.detail());
+    if (toldAsItStands(facts)) return facts.text;
+    const std::string detail = vb::fillPlaceholders(inUsersLanguage("详细信息: {}"), {facts.detail()});
     return cause ? *cause + "\n" + detail : detail;
 }
 

@@ -1,6 +1,7 @@
 #include "host/HostServices.h"
 
 #include "ado/Ado.h"
+#include "columnrules/ScreenWording.h"
 #include "host/BillScreens.h"
 #include "host/Cache.h"
 #include "host/ClassDataServices.h"
@@ -59,6 +60,10 @@ void registerPlatform() {
     // test that sets the time sees it in the rows it writes too.
     sqldb::setClock([] { return sqldb::fromVbDate(vb::Clock::instance().now().serial); });
     tsql::installAsDefaultExecutor();
+    // A value refused by its column is told in the language of the login,
+    // naming the field by its caption in that language.
+    columnrules::setScreenLanguage([] { return currentLanguage(); },
+                                   [](std::string_view caption) { return translate(caption); });
     lumo::registerClasses();
     ado::registerClasses();
     registerObjectFactory();

@@ -79,7 +79,7 @@ std::optional<TextColumnLimit> textColumnLimit(std::string_view table, std::stri
         auto source = DataSourceGlobal::instance()->dataSource();
         connection = source ? source->readConnection() : nullptr;
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Probe);  // no account set here: the box keeps its own limit
         return std::nullopt;
     }
     if (!connection) return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<TextColumnLimit> textColumnLimit(std::string_view table, std::stri
         if (rows && rows->fields()->count() == 1) limit = limitOfField(*rows->fields()->item(automation::Variant(0)));
     } catch (...) {
         // No such table or column here: the box keeps its own limit.
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Probe);
         return std::nullopt;
     }
     std::lock_guard lock(mutex);

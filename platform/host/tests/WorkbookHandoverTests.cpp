@@ -3,14 +3,13 @@
 // told in a notice.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "host/WorkbookHandover.h"
 #include "system/ProgramLauncher.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
+#include "testsupport/FileArrival.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "ui/Session.h"
 #include "workbook/Reading.h"
@@ -53,14 +52,13 @@ TEST_F(WorkbookHandover, TheConfiguredSpreadsheetProgramOpensTheFile) {
     ui::Session session(R"(
         answer OK
     )");
+    testsupport::FileArrival opened(told);
     auto file = host::handOverWorkbook(book_, "模板");
-    std::string opened;
-    for (int wait = 0; wait < 500 && opened.empty(); ++wait) {
-        std::ifstream in(told);
-        std::getline(in, opened);
-        if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(opened, file.string());
+    ASSERT_TRUE(opened.wait()) << "the program was not started with the file";
+    std::ifstream in(told);
+    std::string path;
+    std::getline(in, path);
+    EXPECT_EQ(path, file.string());
 }
 
 TEST_F(WorkbookHandover, AFolderThatCannotBeMadeIsAnErrorAndNoNotice) {

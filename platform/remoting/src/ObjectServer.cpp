@@ -9,6 +9,7 @@
 #include <span>
 
 #include "automation/CaseInsensitive.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "remoting/Messages.h"
 #include "remoting/WireFormat.h"
@@ -120,8 +121,10 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
             std::string reply = answer(*frame, object);
             sendFrame(connection->fd.get(), reply);
         }
-    } catch (const std::exception&) {
-        // A client that went away or sent damaged bytes ends its connection.
+    } catch (...) {
+        // A client that went away or sent damaged bytes ends its connection,
+        // which is all it can be told.
+        automation::DropError(automation::Dropped::Cleanup);
     }
     // The object goes with its connection, under the call lock like its calls.
     {

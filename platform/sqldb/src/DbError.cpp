@@ -18,6 +18,7 @@ const char* errorCodeName(ErrorCode code) {
         case ErrorCode::Cursor: return "cursor error";
         case ErrorCode::Timeout: return "timeout";
         case ErrorCode::Conflict: return "transaction conflict";
+        case ErrorCode::Refused: return "value refused by its column";
         case ErrorCode::Other: return "database error";
     }
     return "database error";

@@ -16,6 +16,10 @@ BatchResult Executor::execute(DbConnection& connection, std::string_view text, s
                                               connection.backendName() + " connection.");
 }
 
+std::optional<StoredColumn> Executor::parameterColumn(DbConnection&, std::string_view, std::size_t) {
+    return std::nullopt;
+}
+
 namespace {
 
 bool onlyBlanksAndComments(std::string_view s) {

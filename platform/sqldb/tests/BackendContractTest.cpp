@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "sqldb/Database.h"
 #include "sqldb/Deadline.h"
@@ -42,8 +41,11 @@ public:
         seen = &connection;
         this->text = text;
         parameters = params.size();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        timedOut = contractErrorOf([&] { connection.checkDeadline(); }).has_value();
+        // Runs until the connection's time limit stops it (a limit only a
+        // fault reaches, where the text runs without the connection's).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!timedOut && std::chrono::steady_clock::now() < until)
+            timedOut = contractErrorOf([&] { connection.checkDeadline(); }).has_value();
         return {};
     }
     DbConnection* seen = nullptr;

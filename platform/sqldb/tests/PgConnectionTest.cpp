@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
-#include <thread>
 
 #include "sqldb/Database.h"
 #include "sqldb/Deadline.h"
@@ -41,16 +41,10 @@ protected:
         return std::make_unique<PgConnection>(testsupport::PgCluster::shared().parameters(database));
     }
     std::int64_t rowsOf(PgConnection& c) { return c.query("SELECT count(*) FROM t").at(0, 0).integer(); }
-    // Returns once a connection to the test's database waits for a lock.
-    static void waitForALockWaiter() {
-        auto watcher = connect();
-        while (watcher
-                   ->query("SELECT count(*) FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_database d ON d.oid = "
-                           "l.database WHERE d.datname = pg_catalog.current_database() AND l.locktype = 'advisory' "
-                           "AND NOT l.granted")
-                   .at(0, 0)
-                   .integer() == 0)
-            std::this_thread::yield();
+    // True once a connection to the test's database waits for a lock (false
+    // when `instead` holds first).
+    static bool waitForALockWaiter(const std::function<bool()>& instead = {}) {
+        return testsupport::PgCluster::shared().waitForALockWait(database, instead);
     }
 
     static inline std::string database;
@@ -181,7 +175,7 @@ TEST_F(PgConnectionTest, TheCounterIsReadWithTheWriteLockAsItHeldOnceTheLockWasH
     other->beginTransaction();
     other->run("UPDATE c SET v = v + 1");
     auto waited = std::async(std::launch::async, begin);
-    waitForALockWaiter();
+    EXPECT_TRUE(waitForALockWaiter());
     other->commitTransaction();
     EXPECT_EQ(waited.get(), 2u);
     EXPECT_EQ(pg->counterAtLock(), 2);
@@ -279,11 +273,14 @@ TEST_F(PgConnectionTest, DeadlocksAndSerializationFailuresAreConflictsToRunAgain
     other->exec("BEGIN");
     pg->run("UPDATE t SET a = 'p' WHERE id = 1");
     other->run("UPDATE t SET a = 'o' WHERE id = 2");
+    // The other waits for the explicit one's row first, so that whenever the
+    // explicit one comes for the other's row, its look a second later finds
+    // the two waiting for each other.
     auto first = std::async(std::launch::async,
-                            [&] { return pgErrorOf([&] { pg->run("UPDATE t SET a = 'p' WHERE id = 2"); }); });
-    std::this_thread::sleep_for(20ms);
-    auto second = pgErrorOf([&] { other->run("UPDATE t SET a = 'o' WHERE id = 1"); });
-    auto victim = first.get();
+                            [&] { return pgErrorOf([&] { other->run("UPDATE t SET a = 'o' WHERE id = 1"); }); });
+    EXPECT_TRUE(waitForALockWaiter());
+    auto victim = pgErrorOf([&] { pg->run("UPDATE t SET a = 'p' WHERE id = 2"); });
+    auto second = first.get();
     ASSERT_TRUE(victim);
     ASSERT_FALSE(second) << second->message();
     EXPECT_EQ(victim->code(), ErrorCode::Conflict);
@@ -298,19 +295,29 @@ TEST_F(PgConnectionTest, DeadlocksAndSerializationFailuresAreConflictsToRunAgain
 
 TEST_F(PgConnectionTest, WritersTakeTurnsSoThatAValueReadAndWrittenOverLosesNoChange) {
     pg->run("INSERT INTO t VALUES (1, '0')");
-    // Each adds one to the value it read inside its writing unit.
-    auto addOne = [](PgConnection& c) {
+    // Each adds one to the value it read inside its writing unit. The first
+    // writes once the other writer has come meanwhile: it waits for the
+    // lock, or (were there no turns to take) has read and written already.
+    auto addOne = [](PgConnection& c, const std::function<void()>& meanwhile) {
         auto unit = c.openUnit(DbConnection::UnitMode::Immediate);
         const int read = std::stoi(std::string(c.query("SELECT a FROM t WHERE id = 1").at(0, 0).text()));
-        std::this_thread::sleep_for(50ms);  // the other writer comes meanwhile
+        meanwhile();
         const std::string next = std::to_string(read + 1);
         c.run("UPDATE t SET a = $1 WHERE id = 1", std::vector<Value>{Value(next)});
         c.commitUnit(unit);
     };
     auto other = connect();
-    auto first = std::async(std::launch::async, [&] { addOne(*pg); });
-    std::this_thread::sleep_for(10ms);
-    addOne(*other);
+    std::promise<void> firstRead;
+    std::atomic<bool> otherWrote = false;
+    auto first = std::async(std::launch::async, [&] {
+        addOne(*pg, [&] {
+            firstRead.set_value();
+            waitForALockWaiter([&] { return otherWrote.load(); });
+        });
+    });
+    firstRead.get_future().wait();
+    addOne(*other, [] {});
+    otherWrote = true;
     first.get();
     EXPECT_EQ(pg->query("SELECT a FROM t WHERE id = 1").at(0, 0).text(), "2");
 
@@ -357,7 +364,7 @@ TEST_F(PgConnectionTest, AFailureRightAfterTheLockBeginsTheTransactionAgainBehin
         other->run("INSERT INTO t VALUES (2, 'between')");
         other->commitTransaction();
     });
-    waitForALockWaiter();
+    EXPECT_TRUE(waitForALockWaiter());
     auto failed = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (1, 'again')"); });
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->code(), ErrorCode::Constraint);
@@ -378,7 +385,7 @@ TEST_F(PgConnectionTest, AFailureRightAfterTheLockBeginsTheTransactionAgainBehin
         done.get_future().wait();
         other->commitTransaction();
     });
-    waitForALockWaiter();
+    EXPECT_TRUE(waitForALockWaiter());
     failed = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (1, 'again')"); });
     done.set_value();
     holding.get();

@@ -1,13 +1,15 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 #include "automation/DynamicObject.h"
 #include "automation/Error.h"
@@ -23,12 +25,17 @@
 
 namespace {
 
-bool waitForFile(const std::filesystem::path& p) {
-    for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(p)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+// Waits for a program the launcher started, which runs on by itself (the
+// launcher reaps it), to end; false when it runs on past a limit only a
+// fault reaches. One that ended and was reaped before it is held has ended.
+bool waitForEnd(pid_t pid) {
+    const int held = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (held < 0) return errno == ESRCH;
+    pollfd ended{held, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&ended, 1, 30000)) < 0 && errno == EINTR) {}
+    ::close(held);
+    return ready > 0;
 }
 
 }  // namespace
@@ -117,8 +124,9 @@ TEST_F(ProgramLauncherTest, StartsTheConfiguredCommandWithTheArgumentsAsTheyAre)
     sys::ProgramLauncher::configure("C:\\Program Files\\Tessary\\XWOthers\\Scale.exe", "touch");
     auto marker = folder / "零售版V4#SERVER#AIS 2024";
     int32_t pid = sys::ProgramLauncher::start("\\XWOthers\\scale.exe", {marker.string()});
-    EXPECT_GT(pid, 0);
-    EXPECT_TRUE(waitForFile(marker)) << "the argument reaches the program as one word, blanks and all";
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForEnd(pid));
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "the argument reaches the program as one word, blanks and all";
 }
 
 TEST_F(ProgramLauncherTest, AMissingCommandOrProgramIsAnError) {

@@ -174,6 +174,32 @@ std::size_t Engine::compile(sqldb::Database& db, std::string_view text) {
     return steps;
 }
 
+std::optional<sqldb::StoredColumn> Engine::parameterColumn(sqldb::DbConnection& connection, std::string_view text,
+                                                           std::size_t index) {
+    try {
+        Session& session = sessionFor(connection, *dialect_, *pgDialect_);
+        auto program = Parser(Lexer(text).tokenize(), true).parseProgram();
+        GenerationContext ctx{connection, session.catalog,
+                              [&](const std::string& name) -> std::optional<sqldb::TypeInfo> {
+                                  for (const auto& [n, t] : program->variables)
+                                      if (sqldb::equalsIgnoreCase(n, name)) return t.info();
+                                  return std::nullopt;
+                              }};
+        for (const auto& s : program->statements) {
+            if (s->kind != StmtKind::Insert && s->kind != StmtKind::Update) continue;
+            auto plan = session.dialect.planStatement(*s, ctx);
+            for (const auto& step : plan->steps)
+                for (const auto& check : step.checks)
+                    if (check.slot.kind == ParamSlot::Kind::BatchParameter &&
+                        check.slot.index == static_cast<int>(index))
+                        return check.column;
+        }
+    } catch (const sqldb::DbError&) {
+        // A text the engine cannot plan here tells nothing of its columns.
+    }
+    return std::nullopt;
+}
+
 sqldb::BatchResult Engine::execute(sqldb::Database& db, std::string_view text, std::span<const sqldb::Value> params) {
     return run(db, text, params, false);
 }

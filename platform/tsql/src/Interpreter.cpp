@@ -179,13 +179,19 @@ Value Interpreter::boundValue(const ParamSlot& slot) {
     return slot.asDate ? toDate(v) : v;
 }
 
+void Interpreter::checkStored(const PlanStep& step) {
+    for (const auto& check : step.checks) sqldb::checkStoredValue(slotValue(check.slot), check.column);
+}
+
 void Interpreter::bind(sqldb::Statement& st, const PlanStep& step) {
+    checkStored(step);
     // A value the generator folded away (NULL + x) leaves its slot unused.
     std::size_t used = std::min(step.params.size(), static_cast<std::size_t>(st.parameterCount()));
     for (std::size_t i = 0; i < used; ++i) st.bind(static_cast<int>(i + 1), boundValue(step.params[i]));
 }
 
 std::vector<Value> Interpreter::slotValues(const PlanStep& step) {
+    checkStored(step);
     std::vector<Value> values;
     values.reserve(step.params.size());
     for (const auto& slot : step.params) values.push_back(boundValue(slot));

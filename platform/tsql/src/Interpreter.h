@@ -54,6 +54,8 @@ private:
     const Plan& valuePlan(const Stmt& s, std::size_t index, const Expr& e);
 
     // running plans
+    // The step's values that go into columns, each against its column (throws DbError Refused).
+    void checkStored(const PlanStep& step);
     void bind(sqldb::Statement& st, const PlanStep& step);
     std::vector<sqldb::Value> slotValues(const PlanStep& step);
     sqldb::Value slotValue(const ParamSlot& slot);

@@ -119,6 +119,7 @@ public:
     void afterKeyCreated(const std::string& schema, const std::string& table, std::size_t n,
                          const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) override;
     void truncateSteps(const std::string& schema, const CatalogTable& table) override;
+    std::string fitSql(const std::string& sql, std::size_t size, bool unicode) override;
     // The server's functions that take a code or a count (chr) take a 32-bit
     // integer, and the engine's numbers reach it as 64-bit ones.
     std::string asWholeNumberArgument(const GenValue& v) override;

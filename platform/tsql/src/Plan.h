@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sqldb/ColumnType.h"
+#include "sqldb/StoredValue.h"
 
 namespace tsql {
 
@@ -21,9 +22,17 @@ struct ParamSlot {
     sqldb::TypeInfo castTo;
 };
 
+// A value bound to the step that is stored into a column: checked, as it
+// was given, against the column before the step runs (sqldb/StoredValue.h).
+struct StoredCheck {
+    ParamSlot slot;  // where the value comes from
+    sqldb::StoredColumn column;
+};
+
 struct PlanStep {
     std::string sql;
     std::vector<ParamSlot> params;  // bound to ?1, ?2, ... in order
+    std::vector<StoredCheck> checks;
     bool returnsRows = false;
     // An INSERT that answers one row: the rows it inserted and the identity
     // value of the last of them (where the backend cannot tell it afterwards).

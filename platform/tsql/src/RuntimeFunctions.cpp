@@ -18,6 +18,7 @@
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/SqliteValues.h"
+#include "sqldb/StoredValue.h"
 
 namespace tsql {
 
@@ -291,21 +292,41 @@ Value fnLike(sqldb::Database&, std::span<const Value> a) {
     return Value(std::int64_t{likeMatch(s.c_str(), p.c_str(), escape) ? 1 : 0});
 }
 
-// tsql_fit(value, length, unicode): the value a text column of that declared
-// length stores, or error 8152. Written against SQLite's values directly: it
-// runs for every text written into a sized column.
-void fitEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// Whether a text of SQLite's has a byte beyond ASCII.
+bool beyondAscii(sqlite3_value* value) {
+    const auto* text = sqlite3_value_text(value);
+    const int bytes = sqlite3_value_bytes(value);
+    for (int i = 0; i < bytes; ++i)
+        if (text[i] >= 0x80) return true;
+    return false;
+}
+
+// tsql_fit(value, length, unicode [, table, column]): the value a text column
+// of that declared length stores, or error 8152; with the column named, a
+// text the column cannot hold (too long, or a character GBK lacks for a
+// column that is not unicode) is refused naming its field. Written against
+// SQLite's values directly: it runs for every text written into a sized
+// column.
+void fitEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_value* value = argv[0];
     int type = sqlite3_value_type(value);
     auto size = sqlite3_value_int64(argv[1]);
-    if (type == SQLITE_NULL || type == SQLITE_BLOB || sqlite3_value_bytes(value) <= size) {
+    const bool unicode = sqlite3_value_int(argv[2]) != 0;
+    const bool named = argc == 5;
+    if (type == SQLITE_NULL || type == SQLITE_BLOB ||
+        (sqlite3_value_bytes(value) <= size && (!named || unicode || type != SQLITE_TEXT || !beyondAscii(value)))) {
         sqlite3_result_value(ctx, value);
         return;
     }
     auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
     try {
-        TypeInfo column = TypeInfo::text(static_cast<int>(size), sqlite3_value_int(argv[2]) != 0);
-        Value fitted = fitToColumn(sqldb::readValue(value), column);
+        TypeInfo column = TypeInfo::text(static_cast<int>(size), unicode);
+        const Value given = sqldb::readValue(value);
+        if (named)
+            sqldb::checkStoredValue(
+                given, sqldb::storedColumn(reinterpret_cast<const char*>(sqlite3_value_text(argv[3])),
+                                           reinterpret_cast<const char*>(sqlite3_value_text(argv[4])), column));
+        Value fitted = fitToColumn(given, column);
         sqldb::resultValue(ctx, fitted);
     } catch (const DbError& e) {
         db->setPendingError(e);
@@ -335,6 +356,7 @@ const struct {
     {"tsql_like", 2, sqliteEntry<fnLike>},
     {"tsql_like", 3, sqliteEntry<fnLike>},
     {"tsql_fit", 3, fitEntry},
+    {"tsql_fit", 5, fitEntry},
 };
 
 }  // namespace

@@ -244,6 +244,14 @@ protected:
     // The value as a column stores it; fit: texts are held to the column's length.
     std::string convertForStore(const GenValue& v, const CatalogColumn& column, bool fit = true);
     std::string fittedText(const std::string& sql, const GenValue& v, const sqldb::TypeInfo& column);
+    // A value of an INSERT's VALUES or an UPDATE's SET on its way into a
+    // column of `table`: one bound at run time (a literal, a variable, a
+    // parameter) is checked when it is bound, a literal written in the SQL
+    // now. What SQL computes is left to the column's own type.
+    void checkStored(const GenValue& v, const CatalogTable& table, const CatalogColumn& column);
+    // The call that holds a text to a column's length (and, on SQLite, to
+    // the characters GBK holds, naming the column the value goes into).
+    virtual std::string fitSql(const std::string& sql, std::size_t size, bool unicode);
 
     // definitions
     std::string columnDefinition(const ColumnDef& c, bool identityKey);
@@ -257,6 +265,9 @@ protected:
     const SelectCore* rowidCore_ = nullptr;  // ... also through a derived table over one table
     bool distinctTextItems_ = false;         // the next select core's text items are compared to remove duplicates
     bool inDefinition_ = false;
+    // The table an INSERT or UPDATE writes and the column being written.
+    const CatalogTable* storeTable_ = nullptr;
+    const CatalogColumn* storeColumn_ = nullptr;
     // While a grouped query's select list, HAVING and ORDER BY are written
     // (and its subqueries): each grouped text, its SQL and its group key.
     struct GroupedText {

@@ -32,12 +32,22 @@ std::string SqliteGenerator::fittedText(const std::string& sql, const GenValue& 
     if (v.literal && v.literal->literal == LiteralKind::String) {
         const std::string& text = v.literal->text;
         if (text.size() <= size || sqldb::declaredLength(text, column.unicode) <= size) return sql;
-    } else if (v.declaredSize && from.isText() && from.size > 0 && !from.isLong) {
-        // A column or variable no longer than this column needs no check.
+    } else if (v.declaredSize && from.isText() && from.size > 0 && !from.isLong &&
+               (column.unicode || (!from.unicode && v.baseSchema != "temp"))) {
+        // A column or variable no longer than this column needs no check,
+        // unless it may hold a character that this column's code page lacks.
         auto longest = static_cast<std::size_t>(from.size) * (from.unicode && !column.unicode ? 2 : 1);
         if (longest <= size) return sql;
     }
-    return "tsql_fit(" + sql + ", " + std::to_string(size) + ", " + (column.unicode ? "1" : "0") + ")";
+    return fitSql(sql, size, column.unicode);
+}
+
+std::string SqliteGenerator::fitSql(const std::string& sql, std::size_t size, bool unicode) {
+    std::string call = "tsql_fit(" + sql + ", " + std::to_string(size) + ", " + (unicode ? "1" : "0");
+    // The column a refusal names, where the text goes into one of a table.
+    if (storeTable_ && storeColumn_ && storeTable_->schema != "temp")
+        call += ", " + stringLiteral(storeTable_->name) + ", " + stringLiteral(storeColumn_->name);
+    return call + ")";
 }
 
 std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogColumn& column, bool fit) {
@@ -83,6 +93,7 @@ std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogCol
             if (auto bound = boundCastSql(v, to); !bound.empty()) return bound;
             return castSql(v, to, -1);
         case ColumnType::Text: {
+            storeColumn_ = &column;
             std::string sql = from.isText() || !from.isKnown() ? v.sql
                               : v.literal && from.isInteger()  ? stringLiteral(v.literal->text)
                                                                : castSql(v, TypeInfo::text(0, to.unicode), -1);
@@ -92,6 +103,26 @@ std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogCol
     }
 }
 
+void SqliteGenerator::checkStored(const GenValue& v, const CatalogTable& table, const CatalogColumn& column) {
+    if (inDefinition_ || table.schema == "temp") return;
+    const sqldb::StoredColumn stored = sqldb::storedColumn(table.name, column.name, column.type);
+    if (!sqldb::checksValues(stored)) return;
+    if (v.literal && v.literal->literal != LiteralKind::Binary) {
+        Value value = v.literal->literal == LiteralKind::String ? Value(v.literal->text)
+                      : v.type.isInteger()
+                          ? Value(static_cast<std::int64_t>(std::strtoll(v.literal->text.c_str(), nullptr, 10)))
+                          : Value(std::strtod(v.literal->text.c_str(), nullptr));
+        sqldb::checkStoredValue(value, stored);
+        return;
+    }
+    if (!v.bound || !v.slot) return;
+    // The value as given (before it is bound as the date or number it converts to).
+    ParamSlot given = *v.slot;
+    given.asDate = false;
+    given.castTo = TypeInfo();
+    step_->checks.push_back({std::move(given), stored});
+}
+
 // ---- INSERT ----------------------------------------------------------------
 
 void SqliteGenerator::planInsert(const InsertStmt& s) {
@@ -99,6 +130,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
     if (!t.table || t.table->isView)
         failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the INSERT cannot be changed.");
     const CatalogTable& table = *t.table;
+    storeTable_ = &table;
     std::vector<const CatalogColumn*> columns;
     if (!s.columns.empty()) {
         for (const auto& name : s.columns) {
@@ -158,6 +190,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
             for (std::size_t i = 0; i < row.size(); ++i) {
                 GenValue v = gen(*row[i], scope);
                 values += (i ? ", " : "") + convertForStore(v, *columns[i]);
+                checkStored(v, table, *columns[i]);
             }
             values += ")";
         }
@@ -260,6 +293,7 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
         inFrom = nullptr;
     }
     const CatalogTable& table = *target.table;
+    storeTable_ = &table;
     std::string sets;
     for (const auto& a : s.sets) {
         std::string colName = a.column.back();
@@ -283,6 +317,7 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
         GenValue v = gen(*a.value, scope);
         if (!sets.empty()) sets += ", ";
         sets += quote(col.name) + " = " + convertForStore(v, col);
+        checkStored(v, table, col);
     }
     std::string where = s.where ? gen(*s.where, scope).sql : std::string();
     std::string sql = "UPDATE " + target.sqlRef + " AS " + quote(targetName) + " SET " + sets;

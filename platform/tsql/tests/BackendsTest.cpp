@@ -378,8 +378,10 @@ TEST_P(EmptyDatabase, ParametersIntoNumberColumnsConvertAsCastDoes) {
         {{Value(7), Value(2.675), Value(5), Value(1)}, "7|2.68|1|1"},
         {{Value(" 12 "), Value("3.14159"), Value("0"), Value("1e3")}, "12|3.14|0|1000"},
         {{Value(""), Value(std::int64_t{5}), Value(), Value(0.5)}, "0|5|NULL|0.5"},
-        {{Value("abc"), Value(1), Value(1), Value(1)}, "Conversion"},
-        {{Value(std::int64_t{3000000000}), Value(1), Value(1), Value(1)}, "Conversion"},
+        // Refused by the column before anything is written.
+        {{Value("abc"), Value(1), Value(1), Value(1)}, "Refused"},
+        {{Value(std::int64_t{3000000000}), Value(1), Value(1), Value(1)}, "Refused"},
+        {{Value(1), Value("12345678901234567"), Value(1), Value(1)}, "Refused"},
     };
     for (const auto& c : cases) {
         fixture::run(*db, "delete from T_Num");
@@ -388,7 +390,9 @@ TEST_P(EmptyDatabase, ParametersIntoNumberColumnsConvertAsCastDoes) {
             fixture::change(*db, "insert into T_Num (FInt, FAmount, FFlag, FRate) values (?, ?, ?, ?)", c.values);
             got = fixture::render(fixture::query(*db, "select FInt, FAmount, FFlag, FRate from T_Num"));
         } catch (const sqldb::DbError& e) {
-            got = e.code() == sqldb::ErrorCode::Conversion ? "Conversion" : e.message();
+            got = e.code() == sqldb::ErrorCode::Conversion ? "Conversion"
+                  : e.code() == sqldb::ErrorCode::Refused  ? "Refused"
+                                                           : e.message();
         }
         EXPECT_EQ(got, c.stored) << c.stored;
     }

@@ -69,7 +69,10 @@ TEST_P(TextLength, EveryWriteIsHeldToTheColumn) {
         try {
             fixture::change(*db, batch, params);
         } catch (const DbError& e) {
-            return e.nativeError() == 8152 && e.message() == "String or binary data would be truncated.";
+            // The server's words, or the field's refusal where the column is named.
+            return e.nativeError() == 8152 &&
+                   (e.message() == "String or binary data would be truncated." ||
+                    e.message() == "【条形码】最多只能输入80个字节（一个汉字算2个字节），输入的内容过长。");
         }
         return false;
     };

@@ -20,11 +20,10 @@ QDate qtDate(automation::Date d) {
 }  // namespace
 
 CalendarPopup::CalendarPopup(ui::DateTimePicker& picker)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      calendar_(new QCalendarWidget(this)) {
+    : calendar_(new QCalendarWidget(this)), closeUp_(onControl(picker, [](ui::DateTimePicker& p) {
+          if (p.droppedDown()) p.userDropDown();
+      })) {
     setObjectName("uiqtCalendar");
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(calendar_);
@@ -37,6 +36,8 @@ CalendarPopup::CalendarPopup(ui::DateTimePicker& picker)
                          p.userPickDay(day.year(), day.month(), day.day());
                      }));
 }
+
+void CalendarPopup::dismiss() { closeUp_(); }
 
 void CalendarPopup::showUnder(const QWidget& box, const ui::DateTimePicker& picker) {
     const QLocale locale = ui::app().language() == "en" ? QLocale(QLocale::English, QLocale::UnitedStates)
@@ -51,6 +52,7 @@ void CalendarPopup::showUnder(const QWidget& box, const ui::DateTimePicker& pick
         calendar_->setSelectedDate(day);
         calendar_->setCurrentPage(day.year(), day.month());
     }
+    belongTo(box);
     const QSize size = sizeHint();
     const QRect place(box.mapToGlobal(QPoint(0, box.height())), size);
     if (geometry() != place) setGeometry(place);

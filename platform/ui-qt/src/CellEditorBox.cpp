@@ -1,27 +1,12 @@
 #include "CellEditorBox.h"
 
 #include "QtLook.h"
+#include "TextPlaces.h"
 #include "UserInput.h"
 #include "ui/EditBuffer.h"
 #include "ui/SpreadGrid.h"
 
 namespace uiqt {
-
-namespace {
-
-// The model counts characters; Qt counts UTF-16 units.
-int charactersBefore(const QString& text, int units) {
-    return static_cast<int>(QStringView(text).left(units).toUcs4().size());
-}
-
-int unitsBefore(const QString& text, int characters) {
-    int units = 0;
-    for (int c = 0; c < characters && units < text.size(); ++c)
-        units += text[units].isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
-    return units;
-}
-
-}  // namespace
 
 CellEditorBox::CellEditorBox(QWidget* parent, ui::SpreadGrid& grid) : QLineEdit(parent), grid_(grid.weak_from_this()) {
     setObjectName("cellEditor");
@@ -43,9 +28,8 @@ void CellEditorBox::selectionMade() {
     const int anchor = start < 0 ? caret : caret == start ? start + length : start;
     const int from = charactersBefore(shown, anchor), to = charactersBefore(shown, caret);
     const ui::EditBuffer& edit = grid->editorBuffer();
-    const int modelAnchor = edit.caret() == edit.selStart() ? edit.selStart() + edit.selLength() : edit.selStart();
-    if (from == modelAnchor && to == edit.caret()) return;
-    runUserAction([&] { grid->userSelectEditorText(from, to); });
+    if (from == edit.anchor() && to == edit.caret()) return;
+    runUserAction([&] { grid->userSelectText(from, to); });
 }
 
 void CellEditorBox::showEdit(const ui::SpreadGrid& grid, const QRect& where) {
@@ -57,15 +41,7 @@ void CellEditorBox::showEdit(const ui::SpreadGrid& grid, const QRect& where) {
     const ui::EditBuffer& edit = grid.editorBuffer();
     const QString t = qtText(edit.text());
     if (text() != t) setText(t);
-    const int caret = unitsBefore(t, edit.caret());
-    const int anchor =
-        unitsBefore(t, edit.caret() == edit.selStart() ? edit.selStart() + edit.selLength() : edit.selStart());
-    if (anchor == caret) {
-        if (hasSelectedText()) deselect();
-        if (cursorPosition() != caret) setCursorPosition(caret);
-    } else {
-        setSelection(anchor, caret - anchor);  // the caret ends at `caret`
-    }
+    showSelection(*this, edit);
     if (geometry() != where) setGeometry(where);
     if (!isVisible()) show();
     raise();

@@ -34,10 +34,12 @@
 #include "InputToolBox.h"
 #include "QtLook.h"
 #include "StatusBarPanels.h"
+#include "TextPlaces.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
 #include "ui/DateTimePicker.h"
+#include "ui/EditBuffer.h"
 #include "ui/Frame.h"
 #include "ui/ImageList.h"
 #include "ui/InputTool.h"
@@ -79,21 +81,16 @@ Qt::Alignment horizontalOf(int vbAlignment) {
     return vbAlignment == 1 ? Qt::AlignRight : vbAlignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-// Text boxes: the model owns text, caret and selection; the widget shows them.
-void showEditState(QLineEdit& e, const std::string& text, int selStart, int selLength, bool focused) {
+// Text boxes: the model owns text, caret and selection; the widget shows
+// them (`edit` is the text being edited, when there is one).
+void showEditState(QLineEdit& e, const std::string& text, const ui::EditBuffer* edit, bool focused) {
     QString t = qtText(text);
     if (e.text() != t) {
         e.setText(t);
         // Text set while the box has no focus shows from its start, not its tail.
         if (!focused) e.setCursorPosition(0);
     }
-    if (!focused) return;
-    if (selLength > 0) {
-        if (e.selectionStart() != selStart || e.selectedText().size() != selLength) e.setSelection(selStart, selLength);
-    } else if (e.cursorPosition() != selStart || e.hasSelectedText()) {
-        e.deselect();
-        e.setCursorPosition(selStart);
-    }
+    if (focused && edit) showSelection(e, *edit);
 }
 
 QLineEdit* makeLineEdit(QWidget* parent) {
@@ -131,6 +128,16 @@ void selectCell(QAbstractItemView& v, const QModelIndex& index) {
         return;
     }
     if (v.currentIndex() != index) v.setCurrentIndex(index);
+}
+
+// A spreadsheet grid's active cell is drawn as current only while the grid
+// has the focus: drawn so while the focus is in a box beside it, it would
+// tell the person that the keys go into the grid.
+void showActiveCell(QAbstractItemView& v, const QModelIndex& index, bool focused) {
+    QItemSelectionModel& s = *v.selectionModel();
+    const auto marked = focused && index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear;
+    if (s.currentIndex() != index) s.setCurrentIndex(index, marked);
+    else if (s.isSelected(index) != (marked == QItemSelectionModel::ClearAndSelect)) s.select(index, marked);
 }
 
 ControlTableModel* modelOf(QAbstractItemView& v) { return dynamic_cast<ControlTableModel*>(v.model()); }
@@ -233,6 +240,8 @@ QWidget* createTextBox(ui::Control& c, QWidget* parent) {
     if (m.multiLine()) {
         auto* e = new QPlainTextEdit(parent);
         e->setContextMenuPolicy(Qt::NoContextMenu);
+        // Its viewport takes the mouse.
+        UserInputFilter::instance().attach(*e->viewport(), m, ClickRoute::Focus);
         return e;
     }
     return makeLineEdit(parent);
@@ -242,7 +251,7 @@ void syncTextBox(ui::Control& c, QWidget& w) {
     if (auto* e = dynamic_cast<QLineEdit*>(&w)) {
         e->setEchoMode(m.passwordChar().empty() ? QLineEdit::Normal : QLineEdit::Password);
         e->setAlignment(horizontalOf(m.alignment()) | Qt::AlignVCenter);
-        showEditState(*e, m.text(), m.selStart(), m.selLength(), m.hasFocus());
+        showEditState(*e, m.text(), m.editedText(), m.hasFocus());
         return;
     }
     auto& e = static_cast<QPlainTextEdit&>(w);
@@ -265,8 +274,7 @@ QWidget* createNumeric(ui::Control&, QWidget* parent) {
 void syncNumeric(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::NumericBox&>(c);
     auto& e = static_cast<QLineEdit&>(w);
-    QString t = qtText(m.text());
-    if (e.text() != t) e.setText(t);
+    showEditState(e, m.text(), m.editedText(), m.hasFocus());
     e.setReadOnly(m.locked());
 }
 
@@ -277,7 +285,7 @@ void syncInputTool(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::InputTool&>(c);
     auto& box = static_cast<InputToolBox&>(w);
     box.syncParts(m);
-    showEditState(box.edit(), m.shownText(), m.selStart(), m.selLength(), m.hasFocus());
+    showEditState(box.edit(), m.shownText(), m.editedText(), m.hasFocus());
 }
 
 QWidget* createDatePicker(ui::Control& c, QWidget* parent) {
@@ -312,6 +320,8 @@ void syncCombo(ui::Control& c, QWidget& w) {
     }
     if (b.currentIndex() != m.listIndex()) b.setCurrentIndex(m.listIndex());
     if (b.isEditable() && b.currentText() != qtText(m.text())) b.setEditText(qtText(m.text()));
+    if (b.lineEdit() && m.hasFocus())
+        if (const ui::EditBuffer* edit = m.editedText()) showSelection(*b.lineEdit(), *edit);
 }
 
 QWidget* createListBox(ui::Control& c, QWidget* parent) {
@@ -484,7 +494,7 @@ void syncSpreadGrid(ui::Control& c, QWidget& w) {
     v.syncPanes();
     int col = model->columnOfCell(m.activeCol()), row = model->rowOfCell(m.activeRow());
     const QModelIndex active = col >= 0 && row >= 0 ? model->index(row, col) : QModelIndex();
-    selectCell(v, active);
+    showActiveCell(v, active, m.hasFocus());
     const QRect activeRect = active.isValid() ? v.cellRect(active) & v.viewport()->geometry() : QRect();
     if (auto* editor = v.findChild<CellEditorBox*>(QString(), Qt::FindDirectChildrenOnly))
         editor->showEdit(m, activeRect);

@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,6 +196,18 @@ void DialogWindow::reject() {
     ui::DialogAnswer a;
     a.button = ui::vbCancel;
     answer(a);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* e) {
+    if (request_.kind == ui::DialogKind::MessageBox && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        for (QPushButton* b : findChildren<QPushButton*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(b->text());
+            if (!key.isEmpty() && key[0].key() == e->key()) {
+                b->click();
+                return;
+            }
+        }
+    QDialog::keyPressEvent(e);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* e) {

@@ -27,6 +27,9 @@ protected:
     // closing where the box must be answered.
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
+    // A message box takes a button's access key typed alone ("y" for
+    // 是(&Y)), as the boxes of the system the forms come from do.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void answer(const ui::DialogAnswer& a);

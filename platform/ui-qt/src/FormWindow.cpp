@@ -7,11 +7,11 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
-
 #include <algorithm>
 
 #include "QtLook.h"
 #include "WidgetGraveyard.h"
+#include "WindowKeyboard.h"
 #include "ui/Application.h"
 
 namespace uiqt {
@@ -144,9 +144,9 @@ QPoint FormWindow::centredPlace(const ui::Form& f) const {
 
 void FormWindow::syncFocus(ui::Form& f) {
     if (ui::app().activeForm() != &f) return;
-    if (!window_->isActiveWindow()) {
+    if (!hasKeyboard(*window_)) {
         if (QGuiApplication::platformName() != "offscreen") window_->raise();  // offscreen has no stacking
-        window_->activateWindow();
+        takeKeyboard(*window_);
     }
     ui::Control* c = f.activeControl();
     QWidget* w = c ? widgetOf(*c) : nullptr;

@@ -1,5 +1,7 @@
 #include "PopupListWindow.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,24 +11,21 @@
 
 namespace uiqt {
 
-PopupListWindow::PopupListWindow(ui::PopupWindow& popup)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      popup_(popup.weak_from_this()) {
+PopupListWindow::PopupListWindow(ui::PopupWindow& popup) : popup_(popup.weak_from_this()) {
     setObjectName("uiqtPopup");
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setFont(fontOf(popup.font()));
 }
 
 ui::PopupWindow* PopupListWindow::popup() const { return dynamic_cast<ui::PopupWindow*>(popup_.lock().get()); }
 
-void PopupListWindow::sync(QPoint offset) {
+void PopupListWindow::sync(QPoint offset, const QWidget* form) {
     ui::PopupWindow* p = popup();
     if (!p || !p->shown()) {
         hide();
         return;
     }
+    if (form) belongTo(*form);
     const ui::Rect r = p->rect();
     QRect g(r.left + offset.x(), r.top + offset.y(), r.width(), r.height());
     if (geometry() != g) setGeometry(g);
@@ -35,6 +34,12 @@ void PopupListWindow::sync(QPoint offset) {
         update();
     }
     if (!isVisible()) show();
+}
+
+void PopupListWindow::dismiss() {
+    auto keep = popup_.lock();
+    auto* p = dynamic_cast<ui::PopupWindow*>(keep.get());
+    if (p && p->shown()) runUserAction([p] { p->userClickOutside(); });
 }
 
 void PopupListWindow::paintEvent(QPaintEvent*) {
@@ -47,6 +52,14 @@ void PopupListWindow::paintEvent(QPaintEvent*) {
     const auto& view = p->view();
     const int border = ui::PopupWindow::BorderWidth / 2;
     const int width = p->clientWidth() - (view.scroll.visible ? ui::PopupWindow::ScrollBarWidth : 0);
+    // A row is as high as the font's size and a pixel over and under it (the
+    // list measures so), lower than the font's line with its gaps: the
+    // characters' square stands in the middle of the row, so that no row's
+    // characters run into the next row or, the last, into the border.
+    const QFontMetricsF metrics(font());
+    const int size = QFontInfo(font()).pixelSize();
+    const int baseline = (view.rowHeight - size) / 2 +
+                         qRound(size * metrics.ascent() / std::max(1.0, metrics.ascent() + metrics.descent()));
     for (size_t i = 0; i < view.rows.size(); ++i) {
         QRect row(border, border + static_cast<int>(i) * view.rowHeight, width, view.rowHeight);
         const bool selected = static_cast<int>(i) == view.selected;
@@ -54,7 +67,10 @@ void PopupListWindow::paintEvent(QPaintEvent*) {
         painter.setPen(selected ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Text));
         QString text;
         for (const auto& cell : view.rows[i]) text += (text.isEmpty() ? "" : "  ") + qtText(cell);
-        painter.drawText(row.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        painter.save();
+        painter.setClipRect(row);
+        painter.drawText(QPoint(row.left() + 2, row.top() + baseline), text);
+        painter.restore();
     }
     if (view.scroll.visible) {
         QRect bar(border + width, border, ui::PopupWindow::ScrollBarWidth, p->clientHeight());

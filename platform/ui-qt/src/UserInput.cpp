@@ -5,12 +5,15 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <optional>
 #include <unordered_map>
 
 #include "QtLook.h"
+#include "TextPlaces.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "ui/Application.h"
+#include "ui/EditBuffer.h"
 
 namespace uiqt {
 
@@ -25,6 +28,7 @@ struct InputBinding {
     std::weak_ptr<automation::Object> control;
     ClickRoute route;
     bool pressedInside = false;
+    std::optional<int> dragAnchor;  // where a press in the text began, while the button is held
 };
 
 std::unordered_map<QObject*, InputBinding>& inputBindings() {
@@ -73,6 +77,46 @@ void typeText(const QString& text) {
     runUserAction([&] {
         for (const auto& k : strokes) ui::app().pressKey(k);
     });
+}
+
+// The mouse in a box's text, which the model holds with its caret and
+// selection: a press puts the caret at the character it lands on (with
+// Shift it selects from the other end of the selection to there), a drag
+// selects, a double-click selects the word and is the box's double-click.
+bool textMouse(InputBinding& b, ui::Control& control, const QMouseEvent& mouse, int at) {
+    const bool left = mouse.button() == Qt::LeftButton;
+    switch (mouse.type()) {
+        case QEvent::MouseButtonPress:
+            if (!left) return true;
+            runUserAction([&] {
+                if (!control.hasFocus() && !control.setFocus()) return;
+                // A locked number box has no text being edited.
+                ui::EditBuffer* edit = control.editedText();
+                if (!edit) return;
+                const int anchor = mouse.modifiers() & Qt::ShiftModifier ? edit->anchor() : at;
+                b.dragAnchor = anchor;
+                control.userSelectText(anchor, at);
+            });
+            return true;
+        case QEvent::MouseMove:
+            if (b.dragAnchor && (mouse.buttons() & Qt::LeftButton) && control.hasFocus())
+                if (ui::EditBuffer* edit = control.editedText(); edit && edit->caret() != at)
+                    runUserAction([&] { control.userSelectText(*b.dragAnchor, at); });
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (left) b.dragAnchor.reset();
+            return true;
+        case QEvent::MouseButtonDblClick:
+            if (!left) return true;
+            b.dragAnchor.reset();
+            runUserAction([&] {
+                if (!control.hasFocus() && !control.setFocus()) return;
+                if (control.editedText()) control.userDblClickText(at);
+                else control.userDblClick();
+            });
+            return true;
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -153,8 +197,13 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: {
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
             auto& mouse = static_cast<QMouseEvent&>(*event);
+            if (it->second.route == ClickRoute::Focus && control->takesText())
+                if (auto at = characterAt(*widget, mouse.position().toPoint()))
+                    return textMouse(it->second, *control, mouse, *at);
+            if (event->type() == QEvent::MouseMove) return false;
             if (mouse.button() != Qt::LeftButton) return it->second.route != ClickRoute::Native;
             switch (it->second.route) {
                 case ClickRoute::Press:

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <map>
@@ -13,11 +14,15 @@
 
 #include "DialogWindow.h"
 #include "FormWindow.h"
+#include "OutsidePressFilter.h"
 #include "PopupListWindow.h"
+#include "PopupSurface.h"
 #include "PrintPreviewWindow.h"
 #include "QtLook.h"
+#include "QtTranslations.h"
 #include "UserInput.h"
 #include "WidgetGraveyard.h"
+#include "WindowKeyboard.h"
 #include "ui/Application.h"
 #include "ui/PopupWindow.h"
 #include "ui/TextMetrics.h"
@@ -61,6 +66,7 @@ struct WindowsFrontEnd::State {
     int idleLimit = 0;
     QElapsedTimer sinceChange;  // since the runtime last told of a change (or the idle hook acted)
     QTimer clockTick;
+    OutsidePressFilter outsidePresses;
 
     void forget(const ui::Form* f) {
         windows.erase(f);  // buries the window: a handler inside it may still run
@@ -76,7 +82,7 @@ struct WindowsFrontEnd::State {
 };
 
 WindowsFrontEnd::WindowsFrontEnd() : state_(std::make_unique<State>()) {
-    qtApplication();
+    qtApplication().installEventFilter(&state_->outsidePresses);
     installFontSubstitutes();
     // Layouts and their check measure captions as these windows draw them.
     ui::setDrawingTextMeasure([](const ui::StdFont& font, std::string_view text) {
@@ -129,6 +135,20 @@ QWidget* WindowsFrontEnd::popupWindow() const {
     return nullptr;
 }
 
+void WindowsFrontEnd::keepKeyboard() {
+    QWindow* now = QGuiApplication::focusWindow();
+    QWidget* keys = dialogWindow();
+    if (!keys)
+        if (ui::Form* f = ui::app().activeForm()) keys = windowOf(*f);
+    if (!now || !keys || !keys->isVisible() || keys->windowHandle() == now) return;
+    // Only from another form's or dialog's window: not from another program,
+    // a drop-down list of Qt's or the print preview.
+    bool ours = false;
+    for (const auto& [form, window] : state_->windows) ours = ours || window->window()->windowHandle() == now;
+    for (const auto& d : state_->dialogs) ours = ours || (d && d->windowHandle() == now);
+    if (ours) takeKeyboard(*keys);
+}
+
 void WindowsFrontEnd::setIdleHook(std::function<bool()> hook) { state_->idleHook = std::move(hook); }
 void WindowsFrontEnd::setIdleLimit(int milliseconds) { state_->idleLimit = milliseconds; }
 
@@ -155,8 +175,10 @@ void WindowsFrontEnd::repaintNow() {
     // Popups are placed on the runtime's screen; the form windows are
     // where the window system put them.
     QPoint offset;
+    QWidget* activeWindow = nullptr;
     if (ui::Form* f = ui::app().activeForm())
         if (QWidget* w = windowOf(*f)) {
+            activeWindow = w;
             const ui::Rect client = ui::windowRect(*f);
             offset = w->mapToGlobal(QPoint(0, 0)) -
                      QPoint(client.left + ui::FormFrame,
@@ -174,8 +196,10 @@ void WindowsFrontEnd::repaintNow() {
     for (ui::PopupWindow* p : shown) {
         auto& w = s.popups[p];
         if (!w) w = new PopupListWindow(*p);
-        w->sync(offset);
+        w->sync(offset, activeWindow);
     }
+    // A popup stays above its form, which may have raised itself just now.
+    PopupSurface::raiseShown();
 
     auto& printouts = ui::app().printouts();
     for (; s.printoutsSeen < printouts.size(); ++s.printoutsSeen) {
@@ -197,6 +221,7 @@ bool WindowsFrontEnd::step() {
     if (s.depth == 1) emptyWidgetGraveyard();
     if (auto stop = takePendingStop()) std::rethrow_exception(stop);
     if (s.dirty) repaintNow();
+    keepKeyboard();
     if (s.idleHook && s.idleHook()) {
         s.sinceChange.restart();
         if (auto stop = takePendingStop()) std::rethrow_exception(stop);
@@ -211,11 +236,12 @@ bool WindowsFrontEnd::step() {
 
 void WindowsFrontEnd::dialogOpened(const ui::DialogRequest& request) {
     repaintNow();  // the forms behind it as they are now
+    useQtTranslations(ui::app().language());
     auto* d = new DialogWindow(request, ui::app().dialogLog().size() - 1);
     state_->dialogs.emplace_back(d);
     d->show();
     if (QGuiApplication::platformName() != "offscreen") d->raise();
-    d->activateWindow();
+    takeKeyboard(*d);
 }
 
 void WindowsFrontEnd::beeped() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "WindowTestSupport.h"
 #include "ui/CommandButton.h"
@@ -100,6 +101,22 @@ TEST_F(DialogWindows, MessageInputAndPickerBoxesReturnTheAnswerClicked) {
     EXPECT_EQ(ui::app().dialogLog()[0].answer.button, ui::vbNo);
 }
 
+// A message box takes a button's letter typed alone (是(&Y): "y"); an input
+// box takes the letters as text.
+TEST_F(DialogWindows, AMessageBoxAnswersTheLettersOfItsButtonsTypedAlone) {
+    auto f = std::make_shared<AskingForm>();
+    then([&] { QTest::mouseClick(&widget(f->cmdAsk), Qt::LeftButton); });
+    then([&] { QTest::keyClick(&in<QPushButton>("Yes"), Qt::Key_N); });
+    then([&] { QTest::mouseClick(&widget(f->cmdAsk), Qt::LeftButton); });
+    then([&] { QTest::keyClick(&in<QPushButton>("Yes"), Qt::Key_Y); });
+    then([&] { QTest::mouseClick(&widget(f->cmdName), Qt::LeftButton); });
+    then([&] { QTest::keyClicks(&in<QLineEdit>("input"), "ny"); });
+    then([&] { QTest::keyClick(&in<QLineEdit>("input"), Qt::Key_Return); });
+    then([&] { QTest::mouseClick(&widget(f->cmdClose), Qt::LeftButton); });
+    f->show(ui::vbModal);
+    EXPECT_EQ(f->answers, (std::vector<std::string>{std::to_string(ui::vbNo), std::to_string(ui::vbYes), "ny"}));
+}
+
 TEST_F(DialogWindows, ACancelledInputBoxGivesAnEmptyText) {
     auto f = std::make_shared<AskingForm>();
     then([&] { QTest::mouseClick(&widget(f->cmdName), Qt::LeftButton); });
@@ -137,10 +154,11 @@ TEST_F(DialogWindows, DialogsCaptionTheirOwnButtonsInTheLanguageTheHostSet) {
         const char* cancel;
         const char* open;
         const char* fileName;
+        const char* nameColumn;  // Qt's own text, from Qt's translations
     };
     const Case cases[] = {
-        {"chs", "是(&Y)", "否(&N)", "确定", "取消", "打开(&O)", "文件名:"},
-        {"en", "&Yes", "&No", "OK", "Cancel", "&Open", "File name:"},
+        {"chs", "是(&Y)", "否(&N)", "确定", "取消", "打开(&O)", "文件名:", "名称"},
+        {"en", "&Yes", "&No", "OK", "Cancel", "&Open", "File name:", "Name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -165,6 +183,9 @@ TEST_F(DialogWindows, DialogsCaptionTheirOwnButtonsInTheLanguageTheHostSet) {
             EXPECT_EQ(files->labelText(QFileDialog::Accept), QString::fromUtf8(c.open));
             EXPECT_EQ(files->labelText(QFileDialog::FileName), QString::fromUtf8(c.fileName));
             EXPECT_EQ(files->labelText(QFileDialog::Reject), QString::fromUtf8(c.cancel));
+            auto* list = files->findChild<QTreeView*>("treeView");
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8(c.nameColumn));
             QTest::keyClick(&dialog(), Qt::Key_Escape);
         });
         then([&] { QTest::mouseClick(&widget(f->cmdClose), Qt::LeftButton); });

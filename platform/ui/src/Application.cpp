@@ -267,7 +267,11 @@ void Application::deliverKey(const KeyStroke& stroke) {
         }
     }
     Control* receiver = target ? target : form;
-    const bool preview = form->keyPreview() && receiver != form;
+    // The keys of an open drop-down (a date picker's calendar: Enter takes
+    // its day) are its own, down to their release: the form does not see
+    // them first.
+    const bool dropDownKey = receiver->droppedDown();
+    const bool preview = form->keyPreview() && receiver != form && !dropDownKey;
 
     int down = code;
     if (preview) {
@@ -298,7 +302,7 @@ void Application::deliverKey(const KeyStroke& stroke) {
     Control* upReceiver = upTarget ? upTarget : upForm;
     auto keepUpReceiver = upReceiver->shared_from_this();
     int up = code;
-    if (upForm->keyPreview() && upReceiver != upForm) {
+    if (upForm->keyPreview() && upReceiver != upForm && !dropDownKey) {
         Variant a[] = {Variant(static_cast<int16_t>(up)), Variant(static_cast<int16_t>(shift))};
         upForm->raise("KeyUp", a);
         up = a[0].toLong();

@@ -4,6 +4,7 @@
 
 #include "automation/ClassInfo.h"
 #include "ui/Application.h"
+#include "ui/EditBuffer.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
 #include "ui/TextUnits.h"
@@ -277,6 +278,21 @@ void Control::userDblClick() {
     raise("DblClick");
 }
 
+void Control::userSelectText(int anchor, int caret) {
+    if (!takesText()) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no text");
+    if (!hasFocus() && !setFocus()) return;
+    EditBuffer* text = editedText();
+    if (!text) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is not changing a text");
+    text->select(anchor, caret);
+}
+
+void Control::userDblClickText(int position) {
+    userSelectText(position, position);
+    if (!hasFocus()) return;
+    if (EditBuffer* text = editedText()) text->selectWord(position);
+    userDblClick();
+}
+
 void Control::userSetValue(const std::string&) {
     automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no value");
 }
@@ -290,6 +306,9 @@ const ScriptVerbs& Control::scriptVerbs() const {
         verbFor<Control>("dblclick", "", "双击它", [](Control& c, VerbArgs) { c.userDblClick(); }),
         ScriptVerb{"focus", "", "把焦点移到它上面（失去焦点的控件可能拒绝）",
                    [](Control& c, VerbArgs) { c.setFocus(); }, [](const Control& c) { return c.canTakeFocus(); }},
+        ScriptVerb{"selecttext", "<from> <to>", "用鼠标选中它的文字（字符位置从 0 数起；两者相同: 光标放在那里）",
+                   [](Control& c, VerbArgs a) { c.userSelectText(verbNumber(a[0], "位置"), verbNumber(a[1], "位置")); },
+                   [](const Control& c) { return c.takesText(); }},
     });
     return verbs;
 }

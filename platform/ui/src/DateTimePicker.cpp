@@ -280,6 +280,11 @@ void DateTimePicker::userSetValue(const std::string& value) {
     if (value.empty() && checkBox_) return setValue(Variant::null());
     auto d = automation::parseDate(value);
     if (!d) automation::raise(uierr::InvalidProcedureCall, className(), "\"" + value + "\" is no date");
+    // A date without a time changes the day and keeps the time of day the
+    // box holds (the end of a period keeps its 23:59:59), as typing the
+    // date's fields does.
+    if (value.find(':') == std::string::npos && !value_.isNull())
+        d = automation::combine(automation::datePart(*d), automation::timePart(shownDate()));
     setValue(Variant(*d));
 }
 
@@ -414,8 +419,10 @@ const automation::ClassInfo& DateTimePicker::classInfo() const {
 const ScriptVerbs& DateTimePicker::scriptVerbs() const {
     static const ScriptVerbs verbs(
         {
-            verbFor<DateTimePicker>("set", "<date>", "输入日期（2024-01-31）",
-                                    [](DateTimePicker& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<DateTimePicker>(
+                "set", "<date> [<time>]",
+                "输入日期（2024-01-31，时间不变），或日期和时间（2024-01-31 23:59:59，也可写成 2024-01-31T23:59:59）",
+                [](DateTimePicker& c, VerbArgs a) { c.userSetValue(a.size() > 1 ? a[0] + " " + a[1] : a[0]); }),
         },
         &Control::scriptVerbs());
     return verbs;

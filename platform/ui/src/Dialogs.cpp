@@ -24,6 +24,11 @@ std::optional<int> messageBoxButtonNamed(int style, std::string_view word) {
     return std::nullopt;
 }
 
+bool namesDialogButton(std::string_view word, int code) {
+    const char* constant = code == vbOK ? "OK" : code == vbCancel ? "Cancel" : "";
+    return automation::iequals(word, constant) || automation::iequals(buttonText(code, app().language()), word);
+}
+
 std::string messageBoxButtonList(int style) {
     std::string list;
     for (const auto& [name, code] : messageBoxButtons(style)) {

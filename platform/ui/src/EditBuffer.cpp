@@ -6,6 +6,7 @@
 #include "ui/TextUnits.h"
 #include "ui/Types.h"
 #include "vb/Gbk.h"
+#include "vb/Utf8.h"
 
 namespace ui {
 
@@ -19,6 +20,23 @@ void EditBuffer::select(int anchor, int caret) {
     selStart_ = std::min(anchor, caret);
     selLength_ = std::abs(caret - anchor);
     anchor_ = anchor;
+}
+
+void EditBuffer::selectWord(int position) {
+    std::u32string chars;
+    for (size_t at = 0; at < text_.size();) chars += vb::utf8::decode(text_, at);
+    const int length = static_cast<int>(chars.size());
+    if (length == 0) return select(0, 0);
+    // A double-click right of the last character is on that character's word.
+    position = std::clamp(position, 0, length - 1);
+    auto blank = [&](int at) {
+        return chars[static_cast<size_t>(at)] == U' ' || chars[static_cast<size_t>(at)] == U'\t';
+    };
+    const bool onBlank = blank(position);
+    int start = position, end = position + 1;
+    while (start > 0 && blank(start - 1) == onBlank) --start;
+    while (end < length && blank(end) == onBlank) ++end;
+    select(start, end);
 }
 
 int64_t EditBuffer::getSelMessage() const {
@@ -134,6 +152,10 @@ bool EditBuffer::keyDown(int code, int shift) {
             anchor_ = pos;
         }
     };
+    if (code == 'A' && (shift & vbCtrlMask)) {
+        selectAll();
+        return false;
+    }
     switch (code) {
         case key::Home: moveTo(0); return false;
         case key::End: moveTo(len); return false;

@@ -11,6 +11,7 @@
 #include "ui/PopupWindow.h"
 #include "ui/TextMetrics.h"
 #include "vb/Format.h"
+#include "vb/ScaledDecimal.h"
 #include "vb/Utf8.h"
 
 namespace ui {
@@ -47,14 +48,20 @@ void InputTool::setDateValue(const Variant& v) {
     setText(vb::Format(Variant(v.toDate()), "yyyy-mm-dd"));
 }
 
-std::string InputTool::shownText() const {
-    const std::string& t = edit_.text();
-    if (kind_ != ListKind) return t;
+namespace {
+
+// A list item as the box shows it: the part before the bar that starts its
+// code ("正常    |0" shows "正常").
+std::string shownItem(const std::string& t) {
     const size_t bar = t.find('|');
     if (bar == std::string::npos) return t;
     const size_t end = t.find_last_not_of(' ', bar == 0 ? 0 : bar - 1);
     return bar == 0 || end == std::string::npos ? std::string() : t.substr(0, end + 1);
 }
+
+}  // namespace
+
+std::string InputTool::shownText() const { return kind_ == ListKind ? shownItem(edit_.text()) : edit_.text(); }
 
 void InputTool::setRange(std::optional<double> min, std::optional<double> max) {
     min_ = min;
@@ -62,13 +69,25 @@ void InputTool::setRange(std::optional<double> min, std::optional<double> max) {
 }
 
 bool InputTool::inputAccepted(bool tell) {
-    if (kind_ != AmountKind && kind_ != NumberKind) return true;
+    if (kind_ != AmountKind && kind_ != NumberKind && kind_ != DateKind) return true;
     const std::string typed = edit_.text();
     if (typed.find_first_not_of(' ') == std::string::npos || typed == textBefore_) return true;
+    if (kind_ == DateKind) {
+        // A date box holds a day of the calendar, or nothing.
+        if (automation::parseDate(typed)) return true;
+        setText(textBefore_);
+        if (!tell) return true;
+        refuseNotADate(*this, typed);
+        edit_.selectAll();
+        return false;
+    }
     const auto n = typedNumber(typed);
     const bool whole = !n || kind_ != NumberKind || *n == std::floor(*n);
     const bool inRange = !n || ((!min_ || *n >= *min_) && (!max_ || *n <= *max_));
-    if (n && whole && inRange) return true;
+    if (n && whole && inRange) {
+        showAsFormatted(typed);
+        return true;
+    }
     setText(textBefore_);
     if (!tell) return true;
     if (!n) refuseNotANumber(*this, typed);
@@ -76,6 +95,17 @@ bool InputTool::inputAccepted(bool tell) {
     else refuseOutOfRange(*this, min_, max_);
     edit_.selectAll();
     return false;
+}
+
+void InputTool::showAsFormatted(const std::string& typed) {
+    // An amount shows the decimals of its format ("0.00"), rounded on the
+    // digits typed, halves away from zero: what is shown is what is saved.
+    const size_t point = format_.find('.');
+    if (kind_ != AmountKind || point == std::string::npos) return;
+    const size_t end = std::min(format_.find_first_not_of("0#", point + 1), format_.size());
+    const int decimals = static_cast<int>(end - point - 1);
+    if (vb::decimalPlaces(typed).value_or(0) <= decimals) return;
+    if (auto units = vb::scaledDecimal(typed, decimals)) setText(vb::scaledDecimalText(*units, decimals));
 }
 
 void InputTool::addItem(const std::string& item, std::optional<int> index) { items_.add(item, index.value_or(-1)); }
@@ -107,8 +137,11 @@ void InputTool::userSetValue(const std::string& value) {
     if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
     if (!hasFocus() && !setFocus()) return;
     if (kind_ == ListKind) {
+        // An item is picked by the text shown of it, or by its whole text.
         for (int i = 0; i < items_.count(); ++i)
             if (items_.text(i) == value) return setListIndex(i);
+        for (int i = 0; i < items_.count(); ++i)
+            if (shownItem(items_.text(i)) == value) return setListIndex(i);
         auto n = automation::parseNumber(value);
         if (n && *n >= -1 && *n < items_.count()) return setListIndex(static_cast<int>(*n));
         automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no item \"" + value + "\"");

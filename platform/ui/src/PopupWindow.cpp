@@ -100,6 +100,12 @@ void PopupWindow::userScroll(int value) {
     raiseValues("Scroll", value);
 }
 
+void PopupWindow::userClickOutside() {
+    if (!shown_) automation::raise(uierr::InvalidProcedureCall, className(), "the popup is not shown");
+    auto keep = shared_from_this();
+    dispatchMessage({hWnd(), wm::CancelMode, 0, 0});
+}
+
 int64_t PopupWindow::windowProc(WindowMessage& m) {
     auto mouse = [&](const char* event, int button) {
         int shift = 0;

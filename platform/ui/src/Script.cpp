@@ -109,7 +109,7 @@ DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
         }
         fail(uiText("消息框“{}”没有按钮 {}（它有的按钮: {}）", {r.text, word, messageBoxButtonList(r.style)}));
     }
-    if (iequals(word, "Cancel")) {
+    if (namesDialogButton(word, vbCancel)) {
         a.button = vbCancel;
         return a;
     }
@@ -125,7 +125,7 @@ DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
         return a;
     }
     a.button = vbOK;
-    a.text = iequals(word, "OK") ? r.defaultText : word;
+    a.text = namesDialogButton(word, vbOK) ? r.defaultText : word;
     return a;
 }
 
@@ -284,8 +284,10 @@ void popupCommand(const Words& w, std::ostream* out) {
     } else if (what == "scroll") {
         need(w, 3, "popup scroll <value>");
         p.userScroll(verbNumber(w[2], "滚动位置"));
+    } else if (what == "outside") {
+        p.userClickOutside();
     } else {
-        fail(uiText("popup 接受 click、dblclick <row>、press、move <y>、release 或 scroll <value>"));
+        fail(uiText("popup 接受 click、dblclick <row>、press、move <y>、release、scroll <value> 或 outside"));
     }
 }
 
@@ -293,10 +295,13 @@ const DriverCommand kCommands[] = {
     {"show", "", "重新列出整个窗体（或打开的对话框）", [](const Words&, std::ostream* out) { printForm(out); }},
     {"q", "", "关闭窗体，如同它的关闭按钮", closeForm},
     {"close", "[<FormClass>]", "同 q；close <FormClass>: 关闭那个窗体", closeForm},
-    {"type", "<text>", "在有焦点的控件中输入文字",
+    {"type", "<text>...", "在有焦点的控件中输入文字（词之间的空格照样输入：type 2024-01-31 23:59:59）",
      [](const Words& w, std::ostream*) {
-         need(w, 2, "type <text>");
-         for (const auto& k : strokesForText(w[1])) app().pressKey(k);
+         need(w, 2, "type <text>...");
+         // The words as a person types them, a blank between each two.
+         std::string text = w[1];
+         for (size_t i = 2; i < w.size(); ++i) text += " " + w[i];
+         for (const auto& k : strokesForText(text)) app().pressKey(k);
      }},
     {"key", "<keys>", "按键: {ENTER} {TAB} {ESC} {F2} {DEL} +{TAB}",
      [](const Words& w, std::ostream*) {
@@ -322,7 +327,7 @@ const DriverCommand kCommands[] = {
          app().advanceClock(verbNumber(w[1], "毫秒数"));
      }},
     {"doevents", "", nullptr, [](const Words&, std::ostream*) { app().doEvents(); }},
-    {"popup", "[click|dblclick <row> | press|move <y> | release | scroll <value>]",
+    {"popup", "[click|dblclick <row>|press|move <y>|release|scroll <value>|outside]",
      "列出打开的列表，或在它上面用鼠标（行从显示的第一行数起；y 以像素计）",
      [](const Words& w, std::ostream* out) { app().userAction([&] { popupCommand(w, out); }); }},
 };

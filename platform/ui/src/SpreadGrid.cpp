@@ -812,12 +812,6 @@ void SpreadGrid::userCheckCell(int col, int row) {
 
 void SpreadGrid::userSetValue(const std::string& value) { userEditCell(activeCol_, activeRow_, value); }
 
-void SpreadGrid::userSelectEditorText(int anchor, int caret) {
-    if (!editing_)
-        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is not changing a cell");
-    edit_.select(anchor, caret);
-}
-
 void SpreadGrid::setColumnTextLimit(int col, int length, bool inBytes) { textLimits_[col] = {length, inBytes}; }
 
 bool SpreadGrid::refusedAsTooLong(std::string_view insert) {
@@ -1045,11 +1039,6 @@ const ScriptVerbs& SpreadGrid::scriptVerbs() const {
                                 [colRow](SpreadGrid& g, VerbArgs a) {
                                     auto [c, r] = colRow(a);
                                     g.userCheckCell(c, r);
-                                }),
-            verbFor<SpreadGrid>("selecttext", "<from> <to>",
-                                "在正在修改的单元格中选择文字，从一个插入点到另一个（按字符数）",
-                                [](SpreadGrid& g, VerbArgs a) {
-                                    g.userSelectEditorText(verbNumber(a[0], "位置"), verbNumber(a[1], "位置"));
                                 }),
             verbFor<SpreadGrid>("set", "<text>", "把文字放进当前单元格",
                                 [](SpreadGrid& g, VerbArgs a) { g.userSetValue(a[0]); }),

@@ -165,7 +165,7 @@ std::optional<DialogAnswer> personsAnswer(const DialogRequest& r, const std::str
         return std::nullopt;
     }
     // OK, as the prompt offers it (and as a script answers): the text as it stands.
-    if (automation::iequals(line, "{ENTER}") || automation::iequals(line, "OK")) {
+    if (automation::iequals(line, "{ENTER}") || namesDialogButton(line, vbOK)) {
         if (r.kind == DialogKind::Picker) return std::nullopt;
         a.text = r.defaultText;
         return a;
@@ -196,9 +196,9 @@ std::optional<DialogAnswer> closingAnswer(const DialogRequest& r) {
 }
 
 bool closesDialog(const std::string& word) {
-    for (const char* w : {"q", "close", "cancel", "{ESC}"})
+    for (const char* w : {"q", "close", "{ESC}"})
         if (automation::iequals(word, w)) return true;
-    return false;
+    return namesDialogButton(word, vbCancel);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "automation/Convert.h"
 #include "ui/CommandButton.h"
 #include "ui/DateTimePicker.h"
+#include "ui/Keyboard.h"
 #include "ui/Session.h"
 #include "ui/TextBox.h"
 
@@ -56,6 +57,8 @@ TEST(DateTimePicker, TakesADateTypedFieldByFieldSteppedAndMovedThroughByKeys) {
         {"type 1899\nkey {RIGHT}", "2024-01-31 09:30:00"},  // before MinDate: not taken
         {"key {F4}{RIGHT}{DOWN}{ENTER}", "2024-02-08 09:30:00"},
         {"key %{DOWN}{PGDN}{ENTER}", "2024-02-29 09:30:00"},
+        {"set dtp \"2024-11-15 09:30:00\"\nkey {F4}{PGDN}{ENTER}", "2024-12-15 09:30:00"},  // within the year
+        {"set dtp \"2024-12-15 09:30:00\"\nkey {F4}{PGDN}{ENTER}", "2025-01-15 09:30:00"},
         {"key {F4}{LEFT}{ESC}", "2024-01-31 09:30:00"},
     };
     for (const auto& c : cases) {
@@ -117,6 +120,31 @@ TEST(DateTimePicker, TheCalendarDropsDownTakesItsKeysAndAClickedDay) {
     // Leaving the box closes its calendar.
     s.run("key {F4}\nfocus txtNext");
     EXPECT_FALSE(f->dtp.droppedDown());
+}
+
+// A form that sends Enter on as Tab (KeyPreview), as the report filters
+// do, leaves the keys of an open calendar to it: Enter takes the day there.
+TEST(DateTimePicker, AnOpenCalendarsKeysAreItsOwnNotTheFormsKeyPreview) {
+    ui::Session s;
+    auto f = std::make_shared<PeriodForm>();
+    f->setDefaultButton(nullptr);
+    f->setKeyPreview(true);
+    std::vector<int> seen;
+    f->onKeyDown([&](int& keyCode, int) {
+        seen.push_back(keyCode);
+        if (keyCode != ui::key::Return) return;
+        keyCode = 0;
+        ui::SendKeys("{TAB}");
+    });
+    f->show();
+    s.run("focus dtp\nkey {F4}{UP}{ENTER}");
+    EXPECT_EQ(f->dtp.text(), "2024-01-24 09:30:00");
+    EXPECT_FALSE(f->dtp.droppedDown());
+    EXPECT_TRUE(f->dtp.hasFocus());
+    EXPECT_EQ(seen, std::vector<int>{ui::key::F4});
+    // Closed, Enter is the form's again.
+    s.run("key {ENTER}");
+    EXPECT_TRUE(f->txtNext.hasFocus());
 }
 
 TEST(DateTimePicker, ItsCheckBoxClearsTheValueAndBringsTheDateBack) {

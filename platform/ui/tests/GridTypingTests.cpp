@@ -110,7 +110,7 @@ TEST(GridTyping, ASelectionMadeInTheCellBeingChangedIsReplacedByWhatIsTypedNext)
     s.run();
     EXPECT_TRUE(s.finished());
     // Only while a cell is being changed.
-    EXPECT_THROW(f->grid.userSelectEditorText(0, 1), automation::AutomationError);
+    EXPECT_THROW(f->grid.userSelectText(0, 1), automation::AutomationError);
 }
 
 TEST(GridTyping, F4AndAltDownDropAListCellsListAndLeaveTheCellWhereItIs) {

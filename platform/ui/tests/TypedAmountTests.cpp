@@ -77,3 +77,19 @@ TEST(TypedAmount, AHalfThatRoundsBeyondTheBoxsMostIsRefused) {
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(form->amount.text(), "12.50") << "the box keeps the value it had";
 }
+
+// A box left at its default bounds names the bound a number passed, never
+// a bound it does not have.
+TEST(TypedAmount, ANumberBeyondTheDefaultBoundsIsRefusedNamingThatBound) {
+    Session s(R"(
+        set plain 123456789012345678
+        expect dialog 【plain】的值不能大于1E+15。
+        answer OK
+    )");
+    auto form = std::make_shared<TypedAmountForm>();
+    auto& plain = form->add<Float3D>("plain");
+    form->show();
+    s.run();
+    EXPECT_TRUE(s.finished()) << s.transcript();
+    EXPECT_EQ(plain.value(), 0);
+}

@@ -1,5 +1,6 @@
 #include "vb/ScaledDecimal.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "DecimalDigits.h"
@@ -33,6 +34,29 @@ std::optional<std::int64_t> scaledDecimal(std::string_view text, int decimals) {
 std::optional<std::int64_t> scaledDecimal(double value, int decimals) {
     if (decimals < 0 || decimals > kMostDecimals || !std::isfinite(value)) return std::nullopt;
     return signedScaled(detail::DecimalDigits::of(std::fabs(value)), value < 0, decimals);
+}
+
+namespace {
+
+int placesOf(const detail::DecimalDigits& digits) {
+    return std::max(0, static_cast<int>(digits.digits.size()) - digits.point);
+}
+
+}  // namespace
+
+std::optional<int> decimalPlaces(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text[0] == '-' || text[0] == '+') text.remove_prefix(1);
+    const auto digits = detail::DecimalDigits::read(text);
+    if (!digits) return std::nullopt;
+    return placesOf(*digits);
+}
+
+std::optional<int> decimalPlaces(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    return placesOf(detail::DecimalDigits::of(std::fabs(value)));
 }
 
 std::string scaledDecimalText(std::int64_t units, int decimals) {

@@ -256,6 +256,10 @@ std::string JoinArray(const automation::Variant& array, std::string_view delimit
 }
 
 std::string fillPlaceholders(std::string_view text, std::initializer_list<std::string> values) {
+    return fillPlaceholders(text, std::span<const std::string>(values.begin(), values.size()));
+}
+
+std::string fillPlaceholders(std::string_view text, std::span<const std::string> values) {
     std::string out(text);
     size_t at = 0;
     for (const std::string& value : values) {

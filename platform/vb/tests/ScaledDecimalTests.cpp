@@ -96,3 +96,18 @@ TEST(ScaledDecimal, WritesTheCountAsItsAmount) {
     };
     for (const auto& c : cases) EXPECT_EQ(vb::scaledDecimalText(c.units, c.decimals), c.text) << c.units;
 }
+
+TEST(ScaledDecimal, CountsTheDecimalsANumberHas) {
+    const struct {
+        const char* text;
+        std::optional<int> places;
+    } typed[] = {
+        {"1.005", 3}, {"12.34565", 5}, {"1.50", 1}, {"12", 0},      {"1.2E+3", 0},         {"1.25E+1", 1},
+        {"0.001", 3}, {"-0.5", 1},     {" 7 ", 0},  {"1,234.5", 1}, {"abc", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : typed) EXPECT_EQ(vb::decimalPlaces(c.text), c.places) << c.text;
+    EXPECT_EQ(vb::decimalPlaces(0.1 + 0.2), 1);
+    EXPECT_EQ(vb::decimalPlaces(1.005), 3);
+    EXPECT_EQ(vb::decimalPlaces(12345678901234.56), 1);  // what 15 digits keep of it
+    EXPECT_EQ(vb::decimalPlaces(1.0 / 0.0), std::nullopt);
+}

@@ -8,6 +8,7 @@
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
 #include "ui/Dialogs.h"
 #include "ui/Screen.h"
 #include "ui/Types.h"
@@ -84,8 +85,12 @@ void Application::showFilter(bool bShowFilter) {
         if (isOK(result_)) filter_ = dispatcher->filter();
         else tell();
     } catch (...) {
-        automation::TrapError();
-        if (catalogue_->tellFilterFailure) tell();
+        // A filter that could not be asked for is said as that, not taken
+        // for the clerk's Cancel.
+        result_ = lumo::Dictionary::create();
+        result_->setItem("OK", false);
+        result_->setItem("Error", host::toldFailure(automation::TrapError()));
+        tell();
     }
     dispatcher.reset();
     result_->setItem("Error", std::string());
@@ -103,6 +108,9 @@ void Application::setFilter(std::shared_ptr<lumo::Dictionary> filter) {
 
 void Application::createReport() {
     if (auto report = QelRetailRpt::createReport(*catalogue_, rptId_)) report_ = std::move(report);
+    if (!report_)
+        automation::raise(automation::err::ObjectNotSet, catalogue_->source,
+                          GetLangText("没有这个编号的报表：") + std::to_string(rptId_));
     if (!filter_) automation::raise(automation::err::ObjectNotSet, catalogue_->source);
     filter_->setItem("RptID", rptId_);
 }
@@ -111,14 +119,15 @@ void Application::getReportData() {
     if (!isOK(result_)) return;
     try {
         createReport();
-        if (!report_) automation::raise(automation::err::ObjectNotSet, catalogue_->source);
         report_->setFilter(filter_);
         report_->setRptProperty(property_);
         refresh();
     } catch (...) {
-        automation::TrapError();
+        // The run failed before the report could answer: the viewer shows why
+        // instead of "no data".
+        const auto error = automation::TrapError();
         result_->setItem("OK", false);
-        result_->setItem("Error", std::string());
+        result_->setItem("Error", host::toldFailure(error));
     }
 }
 
@@ -161,6 +170,8 @@ std::shared_ptr<Application> Application::getDetailReport(int32_t lRow) {
         detail->setItem("EDate", filter_->getValue("EDate"));
         if (rs_->value("FSumSort").toDouble() > 100) return nullptr;
         const automation::Variant detailId = property_->getValue("DetailRptID", 0);
+        // A report without a detail report has nothing to drill into.
+        if (detailId.isEmptyOrNull() || detailId.toLong() == 0) return nullptr;
         const std::string detailText = detailId.textOrEmpty();
         if (detailText == "10801") {
             detail->setItem("BItemNumber", rs_->value("FNumber"));

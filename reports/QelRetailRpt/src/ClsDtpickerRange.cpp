@@ -42,7 +42,7 @@ void ClsDtpickerRange::attach(ui::DateTimePicker& dtpB, ui::DateTimePicker& dtpE
         GetStartPeriodDates(first, last);
         accountStart_ = automation::Variant(first).toDate();
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Probe);  // the system's earliest date stands
     }
     remembered_.reset();
     if (dateRule_ == 1) {
@@ -63,7 +63,7 @@ void ClsDtpickerRange::focusBack() {
     try {
         if (auto p = remembered_.lock()) p->setFocus();
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);
     }
 }
 
@@ -101,7 +101,8 @@ bool ClsDtpickerRange::DTPickerValidateAfterLostFocus(bool blnShowMsg) {
             valid = false;
         }
     } catch (...) {
-        automation::TrapError();
+        // A picker without a date is not checked here: the report refuses its filter.
+        automation::DropError(automation::Dropped::Probe);
     }
     return valid;
 }

@@ -4,6 +4,7 @@
 #include "RptModule.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
 #include "ui/FormLayout.h"
 #include "ui/Label.h"
@@ -80,7 +81,7 @@ void FilterControlForm::addBoxes(std::initializer_list<int> boxes, bool buttons)
     }
 }
 
-void FilterControlForm::trapFailure() { automation::TrapError(); }
+void FilterControlForm::trapFailure() { automation::DropError(automation::Dropped::Convenience); }
 
 ui::Label& FilterControlForm::lbl(int index) const { return static_cast<ui::Label&>(control("lbl", index)); }
 
@@ -99,6 +100,17 @@ void FilterControlForm::setBox(int index, const automation::Variant& value) {
 void FilterControlForm::onControl(const char* event,
                                   automation::Callback<void(std::span<automation::Variant>)> handler) {
     VyxRptFilter->events().connect(event, std::move(handler));
+}
+
+void FilterControlForm::wireControlEvents() {
+    onLoad([this] { formLoad(); });
+    onControl("ResetControls", [this](auto) { resetControls(); });
+    onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
+    onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
+    onControl("RequestLookup", [this](auto a) { answerLookup(a, lookups()); });
+    onControl("AcceptFilter", [this](auto a) {
+        if (a[0].toLong() == 0) takeAcceptedFilter();
+    });
 }
 
 std::shared_ptr<lumo::Dictionary> FilterControlForm::dictionaryArg(const automation::Variant& v) {
@@ -137,6 +149,11 @@ void FilterControlForm::collectBranches(lumo::Dictionary& d, int fromBox, int to
         d.setItem(fromKey, boxText(fromBox));
         d.setItem(toKey, boxText(toBox));
     }
+}
+
+int32_t FilterControlForm::chosenGroupBy(const ui::ComboBox& combo) {
+    if (combo.listIndex() < 0) automation::raise(automation::err::InvalidCall, "", GetLangText("请选择汇总依据。"));
+    return combo.itemData(combo.listIndex());
 }
 
 automation::Variant FilterControlForm::todayAt(int hour, int minute, int second) {

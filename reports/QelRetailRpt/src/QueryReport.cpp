@@ -20,7 +20,7 @@ void unloadQuietly(const std::shared_ptr<Bar>& bar) {
     try {
         if (bar) bar->unload();
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Cleanup);  // the run's own failure is told
     }
 }
 

@@ -47,7 +47,7 @@ auto make(const char* name, const char* what) -> decltype(std::declval<F>()()) {
 }  // namespace
 
 const ReportCatalogue& retailCatalogue() {
-    static const ReportCatalogue catalogue{"QelRetailRpt.Application", kRetailReports, true, true};
+    static const ReportCatalogue catalogue{"QelRetailRpt.Application", kRetailReports, true};
     return catalogue;
 }
 

@@ -4,6 +4,7 @@
 
 #include "QelRetailRpt/Bar.h"
 #include "QelRetailRpt/QueryReport.h"
+#include "QelRetailRpt/SaleLineColumns.h"
 #include "RetailQueryParts.h"
 #include "RptModule.h"
 #include "modRptFunctions.h"
@@ -58,32 +59,15 @@ RetailReportQuery retailJournal(const FilterReader& f, const RetailReportLogin&,
 
 namespace {
 
-constexpr RptColumn kJournalColumns[] = {
-    {"单据编号$", "1", "FID"},
-    {"日期$", "1", "FOperDate"},
-    {"商品编码$", "1", "FNumber"},
-    {"商品名称$", "1", "FName"},
-    {"规格型号$", "1", "FModel"},
-    {"条形码$", "1", "FBrNo", false},
-    {"辅助属性$", "1", "FAuxiName"},
-    {"单位$", "1", "FUnitName"},
-    {"数量$", "2", "FQty"},
-    {"销售价$", "4", "FSalePrice"},
-    {"销售金额$", "6", "FSaleAmount"},
-    {"原价$", "4", "FPrice"},
-    {"原价金额$", "6", "FAmount"},
-    {"折扣率%$", "2", "FDiscRate"},
-    {"折让金额$", "6", "FDiscountAmount"},
-    {"销售方式$", "1", "FSaleWay"},
-    {"让利类型$", "1", "FDiscountType"},
-    {"收银员编码$", "1", "FCashierID"},
-    {"收银员名称$", "1", "FCashier"},
-    {"仓库编码$", "1", "Fstocknum", false},
-    {"仓库名称$", "1", "Fstockname"},
-    {"POS机编码$", "1", "FPos", false},
-    {"备注$", "1", "FMemo"},
+constexpr RptColumn kJournalLead[] = {{"单据编号$", "1", "FID"}, {"日期$", "1", "FOperDate"}};
+constexpr RptColumn kJournalDiscountRate[] = {{"折扣率%$", "2", "FDiscRate"}};
+constexpr RptColumn kJournalTail[] = {
+    {"收银员编码$", "1", "FCashierID"},    {"收银员名称$", "1", "FCashier"},   {"仓库编码$", "1", "Fstocknum", false},
+    {"仓库名称$", "1", "Fstockname"},      {"POS机编码$", "1", "FPos", false}, {"备注$", "1", "FMemo"},
     {"原单号$", "1", "FVoucherNo", false},
 };
+constexpr auto kJournalColumns =
+    joinColumns(kJournalLead, kSaleLineItemColumns, kJournalDiscountRate, kSaleLineTermColumns, kJournalTail);
 
 const RptPropertyRow kJournalProperties[] = {
     {"Name", "零售流水"},         {"RptProperty", int16_t{6}},

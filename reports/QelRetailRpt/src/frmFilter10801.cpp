@@ -98,13 +98,13 @@ private:
     }
 
     void collectControls(lumo::Dictionary& d) {
-        skipFailure([&] { d.setItem("BDate", vb::Format(DtpBDate.value(), "yyyy-mm-dd hh:nn") + ":00"); });
-        skipFailure([&] { d.setItem("EDate", vb::Format(DtpEDate.value(), "yyyy-mm-dd hh:nn") + ":59"); });
+        d.setItem("BDate", vb::Format(DtpBDate.value(), "yyyy-mm-dd hh:nn") + ":00");
+        d.setItem("EDate", vb::Format(DtpEDate.value(), "yyyy-mm-dd hh:nn") + ":59");
         const std::pair<const char*, int> boxes[] = {
             {"BLowNo", 0},   {"BItemNumber", 1}, {"EItemNumber", 2}, {"BStockNumber", 10}, {"EStockNumber", 11},
             {"BCashier", 3}, {"BSaler", 4},      {"BPos", 5},        {"BMCNumber", 6},     {"BBrand", 7}};
-        for (auto& [key, box] : boxes) skipFailure([&] { d.setItem(key, boxText(box)); });
-        skipFailure([&] { collectBranches(d, 8, 9); });
+        for (auto& [key, box] : boxes) d.setItem(key, boxText(box));
+        collectBranches(d, 8, 9);
     }
 };
 

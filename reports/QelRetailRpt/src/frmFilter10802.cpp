@@ -94,12 +94,12 @@ private:
     }
 
     void collectControls(lumo::Dictionary& d) {
-        skipFailure([&] { d.setItem("BDate", vb::Format(DtpBDate.value(), "yyyy-mm-dd hh:nn") + ":00"); });
-        skipFailure([&] { d.setItem("EDate", vb::Format(DtpEDate.value(), "yyyy-mm-dd hh:nn") + ":59"); });
+        d.setItem("BDate", vb::Format(DtpBDate.value(), "yyyy-mm-dd hh:nn") + ":00");
+        d.setItem("EDate", vb::Format(DtpEDate.value(), "yyyy-mm-dd hh:nn") + ":59");
         const std::pair<const char*, int> boxes[] = {{"BCashier", 0}, {"eCASHIER", 1},  {"BPos", 2},
                                                      {"BPayWay", 3},  {"BMCNumber", 4}, {"BCardNumber", 5}};
-        for (auto& [key, box] : boxes) skipFailure([&] { d.setItem(key, boxText(box)); });
-        skipFailure([&] { collectBranches(d, 8, 9); });
+        for (auto& [key, box] : boxes) d.setItem(key, boxText(box));
+        collectBranches(d, 8, 9);
     }
 };
 

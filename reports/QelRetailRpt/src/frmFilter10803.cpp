@@ -135,25 +135,17 @@ private:
         skipFailure([&] { itClassLevel.setValue(d.getValue("ClassLevel", 0).toDouble()); });
     }
 
-    // The first failure ends the writing; the keys after it are missing.
     void collectControls(lumo::Dictionary& d) {
-        try {
-            d.setItem("BDate", dateText(DtpBDate));
-            d.setItem("EDate", dateText(DtpEDate));
-            d.setItem("BItemNumber", boxText(0));
-            d.setItem("EItemNumber", boxText(1));
-            d.setItem("BStock", boxText(2));
-            d.setItem("eStock", boxText(3));
-            d.setItem("ItemName", boxText(4));
-            d.setItem("BSupply", boxText(5));
-            d.setItem("BBrand", boxText(6));
-            collectBranches(d, 8, 9);
-            d.setItem("GroupBy", static_cast<int32_t>(cboGroup.itemData(cboGroup.listIndex())));
-            d.setItem("ClassLevel", static_cast<int32_t>(itClassLevel.value()));
-            d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
-        } catch (...) {
-            automation::TrapError();
-        }
+        d.setItem("BDate", dateText(DtpBDate));
+        d.setItem("EDate", dateText(DtpEDate));
+        const std::pair<const char*, int> boxes[] = {{"BItemNumber", 0}, {"EItemNumber", 1}, {"BStock", 2},
+                                                     {"eStock", 3},      {"ItemName", 4},    {"BSupply", 5},
+                                                     {"BBrand", 6}};
+        for (auto& [key, box] : boxes) d.setItem(key, boxText(box));
+        collectBranches(d, 8, 9);
+        d.setItem("GroupBy", chosenGroupBy(cboGroup));
+        d.setItem("ClassLevel", static_cast<int32_t>(itClassLevel.value()));
+        d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
     }
 };
 

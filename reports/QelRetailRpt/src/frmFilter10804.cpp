@@ -88,13 +88,13 @@ private:
     }
 
     void collectControls(lumo::Dictionary& d) {
-        skipFailure([&] { d.setItem("BDate", dateText(DtpBDate)); });
-        skipFailure([&] { d.setItem("EDate", dateText(DtpEDate)); });
-        skipFailure([&] { d.setItem("BCashier", boxText(0)); });
-        skipFailure([&] { d.setItem("eCASHIER", boxText(1)); });
-        skipFailure([&] { collectBranches(d, 2, 3); });
-        skipFailure([&] { d.setItem("GroupBy", static_cast<int32_t>(cboGroup.itemData(cboGroup.listIndex()))); });
-        skipFailure([&] { d.setItem("ShowByDay", static_cast<int16_t>(chkShowByDay.value())); });
+        d.setItem("BDate", dateText(DtpBDate));
+        d.setItem("EDate", dateText(DtpEDate));
+        d.setItem("BCashier", boxText(0));
+        d.setItem("eCASHIER", boxText(1));
+        collectBranches(d, 2, 3);
+        d.setItem("GroupBy", chosenGroupBy(cboGroup));
+        d.setItem("ShowByDay", static_cast<int16_t>(chkShowByDay.value()));
     }
 };
 

@@ -108,15 +108,15 @@ private:
     }
 
     void collectControls(lumo::Dictionary& d) {
-        skipFailure([&] { d.setItem("BDate", vb::Format(DtpBDate.value(), "yyyy-mm-dd")); });
-        skipFailure([&] { d.setItem("EDate", vb::Format(DtpEDate.value(), "yyyy-mm-dd")); });
+        d.setItem("BDate", vb::Format(DtpBDate.value(), "yyyy-mm-dd"));
+        d.setItem("EDate", vb::Format(DtpEDate.value(), "yyyy-mm-dd"));
         const std::pair<const char*, int> boxes[] = {{"BItemNumber", 2}, {"EItemNumber", 3},  {"BSaleMan", 0},
                                                      {"ESaleMan", 1},    {"BBusinessMan", 7}, {"EBusinessMan", 8}};
-        for (auto& [key, box] : boxes) skipFailure([&] { d.setItem(key, boxText(box)); });
-        skipFailure([&] { collectBranches(d, 4, 5, "BBranch", "EBranch"); });
-        skipFailure([&] { d.setItem("BarCode", boxText(6)); });
-        skipFailure([&] { d.setItem("GroupBy", static_cast<int32_t>(cboGroup.itemData(cboGroup.listIndex()))); });
-        skipFailure([&] { d.setItem("DisSumOnly", static_cast<int16_t>(chkDisSumOnly.value())); });
+        for (auto& [key, box] : boxes) d.setItem(key, boxText(box));
+        collectBranches(d, 4, 5, "BBranch", "EBranch");
+        d.setItem("BarCode", boxText(6));
+        d.setItem("GroupBy", chosenGroupBy(cboGroup));
+        d.setItem("DisSumOnly", static_cast<int16_t>(chkDisSumOnly.value()));
     }
 
     bool firstOpen_ = true;

@@ -2,7 +2,6 @@
 #include "QelRetailRpt/ReportClasses.h"
 #include "RetailFilterForm.h"
 #include "RptModule.h"
-#include "automation/ErrorTrap.h"
 #include "modRptFunctions.h"
 #include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
@@ -113,23 +112,16 @@ private:
         skipFailure([&] { chkbyGroup.setValue(d.getValue("ByLevel", 0).toLong()); });
     }
 
-    // A failure stops the writing where it happened; nothing is told.
     void collectControls(lumo::Dictionary& d) {
-        try {
-            d.setItem("BDate", dateText(DtpBDate));
-            d.setItem("EDate", dateText(DtpEDate));
-            d.setItem("FPriceBillNo", boxText(2));
-            d.setItem("BItemNumber", boxText(3));
-            d.setItem("EItemNumber", boxText(4));
-            d.setItem("FSupNum", boxText(5));
-            d.setItem("BBrand", boxText(6));
-            collectBranches(d, 0, 1);
-            d.setItem("ByLevel", static_cast<int16_t>(chkbyGroup.value()));
-            d.setItem("GroupBy", static_cast<int32_t>(cboGroup.itemData(cboGroup.listIndex())));
-            d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
-        } catch (...) {
-            automation::TrapError();
-        }
+        d.setItem("BDate", dateText(DtpBDate));
+        d.setItem("EDate", dateText(DtpEDate));
+        const std::pair<const char*, int> boxes[] = {
+            {"FPriceBillNo", 2}, {"BItemNumber", 3}, {"EItemNumber", 4}, {"FSupNum", 5}, {"BBrand", 6}};
+        for (auto& [key, box] : boxes) d.setItem(key, boxText(box));
+        collectBranches(d, 0, 1);
+        d.setItem("ByLevel", static_cast<int16_t>(chkbyGroup.value()));
+        d.setItem("GroupBy", chosenGroupBy(cboGroup));
+        d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
     }
 };
 

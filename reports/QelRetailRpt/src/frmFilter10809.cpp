@@ -2,7 +2,6 @@
 #include "QelRetailRpt/ReportClasses.h"
 #include "RetailFilterForm.h"
 #include "RptModule.h"
-#include "automation/ErrorTrap.h"
 #include "modRptFunctions.h"
 #include "ui/FormLayout.h"
 #include "ui/SkinControl.h"
@@ -56,14 +55,10 @@ public:
         onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
         onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
         onControl("RequestLookup", [](auto a) { answerLookup(a, kCashierDiscountLookups); });
+        // A filter that cannot be taken is told and the form stays open: it
+        // must not read as the clerk's Cancel.
         onControl("AcceptFilter", [this](auto a) {
-            if (a[0].toLong() != 0) return;
-            try {
-                takeAcceptedFilter();
-            } catch (...) {
-                automation::TrapError();
-                if (result_) result_->setItem("OK", false);
-            }
+            if (a[0].toLong() == 0) takeAcceptedFilter();
         });
     }
 
@@ -113,7 +108,7 @@ private:
         d.setItem("EItemNumber", boxText(5));
         d.setItem("FSupNum", boxText(6));
         d.setItem("BBrand", boxText(7));
-        d.setItem("GroupBy", static_cast<int32_t>(cboGroup.itemData(cboGroup.listIndex())));
+        d.setItem("GroupBy", chosenGroupBy(cboGroup));
         d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
     }
 };

@@ -73,9 +73,9 @@ private:
     }
 
     void collectControls(lumo::Dictionary& d) {
-        skipFailure([&] { d.setItem("BDate", dayText(DtpBDate)); });
-        skipFailure([&] { d.setItem("EDate", dayText(DtpEDate)); });
-        skipFailure([&] { collectBranches(d, 8, 9); });
+        d.setItem("BDate", dayText(DtpBDate));
+        d.setItem("EDate", dayText(DtpEDate));
+        collectBranches(d, 8, 9);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "QelRetailRpt/FilterTitleLines.h"
 #include "QelRetailRpt/QueryReport.h"
 #include "RetailModule/AppProperties.h"
 #include "RptModule.h"
@@ -27,23 +28,9 @@ std::string trimmedValue(const lumo::Dictionary& filter, const char* key) {
     return vb::Trim(filter.getValue(key, std::string()).toString());
 }
 
-void addLine(lumo::Vector& title, int32_t index, std::string caption) {
-    auto line = lumo::Dictionary::create();
-    line->setItem("FCaption", std::move(caption));
-    line->setItem("FIndex", index);
-    title.add(automation::Variant(line));
-}
-
 // Lines that read one begin and one end key. Edition 1 has no auxiliary
 // properties and no orders.
-struct PairLine {
-    const char* beginKey;
-    const char* endKey;
-    const char* rangeLabel;  // before "从["
-    const char* allLabel;    // before "[全部]"
-    bool notInEditionOne;
-};
-constexpr PairLine kPairLines[] = {
+constexpr FilterRangeLine kPairLines[] = {
     {"BTypeIn", "ETypeIn", "收入类别", "收入类别", false},
     {"BItemNumber", "EItemNumber", "商品编码", "商品编码", false},
     {"BCustNumber", "ECustNumber", "客户编码", "客户编码", false},
@@ -131,41 +118,19 @@ bool AddRangeCaption(lumo::Vector& title, const lumo::Dictionary& filter, int32_
             caption = !bv.empty() || !ev.empty() ? std::string(label) + "从[" + bv + "]到[" + ev + "]"
                                                  : std::string(label) + "[全部]";
         else caption = std::string(label) + "[" + vb::Trim(vb::Split(bv, "|").front()) + "]";
-        addLine(title, index, GetLangText(caption));
+        addTitleLine(title, index, GetLangText(caption));
         return true;
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);
         return false;
     }
 }
 
 std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dictionary>& filter,
                                                std::shared_ptr<lumo::Dictionary>& property) {
-    auto title = lumo::Vector::create();
-    int32_t edition = 0;
-    try {
-        edition = RetailModule::getAppType();
-    } catch (...) {
-        automation::TrapError();
-    }
-    if (!property) property = lumo::Dictionary::create();
-    property->setItem("ShowInPreview", 1);
-    if (!filter) return title;
     int32_t index = 0;
-    for (const PairLine& line : kPairLines) {
-        try {
-            if (line.notInEditionOne && edition == 1) continue;
-            if (!filter->lookup(line.beginKey) || !filter->lookup(line.endKey)) continue;
-            const std::string b = trimmedValue(*filter, line.beginKey);
-            const std::string e = trimmedValue(*filter, line.endKey);
-            addLine(*title, index,
-                    GetLangText(!b.empty() || !e.empty() ? std::string(line.rangeLabel) + "从[" + b + "]到[" + e + "]"
-                                                         : std::string(line.allLabel) + "[全部]"));
-            ++index;
-        } catch (...) {
-            automation::TrapError();
-        }
-    }
+    auto title = startFilterTitle(filter, property, {kPairLines, RetailModule::getAppType, GetLangText}, index);
+    if (!filter) return title;
     for (const RangeLine& line : kRangeLines)
         if (AddRangeCaption(*title, *filter, index, line.label, keysOf(line.beginKeys), keysOf(line.endKeys), true,
                             line.mask))
@@ -174,10 +139,10 @@ std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dicti
         if (filter->lookup("SumBy")) {
             const std::string sumBy = trimmedValue(*filter, "SumBy");
             if (!sumBy.empty())
-                addLine(*title, index, GetLangText("汇总依据[" + vb::Trim(vb::Split(sumBy, "|").front()) + "]"));
+                addTitleLine(*title, index, GetLangText("汇总依据[" + vb::Trim(vb::Split(sumBy, "|").front()) + "]"));
         }
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);
     }
     return title;
 }

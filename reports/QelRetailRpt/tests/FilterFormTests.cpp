@@ -8,6 +8,7 @@
 #include "QelRetailRpt/RptFilterForm.h"
 #include "ReportTestShop.h"
 #include "RetailReportsShop.h"
+#include "automation/Error.h"
 #include "automation/Registry.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
@@ -16,6 +17,7 @@
 #include "ui/TextBox.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
+#include "vb/Strings.h"
 
 namespace {
 
@@ -71,6 +73,20 @@ protected:
 
     rpttest::ReportTestShop shop_;
 };
+
+TEST_F(RetailFilterForms, AFilterThatCannotBeTakenIsToldAndTheFormStaysOpen) {
+    ui::Session s;
+    auto form = loaded(10809);
+    // A value the filter's text cannot show, as a failing control would leave it.
+    filterControl(*form).events().connect("SaveFilterValues", [](std::span<Variant> a) {
+        std::dynamic_pointer_cast<lumo::Dictionary>(a[0].toObject())->setItem("Bad", vb::SplitArray("a b"));
+    });
+    form->show(ui::vbModeless);
+    s.run("click cmdFilterOK\nexpect dialog \"Type mismatch\"\nanswer OK");
+    EXPECT_TRUE(form->isLoaded()) << "not closed as if cancelled";
+    EXPECT_FALSE(form->result()->item("OK").toBool());
+    form->unload();
+}
 
 TEST_F(RetailFilterForms, PromotionFormGivesTheRunnerItsFilterAndTheReportRuns) {
     ui::Session s(
@@ -206,12 +222,13 @@ TEST_F(RetailFilterForms, AtABranchTheBranchIsTheShopsOwn) {
         const char* fromKey;
         const char* toKey;
         bool ownBranch = true;  // false: the boxes stay and travel as typed
+        int32_t groupBy = 1;    // a grouping the form offers
     };
     for (bool branch : {false, true}) {
         if (branch) atBranch("02");
         ui::Session s;
         for (const Case& c :
-             {Case{10801, 8, "BBranchNum", "EBranchNum"}, Case{10804, 2, "BBranchNum", "EBranchNum"},
+             {Case{10801, 8, "BBranchNum", "EBranchNum"}, Case{10804, 2, "BBranchNum", "EBranchNum", true, 0},
               Case{10803, 8, "BBranchNum", "EBranchNum"}, Case{10802, 8, "BBranchNum", "EBranchNum"},
               Case{10818, 8, "BBranchNum", "EBranchNum"}, Case{10601, 4, "BoutBranchNum", "EoutBranchNum", false},
               Case{10805, 4, "BBranch", "EBranch"}, Case{10808, 0, "BBranchNum", "EBranchNum"},
@@ -221,7 +238,7 @@ TEST_F(RetailFilterForms, AtABranchTheBranchIsTheShopsOwn) {
             const bool shown = (!branch || !c.ownBranch) && c.id != 10801 && c.id != 10804 && c.id != 10802;
             EXPECT_EQ(form->control("txtItem", c.fromBox).visible(), shown) << c.id;
             EXPECT_EQ(form->control("cmdItem", c.fromBox + 1).visible(), shown) << c.id;
-            raise(*form, "LoadControls", dictionary({{c.fromKey, "01"}, {c.toKey, "01"}, {"GroupBy", 1}}));
+            raise(*form, "LoadControls", dictionary({{c.fromKey, "01"}, {c.toKey, "01"}, {"GroupBy", c.groupBy}}));
             static_cast<ui::TextBox&>(form->control("txtItem", c.fromBox)).setText("01");
             static_cast<ui::TextBox&>(form->control("txtItem", c.fromBox + 1)).setText("01");
             auto f = collected(*form);
@@ -320,14 +337,17 @@ TEST_F(RetailFilterForms, SummaryFormOffersItsGroupingsAndTheClassLevelOnlyForCl
         EXPECT_FALSE(level.enabled());
         EXPECT_EQ(collected(*form)->item("GroupBy").toLong(), 1);
 
-        // A loaded code the list lacks leaves no entry chosen: collecting
-        // stops there.
+        // A loaded code the list lacks leaves no entry chosen: the filter is
+        // refused with why, not taken without its grouping and what follows.
         raise(*form, "LoadControls",
               dictionary({{"GroupBy", 9}, {"SumOnly", 1}, {"ClassLevel", 2}, {"ItemName", "果"}}));
         EXPECT_EQ(groups.listIndex(), -1);
-        EXPECT_EQ(keys(*collected(*form)),
-                  "BDate,EDate,BItemNumber,EItemNumber,BStock,eStock,ItemName,BSupply,BBrand,"
-                  "BBranchNum,EBranchNum,");
+        try {
+            collected(*form);
+            ADD_FAILURE() << "a filter without its grouping";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(e.description(), "请选择汇总依据。");
+        }
         filterControl(*form).events().raise("ResetControls");
         EXPECT_EQ(groups.listIndex(), 0);
         EXPECT_EQ(collected(*form)->item("SumOnly").toLong(), 1);

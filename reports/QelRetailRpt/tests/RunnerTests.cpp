@@ -197,16 +197,22 @@ TEST_F(Runner, FilterLetNothingRefusesTheRun) {
     EXPECT_EQ(error(*app), "请选择过滤条件！");
 }
 
-TEST_F(Runner, UnknownOrUnbuiltIdsEndNotOKWithoutText) {
+TEST_F(Runner, UnknownOrUnbuiltIdsEndNotOKSayingWhy) {
     ui::Session s;
-    for (int32_t id : {99999, 10803}) {  // outside the table; a report not built yet
-        auto app = runner(id);
+    QelRetailRpt::registerReportClass("Rpt10803", nullptr);  // the fixture's end registers it again
+    struct Case {
+        int32_t id;
+        const char* said;
+    };
+    // Outside the table; a report whose class is not there.
+    for (const Case& c : {Case{99999, "没有这个编号的报表：99999"}, Case{10803, "Rpt10803"}}) {
+        auto app = runner(c.id);
         app->setFilter(filterOf({{"BDate", "2024-03-01"}}));
         app->getReportData();
-        EXPECT_FALSE(ok(*app)) << id;
-        EXPECT_EQ(error(*app), "") << id;
+        EXPECT_FALSE(ok(*app)) << c.id;
+        EXPECT_NE(error(*app).find(c.said), std::string::npos) << error(*app);
     }
-    EXPECT_TRUE(s.dialogs().empty());
+    EXPECT_TRUE(s.dialogs().empty()) << "the viewer shows it";
 }
 
 TEST_F(Runner, ServiceErrorReachesErrorAndClosesTheWindow) {

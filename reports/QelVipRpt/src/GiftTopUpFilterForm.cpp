@@ -36,14 +36,12 @@ const ComboRow kTopUpGroupings[] = {{0, "会员", 7}};
 const JournalFormKind kGiftForm{"frmFilter10904", kGiftBoxes, kGiftGroupings, true};
 const JournalFormKind kTopUpForm{"frmFilter10905", kTopUpBoxes, kTopUpGroupings, false};
 
-class JournalFilterForm : public VipFilterForm {
+class JournalFilterForm : public PeriodFilterForm {
 public:
-    explicit JournalFilterForm(const JournalFormKind& kind) : VipFilterForm(kind.formName, "Form1"), kind_(kind) {
+    explicit JournalFilterForm(const JournalFormKind& kind) : PeriodFilterForm(kind.formName, "Form1"), kind_(kind) {
         addBoxes({0, 1, 2, 3, 11, 4}, true);
         if (kind.itemRange) addBoxes({5, 6}, true);
-        showPickerAs(DtpBDate, "yyyy-MM-dd HH:mm:ss");
-        showPickerAs(DtpEDate, "yyyy-MM-dd HH:mm:ss");
-        add<ui::Label>("Label2").setCaption(GetLangText("日期范围"));
+        addPeriod();
         add<ui::Label>("Label1").setCaption(GetLangText("汇总依据"));
         chkShowSumOnly.setCaption(GetLangText("仅显示汇总行"));
         cboGroup.setStyle(2);
@@ -57,42 +55,14 @@ public:
             add<ui::Label>("lbl", i).setCaption(GetLangText(captions[i - 1]));
             add<ui::Line>("Line2", i);
         }
-        layOutFilter(
-            [this, &kind](ui::FormLayout& f) {
-                f.group(fraPeriod, [this](ui::FormLayout& g) {
-                    g.field(control("Label2"), DtpBDate, 2400).beside(DtpEDate, 2400);
-                });
-                f.group(fraItem, [this, &kind](ui::FormLayout& g) {
-                    addFilterRows(g, {{1, 2, 3, {&Line2(1)}}, {2, 11, 4, {&Line2(2)}}});
-                    if (kind.itemRange) addFilterRows(g, {{3, 5, 6, {&Line2(3)}}});
-                });
-                f.field(control("Label1"), cboGroup).field(chkShowSumOnly);
+        layOutPeriodForm(
+            [this, &kind](ui::FormLayout& g) {
+                addFilterRows(g, {{1, 2, 3, {&Line2(1)}}, {2, 11, 4, {&Line2(2)}}});
+                if (kind.itemRange) addFilterRows(g, {{3, 5, 6, {&Line2(3)}}});
             },
-            9750, 5970);
-
-        onLoad([this] { formLoad(); });
-        // The period ends at the day's last second: a top-up at 23:59:30 is in it.
-        onControl("ResetControls", [this](auto) {
-            skipFailure([&] { DtpEDate.setValue(todayAt(23, 59, 59)); });
-            skipFailure([&] { DtpBDate.setValue(todayAt(0, 0, 0)); });
-        });
-        onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
-        onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
-        onControl("RequestLookup", [](auto a) {
-            const RptLookupRow lookups[] = {
-                {0, 5, branchCondition()}, {1, 5, branchCondition()}, {2, 50, " FDeleted=0 "}, {3, 50, " FDeleted=0 "},
-                {11, 51, nullptr},         {4, 51, nullptr},          {5, 4, nullptr},         {6, 4, nullptr}};
-            answerLookup(a, lookups);
-        });
-        onControl("AcceptFilter", [this](auto a) {
-            if (a[0].toLong() == 0) takeAcceptedFilter();
-        });
+            [this](ui::FormLayout& f) { f.field(control("Label1"), cboGroup).field(chkShowSumOnly); });
     }
 
-    ui::Frame& fraPeriod = add<ui::Frame>("fraPeriod");
-    ui::DateTimePicker& DtpBDate = add<ui::DateTimePicker>("DtpBDate");
-    ui::DateTimePicker& DtpEDate = add<ui::DateTimePicker>("DtpEDate");
-    ui::Frame& fraItem = add<ui::Frame>("fraItem");
     ui::ComboBox& cboGroup = add<ui::ComboBox>("cboGroup");
     ui::CheckBox& chkShowSumOnly = add<ui::CheckBox>("chkShowSumOnly");
 
@@ -101,31 +71,36 @@ private:
         return {&lbl(0), &Line2(0), &txtItem(0), &control("cmdItem", 0), &txtItem(1), &control("cmdItem", 1)};
     }
 
-    void formLoad() {
+    void formLoad() override {
         const automation::Variant now(vb::Now());
         skipFailure([&] { DtpBDate.setValue(now); });
         skipFailure([&] { DtpEDate.setValue(now); });
         skipFailure([&] { FillComboFromList(cboGroup, kind_.groupings, 0); });
         skipFailure([&] { attachVipControl(); });
-        skipFailure([&] {
-            if (!QelMCardManage::IsBranch()) return;
-            for (ui::Control* c : branchRow()) c->setVisible(false);
-            txtItem(0).setText(QelMCardManage::GetBranchNum());
-            txtItem(1).setText(QelMCardManage::GetBranchNum());
-        });
+        skipFailure([&] { showOwnBranchAtABranch(branchRow()); });
     }
 
-    void collectControls(lumo::Dictionary& d) {
-        skipFailure([&] { d.setItem("BDate", pickerText(DtpBDate)); });
-        skipFailure([&] { d.setItem("EDate", pickerText(DtpEDate)); });
-        for (const JournalFormBox& b : kind_.boxes) skipFailure([&] { d.setItem(b.key, boxText(b.box)); });
-        skipFailure([&] { collectBranches(d, 0, 1, "BStockNo", "EStockNo"); });
-        skipFailure([&] { d.setItem("GroupBy", chosenGrouping(cboGroup)); });
-        skipFailure([&] { d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value())); });
+    // The period ends at the day's last second: a top-up at 23:59:30 is in it.
+    void resetControls() override {
+        skipFailure([&] { DtpEDate.setValue(todayAt(23, 59, 59)); });
+        skipFailure([&] { DtpBDate.setValue(todayAt(0, 0, 0)); });
+    }
+
+    std::vector<RptLookupRow> lookups() const override {
+        return branchAndCardLookups({{11, 51, nullptr}, {4, 51, nullptr}, {5, 4, nullptr}, {6, 4, nullptr}});
+    }
+
+    void collectControls(lumo::Dictionary& d) override {
+        d.setItem("BDate", pickerText(DtpBDate));
+        d.setItem("EDate", pickerText(DtpEDate));
+        for (const JournalFormBox& b : kind_.boxes) d.setItem(b.key, boxText(b.box));
+        collectBranches(d, 0, 1, "BStockNo", "EStockNo");
+        d.setItem("GroupBy", chosenGrouping(cboGroup));
+        d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
     }
 
     // The first value that does not fit ends the loading.
-    void loadControls(const lumo::Dictionary& d) {
+    void loadControls(const lumo::Dictionary& d) override {
         loadDate(DtpBDate, d.getValue("BDate", std::string()));
         loadDate(DtpEDate, d.getValue("EDate", std::string()));
         for (const JournalFormBox& b : kind_.boxes) setBox(b.box, d.getValue(b.key, std::string()));

@@ -3,8 +3,8 @@
 #include "MemberReports.h"
 
 #include "QelMCardManage/AppProperties.h"
+#include "QelRetailRpt/FilterTitleLines.h"
 #include "RetailModule/MParse.h"
-#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "system/DesktopWindow.h"
 #include "ui/Form.h"
@@ -24,28 +24,17 @@ RetailModule::MParse& memberParser() {
     return parser;
 }
 
-std::string memberTrimmedValue(const lumo::Dictionary& filter, const char* key) {
-    automation::Variant v = filter.getValue(key, std::string());
-    return vb::Trim(v.isNull() ? std::string() : v.toString());
-}
-
-struct MemberPairLine {
-    const char* beginKey;
-    const char* endKey;
-    const char* label;
-    bool notInEditionOne;
-};
-constexpr MemberPairLine kMemberPairLines[] = {
-    {"BTypeIn", "ETypeIn", "收入类别", false},
-    {"BItemNumber", "EItemNumber", "商品代码", false},
-    {"BCustNumber", "ECustNumber", "客户代码", false},
-    {"BDeptNumber", "EDeptNumber", "部门代码", false},
-    {"BEmpNumber", "EEmpNumber", "业务员代码", false},
-    {"BStockNumber", "EStockNumber", "仓库代码", false},
-    {"BSupplyNumber", "ESupplyNumber", "供应商代码", false},
-    {"BAuxPropNumber", "EAuxPropNumber", "辅助属性", true},
-    {"BBatchNo", "EBatchNo", "批号", false},
-    {"BBillNumber", "EBillNumber", "订单编号", true},
+constexpr QelRetailRpt::FilterRangeLine kMemberPairLines[] = {
+    {"BTypeIn", "ETypeIn", "收入类别", "收入类别", false},
+    {"BItemNumber", "EItemNumber", "商品代码", "商品代码", false},
+    {"BCustNumber", "ECustNumber", "客户代码", "客户代码", false},
+    {"BDeptNumber", "EDeptNumber", "部门代码", "部门代码", false},
+    {"BEmpNumber", "EEmpNumber", "业务员代码", "业务员代码", false},
+    {"BStockNumber", "EStockNumber", "仓库代码", "仓库代码", false},
+    {"BSupplyNumber", "ESupplyNumber", "供应商代码", "供应商代码", false},
+    {"BAuxPropNumber", "EAuxPropNumber", "辅助属性", "辅助属性", true},
+    {"BBatchNo", "EBatchNo", "批号", "批号", false},
+    {"BBillNumber", "EBillNumber", "订单编号", "订单编号", true},
 };
 
 }  // namespace
@@ -70,39 +59,8 @@ void AddHeaderColumn(const std::string& caption, const std::string& headSecond, 
 
 std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dictionary>& filter,
                                                std::shared_ptr<lumo::Dictionary>& property) {
-    auto title = lumo::Vector::create();
-    int32_t edition = 0;
-    try {
-        edition = GetAppType();
-    } catch (...) {
-        automation::TrapError();
-    }
-    try {
-        if (!property) property = lumo::Dictionary::create();
-        property->setItem("ShowInPreview", 1);
-    } catch (...) {
-        automation::TrapError();
-    }
-    if (!filter) return title;
     int32_t index = 0;
-    for (const MemberPairLine& line : kMemberPairLines) {
-        try {
-            if (line.notInEditionOne && edition == 1) continue;
-            if (!filter->lookup(line.beginKey) || !filter->lookup(line.endKey)) continue;
-            const std::string b = memberTrimmedValue(*filter, line.beginKey);
-            const std::string e = memberTrimmedValue(*filter, line.endKey);
-            auto entry = lumo::Dictionary::create();
-            entry->setItem("FCaption",
-                           GetLangText(!b.empty() || !e.empty() ? std::string(line.label) + "从[" + b + "]到[" + e + "]"
-                                                                : std::string(line.label) + "[全部]"));
-            entry->setItem("FIndex", index);
-            title->add(automation::Variant(entry));
-            ++index;
-        } catch (...) {
-            automation::TrapError();
-        }
-    }
-    return title;
+    return QelRetailRpt::startFilterTitle(filter, property, {kMemberPairLines, GetAppType, GetLangText}, index);
 }
 
 int32_t GetAppType() {

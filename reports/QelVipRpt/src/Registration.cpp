@@ -19,7 +19,7 @@ constexpr QelRetailRpt::ReportTableRow kMemberReports[] = {
 
 // The member runner: no drill-down, and a failure inside ShowFilter ends it
 // without a message.
-const QelRetailRpt::ReportCatalogue kMemberCatalogue{"QelVipRpt.Application", kMemberReports, false, false};
+const QelRetailRpt::ReportCatalogue kMemberCatalogue{"QelVipRpt.Application", kMemberReports, false};
 
 }  // namespace
 

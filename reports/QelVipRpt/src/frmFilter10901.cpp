@@ -6,7 +6,6 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelRetailRpt/ReportClasses.h"
 #include "VipFilterForm.h"
-#include "automation/ErrorTrap.h"
 #include "ui/FormLayout.h"
 #include "ui/IntText3D.h"
 #include "vb/DateTime.h"
@@ -43,14 +42,7 @@ public:
                 if (boxText(to).empty()) txtItem(to).setText(boxText(from));
             });
 
-        onLoad([this] { formLoad(); });
-        onControl("ResetControls", [](auto) {});
-        onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
-        onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
-        onControl("RequestLookup", [](auto a) { answerLookup(a, kStatementLookups); });
-        onControl("AcceptFilter", [this](auto a) {
-            if (a[0].toLong() == 0) takeAcceptedFilter();
-        });
+        wireControlEvents();
     }
 
     ui::Frame& fraPeriod = add<ui::Frame>("fraPeriod");
@@ -96,34 +88,33 @@ private:
         return {&lbl(0), &txtItem(0), &control("cmdItem", 0), &txtItem(1), &control("cmdItem", 1), &Line2(1)};
     }
 
-    void formLoad() {
+    void formLoad() override {
         skipFailure([&] { attachVipControl(); });
         skipFailure([&] { DtpBDate.setText(std::to_string(vb::Year(vb::Today()))); });
         skipFailure([&] { DtpEDate.setText(std::to_string(vb::Month(vb::Today()))); });
     }
 
-    // A failure stops the writing where it happened; nothing is told.
-    void collectControls(lumo::Dictionary& d) {
-        try {
-            d.setItem("Year", static_cast<int32_t>(DtpBDate.value()));
-            // Text that holds no number is month 0, which the statement refuses.
-            d.setItem("Month", vb::Val(DtpEDate.text()));
-            const bool sharedBranch = QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType();
-            d.setItem("BBranchNum", sharedBranch ? std::string() : boxText(0));
-            d.setItem("EBranchNum", sharedBranch ? std::string() : boxText(1));
-            d.setItem("BVipNum", boxText(2));
-            d.setItem("EVipNum", boxText(3));
-            d.setItem("BVipTypeNum", boxText(5));
-            d.setItem("EVipTypeNum", boxText(6));
-            d.setItem("VipName", boxText(4));
-            d.setItem("ShowSumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
-            d.setItem("ShowVipDo", static_cast<int16_t>(chkShowVipDo.value()));
-        } catch (...) {
-            automation::TrapError();
-        }
+    void collectControls(lumo::Dictionary& d) override {
+        d.setItem("Year", static_cast<int32_t>(DtpBDate.value()));
+        // Text that holds no number is month 0, which the statement refuses.
+        d.setItem("Month", vb::Val(DtpEDate.text()));
+        const bool sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
+        d.setItem("BBranchNum", sharedBranch ? std::string() : boxText(0));
+        d.setItem("EBranchNum", sharedBranch ? std::string() : boxText(1));
+        d.setItem("BVipNum", boxText(2));
+        d.setItem("EVipNum", boxText(3));
+        d.setItem("BVipTypeNum", boxText(5));
+        d.setItem("EVipTypeNum", boxText(6));
+        d.setItem("VipName", boxText(4));
+        d.setItem("ShowSumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
+        d.setItem("ShowVipDo", static_cast<int16_t>(chkShowVipDo.value()));
     }
 
-    void loadControls(const lumo::Dictionary& d) {
+    std::vector<RptLookupRow> lookups() const override {
+        return {std::begin(kStatementLookups), std::end(kStatementLookups)};
+    }
+
+    void loadControls(const lumo::Dictionary& d) override {
         skipFailure([&] {
             const automation::Variant year = d.getValue("Year", std::string());
             if (!year.isEmptyOrNull() && !year.toString().empty()) DtpBDate.setValue(year.toLong());

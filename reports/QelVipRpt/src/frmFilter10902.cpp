@@ -6,7 +6,6 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelRetailRpt/ReportClasses.h"
 #include "VipFilterForm.h"
-#include "automation/ErrorTrap.h"
 #include "ui/FormLayout.h"
 #include "vb/DateTime.h"
 
@@ -24,18 +23,7 @@ public:
         for (int i = 1; i <= 2; ++i) add<ui::Line>("Line2", i);
         layOut();
 
-        onLoad([this] { formLoad(); });
-        onControl("ResetControls", [this](auto) { skipFailure([&] { cboGroup.setListIndex(0); }); });
-        onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
-        onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
-        onControl("RequestLookup", [](auto a) {
-            const RptLookupRow lookups[] = {
-                {0, 5, branchCondition()}, {1, 5, branchCondition()}, {2, 50, " FDeleted=0 "}, {3, 50, " FDeleted=0 "}};
-            answerLookup(a, lookups);
-        });
-        onControl("AcceptFilter", [this](auto a) {
-            if (a[0].toLong() == 0) takeAcceptedFilter();
-        });
+        wireControlEvents();
     }
 
     ui::Frame& Frame1 = add<ui::Frame>("Frame1");
@@ -88,32 +76,33 @@ private:
         FillComboFromList(cboGroup, rows, 0);
     }
 
-    void formLoad() {
+    void formLoad() override {
         skipFailure([&] { fillGroupings(); });
         skipFailure([&] { attachVipControl(); });
         skipFailure([&] { cboGroup.setListIndex(0); });
     }
 
-    // A card range with one bound is that one card. A failure stops the
-    // writing where it happened; nothing is told.
-    void collectControls(lumo::Dictionary& d) {
-        try {
-            d.setItem("BDate", pickerText(DtpBDate));
-            d.setItem("EDate", pickerText(DtpEDate));
-            const std::string from = boxText(2), to = boxText(3);
-            d.setItem("BVipNum", from.empty() ? to : from);
-            d.setItem("EVipNum", to.empty() ? from : to);
-            d.setItem("VipName", boxText(4));
-            d.setItem("BBranchNum", boxText(0));
-            d.setItem("EBranchNum", boxText(1));
-            d.setItem("GroupBy", chosenGrouping(cboGroup));
-            d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
-        } catch (...) {
-            automation::TrapError();
-        }
+    // A card range with one bound is that one card.
+    void collectControls(lumo::Dictionary& d) override {
+        d.setItem("BDate", pickerText(DtpBDate));
+        d.setItem("EDate", pickerText(DtpEDate));
+        const std::string from = boxText(2), to = boxText(3);
+        d.setItem("BVipNum", from.empty() ? to : from);
+        d.setItem("EVipNum", to.empty() ? from : to);
+        d.setItem("VipName", boxText(4));
+        d.setItem("BBranchNum", boxText(0));
+        d.setItem("EBranchNum", boxText(1));
+        d.setItem("GroupBy", chosenGrouping(cboGroup));
+        d.setItem("SumOnly", static_cast<int16_t>(chkShowSumOnly.value()));
     }
 
-    void loadControls(const lumo::Dictionary& d) {
+    void resetControls() override {
+        skipFailure([&] { cboGroup.setListIndex(0); });
+    }
+
+    std::vector<RptLookupRow> lookups() const override { return branchAndCardLookups({}); }
+
+    void loadControls(const lumo::Dictionary& d) override {
         skipFailure([&] { loadDate(DtpBDate, d.getValue("BDate", std::string())); });
         skipFailure([&] { loadDate(DtpEDate, d.getValue("EDate", std::string())); });
         const std::pair<int, const char*> boxes[] = {
@@ -127,7 +116,7 @@ private:
     // At a branch sharing cards the report is the branch's own: the hidden
     // branch row holds its number, and the rows below move up once.
     void IsShowBranch() {
-        if (!(QelMCardManage::IsBranch() && QelMCardManage::IsCardShareType())) return;
+        if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
         for (ui::Control* c : branchRow()) c->setVisible(false);
         txtItem(0).setText(QelMCardManage::GetBranchNum());
         txtItem(1).setText(QelMCardManage::GetBranchNum());

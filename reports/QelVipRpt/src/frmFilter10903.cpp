@@ -20,14 +20,12 @@ constexpr std::pair<int, const char*> kSaleLineBoxes[] = {
     {2, "BVipNum"},  {3, "EVipNum"}, {5, "BItemNum"}, {6, "EItemNum"}, {11, "Bcustnum"},
     {4, "Ecustnum"}, {7, "Cashier"}, {8, "Pos"},      {9, "Brand"},    {10, "Billnumber"}};
 
-class frmFilter10903 : public VipFilterForm {
+class frmFilter10903 : public PeriodFilterForm {
 public:
-    frmFilter10903() : VipFilterForm("frmFilter10903", "Form1") {
+    frmFilter10903() : PeriodFilterForm("frmFilter10903", "Form1") {
         addBoxes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, true);
         addBoxes({10}, false);
-        showPickerAs(DtpBDate, "yyyy-MM-dd HH:mm:ss");
-        showPickerAs(DtpEDate, "yyyy-MM-dd HH:mm:ss");
-        add<ui::Label>("Label2").setCaption(GetLangText("日期范围"));
+        addPeriod();
         add<ui::Label>("Label4").setCaption(GetLangText("（包含）"));
         const std::pair<int, const char*> labels[] = {{0, "会员卡号"}, {1, "商品编码"}, {2, "收 银 员"},
                                                       {3, "P O S 机"}, {4, "收银单号"}, {5, "客    户"},
@@ -40,44 +38,14 @@ public:
                                                       &txtItem(9), &control("cmdItem", 9)};
         for (ui::Control* c : hiddenRows) c->setVisible(false);
         for (ui::Control* c : branchRow()) c->setVisible(false);
-        layOutFilter(
-            [this](ui::FormLayout& f) {
-                f.group(fraPeriod, [this](ui::FormLayout& g) {
-                    g.field(control("Label2"), DtpBDate, 2400).beside(DtpEDate, 2400);
-                });
-                f.group(fraItem, [this](ui::FormLayout& g) {
-                    addFilterRows(g, {{0, 2, 3, {&control("lbl2", 0), &Line2(0)}},
-                                      {1, 5, 6},
-                                      {2, 7},
-                                      {3, 8},
-                                      {4, 10, -1, {}, true, &control("Label4")}});
-                });
-            },
-            9750, 5970);
-
-        onLoad([this] { formLoad(); });
-        onControl("ResetControls", [this](auto) {
-            skipFailure([&] { DtpEDate.setValue(todayAt(23, 59, 0)); });
-            skipFailure([&] { DtpBDate.setValue(todayAt(0, 0, 0)); });
-        });
-        onControl("LoadControls", [this](auto a) { loadControls(*dictionaryArg(a[0])); });
-        onControl("CollectControls", [this](auto a) { collectControls(*dictionaryArg(a[0])); });
-        onControl("RequestLookup", [](auto a) {
-            const RptLookupRow lookups[] = {
-                {0, 5, branchCondition()}, {1, 5, branchCondition()}, {2, 50, " FDeleted=0 "}, {3, 50, " FDeleted=0 "},
-                {5, 4, nullptr},           {6, 4, nullptr},           {11, 1, nullptr},        {4, 1, nullptr},
-                {7, 49, nullptr},          {8, 47, nullptr},          {9, 713, nullptr}};
-            answerLookup(a, lookups);
-        });
-        onControl("AcceptFilter", [this](auto a) {
-            if (a[0].toLong() == 0) takeAcceptedFilter();
+        layOutPeriodForm([this](ui::FormLayout& g) {
+            addFilterRows(g, {{0, 2, 3, {&control("lbl2", 0), &Line2(0)}},
+                              {1, 5, 6},
+                              {2, 7},
+                              {3, 8},
+                              {4, 10, -1, {}, true, &control("Label4")}});
         });
     }
-
-    ui::Frame& fraPeriod = add<ui::Frame>("fraPeriod");
-    ui::DateTimePicker& DtpBDate = add<ui::DateTimePicker>("DtpBDate");
-    ui::DateTimePicker& DtpEDate = add<ui::DateTimePicker>("DtpEDate");
-    ui::Frame& fraItem = add<ui::Frame>("fraItem");
 
 private:
     std::vector<ui::Control*> branchRow() {
@@ -85,7 +53,7 @@ private:
                 &txtItem(1), &control("cmdItem", 1)};
     }
 
-    void formLoad() {
+    void formLoad() override {
         // The current minute: a new form's period is that one minute.
         const automation::Date now = vb::Now();
         const automation::Variant minute(
@@ -93,25 +61,34 @@ private:
         skipFailure([&] { DtpBDate.setValue(minute); });
         skipFailure([&] { DtpEDate.setValue(minute); });
         skipFailure([&] { attachVipControl(); });
-        skipFailure([&] {
-            if (!QelMCardManage::IsBranch()) return;
-            for (ui::Control* c : branchRow()) c->setVisible(false);
-            txtItem(0).setText(QelMCardManage::GetBranchNum());
-            txtItem(1).setText(QelMCardManage::GetBranchNum());
-        });
+        skipFailure([&] { showOwnBranchAtABranch(branchRow()); });
+    }
+
+    void resetControls() override {
+        skipFailure([&] { DtpEDate.setValue(todayAt(23, 59, 0)); });
+        skipFailure([&] { DtpBDate.setValue(todayAt(0, 0, 0)); });
+    }
+
+    std::vector<RptLookupRow> lookups() const override {
+        return branchAndCardLookups({{5, 4, nullptr},
+                                     {6, 4, nullptr},
+                                     {11, 1, nullptr},
+                                     {4, 1, nullptr},
+                                     {7, 49, nullptr},
+                                     {8, 47, nullptr},
+                                     {9, 713, nullptr}});
     }
 
     // The begin counts from its minute's first second, the end to its last.
-    void collectControls(lumo::Dictionary& d) {
-        skipFailure([&] { d.setItem("BDate", pickerText(DtpBDate, "yyyy-mm-dd hh:mm:00")); });
-        skipFailure([&] { d.setItem("EDate", pickerText(DtpEDate, "yyyy-mm-dd hh:mm:59")); });
-        for (auto& [box, key] : kSaleLineBoxes)
-            skipFailure([&, box = box, key = key] { d.setItem(key, boxText(box)); });
-        skipFailure([&] { collectBranches(d, 0, 1); });
+    void collectControls(lumo::Dictionary& d) override {
+        d.setItem("BDate", pickerText(DtpBDate, "yyyy-mm-dd hh:mm:00"));
+        d.setItem("EDate", pickerText(DtpEDate, "yyyy-mm-dd hh:mm:59"));
+        for (auto& [box, key] : kSaleLineBoxes) d.setItem(key, boxText(box));
+        collectBranches(d, 0, 1);
     }
 
     // The first value that does not fit ends the loading.
-    void loadControls(const lumo::Dictionary& d) {
+    void loadControls(const lumo::Dictionary& d) override {
         loadDate(DtpBDate, d.getValue("BDate", std::string()));
         loadDate(DtpEDate, d.getValue("EDate", std::string()));
         for (auto& [box, key] : kSaleLineBoxes) setBox(box, d.getValue(key, std::string()));

@@ -27,23 +27,23 @@ public:
             },
             9255, 4470);
 
-        onLoad([this] { attachVipControl(); });
-        onControl("LoadControls", [this](auto a) {
-            auto d = dictionaryArg(a[0]);
-            for (auto& [box, key] : kPriceBoxes) setBox(box, d->getValue(key, std::string()));
-        });
-        onControl("CollectControls", [this](auto a) {
-            auto d = dictionaryArg(a[0]);
-            for (auto& [box, key] : kPriceBoxes)
-                skipFailure([&, box = box, key = key] { d->setItem(key, boxText(box)); });
-        });
-        onControl("RequestLookup", [](auto a) { answerLookup(a, kPriceLookups); });
-        onControl("AcceptFilter", [this](auto a) {
-            if (a[0].toLong() == 0) takeAcceptedFilter();
-        });
+        wireControlEvents();
     }
 
     ui::Frame& fraItem = add<ui::Frame>("fraItem");
+
+private:
+    void formLoad() override { attachVipControl(); }
+
+    void loadControls(const lumo::Dictionary& d) override {
+        for (auto& [box, key] : kPriceBoxes) setBox(box, d.getValue(key, std::string()));
+    }
+
+    void collectControls(lumo::Dictionary& d) override {
+        for (auto& [box, key] : kPriceBoxes) d.setItem(key, boxText(box));
+    }
+
+    std::vector<RptLookupRow> lookups() const override { return {std::begin(kPriceLookups), std::end(kPriceLookups)}; }
 };
 
 }  // namespace

@@ -31,8 +31,16 @@ TEST_F(MemberRunner, AnIdOutsideTheMemberReportsShowsNoFormAndRunsNothing) {
     app->setFilter(dictionary({{"BDate", "2024-05-01"}}));
     app->getReportData();
     EXPECT_FALSE(app->result()->item("OK").toBool());
-    EXPECT_EQ(app->result()->item("Error").toString(), "");
+    EXPECT_EQ(app->result()->item("Error").toString(), "没有这个编号的报表：10803");
     EXPECT_TRUE(s.dialogs().empty());
+}
+
+TEST_F(MemberRunner, AFilterThatCannotBeAskedForIsToldNotTakenForCancel) {
+    ui::Session s("expect dialog-contains Overflow\nanswer OK\n");
+    auto app = VipReportShop::runner(70000);  // past the dispatcher's 16-bit id
+    app->showFilter(true);
+    EXPECT_FALSE(app->result()->item("OK").toBool());
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(MemberRunner, ACancelledFormEndsWithoutTextAndNoRowIsEverDrilledInto) {

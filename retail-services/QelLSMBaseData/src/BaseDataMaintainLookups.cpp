@@ -15,7 +15,6 @@
 #include "ado/RecordsetChecks.h"
 #include "automation/Convert.h"
 #include "automation/Error.h"
-#include "automation/ErrorTrap.h"
 #include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
@@ -73,33 +72,17 @@ std::shared_ptr<ado::Recordset> BaseDataMaintain::getUnitID(int32_t item) {
 
 std::shared_ptr<lumo::Vector> BaseDataMaintain::getBranch(bool) {
     automation::CallScope scope(*this, "GetBranch");
-    // Each step goes on when the one before failed; the answer is what was reached.
-    try {
-        dataSource().setAbort();
-    } catch (...) {
-        automation::TrapError();
-    }
-    try {
-        dataSource().setComplete();
-    } catch (...) {
-        automation::TrapError();
-    }
-    std::shared_ptr<ado::Recordset> rs;
-    try {
-        rs = executeQuery(
-            "Select FItemID,FNumber,FName,isnull(FTradetype,0) as FTradetype,isnull(FProperty,0) as FProperty from "
-            "t_Stock where len(FNumber)=2 and FItemID=" +
-            std::to_string(QelMCardManage::GetBranchID()));
-    } catch (...) {
-        automation::TrapError();
-    }
+    dataSource().setAbort();
+    dataSource().setComplete();
+    // Nothing answers only that the login has no branch: a query that fails
+    // is the caller's error.
+    auto rs = executeQuery(
+        "Select FItemID,FNumber,FName,isnull(FTradetype,0) as FTradetype,isnull(FProperty,0) as FProperty from "
+        "t_Stock where len(FNumber)=2 and FItemID=" +
+        std::to_string(QelMCardManage::GetBranchID()));
     std::shared_ptr<lumo::Vector> result;
-    try {
-        if (hasRow(rs)) result = QelMCardManage::RecordsetToCollection(*rs);
-        closeQuietly(rs);
-    } catch (...) {
-        automation::TrapError();
-    }
+    if (hasRow(rs)) result = QelMCardManage::RecordsetToCollection(*rs);
+    closeQuietly(rs);
     return result;
 }
 

@@ -96,6 +96,12 @@ TEST(LoginBranch, IsTheOnlyBranchListedWhateverGetSelf) {
         EXPECT_EQ(Lookups::column(branch.tier()->call("GetBranch", self), "FNumber"), "01 ");
 }
 
+TEST(LoginBranch, AQueryThatFailsIsRaisedNotAnsweredAsNoBranch) {
+    RetailTier branch(kLookupsRows, testsupport::ShopRole::BranchOwnCards);
+    branch.run("drop table t_Stock");
+    EXPECT_THROW(branch.tier()->call("GetBranch", true), automation::AutomationError);
+}
+
 TEST_F(Lookups, BarcodesAndUnits) {
     shop_.run("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) values (100, 1, '6900100')");
     auto tier = shop_.tier();

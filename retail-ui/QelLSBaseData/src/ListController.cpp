@@ -237,7 +237,7 @@ void ListController::focusList() {
     try {
         if (mLvList_ && mLvList_->canReceiveFocus()) mLvList_->setFocus();
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);
     }
 }
 
@@ -247,7 +247,8 @@ bool ListController::checkRight(int32_t accessBit) {
         Variant bit(accessBit);
         return tier->call("AccessCheckPre", automation::byRef(bit)).toBool();
     } catch (...) {
-        automation::TrapError();
+        // A right that cannot be checked refuses, and says why.
+        showError();
         return false;
     }
 }
@@ -479,7 +480,7 @@ void ListController::doubleClicked() {
             modifyRecord();
         }
     } catch (...) {
-        automation::TrapError();
+        showError();
     }
 }
 
@@ -493,7 +494,7 @@ void ListController::columnClicked(ui::ColumnHeader& column) {
         mLvList_->sort();
         if (type_ == QelLSMBaseData::kCashiers) RenumberListRows(*mLvList_);
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Look);  // the rows stay in their order
     }
 }
 

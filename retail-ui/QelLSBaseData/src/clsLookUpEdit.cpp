@@ -149,7 +149,7 @@ void clsLookUpEdit::boxLostFocus() {
                     ui::SendKeys("{HOME}+{END}");
                 } catch (...) {
                     // The box may no longer take the focus (its window closing).
-                    automation::TrapError();
+                    automation::DropError(automation::Dropped::Look);
                 }
             });
             return;

@@ -292,8 +292,9 @@ void frmCashierEdit::pickRightsCashier() {
         itSamePower.setText(shownName_);
         itSamePower.setItemId(row->getValue("FCashierNo").textOrEmpty());
     } catch (...) {
-        // Nothing picked: the picker stays as it was.
-        automation::TrapError();
+        // A list that could not be opened is said as that, not taken for
+        // nothing picked; the picker stays as it was.
+        ZarVBF::XWF::global().handleError(automation::TrapError());
     }
 }
 

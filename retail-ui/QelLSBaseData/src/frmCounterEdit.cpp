@@ -165,7 +165,7 @@ void frmCounterEdit::showSupplierList() {
             sql += " and FItemID=" + std::to_string(static_cast<long long>(vb::Val(itSup.itemId())));
         rs = QelMCardManage::ExecMCQuery(sql + " order by FNumber");
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Convenience);
         return;
     }
     if (!rs || rs->recordCount() == 0) return;
@@ -181,7 +181,7 @@ void frmCounterEdit::showSupplierList() {
         Variant font(itSup.textFont());
         nl_->attach(itSup.subHWnd(), font);
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Convenience);
         return;
     }
     if (vb::Val(itSup.itemId()) <= 0) {
@@ -203,7 +203,7 @@ void frmCounterEdit::showSupplierList() {
         }
         nl_->show();
     } catch (...) {
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Convenience);
     }
 }
 

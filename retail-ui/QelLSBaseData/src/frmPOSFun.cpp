@@ -1,9 +1,11 @@
 #include "frmPOSFun.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "FormProcedures.h"
 #include "ModuleState.h"
+#include "host/TextColumns.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/FormLayout.h"
@@ -86,6 +88,10 @@ void frmPOSFun::SetupKeyGrid() {
     fpSpread.setColHidden(PosFunColId, true);
     fpSpread.setColWidth(PosFunColUdName, PosFunNameLimit);
     fpSpread.setColWidth(PosFunColMemo, PosFunMemoLimit);
+    // The texts a clerk types keep to what their columns hold.
+    for (const auto& [col, column] : {std::pair{PosFunColUdName, "FFuncUdname"}, std::pair{PosFunColMemo, "Memo"}})
+        if (auto limit = host::textColumnLimit("T_Pos_Function", column))
+            fpSpread.setColumnTextLimit(col, limit->length, limit->inBytes);
 }
 
 void frmPOSFun::FillKeyGrid(bool onlyUsable) {

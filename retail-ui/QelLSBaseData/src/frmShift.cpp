@@ -8,6 +8,7 @@
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Object.h"
+#include "host/PosSettingValues.h"
 #include "lumo/Dictionary.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
@@ -45,15 +46,6 @@ automation::ObjectPtr shiftTier() { return automation::CreateObject("ZarLSMBaseD
 Variant shiftTimeOfDay(const std::string& hhmmss) {
     auto time = automation::parseDate(hhmmss);
     return time ? Variant(*time) : Variant(automation::Date{0});
-}
-
-// "HH:mm:ss" followed by the day 1 or 2.
-bool isShiftValue(const std::string& value) {
-    auto digitUpTo = [&value](size_t at, char highest) { return value[at] >= '0' && value[at] <= highest; };
-    if (value.size() != 9 || value[2] != ':' || value[5] != ':') return false;
-    const bool hour = value[0] == '2' ? digitUpTo(1, '3') : digitUpTo(0, '1') && digitUpTo(1, '9');
-    return hour && digitUpTo(3, '5') && digitUpTo(4, '9') && digitUpTo(6, '5') && digitUpTo(7, '9') &&
-           (value[8] == '1' || value[8] == '2');
 }
 
 }  // namespace
@@ -144,7 +136,7 @@ void frmShift::LoadShiftSettings() {
 void frmShift::applyShiftValue(const std::string& key, const std::string& value) {
     for (int i = 0; i < ShiftSlots; ++i) {
         if (!automation::iequals(txtDay[i]->tag(), key)) continue;
-        if (!isShiftValue(value)) {
+        if (!host::isShiftTime(value)) {
             ui::MsgBox("班次设置[" + key + "]的值“" + value + "”不是有效的时间和天数，显示为第1天 00:00:00。",
                        ui::vbInformation, "信息提示");
             txtDay[i]->setValue(1);

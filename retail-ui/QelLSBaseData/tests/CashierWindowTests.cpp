@@ -9,6 +9,7 @@
 #include "frmCashier.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "testsupport/StagedScript.h"
 
 namespace {
 
@@ -161,6 +162,25 @@ TEST(CashierWindows, RightsAreCopiedFromTheCashierPickedWithF7) {
     )");
     EXPECT_EQ(shop.value("select FCashierGrant from T_Pos_cashier where FCashierNo = '0102'").toText(),
               granted({1, 2, 3, 4, 11, 31}));
+}
+
+TEST(CashierWindows, APickerWhoseListCannotOpenIsToldNotTakenForNothingPicked) {
+    RetailUiShop shop(kCashiers);
+    testsupport::StagedScript clerk;
+    clerk.script("pick lvInfo K_0102\nclick tblItem iEdit\nexpect form frmCashierEdit")
+        .then([&] { shop.run("drop table t_BaseDataItem"); })
+        .script(R"(
+            focus itSamePower
+            key {F7}
+            expect dialog-contains 数据库中缺少所需的表
+            answer OK
+            expect form frmCashierEdit
+            expect itSamePower ""
+            click btnCancel
+            expect form frmCashier
+            click tblItem iExit
+        )");
+    shop.show(49, clerk);
 }
 
 TEST(CashierWindows, TheToolbarDisablesEnablesAndDeletesOnlyUnusedCashiers) {

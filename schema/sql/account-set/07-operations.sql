@@ -38,3 +38,14 @@ create table T_Pos_HeadOfficeQueue (
     FCreateDate datetime null,
     FLastError varchar(500) null
 );
+
+-- Head office: the branches that share its cards, each under its own branch
+-- number and id, recorded when the branch is made. A second branch made with
+-- a number or an id head office has given already is refused, so that the
+-- journals and totals head office keeps per branch never mix two shops.
+if object_id('T_Pos_BranchLink') is null
+create table T_Pos_BranchLink (
+    FBranchNo varchar(10) not null primary key,
+    FBranchID int not null unique,
+    FJoinDate datetime null
+);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -386,6 +388,23 @@ sqldb::PgConnection::Parameters PgCluster::parameters(std::string database) cons
     p.user = user_;
     p.password = password_;
     return p;
+}
+
+bool PgCluster::waitForALockWait(std::string_view database, const std::function<bool()>& instead,
+                                 std::chrono::milliseconds limit) {
+    sqldb::PgConnection watcher(parameters(std::string(database)));
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (watcher
+                .query("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = "
+                       "pg_catalog.current_database() AND wait_event_type = 'Lock'")
+                .at(0, 0)
+                .integer() > 0)
+            return true;
+        if (instead && instead()) return false;
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 std::string PgCluster::nextName(std::string_view prefix) {

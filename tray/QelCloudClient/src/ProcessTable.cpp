@@ -15,10 +15,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The fields of a "stat" line this table reads, by the numbers proc(5) gives them.
+constexpr int kStateField = 3;
+constexpr int kProcessGroupField = 5;
+constexpr int kStartTimeField = 22;
+
 fs::path resolved(const fs::path& executable) {
     std::error_code error;
     fs::path path = fs::weakly_canonical(executable, error);
     return error ? executable : path;
+}
+
+template <class Number>
+std::optional<Number> numberOf(const std::string& text) {
+    Number value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+const std::string* field(const std::vector<std::string>& fields, int number) {
+    const auto index = static_cast<size_t>(number - kStateField);
+    return index < fields.size() ? &fields[index] : nullptr;
+}
+const std::string* field(std::vector<std::string>&&, int) = delete;  // it would point into a temporary
+
+// Ended, waiting to be reaped (zombie), or on its way out.
+bool hasEnded(const std::vector<std::string>& fields) {
+    const std::string* state = field(fields, kStateField);
+    return !state || *state == "Z" || *state == "X" || *state == "x";
 }
 
 }  // namespace
@@ -26,6 +51,17 @@ fs::path resolved(const fs::path& executable) {
 ProcessTable::ProcessTable(fs::path processRoot) : ProcessTable(std::move(processRoot), ::getuid()) {}
 
 ProcessTable::ProcessTable(fs::path processRoot, uid_t owner) : root_(std::move(processRoot)), owner_(owner) {}
+
+template <class Visit>
+void ProcessTable::eachProcess(Visit visit) const {
+    std::error_code error;
+    for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
+        auto pid = numberOf<pid_t>(entry->path().filename().string());
+        struct stat info;
+        if (!pid || *pid <= 0 || ::stat(entry->path().c_str(), &info) != 0 || info.st_uid != owner_) continue;
+        visit(*pid, entry->path());
+    }
+}
 
 bool ProcessTable::matches(const fs::path& processFolder, const fs::path& executable) const {
     struct stat info;
@@ -38,14 +74,9 @@ bool ProcessTable::matches(const fs::path& processFolder, const fs::path& execut
 std::vector<pid_t> ProcessTable::processesRunning(const fs::path& executable) const {
     fs::path wanted = resolved(executable);
     std::vector<pid_t> found;
-    std::error_code error;
-    for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        pid_t pid = 0;
-        auto [last, failed] = std::from_chars(name.data(), name.data() + name.size(), pid);
-        if (failed != std::errc() || last != name.data() + name.size() || pid <= 0) continue;
-        if (matches(entry->path(), wanted)) found.push_back(pid);
-    }
+    eachProcess([&](pid_t pid, const fs::path& folder) {
+        if (matches(folder, wanted)) found.push_back(pid);
+    });
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -54,24 +85,43 @@ bool ProcessTable::runs(pid_t pid, const fs::path& executable) const {
     return pid > 0 && matches(root_ / std::to_string(pid), resolved(executable));
 }
 
-std::optional<unsigned long long> ProcessTable::startTime(pid_t pid) const {
-    if (pid <= 0) return std::nullopt;
+std::vector<std::string> ProcessTable::statFields(pid_t pid) const {
+    if (pid <= 0) return {};
     std::ifstream stat(root_ / std::to_string(pid) / "stat");
     std::string line;
-    if (!std::getline(stat, line)) return std::nullopt;
+    if (!std::getline(stat, line)) return {};
     // "pid (name) state ppid ...": the name may hold anything, even ") ";
-    // the fields after its last ")" start with the state, the 3rd field, and
-    // the start time is the 22nd.
+    // the fields after its last ")" start with the state.
     auto close = line.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream fields(line.substr(close + 1));
-    std::string field;
-    for (int number = 3; number <= 22; ++number)
-        if (!(fields >> field)) return std::nullopt;
-    unsigned long long ticks = 0;
-    auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), ticks);
-    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
-    return ticks;
+    if (close == std::string::npos) return {};
+    std::istringstream words(line.substr(close + 1));
+    std::vector<std::string> fields;
+    for (std::string word; words >> word;) fields.push_back(word);
+    return fields;
+}
+
+std::optional<unsigned long long> ProcessTable::startTime(pid_t pid) const {
+    const auto fields = statFields(pid);
+    const std::string* ticks = field(fields, kStartTimeField);
+    return ticks ? numberOf<unsigned long long>(*ticks) : std::nullopt;
+}
+
+std::optional<pid_t> ProcessTable::processGroup(pid_t pid) const {
+    const auto fields = statFields(pid);
+    const std::string* group = field(fields, kProcessGroupField);
+    return group ? numberOf<pid_t>(*group) : std::nullopt;
+}
+
+std::vector<pid_t> ProcessTable::groupMembers(pid_t group) const {
+    std::vector<pid_t> members;
+    if (group <= 0) return members;
+    eachProcess([&](pid_t pid, const fs::path&) {
+        const auto fields = statFields(pid);
+        const std::string* in = field(fields, kProcessGroupField);
+        if (in && numberOf<pid_t>(*in) == group && !hasEnded(fields)) members.push_back(pid);
+    });
+    std::sort(members.begin(), members.end());
+    return members;
 }
 
 }  // namespace QelCloudClient

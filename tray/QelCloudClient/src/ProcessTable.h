@@ -9,10 +9,13 @@
 // A process's start time (clock ticks after boot, from its "stat") tells it
 // from a later process given the same id: together they name one process
 // for as long as the machine runs, whatever program it executes by then.
+// Its process group is read from the same line, so that a program and what
+// it started in its group can be ended together.
 #include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace QelCloudClient {
@@ -27,9 +30,18 @@ public:
     bool runs(pid_t pid, const std::filesystem::path& executable) const;
     // Nothing when no process of that id runs (or the user's own cannot read it).
     std::optional<unsigned long long> startTime(pid_t pid) const;
+    // The process group the process is in; nothing as for startTime.
+    std::optional<pid_t> processGroup(pid_t pid) const;
+    // The user's processes in the group that have not ended (an ended one
+    // not yet reaped does not count), in ascending process id order.
+    std::vector<pid_t> groupMembers(pid_t group) const;
 
 private:
     bool matches(const std::filesystem::path& processFolder, const std::filesystem::path& resolved) const;
+    // The fields of the process's "stat" line from the 3rd (its state) on; empty when it cannot be read.
+    std::vector<std::string> statFields(pid_t pid) const;
+    template <class Visit>
+    void eachProcess(Visit visit) const;
 
     std::filesystem::path root_;
     uid_t owner_;

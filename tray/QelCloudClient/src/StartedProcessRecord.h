@@ -1,10 +1,12 @@
 #pragma once
 // The programs a tray program started, kept in a file of its own (in its
 // private runtime folder) for as long as they may run: each by name, process
-// id and start time (ProcessTable::startTime). A run that ended without
-// ending them (killed, out of memory) leaves them in the file, so that the
-// next run knows them even when they no longer run the file they were
-// started as (a wrapper script that execs the real program).
+// id and start time (ProcessTable::startTime). Each was started leading a
+// process group of its own, so its id names its group too. A run that ended
+// without ending them (killed, out of memory) leaves them in the file, so
+// that the next run knows them, and their groups, even when they no longer
+// run the file they were started as (a wrapper script that execs the real
+// program, or one that starts it and waits).
 //
 //   StartedProcessRecord record(folder / "QELCLOUDCLIENT_clienteisie.started");
 //   record.add({"QelConnector", pid, startTime});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,28 +15,46 @@
 using namespace QelCloudClient;
 namespace fs = std::filesystem;
 
+namespace {
+
+// A "stat" line: its name, state (3rd field), process group (5th) and start time (22nd).
+std::string statLine(const std::string& pid, const std::string& name, char state, int group) {
+    return pid + " (" + name + ") " + state + " 1 " + std::to_string(group) + " " + std::to_string(group) +
+           " 0 -1 4194560 90 0 0 0 1 2 0 0 20 0 1 0 " + pid + "00 8192 100\n";
+}
+
+}  // namespace
+
 // A process folder tree laid out like /proc: each process a folder owned by
-// its user, with an "exe" link to what it runs.
-TEST(ProcessTable, OnlyTheUsersProcessesAtThePathCount) {
+// its user, with an "exe" link to what it runs and its "stat" line.
+TEST(ProcessTable, OnlyTheUsersProcessesAtThePathOrInTheGroupCount) {
     if (::getuid() != 0) GTEST_SKIP() << "making another user's process folder needs root";
     tests::TemporaryFolder folder;
     fs::path proc = folder / "proc", connector = folder / "bin/QelConnector";
     fs::create_directories(connector.parent_path());
     std::ofstream(connector) << "";
     fs::create_directory_symlink("bin", folder / "link");
-    auto process = [&](const std::string& pid, const fs::path& exe, uid_t owner) {
+    auto process = [&](const std::string& pid, const fs::path& exe, uid_t owner, const std::string& stat = "") {
         fs::create_directories(proc / pid);
         if (!exe.empty()) fs::create_symlink(exe, proc / pid / "exe");
+        if (!stat.empty()) std::ofstream(proc / pid / "stat") << stat;
         ASSERT_EQ(::lchown((proc / pid).c_str(), owner, owner), 0);
     };
     const uid_t user = 1234, other = 4321;
-    process("812", connector, user);
-    process("77", connector, user);
-    process("90", connector, other);                         // another user's
-    process("91", folder / "elsewhere/QelConnector", user);  // same name, another folder
-    process("92", "", user);                                 // ended, not reaped: no exe
-    process("self", connector, user);                        // not a process id
+    process("812", connector, user, statLine("812", "QelConnector", 'S', 812));
+    process("77", connector, user, statLine("77", "QelConnector", 'R', 812));
+    process("90", connector, other, statLine("90", "QelConnector", 'S', 812));  // another user's
+    process("91", folder / "elsewhere/QelConnector", user);                     // same name, another folder
+    process("92", "", user, statLine("92", "sh", 'Z', 812));                    // ended, not reaped: no exe
+    process("93", "", user, statLine("93", "a) S 1 812 b", 'S', 700));          // a name that looks like fields
+    process("self", connector, user);                                           // not a process id
     ProcessTable table(proc, user);
+
+    EXPECT_EQ(table.groupMembers(812), (std::vector<pid_t>{77, 812}));
+    EXPECT_EQ(table.groupMembers(700), (std::vector<pid_t>{93}));
+    EXPECT_EQ(table.processGroup(93), 700);
+    EXPECT_EQ(table.startTime(93), 9300u);
+    EXPECT_EQ(table.processGroup(91), std::nullopt) << "no stat line to read";
 
     EXPECT_EQ(table.processesRunning(connector), (std::vector<pid_t>{77, 812}));
     EXPECT_EQ(table.processesRunning(folder / "link/QelConnector"), (std::vector<pid_t>{77, 812}))
@@ -47,6 +66,36 @@ TEST(ProcessTable, OnlyTheUsersProcessesAtThePathCount) {
     BesideExeProcesses programs(connector.parent_path(), table);
     EXPECT_EQ(programs.FindProcessBesideExe("QelConnector"), 77);
     EXPECT_EQ(programs.FindProcessBesideExe("qelconnector"), 0);
+}
+
+namespace {
+
+// The clock ticks since boot, as the kernel's uptime tells them (in hundredths of a second).
+unsigned long long ticksSinceBoot() {
+    std::ifstream uptime("/proc/uptime");
+    double seconds = 0;
+    uptime >> seconds;
+    return static_cast<unsigned long long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)));
+}
+
+}  // namespace
+
+// A start time tells one process from a later one given its id only when it
+// is the tick the process started at: checked against the uptime around the
+// start, which the table does not read.
+TEST(ProcessTable, AStartTimeIsTheTickSinceBootTheProcessStartedAt) {
+    const unsigned long long before = ticksSinceBoot();
+    pid_t pid = 0;
+    char* argv[] = {const_cast<char*>(CONNECTOR_STAND_IN), nullptr};
+    ASSERT_EQ(::posix_spawn(&pid, CONNECTOR_STAND_IN, nullptr, nullptr, argv, environ), 0);
+    const unsigned long long after = ticksSinceBoot();
+    auto started = ProcessTable().startTime(pid);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(started);
+    EXPECT_GE(*started + 1, before);
+    EXPECT_LE(*started, after + 1);
+    EXPECT_EQ(ProcessTable().startTime(pid), std::nullopt) << "ended and reaped";
 }
 
 // A run that ends without ending what it started (killed) leaves it in the
@@ -72,9 +121,14 @@ TEST(BesideExeProcesses, AProgramLeftRunningIsEndedOnlyWhileItsStartTimeIsTheRec
     EXPECT_EQ(recorded[0].pid, pid);
     ASSERT_EQ(recorded[0].startTime, ProcessTable().startTime(pid));
 
+    // As if the recorded connector had ended and its id gone to another
+    // process: the record holds the start time of one started long before
+    // the process the id names now (the first process of all).
     BesideExeProcesses next(folder / "bin", ProcessTable(), StartedProcessRecord(file));
     StartedProcessRecord(file).remove(pid);
-    StartedProcessRecord(file).add({"QelConnector", pid, recorded[0].startTime + 1});
+    auto firstStarted = ProcessTable().startTime(1);
+    ASSERT_TRUE(firstStarted);
+    StartedProcessRecord(file).add({"QelConnector", pid, *firstStarted});
     EXPECT_EQ(next.EndLeftBehind("QelConnector"), 0) << "another process by now, as far as the record knows";
     EXPECT_TRUE(tests::isRunning(pid));
     EXPECT_TRUE(StartedProcessRecord(file).read().empty());

@@ -8,12 +8,16 @@
 //   pid_t pid = tray.start();                     // the first instance
 //   auto answer = tray.command({"status"});       // a later start with words
 //   tray.waitUntil([&] { return ...; });
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -123,7 +127,10 @@ public:
         return found;
     }
 
-    // Polls until the condition holds; false after the time.
+    // Looks again every 10 ms until the condition holds; false after the
+    // time, which only a fault reaches. What the conditions look at (the
+    // process table, the tray's answers, which change at its watchdog's
+    // looks) tells nobody when it changes.
     bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds time = std::chrono::seconds(10)) {
         auto until = std::chrono::steady_clock::now() + time;
         while (!condition()) {
@@ -132,8 +139,16 @@ public:
         }
         return true;
     }
-    bool waitForEnd(pid_t pid) {
-        return waitUntil([&] { return !isRunning(pid); });
+    // Waits for the process's end by its process descriptor, which becomes
+    // readable then; false after the time.
+    bool waitForEnd(pid_t pid, std::chrono::milliseconds time = std::chrono::seconds(10)) {
+        const int held = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        if (held < 0) return !isRunning(pid);
+        pollfd ended{held, POLLIN, 0};
+        int ready;
+        while ((ready = ::poll(&ended, 1, static_cast<int>(time.count()))) < 0 && errno == EINTR) {}
+        ::close(held);
+        return ready > 0 && !isRunning(pid);
     }
 
     TemporaryFolder folder;

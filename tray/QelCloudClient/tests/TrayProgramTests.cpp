@@ -65,16 +65,28 @@ TEST(TrayProgram, KeepsItsConnectorRunningAndShowsItInTheIcon) {
 
 namespace {
 
-// A connector that is a script exec'ing the real program (the stand-in)
-// under another path: what runs is no longer the file beside the tray
-// program. Whatever of the real program is left is killed at the end.
+// How a connector that is a script runs the real program (the stand-in,
+// under another path): what runs is no longer the file beside the tray
+// program.
+enum class Wrapper {
+    Exec,  // the script becomes the real program
+    Fork,  // the script starts it and waits for it: both run
+};
+
+const char* nameOf(Wrapper kind) { return kind == Wrapper::Exec ? "Exec" : "Fork"; }
+void PrintTo(Wrapper kind, std::ostream* out) { *out << nameOf(kind); }
+
 class WrapperConnector {
 public:
-    explicit WrapperConnector(TrayProgram& tray) : real_(tray.folder / "real/connector") {
+    WrapperConnector(TrayProgram& tray, Wrapper kind) : real_(tray.folder / "real/connector") {
         fs::create_directories(real_.parent_path());
         fs::copy_file(CONNECTOR_STAND_IN, real_);
         fs::remove(tray.connector());
-        std::ofstream(tray.connector()) << "#!/bin/sh\nexec '" << real_.string() << "' \"$@\"\n";
+        // The forking one's start is not its last command, so that the shell
+        // cannot exec the real program in its place.
+        const std::string run = kind == Wrapper::Exec ? "exec '" + real_.string() + "' \"$@\"\n"
+                                                      : "'" + real_.string() + "' \"$@\"\nexit $?\n";
+        std::ofstream(tray.connector()) << "#!/bin/sh\n" << run;
         fs::permissions(tray.connector(), fs::perms::owner_all);
     }
     ~WrapperConnector() {
@@ -95,21 +107,25 @@ private:
     fs::path real_;
 };
 
-}  // namespace
+class TrayWithWrapper : public ::testing::TestWithParam<Wrapper> {
+protected:
+    TrayProgram tray;
+    WrapperConnector wrapper{tray, GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Wrappers, TrayWithWrapper, ::testing::Values(Wrapper::Exec, Wrapper::Fork),
+                         [](const auto& info) { return nameOf(info.param); });
 
 // A wrapper connector is still counted as running (the tray's child), not
-// started again at every look, and ended at Exit.
-TEST(TrayProgram, AConnectorThatExecsAnotherProgramIsCountedAndEnded) {
-    TrayProgram tray;
-    WrapperConnector wrapper(tray);
-
+// started again at every look, and ended at Exit with the real program.
+TEST_P(TrayWithWrapper, AConnectorBehindAWrapperIsCountedAndEndedWithTheRealProgram) {
     pid_t pid = tray.start();
     ASSERT_GT(pid, 0);
     // Connected from the look after its start on: that look saw it running.
     ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["icon"] == "128"; })) << readFile(tray.logFile());
-    EXPECT_EQ(wrapper.reals().size(), 1u);
     EXPECT_TRUE(tray.waitUntil([&] { return readFile(tray.argumentsFile()) == "start\n"; }))
         << "started once: " << readFile(tray.argumentsFile());
+    EXPECT_EQ(wrapper.reals().size(), 1u);
 
     EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
     EXPECT_TRUE(tray.waitForEnd(pid));
@@ -118,9 +134,7 @@ TEST(TrayProgram, AConnectorThatExecsAnotherProgramIsCountedAndEnded) {
 
 // A tray killed outright leaves its connector running; the next start ends
 // it, known by what the killed run recorded, and starts one of its own.
-TEST(TrayProgram, AConnectorLeftByAKilledTrayIsEndedAtTheNextStart) {
-    TrayProgram tray;
-    WrapperConnector wrapper(tray);
+TEST_P(TrayWithWrapper, AConnectorLeftByAKilledTrayIsEndedAtTheNextStart) {
     pid_t first = tray.start();
     ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().size() == 1 && tray.status()["icon"] == "128"; }));
     const pid_t left = wrapper.reals()[0];
@@ -139,6 +153,8 @@ TEST(TrayProgram, AConnectorLeftByAKilledTrayIsEndedAtTheNextStart) {
     EXPECT_TRUE(tray.waitForEnd(second));
     EXPECT_TRUE(tray.waitUntil([&] { return wrapper.reals().empty(); }));
 }
+
+}  // namespace
 
 TEST(TrayProgram, AProcessOfThatNameElsewhereIsNeitherCountedNorEnded) {
     TrayProgram tray;

@@ -11,9 +11,9 @@
 // Late-bound callers use the system's names (GetSuperPropString, AddAccount,
 // ...). Every member that fails writes one entry to the server log under
 // "AcctMgr::<member>()" and raises the error it met unchanged (number,
-// source, description), except UpdateAccountFile and ModifyCompany2, which
-// drop failures, and RefreshAcctCache and ClearCache, which pass them on
-// without an entry of their own. Recordsets and dictionaries handed out
+// source, description), except RefreshAcctCache and ClearCache, which pass
+// them on without an entry of their own. UpdateAccountFile adds the company
+// and description columns where they are missing. Recordsets and dictionaries handed out
 // belong to the caller. An instance serves one caller at a time.
 #include <cstdint>
 #include <memory>

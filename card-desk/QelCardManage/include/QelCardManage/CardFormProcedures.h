@@ -4,7 +4,7 @@
 // column by card or mobile number and one setting, and the ladder that turns
 // points into stored value.
 //
-//   auto ladder = QelCardManage::GetPointToAmt("01", 2350);   // nullptr on failure
+//   auto ladder = QelCardManage::GetPointToAmt("01", 2350);
 //   double used = ladder->item("UsedPoint").toDouble();       // 2300
 //   auto amt = ladder->item("StoredAmt");                     // "33.00", or the number 0
 //   auto saving = QelCardManage::GetCardTypeValue(card, "FSavingFlag");
@@ -35,7 +35,8 @@ std::string GetVipTypeName(const std::string& typeId);
 // number included) is reported through the notice service and answers "".
 std::string GetStockName(const std::string& stockId);
 // UsedPoint (points consumed) and StoredAmt (two-decimal text, or the number
-// 0 when no step applied); nullptr on any failure.
+// 0 when no step applied). A failure raises: the query's, a step of 0
+// points (error 11), points beyond what the figures hold.
 std::shared_ptr<lumo::Dictionary> GetPointToAmt(const std::string& typeId, double points);
 // A column of the card's type, found by card or mobile number, as text; ""
 // when there is no such card. Error 5 for a column that is no plain name.

@@ -49,7 +49,8 @@ std::string GetVipListSql(int32_t baseNumber, const std::string& filter, const s
 // ColId: number cells as numbers, combo cells as their index, others as
 // text), item 2 the table description ("Table" T_Pos_VipGift, "PKColCount"
 // 3, "PKCOL1".."PKCOL3" FItemId, FCardType, FBranchID) for mode 1 with flag
-// 1, else an empty dictionary. Swallows errors, leaving what was built.
+// 1, else an empty dictionary. A cell that cannot be read raises its error
+// (13 for a combo cell without a choice's number).
 void GetGiftSaveInfo(int32_t mode, ui::SpreadGrid& grid, int16_t flag, std::shared_ptr<lumo::Vector>& package);
 
 }  // namespace QelCardManage

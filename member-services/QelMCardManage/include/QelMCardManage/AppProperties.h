@@ -19,6 +19,9 @@ automation::Variant GetAppProperty(const std::string& key,
 bool IsBranch();
 // "SVCardShareType": stored-value cards are shared with head office (False when absent).
 bool IsCardShareType();
+// A branch that shares stored-value cards with head office (IsBranch and
+// IsCardShareType): the shop whose cards head office's copies are.
+bool SharesCardsWithHeadOffice();
 // "BranchNum": the branch's number ("" when absent).
 std::string GetBranchNum();
 // "BranchID": the branch's id, the text's number rounded to a whole number (0 when absent or empty).

@@ -1,37 +1,80 @@
 #pragma once
-// At a branch sharing cards head office's copy is the card: a save there
-// takes the card's figures (the balance, FAccNum and FDecNum) from head
-// office where head office answers, so that the save's checks, its journal's
-// old and new figures and the shop's own copy are head office's, and each
-// save re-aligns the shop's copy with head office's.
+// At a branch sharing cards head office's copy is the card: the shop's copy
+// of a card (its balance, FAccNum, FDecNum and FCardStatus) is brought in
+// line with head office's wherever head office answers and no change of the
+// card waits for head office, so that the windows show, and the saves count
+// from, what head office holds.
 //
-// Head office is read before the save; the statements this gives run first
-// in the save's transaction and write head office's figures into the shop's
-// copy of each card, but only while the card is as it was when head office
-// was read (the same figures and journal rows at the shop) and no change of
-// the card waits for head office: head office's figures then hold every
-// change the shop made. Otherwise, for a card head office has no figures of,
-// and wherever head office does not answer, the shop's own figures stay the
-// card's and the save counts from them (the queue then carries the change to
-// head office, which applies it to what it holds).
+// Three roads, one rule: a copy takes head office's figures only while no
+// change of the card waits for head office (head office's figures then hold
+// every change the shop made) and, where head office was read apart from the
+// shop's write, only while the copy is still as it was when the shop was read
+// before head office (the same figures and journal rows).
 //
-//   auto align = QelMCardManage::HeadOfficeAlignment::of({"C001"});
-//   host::runSql(*connection, align.statements, align.parameters);   // first, inside the save's transaction
+//   auto align = QelMCardManage::HeadOfficeAlignment::of({"C001"});   // read apart from the save
+//   host::runSql(*connection, align.statements, align.parameters);     // first, inside the save's transaction
+//
+//   auto held = QelMCardManage::HeadOfficeAlignment::read(*headOffice, {"C001"});   // inside head office's write
+//   auto put = QelMCardManage::HeadOfficeAlignment::to(held);                       // inside the shop's write
+//
+//   auto inLine = QelMCardManage::HeadOfficeAlignment::bringInLine({});   // every card, a transaction each
 //
 // Nothing is read or written away from a branch sharing cards.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "sqldb/Value.h"
 
+namespace ado {
+class Connection;
+}
+
 namespace QelMCardManage {
 
 class HeadOfficeAlignment {
 public:
-    // The statements for the cards (one line, "?" parameters); empty when
-    // there is nothing to align. Raises when the account set cannot be read;
-    // head office that cannot be read aligns nothing.
+    // A card's figures and status as a database holds them (Null read as
+    // empty or 0).
+    struct Figures {
+        sqldb::Value balance;  // the scrambled FResidualAmt
+        sqldb::Value accumulated;
+        sqldb::Value used;
+        sqldb::Value status;
+        bool operator==(const Figures& other) const;
+    };
+    using CardFigures = std::map<std::string, Figures>;
+
+    // What bringInLine did: the copies it changed, and why head office could
+    // not be read ("" when it was).
+    struct InLine {
+        int32_t aligned = 0;
+        std::string failure;
+    };
+
+    // The statements for the cards (one line, "?" parameters), guarded by
+    // what the shop held when it was read; empty when there is nothing to
+    // align. Raises when the account set cannot be read; head office that
+    // cannot be read, even for one of the cards, aligns nothing.
     static HeadOfficeAlignment of(const std::vector<std::string>& cards);
+
+    // Head office's figures of the cards on its connection (inside head
+    // office's own write transaction, what that transaction sees), one read
+    // each; every card head office has when `cards` is empty. A card head
+    // office does not have is left out. Raises head office's error.
+    static CardFigures read(ado::Connection& headOffice, const std::vector<std::string>& cards);
+    // The statements that write `figures` into the shop's copies, unguarded:
+    // for a save whose transaction holds the shop's write lock and in which
+    // no change of the cards waits for head office.
+    static HeadOfficeAlignment to(const CardFigures& figures);
+
+    // Brings the shop's copy of each card (every card when `cards` is empty)
+    // whose figures or status differ from head office's in line, each card in
+    // a transaction of its own, under the guard of `of`. Raises when the
+    // account set cannot be read or written; head office that cannot be read
+    // aligns nothing and says why.
+    static InLine bringInLine(const std::vector<std::string>& cards);
 
     bool empty() const { return statements.empty(); }
 

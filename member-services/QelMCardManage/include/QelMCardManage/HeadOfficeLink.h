@@ -34,14 +34,10 @@ enum HeadOfficeOperation : int16_t {
 // What a send to head office says when no connection could be opened.
 inline constexpr const char* HeadOfficeUnreachable = "无法连接总部数据库。";
 
-// True at a branch that shares stored-value cards with head office (IsBranch
-// and IsCardShareType): the shop whose card changes head office follows.
-bool SharesCardsWithHeadOffice();
-
 // True when the operation may go ahead: always at a head office and at a
 // branch that keeps its cards; at a branch sharing cards only while a
 // connection to head office can be opened, and then the changes waiting for
-// head office are sent first (SendHeadOfficeQueue). A refused operation 0 to
+// head office are sent first (HeadOfficeSender::sendQueue). A refused operation 0 to
 // 6 shows its own message in an information box, with a line saying that the
 // server asked for a password when that is why no connection was made; any
 // other code is refused silently.
@@ -61,6 +57,14 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection();
 // Why the thread's last OpenHeadOfficeConnection gave no connection ("" when
 // it gave one).
 const std::string& LastHeadOfficeLinkFailure();
+// Brings head office made by an earlier version up to date before the first
+// change of a branch is written there (the table of applied operations);
+// once per database and process. Raises the database's error.
+void CatchUpHeadOffice(ado::Connection& headOffice);
+
+// What a use of head office tells when no connection could be opened, in the
+// user's language: HeadOfficeUnreachable and LastHeadOfficeLinkFailure.
+std::string HeadOfficeUnreachableText();
 
 // Reads the setting and builds the head-office connection string of the
 // thread and the current account set.

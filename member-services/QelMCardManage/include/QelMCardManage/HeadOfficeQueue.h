@@ -1,7 +1,8 @@
 #pragma once
 // The changes a branch sharing cards keeps for head office.
 //
-// A change of the shop's own that head office must follow is queued in the
+// A change of the shop's own that head office must follow, and that head
+// office has not taken inside the change's own save, is queued in the
 // account set (T_Pos_HeadOfficeQueue) in the same transaction as the change
 // itself, so that nothing the shop did can be lost on the way: the program
 // may end, the connection break or head office go away at any moment after.
@@ -15,9 +16,9 @@
 //
 //   host::WriteTransaction save(connection);
 //   ... the shop's own change ...
-//   QelMCardManage::QueueHeadOfficeChange(*connection, statements, QelMCardManage::StoredValueTopUp, id);
+//   QelMCardManage::HeadOfficeQueue::add(*connection, statements, QelMCardManage::StoredValueTopUp, id);
 //   save.commit();
-//   auto sent = QelMCardManage::SendHeadOfficeQueue();   // HeadOfficeSender.h: after the commit
+//   auto sent = QelMCardManage::HeadOfficeSender::sendQueue();   // after the commit
 //
 // At a head office, a stand-alone shop or a branch that keeps its own cards
 // nothing is queued and nothing is sent.
@@ -30,25 +31,36 @@ class Connection;
 
 namespace QelMCardManage {
 
-// At a branch sharing cards: keeps what head office runs for a change of the
-// shop's own (its statements, and the head-office log row of `operation`, a
-// code of HeadOfficeOperation; other codes add no log row) in the queue, on
-// the connection of the change's transaction. An empty operationId draws one.
-// Elsewhere nothing is written. Raises the database's error.
-void QueueHeadOfficeChange(ado::Connection& connection, const std::string& statements, int16_t operation,
-                           std::string operationId = {});
+class HeadOfficeQueue {
+public:
+    // At a branch sharing cards: keeps what head office runs for a change of
+    // the shop's own (its statements, and the head-office log row of
+    // `operation`, a code of HeadOfficeOperation; other codes add no log row)
+    // in the queue, on the connection of the change's transaction. An empty
+    // operationId draws one. Elsewhere nothing is written. Raises the
+    // database's error.
+    static void add(ado::Connection& connection, const std::string& statements, int16_t operation,
+                    std::string operationId = {});
 
-// How many changes wait for head office; 0 away from a branch sharing cards.
-// Raises when the account set cannot be read.
-int32_t WaitingHeadOfficeChanges();
-// The same on a connection of the caller's to the account set.
-int32_t WaitingHeadOfficeChanges(ado::Connection& accountSet);
+    // How many changes wait for head office; 0 away from a branch sharing
+    // cards. Raises when the account set cannot be read.
+    static int32_t waiting();
+    // The same on a connection of the caller's to the account set.
+    static int32_t waiting(ado::Connection& accountSet);
 
-// "待发送到总部的操作：3 笔" in the user's language: what the card windows show.
-std::string WaitingChangesText(int32_t waiting);
+    // "待发送到总部的操作：3 笔" in the user's language: what the card windows show.
+    static std::string waitingText(int32_t waiting);
 
-// Whether figures of the card (balance, points) changed at the shop and
-// head office does not have them yet: the shop's own figures are the card's.
-bool CardChangesWait(const std::string& cardId);
+    // Whether figures of the card (balance, points) changed at the shop and
+    // head office does not have them yet: the shop's own figures are the card's.
+    static bool cardWaits(const std::string& cardId);
+    // The SQL condition that no change of the card waits (none of the
+    // queue's operations wrote a journal row of it); `card` is the card
+    // number's expression ("?", bound twice, or a column).
+    static std::string nothingWaits(const std::string& card);
+
+    // The head-office t_Log row of an operation code; "" for a code without one.
+    static std::string logStatement(int16_t operation);
+};
 
 }  // namespace QelMCardManage

@@ -30,7 +30,7 @@ namespace QelMCardManage {
 // it yet and how many changes wait; the answer is then False.
 bool WriteBranchLog(const std::string& batch, int16_t operation);
 
-// Sends what waits for head office (SendHeadOfficeQueue) after a save of the
+// Sends what waits for head office (HeadOfficeSender::sendQueue) after a save of the
 // shop's own; when something could not go, the clerk is told as by
 // WriteBranchLog and the answer is False. True when nothing waits.
 bool ReplayWaitingChanges();
@@ -40,12 +40,14 @@ bool ReplayWaitingChanges();
 // nothing is shown.
 bool ExecuteOnHeadOffice(const std::string& sql, std::string* failure = nullptr);
 
-// The named field of the first row of a head-office query; "" when head
-// office cannot be reached, the query fails or gives no row.
+// The named field of the first row of a head-office query; "" when the
+// query gives no row. Head office that cannot be reached raises (error 5,
+// "无法连接总部数据库。" and why), and so does a query that fails there: never
+// an answer that passes for "no such card".
 automation::Variant GetHeadOfficeFieldValue(const std::string& sql, const std::string& field);
 
 // The rows of a head-office query as record dictionaries of trimmed texts;
-// empty when head office cannot be reached or the query fails.
+// empty when the query finds none. Raises as GetHeadOfficeFieldValue.
 std::shared_ptr<lumo::Vector> QueryHeadOffice(const std::string& sql);
 
 // The rows of an open recordset (from the current one, as many as its record

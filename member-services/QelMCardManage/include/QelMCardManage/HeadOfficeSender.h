@@ -4,27 +4,50 @@
 // change in one transaction together with its operation identifier, and a
 // change leaves the queue only once head office has that identifier.
 //
-//   auto sent = QelMCardManage::SendHeadOfficeQueue();   // after the commit, never inside a unit
-//   if (!sent.failure.empty()) ... sent.waiting ...      // told by the caller
+//   auto sent = QelMCardManage::HeadOfficeSender::sendQueue();   // after the commit, never inside a unit
+//   if (!sent.failure.empty()) ... sent.waiting ...              // told by the caller
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace ado {
+class Connection;
+}
 
 namespace QelMCardManage {
 
-struct HeadOfficeSendResult {
-    int32_t sent = 0;     // changes head office took now
-    int32_t waiting = 0;  // changes still in the queue
-    std::string failure;  // why the oldest of them did not go ("" when none waits)
-};
+class HeadOfficeSender {
+public:
+    struct Result {
+        int32_t sent = 0;     // changes head office took now
+        int32_t waiting = 0;  // changes still in the queue
+        std::string failure;  // why the oldest of them did not go ("" when none waits)
+    };
 
-// Sends what waits, oldest first, each at most once, and stops at the first
-// change head office does not take: unreachable, or refusing it. The reason
-// is kept with the change (FLastError) either way. Each change is taken
-// once per call, so a call ends after the changes it found, whatever
-// becomes of them. Shows nothing and raises nothing. While a unit of work of
-// this process holds the account set's write transaction nothing is sent
-// (what it queued is not the shop's until it commits). Away from a branch
-// sharing cards nothing is sent.
-HeadOfficeSendResult SendHeadOfficeQueue();
+    // Sends what waits, oldest first, each at most once, and stops at the
+    // first change head office does not take: unreachable, or refusing it.
+    // The reason is kept with the change (FLastError) either way. Each change
+    // is taken once per call, so a call ends after the changes it found,
+    // whatever becomes of them. Shows nothing and raises nothing. While a
+    // unit of work of this process holds the account set's write transaction
+    // nothing is sent (what it queued is not the shop's until it commits).
+    // Away from a branch sharing cards nothing is sent.
+    static Result sendQueue();
+
+private:
+    // One pass over a shop's queue: each change waiting when it reaches it
+    // is taken once, in the order the shop made them, until one does not go.
+    explicit HeadOfficeSender(std::shared_ptr<ado::Connection> local);
+    void sendAll(Result& result);
+    bool takeNext();
+    bool send(std::string& failure);
+    void recordFailure(const std::string& failure);
+
+    std::shared_ptr<ado::Connection> local_;
+    std::shared_ptr<ado::Connection> headOffice_;
+    int64_t queueId_ = 0;
+    std::string operationId_;
+    std::string statements_;
+};
 
 }  // namespace QelMCardManage

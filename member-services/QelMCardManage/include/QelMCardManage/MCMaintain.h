@@ -34,6 +34,7 @@ class Dictionary;
 namespace QelMCardManage {
 
 class CommandBuilder;
+class HeadOfficeDecision;
 
 class MCMaintain : public MemberServiceFrame {
 public:
@@ -122,12 +123,17 @@ public:
     void executeSQL(const std::string& dsn, const std::string& sql);
     // A money operation of the card windows as one unit of work: its
     // identifier, its batch, its "MCM0001" log row and, at a branch sharing
-    // cards, its change for head office in the queue; or none of them. A log
-    // row that cannot be written refuses the save ("操作日志未能写入，本次操作没有
-    // 保存：" and the reason, in the user's language); an identifier that is
-    // there already refuses it with the key's error. Errors are raised again
-    // like executeSQL's.
-    void saveMoneyOperation(const std::string& dsn, const MoneyOperation& operation);
+    // cards, head office's part; or none of them. With `headOffice` (a
+    // branch sharing cards) head office decides first where it can
+    // (HeadOfficeDecision.h), and the shop commits only after head office
+    // did; where head office did not decide, an operation that spends is
+    // refused with its head-office message and another waits in the queue
+    // for head office. A log row that cannot be written refuses the save
+    // ("操作日志未能写入，本次操作没有保存：" and the reason, in the user's
+    // language); an identifier that is there already refuses it with the
+    // key's error. Errors are raised again like executeSQL's.
+    void saveMoneyOperation(const std::string& dsn, const MoneyOperation& operation,
+                            HeadOfficeDecision* headOffice = nullptr);
     // The recordset of the caller's query (closed for a statement without
     // rows); no marks, errors go to the caller.
     std::shared_ptr<ado::Recordset> execQuery(const std::string& sql);

@@ -30,6 +30,10 @@
 #include "host/IDataSource.h"
 #include "host/IParseObject.h"
 
+namespace host {
+class WriteTransaction;
+}
+
 namespace QelMCardManage {
 
 class MemberServiceFrame : public automation::Object {
@@ -56,6 +60,14 @@ protected:
     // handed the given login properties string; the parse object renewed
     // for a class that keeps one.
     void resetDataSource(const std::string& loginProperties);
+
+    // The end of a W1 or W2 save: its operation-log row (function MCM0001),
+    // the commit of `save` and the unit of work marked done.
+    void commitLogged(host::WriteTransaction& save, const std::string& logText);
+    // The trap of a W2 member, inside its catch block: the unit of work
+    // marked failed again and the failure left in Err, where the caller
+    // reads why the member answered its failure value (a stop goes on).
+    void markSaveFailed();
 
 private:
     static std::shared_ptr<host::IDataSource> takeDataSource();

@@ -5,7 +5,11 @@
 // identifier and, at a branch sharing cards, what head office runs for it.
 // MCMaintain::saveMoneyOperation writes them in one transaction, so that no
 // money moves without its log row, and a branch never makes a change that
-// head office would not get (see HeadOfficeQueue.h).
+// head office would not get. At a branch sharing cards where head office
+// answers, head office decides (HeadOfficeDecision.h): the save stands only
+// where head office's does. Where head office does not answer, a change that
+// takes nothing off a card is kept for head office (HeadOfficeQueue.h) and
+// one that does is refused.
 //
 //   QelMCardManage::MoneyOperation save{batch, "储值管理---会员卡充值", 1, id, headOfficeBatch,
 //                                       QelMCardManage::StoredValueTopUp};
@@ -55,6 +59,10 @@ struct MoneyOperation {
     std::vector<std::string> cards;
     // The rows the batch writes as the window read them, compared first.
     std::vector<RowAsRead> rowsAsRead;
+    // Whether it takes stored value or points off a card (a deduction, a
+    // conversion of points, a redemption): at a branch sharing cards only
+    // head office may allow that.
+    bool spends = false;
 };
 
 enum class MoneySaved {
@@ -63,13 +71,17 @@ enum class MoneySaved {
 };
 
 // Saves the operation through a member-card tier made by the host's object
-// factory, its cards aligned with head office first at a branch sharing
-// cards. When the save fails, the account set is asked whether the
-// operation is there all the same (its COMMIT landed and the answer was
-// lost, or an earlier attempt with the same identifier did) before the
-// failure goes on: a save is never applied twice and never reported lost
-// when it landed. Raises the save's error otherwise; the caller keeps the
-// identifier for the clerk's next try.
+// factory; at a branch sharing cards what waits for head office is sent
+// first, and head office decides where it answers. When head office refuses
+// the operation, the shop's copies of its cards are brought in line with the
+// figures head office refused it against (HeadOfficeAlignment::bringInLine),
+// so that the windows show them, and the refusal is raised. When the save
+// fails otherwise, the account set is asked whether the operation is there
+// all the same (its COMMIT landed and the answer was lost, or an earlier
+// attempt with the same identifier did) before the failure goes on: a save
+// is never applied twice and never reported lost when it landed. Raises the
+// save's error otherwise; the caller keeps the identifier for the clerk's
+// next try.
 MoneySaved SaveMoneyOperation(const MoneyOperation& operation);
 
 }  // namespace QelMCardManage

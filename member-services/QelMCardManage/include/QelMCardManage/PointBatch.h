@@ -16,14 +16,15 @@
 // 9,999,999,999,999.99 raises error 6 while the statements are made, and an
 // award that would take the card's points beyond it stops the shop's batch.
 // Every value is written through SqlString or as plain decimal text. Every
-// journal row carries the operation's identifier (operationId). With
-// headOffice set the statements are head office's for a change the shop has
-// made: the same relative change on head office's copy of the card and its
-// branch totals, whether or not head office had the branch's consumption row
-// before (that decides only whether the row is made or added to), and
-// without the shop's refusal of points the card does not have (the shop
-// decided; head office records what happened). A missing card stops it there
-// too.
+// journal row carries the operation's identifier (operationId). Where head
+// office answers, it runs these same statements, checks and all, and decides
+// (HeadOfficeDecision.h). With headOffice set the statements are what head
+// office records of a change the shop made while head office did not decide
+// it (kept in the queue): the same relative change on head office's copy of
+// the card and its branch totals, whether or not head office had the branch's
+// consumption row before (that decides only whether the row is made or added
+// to), and without the shop's refusals (the shop decided; head office records
+// what happened). A missing card stops it there too.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -63,6 +64,14 @@ struct PointBatch {
 private:
     // The identifier as the journal rows store it.
     std::string operationText() const;
+    // A row of the card's points journal (T_Pos_VipGiftList), its values as
+    // SQL: the one text of every kind of points operation.
+    struct JournalRow {
+        std::string branch, branchNumber, card;
+        char flag;  // '1' deducted, '2' redeemed, '3' awarded, '5' cleared
+        std::string item, itemCount, points, auxiliary, memo, sentFlag;
+    };
+    std::string journalRow(const JournalRow& row) const;
     // The card's consumption row at this branch (T_Pos_VipConsume): made,
     // when the card has none here yet, with each of `columns` holding
     // `amount` (an SQL number) and FComFlag `madeFlag`; else each column

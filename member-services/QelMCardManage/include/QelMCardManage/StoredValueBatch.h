@@ -29,12 +29,14 @@
 // while the statements are made: topUp and conversion raise error 6 with the
 // refusal in the user's language.
 //
-// Every journal row carries the operation's identifier (operationId). With
-// headOffice set the statements are head office's for a change the shop has
-// made: the same relative change on head office's own copy of the card, its
-// balance, its points and its journals, without the shop's refusals of a
-// balance below 0 or of points the card does not have (the shop decided;
-// head office records what happened). A missing card is refused there too.
+// Every journal row carries the operation's identifier (operationId). Where
+// head office answers, it runs these same statements, checks and all, and
+// decides (HeadOfficeDecision.h). With headOffice set the statements are what
+// head office records of a change the shop made while head office did not
+// decide it (kept in the queue): the same relative change on head office's
+// own copy of the card, its balance, its points and its journals, without the
+// shop's refusals (the shop decided; head office records what happened). A
+// missing card is refused there too.
 #include <string>
 #include <vector>
 

@@ -69,6 +69,8 @@ private:
     Variant executeLate(Variant& recordsAffected, const Variant& parameterValues, std::optional<int32_t> options);
     std::vector<sqldb::StatementResult> runProcedure(const std::vector<Variant>& overrides);
     std::vector<sqldb::StatementResult> runText(int64_t* affected, const std::vector<Variant>& overrides, int32_t kind);
+    // A parameter's value for the text's "?" at `index`.
+    sqldb::Value textValue(const Parameter& parameter, size_t index) const;
 
     std::shared_ptr<Connection> connection_;
     std::string text_;

@@ -49,6 +49,7 @@
 //   auto rs = cn->execute("select * from t");
 //   cn->beginTrans(); ... cn->commitTrans();
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -133,6 +134,12 @@ public:
     // errors and entries of Errors. timeoutSeconds: -1 takes CommandTimeout.
     sqldb::BatchResult run(std::string_view text, std::span<const sqldb::Value> params = {},
                            int32_t timeoutSeconds = -1);
+    // A value that cannot go into the "?" at `index` (from 0) of a text as
+    // its parameter's type: refused as the column that "?" is stored into
+    // refuses it (an automation error naming the field, and an entry of
+    // Errors), where the executor knows the column and the column refuses
+    // the value too. Returns when it does not: the caller's own error stands.
+    void refuseAsItsColumn(std::string_view text, std::size_t index, const automation::Variant& value);
     // Calls a registered procedure, errors as for run().
     sqldb::ProcedureCall callProcedure(std::string_view name, std::span<const sqldb::ProcedureArgument> args,
                                        int32_t timeoutSeconds = -1);

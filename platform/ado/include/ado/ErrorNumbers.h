@@ -42,6 +42,8 @@ constexpr int32_t NoTransaction = static_cast<int32_t>(0x8004D00Eu);       // co
 constexpr int32_t MultipleStepErrors = static_cast<int32_t>(0x80040E21u);  // a value the field cannot take
 constexpr int32_t RowDeleted = static_cast<int32_t>(0x80040E23u);          // the current row was deleted
 constexpr int32_t RowNotFound = static_cast<int32_t>(0x80040E38u);         // UpdateBatch: row changed or gone
+constexpr int32_t ValueRefused =
+    static_cast<int32_t>(0x80040E57u);  // a value its column cannot hold, refused unwritten
 }  // namespace err
 
 // Raises an error of an ADO object with ADO's text for the number.

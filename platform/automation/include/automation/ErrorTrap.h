@@ -22,6 +22,12 @@
 //      (cancelled, no, nothing picked); running out of memory is error 7.
 //   4. "Skip the failing step and go on" is one handler per step, never one
 //      around a whole block.
+//   5. A failure someone needs is told: the trap raises it again, shows it
+//      by its cause, or answers a failure value that its caller tells. A
+//      trap lets a failure go unsaid only in one of the cases of Dropped
+//      below, and names it by calling DropError with it. A destructor, which
+//      must not throw and so cannot let a stop pass either, catches
+//      everything with a one-line comment on what it leaves behind.
 //
 //     try {
 //         ...
@@ -67,6 +73,40 @@ public:
 // (error 51) gets defaultSource as its source, as VB gives an error the
 // project's name.
 ErrorState TrapError(std::string_view defaultSource = {});
+
+// The cases in which a trap may let a failure go without telling anyone.
+enum class Dropped {
+    // The step only changes how a window looks: a caption, a colour, the
+    // focus, a progress bar, a line of a report's title. Nothing saved,
+    // answered or shown as a figure depends on it.
+    Look,
+    // An offer beside the way the work is done, whose absence the person
+    // sees and can do without: a list that drops down beside a box that
+    // takes typing, values remembered for the next time.
+    Convenience,
+    // A question whose failure is taken as an answer that hides nothing and
+    // writes nothing: no such column, a member the object lacks, a setting
+    // that cannot be read where the caller's default stands.
+    Probe,
+    // Tidying up on a path that is ending or already failing: closing,
+    // unloading, releasing, dropping what may not exist, ending the
+    // connection of a client that went away. The first failure goes on, or
+    // the next use of what was not tidied tells.
+    Cleanup,
+    // A record kept beside the work (a log line, the list of open logins):
+    // a record that cannot be written must not become the work's failure.
+    Record,
+    // The member answers the failure value its interface gives (False, -1,
+    // Nothing) and leaves the failure in Err, where its caller reads it and
+    // tells it.
+    FailureValue,
+};
+
+// To be called inside a catch block: traps the error in flight as
+// TrapError does (a stop of the session and an exception that is no
+// std::exception go on) and lets it go for the reason given. Err keeps the
+// failure for Dropped::FailureValue and is cleared for the other cases.
+void DropError(Dropped reason);
 
 // Raises the trapped error again with its number and description and the
 // given source.

@@ -42,6 +42,10 @@ FailureFacts failureFactsOf(const automation::ErrorState& error);
 // failure (a file system's, whose text names the path).
 FailureFacts failureFactsOf(const std::exception& error);
 
+// Whether the failure's own text says all there is, in the user's language:
+// a value refused by its column (sqldb::ErrorCode::Refused), which names the
+// field; it is told alone, without a detail line repeating it.
+bool toldAsItStands(const FailureFacts& failure);
 // The cause in the user's language; nothing for a failure of no known cause.
 std::optional<std::string> failureCause(const FailureFacts& failure);
 // Whether the cause stands for every write that follows it (a full disk, a

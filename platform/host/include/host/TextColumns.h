@@ -29,15 +29,20 @@ std::optional<TextColumnLimit> textColumnLimit(std::string_view table, std::stri
 // take more than the column holds; a box without a limit (0) can.
 bool keepsWithin(int boxLength, bool boxInBytes, const TextColumnLimit& column);
 
-// A box that limitToColumn bound to the column it writes, by the names of
-// its form and of itself ("txtName", "txtField(3)"): the forms themselves
-// know nothing of columns, so a test finds every such box here and tries a
-// text one character longer than its column holds.
+// A box bound to the column it writes (limitToColumn, bindToColumn), by the
+// names of its form and of itself ("txtName", "txtField(3)"): the forms
+// themselves know nothing of columns, so a test finds every such box here
+// and tries what its column cannot hold (a text one character longer, a
+// character GBK lacks, no date, a figure beyond the bound).
 struct ColumnBox {
+    // What the box takes as typed.
+    enum class Kind { Text, Number, Date };
     std::string form;
     std::string box;
     std::string table;
     std::string column;
+    Kind kind = Kind::Text;
+    std::string field;  // as a refusal names it (Control::fieldName)
     auto operator<=>(const ColumnBox&) const = default;
 };
 
@@ -45,14 +50,22 @@ struct ColumnBox {
 std::vector<ColumnBox> boxesBoundToColumns();
 void rememberBoxBoundToColumn(ColumnBox box);
 
+// Records a box that writes a number or a date into the column (a box of
+// text is bound by limitToColumn, which limits it too).
+template <class Box>
+void bindToColumn(Box& box, std::string_view table, std::string_view column, ColumnBox::Kind kind) {
+    rememberBoxBoundToColumn({box.form() ? box.form()->name() : std::string(), box.displayName(), std::string(table),
+                              std::string(column), kind, box.fieldName()});
+}
+
 // Gives a box with MaxLength and MaxLengthInBytes the column's limit, unless
 // its own is stricter (a code of 4 characters in a column of 10 bytes), and
 // makes a box feeding a char or varchar column refuse a character GBK lacks;
 // false when the column's limit is not known.
 template <class Box>
 bool limitToColumn(Box& box, std::string_view table, std::string_view column) {
-    rememberBoxBoundToColumn(
-        {box.form() ? box.form()->name() : std::string(), box.displayName(), std::string(table), std::string(column)});
+    rememberBoxBoundToColumn({box.form() ? box.form()->name() : std::string(), box.displayName(), std::string(table),
+                              std::string(column), ColumnBox::Kind::Text, box.fieldName()});
     auto limit = textColumnLimit(table, column);
     if (!limit) return false;
     box.setHoldsGbkOnly(limit->inBytes);

@@ -24,6 +24,7 @@ enum class ErrorCode {
     Cursor,           // cursor misuse (unknown, not open, declared twice)
     Timeout,          // the text ran beyond its time limit (see Deadline.h)
     Conflict,         // deadlock or serialization failure: the transaction was undone; run it again
+    Refused,          // a value its column cannot hold, refused before anything was written (StoredValue.h)
     Other
 };
 

@@ -17,7 +17,9 @@
 //     tsql::installAsDefaultExecutor();
 //     db.execute("update T set ...");
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -50,6 +52,11 @@ public:
     // session slot; it goes when the connection closes.
     sqldb::BatchResult execute(sqldb::DbConnection& connection, std::string_view text,
                                std::span<const sqldb::Value> params) override;
+
+    // The column a "?" of the text's INSERT or UPDATE is stored into: the
+    // text's changes are planned (not run) to find it.
+    std::optional<sqldb::StoredColumn> parameterColumn(sqldb::DbConnection& connection, std::string_view text,
+                                                       std::size_t index) override;
 
     // Parses the text and generates SQL for its queries and changes without
     // running it and without using or filling the cache (for checks and

@@ -79,6 +79,11 @@ public:
     int beeps() const { return beeps_; }
 
 private:
+    // Where the window system gives the keyboard to another of these windows
+    // than the one the keys belong to (the open dialog's, else the active
+    // form's), that one asks for it: two windows shown at once (a report's
+    // viewer and its filter over it) may be activated in the other order.
+    void keepKeyboard();
     struct State;
     std::unique_ptr<State> state_;
     int beeps_ = 0;

@@ -41,6 +41,8 @@ public:
     ItemList& items() { return items_; }
 
     bool canTakeFocus() const override { return true; }
+    bool takesText() const override { return style_ != 2; }
+    EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     std::string valueText() const override;
     std::string windowText() const override { return edit_.text(); }

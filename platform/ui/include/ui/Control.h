@@ -25,6 +25,7 @@
 namespace ui {
 
 using automation::Variant;
+class EditBuffer;
 class Form;
 
 class Control : public automation::Object {
@@ -151,6 +152,26 @@ public:
     // Enters a value the way a user would (text typed over the whole text,
     // box ticked, item chosen). Error 5 when the kind takes no value.
     virtual void userSetValue(const std::string& value);
+    // The mouse in the control's text: a click puts the caret at character
+    // `caret` (anchor == caret), a drag or a Shift+click selects from
+    // `anchor`; the focus comes to the control first (Validate of the
+    // control that has it may refuse, and then nothing is selected). Error 5
+    // where the control takes no text now (a grid changing no cell).
+    void userSelectText(int anchor, int caret);
+    // A double-click in the text: the word at character `position` is
+    // selected (EditBuffer::selectWord), then the control's double-click
+    // (userDblClick: DblClick, an input box's LookUp).
+    void userDblClickText(int position);
+    // Whether a person types text into the control (the text boxes, the
+    // number boxes, an editable combo box, a grid's cells).
+    virtual bool takesText() const { return false; }
+    // The text being edited in the control now: nothing where it has none
+    // (a locked number box, a grid changing no cell).
+    virtual EditBuffer* editedText() { return nullptr; }
+    // Whether a drop-down of the control is open (a date picker's calendar):
+    // while it is, the keys are the drop-down's, and the form does not see
+    // them first (KeyPreview).
+    virtual bool droppedDown() const { return false; }
     // The value as the terminal shows it and `read` prints it.
     virtual std::string valueText() const;
     // A property as `read` prints it and `expect` compares it: its text, or

@@ -54,7 +54,7 @@ public:
     // The check box is ticked (the value is a date).
     bool checked() const { return !value_.isNull(); }
     // The drop-down calendar: whether it is open, and the day it points at.
-    bool droppedDown() const { return droppedDown_; }
+    bool droppedDown() const override { return droppedDown_; }
     automation::Date calendarDay() const { return calendarDay_; }
 
     bool canTakeFocus() const override { return true; }

@@ -50,6 +50,11 @@ std::vector<std::pair<std::string, int>> messageBoxButtons(int style);
 // or the text it shows in the user's language ("是", ui/ButtonCaptions.h),
 // in either case; nothing when it names none.
 std::optional<int> messageBoxButtonNamed(int style, std::string_view word);
+// Whether an answer to an input or file box names its button `code` (vbOK,
+// vbCancel): by the constant's word ("OK", "Cancel") or by the caption the
+// button shows in the screen's language ("确定", "取消"), so that a box is
+// never answered with the text of its own button.
+bool namesDialogButton(std::string_view word, int code);
 // What the buttons are called where a person is told which there are: the
 // text shown, with the constant name after it where they differ ("是(Yes) 否(No)").
 std::string messageBoxButtonList(int style);

@@ -1,8 +1,9 @@
 #pragma once
 // The text and caret of an edit field, shared by the text box, the input
-// box, the numeric boxes and the grid's cell editor: typing, Backspace,
-// Delete, Home/End/arrows (with Shift extending the selection), the
-// selection, and the length limit in characters or in GBK bytes.
+// box, the numeric boxes, the combo box and the grid's cell editor: typing,
+// Backspace, Delete, Home/End/arrows (with Shift extending the selection),
+// Ctrl+A, the selection (also as the mouse makes it), and the length limit
+// in characters or in GBK bytes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,13 +47,18 @@ public:
     // Keys; each returns true when the text changed.
     bool typeChar(int keyAscii);  // printable characters, 8 Backspace
     bool typeText(std::string_view text);
-    bool keyDown(int keyCode, int shift);  // Delete, Home, End, Left, Right
+    bool keyDown(int keyCode, int shift);  // Delete, Home, End, Left, Right, Ctrl+A
 
     int length() const;  // characters
-    // The caret: the moving end of the selection (characters).
+    // The caret: the moving end of the selection (characters); the anchor
+    // its fixed end (the caret itself when nothing is selected).
     int caret() const;
+    int anchor() const { return caret() == selStart_ ? selStart_ + selLength_ : selStart_; }
     // Selects from `anchor` to `caret` (characters, clamped); the caret ends at `caret`.
     void select(int anchor, int caret);
+    // Selects the word at character `position`, as a double-click does: the
+    // run of characters between blanks that holds it (or the run of blanks).
+    void selectWord(int position);
 
     // The edit-window messages, in GBK bytes (ui/MessageHook.h): EM_GETSEL's
     // result, EM_SETSEL (a negative end: the end of the text; a negative

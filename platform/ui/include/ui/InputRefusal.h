@@ -22,17 +22,20 @@ class EditBuffer;
 // (words, exponents, &H prefixes, numbers too large for a double).
 std::optional<double> typedNumber(std::string_view text);
 
-// The texts of the refusals, in the language of the screen.
+// The texts of the refusals, in the language of the screen (the wording the
+// writes share: columnrules/Refusal.h).
 std::string notANumberText(const std::string& field, std::string_view typed);
 std::string notWholeText(const std::string& field, std::string_view typed);
 std::string outOfRangeText(const std::string& field, std::optional<double> min, std::optional<double> max);
 std::string tooLongText(const std::string& field, int limit, bool inBytes);
 std::string notHeldText(const std::string& field, char32_t character);
+std::string notADateText(const std::string& field, std::string_view typed);
 
 // Shows the refusal about the box and returns when it was answered.
 void refuseNotANumber(const Control& box, std::string_view typed);
 void refuseNotWhole(const Control& box, std::string_view typed);
 void refuseOutOfRange(const Control& box, std::optional<double> min, std::optional<double> max);
+void refuseNotADate(const Control& box, std::string_view typed);
 // The same for a field that is not a control of its own (a grid's column).
 void tellRefusal(const std::string& text);
 // Whether `insert`, in place of the field's selection, is refused by the

@@ -108,11 +108,14 @@ public:
     static std::string memberOfNumber(int number);
 
     bool canTakeFocus() const override { return true; }
+    bool takesText() const override { return kind_ != ListKind; }
+    EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     void userDblClick() override;
     // The lookup button.
     void userClickButton();
-    std::string valueText() const override { return edit_.text(); }
+    // What a person sees of it: a list item without its code.
+    std::string valueText() const override { return shownText(); }
     std::string captionText() const override { return caption_; }
     std::string windowText() const override { return edit_.text(); }
     void setWindowText(const std::string& t) override { setText(t); }
@@ -128,6 +131,8 @@ private:
     bool accepts(int ascii) const;
     bool refusedAsTooLong(std::string_view insert);
     void edited(const std::string& before);
+    // A typed amount with more decimals than the format shows, shown rounded to them.
+    void showAsFormatted(const std::string& typed);
     EditBuffer edit_;
     int kind_ = TextKind;
     std::string itemId_, itemNumber_, itemName_;

@@ -28,6 +28,7 @@ constexpr uint32_t EmSetSel = 0x00B1;      // wParam start, lParam end
 constexpr uint32_t EmReplaceSel = 0x00C2;  // lParam: const std::string*
 constexpr uint32_t Destroy = 0x0002;
 constexpr uint32_t Close = 0x0010;
+constexpr uint32_t CancelMode = 0x001F;     // a popup: the mouse was pressed outside it
 constexpr uint32_t MouseActivate = 0x0021;  // result 3: do not activate
 constexpr uint32_t MouseMove = 0x0200;      // wParam buttons (1 left, 2 right), lParam x | y << 16
 constexpr uint32_t LButtonDown = 0x0201;

@@ -38,6 +38,9 @@ public:
     void spinBy(int steps);
 
     bool canTakeFocus() const override { return true; }
+    bool takesText() const override { return true; }
+    // The typed text while the box has the focus (none while it is locked).
+    EditBuffer* editedText() override { return editing_ ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     bool inputAccepted(bool tell) override;
     std::string valueText() const override { return text(); }

@@ -17,7 +17,8 @@
 // them first: WM_MOUSEACTIVATE, then the button or move message, whose own
 // procedure raises the VB events MouseDown, MouseUp, MouseMove (Button,
 // Shift, X, Y) and DblClick. Clicking a popup never moves the focus. The
-// scroll bar raises Scroll (Value) when the user moves it.
+// scroll bar raises Scroll (Value) when the user moves it. A press outside
+// the popup reaches it as WM_CANCELMODE, on which its owner closes it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     void userDblClickRow(int n);
     // The user drags the scroll bar to `value` (clamped to its range).
     void userScroll(int value);
+    // The user presses the mouse outside the popup: it is told as
+    // WM_CANCELMODE, on which its owner closes it (a name list does).
+    void userClickOutside();
 
     // What a person sees of it, a line per row under a title line:
     //   [list: rows 3-10 of 40]

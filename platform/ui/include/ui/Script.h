@@ -58,6 +58,7 @@
 //   popup press|move <y>, popup release   hold the left button at y (pixels
 //                              of the list; below or above it to drag)
 //   popup scroll <value>       move the list's scroll bar
+//   popup outside              press the mouse outside the list (it closes)
 //   doevents                   run pending work
 //   show                       print the active form (or the open dialog)
 //   help [<ctl>]               the commands, and what each control of the

@@ -238,15 +238,14 @@ public:
     // Click(col, 0), then the sort where UserColAction asks for it.
     void userClickHeader(int col);
     void userSetValue(const std::string& value) override;  // edits the active cell
-    // The user selects in the cell being changed (a mouse drag in its
-    // editor): from `anchor` to `caret`, caret places in characters,
-    // clamped; error 5 when no cell is being changed.
-    void userSelectEditorText(int anchor, int caret);
     // Whether a key drops the active cell's list (F4 or Alt+Down on a list
     // cell that can be changed); such a key leaves the active cell where it is.
     bool dropsList(int keyCode, int shift) const;
 
     bool canTakeFocus() const override { return true; }
+    // The mouse selects in the cell being changed (userSelectText).
+    bool takesText() const override { return true; }
+    EditBuffer* editedText() override { return editing_ ? &edit_ : nullptr; }
     bool wantsKey(int keyCode, int shift) const override;
     std::string valueText() const override;
     std::string windowText() const override;

@@ -39,6 +39,8 @@ public:
     void setAlignment(int v) { alignment_ = v; }
 
     bool canTakeFocus() const override { return true; }
+    bool takesText() const override { return true; }
+    EditBuffer* editedText() override { return &buffer_; }
     void userSetValue(const std::string& value) override;
     std::string valueText() const override;
     std::string windowText() const override { return buffer_.text(); }

@@ -11,6 +11,7 @@
 //   vb::scaledDecimal(1.005, 2)       // 101: the 15 digits VB keeps of the double
 //   vb::scaledDecimal("abc", 2)       // nothing
 //   vb::scaledDecimalText(-5, 2)      // "-0.05"
+//   vb::decimalPlaces("12.34565")     // 5
 //
 // Nothing throws.
 #include <cstdint>
@@ -30,6 +31,13 @@ std::optional<std::int64_t> scaledDecimal(std::string_view text, int decimals);
 // to 15 digits, and without the binary rest of a sum (0.1 + 0.2 is 0.3).
 // Nothing for infinity and NaN.
 std::optional<std::int64_t> scaledDecimal(double value, int decimals);
+// How many decimals a number has, on its digits (trailing zeros aside):
+// "1.005" has 3, "1.50" 1, "12" and "1.2E+3" none. For a double, on the 15
+// significant digits VB keeps of one, so that 0.1 + 0.2 has 1. Nothing for
+// a text that is no number (as scaledDecimal reads one), or for infinity
+// and NaN.
+std::optional<int> decimalPlaces(std::string_view text);
+std::optional<int> decimalPlaces(double value);
 // The whole number as the amount it counts, with `decimals` digits after
 // the point: (101, 2) is "1.01", (-5, 2) "-0.05", (0, 2) "0.00", never "-0".
 std::string scaledDecimalText(std::int64_t units, int decimals);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,7 @@ std::string JoinArray(const automation::Variant& array, std::string_view delimit
 // Not VB's: the text with each "{}" replaced by the next of `values`, in
 // order, as this system's own texts mark their arguments; a "{}" beyond the
 // values stays as written, and none inside a value is replaced.
+std::string fillPlaceholders(std::string_view text, std::span<const std::string> values);
 std::string fillPlaceholders(std::string_view text, std::initializer_list<std::string> values);
 
 std::string Space(int32_t count);

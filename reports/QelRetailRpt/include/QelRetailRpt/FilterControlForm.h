@@ -42,6 +42,7 @@
 #include "ui/TextBox.h"
 
 namespace ui {
+class ComboBox;
 class FormLayout;
 class Label;
 class Line;
@@ -91,8 +92,11 @@ protected:
     // Boxes txtItem(i) with, where `buttons`, a lookup button cmdItem(i)
     // carrying the index of its box (so that each button looks up its own box).
     void addBoxes(std::initializer_list<int> boxes, bool buttons = true);
-    // Runs one statement of an event that goes on when a statement fails
-    // (the error is trapped as the event's own). A template: the filter
+    // Runs one statement of the load, a reset or the loading of a stored
+    // scheme, which go on when a statement fails: its control shows what it
+    // showed before, and the clerk sees it before accepting. Never for the
+    // collecting of the filter, whose failure the control must show. A
+    // template: the filter
     // forms pass it over a hundred lambdas, and a std::function built for
     // each compiled into several times the code of the call itself.
     template <class Step>
@@ -111,12 +115,28 @@ protected:
 
     // The control's events under their names; `a` are the event's arguments.
     void onControl(const char* event, automation::Callback<void(std::span<automation::Variant> a)> handler);
+    // The form's load and the control's events, each to the form's own step
+    // below where it has one (a form overrides those it needs); an accepted
+    // filter is taken as it stands. A form calls it once, in its constructor.
+    // A failure of collectControls goes back to the control, which shows it
+    // and keeps the form open: a filter missing what failed is never taken.
+    void wireControlEvents();
+    virtual void formLoad() {}
+    virtual void resetControls() {}
+    virtual void loadControls(const lumo::Dictionary&) {}
+    virtual void collectControls(lumo::Dictionary&) {}
+    // The lookup list of each box (asked at each lookup).
+    virtual std::vector<RptLookupRow> lookups() const { return {}; }
     static std::shared_ptr<lumo::Dictionary> dictionaryArg(const automation::Variant& v);
     // The lookup list of the box the control asks for, from the table.
     static void answerLookup(std::span<automation::Variant> a, std::span<const RptLookupRow> table);
     // The accepted filter: the control's text and dictionary, "OK" True.
     void takeAcceptedFilter();
 
+    // The item data of the grouping chosen in `combo`. None chosen (a stored
+    // scheme's grouping that this form does not offer) raises error 5
+    // "请选择汇总依据。", which the control shows, keeping the form open.
+    static int32_t chosenGroupBy(const ui::ComboBox& combo);
     // Today at the given time of day.
     static automation::Variant todayAt(int hour, int minute, int second);
     // Puts a date into the picker when the value is one.
@@ -130,7 +150,7 @@ protected:
     void attachControl();
 
 private:
-    // Traps the error of a statement that failed (skipFailure).
+    // Lets the error of a statement that failed go (skipFailure).
     static void trapFailure();
 
     // The dashes of the ranges, drawn across the places the layout gives them.

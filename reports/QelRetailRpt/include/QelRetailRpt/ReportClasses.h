@@ -37,8 +37,7 @@ struct ReportTableRow {
 struct ReportCatalogue {
     const char* source;  // the runner's programmatic identifier, the source of its errors
     std::span<const ReportTableRow> reports;
-    bool drillDown;          // false: GetDetailReport answers Nothing for every row
-    bool tellFilterFailure;  // false: a failure inside ShowFilter ends it without a message
+    bool drillDown;  // false: GetDetailReport answers Nothing for every row
 };
 
 // The retail runner's catalogue ("QelRetailRpt.Application").

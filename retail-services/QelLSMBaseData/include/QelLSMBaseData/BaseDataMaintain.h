@@ -126,8 +126,9 @@ public:
     double getRetailPrice(int32_t branchShop, int32_t item, int32_t unit);
     std::string getBarCode(int32_t item, int32_t unit);  // "0" for none
     std::shared_ptr<ado::Recordset> getUnitID(int32_t item);
-    // The login branch as a list of one record; nullptr when it cannot be
-    // read. Always the login branch, whatever getSelf.
+    // The login branch as a list of one record; nullptr when the login has
+    // no branch. Always the login branch, whatever getSelf. A query that
+    // fails raises.
     std::shared_ptr<lumo::Vector> getBranch(bool getSelf = false);
     // The enabled branches of a shop group (1: all shops), by code.
     std::shared_ptr<lumo::Vector> getBranchInShopCompose(const automation::Variant& shopComposeID);

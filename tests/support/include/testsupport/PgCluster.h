@@ -30,6 +30,9 @@
 // the test goes on, and a database is dropped the same way.
 
 #include <sys/types.h>
+
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +79,13 @@ public:
     // How many times the server has started: a connection made before the
     // last start went with the server.
     int starts() const { return starts_; }
+
+    // True once a connection to the database waits for a lock (a row, a
+    // table, an advisory lock); false when `instead` holds first, or after
+    // the limit, which only a fault reaches. The server tells nobody when a
+    // wait begins: it is asked again and again, without a pause.
+    bool waitForALockWait(std::string_view database, const std::function<bool()>& instead = {},
+                          std::chrono::milliseconds limit = std::chrono::seconds(30));
 
     const std::string& socketDirectory() const { return folder_; }
     const std::string& port() const { return port_; }

@@ -1,0 +1,76 @@
+#pragma once
+// `retail-host WHAT --script FILE --user demo --shop SHOP` in the test's own
+// process, in the terminal, logged in as the demo user: far cheaper than a
+// program's start for a test that runs many short scripts. The host keeps
+// the first shop a process opens, so a test program runs them on one shop.
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "FormRun.h"
+#include "HostProgram.h"
+#include "HostProgramTest.h"
+#include "Prompter.h"
+
+namespace hosttest {
+
+// A text as one word of a script line.
+inline std::string scriptWord(const std::string& text) { return "\"" + text + "\""; }
+
+// The program's exit code; what it printed goes to `output`.
+inline int runScriptInProcess(const std::string& what, const std::filesystem::path& script,
+                              const std::filesystem::path& shop, std::string& output) {
+    std::vector<std::string> words{"retail-host"};
+    std::istringstream split(what);
+    for (std::string w; split >> w;) words.push_back(w);
+    for (const std::string& w : {std::string("--script"), script.string(), std::string("--user"), std::string("demo"),
+                                 std::string("--shop"), shop.string()})
+        words.push_back(w);
+    std::vector<const char*> argv;
+    for (const auto& w : words) argv.push_back(w.c_str());
+    const auto o = retailhost::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    std::istringstream in("Pa55-w0rd!\n");
+    std::ostringstream out;
+    retailhost::Prompter prompter(in, out, false);
+    retailhost::FormRun::chooseFrontEnd(retailhost::CommandLine::FrontEnd::Terminal, false);
+    int rc = -1;
+    try {
+        rc = retailhost::HostProgram(o, prompter).run();
+    } catch (const std::exception& e) {
+        out << "!! " << e.what() << '\n';
+    }
+    output = out.str();
+    return rc;
+}
+
+// A test whose scripts run in its own process (runScriptInProcess) on a
+// copy of the demo shop, with the test's own settings file. Its suite runs in
+// a process of its own (a CTest test of its own): the host keeps the first
+// shop the process opens.
+class InProcessHostTest : public HostProgramTest {
+protected:
+    using HostProgramTest::HostProgramTest;
+
+    void SetUp() override {
+        writeDemoSettings();
+        copyDemoShop();
+        retailhost::HostProgram::setUp();
+        ::setenv("RETAIL_SETTINGS_FILE", settingsFile().c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("RETAIL_SETTINGS_FILE"); }
+
+    // `retail-host WHAT --script` (WHAT: "run 20100102") on the shop, logged
+    // in as the demo user: its exit code, what it printed in `output`.
+    int runHere(const std::string& what, const std::string& script) {
+        const std::filesystem::path file = dir.path() / "here.script";
+        std::ofstream(file) << script;
+        return runScriptInProcess(what, file, shop, output);
+    }
+};
+
+}  // namespace hosttest

@@ -1,0 +1,405 @@
+#pragma once
+// The host's forms as windows on a real X server (realdisplay::XServer: one
+// Xvfb per test program, no window manager, as a till runs): the mouse and
+// the keys go through the server (XTest) to whatever window lies there or
+// has the focus, as a person's do, and a test checks what the screen shows
+// (a grab of the screen, so the stacking of the windows counts) and what
+// the account set holds.
+//
+// Each input step waits until the windows have taken the input before the
+// next step plays; a check of the screen waits (within a limit only a fault
+// reaches) until what it expects is drawn.
+//
+// Steps are written as a person's actions (hand), one a line; a control is
+// named as in a script (itNo(1)), places in a text count characters from 0:
+//
+//   click <ctl> [<col> <row>]   the middle of a control (a box's text field), or a grid's cell
+//   clickat <ctl> <n>           before character n of a box's text ("end": right of the text)
+//   shiftclickat <ctl> <n>      the same with Shift held
+//   dblclickat <ctl> <n>        a double-click on character n
+//   drag <ctl> <from> <to>      pressed before character `from`, released before `to`
+//   dblclick <ctl> <row>        a double-click on a row of a list or ledger (from 1)
+//   tab <ctl> <n>               a tab (from 0) of a tab control
+//   tool <toolbar> <tool>       a tool of a toolbar
+//   drop <picker>               a date picker's calendar button
+//   day <n> | dblday <n>        a day of the shown calendar's month, clicked or double-clicked
+//   row <text> | dblrow <text>  the row of the shown name list whose first cell is the text
+//                               (@n: the n-th row shown)
+//   pick <combo> <item>         a combo box opened by a click, and its item clicked
+//   answer <button>             a button of the open message box (Yes, No, OK, Cancel)
+//   answer? <button>            the same where a message box is open
+//   type <text>                 keys that type printable ASCII
+//   key <name> [<times>]        a key by its X name, with ctrl+, shift+, alt+ before it
+//   ontop                       the shown popup (name list, calendar) is drawn over everything
+//   lastrow                     the shown name list's last row is drawn whole: the line over
+//                               its bottom border holds nothing of its characters
+//   whole <grid> <title>...     the cells of these columns read whole
+//   nocurrent <grid>            a grid without the focus draws no cell as the current one
+//   script <command>            a command of the script driver (expect ..., set ...)
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QWindow>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "WindowsHostTest.h"
+#include "realdisplay/ServerInput.h"
+#include "realdisplay/XServer.h"
+#include "testsupport/TemporaryDirectory.h"
+#include "ui/PopupWindow.h"
+#include "ui/Script.h"
+#include "uiqt/DrawnFormCheck.h"
+
+namespace hosttest {
+
+class ScreenHostTest : public WindowsHostTest {
+protected:
+    explicit ScreenHostTest(std::string_view prefix) : WindowsHostTest(prefix) {}
+
+    void SetUp() override {
+        realdisplay::XServer::shared();
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        WindowsHostTest::SetUp();
+        // One shop for the test program: the member services keep the
+        // account set they first wrote to for the life of the process.
+        static testsupport::TemporaryDirectory kept("retail-host-screen-shop");
+        const fs::path shared = kept.path() / "shop";
+        if (!fs::exists(shared)) fs::copy(shop, shared, fs::copy_options::recursive);
+        shop = shared;
+        ready = [this] {
+            if (inputSent_.isValid()) {
+                if (!input().arrived() && inputSent_.elapsed() < WaitLimitMs) return false;
+                if (!input().arrived()) ADD_FAILURE() << "the windows never took the input";
+                inputSent_.invalidate();
+            }
+            if (waiting_ && !waiting_()) return false;
+            waiting_ = nullptr;
+            return true;
+        };
+    }
+
+    realdisplay::ServerInput& input() {
+        if (!input_) input_ = std::make_unique<realdisplay::ServerInput>();
+        return *input_;
+    }
+    // A step that sends input through the server, once the windows are up
+    // (shown on the screen, the one meant for the keys with the keyboard);
+    // the next step waits until the windows have taken it.
+    void send(std::function<void(realdisplay::ServerInput&)> what) {
+        waitUntil([this] { return windowsDown().empty(); },
+                  [this] { return "the windows did not come up on the screen: " + windowsDown(); });
+        then([this, what] {
+            what(input());
+            input().mark();
+            inputSent_.start();
+        });
+    }
+    // A step that waits until `holds` (looked at again as the windows run),
+    // failing with `what` after a limit only a fault reaches.
+    void waitUntil(std::function<bool()> holds, std::string what) {
+        waitUntil(std::move(holds), [what] { return what; });
+    }
+    void waitUntil(std::function<bool()> holds, std::function<std::string()> what) {
+        then([this, holds, what] {
+            auto since = std::make_shared<QElapsedTimer>();
+            since->start();
+            waiting_ = [holds, what, since] {
+                if (holds()) return true;
+                if (since->elapsed() < WaitLimitMs) return false;
+                ADD_FAILURE() << what();
+                return true;
+            };
+        });
+    }
+
+    // The steps of `lines` (see above), queued.
+    void hand(const std::string& lines) {
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);) {
+            const size_t start = line.find_first_not_of(' ');
+            if (start != std::string::npos) handStep(line.substr(start));
+        }
+    }
+
+    ui::Control& controlNamed(const std::string& name) {
+        const size_t open = name.find('(');
+        if (open == std::string::npos) return activeForm().control(name);
+        return activeForm().control(name.substr(0, open), std::stoi(name.substr(open + 1)));
+    }
+    QWidget& widgetOf(const std::string& name) {
+        QWidget* w = windows->widgetOf(controlNamed(name));
+        if (!w) throw std::runtime_error("no widget for " + name);
+        return *w;
+    }
+
+    // What keeps the windows from being up, nothing when they are: every
+    // window shown is on the screen, and the keyboard is with the open
+    // dialog, else with the active form's window (or with a combo box's
+    // list while it is dropped down).
+    std::string windowsDown() {
+        std::string down;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (!w->windowHandle() || !w->windowHandle()->isExposed()))
+                down += w->objectName().toStdString() + " is not on the screen; ";
+        QWidget* keys = windows->dialogWindow();
+        if (!keys && ui::app().activeForm()) keys = windows->windowOf(*ui::app().activeForm());
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (keys && !(focus && (focus == keys->windowHandle() || focus->type() == Qt::Popup)))
+            down += keys->objectName().toStdString() + " has not the keyboard, " +
+                    (focus ? focus->objectName().toStdString() : std::string("no window")) + " has it";
+        return down;
+    }
+
+    // Screen places.
+    static QPoint middleOf(const QWidget& w) { return w.mapToGlobal(w.rect().center()); }
+    // The text field of a box's widget (an input box's edit field).
+    static QLineEdit& fieldOf(QWidget& w) {
+        if (auto* line = dynamic_cast<QLineEdit*>(&w)) return *line;
+        auto* line = w.findChild<QLineEdit*>();
+        if (!line) throw std::runtime_error(w.objectName().toStdString() + " has no text field");
+        return *line;
+    }
+    // Where a click puts the caret before character `at` of the field's
+    // text; past its end (at < 0) a point right of the text.
+    static QPoint beforeCharacter(QLineEdit& field, int at) {
+        const int y = field.height() / 2;
+        if (at < 0) return field.mapToGlobal(QPoint(field.width() - 4, y));
+        int first = -1, last = -1;
+        for (int x = 0; x < field.width(); ++x)
+            if (field.cursorPositionAt(QPoint(x, y)) == at) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) throw std::runtime_error("no place in the field goes before character " + std::to_string(at));
+        return field.mapToGlobal(QPoint((first + last) / 2, y));
+    }
+    // The middle of a grid's cell (`col`, `row` from 1).
+    QPoint cellOf(const std::string& grid, int col, int row) {
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(grid));
+        if (!view) throw std::runtime_error(grid + " is no grid");
+        return view->viewport()->mapToGlobal(view->visualRect(view->model()->index(row - 1, col - 1)).center());
+    }
+    // The calendar dropped down under a date picker, if one is shown.
+    static QWidget* openCalendar() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "uiqtCalendar" && w->isVisible()) return w;
+        return nullptr;
+    }
+    // The middle of a day of the open calendar's page.
+    static QPoint dayOf(QDate day) {
+        QWidget* calendar = openCalendar();
+        if (!calendar) throw std::runtime_error("no calendar is shown");
+        auto* days = calendar->findChild<QTableView*>();
+        for (int r = 0; r < days->model()->rowCount(); ++r)
+            for (int c = 0; c < days->model()->columnCount(); ++c) {
+                const QModelIndex i = days->model()->index(r, c);
+                // Days of the next and the last month show on the page too.
+                if (i.data().toInt() == day.day() && (r > 1 || day.day() < 15) && (r < 5 || day.day() > 15))
+                    return days->viewport()->mapToGlobal(days->visualRect(i).center());
+            }
+        throw std::runtime_error("the calendar's page has no day " + day.toString().toStdString());
+    }
+
+    // Whether the screen shows `w`'s window as the window draws itself
+    // (nothing lies over it): most of its pixels alike, as a cursor or a
+    // hovered row may differ.
+    static bool onTop(QWidget& w) {
+        QWidget& window = *w.window();
+        const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r(window.mapToGlobal(QPoint(0, 0)), window.size());
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != own.size()) return false;
+        int same = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x) same += own.pixel(x, y) == shown.pixel(x, y);
+        return same * 10 >= own.width() * own.height() * 9;
+    }
+
+private:
+    // Only a fault waits this long (the windows' own idle limit is longer).
+    static constexpr int WaitLimitMs = 8000;
+
+    static Qt::KeyboardModifiers modifiersOf(std::string& key) {
+        Qt::KeyboardModifiers m;
+        const std::pair<const char*, Qt::KeyboardModifier> names[] = {
+            {"ctrl+", Qt::ControlModifier}, {"shift+", Qt::ShiftModifier}, {"alt+", Qt::AltModifier}};
+        for (bool found = true; found;) {
+            found = false;
+            for (const auto& [prefix, modifier] : names)
+                if (key.rfind(prefix, 0) == 0) {
+                    key.erase(0, std::strlen(prefix));
+                    m |= modifier;
+                    found = true;
+                }
+        }
+        return m;
+    }
+    QPoint textPlace(const std::string& box, const std::string& at) {
+        QLineEdit& field = fieldOf(widgetOf(box));
+        return beforeCharacter(field, at == "end" ? -1 : std::stoi(at));
+    }
+    QPoint popupRow(const std::string& text) {
+        auto shown = ui::PopupWindow::shownPopups();
+        QWidget* window = windows->popupWindow();
+        if (shown.empty() || !window) throw std::runtime_error("no name list is shown");
+        const auto& view = shown.back()->view();
+        for (size_t i = 0; i < view.rows.size(); ++i)
+            if ((!view.rows[i].empty() && view.rows[i].front() == text) || text == "@" + std::to_string(i + 1))
+                return window->mapToGlobal(
+                    QPoint(20, ui::PopupWindow::BorderWidth / 2 + shown.back()->rowMiddle(static_cast<int>(i) + 1)));
+        throw std::runtime_error("the name list shows no row " + text);
+    }
+    QPoint rowOf(const std::string& name, int row) {
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+        if (!view) throw std::runtime_error(name + " is no list");
+        const QModelIndex i = view->model()->index(row - 1, 0);
+        return view->viewport()->mapToGlobal(view->visualRect(i).center());
+    }
+    void handStep(const std::string& line) {
+        std::vector<std::string> w = ui::ScriptInterpreter::tokenize(line);
+        const std::string verb = w.empty() ? std::string() : w[0];
+        auto arg = [w, line](size_t i) {
+            if (i >= w.size()) throw std::runtime_error("too few words: " + line);
+            return w[i];
+        };
+        if (verb == "script") {
+            then([command = line.substr(7)] { ui::ScriptInterpreter().run(command); });
+        } else if (verb == "ontop") {
+            waitUntil(
+                [this] {
+                    QWidget* popup = windows->popupWindow() ? windows->popupWindow() : openCalendar();
+                    return popup && onTop(*popup);
+                },
+                "the popup is not drawn over the windows");
+        } else if (verb == "lastrow") {
+            then([this] {
+                QWidget* list = windows->popupWindow();
+                ASSERT_NE(list, nullptr) << "no name list is shown";
+                const QImage drawn = list->grab().toImage();
+                const int y = drawn.height() - 2;
+                for (int x = 2; x < drawn.width() - ui::PopupWindow::ScrollBarWidth - 2; ++x)
+                    ASSERT_EQ(drawn.pixel(x, y), drawn.pixel(1, y)) << "the last row is cut at " << x;
+            });
+        } else if (verb == "click" && w.size() == 4) {
+            send([this, w](auto& in) { in.click(cellOf(w[1], std::stoi(w[2]), std::stoi(w[3]))); });
+        } else if (verb == "click") {
+            send([this, name = arg(1)](auto& in) {
+                QWidget& widget = widgetOf(name);
+                auto* field = widget.findChild<QLineEdit*>();
+                in.click(middleOf(field && !dynamic_cast<QAbstractItemView*>(&widget) ? *field : widget));
+            });
+        } else if (verb == "clickat" || verb == "shiftclickat") {
+            send([this, box = arg(1), at = arg(2), shift = verb == "shiftclickat"](auto& in) {
+                in.click(textPlace(box, at), shift ? Qt::ShiftModifier : Qt::NoModifier);
+            });
+        } else if (verb == "dblclickat") {
+            send([this, box = arg(1), at = arg(2)](auto& in) { in.doubleClick(textPlace(box, at)); });
+        } else if (verb == "drag") {
+            send([this, box = arg(1), from = arg(2), to = arg(3)](auto& in) {
+                in.drag(textPlace(box, from), textPlace(box, to));
+            });
+        } else if (verb == "dblclick") {
+            send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.doubleClick(rowOf(name, row)); });
+        } else if (verb == "tab") {
+            send([this, name = arg(1), tab = std::stoi(arg(2))](auto& in) {
+                QWidget& w = widgetOf(name);
+                auto* bar = dynamic_cast<QTabBar*>(&w) ? static_cast<QTabBar*>(&w) : w.findChild<QTabBar*>();
+                if (!bar) throw std::runtime_error(name + " has no tabs");
+                in.click(bar->mapToGlobal(bar->tabRect(tab).center()));
+            });
+        } else if (verb == "whole") {
+            then([this, w] {
+                std::vector<QString> titles;
+                for (size_t i = 2; i < w.size(); ++i) titles.push_back(QString::fromStdString(w[i]));
+                EXPECT_EQ(uiqt::cutCells(*windows, controlNamed(w[1]), titles), std::vector<std::string>{});
+            });
+        } else if (verb == "nocurrent") {
+            then([this, name = arg(1)] {
+                auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+                ASSERT_NE(view, nullptr) << name << " is no grid";
+                EXPECT_FALSE(controlNamed(name).hasFocus()) << name;
+                EXPECT_FALSE(view->selectionModel()->hasSelection())
+                    << name << " draws a current cell without the focus";
+            });
+        } else if (verb == "tool") {
+            send([this, bar = arg(1), tool = arg(2)](auto& in) {
+                auto* b = widgetOf(bar).findChild<QToolButton*>(QString::fromStdString(tool));
+                if (!b) throw std::runtime_error(bar + " has no tool " + tool);
+                in.click(middleOf(*b));
+            });
+        } else if (verb == "drop") {
+            send([this, picker = arg(1)](auto& in) {
+                auto* b = widgetOf(picker).findChild<QToolButton*>();
+                if (!b) throw std::runtime_error(picker + " has no calendar button");
+                in.click(middleOf(*b));
+            });
+        } else if (verb == "day" || verb == "dblday") {
+            send([this, day = std::stoi(arg(1)), twice = verb == "dblday"](auto& in) {
+                if (!openCalendar()) throw std::runtime_error("no calendar is shown");
+                auto* calendar = openCalendar()->findChild<QCalendarWidget*>();
+                const QDate shown(calendar->yearShown(), calendar->monthShown(), day);
+                if (twice) in.doubleClick(dayOf(shown));
+                else in.click(dayOf(shown));
+            });
+        } else if (verb == "row" || verb == "dblrow") {
+            send([this, text = arg(1), twice = verb == "dblrow"](auto& in) {
+                if (twice) in.doubleClick(popupRow(text));
+                else in.click(popupRow(text));
+            });
+        } else if (verb == "pick") {
+            send([this, combo = arg(1)](auto& in) { in.click(middleOf(widgetOf(combo))); });
+            send([this, combo = arg(1), item = arg(2)](auto& in) {
+                auto* box = dynamic_cast<QComboBox*>(&widgetOf(combo));
+                if (!box) throw std::runtime_error(combo + " is no combo box");
+                const int i = box->findText(QString::fromStdString(item));
+                if (i < 0 || !box->view()->isVisible()) throw std::runtime_error(combo + " shows no item " + item);
+                QAbstractItemView& list = *box->view();
+                in.click(list.viewport()->mapToGlobal(list.visualRect(list.model()->index(i, 0)).center()));
+            });
+        } else if (verb == "answer" || verb == "answer?") {
+            send([this, button = arg(1), optional = verb == "answer?"](auto& in) {
+                QWidget* box = windows->dialogWindow();
+                if (!box && optional) return;
+                auto* b = box ? box->findChild<QPushButton*>(QString::fromStdString(button)) : nullptr;
+                if (!b) throw std::runtime_error("no message box with a button " + button);
+                in.click(middleOf(*b));
+            });
+        } else if (verb == "type") {
+            send([text = arg(1)](auto& in) { in.type(text); });
+        } else if (verb == "key") {
+            send([name = arg(1), times = w.size() > 2 ? std::stoi(w[2]) : 1](auto& in) {
+                std::string key = name;
+                const Qt::KeyboardModifiers m = modifiersOf(key);
+                for (int i = 0; i < times; ++i) in.key(key.c_str(), m);
+            });
+        } else {
+            throw std::runtime_error("no step " + line);
+        }
+    }
+
+    std::unique_ptr<realdisplay::ServerInput> input_;
+    QElapsedTimer inputSent_;  // running while the windows have not taken what was sent
+    std::function<bool()> waiting_;
+};
+
+}  // namespace hosttest

@@ -1,0 +1,300 @@
+// The host's windows worked by mouse and keys on a real X server, as a
+// clerk at a till works them: a click puts the caret where it lands in a
+// box and what is typed next is saved as typed; a calendar and a name list
+// are drawn over their form, answer a click and a double-click, and close
+// on a press outside; Enter in an open calendar takes its day; a message
+// box answers its buttons' letters; the card desk's list stays closed when
+// the desk brings the focus back.
+#include <QApplication>
+
+#include <string>
+
+#include "MemberCardCodec/AmountScrambler.h"
+#include "ScreenHostTest.h"
+#include "ui/Application.h"
+#include "ui/DateTimePicker.h"
+#include "ui/Form.h"
+#include "ui/InputTool.h"
+#include "ui/PopupWindow.h"
+
+namespace {
+
+class WindowsOnAScreen : public hosttest::ScreenHostTest {
+protected:
+    WindowsOnAScreen() : ScreenHostTest("retail-host-screen") {}
+
+    std::string value(const std::string& control) { return controlNamed(control).valueText(); }
+    bool focused(const std::string& control) { return controlNamed(control).hasFocus(); }
+    // Whether a name list or a calendar is shown, in the model or on the screen.
+    bool popupShown() { return !ui::PopupWindow::shownPopups().empty() || windows->popupWindow() || openCalendar(); }
+};
+
+TEST_F(WindowsOnAScreen, TheCardEditorsBoxesTakeTheMouseAndSaveWhatWasTypedWhereItChose) {
+    hand(R"(
+        script pick tv "02 - 会员积分储值卡"
+        tool tblViewItem iNew
+        script expect form frmMCEdit
+        click InputTool(0)
+        type 800009990
+        clickat InputTool(0) 0
+        type 8
+        click InputTool(1)
+        type F009990
+        click InputTool(3)
+        type "Zhang temp"
+        dblclickat InputTool(3) 7
+        type San
+        clickat InputTool(6) end
+        key ctrl+a
+        type 50
+        drag InputTool(28) end 0
+        type 100
+        script expect InputTool(0) 8800009990
+        script expect InputTool(3) "Zhang San"
+        script expect InputTool(6) 50
+        script expect InputTool(28) 100
+        click cmdSave
+    )");
+    ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    EXPECT_EQ(one("select FVipName from T_Pos_VipRecord where FCardId = '8800009990'"), "Zhang San");
+    EXPECT_EQ(
+        MemberCardCodec::DecryptAmount(one("select FResidualAmt from T_Pos_VipRecord where FCardId = '8800009990'")),
+        "50");
+    EXPECT_EQ(one("select FPlusAmt from T_Pos_AddMoneyList where FCardId = '8800009990' and other1 = '初始金额'"),
+              "50");
+}
+
+TEST_F(WindowsOnAScreen, TheBirthdayRangeEditedByMouseAndKeysGivesTheRowsOfTheScript) {
+    std::string byHand, byScript;
+    hand(R"(
+        clickat bBirth end
+        key BackSpace 5
+        type 02-01
+        clickat eBirth 0
+        shiftclickat eBirth end
+        type 02-28
+        click cmdBirth
+    )");
+    then([&] {
+        byHand = value("lblResult");
+        ui::ScriptInterpreter().run("set bBirth 02-01");
+        ui::ScriptInterpreter().run("set eBirth 02-28");
+        ui::ScriptInterpreter().run("click cmdBirth");
+        byScript = value("lblResult");
+    });
+    ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    EXPECT_EQ(byHand, byScript);
+    EXPECT_NE(byScript.find("条记录"), std::string::npos) << byScript;
+}
+
+TEST_F(WindowsOnAScreen, AReportFiltersCalendarAnswersTheMouseAndEnterTakesItsDay) {
+    auto day = [this] { return value("DtpEDate").substr(8, 2); };
+    hand("drop DtpEDate\nontop\nday 9");
+    then([&] {
+        EXPECT_EQ(day(), "09");
+        EXPECT_FALSE(popupShown());
+    });
+    // The next press of the button shows it again; a press outside closes
+    // it, and the box there takes nothing.
+    hand("drop DtpEDate\nontop\nclick txtItem(0)");
+    then([&] {
+        EXPECT_FALSE(popupShown());
+        EXPECT_TRUE(focused("DtpEDate"));
+    });
+    hand("drop DtpEDate\ndblday 15");
+    then([&] {
+        EXPECT_EQ(day(), "15");
+        EXPECT_FALSE(popupShown());
+        EXPECT_TRUE(focused("DtpEDate"));
+    });
+    hand("key F4\nkey Up\nkey Return");
+    then([&] {
+        EXPECT_EQ(day(), "08");
+        EXPECT_FALSE(popupShown());
+        EXPECT_TRUE(focused("DtpEDate"));
+    });
+    ASSERT_EQ(runInWindows("run rpt10801"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+}
+
+TEST_F(WindowsOnAScreen, ACardListAnswersAClickAndADoubleClickOnItsRows) {
+    std::string second;
+    hand("click itNo(1)\ntype 88000001\nontop");
+    then([&] {
+        // Under its box: the box's text stays in sight.
+        QWidget& list = *windows->popupWindow();
+        QWidget& box = fieldOf(widgetOf("itNo(1)"));
+        EXPECT_GE(list.mapToGlobal(QPoint(0, 0)).y(), box.mapToGlobal(QPoint(0, box.height())).y());
+    });
+    hand("row @2");
+    then([&] {
+        const auto shown = ui::PopupWindow::shownPopups();
+        ASSERT_EQ(shown.size(), 1u);
+        const auto& view = shown.back()->view();
+        ASSERT_EQ(view.selected, 1);
+        second = view.rows[1].front();
+        EXPECT_EQ(value("itNo(1)"), "88000001");
+    });
+    hand("dblrow @2");
+    then([&] {
+        EXPECT_FALSE(popupShown());
+        EXPECT_EQ(value("itNo(1)"), second);
+        EXPECT_TRUE(focused("itNo(1)"));
+    });
+    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    EXPECT_EQ(second.rfind("88000001", 0), 0u) << second;
+}
+
+TEST_F(WindowsOnAScreen, TheCardDesksListStaysClosedAfterAMessageBoxAnsweredByItsLetters) {
+    hand(R"(
+        click itNumber
+        type 8800000004
+        click cmdSearch
+        click cmdStatus(0)
+        key n
+        script expect itItem(6) 正常
+        click cmdStatus(0)
+        key y
+        script expect dialog-contains 挂失操作成功
+        key Return
+    )");
+    then([&] {
+        EXPECT_FALSE(popupShown());
+        EXPECT_TRUE(focused("itNumber"));
+    });
+    ASSERT_EQ(runInWindows("run 20100103"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    EXPECT_EQ(one("select FCardStatus from T_Pos_VipRecord where FCardId = '8800000004'"), "2");
+}
+
+}  // namespace
+
+// Every window the README pictures (docs/windows) opened on the screen and
+// worked once by mouse and keys: a popup opened and a row or day picked
+// where the window has one, something typed, then saved or closed.
+TEST_F(WindowsOnAScreen, EveryPicturedWindowIsWorkedOnceByMouse) {
+    struct Visit {
+        const char* start;  // the command line after "retail-host"
+        const char* steps;  // by hand (ScreenHostTest.h)
+    };
+    const Visit visits[] = {
+        {"run 20100103", R"(
+            click itNumber
+            type 880000000
+            key F8
+            ontop
+            dblrow @1
+            click cmdSearch
+            click cmdCancel)"},
+        {"run 20100108", R"(
+            click itNo(1)
+            type 8800000005
+            click cmdSearch(1)
+            click vsDetail(1) 3 1
+            type 150
+            drag vsDetail(1) end 0
+            type 100
+            key Return
+            click cmdOk
+            answer Yes
+            script expect dialog 已保存
+            answer OK
+            click cmdCancel)"},
+        {"run 20100107", R"(
+            click itNo(0)
+            type 8800000002
+            key Return
+            nocurrent vsDetail(0)
+            whole vsDetail(0) 卡号 卡类别
+            tab sstbPoint 1
+            whole vsDetail(1) 主条码
+            click cmdCancel)"},
+        {"run 20100102", R"(
+            tool tblViewItem iNew
+            script expect form frmMCEdit
+            click InputTool(2)
+            type 0
+            ontop
+            row @1
+            click InputTool(3)
+            clickat InputTool(2) end
+            type 2
+            ontop
+            lastrow
+            dblrow @1
+            click cmdCancel
+            answer? No)"},
+        {"run 20100101", R"(
+            whole Ldg 名称
+            click Ldg 2 2
+            tool tblViewItem iEdit
+            script expect form frmMCTypeEdit
+            pick cmbSuitPrice 会员价
+            drag fltFixRate end 0
+            type 95
+            script expect fltFixRate.Text 95
+            click cmdCancel
+            answer? No)"},
+        {"run item 02.00007", R"(
+            click Spread 5 1
+            type 1.85
+            key Return
+            click cmdOK)"},
+        {"run 20080201", R"(
+            dblclick lvInfo 1
+            script expect form frmPosEdit
+            clickat txtPOSDesc end
+            type -2
+            click btnCancel
+            answer? No
+            click cmdCancel)"},
+        {"run rpt10801", R"(
+            click DtpBDate
+            key ctrl+a
+            type "2020-01-01 00:00:00"
+            drop DtpEDate
+            ontop
+            day 16
+            click cmdFilterOK
+            script expect form frmReportView
+            whole lvwRows 日期 商品编码
+            click cmdClose)"},
+        {"run 20080202", R"(
+            pick cmbDept 门店销售部
+            drop dtpStart
+            ontop
+            day 1
+            clickat txtPeriod end
+            type 1
+            click cmdExit)"},
+        {"run hook", R"(
+            click txtHookType
+            type 0
+            click txtInvoice
+            type HK-PI-001
+            click cmdOpen
+            drag txtGroup end 0
+            type 1
+            click cmdClose)"},
+        {"run acctctl", R"(
+            click txtProfileCategory
+            key ctrl+a
+            type "VIP X"
+            dblclickat txtProfileCategory 4
+            key BackSpace 2
+            click txtProfileKey
+            type PosSavingServerDb
+            click cmdGetProfile
+            script expect txtProfileCategory VIP
+            click cmdClose)"},
+    };
+    for (const Visit& v : visits) {
+        hand(v.steps);
+        EXPECT_EQ(runInWindows(v.start), 0) << v.start << "\n" << output;
+        EXPECT_TRUE(steps.empty()) << v.start << ": " << steps.size() << " steps were not played";
+        steps.clear();
+    }
+}

@@ -1,0 +1,393 @@
+# The tier check of a built tree:
+#
+#   cmake -DBUILD_DIR=<build folder> -P cmake/TierCheck.cmake
+#
+# Silent when every library keeps to its row of cmake/Tiers.cmake; else one
+# line per fault and a failing status. It reads what the build did (see
+# cmake/ProjectLayers.cmake for what configuring writes down for it):
+#   - every library of the tree stands in a row of the table;
+#   - what each library reaches, as CMake resolved it (its file API's code
+#     model): the targets it builds on (links, objects, a precompiled
+#     header) and, through its probe, every target and library file that a
+#     program linking it links, aliases and imported targets followed back
+#     to the library they stand for; a file or "-l" that is one of our
+#     libraries counts as that library;
+#   - every file each of its objects read (Ninja's record of the compiler's
+#     dependency files, with what the compile of the precompiled header it
+#     uses read, and the objects of object libraries it takes in), symbolic
+#     links resolved, each file belonging to the library whose folder holds
+#     it.
+# A library fails where it reaches, or reads a file of, a library its row
+# forbids. The test "tiers" runs it once the tree is built; the tree in
+# cmake/tests/layers holds one library per fault it must find.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT BUILD_DIR)
+  message(FATAL_ERROR "TierCheck: give the build folder: cmake -DBUILD_DIR=<folder> -P TierCheck.cmake")
+endif()
+file(REAL_PATH "${BUILD_DIR}" build_dir)
+if(NOT EXISTS ${build_dir}/CMakeFiles/ProjectTiers.cmake)
+  message(FATAL_ERROR "TierCheck: ${build_dir} is not a build folder configured with cmake/ProjectLayers.cmake")
+endif()
+include(${build_dir}/CMakeFiles/ProjectTiers.cmake)
+set(faults "")
+
+# <path> made absolute (a relative one is in the build folder) and, where
+# the file is there, with its symbolic links resolved.
+function(tier_real_path path out)
+  cmake_path(ABSOLUTE_PATH path BASE_DIRECTORY "${build_dir}" NORMALIZE)
+  if(EXISTS "${path}")
+    file(REAL_PATH "${path}" path)
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# The <member> of each object of the JSON array at <path>... of <json>.
+function(tier_json_members out json member)
+  set(values "")
+  string(JSON array ERROR_VARIABLE missing GET "${json}" ${ARGN})
+  if(NOT missing)
+    string(JSON count LENGTH "${array}")
+    if(count GREATER 0)
+      math(EXPR last "${count} - 1")
+      foreach(index RANGE ${last})
+        string(JSON value GET "${array}" ${index} ${member})
+        list(APPEND values "${value}")
+      endforeach()
+    endif()
+  endif()
+  set(${out} "${values}" PARENT_SCOPE)
+endfunction()
+
+# --- Every library in a row --------------------------------------------------
+
+# "tier_of_<library>"; "checked": the libraries whose row forbids anything.
+set(checked "")
+foreach(tier IN LISTS tier_rows)
+  foreach(library IN LISTS tier_row_${tier})
+    if(DEFINED "tier_of_${library}")
+      list(APPEND faults "${library} stands in two rows, ${tier_of_${library}} and ${tier}")
+      continue()
+    endif()
+    set("tier_of_${library}" ${tier})
+    if(tier_forbidden_${tier})
+      list(APPEND checked ${library})
+    endif()
+  endforeach()
+endforeach()
+foreach(library IN LISTS tier_libraries)
+  if(NOT DEFINED "tier_of_${library}")
+    list(APPEND faults "${library} is a library in no tier: add it to the row of its tier in cmake/Tiers.cmake")
+  endif()
+endforeach()
+
+# --- The code model ----------------------------------------------------------
+
+set(reply ${build_dir}/.cmake/api/v1/reply)
+file(GLOB indexes ${reply}/index-*.json)
+if(NOT indexes)
+  message(FATAL_ERROR "TierCheck: ${build_dir} has no code model yet: build it (its first build configures it again to get one)")
+endif()
+list(SORT indexes)
+list(GET indexes -1 index)
+file(READ ${index} json)
+string(JSON model GET "${json}" reply codemodel-v2 jsonFile)
+file(READ ${reply}/${model} json)
+string(JSON targets GET "${json}" configurations 0 targets)
+string(JSON count LENGTH "${targets}")
+math(EXPR last "${count} - 1")
+
+# For each library (and its probe, under the library's name): its type
+# ("type_"), the targets it builds on ("edges_"), the fragments of its link
+# line ("fragments_"), the headers its compiles include first ("forced_");
+# for each artifact of ours, its library by path ("artifact_") and by file
+# name ("named_").
+set(nodes "")
+foreach(index RANGE ${last})
+  string(JSON name GET "${targets}" ${index} name)
+  string(FIND "${name}" "${tier_probe_prefix}" at)
+  if(at EQUAL 0)
+    string(REPLACE "${tier_probe_prefix}" "" node "${name}")
+  elseif(name IN_LIST tier_libraries)
+    set(node "${name}")
+  else()
+    continue()
+  endif()
+  list(APPEND nodes ${node})
+  string(JSON file GET "${targets}" ${index} jsonFile)
+  file(READ ${reply}/${file} json)
+  if(name STREQUAL node)
+    string(JSON "type_${node}" GET "${json}" type)
+  endif()
+  tier_json_members(ids "${json}" id dependencies)
+  foreach(id IN LISTS ids)
+    string(REGEX REPLACE "::@[0-9a-f]+$" "" dependency "${id}")
+    if(NOT dependency STREQUAL node)
+      list(APPEND "edges_${node}" "${dependency}|")
+    endif()
+  endforeach()
+  tier_json_members(fragments "${json}" fragment link commandFragments)
+  list(APPEND "fragments_${node}" ${fragments})
+  if(name STREQUAL node)
+    tier_json_members(paths "${json}" path artifacts)
+    foreach(path IN LISTS paths)
+      tier_real_path("${path}" path)
+      set("artifact_${path}" ${name})
+      get_filename_component(file_name "${path}" NAME)
+      list(APPEND "named_${file_name}" ${name})
+    endforeach()
+    string(JSON groups ERROR_VARIABLE missing GET "${json}" compileGroups)
+    if(NOT missing)
+      string(JSON group_count LENGTH "${groups}")
+      math(EXPR group_last "${group_count} - 1")
+      foreach(group RANGE ${group_last})
+        tier_json_members(flags "${groups}" fragment ${group} compileCommandFragments)
+        string(REGEX MATCHALL "-include +[^ ]+" forced "${flags}")
+        foreach(flag IN LISTS forced)
+          string(REGEX REPLACE "^-include +" "" header "${flag}")
+          cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY "${build_dir}" NORMALIZE)
+          list(APPEND "forced_${node}" "${header}")
+        endforeach()
+      endforeach()
+    endif()
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES nodes)
+
+# The libraries of ours that one fragment of a link line links, each as
+# "<library>|linked as <fragment>": a library file of ours, by any path or
+# link, or "-l<name>" ("-Wl,...,-l<name>", "-l:<file>") that names one.
+function(tier_fragment_links fragment out)
+  separate_arguments(words UNIX_COMMAND "${fragment}")
+  set(linker_words "")
+  foreach(word IN LISTS words)
+    if(word MATCHES "^-Wl,(.*)$")
+      string(REPLACE "," ";" parts "${CMAKE_MATCH_1}")
+      list(APPEND linker_words ${parts})
+    else()
+      list(APPEND linker_words "${word}")
+    endif()
+  endforeach()
+  set(found "")
+  set(option "")
+  foreach(word IN LISTS linker_words)
+    if(word STREQUAL "-l" OR word STREQUAL "--library")
+      set(option "-l")
+      continue()
+    endif()
+    set(word "${option}${word}")
+    set(option "")
+    set(libraries "")
+    if(word MATCHES "^(-l|--library=):(.+)$")
+      set(libraries ${named_${CMAKE_MATCH_2}})
+    elseif(word MATCHES "^(-l|--library=)(.+)$")
+      set(libraries ${named_lib${CMAKE_MATCH_2}.a} ${named_lib${CMAKE_MATCH_2}.so})
+    elseif(NOT word MATCHES "^-")
+      tier_real_path("${word}" path)
+      set(libraries ${artifact_${path}})
+    endif()
+    foreach(library IN LISTS libraries)
+      list(APPEND found "${library}|linked as ${fragment}")
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+foreach(node IN LISTS nodes)
+  foreach(fragment IN LISTS "fragments_${node}")
+    tier_fragment_links("${fragment}" links)
+    list(APPEND "edges_${node}" ${links})
+  endforeach()
+endforeach()
+
+# --- What each library reaches -----------------------------------------------
+
+# The targets <node> reaches: those it builds on, however deep.
+function(tier_reach node out)
+  set(reached "")
+  set(queue ${node})
+  while(queue)
+    list(POP_FRONT queue current)
+    foreach(edge IN LISTS "edges_${current}")
+      string(REGEX REPLACE "\\|.*$" "" target "${edge}")
+      if(NOT target STREQUAL node AND NOT target IN_LIST reached)
+        list(APPEND reached ${target})
+        list(APPEND queue ${target})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "${reached}" PARENT_SCOPE)
+endfunction()
+
+# The way from <library> to a <target> it reaches, for the fault's line
+# ("tier -> host -> ui"): a library's list holds everything its links bring
+# (tier's holds ui as well as host), so each step takes a target that leads
+# on to <target> before <target> itself.
+function(tier_way library target out)
+  set(way "${library}")
+  set(current "${library}")
+  set(passed "${library}")
+  while(NOT current STREQUAL target)
+    set(next "")
+    foreach(edge IN LISTS "edges_${current}")
+      string(REGEX REPLACE "\\|.*$" "" step "${edge}")
+      if(step STREQUAL target)
+        if(NOT next)
+          set(next "${edge}")
+        endif()
+      elseif(NOT step IN_LIST passed)
+        tier_reach(${step} further)
+        if(target IN_LIST further)
+          set(next "${edge}")
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(NOT next)
+      break()  # (cannot be: <target> is reached)
+    endif()
+    string(REGEX REPLACE "\\|.*$" "" current "${next}")
+    string(REGEX REPLACE "^[^|]*\\|" "" how "${next}")
+    list(APPEND passed "${current}")
+    if(how)
+      string(APPEND way " -> ${current} (${how})")
+    else()
+      string(APPEND way " -> ${current}")
+    endif()
+  endwhile()
+  set(${out} "${way}" PARENT_SCOPE)
+endfunction()
+
+foreach(library IN LISTS checked)
+  set(tier ${tier_of_${library}})
+  tier_reach(${library} reached)
+  set("reached_${library}" ${reached})
+  foreach(target IN LISTS reached)
+    if(target IN_LIST tier_forbidden_${tier})
+      tier_way(${library} ${target} way)
+      list(APPEND faults "${library} (tier ${tier}) must not reach ${target}: ${way}")
+    endif()
+  endforeach()
+endforeach()
+
+# --- What each library's objects read ----------------------------------------
+
+if(NOT tier_generator MATCHES "^Ninja")
+  message(FATAL_ERROR "TierCheck: what each object read is known in a Ninja build only (configure with -G Ninja)")
+endif()
+execute_process(COMMAND ${tier_make_program} -C ${build_dir} -t deps
+                OUTPUT_VARIABLE deps ERROR_VARIABLE error RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "TierCheck: ${tier_make_program} -t deps failed: ${error}")
+endif()
+
+# Whose objects count: those of each checked library and of every object
+# library, whose objects go into the libraries that link it ("compiled_").
+# With them, the precompiled headers their compiles use ("wanted_"): what
+# the compile of one read stands for what every object using it read, which
+# the compiler's dependency file of that object leaves out.
+foreach(library IN LISTS nodes)
+  if(library IN_LIST checked OR type_${library} STREQUAL "OBJECT_LIBRARY")
+    set("compiled_${library}" ON)
+    foreach(header IN LISTS "forced_${library}")
+      set("wanted_${header}.gch" ON)
+    endforeach()
+  endif()
+endforeach()
+
+# "reads_<library>" (its objects), "reads_<precompiled header>".
+string(REPLACE "\n" ";" lines "${deps}")
+set(current "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^    ")
+    if(current)
+      string(SUBSTRING "${line}" 4 -1 read)
+      list(APPEND "${current}" "${read}")
+    endif()
+  elseif(line MATCHES "^(.+): #deps ")
+    set(object "${CMAKE_MATCH_1}")
+    set(current "")
+    cmake_path(ABSOLUTE_PATH object BASE_DIRECTORY "${build_dir}" NORMALIZE OUTPUT_VARIABLE absolute)
+    if(DEFINED "wanted_${absolute}")
+      set(current "reads_${absolute}")
+    elseif(object MATCHES "(^|/)CMakeFiles/([^/]+)\\.dir/")
+      if(DEFINED "compiled_${CMAKE_MATCH_2}")
+        set(current "reads_${CMAKE_MATCH_2}")
+      endif()
+    endif()
+  endif()
+endforeach()
+
+# The libraries each folder belongs to ("folder_").
+foreach(library IN LISTS tier_libraries)
+  foreach(folder IN LISTS tier_folders_${library})
+    tier_real_path("${folder}" folder)
+    list(APPEND "folder_${folder}" ${library})
+  endforeach()
+endforeach()
+
+# The libraries whose folder is the nearest one holding <file>
+# ("owners_<file>"), and the file with its links resolved ("real_<file>"):
+# worked out once for each file, whoever read it.
+macro(tier_owners file)
+  if(NOT DEFINED "owners_${file}")
+    tier_real_path("${file}" real)
+    set(owners "")
+    set(folder "${real}")
+    while(TRUE)
+      cmake_path(GET folder PARENT_PATH parent)
+      if(parent STREQUAL folder)
+        break()
+      endif()
+      set(folder "${parent}")
+      if(DEFINED "folder_${folder}")
+        set(owners ${folder_${folder}})
+        break()
+      endif()
+    endwhile()
+    set("owners_${file}" "${owners}")
+    set("real_${file}" "${real}")
+  endif()
+endmacro()
+
+foreach(library IN LISTS checked)
+  set(tier ${tier_of_${library}})
+  # Its own objects, and those of the object libraries it takes in.
+  set(units ${library})
+  foreach(target IN LISTS "reached_${library}")
+    if(type_${target} STREQUAL "OBJECT_LIBRARY")
+      list(APPEND units ${target})
+    endif()
+  endforeach()
+  foreach(unit IN LISTS units)
+    set(reads ${reads_${unit}})
+    foreach(header IN LISTS "forced_${unit}")
+      list(APPEND reads ${reads_${header}.gch})
+    endforeach()
+    list(REMOVE_DUPLICATES reads)
+    foreach(read IN LISTS reads)
+      tier_owners("${read}")
+      if(library IN_LIST "owners_${read}")
+        continue()
+      endif()
+      foreach(owner IN LISTS "owners_${read}")
+        if(owner IN_LIST tier_forbidden_${tier})
+          set(shown "${read}")
+          if(NOT "${real_${read}}" STREQUAL "${read}")
+            string(APPEND shown " (${real_${read}})")
+          endif()
+          if(NOT unit STREQUAL library)
+            string(APPEND shown ", compiled in from ${unit}")
+          endif()
+          list(APPEND faults "${library} (tier ${tier}) must not read files of ${owner}: ${shown}")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Layering faults (tiers: cmake/Tiers.cmake; the check: cmake/TierCheck.cmake):\n  ${text}\n")
+endif()

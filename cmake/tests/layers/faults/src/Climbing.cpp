@@ -1,0 +1,2 @@
+#include "../../ui/include/ui/Dialogs.h"
+int climbing() { return MsgBox("climbing"); }

@@ -1,0 +1,2 @@
+#include "../../shortcut/Dialogs.h"
+int climbingLink() { return MsgBox("climbing link"); }

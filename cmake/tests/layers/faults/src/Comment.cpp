@@ -1,0 +1,2 @@
+#include /* ui */ "../../ui/include/ui/Dialogs.h"
+int comment() { return MsgBox("comment"); }

@@ -1,0 +1,2 @@
+#include "Dialogs.h"
+int flat() { return MsgBox("flat"); }

@@ -1,0 +1,2 @@
+#include "Texts.h"
+int generated() { return MsgBox("generated"); }

@@ -1,0 +1,2 @@
+#include "../texts/Texts.inc"
+int inc() { return MsgBox("inc"); }

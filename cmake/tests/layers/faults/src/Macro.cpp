@@ -1,0 +1,2 @@
+#include UI_TEXTUNITS
+int macro() { return MsgBox("macro"); }

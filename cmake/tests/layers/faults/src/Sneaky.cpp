@@ -1,0 +1,2 @@
+#include "ui/Dialogs.h"
+int sneaky() { return MsgBox("sneaky"); }

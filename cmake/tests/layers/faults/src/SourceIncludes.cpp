@@ -1,0 +1,2 @@
+#include "Dialogs.h"
+int sourceIncludes() { return MsgBox("source"); }

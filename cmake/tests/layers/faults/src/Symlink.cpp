@@ -1,0 +1,2 @@
+#include "uilink/Dialogs.h"
+int symlink() { return MsgBox("symlink"); }

@@ -1,0 +1,2 @@
+#include "Dialogs.h"
+int standard() { return MsgBox("standard"); }

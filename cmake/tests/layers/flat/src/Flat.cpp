@@ -1,3 +1,0 @@
-#include "Dialogs.h"
-#include "host/Notice.h"
-void tell() { MsgBox("flat"); }

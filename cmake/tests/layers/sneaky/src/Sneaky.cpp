@@ -1,3 +1,0 @@
-#include "host/Notice.h"
-#include "ui/Dialogs.h"
-void tell() { MsgBox("sneaky"); }

@@ -1,0 +1,32 @@
+#pragma once
+// What the declared type of a column of the account set does not say: the
+// field's name as the clerk knows it (the caption of the box that feeds the
+// column, the heading of its grid column), and for the float columns that
+// hold money, points or prices the decimals and the bound they keep to.
+// The declared types (length, code page, number or date) are the
+// database's; these notes are read beside them wherever a value is
+// refused by its column, so that the refusal names the field in the
+// clerk's words.
+//
+//   const auto* note = columnrules::columnNote("T_Pos_VipRecord", "FVipTax");
+//   note->caption   // "会费"
+//   note->decimals  // 2
+//
+// Nothing here throws.
+#include <string_view>
+
+namespace columnrules {
+
+struct ColumnNote {
+    const char* table;
+    const char* column;
+    const char* caption;  // in Simplified Chinese, the key of its translation
+    int decimals = -1;    // money and points 2, prices 4 (-1: what the declared type keeps)
+    double most = 0;      // the largest magnitude (0: what the declared type holds)
+    bool secret = false;  // a password: a refusal never quotes what was given
+};
+
+// The note of a column (names compared without regard to case), or null.
+const ColumnNote* columnNote(std::string_view table, std::string_view column);
+
+}  // namespace columnrules

@@ -1,0 +1,160 @@
+#include "columnrules/ColumnNotes.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "columnrules/ValueRule.h"
+
+namespace columnrules {
+
+namespace {
+
+constexpr int kHundredths = 2;
+constexpr double kMostItemPrice = 99999999.9999;
+
+// Money and points: whole hundredths within the bound the arithmetic holds.
+constexpr ColumnNote money(const char* table, const char* column, const char* caption) {
+    return {table, column, caption, kHundredths, kMostAmount};
+}
+constexpr ColumnNote price(const char* table, const char* column, const char* caption) {
+    return {table, column, caption, 4, kMostItemPrice};
+}
+constexpr ColumnNote field(const char* table, const char* column, const char* caption) {
+    return {table, column, caption};
+}
+constexpr ColumnNote secret(const char* table, const char* column, const char* caption) {
+    return {table, column, caption, -1, 0, true};
+}
+
+// The columns the windows, the imports and the settings write, by the
+// caption of the box or the heading of the grid column that feeds each.
+constexpr ColumnNote kNotes[] = {
+    // Member cards.
+    field("T_Pos_VipRecord", "FCardId", "会员卡号"),
+    field("T_Pos_VipRecord", "FCardFlowno", "卡面卡号"),
+    field("T_Pos_VipRecord", "FCardType", "卡类别"),
+    field("T_Pos_VipRecord", "FVipName", "姓名"),
+    field("T_Pos_VipRecord", "FVipStartDate", "有效期从"),
+    field("T_Pos_VipRecord", "FVipEndDate", "有效期到"),
+    field("T_Pos_VipRecord", "FCardStatus", "卡状态"),
+    field("T_Pos_VipRecord", "FUseNum", "限用次数"),
+    money("T_Pos_VipRecord", "FVipTax", "会费"),
+    money("T_Pos_VipRecord", "FAccNum", "积分"),
+    money("T_Pos_VipRecord", "FDecNum", "已用积分"),
+    field("T_Pos_VipRecord", "FOperDate", "入会日期"),
+    secret("T_Pos_VipRecord", "password", "密码"),
+    field("T_Pos_VipRecord", "FVipSex", "性别"),
+    field("T_Pos_VipRecord", "birthday", "出生日期"),
+    field("T_Pos_VipRecord", "marriage", "婚姻状况"),
+    field("T_Pos_VipRecord", "mobile", "手机"),
+    field("T_Pos_VipRecord", "FVipTel", "固定电话"),
+    field("T_Pos_VipRecord", "company", "工作单位"),
+    field("T_Pos_VipRecord", "FVipEmail", "电子邮件"),
+    field("T_Pos_VipRecord", "FSocialId", "证件号"),
+    field("T_Pos_VipRecord", "FVipAdd", "联系地址"),
+    field("T_Pos_VipRecord", "FVipZip", "邮政编码"),
+    field("T_Pos_VipRecord", "favor", "爱好"),
+    field("T_Pos_VipRecord", "memo", "备注"),
+    // Card types and their rules.
+    field("T_Pos_VipType", "FTypeId", "编码"),
+    field("T_Pos_VipType", "type_name", "名称"),
+    field("T_Pos_VipType", "FLimiteCount", "限用次数"),
+    field("T_Pos_VipType", "discount", "折扣率(%)"),
+    field("T_Pos_VipTypeDisc", "discount", "折扣率(%)"),
+    field("T_Pos_VipDiscount", "FAccDisc", "折扣率(%)"),
+    field("T_Pos_VipDiscount", "FAccNumMin", "消费下限"),
+    field("T_Pos_VipDiscount", "FAccNum", "消费上限"),
+    field("T_Pos_VipSet", "FVipAmt", "金额"),
+    field("T_Pos_VipSet", "FVipNum", "对应积分"),
+    field("T_Pos_VipPointToAmt", "FAccNum", "分值"),
+    field("T_Pos_VipPointToAmt", "saving_amt", "返利金额"),
+    field("T_Pos_VipPointToAmt", "FZhRate", "返利比例"),
+    field("T_Pos_VipPointToAmt", "memo", "备注"),
+    // Points, gifts and stored value.
+    field("T_Pos_VipGift", "FItemNum", "数量"),
+    money("T_Pos_VipGift", "FVipNum", "对应积分"),
+    field("T_Pos_VipGift", "FBeginDate", "有效期始"),
+    field("T_Pos_VipGift", "FEndDate", "有效期至"),
+    money("T_Pos_VipGiftList", "FVipNum", "积分"),
+    money("T_Pos_VipGiftList", "FVipPlusAmt", "金额"),
+    field("T_Pos_VipGiftList", "memo", "备注"),
+    money("T_Pos_AddMoneyList", "FPlusAmt", "充值金额"),
+    money("T_Pos_AddMoneyList", "FPlusRealAmt", "实付金额"),
+    money("T_Pos_AddMoneyList", "FOldAmt", "原金额"),
+    money("T_Pos_AddMoneyList", "FResidualAmt", "余额"),
+    field("T_Pos_AddMoneyList", "other1", "备注"),
+    field("T_Pos_VipPointClear", "FClearDesc", "清零说明"),
+    field("T_Pos_VipPointClear", "memo", "备注"),
+    // Settings.
+    field("t_SystemProfile", "FValue", "设置值"),
+    field("t_ad_SystemProfile", "FValue", "参数值"),
+    // Retail base data.
+    field("T_Pos_RegPos", "PosID", "机号"),
+    field("T_Pos_RegPos", "HostName", "名称"),
+    field("T_Pos_RegPos", "HostIP", "IP地址"),
+    field("T_Pos_RegPos", "POSDesc", "网卡MAC地址"),
+    field("T_Pos_Function", "FFuncUdname", "显示名称"),
+    field("T_Pos_Function", "FPosKey", "默认键"),
+    field("T_Pos_Function", "Memo", "备注"),
+    field("T_Pos_cashier", "FCashierNo", "编码"),
+    field("T_Pos_cashier", "FCashierName", "姓名"),
+    secret("T_Pos_cashier", "FCashierPw", "密码"),
+    field("T_Pos_cashier", "FDiscountRate", "折扣"),
+    field("T_Pos_ShopMan", "FSaleId", "编码"),
+    field("T_Pos_ShopMan", "FSaleName", "名称"),
+    field("T_Pos_ShopMan", "Memo", "备注"),
+    field("T_Pos_Counter", "FNumber", "编码"),
+    field("T_Pos_Counter", "FName", "名称"),
+    field("T_Pos_Counter", "FArea", "面积"),
+    field("T_Pos_Counter", "FStation", "位置"),
+    field("T_Pos_Counter", "FNote", "备注"),
+    field("T_Pos_CounterFeeInfo", "FNumber", "编码"),
+    field("T_Pos_CounterFeeInfo", "FName", "名称"),
+    field("T_Pos_CounterFeeInfo", "FDefaultAmt", "默认金额"),
+    field("T_Pos_CounterFeeInfo", "FNote", "备注"),
+    field("T_Pos_PaymentType", "FPayWay", "编码"),
+    field("T_Pos_PaymentType", "FPayName", "名称"),
+    field("T_Pos_PaymentType", "Rate", "汇率"),
+    field("T_Pos_PaymentType", "FDefaultAmt", "默认金额"),
+    field("T_Pos_PaymentType", "FPayMemo", "备注"),
+    field("T_Branch_Group_Info", "FGroupID", "店组号"),
+    field("T_Branch_Group_Info", "FGroupName", "店组名"),
+    field("T_Branch_Group_Info", "FNote", "备注"),
+    field("t_LS_Shift", "FNumber", "编码"),
+    field("t_LS_Shift", "FName", "名称"),
+    field("t_LS_Shift", "FBeginTime", "开始时间"),
+    field("t_LS_Shift", "FEndTime", "结束时间"),
+    // Item prices.
+    field("t_ItemPrice", "FBarCode", "条形码"),
+    price("t_ItemPrice", "FSalePrice", "零售价"),
+    price("t_ItemPrice", "FVipPrice", "会员价"),
+    price("t_Ls_ItemPrice", "FRetailPrice", "零售价"),
+    price("t_Ls_ItemPrice", "FRPPrice", "会员价"),
+    field("t_Ls_ItemPrice", "FRPBeginDate", "开始日期"),
+    field("t_Ls_ItemPrice", "FRPEndDate", "结束日期"),
+    field("t_Ls_ItemPrice", "FRPBeginTime", "开始时间"),
+    field("t_Ls_ItemPrice", "FRPEndTime", "结束时间"),
+};
+
+std::string keyOf(std::string_view table, std::string_view column) {
+    std::string key;
+    key.reserve(table.size() + column.size() + 1);
+    for (char c : table) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    key += '.';
+    for (char c : column) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return key;
+}
+
+}  // namespace
+
+const ColumnNote* columnNote(std::string_view table, std::string_view column) {
+    static const auto notes = [] {
+        std::unordered_map<std::string, const ColumnNote*> byKey;
+        for (const ColumnNote& note : kNotes) byKey.emplace(keyOf(note.table, note.column), &note);
+        return byKey;
+    }();
+    const auto it = notes.find(keyOf(table, column));
+    return it == notes.end() ? nullptr : it->second;
+}
+
+}  // namespace columnrules

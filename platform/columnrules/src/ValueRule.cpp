@@ -1,0 +1,75 @@
+#include "columnrules/ValueRule.h"
+
+#include <cmath>
+#include <string>
+
+#include "automation/Convert.h"
+#include "vb/Gbk.h"
+#include "vb/ScaledDecimal.h"
+
+namespace columnrules {
+
+namespace {
+
+Refusal refusal(Refusal::Kind kind, std::string typed) {
+    Refusal r;
+    r.kind = kind;
+    r.typed = std::move(typed);
+    return r;
+}
+
+// A number refused by its value; `places` gives its decimals and `shown`
+// what the message quotes, each asked only where it is needed (a number
+// that passes, as nearly every one does, is neither counted nor written).
+template <class Places, class Shown>
+std::optional<Refusal> refusalOf(double value, Places places, Shown shown, const NumberRule& rule) {
+    if (!std::isfinite(value)) return refusal(Refusal::Kind::NotANumber, shown());
+    if (rule.whole && value != std::floor(value)) return refusal(Refusal::Kind::NotWhole, shown());
+    if ((rule.least && value < *rule.least) || (rule.most && value > *rule.most)) {
+        Refusal r = refusal(Refusal::Kind::OutOfRange, shown());
+        r.least = rule.least;
+        r.most = rule.most;
+        return r;
+    }
+    if (rule.decimals < 0) return std::nullopt;
+    if (const std::optional<int> decimals = places(); decimals && *decimals > rule.decimals) {
+        Refusal r = refusal(Refusal::Kind::TooManyDecimals, shown());
+        r.limit = rule.decimals;
+        return r;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Refusal> refusalOfText(std::string_view text, int size, bool unicode) {
+    if (!unicode)
+        if (auto unheld = vb::gbk::firstOutsideGbk(text)) {
+            Refusal r = refusal(Refusal::Kind::NotHeld, {});
+            r.character = *unheld;
+            return r;
+        }
+    if (size <= 0) return std::nullopt;
+    const size_t last = text.find_last_not_of(' ');
+    const std::string_view kept = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+    if (vb::gbk::columnLength(kept, unicode) <= static_cast<size_t>(size)) return std::nullopt;
+    Refusal r = refusal(Refusal::Kind::TooLong, {});
+    r.limit = size;
+    r.inBytes = !unicode;
+    return r;
+}
+
+std::optional<Refusal> refusalOfNumber(double value, const NumberRule& rule) {
+    return refusalOf(
+        value, [value] { return vb::decimalPlaces(value); }, [value] { return automation::formatDouble(value); }, rule);
+}
+
+std::optional<Refusal> refusalOfTypedNumber(std::string_view text, const NumberRule& rule) {
+    const auto places = vb::decimalPlaces(text);
+    const auto number = places ? automation::parseNumber(text) : std::nullopt;
+    if (!number) return refusal(Refusal::Kind::NotANumber, std::string(text));
+    return refusalOf(
+        *number, [places] { return places; }, [text] { return std::string(text); }, rule);
+}
+
+}  // namespace columnrules

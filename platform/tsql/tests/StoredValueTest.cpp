@@ -1,0 +1,104 @@
+// Every value an INSERT or an UPDATE stores is checked against the column it
+// goes into, whatever way it is written (a literal, a parameter, a
+// variable): a character GBK lacks in a varchar column, a text longer than
+// the column, no real date in a datetime column, more decimals than money
+// keeps, a figure beyond what money counts exactly. The refusal names the
+// field as the clerk knows it, and nothing of the statement is written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AccountSetTest.h"
+
+using fixture::query;
+using fixture::render;
+using sqldb::DbError;
+using sqldb::Value;
+
+namespace {
+
+using StoredValue = fixture::AccountSetTest;
+
+// What a statement leaves: "stored", or the refusal's number and words.
+std::string outcome(sqldb::DbConnection& db, const std::string& text, const std::vector<Value>& params = {}) {
+    try {
+        fixture::change(db, text, params);
+        return "stored";
+    } catch (const DbError& e) {
+        return (e.code() == sqldb::ErrorCode::Refused ? "refused " : "failed ") + std::to_string(e.nativeError()) +
+               " " + e.message();
+    }
+}
+
+TEST_P(StoredValue, AValueItsColumnCannotHoldIsRefusedNamingTheField) {
+    const std::string insert = "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, birthday, FVipTax) values ";
+    const std::string update = "update T_Pos_VipRecord set ";
+    const struct {
+        std::string text;
+        std::vector<Value> params;
+        std::string said;
+    } cases[] = {
+        {insert + "('V1', '01', '结😀', null, 0)",
+         {},
+         "refused 8114 【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
+        {insert + "(?, '01', ?, null, 0)",
+         {Value("V1"), Value("𠀀")},
+         "refused 8114 【姓名】不能输入“𠀀”：这个字符不在GBK字符集中，保存不了。"},
+        {insert + "('V1', '01', '张三丰张三丰张三丰张三丰', null, 0)",
+         {},
+         "refused 8152 【姓名】最多只能输入20个字节（一个汉字算2个字节），输入的内容过长。"},
+        {insert + "('V1', '01', 'a', '2026-02-29', 0)", {}, "refused 241 【出生日期】“2026-02-29”不是有效的日期。"},
+        {insert + "('V1', '01', 'a', ?, 0)", {Value("abc")}, "refused 241 【出生日期】“abc”不是有效的日期。"},
+        {insert + "('V1', '01', 'a', null, 1.005)",
+         {},
+         "refused 8114 “1.005”的小数超过2位，【会费】最多只能有2位小数。"},
+        {insert + "('V1', '01', 'a', null, ?)",
+         {Value(10000000000000.0)},
+         "refused 8115 【会费】的值必须在-9999999999999.99至9999999999999.99之间。"},
+        {"declare @n varchar(40) set @n = '值😀' " + update + "FVipName = @n where FCardId = 'A001'",
+         {},
+         "refused 8114 【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
+        {update + "FUseNum = 'abc' where FCardId = 'A001'",
+         {},
+         "refused 8114 “abc”不是数字，【限用次数】需要输入数字。"},
+        // A column without a caption is named by itself.
+        {"update t_SystemProfile set FDescription = '😀' where FKey = 'x'",
+         {},
+         "refused 8114 【FDescription】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
+        // What the columns hold is stored.
+        {insert + "('V1', '01', '张三丰', '2024-02-29', 1.01)", {}, "stored"},
+        {update + "FVipTax = ?, FVipName = ? where FCardId = 'V1'", {Value(0.1 + 0.2), Value("李四")}, "stored"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outcome(*db, c.text, c.params), c.said) << c.text;
+    EXPECT_EQ(render(query(*db,
+                           "select FVipName, convert(varchar(10), birthday, 120), convert(varchar(20), cast(FVipTax as "
+                           "decimal(18,2))) "
+                           "from T_Pos_VipRecord where FCardId like 'V%'")),
+              "李四|2024-02-29|0.30");
+}
+
+TEST_P(StoredValue, ATextSQLMakesIsHeldToTheCharactersOfItsColumn) {
+    // On the file the text is checked as it is stored; the server holds it to the length.
+    const std::string said =
+        outcome(*db, "update T_Pos_VipRecord set FVipName = FVipName + N'😀' where FCardId = 'A001'");
+    if (onServer()) EXPECT_EQ(said, "stored");
+    else EXPECT_EQ(said, "refused 8114 【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。");
+    // A temporary table holds what it is given.
+    EXPECT_EQ(outcome(*db, "create table #t (v varchar(10)) insert into #t values ('😀')"), "stored");
+}
+
+TEST_P(StoredValue, TheColumnOfAParameterIsFoundWithoutRunningTheText) {
+    auto& engine = *tsql::Engine::shared();
+    auto column = engine.parameterColumn(*db, "update t_ad_x set a = 1 where b = ?", 0);
+    EXPECT_FALSE(column.has_value());
+    column = engine.parameterColumn(*db, "Update T_Pos_VipRecord Set FVipName=?, birthday=? where FCardId=?", 1);
+    ASSERT_TRUE(column.has_value());
+    EXPECT_EQ(column->table + "." + column->column, "T_Pos_VipRecord.birthday");
+    // A "?" compared, not stored, has no column.
+    EXPECT_FALSE(engine.parameterColumn(*db, "Update T_Pos_VipRecord Set FVipName=? where FCardId=?", 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoredValue, fixture::bothBackends(), fixture::backendName);
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "OutsidePressFilter.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "PopupSurface.h"
+
+namespace uiqt {
+
+bool OutsidePressFilter::eventFilter(QObject* watched, QEvent* event) {
+    // Qt hands a mouse event to the window first, then to the widget in it.
+    if (!watched->isWidgetType()) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            QWindow* in = window->windowHandle();
+            if (event->type() == QEvent::MouseButtonDblClick && in != pressedIn_) {
+                taking_ = true;
+                return true;
+            }
+            pressedIn_ = in;
+            if (dynamic_cast<PopupSurface*>(window)) return false;
+            bool take = false;
+            for (PopupSurface* p : PopupSurface::shownSurfaces()) {
+                take = take || p->takesClosingPress();
+                p->dismiss();
+            }
+            if (!take) return false;
+            // A second click made quickly is no double-click beneath either.
+            pressedIn_ = nullptr;
+            taking_ = true;
+            return true;
+        }
+        case QEvent::MouseMove: return taking_;
+        case QEvent::MouseButtonRelease:
+            if (!taking_) return false;
+            taking_ = false;
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace uiqt

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -152,26 +153,34 @@ protected:
         return of;
     }
 
-    // The last row of each journal and log table.
+    // The last row of each journal and log table, asked at once.
     std::map<std::string, long> journalMarks() {
-        std::map<std::string, long> marks;
+        std::string sql;
         for (const auto& j : hosttest::journalColumns())
-            marks[j.table] = std::stol(one(std::string("select coalesce(max(rowid), 0) from ") + j.table));
+            sql +=
+                std::string(sql.empty() ? "select " : ", ") + "(select coalesce(max(rowid), 0) from " + j.table + ")";
+        const auto last = journals_->query(sql);
+        std::map<std::string, long> marks;
+        size_t column = 0;
+        for (const auto& j : hosttest::journalColumns()) marks[j.table] = std::stol(last.at(0, column++).toText());
         return marks;
     }
     // The rows written since `marks`: each as "table: user id", or as
     // "table(what): user id" where the table says what the row records; the
     // console's rows of a function opening or closing left out unless asked for.
     std::vector<std::string> journalRowsSince(const std::map<std::string, long>& marks, bool openings = true) {
+        std::string sql;
+        for (const auto& j : hosttest::journalColumns())
+            sql += std::string(sql.empty() ? "" : " union all ") + "select '" + j.table + "', " +
+                   (j.what ? std::string(j.what) : "''") + ", " + j.user + " from " + j.table + " where rowid > " +
+                   std::to_string(marks.at(j.table));
         std::vector<std::string> written;
-        for (const auto& j : hosttest::journalColumns()) {
-            const std::string what = j.what ? std::string(j.what) : "''";
-            for (const auto& row : rows("select " + what + " || '|' || coalesce(" + j.user + ", 'NULL') from " +
-                                        j.table + " where rowid > " + std::to_string(marks.at(j.table)))) {
-                const std::string recorded = row.substr(0, row.rfind('|')), user = row.substr(row.rfind('|') + 1);
-                if (!openings && hosttest::isOpeningLog(recorded)) continue;
-                written.push_back(std::string(j.table) + (recorded.empty() ? "" : "(" + recorded + ")") + ": " + user);
-            }
+        const auto added = journals_->query(sql);
+        for (size_t i = 0; i < added.rowCount(); ++i) {
+            const std::string table = added.at(i, 0).toText(), recorded = added.at(i, 1).toText(),
+                              user = added.at(i, 2).isNull() ? "NULL" : added.at(i, 2).toText();
+            if (!openings && hosttest::isOpeningLog(recorded)) continue;
+            written.push_back(table + (recorded.empty() ? "" : "(" + recorded + ")") + ": " + user);
         }
         return written;
     }
@@ -201,6 +210,8 @@ protected:
     }
 
     std::string demoUser_;
+    // The shop's journals as the two clerks write them, read on one connection.
+    std::optional<sqldb::Database> journals_;
 };
 
 TEST_P(SaveWalk, EveryEntryIsRefusedOverAnotherClerksSaveAndToldOnAReadOnlyShop) {
@@ -238,6 +249,7 @@ TEST_P(SaveWalk, EveryEntryIsRefusedOverAnotherClerksSaveAndToldOnAReadOnlyShop)
     makeShopWritable();
 
     // Two clerks: the later save of each entry is A's.
+    journals_.emplace((shop / "data" / "retail.db").string());
     {
         Clerk a(window, shop, settingsFile()), b(window, shop, settingsFile());
         std::string fault;

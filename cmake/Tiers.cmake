@@ -67,4 +67,4 @@ project_tier(program
 # benchmarks' support and the precompiled test headers. project_benchmark()
 # adds each benchmark compiled without a program (cmake/ProjectTargets.cmake).
 project_tier(tests
-  LIBRARIES TestSupport LayoutCheck uiDemoForms BenchSupport project_pch_tests)
+  LIBRARIES TestSupport RealDisplay LayoutCheck uiDemoForms BenchSupport project_pch_tests)

@@ -146,6 +146,9 @@ void WindowsFrontEnd::keepKeyboard() {
     bool ours = false;
     for (const auto& [form, window] : state_->windows) ours = ours || window->window()->windowHandle() == now;
     for (const auto& d : state_->dialogs) ours = ours || (d && d->windowHandle() == now);
+    // A message box answered a moment ago may still hold it while it goes.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        ours = ours || (w->windowHandle() == now && dynamic_cast<DialogWindow*>(w));
     if (ours) takeKeyboard(*keys);
 }
 

@@ -161,14 +161,18 @@ void WindowsFrontEnd::repaintNow() {
     for (const auto& f : ui::app().forms())
         if (f->isLoaded() && f->visible() && !s.windows.count(f.get()))
             s.windows.emplace(f.get(), std::make_unique<FormWindow>(*f));
-    for (auto it = s.windows.begin(); it != s.windows.end();) {
-        if (!it->second->form()) {
-            it = s.windows.erase(it);
-            continue;
-        }
-        it->second->sync();
-        ++it;
-    }
+    std::erase_if(s.windows, [](const auto& window) { return !window.second->form(); });
+    // In the runtime's order of the forms, the active form last: the window
+    // system takes the window shown last for the one on top, and a modal
+    // form shown before the form it covers would be blocked by it.
+    ui::Form* active = ui::app().activeForm();
+    auto syncWindowOf = [&s](const ui::Form* f) {
+        auto it = s.windows.find(f);
+        if (it != s.windows.end()) it->second->sync();
+    };
+    for (const auto& f : ui::app().forms())
+        if (f.get() != active) syncWindowOf(f.get());
+    if (active) syncWindowOf(active);
     std::erase_if(s.dialogs, [](const QPointer<DialogWindow>& d) {
         if (d && !d->answered()) return false;
         buryWidget(d.data());

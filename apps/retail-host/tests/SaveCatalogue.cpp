@@ -596,7 +596,7 @@ void addRunsAndCommands(Catalogue& c) {
     c.entries.push_back(
         {.key = "20080210 import",
          .run = "20080210",
-         .action = "商品条码价格导入: 导入",
+         .action = "商品条码价格导入导出: 导入 (cmdOK)",
          .tables = "t_ItemPrice",
          .compared = "nothing was read: each accepted row replaces only its own item and unit's prices, so that "
                      "importing the corrected sheet again is harmless; the accepted rows are saved in one write",
@@ -1045,10 +1045,14 @@ std::string renderSaveTable() {
             "rows | Written by | Proved by |\n|---|---|---|---|---|---|---|---|\n";
     for (const SaveEntry& e : catalogue().entries) {
         const SaveWindow* w = saveWindowOf(e);
-        page << "| " << (w ? w->caption + " (`run " + w->run + "`)" : "`" + e.run + "`") << " | " << e.action << " | "
-             << e.tables << " | " << e.compared << " | " << e.told << " | " << (e.journal.empty() ? "none" : e.journal)
-             << " | " << (e.writers.empty() ? "-" : e.writers) << " | "
-             << (e.provedBy.empty() ? std::string("the save walk") : e.provedBy) << " |\n";
+        const bool command = e.run == "password" || e.run == "init" || e.run == "sync";
+        const std::string where = w                     ? w->caption + " (`run " + w->run + "`)"
+                                  : e.run == kUnreached ? std::string("no window")
+                                  : command             ? "`retail-host " + e.run + "`"
+                                                        : "`run " + e.run + "`";
+        page << "| " << where << " | " << e.action << " | " << e.tables << " | " << e.compared << " | " << e.told
+             << " | " << (e.journal.empty() ? "none" : e.journal) << " | " << (e.writers.empty() ? "-" : e.writers)
+             << " | " << (e.provedBy.empty() ? std::string("the save walk") : e.provedBy) << " |\n";
     }
     return page.str();
 }

@@ -48,7 +48,9 @@ TEST_F(EngineTextInTheHost, AReadOnlyShopsTopUpIsToldWhyItWasNotSaved) {
                              "expect dialog-contains 数据库只能读、不能写\n"
                              "expect dialog-contains attempt to write a readonly database\n"
                              "answer OK\n"
-                             "click cmdCancel\n";
+                             "click cmdCancel\n"
+                             "expect dialog 数据已经修改，是否保存？\n"
+                             "answer No\n";
     fs::permissions(script, fs::perms::others_read, fs::perm_options::add);
     EXPECT_EQ(run("run 20100108 --script '" + script.string() + "' --shop '" + shop.string() + "' --user demo",
                   "Pa55-w0rd!\n"),

@@ -477,6 +477,14 @@ void frmStoreCardManage::balanceStyleValidate() {
 }
 
 void frmStoreCardManage::confirm() {
+    // A close asked while the save's own messages are up does not save the
+    // rows a second time.
+    if (m_blnSaving) return;
+    m_blnSaving = true;
+    struct SavingEnds {
+        bool& saving;
+        ~SavingEnds() { saving = false; }
+    } savingEnds{m_blnSaving};
     const auto page = static_cast<int16_t>(sstbStoreCard.tab());
     if (!CheckAmounts(page)) return;
     if (!Save(page)) return;
@@ -513,8 +521,8 @@ bool frmStoreCardManage::holdsTypedAmounts() const {
 
 bool frmStoreCardManage::closingAsked() {
     // Amounts typed and not saved (a save that failed keeps them) are not
-    // dropped without a word.
-    if (!holdsTypedAmounts()) return true;
+    // dropped without a word; while a save is on, its rows are its own.
+    if (m_blnSaving || !holdsTypedAmounts()) return true;
     if (host::NoticeGlobal::instance()->showQuestion("数据已经修改，是否保存？", automation::Variant(0)) == 0)
         return true;
     confirm();

@@ -203,6 +203,7 @@ private:
     std::string m_strOperationId;
     int16_t m_iLastAnswer = 0;
     bool m_blnRequeryAfterSave = false;
+    bool m_blnSaving = false;  // a save of confirm() is on, with its messages
     bool m_blnGridEventGuard = false;
     automation::ObjectPtr m_oNameList;
 };

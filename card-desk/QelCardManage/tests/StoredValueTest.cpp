@@ -837,6 +837,8 @@ TEST(StoredValueAtASharingBranch, ADeductionHeadOfficeRefusesShowsTheBalanceItWa
         expect cell vsDetail(1) 9 1 30.00
         expect itLeaveAmt(1) 30元
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());

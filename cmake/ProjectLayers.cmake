@@ -1,10 +1,14 @@
 # The layers of the tree: the tier table's rows, and what configuring writes
 # down for the tier check that runs once the tree is built.
 #
-# project_tier(<tier> LIBRARIES <names>... [MUST_NOT_REACH <target | tier:<name>>...])
+# project_tier(<tier> LIBRARIES <names>... [MUST_NOT_REACH <target | tier:<name>>...]
+#              [LOADS <targets>...])
 #   One row of the tier table (cmake/Tiers.cmake): the libraries of a tier
 #   and what none of them may reach. Names of libraries that are not built
-#   yet may stand in the table; they are checked once they exist.
+#   yet may stand in the table; they are checked once they exist. LOADS
+#   names the modules its libraries load at run time (dlopen), which they
+#   reach as they reach what they link; a library of a row that names none
+#   loads nothing.
 #
 # The tier check (cmake/TierCheck.cmake, the test "tiers") reads what the
 # build did, not what its files say: how CMake resolved each link (its file
@@ -21,20 +25,27 @@
 #     build folder;
 #   - for each library a row forbids anything, a probe: a program that
 #     links only that library, never built, whose link line in the code
-#     model is what any program linking the library gets.
+#     model is what any program linking the library gets;
+#   - and for each of those that is not a module, a header probe: an object
+#     library that only preprocesses every header of the library's include
+#     folders, as a library using it sees them, so that what its headers read
+#     counts as read by the library itself, whoever includes them (a
+#     header-only library, a header none of its own sources includes).
 # Configuring itself stops at one fault, which reads text: a library that
 # lists one of ours in DEPS while none of its public headers includes a
 # header of it (it belongs in PRIVATE_DEPS).
 include_guard(GLOBAL)
+set(PROJECT_LAYERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(project_tier tier)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES;MUST_NOT_REACH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;MUST_NOT_REACH;LOADS" ${ARGN})
   get_property(tiers GLOBAL PROPERTY PROJECT_TIERS)
   if(NOT tier IN_LIST tiers)
     set_property(GLOBAL APPEND PROPERTY PROJECT_TIERS ${tier})
   endif()
   set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_LIBRARIES ${ARG_LIBRARIES})
   set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_MUST_NOT_REACH ${ARG_MUST_NOT_REACH})
+  set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_LOADS ${ARG_LOADS})
 endfunction()
 
 # The code model comes from a query file that CMake reads when it starts
@@ -49,24 +60,34 @@ if(NOT _project_query)
   file(WRITE ${PROJECT_CODE_MODEL_QUERY} "")
 endif()
 
+# The folders a target's users search for its headers: its
+# INTERFACE_INCLUDE_DIRECTORIES that are folders (no generator expressions).
+function(_project_include_folders target out)
+  set(folders "")
+  get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  if(dirs)
+    foreach(dir IN LISTS dirs)
+      if(NOT dir MATCHES "^\\$<" AND IS_DIRECTORY "${dir}")
+        list(APPEND folders "${dir}")
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${folders}" PARENT_SCOPE)
+endfunction()
+
 # The first-level folders under a target's own include directories: the
 # prefixes its headers are included by ("ui" for "ui/Dialogs.h").
 function(_project_header_prefixes target out)
   set(prefixes "")
-  get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
-  if(dirs)
-    foreach(dir IN LISTS dirs)
-      if(dir MATCHES "^\\$<" OR NOT IS_DIRECTORY "${dir}")
-        continue()
+  _project_include_folders(${target} dirs)
+  foreach(dir IN LISTS dirs)
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE ${dir} ${dir}/*)
+    foreach(entry IN LISTS entries)
+      if(IS_DIRECTORY ${dir}/${entry})
+        list(APPEND prefixes ${entry})
       endif()
-      file(GLOB entries LIST_DIRECTORIES true RELATIVE ${dir} ${dir}/*)
-      foreach(entry IN LISTS entries)
-        if(IS_DIRECTORY ${dir}/${entry})
-          list(APPEND prefixes ${entry})
-        endif()
-      endforeach()
     endforeach()
-  endif()
+  endforeach()
   set(${out} "${prefixes}" PARENT_SCOPE)
 endfunction()
 
@@ -143,6 +164,58 @@ function(_project_library_folders library out)
   set(${out} "${folders}" PARENT_SCOPE)
 endfunction()
 
+# The headers under <library>'s own include folders: those of its
+# INTERFACE_INCLUDE_DIRECTORIES that lie in one of <folders>.
+function(_project_library_headers library folders out)
+  set(headers "")
+  _project_include_folders(${library} dirs)
+  foreach(dir IN LISTS dirs)
+    foreach(folder IN LISTS folders)
+      cmake_path(IS_PREFIX folder "${dir}" NORMALIZE inside)
+      if(inside)
+        file(GLOB_RECURSE found ${dir}/*.h ${dir}/*.hh ${dir}/*.hpp ${dir}/*.hxx)
+        list(APPEND headers ${found})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  list(SORT headers)
+  set(${out} "${headers}" PARENT_SCOPE)
+endfunction()
+
+# The header probe of <library> (see above), when it has headers.
+function(_project_header_probe library prefix)
+  _project_library_folders(${library} folders)
+  _project_library_headers(${library} "${folders}" headers)
+  if(NOT headers)
+    return()
+  endif()
+  list(TRANSFORM headers PREPEND "#include \"")
+  list(TRANSFORM headers APPEND "\"")
+  list(JOIN headers "\n" text)
+  set(source ${CMAKE_BINARY_DIR}/CMakeFiles/tier-headers/${library}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "${text}\n")
+  add_library(${prefix}${library} OBJECT ${source})
+  # Compiled as the library's own sources are (a header may need what only
+  # they see), or as its users compile when it has no sources.
+  get_target_property(type ${library} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${prefix}${library} PRIVATE ${library})
+  else()
+    foreach(kind INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+      set_property(TARGET ${prefix}${library} PROPERTY ${kind} "$<TARGET_PROPERTY:${library},${kind}>")
+    endforeach()
+    add_dependencies(${prefix}${library} ${library})
+  endif()
+  set(launcher ${PROJECT_LAYERS_DIR}/compile-check --preprocess)
+  get_target_property(own ${library} CXX_COMPILER_LAUNCHER)
+  if(own)
+    list(APPEND launcher ${own})
+  endif()
+  set_target_properties(${prefix}${library} PROPERTIES UNITY_BUILD OFF CXX_COMPILER_LAUNCHER "${launcher}")
+endfunction()
+
 # The type of <target> if it is a library that the tree builds, else "".
 function(_project_library_type target out)
   set(result "")
@@ -167,6 +240,8 @@ function(project_check_layers)
   set(table "# Written when the build is configured (cmake/ProjectLayers.cmake), read by cmake/TierCheck.cmake.\n")
   string(APPEND table "set(tier_generator [==[${CMAKE_GENERATOR}]==])\n")
   string(APPEND table "set(tier_make_program [==[${CMAKE_MAKE_PROGRAM}]==])\n")
+  string(APPEND table "set(tier_readelf [==[${CMAKE_READELF}]==])\n")
+  string(APPEND table "set(tier_source_dir [==[${CMAKE_SOURCE_DIR}]==])\n")
   _project_library_targets(${CMAKE_SOURCE_DIR} libraries)
   string(APPEND table "set(tier_libraries [==[${libraries}]==])\n")
   foreach(library IN LISTS libraries)
@@ -178,10 +253,13 @@ function(project_check_layers)
   string(APPEND table "set(tier_rows [==[${tiers}]==])\n")
   set(probe_prefix "tier-probe.")
   string(APPEND table "set(tier_probe_prefix [==[${probe_prefix}]==])\n")
+  set(headers_prefix "tier-headers.")
+  string(APPEND table "set(tier_headers_prefix [==[${headers_prefix}]==])\n")
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CMakeFiles/tier-probe.cpp CONTENT "int main() { return 0; }\n")
   foreach(tier IN LISTS tiers)
     get_property(members GLOBAL PROPERTY PROJECT_TIER_${tier}_LIBRARIES)
     get_property(rules GLOBAL PROPERTY PROJECT_TIER_${tier}_MUST_NOT_REACH)
+    get_property(loads GLOBAL PROPERTY PROJECT_TIER_${tier}_LOADS)
     set(forbidden "")
     foreach(rule IN LISTS rules)
       if(rule MATCHES "^tier:(.*)$")
@@ -208,9 +286,11 @@ function(project_check_layers)
         add_executable(${probe_prefix}${member} EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/CMakeFiles/tier-probe.cpp)
         set_target_properties(${probe_prefix}${member} PROPERTIES UNITY_BUILD OFF)
         target_link_libraries(${probe_prefix}${member} PRIVATE ${member})
+        _project_header_probe(${member} ${headers_prefix})
       endif()
     endforeach()
     string(APPEND table "set(tier_row_${tier} [==[${row}]==])\nset(tier_forbidden_${tier} [==[${forbidden}]==])\n")
+    string(APPEND table "set(tier_loads_${tier} [==[${loads}]==])\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/ProjectTiers.cmake "${table}")
 endfunction()

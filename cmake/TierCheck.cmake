@@ -10,16 +10,28 @@
 #     model): the targets it builds on (links, objects, a precompiled
 #     header) and, through its probe, every target and library file that a
 #     program linking it links, aliases and imported targets followed back
-#     to the library they stand for; a file or "-l" that is one of our
-#     libraries counts as that library;
+#     to the library they stand for; a file, "-l" (found in the link line's
+#     "-L" folders or by its name), a response file or a linker script that
+#     is or names one of our libraries counts as that library
+#     (TierCheckLinks.cmake); and the modules its row loads;
+#   - what its objects use: a function or variable that the objects of
+#     another library define, however the declaration came (a program or a
+#     test linking both brings it; a weak reference too), and dlopen or
+#     dlsym, which only a row that names what it loads may call
+#     (TierCheckSymbols.cmake);
 #   - every file each of its objects read (Ninja's record of the compiler's
 #     dependency files, with what the compile of the precompiled header it
-#     uses read, and the objects of object libraries it takes in), symbolic
-#     links resolved, each file belonging to the library whose folder holds
-#     it.
+#     uses read, the objects of object libraries it takes in, and its header
+#     probe: every header of its include folders), symbolic links resolved,
+#     each file belonging to the library whose folder holds it, and a file of
+#     its own or of nobody's that holds what a file of another library holds
+#     belonging to that one (TierCheckCopies.cmake).
 # A library fails where it reaches, or reads a file of, a library its row
-# forbids. The test "tiers" runs it once the tree is built; the tree in
-# cmake/tests/layers holds one library per fault it must find.
+# forbids. A build older than the tree (a file that configuring or a compile
+# read has changed since, a folder it globbed gained or lost a file) is
+# refused: what it saw is not the tree. The test
+# "tiers" runs it once the tree is built; the tree in cmake/tests/layers
+# holds one library per fault it must find.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT BUILD_DIR)
@@ -31,6 +43,27 @@ if(NOT EXISTS ${build_dir}/CMakeFiles/ProjectTiers.cmake)
 endif()
 include(${build_dir}/CMakeFiles/ProjectTiers.cmake)
 set(faults "")
+
+# The table and the code model are those of the tree as it is: no file that
+# configuring read has changed since it wrote build.ninja, its last file (the
+# table and the glob record come before it), and no folder it globbed has
+# gained or lost a file, which the build's own glob check (run here as Ninja
+# runs it, so that the next build configures again) marks on its stamp.
+if(EXISTS ${build_dir}/CMakeFiles/VerifyGlobs.cmake)
+  execute_process(COMMAND ${CMAKE_COMMAND} -P ${build_dir}/CMakeFiles/VerifyGlobs.cmake OUTPUT_QUIET)
+endif()
+execute_process(COMMAND ${tier_make_program} -C ${build_dir} -t query build.ninja OUTPUT_VARIABLE query)
+string(REGEX REPLACE "\n  outputs:.*$" "" query "${query}")
+string(REGEX MATCHALL "\n    [^\n]+" inputs "${query}")
+foreach(input IN LISTS inputs)
+  string(REGEX REPLACE "^\n    (\\| )?" "" input "${input}")
+  if(EXISTS "${input}" AND "${input}" IS_NEWER_THAN ${build_dir}/build.ninja)
+    if(input STREQUAL "${build_dir}/CMakeFiles/cmake.verify_globs")
+      set(input "the files of a folder it globbed")
+    endif()
+    message(FATAL_ERROR "TierCheck: ${build_dir} was configured before ${input} changed: build it first")
+  endif()
+endforeach()
 
 # <path> made absolute (a relative one is in the build folder) and, where
 # the file is there, with its symbolic links resolved.
@@ -154,49 +187,22 @@ foreach(index RANGE ${last})
 endforeach()
 list(REMOVE_DUPLICATES nodes)
 
-# The libraries of ours that one fragment of a link line links, each as
-# "<library>|linked as <fragment>": a library file of ours, by any path or
-# link, or "-l<name>" ("-Wl,...,-l<name>", "-l:<file>") that names one.
-function(tier_fragment_links fragment out)
-  separate_arguments(words UNIX_COMMAND "${fragment}")
-  set(linker_words "")
-  foreach(word IN LISTS words)
-    if(word MATCHES "^-Wl,(.*)$")
-      string(REPLACE "," ";" parts "${CMAKE_MATCH_1}")
-      list(APPEND linker_words ${parts})
-    else()
-      list(APPEND linker_words "${word}")
-    endif()
-  endforeach()
-  set(found "")
-  set(option "")
-  foreach(word IN LISTS linker_words)
-    if(word STREQUAL "-l" OR word STREQUAL "--library")
-      set(option "-l")
-      continue()
-    endif()
-    set(word "${option}${word}")
-    set(option "")
-    set(libraries "")
-    if(word MATCHES "^(-l|--library=):(.+)$")
-      set(libraries ${named_${CMAKE_MATCH_2}})
-    elseif(word MATCHES "^(-l|--library=)(.+)$")
-      set(libraries ${named_lib${CMAKE_MATCH_2}.a} ${named_lib${CMAKE_MATCH_2}.so})
-    elseif(NOT word MATCHES "^-")
-      tier_real_path("${word}" path)
-      set(libraries ${artifact_${path}})
-    endif()
-    foreach(library IN LISTS libraries)
-      list(APPEND found "${library}|linked as ${fragment}")
-    endforeach()
-  endforeach()
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/TierCheckLinks.cmake)
 
 foreach(node IN LISTS nodes)
+  tier_link_folders("${fragments_${node}}" folders)
   foreach(fragment IN LISTS "fragments_${node}")
-    tier_fragment_links("${fragment}" links)
+    tier_fragment_links("${fragment}" "${folders}" links)
     list(APPEND "edges_${node}" ${links})
+  endforeach()
+endforeach()
+
+# A row's libraries reach the modules it loads as they reach what they link.
+foreach(tier IN LISTS tier_rows)
+  foreach(library IN LISTS tier_row_${tier})
+    foreach(module IN LISTS tier_loads_${tier})
+      list(APPEND "edges_${library}" "${module}|loaded at run time")
+    endforeach()
   endforeach()
 endforeach()
 
@@ -295,14 +301,21 @@ foreach(library IN LISTS nodes)
   endif()
 endforeach()
 
-# "reads_<library>" (its objects), "reads_<precompiled header>".
+# "reads_<library>" (its objects, and its header probe's), "reads_<precompiled
+# header>"; "objects_<library>": the object files of each library of ours.
+# An object that a file it read has changed since ("stale") says the build
+# is older than the tree: what it read then is not what it reads now.
 string(REPLACE "\n" ";" lines "${deps}")
 set(current "")
+set(stale "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^    ")
     if(current)
       string(SUBSTRING "${line}" 4 -1 read)
       list(APPEND "${current}" "${read}")
+      if(NOT stale AND "${read}" IS_NEWER_THAN "${absolute}")
+        set(stale "${object} was compiled before ${read} changed")
+      endif()
     endif()
   elseif(line MATCHES "^(.+): #deps ")
     set(object "${CMAKE_MATCH_1}")
@@ -311,12 +324,22 @@ foreach(line IN LISTS lines)
     if(DEFINED "wanted_${absolute}")
       set(current "reads_${absolute}")
     elseif(object MATCHES "(^|/)CMakeFiles/([^/]+)\\.dir/")
-      if(DEFINED "compiled_${CMAKE_MATCH_2}")
-        set(current "reads_${CMAKE_MATCH_2}")
+      set(library "${CMAKE_MATCH_2}")
+      string(FIND "${library}" "${tier_headers_prefix}" at)
+      if(at EQUAL 0)
+        string(REPLACE "${tier_headers_prefix}" "" library "${library}")
+      elseif(object MATCHES "\\.o$" AND library IN_LIST nodes)
+        list(APPEND "objects_${library}" "${absolute}")
+      endif()
+      if(DEFINED "compiled_${library}")
+        set(current "reads_${library}")
       endif()
     endif()
   endif()
 endforeach()
+if(stale)
+  message(FATAL_ERROR "TierCheck: ${build_dir} is older than the tree (${stale}): build it first")
+endif()
 
 # The libraries each folder belongs to ("folder_").
 foreach(library IN LISTS tier_libraries)
@@ -350,8 +373,14 @@ macro(tier_owners file)
   endif()
 endmacro()
 
+include(${CMAKE_CURRENT_LIST_DIR}/TierCheckCopies.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TierCheckSymbols.cmake)
+tier_read_symbols(nodes)
 foreach(library IN LISTS checked)
   set(tier ${tier_of_${library}})
+  foreach(forbidden IN LISTS tier_forbidden_${tier})
+    tier_index_files(${forbidden})
+  endforeach()
   # Its own objects, and those of the object libraries it takes in.
   set(units ${library})
   foreach(target IN LISTS "reached_${library}")
@@ -359,6 +388,8 @@ foreach(library IN LISTS checked)
       list(APPEND units ${target})
     endif()
   endforeach()
+  tier_symbol_faults(${library} ${tier} "${units}" used)
+  list(APPEND faults ${used})
   foreach(unit IN LISTS units)
     set(reads ${reads_${unit}})
     foreach(header IN LISTS "forced_${unit}")
@@ -367,7 +398,20 @@ foreach(library IN LISTS checked)
     list(REMOVE_DUPLICATES reads)
     foreach(read IN LISTS reads)
       tier_owners("${read}")
-      if(library IN_LIST "owners_${read}")
+      set(owners ${owners_${read}})
+      if(library IN_LIST owners OR NOT owners)
+        # Its own, or nobody's: a copy of a forbidden library's file is that
+        # library's file, wherever it was put (the system's headers, which
+        # every library reads, are no copies of ours).
+        string(FIND "${real_${read}}" "/usr/" at)
+        if(NOT at EQUAL 0 AND EXISTS "${real_${read}}")
+          tier_copy_of("${real_${read}}" "${tier_forbidden_${tier}}" copy)
+          if(copy)
+            string(REGEX REPLACE "\\|.*$" "" owner "${copy}")
+            string(REGEX REPLACE "^[^|]*\\|" "" original "${copy}")
+            list(APPEND faults "${library} (tier ${tier}) must not read files of ${owner}: ${read} (a copy of ${original})")
+          endif()
+        endif()
         continue()
       endif()
       foreach(owner IN LISTS "owners_${read}")

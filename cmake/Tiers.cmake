@@ -60,7 +60,8 @@ project_tier(tray
 # front end (retail-windows), which it loads.
 project_tier(program
   LIBRARIES retailhost retail-windows
-  MUST_NOT_REACH tier:tray tier:tests)
+  MUST_NOT_REACH tier:tray tier:tests
+  LOADS retail-windows)
 
 # Code only the tests and the benchmarks build on, over everything: the test
 # fixtures, the layout checks, the form set of ui's tests and demo, the

@@ -13,16 +13,18 @@ if(failed)
   message(FATAL_ERROR "The tree of faults did not configure")
 endif()
 
-# Only its libraries' compiles: the check reads what they read, and the
-# links from the code model (the archives, and the probes that are never
-# built, would triple the steps).
+# Only its libraries' compiles and their header probes: the check reads what
+# they read and the symbols of their objects, and the links from the code
+# model (the archives, and the probes that are never built, would triple the
+# steps). ui's archive alone is made: faults link it by its file.
 include(${BUILD_DIR}/CMakeFiles/ProjectTiers.cmake)
 execute_process(COMMAND ${MAKE_PROGRAM} -C ${BUILD_DIR} -t targets all OUTPUT_VARIABLE outputs)
 string(REGEX MATCHALL "[^\n]+: CXX_COMPILER__[^\n]*" outputs "${outputs}")
-set(compiles "")
+set(compiles ui)
 foreach(output IN LISTS outputs)
   if(output MATCHES "^(.*CMakeFiles/([^/]+)\\.dir/.*): ")
-    if(CMAKE_MATCH_2 IN_LIST tier_libraries)
+    string(REPLACE "${tier_headers_prefix}" "" library "${CMAKE_MATCH_2}")
+    if(library IN_LIST tier_libraries)
       list(APPEND compiles "${CMAKE_MATCH_1}")
     endif()
   endif()

@@ -35,8 +35,10 @@ int32_t AcctMgrImpl::AddCompany(const automation::ObjectPtr& dict) {
     auto& d = automation::objectOf(Variant(dict));
     std::string number = d.call("GetValue", "FNumber").toString();
     std::string name = d.call("GetValue", "FName").toString();
+    // Looked up as given: what the columns cannot hold matches nothing, and
+    // the insert refuses it naming the field.
     auto duplicate = RunAcctCtlSelectSql("Select FID From t_ad_Company Where FNumber=? or FName=?",
-                                         ParamList({MakeTextParam(80, number), MakeTextParam(255, name)}));
+                                         ParamList({MakeTextParam(0, number), MakeTextParam(0, name)}));
     if (!IsEmptyRecordset(duplicate))
         automation::raise(automation::err::InvalidCall, kCompanyCatalogueSource, Translate("公司代码或名称重复!"));
     auto parent = ResolveParentCompany(number);

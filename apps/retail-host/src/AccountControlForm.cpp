@@ -5,6 +5,7 @@
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
 #include "ui/FormLayout.h"
+#include "vb/Strings.h"
 
 namespace retailhost {
 
@@ -124,19 +125,23 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
             return exists.toBool() ? name + " = " + v : "没有词条 " + name;
         });
     });
+    // The dictionary logs a change it cannot make and answers as if it had
+    // made it: what it holds after the change tells whether it was made.
     cmdSetDictEntry.onClick([this] {
         attempt([this] {
-            dictionary()->call("ModifyUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(),
-                               txtDictValue.text());
+            const std::string value = txtDictValue.text();
+            dictionary()->call("ModifyUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), value);
             loadDictionary();
-            return "已保存词条 " + txtDictCategory.text() + "/" + txtDictKey.text();
+            // (It compares without regard to letter case, and keeps no empty value for a missing key.)
+            const bool made = vb::StrComp(storedDictEntry().value_or(""), value, vb::CompareMethod::Text) == 0;
+            return dictEntryOutcome(made, "已保存词条 ", "没有保存");
         });
     });
     cmdRemoveDictEntry.onClick([this] {
         attempt([this] {
             dictionary()->call("RemoveUserDictEntry", "", txtDictCategory.text(), txtDictKey.text());
             loadDictionary();
-            return "已删除词条 " + txtDictCategory.text() + "/" + txtDictKey.text();
+            return dictEntryOutcome(!storedDictEntry(), "已删除词条 ", "没有删除");
         });
     });
     cmdClose.onClick([this] { unload(); });
@@ -238,6 +243,22 @@ void AccountControlForm::loadCompanies() {
         item.setSubItem(1, rs->value("FName").toString());
         item.setSubItem(2, rs->value("FLevel").toString());
     }
+}
+
+std::optional<std::string> AccountControlForm::storedDictEntry() {
+    Variant exists;
+    std::string value =
+        dictionary()
+            ->call("GetUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), automation::byRef(exists))
+            .toString();
+    if (!exists.toBool()) return std::nullopt;
+    return value;
+}
+
+std::string AccountControlForm::dictEntryOutcome(bool made, const std::string& done, const std::string& undone) {
+    const std::string name = txtDictCategory.text() + "/" + txtDictKey.text();
+    if (made) return done + name;
+    return "词条 " + name + " " + undone + "：用户词典写不进去，原因在账套管理服务的日志里。";
 }
 
 void AccountControlForm::loadDictionary() {

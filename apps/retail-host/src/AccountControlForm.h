@@ -5,6 +5,9 @@
 // account-control service ("Sorvin123.AcctMgr", "Sorvin123.UserDictMgr"),
 // in this process or in the local service when a setting names its socket.
 // What each button did, or the service's refusal, shows in lblMessage.
+#include <optional>
+#include <string>
+
 #include "ui/CheckBox.h"
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
@@ -69,6 +72,10 @@ private:
     void accountInUse();
     void loadCompanies();
     void loadDictionary();
+    // The dictionary's value of the entry in the boxes; nothing when it has none.
+    std::optional<std::string> storedDictEntry();
+    // What the message says of a change of that entry, made or not.
+    std::string dictEntryOutcome(bool made, const std::string& done, const std::string& undone);
 
     automation::ObjectPtr manager_;
     automation::ObjectPtr dictionary_;

@@ -1,5 +1,6 @@
 #include "HostProgram.h"
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,10 @@ namespace retailhost {
 
 void HostProgram::setUp() {
     static const bool done = [] {
+        // A write beyond the user's limit on the size of a file (ulimit -f)
+        // fails as on a full disk and is told so, keeping what was typed,
+        // instead of the limit's signal ending the program.
+        std::signal(SIGXFSZ, SIG_IGN);
         hostui::registerPlatform();
         schema::registerHostProcedures();
         registerComponents();

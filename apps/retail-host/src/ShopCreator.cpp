@@ -196,6 +196,9 @@ void ShopCreator::finishShop(const ShopFolder& folder, const ShopSettings& s, Za
     folder.write(s);
     progress.setMessage(tr("建立登录"));
     createLogins(folder, s);
+    // Head office records the branch's number and id once nothing else can
+    // stop the init: a branch that is not made leaves them free.
+    if (s.role == ShopRole::BranchShared) joinHeadOffice(s);
     progress.setValue(3);
     ShopFolder::setDefaultFolder(folder.dir());
     progress.setMessage(tr("门店已建立"));
@@ -279,8 +282,7 @@ void ShopCreator::checkServers(ShopSettings& s) {
             BranchRegistry::checkFree(*headOfficeDb_, s.branchNumber, s.branchId,
                                       where.name + "/" + where.parameters.database);
     } else if (s.role == ShopRole::BranchShared) {
-        auto [server, catalog] = splitServerCatalog(s.headOffice);
-        const std::string file = ado::catalogFile(server, catalog);
+        const std::string file = headOfficeFile(s);
         if (std::filesystem::exists(file)) {
             sqldb::Database headOffice(file);
             BranchRegistry::checkFree(headOffice, s.branchNumber, s.branchId, s.headOffice);
@@ -324,8 +326,7 @@ void ShopCreator::generateDemoRows(sqldb::DbConnection& db) {
 }
 
 void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings& s) {
-    // The branch joins the head office that is there, or makes it; either way
-    // head office records its number and id.
+    // The branch joins the head office that is there, or makes it.
     if (headOfficeDb_) {
         if (ShopServer::isEmpty(*headOfficeDb_)) {
             schema::createHeadOffice(*headOfficeDb_);
@@ -333,11 +334,9 @@ void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings
             setProfile(*headOfficeDb_, "VIP", "SVCardShareType", "1");
             if (options_.demo) generateDemoRows(*headOfficeDb_);
         }
-        BranchRegistry::join(*headOfficeDb_, s.branchNumber, s.branchId, s.headOffice);
         return;
     }
-    auto [server, catalog] = splitServerCatalog(s.headOffice);
-    std::string file = ado::catalogFile(server, catalog);
+    const std::string file = headOfficeFile(s);
     const bool there = std::filesystem::exists(file);
     if (!there) std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     sqldb::Database db(file);
@@ -346,7 +345,20 @@ void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings
         setProfile(db, "VIP", "SVCardShareType", "1");
         if (options_.demo) generateDemoRows(db);
     }
+}
+
+void ShopCreator::joinHeadOffice(const ShopSettings& s) {
+    if (headOfficeDb_) {
+        BranchRegistry::join(*headOfficeDb_, s.branchNumber, s.branchId, s.headOffice);
+        return;
+    }
+    sqldb::Database db(headOfficeFile(s));
     BranchRegistry::join(db, s.branchNumber, s.branchId, s.headOffice);
+}
+
+std::string ShopCreator::headOfficeFile(const ShopSettings& s) {
+    auto [server, catalog] = splitServerCatalog(s.headOffice);
+    return ado::catalogFile(server, catalog);
 }
 
 void ShopCreator::createAccountControl(const ShopFolder&, const ShopSettings& s) {

@@ -46,6 +46,11 @@ private:
     void finishShop(const ShopFolder& folder, const ShopSettings& settings, ZarVBF::ProgressBar& progress);
     void createAccountSet(const ShopFolder& folder, const ShopSettings& settings);
     void createHeadOfficeOfBranch(const ShopFolder& folder, const ShopSettings& settings);
+    // Head office records the branch's number and id, refusing them when
+    // another branch has them (BranchRegistry::join).
+    void joinHeadOffice(const ShopSettings& settings);
+    // The file of a head office that is not on a server.
+    static std::string headOfficeFile(const ShopSettings& settings);
     // Demo rows: the shop's base data and sales, card types and member cards.
     void generateDemoRows(sqldb::DbConnection& db);
     void createAccountControl(const ShopFolder& folder, const ShopSettings& settings);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "HostProgramTest.h"
@@ -170,6 +171,25 @@ TEST_F(AccountControlInTheHost, TheScreenAddsACompanyAndListsItsAccountSetsOnlyF
     EXPECT_NE(serverLog().find("AcctMgr::GetCompanyAcctList()"), std::string::npos);
 }
 
+// The dictionary logs a change it could not write and answers as if it had
+// made it: the screen tells the clerk by what the dictionary holds after.
+TEST_F(AccountControlInTheHost, ADictionaryEntryThatCouldNotBeWrittenIsNotToldAsSaved) {
+    // A folder where the dictionary's file would be: it can be neither read nor replaced.
+    fs::create_directories(dir.path() /
+                           "drives/c/Program Files/Common Files/Tessary/J8/Resources/common_chs.qelresx/x");
+    EXPECT_EQ(runScreen(R"(
+        set txtDictCategory 单位
+        set txtDictKey kg
+        set txtDictValue 千克
+        click cmdSetDictEntry
+        expect lblMessage "词条 单位/kg 没有保存：用户词典写不进去，原因在账套管理服务的日志里。"
+        click cmdClose
+    )"),
+              0)
+        << output;
+    EXPECT_NE(serverLog().find("UserDictMgr::ModifyUserDictEntry()"), std::string::npos);
+}
+
 TEST_F(AccountControlInTheHost, TheServiceUpgradesStepByStepAndTheNextProcessCompletes) {
     // In the way of step 1.4's third statement.
     acctCtlRun("create table t_Purviews (FBlocking int)");
@@ -230,6 +250,38 @@ TEST_F(AccountControlInTheHost, OtherProcessesReachTheCatalogueThroughTheService
     }
     auto info = automation::CreateObject("Sorvin123.SystemInfo");
     EXPECT_EQ(info->call("GetLanguageSwitchValue", 936).toLong(), 255);
+
+    // What another process gives the service is held to its column as a
+    // window's box is, and refused in the clerk's words naming the field.
+    auto refusal = [](const std::function<void()>& call) {
+        try {
+            call();
+            return std::string("stored");
+        } catch (const automation::AutomationError& e) {
+            return e.description();
+        }
+    };
+    std::string long3000;
+    for (int i = 0; i < 3000; ++i) long3000 += "中";
+    for (const std::string value : {"值😀", "𠀀", long3000.c_str()})
+        EXPECT_NE(refusal([&] { mgr->call("SetProfile", "Hostile", "Base", value); }).find("【参数值】"),
+                  std::string::npos)
+            << value.substr(0, 12);
+    EXPECT_EQ(acctCtlValue("select count(*) from t_ad_SystemProfile where FKey = 'Hostile'"), "0");
+    company->setItem("FNumber", Variant("02"));
+    company->setItem("FName", Variant(long3000));
+    EXPECT_EQ(refusal([&] { mgr->call("AddCompany", Variant(company)); }),
+              "【公司名称】最多只能输入255个字符，输入的内容过长。");
+    company->setItem("FNumber", Variant(long3000));
+    company->setItem("FName", Variant("分部"));
+    EXPECT_EQ(refusal([&] { mgr->call("AddCompany", Variant(company)); }),
+              "【公司代码】最多只能输入80个字符，输入的内容过长。");
+    EXPECT_EQ(acctCtlValue("select count(*) from t_ad_Company where FName = '分部' or FNumber = '02'"), "0");
+    // A company's name is Unicode: what GBK lacks is stored as given.
+    company->setItem("FNumber", Variant("02"));
+    company->setItem("FName", Variant("总😀"));
+    EXPECT_EQ(refusal([&] { mgr->call("AddCompany", Variant(company)); }), "stored");
+    EXPECT_EQ(acctCtlValue("select FName from t_ad_Company where FNumber = '02'"), "总😀");
 }
 
 }  // namespace

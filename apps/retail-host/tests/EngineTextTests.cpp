@@ -1,7 +1,8 @@
 // What the database engine says in English reaches the clerk as its cause
 // in the user's language, the engine's words as the detail: a top-up in a
 // shop whose files this user may not write, and a shop whose disk is full
-// when the program starts (which is no reason to call it another system's).
+// when the program starts (which is no reason to call it another system's),
+// also when the limit is on the size of the user's files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -80,6 +81,17 @@ TEST_F(EngineTextInTheHost, AFullDiskAtTheStartIsToldAsSuchNotAsAnotherSystemsFi
     EXPECT_EQ(told.rfind("门店的账套文件 " + file.string() + " 没有打开，也没有改动它。\n  读写磁盘出错", 0), 0u)
         << told;
     EXPECT_NE(told.find("详细信息: "), std::string::npos) << told;
+}
+
+// The same disk as a limit on the size of the files this user writes, as
+// `ulimit -f` sets it: the program is told that a write failed, instead of
+// being ended by the signal the limit sends, and tells the clerk why.
+TEST_F(EngineTextInTheHost, AFileSizeLimitIsToldAsAFullDiskNotEndedByItsSignal) {
+    for (const char* extra : {"-wal", "-shm"}) fs::remove((shop / "data" / "retail.db").string() + extra);
+    // Room for what the program prints, none for the database's shared-memory file.
+    runUnder = "prlimit --fsize=16384";
+    EXPECT_EQ(runScriptOnShop("20100104", "click cmdExit\n"), 1) << output;
+    EXPECT_TRUE(has("读写磁盘出错，数据写不进去")) << output;
 }
 
 // The account-control catalogue's schema damaged on disk.

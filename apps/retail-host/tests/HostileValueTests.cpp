@@ -1,7 +1,8 @@
 // Every box of every window that saves what was typed, tried as a hostile
-// clerk would: characters GBK lacks (😀, 𠀀), 3,000 characters, an amount of
-// three decimals, figures beyond what money counts exactly, a day the
-// calendar lacks, words where a figure or a date belongs. Each is refused
+// clerk would: characters GBK lacks (😀, 𠀀), 3,000 characters, a text one
+// byte past its column, amounts of three decimals, figures beyond what money
+// counts exactly, NaN and Infinity, a day the calendar lacks, 0000-00-00,
+// words where a figure or a date belongs. Each is refused
 // in Chinese naming its field, at the box or at the save, or stored exactly
 // as the box shows it. The boxes are those the windows bind to the columns
 // they write (host/TextColumns.h), found by opening each window of the table
@@ -12,7 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "FormCatalogue.h"
@@ -29,7 +32,9 @@ namespace fs = std::filesystem;
 using Kind = host::ColumnBox::Kind;
 
 // A window whose typed values are saved, and how a clerk saves them. "{key}"
-// in fillIn stands for a key of the row no other save of the test uses.
+// in fillIn stands for a key of the row no other save of the test uses,
+// "{9999}", "{999}" and "{ab}" for one of four or three digits or of two
+// letters, for the windows whose codes have that shape.
 struct SavedWindow {
     const char* form;
     const char* before;  // run on the visit's first form before its steps
@@ -48,9 +53,10 @@ constexpr SavedWindow kSavedWindows[] = {
      "set iptCard(6) {key}\n",
      "click cmdOK\nexpect dialog-contains 制卡成功\nanswer OK\n", "T_Pos_VipRecord where FCardId = '{key}'"},
     // Each setting is a row of its own, keyed by its box's name without the box's kind.
+    // The daily limit stays below every monthly one a probe types, negative ones too.
     {"frmMemberConfig",
      "",
-     "tab SSTabConfig 1\nset fltDailyAmtLimit 0\nset fltMothlyAmtLimit 1000000\n",
+     "tab SSTabConfig 1\nset fltDailyAmtLimit -1\nset fltMothlyAmtLimit 1000000\n",
      "click cmdSave\nclick cmdExit\n",
      "t_SystemProfile where FCategory = 'VIP' and FKey = '{setting}'",
      {{"txtCardNumProfix", "tab SSTabConfig 0"},
@@ -60,18 +66,18 @@ constexpr SavedWindow kSavedWindows[] = {
       {"fltMaxFillAmount", "tab SSTabConfig 1"},
       {"fltMothlyAmtLimit", "tab SSTabConfig 1"},
       {"fltLimitAmount", "tab SSTabConfig 1\nset chkInputPSWOverLim 1"}}},
-    {"frmMCTypeEdit", "", "set iptNumber H{n}\nset iptName 试{n}\nset chkContinue 0\n",
-     "click cmdSave\nexpect form frmMCType\n", "T_Pos_VipType where FTypeId = 'H{n}'"},
-    {"frmCashierEdit", "", "set txtNumber H{n}\nset txtName 试{n}\nclick chkPowerType(0)\n",
-     "click btnOk\nexpect form frmCashier\n", "T_Pos_cashier where FCashierNo = 'H{n}'"},
-    {"frmCounterEdit", "", "set txtID H{n}\nset txtName 试{n}\nclick itSup button\nanswer 1\n",
-     "click btnOk\nexpect form frmCounter\n", "T_Pos_Counter where FNumber = 'H{n}'"},
-    {"frmShoppeFeeEdit", "", "set txtID H{n}\nset txtName 试{n}\nfocus txtIItem\nkey {F7}\nanswer 2\nfocus txtDesc\n",
-     "click btnOk\nexpect form frmShoppeFee\n", "T_Pos_CounterFeeInfo where FNumber = 'H{n}'"},
-    {"frmShopEmployeerEdit", "", "set txtID H{n}\nset txtName 试{n}\n", "click btnOk\nexpect form frmShopEmployeer\n",
-     "T_Pos_ShopMan where FSaleId = 'H{n}'"},
-    {"frmShopComposeEdit", "", "set txtID H{n}\nset txtName 试{n}\nclick cmdAdd\nanswer 1\n",
-     "click btnOk\nexpect form frmShopCompose\n", "T_Branch_Group_Info where FGroupID = 'H{n}'"},
+    {"frmMCTypeEdit", "", "set iptNumber {ab}\nset iptName 试{n}\nset chkContinue 0\n",
+     "click cmdSave\nexpect form frmMCType\n", "T_Pos_VipType where FTypeId = '{ab}'"},
+    {"frmCashierEdit", "", "set txtNumber {9999}\nset txtName 试{n}\nset txtPassWord 135790\nclick chkPowerType(0)\n",
+     "click btnOk\nexpect form frmCashier\n", "T_Pos_cashier where FCashierNo = '{9999}'"},
+    {"frmCounterEdit", "", "set txtID {9999}\nset txtName 试{n}\nclick itSup button\nanswer 1\n",
+     "click btnOk\nexpect form frmCounter\n", "T_Pos_Counter where FNumber = '{9999}'"},
+    {"frmShoppeFeeEdit", "", "set txtID {999}\nset txtName 试{n}\nfocus txtIItem\nkey {F7}\nanswer 2\nfocus txtDesc\n",
+     "click btnOk\nexpect form frmShoppeFee\n", "T_Pos_CounterFeeInfo where FNumber = '{999}'"},
+    {"frmShopEmployeerEdit", "", "set txtID {9999}\nset txtName 试{n}\n", "click btnOk\nexpect form frmShopEmployeer\n",
+     "T_Pos_ShopMan where FSaleId = '{9999}'"},
+    {"frmShopComposeEdit", "", "set txtID {999}\nset txtName 试{n}\nclick cmdAdd\nanswer 1\n",
+     "click btnOk\nexpect form frmShopCompose\n", "T_Branch_Group_Info where FGroupID = '{999}'"},
     {"frmNonExchInComeEdit", "", "set txtID H{n}\nset txtName 试{n}\n", "click btnOk\nexpect form frmNonExchInCome\n",
      "T_Pos_PaymentType where FPayWay = 'H{n}'"},
 };
@@ -79,16 +85,62 @@ constexpr SavedWindow kSavedWindows[] = {
 // An amount of three decimals: a money box shows it rounded to the cent.
 const std::string kThreeDecimals = "1.005";
 
-// What a hostile clerk types into a box of each kind.
-std::vector<std::string> hostileValues(Kind kind) {
+// The declared length of a text column ("varchar(20)": 20), 0 for none.
+int declaredLength(const std::string& declared) {
+    const size_t open = declared.find('(');
+    return open == std::string::npos ? 0 : std::atoi(declared.c_str() + open + 1);
+}
+
+// A text of exactly the length of a text column of that declared type
+// (odd bytes start with a letter), and one a byte past it that ends in a
+// Chinese character straddling the limit; none for a column of no length.
+std::optional<std::pair<std::string, std::string>> textsAtTheLimit(const std::string& declared) {
+    const int length = declaredLength(declared);
+    if (length <= 0 || length > 3000) return std::nullopt;
+    std::string exact, past;
+    if (declared.starts_with("n")) {
+        for (int i = 0; i < length; ++i) exact += "中";
+        past = exact + "中";
+    } else {
+        exact = std::string(length % 2, 'a');
+        for (int i = 0; i < length / 2; ++i) exact += "中";
+        past = std::string(length - 1, 'a') + "中";
+    }
+    return std::pair{exact, past};
+}
+
+// What a hostile clerk types into a box of each kind; a text one byte past
+// its column too. The text of exactly its column's length, which is saved on
+// its own, is tried where RETAIL_HOSTILE_FULL is set.
+std::vector<std::string> hostileValues(Kind kind, const std::string& declared) {
     std::string long3000;
     for (int i = 0; i < 3000; ++i) long3000 += "中";
     switch (kind) {
-        case Kind::Text: return {"😀", "𠀀", long3000};
-        case Kind::Number: return {kThreeDecimals, "10000000000000", "12345678901234.56", "abc"};
-        case Kind::Date: return {"2026-02-29", "abc"};
+        case Kind::Text: {
+            std::vector<std::string> values{"😀", "𠀀", long3000};
+            if (auto limit = textsAtTheLimit(declared)) values.push_back(limit->second);
+            return values;
+        }
+        case Kind::Number:
+            return {"1.005", "-0.005", "10000000000000", "12345678901234.56", "1e20", "NaN", "Infinity", "abc"};
+        case Kind::Date: return {"2026-02-29", "0000-00-00", "abc"};
     }
     return {};
+}
+
+// The boxes fillIn types the row's key into ("set txtID {999}" where the row
+// is found by {999}): a probe there would move the row.
+std::set<std::string> keyBoxes(const SavedWindow& w) {
+    std::set<std::string> keys;
+    std::istringstream lines(w.fillIn);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string verb, box, value;
+        if (words >> verb >> box >> value && verb == "set" && value.find('{') != std::string::npos &&
+            std::string(w.row).find(value) != std::string::npos)
+            keys.insert(box);
+    }
+    return keys;
 }
 
 std::string replaced(std::string text, const std::string& mark, const std::string& by) {
@@ -100,6 +152,16 @@ std::string replaced(std::string text, const std::string& mark, const std::strin
 class HostileValues : public hosttest::InProcessHostTest {
 protected:
     HostileValues() : InProcessHostTest("retail-host-hostile") {}
+
+    // Whether a message box of the run named the field: 【field】 as the
+    // refusals by column say, or the window's own words naming it.
+    bool toldNaming(const std::string& field) const {
+        if (has("【" + field + "】")) return true;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("dialog") != std::string::npos && line.find(field) != std::string::npos) return true;
+        return false;
+    }
 };
 
 struct Probe {
@@ -151,9 +213,14 @@ TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStor
         };
         auto whole = [&](const host::ColumnBox& b) { return declared(b).find("int") != std::string::npos; };
         std::vector<Probe> atBoxes, rounded;
-        for (const auto& b : boxesOf[w.form])
-            for (const auto& v : hostileValues(b.kind))
+        const bool full = std::getenv("RETAIL_HOSTILE_FULL") != nullptr;
+        const std::set<std::string> keys = keyBoxes(w);
+        for (const auto& b : boxesOf[w.form]) {
+            for (const auto& v : hostileValues(b.kind, declared(b)))
                 (b.kind == Kind::Number && v == kThreeDecimals && !whole(b) ? rounded : atBoxes).push_back({&b, v});
+            if (auto limit = textsAtTheLimit(declared(b)); full && b.kind == Kind::Text && limit && !keys.count(b.box))
+                atBoxes.push_back({&b, limit->first});
+        }
         EXPECT_FALSE(atBoxes.empty()) << "the window binds no box";
 
         // Saves the probes in one row and looks at what each left: a refusal
@@ -162,8 +229,16 @@ TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStor
             if (probes.empty()) return;
             ++saves;
             const std::string key = "77" + std::to_string(100000 + saves), n = std::to_string(saves);
-            auto filled = [&](const std::string& text, const Probe& p) {
-                return replaced(replaced(replaced(text, "{key}", key), "{n}", n), "{setting}", p.box->box.substr(3));
+            const std::string letters{static_cast<char>('A' + saves / 26 % 26), static_cast<char>('A' + saves % 26)};
+            auto filled = [&](std::string text, const Probe& p) {
+                for (const auto& [mark, by] : {std::pair<std::string, std::string>{"{key}", key},
+                                               {"{n}", n},
+                                               {"{9999}", std::to_string(9000 + saves % 1000)},
+                                               {"{999}", std::to_string(900 + saves % 100)},
+                                               {"{ab}", letters},
+                                               {"{setting}", p.box->box.substr(3)}})
+                    text = replaced(text, mark, by);
+                return text;
             };
             std::string save = opening + filled(w.fillIn, probes.front());
             for (const auto& p : probes)
@@ -171,7 +246,7 @@ TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStor
             save += w.save;
             runHere(visit->start, save);
             for (const auto& p : probes) {
-                if (has("【" + p.box->field + "】")) continue;
+                if (toldNaming(p.box->field)) continue;
                 const std::string stored = one("select " + p.box->column + " from " + filled(w.row, p));
                 if (p.box->kind == Kind::Number)
                     EXPECT_EQ(vb::scaledDecimal(stored, 6), vb::scaledDecimal(p.value, 2).value_or(0) * 10000)

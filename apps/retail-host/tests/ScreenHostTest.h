@@ -23,6 +23,8 @@
 //   tool <toolbar> <tool>       a tool of a toolbar
 //   drop <picker>               a date picker's calendar button
 //   day <n> | dblday <n>        a day of the shown calendar's month, clicked or double-clicked
+//   month <n>                   the shown calendar's month menu opened by a click, and month n (1-12) clicked
+//   yearup                      the shown calendar's year clicked, and the up arrow of its year box
 //   row <text> | dblrow <text>  the row of the shown name list whose first cell is the text
 //                               (@n: the n-th row shown)
 //   pick <combo> <item>         a combo box opened by a click, and its item clicked
@@ -43,10 +45,13 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -202,6 +207,13 @@ protected:
             if (w->objectName() == "uiqtCalendar" && w->isVisible()) return w;
         return nullptr;
     }
+    // The button of the open calendar's month, which drops its month menu.
+    static QToolButton& calendarMonthButton() {
+        QWidget* calendar = openCalendar();
+        auto* button = calendar ? calendar->findChild<QToolButton*>("qt_calendar_monthbutton") : nullptr;
+        if (!button) throw std::runtime_error("no calendar with a month button is shown");
+        return *button;
+    }
     // The middle of a day of the open calendar's page.
     static QPoint dayOf(QDate day) {
         QWidget* calendar = openCalendar();
@@ -257,6 +269,32 @@ private:
     QPoint textPlace(const std::string& box, const std::string& at) {
         QLineEdit& field = fieldOf(widgetOf(box));
         return beforeCharacter(field, at == "end" ? -1 : std::stoi(at));
+    }
+    // A menu runs a loop of its own while it is shown, in which the steps
+    // do not play: once `menu` shows, its item is clicked from within that
+    // loop. A menu still shown after the limit fails the test and is closed
+    // with Escape, so that the steps go on.
+    void clickInMenu(QMenu& menu, int item) {
+        auto* watch = new QTimer(&menu);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        auto clicked = std::make_shared<bool>(false);
+        QObject::connect(watch, &QTimer::timeout, [this, &menu, item, watch, since, clicked] {
+            if (!*clicked && menu.isVisible()) {
+                *clicked = true;
+                input().click(menu.mapToGlobal(menu.actionGeometry(menu.actions()[item]).center()));
+                input().mark();
+            } else if (*clicked && !menu.isVisible()) {
+                watch->deleteLater();
+            } else if (since->elapsed() >= WaitLimitMs) {
+                ADD_FAILURE() << (*clicked ? "the menu stayed open after a click on its item"
+                                           : "the menu did not show");
+                if (menu.isVisible()) input().key("Escape");
+                input().mark();
+                watch->deleteLater();
+            }
+        });
+        watch->start(20);
     }
     QPoint popupRow(const std::string& text) {
         auto shown = ui::PopupWindow::shownPopups();
@@ -360,6 +398,27 @@ private:
                 const QDate shown(calendar->yearShown(), calendar->monthShown(), day);
                 if (twice) in.doubleClick(dayOf(shown));
                 else in.click(dayOf(shown));
+            });
+        } else if (verb == "month") {
+            send([this, month = std::stoi(arg(1))](auto& in) {
+                QToolButton& button = calendarMonthButton();
+                QMenu* menu = button.menu();
+                if (!menu || month < 1 || month > menu->actions().size())
+                    throw std::runtime_error("the calendar has no month " + std::to_string(month));
+                in.click(middleOf(button));
+                clickInMenu(*menu, month - 1);
+            });
+        } else if (verb == "yearup") {
+            send([](auto& in) {
+                auto* year =
+                    openCalendar() ? openCalendar()->findChild<QToolButton*>("qt_calendar_yearbutton") : nullptr;
+                if (!year) throw std::runtime_error("no calendar with a year button is shown");
+                in.click(middleOf(*year));
+            });
+            send([](auto& in) {
+                auto* edit = openCalendar() ? openCalendar()->findChild<QSpinBox*>("qt_calendar_yearedit") : nullptr;
+                if (!edit || !edit->isVisible()) throw std::runtime_error("the calendar's year box is not shown");
+                in.click(edit->mapToGlobal(QPoint(edit->width() - 5, edit->height() / 4)));  // its up arrow
             });
         } else if (verb == "row" || verb == "dblrow") {
             send([this, text = arg(1), twice = verb == "dblrow"](auto& in) {

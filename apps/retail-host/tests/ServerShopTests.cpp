@@ -234,6 +234,23 @@ TEST_F(ServerShopInTheHost, ABranchWhoseNumberOrIdHeadOfficeHasGivenIsNotMade) {
     EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_BranchLink"), "1");
 }
 
+// A branch whose init stops after head office was reached (no administrator's
+// password given) is not made, and head office keeps its number and id free
+// for the same init given the password.
+TEST_F(ServerShopInTheHost, ABranchNotMadeLeavesItsNumberAndIdFreeAtHeadOffice) {
+    const std::string headOffice = cluster.createDatabase("hqfree");
+    const std::string init = "init '" + shop.string() +
+                             "' --branch-number 02 --branch-id 12 --role branch-shared --head-office-server '" +
+                             connectionString(headOffice) + "'";
+    EXPECT_EQ(run(init, password()), 1) << output;
+    EXPECT_TRUE(has("系统管理员的密码没有设置，没有建立门店。")) << output;
+    EXPECT_FALSE(fs::exists(shop / "shop.settings"));
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_BranchLink"), "0");
+    ASSERT_EQ(run(init, password() + "Adm1n-pw!\nAdm1n-pw!\n"), 0) << output;
+    EXPECT_EQ(serverValue(headOffice, "select FBranchNo + '/' + cast(FBranchID as varchar(10)) from T_Pos_BranchLink"),
+              "02/12");
+}
+
 TEST_F(ServerShopInTheHost, HeadOfficeItselfOnTheServer) {
     const std::string database = cluster.createDatabase("hqself");
     ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +

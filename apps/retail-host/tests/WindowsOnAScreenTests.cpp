@@ -109,9 +109,18 @@ TEST_F(WindowsOnAScreen, AReportFiltersCalendarAnswersTheMouseAndEnterTakesItsDa
         EXPECT_FALSE(popupShown());
         EXPECT_TRUE(focused("DtpEDate"));
     });
+    // The calendar's own month menu and year arrows answer the mouse, and
+    // a day clicked then is of the month and year the calendar shows.
+    int year = 0;
+    then([&] { year = std::stoi(value("DtpEDate").substr(0, 4)); });
+    hand("drop DtpEDate\nmonth 11\nyearup\nday 20");
+    then([&] {
+        EXPECT_EQ(value("DtpEDate").substr(0, 10), std::to_string(year + 1) + "-11-20");
+        EXPECT_FALSE(popupShown());
+    });
     hand("key F4\nkey Up\nkey Return");
     then([&] {
-        EXPECT_EQ(day(), "08");
+        EXPECT_EQ(value("DtpEDate").substr(5, 5), "11-13");
         EXPECT_FALSE(popupShown());
         EXPECT_TRUE(focused("DtpEDate"));
     });
@@ -142,6 +151,14 @@ TEST_F(WindowsOnAScreen, ACardListAnswersAClickAndADoubleClickOnItsRows) {
         EXPECT_FALSE(popupShown());
         EXPECT_EQ(value("itNo(1)"), second);
         EXPECT_TRUE(focused("itNo(1)"));
+    });
+    // A click on the search button while the list is open with a row lit
+    // closes the list and searches for what was typed: the press picks
+    // nothing.
+    hand("key ctrl+a\ntype 8800000\nontop\nclick cmdSearch(1)\nanswer? OK");
+    then([&] {
+        EXPECT_FALSE(popupShown());
+        EXPECT_EQ(value("itNo(1)"), "8800000");
     });
     ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
     EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";

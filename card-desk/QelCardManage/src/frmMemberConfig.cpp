@@ -5,6 +5,7 @@
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
 #include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "host/RecordAsRead.h"
@@ -126,13 +127,15 @@ frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
         if (checkAmountLimits()) saveConfig();
     });
     cmdExit.onClick([this] {
-        if (exitStep(false)) {
+        if (exitStep()) {
             exiting_ = true;
             unload();
         }
     });
-    onQueryUnload([this](bool&, int mode) {
-        if (!exiting_ && mode == ui::vbFormControlMenu) exitStep(true);
+    // The close box runs the exit step as 退出 does: a save that fails
+    // keeps the window open with what was typed.
+    onQueryUnload([this](bool& cancel, int mode) {
+        if (!exiting_ && mode == ui::vbFormControlMenu && !exitStep()) cancel = true;
     });
     onUnload([this](bool&) { config_ = nullptr; });
 }
@@ -223,13 +226,19 @@ void frmMemberConfig::initConfigControls() {
 bool frmMemberConfig::readConfig() {
     config_ = nullptr;
     try {
+        automation::Err().clear();
         config_ = configTier()->getConfigInfo("VIP");
-        return config_ != nullptr;
     } catch (...) {
         automation::TrapError();
-        automation::Err().clear();
-        return false;
     }
+    if (config_) return true;
+    // What the window shows then is no setting of the shop's: said at once,
+    // by its cause, not only when a save is refused.
+    host::NoticeGlobal::instance()->showError(
+        automation::Variant(std::string(kReadFailed) + kCrLf + host::causeAndDetail(automation::Err().save())),
+        automation::Variant());
+    automation::Err().clear();
+    return false;
 }
 
 void frmMemberConfig::forceBranchValues() {
@@ -380,14 +389,13 @@ void frmMemberConfig::markConfigChanged() {
     cmdSave.setEnabled(true);
 }
 
-bool frmMemberConfig::exitStep(bool closeBox) {
+bool frmMemberConfig::exitStep() {
     if (!changed_) return true;
     if (host::NoticeGlobal::instance()->showQuestion("数据已经修改，是否保存？", 0) == 0) {
         changed_ = false;
         return true;
     }
-    const bool saved = checkAmountLimits() && saveConfig();
-    return saved || closeBox;
+    return checkAmountLimits() && saveConfig();
 }
 
 void frmMemberConfig::pageChanged() {

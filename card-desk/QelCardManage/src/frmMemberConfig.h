@@ -107,7 +107,8 @@ private:
     bool checkAmountLimits();
     bool saveConfig();
     void markConfigChanged();
-    bool exitStep(bool closeBox);
+    // Whether the window may close: asks before it closes over a change.
+    bool exitStep();
     void pageChanged();
 
     std::string writtenValue(const Setting& setting) const;

@@ -21,6 +21,7 @@
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
@@ -47,8 +48,17 @@ bool storeCardKeyAllowed(int ascii) {
            (ascii >= 'a' && ascii <= 'z');
 }
 
-// The picker of the member-card windows may be missing from a build: F7 then does nothing.
-bool storeCardPickerMissing(int32_t number) { return number == 429 || number == 438; }
+// A picker that failed to open: the clerk is told why, unless the picker of
+// the member-card windows is missing from the build (F7 then does nothing
+// and the box takes typing).
+void tellPickerFailure() {
+    auto error = automation::TrapError();
+    if (error.number == 429 || error.number == 438) {
+        automation::DropError(automation::Dropped::Probe);
+        return;
+    }
+    host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+}
 
 // A number as VB writes it into text: 100.5, not 100.50.
 std::string storeCardNumberText(double value) { return automation::Variant(value).toString(); }
@@ -254,6 +264,12 @@ void frmStoreCardManage::InitSearchArea() {
 }
 
 void frmStoreCardManage::LoadFillSettings() {
+    if (!readFillSettings())
+        host::NoticeGlobal::instance()->showError(automation::Variant(automation::Err().description()),
+                                                  automation::Variant());
+}
+
+bool frmStoreCardManage::readFillSettings() {
     m_dblMaxFillAmount = 0;
     try {
         auto rs = QelMCardManage::ExecMCQuery(
@@ -266,10 +282,22 @@ void frmStoreCardManage::LoadFillSettings() {
             else if (key == "MaxFillAmount") m_dblMaxFillAmount = vb::Val(value);
             rs->moveNext();
         }
+        m_blnFillSettingsRead = true;
     } catch (...) {
-        auto error = automation::TrapError();
-        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        automation::DropError(automation::Dropped::FailureValue);
+        m_blnFillSettingsRead = false;
     }
+    return m_blnFillSettingsRead;
+}
+
+bool frmStoreCardManage::fillSettingsKnown() {
+    // A top-up checked without its limits would pass any amount: the limits
+    // that could not be read when the window opened are read again first.
+    if (m_blnFillSettingsRead || readFillSettings()) return true;
+    host::NoticeGlobal::instance()->showError(
+        automation::Variant("充值限额读取失败，不能充值。\r\n" + host::causeAndDetail(automation::Err().save())),
+        automation::Variant());
+    return false;
 }
 
 int16_t frmStoreCardManage::headOfficeOperation(int16_t page) const {
@@ -390,12 +418,7 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
             QueryCards(page, rows.obj(), true);
         }
     } catch (...) {
-        auto error = automation::TrapError();
-        if (storeCardPickerMissing(error.number)) {
-            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
-            return;
-        }
-        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        tellPickerFailure();
     }
 }
 
@@ -440,12 +463,7 @@ void frmStoreCardManage::balanceStyleLookup() {
         itBalanceStyle0.setText(itBalanceStyle0.itemNumber());
         ui::DoEvents();
     } catch (...) {
-        auto error = automation::TrapError();
-        if (storeCardPickerMissing(error.number)) {
-            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
-            return;
-        }
-        host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+        tellPickerFailure();
     }
 }
 

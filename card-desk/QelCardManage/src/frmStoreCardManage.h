@@ -145,6 +145,12 @@ private:
     void formKeyDown(int& keyCode, int shift);
     void InitSearchArea();
     void LoadFillSettings();
+    // The limits of a top-up (MaxFillAmount, AllowFillPlusAmt); false, the
+    // cause in Err, when they cannot be read.
+    bool readFillSettings();
+    // The limits known: read again when they could not be, and a failure
+    // then told (false).
+    bool fillSettingsKnown();
     bool QueryCards(int16_t page, const automation::ObjectPtr& pickedCards, bool showMessages);
     void ShowCardInfo(int16_t page, const std::shared_ptr<lumo::Dictionary>& row, bool clear);
     void ShowCardPicker(int16_t page, int16_t kind);
@@ -197,6 +203,7 @@ private:
     std::string m_strBranchName;
     double m_dblMaxFillAmount = 0;
     bool m_blnAllowFillPlusAmt = false;
+    bool m_blnFillSettingsRead = false;
     double m_dblCardBalance = 0;
     std::string m_strMessageText;
     // The identifier of the page's save until it is known to have landed.

@@ -136,6 +136,7 @@ bool frmStoreCardManage::CheckSingleCard() {
 bool frmStoreCardManage::CheckAmounts(int16_t page) {
     m_strMessageText.clear();
     try {
+        if ((page == SingleCardPage || page == TopUpPage) && !fillSettingsKnown()) return false;
         if (page == SingleCardPage) {
             if (!CheckSingleCard()) return false;
             if (itCardID0.text().empty()) return false;

@@ -107,10 +107,14 @@ TEST(MemberSettings, ADailyLimitAboveTheMonthlyOneIsRefused) {
         answer Yes
         expect dialog 储值卡每月消费限额需大于每日消费限额！
         answer OK
+        expect fltDailyAmtLimit 500.00
+        click cmdExit
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     openSettings();
-    EXPECT_TRUE(s.finished());
-    EXPECT_DOUBLE_EQ(std::stod(setting(shop, "DailyAmtLimit")), 0) << "the close box closed without saving";
+    EXPECT_TRUE(s.finished()) << "the close box closed over what was typed";
+    EXPECT_DOUBLE_EQ(std::stod(setting(shop, "DailyAmtLimit")), 0);
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID = 'MCM0003'"), "0");
 
     ui::Session again(R"(
@@ -126,12 +130,15 @@ TEST(MemberSettings, ADailyLimitAboveTheMonthlyOneIsRefused) {
     EXPECT_DOUBLE_EQ(std::stod(setting(shop, "DailyAmtLimit")), 300);
 }
 
-TEST(MemberSettings, AfterAFailedReadNothingIsSaved) {
+// Settings that cannot be read are said as that when the window opens, with
+// the cause: the boxes then show no setting of the shop's.
+TEST(MemberSettings, AFailedReadIsToldAtOnceAndNothingIsSaved) {
     DeskShop shop(stored({{"MCType", "1"}, {"CardNumProfix", "PFX"}}));
-    ui::Session s;
+    ui::Session s("expect dialog-contains 会员设置读取失败\nexpect dialog-contains 数据库中缺少所需的表\nanswer OK");
     shop.raw("alter table t_SystemProfile rename to t_SystemProfile_gone");
     auto window = std::make_shared<QelCardManage::frmMemberConfig>();
     window->show(ui::vbModeless);
+    EXPECT_TRUE(s.finished()) << "told as the window opened";
     shop.raw("alter table t_SystemProfile_gone rename to t_SystemProfile");
     s.run(
         "expect cmbMCType \"\"\nset chkGoodsPointWork 1\nclick cmdSave\n"
@@ -187,7 +194,7 @@ TEST(MemberSettings, AnotherClerksChangeStandsAndASaveOverItIsRefused) {
 }
 
 // A save the shop cannot take is told by its cause; the window keeps what
-// was typed, and 退出 asks before it closes.
+// was typed, also when the close box saved, and 退出 asks before it closes.
 TEST(MemberSettings, AFailedSaveIsToldByItsCauseAndKeepsWhatWasTyped) {
     struct Case {
         const char* what;
@@ -209,15 +216,15 @@ TEST(MemberSettings, AFailedSaveIsToldByItsCauseAndKeepsWhatWasTyped) {
         // The host opens a shop this user may not write for reading only.
         std::unique_ptr<DeskLogin> readOnly;
         if (c.readOnly) readOnly = std::make_unique<DeskLogin>(shop.shop().shopConnectString() + ";Mode=Read");
-        ui::Session s(std::string(R"(
-            tab SSTabConfig 1
-            set fltMaxFillAmount 300
-            click cmdSave
-            expect dialog-contains )") +
-                      c.cause + R"(
-            answer OK
+        const std::string told = "expect dialog-contains " + std::string(c.cause) + "\nanswer OK\n";
+        ui::Session s("tab SSTabConfig 1\nset fltMaxFillAmount 300\nclick cmdSave\n" + told + R"(
             expect fltMaxFillAmount 300.00
             expect enabled cmdSave
+            close
+            expect dialog 数据已经修改，是否保存？
+            answer Yes
+        )" + told + R"(
+            expect fltMaxFillAmount 300.00
             click cmdExit
             expect dialog 数据已经修改，是否保存？
             answer No

@@ -256,6 +256,30 @@ TEST(StoredValueWindow, TopUpRowsAreCheckedBeforeTheSave) {
     }
 }
 
+// The limits that could not be read when the window opened are read again
+// before a top-up is checked: no top-up passes for want of its maximum, and
+// one that still cannot be checked is refused.
+TEST(StoredValueWindow, ATopUpIsCheckedAgainstLimitsThatCouldNotBeReadWhenTheWindowOpened) {
+    DeskShop shop(storedValueRows());
+    shop.run("update t_SystemProfile set FValue = '500' where FKey = 'MaxFillAmount'");
+    ui::Session s("expect dialog-contains t_systemprofile\nanswer OK");
+    shop.raw("alter table t_SystemProfile rename to t_SystemProfile_gone");
+    auto form = std::make_shared<QelCardManage::frmStoreCardManage>();
+    form->show(ui::vbModeless);
+    EXPECT_TRUE(s.finished()) << "told as the window opened";
+    s.run("set itNo(1) C100\nclick cmdSearch(1)");
+    auto& grid = form->vsDetail1;
+    grid.setText(3, 1, automation::Variant("600"));
+    grid.setText(4, 1, automation::Variant("600"));
+    s.script("expect dialog-contains 充值限额读取失败，不能充值。\nanswer OK");
+    EXPECT_FALSE(form->CheckAmounts(1)) << "the limits still cannot be read";
+    shop.raw("alter table t_SystemProfile_gone rename to t_SystemProfile");
+    s.script("expect dialog 充值金额已经大于会员设置画面设定的最大充值金额500，请修正！\nanswer OK");
+    EXPECT_FALSE(form->CheckAmounts(1)) << "read again, the maximum holds";
+    EXPECT_TRUE(s.finished());
+    form->unload();
+}
+
 struct StoredSingleCardCheckCase {
     const char* name;
     bool allowPlus;

@@ -13,4 +13,6 @@ std::string GetCardStatusName(int32_t status) {
     }
 }
 
+std::string sqlCardOutOfUse() { return "FCardStatus in ('1','2','3','4')"; }
+
 }  // namespace QelMCardManage

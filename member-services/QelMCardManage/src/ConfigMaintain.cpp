@@ -59,8 +59,8 @@ std::shared_ptr<lumo::Dictionary> ConfigMaintain::getConfigInfo(const std::strin
         }
         return settings;
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        // The window that asked tells why, from Err.
+        automation::DropError(automation::Dropped::FailureValue);
         return nullptr;
     }
 }

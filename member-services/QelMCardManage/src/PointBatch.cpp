@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
 #include "lumo/Dictionary.h"
@@ -34,12 +35,12 @@ std::string pointBeyondStop(const std::string& card) {
            ") return end" + kPointCrLf;
 }
 
-// Stops the shop's batch for a card taken out of use (reported lost, voided,
-// changed for a new card) since the window listed it in use.
+// Stops the shop's batch for a card taken out of use (made invalid, reported
+// lost, voided, changed for a new card, blacklisted) since the window listed
+// it in use.
 std::string pointInUseStop(const std::string& card) {
-    return " if exists(select 1 from T_Pos_VipRecord where FCardId=" + SqlString(card) +
-           " and FCardStatus in ('2','3')) begin raiserror('%s',16,1," + SqlString(PointBatch::cardNotInUse(card)) +
-           ") return end" + kPointCrLf;
+    return " if exists(select 1 from T_Pos_VipRecord where FCardId=" + SqlString(card) + " and " + sqlCardOutOfUse() +
+           ") begin raiserror('%s',16,1," + SqlString(PointBatch::cardNotInUse(card)) + ") return end" + kPointCrLf;
 }
 
 std::string pointMissingStop(const std::string& card) {
@@ -112,13 +113,14 @@ std::string PointBatch::cardNotInUse(const std::string& card) {
     return "卡号【" + card + "】已不在正常使用状态，不能保存！";
 }
 
+std::string PointBatch::cardStops(const std::string& card) const {
+    return kPointCrLf + pointBeyondStop(card) + (headOffice ? "" : pointInUseStop(card));
+}
+
 std::string PointBatch::award(const std::string& card, double points) const {
     const std::int64_t hundredths = hundredthsOf(points, "积分");
     const std::string c = SqlString(card), p = SqlHundredths(hundredths), bn = SqlString(branchNumber);
-    std::string s;
-    s += kPointCrLf;
-    s += pointBeyondStop(card);
-    if (!headOffice) s += pointInUseStop(card);
+    std::string s = cardStops(card);
     s += journalRow({branchId, bn, c, '3', "0", "0", p, "0", SqlString(caption), "0"});
     s += branchTotal(card, {"FVipCurAccNum", "FVipAccNum"}, p, std::to_string(hundredths), "'0'", "0");
     s += "update T_Pos_VipRecord set FAccNum=" + sqlHundredthsPlus("FAccNum", hundredths) + kPointCrLf +
@@ -132,10 +134,7 @@ std::string PointBatch::award(const std::string& card, double points) const {
 std::string PointBatch::deduction(int row, const std::string& card, double points) const {
     const std::int64_t hundredths = hundredthsOf(points, "积分");
     const std::string c = SqlString(card), p = SqlHundredths(hundredths), bn = SqlString(branchNumber);
-    std::string s;
-    s += kPointCrLf;
-    s += pointBeyondStop(card);
-    if (!headOffice) s += pointInUseStop(card);
+    std::string s = cardStops(card);
     s += journalRow({branchId, bn, c, '1', "0", "0", p, "0", SqlString(caption), "1"});
     s += branchTotal(card, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'1'", nullptr);
     s += pointsUsed(card, hundredths, deductionRefusal(card));
@@ -171,10 +170,7 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
     const std::string c = SqlString(card);
     const std::int64_t hundredths = hundredthsOf(numberOf(gift.item("FVipNum").textOrEmpty()), "兑换积分");
     const std::string p = SqlHundredths(hundredths);
-    std::string s;
-    s += kPointCrLf;
-    s += pointBeyondStop(card);
-    if (!headOffice) s += pointInUseStop(card);
+    std::string s = cardStops(card);
     s += journalRow({pointGiftNumber(gift, "FBranchID"), SqlString(gift.item("FBranchNo").textOrEmpty()), c, '2',
                      pointGiftNumber(gift, "FItemID"), pointGiftNumber(gift, "FItemNum"), p,
                      pointGiftNumber(gift, "FAuxPropID"), "'礼品兑换'", "1"});

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
@@ -146,12 +147,12 @@ void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view
     storedValueRefusal(b, "abs(@svNew" + std::string(n) + ") > " + std::to_string(kMostHundredths), beyond, card);
 }
 
-// Refuses a card taken out of use (reported lost, voided, changed for a new
-// card) since the window listed it in use. Another state (an unissued card
-// at a branch whose copy has not followed head office) is not the shop's to judge.
+// Refuses a card taken out of use (made invalid, reported lost, voided,
+// changed for a new card, blacklisted) since the window listed it in use.
 void storedValueInUse(StoredValueText& b, std::string_view card) {
     storedValueRefusal(
-        b, "exists(select 1 from T_Pos_VipRecord where FCardId=" + std::string(card) + " and FCardStatus in ('2','3'))",
+        b,
+        "exists(select 1 from T_Pos_VipRecord where FCardId=" + std::string(card) + " and " + sqlCardOutOfUse() + ")",
         "会员卡【%s】已不在正常使用状态，未保存！", card);
 }
 

@@ -43,14 +43,14 @@ constexpr Column kCardColumns[] = {
 
 constexpr Column kTopUpColumns[] = {
     {"Fbranchid", ado::adInteger, 0},     {"FBranchno", ado::adChar, 6},      {"FCardId", ado::adVarChar, 20},
-    {"other1", ado::adVarChar, 40},       {"FPlusAmt", ado::adDouble, 0},     {"fuserid", ado::adSmallInt, 0},
+    {"other1", ado::adVarChar, 40},       {"FPlusAmt", ado::adDouble, 0},     {"fuserid", ado::adInteger, 0},
     {"FOperDate", ado::adDate, 0},        {"FResidualAmt", ado::adDouble, 0}, {"FPlusRealAmt", ado::adDouble, 0},
     {"FOperationID", ado::adVarChar, 40},
 };
 
 constexpr Column kPointColumns[] = {
     {"Fbranchid", ado::adInteger, 0}, {"FBranchno", ado::adChar, 6}, {"FCardId", ado::adVarChar, 20},
-    {"flag", ado::adChar, 1},         {"FVipNum", ado::adDouble, 0}, {"fuserid", ado::adSmallInt, 0},
+    {"flag", ado::adChar, 1},         {"FVipNum", ado::adDouble, 0}, {"fuserid", ado::adInteger, 0},
     {"FOperDate", ado::adDate, 0},    {"memo", ado::adVarChar, 20},  {"FOperationID", ado::adVarChar, 40},
 };
 

@@ -108,7 +108,7 @@ bool MCTypeInfo::constructDataField(CommandBuilder& cb) {
                   {"FPriceType", ado::adChar, 1},
                   {"FAccFlag", ado::adChar, 1},
                   {"FSavingFlag", ado::adChar, 1},
-                  {"fuserid", ado::adSmallInt, 0},
+                  {"fuserid", ado::adInteger, 0},
                   {"FOperDate", ado::adDate, 0},
                   {"FVipAccType", ado::adChar, 1}});
     return true;

@@ -36,8 +36,8 @@ inline int columnsOf(const std::string& text) {
 }
 
 // The id of the user logged in, 0 before a login: what a saved record's
-// fuserid names.
-inline int16_t loginUserId() { return static_cast<int16_t>(QelMCardManage::GetLoginUserID()); }
+// fuserid names, whole (the users table counts them in 32 bits).
+inline int32_t loginUserId() { return QelMCardManage::GetLoginUserID(); }
 
 // A rule the type editor refuses, shown as information.
 inline void ruleMessage(const std::string& message) { ui::MsgBox(message, ui::vbInformation, "信息提示"); }

@@ -81,6 +81,17 @@ TEST(CardEditor, ANewCardIsSavedWithItsOpeningBalanceAndPoints) {
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '新增会员卡:N001'").toInteger(), 1);
 }
 
+// A clerk whose user id is beyond 16 bits (the users table counts them in
+// 32) is named whole in the card and in its opening rows.
+TEST(CardEditor, ANewCardAndItsOpeningRowsNameTheirClerkWhole) {
+    MemberUiShop shop(memberCardRows() + std::string(kClerk40000), testsupport::ShopRole::StandAlone, {}, 40000);
+    ui::Session s(std::string(NewCardScript) + "click cmdSave\n");
+    runEditor(1, "", "02");
+    for (const char* table : {"T_Pos_VipRecord", "T_Pos_AddMoneyList", "T_Pos_VipGiftList"})
+        EXPECT_EQ(shop.value(std::string("select fuserid from ") + table + " where FCardId='N001'").toInteger(), 40000)
+            << table;
+}
+
 TEST(CardEditor, ContinuedAddingSavesTheNextCardWithTheBoxesEmptied) {
     MemberUiShop shop(memberCardRows());
     // After a save the boxes are emptied for the next card; an empty fee is no fee.

@@ -213,6 +213,17 @@ TEST(CardTypeEditor, SavesTheSettingsAndPointRulesOfEachWay) {
     }
 }
 
+TEST(CardTypeEditor, ASavedTypeNamesItsClerkWhole) {
+    MemberUiShop shop(std::string(CategoryRows) + kClerk40000, testsupport::ShopRole::StandAlone, {}, 40000);
+    ui::Session s("click cmdSave\n");
+    auto editor = newTypeEditor();
+    editor->iptNumber.setText("17");
+    editor->iptName.setText("测试卡");
+    editor->chkContinue.setValue(0);
+    editor->show(1);
+    EXPECT_EQ(shop.value("select fuserid from T_Pos_VipType where FTypeId='17'").toInteger(), 40000);
+}
+
 namespace {
 
 std::shared_ptr<frmMCTypeEdit> typeEditor(const std::string& code) {

@@ -11,6 +11,12 @@
 #include "sqldb/Value.h"
 #include "testsupport/ShopFixture.h"
 
+// A clerk of the administrators' group whose user id needs more than 16
+// bits (MemberUiShop's userId 40000 logs in as him).
+inline constexpr const char* kClerk40000 =
+    "insert into t_User (FUserID, FName, FGroupID) values (40000, 'clerk40000', 1);"
+    "insert into t_Group (FGroupID, FUserID) values (1, 40000);";
+
 class MemberUiShop {
 public:
     explicit MemberUiShop(std::string_view rows = {}, testsupport::ShopRole role = testsupport::ShopRole::StandAlone,

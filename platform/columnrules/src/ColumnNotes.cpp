@@ -88,6 +88,8 @@ constexpr ColumnNote kNotes[] = {
     // Settings.
     field("t_SystemProfile", "FValue", "设置值"),
     field("t_ad_SystemProfile", "FValue", "参数值"),
+    field("t_ad_Company", "FNumber", "公司代码"),
+    field("t_ad_Company", "FName", "公司名称"),
     // Retail base data.
     field("T_Pos_RegPos", "PosID", "机号"),
     field("T_Pos_RegPos", "HostName", "名称"),

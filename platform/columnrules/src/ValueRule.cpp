@@ -65,7 +65,10 @@ std::optional<Refusal> refusalOfNumber(double value, const NumberRule& rule) {
 }
 
 std::optional<Refusal> refusalOfTypedNumber(std::string_view text, const NumberRule& rule) {
-    const auto places = vb::decimalPlaces(text);
+    // Only what a column reads as a number: no grouping ("1,000"), currency
+    // sign or hexadecimal, which the conversion at the write would fail on.
+    const bool numberCharacters = text.find_first_not_of(" \t+-.0123456789eE") == std::string_view::npos;
+    const auto places = numberCharacters ? vb::decimalPlaces(text) : std::nullopt;
     const auto number = places ? automation::parseNumber(text) : std::nullopt;
     if (!number) return refusal(Refusal::Kind::NotANumber, std::string(text));
     return refusalOf(

@@ -228,6 +228,10 @@ void PgGenerator::afterKeyCreated(const std::string& schema, const std::string& 
 
 std::string PgGenerator::asWholeNumberArgument(const GenValue& v) { return "CAST(" + asNumber(v) + " AS integer)"; }
 
+std::string PgGenerator::storeCheckSql(const std::string& sql, const std::string&, const CatalogColumn&) const {
+    return sql;
+}
+
 std::string PgGenerator::fitSql(const std::string& sql, std::size_t size, bool unicode) {
     return "tsql_fit(" + sql + ", " + std::to_string(size) + ", " + (unicode ? "1" : "0") + ")";
 }

@@ -120,6 +120,10 @@ public:
                          const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) override;
     void truncateSteps(const std::string& schema, const CatalogTable& table) override;
     std::string fitSql(const std::string& sql, std::size_t size, bool unicode) override;
+    // The server checks no value SQL computes for a column of numbers or
+    // dates: it stores what its column's type takes.
+    std::string storeCheckSql(const std::string& sql, const std::string& table,
+                              const CatalogColumn& column) const override;
     // The server's functions that take a code or a count (chr) take a 32-bit
     // integer, and the engine's numbers reach it as 64-bit ones.
     std::string asWholeNumberArgument(const GenValue& v) override;

@@ -336,6 +336,39 @@ void fitEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+// tsql_check(value, table, column, type): a value SQL computed for a column
+// of numbers or dates, as it stands, or refused naming the field when the
+// column cannot hold it. A text meant for a date is read as the column
+// would read it; one that is no date is refused before its conversion fails.
+void checkEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* value = argv[0];
+    if (sqlite3_value_type(value) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
+    try {
+        const sqldb::StoredColumn column =
+            sqldb::storedColumn(sqliteText(argv[1]), sqliteText(argv[2]), typeArg(argv[3]));
+        Value given = sqldb::readValue(value);
+        if (column.type.isDateTime() && given.isText()) {
+            try {
+                given = toDate(given);
+            } catch (const DbError&) {
+                sqldb::checkStoredValue(given, column);
+                throw;
+            }
+        }
+        sqldb::checkStoredValue(given, column);
+        sqlite3_result_value(ctx, value);
+    } catch (const DbError& e) {
+        db->setPendingError(e);
+        sqlite3_result_error(ctx, e.message().c_str(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
 // The functions that operators, conversions and checks become in the
 // generated SQL. The built-in functions of T-SQL have theirs in their rows
 // of the built-in function table.
@@ -357,6 +390,7 @@ const struct {
     {"tsql_like", 3, sqliteEntry<fnLike>},
     {"tsql_fit", 3, fitEntry},
     {"tsql_fit", 5, fitEntry},
+    {"tsql_check", 4, checkEntry},
 };
 
 }  // namespace

@@ -244,11 +244,20 @@ protected:
     // The value as a column stores it; fit: texts are held to the column's length.
     std::string convertForStore(const GenValue& v, const CatalogColumn& column, bool fit = true);
     std::string fittedText(const std::string& sql, const GenValue& v, const sqldb::TypeInfo& column);
-    // A value of an INSERT's VALUES or an UPDATE's SET on its way into a
-    // column of `table`: one bound at run time (a literal, a variable, a
-    // parameter) is checked when it is bound, a literal written in the SQL
-    // now. What SQL computes is left to the column's own type.
+    // A value of an INSERT's VALUES or SELECT list or an UPDATE's SET on its
+    // way into a column of `table`: one bound at run time (a literal, a
+    // variable, a parameter) is checked when it is bound, a literal written
+    // in the SQL now.
     void checkStored(const GenValue& v, const CatalogTable& table, const CatalogColumn& column);
+    // What SQL computes for a column of numbers or dates (a sum with a
+    // parameter, a row of INSERT ... SELECT) is checked as it is stored: the
+    // value's SQL wrapped in the call that checks it, or as it stands where
+    // checkStored checks it already or the column is no table's own.
+    GenValue checkedAsStored(const GenValue& v, const CatalogColumn& column) const;
+    // The call that refuses a computed value the column cannot hold, naming
+    // the field; the value as it stands where the backend has none.
+    virtual std::string storeCheckSql(const std::string& sql, const std::string& table,
+                                      const CatalogColumn& column) const;
     // The call that holds a text to a column's length (and, on SQLite, to
     // the characters GBK holds, naming the column the value goes into).
     virtual std::string fitSql(const std::string& sql, std::size_t size, bool unicode);

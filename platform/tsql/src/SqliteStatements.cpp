@@ -50,6 +50,23 @@ std::string SqliteGenerator::fitSql(const std::string& sql, std::size_t size, bo
     return call + ")";
 }
 
+GenValue SqliteGenerator::checkedAsStored(const GenValue& v, const CatalogColumn& column) const {
+    const TypeInfo& to = column.type;
+    // Texts are held to their column by tsql_fit, which names it.
+    if (v.isNull || v.literal || v.bound || inDefinition_ || !storeTable_ || storeTable_->schema == "temp" ||
+        !(to.isNumeric() || to.isDateTime()))
+        return v;
+    GenValue checked = v;
+    checked.sql = storeCheckSql(v.sql, storeTable_->name, column);
+    return checked;
+}
+
+std::string SqliteGenerator::storeCheckSql(const std::string& sql, const std::string& table,
+                                           const CatalogColumn& column) const {
+    return "tsql_check(" + sql + ", " + stringLiteral(table) + ", " + stringLiteral(column.name) + ", " +
+           stringLiteral(column.type.sqlName()) + ")";
+}
+
 std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogColumn& column, bool fit) {
     const TypeInfo& to = column.type;
     const TypeInfo& from = v.type;
@@ -189,7 +206,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
             values += values.empty() ? "(" : ", (";
             for (std::size_t i = 0; i < row.size(); ++i) {
                 GenValue v = gen(*row[i], scope);
-                values += (i ? ", " : "") + convertForStore(v, *columns[i]);
+                values += (i ? ", " : "") + convertForStore(checkedAsStored(v, *columns[i]), *columns[i]);
                 checkStored(v, table, *columns[i]);
             }
             values += ")";
@@ -208,11 +225,15 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
     bool needsConversion = false;
     std::vector<std::string> converted;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        GenValue ref = out.values[i];
+        // A literal or a value bound at run time is checked as in VALUES;
+        // what the query computes, as it is stored.
+        const GenValue& item = out.values[i];
+        checkStored(item, table, *columns[i]);
+        GenValue ref = item;
         ref.sql = "\"__src\".\"c" + std::to_string(i + 1) + "\"";
         ref.bound = false;
         ref.slot.reset();
-        std::string c = convertForStore(ref, *columns[i]);
+        std::string c = convertForStore(item.bound ? ref : checkedAsStored(ref, *columns[i]), *columns[i]);
         if (c != ref.sql) needsConversion = true;
         converted.push_back(c);
     }
@@ -316,7 +337,7 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
         if (col.identity) failStmt(s, ErrorCode::Constraint, "Cannot update identity column '" + col.name + "'.", 8102);
         GenValue v = gen(*a.value, scope);
         if (!sets.empty()) sets += ", ";
-        sets += quote(col.name) + " = " + convertForStore(v, col);
+        sets += quote(col.name) + " = " + convertForStore(checkedAsStored(v, col), col);
         checkStored(v, table, col);
     }
     std::string where = s.where ? gen(*s.where, scope).sql : std::string();

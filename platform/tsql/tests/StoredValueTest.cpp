@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "AccountSetTest.h"
@@ -59,6 +60,26 @@ TEST_P(StoredValue, AValueItsColumnCannotHoldIsRefusedNamingTheField) {
         {"declare @n varchar(40) set @n = '值😀' " + update + "FVipName = @n where FCardId = 'A001'",
          {},
          "refused 8114 【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
+        // A text the conversion at the write cannot read, a figure no number, a day of year 0.
+        {update + "FVipTax = ? where FCardId = 'A001'",
+         {Value("1,000")},
+         "refused 8114 “1,000”不是数字，【会费】需要输入数字。"},
+        {update + "FUseNum = ? where FCardId = 'A001'",
+         {Value("1,000")},
+         "refused 8114 “1,000”不是数字，【限用次数】需要输入数字。"},
+        {update + "FVipTax = ? where FCardId = 'A001'",
+         {Value(std::numeric_limits<double>::infinity())},
+         "refused 8114 “INF”不是数字，【会费】需要输入数字。"},
+        {update + "FVipTax = ? where FCardId = 'A001'",
+         {Value("-0.005")},
+         "refused 8114 “-0.005”的小数超过2位，【会费】最多只能有2位小数。"},
+        {update + "birthday = ? where FCardId = 'A001'",
+         {Value("0000-00-00")},
+         "refused 241 【出生日期】“0000-00-00”不是有效的日期。"},
+        // Bytes that are no UTF-8 are no character GBK holds.
+        {update + "FVipName = ? where FCardId = 'A001'",
+         {Value(std::string("a\xff"))},
+         "refused 8114 【姓名】不能输入“\xef\xbf\xbd”：这个字符不在GBK字符集中，保存不了。"},
         {update + "FUseNum = 'abc' where FCardId = 'A001'",
          {},
          "refused 8114 “abc”不是数字，【限用次数】需要输入数字。"},
@@ -86,6 +107,60 @@ TEST_P(StoredValue, ATextSQLMakesIsHeldToTheCharactersOfItsColumn) {
     else EXPECT_EQ(said, "refused 8114 【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。");
     // A temporary table holds what it is given.
     EXPECT_EQ(outcome(*db, "create table #t (v varchar(10)) insert into #t values ('😀')"), "stored");
+}
+
+// Outcome of each statement in turn.
+struct Stated {
+    std::string text;
+    std::vector<Value> params;
+    std::string said;
+};
+
+const std::string kInsertCard = "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, birthday, FVipTax) ";
+const std::string kNotADate = "refused 241 【出生日期】“2026-02-29”不是有效的日期。";
+const std::string kThreeDecimals = "refused 8114 “1.005”的小数超过2位，【会费】最多只能有2位小数。";
+
+TEST_P(StoredValue, TheValuesOfInsertSelectAreCheckedAsThoseOfValues) {
+    const Stated cases[] = {
+        {kInsertCard + "select 'V2', '01', 'a', ?, 0", {Value("2026-02-29")}, kNotADate},
+        {kInsertCard + "select 'V2', '01', 'a', null, ?", {Value("1.005")}, kThreeDecimals},
+        {kInsertCard + "select 'V2', '01', 'a', null, 1.005", {}, kThreeDecimals},
+        {kInsertCard + "select 'V2', '01', ?, null, 0",
+         {Value("结😀")},
+         "refused 8114 【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
+        {kInsertCard + "select 'V2', '01', '张三', ?, ?", {Value("2024-02-29"), Value(1.01)}, "stored"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outcome(*db, c.text, c.params), c.said) << c.text;
+    EXPECT_EQ(render(query(*db,
+                           "select FVipName, convert(varchar(10), birthday, 120), convert(varchar(20), cast(FVipTax as "
+                           "decimal(18,2))) from T_Pos_VipRecord where FCardId = 'V2'")),
+              "张三|2024-02-29|1.01");
+}
+
+TEST_P(StoredValue, ANumberOrDateSQLComputesIsCheckedAsItIsStored) {
+    if (onServer()) GTEST_SKIP() << "the server stores what SQL computes as its column's type takes it";
+    const std::string update = "update T_Pos_VipRecord set ";
+    const Stated cases[] = {
+        {update + "FVipTax = isnull(FVipTax, 0) + ? where FCardId = 'A001'", {Value(1.005)}, kThreeDecimals},
+        {update + "FVipTax = isnull(FVipTax, 0) + ? where FCardId = 'A001'",
+         {Value(10000000000000.0)},
+         "refused 8115 【会费】的值必须在-9999999999999.99至9999999999999.99之间。"},
+        {update + "birthday = convert(varchar(8), ?) + '29' where FCardId = 'A001'", {Value("2026-02-")}, kNotADate},
+        {kInsertCard + "select 'V2', '01', 'a', birthday, FVipTax + 1.005 from T_Pos_VipRecord where FCardId = 'A001'",
+         {},
+         kThreeDecimals},
+        // What the columns hold is stored.
+        {kInsertCard + "select 'V2', '01', 'a', dateadd(day, 1, '2024-02-28'), FVipTax + 0.1 + 0.2 "
+                       "from T_Pos_VipRecord where FCardId = 'A001'",
+         {},
+         "stored"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outcome(*db, c.text, c.params), c.said) << c.text;
+    EXPECT_EQ(render(query(*db,
+                           "select convert(varchar(10), birthday, 120), convert(varchar(20), cast(FVipTax - "
+                           "(select FVipTax from T_Pos_VipRecord where FCardId = 'A001') as decimal(18,2))) "
+                           "from T_Pos_VipRecord where FCardId = 'V2'")),
+              "2024-02-29|0.30");
 }
 
 TEST_P(StoredValue, TheColumnOfAParameterIsFoundWithoutRunningTheText) {

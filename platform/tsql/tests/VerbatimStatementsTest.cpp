@@ -177,9 +177,9 @@ const Case kCases[] = {
     {"insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, "
      "Fbranchid,FBranchno,other1,FPlusRealAmt,"
      "FResidualAmt,FBalanceStyle,FComFlag)\r\nselect 'A001',100,16394,'2024-05-15 "
-     "10:30:00',250,3,'01','',95.55555,'053',1,'1'",
+     "10:30:00',250,3,'01','',95.56,'053',1,'1'",
      nullptr, 1, "select FFlowID, FOperDate, FPlusRealAmt, FResidualAmt from T_Pos_AddMoneyList",
-     "1|2024-05-15 10:30:00.000|95.55555|53"},
+     "1|2024-05-15 10:30:00.000|95.56|53"},
     {" update T_Pos_VipRecord set FResidualAmt='{350}' where FCardId='A001'", nullptr, 1,
      "select dbo.f_decrypt(FResidualAmt) from T_Pos_VipRecord where FCardId='A001'", "350"},
     {"INSERT INTO T_Pos_VipPointClear (FAccDate, hostip, hostname, FOperDate, fuserid, FClearDesc,memo )\r\n select "

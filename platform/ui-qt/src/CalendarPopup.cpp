@@ -1,6 +1,7 @@
 #include "CalendarPopup.h"
 
 #include <QLocale>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "UserInput.h"
@@ -32,6 +33,13 @@ CalendarPopup::CalendarPopup(ui::DateTimePicker& picker)
     // The box keeps the keyboard: nothing in the calendar takes the focus.
     calendar_->setFocusPolicy(Qt::NoFocus);
     for (auto* child : calendar_->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+    // The calendar's year box turns its page only when it finishes editing,
+    // which a box without the focus never does: a day clicked after its
+    // arrows would be of the year it showed before. The page follows each
+    // step of the box instead.
+    if (auto* year = calendar_->findChild<QSpinBox*>("qt_calendar_yearedit"))
+        QObject::connect(year, &QSpinBox::valueChanged,
+                         [this](int y) { calendar_->setCurrentPage(y, calendar_->monthShown()); });
     QObject::connect(calendar_, &QCalendarWidget::clicked, onControl(picker, [](ui::DateTimePicker& p, QDate day) {
                          p.userPickDay(day.year(), day.month(), day.day());
                      }));

@@ -255,15 +255,9 @@ void syncTextBox(ui::Control& c, QWidget& w) {
         return;
     }
     auto& e = static_cast<QPlainTextEdit&>(w);
-    QString t = qtText(m.text());
+    const QString t = shownLines(m.text());
     if (e.toPlainText() != t) e.setPlainText(t);
-    if (m.hasFocus()) {
-        QTextCursor cur = e.textCursor();
-        cur.setPosition(std::min<int>(m.selStart(), static_cast<int>(t.size())));
-        cur.setPosition(std::min<int>(m.selStart() + m.selLength(), static_cast<int>(t.size())),
-                        QTextCursor::KeepAnchor);
-        e.setTextCursor(cur);
-    }
+    if (m.hasFocus()) showSelection(e, *m.editedText());
 }
 
 QWidget* createNumeric(ui::Control&, QWidget* parent) {

@@ -7,6 +7,18 @@
 
 namespace uiqt {
 
+namespace {
+
+// Whether `window` is a popup's, or a window one of its widgets opened (a
+// calendar's month menu): a press there is inside the popup.
+bool insidePopup(QWidget* window) {
+    for (QWidget* w = window; w; w = w->parentWidget())
+        if (dynamic_cast<PopupSurface*>(w->window())) return true;
+    return false;
+}
+
+}  // namespace
+
 bool OutsidePressFilter::eventFilter(QObject* watched, QEvent* event) {
     // Qt hands a mouse event to the window first, then to the widget in it.
     if (!watched->isWidgetType()) return false;
@@ -20,7 +32,7 @@ bool OutsidePressFilter::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             pressedIn_ = in;
-            if (dynamic_cast<PopupSurface*>(window)) return false;
+            if (insidePopup(window)) return false;
             bool take = false;
             for (PopupSurface* p : PopupSurface::shownSurfaces()) {
                 take = take || p->takesClosingPress();

@@ -1,6 +1,7 @@
 #pragma once
 // The application's watch on presses while a popup is shown: a press (or
-// double-click) outside every shown popup closes them through their models;
+// double-click) outside every shown popup (and the windows its widgets
+// open, as a calendar's month menu) closes them through their models;
 // where one of them takes the closing press (PopupSurface), the press is
 // taken here with the moves and the release that follow it, so nothing
 // beneath sees the click. A double-click whose first click went to another

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "QtLook.h"
 #include "ui/EditBuffer.h"
 
 namespace uiqt {
@@ -40,6 +41,25 @@ void showSelection(QLineEdit& line, const ui::EditBuffer& edit) {
                line.selectedText().size() != std::abs(caret - anchor)) {
         line.setSelection(anchor, caret - anchor);  // the caret ends at `caret`
     }
+}
+
+QString shownLines(const std::string& text) {
+    return qtText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void showSelection(QPlainTextEdit& field, const ui::EditBuffer& edit) {
+    const QString model = qtText(edit.text());
+    // The place in the field of a character place in the model.
+    auto shown = [&](int characters) {
+        const int units = unitsBefore(model, characters);
+        return units - static_cast<int>(QStringView(model).left(units).count(u"\r\n"));
+    };
+    QTextCursor cursor = field.textCursor();
+    const int end = field.document()->characterCount() - 1;
+    cursor.setPosition(std::min(shown(edit.anchor()), end));
+    cursor.setPosition(std::min(shown(edit.caret()), end), QTextCursor::KeepAnchor);
+    if (cursor.position() != field.textCursor().position() || cursor.anchor() != field.textCursor().anchor())
+        field.setTextCursor(cursor);
 }
 
 }  // namespace uiqt

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -28,5 +29,11 @@ std::optional<int> characterAt(QWidget& w, QPoint at);
 // Shows the edit's caret and selection (the caret at its moving end) in
 // `line`, whose text is the edit's.
 void showSelection(QLineEdit& line, const ui::EditBuffer& edit);
+
+// A several-line field's text as it shows the model's `text` (a line break
+// that the model holds as CR LF is one character there), and the edit's
+// caret and selection shown in it.
+QString shownLines(const std::string& text);
+void showSelection(QPlainTextEdit& field, const ui::EditBuffer& edit);
 
 }  // namespace uiqt

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 
 #include "WindowTestSupport.h"
 #include "ui/ComboBox.h"
@@ -101,6 +102,31 @@ TEST_F(TextMouse, AClickADragAndAShiftClickPutWhatIsTypedWhereThePersonChose) {
         });
         f->show(ui::vbModal);
     }
+}
+
+// A several-line box holds a line break as CR LF, its window as one
+// character: a click on the second line puts what is typed there, and the
+// caret is drawn where the typing went.
+TEST_F(TextMouse, ASeveralLineBoxDrawsTheCaretWhereTheTypingWentAfterALineBreak) {
+    auto f = std::make_shared<BoxesForm>();
+    f->txt.setMultiLine(true);
+    f->txt.move(120, 120, 2400, 900);
+    f->txt.setText("ab\r\ncd");
+    auto edit = [&]() -> QPlainTextEdit& { return static_cast<QPlainTextEdit&>(widget(f->txt)); };
+    then([&] {
+        QPlainTextEdit& e = edit();
+        QTextCursor beforeD(e.document());
+        beforeD.setPosition(4);  // "ab\nc|d"
+        QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, e.cursorRect(beforeD).center());
+    });
+    then([&] { type(*f, "X"); });
+    then([&] {
+        EXPECT_EQ(f->txt.text(), "ab\r\ncXd");
+        EXPECT_EQ(edit().textCursor().position(), 5) << "the caret is drawn after the X";
+        EXPECT_FALSE(edit().textCursor().hasSelection());
+        window(*f).close();
+    });
+    f->show(ui::vbModal);
 }
 
 }  // namespace

@@ -29,13 +29,17 @@ void EditBuffer::selectWord(int position) {
     if (length == 0) return select(0, 0);
     // A double-click right of the last character is on that character's word.
     position = std::clamp(position, 0, length - 1);
-    auto blank = [&](int at) {
-        return chars[static_cast<size_t>(at)] == U' ' || chars[static_cast<size_t>(at)] == U'\t';
+    // A word, a run of blanks or a line break (a several-line box's CR LF):
+    // a word never reaches over a line break into the next line.
+    enum Kind { Word, Blank, Break };
+    auto kind = [&](int at) {
+        const char32_t c = chars[static_cast<size_t>(at)];
+        return c == U' ' || c == U'\t' ? Blank : c == U'\r' || c == U'\n' ? Break : Word;
     };
-    const bool onBlank = blank(position);
+    const Kind on = kind(position);
     int start = position, end = position + 1;
-    while (start > 0 && blank(start - 1) == onBlank) --start;
-    while (end < length && blank(end) == onBlank) ++end;
+    while (start > 0 && kind(start - 1) == on) --start;
+    while (end < length && kind(end) == on) ++end;
     select(start, end);
 }
 

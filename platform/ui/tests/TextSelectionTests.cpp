@@ -94,3 +94,19 @@ TEST(TextSelection, ADoubleClickSelectsTheWordBetweenBlanksAndIsTheBoxsDoubleCli
     EXPECT_TRUE(f->other.hasFocus());
     EXPECT_EQ(f->txt.selLength(), 0);
 }
+
+TEST(TextSelection, ADoubleClickInASeveralLineBoxSelectsAWordOfOneLine) {
+    ui::Session s;
+    auto f = std::make_shared<TypingForm>();
+    f->txt.setMultiLine(true);
+    f->txt.setText("ab\r\ncd ef");
+    f->show();
+    const struct {
+        int at;
+        const char* word;
+    } cases[] = {{4, "cd"}, {1, "ab"}, {2, "\r\n"}};
+    for (const auto& c : cases) {
+        f->txt.userDblClickText(c.at);
+        EXPECT_EQ(f->txt.editedText()->selText(), c.word) << c.at;
+    }
+}

@@ -1,14 +1,14 @@
 #include "BesideExeProcesses.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
+#include <sys/random.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstring>
+
+#include "ProcessEnding.h"
 
 extern char** environ;
 
@@ -16,52 +16,35 @@ namespace QelCloudClient {
 
 namespace {
 
-int openPidfd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
-
-bool sendSignal(int pidfd, int signal) { return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0; }
-
-using Clock = std::chrono::steady_clock;
-
-int millisecondsUntil(Clock::time_point until) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
-}
-
-// True when one of the processes ended before the time: a process
-// descriptor becomes readable when its process ends.
-bool waitForAnEnd(std::vector<pollfd>& held, Clock::time_point until) {
-    while (true) {
-        int ready = ::poll(held.data(), held.size(), millisecondsUntil(until));
-        if (ready > 0) return true;
-        if (ready == 0 || errno != EINTR) return false;
+// "QELCLOUDCLIENT_STARTED=" and 32 random hexadecimal digits: no other start,
+// of this run or another, gives the same.
+std::string newMark() {
+    unsigned char bytes[16] = {};
+    for (size_t got = 0; got < sizeof bytes;) {
+        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0) got += static_cast<size_t>(n);
     }
+    static const char digits[] = "0123456789abcdef";
+    std::string mark = std::string(BesideExeProcesses::MarkName) + "=";
+    for (unsigned char byte : bytes) mark += {digits[byte >> 4], digits[byte & 15]};
+    return mark;
 }
 
-// True when the process ended within the time.
-bool waitForEnd(int pidfd, std::chrono::milliseconds time) {
-    std::vector<pollfd> held{{pidfd, POLLIN, 0}};
-    return waitForAnEnd(held, Clock::now() + time);
+// The caller's environment with the mark in place of any it carries itself.
+std::vector<std::string> environmentWith(const std::string& mark) {
+    const std::string name = mark.substr(0, mark.find('=') + 1);
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, name.c_str(), name.size()) != 0) entries.emplace_back(*entry);
+    entries.push_back(mark);
+    return entries;
 }
 
-// True when no process of the group runs any more within the time. Its
-// members are held while the wait lasts, each checked after it was held to
-// be in the group still, so that an id given to another process meanwhile
-// is not waited for.
-bool waitForGroupEnd(const ProcessTable& table, pid_t group, std::chrono::milliseconds time) {
-    const auto until = Clock::now() + time;
-    while (true) {
-        std::vector<pollfd> held;
-        for (pid_t member : table.groupMembers(group)) {
-            int pidfd = openPidfd(member);
-            if (pidfd < 0) continue;
-            if (table.processGroup(member) == group) held.push_back({pidfd, POLLIN, 0});
-            else ::close(pidfd);
-        }
-        if (held.empty()) return true;
-        const bool ended = waitForAnEnd(held, until);
-        for (const auto& each : held) ::close(each.fd);
-        if (!ended) return false;
-    }
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (auto& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 }  // namespace
@@ -78,23 +61,23 @@ std::vector<pid_t> BesideExeProcesses::FindProcessesBesideExe(std::string_view n
     auto running = table_.processesRunning(pathOf(name));
     for (const auto& [pid, startedAs] : children_)
         if (startedAs == name) running.push_back(pid);
+    for (const auto& start : started_) {
+        if (start.name != name) continue;
+        auto marked = table_.processesMarked(start.mark);
+        running.insert(running.end(), marked.begin(), marked.end());
+    }
     std::sort(running.begin(), running.end());
     running.erase(std::unique(running.begin(), running.end()), running.end());
     return running;
 }
 
-bool BesideExeProcesses::isChildStartedAs(pid_t pid, std::string_view name) const {
-    auto child = children_.find(pid);
-    return child != children_.end() && child->second == name;
-}
-
 pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vector<std::string>& arguments) {
-    std::string program = pathOf(name).string();
-    std::vector<char*> argv;
-    argv.push_back(program.data());
-    std::vector<std::string> words = arguments;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words{pathOf(name).string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    auto argv = pointersTo(words);
+    const std::string mark = newMark();
+    auto entries = environmentWith(mark);
+    auto envp = pointersTo(entries);
 
     // The tray program blocks the signals it reads from its event loop and
     // ignores SIGPIPE; the connector starts with neither.
@@ -111,65 +94,86 @@ pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vecto
     ::posix_spawnattr_setpgroup(&attributes, 0);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t pid = 0;
-    int failed = ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    int failed = ::posix_spawn(&pid, words[0].c_str(), nullptr, &attributes, argv.data(), envp.data());
     ::posix_spawnattr_destroy(&attributes);
     if (failed) return 0;
     children_.emplace(pid, std::string(name));
-    if (auto started = table_.startTime(pid)) record_.add({std::string(name), pid, *started});
+    StartedProcess start{std::string(name), pid, table_.startTime(pid).value_or(0), mark};
+    started_.push_back(start);
+    record_.add(start);
     return pid;
 }
 
+const StartedProcess* BesideExeProcesses::startOf(pid_t pid, std::string_view name) const {
+    for (const auto& start : started_) {
+        if (start.name != name) continue;
+        if ((start.pid == pid && children_.contains(pid)) || table_.carries(pid, start.mark)) return &start;
+    }
+    return nullptr;
+}
+
 bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) {
-    // An unreaped child keeps its id; any other process must still run the
-    // program.
-    const bool child = isChildStartedAs(pid, name);
-    auto stillRunsIt = [&] { return child || table_.runs(pid, pathOf(name)); };
-    return terminateHeld(pid, stillRunsIt, child ? Reach::Group : Reach::Process);
+    if (pid <= 0) return false;
+    bool ended = false;
+    if (const StartedProcess* start = startOf(pid, name)) {
+        // An unreaped child keeps its id: the leader of the start is its own.
+        const pid_t leader = start->pid;
+        ended = endStart(*start, [&] { return children_.contains(leader); });
+        forget(leader);
+    } else {
+        // Any other process is ended only while it still runs the program.
+        ProcessEnding ending([&] { return table_.isRunning(pid) ? std::vector<pid_t>{pid} : std::vector<pid_t>{}; },
+                             [&](pid_t held) { return table_.runs(held, pathOf(name)); });
+        ended = ending.end(terminateWait);
+    }
+    reapEndedChildren();
+    return ended;
 }
 
 int BesideExeProcesses::EndLeftBehind(std::string_view name) {
     int ended = 0;
     for (const auto& left : record_.read()) {
         if (left.name != name || children_.contains(left.pid)) continue;
-        auto stillTheOne = [&] { return table_.startTime(left.pid) == left.startTime; };
-        if (terminateHeld(left.pid, stillTheOne, Reach::Group)) ++ended;
+        // Its id may since be another process's: only while its start time
+        // is the recorded one is it the leader that was started.
+        if (endStart(left, [&] { return table_.startTime(left.pid) == left.startTime; })) ++ended;
         record_.remove(left.pid);
     }
-    return ended;
-}
-
-bool BesideExeProcesses::terminateHeld(pid_t pid, const std::function<bool()>& stillTheOne, Reach reach) {
-    if (pid <= 0) return false;
-    int pidfd = openPidfd(pid);
-    if (pidfd < 0) return false;
-    // The id was read before the process was held; make sure it is still the
-    // process meant and was not ended and its id given to another. While it
-    // runs, the group it leads is the one it was started in.
-    bool ended = false;
-    if (stillTheOne()) {
-        const bool group = reach == Reach::Group && table_.processGroup(pid) == pid;
-        auto send = [&](int signal) { return group ? ::kill(-pid, signal) == 0 : sendSignal(pidfd, signal); };
-        auto wait = [&] {
-            return group ? waitForGroupEnd(table_, pid, terminateWait) : waitForEnd(pidfd, terminateWait);
-        };
-        if (send(SIGTERM)) {
-            if (!wait()) {
-                send(SIGKILL);
-                wait();
-            }
-            ended = true;
-        }
-    }
-    ::close(pidfd);
     reapEndedChildren();
     return ended;
 }
 
+bool BesideExeProcesses::endStart(const StartedProcess& start, const std::function<bool()>& leaderIsIt) {
+    // The leader's group is the start's while the leader, held, is the one
+    // started and leads it: its id cannot be another's while it is held.
+    HeldProcess leader(start.pid);
+    const bool leads = leader.held() && leaderIsIt() && table_.processGroup(start.pid) == start.pid;
+    ProcessEnding ending(
+        [&] {
+            auto members = table_.processesMarked(start.mark);
+            if (leads) {
+                auto group = table_.groupMembers(start.pid);
+                members.insert(members.end(), group.begin(), group.end());
+            }
+            return members;
+        },
+        [&](pid_t pid) { return table_.carries(pid, start.mark) || (leads && table_.processGroup(pid) == start.pid); });
+    if (leads) ending.group = start.pid;
+    return ending.end(terminateWait);
+}
+
+void BesideExeProcesses::forget(pid_t leader) {
+    std::erase_if(started_, [&](const StartedProcess& start) { return start.pid == leader; });
+    record_.remove(leader);
+}
+
 void BesideExeProcesses::reapEndedChildren() {
-    for (pid_t pid; (pid = ::waitpid(-1, nullptr, WNOHANG)) > 0;) {
-        children_.erase(pid);
-        record_.remove(pid);
-    }
+    for (pid_t pid; (pid = ::waitpid(-1, nullptr, WNOHANG)) > 0;) children_.erase(pid);
+    // A start is over once its leader ended and nothing carries its mark.
+    std::vector<pid_t> over;
+    for (const auto& start : started_)
+        if (!children_.contains(start.pid) && table_.processesMarked(start.mark).empty()) over.push_back(start.pid);
+    for (pid_t leader : over) forget(leader);
 }
 
 }  // namespace QelCloudClient

@@ -6,10 +6,15 @@
 // program but is still its child); started without a shell, ended politely
 // and then firmly.
 //
-// Each program it starts leads a process group of its own, and is ended
-// with its group: a wrapper script that starts the real program without
-// exec'ing it leaves the real one in that group, and it goes with the
-// wrapper instead of running on unseen beside the next one started.
+// Each program it starts leads a process group of its own and carries a
+// mark in its environment (MarkName, a value no other start has), which
+// what it starts inherits: it counts as running while anything carrying
+// the mark runs, and is ended with its group and everything carrying the
+// mark. A wrapper script that starts the real program without exec'ing it,
+// in the background, in a group or a session of its own (a daemon), leaves
+// the real one known, and it goes with the wrapper instead of running on
+// unseen beside the next one started. Only a program that clears its
+// environment and leaves the group escapes.
 //
 //   BesideExeProcesses programs(ownFolder());
 //   pid_t pid = programs.FindProcessBesideExe("QelConnector");   // 0: none
@@ -21,8 +26,9 @@
 // on SIGCHLD and before each look), so an ended program never looks alive.
 //
 // With a record (StartedProcessRecord), each start is written down until
-// the child is reaped; a later run ends what an earlier one left running,
-// known by its process id and start time, whatever it runs by then:
+// it is over (its child reaped and nothing carrying its mark left); a later
+// run ends what an earlier one left running, known by its mark, and by its
+// process id and start time, whatever it runs by then:
 //
 //   BesideExeProcesses programs(ownFolder(), ProcessTable(), StartedProcessRecord(file));
 //   programs.EndLeftBehind("QelConnector");
@@ -43,51 +49,57 @@ namespace QelCloudClient {
 
 class BesideExeProcesses {
 public:
+    // The environment variable that marks what a start brought about.
+    static constexpr const char* MarkName = "QELCLOUDCLIENT_STARTED";
+
     explicit BesideExeProcesses(std::filesystem::path folder, ProcessTable table = ProcessTable(),
                                 StartedProcessRecord record = StartedProcessRecord());
 
     std::filesystem::path pathOf(std::string_view name) const { return folder_ / name; }
 
-    // The lowest id among this user's processes running the program and the
-    // live children started as it; 0 for none.
+    // The lowest id among this user's processes running the program, the
+    // live children started as it and what carries their marks; 0 for none.
     pid_t FindProcessBesideExe(std::string_view name) const;
     // All of them, in ascending id order.
     std::vector<pid_t> FindProcessesBesideExe(std::string_view name) const;
     // Starts the program with the arguments (each passed as it is), the
-    // caller's environment and working folder, in a process group of its
-    // own (whose id is its id); its id, or 0 when it could not be started.
+    // caller's environment with a mark of its own and working folder, in a
+    // process group of its own (whose id is its id); its id, or 0 when it
+    // could not be started.
     pid_t StartBesideExe(std::string_view name, const std::vector<std::string>& arguments);
     // Asks the process to end (SIGTERM), waits up to terminateWait for it,
-    // then kills it (SIGKILL). Only a process still running the program, or
-    // a child started as it and not yet reaped (whose id no other process
-    // can have), is touched; false when there was none to end. A child
-    // started here is ended with every process of its group, and waited for
-    // until none of them runs.
+    // then kills it (SIGKILL). Only a process still running the program, a
+    // child started as it and not yet reaped (whose id no other process can
+    // have) or a process carrying the mark of one is touched; false when
+    // there was none to end. Such a start is ended whole: its child's group
+    // and everything carrying its mark, waited for until none of them runs.
     bool TerminateProcessById(pid_t pid, std::string_view name);
-    // Ends, as a child is ended, each process the record holds under the
-    // name that an earlier run started and left running, with its group:
-    // only one whose start time is still the recorded one (its id may since
-    // be another process's). The record forgets them; answers how many were
-    // ended.
+    // Ends, as a start is ended, each start the record holds under the name
+    // that an earlier run left running: what carries its mark, and its
+    // group only while the recorded process's start time is still the
+    // recorded one (its id may since be another process's). The record
+    // forgets them; answers how many were ended.
     int EndLeftBehind(std::string_view name);
+    // Reaps ended children, and forgets the starts that are over.
     void reapEndedChildren();
 
     std::chrono::milliseconds terminateWait{3000};
 
 private:
-    // What an end reaches: the process alone, or (a program started here)
-    // its group as well, when it leads one.
-    enum class Reach { Process, Group };
-
-    bool isChildStartedAs(pid_t pid, std::string_view name) const;
-    // Ends the process once it is held, when stillTheOne() says after that
-    // that it is the process meant.
-    bool terminateHeld(pid_t pid, const std::function<bool()>& stillTheOne, Reach reach);
+    // The start of this run under the name that the process is (its child)
+    // or carries the mark of; nullptr for none.
+    const StartedProcess* startOf(pid_t pid, std::string_view name) const;
+    // Ends what the start brought about: everything carrying its mark, and
+    // its process's group while leaderIsIt() says, once that process is
+    // held, that it is the one started. True when anything was signalled.
+    bool endStart(const StartedProcess& start, const std::function<bool()>& leaderIsIt);
+    void forget(pid_t leader);
 
     std::filesystem::path folder_;
     ProcessTable table_;
     StartedProcessRecord record_;
     std::map<pid_t, std::string> children_;  // started and not yet reaped, by the name they were started as
+    std::vector<StartedProcess> started_;    // this run's starts that are not over
 };
 
 }  // namespace QelCloudClient

@@ -112,6 +112,27 @@ std::optional<pid_t> ProcessTable::processGroup(pid_t pid) const {
     return group ? numberOf<pid_t>(*group) : std::nullopt;
 }
 
+bool ProcessTable::carries(pid_t pid, const std::string& mark) const {
+    if (pid <= 0 || mark.empty()) return false;
+    // The environment the process was started with, its entries ended by
+    // NUL; an ended process (or another user's) shows none.
+    std::ifstream file(root_ / std::to_string(pid) / "environ", std::ios::binary);
+    for (std::string entry; std::getline(file, entry, '\0');)
+        if (entry == mark) return true;
+    return false;
+}
+
+std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark) const {
+    std::vector<pid_t> marked;
+    eachProcess([&](pid_t pid, const fs::path&) {
+        if (carries(pid, mark) && isRunning(pid)) marked.push_back(pid);
+    });
+    std::sort(marked.begin(), marked.end());
+    return marked;
+}
+
+bool ProcessTable::isRunning(pid_t pid) const { return !hasEnded(statFields(pid)); }
+
 std::vector<pid_t> ProcessTable::groupMembers(pid_t group) const {
     std::vector<pid_t> members;
     if (group <= 0) return members;

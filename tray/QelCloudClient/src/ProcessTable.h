@@ -11,6 +11,11 @@
 // for as long as the machine runs, whatever program it executes by then.
 // Its process group is read from the same line, so that a program and what
 // it started in its group can be ended together.
+//
+// A mark is an entry of the environment a process was started with
+// ("NAME=value"): a program's children inherit it wherever they go (another
+// group, a session of their own), so that what a program started can be
+// found by the mark it was given.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -35,6 +40,12 @@ public:
     // The user's processes in the group that have not ended (an ended one
     // not yet reaped does not count), in ascending process id order.
     std::vector<pid_t> groupMembers(pid_t group) const;
+    // The user's processes that carry the mark and have not ended, in
+    // ascending process id order.
+    std::vector<pid_t> processesMarked(const std::string& mark) const;
+    bool carries(pid_t pid, const std::string& mark) const;
+    // A process of that id runs and has not ended.
+    bool isRunning(pid_t pid) const;
 
 private:
     bool matches(const std::filesystem::path& processFolder, const std::filesystem::path& resolved) const;

@@ -15,7 +15,9 @@ std::vector<StartedProcess> StartedProcessRecord::read() const {
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         StartedProcess process;
-        if (fields >> process.name >> process.pid >> process.startTime && process.pid > 0) started.push_back(process);
+        if (!(fields >> process.name >> process.pid >> process.startTime) || process.pid <= 0) continue;
+        fields >> process.mark;  // (none in a record of an earlier version)
+        started.push_back(process);
     }
     return started;
 }
@@ -41,7 +43,7 @@ void StartedProcessRecord::write(const std::vector<StartedProcess>& started) con
     next += ".new";
     {
         std::ofstream out(next, std::ios::trunc);
-        for (const auto& p : started) out << p.name << ' ' << p.pid << ' ' << p.startTime << '\n';
+        for (const auto& p : started) out << p.name << ' ' << p.pid << ' ' << p.startTime << ' ' << p.mark << '\n';
         if (!out.flush()) return;
     }
     std::error_code ignored;

@@ -34,10 +34,12 @@ TEST(ProcessTable, OnlyTheUsersProcessesAtThePathOrInTheGroupCount) {
     fs::create_directories(connector.parent_path());
     std::ofstream(connector) << "";
     fs::create_directory_symlink("bin", folder / "link");
-    auto process = [&](const std::string& pid, const fs::path& exe, uid_t owner, const std::string& stat = "") {
+    auto process = [&](const std::string& pid, const fs::path& exe, uid_t owner, const std::string& stat = "",
+                       const std::string& environment = "") {
         fs::create_directories(proc / pid);
         if (!exe.empty()) fs::create_symlink(exe, proc / pid / "exe");
         if (!stat.empty()) std::ofstream(proc / pid / "stat") << stat;
+        std::ofstream(proc / pid / "environ", std::ios::binary) << environment;
         ASSERT_EQ(::lchown((proc / pid).c_str(), owner, owner), 0);
     };
     const uid_t user = 1234, other = 4321;
@@ -48,7 +50,17 @@ TEST(ProcessTable, OnlyTheUsersProcessesAtThePathOrInTheGroupCount) {
     process("92", "", user, statLine("92", "sh", 'Z', 812));                    // ended, not reaped: no exe
     process("93", "", user, statLine("93", "a) S 1 812 b", 'S', 700));          // a name that looks like fields
     process("self", connector, user);                                           // not a process id
+    // Marks: the whole entry counts, in any place of the environment; an
+    // ended process or another user's is not counted.
+    const std::string mark = "QELCLOUDCLIENT_STARTED=ab12";
+    process("95", "", user, statLine("95", "real", 'S', 95), std::string("HOME=/h\0", 8) + mark + '\0');
+    process("96", "", user, statLine("96", "real", 'S', 96), mark + "3" + '\0');
+    process("97", "", user, statLine("97", "real", 'Z', 97), mark + '\0');
+    process("98", "", other, statLine("98", "real", 'S', 98), mark + '\0');
     ProcessTable table(proc, user);
+    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{95}));
+    EXPECT_TRUE(table.carries(95, mark));
+    EXPECT_FALSE(table.carries(96, mark)) << "another mark that starts alike";
 
     EXPECT_EQ(table.groupMembers(812), (std::vector<pid_t>{77, 812}));
     EXPECT_EQ(table.groupMembers(700), (std::vector<pid_t>{93}));
@@ -98,23 +110,40 @@ TEST(ProcessTable, AStartTimeIsTheTickSinceBootTheProcessStartedAt) {
     EXPECT_EQ(ProcessTable().startTime(pid), std::nullopt) << "ended and reaped";
 }
 
+// A connector that an earlier run started and left running (it was killed),
+// recorded in the run's record; every process a test starts is killed at
+// its end.
+class LeftByAnEarlierRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(folder / "bin");
+        fs::copy_file(CONNECTOR_STAND_IN, folder / "bin/QelConnector");
+        BesideExeProcesses earlier(folder / "bin", ProcessTable(), StartedProcessRecord(file));
+        left = earlier.StartBesideExe("QelConnector", {});
+        ASSERT_GT(left, 0);
+        started.push_back(left);
+    }
+    void TearDown() override {
+        for (pid_t pid : started) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
+    }
+    // Another program, started by the test itself.
+    pid_t startOther() {
+        pid_t pid = 0;
+        char* argv[] = {const_cast<char*>(CONNECTOR_STAND_IN), nullptr};
+        if (::posix_spawn(&pid, CONNECTOR_STAND_IN, nullptr, nullptr, argv, environ) == 0) started.push_back(pid);
+        return pid;
+    }
+
+    tests::TemporaryFolder folder;
+    const fs::path file = folder / "started";
+    pid_t left = 0;
+    std::vector<pid_t> started;
+};
+
 // A run that ends without ending what it started (killed) leaves it in the
 // record; a later run ends it only while the id still names that process.
-TEST(BesideExeProcesses, AProgramLeftRunningIsEndedOnlyWhileItsStartTimeIsTheRecordedOne) {
-    tests::TemporaryFolder folder;
-    fs::create_directories(folder / "bin");
-    fs::copy_file(CONNECTOR_STAND_IN, folder / "bin/QelConnector");
-    const fs::path file = folder / "started";
-    pid_t pid = 0;
-    {
-        BesideExeProcesses earlier(folder / "bin", ProcessTable(), StartedProcessRecord(file));
-        pid = earlier.StartBesideExe("QelConnector", {});
-        ASSERT_GT(pid, 0);
-    }
-    struct KillAtEnd {
-        pid_t pid;
-        ~KillAtEnd() { ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0); }
-    } killAtEnd{pid};
+TEST_F(LeftByAnEarlierRun, AProgramLeftRunningIsEndedOnlyWhileItsStartTimeIsTheRecordedOne) {
+    const pid_t pid = left;
     auto recorded = StartedProcessRecord(file).read();
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].name, "QelConnector");
@@ -137,5 +166,28 @@ TEST(BesideExeProcesses, AProgramLeftRunningIsEndedOnlyWhileItsStartTimeIsTheRec
     EXPECT_EQ(next.EndLeftBehind("QelOther"), 0);
     EXPECT_EQ(next.EndLeftBehind("QelConnector"), 1);
     EXPECT_FALSE(tests::isRunning(pid));
+    EXPECT_TRUE(StartedProcessRecord(file).read().empty());
+}
+
+// A start that an earlier run left is ended by its mark, wherever what it
+// started went, and a process that took the recorded id since (another
+// program, which carries no mark of ours) is left alone.
+TEST_F(LeftByAnEarlierRun, ALeftStartIsEndedByItsMarkAndAStrangerWithItsIdIsLeftAlone) {
+    const pid_t stranger = startOther();
+    ASSERT_GT(stranger, 0);
+
+    // The record as if the started process's id had gone to the stranger,
+    // under the start time it had when it was recorded.
+    auto recorded = StartedProcessRecord(file).read();
+    ASSERT_EQ(recorded.size(), 1u);
+    ASSERT_NE(recorded[0].mark, "");
+    EXPECT_TRUE(ProcessTable().carries(left, recorded[0].mark));
+    StartedProcessRecord(file).remove(left);
+    StartedProcessRecord(file).add({"QelConnector", stranger, recorded[0].startTime, recorded[0].mark});
+
+    BesideExeProcesses next(folder / "bin", ProcessTable(), StartedProcessRecord(file));
+    EXPECT_EQ(next.EndLeftBehind("QelConnector"), 1);
+    EXPECT_FALSE(tests::isRunning(left)) << "it carries the mark";
+    EXPECT_TRUE(tests::isRunning(stranger)) << "the id is another program's by now";
     EXPECT_TRUE(StartedProcessRecord(file).read().empty());
 }

@@ -67,26 +67,42 @@ namespace {
 
 // How a connector that is a script runs the real program (the stand-in,
 // under another path): what runs is no longer the file beside the tray
-// program.
-enum class Wrapper {
-    Exec,  // the script becomes the real program
-    Fork,  // the script starts it and waits for it: both run
+// program. "REAL" stands for the real program's path.
+struct Wrapper {
+    const char* name;
+    const char* script;
 };
 
-const char* nameOf(Wrapper kind) { return kind == Wrapper::Exec ? "Exec" : "Fork"; }
-void PrintTo(Wrapper kind, std::ostream* out) { *out << nameOf(kind); }
+const Wrapper wrappers[] = {
+    // The script becomes the real program.
+    {"Exec", "exec REAL \"$@\"\n"},
+    // It starts it and waits for it: both run. (Its start is not its last
+    // command, so that the shell cannot exec the real program in its place.)
+    {"Fork", "REAL \"$@\"\nexit $?\n"},
+    // It starts it in the background and ends at once: the real program runs
+    // on without a parent, in the group the script led.
+    {"Detached", "REAL \"$@\" &\n"},
+    // The real program leaves the group for a session of its own; the
+    // script waits for it.
+    {"NewSession", "setsid REAL \"$@\"\nexit $?\n"},
+    // A daemon: a session of its own, and the script gone at once.
+    {"Daemon", "setsid -f REAL \"$@\"\n"},
+    // The real program moves itself into a group of its own; the script
+    // waits for it.
+    {"OwnGroup", "CONNECTOR_OWN_GROUP=1 REAL \"$@\"\nexit $?\n"},
+};
+
+void PrintTo(const Wrapper& kind, std::ostream* out) { *out << kind.name; }
 
 class WrapperConnector {
 public:
-    WrapperConnector(TrayProgram& tray, Wrapper kind) : real_(tray.folder / "real/connector") {
+    WrapperConnector(TrayProgram& tray, const Wrapper& kind) : real_(tray.folder / "real/connector") {
         fs::create_directories(real_.parent_path());
         fs::copy_file(CONNECTOR_STAND_IN, real_);
         fs::remove(tray.connector());
-        // The forking one's start is not its last command, so that the shell
-        // cannot exec the real program in its place.
-        const std::string run = kind == Wrapper::Exec ? "exec '" + real_.string() + "' \"$@\"\n"
-                                                      : "'" + real_.string() + "' \"$@\"\nexit $?\n";
-        std::ofstream(tray.connector()) << "#!/bin/sh\n" << run;
+        std::string script = kind.script;
+        script.replace(script.find("REAL"), 4, "'" + real_.string() + "'");
+        std::ofstream(tray.connector()) << "#!/bin/sh\n" << script;
         fs::permissions(tray.connector(), fs::perms::owner_all);
     }
     ~WrapperConnector() {
@@ -113,8 +129,8 @@ protected:
     WrapperConnector wrapper{tray, GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Wrappers, TrayWithWrapper, ::testing::Values(Wrapper::Exec, Wrapper::Fork),
-                         [](const auto& info) { return nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Wrappers, TrayWithWrapper, ::testing::ValuesIn(wrappers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A wrapper connector is still counted as running (the tray's child), not
 // started again at every look, and ended at Exit with the real program.

@@ -7,7 +7,7 @@
 //
 //   auto config = host::ProxyGlobal::instance()->create<QelMCardManage::ConfigMaintain>(
 //       "QelMCardManage.ConfigMaintain");
-//   auto settings = config->getConfigInfo("VIP");     // FKey -> FValue; nullptr when it cannot be read
+//   auto settings = config->getConfigInfo("VIP");     // FKey -> FValue; nullptr when it cannot be read (why: in Err)
 //   Variant batch(std::string("update t_systemprofile set FValue='1' where FCategory='VIP' and FKey='X'"));
 //   config->saveConfigInfo(batch, Variant(asRead));    // raises: nothing of the batch remains
 //

@@ -72,6 +72,9 @@ private:
         std::string item, itemCount, points, auxiliary, memo, sentFlag;
     };
     std::string journalRow(const JournalRow& row) const;
+    // What opens a card's award, deduction or redemption: the stop for a
+    // card beyond the bound and, on the shop's own save, for one not in use.
+    std::string cardStops(const std::string& card) const;
     // The card's consumption row at this branch (T_Pos_VipConsume): made,
     // when the card has none here yet, with each of `columns` holding
     // `amount` (an SQL number) and FComFlag `madeFlag`; else each column

@@ -57,7 +57,8 @@ public:
     // Selects from `anchor` to `caret` (characters, clamped); the caret ends at `caret`.
     void select(int anchor, int caret);
     // Selects the word at character `position`, as a double-click does: the
-    // run of characters between blanks that holds it (or the run of blanks).
+    // run of characters between blanks and line breaks that holds it (or the
+    // run of blanks, or the line break).
     void selectWord(int position);
 
     // The edit-window messages, in GBK bytes (ui/MessageHook.h): EM_GETSEL's

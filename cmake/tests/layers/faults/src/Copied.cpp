@@ -1,0 +1,2 @@
+#include "Dialogs.h"
+int copied() { return MsgBox("copied"); }

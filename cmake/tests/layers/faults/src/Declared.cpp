@@ -1,0 +1,2 @@
+int MsgBox(const char* text);
+int declared() { return MsgBox("declared"); }

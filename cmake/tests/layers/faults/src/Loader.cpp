@@ -1,0 +1,2 @@
+#include <dlfcn.h>
+void* loader() { return dlopen("libuimodule.so", RTLD_NOW); }

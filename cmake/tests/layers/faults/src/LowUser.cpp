@@ -1,0 +1,2 @@
+#include "lowheader/Low.h"
+int lowUser() { return low(); }

@@ -138,14 +138,14 @@ void ItemPrices::edit(const ItemFacts& item, std::ostream& out) {
         } catch (const RowsChanged& e) {
             ui::MsgBox(tr(e.what()), ui::vbOKOnly | ui::vbExclamation, tr("信息提示"));
             out << tr("物料 {} 的零售资料没有保存。", {item.number}) << '\n';
-            return;
         } catch (const automation::AutomationError& e) {
-            // The form comes back with the user's rows (none is a list too),
-            // and OK saves them again.
             FormRun::showFailure(tr("没有保存物料 {} 的零售资料，可以再按确定重试。", {item.number}), e);
-            form->let("OK", false);
-            form->set("vctData", rows ? rows : automation::ObjectPtr(lumo::Vector::create()));
         }
+        // The form comes back with the user's rows (none is a list too),
+        // marked as changed: OK saves them again, and closing asks.
+        form->let("OK", false);
+        form->let("DataChanged", true);
+        form->set("vctData", rows ? rows : automation::ObjectPtr(lumo::Vector::create()));
     }
 }
 

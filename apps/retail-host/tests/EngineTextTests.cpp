@@ -34,25 +34,7 @@ TEST_F(EngineTextInTheHost, AReadOnlyShopsTopUpIsToldWhyItWasNotSaved) {
             "r.FCardStatus = '0' and r.FDeleted = 0 and t.FSavingFlag = '1' and r.FVipEndDate > date('now', '+1 day')");
     const fs::path file = shop / "data" / "retail.db";
     const std::string before = hosttest::fileText(file);
-    // Everybody may read the shop, nobody may write it.
-    for (const auto& entry : fs::recursive_directory_iterator(shop))
-        fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-    fs::permissions(shop, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    for (const auto& entry : fs::recursive_directory_iterator(shop))
-        fs::permissions(entry.path(),
-                        fs::perms::others_read | (fs::is_directory(entry) ? fs::perms::others_exec : fs::perms::none),
-                        fs::perm_options::add);
-    fs::permissions(shop, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    if (::geteuid() == 0) {
-        // The superuser writes anywhere: top up as somebody else.
-        runUnder = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-        for (fs::path p = dir.path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-            fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
-    }
+    makeShopReadOnly();
     auto script = dir.path() / "top-up.script";
     std::ofstream(script) << "expect form frmStoreCardManage\n"
                              "set itNo(1) "
@@ -67,7 +49,9 @@ TEST_F(EngineTextInTheHost, AReadOnlyShopsTopUpIsToldWhyItWasNotSaved) {
                              "expect dialog-contains 数据库只能读、不能写\n"
                              "expect dialog-contains attempt to write a readonly database\n"
                              "answer OK\n"
-                             "click cmdCancel\n";
+                             "click cmdCancel\n"
+                             "expect dialog 数据已经修改，是否保存？\n"
+                             "answer No\n";
     fs::permissions(script, fs::perms::others_read, fs::perm_options::add);
     EXPECT_EQ(run("run 20100108 --script '" + script.string() + "' --shop '" + shop.string() + "' --user demo",
                   "Pa55-w0rd!\n"),
@@ -75,9 +59,7 @@ TEST_F(EngineTextInTheHost, AReadOnlyShopsTopUpIsToldWhyItWasNotSaved) {
         << output;
     EXPECT_FALSE(has("!!")) << output;
     EXPECT_EQ(hosttest::fileText(file), before);
-    fs::permissions(shop, fs::perms::owner_all, fs::perm_options::add);
-    for (const auto& entry : fs::recursive_directory_iterator(shop))
-        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    makeShopWritable();
 }
 
 // The check before the login, on a disk where no file may grow (the

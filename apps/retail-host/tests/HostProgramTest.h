@@ -77,6 +77,35 @@ protected:
 
     fs::path settingsFile() const { return dir.path() / "settings"; }
 
+    // Makes the shop's files read-only for everybody, and readable by
+    // anybody; the superuser, who writes anyway, then runs the program as
+    // nobody, who may read the test's folder.
+    void makeShopReadOnly() {
+        constexpr auto writes = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        for (const auto& entry : fs::recursive_directory_iterator(shop))
+            fs::permissions(entry.path(), writes, fs::perm_options::remove);
+        fs::permissions(shop, writes, fs::perm_options::remove);
+        for (const auto& entry : fs::recursive_directory_iterator(shop))
+            fs::permissions(
+                entry.path(),
+                fs::perms::others_read | (fs::is_directory(entry) ? fs::perms::others_exec : fs::perms::none),
+                fs::perm_options::add);
+        fs::permissions(shop, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        if (::geteuid() != 0) return;
+        runUnder = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        for (fs::path p = dir.path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+            fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
+    }
+    // The shop writable again, and the program run as the test's user.
+    void makeShopWritable() {
+        fs::permissions(shop, fs::perms::owner_all, fs::perm_options::add);
+        for (const auto& entry : fs::recursive_directory_iterator(shop))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        runUnder.clear();
+    }
+
     // A fault that the sanitizers of the Check build find in the program ends
     // it with an exit code of its own (86), never with one that a test
     // expects of the program (they end with 1 by default, a failure's code).

@@ -1,8 +1,8 @@
 // Interrupted work in the real program: a signal mid-way through a batch of
-// cards ends the run between two cards, each card made whole, and the clerk
-// is told what was made and what became of the save in flight; Ctrl-C,
-// SIGTERM or SIGHUP at the console's prompt ends the program with a word;
-// and a new shop's files are private to the user who made it.
+// cards or a POS bill run ends the run between two cards or bills, each made
+// whole, and the clerk is told what was made and what became of the save in
+// flight; Ctrl-C, SIGTERM or SIGHUP at the console's prompt ends the program
+// with a word; and a new shop's files are private to the user who made it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -93,6 +93,44 @@ TEST_F(InterruptedWork, ASignalMidBatchEndsTheRunBetweenTwoWholeCardsAndSaysSo) 
     EXPECT_EQ(cardsMade("Q"), made + 3);
     EXPECT_EQ(one("select max(FCardId) from T_Pos_VipRecord where FCardId like 'Q%'"),
               "Q" + std::string(5 - std::to_string(made + 3).size(), '0') + std::to_string(made + 3));
+}
+
+TEST_F(InterruptedWork, CtrlCInAPosBillRunEndsItBetweenTwoWholeBillsAndSaysHowManyWereMade) {
+    copyDemoShop();
+    // The bills the run makes, their invoices and their tickets' records.
+    const std::string made = "select count(*) from ICStockBill where FTranType = 21";
+    const std::string invoices = "select count(*) from ICSale where FFromPos = 1";
+    const std::string recorded = "select count(distinct FBillNo) from T_Pos_Build_Bill";
+    const long before = std::stol(one(made)), invoicesBefore = std::stol(one(invoices)),
+               recordedBefore = std::stol(one(recorded));
+    // The demo's POS sales of the period make several hundred bills.
+    const fs::path run = script(R"(
+        expect form frmCreateSaleBill
+        pick cmbDept 门店销售部
+        pick cmbUser 0
+        click cmdRun
+        answer Yes
+    )");
+    hosttest::ProgramOnPipes host(
+        {"run", "20080202", "--script", run.string(), "--shop", shop.string(), "--user", "demo"},
+        settingsFile().string());
+    host.type("Pa55-w0rd!");
+    ASSERT_TRUE(host.waitUntil([&] { return std::stol(one(made)) >= before + 8; })) << host.output();
+    host.signal(SIGINT);
+    EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
+    const long bills = std::stol(one(made)) - before;
+    const std::string& said = host.output();
+    EXPECT_NE(said.find("程序收到中断信号（Ctrl-C），已停止。"), std::string::npos) << said;
+    EXPECT_NE(said.find("生成单据中止，共生成 [" + std::to_string(bills) + "] 张单据，其余的单据没有生成。"),
+              std::string::npos)
+        << said;
+    // Stopped long before the end, and every bill made is whole: its rows, its invoice and its tickets.
+    EXPECT_LT(bills, 100) << said;
+    EXPECT_EQ(one("select count(*) from ICStockBill b where FTranType = 21 and not exists "
+                  "(select 1 from ICStockBillEntry e where e.FInterID = b.FInterID)"),
+              "0");
+    EXPECT_EQ(std::stol(one(invoices)) - invoicesBefore, bills);
+    EXPECT_EQ(std::stol(one(recorded)) - recordedBefore, bills);
 }
 
 // Ctrl-C, SIGTERM and SIGHUP (the terminal closed) each stop the program at

@@ -127,6 +127,8 @@ TEST_F(ItemPricesInTheHost, ASaveWithOneRowRefusedKeepsNothing) {
         answer OK
         expect form frmItem
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"),
               0)

@@ -30,8 +30,9 @@ namespace hosttest {
 
 class ProgramOnPipes {
 public:
+    // `runUnder`: a command the program is run under ({"setpriv", ...} to run it as another user).
     ProgramOnPipes(const std::vector<std::string>& arguments, const std::string& settingsFile,
-                   std::chrono::seconds limit = std::chrono::minutes(1))
+                   std::chrono::seconds limit = std::chrono::minutes(1), const std::vector<std::string>& runUnder = {})
         : limit_(limit), deadline_(std::chrono::steady_clock::now() + limit) {
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
@@ -44,13 +45,15 @@ public:
         std::vector<std::string> env{"RETAIL_SETTINGS_FILE=" + settingsFile};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("RETAIL_SETTINGS_FILE=", 0) != 0) env.emplace_back(*e);
-        std::vector<char*> envp, argv{const_cast<char*>(RETAIL_HOST_PROGRAM)};
+        std::vector<char*> envp, argv;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::vector<std::string> args = arguments;
+        std::vector<std::string> args = runUnder;
+        args.emplace_back(RETAIL_HOST_PROGRAM);
+        args.insert(args.end(), arguments.begin(), arguments.end());
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, RETAIL_HOST_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0)
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             throw std::runtime_error("spawn");
         posix_spawn_file_actions_destroy(&actions);
         ended_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));

@@ -190,34 +190,14 @@ TEST_F(RetailHost, AReadOnlyShopOpensToLook) {
     copyDemoShop();
     fs::path file = shop / "data" / "retail.db";
     std::string before = fileText(file);
-    // Everybody may read the shop, nobody may write it.
-    auto readOnly = [](const fs::path& p) {
-        fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-                        fs::perm_options::add);
-        if (fs::is_directory(p))
-            fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                            fs::perm_options::add);
-    };
-    for (const auto& entry : fs::recursive_directory_iterator(shop)) readOnly(entry.path());
-    readOnly(shop);
-    if (::geteuid() == 0) {
-        // The superuser writes anywhere: look as somebody else.
-        runUnder = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-        for (fs::path p = dir.path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-            fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-        if (fs::exists(settingsFile())) fs::permissions(settingsFile(), fs::perms::others_read, fs::perm_options::add);
-    }
+    makeShopReadOnly();
     EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\n4\nanswer OK\nq\n"), 0) << output;
     EXPECT_TRUE(has("以只读方式打开")) << output;
     EXPECT_TRUE(has("欢迎，demo")) << output;
     EXPECT_TRUE(has("这次打开请求没有记录")) << "nothing can be written: " << output;
     EXPECT_EQ(fileText(file), before);
     EXPECT_FALSE(fs::exists(shop / "data" / "retail.db-wal"));
-    fs::permissions(shop, fs::perms::owner_all, fs::perm_options::add);
-    for (const auto& entry : fs::recursive_directory_iterator(shop))
-        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    makeShopWritable();
 }
 
 TEST_F(RetailHost, EnglishByTheUsersSettingWithTheEnginesErrorsAsDetail) {

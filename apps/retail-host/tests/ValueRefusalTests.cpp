@@ -344,6 +344,8 @@ TEST_F(ValuesInTheHost, PricesExportsShiftTimesAndConversionStepsKeepToTheirRule
         expect dialog "【早班结束时间】“25:61:001”不是有效的班次时间：要写成 时:分:秒 加上第几天（1 或 2），如 08:00:001。"
         answer OK
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     EXPECT_EQ(one("select FValue from t_SystemProfile where FCategory = 'POS' and FKey = 'pos_m_endtime'"),
               "14:00:001");

@@ -85,6 +85,7 @@ void GiftBillRun::run(bool byDay, RunCount& count, std::string& firstBillNo, con
     auto heads = BuildGiftBillHeads(rows, byDay, customerId_, departmentId_);
     OtherOutBillWriter writer(props_);
     for (std::size_t h = 0; h < heads.size(); ++h) {
+        stopRunIfAsked(count);
         try {
             writer.write(heads[h], static_cast<int32_t>(h + 1), rows);
             if (count.written++ == 0) firstBillNo = heads[h].FBillNo;

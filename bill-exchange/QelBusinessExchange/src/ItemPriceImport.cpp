@@ -103,9 +103,12 @@ ItemPriceReadResult ItemPriceImport::readWhole(const std::string& path) const {
 }
 
 std::string ItemPriceImport::outcomeText(const ItemPriceReadResult& result) {
-    std::string text = result.rejected.empty()
-                           ? ui::uiText("导入完成，共导入{}行零售资料。", {std::to_string(result.accepted.size())})
-                           : ui::uiText("存在未通过检查的记录，本次没有导入任何数据。");
+    const std::string imported = std::to_string(result.accepted.size());
+    std::string text =
+        result.rejected.empty()
+            ? ui::uiText("导入完成，共导入{}行零售资料。", {imported})
+            : ui::uiText("共导入{}行零售资料，{}行没有通过检查、没有导入：这些行和原因在“未导入记录列表”里。",
+                         {imported, std::to_string(result.rejected.size())});
     if (result.firstUnreadRow != 0)
         text += "\r\n" + ui::uiText("第{}行没有商品编号，读到这一行为止：从第{}行起的内容没有读入。",
                                     {std::to_string(result.endRow), std::to_string(result.firstUnreadRow)});

@@ -2,16 +2,17 @@
 // Importing a filled item price workbook: every row of its first sheet,
 // from row 2 down to the first row whose item number is empty, is read and
 // checked (ItemPriceChecker); what stands at or below that row is not read,
-// and the clerk is told so (outcomeText). All or nothing: when any row is rejected,
-// nothing is saved and the rejected rows come back with their reasons;
-// otherwise every accepted row sets the barcode and prices of its item and
-// unit in one transaction, so a failure leaves t_ItemPrice as it was.
+// and the clerk is told so (outcomeText). The accepted rows set the barcode
+// and prices of their item and unit in one transaction, so a failure leaves
+// t_ItemPrice as it was; the rejected rows come back with their reasons.
+// Each row replaces only its own item and unit, so importing the corrected
+// rows afterwards is harmless.
 //
 //     ItemPriceImport import(props);
 //     if (!import.loadCatalog()) return;               // query failed (shown) or no items/units
 //     auto result = import.read(path);                 // throws workbook::WorkbookError
-//     if (result.rejected.empty()) import.save(result.accepted);  // raises; nothing saved then
-//     tell(ItemPriceImport::outcomeText(result));                 // rows imported, rows not read
+//     import.save(result.accepted);                    // raises; nothing saved then
+//     tell(ItemPriceImport::outcomeText(result));      // rows imported and not, rows not read
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,8 +52,9 @@ public:
     // in a work table, then set with one change and one insert.
     void save(const std::vector<ItemPriceEntry>& accepted) const;
 
-    // What the clerk is told of an import: with no rejected rows, how many
-    // rows were imported; in either case, when something stands at or below
+    // What the clerk is told of an import: how many rows were imported and,
+    // when any were rejected, how many and where they are; in either case,
+    // when something stands at or below
     // the row that ended the reading, that it was not read, from which row.
     static std::string outcomeText(const ItemPriceReadResult& result);
 

@@ -10,6 +10,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
+#include "automation/StopRequest.h"
 #include "host/AccountSet.h"
 #include "host/FailureCauses.h"
 #include "modPublic.h"
@@ -25,6 +26,12 @@ namespace {
 constexpr std::size_t kBillsPerCommit = 8;
 
 }  // namespace
+
+void stopRunIfAsked(const RunCount& count) {
+    if (!automation::stopRequested()) return;
+    automation::stopIfRequested(
+        ui::uiText("生成单据中止，共生成 [{}] 张单据，其余的单据没有生成。", {std::to_string(count.written)}));
+}
 
 SaleBillRun::SaleBillRun(std::string props, PosRange range, SaleBillChoices choices, bool refuseShortage)
     : props_(std::move(props)), range_(std::move(range)), choices_(choices), refuseShortage_(refuseShortage) {}
@@ -58,6 +65,7 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
             if (t.FBillIndex >= 1 && static_cast<std::size_t>(t.FBillIndex) <= bills.size())
                 bills[static_cast<std::size_t>(t.FBillIndex - 1)].flowNos.push_back(std::move(t.FFlowNo));
         for (std::size_t first = 0; first < bills.size(); first += kBillsPerCommit) {
+            stopRunIfAsked(count);
             std::span<SaleBill> group(bills.data() + first, std::min(kBillsPerCommit, bills.size() - first));
             writer.writeTogether(
                 group,

@@ -25,6 +25,11 @@ struct RunCount {
     bool stopped = false;  // the run stopped at a cause every later bill would meet (its error says so)
 };
 
+// Between two bills: a stop asked from outside (Ctrl-C, SIGTERM, SIGHUP)
+// ends the run here, saying how many bills were made; the bills written
+// so far are whole and stay.
+void stopRunIfAsked(const RunCount& count);
+
 class SaleBillRun {
 public:
     using FailureReport = std::function<void(const SaleBillHead& head, const std::string& description)>;

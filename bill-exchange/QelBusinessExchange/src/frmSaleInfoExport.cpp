@@ -211,6 +211,20 @@ void frmSaleInfoExport::okClicked() {
     ImportFile();
 }
 
+void frmSaleInfoExport::handOverOutcome(const ItemPriceReadResult& result) {
+    const std::string outcome = ItemPriceImport::outcomeText(result);
+    if (result.rejected.empty()) {
+        ui::MsgBox(outcome, ui::vbInformation, kSaleInfoNotice);
+        return;
+    }
+    try {
+        host::handOverWorkbook(ItemPriceImport::rejectBook(result), kItemPriceRejectName, outcome);
+    } catch (const workbook::WorkbookError& e) {
+        // The accepted rows stand: only the list of the others is missing.
+        saleInfoError(outcome + "\n" + ui::uiText("未导入记录列表没有写成。") + "\n详细信息：" + std::string(e.what()));
+    }
+}
+
 bool frmSaleInfoExport::ImportFile() {
     bool done = false;
     SaleInfoBusyPointer busy(nullptr);
@@ -222,19 +236,15 @@ bool frmSaleInfoExport::ImportFile() {
         if (import.loadCatalog()) {
             ShowProgress("正在读入Excel数据...", 20);
             ItemPriceReadResult result = import.read(txtFileName.text());
-            if (!result.rejected.empty()) {
-                // All or nothing: one bad row keeps the whole file out.
-                host::handOverWorkbook(ItemPriceImport::rejectBook(result), kItemPriceRejectName,
-                                       ItemPriceImport::outcomeText(result));
-            } else {
-                if (!result.accepted.empty()) {
-                    ShowProgress("正在保存数据...", 80);
-                    import.save(result.accepted);
-                }
-                ShowProgress("完成", 100);
-                done = true;
-                ui::MsgBox(ItemPriceImport::outcomeText(result), ui::vbInformation, kSaleInfoNotice);
+            // The accepted rows are saved whatever the others hold; the
+            // rejected ones go back to the clerk with their reasons.
+            if (!result.accepted.empty()) {
+                ShowProgress("正在保存数据...", 80);
+                import.save(result.accepted);
             }
+            ShowProgress("完成", 100);
+            done = true;
+            handOverOutcome(result);
         }
     } catch (const workbook::WorkbookError& e) {
         // The clerk reads what went wrong; the reader's own text stays as the detail.

@@ -2,8 +2,8 @@
 // "零售资料导入": the clerk takes an empty item price template, exports the
 // items with their units, barcodes and prices (all, those priced, those
 // not), and imports a filled workbook. Every workbook is handed over as a
-// file (host/WorkbookHandover.h); an import with any rejected row saves
-// nothing and hands over the rejected rows with their reasons.
+// file (host/WorkbookHandover.h); an import saves the rows that pass the
+// checks and hands over the rejected rows with their reasons.
 #include <string>
 
 #include "ui/CommandButton.h"
@@ -16,6 +16,8 @@
 #include "ui/TextBox.h"
 
 namespace QelBusinessExchange {
+
+struct ItemPriceReadResult;
 
 class frmSaleInfoExport : public ui::Form {
 public:
@@ -44,6 +46,8 @@ private:
     bool CreateTemplate();
     bool ExportItems(int16_t scope);
     bool ImportFile();
+    // Tells how an import went; the rejected rows go to the clerk as a workbook.
+    void handOverOutcome(const ItemPriceReadResult& result);
     void okClicked();
     void exportMenu();
 };

@@ -1,6 +1,7 @@
 // The item price window as the console opens it, driven by a script: the
 // template, the three exports read back from their files, and imports that
-// change exactly the rows they carry or, with one bad row, nothing. Also
+// change exactly the rows that pass the checks, handing the others back with
+// their reasons. Also
 // the checks that stand before the sales-bill window.
 #include <gtest/gtest.h>
 
@@ -201,8 +202,8 @@ TEST_F(ItemPriceWindow, AnImportKeepsOneRowPerItemAndUnitWithoutTheTablesKey) {
 }
 
 // A price beyond what the item's grid shows, or a barcode longer than its
-// column, is a rejected row with its reason, as any other: nothing is saved,
-// and the engine's words never stand for the row's.
+// column, is a rejected row with its reason, as any other: the engine's
+// words never stand for the row's, and the good row beside them is saved.
 TEST_F(ItemPriceWindow, PricesAndBarcodesBeyondTheirLimitsAreRejectedRows) {
     workbook::Workbook filled;
     auto& sheet = filled.addSheet();
@@ -214,16 +215,18 @@ TEST_F(ItemPriceWindow, PricesAndBarcodesBeyondTheirLimitsAreRejectedRows) {
     auto file = books_.path() / "limits.xlsx";
     filled.save(file);
     const std::string before = rows("select * from t_ItemPrice order by FItemID, FUnitID");
-    import(file, "expect dialog-contains 存在未通过检查的记录，本次没有导入任何数据。\nanswer OK");
-    EXPECT_EQ(rows("select * from t_ItemPrice order by FItemID, FUnitID"), before);
+    import(file, "expect dialog-contains 共导入1行零售资料，2行没有通过检查、没有导入\nanswer OK");
+    EXPECT_EQ(rows("select * from t_ItemPrice where FItemID <> 12 order by FItemID, FUnitID"), before);
+    EXPECT_EQ(rows("select FBarCode, FSalePrice, FVipPrice from t_ItemPrice where FItemID = 12"),
+              "6912|99999999.9999|0.0001");
     auto rejected = workbook::readFirstSheet(book("未导入记录列表"));
     const auto& list = rejected.sheet(0);
     ASSERT_EQ(list.lastRow(), 3);
     EXPECT_EQ(list.text(2, 9), "第2行，零售价(第7列)[1e20]超出范围，应在0到99999999.9999之间");
     EXPECT_EQ(list.text(3, 9), "第3行，条形码(第6列)过长：最多80个字节（一个汉字算2个字节），这里有81个");
 
-    // Within them, the prices at the grid's edges are stored, and the item's
-    // price form shows them as stored.
+    // Within them, the prices at the grid's edges are stored (the good row
+    // again, harmlessly), and the item's price form shows them as stored.
     sheet.setText(2, 7, "3.5");
     sheet.setText(3, 6, std::string(80, '6'));
     filled.save(file);
@@ -248,7 +251,7 @@ TEST_F(ItemPriceWindow, PricesAndBarcodesBeyondTheirLimitsAreRejectedRows) {
     EXPECT_TRUE(form.finished());
 }
 
-TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTheirReasons) {
+TEST_F(ItemPriceWindow, TheGoodRowsAreImportedAndTheBadOnesHandedOverWithTheirReasons) {
     workbook::Workbook filled;
     auto& sheet = filled.addSheet();
     sheet.sheetStyle().textFormat = true;
@@ -274,12 +277,16 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     // Reading stops at the empty row 5, and the clerk is told that row 6 was not read.
     import(file, R"(
         expect title 提示
-        expect dialog-contains 存在未通过检查的记录，本次没有导入任何数据。
+        expect dialog-contains 共导入1行零售资料，2行没有通过检查、没有导入：这些行和原因在“未导入记录列表”里。
         expect dialog-contains 第5行没有商品编号，读到这一行为止：从第6行起的内容没有读入。
         expect dialog-contains 未导入记录列表.xlsx
         answer OK
     )");
-    EXPECT_EQ(rows("select * from t_ItemPrice order by FItemID, FUnitID"), before);
+    // The good row (water in 包) is saved; every other row stays as it was.
+    EXPECT_EQ(rows("select * from t_ItemPrice where not (FItemID = 10 and FUnitID = 903) order by FItemID, FUnitID"),
+              before);
+    EXPECT_EQ(rows("select FBarCode, FSalePrice, FVipPrice from t_ItemPrice where FItemID = 10 and FUnitID = 903"),
+              "6903|5|4.5");
     auto rejected = workbook::readFirstSheet(book("未导入记录列表"));
     const auto& list = rejected.sheet(0);
     EXPECT_EQ(list.name(), "未导入记录列表");
@@ -307,7 +314,8 @@ TEST_F(ItemPriceWindow, OneBadRowImportsNothingAndHandsOverTheRejectedRowsWithTh
     ASSERT_NE(list.findColumnStyle(2), nullptr);
     EXPECT_EQ(list.findColumnStyle(2)->hAlign, workbook::HAlign::Right) << "rows added later line up too";
 
-    // Without the bad rows the same file imports, and the row past the gap stays unread.
+    // The rows mended, the same file imports whole (the good row again,
+    // harmlessly), and the row past the gap stays unread.
     sheet.setText(3, 1, "B12");
     sheet.setText(3, 4, "01");
     sheet.setText(4, 7, "1");

@@ -258,7 +258,7 @@ void frmMCCheck::approve() {
     }
     if (!approved) {
         // The batch failed (the tier answers False and leaves why in Err):
-        // said, and the rows stay to be approved again.
+        // said, and the rows stay, marked, to be approved again.
         if (automation::Err().number() != 0)
             host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
         return;

@@ -414,6 +414,11 @@ bool frmMemCardManage::updateCardRecord(const std::shared_ptr<lumo::Dictionary>&
     bool done = false;
     try {
         if (!itNumber.text().empty()) {
+            // What the operation writes over goes with it as the card was
+            // found: another desk's change since is refused inside the write.
+            for (const char* column : {"FVipEndDate", "password"})
+                if (update->lookup(column) && m_dicCard && m_dicCard->lookup(column))
+                    update->setItem(std::string(column) + "_old", m_dicCard->item(column).value());
             // The change and, at a branch sharing cards, head office's change
             // of its copy stand or fall together; the card as the desk showed
             // it is what head office compares with.

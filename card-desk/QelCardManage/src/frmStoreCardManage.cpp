@@ -14,6 +14,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -114,8 +115,13 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     onActivate([this] { formActivate(); });
     onKeyDown([this](int& keyCode, int shift) { formKeyDown(keyCode, shift); });
     onUnload([this](bool&) { m_oNameList = nullptr; });
+    onQueryUnload([this](bool& cancel, int mode) {
+        if (mode != ui::vbFormCode && !closingAsked()) cancel = true;
+    });
     cmdOk.onClick([this] { confirm(); });
-    cmdCancel.onClick([this] { unload(); });
+    cmdCancel.onClick([this] {
+        if (closingAsked()) unload();
+    });
     cmdSearch.onClick([this](int p) { QueryCards(static_cast<int16_t>(p), nullptr, true); });
     cmdDel.onClick([this](int p) { DeleteGridRow(static_cast<int16_t>(p)); });
     cmdBatchAdd.onClick([this](int p) { BatchAdd(static_cast<int16_t>(p)); });
@@ -489,6 +495,14 @@ void frmStoreCardManage::balanceStyleValidate() {
 }
 
 void frmStoreCardManage::confirm() {
+    // A close asked while the save's own messages are up does not save the
+    // rows a second time.
+    if (m_blnSaving) return;
+    m_blnSaving = true;
+    struct SavingEnds {
+        bool& saving;
+        ~SavingEnds() { saving = false; }
+    } savingEnds{m_blnSaving};
     const auto page = static_cast<int16_t>(sstbStoreCard.tab());
     if (!CheckAmounts(page)) return;
     if (!Save(page)) return;
@@ -508,6 +522,29 @@ void frmStoreCardManage::confirm() {
     } catch (...) {
         automation::DropError(automation::Dropped::Look);
     }
+}
+
+bool frmStoreCardManage::holdsTypedAmounts() const {
+    const auto typed = [](const ui::SpreadGrid& grid, int col) {
+        for (int row = 1; col > 0 && row <= grid.dataRowCnt(); ++row) {
+            const std::string text = vb::Trim(grid.getText(col, row));
+            if (text.empty()) continue;
+            const auto hundredths = QelMCardManage::countableHundredths(text);
+            if (!hundredths || *hundredths != 0) return true;
+        }
+        return false;
+    };
+    return typed(vsDetail1, chargeColumn("FChargeAmt")) || typed(vsDetail2, convertColumn("FPoint"));
+}
+
+bool frmStoreCardManage::closingAsked() {
+    // Amounts typed and not saved (a save that failed keeps them) are not
+    // dropped without a word; while a save is on, its rows are its own.
+    if (m_blnSaving || !holdsTypedAmounts()) return true;
+    if (host::NoticeGlobal::instance()->showQuestion("数据已经修改，是否保存？", automation::Variant(0)) == 0)
+        return true;
+    confirm();
+    return !holdsTypedAmounts();
 }
 
 bool frmStoreCardManage::CheckGridData(int16_t page, const std::string& cardNumber, int32_t exceptRow) {

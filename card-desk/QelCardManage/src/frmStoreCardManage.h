@@ -160,6 +160,10 @@ private:
     void balanceStyleValidate();
     void balanceStyleLookup();
     void confirm();
+    // Whether a page's grid holds an amount or points typed and not saved.
+    bool holdsTypedAmounts() const;
+    // Whether the window may close: asked when amounts typed are unsaved; Yes saves them first.
+    bool closingAsked();
     int16_t headOfficeOperation(int16_t page) const;
 
     // Checks and the batch fill (frmStoreCardManageChecks.cpp).
@@ -206,6 +210,7 @@ private:
     std::string m_strOperationId;
     int16_t m_iLastAnswer = 0;
     bool m_blnRequeryAfterSave = false;
+    bool m_blnSaving = false;  // a save of confirm() is on, with its messages
     bool m_blnGridEventGuard = false;
     automation::ObjectPtr m_oNameList;
 };

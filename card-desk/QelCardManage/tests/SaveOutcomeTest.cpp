@@ -103,7 +103,7 @@ TEST(SaveOutcome, ASpendWhoseHeadOfficeWentAwayIsRefusedAndKeepsItsRow) {
     testsupport::ActionAtNotice away(page.question, [&] { server.stop(); });
     ui::Session s(std::string(page.typeIn) + "click cmdOk\nexpect dialog " + page.question +
                   "\nanswer Yes\nexpect dialog-contains " + page.refusal + "\nanswer OK\nexpect " + page.grid +
-                  ".MaxRows 1\nclick cmdCancel");
+                  ".MaxRows 1\nclick cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No");
     openWindow(kStoredValueWindow, 0);
     EXPECT_TRUE(s.finished()) << dialogTexts(s);
     server.start();

@@ -134,14 +134,15 @@ TEST(StoredValueWindow, ARowIsSavedAsShownHoweverTheTypingEnded) {
         const char* what;
         bool allowPlus;
         const char* script;
-        const char* journal;  // C110's row in T_Pos_AddMoneyList: top-up, paid ("" none)
+        const char* journal;   // C110's row in T_Pos_AddMoneyList: top-up, paid ("" none)
+        bool unsaved = false;  // the page still holds what was typed: closing it asks
     } cases[] = {
         {"a top-up typed, then 确定", false,
          "edit vsDetail(1) 3 1 200\nclick cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK", "200|200"},
         {"a top-up left unpaid", false,
          "edit vsDetail(1) 3 1 200\nedit vsDetail(1) 4 1 0\nclick cmdOk\nexpect dialog 实付金额不能为0！\nanswer OK\n"
          "expect vsDetail(1).ActiveCol 4",
-         ""},
+         "", true},
         {"a top-up left unpaid where deductions are allowed", true,
          "edit vsDetail(1) 3 1 200\nedit vsDetail(1) 4 1 0\nclick cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK",
          "200|0"},
@@ -158,7 +159,8 @@ TEST(StoredValueWindow, ARowIsSavedAsShownHoweverTheTypingEnded) {
         DeskShop shop(storedValueRows());
         shop.run(std::string("update t_SystemProfile set FValue = '") + (c.allowPlus ? "1" : "0") +
                  "' where FKey = 'AllowFillPlusAmt'");
-        ui::Session s("set itNo(1) C110\nclick cmdSearch(1)\n" + std::string(c.script) + "\nclick cmdCancel\n");
+        ui::Session s("set itNo(1) C110\nclick cmdSearch(1)\n" + std::string(c.script) + "\nclick cmdCancel\n" +
+                      (c.unsaved ? "expect dialog 数据已经修改，是否保存？\nanswer No\n" : ""));
         openStoredValue(1);
         EXPECT_TRUE(s.finished());
         EXPECT_EQ(shop.column("select convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), isnull(FPlusRealAmt, "
@@ -442,6 +444,8 @@ TEST(StoredValueWindow, WithoutDeductionsANegativeTopUpKeepsWhatWasTypedAndIsTol
         answer OK
         expect cell vsDetail(1) 3 1 -50.00
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
@@ -458,6 +462,8 @@ TEST(StoredValueWindow, AZeroTopUpRowRefusesTheWholePage) {
         expect dialog 充值金额不能为0
         answer OK
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     openStoredValue(1);
     EXPECT_TRUE(s.finished());
@@ -534,6 +540,8 @@ TEST(StoredValueWindow, TheBatchFillCopiesAValueDownTheGrid) {
         expect cell vsDetail(2) 4 3 10.00
         expect cell vsDetail(2) 4 1 0.00
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
@@ -555,11 +563,15 @@ TEST(StoredValueWindow, ATopUpWhoseLogRowCannotBeWrittenLeavesNothingAndSaysSo) 
         expect cell vsDetail(1) 9 1 20.00
         expect cell vsDetail(1) 3 1 10.00
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());
-    EXPECT_NE(s.dialogs().back().request.text.find("t_HostLog"), std::string::npos)
-        << "the reason is told: " << s.dialogs().back().request.text;
+    // The reason, before the question as the window closes.
+    ASSERT_GE(s.dialogs().size(), 2u);
+    const std::string told = s.dialogs()[s.dialogs().size() - 2].request.text;
+    EXPECT_NE(told.find("t_HostLog"), std::string::npos) << "the reason is told: " << told;
     EXPECT_EQ(storedBalance(shop, "C110"), "20");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
 }
@@ -849,6 +861,8 @@ TEST(StoredValueAtASharingBranch, ADeductionHeadOfficeRefusesShowsTheBalanceItWa
         expect cell vsDetail(1) 9 1 30.00
         expect itLeaveAmt(1) 30元
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     openStoredValue(0);
     EXPECT_TRUE(s.finished());

@@ -9,6 +9,7 @@
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
 #include "vb/Numbers.h"
 #include "vb/ScaledDecimal.h"
@@ -87,6 +88,7 @@ frmItem::frmItem() : Form("frmItem") {
     cmdDelete.onClick([this] { deleteRow(); });
     cmdCancel.onClick([this] { unload(); });
     cmdOK.onClick([this] { accept(); });
+    onQueryUnload([this](bool& cancel, int) { closing(cancel); });
 }
 
 void frmItem::formLoad() {
@@ -94,8 +96,12 @@ void frmItem::formLoad() {
         icon_ = itemFormState().formIcon;
         loadUnitList();
         layoutGrid();
+        // Rows the host hands back after a save that failed come marked as
+        // changed: they are still unsaved, and closing over them asks.
+        const bool unsaved = itemFormState().dataChanged;
         loadRows();
-        itemFormState().dataChanged = false;
+        itemFormState().dataChanged = unsaved;
+        askBeforeClosing_ = unsaved;
     } catch (const automation::AutomationError& e) {
         ZarVBF::XWF::global().alert(e.description());
     }
@@ -250,6 +256,19 @@ void frmItem::stopAt(int col, int row, const std::string& message) {
 }
 
 void frmItem::accept() {
+    if (handOver()) hide();
+}
+
+void frmItem::closing(bool& cancel) {
+    if (itemFormState().ok || !askBeforeClosing_) return;
+    if (ui::MsgBox("数据已经修改，是否保存？", ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "信息提示") !=
+        ui::vbYes)
+        return;
+    // Rows that do not pass keep the window open with them.
+    cancel = !handOver();
+}
+
+bool frmItem::handOver() {
     ItemFormState& st = itemFormState();
     try {
         // The rows are handed over only when all of them pass: a refused OK
@@ -258,11 +277,12 @@ void frmItem::accept() {
         if (!refusedPrices_.empty()) {
             const auto& [cell, why] = *refusedPrices_.begin();
             stopAt(cell.first, cell.second, why);
-            return;
+            return false;
         }
         if (rowsChangedSinceLoad()) {
             ZarVBF::XWF::global().alert("记录已被其他用户修改，请重新读取！");
-            return;
+            askBeforeClosing_ = true;
+            return false;
         }
         int n = Spread.dataRowCnt();
         for (int i = 1; i <= n; ++i) {
@@ -272,14 +292,14 @@ void frmItem::accept() {
                 if (!cellText(ColBarCode, i).empty() || !cellText(ColSalePrice, i).empty() ||
                     !cellText(ColMemberPrice, i).empty()) {
                     stopAt(ColUnit, i, "请选择第" + std::to_string(i) + "行的单位！");
-                    return;
+                    return false;
                 }
                 continue;
             }
             std::string barCode = cellText(ColBarCode, i);
             if (barCode.empty()) {
                 stopAt(ColBarCode, i, "请输入第" + std::to_string(i) + "行的条形码！");
-                return;
+                return false;
             }
             for (int j = i + 1; j <= n; ++j) {
                 std::string otherUnit = cellText(ColUnit, j);
@@ -287,13 +307,13 @@ void frmItem::accept() {
                 if (otherUnit == unit) {
                     stopAt(ColUnit, j,
                            "第" + std::to_string(i) + "行和第" + std::to_string(j) + "行单位重复，请重新输入！");
-                    return;
+                    return false;
                 }
                 std::string otherBarCode = cellText(ColBarCode, j);
                 if (!otherBarCode.empty() && otherBarCode == barCode) {
                     stopAt(ColBarCode, j,
                            "第" + std::to_string(i) + "行和第" + std::to_string(j) + "行条形码重复，请重新输入！");
-                    return;
+                    return false;
                 }
             }
             auto d = lumo::Dictionary::create();
@@ -308,10 +328,11 @@ void frmItem::accept() {
         }
         st.vctData = rows;
         st.ok = true;
-        hide();
+        return true;
     } catch (const automation::AutomationError& e) {
         st.ok = false;
         ZarVBF::XWF::global().handleError(e);
+        return false;
     }
 }
 

@@ -340,6 +340,8 @@ TEST_F(ItemForm, ASaveOverRowsChangedSinceTheyWereReadIsRefused) {
         answer OK
         expect cell Spread 3 2 MINE
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     ui::app().setDriver(&driver);
     automation::ObjectPtr app = open();

@@ -1,12 +1,14 @@
 #include "QelMCardManage/CheckMaintain.h"
 
 #include <cmath>
+#include <vector>
 
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/ClassInfo.h"
+#include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -34,7 +36,7 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
         auto list = properties.obj();
         // Items 1 to the list's last: a Lumo vector tells its Count.
         const int32_t last = (list->hasMember("UBound") ? list->get("UBound") : list->get("Count")).toInteger();
-        std::string batch;
+        std::vector<std::string> statements;
         std::string cardId;
         for (int32_t i = 1; i <= last; ++i) {
             auto record = list->get("Item", i).toObject();
@@ -42,21 +44,30 @@ bool CheckMaintain::updateMCApproveInfo(automation::Variant& properties) {
             cardId = record->get("Item", "FCardId").toString();
             const automation::Variant editId = record->get("Item", "FFlowId");
             if (editId.isEmptyOrNull() || (editId.isString() && editId.toString().empty())) {
-                batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FCardId = " + SqlString(cardId) +
-                         vb::vbCrLf;
+                statements.push_back("update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FCardId = " +
+                                     SqlString(cardId) + " and FApproveFlag = '0'");
                 continue;
             }
             // The edit the user saw and marked, not every pending edit of its card.
             const double id = editId.toDouble();
             if (id != std::floor(id) || id < 1)
                 automation::raise(automation::err::InvalidCall, "CheckMaintain.UpdateMCApproveInfo");
-            batch += "update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FEditID = " +
-                     std::to_string(static_cast<long long>(id)) + " and FApproveFlag = '0'" + vb::vbCrLf;
+            statements.push_back("update  T_Pos_VipRecordEdit set FApproveFlag ='1' where FEditID = " +
+                                 std::to_string(static_cast<long long>(id)) + " and FApproveFlag = '0'");
         }
-        if (batch.empty()) return false;
+        if (statements.empty()) return false;
         auto connection = dataSource().connection();
         host::WriteTransaction save(connection);
-        connection->execute(batch);
+        // Each edit marked is approved here, still pending as the list showed
+        // it: one another clerk approved meanwhile refuses the whole approval,
+        // which would otherwise be told done and logged a second time.
+        for (const auto& statement : statements) {
+            int64_t approved = 0;
+            connection->execute(statement, &approved);
+            if (approved < 1)
+                automation::raise(host::RecordChangedError, "CheckMaintain.UpdateMCApproveInfo",
+                                  host::RecordChangedText);
+        }
         commitLogged(save, "审核会员卡:" + cardId);
         return true;
     } catch (...) {

@@ -18,6 +18,7 @@
 #include "ado/RecordsetChecks.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
+#include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -133,6 +134,16 @@ void guardCardStatus(lumo::Dictionary& record, int16_t operate, const automation
         fail(text);
     }
     if (record.lookup("FCardStatus")) record.setItem("FCardStatus", status);
+}
+
+// The values of a member card the desk found it with and an operation
+// writes over (record key "<column>_old"): an extension is counted from the
+// end date the clerk saw, a password set over the one the clerk gave.
+constexpr const char* kColumnsAsFound[] = {"FVipEndDate", "password"};
+
+bool sameStoredValue(const automation::Variant& asFound, const automation::Variant& stored) {
+    if (vb::IsDate(asFound) && vb::IsDate(stored)) return asFound.toDate().serial == stored.toDate().serial;
+    return vb::Trim(asFound.textOrEmpty()) == vb::Trim(stored.textOrEmpty());
 }
 
 }  // namespace
@@ -252,6 +263,14 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
             auto card = openQuery("Select FCardStatus From T_Pos_VipRecord Where FCardId=" + SqlString(key));
             if (!hasRow(card)) fail("会员卡 " + key + " 不存在。");
             guardCardStatus(*record, operate, card->value("FCardStatus"));
+            for (const char* column : kColumnsAsFound) {
+                const std::string asFound = std::string(column) + "_old";
+                if (!record->lookup(asFound)) continue;
+                auto stored = openQuery("Select " + std::string(column) +
+                                        " From T_Pos_VipRecord Where FCardId=" + SqlString(key));
+                if (!hasRow(stored) || !sameStoredValue(record->item(asFound).value(), stored->value(column)))
+                    automation::raise(host::RecordChangedError, kUpdateSource, host::RecordChangedText);
+            }
         } else {
             key = std::to_string(cardIdOf(*record, "FCardId"));
             if (!hasRow(openQuery("Select Top 1  '1' As ExistCheck From " + table + " Where FCardId=" + key)))

@@ -201,7 +201,17 @@ bool VIPMaintain::remove(const std::string& itemID, bool batchDelete) {
         // A refused right stops here; the security service has said so.
         if (!CheckAccess(dataSource(), kRightsGroup, rightsObjectID(), kDelete, "QelMMCBaseData.VIPMaintain.Delete"))
             return false;
-        host::WriteTransaction save(dataSource().connection());
+        auto connection = dataSource().connection();
+        host::WriteTransaction save(connection);
+        // A record another clerk deleted meanwhile is not deleted a second
+        // time: nothing would change, yet the clerk would be told it was done.
+        auto existing = connection->execute("select 1 from " + info->tableName() + " where " + info->itemID() + " = " +
+                                            SqlString(itemID));
+        if (!existing || existing->state() == 0 || existing->eof()) {
+            if (batchDelete) return false;
+            automation::raise(automation::err::InvalidCall, "ZarMMCBaseData.VIPMaintain.Delete",
+                              "当前" + info->baseDataName() + "已被删除！");
+        }
         if (checkObjectInUse(info->baseDataNumber(), itemID)) {
             if (batchDelete) return false;
             automation::raise(0x80044048, "ZarMMCBaseData.VIPMaintain.Delete",

@@ -20,6 +20,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/StopRequest.h"
 #include "host/DataSourceGlobal.h"
+#include "host/FailureCauses.h"
 #include "host/TextColumns.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -521,7 +522,8 @@ void frmBatchMakeCard::makeCards() {
         }
     } catch (...) {
         auto error = automation::TrapError();
-        ZarVBF::XWF::global().alert(error.description + "\n" + madeText(false, made_, skipped));
+        // The cause in the clerk's words (a read-only or full shop), the engine's as the detail.
+        ZarVBF::XWF::global().alert(host::toldFailure(error) + "\n" + madeText(false, made_, skipped));
         return;
     }
     cmdCancel.setEnabled(true);

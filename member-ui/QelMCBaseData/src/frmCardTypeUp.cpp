@@ -14,10 +14,12 @@
 #include "ZarVBF/XWF.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "frmCardUpType.h"
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
 #include "ui/FormGeometry.h"
@@ -200,7 +202,10 @@ void frmCardTypeUp::fillGrid() {
     // The fields' places once: the rows are many.
     size_t at[9];
     for (int i = 0; i < 9; ++i) at[i] = rs.fieldIndex(automation::Variant(fields[i]));
+    const size_t typeAt = rs.fieldIndex(automation::Variant("FCardType"));
+    listedTypes_.clear();
     for (; !rs.eof(); rs.moveNext(), ++row) {
+        listedTypes_[vb::Trim(rs.value(at[1]).textOrEmpty())] = rs.value(typeAt).textOrEmpty();
         fpCard.setText(0, row, automation::Variant(row));
         fpCard.setText(ColTick, row, automation::Variant(1));
         for (int i = 0; i < 9; ++i) {
@@ -255,10 +260,15 @@ void frmCardTypeUp::upgrade() {
     if (upgradeTarget().typeId.empty()) return;
     // When every ticked card is kept there is nothing to change and nothing to log.
     if (checkUpgradeCompatibility(selected)) {
-        std::string list;
-        for (const auto& card : selected) list += (list.empty() ? "" : ",") + card;
-        upgradeSelectedCards(list);
-        WriteOperationLog("MCM0004", 5, "将会员卡升级到" + upgradeTarget().typeName);
+        try {
+            upgradeSelectedCards(selected);
+        } catch (...) {
+            // Nothing of the upgrade stays; the list keeps the cards as listed and ticked.
+            const automation::ErrorState error = automation::TrapError();
+            if (error.number == host::RecordChangedError) ZarVBF::XWF::global().alert(host::RecordChangedText);
+            else ZarVBF::XWF::global().handleError(error);
+            return;
+        }
     }
     searchResult_ = query(searchSql_);
     fillGrid();
@@ -287,9 +297,11 @@ bool frmCardTypeUp::checkUpgradeCompatibility(std::vector<std::string>& selected
     return any;
 }
 
-void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
-    std::string sql = "Update T_Pos_VipRecord Set FCardType=" + QelMCardManage::SqlString(upgradeTarget().typeId) +
-                      " Where FCardId In(" + selected + ")";
+void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selected) {
+    const std::string target = QelMCardManage::SqlString(upgradeTarget().typeId);
+    std::string list;
+    for (const auto& card : selected) list += (list.empty() ? "" : ",") + card;
+    std::string sql = "Update T_Pos_VipRecord Set FCardType=" + target + " Where FCardId In(" + list + ")";
     // At a branch sharing cards head office keeps its own copy of the cards:
     // the same change waits for it, queued with the shop's own.
     bool sharedBranch = false;
@@ -301,8 +313,22 @@ void frmCardTypeUp::upgradeSelectedCards(const std::string& selected) {
     {
         WriteUnit unit;
         auto connection = source->connection();
-        connection->execute(sql);
+        // Each card is upgraded only from the type the list showed: another
+        // clerk's change of it since refuses the whole upgrade.
+        for (const auto& card : selected) {
+            if (card == "''") continue;
+            const std::string id = card.substr(1, card.size() - 2);
+            const auto listed = listedTypes_.find(id);
+            int64_t changed = 0;
+            connection->execute(
+                "Update T_Pos_VipRecord Set FCardType=" + target + " Where FCardId=" + card +
+                    " And FCardType=" + QelMCardManage::SqlString(listed == listedTypes_.end() ? "" : listed->second),
+                &changed);
+            if (changed != 1)
+                automation::raise(host::RecordChangedError, "QelMCBaseData.frmCardTypeUp", host::RecordChangedText);
+        }
         if (sharedBranch) QelMCardManage::HeadOfficeQueue::add(*connection, sql, ReplayWithoutLog);
+        WriteOperationLog("MCM0004", 5, "将会员卡升级到" + upgradeTarget().typeName);
         unit.commit();
     }
     source->setComplete();

@@ -4,6 +4,7 @@
 // the user tick them and moves the ticked ones to a target type with the
 // same points and stored-value settings. The found cards also fill a ledger
 // list that sorts, prints, previews and exports.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,9 @@ private:
     // False when no ticked card may move; an incompatible card is named and
     // its entry replaced by '' (a key that matches no card).
     bool checkUpgradeCompatibility(std::vector<std::string>& selected);
-    void upgradeSelectedCards(const std::string& selected);
+    // Sets the target type on the cards (quoted ids; "''" for one kept), each
+    // from the type it was listed with, and logs it, in one transaction.
+    void upgradeSelectedCards(const std::vector<std::string>& selected);
     void sortLedger(int col, bool ascending, bool& handled);
     void printLedger(bool preview);
     void exportLedger();
@@ -74,6 +77,7 @@ private:
 
     std::string searchSql_;
     std::shared_ptr<ado::Recordset> searchResult_;
+    std::map<std::string, std::string> listedTypes_;  // each listed card's type, by card number
     std::shared_ptr<BaseDetail> ledgerRows_;
     std::shared_ptr<lumo::Dictionary> columnMap_;
     automation::ObjectPtr nameList_;

@@ -1,5 +1,7 @@
 #include "frmRetailConfig.h"
 
+#include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
 #include "host/PosSettingValues.h"
 #include "host/RecordAsRead.h"
 #include "host/TextColumns.h"
@@ -7,6 +9,7 @@
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
+#include "ui/Texts.h"
 
 namespace hostui {
 
@@ -28,6 +31,7 @@ frmRetailConfig::frmRetailConfig(automation::ObjectPtr store) : Form("frmRetailC
     onLoad([this] { loadSettings(); });
     cmdOK.onClick([this] { accept(); });
     cmdCancel.onClick([this] { unload(); });
+    onQueryUnload([this](bool& cancel, int) { closing(cancel); });
 }
 
 void frmRetailConfig::loadSettings() {
@@ -83,7 +87,7 @@ std::shared_ptr<lumo::Dictionary> frmRetailConfig::changedAsRead() const {
     return read;
 }
 
-void frmRetailConfig::accept() {
+bool frmRetailConfig::save() {
     // A value the setting cannot hold is refused naming the setting, and the
     // grid stays on it with what was typed.
     for (size_t i : changedRows()) {
@@ -92,22 +96,38 @@ void frmRetailConfig::accept() {
                                                    grdConfig.getText(ColDescription, row))) {
             ui::MsgBox(*refused, ui::vbOKOnly | ui::vbExclamation, "信息提示");
             grdConfig.setActiveCell(ColValue, row);
-            return;
+            return false;
         }
     }
     automation::Variant batch(changedBatch());
-    if (!batch.str().empty()) {
-        try {
-            store_->call("SaveConfigInfo", automation::byRef(batch), automation::Variant(changedAsRead()));
-        } catch (const automation::AutomationError& e) {
-            if (e.number() != host::RecordChangedError) throw;
-            // What was typed stays in the grid; the clerk reads the settings
-            // again by opening the window anew.
-            ui::MsgBox(host::RecordChangedText, ui::vbOKOnly | ui::vbExclamation, "信息提示");
-            return;
-        }
+    if (batch.str().empty()) return true;
+    try {
+        store_->call("SaveConfigInfo", automation::byRef(batch), automation::Variant(changedAsRead()));
+    } catch (...) {
+        const automation::ErrorState error = automation::TrapError();
+        // What was typed stays in the grid; after a refusal the clerk reads
+        // the settings again by opening the window anew.
+        ui::MsgBox(error.number == host::RecordChangedError
+                       ? std::string(host::RecordChangedText)
+                       : ui::uiText("参数没有保存。") + "\n" + host::causeAndDetail(error),
+                   ui::vbOKOnly | ui::vbExclamation, "信息提示");
+        return false;
     }
-    unload();
+    for (size_t i : changedRows()) loaded_[i].second = grdConfig.getText(ColValue, static_cast<int>(i + 1));
+    return true;
+}
+
+void frmRetailConfig::accept() {
+    if (save()) unload();
+}
+
+void frmRetailConfig::closing(bool& cancel) {
+    if (changedRows().empty()) return;
+    if (ui::MsgBox("数据已经修改，是否保存？", ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "信息提示") !=
+        ui::vbYes)
+        return;
+    // A save that fails keeps the window open with what was typed.
+    cancel = !save();
 }
 
 }  // namespace hostui

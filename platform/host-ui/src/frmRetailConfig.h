@@ -2,10 +2,10 @@
 // The retail configuration window: the account set's point-of-sale
 // settings (category 'POS') in a grid, one row each, the value editable.
 // OK saves the changed values through the configuration store as one
-// batch and closes; Cancel closes without saving. A save that fails is
-// shown (as every error a form leaves unhandled) and the window stays with
-// what was typed, so that OK can try again. A save over a value that
-// another clerk changed since the window read it is refused and told
+// batch and closes; closing over changed values asks whether to save them.
+// A save that fails is told by its cause and the window stays with what was
+// typed, so that OK can try again. A save over a value that another clerk
+// changed since the window read it is refused and told
 // ("记录已被其他用户修改，请重新读取！"); the window keeps what was typed.
 #include <memory>
 #include <string>
@@ -39,7 +39,10 @@ public:
 
 private:
     void loadSettings();
+    // Saves the changed values; false (told) when the save failed.
+    bool save();
     void accept();
+    void closing(bool& cancel);
     // The grid rows (from 0) whose value differs from the one loaded.
     std::vector<size_t> changedRows() const;
     // The values those rows were loaded with, by key: what the store checks

@@ -32,7 +32,7 @@ TEST(RetailConfigWindow, OkSavesTheChangedValuesCancelLeavesThemAlone) {
     EXPECT_EQ(store->call("GetItemInfo", "POS", "pos_a_endtime").toString(), "21:00:001");
 
     {
-        ui::Session s("edit grdConfig 2 9 off\nclick cmdCancel\n");
+        ui::Session s("edit grdConfig 2 9 off\nclick cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n");
         hostui::RetailConfigManage().showRetailConfig();
     }
     EXPECT_EQ(store->call("GetItemInfo", "POS", "shift_ctrl").toString(), "it's \"on\"");

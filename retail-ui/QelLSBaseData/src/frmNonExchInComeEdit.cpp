@@ -50,12 +50,10 @@ std::string frmNonExchInComeEdit::currencyTag(const lumo::Dictionary& currency) 
 }
 
 void frmNonExchInComeEdit::refreshPayWayOk() {
-    if (txtID.text().empty() || txtName.text().empty()) {
-        btnOk.setEnabled(false);
-        return;
-    }
-    btnOk.setEnabled(differs(txtID) || differs(txtName) || differs(txtCurrence) || differs(txtRate) ||
-                     differs(txtItem) || differs(txtDesc));
+    // The changed flag goes with OK, so that closing over what was typed asks.
+    refreshOk(txtID.text().empty() || txtName.text().empty(), differs(txtID) || differs(txtName) ||
+                                                                  differs(txtCurrence) || differs(txtRate) ||
+                                                                  differs(txtItem) || differs(txtDesc));
 }
 
 bool frmNonExchInComeEdit::ValidateInputInformation() {

@@ -55,6 +55,7 @@ frmPayMentTypeEdit::frmPayMentTypeEdit() : PayWayEditWindow("frmPayMentTypeEdit"
     xwSettle.on("ButtonClick", [this](std::span<Variant>) { lookupSettlement(); });
     xwSettle.on("LookUp", [this](std::span<Variant>) { lookupSettlement(); });
     xwSettle.onChange([this] {
+        refreshPayWayOk();
         if (!vb::Trim(xwSettle.text()).empty()) return;
         xwSettle.setItemId("0");
         xwSettle.setItemNumber("");
@@ -96,6 +97,7 @@ bool frmPayMentTypeEdit::FillInputInformation() {
     m_dicCurrency = lumo::Dictionary::create();
     ReadCurrencyFields(*m_dicCurrency, *row_);
     const std::string settlement = row_->getValue("FSettleName").textOrEmpty();
+    settlementAsRead_ = settlement;
     xwSettle.setItemName(settlement);
     xwSettle.setText(settlement);
     const std::string settlementId = row_->getValue("FCostAcctID").textOrEmpty();
@@ -113,9 +115,10 @@ void frmPayMentTypeEdit::refreshPayWayOk() {
     bool currencyChanged;
     if (!m_dicCurrency || vb::Trim(txtCurrence.text()).empty()) currencyChanged = differs(txtCurrence);
     else currencyChanged = m_dicCurrency->getValue("FNumber", Variant(0)).textOrEmpty() != txtCurrence.tag();
-    refreshOk(txtID.text().empty() || txtName.text().empty(), differs(txtID) || differs(txtName) || differs(txtRate) ||
-                                                                  differs(txtItem) || differs(txtDesc) ||
-                                                                  currencyChanged);
+    // The settlement counts as a change too, so that closing over one typed asks.
+    refreshOk(txtID.text().empty() || txtName.text().empty(),
+              differs(txtID) || differs(txtName) || differs(txtRate) || differs(txtItem) || differs(txtDesc) ||
+                  currencyChanged || vb::Trim(xwSettle.text()) != settlementAsRead_);
 }
 
 void frmPayMentTypeEdit::lookupSettlement() {

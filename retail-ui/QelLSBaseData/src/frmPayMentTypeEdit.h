@@ -33,6 +33,7 @@ private:
     // settlement of that number, else of that name. False, told and the
     // focus kept in the box, when it names none.
     bool settlementResolved();
+    std::string settlementAsRead_;  // the settlement the window showed first
 };
 
 }  // namespace QelLSBaseData

@@ -181,6 +181,7 @@ void frmShopComposeEdit::removeBranch() {
     lvShopInfo.removeItem(Variant(item->key()));
     RebuildBranchIDList();
     btnOk.setEnabled(lvShopInfo.itemCount() > 0);
+    noteChanges();
 }
 
 void frmShopComposeEdit::addToRecordAsRead(lumo::Dictionary& asRead) const {
@@ -195,6 +196,13 @@ void frmShopComposeEdit::RebuildBranchIDList() {
 void frmShopComposeEdit::RefreshButtons() {
     btnOk.setEnabled(true);
     cmdAdd.setEnabled(true);
+    noteChanges();
+}
+
+void frmShopComposeEdit::noteChanges() {
+    // Closing over a change asks, also after a save that failed.
+    moduleState().editChanged =
+        differs(txtID) || differs(txtName) || differs(txtDesc) || m_strBranchIDs != branchIDsAsRead_;
 }
 
 bool frmShopComposeEdit::ValidateInputInformation() {

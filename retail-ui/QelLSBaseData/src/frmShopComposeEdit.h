@@ -47,6 +47,8 @@ private:
     void addBranches();
     void removeBranch();
     void RefreshButtons();
+    // The changed flag: whether the fields or the branches differ from what was read.
+    void noteChanges();
     void RebuildBranchIDList();
     bool hasBranchId(const std::string& id) const;
     bool IsGroupDuplicate();

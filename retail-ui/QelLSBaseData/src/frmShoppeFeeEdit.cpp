@@ -73,11 +73,9 @@ bool frmShoppeFeeEdit::FillInputInformation() {
 void frmShoppeFeeEdit::refreshOkButton() {
     bool requiredEmpty =
         vb::Trim(txtID.text()).empty() || vb::Trim(txtName.text()).empty() || vb::Trim(txtIItem.text()).empty();
-    if (requiredEmpty) {
-        btnOk.setEnabled(false);
-        return;
-    }
-    btnOk.setEnabled(differs(txtID) || differs(txtName) || differs(txtDefAmt) || differs(txtIItem) || differs(txtDesc));
+    // The changed flag goes with OK, so that closing over what was typed asks.
+    refreshOk(requiredEmpty,
+              differs(txtID) || differs(txtName) || differs(txtDefAmt) || differs(txtIItem) || differs(txtDesc));
 }
 
 bool frmShoppeFeeEdit::isFeeCodeUnique() {

@@ -135,6 +135,8 @@ TEST(ShopGroupWindows, ARefusedBatchLeavesTheGroupAsItWas) {
         answer OK
         expect form frmShopComposeEdit
         click btnCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
         click cmdAdd
         set txtID N01
         set txtName 新区
@@ -184,6 +186,8 @@ TEST(ShopGroupWindows, AChangeOverAnotherClerksChangeOfTheGroupOrItsBranchesIsRe
                 expect form frmShopComposeEdit
                 expect txtDesc 北区两店
                 click btnCancel
+                expect dialog 数据已经修改，是否保存？
+                answer No
                 click cmdOK
             )"
                               : "click btnOk\nexpect form frmShopCompose\nclick cmdOK");

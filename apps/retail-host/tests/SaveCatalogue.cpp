@@ -1,0 +1,1060 @@
+#include "SaveCatalogue.h"
+
+#include <initializer_list>
+#include <sstream>
+#include <utility>
+
+namespace hosttest {
+
+namespace {
+
+constexpr const char* kStale = "记录已被其他用户修改，请重新读取！";
+constexpr const char* kStaleCompared = "the record as the window read it, inside the write";
+
+struct Catalogue {
+    std::vector<SaveWindow> windows;
+    std::vector<SaveEntry> entries;
+};
+
+// A retail base-data list window of the generic frame (新增, 修改, 删除, and
+// 禁用 where it has one) with its edit window: `fields` types a new
+// record's fields (its code first, "{v}" its name), `record` and `deleted`
+// are keys of its list's rows.
+struct StandardList {
+    std::string run, caption, list, edit, table, prepare;
+    std::string fields, record, deleted;
+    std::string disabled;  // a row to disable ("" no 禁用)
+    std::string values[2];
+    std::string taken = "当前编码已经存在!";  // what a code already taken is refused with
+    // The list's commands, where a toolbar stands for the buttons.
+    std::string add = "click cmdAdd", modify = "click cmdModify", remove = "click cmdDelete",
+                disable = "click cmdDisable", leave = "click cmdOK";
+    bool adds = true, modifies = true, deletes = true;  // 新增, 修改 and 删除 are offered
+    // The box a change of a record types its value into, and how.
+    std::string box = "txtName", edits = "set txtName {v}\n";
+};
+
+void addStandardList(Catalogue& c, const StandardList& s) {
+    const std::string home = "expect form " + s.list + "\n";
+    const std::string asked = "click btnCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n" + home;
+    c.windows.push_back(
+        {.run = s.run, .caption = s.caption, .home = "lvInfo", .leave = s.leave + "\n", .prepare = {s.prepare}});
+    const std::string writes = s.table + ", t_HostLog";
+    const std::string told = "a message box with the cause; the edit window stays with what was typed";
+    if (s.adds)
+        c.entries.push_back({.key = s.run + " new",
+                             .run = s.run,
+                             .action = "新增 (" + s.add.substr(6) + "), 确定 (btnOk)",
+                             .tables = writes,
+                             .compared = "nothing was read: the code must still be free, checked inside the write",
+                             .told = told,
+                             .journal = "t_HostLog",
+                             .writers = "BaseDataMaintain::create",
+                             .open = s.add + "\nexpect form " + s.edit + "\n" + s.fields,
+                             .control = "txtName",
+                             .save = "click btnOk\n",
+                             .saved = home,
+                             .refusal = s.taken,
+                             .kept = "expect txtName {v}\n",
+                             .close = asked,
+                             .values = {s.values[0] + "一", s.values[1] + "一"}});
+    if (s.modifies)
+        c.entries.push_back(
+            {.key = s.run + " edit",
+             .run = s.run,
+             .action = "修改 (" + s.modify.substr(6) + "), 确定 (btnOk)",
+             .tables = writes,
+             .compared = kStaleCompared,
+             .told = told,
+             .journal = "t_HostLog",
+             .writers = "BaseDataMaintain::update",
+             .open = "pick lvInfo K_" + s.record + "\n" + s.modify + "\nexpect form " + s.edit + "\n" + s.edits,
+             .control = s.box,
+             .save = "click btnOk\n",
+             .saved = home,
+             .refusal = kStale,
+             .kept = "expect " + s.box + " {v}\n",
+             .close = asked,
+             .values = {s.values[0], s.values[1]}});
+    if (s.deletes)
+        c.entries.push_back({.key = s.run + " delete",
+                             .run = s.run,
+                             .action = "删除 (" + s.remove.substr(6) + ")",
+                             .tables = writes,
+                             .compared = "that the record is still there, inside the write",
+                             .told = "a message box with the cause",
+                             .journal = "t_HostLog",
+                             .writers = "BaseDataMaintain::deleteItem",
+                             .open = "pick lvInfo K_" + s.deleted + "\n",
+                             .control = "lvInfo",
+                             .save = s.remove + "\nexpect dialog 是否确认删除当前" + s.caption + "?\nanswer Yes\n",
+                             .refusal = "当前" + s.caption + "已被删除！"});
+    if (s.disabled.empty()) return;
+    c.entries.push_back({.key = s.run + " disable",
+                         .run = s.run,
+                         .action = "禁用 (" + s.disable.substr(6) + ")",
+                         .tables = writes,
+                         .compared = "nothing: the flag is set to what the clerk asked for, whatever it was",
+                         .told = "a message box with the cause",
+                         .journal = "t_HostLog",
+                         .writers = "BaseDataMaintain::setItemDeleted",
+                         .open = "pick lvInfo K_" + s.disabled + "\n",
+                         .control = "lvInfo",
+                         .save = s.disable + "\nexpect dialog-contains 您是否真的要禁用\nanswer Yes\n"});
+}
+
+// The member cards (20100102): the list, its editor and its commands.
+void addMemberCards(Catalogue& c) {
+    const std::string run = "20100102", list = "expect form frmMemberCard\n";
+    // The walk's cards are of a type of their own, which the list shows alone.
+    const auto find = [](const std::string& card) {
+        return "pick tv K_09\nset txtQuery " + card + "\nfocus txtQuery\nkey {ENTER}\npick Ldg 1\n";
+    };
+    const std::string asked = "close\nexpect dialog 当前数据已修改，是否保存？\nanswer No\n" + list;
+    c.windows.push_back(
+        {.run = run,
+         .caption = "会员卡",
+         .home = "Ldg",
+         .leave = "click tblViewItem iExit\n",
+         .prepare = {"insert into T_Pos_VipType (FTypeId, type_name, FAccFlag, FSavingFlag, fuserid, FOperDate) "
+                     "values ('09', '走查卡', '1', '1', 16394, '2024-01-01')",
+                     "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FCardStatus, FDeleted) "
+                     "values ('WK0001', 'WK0001', '09', '9', 0), ('WK0002', 'WK0002', '09', '9', 0), "
+                     "('WK0003', 'WK0003', '09', '0', 0), ('WK0004', 'WK0004', '09', '0', 1), "
+                     "('WK0005', 'WK0005', '09', '0', 0)"}});
+    const std::string told = "a message box with the cause; the editor stays with what was typed";
+    c.entries.push_back(
+        {.key = "20100102 edit",
+         .run = run,
+         .action = "修改 (iEdit), 确定 (cmdSave)",
+         .tables = "T_Pos_VipRecord, t_HostLog",
+         .compared = kStaleCompared,
+         .told = told,
+         .journal = "t_HostLog",
+         .writers = "frmMCEdit::saveCard, VIPMaintain::update",
+         .open = find("WK0005") + "click tblViewItem iEdit\nexpect form frmMCEdit\nset InputTool(3) {v}\n",
+         .control = "InputTool(3)",
+         .save = "click cmdSave\n",
+         .saved = "close\n" + list,
+         .refusal = kStale,
+         .kept = "expect InputTool(3) {v}\n",
+         .close = asked,
+         .values = {"甲会员", "乙会员"}});
+    c.entries.push_back(
+        {.key = "20100102 issue",
+         .run = run,
+         .action = "发卡 (iExtandCard), 确定 (cmdSave)",
+         .tables = "T_Pos_VipRecord, t_HostLog",
+         .compared = "the card as the editor read it, its status not yet issued among it, inside the write",
+         .told = told,
+         .journal = "t_HostLog",
+         .writers = "frmMCEdit::saveIssue, VIPMaintain::update",
+         .open = find("WK0001") + "click tblViewItem iExtandCard\nexpect form frmMCEdit\nset InputTool(3) {v}\n",
+         .control = "InputTool(3)",
+         .save = "click cmdSave\n",
+         .saved = "close\n" + list,
+         .refusal = "会员卡[WK0001]的状态已被其他用户改变，请重新读取！",
+         .kept = "expect InputTool(3) {v}\n",
+         .close = asked,
+         .values = {"甲发卡", "乙发卡"}});
+    c.entries.push_back(
+        {.key = "20100102 new",
+         .run = run,
+         .action = "新增 (iNew), 确定 (cmdSave)",
+         .tables = "T_Pos_VipRecord, T_Pos_AddMoneyList, T_Pos_VipGiftList, t_HostLog",
+         .compared = "nothing was read: the card number must still be free, checked inside the write",
+         .told = told,
+         .journal = "t_HostLog",
+         .writers = "frmMCEdit::saveCard, VIPMaintain::create",
+         .open = "pick tv K_09\nclick tblViewItem iNew\nexpect form frmMCEdit\nset InputTool(0) 9900000091\n"
+                 "set InputTool(1) 9900000091\nset InputTool(3) {v}\nset chkContinue 0\n",
+         .control = "InputTool(3)",
+         .save = "click cmdSave\n",
+         .saved = list,
+         .refusal = "会员卡号已存在，请重新输入！",
+         .kept = "expect InputTool(3) {v}\n",
+         .close = asked,
+         .values = {"甲新卡", "乙新卡"}});
+    c.entries.push_back({.key = "20100102 delete",
+                         .run = run,
+                         .action = "删除 (iDel)",
+                         .tables = "T_Pos_VipRecord, t_HostLog",
+                         .compared = "that the card is still there and in no use, inside the write",
+                         .told = "a message box with the cause",
+                         .journal = "t_HostLog",
+                         .writers = "VIPMaintain::remove",
+                         .open = find("WK0002"),
+                         .control = "Ldg",
+                         .save = "click tblViewItem iDel\nexpect dialog-contains 是否删除\nanswer Yes\n",
+                         .refusal = "当前会员卡已被删除！"});
+    c.entries.push_back(
+        {.key = "20100102 disable",
+         .run = run,
+         .action = "禁用 (iDisable)",
+         .tables = "T_Pos_VipRecord, t_HostLog",
+         .compared = "nothing: the flag is set to what the clerk asked for, whatever it was",
+         .told = "a message box with the cause",
+         .journal = "t_HostLog",
+         .writers = "VIPMaintain::setItemDeleted",
+         .open = find("WK0003"),
+         .control = "Ldg",
+         .save = "click tblViewItem iDisable\nexpect dialog 您是否确定禁用选择的会员卡?\nanswer Yes\n"});
+    c.entries.push_back({.key = "20100102 enable",
+                         .run = run,
+                         .action = "反禁用 (iEnable), 确定 (btnOK)",
+                         .tables = "T_Pos_VipRecord, t_HostLog",
+                         .compared = "nothing: the flag is set to what the clerk asked for, whatever it was",
+                         .told = "a message box with the cause; the list of disabled cards stays",
+                         .journal = "t_HostLog",
+                         .writers = "VIPMaintain::setItemDeleted",
+                         .open = "click tblViewItem iEnable\nexpect form frmDelete\ncheck lv WK0004\n",
+                         .control = "lv",
+                         .save = "click btnOK\n",
+                         .saved = "click btnCancel\n" + list,
+                         .close = "click btnCancel\n" + list});
+}
+
+// A card type made as a copy of another with its rules.
+std::vector<std::string> copiedCardType(const std::string& from, const std::string& to, const std::string& name) {
+    const std::string where = " where FTypeId = '" + from + "'";
+    return {
+        "insert into T_Pos_VipType select '" + to + "', '" + name +
+            "', FLimiteCount, FSaleWay, FPriceType, discount, FAccFlag, FSavingFlag, FVipAccType, fuserid, "
+            "FOperDate, FDeleted, FComFlag from T_Pos_VipType" +
+            where,
+        "insert into T_Pos_VipTypeDisc select '" + to + "', item_cls, discount, memo from T_Pos_VipTypeDisc" + where,
+        "insert into T_Pos_VipDiscount select '" + to +
+            "', FAccNumMin, FAccNum, FAccDisc, memo from "
+            "T_Pos_VipDiscount" +
+            where,
+        "insert into T_Pos_VipSet select '" + to + "', item_cls, FVipAmt, FVipNum from T_Pos_VipSet" + where,
+        "insert into T_Pos_VipPointToAmt select '" + to +
+            "', FAccNum, FZhRate, saving_amt, memo from "
+            "T_Pos_VipPointToAmt" +
+            where,
+        "insert into T_Pos_VipParam select '" + to + "', FKey, FValue from T_Pos_VipParam where FCardType = '" + from +
+            "'"};
+}
+
+// The card types (20100101): the list and its editor with the rules' grids.
+void addCardTypes(Catalogue& c) {
+    const std::string run = "20100101", list = "expect form frmMCType\n";
+    const std::string asked = "click cmdCancel\nexpect dialog 当前数据已修改，是否保存？\nanswer No\n" + list;
+    c.windows.push_back({.run = run,
+                         .caption = "会员卡类型",
+                         .home = "Ldg",
+                         .leave = "click tblViewItem iExit\n",
+                         .prepare = copiedCardType("02", "07", "走查卡甲")});
+    for (auto& sql : copiedCardType("02", "08", "走查卡乙")) c.windows.back().prepare.push_back(std::move(sql));
+    const std::string told = "a message box with the cause; the editor stays with what was typed";
+    const std::string tables =
+        "T_Pos_VipType, T_Pos_VipDiscount, T_Pos_VipPoint, T_Pos_VipStoringVal, "
+        "T_Pos_VipPointToAmt, t_HostLog";
+    c.entries.push_back({.key = "20100101 new",
+                         .run = run,
+                         .action = "新增 (iNew), 确定 (cmdSave)",
+                         .tables = tables,
+                         .compared = "nothing was read: the code must still be free, checked inside the write",
+                         .told = told,
+                         .journal = "t_HostLog",
+                         .writers = "frmMCTypeEdit::saveRecord, VIPMaintain::create",
+                         .open = "click tblViewItem iNew\nexpect form frmMCTypeEdit\nset iptNumber 97\nset iptName "
+                                 "{v}\nset chkContinue 0\n",
+                         .control = "iptName",
+                         .save = "click cmdSave\n",
+                         .saved = list,
+                         .refusal = "编码已存在，请重新输入！",
+                         .kept = "expect iptName {v}\n",
+                         .close = asked,
+                         .values = {"甲卡类", "乙卡类"}});
+    c.entries.push_back({.key = "20100101 edit",
+                         .run = run,
+                         .action = "修改 (iEdit), 确定 (cmdSave)",
+                         .tables = tables,
+                         .compared = "the card type with its rules' grids as the editor read them, inside the write",
+                         .told = told,
+                         .journal = "t_HostLog",
+                         .writers = "frmMCTypeEdit::saveRecord, VIPMaintain::update",
+                         .open = "pick Ldg 7\nclick tblViewItem iEdit\nexpect form frmMCTypeEdit\nset iptName {v}\n",
+                         .control = "iptName",
+                         .save = "click cmdSave\n",
+                         .saved = "click cmdCancel\n" + list,
+                         .refusal = kStale,
+                         .kept = "expect iptName {v}\n",
+                         .close = asked,
+                         .values = {"甲改卡类", "乙改卡类"}});
+    c.entries.push_back({.key = "20100101 delete",
+                         .run = run,
+                         .action = "删除 (iDel)",
+                         .tables = tables,
+                         .compared = "that the card type is still there and in no use, inside the write",
+                         .told = "a message box with the cause",
+                         .journal = "t_HostLog",
+                         .writers = "VIPMaintain::remove",
+                         .open = "pick Ldg 8\n",
+                         .control = "Ldg",
+                         .save = "click tblViewItem iDel\nexpect dialog-contains 删除\nanswer Yes\n",
+                         .refusal = "当前会员卡类别已被删除！"});
+}
+
+// Cards made as copies of a card of the demo, with numbers and statuses of their own.
+std::vector<std::string> copiedCards(const std::string& from,
+                                     std::initializer_list<std::pair<const char*, const char*>> cards) {
+    std::vector<std::string> sql{
+        "drop table if exists temp.walk_card",
+        "create temp table walk_card as select * from T_Pos_VipRecord where FCardId = '" + from + "'"};
+    for (const auto& [card, status] : cards) {
+        sql.push_back("update walk_card set FCardId = '" + std::string(card) + "', FCardFlowno = '" + card +
+                      "', FCardStatus = '" + status + "', mobile = '', password = '123456'");
+        sql.push_back("insert into T_Pos_VipRecord select * from walk_card");
+    }
+    sql.push_back("drop table temp.walk_card");
+    return sql;
+}
+
+// The card desk (20100103): a card found by its number, then one of its operations.
+void addCardDesk(Catalogue& c) {
+    const std::string run = "20100103";
+    c.windows.push_back({.run = run,
+                         .caption = "会员卡业务",
+                         .home = "itNumber",
+                         .leave = "click cmdCancel\n",
+                         .prepare = copiedCards("8800000004", {{"CD0001", "0"},
+                                                               {"CD0002", "2"},
+                                                               {"CD0003", "0"},
+                                                               {"CD0004", "0"},
+                                                               {"CD0005", "0"},
+                                                               {"CD0006", "0"},
+                                                               {"CD0009", "9"}})});
+    const auto find = [](const std::string& card) { return "set itNumber " + card + "\nclick cmdSearch\n"; };
+    const std::string told = "a message box with the cause";
+    // The desk holds the card's task lock from one operation to the next:
+    // the first clerk leaves the desk and comes back, so that the second
+    // clerk's operation meets the card as the first left it.
+    const std::string again = "click cmdCancel\n" + run + "\n";
+    const std::string compared = "the card as the desk found it, its status among it, inside the write";
+    // `kept`: what the desk shows after the refusal, answered.
+    const auto operation = [&](const std::string& key, const std::string& action, const std::string& card,
+                               const std::string& save, const std::string& saved, const std::string& refusal) {
+        c.entries.push_back({.key = run + " " + key,
+                             .run = run,
+                             .action = action,
+                             .tables = "T_Pos_VipRecord, T_Pos_HeadOfficeQueue, t_HostLog",
+                             .compared = compared,
+                             .told = told,
+                             .journal = "t_HostLog",
+                             .writers = "frmMemCardManage::updateCardRecord, MCMaintain::runCardUpdate",
+                             .open = find(card),
+                             .control = "itNumber",
+                             .save = save,
+                             .saved = saved + again,
+                             .refusal = refusal,
+                             .readOnly = save.substr(0, save.find('\n') + 1) + kReadOnlyTold});
+    };
+    operation("loss", "挂失 (cmdStatus(0))", "CD0001",
+              "click cmdStatus(0)\nexpect dialog 挂失后会员卡将暂停使用，是否继续？\nanswer Yes\n",
+              "expect dialog 会员卡(CD0001)挂失操作成功！\nanswer OK\n",
+              "会员卡 CD0001 已不在正常或失效状态，不能挂失，请重新查询。");
+    operation("restore", "恢复 (cmdStatus(1))", "CD0002",
+              "click cmdStatus(1)\nexpect dialog 确定恢复会员卡【CD0002】?\nanswer Yes\n",
+              "expect dialog 会员卡(CD0002)恢复操作成功！\nanswer OK\n",
+              "会员卡 CD0002 已不在失效、挂失或作废状态，不能恢复，请重新查询。");
+    operation("extend", "延期 (cmdStatus(2))", "CD0003", "click cmdStatus(2)\nanswer \"30\"\n",
+              "expect dialog 会员卡(CD0003)延期操作成功！\nanswer OK\n", kStale);
+    operation(
+        "void", "作废 (cmdStatus(5))", "CD0005", "click cmdStatus(5)\nanswer Yes\n",
+        "expect dialog 会员卡(CD0005)作废操作成功！\nanswer OK\nexpect dialog 会员卡【CD0005】已经作废！\nanswer OK\n",
+        "会员卡 CD0005 已不在正常状态，不能作废，请重新查询。\n会员卡【CD0005】已经作废！");
+
+    c.entries.push_back({.key = run + " password",
+                         .run = run,
+                         .action = "设置密码 (cmdStatus(6)), 确定 (cmdOK)",
+                         .tables = "T_Pos_VipRecord, T_Pos_HeadOfficeQueue, t_HostLog",
+                         .compared = "the old password typed, against the stored one, and the password as the desk "
+                                     "found the card, inside the write",
+                         .told = told,
+                         .journal = "t_HostLog",
+                         .writers = "frmMemCardManage::updateCardRecord, MCMaintain::runCardUpdate",
+                         .open = find("CD0006"),
+                         .control = "itNumber",
+                         .save = "click cmdStatus(6)\nset txtPWD(0) 123456\nset txtPWD(1) 654321\nset txtPWD(2) "
+                                 "654321\nclick cmdOK\n",
+                         .confirm = "expect dialog 确定修改会员卡【CD0006】的密码？\nanswer Yes\n",
+                         .saved = "expect dialog 会员卡(CD0006)修改密码成功！\nanswer OK\n" + again,
+                         .refusal = "原密码错误！",
+                         .close = "click cmdCancel\n",
+                         .readOnly = "click cmdStatus(6)\n" + std::string(kReadOnlyTold)});
+    c.entries.push_back(
+        {.key = run + " change",
+         .run = run,
+         .action = "换卡 (cmdStatus(3)), 确定 (cmdOK)",
+         .tables = "T_Pos_VipRecord, T_Pos_AddMoneyList, T_Pos_VipGiftList, T_Pos_HeadOfficeQueue, t_HostLog",
+         .compared = "both cards as read: the old one as the desk found it, the new one still unused, inside the write",
+         .told = told,
+         .journal = "t_HostLog T_Pos_AddMoneyList",
+         .writers = "MCMaintain::changeMemberCard",
+         .open = find("CD0004"),
+         .control = "itNumber",
+         .save = "click cmdStatus(3)\nset InputTool(0) CD0009\nclick cmdOK\n",
+         .confirm = "expect dialog \"确定将会员卡【CD0004】 更换成【CD0009】?\"\nanswer Yes\n",
+         .saved =
+             "expect dialog \"会员卡：CD0004 已更换成：CD0009\"\nanswer OK\nexpect dialog 会员卡【CD0004】已经作废！\n"
+             "answer OK\n" +
+             again,
+         .refusal = "新卡号【CD0009】不是未使用的卡!",
+         .close = "click cmdCancel\nexpect dialog 会员卡【CD0004】已经作废！\nanswer OK\n",
+         .readOnly = "click cmdStatus(3)\n" + std::string(kReadOnlyTold)});
+}
+
+// The points window (20100107): points added, deducted and cleared, gifts
+// offered and redeemed. The window is closed at the end of each entry.
+void addPoints(Catalogue& c) {
+    const std::string run = "20100107";
+    auto prepare = copiedCards("8800000004", {{"PT0001", "0"}, {"PT0002", "0"}, {"PT0003", "0"}, {"PT0004", "0"}});
+    prepare.push_back("update T_Pos_VipRecord set FAccNum = 300, FDecNum = 0 where FCardId = 'PT0002'");
+    prepare.push_back("update T_Pos_VipRecord set FAccNum = 700, FDecNum = 0 where FCardId = 'PT0004'");
+    c.windows.push_back({.run = run,
+                         .caption = "积分管理",
+                         .home = "sstbPoint",
+                         .leave = "close\n",
+                         .prepare = prepare,
+                         .reopens = true});
+    const std::string saved = "expect dialog 已保存\nanswer OK\nclose\n";
+    const std::string asked = "close\nexpect dialog 数据已经改变，是否保存？\nanswer No\n";
+    const std::string told = "a message box with the cause; the page keeps what was typed";
+    const std::string journal = "T_Pos_VipGiftList t_HostLog";
+    const auto adjust = [](int option, const std::string& card) {
+        return "click optPoint(" + std::to_string(option) + ")\nset itNo(0) " + card +
+               "\nclick cmdSearch(0)\nedit vsDetail(0) 3 1 {v}\n";
+    };
+    c.entries.push_back({.key = run + " award",
+                         .run = run,
+                         .action = "积分奖励 (optPoint(0)), 确定 (cmdOk)",
+                         .tables = "T_Pos_VipRecord, T_Pos_VipGiftList, T_Pos_HeadOfficeQueue, t_HostLog",
+                         .compared = "the card's points are changed from the stored ones inside the write, so that "
+                                     "both awards stand; the card's status as listed, inside the write",
+                         .told = told,
+                         .journal = journal,
+                         .writers = "MCMaintain::executeSQL",
+                         .open = adjust(0, "PT0001"),
+                         .control = "vsDetail(0)",
+                         .save = "click cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n",
+                         .saved = saved,
+                         .kept = "expect cell vsDetail(0) 3 1 {v}\n",
+                         .close = asked,
+                         .values = {"25.00", "30.00"}});
+    c.entries.push_back({.key = run + " deduct",
+                         .run = run,
+                         .action = "积分冲减 (optPoint(1)), 确定 (cmdOk)",
+                         .tables = "T_Pos_VipRecord, T_Pos_VipGiftList, T_Pos_HeadOfficeQueue, t_HostLog",
+                         .compared = "the points left, guarded inside the write: a deduction beyond them is refused",
+                         .told = told,
+                         .journal = journal,
+                         .writers = "MCMaintain::executeSQL",
+                         .open = adjust(1, "PT0002"),
+                         .control = "vsDetail(0)",
+                         .save = "click cmdOk\nexpect dialog-contains 是否确定对列表中会员进行积分冲减\nanswer Yes\n",
+                         .saved = saved,
+                         .refusal = "卡号【PT0002】冲减积分超过剩余积分，不能冲减！",
+                         .kept = "expect cell vsDetail(0) 3 1 {v}\n",
+                         .close = asked,
+                         .values = {"300.00", "300.00"}});
+    c.entries.push_back({.key = run + " clear",
+                         .run = run,
+                         .action = "积分清零 (optPoint(2)), 确定 (cmdOk)",
+                         .tables = "T_Pos_VipRecord, T_Pos_VipGiftList, T_Pos_VipPointClear, T_Pos_HeadOfficeQueue, "
+                                   "t_HostLog",
+                         .compared = "nothing lost: a clearing takes the points the card holds inside the write, "
+                                     "so that both stand",
+                         .told = told,
+                         .journal = "T_Pos_VipGiftList T_Pos_VipPointClear t_HostLog",
+                         .writers = "MCMaintain::executeSQL",
+                         .open = "click optPoint(2)\nset itNo(0) PT0003\nclick cmdSearch(0)\n",
+                         .control = "vsDetail(0)",
+                         .save = "click cmdOk\nexpect dialog 你确认现在对列表中的会员进行积分清零操作？\nanswer Yes\n",
+                         .saved = saved,
+                         .close = asked});
+    c.entries.push_back({.key = run + " redeem",
+                         .run = run,
+                         .action = "礼品兑换 (page 2), 确定 (cmdOk)",
+                         .tables = "T_Pos_VipRecord, T_Pos_VipGiftList, T_Pos_VipConsume, T_Pos_HeadOfficeQueue, "
+                                   "t_HostLog",
+                         .compared = "the points left, guarded inside the write: a redemption beyond them is refused",
+                         .told = told,
+                         .journal = journal,
+                         .writers = "MCMaintain::executeSQL",
+                         .open = "tab sstbPoint 2\nset itNo(2) PT0004\nclick cmdSearch(2)\ncheck vsDetail(2) 1 1\n",
+                         .control = "vsDetail(2)",
+                         .save = "click cmdOk\nexpect dialog-contains 的积分进行礼品兑换？\nanswer Yes\n",
+                         .saved = saved,
+                         .refusal = "卡号【PT0004】积分不足，不能进行兑换！\n保存数据失败！",
+                         .close = asked});
+    c.entries.push_back({.key = run + " gifts",
+                         .run = run,
+                         .action = "礼品设置 (page 1), 确定 (cmdOk)",
+                         .tables = "T_Pos_VipGift, t_HostLog",
+                         .compared = "the offers as the page read them, each row compared inside the write; only "
+                                     "the rows changed are written",
+                         .told = told,
+                         .journal = "t_HostLog",
+                         .writers = "MCMaintain::executeSQL",
+                         .open = "tab sstbPoint 1\nedit vsDetail(1) 7 1 {v}\n",
+                         .control = "vsDetail(1)",
+                         .save = "click cmdOk\nexpect dialog 确定保存礼品设置修改？\nanswer Yes\n",
+                         .saved = saved,
+                         .refusal = kStale,
+                         .kept = "expect cell vsDetail(1) 7 1 {v}\n",
+                         .close = asked,
+                         .values = {"600.00", "650.00"},
+                         .readOnly = "click cmdOk\nexpect dialog 确定保存礼品设置修改？\nanswer Yes\n" +
+                                     std::string(kReadOnlyTold) + "expect dialog 保存数据失败！\nanswer OK\n" +
+                                     "expect cell vsDetail(1) 7 1 {v}\n" + asked});
+}
+
+// The stored-value window (20100108): top-ups listed and points turned into
+// stored value. The window is closed at the end of each entry.
+void addStoredValue(Catalogue& c) {
+    const std::string run = "20100108";
+    auto prepare = copiedCards("8800000004", {{"SV0001", "0"}, {"SV0002", "0"}});
+    prepare.push_back("update T_Pos_VipRecord set FAccNum = 1000, FDecNum = 0 where FCardId = 'SV0002'");
+    c.windows.push_back({.run = run,
+                         .caption = "储值管理",
+                         .home = "sstbStoreCard",
+                         .leave = "click cmdCancel\n",
+                         .prepare = prepare,
+                         .reopens = true});
+    const std::string saved = "expect dialog 已保存\nanswer OK\nclick cmdCancel\n";
+    const std::string asked = "click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n";
+    const std::string told = "a message box with the cause; the page keeps what was typed";
+    c.entries.push_back({.key = run + " top-up",
+                         .run = run,
+                         .action = "会员卡充值 (page 1), 确定 (cmdOk)",
+                         .tables = "T_Pos_VipRecord, T_Pos_AddMoneyList, T_Pos_HeadOfficeQueue, t_HostLog",
+                         .compared = "the balance is changed from the stored one inside the write, so that both "
+                                     "top-ups stand; the card's status as listed, inside the write",
+                         .told = told,
+                         .journal = "T_Pos_AddMoneyList t_HostLog",
+                         .writers = "MCMaintain::saveMoneyOperation",
+                         .open = "tab sstbStoreCard 1\nset itNo(1) SV0001\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 "
+                                 "{v}\ncell vsDetail(1) 8 1\n",
+                         .control = "vsDetail(1)",
+                         .save = "click cmdOk\nexpect dialog 是否确认【会员卡充值】?\nanswer Yes\n",
+                         .saved = saved,
+                         .kept = "expect cell vsDetail(1) 3 1 {v}\n",
+                         .close = asked,
+                         .values = {"100.00", "50.00"}});
+    c.entries.push_back({.key = run + " points",
+                         .run = run,
+                         .action = "积分转储值 (page 2), 确定 (cmdOk)",
+                         .tables = "T_Pos_VipRecord, T_Pos_AddMoneyList, T_Pos_VipGiftList, T_Pos_VipConsume, "
+                                   "T_Pos_HeadOfficeQueue, t_HostLog",
+                         .compared = "the points left, guarded inside the write: a conversion beyond them is refused",
+                         .told = told,
+                         .journal = "T_Pos_AddMoneyList T_Pos_VipGiftList t_HostLog",
+                         .writers = "MCMaintain::saveMoneyOperation",
+                         .open = "tab sstbStoreCard 2\nset itNo(2) SV0002\nclick cmdSearch(2)\nedit vsDetail(2) 3 1 "
+                                 "{v}\ncell vsDetail(2) 1 1\n",
+                         .control = "vsDetail(2)",
+                         .save = "click cmdOk\nexpect dialog 是否确认【积分转储值】?\nanswer Yes\n",
+                         .saved = saved,
+                         .refusal = "本次使用积分已经超过结余积分，不能转换!(SV0002)",
+                         .kept = "expect cell vsDetail(2) 3 1 {v}\n",
+                         .close = asked,
+                         .values = {"1000.00", "1000.00"}});
+}
+
+// The saves of a run over many records, of the program's commands and of
+// members no window reaches: each proved by tests of its own, which play
+// two runs at once and a failure in the middle.
+void addRunsAndCommands(Catalogue& c) {
+    c.entries.push_back(
+        {.key = "20080202 run",
+         .run = "20080202",
+         .action = "POS 销售生成销售单: 生成 (cmdRun)",
+         .tables = "ICStockBill, ICStockBillEntry, ICSale, ICSaleEntry, T_Pos_Build_Bill, t_HostLog",
+         .compared = "each bill's tickets are still unconverted, checked inside the bill's write: tickets another run "
+                     "converted meanwhile refuse that bill alone",
+         .told = "a bill refused or failed is told with its cause and the run goes on; at the end, or at a stop "
+                 "between two bills, how many bills were made",
+         .journal = "t_HostLog",
+         .writers = "SaleBillWriter::write, SaleBillWriter::writeTogether",
+         .provedBy = "SaleRun.ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused, "
+                     "InterruptedWork.CtrlCInAPosBillRunEndsItBetweenTwoWholeBillsAndSaysHowManyWereMade"});
+    c.entries.push_back(
+        {.key = "20100109 run",
+         .run = "20100109",
+         .action = "礼品兑换生成其他出库单: 生成 (cmdRun)",
+         .tables = "ICStockBill, ICStockBillEntry, T_Pos_VipGiftList (FFlag), t_HostLog",
+         .compared = "each bill's redemptions are still unissued, checked inside the bill's write "
+                     "(单据中的礼品兑换记录已生成过出库单，本单不再生成)",
+         .told = "a bill refused or failed is told with its cause; at the end, or at a stop between two bills, how "
+                 "many bills were made",
+         .journal = "t_HostLog",
+         .writers = "OtherOutBillWriter::write",
+         .provedBy = "GiftBillForm.RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce, "
+                     "BillExchangeInTheHost.TheGiftRunIssuesTheDemosRedemptionsOnce"});
+    c.entries.push_back(
+        {.key = "20080210 import",
+         .run = "20080210",
+         .action = "商品条码价格导入导出: 导入 (cmdOK)",
+         .tables = "t_ItemPrice",
+         .compared = "nothing was read: each accepted row replaces only its own item and unit's prices, so that "
+                     "importing the corrected sheet again is harmless; the accepted rows are saved in one write",
+         .told = "how many rows were imported and how many were not, the rejected rows handed over with their "
+                 "reasons; a failed write is told by its cause and saves no row",
+         .journal = "",
+         .writers = "ItemPriceImport::save",
+         .provedBy = "ItemPriceWindow.TheGoodRowsAreImportedAndTheBadOnesHandedOverWithTheirReasons"});
+    c.entries.push_back(
+        {.key = "hook",
+         .run = "hook",
+         .action = "钩稽 and 反钩稽 (the hooking screen)",
+         .tables = "ICHookRelations, t_CheckLockTable and the invoices' and bills' hook amounts (ICStockBill)",
+         .compared = "what is still open to hook (or still hooked in the group), checked inside the write: a "
+                     "second clerk's hook of the same entries is refused",
+         .told = "a message with the cause; nothing of the group is written",
+         .journal = "",
+         .writers = "HookBillSaveData::writing",
+         .provedBy = "HookConcurrency.ProcessesHookAndUnhookTheSameEntries, HookBill.RefusedOrFailedHooksLeaveNothing, "
+                     "UnHookBill.FailuresLeaveTheGroupAsItWas"});
+    c.entries.push_back(
+        {.key = "acctctl",
+         .run = "acctctl",
+         .action = "帐套管理: a company or an account set added, changed or removed; the catalogue brought to its "
+                   "version",
+         .tables = "the account-set catalogue: t_ad_xwaccount_gl, t_ad_Company, t_ad_SystemProfile",
+         .compared = "the company's password, and the account set not in use by a running login, inside the write",
+         .told = "a message with the cause; the error log keeps the detail",
+         .journal = "",
+         .writers = "LocalDBSvc::RunLocalTransaction, LocalDBSvc::UpgradeDB",
+         .provedBy = "AccountControlInTheHost.TheScreenAddsACompanyAndListsItsAccountSetsOnlyForItsPassword, "
+                     "Catalogue.AnAccountSetIsInUseWhileALoginOfARunningProcessNamesIt"});
+    c.entries.push_back(
+        {.key = "sync",
+         .run = "sync",
+         .action = "retail-host sync, and every card save at a branch sharing cards",
+         .tables = "head office's cards and their operation ids; the branch's copies of the cards",
+         .compared = "each change is sent once, under its operation id, inside head office's write; a branch's copy "
+                     "takes head office's figures only where no change of its own waits",
+         .told = "how many changes went and why the others wait (the unreachable head office by its cause)",
+         .journal = "",
+         .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine",
+         .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
+                     "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage"});
+    c.entries.push_back({.key = "password",
+                         .run = "password",
+                         .action = "retail-host password USER",
+                         .tables = "t_User (FPasswordHash, FPasswordSalt)",
+                         .compared = "nothing was read: the password is typed twice and set on the one user's row",
+                         .told = "a line with the cause; the old password stands",
+                         .journal = "",
+                         .writers = "",
+                         .provedBy = "RetailHost.TheDemoUserGivesTheAdministratorAPassword"});
+    c.entries.push_back({.key = "init",
+                         .run = "init",
+                         .action = "retail-host init DIR",
+                         .tables = "a new shop: its account set and settings",
+                         .compared = "nothing was read: a folder that is not empty is refused before anything is made",
+                         .told = "a line with the cause; nothing is left half made",
+                         .journal = "",
+                         .writers = "",
+                         .provedBy = "RetailHost.InitChecksEverythingBeforeMakingAnything, "
+                                     "InterruptedWork.ANewShopsFilesAreTheirUsersAlone"});
+    c.entries.push_back({.key = "item rights",
+                         .run = kUnreached,
+                         .action = "BaseDataMaintain.SaveItemRight (called by no window of this program)",
+                         .tables = "the item rights of one user",
+                         .compared = "nothing: a grant replaces the user's rights on the items as a whole",
+                         .told = "the caller's error",
+                         .journal = "",
+                         .writers = "BaseDataMaintain::saveItemRight",
+                         .provedBy = "DataRights.AFailedGrantLeavesTheRightsAsTheyWere"});
+    c.entries.push_back({.key = "terminal unregister",
+                         .run = kUnreached,
+                         .action = "BaseDataMaintain.SetRegStatus (called by no window of this program)",
+                         .tables = "T_Pos_RegPos",
+                         .compared = "that the terminal is still there, inside the write",
+                         .told = "the caller's error (所要反注册的记录不存在，可能已经被删除！)",
+                         .journal = "",
+                         .writers = "BaseDataMaintain::setRegStatus",
+                         .provedBy = "BaseDataWrites.ATerminalIsUnregisteredAndTheWritesUseTheTypesOwnTable"});
+    c.entries.push_back({.key = "older card model",
+                         .run = kUnreached,
+                         .action = "MCMaintain.MakeCard of the older card model (called by no window)",
+                         .tables = "t_LS_MemberCard",
+                         .compared = "nothing was read: the number must still be free, checked inside the write",
+                         .told = "the caller's error",
+                         .journal = "",
+                         .writers = "MCMaintain::makeCard",
+                         .provedBy = "OlderCardModelRights.RefusedRightsWriteNothing"});
+}
+
+Catalogue build() {
+    Catalogue c;
+    addStandardList(c, {.run = "base 621",
+                        .caption = "柜台",
+                        .list = "frmCounter",
+                        .edit = "frmCounterEdit",
+                        .table = "T_Pos_Counter",
+                        .prepare = "insert into T_Pos_Counter (FItemID, FNumber, FName, FDeleted, FArea, FStation, "
+                                   "FNote, FSupID) values (91, '0991', '鞋帽专柜', '0', 20, '二楼', '', 0), "
+                                   "(92, '0992', '箱包专柜', '0', 20, '二楼', '', 0)",
+                        .fields = "set txtID 0998\nset txtName {v}\nclick itSup button\nanswer 1\n",
+                        .record = "91",
+                        .deleted = "92",
+                        .values = {"甲柜", "乙柜"}});
+    addStandardList(c, {.run = "base 622",
+                        .caption = "营业员",
+                        .list = "frmShopEmployeer",
+                        .edit = "frmShopEmployeerEdit",
+                        .table = "T_Pos_ShopMan",
+                        .prepare = "insert into T_Pos_ShopMan (FSaleId, FSaleName, Status, Memo) values "
+                                   "('0991', '王五', '0', ''), ('0992', '赵六', '0', ''), ('0993', '钱七', '0', '')",
+                        .fields = "set txtID 0998\nset txtName {v}\n",
+                        .record = "0991",
+                        .deleted = "0992",
+                        .disabled = "0993",
+                        .values = {"甲营业员", "乙营业员"}});
+    addStandardList(c, {.run = "base 625",
+                        .caption = "前台非交易收入",
+                        .list = "frmNonExchInCome",
+                        .edit = "frmNonExchInComeEdit",
+                        .table = "T_Pos_PaymentType",
+                        .prepare = "insert into T_Pos_PaymentType (FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, "
+                                   "FCurrencyID, Is_Usesr, FIncomAcctID, FCostAcctID, FPayMemo) values "
+                                   "('IN1', '1', '场地收入', 1, 0, 1, '0', 4, 0, ''), "
+                                   "('IN2', '1', '赔偿收入', 1, 0, 1, '0', 4, 0, '')",
+                        .fields = "set txtID IN9\nset txtName {v}\n",
+                        .record = "IN1",
+                        .deleted = "IN2",
+                        .values = {"甲收入", "乙收入"},
+                        .taken = "当前非交易收入编码已经存在!"});
+    addStandardList(c, {.run = "base 626",
+                        .caption = "专柜费用",
+                        .list = "frmShoppeFee",
+                        .edit = "frmShoppeFeeEdit",
+                        .table = "T_Pos_CounterFeeInfo",
+                        .prepare = "insert into T_Pos_CounterFeeInfo (FItemID, FNumber, FName, FDefaultAmt, "
+                                   "FCurrencyID, FIncomAcctID, FCostAcctID, FNote) values "
+                                   "(91, '091', '广告费', 100, 1, 4, 5, ''), (92, '092', '保洁费', 50, 1, 4, 5, '')",
+                        .fields = "set txtID 098\nset txtName {v}\nfocus txtIItem\nkey {F7}\nanswer 1\n",
+                        .record = "91",
+                        .deleted = "92",
+                        .values = {"甲费用", "乙费用"},
+                        .taken = "当前专柜费用代码已经存在!"});
+    addStandardList(c, {.run = "20080203",
+                        .caption = "收银员",
+                        .list = "frmCashier",
+                        .edit = "frmCashierEdit",
+                        .table = "T_Pos_cashier",
+                        .prepare = "insert into T_Pos_cashier (FCashierNo, FCashierName, FCashierPw, FBranchID, "
+                                   "FBranchNo, FDiscountRate, Status, FCashierGrant) values "
+                                   "('0991', '王收银', '111111', 11, '01', 1, '0', '1111111111111111111111111111111'), "
+                                   "('0992', '赵收银', '111111', 11, '01', 1, '0', '1111111111111111111111111111111'), "
+                                   "('0993', '钱收银', '111111', 11, '01', 1, '0', '1111111111111111111111111111111')",
+                        .fields = "set txtNumber 0998\nset txtName {v}\nset txtPassWord 135790\nclick chkItem(0)\n",
+                        .record = "0991",
+                        .deleted = "0992",
+                        .disabled = "0993",
+                        .values = {"甲收银", "乙收银"},
+                        .taken = "数据重复，不允许保存！",
+                        .add = "click tblItem iNew",
+                        .modify = "click tblItem iEdit",
+                        .remove = "click tblItem iDel",
+                        .disable = "click tblItem iUForbid",
+                        .leave = "click tblItem iExit"});
+    addStandardList(c, {.run = "20080209",
+                        .caption = "前台付款方式",
+                        .list = "frmPayMentType",
+                        .edit = "frmPayMentTypeEdit",
+                        .table = "T_Pos_PaymentType",
+                        .prepare = "insert into T_Pos_PaymentType (FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, "
+                                   "FCurrencyID, Is_Usesr, FIncomAcctID, FCostAcctID, FPayMemo) values "
+                                   "('PW1', '0', '购物卡', 1, 0, 1, '0', 3, 1, ''), "
+                                   "('PW2', '0', '代金券', 1, 0, 1, '0', 3, 1, '')",
+                        .record = "PW1",
+                        .values = {"支票", "刷卡"},
+                        .adds = false,
+                        .deletes = false,
+                        .box = "xwSettle",
+                        .edits = "set xwSettle {v}\nfocus btnOk\n"});
+    addStandardList(c, {.run = "base 623",
+                        .caption = "店组",
+                        .list = "frmShopCompose",
+                        .edit = "frmShopComposeEdit",
+                        .table = "T_Branch_Group_Info",
+                        .prepare = "insert into T_Branch_Group_Info (FItemID, FGroupID, FBranchID, FBranchNo, "
+                                   "FGroupName, FNote, FDeleted, FComFlag) values "
+                                   "(91, '091', 11, '01', '江北片区', '', 0, '0'), "
+                                   "(92, '092', 11, '01', '江南片区', '', 0, '0'), "
+                                   "(93, '093', 11, '01', '城东片区', '', 0, '0')",
+                        .fields = "set txtID 098\nset txtName {v}\nclick cmdAdd\nanswer 2\n",
+                        .record = "91",
+                        .deleted = "92",
+                        .disabled = "93",
+                        .values = {"甲片区", "乙片区"},
+                        .taken = "店组号已经存在，不能重复添加！"});
+    addStandardList(c, {.run = "20080201",
+                        .caption = "POS机",
+                        .list = "frmPos",
+                        .edit = "frmPosEdit",
+                        .table = "T_Pos_RegPos",
+                        .prepare = "insert into T_Pos_RegPos (PosID, HostName, HostIP, POSDesc, Fbranchid, "
+                                   "FRegeditFlag) values ('09', 'POS-09', '', '', 11, 0)",
+                        .deleted = "09",
+                        .leave = "click cmdOK",
+                        .adds = false,
+                        .modifies = false});
+    c.windows.push_back({.run = "20080207",
+                         .caption = "POS 功能键",
+                         .home = "fpSpread",
+                         .leave = "click cmdCancel\n",
+                         .reopens = true});
+    c.entries.push_back({.key = "20080207 save",
+                         .run = "20080207",
+                         .action = "保存 (cmdModify)",
+                         .tables = "T_Pos_Function",
+                         .compared = "each function key's row as the window read it, inside the write",
+                         .told = "a message box with the cause; the grid keeps what was typed",
+                         .journal = "",
+                         .writers = "BaseDataMaintain::updatePOSFun",
+                         .open = "click fpSpread 4 1\ntype {v}\n",
+                         .control = "fpSpread",
+                         .save = "click cmdModify\n",
+                         .saved = "click cmdCancel\n",
+                         .refusal = kStale,
+                         .kept = "expect cell fpSpread 4 1 {v}\n",
+                         .close = "click cmdCancel\nexpect dialog 当前数据已修改，是否保存？\nanswer No\n",
+                         .values = {"n", "y"}});
+    c.windows.push_back(
+        {.run = "base 48", .caption = "班次", .home = "cmdCancel", .leave = "click cmdCancel\n", .reopens = true});
+    c.entries.push_back({.key = "base 48 save",
+                         .run = "base 48",
+                         .action = "确定 (cmdOK)",
+                         .tables = "t_SystemProfile (category pos, the ten shift settings)",
+                         .compared = "the ten settings as the window read them, inside the write",
+                         .told = "a message box with the cause; the window keeps what was typed",
+                         .journal = "",
+                         .writers = "BaseDataMaintain::updateCompose",
+                         .open = "click chkManage(0)\nset dtpTime(2) {v}\n",
+                         .control = "dtpTime(2)",
+                         .save = "click cmdOK\n",
+                         .saved = "click cmdCancel\n",
+                         .refusal = kStale,
+                         .kept = "expect dtpTime(2) {v}\n",
+                         .close = "click cmdCancel\nexpect dialog 数据已发生改变，是否保存？\nanswer No\n",
+                         .values = {"21:00:00", "22:00:00"}});
+    c.windows.push_back({.run = "20080110",
+                         .caption = "零售参数设置",
+                         .home = "grdConfig",
+                         .leave = "click cmdCancel\n",
+                         .reopens = true});
+    c.entries.push_back({.key = "20080110 save",
+                         .run = "20080110",
+                         .action = "确定 (cmdOK)",
+                         .tables = "t_SystemProfile (category POS, the values changed)",
+                         .compared = "each changed value as the window read it, inside the write",
+                         .told = "a message box with the cause; the grid keeps what was typed",
+                         .journal = "",
+                         .writers = "RetailConfigMaintain::saveConfigInfo",
+                         .open = "edit grdConfig 2 9 {v}\n",
+                         .control = "grdConfig",
+                         .save = "click cmdOK\n",
+                         .saved = "",
+                         .refusal = kStale,
+                         .kept = "expect cell grdConfig 2 9 {v}\n",
+                         .close = "click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n",
+                         .values = {"1", "2"}});
+    c.windows.push_back({.run = "item 02.00007",
+                         .caption = "物料的零售资料",
+                         .home = "Spread",
+                         .leave = "click cmdCancel\n",
+                         .reopens = true});
+    c.entries.push_back({.key = "item save",
+                         .run = "item 02.00007",
+                         .action = "确定 (cmdOK)",
+                         .tables = "t_ItemPrice",
+                         .compared = "the item's price rows as the window read them, inside the write",
+                         .told = "a message box with the cause; the window comes back with what was typed",
+                         .journal = "",
+                         .writers = "ItemPrices::save",
+                         .open = "edit Spread 3 1 {v}\n",
+                         .control = "Spread",
+                         .save = "click cmdOK\n",
+                         .saved = "",
+                         .refusal = kStale,
+                         .kept = "expect cell Spread 3 1 {v}\n",
+                         .close = "click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n",
+                         .values = {"6911111111111", "6922222222222"}});
+    addMemberCards(c);
+    addCardTypes(c);
+    addCardDesk(c);
+    addPoints(c);
+    addStoredValue(c);
+    {
+        auto prepare = copiedCardType("02", "09", "走查升级卡");
+        for (auto& sql : copiedCards("8800000004", {{"UP0001", "0"}, {"UP0002", "0"}})) prepare.push_back(sql);
+        prepare.push_back("update T_Pos_VipRecord set FCardType = '09' where FCardId in ('UP0001', 'UP0002')");
+        // The upgrade lists cards by what they spent.
+        prepare.push_back(
+            "insert into T_Pos_CardPaylist (FFlowNo, FCardId, fcardtype, AMOUNT, vip_acc) values "
+            "('UP1', 'UP0001', '1', 10, 1), ('UP2', 'UP0002', '1', 10, 1)");
+        c.windows.push_back({.run = "20110726",
+                             .caption = "会员卡升级",
+                             .home = "fpCard",
+                             .leave = "click tblViewItem iExit\n",
+                             .prepare = prepare});
+    }
+    c.entries.push_back({.key = "20110726 upgrade",
+                         .run = "20110726",
+                         .action = "升级 (iUpGrade), 确定 (cmdOK)",
+                         .tables = "T_Pos_VipRecord, T_Pos_HeadOfficeQueue, t_HostLog",
+                         .compared = "each ticked card's type as the list showed it, inside the write",
+                         .told = "a message box with the cause; the list keeps the cards ticked",
+                         .journal = "t_HostLog",
+                         .writers = "frmCardTypeUp::upgradeSelectedCards",
+                         .open = "set itCardType 09\nfocus itAmount\nclick cmdSearch\n",
+                         .control = "fpCard",
+                         .save = "click tblViewItem iUpGrade\nexpect form frmCardUpType\npick cmbCardType {v}\n"
+                                 "click cmdOK\n",
+                         .refusal = kStale,
+                         .kept = "expect fpCard.MaxRows 2\n",
+                         .values = {"银卡", "金卡"},
+                         .readOnly = "click tblViewItem iUpGrade\nexpect form frmCardUpType\npick cmbCardType {v}\n"
+                                     "click cmdOK\n" +
+                                     std::string(kReadOnlyTold) + "expect fpCard.MaxRows 2\n"});
+    c.windows.push_back(
+        {.run = "approval", .caption = "会员档案审核", .home = "fpCardList", .leave = "click cmdCancel\n"});
+    c.entries.push_back({.key = "approval approve",
+                         .run = "approval",
+                         .action = "审核 (cmdCheck)",
+                         .tables = "T_Pos_VipRecordEdit, t_HostLog",
+                         .compared = "each edit marked is still pending, as the list showed it, inside the write",
+                         .told = "a message box with the cause; the marked rows stay",
+                         .journal = "t_HostLog",
+                         .writers = "CheckMaintain::updateMCApproveInfo",
+                         .open = "click cmdQuery\nclick fpCardList 1 3\n",
+                         .control = "fpCardList",
+                         .save = "click cmdCheck\n",
+                         .refusal = kStale,
+                         .kept = "expect fpCardList.MaxRows 4\n"});
+    c.windows.push_back({.run = "20100105",
+                         .caption = "批量制卡",
+                         .home = "IntCardCount",
+                         .leave = "click cmdCancel\n",
+                         .reopens = true});
+    c.entries.push_back({.key = "20100105 make",
+                         .run = "20100105",
+                         .action = "确定 (cmdOK)",
+                         .tables = "T_Pos_VipRecord, t_HostLog",
+                         .compared = "nothing was read: each card number must still be free, checked inside the card's "
+                                     "own write; a number taken is asked about and skipped",
+                         .told = "a message box with the cause and how many cards were made",
+                         .journal = "t_HostLog",
+                         .writers = "frmBatchMakeCard::makeCard",
+                         .open = "click iptCard(1) button\nexpect form frmMCType\ndblclick Ldg 2\nexpect form "
+                                 "frmBatchMakeCard\nset iptCard(5) W\nset iptCard(6) 00001\nset IntCardCount 2\n",
+                         .control = "IntCardCount",
+                         .save = "click cmdOK\n",
+                         .saved = "expect dialog 制卡成功,共生成了2张会员卡\nanswer OK\nclick cmdCancel\n",
+                         .refusal = "会员卡号W00001已存在，是否继续! => No\n制卡中止,共生成了0张会员卡",
+                         .close = "click cmdCancel\n"});
+    c.windows.push_back({.run = "20100104",
+                         .caption = "会员参数设置",
+                         .home = "txtCardNumProfix",
+                         .leave = "click cmdExit\n",
+                         .reopens = true});
+    c.entries.push_back({.key = "20100104 save",
+                         .run = "20100104",
+                         .action = "保存 (cmdSave)",
+                         .tables = "t_SystemProfile (category VIP, the settings changed), t_HostLog",
+                         .compared = "each changed setting as the window read it, inside the write",
+                         .told = "a message box with the cause; the window keeps what was typed",
+                         .journal = "t_HostLog",
+                         .writers = "ConfigMaintain::saveConfigInfo",
+                         .open = "set txtCardNumProfix {v}\n",
+                         .control = "txtCardNumProfix",
+                         .save = "click cmdSave\n",
+                         .saved = "click cmdExit\n",
+                         .refusal = kStale,
+                         .kept = "expect txtCardNumProfix {v}\n",
+                         .close = "click cmdExit\nexpect dialog 数据已经修改，是否保存？\nanswer No\n",
+                         .values = {"JA", "YI"}});
+    addRunsAndCommands(c);
+    return c;
+}
+
+const Catalogue& catalogue() {
+    static const Catalogue c = build();
+    return c;
+}
+
+}  // namespace
+
+std::span<const SaveWindow> saveWindows() { return catalogue().windows; }
+std::span<const SaveEntry> saveEntries() { return catalogue().entries; }
+
+const SaveWindow* saveWindowOf(const SaveEntry& entry) {
+    for (const SaveWindow& w : catalogue().windows)
+        if (w.run == entry.run) return &w;
+    return nullptr;
+}
+
+std::span<const JournalColumn> journalColumns() {
+    static constexpr JournalColumn columns[] = {
+        {"t_HostLog", "FUserID", "FFunctionID"}, {"t_Log", "FUserID", "FFunctionID"},
+        {"T_Pos_AddMoneyList", "fuserid"},       {"T_Pos_VipGiftList", "fuserid"},
+        {"T_Pos_VipPointClear", "fuserid"},      {"T_Pos_VipRecordEdit", "fuserid"},
+        {"t_LS_ChangePoint", "FOperater"},       {"t_LS_CardConsume", "FOperater"},
+        {"t_SaleCreditAdjust", "FUserID"},
+    };
+    return columns;
+}
+
+bool isOpeningLog(const std::string& functionId) {
+    for (const char* id : {"SYS006", "SYS007", "SYS009", "LS0001", "RPT"})
+        if (functionId.rfind(id, 0) == 0) return true;
+    return false;
+}
+
+std::string typedBox(const SaveEntry& entry) {
+    std::istringstream lines(entry.open + entry.save);
+    std::string before;
+    for (std::string line; std::getline(lines, line); before = line) {
+        if (line.find("{v}") == std::string::npos) continue;
+        std::istringstream words(line);
+        std::string verb, box, col, row;
+        words >> verb >> box;
+        if (verb == "set" || verb == "pick") return box;
+        if (verb == "edit" && words >> col >> row) return box + " " + col + " " + row;
+        // "type" types into the cell the line before clicked.
+        if (verb == "type" && before.rfind("click ", 0) == 0) return before.substr(6);
+    }
+    return {};
+}
+
+std::string renderSaveTable() {
+    std::ostringstream page;
+    page << "# Every save of the program\n\n"
+            "Generated from `apps/retail-host/tests/SaveCatalogue.cpp` (the test "
+            "`SaveTable.TheDocumentIsTheTableRendered`\n"
+            "writes it with `RETAIL_WRITE_SAVE_TABLE=1`). The save walk (`retail-host.SaveWalk`) plays every entry "
+            "of a window\n"
+            "as two clerks at once and on a read-only shop; the others name the tests that prove them.\n\n"
+            "| Window or command | Action | Tables written | Compared as read | A failure is told | Journal and log "
+            "rows | Written by | Proved by |\n|---|---|---|---|---|---|---|---|\n";
+    for (const SaveEntry& e : catalogue().entries) {
+        const SaveWindow* w = saveWindowOf(e);
+        const bool command = e.run == "password" || e.run == "init" || e.run == "sync";
+        const std::string where = w                     ? w->caption + " (`run " + w->run + "`)"
+                                  : e.run == kUnreached ? std::string("no window")
+                                  : command             ? "`retail-host " + e.run + "`"
+                                                        : "`run " + e.run + "`";
+        page << "| " << where << " | " << e.action << " | " << e.tables << " | " << e.compared << " | " << e.told
+             << " | " << (e.journal.empty() ? "none" : e.journal) << " | " << (e.writers.empty() ? "-" : e.writers)
+             << " | " << (e.provedBy.empty() ? std::string("the save walk") : e.provedBy) << " |\n";
+    }
+    return page.str();
+}
+
+}  // namespace hosttest

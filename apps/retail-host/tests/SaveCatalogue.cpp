@@ -332,7 +332,9 @@ void addCardDesk(Catalogue& c) {
     // the first clerk leaves the desk and comes back, so that the second
     // clerk's operation meets the card as the first left it.
     const std::string again = "click cmdCancel\n" + run + "\n";
-    const std::string compared = "the card as the desk found it, its status among it, inside the write";
+    const std::string compared =
+        "the card as the desk found it, its status among it, inside the write; at a branch "
+        "sharing cards where head office answers, inside head office's write first";
     // `kept`: what the desk shows after the refusal, answered.
     const auto operation = [&](const std::string& key, const std::string& action, const std::string& card,
                                const std::string& save, const std::string& saved, const std::string& refusal) {
@@ -343,7 +345,7 @@ void addCardDesk(Catalogue& c) {
                              .compared = compared,
                              .told = told,
                              .journal = "t_HostLog",
-                             .writers = "frmMemCardManage::updateCardRecord, MCMaintain::runCardUpdate",
+                             .writers = "SaveCardStatusChange, MCMaintain::runCardUpdate",
                              .open = find(card),
                              .control = "itNumber",
                              .save = save,
@@ -374,7 +376,7 @@ void addCardDesk(Catalogue& c) {
                                      "found the card, inside the write",
                          .told = told,
                          .journal = "t_HostLog",
-                         .writers = "frmMemCardManage::updateCardRecord, MCMaintain::runCardUpdate",
+                         .writers = "SaveCardStatusChange, MCMaintain::runCardUpdate",
                          .open = find("CD0006"),
                          .control = "itNumber",
                          .save = "click cmdStatus(6)\nset txtPWD(0) 123456\nset txtPWD(1) 654321\nset txtPWD(2) "
@@ -633,12 +635,14 @@ void addRunsAndCommands(Catalogue& c) {
         {.key = "sync",
          .run = "sync",
          .action = "retail-host sync, and every card save at a branch sharing cards",
-         .tables = "head office's cards and their operation ids; the branch's copies of the cards",
+         .tables = "head office's cards and their operation ids; the branch's copies of the cards and the "
+                   "operations head office holds for the branch that the branch lacks",
          .compared = "each change is sent once, under its operation id, inside head office's write; a branch's copy "
                      "takes head office's figures only where no change of its own waits",
          .told = "how many changes went and why the others wait (the unreachable head office by its cause)",
          .journal = "",
-         .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine",
+         .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine, HeadOfficeCopyIn::bringIn, "
+                    "HeadOfficeCopyIn::settle, OperationId::onHeadOffice",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
                      "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage"});
     c.entries.push_back({.key = "password",

@@ -330,9 +330,9 @@ TEST(SaveTable, EveryEntryIsProvedOnceAndNamedOnce) {
 }
 
 // The name of the function a line defines, as the tree's style writes a
-// definition: at the start of the line (qualified, Class::member), or in a
-// class's body four blanks in, ending with its opening brace; "" for
-// another line.
+// definition: at the start of the line (qualified, Class::member, or a free
+// function ending with its opening brace), or in a class's body four blanks
+// in, ending with its opening brace; "" for another line.
 std::string definedFunction(const std::string& line, const std::string& inClass) {
     const bool member =
         !inClass.empty() && line.rfind("    ", 0) == 0 && std::isalpha(static_cast<unsigned char>(line[4]));
@@ -345,7 +345,9 @@ std::string definedFunction(const std::string& line, const std::string& inClass)
         --start;
     const std::string name = line.substr(start, open - start);
     if (member) return line.back() == '{' && !name.empty() ? inClass + "::" + name : std::string();
-    return name.find("::") != std::string::npos ? name : std::string();
+    if (name.find("::") != std::string::npos) return name;
+    // A free function of a namespace: its return type before its name.
+    return line.back() == '{' && start > 0 && line[start - 1] == ' ' ? name : std::string();
 }
 
 // The functions of the tree's sources that open a write transaction (a

@@ -393,20 +393,27 @@ TEST_F(HostileValues, EveryTypedSaveOfTheTableRefusesWhatItsColumnCannotHoldOrSt
         }
         std::vector<std::string> values = hostileValues(box->kind, declared(*box));
         if (!full) values = {values[walked % values.size()]};
-        else if (auto limit = textsAtTheLimit(declared(*box)); limit && box->kind == Kind::Text)
-            values.push_back(limit->first);
+        else if (auto limit = textsAtTheLimit(declared(*box)); limit && box->kind == Kind::Text) {
+            // Of another text than the walk of windows above saves: a window refuses a name already taken.
+            std::string exact = limit->first;
+            if (const size_t at = exact.find("中"); at != std::string::npos) exact.replace(at, 3, "文");
+            values.push_back(exact);
+        }
         ++walked;
         for (const std::string& value : values) {
             // The box's table as it was, put back after each value: the
             // next one meets the record (and the code) the walk expects.
             exec("drop table if exists hostile_kept");
             exec("create table hostile_kept as select * from " + box->table);
+            exec("drop table if exists hostile_column");
+            exec("create table hostile_column as select rowid as r, " + box->column + " as c from " + box->table);
             const std::string script = replaced(e.open + e.save + e.confirm, "{v}", hosttest::scriptWord(value));
             runHere(run, script);
             if (!toldNaming(box->field)) {
-                // What the save wrote to the column: the values it did not hold before.
-                const auto written = rows("select " + box->column + " from " + box->table + " except select " +
-                                          box->column + " from hostile_kept");
+                // What the save wrote to the column: the rows whose value is new or changed.
+                const auto written = rows("select " + box->column + " from " + box->table +
+                                          " where rowid in (select rowid from (select rowid, " + box->column +
+                                          " from " + box->table + " except select r, c from hostile_column))");
                 if (written.empty())
                     ADD_FAILURE() << box->box << ": " << value.substr(0, 40) << " was neither refused naming 【"
                                   << box->field << "】 nor stored\n"
@@ -416,6 +423,7 @@ TEST_F(HostileValues, EveryTypedSaveOfTheTableRefusesWhatItsColumnCannotHoldOrSt
             exec("delete from " + box->table);
             exec("insert into " + box->table + " select * from hostile_kept");
             exec("drop table hostile_kept");
+            exec("drop table hostile_column");
         }
     }
     EXPECT_GT(walked, 0u);

@@ -6,7 +6,10 @@
 // in Chinese naming its field, at the box or at the save, or stored exactly
 // as the box shows it. The boxes are those the windows bind to the columns
 // they write (host/TextColumns.h), found by opening each window of the table
-// below: a box a window binds later is walked without a change here.
+// below: a box a window binds later is walked without a change here. And
+// every save of the table of saves (SaveCatalogue.h) whose clerk types a
+// value, played with the hostile values in its place: a save the table gains
+// is walked without a change here, or listed here with why it cannot be.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "FormCatalogue.h"
 #include "HostProgramTest.h"
 #include "InProcessRun.h"
+#include "SaveCatalogue.h"
 #include "host/TextColumns.h"
 #include "sqldb/Database.h"
 #include "sqldb/Text.h"
@@ -149,9 +153,36 @@ std::string replaced(std::string text, const std::string& mark, const std::strin
     return text;
 }
 
-class HostileValues : public hosttest::InProcessHostTest {
+class HostileValues : public hosttest::SharedShopHostTest {
 protected:
-    HostileValues() : InProcessHostTest("retail-host-hostile") {}
+    HostileValues() : SharedShopHostTest("retail-host-hostile") {}
+
+    // The declared type of a box's column, in lower case ("varchar(20)"); "" when the column is not there.
+    const std::string& declared(const host::ColumnBox& b) {
+        auto [at, added] = types_.try_emplace(b.table + "." + b.column);
+        if (!added) return at->second;
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        const std::vector<sqldb::Value> names{b.table, b.column};
+        const auto type = db.query("select type from pragma_table_info(?) where lower(name) = lower(?)", names);
+        if (type.rowCount()) at->second = sqldb::toLowerAscii(type.at(0, 0).toText());
+        return at->second;
+    }
+
+    // What a probe left that its check refuses: a value stored otherwise than
+    // the box showed it, or a character GBK lacks in a char or varchar column.
+    // `stored` is what its column holds after the save.
+    void expectStoredAsShown(const host::ColumnBox& box, const std::string& value, const std::string& stored,
+                             const std::string& how) {
+        if (box.kind == Kind::Number)
+            EXPECT_EQ(vb::scaledDecimal(stored, 6), vb::scaledDecimal(value, 2).value_or(0) * 10000)
+                << box.box << " stored " << stored << "\n"
+                << how;
+        else EXPECT_EQ(stored, value) << box.box << "\n" << how;
+        // A char or varchar column holds GBK: what it lacks is never stored.
+        if (box.kind == Kind::Text && !declared(box).starts_with("n"))
+            EXPECT_TRUE(value.find("😀") == std::string::npos && value.find("𠀀") == std::string::npos)
+                << box.box << " stored a character GBK lacks";
+    }
 
     // Whether a message box of the run named the field: 【field】 as the
     // refusals by column say, or the window's own words naming it.
@@ -162,6 +193,8 @@ protected:
             if (line.find("dialog") != std::string::npos && line.find(field) != std::string::npos) return true;
         return false;
     }
+
+    std::map<std::string, std::string> types_;  // declared(): by "table.column"
 };
 
 struct Probe {
@@ -201,16 +234,6 @@ TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStor
         // An amount of three decimals a box of money rounds to what it shows:
         // those are saved, every other value is refused at its box (a box of
         // whole numbers, for a column of whole numbers, refuses it too).
-        std::map<const host::ColumnBox*, std::string> types;
-        auto declared = [&](const host::ColumnBox& b) -> const std::string& {
-            auto [at, added] = types.try_emplace(&b);
-            if (!added) return at->second;
-            sqldb::Database db((shop / "data" / "retail.db").string());
-            const std::vector<sqldb::Value> names{b.table, b.column};
-            const auto type = db.query("select type from pragma_table_info(?) where lower(name) = lower(?)", names);
-            if (type.rowCount()) at->second = sqldb::toLowerAscii(type.at(0, 0).toText());
-            return at->second;
-        };
         auto whole = [&](const host::ColumnBox& b) { return declared(b).find("int") != std::string::npos; };
         std::vector<Probe> atBoxes, rounded;
         const bool full = std::getenv("RETAIL_HOSTILE_FULL") != nullptr;
@@ -247,16 +270,8 @@ TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStor
             runHere(visit->start, save);
             for (const auto& p : probes) {
                 if (toldNaming(p.box->field)) continue;
-                const std::string stored = one("select " + p.box->column + " from " + filled(w.row, p));
-                if (p.box->kind == Kind::Number)
-                    EXPECT_EQ(vb::scaledDecimal(stored, 6), vb::scaledDecimal(p.value, 2).value_or(0) * 10000)
-                        << p.box->box << " stored " << stored << "\n"
-                        << save << output;
-                else EXPECT_EQ(stored, p.value) << p.box->box << "\n" << save << output;
-                // A char or varchar column holds GBK: what it lacks is never stored.
-                if (p.box->kind == Kind::Text && !declared(*p.box).starts_with("n"))
-                    EXPECT_TRUE(p.value.find("😀") == std::string::npos && p.value.find("𠀀") == std::string::npos)
-                        << p.box->box << " stored a character GBK lacks";
+                expectStoredAsShown(*p.box, p.value, one("select " + p.box->column + " from " + filled(w.row, p)),
+                                    save + output);
             }
         };
         saveAndLook(rounded);
@@ -299,6 +314,119 @@ TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStor
             first = probed[j] + 1;
         }
     }
+}
+
+// The entries of the table of saves that type a value and are not walked
+// here, each with why.
+constexpr std::pair<const char*, const char*> kNotWalked[] = {
+    {"20080209 edit", "the settlement account is picked from a list of accounts, not typed"},
+    {"20080207 save", "a cell of the function keys' grid: no column of its own to find the value in"},
+    {"base 48 save", "a time picker, which takes a time of day or nothing"},
+    {"20080110 save", "a cell of the settings' grid: each row is a setting of its own kind"},
+    {"item save", "a cell of the prices' grid: no column of its own to find the value in"},
+    {"20100107 award", "a cell of the points' grid: no column of its own to find the value in"},
+    {"20100107 deduct", "a cell of the points' grid: no column of its own to find the value in"},
+    {"20100107 gifts", "a cell of the gifts' grid: no column of its own to find the value in"},
+    {"20100108 top-up", "a cell of the top-ups' grid: no column of its own to find the value in"},
+    {"20100108 points", "a cell of the conversions' grid: no column of its own to find the value in"},
+    {"20110726 upgrade", "the new card type is picked from a list, not typed"},
+};
+
+const char* whyNotWalked(const std::string& key) {
+    for (const auto& [entry, why] : kNotWalked)
+        if (key == entry) return why;
+    return nullptr;
+}
+
+// The box an entry types its value into, as the window bound it to its
+// column: on the form `open` last expects before the value, or on the
+// window's first form; none for a box bound to no column.
+std::optional<host::ColumnBox> boundBox(const hosttest::SaveEntry& e) {
+    const std::string typed = hosttest::typedBox(e);
+    std::string form;
+    std::istringstream lines(e.open.substr(0, e.open.find("{v}")));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("expect form ", 0) == 0) form = line.substr(12);
+    for (const auto& b : host::boxesBoundToColumns())
+        if (b.box == typed && (form.empty() || b.form == form)) return b;
+    return std::nullopt;
+}
+
+// Every entry of the table of saves whose clerk types a value: its walk
+// played with each hostile value in place of the clerk's (one of them,
+// a different one for each entry, unless RETAIL_HOSTILE_FULL is set).
+TEST_F(HostileValues, EveryTypedSaveOfTheTableRefusesWhatItsColumnCannotHoldOrStoresItAsShown) {
+    const bool full = std::getenv("RETAIL_HOSTILE_FULL") != nullptr;
+    std::set<std::string> prepared;
+    size_t walked = 0;
+    for (const hosttest::SaveEntry& e : hosttest::saveEntries()) {
+        const hosttest::SaveWindow* window = hosttest::saveWindowOf(e);
+        if (!window || hosttest::typedBox(e).empty()) continue;
+        SCOPED_TRACE(e.key);
+        const std::string run = "run " + window->run;
+        // Where every value is tried, a listed entry is opened too: once its
+        // box is bound to a column, it is walked, and the list says so.
+        if (const char* why = whyNotWalked(e.key)) {
+            if (!full) continue;
+            runHere(run, replaced(e.open, "{v}", hosttest::scriptWord(e.values[0])));
+            const auto box = boundBox(e);
+            EXPECT_FALSE(box) << "listed as not walked (" << why << "), and its box " << box->box << " is bound to "
+                              << box->table << "." << box->column;
+            continue;
+        }
+        if (prepared.insert(window->run).second) {
+            sqldb::Database db((shop / "data" / "retail.db").string());
+            for (const std::string& sql : window->prepare) db.exec(sql);
+        }
+        // A box the window has not bound yet in this process is bound as it
+        // opens: opened with the clerk's own value, which it does not save.
+        auto box = boundBox(e);
+        if (!box) {
+            runHere(run, replaced(e.open, "{v}", hosttest::scriptWord(e.values[0])));
+            box = boundBox(e);
+        }
+        if (!box) {
+            ADD_FAILURE() << "its box " << hosttest::typedBox(e)
+                          << " is bound to no column: walk it, or list it as not walked with why\n"
+                          << output;
+            continue;
+        }
+        std::vector<std::string> values = hostileValues(box->kind, declared(*box));
+        if (!full) values = {values[walked % values.size()]};
+        else if (auto limit = textsAtTheLimit(declared(*box)); limit && box->kind == Kind::Text) {
+            // Of another text than the walk of windows above saves: a window refuses a name already taken.
+            std::string exact = limit->first;
+            if (const size_t at = exact.find("中"); at != std::string::npos) exact.replace(at, 3, "文");
+            values.push_back(exact);
+        }
+        ++walked;
+        for (const std::string& value : values) {
+            // The box's table as it was, put back after each value: the
+            // next one meets the record (and the code) the walk expects.
+            exec("drop table if exists hostile_kept");
+            exec("create table hostile_kept as select * from " + box->table);
+            exec("drop table if exists hostile_column");
+            exec("create table hostile_column as select rowid as r, " + box->column + " as c from " + box->table);
+            const std::string script = replaced(e.open + e.save + e.confirm, "{v}", hosttest::scriptWord(value));
+            runHere(run, script);
+            if (!toldNaming(box->field)) {
+                // What the save wrote to the column: the rows whose value is new or changed.
+                const auto written = rows("select " + box->column + " from " + box->table +
+                                          " where rowid in (select rowid from (select rowid, " + box->column +
+                                          " from " + box->table + " except select r, c from hostile_column))");
+                if (written.empty())
+                    ADD_FAILURE() << box->box << ": " << value.substr(0, 40) << " was neither refused naming 【"
+                                  << box->field << "】 nor stored\n"
+                                  << script << output;
+                else expectStoredAsShown(*box, value, written.front(), script + output);
+            }
+            exec("delete from " + box->table);
+            exec("insert into " + box->table + " select * from hostile_kept");
+            exec("drop table hostile_kept");
+            exec("drop table hostile_column");
+        }
+    }
+    EXPECT_GT(walked, 0u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "HostProgram.h"
 #include "HostProgramTest.h"
 #include "Prompter.h"
+#include "testsupport/TemporaryDirectory.h"
 
 namespace hosttest {
 
@@ -70,6 +71,32 @@ protected:
         const std::filesystem::path file = dir.path() / "here.script";
         std::ofstream(file) << script;
         return runScriptInProcess(what, file, shop, output);
+    }
+};
+
+// An in-process test whose suite shares one copy of the demo shop and one
+// settings file, made by its first test: the process keeps the first shop it
+// opens. Each test of the suite keeps to rows of its own.
+class SharedShopHostTest : public InProcessHostTest {
+protected:
+    using InProcessHostTest::InProcessHostTest;
+
+    static testsupport::TemporaryDirectory& suiteFolder() {
+        static testsupport::TemporaryDirectory folder("retail-host-suite");
+        return folder;
+    }
+    static std::filesystem::path suiteSettings() { return suiteFolder().path() / "settings"; }
+
+    void SetUp() override {
+        const std::filesystem::path suiteShop = suiteFolder().path() / "shop";
+        if (!std::filesystem::exists(suiteShop)) {
+            writeDemoSettings();
+            copyDemoShop();
+            std::filesystem::rename(shop, suiteShop);
+        }
+        shop = suiteShop;
+        retailhost::HostProgram::setUp();
+        ::setenv("RETAIL_SETTINGS_FILE", suiteSettings().c_str(), 1);
     }
 };
 

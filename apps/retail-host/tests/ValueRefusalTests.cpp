@@ -9,35 +9,16 @@
 #include <string>
 
 #include "InProcessRun.h"
-#include "testsupport/TemporaryDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ValuesInTheHost : public hosttest::InProcessHostTest {
+// The suite's tests keep to rows of their own (cards 55..., 66..., 77..., card
+// type 91).
+class ValuesInTheHost : public hosttest::SharedShopHostTest {
 protected:
-    ValuesInTheHost() : InProcessHostTest("retail-host-values") {}
-
-    // The suite shares one copy of the demo shop and one settings file (the
-    // process keeps the first shop it opens); the tests keep to rows of their
-    // own (cards 55..., 66..., 77..., card type 91).
-    static testsupport::TemporaryDirectory& suiteFolder() {
-        static testsupport::TemporaryDirectory folder("retail-host-values-suite");
-        return folder;
-    }
-    static fs::path suiteSettings() { return suiteFolder().path() / "settings"; }
-    void SetUp() override {
-        const fs::path suiteShop = suiteFolder().path() / "shop";
-        if (!fs::exists(suiteShop)) {
-            writeDemoSettings();
-            copyDemoShop();
-            fs::rename(shop, suiteShop);
-        }
-        shop = suiteShop;
-        retailhost::HostProgram::setUp();
-        ::setenv("RETAIL_SETTINGS_FILE", suiteSettings().c_str(), 1);
-    }
+    ValuesInTheHost() : SharedShopHostTest("retail-host-values") {}
 
     // Runs `retail-host run WHAT --script`, failing the test (with what was
     // printed) unless the script ran to its end.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,8 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
+#include "QelMCardManage/HeadOfficeDecision.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
@@ -304,6 +307,53 @@ TEST(HeadOfficeDecision, ASaveWhoseCommitAtHeadOfficeBrokeStandsOnlyWhereHeadOff
             "30 100 0");
         EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 2);
     }
+}
+
+// Head office's COMMIT of a spend breaks and the server goes at once, so
+// that head office cannot be asked whether it has the spend: the clerk is
+// told the outcome is not known yet, the branch neither saves nor queues
+// it, and once the server is back the sync takes head office's outcome,
+// by the operation's identifier.
+TEST(HeadOfficeDecision, ASpendWhoseOutcomeHeadOfficeCannotTellIsNeitherSavedNorQueuedTillTheSyncTakesIt) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
+    const std::string headOffice = tier.shop().serverHeadOffice()->name();
+    const MoneyOperation spend = branchops::topUp("C001", -21);
+    sqldb::PgConnection::breakNextCommit(headOffice, Break::AfterSending, [&] {
+        // The server first commits what was sent before the break, then stops.
+        sqldb::PgConnection admin(server.parameters());
+        for (int tries = 0; tries < 3000; ++tries) {
+            const auto open = admin.query(
+                "select count(*) from pg_stat_activity where datname = $1 and pid <> pg_backend_pid() and "
+                "state <> 'idle'",
+                std::vector<sqldb::Value>{sqldb::Value(headOffice)});
+            if (open.at(0, 0).toInteger() == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        server.stop();
+    });
+    std::string told;
+    try {
+        SaveMoneyOperation(spend);
+        ADD_FAILURE() << "a spend head office may not have is told saved";
+    } catch (const automation::AutomationError& error) {
+        told = error.description();
+    }
+    EXPECT_NE(told.find(HeadOfficeDecision::outcomeUnknownText()), std::string::npos) << told;
+    EXPECT_FALSE(OperationId::saved(spend.operationId)) << "not saved at the branch";
+    EXPECT_EQ(HeadOfficeQueue::waiting(), 0) << "not queued";
+    EXPECT_EQ(branchops::figuresOf([&](const std::string& sql) { return tier.shop().shop().run(sql); }, "C001"),
+              "50 100 0");
+
+    server.start();
+    EXPECT_EQ(HeadOfficeCopyIn::bringIn().failure, "");
+    EXPECT_EQ(headOfficeCount(
+                  tier, "select count(*) from T_Pos_VipOperation where FOperationID = '" + spend.operationId + "'"),
+              1)
+        << "the COMMIT sent before the break landed";
+    EXPECT_TRUE(OperationId::saved(spend.operationId)) << "the sync takes head office's spend";
+    EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
 }
 
 // The shop's own account set on the server, logged in as the host does.

@@ -356,6 +356,34 @@ TEST(HeadOfficeDecision, ASpendWhoseOutcomeHeadOfficeCannotTellIsNeitherSavedNor
     EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
 }
 
+// Head office answers but another writer holds it past the lock timeout:
+// the clerk is told it is busy, and neither a spend nor a top-up is saved
+// or queued, since head office decides what it takes where it answers. The
+// wait is the head-office connection's command timeout (30 s) each: run
+// with RETAIL_HEAD_OFFICE_BUSY set.
+TEST(HeadOfficeDecision, ASaveWhileAnotherWriterHoldsHeadOfficeIsToldBusyAndNeitherSavedNorQueued) {
+    if (!std::getenv("RETAIL_HEAD_OFFICE_BUSY")) GTEST_SKIP() << "waits out head office's lock timeout";
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
+    sqldb::PgConnection writer(PgCluster::shared().parameters(tier.shop().serverHeadOffice()->name()));
+    writer.exec("select pg_advisory_lock(8243680277866758510)");
+    for (const MoneyOperation& save : {branchops::topUp("C001", 10), branchops::topUp("C001", -10)}) {
+        SCOPED_TRACE(save.logText);
+        std::string told;
+        try {
+            SaveMoneyOperation(save);
+            ADD_FAILURE() << "saved past a busy head office";
+        } catch (const automation::AutomationError& error) {
+            told = error.description();
+        }
+        EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
+        EXPECT_NE(told.find("Lock request time out period exceeded."), std::string::npos) << told;
+        EXPECT_FALSE(OperationId::saved(save.operationId));
+        EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
+    }
+    writer.exec("select pg_advisory_unlock_all()");
+    EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
+}
+
 // The shop's own account set on the server, logged in as the host does.
 struct ServerShop {
     testsupport::ServerDatabase set;

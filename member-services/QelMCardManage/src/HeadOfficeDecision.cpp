@@ -91,6 +91,10 @@ bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
     }
 }
 
+void HeadOfficeDecision::raiseIfBusy(const char* source) const {
+    if (busy_) automation::raise(automation::err::InvalidCall, source, failure_);
+}
+
 HeadOfficeAlignment HeadOfficeDecision::alignment() const {
     if (decided_) return HeadOfficeAlignment::to(figures_);
     if (answered_) return HeadOfficeAlignment::of(cards_);

@@ -172,10 +172,7 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         // after it, so that a branch waits for its own clerks with no lock of
         // the chain's held.
         const bool decided = headOffice && headOffice->apply(HeadOfficeChange::of(operation));
-        // A busy head office answered: it decides, later, what it takes,
-        // and a change queued past it would skip its checks of the card.
-        if (headOffice && headOffice->busy())
-            automation::raise(automation::err::InvalidCall, kExecuteSqlSource, headOffice->failure());
+        if (headOffice) headOffice->raiseIfBusy(kExecuteSqlSource);
         if (headOffice && !decided && operation.spends)
             automation::raise(automation::err::InvalidCall, kExecuteSqlSource,
                               HeadOfficeRefusal(operation.headOfficeOperation) + "\r\n" + headOffice->failure());

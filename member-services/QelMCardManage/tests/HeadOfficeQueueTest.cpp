@@ -357,8 +357,9 @@ TEST(HeadOfficeDecision, ASpendWhoseOutcomeHeadOfficeCannotTellIsNeitherSavedNor
 }
 
 // Head office answers but another writer holds it past the lock timeout:
-// the clerk is told it is busy, and neither a spend nor a top-up is saved
-// or queued, since head office decides what it takes where it answers. The
+// the clerk is told it is busy, and neither a spend, a top-up nor the
+// desk's status change is saved or queued, since head office decides what
+// it takes where it answers. The
 // wait is the head-office connection's command timeout (30 s) each: run
 // with RETAIL_HEAD_OFFICE_BUSY set.
 TEST(HeadOfficeDecision, ASaveWhileAnotherWriterHoldsHeadOfficeIsToldBusyAndNeitherSavedNorQueued) {
@@ -378,6 +379,17 @@ TEST(HeadOfficeDecision, ASaveWhileAnotherWriterHoldsHeadOfficeIsToldBusyAndNeit
         EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
         EXPECT_NE(told.find("Lock request time out period exceeded."), std::string::npos) << told;
         EXPECT_FALSE(OperationId::saved(save.operationId));
+        EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
+    }
+    {
+        SCOPED_TRACE("the desk's loss report");
+        std::string told;
+        try {
+            EXPECT_FALSE(branchops::changeStatusAsTheDesk("C002", "2", 4)) << automation::Err().description();
+        } catch (const automation::AutomationError& error) {
+            told = error.description();
+        }
+        EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
         EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
     }
     writer.exec("select pg_advisory_unlock_all()");

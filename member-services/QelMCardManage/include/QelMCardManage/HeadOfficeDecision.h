@@ -90,6 +90,10 @@ public:
     // Whether head office answered and another writer held it past the
     // lock timeout: it decided nothing, and failure() says it is busy.
     bool busy() const { return busy_; }
+    // After apply: raises failure() under `source` where head office was
+    // busy. It answered, so it decides, later, what it takes: a change
+    // queued past it would skip its checks of the cards.
+    void raiseIfBusy(const char* source) const;
     // Whether head office answered (a connection was opened), whatever it decided.
     bool answered() const { return answered_; }
     // Whether head office committed the change in commitOrWait.

@@ -117,6 +117,7 @@ bool SaveCardStatusChange(const CardStatusChange& change) {
         const bool decided =
             decision && decision->apply({decidedText(change), CardStatusOperation, operationId, {}, {card}});
         if (decision) {
+            decision->raiseIfBusy(kStatusChangeSource);
             const auto align = decision->alignment();
             if (!align.empty()) host::runSql(*connection, align.statements, align.parameters);
         }

@@ -8,6 +8,7 @@
 #include "ado/Connection.h"
 #include "ado/Errors.h"
 #include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "host/WriteTransaction.h"
 
@@ -81,11 +82,17 @@ bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
     } catch (...) {
         auto error = automation::TrapError();
         refused_ = raisedByTheBatch(*headOffice_);
-        failure_ = error.description;
+        busy_ = host::heldByAnotherWriter(host::failureFactsOf(error));
+        failure_ =
+            busy_ ? host::translate("总部数据库正忙，请稍后再试。") + "\r\n" + error.description : error.description;
         close();
         if (refused_) automation::RaiseAgain(error, "ZarMCardManage.MCMaintain.ExecuteSQL");
         return false;
     }
+}
+
+void HeadOfficeDecision::raiseIfBusy(const char* source) const {
+    if (busy_) automation::raise(automation::err::InvalidCall, source, failure_);
 }
 
 HeadOfficeAlignment HeadOfficeDecision::alignment() const {

@@ -172,6 +172,7 @@ void MCMaintain::saveMoneyOperation(const std::string& dsn, const MoneyOperation
         // after it, so that a branch waits for its own clerks with no lock of
         // the chain's held.
         const bool decided = headOffice && headOffice->apply(HeadOfficeChange::of(operation));
+        if (headOffice) headOffice->raiseIfBusy(kExecuteSqlSource);
         if (headOffice && !decided && operation.spends)
             automation::raise(automation::err::InvalidCall, kExecuteSqlSource,
                               HeadOfficeRefusal(operation.headOfficeOperation) + "\r\n" + headOffice->failure());

@@ -91,6 +91,7 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
                 // Head office's refusal raises here, with the batch's own message.
                 if (decision) {
                     decided = decision->apply({batch, CardChange, operationId, {}, {oldNumber, newNumber}});
+                    decision->raiseIfBusy(kChangeSource);
                     // The cards' figures and status as head office holds them,
                     // so that the checks and the move are of what head office holds.
                     const auto align = decision->alignment();

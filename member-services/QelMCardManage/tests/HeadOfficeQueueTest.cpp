@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,8 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
+#include "QelMCardManage/HeadOfficeDecision.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
@@ -304,6 +307,93 @@ TEST(HeadOfficeDecision, ASaveWhoseCommitAtHeadOfficeBrokeStandsOnlyWhereHeadOff
             "30 100 0");
         EXPECT_EQ(headOfficeCount(tier, "select count(*) from T_Pos_AddMoneyList"), 2);
     }
+}
+
+// Head office's COMMIT of a spend breaks and the server goes at once, so
+// that head office cannot be asked whether it has the spend: the clerk is
+// told the outcome is not known yet, the branch neither saves nor queues
+// it, and once the server is back the sync takes head office's outcome,
+// by the operation's identifier.
+TEST(HeadOfficeDecision, ASpendWhoseOutcomeHeadOfficeCannotTellIsNeitherSavedNorQueuedTillTheSyncTakesIt) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
+    const std::string headOffice = tier.shop().serverHeadOffice()->name();
+    const MoneyOperation spend = branchops::topUp("C001", -21);
+    sqldb::PgConnection::breakNextCommit(headOffice, Break::AfterSending, [&] {
+        // The server first commits what was sent before the break, then stops.
+        sqldb::PgConnection admin(server.parameters());
+        for (int tries = 0; tries < 3000; ++tries) {
+            const auto open = admin.query(
+                "select count(*) from pg_stat_activity where datname = $1 and pid <> pg_backend_pid() and "
+                "state <> 'idle'",
+                std::vector<sqldb::Value>{sqldb::Value(headOffice)});
+            if (open.at(0, 0).toInteger() == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        server.stop();
+    });
+    std::string told;
+    try {
+        SaveMoneyOperation(spend);
+        ADD_FAILURE() << "a spend head office may not have is told saved";
+    } catch (const automation::AutomationError& error) {
+        told = error.description();
+    }
+    EXPECT_NE(told.find(HeadOfficeDecision::outcomeUnknownText()), std::string::npos) << told;
+    EXPECT_FALSE(OperationId::saved(spend.operationId)) << "not saved at the branch";
+    EXPECT_EQ(HeadOfficeQueue::waiting(), 0) << "not queued";
+    EXPECT_EQ(branchops::figuresOf([&](const std::string& sql) { return tier.shop().shop().run(sql); }, "C001"),
+              "50 100 0");
+
+    server.start();
+    EXPECT_EQ(HeadOfficeCopyIn::bringIn().failure, "");
+    EXPECT_EQ(headOfficeCount(
+                  tier, "select count(*) from T_Pos_VipOperation where FOperationID = '" + spend.operationId + "'"),
+              1)
+        << "the COMMIT sent before the break landed";
+    EXPECT_TRUE(OperationId::saved(spend.operationId)) << "the sync takes head office's spend";
+    EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
+}
+
+// Head office answers but another writer holds it past the lock timeout:
+// the clerk is told it is busy, and neither a spend, a top-up nor the
+// desk's status change is saved or queued, since head office decides what
+// it takes where it answers. The
+// wait is the head-office connection's command timeout (30 s) each: run
+// with RETAIL_HEAD_OFFICE_BUSY set.
+TEST(HeadOfficeDecision, ASaveWhileAnotherWriterHoldsHeadOfficeIsToldBusyAndNeitherSavedNorQueued) {
+    if (!std::getenv("RETAIL_HEAD_OFFICE_BUSY")) GTEST_SKIP() << "waits out head office's lock timeout";
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
+    sqldb::PgConnection writer(PgCluster::shared().parameters(tier.shop().serverHeadOffice()->name()));
+    writer.exec("select pg_advisory_lock(8243680277866758510)");
+    for (const MoneyOperation& save : {branchops::topUp("C001", 10), branchops::topUp("C001", -10)}) {
+        SCOPED_TRACE(save.logText);
+        std::string told;
+        try {
+            SaveMoneyOperation(save);
+            ADD_FAILURE() << "saved past a busy head office";
+        } catch (const automation::AutomationError& error) {
+            told = error.description();
+        }
+        EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
+        EXPECT_NE(told.find("Lock request time out period exceeded."), std::string::npos) << told;
+        EXPECT_FALSE(OperationId::saved(save.operationId));
+        EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
+    }
+    {
+        SCOPED_TRACE("the desk's loss report");
+        std::string told;
+        try {
+            EXPECT_FALSE(branchops::changeStatusAsTheDesk("C002", "2", 4)) << automation::Err().description();
+        } catch (const automation::AutomationError& error) {
+            told = error.description();
+        }
+        EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
+        EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
+    }
+    writer.exec("select pg_advisory_unlock_all()");
+    EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
 }
 
 // The shop's own account set on the server, logged in as the host does.

@@ -59,8 +59,7 @@ const Cause kCauses[] = {
          return f.number == automation::err::PermissionDenied || mentions(f, {"Permission denied"});
      },
      "这个用户没有读写所需文件或文件夹的权限：详细信息中写着是哪一个。", false},
-    {[](const FailureFacts& f) { return f.code == sqldb::ErrorCode::Busy || f.number == ado::err::Timeout; },
-     "数据库正被其他用户使用，请稍后重试。", false},
+    {heldByAnotherWriter, "数据库正被其他用户使用，请稍后重试。", false},
     {[](const FailureFacts& f) { return f.code == sqldb::ErrorCode::Timeout; }, "数据库操作超时，请稍后重试。", false},
     {[](const FailureFacts& f) { return mentions(f, {"String or binary data would be truncated."}); },
      "文字超过了数据库中这一栏能保存的长度。", false},
@@ -132,6 +131,10 @@ FailureFacts failureFactsOf(const std::exception& error) {
         f.text = error.what();
     }
     return f;
+}
+
+bool heldByAnotherWriter(const FailureFacts& f) {
+    return f.code == sqldb::ErrorCode::Busy || f.number == ado::err::Timeout;
 }
 
 bool toldAsItStands(const FailureFacts& f) {

@@ -47,6 +47,7 @@ struct ArmedCommitBreak {
     std::mutex mutex;
     std::string database;
     PgConnection::CommitBreak how = PgConnection::CommitBreak::BeforeSending;
+    std::function<void()> then;
 };
 
 ArmedCommitBreak& armedCommitBreak() {
@@ -542,21 +543,25 @@ void PgConnection::releaseSavepoint(const std::string& name) {
     defer("RELEASE SAVEPOINT " + name);
 }
 
-void PgConnection::breakNextCommit(const std::string& database, CommitBreak how) {
+void PgConnection::breakNextCommit(const std::string& database, CommitBreak how, std::function<void()> then) {
     auto& armed = armedCommitBreak();
     std::lock_guard lock(armed.mutex);
     armed.database = database;
     armed.how = how;
+    armed.then = std::move(then);
 }
 
 void PgConnection::breakCommitIfArmed() {
     auto& armed = armedCommitBreak();
     CommitBreak how;
+    std::function<void()> then;
     {
         std::lock_guard lock(armed.mutex);
         if (armed.database.empty() || armed.database != database_) return;
         armed.database.clear();
         how = armed.how;
+        then = std::move(armed.then);
+        armed.then = nullptr;
     }
     if (how == CommitBreak::AfterSending) {
         // The server reads the COMMIT before it sees the connection end.
@@ -568,6 +573,7 @@ void PgConnection::breakCommitIfArmed() {
             while (PQflush(conn_) == 1) {}
     }
     ::shutdown(PQsocket(conn_), SHUT_RDWR);
+    if (then) then();
 }
 
 void PgConnection::endTransaction(const char* sql) {
@@ -657,8 +663,8 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
                 // Its xmax is read after the lock: a row that no transaction
                 // changed or locked by then is the newest, as every writer
                 // that changes it holds the lock, which this one holds now.
-                if (row->xmax == "0" || (counterChecked_ && counterChecked_->value == row->value &&
-                                         counterChecked_->xmax == row->xmax)) {
+                if (row->xmax == "0" ||
+                    (counterChecked_ && counterChecked_->value == row->value && counterChecked_->xmax == row->xmax)) {
                     counter = row->value;
                 } else {
                     Outgoing read = outgoing(readCounter_, {});

@@ -87,6 +87,13 @@ public:
     bool apply(const HeadOfficeChange& change);
 
     bool refused() const { return refused_; }
+    // Whether head office answered and another writer held it past the
+    // lock timeout: it decided nothing, and failure() says it is busy.
+    bool busy() const { return busy_; }
+    // After apply: raises failure() under `source` where head office was
+    // busy. It answered, so it decides, later, what it takes: a change
+    // queued past it would skip its checks of the cards.
+    void raiseIfBusy(const char* source) const;
     // Whether head office answered (a connection was opened), whatever it decided.
     bool answered() const { return answered_; }
     // Whether head office committed the change in commitOrWait.
@@ -138,6 +145,7 @@ private:
     HeadOfficeAlignment::CardFigures figures_;
     bool decided_ = false;
     bool refused_ = false;
+    bool busy_ = false;
     bool answered_ = false;
     bool committed_ = false;
     std::string failure_;

@@ -42,6 +42,11 @@ FailureFacts failureFactsOf(const automation::ErrorState& error);
 // failure (a file system's, whose text names the path).
 FailureFacts failureFactsOf(const std::exception& error);
 
+// Whether another connection held what the failure waited for past the
+// lock timeout (or the wait ran out the command's time): the database
+// answered and is busy.
+bool heldByAnotherWriter(const FailureFacts& failure);
+
 // Whether the failure's own text says all there is, in the user's language:
 // a value refused by its column (sqldb::ErrorCode::Refused), which names the
 // field; it is told alone, without a detail line repeating it.

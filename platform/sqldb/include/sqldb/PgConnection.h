@@ -64,6 +64,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -155,9 +156,11 @@ public:
     // connection, before COMMIT reaches the server (which rolls the
     // transaction back) or right after it was sent (the server commits and
     // the answer is lost). The caller sees the broken connection either way.
-    // Nothing but tests arms it.
+    // Nothing but tests arms it. `then`, when given, runs right after the
+    // break on the committing thread: a test that must also keep whatever
+    // is asked next from reaching the server stops the server there.
     enum class CommitBreak { BeforeSending, AfterSending };
-    static void breakNextCommit(const std::string& database, CommitBreak how);
+    static void breakNextCommit(const std::string& database, CommitBreak how, std::function<void()> then = {});
 
     // A counter a layer above keeps in a one-row table, whole numbers in
     // `column` (both names the layer's own, never outside input), read by

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "DeskFormValues.h"
 #include "DeskNameList.h"
+#include "PickerFailure.h"
 
 #include "ExtensionAnswer.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -94,10 +95,6 @@ std::string pointsLeftText(const lumo::Dictionary& card) {
     if (accHundredths && decHundredths) return QelMCardManage::SqlHundredths(*accHundredths - *decHundredths);
     return automation::Variant(vb::Val(acc) - vb::Val(dec)).toString();
 }
-
-// The middle tier raises "class not registered" or "no such member" while
-// the picker of the member-card windows is not built: F7 then does nothing.
-bool pickerMissing(int32_t number) { return number == 429 || number == 438; }
 
 }  // namespace
 
@@ -485,12 +482,7 @@ void frmMemCardManage::showCardPicker() {
         itNumber.setText(first->get("Item", "FCardId").textOrEmpty());
         search();
     } catch (...) {
-        auto error = automation::TrapError();
-        if (pickerMissing(error.number)) {
-            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
-            return;
-        }
-        reportError();
+        if (!PickerMissing()) reportError();
     }
 }
 

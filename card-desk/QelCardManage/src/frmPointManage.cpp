@@ -1,5 +1,6 @@
 #include "frmPointManage.h"
 #include "DeskFormValues.h"
+#include "PickerFailure.h"
 
 #include "DeskGridLook.h"
 #include "DeskNameList.h"
@@ -52,10 +53,6 @@ bool pointNumberKey(int ascii) {
 std::string pointListEntry(const std::string& label, int blanks, const std::string& code) {
     return label + std::string(static_cast<size_t>(blanks), ' ') + "|" + code;
 }
-
-// The name list of another component, or a picker not built yet: the
-// clerk still types a number and searches.
-bool pointLookupMissing(int32_t number) { return number == 429 || number == 438; }
 
 }  // namespace
 
@@ -434,12 +431,7 @@ void frmPointManage::showLookup(int page, int mode, bool multi) {
         }
         loadPage(page, extraFilter, true);
     } catch (...) {
-        auto error = automation::TrapError();
-        if (pointLookupMissing(error.number)) {
-            automation::DropError(automation::Dropped::Probe);  // no picker here: the box takes typing
-            return;
-        }
-        pointFormReportError();
+        if (!PickerMissing()) pointFormReportError();
     }
 }
 

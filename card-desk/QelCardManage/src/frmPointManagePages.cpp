@@ -1,4 +1,5 @@
 // The points window's page loading, card boxes and grid events.
+#include "PickerFailure.h"
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/MemberLists.h"
 #include "QelMCardManage/CardStatus.h"
@@ -530,9 +531,7 @@ void frmPointManage::gridKeyDown(int page, int& keyCode, int) {
                 setCell(1, "type_name", grid.activeRow(), first->item("type_name"));
                 setCell(1, "FCardType", grid.activeRow(), first->item("FTypeId"));
             } catch (...) {
-                auto error = automation::TrapError();
-                if (error.number != 429 && error.number != 438) pointPagesReportError();
-                else automation::DropError(automation::Dropped::Probe);  // no picker here: the cell takes typing
+                if (!PickerMissing()) pointPagesReportError();
             }
         }
     }

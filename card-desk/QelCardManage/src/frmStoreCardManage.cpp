@@ -1,5 +1,6 @@
 #include "frmStoreCardManage.h"
 #include "DeskFormValues.h"
+#include "PickerFailure.h"
 
 #include <initializer_list>
 #include "DeskNameList.h"
@@ -48,16 +49,12 @@ bool storeCardKeyAllowed(int ascii) {
            (ascii >= 'a' && ascii <= 'z');
 }
 
-// A picker that failed to open: the clerk is told why, unless the picker of
-// the member-card windows is missing from the build (F7 then does nothing
-// and the box takes typing).
+// A picker that failed to open: the clerk is told why, unless the picker is
+// missing from the build.
 void tellPickerFailure() {
-    auto error = automation::TrapError();
-    if (error.number == 429 || error.number == 438) {
-        automation::DropError(automation::Dropped::Probe);
-        return;
-    }
-    host::NoticeGlobal::instance()->showError(automation::Variant(error.description), automation::Variant());
+    if (!PickerMissing())
+        host::NoticeGlobal::instance()->showError(automation::Variant(automation::Err().description()),
+                                                  automation::Variant());
 }
 
 // A number as VB writes it into text: 100.5, not 100.50.

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace QelCloudClient {
 
@@ -18,7 +20,11 @@ namespace {
 // The fields of a "stat" line this table reads, by the numbers proc(5) gives them.
 constexpr int kStateField = 3;
 constexpr int kProcessGroupField = 5;
+constexpr int kFlagsField = 9;
 constexpr int kStartTimeField = 22;
+constexpr int kEnvironmentEndField = 51;
+// The "flags" field's bit of a kernel thread (PF_KTHREAD).
+constexpr unsigned long kKernelThreadFlag = 0x00200000;
 
 fs::path resolved(const fs::path& executable) {
     std::error_code error;
@@ -112,21 +118,59 @@ std::optional<pid_t> ProcessTable::processGroup(pid_t pid) const {
     return group ? numberOf<pid_t>(*group) : std::nullopt;
 }
 
+// The environment the process was started with, its entries ended by NUL;
+// an ended process (or one whose environment this user may not read) shows
+// none. Nor does one in the middle of starting a program, from the moment
+// its old program is gone until the new one's environment is in place (here
+// up to a few milliseconds): a wrapper's real program starting just as the
+// wrapper ends would be missed, and a second connector started beside it.
+// Such a process is undecided: its "stat" line gives its environment's end
+// as 0 until the environment is in place, where a running program with an
+// empty environment, or a kernel thread, is decided at once.
+std::optional<bool> ProcessTable::carriesNow(pid_t pid, const std::string& mark) const {
+    std::ifstream file(root_ / std::to_string(pid) / "environ", std::ios::binary);
+    if (!file) return false;
+    bool any = false;
+    for (std::string entry; std::getline(file, entry, '\0');) {
+        if (entry == mark) return true;
+        any = true;
+    }
+    if (any) return false;
+    const auto fields = statFields(pid);
+    const std::string* flags = field(fields, kFlagsField);
+    const auto flagBits = flags ? numberOf<unsigned long>(*flags) : std::nullopt;
+    if (hasEnded(fields) || !flagBits || (*flagBits & kKernelThreadFlag)) return false;
+    const std::string* environmentEnd = field(fields, kEnvironmentEndField);
+    if (environmentEnd && numberOf<unsigned long>(*environmentEnd).value_or(1) != 0) return false;
+    return std::nullopt;
+}
+
 bool ProcessTable::carries(pid_t pid, const std::string& mark) const {
     if (pid <= 0 || mark.empty()) return false;
-    // The environment the process was started with, its entries ended by
-    // NUL; an ended process (or another user's) shows none.
-    std::ifstream file(root_ / std::to_string(pid) / "environ", std::ios::binary);
-    for (std::string entry; std::getline(file, entry, '\0');)
-        if (entry == mark) return true;
-    return false;
+    return !processesMarked(mark, {pid}).empty();
 }
 
 std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark) const {
-    std::vector<pid_t> marked;
-    eachProcess([&](pid_t pid, const fs::path&) {
-        if (carries(pid, mark) && isRunning(pid)) marked.push_back(pid);
-    });
+    std::vector<pid_t> all;
+    eachProcess([&](pid_t pid, const fs::path&) { all.push_back(pid); });
+    return processesMarked(mark, all);
+}
+
+// The undecided are read again, all together, for up to kEnvironmentWait.
+std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, const std::vector<pid_t>& among) const {
+    std::vector<pid_t> marked, undecided;
+    if (mark.empty()) return marked;
+    const auto until = std::chrono::steady_clock::now() + kEnvironmentWait;
+    for (std::vector<pid_t> look = among;; look = std::exchange(undecided, {})) {
+        for (pid_t pid : look) {
+            if (pid <= 0) continue;
+            const auto carried = carriesNow(pid, mark);
+            if (!carried) undecided.push_back(pid);
+            else if (*carried && isRunning(pid)) marked.push_back(pid);
+        }
+        if (undecided.empty() || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::sort(marked.begin(), marked.end());
     return marked;
 }

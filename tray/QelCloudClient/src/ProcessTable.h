@@ -18,6 +18,7 @@
 // found by the mark it was given.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,11 +44,19 @@ public:
     // The user's processes that carry the mark and have not ended, in
     // ascending process id order.
     std::vector<pid_t> processesMarked(const std::string& mark) const;
+    // The process's environment holds the mark. A process starting a
+    // program shows none for a moment: it is read again for up to
+    // kEnvironmentWait, as it is by processesMarked.
     bool carries(pid_t pid, const std::string& mark) const;
+    static constexpr std::chrono::milliseconds kEnvironmentWait{50};
     // A process of that id runs and has not ended.
     bool isRunning(pid_t pid) const;
 
 private:
+    // Whether the environment holds the mark; nothing while it cannot tell.
+    std::optional<bool> carriesNow(pid_t pid, const std::string& mark) const;
+    std::vector<pid_t> processesMarked(const std::string& mark, const std::vector<pid_t>& among) const;
+
     bool matches(const std::filesystem::path& processFolder, const std::filesystem::path& resolved) const;
     // The fields of the process's "stat" line from the 3rd (its state) on; empty when it cannot be read.
     std::vector<std::string> statFields(pid_t pid) const;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "BesideExeProcesses.h"
 #include "ProcessTable.h"
@@ -78,6 +79,43 @@ TEST(ProcessTable, OnlyTheUsersProcessesAtThePathOrInTheGroupCount) {
     BesideExeProcesses programs(connector.parent_path(), table);
     EXPECT_EQ(programs.FindProcessBesideExe("QelConnector"), 77);
     EXPECT_EQ(programs.FindProcessBesideExe("qelconnector"), 0);
+}
+
+// A process starting a program shows no environment for a moment (its
+// "stat" line gives the environment's end as 0 until then): the mark it
+// carries is found once its new program's environment is in place. One that
+// runs with an empty environment, has ended or cannot be read is decided at once.
+TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=cd34";
+    auto process = [&](const std::string& pid, char state, const std::string& environmentEnd) {
+        fs::create_directories(proc / pid);
+        std::string stat = statLine(pid, "real", state, 40);
+        stat.pop_back();  // its newline: the fields up to the environment's end (the 51st) follow
+        for (int field = 25; field < 51; ++field) stat += " 0";
+        std::ofstream(proc / pid / "stat") << stat << " " << environmentEnd << " 0\n";
+        std::ofstream(proc / pid / "environ", std::ios::binary) << "";
+    };
+    process("41", 'S', "0");                // its program starting: the environment comes later
+    process("42", 'S', "140737488347136");  // runs with an empty environment
+    process("43", 'Z', "0");                // ended
+    process("44", 'S', "0");                // its environment cannot be read
+    fs::remove(proc / "44" / "environ");
+    ProcessTable table(proc, ::getuid());
+    std::thread starting([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ofstream(proc / "41" / "environ.new", std::ios::binary) << "HOME=/h" << '\0' << mark << '\0';
+        fs::rename(proc / "41" / "environ.new", proc / "41" / "environ");
+    });
+    EXPECT_TRUE(table.carries(41, mark));
+    starting.join();
+    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41}));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(table.carries(42, mark));
+    EXPECT_FALSE(table.carries(43, mark));
+    EXPECT_FALSE(table.carries(44, mark));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, ProcessTable::kEnvironmentWait) << "none waited for";
 }
 
 namespace {

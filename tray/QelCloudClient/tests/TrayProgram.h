@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -49,9 +50,13 @@ inline std::string readFile(const fs::path& file) {
     return text.str();
 }
 
-// Alive and not a zombie.
+// Alive and not a zombie. A child of ours that ended is reaped here, and one
+// that ended with the sanitizers' exit code (86: they reported a fault in it,
+// a leak at its end) fails the test.
 inline bool isRunning(pid_t pid) {
-    ::waitpid(pid, nullptr, WNOHANG);  // reaps it when it is our child
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 86)
+        ADD_FAILURE() << "the sanitizers reported a fault in process " << pid << " (it ended with 86)";
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return false;

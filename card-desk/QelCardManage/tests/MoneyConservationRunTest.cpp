@@ -68,6 +68,11 @@ constexpr std::array<int, 8> kMoneyGiftTenths = {1, 2, 3, 4, 5, 7, 11, 13};
 std::string moneyCard(int family) { return "M" + std::to_string(family + 1); }
 // A card only the redeemer works on: several gifts take its 3.1 points exactly.
 constexpr const char* kMoneyRedeemersCard = "R1";
+// A card only the converter works on, found by its own mobile: its points
+// are there to convert whatever the other clerks did to the members' cards
+// before the converter's first search.
+constexpr const char* kMoneyConvertersCard = "C1";
+constexpr const char* kMoneyConvertersMobile = "13600000099";
 std::string moneyNewCard(int family) { return "N" + std::to_string(family + 1); }
 std::string moneyMobile(int family) { return "1360000000" + std::to_string(family + 1); }
 
@@ -108,7 +113,11 @@ std::string moneyRunRows() {
         "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FDeleted, FResidualAmt, FAccNum, "
         "FDecNum, FVipStartDate, FVipEndDate) values ('" +
         std::string(kMoneyRedeemersCard) + "', '01', '会员R', '0', 0, '" + MemberCardCodec::EncryptAmount("0") +
-        "', 3.1, 0, '2023-01-01', '2026-12-31');\n";
+        "', 3.1, 0, '2023-01-01', '2026-12-31');\n"
+        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus, FDeleted, FResidualAmt, FAccNum, "
+        "FDecNum, mobile, FVipStartDate, FVipEndDate) values ('" +
+        std::string(kMoneyConvertersCard) + "', '01', '会员C', '0', 0, '" + MemberCardCodec::EncryptAmount("0") +
+        "', 2.3, 0, '" + kMoneyConvertersMobile + "', '2023-01-01', '2026-12-31');\n";
     for (size_t i = 0; i < kMoneyRoles.size(); ++i) {
         const std::string user = std::to_string(kMoneyFirstClerk + static_cast<int>(i));
         rows += "insert into t_User (FUserID, FName, FType, FGroupID, FForbidden) values (" + user + ", 'clerk" + user +
@@ -233,6 +242,8 @@ constexpr MoneyDialog kMoneyDialogs[] = {
     {"已更换成：", false, MoneyDialogKind::Saved},
     {"会员积分不足，不能进行兑换！", true, MoneyDialogKind::RefusedFitting},
     {"数据已经改变，是否保存？", true, MoneyDialogKind::KeepNothing},
+    // The stored-value window's wording, asked at its close when a refused save left its figures typed.
+    {"数据已经修改，是否保存？", true, MoneyDialogKind::KeepNothing},
     {"的积分进行礼品兑换？", false, MoneyDialogKind::Confirm},
     {"是否确定对列表中会员进行积分", false, MoneyDialogKind::Confirm},
     {"是否确认【", false, MoneyDialogKind::Confirm},
@@ -532,8 +543,11 @@ protected:
               text);
     }
 
+    // The mobile the operation looks the member up by.
+    virtual std::string mobile() const { return moneyMobile(family()); }
+
 private:
-    void start() override { search(page_, moneyMobile(family())); }
+    void start() override { search(page_, mobile()); }
 
     int page_;
 };
@@ -580,10 +594,20 @@ public:
     MoneyConverter(int operations, unsigned seed) : MoneyStoredValueClerk(operations, seed, 2) {}
 
 private:
+    // The first conversion is on the converter's own card.
+    std::string mobile() const override {
+        return operation() == 0 ? kMoneyConvertersMobile : MoneyStoredValueClerk::mobile();
+    }
+
     void plan() override {
         if (phase_ == Found) {
-            const std::int64_t tenthsShown = grid().maxRows() == 1 ? shown("cur_num", cell("cur_num")) / 10 : 0;
-            if (tenthsShown < 3) return finish();  // below the ladder's first step
+            if (grid().maxRows() != 1) {
+                note("mobile " + mobile() + " lists " + std::to_string(grid().maxRows()) + " cards to convert");
+                return finish();
+            }
+            const std::int64_t tenthsShown = shown("cur_num", cell("cur_num")) / 10;
+            // Below the ladder's first step: the other clerks took the points.
+            if (tenthsShown < 3) return finish();
             const int tenths = number(3, static_cast<int>(std::min<std::int64_t>(tenthsShown, 40)));
             // 0.70 for each whole point, 0.20 for each 0.3 point left.
             used_ = tenths / 10 * 100 + tenths % 10 / 3 * 30;

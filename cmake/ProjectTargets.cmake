@@ -153,34 +153,43 @@ endfunction()
 # program with an exit code of its own (86) instead of their default 1, the
 # code of a program's own failure: a test that expects a program to fail
 # would otherwise take the sanitizer's report for the failure it expects.
-# The tests' processes also hold freed memory back for 32 MB of later frees
-# instead of the address sanitizer's 256 MB: memory that waits that long
-# before its reuse is fresh pages to every short process, and filling and
-# faulting them in cost a third of the tests' processor time on this kind of
-# machine. What that gives up: a use after free is found only while the
-# memory is among the last 32 MB freed. A quarantine of the user's own
-# ASAN_OPTIONS still wins (it comes after).
+# Each allocation keeps 12 frames of the stack that made (or freed) it, for
+# the report of a leak or a fault at it, instead of 30.
+#
+# With the address checks, the tests' processes also hold freed memory back
+# for 32 MB of later frees instead of the address sanitizer's 256 MB: memory
+# that waits that long before its reuse is fresh pages to every short
+# process, and filling and faulting them in cost a third of the tests'
+# processor time on this kind of machine. What that gives up: a use after
+# free is found only while the memory is among the last 32 MB freed. Nor do
+# they fill each new block with a marker byte: a read of memory never
+# written then shows zeros or what an earlier block left (no check reports
+# such a read either way). The two took a twentieth of a test program's
+# processor time. The user's own options still win (they come after).
 function(project_sanitizer_exit_code)
   set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-               "ASAN_OPTIONS=string_prepend:quarantine_size_mb=32:" "ASAN_OPTIONS=string_append::exitcode=86"
+               "ASAN_OPTIONS=string_prepend:quarantine_size_mb=32:max_malloc_fill_size=0:malloc_context_size=12:"
+               "ASAN_OPTIONS=string_append::exitcode=86"
+               "LSAN_OPTIONS=string_prepend:malloc_context_size=12:" "LSAN_OPTIONS=string_append::exitcode=86"
                "UBSAN_OPTIONS=string_append::exitcode=86")
 endfunction()
 
-# The tests' own code (the test programs and their support library) checks
-# each memory access through the address sanitizer's call instead of code of
-# its own at every access, and leaves out the frames that are kept aside for
-# finding a use after return, which the runtime does only when ASAN_OPTIONS
-# asks for detect_stack_use_after_return: those checks are the same, in about
-# a sixth fewer instructions of compile. Nor does it put guard zones around
-# its own local variables (asan-stack=0), which takes another seventh off
-# those compiles, where they are a third of the test run's compile time on
-# two processors. What that gives up: an overrun of a test's own local array,
-# or a use of a test's local after its scope, is not reported; every access
-# the libraries make and the tests' heap and global data are still checked.
-# The libraries keep every check, inline. The shared precompiled test header
-# is made with the same options as the code that loads it.
+# With the address checks, the tests' own code (the test programs and their
+# support library) checks each memory access through the address sanitizer's
+# call instead of code of its own at every access, and leaves out the frames
+# that are kept aside for finding a use after return, which the runtime does
+# only when ASAN_OPTIONS asks for detect_stack_use_after_return: those checks
+# are the same, in about a sixth fewer instructions of compile. Nor does it
+# put guard zones around its own local variables (asan-stack=0), which takes
+# another seventh off those compiles, where they are a third of the test run's
+# compile time on two processors. What that gives up: an overrun of a test's
+# own local array, or a use of a test's local after its scope, is not
+# reported; every access the libraries make and the tests' heap and global
+# data are still checked. The libraries check every access inline. The shared
+# precompiled test header is made with the same options as the code that loads
+# it.
 set(PROJECT_TEST_CHECK_FLAGS "")
-if(RETAIL_SANITIZE)
+if(RETAIL_SANITIZE AND RETAIL_ADDRESS_CHECKS)
   set(PROJECT_TEST_CHECK_FLAGS --param=asan-instrumentation-with-call-threshold=0 --param=asan-use-after-return=0
                                --param=asan-stack=0)
 endif()

@@ -113,6 +113,7 @@ protected:
         std::ofstream(dir.path() / "input.txt", std::ios::binary) << input;
         std::string command = "RETAIL_SETTINGS_FILE='" + settingsFile().string() +
                               "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86\""
+                              " LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}exitcode=86\""
                               " UBSAN_OPTIONS=\"${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86\" " +
                               runUnder + " '" + RETAIL_HOST_PROGRAM + "' " + arguments + " < '" +
                               (dir.path() / "input.txt").string() + "' > '" + (dir.path() / "output.txt").string() +

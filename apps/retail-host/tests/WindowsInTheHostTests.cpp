@@ -171,7 +171,7 @@ TEST_F(WindowsInTheHost, TheProgramLoadsItsWindowsModuleAndShowsTheForm) {
     // Nobody clicks: after a second and a half without an event the waiting
     // form fails the run as an ended script would, naming the form.
     runUnder = "env QT_QPA_PLATFORM=offscreen RETAIL_WINDOWS_IDLE_LIMIT_MS=1500 LSAN_OPTIONS=suppressions=" +
-               std::string(RETAIL_SOURCE_DIR) + "/platform/ui-qt/qt-leaks.supp";
+               std::string(RETAIL_SOURCE_DIR) + "/platform/ui-qt/qt-leaks.supp:exitcode=86";
     EXPECT_EQ(run("run 20100108 --windows " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 1) << output;
     EXPECT_TRUE(has("frmStoreCardManage")) << output;
     // Asked for windows where there is no display: said, nothing opened.

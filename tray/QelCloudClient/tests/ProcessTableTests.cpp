@@ -89,28 +89,37 @@ TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
     tests::TemporaryFolder folder;
     const fs::path proc = folder / "proc";
     const std::string mark = "QELCLOUDCLIENT_STARTED=cd34";
-    auto process = [&](const std::string& pid, char state, const std::string& environmentEnd) {
+    // The "stat" line gives where the environment lies (its 50th and 51st fields).
+    auto process = [&](const std::string& pid, char state, const std::string& from, const std::string& to) {
         fs::create_directories(proc / pid);
         std::string stat = statLine(pid, "real", state, 40);
-        stat.pop_back();  // its newline: the fields up to the environment's end (the 51st) follow
-        for (int field = 25; field < 51; ++field) stat += " 0";
-        std::ofstream(proc / pid / "stat") << stat << " " << environmentEnd << " 0\n";
+        stat.pop_back();  // its newline: the fields up to the environment's end follow
+        for (int field = 25; field < 50; ++field) stat += " 0";
+        std::ofstream(proc / pid / "stat") << stat << " " << from << " " << to << " 0\n";
         std::ofstream(proc / pid / "environ", std::ios::binary) << "";
     };
-    process("41", 'S', "0");                // its program starting: the environment comes later
-    process("42", 'S', "140737488347136");  // runs with an empty environment
-    process("43", 'Z', "0");                // ended
-    process("44", 'S', "0");                // its environment cannot be read
+    process("41", 'S', "0", "0");  // its program starting: the environment comes later
+    // Read through a file opened before its program started: it reads as
+    // empty though the new program's environment is in place.
+    process("45", 'S', "140737488345000", "140737488347136");
+    process("42", 'S', "140737488347136", "140737488347136");  // runs with an empty environment
+    process("43", 'Z', "0", "0");                              // ended
+    process("44", 'S', "0", "0");                              // its environment cannot be read
     fs::remove(proc / "44" / "environ");
     ProcessTable table(proc, ::getuid());
-    std::thread starting([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ofstream(proc / "41" / "environ.new", std::ios::binary) << "HOME=/h" << '\0' << mark << '\0';
-        fs::rename(proc / "41" / "environ.new", proc / "41" / "environ");
-    });
-    EXPECT_TRUE(table.carries(41, mark));
-    starting.join();
-    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41}));
+    auto appear = [&](const std::string& pid) {
+        return std::thread([&, pid] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::ofstream(proc / pid / "environ.new", std::ios::binary) << "HOME=/h" << '\0' << mark << '\0';
+            fs::rename(proc / pid / "environ.new", proc / pid / "environ");
+        });
+    };
+    for (const std::string pid : {"41", "45"}) {
+        std::thread starting = appear(pid);
+        EXPECT_TRUE(table.carries(std::stoi(pid), mark)) << pid;
+        starting.join();
+    }
+    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41, 45}));
     const auto before = std::chrono::steady_clock::now();
     EXPECT_FALSE(table.carries(42, mark));
     EXPECT_FALSE(table.carries(43, mark));

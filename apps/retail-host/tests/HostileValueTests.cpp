@@ -173,15 +173,18 @@ protected:
     // `stored` is what its column holds after the save.
     void expectStoredAsShown(const host::ColumnBox& box, const std::string& value, const std::string& stored,
                              const std::string& how) {
-        if (box.kind == Kind::Number)
+        if (box.kind == Kind::Number) {
             EXPECT_EQ(vb::scaledDecimal(stored, 6), vb::scaledDecimal(value, 2).value_or(0) * 10000)
                 << box.box << " stored " << stored << "\n"
                 << how;
-        else EXPECT_EQ(stored, value) << box.box << "\n" << how;
+        } else {
+            EXPECT_EQ(stored, value) << box.box << "\n" << how;
+        }
         // A char or varchar column holds GBK: what it lacks is never stored.
-        if (box.kind == Kind::Text && !declared(box).starts_with("n"))
+        if (box.kind == Kind::Text && !declared(box).starts_with("n")) {
             EXPECT_TRUE(value.find("😀") == std::string::npos && value.find("𠀀") == std::string::npos)
                 << box.box << " stored a character GBK lacks";
+        }
     }
 
     // Whether a message box of the run named the field: 【field】 as the

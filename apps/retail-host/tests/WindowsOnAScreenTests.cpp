@@ -187,8 +187,6 @@ TEST_F(WindowsOnAScreen, TheCardDesksListStaysClosedAfterAMessageBoxAnsweredByIt
     EXPECT_EQ(one("select FCardStatus from T_Pos_VipRecord where FCardId = '8800000004'"), "2");
 }
 
-}  // namespace
-
 // Every window the README pictures (docs/windows) opened on the screen and
 // worked once by mouse and keys: a popup opened and a row or day picked
 // where the window has one, something typed, then saved or closed.
@@ -315,3 +313,5 @@ TEST_F(WindowsOnAScreen, EveryPicturedWindowIsWorkedOnceByMouse) {
         steps.clear();
     }
 }
+
+}  // namespace

@@ -349,7 +349,9 @@ TEST(HeadOfficeDecides, TwoBranchesChangingOneCardAtOnceLeaveExactlyOneMove) {
         std::getline(in, told);
         const bool stood = result == 1;
         moved += stood;
-        if (!stood) EXPECT_NE(told.find("换卡失败：原会员卡 M1"), std::string::npos) << told;
+        if (!stood) {
+            EXPECT_NE(told.find("换卡失败：原会员卡 M1"), std::string::npos) << told;
+        }
         EXPECT_EQ(statusOf(headOffice, newCards[branch]), stood ? "0" : "9");
         EXPECT_EQ(valueOf(headOffice, std::string("select count(*) from T_Pos_AddMoneyList where FCardId = '") +
                                           newCards[branch] + "'"),

@@ -55,10 +55,14 @@ void expectEveryOperationRefused(const Query& shop, const Query* headOffice) {
             }
         }
         EXPECT_EQ(branchops::figuresOf(shop, card), before) << card;
-        if (headOffice) EXPECT_EQ(branchops::figuresOf(*headOffice, card), before) << card;
+        if (headOffice) {
+            EXPECT_EQ(branchops::figuresOf(*headOffice, card), before) << card;
+        }
     }
     EXPECT_EQ(journalRows(shop), "0");
-    if (headOffice) EXPECT_EQ(journalRows(*headOffice), "0");
+    if (headOffice) {
+        EXPECT_EQ(journalRows(*headOffice), "0");
+    }
 }
 
 TEST(OutOfUseCards, TakeNoMoneyOrPointsAtAShopOfItsOwn) {

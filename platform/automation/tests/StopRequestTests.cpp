@@ -29,8 +29,6 @@ private:
     std::vector<int> connections_ = std::vector<int>(3);
 };
 
-}  // namespace
-
 TEST_F(StopRequest, TheSaveInFlightIsTheFirstTransactionToEndAfterTheStop) {
     struct Case {
         const char* what;
@@ -127,3 +125,5 @@ TEST_F(StopRequest, TheFirstSignalIsKeptAndStopsTheWorkAtItsNextCheck) {
     EXPECT_EQ(stopRequested(), 0);
     EXPECT_NO_THROW(stopIfRequested());
 }
+
+}  // namespace

@@ -223,8 +223,6 @@ TEST_F(GridWindows, AListCellsDropDownChoosesTheItemAsTheScriptsEditDoes) {
     }
 }
 
-}  // namespace
-
 // A layout that gives a column's width in twips gets it on the screen: 1500
 // twips are 100 pixels, whatever measure the grid keeps its widths in.
 TEST_F(GridWindows, AColumnGivenInTwipsIsAsWideOnTheScreen) {
@@ -236,3 +234,5 @@ TEST_F(GridWindows, AColumnGivenInTwipsIsAsWideOnTheScreen) {
     EXPECT_EQ(view(*f).columnWidth(2), 100);
     EXPECT_EQ(view(*f).columnWidth(3), 40);
 }
+
+}  // namespace

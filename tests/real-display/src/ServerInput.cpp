@@ -16,8 +16,6 @@
 
 namespace realdisplay {
 
-namespace {
-
 constexpr const char* MarkAtom = "_RETAIL_TEST_INPUT_MARK";
 
 // Sees the marks arrive among the events Qt reads from the server; Qt
@@ -39,6 +37,8 @@ public:
 private:
     uint32_t atom_;
 };
+
+namespace {
 
 // Errors of the server (a window gone) are no reason to end the test program.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }

@@ -22,8 +22,6 @@ constexpr int kStateField = 3;
 constexpr int kProcessGroupField = 5;
 constexpr int kFlagsField = 9;
 constexpr int kStartTimeField = 22;
-constexpr int kEnvironmentStartField = 50;
-constexpr int kEnvironmentEndField = 51;
 // The "flags" field's bit of a kernel thread (PF_KTHREAD).
 constexpr unsigned long kKernelThreadFlag = 0x00200000;
 
@@ -123,13 +121,14 @@ std::optional<pid_t> ProcessTable::processGroup(pid_t pid) const {
 // an ended process (or one whose environment this user may not read) shows
 // none. So, for a moment, does a process starting a program (here up to a
 // few milliseconds): from the moment its old program is gone until the new
-// one's environment is in place, and to a reader that opened the file
-// before the start and reads after it (the file reads the old program's
-// memory, gone by then). A wrapper's real program starting just as the
-// wrapper ends would be missed, and a second connector started beside it.
-// Such a process is undecided: its "stat" line gives where its environment
-// lies, both ends 0 while none is in place and apart once one is, where a
-// running program with an empty environment shows them equal; a kernel
+// one's environment is in place, while the kernel lays out the new
+// environment's table (its ends are then equal, as for an environment that
+// is empty), and to a reader that opened the file before the start and
+// reads after it (the file reads the old program's memory, gone by then).
+// A wrapper's real program starting just as the wrapper ends would be
+// missed, and a second connector started beside it. So a running process
+// that shows no environment is undecided, read again until kEnvironmentWait
+// is over; a process truly run with none costs a look that wait. A kernel
 // thread is decided at once.
 std::optional<bool> ProcessTable::carriesNow(pid_t pid, const std::string& mark) const {
     std::ifstream file(root_ / std::to_string(pid) / "environ", std::ios::binary);
@@ -144,12 +143,6 @@ std::optional<bool> ProcessTable::carriesNow(pid_t pid, const std::string& mark)
     const std::string* flags = field(fields, kFlagsField);
     const auto flagBits = flags ? numberOf<unsigned long>(*flags) : std::nullopt;
     if (hasEnded(fields) || !flagBits || (*flagBits & kKernelThreadFlag)) return false;
-    const std::string* start = field(fields, kEnvironmentStartField);
-    const std::string* end = field(fields, kEnvironmentEndField);
-    const auto from = start ? numberOf<unsigned long>(*start) : std::nullopt;
-    const auto to = end ? numberOf<unsigned long>(*end) : std::nullopt;
-    if (!from || !to) return false;  // a kernel too old to tell
-    if (*to != 0 && *from == *to) return false;
     return std::nullopt;
 }
 

@@ -48,7 +48,7 @@ public:
     // program shows none for a moment: it is read again for up to
     // kEnvironmentWait, as it is by processesMarked.
     bool carries(pid_t pid, const std::string& mark) const;
-    static constexpr std::chrono::milliseconds kEnvironmentWait{50};
+    static constexpr std::chrono::milliseconds kEnvironmentWait{100};
     // A process of that id runs and has not ended.
     bool isRunning(pid_t pid) const;
 

@@ -102,7 +102,9 @@ TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
     // Read through a file opened before its program started: it reads as
     // empty though the new program's environment is in place.
     process("45", 'S', "140737488345000", "140737488347136");
-    process("42", 'S', "140737488347136", "140737488347136");  // runs with an empty environment
+    // Its new environment's table being laid out: its ends are equal until it is in place.
+    process("42", 'S', "140737488347136", "140737488347136");
+    process("46", 'S', "140737488347136", "140737488347136");  // runs with an empty environment
     process("43", 'Z', "0", "0");                              // ended
     process("44", 'S', "0", "0");                              // its environment cannot be read
     fs::remove(proc / "44" / "environ");
@@ -114,17 +116,17 @@ TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
             fs::rename(proc / pid / "environ.new", proc / pid / "environ");
         });
     };
-    for (const std::string pid : {"41", "45"}) {
+    for (const std::string pid : {"41", "42", "45"}) {
         std::thread starting = appear(pid);
         EXPECT_TRUE(table.carries(std::stoi(pid), mark)) << pid;
         starting.join();
     }
-    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41, 45}));
+    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41, 42, 45}));
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_FALSE(table.carries(42, mark));
     EXPECT_FALSE(table.carries(43, mark));
     EXPECT_FALSE(table.carries(44, mark));
     EXPECT_LT(std::chrono::steady_clock::now() - before, ProcessTable::kEnvironmentWait) << "none waited for";
+    EXPECT_FALSE(table.carries(46, mark)) << "an empty environment, once the wait is over";
 }
 
 namespace {

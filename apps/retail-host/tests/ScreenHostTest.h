@@ -184,6 +184,9 @@ protected:
     // Where a click puts the caret before character `at` of the field's
     // text; past its end (at < 0) a point right of the text.
     static QPoint beforeCharacter(QLineEdit& field, int at) {
+        // A line lays its text out as it paints it (where right-aligned text
+        // starts): the places are those of the text it shows now.
+        field.repaint();
         const int y = field.height() / 2;
         if (at < 0) return field.mapToGlobal(QPoint(field.width() - 4, y));
         int first = -1, last = -1;

@@ -187,6 +187,32 @@ TEST_F(WindowsOnAScreen, TheCardDesksListStaysClosedAfterAMessageBoxAnsweredByIt
     EXPECT_EQ(one("select FCardStatus from T_Pos_VipRecord where FCardId = '8800000004'"), "2");
 }
 
+// A point typed over a selection that holds the number's point replaces
+// it, as every other key does: Ctrl+A and ".5" is half a yuan, not five.
+TEST_F(WindowsOnAScreen, ANumberBoxTakesAPointTypedOverTheSelectedPoint) {
+    hand(R"(
+        tab SSTabConfig 1
+        click fltLeaveAmount
+        key ctrl+a
+        type .5
+        click fltMaxFillAmount
+        key ctrl+a
+        type 1234.56
+        drag fltMaxFillAmount 4 end
+        type .5
+        script expect fltLeaveAmount 0.50
+        script expect fltMaxFillAmount 1234.5
+        click cmdSave
+    )");
+    ASSERT_EQ(runInWindows("run 20100104"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    auto saved = [this](const char* key) {
+        return one("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = '" + std::string(key) + "'");
+    };
+    EXPECT_EQ(saved("LeaveAmount"), "0.50");
+    EXPECT_EQ(saved("MaxFillAmount"), "1234.50");
+}
+
 // Every window the README pictures (docs/windows) opened on the screen and
 // worked once by mouse and keys: a popup opened and a row or day picked
 // where the window has one, something typed, then saved or closed.

@@ -8,6 +8,7 @@
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
 #include "ui/InputRefusal.h"
+#include "ui/TextUnits.h"
 #include "vb/ScaledDecimal.h"
 
 namespace ui {
@@ -163,9 +164,13 @@ void NumericBox::defaultKeyPress(int& ascii) {
         edit_.setText(formatted(value_));
         edit_.selectAll();
     }
+    // A point or a minus is judged by the text it makes: typed over a
+    // selection, it replaces what is selected (the point among it).
+    const std::string before = charSubstr(edit_.text(), 0, static_cast<size_t>(edit_.selStart()));
+    const std::string after = charSubstr(edit_.text(), static_cast<size_t>(edit_.selStart() + edit_.selLength()));
     bool ok = ascii == key::Back || std::isdigit(ascii) ||
-              (ascii == '.' && decimals_ > 0 && edit_.text().find('.') == std::string::npos) ||
-              (ascii == '-' && min_ < 0 && edit_.selStart() == 0);
+              (ascii == '.' && decimals_ > 0 && (before + after).find('.') == std::string::npos) ||
+              (ascii == '-' && min_ < 0 && before.empty() && after.rfind('-', 0) != 0);
     if (ok) edit_.typeChar(ascii);
 }
 

@@ -9,6 +9,7 @@
 
 #include "ui/ComboBox.h"
 #include "ui/EditBuffer.h"
+#include "ui/Float3D.h"
 #include "ui/InputTool.h"
 #include "ui/IntText3D.h"
 #include "ui/Session.h"
@@ -26,6 +27,7 @@ public:
     ui::TextBox& txt = add<ui::TextBox>("txt");
     ui::InputTool& ipt = add<ui::InputTool>("ipt");
     ui::IntText3D& num = add<ui::IntText3D>("num");
+    ui::Float3D& amount = add<ui::Float3D>("amount");
     ui::ComboBox& cbo = add<ui::ComboBox>("cbo");
     ui::SpreadGrid& grid = add<ui::SpreadGrid>("grid");
     ui::TextBox& other = add<ui::TextBox>("other");
@@ -49,6 +51,33 @@ TEST(TextSelection, AClickADragAndCtrlAPutWhatIsTypedWhereThePersonChose) {
         // Dragged from before the 4 back to after the 1.
         s.run("selecttext " + b + " 4 1\ntype 0\nexpect " + b + ".Text 1045");
         s.run("key ^a\ntype 7\nexpect " + b + ".Text 7");
+    }
+}
+
+// A number box takes one point and a leading minus; typed over a selection
+// they are judged by the text they make, the selection gone.
+TEST(TextSelection, APointOrAMinusTypedOverTheSelectionReplacesItInANumberBox) {
+    struct Case {
+        double value;
+        const char* select;  // the steps that select
+        const char* typed;
+        const char* text;  // the box's text then
+    };
+    const Case cases[] = {
+        {12.5, "key ^a", ".5", ".5"},
+        {12.5, "selecttext amount 2 5", ".2", "12.2"},  // ".50" selected
+        {12.5, "selecttext amount 5 5", ".", "12.50"},  // a second point
+        {-3, "key ^a", "-1", "-1"},
+        {-3, "selecttext amount 0 0", "-", "-3.00"},  // a second minus
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.select) + " " + c.typed);
+        ui::Session s;
+        auto f = std::make_shared<TypingForm>();
+        f->amount.setMin(-100);
+        f->amount.setValue(c.value);
+        f->show();
+        s.run(std::string("focus amount\n") + c.select + "\ntype " + c.typed + "\nexpect amount.Text " + c.text);
     }
 }
 

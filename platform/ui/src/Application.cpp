@@ -272,23 +272,19 @@ void Application::deliverKey(const KeyStroke& stroke) {
     // them first.
     const bool dropDownKey = receiver->droppedDown();
     const bool preview = form->keyPreview() && receiver != form && !dropDownKey;
-
-    int down = code;
-    if (preview) {
-        Variant a[] = {Variant(static_cast<int16_t>(down)), Variant(static_cast<int16_t>(shift))};
-        form->raise("KeyDown", a);
-        down = a[0].toLong();
+    // The form sees the key in the receiver's own procedure, after its hooks.
+    struct Previewing {
+        const Control*& slot;
+        Previewing(const Control*& s, const Control* c) : slot(s) { slot = c; }
+        ~Previewing() { slot = nullptr; }
+    };
+    {
+        Previewing previewing(keyPreviewFor_, preview ? receiver : nullptr);
+        receiver->dispatchMessage({receiver->hWnd(), wm::KeyDown, code, shift});
     }
-    if (down != 0) receiver->dispatchMessage({receiver->hWnd(), wm::KeyDown, down, shift});
-
     if (stroke.character != 0) {
-        int ascii = stroke.character;
-        if (preview) {
-            Variant a[] = {Variant(static_cast<int16_t>(ascii))};
-            form->raise("KeyPress", a);
-            ascii = a[0].toLong();
-        }
-        if (ascii != 0) receiver->dispatchMessage({receiver->hWnd(), wm::Char, ascii, shift});
+        Previewing previewing(keyPreviewFor_, preview ? receiver : nullptr);
+        receiver->dispatchMessage({receiver->hWnd(), wm::Char, stroke.character, shift});
     }
 
     // The release goes where the focus is when the key comes up, as a window
@@ -301,13 +297,15 @@ void Application::deliverKey(const KeyStroke& stroke) {
     if (upTarget && !upTarget->canReceiveFocus()) upTarget = nullptr;
     Control* upReceiver = upTarget ? upTarget : upForm;
     auto keepUpReceiver = upReceiver->shared_from_this();
-    int up = code;
-    if (upForm->keyPreview() && upReceiver != upForm && !dropDownKey) {
-        Variant a[] = {Variant(static_cast<int16_t>(up)), Variant(static_cast<int16_t>(shift))};
-        upForm->raise("KeyUp", a);
-        up = a[0].toLong();
-    }
-    if (up != 0) upReceiver->dispatchMessage({upReceiver->hWnd(), wm::KeyUp, up, shift});
+    Previewing previewing(keyPreviewFor_,
+                          upForm->keyPreview() && upReceiver != upForm && !dropDownKey ? upReceiver : nullptr);
+    upReceiver->dispatchMessage({upReceiver->hWnd(), wm::KeyUp, code, shift});
+}
+
+Form* Application::takeKeyPreview(const Control& receiver) {
+    if (keyPreviewFor_ != &receiver) return nullptr;
+    keyPreviewFor_ = nullptr;
+    return receiver.form();
 }
 
 void Application::doEvents() {

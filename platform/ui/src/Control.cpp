@@ -245,6 +245,10 @@ int64_t Control::windowProc(WindowMessage& m) {
         case wm::KeyUp: {
             bool down = m.msg == wm::KeyDown;
             Variant args[] = {Variant(static_cast<int16_t>(m.wParam)), Variant(static_cast<int16_t>(m.lParam))};
+            if (Form* previewing = app().takeKeyPreview(*this)) {
+                previewing->raise(down ? "KeyDown" : "KeyUp", args);
+                if (args[0].toLong() == 0) return 0;
+            }
             raise(down ? "KeyDown" : "KeyUp", args);
             int code = args[0].toLong();
             if (code != 0) {
@@ -256,6 +260,10 @@ int64_t Control::windowProc(WindowMessage& m) {
         case wm::Char: {
             if (m.wParam > 0x7F) return typedThroughInputMethod(static_cast<uint32_t>(m.wParam));
             Variant args[] = {Variant(static_cast<int16_t>(m.wParam))};
+            if (Form* previewing = app().takeKeyPreview(*this)) {
+                previewing->raise("KeyPress", args);
+                if (args[0].toLong() == 0) return 0;
+            }
             raise("KeyPress", args);
             int ascii = args[0].toLong();
             if (ascii != 0) defaultKeyPress(ascii);

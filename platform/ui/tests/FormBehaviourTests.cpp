@@ -6,6 +6,7 @@
 #include "ui/CommandButton.h"
 #include "ui/Keyboard.h"
 #include "ui/ListView.h"
+#include "ui/MessageHook.h"
 #include "ui/Session.h"
 #include "ui/SpreadGrid.h"
 #include "ui/TextBox.h"
@@ -79,6 +80,32 @@ TEST(FormBehaviour, KeyPreviewCancelsAKeyBeforeTheControl) {
         EXPECT_EQ(f->txtA.text(), c.textAfter) << c.keys;
         EXPECT_EQ(f->log, c.seen) << c.keys;
     }
+}
+
+// A hook on the box's window (a popup list's) sees each key before the
+// form's KeyPreview does, as the window's own procedure raises the form's
+// events: a key it takes (Down lighting the list's row) reaches neither the
+// form nor the box, one it lets through (Enter) goes on to both.
+TEST(FormBehaviour, AHookOnTheBoxSeesAKeyBeforeTheFormsKeyPreview) {
+    struct ListHook : MessageHook {
+        std::vector<std::string>& log;
+        explicit ListHook(std::vector<std::string>& l) : log(l) {}
+        void before(WindowMessage& m, bool& runOwn, int64_t&) override {
+            if (m.msg != wm::KeyDown && m.msg != wm::KeyUp) return;
+            log.push_back(std::string("hook ") + (m.msg == wm::KeyDown ? "down " : "up ") + std::to_string(m.wParam));
+            if (m.wParam == key::Down) runOwn = false;
+        }
+    };
+    Session s;
+    auto f = shown(s);
+    f->setKeyPreview(true);
+    f->onKeyDown([&](int& code, int) { f->log.push_back("form down " + std::to_string(code)); });
+    f->txtA.onKeyDown([&](int& code, int) { f->log.push_back("box down " + std::to_string(code)); });
+    f->txtA.addMessageHook(std::make_shared<ListHook>(f->log));
+    s.run("focus txtA\nkey {DOWN}{ENTER}");
+    const std::vector<std::string> seen{"hook down 40", "hook up 40",  "hook down 13",
+                                        "form down 13", "box down 13", "hook up 13"};
+    EXPECT_EQ(f->log, seen);
 }
 
 TEST(FormBehaviour, ValidateWithCancelKeepsTheFocus) {

@@ -103,6 +103,12 @@ public:
     // One stroke delivered now, without working off the queue (SendKeys with Wait).
     void deliverKey(const KeyStroke& stroke);
     void queueKeys(const std::vector<KeyStroke>& strokes);
+    // The form whose KeyPreview sees the key being delivered to `receiver`,
+    // asked by the receiver's own procedure (after the hooks on its window,
+    // as a window procedure raises the form's key events: a popup list
+    // hooked to a box takes its keys before the form does); nothing when
+    // none, or once asked. The stroke's key code comes back through `args`.
+    Form* takeKeyPreview(const Control& receiver);
     void processQueuedKeys();
     // DoEvents: queued keys, posted work and due timers.
     void doEvents();
@@ -178,6 +184,7 @@ private:
     Driver* driver_ = nullptr;
     std::deque<KeyStroke> keyQueue_;
     bool processingKeys_ = false;
+    const Control* keyPreviewFor_ = nullptr;  // the receiver of the key being delivered, while its form previews it
     std::deque<std::function<void()>> posted_;
     std::shared_ptr<DialogHost> dialogHost_;
     std::vector<DialogRecord> dialogLog_;

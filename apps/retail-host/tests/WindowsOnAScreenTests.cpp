@@ -165,6 +165,34 @@ TEST_F(WindowsOnAScreen, ACardListAnswersAClickAndADoubleClickOnItsRows) {
     EXPECT_EQ(second.rfind("88000001", 0), 0u) << second;
 }
 
+// The stored-value window's card list is worked by its keys: Esc closes it
+// for good, the arrows light a row that stays lit and Enter takes it.
+TEST_F(WindowsOnAScreen, AStoredValueCardListAnswersItsKeys) {
+    std::string lit;
+    hand("click itNo(1)\ntype 88000001\nontop\nkey Escape");
+    then([&] {
+        EXPECT_FALSE(popupShown()) << "shown again as Esc came up";
+        EXPECT_EQ(value("itNo(1)"), "88000001");
+    });
+    hand("key BackSpace\nontop\nkey Down 2");
+    then([&] {
+        const auto shown = ui::PopupWindow::shownPopups();
+        ASSERT_EQ(shown.size(), 1u);
+        const auto& view = shown.back()->view();
+        ASSERT_GE(view.selected, 0) << "no row lit by Down";
+        ASSERT_LT(static_cast<size_t>(view.selected), view.rows.size());
+        lit = view.rows[static_cast<size_t>(view.selected)].front();
+    });
+    hand("key Return\nanswer? OK");
+    then([&] {
+        EXPECT_FALSE(popupShown());
+        EXPECT_EQ(value("itNo(1)"), lit);
+    });
+    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    EXPECT_EQ(lit.rfind("8800000", 0), 0u) << lit;
+}
+
 TEST_F(WindowsOnAScreen, TheCardDesksListStaysClosedAfterAMessageBoxAnsweredByItsLetters) {
     hand(R"(
         click itNumber

@@ -3,6 +3,8 @@
 #include "PickerFailure.h"
 
 #include <initializer_list>
+#include <utility>
+
 #include "DeskNameList.h"
 #include "SaveOutcome.h"
 #include "WaitingChanges.h"
@@ -123,10 +125,12 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     cmdDel.onClick([this](int p) { DeleteGridRow(static_cast<int16_t>(p)); });
     cmdBatchAdd.onClick([this](int p) { BatchAdd(static_cast<int16_t>(p)); });
 
-    itNo.onKeyPress([](int, int& ascii) {
+    itNo.onKeyPress([this](int p, int& ascii) {
         if (!storeCardKeyAllowed(ascii)) ascii = 0;
+        if (ascii != 0) m_blnNoTyped.at(static_cast<size_t>(p)) = true;
     });
     itNo.onKeyDown([this](int p, int& keyCode, int) {
+        if (keyCode == ui::key::Delete) m_blnNoTyped.at(static_cast<size_t>(p)) = true;
         if (keyCode == ui::key::Return && (sstbStoreCard.tab() == 1 || sstbStoreCard.tab() == 2)) {
             QueryCards(static_cast<int16_t>(sstbStoreCard.tab()), nullptr, true);
         } else if (keyCode == ui::key::F7) {
@@ -136,7 +140,14 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     itNo.on("LookUp", [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 0); });
     itNo.on("ButtonClick",
             [this](int p, std::span<automation::Variant>) { ShowCardPicker(static_cast<int16_t>(p), 0); });
-    itNo.onKeyUp([this](int p, int&, int) { AttachInputNameList(itNo[p], kStoreCardListFilter, 50, true, 18); });
+    // The card list follows what is typed: a key that typed nothing (Esc
+    // that closed it, the arrows that light its rows, Enter that took one)
+    // leaves it as it is, where attaching it again would show it afresh,
+    // unlit, and undo the key.
+    itNo.onKeyUp([this](int p, int&, int) {
+        if (!std::exchange(m_blnNoTyped.at(static_cast<size_t>(p)), false)) return;
+        AttachInputNameList(itNo[p], kStoreCardListFilter, 50, true, 18);
+    });
     itNo.onLostFocus([this](int p) {
         if (p == 0 && sstbStoreCard.tab() == 0) QueryCards(0, nullptr, false);
     });

@@ -11,6 +11,7 @@
 // so two desks topping up one card at once both count. At a branch sharing
 // cards the batch is replayed on head office, which applies the same amounts
 // to its own copies.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -213,6 +214,7 @@ private:
     bool m_blnSaving = false;  // a save of confirm() is on, with its messages
     bool m_blnGridEventGuard = false;
     automation::ObjectPtr m_oNameList;
+    std::array<bool, 3> m_blnNoTyped{};  // a key typed into itNo(page) since its last key came up
 };
 
 // Opens the window modally on the page asked for (the entry class's ShowForm 5).

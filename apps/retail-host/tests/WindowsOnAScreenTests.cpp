@@ -4,10 +4,15 @@
 // are drawn over their form, answer a click and a double-click, and close
 // on a press outside; Enter in an open calendar takes its day; a message
 // box answers its buttons' letters; the card desk's list stays closed when
-// the desk brings the focus back.
+// the desk brings the focus back; every name list and calendar is worked by
+// its keys alone.
 #include <QApplication>
 
+#include <QDate>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "ScreenHostTest.h"
@@ -191,6 +196,138 @@ TEST_F(WindowsOnAScreen, AStoredValueCardListAnswersItsKeys) {
     ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
     EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
     EXPECT_EQ(lit.rfind("8800000", 0), 0u) << lit;
+}
+
+// Every popup name list of the windows worked by its keys, as a clerk
+// works it without the mouse: typing opens it; Esc closes it, keeps what
+// was typed, and it stays closed as the key comes up; Down and Up light a
+// row that stays lit; Enter takes the lit row into the box, closes the list
+// and goes on as Enter goes on in that box (a search, or the next box); a
+// message box answered, the focus back in the box, shows no list.
+TEST_F(WindowsOnAScreen, EveryNameListAnswersItsKeys) {
+    enum class Enter { Stays, MovesOn };
+    struct Row {
+        const char* start;       // the command line after "retail-host"
+        const char* open;        // by hand: reach the box and open its list
+        const char* box;         // the box the list serves
+        const char* reopen;      // opens it again once Esc closed it
+        Enter enter;             // where the focus is once Enter took the row
+        const char* after;       // by hand, after Enter: what its message box asks
+        const char* message;     // by hand: a message box shown from the box, the focus coming back to it
+        const char* close = "";  // by hand: leaves the window, where closing it would ask to save
+    };
+    const Row rows[] = {
+        {"run 20100103", "click itNumber\ntype 880000000\nkey F8", "itNumber", "key F8", Enter::Stays, "",
+         "key ctrl+a\nkey BackSpace\nkey Return\nanswer OK"},
+        {"run 20100108", "click itNo(1)\ntype 8800000", "itNo(1)", "key BackSpace", Enter::MovesOn, "answer? OK",
+         "click itNo(1)\nkey ctrl+a\ntype 1\nkey Escape\nkey Return\nanswer OK"},
+        {"run 20100108", "tab sstbStoreCard 1\nclick itFCardType(1)\ntype 0", "itFCardType(1)", "key BackSpace",
+         Enter::MovesOn, "answer? OK", ""},
+        {"run 20100107", "click itNo(0)\ntype 8800000", "itNo(0)", "key BackSpace", Enter::MovesOn, "answer? OK", ""},
+        {"run 20100107", "click itCondition(1)\ntype 0", "itCondition(1)", "key BackSpace", Enter::MovesOn, "", ""},
+        {"run 20100102", "tool tblViewItem iNew\nscript expect form frmMCEdit\nclick InputTool(2)\ntype 0",
+         "InputTool(2)", "key BackSpace", Enter::MovesOn, "", "", "click cmdCancel\nanswer? No"},
+        {"run 20100105", "click iptCard(1)\ntype 0", "iptCard(1)", "key BackSpace", Enter::MovesOn, "", ""},
+        {"run 20110726", "click itCardType\ntype 0", "itCardType", "key BackSpace", Enter::Stays, "", ""},
+        {"run lookup", "click itCard\ntype 8800000\nkey F8", "itCard", "key F8", Enter::Stays, "", ""},
+        {"run lookup", "click txtItem\ntype 0", "txtItem", "key BackSpace", Enter::Stays, "", ""},
+        {"run lookup", "click txtOldItem\ntype 01.", "txtOldItem", "key BackSpace\ntype .", Enter::Stays, "", ""},
+    };
+    auto litRow = [](int& index, std::vector<std::string>& cells) {
+        const auto shown = ui::PopupWindow::shownPopups();
+        ASSERT_EQ(shown.size(), 1u) << "no list shown";
+        const auto& view = shown.back()->view();
+        index = view.selected;
+        ASSERT_GE(index, 0) << "no row lit";
+        ASSERT_LT(static_cast<size_t>(index), view.rows.size());
+        cells = view.rows[static_cast<size_t>(index)];
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.start) + " " + r.box);
+        std::string typed;
+        int lit = -1;
+        std::vector<std::string> cells;
+        hand(std::string(r.open) + "\nontop");
+        then([&] { typed = value(r.box); });
+        hand("key Escape");
+        then([&] {
+            EXPECT_FALSE(popupShown()) << "the list is shown after Esc";
+            EXPECT_EQ(value(r.box), typed);
+            EXPECT_TRUE(focused(r.box));
+        });
+        hand(std::string(r.reopen) + "\nontop\nkey Down 2");
+        then([&] { litRow(lit, cells); });
+        hand("key Up");
+        then([&] {
+            int up = -1;
+            litRow(up, cells);
+            EXPECT_EQ(up, lit - 1) << "Up did not light the row over the one Down lit";
+            lit = up;
+        });
+        hand("key Return");
+        hand(r.after);
+        then([&] {
+            EXPECT_FALSE(popupShown()) << "the list is shown after Enter";
+            const std::string now = value(r.box);
+            EXPECT_NE(std::find(cells.begin(), cells.end(), now), cells.end())
+                << "the box holds \"" << now << "\", not the lit row's";
+            EXPECT_EQ(focused(r.box), r.enter == Enter::Stays);
+        });
+        if (*r.message) {
+            hand(r.message);
+            then([&] { EXPECT_FALSE(popupShown()) << "the list is shown after the message box"; });
+        }
+        hand(r.close);
+        EXPECT_EQ(runInWindows(r.start), 0) << output;
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+        steps.clear();
+    }
+}
+
+// Every calendar of a date picker worked by its keys: F4 and Alt+Down drop
+// it, the arrows move its day, Enter takes the day; Esc closes it and the
+// box keeps its date.
+TEST_F(WindowsOnAScreen, EveryCalendarAnswersItsKeys) {
+    struct Row {
+        const char* start;  // the command line after "retail-host"
+        const char* reach;  // by hand: the picker's form shown
+        const char* picker;
+    };
+    const Row rows[] = {
+        {"run rpt10801", "", "DtpBDate"},
+        {"run rpt10902", "", "DtpEDate"},
+        {"run 20080202", "", "dtpStart"},
+        {"run 20100109", "", "dtpEnd"},
+    };
+    auto day = [this](const char* picker) {
+        return QDate::fromString(QString::fromStdString(value(picker).substr(0, 10)), "yyyy-MM-dd");
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.start) + " " + r.picker);
+        QDate before;
+        if (*r.reach) hand(r.reach);
+        hand(std::string("click ") + r.picker + "\nkey F4\nontop\nkey Up\nkey Right");
+        then([&] {
+            before = day(r.picker);
+            EXPECT_TRUE(before.isValid()) << value(r.picker);
+        });
+        hand("key Return");
+        then([&] {
+            EXPECT_FALSE(popupShown()) << "the calendar is shown after Enter";
+            EXPECT_EQ(day(r.picker), before.addDays(-6));
+            EXPECT_TRUE(focused(r.picker));
+            before = day(r.picker);
+        });
+        hand("key alt+Down\nontop\nkey Left\nkey Escape");
+        then([&] {
+            EXPECT_FALSE(popupShown()) << "the calendar is shown after Esc";
+            EXPECT_EQ(day(r.picker), before);
+            EXPECT_TRUE(focused(r.picker));
+        });
+        EXPECT_EQ(runInWindows(r.start), 0) << output;
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+        steps.clear();
+    }
 }
 
 TEST_F(WindowsOnAScreen, TheCardDesksListStaysClosedAfterAMessageBoxAnsweredByItsLetters) {

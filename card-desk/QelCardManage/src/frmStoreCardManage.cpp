@@ -432,7 +432,23 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
 
 void frmStoreCardManage::AttachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId, bool show,
                                              int32_t listType) {
-    attachNameList(m_oNameList, box, {classId, filter, true, listType, show});
+    attachNameList(m_oNameList, box, {classId, filter, true, listType, show}, [this](automation::Object& list) {
+        list.events().connect("ReturnName", [this](std::span<automation::Variant> a) { nameReturned(a); });
+    });
+}
+
+// A card type taken from the list is held as the picker holds it: its id,
+// its name shown, and the name as the tag that Validate knows it by; the
+// number the list wrote would be refused there and the box emptied.
+void frmStoreCardManage::nameReturned(std::span<automation::Variant> args) {
+    if (args.size() < 3) return;
+    for (int page : {1, 2}) {
+        ui::InputTool& box = itFCardType[page];
+        if (activeControl() != &box) continue;
+        box.setItemId(args[0].textOrEmpty());
+        box.setText(args[2].textOrEmpty());
+        box.setTag(box.text());
+    }
 }
 
 void frmStoreCardManage::cardTypeValidate(int page, bool&) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "automation/Variant.h"
@@ -157,6 +158,7 @@ private:
     void ShowCardPicker(int16_t page, int16_t kind);
     void AttachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId, bool show,
                              int32_t listType);
+    void nameReturned(std::span<automation::Variant> args);
     void cardTypeValidate(int page, bool& cancel);
     void balanceStyleValidate();
     void balanceStyleLookup();

@@ -157,11 +157,14 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark) const 
     return processesMarked(mark, all);
 }
 
-// The undecided are read again, all together, for up to kEnvironmentWait.
+// The undecided are read again, all together, for up to kEnvironmentWait
+// after all were read once: a first look that takes longer than that (many
+// processes, a slow read, a machine under load) would leave no time to read
+// again a process it found starting a program.
 std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, const std::vector<pid_t>& among) const {
     std::vector<pid_t> marked, undecided;
     if (mark.empty()) return marked;
-    const auto until = std::chrono::steady_clock::now() + kEnvironmentWait;
+    std::optional<std::chrono::steady_clock::time_point> until;
     for (std::vector<pid_t> look = among;; look = std::exchange(undecided, {})) {
         for (pid_t pid : look) {
             if (pid <= 0) continue;
@@ -169,7 +172,9 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, const 
             if (!carried) undecided.push_back(pid);
             else if (*carried && isRunning(pid)) marked.push_back(pid);
         }
-        if (undecided.empty() || std::chrono::steady_clock::now() >= until) break;
+        const auto now = std::chrono::steady_clock::now();
+        if (!until) until = now + kEnvironmentWait;
+        if (undecided.empty() || now >= *until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::sort(marked.begin(), marked.end());

@@ -208,6 +208,30 @@ TEST(ProcessTable, AProcessThatShowedNoEnvironmentIsReadAgainAfterASlowLook) {
     answering.join();
 }
 
+// A process that carries the mark starts another in the background and
+// ends (a wrapper's subshell, a daemon leaving its parent) between the
+// moment a look lists the processes and the moment it reads it: the mark
+// lives on in one the list did not hold.
+TEST(ProcessTable, AMarkPassedOnByAProcessThatEndsWhileALookReadsIsFound) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=ab78";
+    auto process = [&](const std::string& pid, char state) {
+        fs::create_directories(proc / pid);
+        std::ofstream(proc / pid / "stat") << statLine(pid, "sh", state, 40);
+        std::ofstream(proc / pid / "environ", std::ios::binary) << mark << '\0';
+    };
+    process("50", 'S');
+    HeldEnvironment passing(proc / "50/environ", [&](HeldEnvironment& read) {
+        process("51", 'S');
+        std::ofstream(proc / "50/stat") << statLine("50", "sh", 'Z', 40);
+        read.answer("", "");  // an ended process shows no environment
+    });
+    std::thread answering(answerReads, std::vector<HeldEnvironment*>{&passing});
+    EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{51}));
+    answering.join();
+}
+
 namespace {
 
 // The clock ticks since boot, as the kernel's uptime tells them (in hundredths of a second).

@@ -82,6 +82,10 @@ const Wrapper wrappers[] = {
     // It starts it in the background and ends at once: the real program runs
     // on without a parent, in the group the script led.
     {"Detached", "REAL \"$@\" &\n"},
+    // It starts it through subshells, each in the background and ending
+    // once it started the next: the mark passes from one process to the
+    // next while the tray looks.
+    {"Subshells", "( ( ( ( REAL \"$@\" & ) & ) & ) & ) &\n"},
     // The real program leaves the group for a session of its own; the
     // script waits for it.
     {"NewSession", "setsid REAL \"$@\"\nexit $?\n"},

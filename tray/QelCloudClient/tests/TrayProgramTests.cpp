@@ -71,6 +71,11 @@ namespace {
 struct Wrapper {
     const char* name;
     const char* script;
+    // The real program carries the tray's mark. One without it is known by
+    // the group the script led, while the tray holds the script's exit
+    // unreaped; after a killed tray nothing tells that group from another
+    // given its id since.
+    bool marked = true;
 };
 
 const Wrapper wrappers[] = {
@@ -86,6 +91,10 @@ const Wrapper wrappers[] = {
     // once it started the next: the mark passes from one process to the
     // next while the tray looks.
     {"Subshells", "( ( ( ( REAL \"$@\" & ) & ) & ) & ) &\n"},
+    // It starts it in the background with an environment of its own,
+    // without the mark, and ends at once: the real program runs on in the
+    // group the script led.
+    {"OwnEnvironment", "env -i CONNECTOR_ARGUMENTS_FILE=\"$CONNECTOR_ARGUMENTS_FILE\" REAL \"$@\" &\n", false},
     // The real program leaves the group for a session of its own; the
     // script waits for it.
     {"NewSession", "setsid REAL \"$@\"\nexit $?\n"},
@@ -155,6 +164,7 @@ TEST_P(TrayWithWrapper, AConnectorBehindAWrapperIsCountedAndEndedWithTheRealProg
 // A tray killed outright leaves its connector running; the next start ends
 // it, known by what the killed run recorded, and starts one of its own.
 TEST_P(TrayWithWrapper, AConnectorLeftByAKilledTrayIsEndedAtTheNextStart) {
+    if (!GetParam().marked) GTEST_SKIP() << "without the mark, what a killed tray left is not known";
     pid_t first = tray.start();
     ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().size() == 1 && tray.status()["icon"] == "128"; }));
     const pid_t left = wrapper.reals()[0];

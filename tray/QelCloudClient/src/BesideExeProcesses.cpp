@@ -32,6 +32,11 @@ std::string newMark() {
     return mark;
 }
 
+// A mark as newMark() gives them: the record's line of a mark of another
+// name (a record mixed up or written by another hand) is no start of this
+// program's, and what carries that entry of its environment is another's.
+bool isMark(const std::string& mark) { return mark.starts_with(std::string(BesideExeProcesses::MarkName) + "="); }
+
 // The caller's environment with the mark in place of any it carries itself.
 std::vector<std::string> environmentWith(const std::string& mark) {
     const std::string name = mark.substr(0, mark.find('=') + 1);
@@ -142,8 +147,9 @@ bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) 
 
 int BesideExeProcesses::EndLeftBehind(std::string_view name) {
     int ended = 0;
-    for (const auto& left : record_.read()) {
+    for (auto left : record_.read()) {
         if (left.name != name || children_.contains(left.pid)) continue;
+        if (!isMark(left.mark)) left.mark.clear();  // known by its group alone, as in an earlier version's record
         // Its id may since be another process's: only while its start time
         // is the recorded one is it the leader that was started.
         if (endStart(left, [&] { return table_.startTime(left.pid) == left.startTime; })) ++ended;

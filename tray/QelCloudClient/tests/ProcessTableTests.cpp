@@ -279,10 +279,10 @@ protected:
         for (pid_t pid : started) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
     }
     // Another program, started by the test itself.
-    pid_t startOther() {
+    pid_t startOther(char** environment = environ) {
         pid_t pid = 0;
         char* argv[] = {const_cast<char*>(CONNECTOR_STAND_IN), nullptr};
-        if (::posix_spawn(&pid, CONNECTOR_STAND_IN, nullptr, nullptr, argv, environ) == 0) started.push_back(pid);
+        if (::posix_spawn(&pid, CONNECTOR_STAND_IN, nullptr, nullptr, argv, environment) == 0) started.push_back(pid);
         return pid;
     }
 
@@ -341,5 +341,23 @@ TEST_F(LeftByAnEarlierRun, ALeftStartIsEndedByItsMarkAndAStrangerWithItsIdIsLeft
     EXPECT_EQ(next.EndLeftBehind("QelConnector"), 1);
     EXPECT_FALSE(tests::isRunning(left)) << "it carries the mark";
     EXPECT_TRUE(tests::isRunning(stranger)) << "the id is another program's by now";
+    EXPECT_TRUE(StartedProcessRecord(file).read().empty());
+}
+
+// A record line whose mark is not one the tray gives (a record file that
+// was mixed up or written by another hand) ends nothing: a process that
+// carries that entry of its environment is another's.
+TEST_F(LeftByAnEarlierRun, ARecordedMarkOfAnotherNameEndsNothing) {
+    std::string entry = "HOME=/tmp/qcc-stranger-" + std::to_string(::getpid());
+    char* environment[] = {entry.data(), nullptr};
+    const pid_t stranger = startOther(environment);
+    ASSERT_GT(stranger, 0);
+    ASSERT_TRUE(ProcessTable().carries(stranger, entry));
+    StartedProcessRecord(file).add({"QelConnector", stranger, 0, entry});
+
+    BesideExeProcesses next(folder / "bin", ProcessTable(), StartedProcessRecord(file));
+    EXPECT_EQ(next.EndLeftBehind("QelConnector"), 1) << "the connector left";
+    EXPECT_FALSE(tests::isRunning(left));
+    EXPECT_TRUE(tests::isRunning(stranger));
     EXPECT_TRUE(StartedProcessRecord(file).read().empty());
 }

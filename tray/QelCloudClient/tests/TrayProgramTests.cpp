@@ -237,6 +237,25 @@ TEST(TrayProgram, ASecondStartShowsTheFirstInstanceAndEnds) {
     EXPECT_EQ(unknown.exitCode, 2);
 }
 
+// A start while the running instance ends (its Exit waits for a connector
+// slow to go) is not lost: the instance it asked to show itself is gone
+// before it answers, and the start runs as the first instance instead.
+TEST(TrayProgram, AStartWhileTheRunningInstanceEndsTakesItsPlace) {
+    TrayProgram tray;
+    WrapperConnector wrapper(tray, {"SlowToEnd", "trap 'sleep 1; exit 0' TERM\nREAL \"$@\" &\nwait\n"});
+    pid_t first = tray.start();
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["icon"] == "128"; }));
+    std::thread exiting([&] { EXPECT_EQ(tray.command({"exit"}).out, "ended\n"); });
+    ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().empty(); })) << "Exit under way";
+    pid_t second = tray.start();
+    exiting.join();
+    EXPECT_TRUE(tray.waitForEnd(first));
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["icon"] == "128"; })) << readFile(tray.logFile());
+    EXPECT_TRUE(isRunning(second));
+    EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
+    EXPECT_TRUE(tray.waitForEnd(second));
+}
+
 // The tray runs the program that sends a branch's changes waiting for head
 // office, as configured; without one it says where to configure it.
 TEST(TrayProgram, SyncStartsTheConfiguredProgramOrSaysThereIsNone) {

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "ProcessEnding.h"
 
@@ -29,6 +31,11 @@ std::string newMark() {
     for (unsigned char byte : bytes) mark += {digits[byte >> 4], digits[byte & 15]};
     return mark;
 }
+
+// A mark as newMark() gives them: the record's line of a mark of another
+// name (a record mixed up or written by another hand) is no start of this
+// program's, and what carries that entry of its environment is another's.
+bool isMark(const std::string& mark) { return mark.starts_with(std::string(BesideExeProcesses::MarkName) + "="); }
 
 // The caller's environment with the mark in place of any it carries itself.
 std::vector<std::string> environmentWith(const std::string& mark) {
@@ -59,8 +66,12 @@ pid_t BesideExeProcesses::FindProcessBesideExe(std::string_view name) const {
 
 std::vector<pid_t> BesideExeProcesses::FindProcessesBesideExe(std::string_view name) const {
     auto running = table_.processesRunning(pathOf(name));
-    for (const auto& [pid, startedAs] : children_)
-        if (startedAs == name) running.push_back(pid);
+    for (const auto& [pid, startedAs] : children_) {
+        if (startedAs != name) continue;
+        // One that ended is held for what is left in its group.
+        if (table_.isRunning(pid)) running.push_back(pid);
+        else std::ranges::copy(table_.groupMembers(pid), std::back_inserter(running));
+    }
     for (const auto& start : started_) {
         if (start.name != name) continue;
         auto marked = table_.processesMarked(start.mark);
@@ -107,7 +118,11 @@ pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vecto
 const StartedProcess* BesideExeProcesses::startOf(pid_t pid, std::string_view name) const {
     for (const auto& start : started_) {
         if (start.name != name) continue;
-        if ((start.pid == pid && children_.contains(pid)) || table_.carries(pid, start.mark)) return &start;
+        // An unreaped child keeps its id, and so its group's: what is in
+        // the group is the start's.
+        const bool child = children_.contains(start.pid);
+        if ((child && (start.pid == pid || table_.processGroup(pid) == start.pid)) || table_.carries(pid, start.mark))
+            return &start;
     }
     return nullptr;
 }
@@ -132,8 +147,9 @@ bool BesideExeProcesses::TerminateProcessById(pid_t pid, std::string_view name) 
 
 int BesideExeProcesses::EndLeftBehind(std::string_view name) {
     int ended = 0;
-    for (const auto& left : record_.read()) {
+    for (auto left : record_.read()) {
         if (left.name != name || children_.contains(left.pid)) continue;
+        if (!isMark(left.mark)) left.mark.clear();  // known by its group alone, as in an earlier version's record
         // Its id may since be another process's: only while its start time
         // is the recorded one is it the leader that was started.
         if (endStart(left, [&] { return table_.startTime(left.pid) == left.startTime; })) ++ended;
@@ -167,9 +183,22 @@ void BesideExeProcesses::forget(pid_t leader) {
     record_.remove(leader);
 }
 
+// A child that ended is reaped once nothing is left in its group: until
+// then its id, and so its group's, is given to no other process, and what
+// it started in its group is known as the start's (a wrapper's real program
+// run in the background with an environment of its own, without the mark)
+// and ended with the group, where it would run on unseen and another
+// connector be started beside it at each look.
 void BesideExeProcesses::reapEndedChildren() {
-    for (pid_t pid; (pid = ::waitpid(-1, nullptr, WNOHANG)) > 0;) children_.erase(pid);
-    // A start is over once its leader ended and nothing carries its mark.
+    std::erase_if(children_, [&](const auto& child) {
+        const pid_t pid = child.first;
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+        if (info.si_pid != pid || !table_.groupMembers(pid).empty()) return false;
+        return ::waitpid(pid, nullptr, WNOHANG) == pid;
+    });
+    // A start is over once its leader was reaped (nothing left in its group)
+    // and nothing carries its mark.
     std::vector<pid_t> over;
     for (const auto& start : started_)
         if (!children_.contains(start.pid) && table_.processesMarked(start.mark).empty()) over.push_back(start.pid);

@@ -14,7 +14,8 @@
 // in the background, in a group or a session of its own (a daemon), leaves
 // the real one known, and it goes with the wrapper instead of running on
 // unseen beside the next one started. Only a program that clears its
-// environment and leaves the group escapes.
+// environment and leaves the group escapes, and, left by a run that was
+// killed, one that clears it and outlives the leader of its group.
 //
 //   BesideExeProcesses programs(ownFolder());
 //   pid_t pid = programs.FindProcessBesideExe("QelConnector");   // 0: none
@@ -23,7 +24,10 @@
 //   for (pid_t each : programs.FindProcessesBesideExe("QelConnector")) ...  // every one
 //
 // Children that ended are reaped by reapEndedChildren() (the owner calls it
-// on SIGCHLD and before each look), so an ended program never looks alive.
+// on SIGCHLD and before each look), so an ended program never looks alive;
+// one is held unreaped while anything is left in its group, which its id
+// keeps the start's (what it started there without the mark is counted and
+// ended with it).
 //
 // With a record (StartedProcessRecord), each start is written down until
 // it is over (its child reaped and nothing carrying its mark left); a later
@@ -80,7 +84,7 @@ public:
     // recorded one (its id may since be another process's). The record
     // forgets them; answers how many were ended.
     int EndLeftBehind(std::string_view name);
-    // Reaps ended children, and forgets the starts that are over.
+    // Reaps ended children whose groups are empty, and forgets the starts that are over.
     void reapEndedChildren();
 
     std::chrono::milliseconds terminateWait{3000};

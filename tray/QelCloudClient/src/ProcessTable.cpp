@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -129,47 +130,75 @@ std::optional<pid_t> ProcessTable::processGroup(pid_t pid) const {
 // missed, and a second connector started beside it. So a running process
 // that shows no environment is undecided, read again until kEnvironmentWait
 // is over; a process truly run with none costs a look that wait. A kernel
-// thread is decided at once.
-std::optional<bool> ProcessTable::carriesNow(pid_t pid, const std::string& mark) const {
+// thread is decided at once, and so is a process that has ended.
+ProcessTable::Reading ProcessTable::readMark(pid_t pid, const std::string& mark) const {
     std::ifstream file(root_ / std::to_string(pid) / "environ", std::ios::binary);
-    if (!file) return false;
     bool any = false;
-    for (std::string entry; std::getline(file, entry, '\0');) {
-        if (entry == mark) return true;
+    for (std::string entry; file && std::getline(file, entry, '\0');) {
+        if (entry == mark) return Reading::Carries;
         any = true;
     }
-    if (any) return false;
+    if (any) return Reading::Lacks;
     const auto fields = statFields(pid);
+    if (hasEnded(fields)) return Reading::Ended;
+    if (!file.is_open()) return Reading::Lacks;  // this user may not read it
     const std::string* flags = field(fields, kFlagsField);
     const auto flagBits = flags ? numberOf<unsigned long>(*flags) : std::nullopt;
-    if (hasEnded(fields) || !flagBits || (*flagBits & kKernelThreadFlag)) return false;
-    return std::nullopt;
+    if (!flagBits || (*flagBits & kKernelThreadFlag)) return Reading::Lacks;
+    return Reading::Undecided;
 }
 
 bool ProcessTable::carries(pid_t pid, const std::string& mark) const {
     if (pid <= 0 || mark.empty()) return false;
-    return !processesMarked(mark, {pid}).empty();
+    return !processesMarked(mark, {pid}, false).empty();
 }
 
 std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark) const {
     std::vector<pid_t> all;
     eachProcess([&](pid_t pid, const fs::path&) { all.push_back(pid); });
-    return processesMarked(mark, all);
+    return processesMarked(mark, std::move(all), true);
 }
 
-// The undecided are read again, all together, for up to kEnvironmentWait.
-std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, const std::vector<pid_t>& among) const {
+// The undecided are read again, all together, for up to kEnvironmentWait
+// after all were read once: a first look that takes longer than that (many
+// processes, a slow read, a machine under load) would leave no time to read
+// again a process it found starting a program.
+//
+// A process found ended may have ended after the list was made, and passed
+// the mark on to a process it started in the meantime, which the list does
+// not hold (a wrapper's subshell that starts the real program in the
+// background and ends, a daemon leaving its parent): with nothing left that
+// carries it, the start would be taken for over and a second connector
+// started. So, following, the processes listed since are read too, as long
+// as a look finds one ended, within the same wait.
+std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, std::vector<pid_t> look, bool follow) const {
     std::vector<pid_t> marked, undecided;
     if (mark.empty()) return marked;
-    const auto until = std::chrono::steady_clock::now() + kEnvironmentWait;
-    for (std::vector<pid_t> look = among;; look = std::exchange(undecided, {})) {
+    std::set<pid_t> seen(look.begin(), look.end());
+    std::optional<std::chrono::steady_clock::time_point> until;
+    while (true) {
+        bool ended = false;
         for (pid_t pid : look) {
             if (pid <= 0) continue;
-            const auto carried = carriesNow(pid, mark);
-            if (!carried) undecided.push_back(pid);
-            else if (*carried && isRunning(pid)) marked.push_back(pid);
+            switch (readMark(pid, mark)) {
+                case Reading::Carries:
+                    if (isRunning(pid)) marked.push_back(pid);
+                    else ended = true;
+                    break;
+                case Reading::Undecided: undecided.push_back(pid); break;
+                case Reading::Ended: ended = true; break;
+                case Reading::Lacks: break;
+            }
         }
-        if (undecided.empty() || std::chrono::steady_clock::now() >= until) break;
+        const auto now = std::chrono::steady_clock::now();
+        if (!until) until = now + kEnvironmentWait;
+        look = std::exchange(undecided, {});
+        if (follow && ended) {
+            eachProcess([&](pid_t pid, const fs::path&) {
+                if (seen.insert(pid).second) look.push_back(pid);
+            });
+        }
+        if (look.empty() || now >= *until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::sort(marked.begin(), marked.end());

@@ -42,7 +42,8 @@ public:
     // not yet reaped does not count), in ascending process id order.
     std::vector<pid_t> groupMembers(pid_t group) const;
     // The user's processes that carry the mark and have not ended, in
-    // ascending process id order.
+    // ascending process id order; with those that one which ended while it
+    // was read started in the meantime.
     std::vector<pid_t> processesMarked(const std::string& mark) const;
     // The process's environment holds the mark. A process starting a
     // program shows none for a moment: it is read again for up to
@@ -53,9 +54,12 @@ public:
     bool isRunning(pid_t pid) const;
 
 private:
-    // Whether the environment holds the mark; nothing while it cannot tell.
-    std::optional<bool> carriesNow(pid_t pid, const std::string& mark) const;
-    std::vector<pid_t> processesMarked(const std::string& mark, const std::vector<pid_t>& among) const;
+    // What one read of a process's environment tells of the mark.
+    enum class Reading { Carries, Lacks, Ended, Undecided };
+    Reading readMark(pid_t pid, const std::string& mark) const;
+    // Those of the processes that carry the mark; following, also those
+    // listed later, when one of them is found ended.
+    std::vector<pid_t> processesMarked(const std::string& mark, std::vector<pid_t> look, bool follow) const;
 
     bool matches(const std::filesystem::path& processFolder, const std::filesystem::path& resolved) const;
     // The fields of the process's "stat" line from the 3rd (its state) on; empty when it cannot be read.

@@ -3,9 +3,12 @@
 #include <signal.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "CommandChannel.h"
 #include "EventLoop.h"
@@ -21,6 +24,9 @@
 namespace QelCloudClient {
 
 namespace {
+
+// How long a start that found an ending instance waits for its lock.
+constexpr std::chrono::seconds kLockFreedWait{2};
 
 std::chrono::milliseconds watchdogInterval() {
     std::chrono::milliseconds interval{5000};
@@ -60,14 +66,23 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
     }
 
     auto folder = SingleInstanceLock::runtimeFolder();
-    SingleInstanceLock lock(folder);
-    if (lock.state() == SingleInstanceLock::State::HeldByOther) {
-        handOver(SingleInstanceLock::socketPath(*folder), {"show"});
-        return 0;
+    std::optional<SingleInstanceLock> lock(std::in_place, folder);
+    if (lock->state() == SingleInstanceLock::State::HeldByOther) {
+        if (handOver(SingleInstanceLock::socketPath(*folder), {"show"})) return 0;
+        // No answer: an instance that was ending closed its socket before
+        // it could answer, and frees the lock a moment later; this start
+        // takes its place instead of being lost. One that cannot be reached
+        // while it runs on keeps the lock.
+        const auto until = std::chrono::steady_clock::now() + kLockFreedWait;
+        while (lock->state() == SingleInstanceLock::State::HeldByOther && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lock.emplace(folder);
+        }
+        if (lock->state() == SingleInstanceLock::State::HeldByOther) return 0;
     }
     std::unique_ptr<CommandListener> listener;
     std::filesystem::path lockFolder;
-    if (lock.state() == SingleInstanceLock::State::Owned) {
+    if (lock->state() == SingleInstanceLock::State::Owned) {
         lockFolder = *folder;
         listener = std::make_unique<CommandListener>(SingleInstanceLock::socketPath(*folder));
         if (!listener->isListening())
@@ -80,7 +95,7 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
     // The socket goes first, so that a new start that wins the lock finds no
     // socket of this instance.
     if (listener) listener->close();
-    lock.release();
+    lock->release();
     return 0;
 }
 

@@ -2,8 +2,9 @@
 // The program from start to end. Without command words: the first start of
 // a user runs the tray (until "exit", SIGTERM or SIGINT); a start while an
 // instance runs hands "show" to it and ends at once, showing nothing of its
-// own; when no instance can be reached it ends silently, and when no lock
-// can be had it runs as the only one. With command words (see
+// own; when no instance can be reached it ends silently, unless the lock
+// is freed within a moment (the instance was ending: this start runs in its
+// place), and when no lock can be had it runs as the only one. With command words (see
 // TrayCommands.h) the start hands those over, prints the answer and ends;
 // it never starts an instance.
 //

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "BesideExeProcesses.h"
@@ -131,6 +134,106 @@ TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
 
 namespace {
 
+// A process's "environ" made a named pipe: a table's read of it waits until
+// the test answers it, so that the test can change the process table in
+// that moment (a process starting a program, ending, starting another).
+// Answered, it is a plain file again, so that a later read does not wait.
+class HeldEnvironment {
+public:
+    using Answer = std::function<void(HeldEnvironment&)>;
+
+    HeldEnvironment(fs::path file, Answer onRead) : file_(std::move(file)), onRead_(std::move(onRead)) {
+        fs::remove(file_);
+        EXPECT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    }
+    ~HeldEnvironment() {
+        if (!answered_) answer("", "");
+    }
+    // Answers the read once the table has opened the file; true once answered.
+    bool answerIfRead() {
+        if (!answered_ && (writer_ = ::open(file_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0) onRead_(*this);
+        return answered_;
+    }
+    // The read gets the text; the file holds `later` from then on.
+    void answer(const std::string& text, const std::string& later) {
+        fs::path next = file_;
+        std::ofstream(next += ".new", std::ios::binary) << later;
+        fs::rename(next, file_);
+        if (writer_ >= 0) {
+            EXPECT_EQ(::write(writer_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+            ::close(writer_);
+        }
+        answered_ = true;
+    }
+
+private:
+    fs::path file_;
+    Answer onRead_;
+    int writer_ = -1;
+    bool answered_ = false;
+};
+
+// Answers each read when it comes, for up to 10 s.
+void answerReads(std::vector<HeldEnvironment*> held) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!held.empty() && std::chrono::steady_clock::now() < until) {
+        std::erase_if(held, [](HeldEnvironment* each) { return each->answerIfRead(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(held.empty()) << "a process the table never read";
+}
+
+}  // namespace
+
+// A look that took longer than the wait (a slow read, a machine under load)
+// still reads again a process that showed no environment while it started
+// a program, whichever of the two it read first.
+TEST(ProcessTable, AProcessThatShowedNoEnvironmentIsReadAgainAfterASlowLook) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=ef56";
+    for (const std::string pid : {"41", "47"}) {
+        fs::create_directories(proc / pid);
+        std::ofstream(proc / pid / "stat") << statLine(pid, "real", 'S', 40);
+    }
+    const std::string environment = std::string("HOME=/h") + '\0';
+    HeldEnvironment starting(proc / "41/environ",
+                             [&](HeldEnvironment& read) { read.answer("", environment + mark + '\0'); });
+    HeldEnvironment slow(proc / "47/environ", [&](HeldEnvironment& read) {
+        std::this_thread::sleep_for(ProcessTable::kEnvironmentWait * 3 / 2);
+        read.answer(environment, environment);
+    });
+    std::thread answering(answerReads, std::vector<HeldEnvironment*>{&starting, &slow});
+    EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{41}));
+    answering.join();
+}
+
+// A process that carries the mark starts another in the background and
+// ends (a wrapper's subshell, a daemon leaving its parent) between the
+// moment a look lists the processes and the moment it reads it: the mark
+// lives on in one the list did not hold.
+TEST(ProcessTable, AMarkPassedOnByAProcessThatEndsWhileALookReadsIsFound) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=ab78";
+    auto process = [&](const std::string& pid, char state) {
+        fs::create_directories(proc / pid);
+        std::ofstream(proc / pid / "stat") << statLine(pid, "sh", state, 40);
+        std::ofstream(proc / pid / "environ", std::ios::binary) << mark << '\0';
+    };
+    process("50", 'S');
+    HeldEnvironment passing(proc / "50/environ", [&](HeldEnvironment& read) {
+        process("51", 'S');
+        std::ofstream(proc / "50/stat") << statLine("50", "sh", 'Z', 40);
+        read.answer("", "");  // an ended process shows no environment
+    });
+    std::thread answering(answerReads, std::vector<HeldEnvironment*>{&passing});
+    EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{51}));
+    answering.join();
+}
+
+namespace {
+
 // The clock ticks since boot, as the kernel's uptime tells them (in hundredths of a second).
 unsigned long long ticksSinceBoot() {
     std::ifstream uptime("/proc/uptime");
@@ -176,10 +279,10 @@ protected:
         for (pid_t pid : started) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
     }
     // Another program, started by the test itself.
-    pid_t startOther() {
+    pid_t startOther(char** environment = environ) {
         pid_t pid = 0;
         char* argv[] = {const_cast<char*>(CONNECTOR_STAND_IN), nullptr};
-        if (::posix_spawn(&pid, CONNECTOR_STAND_IN, nullptr, nullptr, argv, environ) == 0) started.push_back(pid);
+        if (::posix_spawn(&pid, CONNECTOR_STAND_IN, nullptr, nullptr, argv, environment) == 0) started.push_back(pid);
         return pid;
     }
 
@@ -238,5 +341,23 @@ TEST_F(LeftByAnEarlierRun, ALeftStartIsEndedByItsMarkAndAStrangerWithItsIdIsLeft
     EXPECT_EQ(next.EndLeftBehind("QelConnector"), 1);
     EXPECT_FALSE(tests::isRunning(left)) << "it carries the mark";
     EXPECT_TRUE(tests::isRunning(stranger)) << "the id is another program's by now";
+    EXPECT_TRUE(StartedProcessRecord(file).read().empty());
+}
+
+// A record line whose mark is not one the tray gives (a record file that
+// was mixed up or written by another hand) ends nothing: a process that
+// carries that entry of its environment is another's.
+TEST_F(LeftByAnEarlierRun, ARecordedMarkOfAnotherNameEndsNothing) {
+    std::string entry = "HOME=/tmp/qcc-stranger-" + std::to_string(::getpid());
+    char* environment[] = {entry.data(), nullptr};
+    const pid_t stranger = startOther(environment);
+    ASSERT_GT(stranger, 0);
+    ASSERT_TRUE(ProcessTable().carries(stranger, entry));
+    StartedProcessRecord(file).add({"QelConnector", stranger, 0, entry});
+
+    BesideExeProcesses next(folder / "bin", ProcessTable(), StartedProcessRecord(file));
+    EXPECT_EQ(next.EndLeftBehind("QelConnector"), 1) << "the connector left";
+    EXPECT_FALSE(tests::isRunning(left));
+    EXPECT_TRUE(tests::isRunning(stranger));
     EXPECT_TRUE(StartedProcessRecord(file).read().empty());
 }

@@ -71,6 +71,11 @@ namespace {
 struct Wrapper {
     const char* name;
     const char* script;
+    // The real program carries the tray's mark. One without it is known by
+    // the group the script led, while the tray holds the script's exit
+    // unreaped; after a killed tray nothing tells that group from another
+    // given its id since.
+    bool marked = true;
 };
 
 const Wrapper wrappers[] = {
@@ -82,6 +87,14 @@ const Wrapper wrappers[] = {
     // It starts it in the background and ends at once: the real program runs
     // on without a parent, in the group the script led.
     {"Detached", "REAL \"$@\" &\n"},
+    // It starts it through subshells, each in the background and ending
+    // once it started the next: the mark passes from one process to the
+    // next while the tray looks.
+    {"Subshells", "( ( ( ( REAL \"$@\" & ) & ) & ) & ) &\n"},
+    // It starts it in the background with an environment of its own,
+    // without the mark, and ends at once: the real program runs on in the
+    // group the script led.
+    {"OwnEnvironment", "env -i CONNECTOR_ARGUMENTS_FILE=\"$CONNECTOR_ARGUMENTS_FILE\" REAL \"$@\" &\n", false},
     // The real program leaves the group for a session of its own; the
     // script waits for it.
     {"NewSession", "setsid REAL \"$@\"\nexit $?\n"},
@@ -151,6 +164,7 @@ TEST_P(TrayWithWrapper, AConnectorBehindAWrapperIsCountedAndEndedWithTheRealProg
 // A tray killed outright leaves its connector running; the next start ends
 // it, known by what the killed run recorded, and starts one of its own.
 TEST_P(TrayWithWrapper, AConnectorLeftByAKilledTrayIsEndedAtTheNextStart) {
+    if (!GetParam().marked) GTEST_SKIP() << "without the mark, what a killed tray left is not known";
     pid_t first = tray.start();
     ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().size() == 1 && tray.status()["icon"] == "128"; }));
     const pid_t left = wrapper.reals()[0];
@@ -221,6 +235,25 @@ TEST(TrayProgram, ASecondStartShowsTheFirstInstanceAndEnds) {
     EXPECT_EQ(none.err, "QelCloudClient: no running instance to hand \"status\" to\n");
     auto unknown = tray.command({"bogus"});
     EXPECT_EQ(unknown.exitCode, 2);
+}
+
+// A start while the running instance ends (its Exit waits for a connector
+// slow to go) is not lost: the instance it asked to show itself is gone
+// before it answers, and the start runs as the first instance instead.
+TEST(TrayProgram, AStartWhileTheRunningInstanceEndsTakesItsPlace) {
+    TrayProgram tray;
+    WrapperConnector wrapper(tray, {"SlowToEnd", "trap 'sleep 1; exit 0' TERM\nREAL \"$@\" &\nwait\n"});
+    pid_t first = tray.start();
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["icon"] == "128"; }));
+    std::thread exiting([&] { EXPECT_EQ(tray.command({"exit"}).out, "ended\n"); });
+    ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().empty(); })) << "Exit under way";
+    pid_t second = tray.start();
+    exiting.join();
+    EXPECT_TRUE(tray.waitForEnd(first));
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["icon"] == "128"; })) << readFile(tray.logFile());
+    EXPECT_TRUE(isRunning(second));
+    EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
+    EXPECT_TRUE(tray.waitForEnd(second));
 }
 
 // The tray runs the program that sends a branch's changes waiting for head

@@ -70,7 +70,8 @@ bool ProcessEnding::end(std::chrono::milliseconds wait) {
 }
 
 bool ProcessEnding::signalAll(int signal) {
-    bool any = group > 0 && ::kill(-group, signal) == 0;
+    // Never group 1: kill(-1) reaches every process the user may signal.
+    bool any = group > 1 && ::kill(-group, signal) == 0;
     auto held = holdMembers(members_, belongs_);
     for (const auto& each : held) any = sendSignal(each.fd, signal) || any;
     release(held);

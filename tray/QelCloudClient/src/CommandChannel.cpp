@@ -131,6 +131,11 @@ std::optional<std::string> handOver(const fs::path& socketPath, const std::vecto
     if (!socketAddress(socketPath, address)) return std::nullopt;
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::nullopt;
+    // An instance that takes no requests (hung, stopped) leaves them in its
+    // socket's queue; once that is full, connecting would wait for room as
+    // long as the instance runs on.
+    timeval connectLimit{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectLimit, sizeof connectLimit);
     std::optional<std::string> answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && isOurInstance(fd)) {
         std::string request;

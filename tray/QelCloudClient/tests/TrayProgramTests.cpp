@@ -1,6 +1,11 @@
 // The built program, run as a user runs it (see TrayProgram.h).
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
+#include <cstring>
+
+#include "SingleInstanceLock.h"
 #include "TrayProgram.h"
 
 using namespace QelCloudClient::tests;
@@ -254,6 +259,36 @@ TEST(TrayProgram, AStartWhileTheRunningInstanceEndsTakesItsPlace) {
     EXPECT_TRUE(isRunning(second));
     EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
     EXPECT_TRUE(tray.waitForEnd(second));
+}
+
+// An instance that runs on but answers nothing (here stopped) keeps the lock:
+// a later start ends silently, even once the requests nobody takes have
+// filled its socket's queue, where connecting waits for room.
+TEST(TrayProgram, AStartEndsWhileTheRunningInstanceAnswersNothing) {
+    TrayProgram tray;
+    pid_t first = tray.start();
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.command({"status"}).exitCode == 0; }));
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path =
+        (tray.folder / "run" / (std::string(QelCloudClient::SingleInstanceLock::Name) + ".socket")).string();
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    std::vector<int> queued;
+    for (bool room = true; room && queued.size() < 64;) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        room = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        queued.push_back(fd);
+    }
+    ASSERT_LT(queued.size(), 64u) << "the queue has a limit";
+
+    pid_t second = tray.start();
+    EXPECT_TRUE(tray.waitForEnd(second, std::chrono::seconds(20)));
+    EXPECT_TRUE(isRunning(first));
+    for (int fd : queued) ::close(fd);
+    ::kill(first, SIGCONT);
 }
 
 // The tray runs the program that sends a branch's changes waiting for head

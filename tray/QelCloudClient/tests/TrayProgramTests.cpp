@@ -311,3 +311,25 @@ TEST(TrayProgram, SyncStartsTheConfiguredProgramOrSaysThereIsNone) {
     EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
     EXPECT_TRUE(tray.waitForEnd(pid));
 }
+
+// The program started for sync runs as from a shell: the signals the tray
+// reads from its event loop are neither blocked nor ignored in it, and asked
+// to end (SIGTERM), it ends.
+TEST(TrayProgram, TheSyncProgramEndsWhenAskedTo) {
+    TrayProgram tray;
+    pid_t pid = tray.start();
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.command({"status"}).exitCode == 0; }));
+    std::ofstream(tray.settingsFile()) << "[HKLM\\SOFTWARE\\Tessary\\Retail\\Programs\\head-office-sync]\n"
+                                       << "\"Command\"=\"/bin/sleep 100\"\n";
+    auto started = tray.command({"sync"});
+    ASSERT_EQ(started.out.rfind("started ", 0), 0u) << started.out;
+    const pid_t sync = std::stoi(started.out.substr(8));
+    const int held = static_cast<int>(::syscall(SYS_pidfd_open, sync, 0));
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(::syscall(SYS_pidfd_send_signal, held, SIGTERM, nullptr, 0), 0);
+    EXPECT_TRUE(tray.waitForEnd(sync, std::chrono::seconds(5)));
+    ::syscall(SYS_pidfd_send_signal, held, SIGKILL, nullptr, 0);
+    ::close(held);
+    EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
+    EXPECT_TRUE(tray.waitForEnd(pid));
+}

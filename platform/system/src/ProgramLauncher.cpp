@@ -1,6 +1,5 @@
 #include "system/ProgramLauncher.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "automation/Error.h"
 #include "system/CommandWords.h"
 #include "system/SettingsStore.h"
+#include "system/ShellSpawnAttributes.h"
 
 extern char** environ;
 
@@ -101,21 +101,9 @@ int32_t ProgramLauncher::start(std::string_view programFile, const std::vector<s
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    // The program runs as from a shell: a caller that blocks signals to read
-    // them itself, or ignores some, would pass that on, and the program
-    // would go on running when asked to end.
-    posix_spawnattr_t attributes;
-    ::posix_spawnattr_init(&attributes);
-    sigset_t none, defaults;
-    ::sigemptyset(&none);
-    ::sigemptyset(&defaults);
-    for (int signal : {SIGTERM, SIGINT, SIGCHLD, SIGPIPE, SIGHUP}) ::sigaddset(&defaults, signal);
-    ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    sys::ShellSpawnAttributes attributes;
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, executable->c_str(), nullptr, &attributes, argv.data(), environ);
-    ::posix_spawnattr_destroy(&attributes);
+    int rc = ::posix_spawn(&pid, executable->c_str(), nullptr, attributes.get(), argv.data(), environ);
     if (rc != 0) {
         fileNotFound("The program " + *executable + " cannot be started: " + std::strerror(rc) + ".");
     }

@@ -1,6 +1,5 @@
 #include "BesideExeProcesses.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/random.h>
 #include <sys/wait.h>
@@ -11,6 +10,7 @@
 #include <iterator>
 
 #include "ProcessEnding.h"
+#include "system/ShellSpawnAttributes.h"
 
 extern char** environ;
 
@@ -91,22 +91,13 @@ pid_t BesideExeProcesses::StartBesideExe(std::string_view name, const std::vecto
     auto envp = pointersTo(entries);
 
     // The tray program blocks the signals it reads from its event loop and
-    // ignores SIGPIPE; the connector starts with neither.
-    posix_spawnattr_t attributes;
-    ::posix_spawnattr_init(&attributes);
-    sigset_t none, defaults;
-    ::sigemptyset(&none);
-    ::sigemptyset(&defaults);
-    for (int signal : {SIGTERM, SIGINT, SIGCHLD, SIGPIPE, SIGHUP}) ::sigaddset(&defaults, signal);
-    ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-    // A group of its own, named by its id: what it starts (a wrapper's real
-    // program) is in it too, and is ended with it.
-    ::posix_spawnattr_setpgroup(&attributes, 0);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    // ignores SIGPIPE; the connector starts with neither, in a group of its
+    // own, named by its id: what it starts (a wrapper's real program) is in
+    // it too, and is ended with it.
+    sys::ShellSpawnAttributes attributes;
+    attributes.leadOwnGroup();
     pid_t pid = 0;
-    int failed = ::posix_spawn(&pid, words[0].c_str(), nullptr, &attributes, argv.data(), envp.data());
-    ::posix_spawnattr_destroy(&attributes);
+    int failed = ::posix_spawn(&pid, words[0].c_str(), nullptr, attributes.get(), argv.data(), envp.data());
     if (failed) return 0;
     children_.emplace(pid, std::string(name));
     StartedProcess start{std::string(name), pid, table_.startTime(pid).value_or(0), mark};

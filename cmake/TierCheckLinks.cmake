@@ -93,6 +93,41 @@ function(tier_script path inputs aliases)
   set(${aliases} "${uses}" PARENT_SCOPE)
 endfunction()
 
+# Whether the file <path> is a relocatable object or an archive.
+function(tier_is_object path out)
+  set(result OFF)
+  if(EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+    file(READ "${path}" head LIMIT 18 HEX)
+    string(SUBSTRING "${head}" 32 -1 elf_type)  # (e_type, after the ELF identification)
+    if((head MATCHES "^7f454c46" AND elf_type STREQUAL "0100") OR head MATCHES "^213c(617263|7468696e)")
+      set(result ON)
+    endif()
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# What the file <path> that goes into an archive as it is brings: the
+# library of ours whose object it is (<library>), or itself where it is an
+# object or an archive of nobody's outside the system's folders (<object>).
+function(tier_archived path library object)
+  tier_real_path("${path}" path)
+  set(owner "")
+  set(brought "")
+  if(path MATCHES "/CMakeFiles/([^/]+)\\.dir/")
+    if(CMAKE_MATCH_1 IN_LIST tier_libraries)
+      set(owner "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  if(NOT owner AND NOT path MATCHES "^/(usr|lib|lib64)/")
+    tier_is_object("${path}" is_object)
+    if(is_object)
+      set(brought "${path}")
+    endif()
+  endif()
+  set(${library} "${owner}" PARENT_SCOPE)
+  set(${object} "${brought}" PARENT_SCOPE)
+endfunction()
+
 # What the file <path> in a link line brings: the libraries of ours it is
 # or takes in as a linker script (a text file in a link line is one), an
 # object or archive of nobody's outside the system's folders (read as the
@@ -103,21 +138,12 @@ function(tier_file_links path folders libraries objects aliases)
   set(found ${artifact_${path}})
   set(brought "")
   set(uses "")
-  # An object a library of ours compiled is that library's.
-  if(NOT found AND path MATCHES "/CMakeFiles/([^/]+)\\.dir/")
-    if(CMAKE_MATCH_1 IN_LIST tier_libraries)
-      set(found "${CMAKE_MATCH_1}")
-    endif()
-  endif()
   if(NOT found AND EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
-    file(READ "${path}" head LIMIT 18 HEX)
-    string(SUBSTRING "${head}" 32 -1 elf_type)  # (e_type, after the ELF identification)
-    if((head MATCHES "^7f454c46" AND elf_type STREQUAL "0100") OR head MATCHES "^213c(617263|7468696e)")
-      # A relocatable object or an archive: the system's own are no copies of ours.
-      if(NOT path MATCHES "^/(usr|lib|lib64)/")
-        set(brought "${path}")
-      endif()
-    elseif(NOT head MATCHES "^7f454c46")
+    # An object or archive (the system's own are no copies of ours), or a
+    # linker script.
+    tier_archived("${path}" found brought)
+    file(READ "${path}" head LIMIT 4 HEX)
+    if(NOT found AND NOT brought AND NOT head MATCHES "^(7f454c46|213c6172|213c7468)")
       tier_script("${path}" inputs uses)
       tier_words_links("${inputs}" "${folders}" found brought more)
       list(APPEND uses ${more})

@@ -236,9 +236,12 @@ endforeach()
 # Names created late-bound: a library reaches the library that registers a
 # programmatic identifier its sources name (a literal of a dotted name:
 # "VB.Screen"), as the registry hands it that library's object, unless its
-# row names the identifier (CREATES in cmake/Tiers.cmake). Registrations
-# are read from the sources too: add("<identifier>", ...),
-# addClass<...>("<identifier>", {"<alias>", ...}), addGlobal(...).
+# row names the identifier (CREATES in cmake/Tiers.cmake) ("named_").
+# Registrations are read from the sources too: add("<identifier>", ...),
+# addClass<...>("<identifier>", {"<alias>", ...}), addGlobal(...); those of
+# code only tests build on (a row that forbids nothing) are stand-ins and
+# count for nobody. A name is one step: what the object it creates reaches
+# is checked in that library's own row, as nothing is linked.
 set(files "")
 foreach(node IN LISTS nodes)
   foreach(source IN LISTS "sources_${node}")
@@ -269,9 +272,14 @@ if(files)
         list(APPEND "creates_${node}" "${names}")
       endforeach()
     else()
-      foreach(name IN LISTS names)
-        string(TOLOWER "${name}" key)
-        list(APPEND "registered_${key}" ${source_of_${source}})
+      foreach(node IN LISTS "source_of_${source}")
+        if(DEFINED "tier_of_${node}" AND NOT tier_forbidden_${tier_of_${node}})
+          continue()
+        endif()
+        foreach(name IN LISTS names)
+          string(TOLOWER "${name}" key)
+          list(APPEND "registered_${key}" ${node})
+        endforeach()
       endforeach()
     endif()
   endforeach()
@@ -285,7 +293,7 @@ if(files)
       string(TOLOWER "${name}" key)
       if(DEFINED "registered_${key}" AND NOT key IN_LIST allowed AND NOT node IN_LIST "registered_${key}")
         foreach(registrant IN LISTS "registered_${key}")
-          list(APPEND "edges_${node}" "${registrant}|creates \"${name}\" by name")
+          list(APPEND "named_${node}" "${registrant}|creates \"${name}\" by name")
         endforeach()
       endif()
     endforeach()
@@ -369,6 +377,15 @@ foreach(library IN LISTS checked)
       list(APPEND faults "${library} (tier ${tier}) must not reach ${target}: ${way}")
     endif()
   endforeach()
+  set(seen "")
+  foreach(edge IN LISTS "named_${library}")
+    string(REGEX REPLACE "\\|.*$" "" target "${edge}")
+    string(REGEX REPLACE "^[^|]*\\|" "" how "${edge}")
+    if(target IN_LIST tier_forbidden_${tier} AND NOT target IN_LIST reached AND NOT target IN_LIST seen)
+      list(APPEND seen ${target})
+      list(APPEND faults "${library} (tier ${tier}) must not reach ${target}: ${library} -> ${target} (${how})")
+    endif()
+  endforeach()
 endforeach()
 
 # --- What each library's objects read ----------------------------------------
@@ -408,7 +425,13 @@ foreach(line IN LISTS lines)
     if(current)
       string(SUBSTRING "${line}" 4 -1 read)
       list(APPEND "${current}" "${read}")
-      if(NOT stale AND "${read}" IS_NEWER_THAN "${absolute}")
+      # (A path in the build folder is recorded relative to it, and the check
+      # runs wherever it is started.)
+      set(file "${read}")
+      if(NOT file MATCHES "^/")
+        set(file "${build_dir}/${read}")
+      endif()
+      if(NOT stale AND "${file}" IS_NEWER_THAN "${absolute}")
         set(stale "${object} was compiled before ${read} changed")
       endif()
     endif()

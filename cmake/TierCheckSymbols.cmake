@@ -17,6 +17,18 @@
 
 set(tier_symbols_filter ${CMAKE_CURRENT_LIST_DIR}/TierSymbols.awk)
 
+# The lines of TierSymbols.awk for `readelf <what>` of ${objects}, into <out>.
+function(tier_read_elf what out)
+  execute_process(COMMAND ${tier_readelf} -W ${what} ${objects} COMMAND awk -f ${tier_symbols_filter}
+                  WORKING_DIRECTORY ${build_dir} OUTPUT_VARIABLE text ERROR_VARIABLE error RESULTS_VARIABLE results)
+  list(GET results 0 failed)
+  list(GET results 1 failed_filter)
+  if(failed OR failed_filter)
+    message(FATAL_ERROR "TierCheck: ${tier_readelf} failed on the libraries' objects: ${error}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # The symbols of every object of <nodes>, read once: "defined_<symbol>",
 # the library whose objects define it strongly; "weak_<symbol>", the
 # libraries holding weak copies of a symbol no object defines strongly;
@@ -38,12 +50,13 @@ macro(tier_read_symbols nodes)
     endforeach()
   endforeach()
   if(objects)
-    execute_process(COMMAND ${tier_readelf} -W -S -s ${objects} COMMAND awk -f ${tier_symbols_filter}
-                    WORKING_DIRECTORY ${build_dir} OUTPUT_VARIABLE text ERROR_VARIABLE error RESULTS_VARIABLE results)
-    list(GET results 0 failed)
-    list(GET results 1 failed_filter)
-    if(failed OR failed_filter)
-      message(FATAL_ERROR "TierCheck: ${tier_readelf} failed on the libraries' objects: ${error}")
+    tier_read_elf(-s text)
+    # The sections, only where an object uses the linker's start or stop of
+    # one (reading every object's sections costs more than its symbols).
+    string(REGEX MATCHALL "\nU __(start|stop)_[A-Za-z_][A-Za-z0-9_]*" marks "${text}")
+    if(marks)
+      tier_read_elf(-S sections)
+      string(APPEND text "\n${sections}")
     endif()
     string(REGEX MATCHALL "[^\n]+" lines "${text}")
     set(library "")

@@ -1,5 +1,5 @@
-# Boils `readelf -W -S -s <objects and archives>` down to what the tier
-# check (TierCheckSymbols.cmake) reads, one line each:
+# Boils `readelf -W -s <objects and archives>` (or `readelf -W -S`) down to
+# what the tier check (TierCheckSymbols.cmake) reads, one line each:
 #   F <file>           the object (an archive's member as "archive(member)")
 #                      whose lines follow
 #   S <section>        a section it holds whose name the linker makes

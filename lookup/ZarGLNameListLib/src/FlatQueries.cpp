@@ -88,7 +88,8 @@ void GLNameList::searchUnitGroups() {
 // The units of the group, those whose name contains `containing` (letter
 // case counts) when it is given, written at once and sorted by number.
 void GLNameList::listUnitsOf(const automation::ObjectPtr& units, const std::string& containing, bool byLocation) {
-    glnamelist::showUnits(*myNameList_, units, containing, [this](const std::string&) { return picDefault; }, byLocation);
+    glnamelist::showUnits(
+        *myNameList_, units, containing, [this](const std::string&) { return picDefault; }, byLocation);
 }
 
 namespace {

@@ -303,11 +303,10 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
     for (const auto& card : selected) list += (list.empty() ? "" : ",") + card;
     std::string sql = "Update T_Pos_VipRecord Set FCardType=" + target + " Where FCardId In(" + list + ")";
     // At a branch sharing cards head office keeps its own copy of the cards:
-    // the same change waits for it, queued with the shop's own.
-    bool sharedBranch = false;
-    try {
-        sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
-    } catch (const automation::AutomationError&) {}
+    // the same change waits for it, queued with the shop's own. Where that
+    // cannot be told nothing is upgraded (the caller tells why): a change
+    // saved here alone would never reach head office.
+    const bool sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
     auto source = dataSource();
     source->setAbort();
     {
@@ -346,7 +345,9 @@ void frmCardTypeUp::sortLedger(int col, bool ascending, bool& handled) {
         fillLedger();
         Ldg.forceRefresh();
         handled = true;
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError&) {
+        automation::DropError(automation::Dropped::Look);  // a list that cannot be sorted keeps its order
+    }
 }
 
 void frmCardTypeUp::printLedger(bool preview) {

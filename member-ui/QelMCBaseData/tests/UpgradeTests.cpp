@@ -8,6 +8,7 @@
 #include "frmCardTypeUp.h"
 #include "frmMCType.h"
 #include "frmMCTypeEdit.h"
+#include "system/DesktopWindow.h"
 #include "ui/Session.h"
 
 using namespace QelMCBaseData;
@@ -52,6 +53,26 @@ TEST(CardTypeUpgrade, AtABranchSharingCardsHeadOfficeGetsTheSameChange) {
     EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "04");
     EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C2'").text(), "05");
     EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log").toInteger(), 0);
+}
+
+// Whether the branch shares its cards cannot be told (the host's property
+// bag is gone): nothing is upgraded, where a change saved here alone would
+// never reach head office.
+TEST(CardTypeUpgrade, ABranchThatCannotTellWhetherItSharesCardsUpgradesNothing) {
+    MemberUiShop shop(UpgradeRows, testsupport::ShopRole::BranchSharedOnline, UpgradeRows);
+    ui::Session s(std::string(UpgradeScript) + R"(
+        expect dialog-contains 对象变量或 With 块变量没有设置
+        answer OK
+        click tblViewItem iExit
+    )");
+    auto window = std::make_shared<frmCardTypeUp>();
+    window->show(0);
+    const auto bag = sys::DesktopWindow::property(sys::propertyBagName());
+    sys::DesktopWindow::removeProperty(sys::propertyBagName());
+    s.run();
+    sys::DesktopWindow::setProperty(sys::propertyBagName(), bag);
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
+    EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
 }
 
 TEST(CardTypeUpgrade, AHeadOfficeOutOfReachIsToldAndTheShopKeepsItsChange) {

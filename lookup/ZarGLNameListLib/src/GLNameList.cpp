@@ -131,18 +131,7 @@ void GLNameList::detach1() {
 // ---- messages ----------------------------------------------------------------------
 
 void GLNameList::onEnterWindowProc(std::span<Variant> args) {
-    try {
-        bool execProc = args[4].toBool();
-        int32_t result =
-            myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(), static_cast<int32_t>(args[2].toLongLong()),
-                                         static_cast<int32_t>(args[3].toLongLong()), execProc);
-        args[4] = Variant(execProc);
-        if (args.size() > 5) args[5] = Variant(result);
-    } catch (const automation::AutomationError& e) {
-        // A row that cannot be read keeps nothing from the box.
-        glnamelist::logFailure("[ZarGLNameListLib]GLNameList::SubClass_EnterWindowProc()", e);
-        args[4] = Variant(true);
-    }
+    myNameList_->forwardEnterWindowProc(args, "[ZarGLNameListLib]GLNameList::SubClass_EnterWindowProc()");
 }
 
 void GLNameList::onLeaveWindowProc(std::span<Variant> args) {

@@ -140,18 +140,7 @@ bool GLNameList::onKeyUp(int16_t& keyCode, int16_t& shift) {
 }
 
 void GLNameList::onEnterWindowProc(std::span<Variant> args) {
-    // Nothing the list does on a message may keep the message from the box.
-    try {
-        bool execProc = args[4].toBool();
-        int32_t result =
-            myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(), static_cast<int32_t>(args[2].toLongLong()),
-                                         static_cast<int32_t>(args[3].toLongLong()), execProc);
-        args[4] = Variant(execProc);
-        if (args.size() > 5) args[5] = Variant(result);
-    } catch (const automation::AutomationError& e) {
-        glnamelist::logFailure("[ZarGLNameListLib2]GLNameList::SubClass_EnterWindowProc()", e);
-        args[4] = Variant(true);
-    }
+    myNameList_->forwardEnterWindowProc(args, "[ZarGLNameListLib2]GLNameList::SubClass_EnterWindowProc()");
 }
 
 void GLNameList::onLeaveWindowProc(std::span<Variant> args) {

@@ -59,11 +59,7 @@ std::string machineIdentity() {
 
 // Where the account set is: a file is one computer's, a server's database
 // is every back-office computer's of the branch.
-std::string placeOfAccountSet() {
-    const std::string database = installationDatabase();
-    if (ado::databaseFileOf(installationConnectString())) return machineIdentity() + ":" + database;
-    return database;
-}
+std::string placeOfAccountSet() { return BranchInstallation::placeOf(installationConnectString()); }
 
 std::string profileValue(ado::Connection& shop, const char* key) {
     auto value = host::firstValue(shop, "select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = ?",
@@ -233,6 +229,12 @@ std::string BranchInstallation::knownKey() {
         automation::DropError(automation::Dropped::Probe);
         return {};
     }
+}
+
+std::string BranchInstallation::placeOf(const std::string& connectString) {
+    const std::string database = host::WriterConnections::databaseOf(connectString).value_or(connectString);
+    if (ado::databaseFileOf(connectString)) return machineIdentity() + ":" + database;
+    return database;
 }
 
 void BranchInstallation::forget() {

@@ -56,6 +56,10 @@ public:
     // cards or when the account set holds none. Raises nothing.
     static std::string knownKey();
 
+    // The place of an account set opened by the connection string, as
+    // BranchKeyPlace keeps it (what `init` writes with a new branch's key).
+    static std::string placeOf(const std::string& connectString);
+
     // Forgets every verdict and key of the process (tests).
     static void forget();
 };

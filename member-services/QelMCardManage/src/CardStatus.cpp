@@ -39,13 +39,15 @@ std::string sqlRecordOutOfUseLanding(const std::string& variable, const std::str
                                      const std::string& branchNumber) {
     // Two rows of one save on the same card add up on one line.
     const std::string same = "FOperationID=" + operation + " and FCardId=" + variable;
-    return "update T_Pos_OutOfUseLanding set FAmount=FAmount+" + amount + ", FPoints=FPoints+" + points + " where " +
-           same + "\r\n" +
-           "insert into T_Pos_OutOfUseLanding (FOperationID, FCardId, FCardStatus, FAmount, FPoints, FOperDate, "
-           "FBranchNo, FLandDate) select " +
-           operation + ", FCardId, FCardStatus, " + amount + ", " + points + ", " + when + ", " + branchNumber +
-           ", getdate() from T_Pos_VipRecord where FCardId=" + variable + " and " + sqlCardOutOfUse() + " and " +
-           operation + " is not null and not exists(select 1 from T_Pos_OutOfUseLanding where " + same + ")\r\n";
+    const bool money = amount != "null";
+    // The other column is left out: a bare Null is text to a server.
+    const std::string column = money ? "FAmount" : "FPoints", figure = money ? amount : points;
+    return "update T_Pos_OutOfUseLanding set " + column + "=" + column + "+" + figure + " where " + same + "\r\n" +
+           "insert into T_Pos_OutOfUseLanding (FOperationID, FCardId, FCardStatus, " + column +
+           ", FOperDate, FBranchNo, FLandDate) select " + operation + ", FCardId, FCardStatus, " + figure + ", " +
+           when + ", " + branchNumber + ", getdate() from T_Pos_VipRecord where FCardId=" + variable + " and " +
+           sqlCardOutOfUse() + " and " + operation + " is not null and not exists(select 1 from T_Pos_OutOfUseLanding where " +
+           same + ")\r\n";
 }
 
 }  // namespace QelMCardManage

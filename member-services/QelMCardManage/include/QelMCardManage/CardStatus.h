@@ -25,7 +25,8 @@ std::string sqlFollowChangedCard(const std::string& variable);
 // `variable` is out of use, the change stays on it as the branch made it,
 // and a row of T_Pos_OutOfUseLanding names it (operation, card, status, the
 // amount or the points, when and at which branch), so that a clerk is told.
-// Each argument is an SQL expression ("null" for none).
+// Each argument is an SQL expression; one of `amount` and `points` is
+// "null" (a top-up names an amount, an award points).
 std::string sqlRecordOutOfUseLanding(const std::string& variable, const std::string& operation,
                                      const std::string& amount, const std::string& points, const std::string& when,
                                      const std::string& branchNumber);

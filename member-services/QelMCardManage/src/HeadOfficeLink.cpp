@@ -76,6 +76,12 @@ std::string connectionValue(const std::string& part) {
                       "A part of the head-office setting cannot be put into a connection string");
 }
 
+// Reachable but locked: a password is all that is missing.
+std::string passwordMissingText() {
+    return host::translate(
+        "总部的数据库服务器要求输入密码，本机没有它的密码（libpq 的密码文件中没有，启动时也没有输入）。");
+}
+
 }  // namespace
 
 bool CheckHeadOfficeOnline(int16_t operation) {
@@ -88,11 +94,7 @@ bool CheckHeadOfficeOnline(int16_t operation) {
     }
     if (std::string text = HeadOfficeRefusal(operation); !text.empty()) {
         // Reachable but locked: a password is all that is missing.
-        if (sqldb::asksForPassword(lastLinkFailure))
-            text +=
-                "\r\n" +
-                host::translate(
-                    "总部的数据库服务器要求输入密码，本机没有它的密码（libpq 的密码文件中没有，启动时也没有输入）。");
+        if (sqldb::asksForPassword(lastLinkFailure)) text += "\r\n" + passwordMissingText();
         host::NoticeGlobal::instance()->showInformation(text);
     }
     return false;
@@ -166,6 +168,7 @@ std::string HeadOfficeUnreachableText() {
     if (lastLinkToldAsItStands) return lastLinkFailure;
     std::string text = host::translate(HeadOfficeUnreachable);
     if (!lastLinkFailure.empty()) text += " " + lastLinkFailure;
+    if (sqldb::asksForPassword(lastLinkFailure)) text += "\r\n" + passwordMissingText();
     return text;
 }
 

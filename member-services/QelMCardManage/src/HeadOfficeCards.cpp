@@ -102,8 +102,9 @@ size_t columnOf(const sqldb::ResultSet& rows, std::string_view name) { return ro
 
 // A type the shop lacks, with its rules, in one transaction: its rules at the
 // shop (left by a type deleted there) give way to head office's.
-bool takeInType(CardCopier& copier, const std::shared_ptr<ado::Connection>& shop, const sqldb::ResultSet& types,
-                size_t r) {
+using ShopConnection = std::shared_ptr<ado::Connection>;
+
+bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& types, size_t r) {
     const std::string type = types.at(r, columnOf(types, "FTypeId")).toText();
     host::WriteTransaction unit(shop);
     if (!copier.insert("T_Pos_VipType", types, r, "FTypeId", type)) return false;

@@ -116,8 +116,7 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeCards::TakenIn& in)
 // Top-ups and awards of the shop's that head office applied to a card out of
 // use: each named, so that a clerk refunds or moves the money or points.
 void tell(std::ostream& out, const QelMCardManage::OutOfUseLandings::Result& landed) {
-    for (const auto& landing : landed.landings)
-        out << QelMCardManage::OutOfUseLandings::describe(landing) << '\n';
+    for (const auto& landing : landed.landings) out << QelMCardManage::OutOfUseLandings::describe(landing) << '\n';
     if (!landed.landings.empty())
         out << tr("请为会员退款或转到在用的卡上；retail-host out-of-use 列出所有这样的操作。") << '\n';
     if (!landed.failure.empty())

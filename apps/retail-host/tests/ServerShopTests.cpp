@@ -332,7 +332,8 @@ TEST_F(ServerShopInTheHost, CardsAndTypesMadeAtHeadOfficeReachTheBranch) {
     makeCard("5500000002");
     ASSERT_EQ(run(shopArgument() + " --user demo", "Pa55-w0rd!\nq\n"), 0) << output;
     EXPECT_TRUE(has("已从总部取来本店没有的 0 个会员卡类别和 1 张会员卡。")) << output;
-    EXPECT_EQ(one("select count(*) from T_Pos_VipRecord"), serverValue(headOffice, "select count(*) from T_Pos_VipRecord"));
+    EXPECT_EQ(one("select count(*) from T_Pos_VipRecord"),
+              serverValue(headOffice, "select count(*) from T_Pos_VipRecord"));
 }
 
 // A branch's folder copied elsewhere is a second installation under the
@@ -356,8 +357,9 @@ TEST_F(ServerShopInTheHost, ACopiedBranchIsAnotherInstallationThatHeadOfficeRefu
     fs::copy(shop, copy, fs::copy_options::recursive);
     const std::string copyArgument = "--shop '" + copy.string() + "'";
     sqldb::Database((copy / "data" / "retail.db").string())
-        .exec("insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values ('COPY-1', 7, 'select "
-              "1')");
+        .exec(
+            "insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values ('COPY-1', 7, 'select "
+            "1')");
     const std::string sentCopy = "select count(*) from T_Pos_VipOperation where FOperationID = 'COPY-1'";
 
     EXPECT_EQ(run("sync " + copyArgument, ""), 1) << output;

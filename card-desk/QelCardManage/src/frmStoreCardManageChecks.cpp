@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "QelCardManage/MemberLists.h"
-#include "WaitingChanges.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
+#include "WaitingChanges.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "frmStoreCardManage.h"

@@ -83,10 +83,10 @@ struct HeldBranch {
 };
 
 std::vector<HeldBranch> heldBranches(ado::Connection& headOffice) {
-    auto read = host::runSql(
-        headOffice,
-        "select FBranchNo, FBranchID, isnull(FBranchKey, '') from T_Pos_BranchLink where FBranchNo = ? or FBranchID = ?",
-        {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID()))});
+    auto read = host::runSql(headOffice,
+                             "select FBranchNo, FBranchID, isnull(FBranchKey, '') from T_Pos_BranchLink where "
+                             "FBranchNo = ? or FBranchID = ?",
+                             {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID()))});
     std::vector<HeldBranch> held;
     const auto* rows = read.lastResultSet();
     for (size_t r = 0; rows && r < rows->rowCount(); ++r)
@@ -94,13 +94,12 @@ std::vector<HeldBranch> heldBranches(ado::Connection& headOffice) {
     return held;
 }
 
-bool sameBranch(const HeldBranch& held) {
-    return held.number == GetBranchNum() && held.id == GetBranchID();
-}
+bool sameBranch(const HeldBranch& held) { return held.number == GetBranchNum() && held.id == GetBranchID(); }
 
 std::string installationRefusal(const std::string& headOfficeName) {
     return host::translate(
-        "总部 {} 的分店编号 {} 或分店 ID {} 已经属于另一个分店：本店没有向总部发送任何操作。同一个总部的每个分店要有自己的"
+        "总部 {} 的分店编号 {} 或分店 ID {} "
+        "已经属于另一个分店：本店没有向总部发送任何操作。同一个总部的每个分店要有自己的"
         "分店编号和分店 ID；从另一个门店的文件夹复制来的门店是另一个分店，不能用原来的编号和 ID。若这里接替搬走的原门店"
         "（原来的位置已不再使用），执行 retail-host sync --take-over。",
         {headOfficeName, GetBranchNum(), std::to_string(GetBranchID())});
@@ -140,7 +139,8 @@ std::string BranchInstallation::key() {
     return key;
 }
 
-std::string BranchInstallation::confirm(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName) {
+std::string BranchInstallation::confirm(const std::shared_ptr<ado::Connection>& headOffice,
+                                        const std::string& headOfficeName) {
     if (!SharesCardsWithHeadOffice()) return {};
     const std::string mine = key();
     std::string refused;
@@ -148,11 +148,11 @@ std::string BranchInstallation::confirm(const std::shared_ptr<ado::Connection>& 
         host::WriteTransaction unit(headOffice);
         const auto held = heldBranches(*headOffice);
         if (held.empty()) {
-            host::runSql(*headOffice,
-                         "insert into T_Pos_BranchLink (FBranchNo, FBranchID, FJoinDate, FBranchKey) values (?, ?, "
-                         "getdate(), ?)",
-                         {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID())),
-                          sqldb::Value(mine)});
+            host::runSql(
+                *headOffice,
+                "insert into T_Pos_BranchLink (FBranchNo, FBranchID, FJoinDate, FBranchKey) values (?, ?, "
+                "getdate(), ?)",
+                {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID())), sqldb::Value(mine)});
         } else if (held.size() == 1 && sameBranch(held[0]) && (held[0].key.empty() || held[0].key == mine)) {
             if (held[0].key.empty())
                 host::runSql(*headOffice, "update T_Pos_BranchLink set FBranchKey = ? where FBranchNo = ?",
@@ -167,7 +167,8 @@ std::string BranchInstallation::confirm(const std::shared_ptr<ado::Connection>& 
     return refused;
 }
 
-void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName) {
+void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice,
+                                  const std::string& headOfficeName) {
     if (!SharesCardsWithHeadOffice()) return;
     const std::string mine = key();
     {
@@ -176,14 +177,13 @@ void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOf
         // Only the branch's own row is taken over: a number of this branch's
         // and an id of another's are two branches, and stay refused.
         if (held.size() > 1 || (held.size() == 1 && !sameBranch(held[0])))
-            automation::raise(automation::err::InvalidCall, kInstallationSource,
-                              installationRefusal(headOfficeName));
+            automation::raise(automation::err::InvalidCall, kInstallationSource, installationRefusal(headOfficeName));
         if (held.empty())
-            host::runSql(*headOffice,
-                         "insert into T_Pos_BranchLink (FBranchNo, FBranchID, FJoinDate, FBranchKey) values (?, ?, "
-                         "getdate(), ?)",
-                         {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID())),
-                          sqldb::Value(mine)});
+            host::runSql(
+                *headOffice,
+                "insert into T_Pos_BranchLink (FBranchNo, FBranchID, FJoinDate, FBranchKey) values (?, ?, "
+                "getdate(), ?)",
+                {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID())), sqldb::Value(mine)});
         else
             host::runSql(*headOffice, "update T_Pos_BranchLink set FBranchKey = ? where FBranchNo = ?",
                          {sqldb::Value(mine), sqldb::Value(GetBranchNum())});

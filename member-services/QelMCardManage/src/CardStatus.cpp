@@ -30,8 +30,8 @@ std::string sqlFollowChangedCard(const std::string& variable) {
            " = k.FCardId from T_Pos_AddMoneyList j, T_Pos_AddMoneyList k where j.FCardId=" + variable +
            " and j.other1='换卡减值' and j.FOperationID is not null and k.FOperationID=j.FOperationID and "
            "k.other1='换卡加值' and k.FCardId<>j.FCardId\r\n" +
-           " if " + next + " is null set " + hops + " = 20 else begin set " + variable + " = " + next + " set " +
-           hops + " = " + hops + " + 1 end\r\n" + "end\r\n";
+           " if " + next + " is null set " + hops + " = 20 else begin set " + variable + " = " + next + " set " + hops +
+           " = " + hops + " + 1 end\r\n" + "end\r\n";
 }
 
 std::string sqlRecordOutOfUseLanding(const std::string& variable, const std::string& operation,
@@ -46,8 +46,8 @@ std::string sqlRecordOutOfUseLanding(const std::string& variable, const std::str
            "insert into T_Pos_OutOfUseLanding (FOperationID, FCardId, FCardStatus, " + column +
            ", FOperDate, FBranchNo, FLandDate) select " + operation + ", FCardId, FCardStatus, " + figure + ", " +
            when + ", " + branchNumber + ", getdate() from T_Pos_VipRecord where FCardId=" + variable + " and " +
-           sqlCardOutOfUse() + " and " + operation + " is not null and not exists(select 1 from T_Pos_OutOfUseLanding where " +
-           same + ")\r\n";
+           sqlCardOutOfUse() + " and " + operation +
+           " is not null and not exists(select 1 from T_Pos_OutOfUseLanding where " + same + ")\r\n";
 }
 
 }  // namespace QelMCardManage

@@ -196,9 +196,9 @@ HeadOfficeCards::TakenIn HeadOfficeCards::takeIn(const std::vector<std::string>&
             markers += markers.empty() ? "?" : ", ?";
             values.emplace_back(card);
         }
-        auto held = host::runSql(*host::AccountSet::open(GetPropsString()),
-                                 "select count(distinct FCardId) from T_Pos_VipRecord where FCardId in (" + markers + ")",
-                                 values);
+        auto held = host::runSql(
+            *host::AccountSet::open(GetPropsString()),
+            "select count(distinct FCardId) from T_Pos_VipRecord where FCardId in (" + markers + ")", values);
         const std::set<std::string> distinct(cards.begin(), cards.end());
         if (held.lastResultSet()->at(0, 0).toInteger() == static_cast<int64_t>(distinct.size())) return in;
         return takeInWhere("FCardId in (" + markers + ")", values);

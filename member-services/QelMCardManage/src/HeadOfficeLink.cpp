@@ -150,7 +150,8 @@ const std::string& LastHeadOfficeLinkFailure() { return lastLinkFailure; }
 std::string HeadOfficeBusyText() { return host::translate("总部数据库正忙，请稍后再试。"); }
 
 std::string HeadOfficeFailureText(const automation::ErrorState& error) {
-    if (host::heldByAnotherWriter(host::failureFactsOf(error))) return HeadOfficeBusyText() + "\r\n" + error.description;
+    if (host::heldByAnotherWriter(host::failureFactsOf(error)))
+        return HeadOfficeBusyText() + "\r\n" + error.description;
     return error.description;
 }
 

@@ -45,7 +45,7 @@ std::shared_ptr<ado::Connection> headOfficeToRead(const char* source) {
 // The query's rows; a failure there is raised as the clerk is told it (busy
 // where another writer held head office: it answered).
 std::shared_ptr<ado::Recordset> executeOnHeadOffice(ado::Connection& connection, const std::string& sql,
-                                                   const char* source) {
+                                                    const char* source) {
     try {
         return connection.execute(sql);
     } catch (...) {

@@ -52,12 +52,13 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
             result.failure = HeadOfficeUnreachableText();
             return result;
         }
-        auto held = host::runSql(*headOffice,
-                                 std::string("select ") + kLandingColumns +
-                                     " from T_Pos_OutOfUseLanding l, T_Pos_VipOperation o where o.FOperationID = "
-                                     "l.FOperationID and o.FBranchNo = ? and (o.FBranchKey is null or o.FBranchKey = ?) "
-                                     "order by l.FLandDate, l.FOperationID, l.FCardId",
-                                 {sqldb::Value(GetBranchNum()), sqldb::Value(BranchInstallation::knownKey())});
+        auto held =
+            host::runSql(*headOffice,
+                         std::string("select ") + kLandingColumns +
+                             " from T_Pos_OutOfUseLanding l, T_Pos_VipOperation o where o.FOperationID = "
+                             "l.FOperationID and o.FBranchNo = ? and (o.FBranchKey is null or o.FBranchKey = ?) "
+                             "order by l.FLandDate, l.FOperationID, l.FCardId",
+                         {sqldb::Value(GetBranchNum()), sqldb::Value(BranchInstallation::knownKey())});
         headOffice->close();
         const auto* rows = held.lastResultSet();
         if (!rows || rows->rowCount() == 0) return result;
@@ -84,18 +85,20 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
 
 std::vector<OutOfUseLandings::Landing> OutOfUseLandings::list(ado::Connection& accountSet) {
     auto read = host::runSql(accountSet, std::string("select ") + kLandingColumns +
-                                                   " from T_Pos_OutOfUseLanding l order by l.FOperDate desc, "
-                                                   "l.FOperationID, l.FCardId");
+                                             " from T_Pos_OutOfUseLanding l order by l.FOperDate desc, "
+                                             "l.FOperationID, l.FCardId");
     return landingsOf(read);
 }
 
 std::string OutOfUseLandings::describe(const Landing& landing) {
     const std::string status = GetCardStatusName(static_cast<int32_t>(vb::Val(landing.status)));
     if (!landing.amount.empty())
-        return host::translate("分店 {} 在 {} 给会员卡【{}】充值 {} 元，总部补记时这张卡已是“{}”状态：钱在这张停用的卡上。",
-                               {landing.branch, landing.when, landing.card, landing.amount, status});
-    return host::translate("分店 {} 在 {} 给会员卡【{}】奖励 {} 积分，总部补记时这张卡已是“{}”状态：积分在这张停用的卡上。",
-                           {landing.branch, landing.when, landing.card, landing.points, status});
+        return host::translate(
+            "分店 {} 在 {} 给会员卡【{}】充值 {} 元，总部补记时这张卡已是“{}”状态：钱在这张停用的卡上。",
+            {landing.branch, landing.when, landing.card, landing.amount, status});
+    return host::translate(
+        "分店 {} 在 {} 给会员卡【{}】奖励 {} 积分，总部补记时这张卡已是“{}”状态：积分在这张停用的卡上。",
+        {landing.branch, landing.when, landing.card, landing.points, status});
 }
 
 }  // namespace QelMCardManage

@@ -83,9 +83,9 @@ std::string PointBatch::branchTotal(const std::string& card, std::initializer_li
     }
     return " If Not Exists(select 1 from T_Pos_VipConsume  where " + where + ")" + kPointCrLf +
            " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno," + names + "FComFlag)" + kPointCrLf +
-           " select " + card + "," + branchId + "," + SqlString(branchNumber) + "," + values + madeFlag +
-           kPointCrLf + " Else" + kPointCrLf + " update T_Pos_VipConsume set " + raised + kPointCrLf + " where " +
-           where + kPointCrLf + kPointCrLf;
+           " select " + card + "," + branchId + "," + SqlString(branchNumber) + "," + values + madeFlag + kPointCrLf +
+           " Else" + kPointCrLf + " update T_Pos_VipConsume set " + raised + kPointCrLf + " where " + where +
+           kPointCrLf + kPointCrLf;
 }
 
 std::string PointBatch::pointsUsed(const std::string& card, std::int64_t points, const std::string& refusal) const {

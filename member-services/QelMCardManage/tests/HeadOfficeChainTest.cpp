@@ -121,9 +121,9 @@ TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsN
     // The money and the points are the member's, on the card in use.
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "C009"), "150 125 0 0");
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "C001"), "0 100 100 3");
-    EXPECT_EQ(text(tier, true,
-                   "select FCardId from T_Pos_AddMoneyList where FOperationID = '" + topUp.operationId + "'"),
-              "C009");
+    EXPECT_EQ(
+        text(tier, true, "select FCardId from T_Pos_AddMoneyList where FOperationID = '" + topUp.operationId + "'"),
+        "C009");
     // The top-up of the voided card stays on it, as the branch made it, and is named.
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL"), "40 0 0 3");
     const auto landed = OutOfUseLandings::bringIn();

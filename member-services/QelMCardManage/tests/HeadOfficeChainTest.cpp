@@ -6,6 +6,7 @@
 // which head office refuses and which copies in nothing of the other's.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "BranchOperations.h"
@@ -17,9 +18,12 @@
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/OutOfUseLandings.h"
+#include "automation/Error.h"
+#include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 
 namespace {
@@ -182,6 +186,26 @@ TEST(BranchInstallation, ACopyFoundElsewhereIsRefusedSendsNothingAndTakesNoneOfT
     EXPECT_EQ(text(tier, true, atHeadOffice), before) << "nothing sent";
     headOffice->close();
     BranchInstallation::forget();
+}
+
+// A window's read of head office (a requery after a save) that meets
+// another writer's lock is told busy: head office answered. The wait is
+// head office's command timeout (30 s): run with RETAIL_HEAD_OFFICE_BUSY set.
+TEST(HeadOfficeReads, AReadThatMeetsAnotherWritersLockIsToldBusyNotUnreachable) {
+    if (!std::getenv("RETAIL_HEAD_OFFICE_BUSY")) GTEST_SKIP() << "waits out head office's lock timeout";
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &PgCluster::shared());
+    sqldb::PgConnection writer(PgCluster::shared().parameters(tier.shop().serverHeadOffice()->name()));
+    writer.exec("BEGIN");
+    writer.exec("LOCK TABLE \"T_Pos_VipRecord\" IN ACCESS EXCLUSIVE MODE");
+    std::string told;
+    try {
+        QueryHeadOffice("select FCardId from T_Pos_VipRecord where FCardId = 'C001'");
+        ADD_FAILURE() << "read past another writer's lock";
+    } catch (const automation::AutomationError& error) {
+        told = error.description();
+    }
+    writer.exec("ROLLBACK");
+    EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
 }
 
 }  // namespace

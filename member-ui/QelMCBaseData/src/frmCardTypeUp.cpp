@@ -310,8 +310,8 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
         sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
     } catch (...) {
         const auto error = automation::TrapError();
-        automation::raise(error.number, "QelMCBaseData.frmCardTypeUp",
-                          "读不出本店是否与总部共享会员卡，没有升级会员卡：" + error.description);
+        ZarVBF::XWF::global().alert("读不出本店是否与总部共享会员卡，没有升级会员卡：" + error.description);
+        return;
     }
     auto source = dataSource();
     source->setAbort();

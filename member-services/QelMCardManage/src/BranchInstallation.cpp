@@ -42,9 +42,16 @@ std::string installationConnectString() {
     return host::LoginProperties::parse(GetPropsString()).value(host::LoginProperties::ConnectString);
 }
 
+// Found once per login of the thread: every operation a save records asks.
 std::string installationDatabase() {
-    const std::string connectString = installationConnectString();
-    return host::WriterConnections::databaseOf(connectString).value_or(connectString);
+    thread_local std::string login, database;
+    const std::string props = GetPropsString();
+    if (props != login || database.empty()) {
+        const std::string connectString = installationConnectString();
+        database = host::WriterConnections::databaseOf(connectString).value_or(connectString);
+        login = props;
+    }
+    return database;
 }
 
 // This computer, as the system tells it apart from every other one.

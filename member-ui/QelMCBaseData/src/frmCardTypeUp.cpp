@@ -303,10 +303,16 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
     for (const auto& card : selected) list += (list.empty() ? "" : ",") + card;
     std::string sql = "Update T_Pos_VipRecord Set FCardType=" + target + " Where FCardId In(" + list + ")";
     // At a branch sharing cards head office keeps its own copy of the cards:
-    // the same change waits for it, queued with the shop's own. Where that
-    // cannot be told nothing is upgraded (the caller tells why): a change
-    // saved here alone would never reach head office.
-    const bool sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
+    // the same change waits for it, queued with the shop's own.
+    // Not knowing is no "no": the change would then skip head office.
+    bool sharedBranch = false;
+    try {
+        sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
+    } catch (...) {
+        const auto error = automation::TrapError();
+        ZarVBF::XWF::global().alert("读不出本店是否与总部共享会员卡，没有升级会员卡：" + error.description);
+        return;
+    }
     auto source = dataSource();
     source->setAbort();
     {

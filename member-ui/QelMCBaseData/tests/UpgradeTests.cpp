@@ -8,6 +8,8 @@
 #include "frmCardTypeUp.h"
 #include "frmMCType.h"
 #include "frmMCTypeEdit.h"
+#include "host/PropertyBag.h"
+#include "lumo/Dictionary.h"
 #include "system/DesktopWindow.h"
 #include "ui/Session.h"
 
@@ -61,7 +63,7 @@ TEST(CardTypeUpgrade, AtABranchSharingCardsHeadOfficeGetsTheSameChange) {
 TEST(CardTypeUpgrade, ABranchThatCannotTellWhetherItSharesCardsUpgradesNothing) {
     MemberUiShop shop(UpgradeRows, testsupport::ShopRole::BranchSharedOnline, UpgradeRows);
     ui::Session s(std::string(UpgradeScript) + R"(
-        expect dialog-contains 对象变量或 With 块变量没有设置
+        expect dialog-contains 读不出本店是否与总部共享会员卡，没有升级会员卡
         answer OK
         click tblViewItem iExit
     )");
@@ -126,6 +128,33 @@ TEST(CardTypeUpgrade, TheLedgerListSortsByAColumnBothWays) {
     EXPECT_EQ(ledgerCards(), (std::vector<std::string>{"C2", "C1"}));
     EXPECT_EQ(gridCards(), before);
     window->unload();
+}
+
+// Whether the shop shares cards cannot be read (its setting is damaged): no
+// window takes that as "no". The upgrade changes nothing, the list keeps
+// its tools hidden, and each says why.
+TEST(CardTypeUpgrade, NotKnowingWhetherTheShopSharesCardsRefusesTheUpgradeAndTheTypeEdits) {
+    MemberUiShop shop(UpgradeRows, testsupport::ShopRole::BranchSharedOnline, UpgradeRows);
+    host::PropertyBag::current()->setItem("ISBranch", "x");
+    ui::Session s(std::string(UpgradeScript) + R"(
+        expect dialog-contains 读不出本店是否与总部共享会员卡，没有升级会员卡
+        answer OK
+        click tblViewItem iExit
+    )");
+    openUpgrade(s);
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
+    EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_HeadOfficeQueue").toInteger(), 0);
+
+    ui::Session list(R"(
+        expect dialog-contains 读不出本店是否与总部共享会员卡，不能新增、修改或删除会员卡类别
+        answer OK
+    )");
+    auto types = std::make_shared<frmMCType>();
+    types->show(0);
+    list.run();
+    for (const char* tool : {"iNew", "iEdit", "iDel"}) EXPECT_FALSE(types->tblViewItem.tool(tool).getVisible()) << tool;
+    types->unload();
 }
 
 TEST(CardTypeBranch, CardTypesAreNotMaintainedAtABranchSharingCards) {

@@ -14,12 +14,12 @@ void showAccountControlWindow() {
 
 }  // namespace
 
-bool AccountControlScreen::runInTerminal(Prompter& prompter) {
-    return FormRun::inTerminal(prompter, showAccountControlWindow);
+FormRun::Ran AccountControlScreen::runInTerminal(Prompter& prompter) {
+    return FormRun::inTerminal(prompter, hostEntry(EntryId::AccountControl), showAccountControlWindow);
 }
 
 int AccountControlScreen::runWithScript(const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, [] {
+    return FormRun::withScript(script, out, hostEntry(EntryId::AccountControl), [] {
         showAccountControlWindow();
         return 0;
     });

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "FormRun.h"
 #include "Prompter.h"
 
 namespace retailhost {
@@ -14,8 +15,8 @@ public:
     static constexpr const char* MenuKey = "a";
     static constexpr const char* Title = "账套管理";
 
-    // In the terminal; false when the input ended while it ran.
-    static bool runInTerminal(Prompter& prompter);
+    // As windows or in the terminal, after its right.
+    static FormRun::Ran runInTerminal(Prompter& prompter);
     // Under a script of ui commands: 0, or 1 when the script failed.
     static int runWithScript(const std::string& script, std::ostream& out);
 };

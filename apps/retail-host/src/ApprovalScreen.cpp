@@ -11,10 +11,12 @@ void showApprovalWindow() { automation::CreateObject("QelCardManage.Application"
 
 }  // namespace
 
-bool ApprovalScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, showApprovalWindow); }
+FormRun::Ran ApprovalScreen::runInTerminal(Prompter& prompter) {
+    return FormRun::inTerminal(prompter, hostEntry(EntryId::Approval), showApprovalWindow);
+}
 
 int ApprovalScreen::runWithScript(const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, [] {
+    return FormRun::withScript(script, out, hostEntry(EntryId::Approval), [] {
         showApprovalWindow();
         return 0;
     });

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "FormRun.h"
 #include "Prompter.h"
 
 namespace retailhost {
@@ -14,7 +15,7 @@ public:
     static constexpr const char* RunName = "approval";
     static constexpr const char* Title = "会员档案审核";
 
-    static bool runInTerminal(Prompter& prompter);
+    static FormRun::Ran runInTerminal(Prompter& prompter);
     static int runWithScript(const std::string& script, std::ostream& out);
 };
 

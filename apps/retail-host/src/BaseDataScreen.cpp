@@ -24,12 +24,12 @@ const BaseDataScreen::Entry* BaseDataScreen::find(int32_t type) {
     return nullptr;
 }
 
-bool BaseDataScreen::runInTerminal(int32_t type, Prompter& prompter) {
-    return FormRun::inTerminal(prompter, [type] { show(type); });
+FormRun::Ran BaseDataScreen::runInTerminal(int32_t type, Prompter& prompter) {
+    return FormRun::inTerminal(prompter, hostEntry(EntryId::BaseData), [type] { show(type); });
 }
 
 int BaseDataScreen::runWithScript(int32_t type, const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, [type] {
+    return FormRun::withScript(script, out, hostEntry(EntryId::BaseData), [type] {
         show(type);
         return 0;
     });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FormRun.h"
 #include "Prompter.h"
 
 namespace retailhost {
@@ -25,8 +26,8 @@ public:
     // The entry of a type, nullptr when the menu offers none.
     static const Entry* find(int32_t type);
 
-    // In the terminal; false when the input ended while it ran.
-    static bool runInTerminal(int32_t type, Prompter& prompter);
+    // As windows or in the terminal, after its right.
+    static FormRun::Ran runInTerminal(int32_t type, Prompter& prompter);
     // Under a script of ui commands: 0, or 1 when the script failed.
     static int runWithScript(int32_t type, const std::string& script, std::ostream& out);
 };

@@ -6,6 +6,7 @@
 #include "AccountControlScreen.h"
 #include "ApprovalScreen.h"
 #include "BaseDataScreen.h"
+#include "FormRun.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
@@ -38,6 +39,10 @@ struct ConsoleMenu::Command {
     std::initializer_list<const char*> words;
     Next (ConsoleMenu::*run)(const std::string& rest);
 };
+
+ConsoleMenu::Next ConsoleMenu::after(FormRun::Ran ran) {
+    return ran == FormRun::Ran::InputEnded ? Next::InputEnded : Next::Stay;
+}
 
 const ConsoleMenu::Command* ConsoleMenu::commandOf(const std::string& word) {
     static const Command commands[] = {
@@ -120,28 +125,20 @@ ConsoleMenu::Next ConsoleMenu::item(const std::string& rest) {
         request = trimmed(*typed);
         if (request.empty()) return Next::Stay;
     }
-    return ItemPrices::runInTerminal(request, prompter_) ? Next::Stay : Next::InputEnded;
+    return after(ItemPrices::runInTerminal(request, prompter_));
 }
 
 ConsoleMenu::Next ConsoleMenu::accountControl(const std::string&) {
-    return AccountControlScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
+    return after(AccountControlScreen::runInTerminal(prompter_));
 }
 
-ConsoleMenu::Next ConsoleMenu::hooking(const std::string&) {
-    return HookScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
-}
+ConsoleMenu::Next ConsoleMenu::hooking(const std::string&) { return after(HookScreen::runInTerminal(prompter_)); }
 
-ConsoleMenu::Next ConsoleMenu::lookup(const std::string&) {
-    return LookupScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
-}
+ConsoleMenu::Next ConsoleMenu::lookup(const std::string&) { return after(LookupScreen::runInTerminal(prompter_)); }
 
-ConsoleMenu::Next ConsoleMenu::tools(const std::string&) {
-    return ToolsScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
-}
+ConsoleMenu::Next ConsoleMenu::tools(const std::string&) { return after(ToolsScreen::runInTerminal(prompter_)); }
 
-ConsoleMenu::Next ConsoleMenu::approval(const std::string&) {
-    return ApprovalScreen::runInTerminal(prompter_) ? Next::Stay : Next::InputEnded;
-}
+ConsoleMenu::Next ConsoleMenu::approval(const std::string&) { return after(ApprovalScreen::runInTerminal(prompter_)); }
 
 ConsoleMenu::Next ConsoleMenu::baseData(const std::string& rest) {
     int32_t type = 0;
@@ -150,7 +147,7 @@ ConsoleMenu::Next ConsoleMenu::baseData(const std::string& rest) {
         prompter_.out() << tr("没有这类零售基础资料窗体: {}（48、621-623、625、626）", {rest}) << '\n';
         return Next::Stay;
     }
-    return BaseDataScreen::runInTerminal(type, prompter_) ? Next::Stay : Next::InputEnded;
+    return after(BaseDataScreen::runInTerminal(type, prompter_));
 }
 
 ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {
@@ -160,11 +157,14 @@ ConsoleMenu::Next ConsoleMenu::report(const std::string& answer) {
         prompter_.out() << why << '\n';
         return Next::Stay;
     }
-    return ReportRequest::runInTerminal(*report, prompter_) ? Next::Stay : Next::InputEnded;
+    return after(ReportRequest::runInTerminal(*report, prompter_));
 }
 
 ConsoleMenu::Next ConsoleMenu::requests(const std::string&) {
     auto& out = prompter_.out();
+    // The host's log tells who did what: it is read only with its right.
+    if (FormRun::Ran ran = FormRun::allowed(prompter_, hostEntry(EntryId::Requests)); ran != FormRun::Ran::Done)
+        return after(ran);
     auto rows = host::HostScreens::recorded(20);
     if (rows.empty()) {
         out << tr("宿主日志中还没有宿主窗口的打开请求。") << '\n';
@@ -191,7 +191,7 @@ ConsoleMenu::Next ConsoleMenu::function(const std::string& answer) {
         FunctionRunner::sayNotInstalled(*f, status.missing, prompter_.out());
         return Next::Stay;
     }
-    return FunctionRunner::runInTerminal(*f, prompter_) ? Next::Stay : Next::InputEnded;
+    return after(FunctionRunner::runInTerminal(*f, prompter_));
 }
 
 int ConsoleMenu::run() {

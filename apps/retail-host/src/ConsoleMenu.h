@@ -9,6 +9,7 @@
 // the input) quits.
 #include <string>
 
+#include "FormRun.h"
 #include "Prompter.h"
 #include "QelRetail/ConsoleFunctions.h"
 
@@ -28,6 +29,8 @@ private:
     enum class Next { Stay, Quit, InputEnded };
     struct Command;
     static const Command* commandOf(const std::string& word);
+    // The menu stays after a screen, refused or not, unless the input ended.
+    static Next after(FormRun::Ran ran);
 
     Next help(const std::string& rest);
     Next list(const std::string& rest);

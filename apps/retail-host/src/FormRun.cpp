@@ -84,7 +84,7 @@ void FormRun::openShowingFailures(const std::function<void()>& open) {
     }
 }
 
-bool FormRun::inTerminal(Prompter& prompter, const std::function<void()>& open) {
+bool FormRun::showToAPerson(Prompter& prompter, const std::function<void()>& open) {
     speakTheUsersLanguage();
 #ifdef RETAIL_HOST_WINDOWS
     if (windows_) {
@@ -92,12 +92,30 @@ bool FormRun::inTerminal(Prompter& prompter, const std::function<void()>& open) 
         return true;
     }
 #endif
-    prompter.out() << tr("（输入界面命令操作窗体，help 列出命令，q 关闭窗体）") << '\n';
     ui::runTerminal(prompter.in(), prompter.out(), [&] { openShowingFailures(open); });
     return !prompter.in().eof();
 }
 
-int FormRun::withScript(const std::string& script, std::ostream& out, const std::function<int()>& open) {
+FormRun::Ran FormRun::inTerminal(Prompter& prompter, const HostEntry& entry, const std::function<void()>& open,
+                                 const std::string& argument) {
+    bool refused = false;
+    const bool going = showToAPerson(prompter, [&] {
+        refused = !mayOpen(entry, argument);
+        if (refused) return;
+        if (!windows_) prompter.out() << tr("（输入界面命令操作窗体，help 列出命令，q 关闭窗体）") << '\n';
+        open();
+    });
+    return !going ? Ran::InputEnded : refused ? Ran::Refused : Ran::Done;
+}
+
+FormRun::Ran FormRun::allowed(Prompter& prompter, const HostEntry& entry, const std::string& argument) {
+    bool refused = false;
+    const bool going = showToAPerson(prompter, [&] { refused = !mayOpen(entry, argument); });
+    return !going ? Ran::InputEnded : refused ? Ran::Refused : Ran::Done;
+}
+
+int FormRun::withScript(const std::string& script, std::ostream& out, const HostEntry& entry,
+                        const std::function<int()>& open, const std::string& argument) {
     ui::ScriptDriver driver;
     driver.append(script);
     ui::Driver* previous = ui::app().driver();
@@ -106,7 +124,12 @@ int FormRun::withScript(const std::string& script, std::ostream& out, const std:
     showUnhandledErrors();
     int rc = 0;
     try {
-        rc = open();
+        if (mayOpen(entry, argument)) {
+            rc = open();
+        } else {
+            out << tr("没有打开“{}”：没有权限。", {tr(entry.caption)}) << '\n';
+            rc = RefusedExitCode;
+        }
         while (rc == 0 && driver.remaining() > 0) driver.step();
     } catch (const ui::ScriptFailure& e) {
         out << "!! " << e.what() << '\n';

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "HostEntries.h"
 #include "Prompter.h"
 
 namespace retailhost {
@@ -29,14 +30,30 @@ public:
     // on first use) unless another is set (a test that links the front end).
     using WindowsRunner = std::function<int(const std::function<void()>& start)>;
     static void setWindowsRunner(WindowsRunner runner);
-    // As windows or in the terminal, as chosen; false when the terminal's
-    // input ended while it ran.
-    static bool inTerminal(Prompter& prompter, const std::function<void()>& open);
+    // How a person's run of an entry ended.
+    enum class Ran { Done, Refused, InputEnded };
+    // The exit code of a `run` whose entry the user has no right to.
+    static constexpr int RefusedExitCode = 4;
+
+    // Every run of forms is the run of an entry of the host (HostEntries.h):
+    // its right is checked first (`argument`: the report's id for a
+    // report), and a refusal, told as a message box the way the forms show
+    // them, opens nothing.
+    //
+    // As windows or in the terminal, as chosen; InputEnded when the
+    // terminal's input ended while it ran.
+    static Ran inTerminal(Prompter& prompter, const HostEntry& entry, const std::function<void()>& open,
+                          const std::string& argument = {});
+    // The entry's right alone, told as inTerminal tells it: for what a
+    // person is asked before the forms open (an item searched for).
+    static Ran allowed(Prompter& prompter, const HostEntry& entry, const std::string& argument = {});
     // Under a script: `open` answers 0 for the rest of the script to run,
     // or a code of its own that is answered as it is; 1 when the script
-    // failed (the failure is printed). What the script read and showed
-    // follows on `out`; the driver in place before is put back.
-    static int withScript(const std::string& script, std::ostream& out, const std::function<int()>& open);
+    // failed (the failure is printed), RefusedExitCode when the right was
+    // refused. What the script read and showed follows on `out`; the
+    // driver in place before is put back.
+    static int withScript(const std::string& script, std::ostream& out, const HostEntry& entry,
+                          const std::function<int()>& open, const std::string& argument = {});
 
     // A failure as a message box of the dialog host: `what` did not happen, and why.
     static void showFailure(const std::string& what, const std::exception& error);
@@ -48,6 +65,8 @@ private:
     static void showUnhandledErrors();
     // `open` with the errors the forms leave unhandled shown to the user.
     static void openShowingFailures(const std::function<void()>& open);
+    // Runs `open` as windows or in the terminal; false when the input ended.
+    static bool showToAPerson(Prompter& prompter, const std::function<void()>& open);
     static bool windows_;
     static WindowsRunner windowsRunner_;
     static int runWindows(const std::function<void()>& start);

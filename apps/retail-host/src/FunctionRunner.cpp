@@ -17,12 +17,12 @@ void FunctionRunner::callConsole(int32_t functionId) {
     console->call("CallFunc", automation::Variant(parameters), automation::Variant(host::HostSession::mainObject()));
 }
 
-bool FunctionRunner::runInTerminal(const QelRetail::ConsoleFunction& f, Prompter& prompter) {
-    return FormRun::inTerminal(prompter, [&] { callConsole(f.funcId); });
+FormRun::Ran FunctionRunner::runInTerminal(const QelRetail::ConsoleFunction& f, Prompter& prompter) {
+    return FormRun::inTerminal(prompter, hostEntry(EntryId::Function), [&] { callConsole(f.funcId); });
 }
 
 int FunctionRunner::runWithScript(int32_t functionId, const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, [&] {
+    return FormRun::withScript(script, out, hostEntry(EntryId::Function), [&] {
         callConsole(functionId);
         return 0;
     });

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "FormRun.h"
 #include "Prompter.h"
 #include "QelRetail/ConsoleFunctions.h"
 
@@ -13,8 +14,8 @@ namespace retailhost {
 
 class FunctionRunner {
 public:
-    // In the terminal; false when the input ended while the function ran.
-    static bool runInTerminal(const QelRetail::ConsoleFunction& f, Prompter& prompter);
+    // As windows or in the terminal (the console checks the function's right).
+    static FormRun::Ran runInTerminal(const QelRetail::ConsoleFunction& f, Prompter& prompter);
     // Under a script of ui commands; answers 0, or 1 when the script failed
     // (the failure is printed).
     static int runWithScript(int32_t functionId, const std::string& script, std::ostream& out);

@@ -14,10 +14,12 @@ void showHookWindow() {
 
 }  // namespace
 
-bool HookScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, showHookWindow); }
+FormRun::Ran HookScreen::runInTerminal(Prompter& prompter) {
+    return FormRun::inTerminal(prompter, hostEntry(EntryId::Hooking), showHookWindow);
+}
 
 int HookScreen::runWithScript(const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, [] {
+    return FormRun::withScript(script, out, hostEntry(EntryId::Hooking), [] {
         showHookWindow();
         return 0;
     });

@@ -12,6 +12,7 @@
 #include "ConsoleMenu.h"
 #include "DemoSettings.h"
 #include "FailureText.h"
+#include "FormRun.h"
 #include "FunctionAvailability.h"
 #include "FunctionOverview.h"
 #include "FunctionRunner.h"
@@ -203,8 +204,11 @@ std::optional<HostProgram::RunTarget> HostProgram::runTarget(int& refusal) const
     auto& out = prompter_.out();
     refusal = 2;
     using Script = const std::string&;
-    auto screen = [](int (*withScript)(Script, std::ostream&), bool (*forAPerson)(Prompter&)) {
-        return RunTarget{withScript, [forAPerson](Prompter& p) { return forAPerson(p), 0; }};
+    using Ran = FormRun::Ran;
+    // A person's run ends as a script's does: a refused right with its own code.
+    auto ended = [](Ran ran) { return ran == Ran::Refused ? FormRun::RefusedExitCode : 0; };
+    auto screen = [ended](int (*withScript)(Script, std::ostream&), Ran (*forAPerson)(Prompter&)) {
+        return RunTarget{withScript, [forAPerson, ended](Prompter& p) { return ended(forAPerson(p)); }};
     };
     if (options_.screen == AccountControlScreen::RunName)
         return screen(AccountControlScreen::runWithScript, AccountControlScreen::runInTerminal);
@@ -222,7 +226,7 @@ std::optional<HostProgram::RunTarget> HostProgram::runTarget(int& refusal) const
         }
         return RunTarget{
             [type](Script script, std::ostream& o) { return BaseDataScreen::runWithScript(type, script, o); },
-            [type](Prompter& p) { return BaseDataScreen::runInTerminal(type, p), 0; }};
+            [type, ended](Prompter& p) { return ended(BaseDataScreen::runInTerminal(type, p)); }};
     }
     if (!options_.report.empty()) {
         std::string why;
@@ -233,12 +237,12 @@ std::optional<HostProgram::RunTarget> HostProgram::runTarget(int& refusal) const
         }
         return RunTarget{
             [report](Script script, std::ostream& o) { return ReportRequest::runWithScript(*report, script, o); },
-            [report](Prompter& p) { return ReportRequest::runInTerminal(*report, p), 0; }};
+            [report, ended](Prompter& p) { return ended(ReportRequest::runInTerminal(*report, p)); }};
     }
     if (!options_.itemNumber.empty()) {
         const std::string item = options_.itemNumber;
         return RunTarget{[item](Script script, std::ostream& o) { return ItemPrices::runWithScript(item, script, o); },
-                         [item](Prompter& p) { return ItemPrices::runInTerminal(item, p), 0; }};
+                         [item, ended](Prompter& p) { return ended(ItemPrices::runInTerminal(item, p)); }};
     }
     const QelRetail::ConsoleFunction* f = QelRetail::findConsoleFunction(options_.functionId);
     if (!f) {
@@ -252,14 +256,14 @@ std::optional<HostProgram::RunTarget> HostProgram::runTarget(int& refusal) const
         FunctionRunner::sayNotInstalled(*f, status.missing, o);
         return false;
     };
-    return RunTarget{[f, installed](Script script, std::ostream& o) {
-                         return installed(o) ? FunctionRunner::runWithScript(f->funcId, script, o) : 3;
-                     },
-                     [f, installed](Prompter& p) {
-                         if (!installed(p.out())) return 3;
-                         FunctionRunner::runInTerminal(*f, p);  // as windows: the front end chosen at start
-                         return 0;
-                     }};
+    return RunTarget{
+        [f, installed](Script script, std::ostream& o) {
+            return installed(o) ? FunctionRunner::runWithScript(f->funcId, script, o) : 3;
+        },
+        [f, installed, ended](Prompter& p) {
+            if (!installed(p.out())) return 3;
+            return ended(FunctionRunner::runInTerminal(*f, p));  // as windows: the front end chosen at start
+        }};
 }
 
 int HostProgram::run() {

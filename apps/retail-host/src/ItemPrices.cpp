@@ -149,8 +149,12 @@ void ItemPrices::edit(const ItemFacts& item, std::ostream& out) {
     }
 }
 
-bool ItemPrices::runInTerminal(const std::string& request, Prompter& prompter) {
+FormRun::Ran ItemPrices::runInTerminal(const std::string& request, Prompter& prompter) {
+    using Ran = FormRun::Ran;
     auto& out = prompter.out();
+    const HostEntry& entry = hostEntry(EntryId::ItemPrices);
+    // The search reads the items already: the right comes first.
+    if (Ran allowed = FormRun::allowed(prompter, entry); allowed != Ran::Done) return allowed;
     std::optional<ItemFacts> item;
     {
         auto db = host::AccountSet::openCurrent();
@@ -159,7 +163,7 @@ bool ItemPrices::runInTerminal(const std::string& request, Prompter& prompter) {
             auto found = searchItems(*db, request);
             if (found.empty()) {
                 out << tr("没有找到物料: {}", {request}) << '\n';
-                return true;
+                return Ran::Done;
             }
             if (found.size() == 1) {
                 item = found.front();
@@ -173,24 +177,24 @@ bool ItemPrices::runInTerminal(const std::string& request, Prompter& prompter) {
                 auto choice = prompter.line(tr("物料的序号（回车取消）: "));
                 if (!choice) {
                     out << tr("（输入结束）") << '\n';
-                    return false;
+                    return Ran::InputEnded;
                 }
                 size_t n = 0;
                 auto [end, ec] = std::from_chars(choice->data(), choice->data() + choice->size(), n);
-                if (choice->empty()) return true;
+                if (choice->empty()) return Ran::Done;
                 if (ec != std::errc() || end != choice->data() + choice->size() || n < 1 || n > shownCount) {
                     out << tr("没有这个序号: {}", {*choice}) << '\n';
-                    return true;
+                    return Ran::Done;
                 }
                 item = found[n - 1];
             }
         }
     }
-    return FormRun::inTerminal(prompter, [&] { edit(*item, out); });
+    return FormRun::inTerminal(prompter, entry, [&] { edit(*item, out); });
 }
 
 int ItemPrices::runWithScript(const std::string& itemNumber, const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, [&] {
+    return FormRun::withScript(script, out, hostEntry(EntryId::ItemPrices), [&] {
         auto db = host::AccountSet::openCurrent();
         auto item = findItem(*db, itemNumber);
         db.reset();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "FormRun.h"
 #include "Prompter.h"
 #include "automation/Object.h"
 
@@ -73,10 +74,10 @@ public:
     static void save(const std::shared_ptr<ado::Connection>& accountSet, int32_t itemId,
                      const std::vector<PriceRow>& loaded, const automation::ObjectPtr& rows);
 
-    // The form in the terminal: `request` is an item number or part of a
-    // number, name or barcode; several matches are offered to choose from.
-    // False when the input ended.
-    static bool runInTerminal(const std::string& request, Prompter& prompter);
+    // The form for a person: `request` is an item number or part of a
+    // number, name or barcode; several matches are offered to choose from,
+    // once the user's right to the prices is checked.
+    static FormRun::Ran runInTerminal(const std::string& request, Prompter& prompter);
     // The form under a script of ui commands: 0, 1 when the script failed,
     // 2 when there is no such item.
     static int runWithScript(const std::string& itemNumber, const std::string& script, std::ostream& out);

@@ -14,10 +14,12 @@ void showLookupWindow() {
 
 }  // namespace
 
-bool LookupScreen::runInTerminal(Prompter& prompter) { return FormRun::inTerminal(prompter, showLookupWindow); }
+FormRun::Ran LookupScreen::runInTerminal(Prompter& prompter) {
+    return FormRun::inTerminal(prompter, hostEntry(EntryId::Lookup), showLookupWindow);
+}
 
 int LookupScreen::runWithScript(const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, [] {
+    return FormRun::withScript(script, out, hostEntry(EntryId::Lookup), [] {
         showLookupWindow();
         return 0;
     });

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "FormRun.h"
 #include "Prompter.h"
 
 namespace retailhost {
@@ -12,8 +13,8 @@ class LookupScreen {
 public:
     static constexpr const char* RunName = "lookup";
 
-    // In the terminal; false when the input ended while it ran.
-    static bool runInTerminal(Prompter& prompter);
+    // As windows or in the terminal, after its right.
+    static FormRun::Ran runInTerminal(Prompter& prompter);
     // Under a script of ui commands: 0, or 1 when the script failed.
     static int runWithScript(const std::string& script, std::ostream& out);
 };

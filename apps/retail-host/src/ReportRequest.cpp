@@ -52,15 +52,19 @@ void openReport(const host::ReportDefinition& report) {
 
 }  // namespace
 
-bool ReportRequest::runInTerminal(const host::ReportDefinition& report, Prompter& prompter) {
-    return FormRun::inTerminal(prompter, [&] { openReport(report); });
+FormRun::Ran ReportRequest::runInTerminal(const host::ReportDefinition& report, Prompter& prompter) {
+    return FormRun::inTerminal(
+        prompter, hostEntry(EntryId::Report), [&] { openReport(report); }, std::to_string(report.id));
 }
 
 int ReportRequest::runWithScript(const host::ReportDefinition& report, const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, [&] {
-        openReport(report);
-        return 0;
-    });
+    return FormRun::withScript(
+        script, out, hostEntry(EntryId::Report),
+        [&] {
+            openReport(report);
+            return 0;
+        },
+        std::to_string(report.id));
 }
 
 }  // namespace retailhost

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "FormRun.h"
 #include "Prompter.h"
 #include "host/ReportDefinitions.h"
 
@@ -21,8 +22,8 @@ public:
     static const host::ReportDefinition* reportOf(const std::string& answer, std::string& why);
     // The installed reports, two a line ("  rpt10801  零售流水").
     static void list(std::ostream& out);
-    // In the terminal; false when the input ended while it ran.
-    static bool runInTerminal(const host::ReportDefinition& report, Prompter& prompter);
+    // As windows or in the terminal, after the report's right.
+    static FormRun::Ran runInTerminal(const host::ReportDefinition& report, Prompter& prompter);
     // Driven by a script (retail-host run rpt10801 --script FILE); the exit code.
     static int runWithScript(const host::ReportDefinition& report, const std::string& script, std::ostream& out);
 };

@@ -15,14 +15,14 @@ void showToolsWindow() {
 
 }  // namespace
 
-bool ToolsScreen::runInTerminal(Prompter& prompter) {
+FormRun::Ran ToolsScreen::runInTerminal(Prompter& prompter) {
     ProgressPrinter printed(prompter.out());
-    return FormRun::inTerminal(prompter, showToolsWindow);
+    return FormRun::inTerminal(prompter, hostEntry(EntryId::Tools), showToolsWindow);
 }
 
 int ToolsScreen::runWithScript(const std::string& script, std::ostream& out) {
     ProgressPrinter printed(out);
-    return FormRun::withScript(script, out, [] {
+    return FormRun::withScript(script, out, hostEntry(EntryId::Tools), [] {
         showToolsWindow();
         return 0;
     });

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "FormRun.h"
 #include "Prompter.h"
 
 namespace retailhost {
@@ -13,7 +14,7 @@ public:
     static constexpr const char* RunName = "tools";
     static constexpr const char* MenuKey = "tools";
 
-    static bool runInTerminal(Prompter& prompter);
+    static FormRun::Ran runInTerminal(Prompter& prompter);
     static int runWithScript(const std::string& script, std::ostream& out);
 };
 

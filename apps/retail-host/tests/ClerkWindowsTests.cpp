@@ -206,4 +206,24 @@ TEST_F(ClerkWindowsInTheHost, ADisplayThatDoesNotAnswerEndsTheRunWithAMessageNot
     retailhost::FormRun::chooseFrontEnd(retailhost::CommandLine::FrontEnd::Terminal, false);
 }
 
+// A login without the right to a screen opened as windows sees the refusal
+// as a message box naming the rights object, and no window opens behind it.
+TEST_F(ClerkWindowsInTheHost, AScreenWithoutItsRightOpensNoWindow) {
+    exec("delete from t_Group where FGroupID = 1 and FUserID = 1001");  // the demo login, no longer an administrator
+    std::string told;
+    bool formShown = true;
+    then([&] {
+        QWidget* box = windows->dialogWindow();
+        ASSERT_NE(box, nullptr) << "no message box";
+        for (const QLabel* label : box->findChildren<QLabel*>()) told += label->text().toStdString();
+        formShown = false;
+        for (const auto& f : ui::app().forms()) formShown = formShown || (f->isLoaded() && f->visible());
+        clickAnswer("OK");
+    });
+    EXPECT_EQ(runInWindows("run approval"), 4) << output;
+    EXPECT_TRUE(steps.empty());
+    EXPECT_NE(told.find("权限对象 3820/10"), std::string::npos) << told;
+    EXPECT_FALSE(formShown);
+}
+
 }  // namespace

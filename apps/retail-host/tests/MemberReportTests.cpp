@@ -4,6 +4,8 @@
 // at the card desk show in the same month's reports.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -177,6 +179,28 @@ TEST_F(MemberReportsInTheHost, EveryMemberReportRunsFromItsFilterForm) {
     ASSERT_GE(prices.size(), 2u);
     EXPECT_EQ(prices[1][columnOf(prices, "条形码")], barcode);
     EXPECT_EQ(output.find("!!"), std::string::npos) << output;
+}
+
+// Every member's balance, exported where the viewer proposes, into an
+// export folder other users may read already, by a program started under
+// the usual umask: the file is its user's alone.
+TEST_F(MemberReportsInTheHost, AnExportOfTheMembersIsReadableByItsUserAlone) {
+    const fs::path exports = dir.path() / "exports";
+    fs::create_directory(exports);
+    fs::permissions(exports, fs::perms(0755));
+    std::ofstream(settingsFile(), std::ios::app)
+        << "\n[HKCU\\Software\\Tessary\\Retail\\Host]\n\"ExportFolder\"=\"" << exports.string() << "\"\n";
+    const mode_t umaskBefore = ::umask(022);
+    const int rc = runScript("rpt10901",
+                             "expect form frmFilter10901\nclick chkShowSumOnly\nclick VyxRptFilter OK\n"
+                             "expect form frmReportView\nclick cmdExport\nanswer OK\n"
+                             "expect dialog-contains 已引出到\nanswer OK\nclick cmdClose\n");
+    ::umask(umaskBefore);
+    ASSERT_EQ(rc, 0) << output;
+    const fs::path csv = exports / "储值积分变动表.csv";
+    ASSERT_TRUE(fs::exists(csv)) << output;
+    EXPECT_GT(memberCsv(csv).size(), 1u);
+    EXPECT_EQ(fs::status(csv).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(MemberReportsInTheHost, ATopUpAndARedemptionAtTheDeskShowInTheMonthsReports) {

@@ -1,5 +1,6 @@
 #include "ZarVBF/Profile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "automation/SafeArray.h"
 #include "lumo/Dictionary.h"
 #include "system/FileLock.h"
+#include "system/PrivateFiles.h"
 #include "system/WindowsPaths.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -90,12 +92,17 @@ void logFailure(const automation::AutomationError& e, const char* place) {
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) { return vb::LCase(a) == vb::LCase(b); }
 
-// Writes the whole file next to the old one and renames it into place.
+// Writes the whole file next to the old one and renames it into place. The
+// file keeps who may read it; a new one is its user's alone.
 void replaceFile(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temporary.c_str(), "wb");
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    std::error_code made;
+    FILE* f = sys::makePrivateFile(temporary, made) ? std::fopen(temporary.c_str(), "wb") : nullptr;
     if (!f) raiseIo(automation::err::PathFileAccessError, "Cannot write " + temporary);
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = ::fchmod(::fileno(f), mode) == 0 && ok;
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(::fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;

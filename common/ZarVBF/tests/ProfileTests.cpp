@@ -2,6 +2,7 @@
 // encoding, and writers that run at once or are stopped half way.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +118,21 @@ TEST_F(IniFolder, WritesRewriteTheFileInTheStoredFormat) {
     EXPECT_EQ(names.arr()->ubound(), 3);
     EXPECT_EQ(names.arr()->at(3).toString(), "");
     EXPECT_EQ(automation::errorNumberOf([&] { p.sections(file("none.ini", "a=1\n")); }), 9);
+}
+
+// A rewrite keeps who may read the file, whatever the umask; a new file is
+// its user's alone.
+TEST_F(IniFolder, AWriteKeepsTheFilesReadersAndANewFileIsPrivate) {
+    auto shared = file("shared.ini", "[S]\na=1\n");
+    std::filesystem::permissions(shared, std::filesystem::perms(0640));
+    const mode_t umaskBefore = ::umask(0);
+    Profile p;
+    p.setProfileString("S", "b", "2", shared);
+    p.setProfileString("S", "k", "v", path("new.ini"));
+    ::umask(umaskBefore);
+    EXPECT_EQ(p.profileString("S", "b", std::nullopt, shared), "2");
+    EXPECT_EQ(std::filesystem::status(shared).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::status(path("new.ini")).permissions(), std::filesystem::perms(0600));
 }
 
 TEST_F(IniFolder, AnUnreadableFileRefusesTheWriteAndStaysWhole) {

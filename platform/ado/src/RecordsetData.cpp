@@ -11,6 +11,7 @@
 #include "ado/Stream.h"
 #include "automation/Error.h"
 #include "automation/SafeArray.h"
+#include "system/PrivateFiles.h"
 
 namespace ado {
 
@@ -122,7 +123,7 @@ void Recordset::save(const Variant& destination, std::optional<int32_t> persistF
     if (path != savePath_ && ::stat(path.c_str(), &st) == 0)
         raiseAdo(automation::err::FileAlreadyExists, kRecordsetSource, "File already exists: " + path);
     auto bytes = saveBytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out = sys::openPrivateFile(path);
     if (!out) raiseAdo(automation::err::PathFileAccessError, kRecordsetSource, "Cannot write file: " + path);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) raiseAdo(automation::err::DeviceIOError, kRecordsetSource, "Cannot write file: " + path);

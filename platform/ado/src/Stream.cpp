@@ -14,6 +14,7 @@
 #include "automation/Error.h"
 #include "automation/SafeArray.h"
 #include "sqldb/Text.h"
+#include "system/PrivateFiles.h"
 
 namespace ado {
 
@@ -242,7 +243,7 @@ void Stream::saveToFile(const std::string& fileName, std::optional<int32_t> opti
     bool exists = ::stat(fileName.c_str(), &st) == 0;
     if (exists && options.value_or(adSaveCreateNotExist) != adSaveCreateOverWrite)
         raiseAdo(automation::err::FileAlreadyExists, kStreamSource, "File already exists: " + fileName);
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    std::ofstream out = sys::openPrivateFile(fileName);
     if (!out) raiseAdo(automation::err::PathFileAccessError, kStreamSource, "Cannot write file: " + fileName);
     out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
     if (!out) raiseAdo(automation::err::DeviceIOError, kStreamSource, "Cannot write file: " + fileName);

@@ -9,6 +9,7 @@
 #include "automation/Registry.h"
 #include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
+#include "system/PrivateFiles.h"
 #include "ui/Dialogs.h"
 
 namespace hostui {
@@ -71,7 +72,7 @@ void ExpImpMan::writeFile(const std::string& path) {
         automation::raise(automation::err::PathFileAccessError, "ExpImpMan.Export",
                           "引出文件写入失败: " + path + " (" + reason + ")");
     };
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out = sys::openPrivateFile(temporary);  // the rows are the shop's: for this user only
     if (!out) fail(std::strerror(errno));
     for (int32_t c = 1; c <= cols_; ++c) out << (c > 1 ? "\t" : "") << cellText(automation::Variant(colCaption(c)));
     out << "\n";

@@ -14,6 +14,7 @@
 #include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "system/PrivateFiles.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
@@ -340,7 +341,8 @@ void ReportView::exportRows() {
     const std::string path = ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt",
                                               proposed.parent_path().string(), proposed.string());
     if (path.empty()) return;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // The rows are the shop's (members, their money): for this user's eyes only.
+    std::ofstream out = sys::openPrivateFile(path);
     if (!out) {
         ui::MsgBox("无法写入文件：" + path, ui::vbExclamation, "报表");
         return;

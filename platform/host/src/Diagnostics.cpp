@@ -6,6 +6,7 @@
 
 #include "automation/Error.h"
 #include "automation/Registry.h"
+#include "system/PrivateFiles.h"
 #include "vb/Clock.h"
 #include "vb/Format.h"
 
@@ -45,8 +46,8 @@ void Logger::logError(const automation::Variant& error, const automation::Varian
     }
     std::error_code ec;
     auto file = std::filesystem::path(componentLogFile());
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::app);
+    sys::makePrivateFolders(file.parent_path(), ec);
+    std::ofstream out = sys::openPrivateFile(file, std::ios::app);
     if (out) out << line << '\n';
 }
 

@@ -5,6 +5,7 @@
 
 #include "automation/Error.h"
 #include "automation/Registry.h"
+#include "system/PrivateFiles.h"
 #include "system/WindowsPaths.h"
 #include "vb/Gbk.h"
 
@@ -91,7 +92,8 @@ TextStream::TextStream(std::string nativePath, Mode mode, bool unicode, std::str
     : path_(std::move(nativePath)), mode_(mode), unicode_(unicode), content_(std::move(content)) {
     if (mode_ != Mode::Read) {
         bool fresh = mode_ == Mode::Write || !fs::exists(path_) || fs::file_size(path_) == 0;
-        out_.open(path_, std::ios::binary | (mode_ == Mode::Append ? std::ios::app : std::ios::trunc));
+        out_ =
+            sys::openPrivateFile(path_, std::ios::binary | (mode_ == Mode::Append ? std::ios::app : std::ios::trunc));
         if (!out_) fail(automation::err::PermissionDenied, path_);
         if (unicode_ && fresh) out_ << "\xFF\xFE";
     }

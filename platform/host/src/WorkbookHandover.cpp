@@ -4,6 +4,7 @@
 
 #include "automation/Error.h"
 #include "host/NoticeGlobal.h"
+#include "system/PrivateFiles.h"
 #include "system/ProgramLauncher.h"
 #include "system/SettingsStore.h"
 #include "workbook/Workbook.h"
@@ -35,7 +36,7 @@ std::filesystem::path proposedExportFile(std::string_view caption, std::string_v
                                          std::string_view extension) {
     std::filesystem::path folder = workbookFolder();
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);  // else the dialog lets the user choose another
+    sys::makePrivateFolders(folder, ignored);  // else the dialog lets the user choose another
     return folder / (plainFileName(caption, fallback) + std::string(extension));
 }
 
@@ -50,7 +51,7 @@ std::filesystem::path handOverWorkbook(const workbook::Workbook& book, const std
                                        const std::string& message) {
     std::filesystem::path folder = workbookFolder();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    sys::makePrivateFolders(folder, error);
     if (error) throw workbook::WorkbookError("不能建立工作簿文件夹 " + folder.string() + ": " + error.message());
     std::filesystem::path file = freeWorkbookPath(folder, name);
     book.save(file);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "TextWidth.h"
+#include "system/PrivateFiles.h"
 
 namespace workbook {
 
@@ -127,6 +128,10 @@ void Workbook::save(const std::filesystem::path& file) const {
 }
 
 void Workbook::write(const std::filesystem::path& file) const {
+    // Made for this user only before the library writes into it (which
+    // keeps the mode of a file that is there).
+    std::error_code made;
+    if (!sys::makePrivateFile(file, made)) throw WorkbookError("cannot write " + file.string() + ": " + made.message());
     lxw_workbook* book = workbook_new(file.string().c_str());
     if (!book) throw WorkbookError("cannot make the workbook " + file.string());
     try {

@@ -2,6 +2,8 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <vector>
@@ -45,6 +47,23 @@ TEST(Workbook, SheetsCellsStylesAndWidthsAreKeptAndSaved) {
     book.save(file);
     EXPECT_EQ(head(file, 2), "PK");  // a zip package, as .xlsx files are
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+// A workbook holds the shop's lists (members, prices): other local users
+// read none of it, whatever umask the program runs under.
+TEST(Workbook, IsSavedForItsOwnerOnly) {
+    workbook::Workbook book;
+    book.addSheet().setText(1, 1, "8800000009");
+    testsupport::TemporaryDirectory folder;
+    const auto file = folder.path() / "members.xlsx";
+    std::ofstream(file) << "an older list";
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    const mode_t umaskBefore = ::umask(0);
+    book.save(file);
+    ::umask(umaskBefore);
+    EXPECT_EQ(head(file, 2), "PK");
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(Workbook, CellsMadeInAnyOrderAreFoundAndVisitedInSheetOrder) {

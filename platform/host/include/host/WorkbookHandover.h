@@ -11,7 +11,8 @@
 // The workbook folder (where the export manager and the report viewer
 // propose their files too) is the setting "ExportFolder" under
 // [HKCU\Software\Tessary\Retail\Host], else
-// $XDG_DATA_HOME/retail-member/workbooks (~/.local/share/...). The
+// $XDG_DATA_HOME/retail-member/workbooks (~/.local/share/...), made 0700
+// when missing; workbooks are written 0600 (system/PrivateFiles.h). The
 // spreadsheet program is configured like the console's outside programs,
 // under the program name "excel.exe" (system/ProgramLauncher.h); it is given
 // the file's path. Throws workbook::WorkbookError when the folder cannot be

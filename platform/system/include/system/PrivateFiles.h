@@ -1,0 +1,31 @@
+#pragma once
+// Files that may hold the shop's data (report and list exports, workbooks,
+// saved recordsets, logs) are private to the user who writes them whatever
+// the process's umask: readable and writable by their owner only (0600), in
+// folders this program makes 0700. Other local users read nothing of them.
+//
+//     sys::makePrivateFolders(exportFolder);                    // the missing folders, 0700
+//     std::ofstream out = sys::openPrivateFile(exportFolder / "exp.csv");
+//     if (!out) ... errno says why ...
+#include <filesystem>
+#include <fstream>
+#include <ios>
+#include <system_error>
+
+namespace sys {
+
+// Opens `file` for writing (`mode`: trunc, or app to add to it) once it is
+// made (empty) with mode 0600, or an existing file of this user is given
+// that mode. The stream has failed, with errno set, when the file cannot be
+// made or is another user's.
+std::ofstream openPrivateFile(const std::filesystem::path& file,
+                              std::ios::openmode mode = std::ios::binary | std::ios::trunc);
+// Makes `file` as openPrivateFile does and leaves it as it is otherwise
+// (for a library that writes the file itself): false, with `error`, when
+// it cannot.
+bool makePrivateFile(const std::filesystem::path& file, std::error_code& error);
+// Makes each missing folder of `folder` with mode 0700; folders that exist
+// keep theirs. False, with `error`, when one cannot be made.
+bool makePrivateFolders(const std::filesystem::path& folder, std::error_code& error);
+
+}  // namespace sys

@@ -232,7 +232,8 @@ const SavedTwice kSavedTwice[] = {
     // The first save moves an offer of G13 to G12: the page's query finds
     // one offer of G13 now, and the page shows that one alone.
     {"gift offers", kPointWindow, 1, "set itNo(1) G13\nclick cmdSearch(1)\n",
-     "edit vsDetail(1) 1 2 G12\ncell vsDetail(1) 7 2\nclick cmdOk\nexpect dialog 确定保存礼品设置修改？\n"
+     "edit vsDetail(1) 1 2 G12\ncell vsDetail(1) 7 2\nedit vsDetail(1) 10 2 01.02\nclick cmdOk\n"
+     "expect dialog 确定保存礼品设置修改？\n"
      "answer Yes\nexpect dialog 已保存\nanswer OK\nexpect vsDetail(1).MaxRows 1\n",
      "edit vsDetail(1) 7 1 60\nclick cmdOk\nexpect dialog 确定保存礼品设置修改？\nanswer Yes\n"
      "expect dialog 已保存\nanswer OK\n",

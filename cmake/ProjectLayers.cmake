@@ -2,13 +2,16 @@
 # down for the tier check that runs once the tree is built.
 #
 # project_tier(<tier> LIBRARIES <names>... [MUST_NOT_REACH <target | tier:<name>>...]
-#              [LOADS <targets>...])
+#              [LOADS <targets>...] [CREATES <programmatic identifiers>...])
 #   One row of the tier table (cmake/Tiers.cmake): the libraries of a tier
 #   and what none of them may reach. Names of libraries that are not built
 #   yet may stand in the table; they are checked once they exist. LOADS
 #   names the modules its libraries load at run time (dlopen), which they
 #   reach as they reach what they link; a library of a row that names none
-#   loads nothing.
+#   loads nothing. CREATES names the programmatic identifiers its libraries
+#   may create by name although a library the row forbids registers them
+#   (the row's comment says what they reach through it); any other name
+#   created reaches the library that registers it.
 #
 # The tier check (cmake/TierCheck.cmake, the test "tiers") reads what the
 # build did, not what its files say: how CMake resolved each link (its file
@@ -38,7 +41,7 @@ include_guard(GLOBAL)
 set(PROJECT_LAYERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(project_tier tier)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES;MUST_NOT_REACH;LOADS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;MUST_NOT_REACH;LOADS;CREATES" ${ARGN})
   get_property(tiers GLOBAL PROPERTY PROJECT_TIERS)
   if(NOT tier IN_LIST tiers)
     set_property(GLOBAL APPEND PROPERTY PROJECT_TIERS ${tier})
@@ -46,6 +49,8 @@ function(project_tier tier)
   set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_LIBRARIES ${ARG_LIBRARIES})
   set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_MUST_NOT_REACH ${ARG_MUST_NOT_REACH})
   set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_LOADS ${ARG_LOADS})
+  string(TOLOWER "${ARG_CREATES}" creates)
+  set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_CREATES ${creates})
 endfunction()
 
 # The code model comes from a query file that CMake reads when it starts
@@ -260,6 +265,7 @@ function(project_check_layers)
     get_property(members GLOBAL PROPERTY PROJECT_TIER_${tier}_LIBRARIES)
     get_property(rules GLOBAL PROPERTY PROJECT_TIER_${tier}_MUST_NOT_REACH)
     get_property(loads GLOBAL PROPERTY PROJECT_TIER_${tier}_LOADS)
+    get_property(creates GLOBAL PROPERTY PROJECT_TIER_${tier}_CREATES)
     set(forbidden "")
     foreach(rule IN LISTS rules)
       if(rule MATCHES "^tier:(.*)$")
@@ -290,7 +296,7 @@ function(project_check_layers)
       endif()
     endforeach()
     string(APPEND table "set(tier_row_${tier} [==[${row}]==])\nset(tier_forbidden_${tier} [==[${forbidden}]==])\n")
-    string(APPEND table "set(tier_loads_${tier} [==[${loads}]==])\n")
+    string(APPEND table "set(tier_loads_${tier} [==[${loads}]==])\nset(tier_creates_${tier} [==[${creates}]==])\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/ProjectTiers.cmake "${table}")
 endfunction()

@@ -1,7 +1,11 @@
 # How the tier check (TierCheck.cmake) reads a link line of the code model:
-# which libraries of ours each of its fragments links, however it names
-# them. Needs "artifact_<real path>" and "named_<file name>" (the library
-# each artifact of ours is) and tier_real_path().
+# which libraries of ours it links, however it names them, which objects
+# of nobody's it brings (read as the library's own), and which symbols it
+# makes a name stand for (--defsym, an assignment in a linker script).
+# The line is read as the linker reads it: one run of words, so that an
+# option's value may stand in the next fragment ("-L" "<folder>"). Needs
+# "artifact_<real path>" and "named_<file name>" (the library each artifact
+# of ours is) and tier_real_path().
 
 # The words <fragment> passes to the linker: "-Wl," split at its commas and
 # a response file ("@file") read in its place.
@@ -27,91 +31,281 @@ function(tier_linker_words fragment out)
   set(${out} "${linker_words}" PARENT_SCOPE)
 endfunction()
 
-# The folders a link line's "-L" adds to the linker's search.
-function(tier_link_folders fragments out)
-  set(folders "")
-  foreach(fragment IN LISTS fragments)
-    tier_linker_words("${fragment}" words)
-    set(option "")
-    foreach(word IN LISTS words)
-      if(option)
-        list(APPEND folders "${word}")
-        set(option "")
-      elseif(word STREQUAL "-L" OR word STREQUAL "--library-path")
-        set(option ON)
-      elseif(word MATCHES "^(-L|--library-path=)(.+)$")
-        list(APPEND folders "${CMAKE_MATCH_2}")
+# The linker's options whose value may stand in the next word, each with
+# what the value is: a folder searched, a library to find, a linker script,
+# a symbol defined.
+set(tier_option_-L folder)
+set(tier_option_--library-path folder)
+set(tier_option_-l library)
+set(tier_option_--library library)
+set(tier_option_-T script)
+set(tier_option_--script script)
+set(tier_option_-dT script)
+set(tier_option_--default-script script)
+set(tier_option_--defsym defsym)
+set(tier_option_-defsym defsym)
+
+# <word> as "<kind>|<value>" where it is one of those options with its value
+# joined ("-L<folder>", "--defsym=<symbol>=<expression>"), "<kind>|" where
+# the value is the next word, "" for any other word.
+function(tier_option word out)
+  set(result "")
+  if(DEFINED "tier_option_${word}")
+    set(result "${tier_option_${word}}|")
+  elseif(word MATCHES "^(-L|-l|-T|-dT)(.+)$")
+    set(result "${tier_option_${CMAKE_MATCH_1}}|${CMAKE_MATCH_2}")
+  elseif(word MATCHES "^(--?[a-z-]+)=(.+)$")
+    if(DEFINED "tier_option_${CMAKE_MATCH_1}")
+      set(result "${tier_option_${CMAKE_MATCH_1}}|${CMAKE_MATCH_2}")
+    endif()
+  endif()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The symbols named in a linker expression <expression>.
+function(tier_expression_symbols expression out)
+  string(REGEX MATCHALL "[A-Za-z_$][A-Za-z0-9_.$@]*" symbols "${expression}")
+  set(${out} "${symbols}" PARENT_SCOPE)
+endfunction()
+
+# The linker script at <path>: the files it takes in ("INPUT(...)",
+# "GROUP(...)") into <inputs>, and the symbols its assignments use
+# ("<symbol>|<assignment> in <path>") into <aliases>.
+function(tier_script path inputs aliases)
+  file(READ "${path}" script)
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " script "${script}")
+  string(REGEX MATCHALL "(INPUT|GROUP)[ \t\r\n]*\\(([^()]|\\([^()]*\\))*\\)" found "${script}")
+  string(REGEX REPLACE "(INPUT|GROUP|AS_NEEDED)|[(),]" " " found "${found}")
+  separate_arguments(found UNIX_COMMAND "${found}")
+  set(uses "")
+  string(REGEX MATCHALL "((PROVIDE|PROVIDE_HIDDEN|HIDDEN)[ \t\r\n]*\\([ \t\r\n]*)?[A-Za-z_.$][A-Za-z0-9_.$]*[ \t\r\n]*[-+*/&|]?=[^=;][^;]*;"
+         assignments "${script}")
+  foreach(assignment IN LISTS assignments)
+    string(REGEX REPLACE "[ \t\r\n]+" " " assignment "${assignment}")
+    string(REGEX REPLACE " *;$" "" assignment "${assignment}")
+    string(REGEX REPLACE "^[^=]*=" "" expression "${assignment}")
+    tier_expression_symbols("${expression}" symbols)
+    foreach(symbol IN LISTS symbols)
+      list(APPEND uses "${symbol}|${assignment} in ${path}")
+    endforeach()
+  endforeach()
+  set(${inputs} "${found}" PARENT_SCOPE)
+  set(${aliases} "${uses}" PARENT_SCOPE)
+endfunction()
+
+# Whether the file <path> is a relocatable object or an archive.
+function(tier_is_object path out)
+  set(result OFF)
+  if(EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+    file(READ "${path}" head LIMIT 18 HEX)
+    string(SUBSTRING "${head}" 32 -1 elf_type)  # (e_type, after the ELF identification)
+    if((head MATCHES "^7f454c46" AND elf_type STREQUAL "0100") OR head MATCHES "^213c(617263|7468696e)")
+      set(result ON)
+    endif()
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# What the file <path> that goes into an archive as it is brings: the
+# library of ours whose object it is (<library>), or itself where it is an
+# object or an archive of nobody's outside the system's folders (<object>).
+function(tier_archived path library object)
+  tier_real_path("${path}" path)
+  set(owner "")
+  set(brought "")
+  if(path MATCHES "/CMakeFiles/([^/]+)\\.dir/")
+    if(CMAKE_MATCH_1 IN_LIST tier_libraries)
+      set(owner "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  if(NOT owner AND NOT path MATCHES "^/(usr|lib|lib64)/")
+    tier_is_object("${path}" is_object)
+    if(is_object)
+      set(brought "${path}")
+    endif()
+  endif()
+  set(${library} "${owner}" PARENT_SCOPE)
+  set(${object} "${brought}" PARENT_SCOPE)
+endfunction()
+
+# What the file <path> in a link line brings: the libraries of ours it is
+# or takes in as a linker script (a text file in a link line is one), an
+# object or archive of nobody's outside the system's folders (read as the
+# library's own: <objects>), and the symbols a script's assignments use
+# (<aliases>); <folders> as for tier_words_links.
+function(tier_file_links path folders libraries objects aliases)
+  tier_real_path("${path}" path)
+  set(found ${artifact_${path}})
+  set(brought "")
+  set(uses "")
+  if(NOT found AND EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+    # An object or archive (the system's own are no copies of ours), or a
+    # linker script.
+    tier_archived("${path}" found brought)
+    file(READ "${path}" head LIMIT 4 HEX)
+    if(NOT found AND NOT brought AND NOT head MATCHES "^(7f454c46|213c6172|213c7468)")
+      tier_script("${path}" inputs uses)
+      tier_words_links("${inputs}" "${folders}" found brought more)
+      list(APPEND uses ${more})
+    endif()
+  endif()
+  set(${libraries} "${found}" PARENT_SCOPE)
+  set(${objects} "${brought}" PARENT_SCOPE)
+  set(${aliases} "${uses}" PARENT_SCOPE)
+endfunction()
+
+# The files "-l<name>" ("-l:<file>") stands for: found in <folders> (the
+# link line's "-L"), or ours by that file name.
+function(tier_library_files name folders libraries files)
+  if(name MATCHES "^:(.+)$")
+    set(names "${CMAKE_MATCH_1}")
+  else()
+    set(names "lib${name}.a" "lib${name}.so")
+  endif()
+  set(found "")
+  set(paths "")
+  foreach(file_name IN LISTS names)
+    list(APPEND found ${named_${file_name}})
+    foreach(folder IN LISTS folders)
+      if(EXISTS "${folder}/${file_name}")
+        list(APPEND paths "${folder}/${file_name}")
       endif()
     endforeach()
+  endforeach()
+  set(${libraries} "${found}" PARENT_SCOPE)
+  set(${files} "${paths}" PARENT_SCOPE)
+endfunction()
+
+# The folders the linker words <words> add to the search ("-L").
+function(tier_words_folders words out)
+  set(folders "")
+  set(kind "")
+  foreach(word IN LISTS words)
+    if(kind)
+      set(value "${word}")
+    else()
+      tier_option("${word}" option)
+      string(REGEX REPLACE "\\|.*$" "" kind "${option}")
+      string(REGEX REPLACE "^[^|]*\\|" "" value "${option}")
+      if(value STREQUAL "")
+        if(NOT kind STREQUAL "folder")
+          set(kind "")  # (its value is read where the links are)
+        endif()
+        continue()
+      endif()
+    endif()
+    if(kind STREQUAL "folder")
+      tier_real_path("${value}" value)
+      list(APPEND folders "${value}")
+    endif()
+    set(kind "")
   endforeach()
   set(${out} "${folders}" PARENT_SCOPE)
 endfunction()
 
-# The libraries of ours that the file <path> is, or that it takes in as a
-# linker script ("INPUT(...)", "GROUP(...)": a text file in a link line is
-# one); <folders> as for tier_fragment_links.
-function(tier_file_links path folders out)
-  tier_real_path("${path}" path)
-  set(libraries ${artifact_${path}})
-  if(NOT libraries AND EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
-    file(READ "${path}" head LIMIT 8 HEX)
-    if(NOT head MATCHES "^(213c617263683e0a|7f454c46)")
-      file(READ "${path}" script)
-      string(REGEX MATCHALL "(INPUT|GROUP)[ \t\r\n]*\\(([^()]|\\([^()]*\\))*\\)" inputs "${script}")
-      string(REGEX REPLACE "(INPUT|GROUP|AS_NEEDED)|[(),]" " " inputs "${inputs}")
-      separate_arguments(inputs UNIX_COMMAND "${inputs}")
-      tier_word_links("${inputs}" "${folders}" libraries)
-    endif()
-  endif()
-  set(${out} "${libraries}" PARENT_SCOPE)
-endfunction()
+# (tier_words_links: what the file <path> brings, added to its lists.)
+macro(tier_take_file path)
+  tier_file_links("${path}" "${folders}" more objects_more aliases_more)
+  list(APPEND found ${more})
+  list(APPEND brought ${objects_more})
+  list(APPEND uses ${aliases_more})
+endmacro()
 
-# The libraries of ours that the linker words <words> link: a library file
-# of ours by any path or link, a linker script naming one, or "-l<name>"
-# ("-l:<file>") that finds one in <folders> (the link line's "-L"), or
-# that names one.
-function(tier_word_links words folders out)
+# What the linker words <words> bring, searching <folders>: the libraries
+# of ours they link, the objects of nobody's, and the symbols their
+# "--defsym" and scripts use, as tier_file_links gives them.
+function(tier_words_links words folders libraries objects aliases)
   set(found "")
-  set(option "")
+  set(brought "")
+  set(uses "")
+  set(kind "")
   foreach(word IN LISTS words)
-    if(word STREQUAL "-l" OR word STREQUAL "--library")
-      set(option "-l")
-      continue()
-    endif()
-    set(word "${option}${word}")
-    set(option "")
-    set(libraries "")
-    set(names "")
-    if(word MATCHES "^(-l|--library=):(.+)$")
-      set(names "${CMAKE_MATCH_2}")
-    elseif(word MATCHES "^(-l|--library=)(.+)$")
-      set(names "lib${CMAKE_MATCH_2}.a" "lib${CMAKE_MATCH_2}.so")
-    elseif(NOT word MATCHES "^-")
-      tier_file_links("${word}" "${folders}" libraries)
-    endif()
-    foreach(name IN LISTS names)
-      list(APPEND libraries ${named_${name}})
-      foreach(folder IN LISTS folders)
-        if(EXISTS "${folder}/${name}")
-          tier_real_path("${folder}/${name}" path)
-          list(APPEND libraries ${artifact_${path}})
+    if(kind)
+      set(value "${word}")
+    else()
+      tier_option("${word}" option)
+      if(NOT option)
+        if(NOT word MATCHES "^-")
+          tier_take_file("${word}")
         endif()
+        continue()
+      endif()
+      string(REGEX REPLACE "\\|.*$" "" kind "${option}")
+      string(REGEX REPLACE "^[^|]*\\|" "" value "${option}")
+      if(value STREQUAL "")
+        continue()  # the next word
+      endif()
+    endif()
+    if(kind STREQUAL "library")
+      tier_library_files("${value}" "${folders}" more files)
+      list(APPEND found ${more})
+      foreach(file IN LISTS files)
+        tier_take_file("${file}")
       endforeach()
-    endforeach()
-    list(APPEND found ${libraries})
+    elseif(kind STREQUAL "script")
+      tier_take_file("${value}")
+    elseif(kind STREQUAL "defsym" AND value MATCHES "^[^=]+=(.*)$")
+      tier_expression_symbols("${CMAKE_MATCH_1}" symbols)
+      foreach(symbol IN LISTS symbols)
+        list(APPEND uses "${symbol}|--defsym=${value}")
+      endforeach()
+    endif()
+    set(kind "")
   endforeach()
   list(REMOVE_DUPLICATES found)
-  set(${out} "${found}" PARENT_SCOPE)
+  set(${libraries} "${found}" PARENT_SCOPE)
+  set(${objects} "${brought}" PARENT_SCOPE)
+  set(${aliases} "${uses}" PARENT_SCOPE)
 endfunction()
 
-# The libraries of ours that one fragment of a link line links, each as
-# "<library>|linked as <fragment>"; <folders> are the link line's "-L".
-function(tier_fragment_links fragment folders out)
-  tier_linker_words("${fragment}" words)
-  tier_word_links("${words}" "${folders}" libraries)
-  set(found "")
-  foreach(library IN LISTS libraries)
-    list(APPEND found "${library}|linked as ${fragment}")
+# What the link line <fragments> brings, read as one run of words: each
+# library of ours it links as "<library>|linked as <fragment>" (<edges>),
+# the objects and archives of nobody's it takes in (<objects>), and the
+# symbols its "--defsym" and linker scripts use, as "<symbol>|<how>"
+# (<aliases>).
+function(tier_link_line fragments edges objects aliases)
+  set(words "")
+  set(origins "")
+  foreach(fragment IN LISTS fragments)
+    tier_linker_words("${fragment}" more)
+    foreach(word IN LISTS more)
+      list(APPEND words "${word}")
+      list(APPEND origins "${fragment}")
+    endforeach()
   endforeach()
-  set(${out} "${found}" PARENT_SCOPE)
+  tier_words_folders("${words}" folders)
+  # Each word with the one before it, so that an option's value in the
+  # next word is read with it and the link is shown as its fragment.
+  set(found "")
+  set(brought "")
+  set(uses "")
+  set(pending "")
+  set(index 0)
+  foreach(word IN LISTS words)
+    list(GET origins ${index} fragment)
+    math(EXPR index "${index} + 1")
+    if(NOT pending)
+      tier_option("${word}" option)
+      if(option MATCHES "\\|$")
+        set(pending "${word}")
+        set(pending_fragment "${fragment}")
+        continue()
+      endif()
+      tier_words_links("${word}" "${folders}" libraries more aliases_more)
+    else()
+      tier_words_links("${pending};${word}" "${folders}" libraries more aliases_more)
+      if(NOT pending_fragment STREQUAL fragment)
+        set(fragment "${pending_fragment} ${fragment}")
+      endif()
+      set(pending "")
+    endif()
+    foreach(library IN LISTS libraries)
+      list(APPEND found "${library}|linked as ${fragment}")
+    endforeach()
+    list(APPEND brought ${more})
+    list(APPEND uses ${aliases_more})
+  endforeach()
+  set(${edges} "${found}" PARENT_SCOPE)
+  set(${objects} "${brought}" PARENT_SCOPE)
+  set(${aliases} "${uses}" PARENT_SCOPE)
 endfunction()

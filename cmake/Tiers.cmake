@@ -2,15 +2,21 @@
 # may not reach (see ProjectLayers.cmake for what "reach" means and what is
 # checked). Every library of the tree stands in a row: a new library adds
 # its name to the row of its tier; names of the libraries still to be built
-# are here already.
+# are here already. A programmatic identifier that a library names reaches
+# the library that registers it; CREATES lists those a row may name although
+# a library it forbids registers them, and its comment says what they reach.
 
 # Our layers in place of the platform: no platform code knows any component,
 # and the platform's services (host among them, which every tier links)
 # reach no window. project_pch_library holds the standard headers that every
-# library's compile loads precompiled (cmake/pch/Library.h).
+# library's compile loads precompiled (cmake/pch/Library.h). The host's
+# report catalogue names the runner of each report ("QelRetailRpt.Application",
+# "QelVipRpt.Application") as data it hands out: the console creates the
+# runner; the host creates neither.
 project_tier(platform
   LIBRARIES automation vb columnrules sqltext system lumo sqldb tsql ado workbook host remoting schema project_pch_library
-  MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front tier:tray tier:program tier:tests)
+  MUST_NOT_REACH tier:platform-ui tier:common tier:middle tier:front tier:tray tier:program tier:tests
+  CREATES QelRetailRpt.Application QelVipRpt.Application)
 
 # The platform's user interface: the forms runtime, its windows front end
 # and the host's own windows.
@@ -21,25 +27,33 @@ project_tier(platform-ui
 # The common libraries that the tiers above share: the data source and
 # transaction states (ZarGlobal), the inventory helpers and settings store
 # (ZarFunction) and the retail libraries' module procedures (RetailModule).
-# They reach no window, as the middle tiers do not. ZarVBF, the other
-# library of common/, holds the dialogs (the helper-function object, the
-# error and input dialogs, the progress window): only the forms link it, so
-# it stands in their row; a middle tier reaches its result carrier
-# ("ZarVBF.ReturnCollection") only by programmatic identifier.
+# They link no window and show none. ZarFunction's window members
+# (J8Funs: CenterForm, SetWindowOnTop, SetToolBarLable, MergeRowData and
+# MergeRowDataV5) work late-bound on the form, toolbar or grid a form hands
+# them, and read the screen's size from "VB.Screen", which ZarVBF registers
+# from the forms runtime: that, and what a caller hands over, is all of the
+# windows the common tier reaches. ZarVBF, the other library of common/,
+# holds the dialogs (the helper-function object, the error and input
+# dialogs, the progress window): only the forms link it, so it stands in
+# their row.
 project_tier(common
   LIBRARIES ZarGlobal ZarFunction RetailModule
-  MUST_NOT_REACH tier:platform-ui tier:middle tier:front tier:tray tier:program tier:tests)
+  MUST_NOT_REACH tier:platform-ui tier:middle tier:front tier:tray tier:program tier:tests
+  CREATES VB.Screen)
 
 # Middle tiers: the member data services, the retail base-data services, the
 # member-report data service, the invoice hooking service and the
 # account-control service. They never reach the user interface: a notice
 # goes through the host's notice service (host::NoticeGlobal), which the
-# front end shows.
+# front end shows. The member and retail base-data services answer in
+# ZarVBF's result carrier ("ZarVBF.ReturnCollection"), a collection with no
+# window, which they reach only by its programmatic identifier.
 project_tier(middle
   LIBRARIES MemberCardCodec QelMMCBaseData QelMCardManage QelMVipRpt
             QelLSMBaseData QelMRetailConfig
             QelMHookBill Sorvin123
-  MUST_NOT_REACH tier:platform-ui tier:front tier:tray tier:program tier:tests)
+  MUST_NOT_REACH tier:platform-ui tier:front tier:tray tier:program tier:tests
+  CREATES ZarVBF.ReturnCollection)
 
 # Forms and controls, and the common dialogs they share.
 project_tier(front

@@ -13,16 +13,19 @@ if(failed)
   message(FATAL_ERROR "The tree of faults did not configure")
 endif()
 
-# Only its libraries' compiles and their header probes: the check reads what
-# they read and the symbols of their objects, and the links from the code
+# Only its libraries' compiles, their header probes and the objects that
+# commands of their own make: the check reads what they read and the
+# symbols of their objects, and the links from the code
 # model (the archives, and the probes that are never built, would triple the
 # steps). ui's archive alone is made: faults link it by its file.
 include(${BUILD_DIR}/CMakeFiles/ProjectTiers.cmake)
 execute_process(COMMAND ${MAKE_PROGRAM} -C ${BUILD_DIR} -t targets all OUTPUT_VARIABLE outputs)
-string(REGEX MATCHALL "[^\n]+: CXX_COMPILER__[^\n]*" outputs "${outputs}")
+string(REGEX MATCHALL "[^\n]+: (CXX_COMPILER__|CUSTOM_COMMAND)[^\n]*" outputs "${outputs}")
 set(compiles ui)
 foreach(output IN LISTS outputs)
-  if(output MATCHES "^(.*CMakeFiles/([^/]+)\\.dir/.*): ")
+  if(output MATCHES "^([^:]*\\.o): CUSTOM_COMMAND")
+    list(APPEND compiles "${CMAKE_MATCH_1}")  # an object a library takes in
+  elseif(output MATCHES "^(.*CMakeFiles/([^/]+)\\.dir/.*): ")
     string(REPLACE "${tier_headers_prefix}" "" library "${CMAKE_MATCH_2}")
     if(library IN_LIST tier_libraries)
       list(APPEND compiles "${CMAKE_MATCH_1}")

@@ -85,11 +85,15 @@ void InitLogger() {
     }
     try {
         settings.folder = reg->call("GetKeyValue", kLoggerKey, "LogDir", Variant("")).toString();
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError&) {
+        automation::DropError(automation::Dropped::Probe);  // no folder: the default one
+    }
     try {
         settings.level = 6;
         settings.level = reg->call("GetKeyValue", kLoggerKey, "LogLevel", Variant(int32_t{6})).toLong();
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError&) {
+        automation::DropError(automation::Dropped::Probe);  // level 6 stands
+    }
 }
 
 std::string defaultLogFolder() {

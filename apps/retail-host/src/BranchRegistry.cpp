@@ -49,32 +49,4 @@ void BranchRegistry::join(sqldb::DbConnection& headOffice, const std::string& nu
     unit.commit();
 }
 
-void BranchRegistry::enrol(sqldb::DbConnection& headOffice, const std::string& number, int id, const std::string& key,
-                           const std::string& headOfficeName) {
-    sqldb::BatchUnit unit(headOffice, sqldb::BatchUnit::Mode::Immediate);
-    const std::vector<sqldb::Value> branch{sqldb::Value(number), sqldb::Value(static_cast<int64_t>(id))};
-    auto held = headOffice.execute(
-        "select FBranchNo, FBranchID, isnull(FBranchKey, '') from T_Pos_BranchLink where FBranchNo = ? or FBranchID = "
-        "?",
-        branch);
-    const auto* rows = held.lastResultSet();
-    if (!rows || rows->rowCount() == 0) {
-        record(headOffice, number, id, key);
-        unit.commit();
-        return;
-    }
-    const std::string heldKey = rows->at(0, 2).toText();
-    const bool ours = rows->rowCount() == 1 && rows->at(0, 0).toText() == number && rows->at(0, 1).toInteger() == id &&
-                      (heldKey.empty() || heldKey == key);
-    if (!ours)
-        throw HostFailure(
-            tr("总部 {} 的分店编号 {} 或分店 ID {} 已经属于另一个分店：本店没有向总部发送任何操作。"
-               "同一个总部的每个分店要有自己的分店编号和分店 ID。",
-               {headOfficeName, number, std::to_string(id)}));
-    if (heldKey.empty())
-        headOffice.execute("update T_Pos_BranchLink set FBranchKey = ? where FBranchNo = ? and FBranchKey is null",
-                           std::vector<sqldb::Value>{sqldb::Value(key), branch[0]});
-    unit.commit();
-}
-
 }  // namespace retailhost

@@ -6,13 +6,12 @@
 // and id: `init` of a branch sharing cards checks that head office has given
 // neither to another branch before anything is made, and records the branch
 // once head office is there; a branch made before head office kept the
-// registry is recorded at its first send (enrol), and refused there when
-// another branch holds its number or id.
+// registry is recorded at its first send, and refused there when another
+// branch holds its number or id (QelMCardManage/BranchInstallation.h).
 //
 //   BranchRegistry::checkFree(headOffice, "02", 12, "HQ/CENTRAL");        // before anything is made
 //   ...
 //   BranchRegistry::join(headOffice, "02", 12, key, "HQ/CENTRAL");        // head office made or found
-//   BranchRegistry::enrol(headOffice, "02", 12, key, "HQ/CENTRAL");       // before a send
 #include <string>
 
 namespace sqldb {
@@ -33,12 +32,6 @@ public:
     // or the id meanwhile.
     static void join(sqldb::DbConnection& headOffice, const std::string& number, int id, const std::string& key,
                      const std::string& headOfficeName);
-    // Before a branch sends: the branch is head office's under its number,
-    // id and key. A branch head office does not know is recorded now, a row
-    // recorded without a key takes the branch's. Raises HostFailure, in the
-    // user's language, when another branch holds the number or the id.
-    static void enrol(sqldb::DbConnection& headOffice, const std::string& number, int id, const std::string& key,
-                      const std::string& headOfficeName);
 };
 
 }  // namespace retailhost

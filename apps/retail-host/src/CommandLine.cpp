@@ -30,6 +30,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (first == "password") c.command = CommandLine::Command::Password, ++i;
         else if (first == "functions") c.command = CommandLine::Command::Functions, ++i;
         else if (first == "sync") c.command = CommandLine::Command::Sync, ++i;
+        else if (first == "out-of-use") c.command = CommandLine::Command::OutOfUse, ++i;
         else if (first == "acctctl-service") c.command = CommandLine::Command::AcctCtlService, ++i;
         else if (first == "help" || first == "--help" || first == "-h") c.command = CommandLine::Command::Help, ++i;
     }
@@ -55,6 +56,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (a == "--terminal") c.frontEnd = CommandLine::FrontEnd::Terminal;
         else if (a == "--windows") c.frontEnd = CommandLine::FrontEnd::Windows;
         else if (a == "--socket" && c.command == CommandLine::Command::AcctCtlService) c.socket = value(a);
+        else if (a == "--take-over" && c.command == CommandLine::Command::Sync) c.takeOver = true;
         else if (a.rfind("--", 0) == 0) throw UsageError(tr("没有这个选项: {}", {a}));
         else positional.push_back(a);
     }
@@ -146,9 +148,12 @@ std::string usageText() {
         {true, "      登录后按脚本运行会员档案审核窗体（查询、审核待审的会员资料修改）"},
         {false, "  retail-host acctctl-service [--shop DIR] [--socket PATH]"},
         {true, "      在本机套接字上为本用户的其他程序提供账套管理服务，直到被停止"},
-        {false, "  retail-host sync [--shop DIR]"},
+        {false, "  retail-host sync [--shop DIR] [--take-over]"},
         {true, "      与总部共享会员卡的分店：把等待发送到总部的操作发送到总部（不用登录）"},
-        {true, "      再使本店与总部不同的会员卡数据与总部一致"},
+        {true, "      取来总部新建的会员卡类别和会员卡，再使本店与总部不同的会员卡数据与总部一致"},
+        {true, "      --take-over：本店接替搬走的原门店（原来的位置不再使用）"},
+        {false, "  retail-host out-of-use [--shop DIR] [--user NAME]"},
+        {true, "      登录后列出总部补记到已挂失或作废的会员卡上的充值和积分"},
         {false, "  retail-host functions"},
         {true, "      列出零售控制台的功能和尚未安装的组件"},
     };

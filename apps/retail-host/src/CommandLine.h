@@ -14,6 +14,8 @@
 //   retail-host run acctctl --script FILE [--shop DIR] [--user NAME]
 //   retail-host run hook --script FILE [--shop DIR] [--user NAME]
 //   retail-host run lookup --script FILE [--shop DIR] [--user NAME]
+//   retail-host sync [--shop DIR] [--take-over]
+//   retail-host out-of-use [--shop DIR] [--user NAME]
 //   retail-host acctctl-service [--shop DIR] [--socket PATH]
 //   retail-host functions
 //   retail-host help
@@ -36,7 +38,7 @@
 namespace retailhost {
 
 struct CommandLine {
-    enum class Command { Open, Init, Run, Password, Functions, Help, AcctCtlService, Sync };
+    enum class Command { Open, Init, Run, Password, Functions, Help, AcctCtlService, Sync, OutOfUse };
     enum class FrontEnd { Chosen, Terminal, Windows };  // Chosen: windows where a person at a display runs it
     Command command = Command::Open;
     std::string folder;  // init: the new shop's folder; else --shop
@@ -60,6 +62,7 @@ struct CommandLine {
     std::string scriptFile;
     FrontEnd frontEnd = FrontEnd::Chosen;
     std::string passwordUser;  // password USER
+    bool takeOver = false;     // sync --take-over
 };
 
 class UsageError : public std::runtime_error {

@@ -1,21 +1,26 @@
 #include "HeadOfficeSync.h"
 
+#include <algorithm>
 #include <string>
 
-#include "BranchRegistry.h"
 #include "FailureText.h"
 #include "HostText.h"
+#include "Prompter.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"
-#include "QelMCardManage/OperationId.h"
+#include "QelMCardManage/OutOfUseLandings.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
+#include "ado/ServerConnectionString.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "sqldb/PgConnection.h"
 #include "vb/Strings.h"
 
 namespace retailhost {
@@ -56,20 +61,6 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeCopyIn::Result& cop
     if (!copied.failure.empty()) out << tr("没有从总部补齐本店的操作: {}", {""}) << shownLines(copied.failure) << '\n';
 }
 
-// The key the branch drew for itself, kept in its own settings; a branch
-// made before it kept one draws it now.
-std::string branchKey() {
-    auto shop = host::AccountSet::open(QelMCardManage::GetPropsString());
-    const std::string read = "select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'BranchKey'";
-    auto kept = host::firstValue(*shop, read);
-    if (kept && !kept->isNull() && !kept->toText().empty()) return kept->toText();
-    host::runSql(*shop,
-                 "insert into t_SystemProfile (FCategory, FKey, FValue) select 'VIP', 'BranchKey', ? where not exists "
-                 "(select 1 from t_SystemProfile where FCategory = 'VIP' and FKey = 'BranchKey')",
-                 {sqldb::Value(QelMCardManage::OperationId::make())});
-    return host::firstValue(*shop, read)->toText();
-}
-
 // "SERVER/CATALOG" of the branch's head office, as its setting names it.
 std::string headOfficeName() {
     const auto parts = vb::Split(QelMCardManage::GetMCFieldValue("select IsNull(FValue,'') as FValue from "
@@ -81,21 +72,31 @@ std::string headOfficeName() {
     return parts.size() >= 2 ? parts[0] + "/" + parts[1] : std::string();
 }
 
-// Head office knows the branch under its number, id and key before the
-// branch sends (BranchRegistry::enrol). False, told, when head office
-// refuses it or it could not be asked: the branch then sends nothing. Head
-// office away is left to the send to tell.
-bool enrolled(std::ostream& out) {
+// Head office knows the branch under its number, id and this installation's
+// key before the branch sends (QelMCardManage::BranchInstallation), or, with
+// takeOver, records this installation for the branch. False, told, when head
+// office refuses it or it could not be asked: the branch then sends nothing,
+// for the rest of the run. Head office away is left to the send to tell.
+bool enrolled(std::ostream& out, bool takeOver = false) {
     try {
         auto headOffice = QelMCardManage::OpenHeadOfficeConnection();
-        if (!headOffice) return true;
+        if (!headOffice) {
+            const std::string refused = QelMCardManage::BranchInstallation::refusal();
+            if (refused.empty()) return true;
+            out << refused << '\n';
+            return false;
+        }
         QelMCardManage::CatchUpHeadOffice(*headOffice);
-        BranchRegistry::enrol(headOffice->connection(), QelMCardManage::GetBranchNum(), QelMCardManage::GetBranchID(),
-                              branchKey(), headOfficeName());
+        if (takeOver) {
+            QelMCardManage::BranchInstallation::takeOver(headOffice, headOfficeName());
+            out << tr("总部已把本店记为分店 {} 的这一个安装：原来位置上的门店不再能向总部发送操作。",
+                      {QelMCardManage::GetBranchNum()})
+                << '\n';
+        }
+        const std::string refused = QelMCardManage::BranchInstallation::confirm(headOffice, headOfficeName());
         headOffice->close();
-        return true;
-    } catch (const HostFailure& refused) {
-        out << refused.what() << '\n';
+        if (refused.empty()) return true;
+        out << refused << '\n';
     } catch (...) {
         out << tr("没有能向总部确认本店的分店编号和 ID，本店没有向总部发送任何操作: {}", {""})
             << shownLines(automation::TrapError().description) << '\n';
@@ -103,7 +104,53 @@ bool enrolled(std::ostream& out) {
     return false;
 }
 
+// The card types and cards head office made that the shop lacked.
+void tell(std::ostream& out, const QelMCardManage::HeadOfficeCards::TakenIn& in) {
+    if (in.types > 0 || in.cards > 0)
+        out << tr("已从总部取来本店没有的 {} 个会员卡类别和 {} 张会员卡。",
+                  {std::to_string(in.types), std::to_string(in.cards)})
+            << '\n';
+    if (!in.failure.empty()) out << tr("没有从总部取来本店没有的会员卡: {}", {""}) << shownLines(in.failure) << '\n';
+}
+
+// Top-ups and awards of the shop's that head office applied to a card out of
+// use: each named, so that a clerk refunds or moves the money or points.
+void tell(std::ostream& out, const QelMCardManage::OutOfUseLandings::Result& landed) {
+    for (const auto& landing : landed.landings) out << QelMCardManage::OutOfUseLandings::describe(landing) << '\n';
+    if (!landed.landings.empty())
+        out << tr("请为会员退款或转到在用的卡上；retail-host out-of-use 列出所有这样的操作。") << '\n';
+    if (!landed.failure.empty())
+        out << tr("没有能从总部取得落在停用卡上的操作: {}", {""}) << shownLines(landed.failure) << '\n';
+}
+
 }  // namespace
+
+void HeadOfficeSync::askPassword(Prompter& prompter) {
+    try {
+        if (!QelMCardManage::SharesCardsWithHeadOffice() || QelMCardManage::TestHeadOfficeLink()) return;
+        if (!sqldb::asksForPassword(QelMCardManage::LastHeadOfficeLinkFailure())) return;
+        auto server = ado::serverParametersOf(QelMCardManage::HeadOfficeConnectString());
+        if (!server) return;
+        auto password = prompter.secret(tr("总部数据库服务器 {} 上用户 {} 的密码: ", {headOfficeName(), server->user}));
+        // None given: each use of head office says that it asks for one.
+        if (!password || password->empty()) return;
+        server->password = *password;
+        try {
+            sqldb::PgConnection tried(*server);
+        } catch (const sqldb::DbError& e) {
+            std::fill(password->begin(), password->end(), '\0');
+            std::fill(server->password.begin(), server->password.end(), '\0');
+            prompter.out() << tr("总部的数据库服务器没有接受这个密码: {}", {""}) << shownLines(e.message()) << '\n';
+            return;
+        }
+        std::fill(server->password.begin(), server->password.end(), '\0');
+        server->password.clear();
+        ado::rememberServerPassword(*server, std::move(*password));
+    } catch (...) {
+        // The setting cannot be read: the uses of head office say why.
+        automation::DropError(automation::Dropped::Probe);
+    }
+}
 
 void HeadOfficeSync::afterLogin(std::ostream& out) {
     if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
@@ -112,25 +159,38 @@ void HeadOfficeSync::afterLogin(std::ostream& out) {
     tell(out, sent);
     // Head office away: the windows say so when a clerk needs it.
     if (!QelMCardManage::TestHeadOfficeLink()) return;
+    tell(out, QelMCardManage::HeadOfficeCards::bringIn());
     tell(out, QelMCardManage::HeadOfficeCopyIn::bringIn());
+    tell(out, QelMCardManage::OutOfUseLandings::bringIn());
     tell(out, alignCards());
 }
 
-int HeadOfficeSync::command(std::ostream& out) {
+int HeadOfficeSync::command(std::ostream& out, bool takeOver) {
     if (!QelMCardManage::SharesCardsWithHeadOffice()) {
         out << tr("这个门店不与总部共享会员卡，没有要发送到总部的操作。") << '\n';
-        return 0;
+        return takeOver ? 1 : 0;
     }
-    if (!enrolled(out)) return 1;
+    if (!enrolled(out, takeOver)) return 1;
     const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
     if (sent.sent == 0 && sent.waiting == 0) out << tr("没有等待发送到总部的操作。") << '\n';
     tell(out, sent);
+    // What head office made comes first: the copies of what the shop lacked
+    // are then aligned and copied into with the rest.
+    const auto cards = QelMCardManage::HeadOfficeCards::bringIn();
+    if (cards.types == 0 && cards.cards == 0 && cards.failure.empty())
+        out << tr("本店已有总部的每个会员卡类别和每张会员卡。") << '\n';
+    tell(out, cards);
     const auto copied = QelMCardManage::HeadOfficeCopyIn::bringIn();
     tell(out, copied);
+    const auto landed = QelMCardManage::OutOfUseLandings::bringIn();
+    tell(out, landed);
     const auto inLine = alignCards();
     if (inLine.aligned == 0 && inLine.failure.empty()) out << tr("每张会员卡的本店数据都与总部一致。") << '\n';
     tell(out, inLine);
-    return sent.waiting == 0 && copied.failure.empty() && inLine.failure.empty() ? 0 : 1;
+    return sent.waiting == 0 && cards.failure.empty() && copied.failure.empty() && landed.failure.empty() &&
+                   inLine.failure.empty()
+               ? 0
+               : 1;
 }
 
 }  // namespace retailhost

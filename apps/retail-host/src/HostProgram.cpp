@@ -23,6 +23,7 @@
 #include "LookupScreen.h"
 #include "NewPassword.h"
 #include "OpenLoginRecord.h"
+#include "QelMCardManage/OutOfUseLandings.h"
 #include "ReportRequest.h"
 #include "ShopCreator.h"
 #include "ShopFolder.h"
@@ -34,6 +35,7 @@
 #include "host/HostSession.h"
 #include "host/Language.h"
 #include "host/NoticeGlobal.h"
+#include "host/ProxyGlobal.h"
 #include "hostui/HostWindows.h"
 #include "schema/DatabaseCreator.h"
 #include "schema/HostProcedures.h"
@@ -134,6 +136,7 @@ HostProgram::Login HostProgram::logIn() {
     ZarVBF::resetLanguage();
     user_ = login.user;
     out << tr("欢迎，{}。", {login.user->name}) << '\n';
+    askHeadOfficePassword();
     if (!readOnly_) HeadOfficeSync::afterLogin(out);
     return Login::LoggedIn;
 }
@@ -151,7 +154,38 @@ int HostProgram::sync() {
     // sending them makes nothing new.
     host::HostSession::begin(opened->shop, host::UserRecord{0, "sync"});
     ZarVBF::resetLanguage();
-    const int rc = HeadOfficeSync::command(out);
+    askHeadOfficePassword();
+    const int rc = HeadOfficeSync::command(out, options_.takeOver);
+    host::HostSession::end();
+    return rc;
+}
+
+void HostProgram::askHeadOfficePassword() { HeadOfficeSync::askPassword(prompter_); }
+
+int HostProgram::outOfUse() {
+    auto& out = prompter_.out();
+    if (logIn() != Login::LoggedIn) return 1;
+    int rc = 1;
+    // The list names cards and amounts of the stored-value window's: its right.
+    const QelRetail::ConsoleFunction* storedValue = QelRetail::findConsoleFunction(20100108);
+    bool allowed = storedValue && storedValue->right;
+    if (allowed) {
+        const auto& right = *storedValue->right;
+        automation::ObjectPtr security = host::ProxyGlobal::instance()->createInstance("QelBasqBase.SecurityInfo");
+        automation::Variant props(host::AccountSet::currentLoginProperties());
+        allowed = security
+                      ->call("AccessCheck", automation::byRef(props), right.group, right.objectId,
+                             right.branchDependent ? QelRetail::AccessRead : right.access, true, right.source)
+                      .toBool();
+    }
+    if (allowed) {
+        auto db = host::AccountSet::openCurrent();
+        const auto landings = QelMCardManage::OutOfUseLandings::list(*db);
+        if (landings.empty()) out << tr("没有落在停用会员卡上的充值或积分。") << '\n';
+        for (const auto& landing : landings) out << QelMCardManage::OutOfUseLandings::describe(landing) << '\n';
+        rc = 0;
+    }
+    OpenLoginRecord::end();
     host::HostSession::end();
     return rc;
 }
@@ -252,8 +286,8 @@ int HostProgram::run() {
 
 int HostProgram::password() {
     auto& out = prompter_.out();
-    Login login = logIn();
-    if (login != Login::LoggedIn) return exitCodeOf(login);
+    // Input that ends before the login sets nothing: a failure, as for run.
+    if (logIn() != Login::LoggedIn) return 1;
     int rc = 1;
     auto db = host::AccountSet::openCurrent();
     auto target = host::RightsTable(*db).findUser(options_.passwordUser);

@@ -33,6 +33,8 @@ public:
     int functions();
     // Sends the changes that wait for head office, without a login.
     int sync();
+    // Lists the top-ups and awards head office applied to a card out of use.
+    int outOfUse();
 
 private:
     // What `run` opens, with a script or for a person (as windows where
@@ -61,6 +63,8 @@ private:
     // The exit code of a login that did not succeed: 0 when the input ended
     // before any try, else 1.
     static int exitCodeOf(Login login) { return login == Login::InputEnded ? 0 : 1; }
+    // Head office's server password, where it asks for one (HeadOfficeSync::askPassword).
+    void askHeadOfficePassword();
 
     const CommandLine& options_;
     Prompter& prompter_;

@@ -13,6 +13,7 @@
 #include "MemberCardCodec/PostgresFunctions.h"
 #include "NewPassword.h"
 #include "ProgressPrinter.h"
+#include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/OperationId.h"
 #include "Sorvin123/ServiceSettings.h"
 #include "ZarVBF/ProgressBar.h"
@@ -160,6 +161,13 @@ ShopSettings ShopCreator::create() {
     if (options_.demo) demo = DemoSettings::read(options_.demoSettings);
     if (s.name.empty()) s.name = demo && !demo->shopName.empty() ? demo->shopName : "零售门店";
     checkServers(s);
+    // The administrator's password is asked before anything is made, here or
+    // at head office: a user without one cannot log in, and a shop that
+    // cannot be logged in to is not made.
+    if (!options_.demo) {
+        administratorPassword_ = askForNewPassword(prompter_, "administrator");
+        if (!administratorPassword_) throw HostFailure(tr("系统管理员的密码没有设置，没有建立门店。"));
+    }
 
     bool existed = std::filesystem::exists(folder.dir());
     Cleanup cleanup(folder.dir(), existed);
@@ -186,6 +194,12 @@ ShopSettings ShopCreator::create() {
 }
 
 void ShopCreator::finishShop(const ShopFolder& folder, const ShopSettings& s, ZarVBF::ProgressBar& progress) {
+    // What the branch makes at head office on a server lands only with the
+    // branch: one transaction there, committed once the branch is made (a
+    // file of head office's is in the branch's own folder, which a failed
+    // init removes).
+    std::optional<sqldb::BatchUnit> atHeadOffice;
+    if (headOfficeDb_) atHeadOffice.emplace(*headOfficeDb_, sqldb::BatchUnit::Mode::Immediate);
     if (s.role == ShopRole::BranchShared) {
         progress.setMessage(tr("建立总部数据库"));
         createHeadOfficeOfBranch(folder, s);
@@ -200,6 +214,7 @@ void ShopCreator::finishShop(const ShopFolder& folder, const ShopSettings& s, Za
     // Head office records the branch's number and id once nothing else can
     // stop the init: a branch that is not made leaves them free.
     if (s.role == ShopRole::BranchShared) joinHeadOffice(s);
+    if (atHeadOffice) atHeadOffice->commit();
     progress.setValue(3);
     ShopFolder::setDefaultFolder(folder.dir());
     progress.setMessage(tr("门店已建立"));
@@ -300,7 +315,7 @@ void ShopCreator::checkServers(ShopSettings& s) {
     }
 }
 
-void ShopCreator::createAccountSet(const ShopFolder&, const ShopSettings& s) {
+void ShopCreator::createAccountSet(const ShopFolder& folder, const ShopSettings& s) {
     ShopDatabase db(accountSetDb_.get(), accountSetServer_ ? std::string() : ado::catalogFile(s.server, s.catalog));
     schema::AccountSetOptions options;
     options.branchNumber = s.branchNumber;
@@ -318,6 +333,9 @@ void ShopCreator::createAccountSet(const ShopFolder&, const ShopSettings& s) {
         branchKey_ = QelMCardManage::OperationId::make();
         db->execute("insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'BranchKey', ?)",
                     std::vector<sqldb::Value>{branchKey_});
+        // And where it was drawn: a copy of the folder elsewhere is another installation.
+        db->execute("insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'BranchKeyPlace', ?)",
+                    std::vector<sqldb::Value>{QelMCardManage::BranchInstallation::placeOf(folder.connectString(s))});
     }
     if (options_.demo) generateDemoRows(*db);
 }
@@ -400,11 +418,7 @@ void ShopCreator::createLogins(const ShopFolder& folder, const ShopSettings& s) 
         // until the demo user sets one (retail-host password).
         return;
     }
-    // The administrator's password is asked for now: a user without one
-    // cannot log in.
-    auto password = askForNewPassword(prompter_, "administrator");
-    if (!password) throw HostFailure(tr("系统管理员的密码没有设置，没有建立门店。"));
-    host::HostSession::setPassword(*db, 16394, *password);
+    host::HostSession::setPassword(*db, 16394, *administratorPassword_);
 }
 
 }  // namespace retailhost

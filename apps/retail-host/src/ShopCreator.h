@@ -63,7 +63,8 @@ private:
     std::unique_ptr<sqldb::PgConnection> accountSetDb_;
     std::unique_ptr<sqldb::PgConnection> accountControlDb_;  // null while "AcctCtl" is missing
     std::unique_ptr<sqldb::PgConnection> headOfficeDb_;
-    std::string branchKey_;  // drawn with a branch's account set, recorded at head office
+    std::string branchKey_;                             // drawn with a branch's account set, recorded at head office
+    std::optional<std::string> administratorPassword_;  // asked before anything is made (no --demo)
 };
 
 }  // namespace retailhost

@@ -30,6 +30,7 @@ int run(const retailhost::CommandLine& options, retailhost::HostProgram& program
         case CommandLine::Command::Password: return program.password();
         case CommandLine::Command::Functions: return program.functions();
         case CommandLine::Command::Sync: return program.sync();
+        case CommandLine::Command::OutOfUse: return program.outOfUse();
         case CommandLine::Command::AcctCtlService: return retailhost::AccountControlService::run(options, prompter);
         default: return program.open();
     }

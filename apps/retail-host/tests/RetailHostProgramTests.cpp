@@ -112,6 +112,9 @@ TEST_F(RetailHost, TheDemoUserGivesTheAdministratorAPassword) {
         .exec("delete from t_Group where FUserID = 1001 and FGroupID = 1");
     EXPECT_EQ(run("password administrator " + shopArgument() + " --user demo", "Pa55-w0rd!\nx\nx\n"), 1) << output;
     EXPECT_TRUE(has("只有管理员组的用户")) << output;
+    // Input that ends before the login sets nothing, and says so by its exit code.
+    EXPECT_EQ(run("password administrator " + shopArgument() + " --user demo", ""), 1) << output;
+    EXPECT_EQ(run("password administrator " + shopArgument(), ""), 1) << output;
 }
 
 TEST_F(RetailHost, InitAsksForTheAdministratorsPasswordWithoutTheDemo) {

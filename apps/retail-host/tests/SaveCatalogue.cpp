@@ -634,15 +634,19 @@ void addRunsAndCommands(Catalogue& c) {
     c.entries.push_back(
         {.key = "sync",
          .run = "sync",
-         .action = "retail-host sync, and every card save at a branch sharing cards",
-         .tables = "head office's cards and their operation ids; the branch's copies of the cards and the "
-                   "operations head office holds for the branch that the branch lacks",
+         .action = "retail-host sync and the start, and every card save at a branch sharing cards",
+         .tables = "head office's cards and their operation ids, and the branches it knows (T_Pos_BranchLink); the "
+                   "branch's copies of the cards, the card types and cards it lacked, the operations head office "
+                   "holds for this installation that the branch lacks, those that landed on a card out of use "
+                   "(T_Pos_OutOfUseLanding), and the installation's key",
          .compared = "each change is sent once, under its operation id, inside head office's write; a branch's copy "
                      "takes head office's figures only where no change of its own waits",
          .told = "how many changes went and why the others wait (the unreachable head office by its cause)",
          .journal = "",
          .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine, HeadOfficeCopyIn::bringIn, "
-                    "HeadOfficeCopyIn::settle, OperationId::onHeadOffice",
+                    "HeadOfficeCopyIn::settle, OperationId::onHeadOffice, takeInType, takeInWhere, "
+                    "OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
+                    "BranchInstallation::takeOver",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
                      "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage"});
     c.entries.push_back({.key = "password",

@@ -270,10 +270,138 @@ TEST_F(ServerShopInTheHost, ABranchNotMadeLeavesItsNumberAndIdFreeAtHeadOffice) 
     EXPECT_EQ(run(init, password()), 1) << output;
     EXPECT_TRUE(has("系统管理员的密码没有设置，没有建立门店。")) << output;
     EXPECT_FALSE(fs::exists(shop / "shop.settings"));
-    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_BranchLink"), "0");
+    // Nothing at all is made at head office: the next init finds it empty.
+    EXPECT_EQ(sqldb::PgConnection(cluster.parameters(headOffice))
+                  .query("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'")
+                  .at(0, 0)
+                  .toText(),
+              "0");
     ASSERT_EQ(run(init, password() + "Adm1n-pw!\nAdm1n-pw!\n"), 0) << output;
     EXPECT_EQ(serverValue(headOffice, "select FBranchNo + '/' + cast(FBranchID as varchar(10)) from T_Pos_BranchLink"),
               "02/12");
+}
+
+// The same for the demo: a retry after a refusal makes head office's cards
+// with the branch's, so that the branch serves every card its list shows.
+TEST_F(ServerShopInTheHost, ABranchNotMadeLeavesHeadOfficeEmptyForTheDemo) {
+    const std::string headOffice = cluster.createDatabase("hqempty");
+    const std::string init = "init '" + shop.string() +
+                             "' --branch-number 02 --branch-id 12 --role branch-shared --head-office-server '" +
+                             connectionString(headOffice) + "'";
+    EXPECT_EQ(run(init, password()), 1) << output;
+    ASSERT_EQ(run(init + " --demo --demo-settings '" + (dir.path() / "demo.settings").string() + "'", password()), 0)
+        << output;
+    const std::string cards = "select count(*) from T_Pos_VipRecord";
+    EXPECT_GT(std::stoi(serverValue(headOffice, cards)), 1000);
+    EXPECT_EQ(serverValue(headOffice, cards), one(cards));
+}
+
+// Head office makes a card type and cards: sync and the start-up send take
+// in what the branch lacks and say how many; a top-up of such a card then
+// lands at both.
+TEST_F(ServerShopInTheHost, CardsAndTypesMadeAtHeadOfficeReachTheBranch) {
+    const std::string headOffice = cluster.createDatabase("hqcards");
+    ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                      "' --role branch-shared --branch-number 02 --branch-id 12 --head-office-server '" +
+                      connectionString(headOffice) + "'",
+                  password()),
+              0)
+        << output;
+    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("PGPASSWORD"); }
+    } unset;
+    auto makeCard = [&](const std::string& card) {
+        serverValue(headOffice,
+                    "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+                    "FResidualAmt, FDeleted) values ('" +
+                        card + "', '77', '赵六', '2099-12-31', '0', '0', 0) select 1");
+    };
+    serverValue(headOffice,
+                "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('77', "
+                "'黑卡', '0', '1', '1') insert into T_Pos_VipSet (FTypeId, item_cls, FVipAmt, FVipNum) values ('77', "
+                "0, 10, 1) select 1");
+    makeCard("5500000001");
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("已从总部取来本店没有的 1 个会员卡类别和 1 张会员卡。")) << output;
+    EXPECT_EQ(one("select FCardType || '/' || FCardStatus from T_Pos_VipRecord where FCardId = '5500000001'"), "77/0");
+    EXPECT_EQ(one("select count(*) from T_Pos_VipSet where FTypeId = '77'"), "1");
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("本店已有总部的每个会员卡类别和每张会员卡。")) << output;
+
+    makeCard("5500000002");
+    ASSERT_EQ(run(shopArgument() + " --user demo", "Pa55-w0rd!\nq\n"), 0) << output;
+    EXPECT_TRUE(has("已从总部取来本店没有的 0 个会员卡类别和 1 张会员卡。")) << output;
+    EXPECT_EQ(one("select count(*) from T_Pos_VipRecord"),
+              serverValue(headOffice, "select count(*) from T_Pos_VipRecord"));
+}
+
+// A branch's folder copied elsewhere is a second installation under the
+// branch's number: refused at its first sync and start-up send, told why,
+// with nothing sent, while the first goes on; the copy takes over only on
+// the clerk's word, and the first is refused from then on.
+TEST_F(ServerShopInTheHost, ACopiedBranchIsAnotherInstallationThatHeadOfficeRefuses) {
+    const std::string headOffice = cluster.createDatabase("hqcopy");
+    ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                      "' --role branch-shared --branch-number 02 --branch-id 12 --head-office-server '" +
+                      connectionString(headOffice) + "'",
+                  password()),
+              0)
+        << output;
+    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("PGPASSWORD"); }
+    } unset;
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    const fs::path copy = dir.path() / "copy";
+    fs::copy(shop, copy, fs::copy_options::recursive);
+    const std::string copyArgument = "--shop '" + copy.string() + "'";
+    sqldb::Database((copy / "data" / "retail.db").string())
+        .exec(
+            "insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values ('COPY-1', 7, 'select "
+            "1')");
+    const std::string sentCopy = "select count(*) from T_Pos_VipOperation where FOperationID = 'COPY-1'";
+
+    EXPECT_EQ(run("sync " + copyArgument, ""), 1) << output;
+    EXPECT_TRUE(has("分店编号 02 或分店 ID 12 已经属于另一个分店：本店没有向总部发送任何操作")) << output;
+    EXPECT_FALSE(has("发送到总部。")) << output;
+    EXPECT_EQ(run(copyArgument + " --user demo", "Pa55-w0rd!\nq\n"), 0) << output;
+    EXPECT_TRUE(has("已经属于另一个分店")) << output;
+    EXPECT_EQ(serverValue(headOffice, sentCopy), "0");
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+
+    EXPECT_EQ(run("sync --take-over " + copyArgument, ""), 0) << output;
+    EXPECT_TRUE(has("已把 1 笔操作发送到总部。")) << output;
+    EXPECT_EQ(serverValue(headOffice, sentCopy), "1");
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("已经属于另一个分店")) << output;
+}
+
+// Head office's server asks for a password libpq does not have: asked once
+// at the start of the run (sync, and the login's run), kept nowhere.
+TEST_F(ServerShopInTheHost, HeadOfficesPasswordIsAskedOnceAtStartAndKeptNowhere) {
+    const std::string headOffice = cluster.createDatabase("hqasks");
+    ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                      "' --role branch-shared --branch-number 02 --branch-id 12 --head-office-server '" +
+                      connectionString(headOffice) + "'",
+                  password()),
+              0)
+        << output;
+    ASSERT_EQ(run("sync " + shopArgument(), password()), 0) << output;
+    EXPECT_EQ(count("总部数据库服务器"), 1u) << output;
+    EXPECT_FALSE(has("要求输入密码")) << output;
+    EXPECT_TRUE(has("每张会员卡的本店数据都与总部一致。")) << output;
+    ASSERT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\n" + password() + "q\n"), 0) << output;
+    EXPECT_EQ(count("总部数据库服务器"), 1u) << output;
+    EXPECT_FALSE(has("要求输入密码")) << output;
+    EXPECT_EQ(hosttest::fileText(settingsFile()).find(cluster.password()), std::string::npos);
+    for (const auto& file : fs::recursive_directory_iterator(shop)) {
+        if (!file.is_regular_file()) continue;
+        EXPECT_EQ(hosttest::fileText(file.path()).find(cluster.password()), std::string::npos) << file.path();
+    }
+    // Without it nothing is asked twice, and the send says why it waits.
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("要求输入密码")) << output;
 }
 
 TEST_F(ServerShopInTheHost, HeadOfficeItselfOnTheServer) {

@@ -12,6 +12,7 @@ void logFailedBill(const std::string& description, const std::string& batch) {
         logger->call("LogError", description + "\r\n" + batch, std::string("QelBusinessExchange"));
     } catch (const automation::AutomationError&) {
         // The log is a help, not part of the run: a log that cannot be written is passed over.
+        automation::DropError(automation::Dropped::Record);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "ado/Recordset.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "modPublic.h"
 #include "ui/FormGeometry.h"
 #include "ui/TextMetrics.h"
@@ -109,6 +110,7 @@ void frmList::sizeColumns() {
         }
     } catch (const automation::AutomationError&) {
         // Sizing is cosmetic: the list shows with the widths reached.
+        automation::DropError(automation::Dropped::Look);
     }
     fpList.setReDraw(true);
 }

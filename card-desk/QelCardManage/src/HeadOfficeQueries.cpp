@@ -8,23 +8,35 @@
 
 namespace QelCardManage {
 
+namespace {
+
+thread_local std::string lastQueryFailure;
+
+}  // namespace
+
 std::shared_ptr<ado::Recordset> OpenHeadOfficeRecordset(const std::string& sql,
                                                         std::shared_ptr<ado::Connection>& connection) {
     connection = nullptr;
+    lastQueryFailure.clear();
     try {
         connection = QelMCardManage::OpenHeadOfficeConnection();
         if (!connection || connection->state() == 0) {
             connection = nullptr;
+            lastQueryFailure = QelMCardManage::HeadOfficeUnreachableText();
             return nullptr;
         }
         connection->setCursorLocation(3);
         return connection->execute(sql);
     } catch (...) {
-        automation::TrapError();
+        // Head office answered and refused the read: said as that (busy,
+        // where another writer held it), never as unreachable.
+        lastQueryFailure = QelMCardManage::HeadOfficeFailureText(automation::TrapError());
         automation::Err().clear();
         return nullptr;
     }
 }
+
+const std::string& LastHeadOfficeQueryFailure() { return lastQueryFailure; }
 
 HeadOfficeAnswer AskHeadOffice(const std::string& sql) {
     try {

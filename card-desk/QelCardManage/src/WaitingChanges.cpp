@@ -2,6 +2,7 @@
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "automation/ErrorTrap.h"
 #include "ui/Label.h"
@@ -29,5 +30,9 @@ bool BringCardsInLine(const std::vector<std::string>& cards) {
     if (cards.empty() || !QelMCardManage::SharesCardsWithHeadOffice()) return false;
     return QelMCardManage::HeadOfficeAlignment::bringInLine(cards).aligned > 0;
 }
+
+void TakeInTypedCard(const std::string& typed) { QelMCardManage::HeadOfficeCards::takeInTyped(typed); }
+
+void TakeInCards(const std::vector<std::string>& cards) { QelMCardManage::HeadOfficeCards::takeIn(cards); }
 
 }  // namespace QelCardManage

@@ -35,4 +35,12 @@ bool ShowsHeadOfficeFigures(const std::string& cardId);
 // Raises when the account set cannot be read or written.
 bool BringCardsInLine(const std::vector<std::string>& cards);
 
+// At a branch sharing cards, a card head office made that the shop lacks is
+// taken in (with its type) before a window works on it: the card the clerk
+// typed (its number, face number or mobile), or the cards a window listed
+// from head office. Nothing elsewhere, and nothing where head office does not
+// answer (the window then finds no card, as before). Raises nothing.
+void TakeInTypedCard(const std::string& typed);
+void TakeInCards(const std::vector<std::string>& cards);
+
 }  // namespace QelCardManage

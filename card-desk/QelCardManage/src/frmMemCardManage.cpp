@@ -193,6 +193,7 @@ void frmMemCardManage::loadCard() {
     const std::string id = m_vCardID.textOrEmpty();
     if (id.empty()) return;
     const std::string quoted = SqlString(id);
+    TakeInTypedCard(id);
     auto list = std::dynamic_pointer_cast<lumo::Vector>(
         GetVipList(50, " (FCardId=" + quoted + " or mobile=" + quoted + ") and FDeleted=0 ", "", true));
     if (!list) return;

@@ -103,6 +103,7 @@ bool frmPointManage::queryPointsPage(const std::string& extraFilter) {
     m_sCardFilter = " FAccFlag=1 and (FCardStatus=0 )  ";
     if (!extraFilter.empty()) m_sCardFilter += " and  " + extraFilter + "\r\n";
     const std::string typed = itNo0.text();
+    TakeInTypedCard(typed);
     if (!typed.empty()) m_sCardFilter += " and ( Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")";
     if (!vb::RTrim(itCondition1.text()).empty()) m_sCardFilter += " and FCardType=" + SqlString(itCondition1.itemId());
     if (!itCondition0.text().empty())
@@ -157,6 +158,7 @@ bool frmPointManage::queryRedemptionPage() {
         showCardInfo(2, nullptr, true);
         return false;
     }
+    TakeInTypedCard(typed);
     const std::string typedCard = "(Mobile=" + SqlString(typed) + " or FCardId=" + SqlString(typed) + ")";
     auto cards = GetVipRecordset(50, typedCard, "", false);
     if (cards && BringCardsInLine(pointCardsOf(*cards))) cards = GetVipRecordset(50, typedCard, "", false);

@@ -8,6 +8,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
+#include "WaitingChanges.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "frmStoreCardManage.h"
@@ -94,6 +95,7 @@ bool frmStoreCardManage::querySingleCard(bool showMessages) {
         ShowCardInfo(0, nullptr, true);
         return false;
     }
+    TakeInTypedCard(vb::RTrim(itNo0.text()));
     const std::string typed = QelMCardManage::SqlString(vb::RTrim(itNo0.text()));
     m_strCardFilter += "  and (Mobile=" + typed + " or FCardId=" + typed + ")";
     auto rs = GetVipRecordset(50, m_strCardFilter, "", false);
@@ -123,6 +125,7 @@ bool frmStoreCardManage::CheckSingleCard() {
         return false;
     }
     // A fresh filter: the card typed now, among cards in normal status.
+    TakeInTypedCard(vb::RTrim(itNo0.text()));
     const std::string typed = QelMCardManage::SqlString(vb::RTrim(itNo0.text()));
     auto rs = GetVipRecordset(50, "1=1  and (Mobile=" + typed + " or FCardId=" + typed + ")", "", false);
     if (!rs || rs->state() == 0 || rs->eof()) {

@@ -205,7 +205,7 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             // Head office gone since the page's check: said as that, never as "no such card".
             if (!rs)
                 automation::raise(automation::err::InvalidCall, "frmStoreCardManage.LoadCardGrid",
-                                  QelMCardManage::HeadOfficeUnreachableText());
+                                  LastHeadOfficeQueryFailure());
         } else {
             rs = GetVipRecordset(50, m_strCardFilter, "", false);
         }
@@ -225,6 +225,14 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
             return;
         }
         auto rows = QelMCardManage::RecordsetToCollection(*rs);
+        // Listed from head office: what the shop lacks it takes in, so that the save finds it.
+        if (headOffice) {
+            std::vector<std::string> listed;
+            for (int r = 1; r <= rows->count(); ++r)
+                if (auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(r).toObject()))
+                    listed.push_back(card->item("FCardId").textOrEmpty());
+            TakeInCards(listed);
+        }
         // A card whose changes wait for head office shows the shop's own row.
         if (headOffice && QelMCardManage::HeadOfficeQueue::waiting() > 0)
             for (int r = 1; r <= rows->count(); ++r) {

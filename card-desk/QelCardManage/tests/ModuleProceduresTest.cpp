@@ -72,6 +72,13 @@ TEST(CardDeskInputChecks, CardNumbersAndDigits) {
     }
     EXPECT_FALSE(QelCardManage::CheckCardNo(Variant(), nullptr, false)) << "no message asked for";
     EXPECT_TRUE(session.finished());
+    // A number that cannot be read is refused by its cause, not in silence.
+    const Variant unreadable(lumo::Vector::create());
+    session.script("expect dialog-contains Argument not optional\nanswer OK");
+    EXPECT_FALSE(QelCardManage::CheckCardNo(unreadable, nullptr, true));
+    EXPECT_TRUE(session.finished()) << "the failure is shown";
+    EXPECT_FALSE(QelCardManage::CheckCardNo(unreadable, nullptr, false));
+    EXPECT_NE(automation::Err().number(), 0) << "asked quietly, the cause stays in Err";
 
     struct Digits {
         const char* text;

@@ -76,7 +76,9 @@ Variant CDataSource::providerFact(const std::string& name, bool raiseError) {
     if (connected) {
         try {
             isConnected = connected->toBool();
-        } catch (const automation::AutomationError&) {}
+        } catch (const automation::AutomationError&) {
+            automation::DropError(automation::Dropped::Probe);  // a flag that is no Boolean: not connected
+        }
     }
     if (!isConnected && !connectDataSource(raiseError)) return Variant();
     return getShareProperty(name);

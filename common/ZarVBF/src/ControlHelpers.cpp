@@ -4,6 +4,7 @@
 #include <map>
 
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/TextBox.h"
@@ -91,6 +92,7 @@ void setMaxLength(automation::Object& form) {
         }
     } catch (const automation::AutomationError&) {
         // Not a form with controls: nothing to limit.
+        automation::DropError(automation::Dropped::Probe);
     }
     for (const auto& c : controls) {
         if (!c) continue;
@@ -98,6 +100,7 @@ void setMaxLength(automation::Object& form) {
             limitInBytes(*c);
         } catch (const automation::AutomationError&) {
             // A control without a limit or a window.
+            automation::DropError(automation::Dropped::Probe);
         }
     }
 }

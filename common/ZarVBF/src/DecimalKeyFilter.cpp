@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
 
@@ -82,6 +83,7 @@ void formatDecimal(automation::Object& ctl, int& keyAscii, double dblMax, double
         keyAscii = 0;
     } catch (const automation::AutomationError&) {
         // The box lacks a member: the key stays as it is now.
+        automation::DropError(automation::Dropped::Probe);
     }
 }
 

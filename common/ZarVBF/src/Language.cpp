@@ -3,6 +3,7 @@
 
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "automation/SafeArray.h"
 
 namespace ZarVBF {
@@ -77,6 +78,7 @@ int32_t getLanguageCode() {
         if (name == "en") return LanguageEnglish;
     } catch (const automation::AutomationError&) {
         // No language service: Simplified Chinese.
+        automation::DropError(automation::Dropped::Probe);
     }
     return LanguageSimplifiedChinese;
 }

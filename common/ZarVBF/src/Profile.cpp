@@ -11,6 +11,7 @@
 
 #include "IniText.h"
 #include "ZarVBF/ErrorReporting.h"
+#include "automation/ErrorTrap.h"
 #include "automation/SafeArray.h"
 #include "lumo/Dictionary.h"
 #include "system/FileLock.h"
@@ -134,7 +135,9 @@ std::string Profile::profileString(const std::string& section, const std::string
     } catch (const automation::AutomationError& e) {
         try {
             logFailure(e, "[ZarVBF]Profile::GetItemValue()");
-        } catch (const automation::AutomationError&) {}
+        } catch (const automation::AutomationError&) {
+            automation::DropError(automation::Dropped::Record);  // the failure itself is answered below
+        }
         automation::Err().clear();
     }
     return fallback;

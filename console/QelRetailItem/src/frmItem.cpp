@@ -6,6 +6,7 @@
 #include "QelRetailItem/Application.h"
 #include "ZarVBF/XWF.h"
 #include "automation/Convert.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -69,7 +70,9 @@ frmItem::frmItem() : Form("frmItem") {
     onActivate([this] {
         try {
             Spread.setFocus();
-        } catch (const automation::AutomationError&) {}
+        } catch (const automation::AutomationError&) {
+            automation::DropError(automation::Dropped::Look);  // the grid takes the focus at the next click
+        }
     });
     Spread.on("ComboSelChange", [this](std::span<automation::Variant> args) {
         if (args.size() >= 2) unitChosen(args[0].toLong(), args[1].toLong());

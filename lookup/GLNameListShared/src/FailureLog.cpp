@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "automation/ErrorTrap.h"
 #include "automation/Object.h"
 
 namespace glnamelist {
@@ -14,6 +15,7 @@ void logFailure(std::string_view place, const automation::AutomationError& error
         automation::objectOf(logger).call("LogError", text, std::string(place));
     } catch (const automation::AutomationError&) {
         // No log manager, or one that fails: nothing more to do.
+        automation::DropError(automation::Dropped::Record);
     }
     automation::Err().restore(callers);
 }

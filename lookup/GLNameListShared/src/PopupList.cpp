@@ -1,5 +1,6 @@
 #include "GLNameListShared/PopupList.h"
 
+#include "GLNameListShared/FailureLog.h"
 #include "automation/Error.h"
 
 namespace glnamelist {
@@ -37,6 +38,19 @@ void PopupList::detach1() { list_->call("Detach1"); }
 
 std::string PopupList::getSelLeftString(int32_t hWnd, bool includePoint) const {
     return list_->call("GetSelLeftString", hWnd, includePoint).toString();
+}
+
+void PopupList::forwardEnterWindowProc(std::span<automation::Variant> args, std::string_view place) {
+    try {
+        bool execProc = args[4].toBool();
+        int32_t result = enterWindowProc(args[0].toLong(), args[1].toLong(), static_cast<int32_t>(args[2].toLongLong()),
+                                         static_cast<int32_t>(args[3].toLongLong()), execProc);
+        args[4] = automation::Variant(execProc);
+        if (args.size() > 5) args[5] = automation::Variant(result);
+    } catch (const automation::AutomationError& e) {
+        logFailure(place, e);
+        args[4] = automation::Variant(true);
+    }
 }
 
 int32_t PopupList::enterWindowProc(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam, bool& execProc) {

@@ -1,5 +1,6 @@
 // Unit groups, units, voucher explanations and settle types of the older
 // list: flat lists, loaded once, whose rows are written at once.
+#include "GLNameListShared/ListTypes.h"
 #include "GLNameListShared/PopupList.h"
 #include "GLNameListShared/SearchNotice.h"
 #include "Queries.h"
@@ -87,29 +88,8 @@ void GLNameList::searchUnitGroups() {
 // The units of the group, those whose name contains `containing` (letter
 // case counts) when it is given, written at once and sorted by number.
 void GLNameList::listUnitsOf(const automation::ObjectPtr& units, const std::string& containing, bool byLocation) {
-    int32_t count = units->get("Count").toLong();
-    std::vector<automation::ObjectPtr> chosen;
-    for (int32_t i = 1; i <= count; ++i) {
-        auto unit = units->get("Item", i).toObject();
-        if (containing.empty() || unit->get("Name").toString().find(containing) != std::string::npos)
-            chosen.push_back(unit);
-    }
-    auto& popup = *myNameList_;
-    popup.setUp({2, 1, std::nullopt, static_cast<int32_t>(chosen.size())});
-    if (chosen.empty()) {
-        // An open list would still show the rows of an earlier search.
-        popup.hide();
-        return;
-    }
-    for (size_t j = 0; j < chosen.size(); ++j) {
-        int32_t row = static_cast<int32_t>(j + 1);
-        popup.setText(row, 1, chosen[j]->get("Number").toString());
-        popup.setText(row, 2, chosen[j]->get("Name").toString());
-        popup.setPicture(row, picDefault);
-    }
-    popup.sortRows();
-    if (byLocation) popup.showLocation();
-    else popup.show();
+    glnamelist::showUnits(
+        *myNameList_, units, containing, [this](const std::string&) { return picDefault; }, byLocation);
 }
 
 namespace {

@@ -4,10 +4,12 @@
 
 #include "GLNameListShared/EditWindow.h"
 #include "GLNameListShared/FailureLog.h"
+#include "GLNameListShared/ListTypes.h"
 #include "GLNameListShared/PopupList.h"
 #include "Queries.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
 #include "ui/MessageHook.h"
 #include "vb/Clock.h"
@@ -19,17 +21,13 @@ using automation::Variant;
 namespace {
 
 constexpr const char* kPopupProgId = "ZarNLLib.NameList";
-constexpr const char* kSubclasserProgId = "QelSubClassLib.SubClass";
-constexpr int32_t kF8 = 119;
-constexpr int32_t kF9 = 120;
 // A second trigger of the number list within this many seconds is dropped.
 constexpr double kRepeatSeconds = 0.01;
 
-struct ListType {
-    int32_t type;
-    void (GLNameList::*numberList)();
-    void (GLNameList::*nameSearch)();
-};
+using glnamelist::kF8;
+using glnamelist::kF9;
+using glnamelist::kSubclasserProgId;
+using ListType = glnamelist::ListType<GLNameList>;
 
 }  // namespace
 
@@ -47,9 +45,7 @@ struct OlderListQueries {
             {nlSubMes, &G::listSubMessages, &G::searchSubMessages},
             {nlSettleType, &G::listSettleTypes, nullptr},
         };
-        for (const auto& t : kTypes)
-            if (t.type == type) return &t;
-        return nullptr;
+        return glnamelist::findListType(kTypes, type);
     }
 };
 
@@ -65,6 +61,7 @@ GLNameList::~GLNameList() {
         detach();
     } catch (const automation::AutomationError&) {
         // The window went first.
+        automation::DropError(automation::Dropped::Cleanup);
     }
     if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
     myNameList_->list().events().disconnectAll();
@@ -92,7 +89,9 @@ void GLNameList::attach(Variant& textBox, int32_t type) {
         // control (a hook left behind keeps its subclasser alive for ever).
         try {
             if (textBox_) subClass_->call("UnhookWindow");
-        } catch (const automation::AutomationError&) {}
+        } catch (const automation::AutomationError&) {
+            automation::DropError(automation::Dropped::Cleanup);
+        }
         subClass_->events().disconnectAll();
     }
     subClass_ = automation::CreateObject(kSubclasserProgId);
@@ -122,6 +121,7 @@ void GLNameList::detach1() {
         if (textBox_) myNameList_->detach1();
     } catch (const automation::AutomationError&) {
         // Every step runs whatever the one before did.
+        automation::DropError(automation::Dropped::Cleanup);
     }
     textBox_ = nullptr;
     if (subClass_) subClass_->events().disconnectAll();
@@ -131,18 +131,7 @@ void GLNameList::detach1() {
 // ---- messages ----------------------------------------------------------------------
 
 void GLNameList::onEnterWindowProc(std::span<Variant> args) {
-    try {
-        bool execProc = args[4].toBool();
-        int32_t result =
-            myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(), static_cast<int32_t>(args[2].toLongLong()),
-                                         static_cast<int32_t>(args[3].toLongLong()), execProc);
-        args[4] = Variant(execProc);
-        if (args.size() > 5) args[5] = Variant(result);
-    } catch (const automation::AutomationError& e) {
-        // A row that cannot be read keeps nothing from the box.
-        glnamelist::logFailure("[ZarGLNameListLib]GLNameList::SubClass_EnterWindowProc()", e);
-        args[4] = Variant(true);
-    }
+    myNameList_->forwardEnterWindowProc(args, "[ZarGLNameListLib]GLNameList::SubClass_EnterWindowProc()");
 }
 
 void GLNameList::onLeaveWindowProc(std::span<Variant> args) {

@@ -4,9 +4,11 @@
 
 #include "GLNameListShared/EditWindow.h"
 #include "GLNameListShared/FailureLog.h"
+#include "GLNameListShared/ListTypes.h"
 #include "GLNameListShared/PopupList.h"
 #include "QueryCache.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "ui/MessageHook.h"
 #include "vb/Numbers.h"
 
@@ -17,18 +19,13 @@ using automation::Variant;
 namespace {
 
 constexpr const char* kPopupProgId = "ZarNLLib2.NameList";
-constexpr const char* kSubclasserProgId = "QelSubClassLib.SubClass";
-constexpr int32_t kF8 = 119;
-constexpr int32_t kF9 = 120;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kEsc = 27;
 
-// The number list and the name search of each list type.
-struct ListType {
-    int32_t type;
-    void (GLNameList::*numberList)();
-    void (GLNameList::*nameSearch)();
-};
+using glnamelist::kF8;
+using glnamelist::kF9;
+using glnamelist::kSubclasserProgId;
+using ListType = glnamelist::ListType<GLNameList>;
 
 }  // namespace
 
@@ -47,6 +44,7 @@ GLNameList::~GLNameList() {
         detach();
     } catch (const automation::AutomationError&) {
         // The window went first; nothing is left to release it from.
+        automation::DropError(automation::Dropped::Cleanup);
     }
     if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
     myNameList_->list().events().disconnectAll();
@@ -83,7 +81,9 @@ void GLNameList::newSubclasser() {
         // The window hooked before keeps no hook of this control.
         try {
             subClass_->call("UnhookWindow");
-        } catch (const automation::AutomationError&) {}
+        } catch (const automation::AutomationError&) {
+            automation::DropError(automation::Dropped::Cleanup);  // the window may be gone already
+        }
         subClass_->events().disconnectAll();
     }
     subClass_ = automation::CreateObject(kSubclasserProgId);
@@ -140,18 +140,7 @@ bool GLNameList::onKeyUp(int16_t& keyCode, int16_t& shift) {
 }
 
 void GLNameList::onEnterWindowProc(std::span<Variant> args) {
-    // Nothing the list does on a message may keep the message from the box.
-    try {
-        bool execProc = args[4].toBool();
-        int32_t result =
-            myNameList_->enterWindowProc(args[0].toLong(), args[1].toLong(), static_cast<int32_t>(args[2].toLongLong()),
-                                         static_cast<int32_t>(args[3].toLongLong()), execProc);
-        args[4] = Variant(execProc);
-        if (args.size() > 5) args[5] = Variant(result);
-    } catch (const automation::AutomationError& e) {
-        glnamelist::logFailure("[ZarGLNameListLib2]GLNameList::SubClass_EnterWindowProc()", e);
-        args[4] = Variant(true);
-    }
+    myNameList_->forwardEnterWindowProc(args, "[ZarGLNameListLib2]GLNameList::SubClass_EnterWindowProc()");
 }
 
 void GLNameList::onLeaveWindowProc(std::span<Variant> args) {
@@ -198,9 +187,7 @@ const ListType* GLNameListQueries::find(int32_t type) {
         {nlMyBranchItem, &G::listItems, nullptr},
         {nlCustomCls, &G::listItems, nullptr},
     };
-    for (const auto& t : kTypes)
-        if (t.type == type) return &t;
-    return nullptr;
+    return glnamelist::findListType(kTypes, type);
 }
 
 void GLNameList::runQuery(const char* member, void (GLNameList::*query)()) {

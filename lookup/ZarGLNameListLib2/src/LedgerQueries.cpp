@@ -3,6 +3,7 @@
 // of class templates.
 #include "ZarGLNameListLib2/GLNameList.h"
 
+#include "GLNameListShared/ListTypes.h"
 #include "GLNameListShared/PopupList.h"
 #include "GLNameListShared/Recordsets.h"
 #include "QueryCache.h"
@@ -169,32 +170,11 @@ void GLNameList::searchSubMessages() {
 // Units of the group, those whose name contains `containing` (letter case
 // counts) when it is given; rows written at once and sorted by number.
 void GLNameList::showUnits(const automation::ObjectPtr& units, const std::string& containing, Call call) {
-    auto& u = *units;
-    int32_t count = u.get("Count").toLong();
-    std::vector<automation::ObjectPtr> chosen;
-    for (int32_t i = 1; i <= count; ++i) {
-        auto unit = u.get("Item", i).toObject();
-        if (containing.empty() || unit->get("Name").toString().find(containing) != std::string::npos)
-            chosen.push_back(unit);
-    }
-    auto& popup = *myNameList_;
-    popup.setUp({2, 1, std::nullopt, static_cast<int32_t>(chosen.size())});
-    if (chosen.empty()) {
-        // An open list would still show the rows of an earlier search.
-        popup.hide();
-        return;
-    }
-    for (size_t j = 0; j < chosen.size(); ++j) {
-        int32_t row = static_cast<int32_t>(j + 1);
-        std::string number = chosen[j]->get("Number").toString();
-        popup.setText(row, 1, number);
-        popup.setText(row, 2, chosen[j]->get("Name").toString());
+    auto pictureOf = [this](const std::string& number) {
         Variant p = picture(number);
-        popup.setPicture(row, p.isNothing() ? picDefault_ : p);
-    }
-    popup.sortRows();
-    if (call == Call::Show) popup.show();
-    else popup.showLocation();
+        return p.isNothing() ? picDefault_ : p;
+    };
+    glnamelist::showUnits(*myNameList_, units, containing, pictureOf, call != Call::Show);
 }
 
 void GLNameList::listUnits() {

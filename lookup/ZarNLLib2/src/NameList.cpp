@@ -4,6 +4,7 @@
 #include "QelSubClassLib/SubClass.h"
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "frmNameList.h"
 #include "ui/PopupWindow.h"
 #include "ui/StdFont.h"
@@ -19,13 +20,16 @@ std::shared_ptr<ui::StdFont> fontOf(const Variant& v) {
     return std::dynamic_pointer_cast<ui::StdFont>(v.toObject());
 }
 
-// The second build ignores the errors of some calls.
+// The second build ignores the errors of hooking the box and of the hook's
+// calls: the list is an offer beside typing, which goes on without it.
 template <class F>
 void maybeIgnoringErrors(F&& f) {
     if constexpr (kEdition == Edition::Older) {
         try {
             f();
-        } catch (const automation::AutomationError&) {}
+        } catch (const automation::AutomationError&) {
+            automation::DropError(automation::Dropped::Convenience);
+        }
     } else {
         f();
     }
@@ -87,7 +91,9 @@ void NameList::detach() {
 void NameList::detach1() {
     try {
         frm_->CloseList();
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError&) {
+        automation::DropError(automation::Dropped::Cleanup);  // the list closes with its window
+    }
 }
 
 void NameList::afterMessage(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam) {

@@ -15,4 +15,39 @@ std::string GetCardStatusName(int32_t status) {
 
 std::string sqlCardOutOfUse() { return "FCardStatus in ('1','2','3','4')"; }
 
+std::string sqlFollowChangedCard(const std::string& variable) {
+    const std::string next = variable + "Next", hops = variable + "Hops";
+    // A change of card voids the old card and journals the move on both
+    // under one operation: "换卡减值" on the old card, "换卡加值" on the new.
+    // The number of hops is bounded: journals that named cards in a circle
+    // would otherwise never let the batch end.
+    return "declare " + next + " varchar(20), " + hops + " int\r\n" + "set " + hops + " = 0\r\n" + "while " + hops +
+           " < 20 and exists(select 1 from T_Pos_VipRecord where FCardId=" + variable +
+           " and FCardStatus='3')\r\n"
+           "begin\r\n"
+           " set " +
+           next + " = null\r\n" + " select " + next +
+           " = k.FCardId from T_Pos_AddMoneyList j, T_Pos_AddMoneyList k where j.FCardId=" + variable +
+           " and j.other1='换卡减值' and j.FOperationID is not null and k.FOperationID=j.FOperationID and "
+           "k.other1='换卡加值' and k.FCardId<>j.FCardId\r\n" +
+           " if " + next + " is null set " + hops + " = 20 else begin set " + variable + " = " + next + " set " + hops +
+           " = " + hops + " + 1 end\r\n" + "end\r\n";
+}
+
+std::string sqlRecordOutOfUseLanding(const std::string& variable, const std::string& operation,
+                                     const std::string& amount, const std::string& points, const std::string& when,
+                                     const std::string& branchNumber) {
+    // Two rows of one save on the same card add up on one line.
+    const std::string same = "FOperationID=" + operation + " and FCardId=" + variable;
+    const bool money = amount != "null";
+    // The other column is left out: a bare Null is text to a server.
+    const std::string column = money ? "FAmount" : "FPoints", figure = money ? amount : points;
+    return "update T_Pos_OutOfUseLanding set " + column + "=" + column + "+" + figure + " where " + same + "\r\n" +
+           "insert into T_Pos_OutOfUseLanding (FOperationID, FCardId, FCardStatus, " + column +
+           ", FOperDate, FBranchNo, FLandDate) select " + operation + ", FCardId, FCardStatus, " + figure + ", " +
+           when + ", " + branchNumber + ", getdate() from T_Pos_VipRecord where FCardId=" + variable + " and " +
+           sqlCardOutOfUse() + " and " + operation +
+           " is not null and not exists(select 1 from T_Pos_OutOfUseLanding where " + same + ")\r\n";
+}
+
 }  // namespace QelMCardManage

@@ -2,6 +2,7 @@
 
 #include "CardStatusGuards.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeDecision.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -106,6 +107,7 @@ bool SaveCardStatusChange(const CardStatusChange& change) {
         if (!source) automation::raise(automation::err::ObjectNotSet, kStatusChangeSource);
         const bool sharing = SharesCardsWithHeadOffice();
         if (sharing) {
+            HeadOfficeCards::takeIn({card});
             // What waited goes first: head office decides on a row that holds
             // every earlier change of the shop.
             HeadOfficeSender::sendQueue();

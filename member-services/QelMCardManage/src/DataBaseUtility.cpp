@@ -21,12 +21,17 @@ constexpr const char* kSecurityService = "QelBasqBase.SecurityInfo";
 constexpr const char* kLogService = "QelBasqBase.LogServer";
 constexpr const char* kSharedProperties = "QelPropsMgr.ShareProps";
 // The trapped error (the thread's Err) in the host's error box: a middle
-// tier has no window of its own. An error box that cannot be shown leaves
-// nothing more to tell.
+// tier has no window of its own. Where the box cannot be shown the caller's
+// failure value stands, with the trapped error still in Err for whoever
+// reads it.
 void showTrappedError() {
+    const automation::ErrorState trapped = automation::Err().save();
     try {
         host::NoticeGlobal::instance()->showError(automation::Variant::missing(), automation::Variant::missing());
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError&) {
+        automation::DropError(automation::Dropped::FailureValue);
+        automation::Err().restore(trapped);
+    }
 }
 
 }  // namespace

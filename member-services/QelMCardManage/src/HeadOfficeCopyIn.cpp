@@ -5,6 +5,7 @@
 
 #include "ChangeOfCardBatch.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeLink.h"
@@ -33,7 +34,7 @@ struct CopiedRows {
     const char* columns;
 };
 constexpr CopiedRows kCopied[] = {
-    {"T_Pos_VipOperation", "FOperationID, FBranchNo, FOperDate"},
+    {"T_Pos_VipOperation", "FOperationID, FBranchNo, FOperDate, FBranchKey"},
     {"T_Pos_AddMoneyList",
      "FCardId, Fbranchid, FBranchno, other1, FPlusAmt, FPlusRealAmt, FOldAmt, FResidualAmt, FBalanceStyle, fuserid, "
      "FOperDate, FComFlag, FOperationID"},
@@ -146,15 +147,19 @@ HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
             return result;
         }
         auto shop = host::AccountSet::open(GetPropsString());
-        // Those with rows to copy: an operation of an earlier version left
-        // no log row that names it, and one without rows changed no card.
+        // This installation's own, with rows to copy: an operation of an
+        // earlier version left no log row that names it, and one without rows
+        // changed no card. Another installation that worked under the
+        // branch's number made the others; one recorded before installations
+        // were told apart is the branch's.
         const auto held =
             textsOf(*headOffice,
-                    "select o.FOperationID from T_Pos_VipOperation o where o.FBranchNo = ? and ("
+                    "select o.FOperationID from T_Pos_VipOperation o where o.FBranchNo = ? and "
+                    "(o.FBranchKey is null or o.FBranchKey = ?) and ("
                     "exists (select 1 from T_Pos_AddMoneyList j where j.FOperationID = o.FOperationID) or "
                     "exists (select 1 from T_Pos_VipGiftList g where g.FOperationID = o.FOperationID) or "
                     "exists (select 1 from t_Log l where l.FOperationID = o.FOperationID))",
-                    {sqldb::Value(GetBranchNum())});
+                    {sqldb::Value(GetBranchNum()), sqldb::Value(BranchInstallation::knownKey())});
         const auto had = textsOf(*shop, "select FOperationID from T_Pos_VipOperation", {});
         for (const auto& operationId : held) {
             if (had.contains(operationId)) continue;

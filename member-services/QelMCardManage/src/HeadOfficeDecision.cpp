@@ -83,8 +83,7 @@ bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
         auto error = automation::TrapError();
         refused_ = raisedByTheBatch(*headOffice_);
         busy_ = host::heldByAnotherWriter(host::failureFactsOf(error));
-        failure_ =
-            busy_ ? host::translate("总部数据库正忙，请稍后再试。") + "\r\n" + error.description : error.description;
+        failure_ = busy_ ? HeadOfficeBusyText() + "\r\n" + error.description : error.description;
         close();
         if (refused_) automation::RaiseAgain(error, "ZarMCardManage.MCMaintain.ExecuteSQL");
         return false;

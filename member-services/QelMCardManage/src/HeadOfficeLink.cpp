@@ -6,12 +6,14 @@
 #include <set>
 
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
@@ -61,8 +63,11 @@ int32_t waitOfSetting(const std::string& text) {
     return seconds > 0 ? seconds : kHeadOfficeWaitDefault;
 }
 
-// Why the thread's last connection to head office could not be opened.
+// Why the thread's last connection to head office could not be opened, and
+// whether head office was not asked at all: it refused this installation of
+// the branch (BranchInstallation.h), or it answered that it was busy.
 thread_local std::string lastLinkFailure;
+thread_local bool lastLinkToldAsItStands = false;
 
 constexpr std::array<const char*, 7> kRefusals = {
     "检测到未联上总部数据库，请联网后再冲减积分！",
@@ -90,6 +95,12 @@ std::string connectionValue(const std::string& part) {
                       "A part of the head-office setting cannot be put into a connection string");
 }
 
+// Reachable but locked: a password is all that is missing.
+std::string passwordMissingText() {
+    return host::translate(
+        "总部的数据库服务器要求输入密码，本机没有它的密码（libpq 的密码文件中没有，启动时也没有输入）。");
+}
+
 }  // namespace
 
 bool CheckHeadOfficeOnline(int16_t operation) {
@@ -102,11 +113,7 @@ bool CheckHeadOfficeOnline(int16_t operation) {
     }
     if (std::string text = HeadOfficeRefusal(operation); !text.empty()) {
         // Reachable but locked: a password is all that is missing.
-        if (sqldb::asksForPassword(lastLinkFailure))
-            text +=
-                "\r\n" +
-                host::translate(
-                    "总部的数据库服务器要求输入密码，本机没有它的密码（libpq 的密码文件中没有，启动时也没有输入）。");
+        if (sqldb::asksForPassword(lastLinkFailure)) text += "\r\n" + passwordMissingText();
         host::NoticeGlobal::instance()->showInformation(text);
     }
     return false;
@@ -130,6 +137,14 @@ bool TestHeadOfficeLink() {
 }
 
 std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
+    lastLinkToldAsItStands = false;
+    // An installation head office refused sends it nothing, and reads
+    // nothing from it, for the rest of the process.
+    if (std::string refused = BranchInstallation::refusal(); !refused.empty()) {
+        lastLinkFailure = std::move(refused);
+        lastLinkToldAsItStands = true;
+        return nullptr;
+    }
     try {
         if (headOfficeConnectString().empty()) LoadConnectStrings();
         auto connection = std::make_shared<ado::Connection>();
@@ -139,12 +154,26 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         lastLinkFailure.clear();
         return connection;
     } catch (...) {
-        lastLinkFailure = automation::TrapError().description;
+        const auto error = automation::TrapError();
+        lastLinkFailure = error.description;
+        // It answered: another writer held it past the wait.
+        if (host::heldByAnotherWriter(host::failureFactsOf(error))) {
+            lastLinkFailure = HeadOfficeBusyText() + "\r\n" + error.description;
+            lastLinkToldAsItStands = true;
+        }
         return nullptr;
     }
 }
 
 const std::string& LastHeadOfficeLinkFailure() { return lastLinkFailure; }
+
+std::string HeadOfficeBusyText() { return host::translate("总部数据库正忙，请稍后再试。"); }
+
+std::string HeadOfficeFailureText(const automation::ErrorState& error) {
+    if (host::heldByAnotherWriter(host::failureFactsOf(error)))
+        return HeadOfficeBusyText() + "\r\n" + error.description;
+    return error.description;
+}
 
 void CatchUpHeadOffice(ado::Connection& headOffice) {
     static std::mutex mutex;
@@ -157,8 +186,10 @@ void CatchUpHeadOffice(ado::Connection& headOffice) {
 }
 
 std::string HeadOfficeUnreachableText() {
+    if (lastLinkToldAsItStands) return lastLinkFailure;
     std::string text = host::translate(HeadOfficeUnreachable);
     if (!lastLinkFailure.empty()) text += " " + lastLinkFailure;
+    if (sqldb::asksForPassword(lastLinkFailure)) text += "\r\n" + passwordMissingText();
     return text;
 }
 

@@ -42,6 +42,18 @@ std::shared_ptr<ado::Connection> headOfficeToRead(const char* source) {
     return connection;
 }
 
+// The query's rows; a failure there is raised as the clerk is told it (busy
+// where another writer held head office: it answered).
+std::shared_ptr<ado::Recordset> executeOnHeadOffice(ado::Connection& connection, const std::string& sql,
+                                                    const char* source) {
+    try {
+        return connection.execute(sql);
+    } catch (...) {
+        const auto error = automation::TrapError();
+        automation::raise(error.number, source, HeadOfficeFailureText(error));
+    }
+}
+
 }  // namespace
 
 bool WriteBranchLog(const std::string& batch, int16_t operation) {
@@ -88,7 +100,7 @@ bool ExecuteOnHeadOffice(const std::string& sql, std::string* failure) {
 automation::Variant GetHeadOfficeFieldValue(const std::string& sql, const std::string& field) {
     automation::Variant answer = std::string();
     auto connection = headOfficeToRead("modPublicBranch.GetHeadOfficeFieldValue");
-    auto recordset = connection->execute(sql);
+    auto recordset = executeOnHeadOffice(*connection, sql, "modPublicBranch.GetHeadOfficeFieldValue");
     if (recordset && recordset->state() != 0) {
         if (!recordset->eof()) answer = recordset->value(field);
         recordset->close();
@@ -101,7 +113,7 @@ std::shared_ptr<lumo::Vector> QueryHeadOffice(const std::string& sql) {
     auto rows = lumo::Vector::create();
     auto connection = headOfficeToRead("modPublicBranch.QueryHeadOffice");
     connection->setCursorLocation(ado::adUseClient);
-    auto recordset = connection->execute(sql);
+    auto recordset = executeOnHeadOffice(*connection, sql, "modPublicBranch.QueryHeadOffice");
     if (recordset) {
         rows = RecordsetToTrimmedVector(*recordset);
         if (recordset->state() != 0) recordset->close();

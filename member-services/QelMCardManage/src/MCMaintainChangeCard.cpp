@@ -3,6 +3,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeDecision.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -64,6 +65,9 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
             // A refused right stops the change; the security service said so.
             if (!CheckAccess(dataSource(), 70, 600, 32, "ZarMCardManage.MCMaintain.UpdateMCList")) return -1;
             if (oldNumber != newNumber && SharesCardsWithHeadOffice()) {
+                // A card head office made (the new one, unissued) is the
+                // shop's too before the move is checked here.
+                HeadOfficeCards::takeIn({oldNumber, newNumber});
                 // What waited goes first: head office decides on figures that
                 // hold every earlier change of the shop.
                 HeadOfficeSender::sendQueue();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeDecision.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
@@ -19,6 +20,9 @@ MoneySaved SaveMoneyOperation(const MoneyOperation& operation) {
         auto tier = host::ProxyGlobal::instance()->create<MCMaintain>("QelMCardManage.MCMaintain");
         if (!tier) automation::raise(automation::err::ObjectNotSet, "QelMCardManage.MCMaintain");
         if (!operation.headOfficeBatch.empty() && SharesCardsWithHeadOffice()) {
+            // A card head office made that the shop lacks is taken in first:
+            // the shop's own statements then find it.
+            HeadOfficeCards::takeIn(operation.cards);
             // What waited goes first: head office decides on figures that
             // hold every earlier change of the shop.
             HeadOfficeSender::sendQueue();

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "RandomBytes.h"
@@ -17,7 +18,14 @@ namespace QelMCardManage {
 namespace {
 
 constexpr std::string_view kRecordOperation =
-    "insert into T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate) values (?, ?, getdate())";
+    "insert into T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate, FBranchKey) values (?, ?, getdate(), ?)";
+
+// The installation that made the operation, where the branch shares cards:
+// head office tells by it which installation's operations a branch copies in.
+sqldb::Value installationKey() {
+    const std::string key = BranchInstallation::knownKey();
+    return key.empty() ? sqldb::Value() : sqldb::Value(key);
+}
 
 }  // namespace
 
@@ -43,7 +51,8 @@ std::string OperationId::make() {
 }
 
 void OperationId::record(ado::Connection& connection, const std::string& operationId) {
-    host::runSql(connection, kRecordOperation, {sqldb::Value(operationId), sqldb::Value(GetBranchNum())});
+    host::runSql(connection, kRecordOperation,
+                 {sqldb::Value(operationId), sqldb::Value(GetBranchNum()), installationKey()});
 }
 
 void OperationId::record(ado::Connection& connection, const std::string& operationId, std::string_view statements,
@@ -54,9 +63,10 @@ void OperationId::record(ado::Connection& connection, const std::string& operati
     text.reserve(kRecordOperation.size() + 1 + statements.size());
     text.append(kRecordOperation).append(" ").append(statements);
     std::vector<sqldb::Value> values;
-    values.reserve(2 + parameters.size());
+    values.reserve(3 + parameters.size());
     values.emplace_back(operationId);
     values.emplace_back(GetBranchNum());
+    values.push_back(installationKey());
     values.insert(values.end(), parameters.begin(), parameters.end());
     host::runSql(connection, text, values);
 }

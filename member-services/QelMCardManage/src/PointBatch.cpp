@@ -74,7 +74,7 @@ std::string PointBatch::journalRow(const JournalRow& row) const {
 std::string PointBatch::branchTotal(const std::string& card, std::initializer_list<std::string_view> columns,
                                     const std::string& amount, const std::string& hundredths, const char* madeFlag,
                                     const char* changedFlag) const {
-    const std::string where = "FCardId=" + SqlString(card) + " and FBranchID=" + branchId;
+    const std::string where = "FCardId=" + card + " and FBranchID=" + branchId;
     std::string names, values, raised = changedFlag ? std::string("FComFlag=") + changedFlag : std::string();
     for (std::string_view column : columns) {
         names += std::string(column) + ",";
@@ -83,9 +83,9 @@ std::string PointBatch::branchTotal(const std::string& card, std::initializer_li
     }
     return " If Not Exists(select 1 from T_Pos_VipConsume  where " + where + ")" + kPointCrLf +
            " insert into  T_Pos_VipConsume (FCardId,Fbranchid,FBranchno," + names + "FComFlag)" + kPointCrLf +
-           " select " + SqlString(card) + "," + branchId + "," + SqlString(branchNumber) + "," + values + madeFlag +
-           kPointCrLf + " Else" + kPointCrLf + " update T_Pos_VipConsume set " + raised + kPointCrLf + " where " +
-           where + kPointCrLf + kPointCrLf;
+           " select " + card + "," + branchId + "," + SqlString(branchNumber) + "," + values + madeFlag + kPointCrLf +
+           " Else" + kPointCrLf + " update T_Pos_VipConsume set " + raised + kPointCrLf + " where " + where +
+           kPointCrLf + kPointCrLf;
 }
 
 std::string PointBatch::pointsUsed(const std::string& card, std::int64_t points, const std::string& refusal) const {
@@ -119,16 +119,36 @@ std::string PointBatch::cardStops(const std::string& card) const {
 
 std::string PointBatch::award(const std::string& card, double points) const {
     const std::int64_t hundredths = hundredthsOf(points, "积分");
+    if (headOffice) return keptAward(card, hundredths);
     const std::string c = SqlString(card), p = SqlHundredths(hundredths), bn = SqlString(branchNumber);
     std::string s = cardStops(card);
     s += journalRow({branchId, bn, c, '3', "0", "0", p, "0", SqlString(caption), "0"});
-    s += branchTotal(card, {"FVipCurAccNum", "FVipAccNum"}, p, std::to_string(hundredths), "'0'", "0");
+    s += branchTotal(c, {"FVipCurAccNum", "FVipAccNum"}, p, std::to_string(hundredths), "'0'", "0");
     s += "update T_Pos_VipRecord set FAccNum=" + sqlHundredthsPlus("FAccNum", hundredths) + kPointCrLf +
          " where FCardId=" + c;
-    if (headOffice) return s + kPointCrLf + pointMissingStop(card);
     // The card's points stay within what the arithmetic counts exactly.
     return s + " and " + sqlHundredths("isnull(FAccNum,0)") + "+" + std::to_string(hundredths) +
            "<=" + std::to_string(kMostHundredths) + kPointCrLf + pointShortfallStop(card, beyondBound(card));
+}
+
+std::string PointBatch::keptAward(const std::string& card, std::int64_t hundredths) const {
+    // Each award of a batch names its card in a variable of its own.
+    thread_local std::uint64_t awards = 0;
+    const std::string v = "@pbAwardCard" + std::to_string(++awards);
+    const std::string p = SqlHundredths(hundredths), bn = SqlString(branchNumber);
+    std::string s = std::string(kPointCrLf) + " declare " + v + " varchar(20)" + kPointCrLf + " set " + v + "=" +
+                    SqlString(card) + kPointCrLf;
+    // Kept while head office was away, it follows a card changed for a new
+    // one meanwhile: the points are the member's, on the card in use.
+    s += sqlFollowChangedCard(v);
+    s += " if exists(select 1 from T_Pos_VipRecord where FCardId=" + v + " and " + sqlPointsBeyondBound() +
+         ") begin raiserror('%s',16,1," + SqlString(beyondBound(card)) + ") return end" + kPointCrLf;
+    s += journalRow({branchId, bn, v, '3', "0", "0", p, "0", SqlString(caption), "0"});
+    s += branchTotal(v, {"FVipCurAccNum", "FVipAccNum"}, p, std::to_string(hundredths), "'0'", "0");
+    s += "update T_Pos_VipRecord set FAccNum=" + sqlHundredthsPlus("FAccNum", hundredths) + kPointCrLf +
+         " where FCardId=" + v + kPointCrLf + pointMissingStop(card);
+    // On a card out of use (lost, voided) they stay, and are named.
+    return s + sqlRecordOutOfUseLanding(v, operationText(), "null", p, "getdate()", bn);
 }
 
 std::string PointBatch::deduction(int row, const std::string& card, double points) const {
@@ -136,7 +156,7 @@ std::string PointBatch::deduction(int row, const std::string& card, double point
     const std::string c = SqlString(card), p = SqlHundredths(hundredths), bn = SqlString(branchNumber);
     std::string s = cardStops(card);
     s += journalRow({branchId, bn, c, '1', "0", "0", p, "0", SqlString(caption), "1"});
-    s += branchTotal(card, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'1'", nullptr);
+    s += branchTotal(c, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'1'", nullptr);
     s += pointsUsed(card, hundredths, deductionRefusal(card));
     return s;
 }
@@ -153,7 +173,7 @@ std::string PointBatch::clearing(int row, const std::string& card) const {
     s += " select " + leave + "=" + pointsLeft() + " from T_Pos_VipRecord where FCardId=" + c + kPointCrLf;
     s += pointMissingStop(card);
     s += journalRow({branchId, bn, c, '5', "0", "0", leave + " / 100.0", "0", SqlString(caption), "1"});
-    s += branchTotal(card, {"FVipMinusTotalNum"}, leave + " / 100.0", leave, "'0'", "0");
+    s += branchTotal(c, {"FVipMinusTotalNum"}, leave + " / 100.0", leave, "'0'", "0");
     s += " update T_Pos_VipRecord set FDecNum=(" + sqlHundredths("isnull(FDecNum,0)") + " + " + leave + ") / 100.0" +
          kPointCrLf + " where FCardId=" + c + kPointCrLf;
     return s;
@@ -174,7 +194,7 @@ std::string PointBatch::redemption(int row, const std::string& card, const lumo:
     s += journalRow({pointGiftNumber(gift, "FBranchID"), SqlString(gift.item("FBranchNo").textOrEmpty()), c, '2',
                      pointGiftNumber(gift, "FItemID"), pointGiftNumber(gift, "FItemNum"), p,
                      pointGiftNumber(gift, "FAuxPropID"), "'礼品兑换'", "1"});
-    s += branchTotal(card, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'0'", "'0'");
+    s += branchTotal(c, {"FVipMinusTotalNum"}, p, std::to_string(hundredths), "'0'", "'0'");
     s += pointsUsed(card, hundredths, redemptionRefusal(card));
     return s;
 }

@@ -167,6 +167,9 @@ std::string storedValueTopUpText(bool headOffice, const std::string& n, const st
     const std::string card = storedValueVariable("Card", n);
     StoredValueText b;
     storedValueVariables(b, n, items, asParameters);
+    // A top-up kept while head office was away follows a card changed for
+    // a new one meanwhile: the money is the member's, on the card in use.
+    if (headOffice) b << sqlFollowChangedCard(card);
     storedValueBalance(b, n, card, beyond);
     if (!headOffice) storedValueInUse(b, card);
     if (!headOffice) storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", card);
@@ -179,6 +182,10 @@ std::string storedValueTopUpText(bool headOffice, const std::string& n, const st
       << storedValueAmount("@svOld", n) << ",@svBranch" << n << ",@svBranchNo" << n << ",@svRemark" << n << ","
       << storedValueAmount("@svPaid", n) << "," << storedValueAmount("@svNew", n) << ",@svStyle" << n
       << ",'1',@svOperation" << n << kStoredValueCrLf;
+    // One on a card out of use (lost, voided) stays there, and is named.
+    if (headOffice)
+        b << sqlRecordOutOfUseLanding(card, "@svOperation" + n, storedValueAmount("@svCents", n), "null", "@svDate" + n,
+                                      "@svBranchNo" + n);
     return b.take();
 }
 

@@ -9,7 +9,10 @@
 // save a clerk was told of is there once (and none that a clerk was told
 // failed), and every copy of a card at a branch is head office's. At the end
 // every journal row's old figure and amount make its new one, and the
-// journals that see every change of a card are unbroken chains.
+// journals that see every change of a card are unbroken chains. Head office
+// makes a card type and a card each round, which both branches take in and
+// use; at the end it voids one of them while the other branch's top-up of it
+// waits in that branch's queue, which lands on the voided card and is named.
 //
 // The run is short by default; RETAIL_CHAOS_OPERATIONS and RETAIL_CHAOS_SEED
 // make a longer one, or another.
@@ -32,13 +35,16 @@
 #include <vector>
 
 #include "BranchOperations.h"
+#include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/OutOfUseLandings.h"
 #include "QelMCardManage/SqlText.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
@@ -79,6 +85,24 @@ constexpr const char* kChaosStatusCards[] = {"C001", "O'NEIL"};
 enum class Disturbance { None, StopServer, StartServer, EndConnections, BreakCommit };
 // The operations of each clerk between one stop of the server and the next.
 constexpr int kRound = 12;
+
+// The cards a clerk works on: the first `cards` of kChaosCards, then those
+// head office made during the run.
+std::string drawCard(std::mt19937& random, int cards, const std::vector<std::string>& made) {
+    const auto at = random() % (static_cast<unsigned>(cards) + made.size());
+    return at < static_cast<unsigned>(cards) ? kChaosCards[at] : made[at - static_cast<unsigned>(cards)];
+}
+
+std::vector<std::string> madeCardsOf(const char* list) {
+    std::vector<std::string> made;
+    std::string card;
+    for (const char* c = list ? list : ""; *c; ++c) {
+        if (*c != ',') card += *c;
+        else if (!card.empty()) made.push_back(std::move(card)), card.clear();
+    }
+    if (!card.empty()) made.push_back(card);
+    return made;
+}
 
 MoneyOperation drawOperation(std::mt19937& random, const std::string& card) {
     switch (random() % 7) {
@@ -129,6 +153,7 @@ TEST(HeadOfficeChaosBranch, Run) {
     std::mt19937 random(static_cast<unsigned>(std::stoul(std::getenv("CHAOS_BRANCH_SEED"))));
     const int operations = std::atoi(std::getenv("CHAOS_BRANCH_OPERATIONS"));
     const int cards = std::atoi(std::getenv("CHAOS_BRANCH_CARDS"));
+    const std::vector<std::string> made = madeCardsOf(std::getenv("CHAOS_BRANCH_MADE"));
     std::ofstream out(std::getenv("CHAOS_BRANCH_OUT"));
     const int ready = ::open(std::getenv("CHAOS_BRANCH_READY"), O_WRONLY);
     testsupport::waitAtStartingGate();
@@ -145,7 +170,7 @@ TEST(HeadOfficeChaosBranch, Run) {
             if (!changeStatusAsTheDesk(card, "0", 5)) changeStatusAsTheDesk(card, lost ? "2" : "3", lost ? 4 : 6);
             continue;
         }
-        const std::string card = kChaosCards[random() % static_cast<unsigned>(cards)];
+        const std::string card = drawCard(random, cards, made);
         const MoneyOperation operation = drawOperation(random, card);
         const bool saved = saveAsTheWindows(operation);
         out << operation.operationId << " " << saved << " " << operation.logText << "\n";
@@ -192,6 +217,7 @@ public:
         }
         for (int round = 0; round * kRound < operations; ++round) {
             SCOPED_TRACE("round " + std::to_string(round + 1));
+            makeAtHeadOffice(round);
             OtherBranch other(*this, round);
             const int end = std::min(operations, (round + 1) * kRound);
             for (int i = round * kRound; i < end; ++i) {
@@ -209,6 +235,7 @@ public:
     // The server back; every clerk told of a failure tries again (the same
     // operation); the branches synchronise.
     void settle() {
+        voidWhileTheOtherBranchsTopUpWaits();
         synchronise();
         for (auto& attempt : attempts_)
             if (!attempt.saved && attempt.shop != kOtherBranch) save(attempt, /*fresh=*/true);
@@ -249,6 +276,7 @@ private:
                        {"CHAOS_BRANCH_SEED", std::to_string(run.seed_ * 7919u + static_cast<unsigned>(round))},
                        {"CHAOS_BRANCH_OPERATIONS", std::to_string(kRound)},
                        {"CHAOS_BRANCH_CARDS", run.cardChanged_ ? "3" : "2"},
+                       {"CHAOS_BRANCH_MADE", run.madeList()},
                        {"CHAOS_BRANCH_OUT", out_.string()},
                        {"CHAOS_BRANCH_READY", readyPath_}});
             racing_ = std::thread([this] { ended_ = race_.run(); });
@@ -386,6 +414,7 @@ private:
         }
         for (int branch = 0; branch < kBranches; ++branch) {
             ShopLogin clerk(login(branch), freshSource());
+            EXPECT_EQ(QelMCardManage::HeadOfficeCards::bringIn().failure, "") << "branch " << branch;
             EXPECT_EQ(QelMCardManage::HeadOfficeAlignment::bringInLine({}).failure, "") << "branch " << branch;
         }
     }
@@ -406,8 +435,10 @@ private:
                     << attempt.operation.logText << " at head office";
             }
         }
+        std::vector<std::string> cards{"C001", "C002", "O'NEIL", "C009"};
+        cards.insert(cards.end(), made_.begin(), made_.end());
         for (int branch = 0; branch < kBranches; ++branch)
-            for (const char* card : {"C001", "C002", "O'NEIL", "C009"})
+            for (const auto& card : cards)
                 EXPECT_EQ(branchops::cardOf(onShop(branch), card), branchops::cardOf(onHeadOffice(), card))
                     << "branch " << branch << " card " << card;
     }
@@ -415,7 +446,9 @@ private:
     void clerkSaves(int shop) {
         // Without the server the shop of its own cannot be logged in to.
         if (shop == kServerShop && !server_.running()) return;
-        const std::string card = kChaosCards[random_() % (cardChanged_ ? 3 : 2)];
+        // The shop of its own has none of head office's cards.
+        const std::string card = shop == kServerShop ? kChaosCards[random_() % (cardChanged_ ? 3 : 2)]
+                                                     : drawCard(random_, cardChanged_ ? 3 : 2, made_);
         Attempt attempt{shop};
         {
             ShopLogin clerk(login(shop), sources_[static_cast<size_t>(shop)]);
@@ -433,6 +466,57 @@ private:
         ShopLogin clerk(login(attempt.shop), source);
         attempt.saved = saveAsTheWindows(attempt.operation);
         if (!attempt.saved) source = freshSource();
+    }
+
+    // Head office makes a card type and a card of it, which the branches
+    // have not seen: their windows and sync take them in.
+    void makeAtHeadOffice(int round) {
+        if (!server_.running()) return;
+        const std::string type = "H" + std::to_string(round % 10), card = "HQ" + std::to_string(round);
+        chain_.headOffice().run(
+            "if not exists (select 1 from T_Pos_VipType where FTypeId = '" + type +
+            "') insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('" + type +
+            "', '总部类别', '0', '1', '1')\ninsert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, "
+            "FCardStatus, FResidualAmt, FAccNum) values ('" +
+            card + "', '" + type + "', '', '2099-12-31', '0', '" + MemberCardCodec::EncryptAmount("500") +
+            "', 500)\nselect 1");
+        made_.push_back(card);
+    }
+    std::string madeList() const {
+        std::string list;
+        for (const auto& card : made_) list += (list.empty() ? "" : ",") + card;
+        return list;
+    }
+
+    // The other branch tops up a card head office made while head office is
+    // away; the first branch voids the card meanwhile. The top-up waits in
+    // the other branch's queue, lands on the voided card at head office as
+    // the branch made it, and the branch's sync names it.
+    void voidWhileTheOtherBranchsTopUpWaits() {
+        if (made_.empty()) return;
+        synchronise();
+        const std::string card = made_.front();
+        server_.stop();
+        Attempt waits{kOtherBranch};
+        {
+            ShopLogin clerk(login(kOtherBranch), freshSource());
+            waits.operation = branchops::topUp(card, 12.34);
+            waits.saved = saveAsTheWindows(waits.operation);
+        }
+        EXPECT_TRUE(waits.saved) << "a top-up waits in the other branch's queue";
+        attempts_.push_back(waits);
+        server_.start();
+        {
+            ShopLogin clerk(login(0), freshSource());
+            EXPECT_TRUE(changeStatusAsTheDesk(card, "3", 6)) << automation::Err().description();
+        }
+        ShopLogin clerk(login(kOtherBranch), freshSource());
+        EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
+        const auto landed = QelMCardManage::OutOfUseLandings::bringIn();
+        ASSERT_EQ(landed.landings.size(), 1u) << landed.failure;
+        EXPECT_EQ(landed.landings[0].card, card);
+        EXPECT_EQ(landed.landings[0].amount, "12.34");
+        EXPECT_EQ(landed.landings[0].branch, testsupport::SharingBranches::branchNumber(kOtherBranch));
     }
 
     void changeCard(int branch) {
@@ -453,6 +537,7 @@ private:
     std::vector<std::shared_ptr<ZarGlobal::CDataSource>> sources_;
     std::vector<Attempt> attempts_;
     bool cardChanged_ = false;
+    std::vector<std::string> made_;  // the cards head office made during the run
     std::vector<testsupport::ServerDatabase*> armed_;
     std::vector<Disturbance> waiting_;
     int stops_ = 0, ends_ = 0, breaks_ = 0;

@@ -204,6 +204,7 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
             if (nameList_) nameList_->call("ShowMyNameListWindow");
         } catch (const automation::AutomationError&) {
             // Typing, F7 and the lookup button work without the list.
+            automation::DropError(automation::Dropped::Convenience);
         }
     });
     card(CardType).onLostFocus([this] { cardTypeLeft(); });

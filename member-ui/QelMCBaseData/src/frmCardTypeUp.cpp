@@ -304,10 +304,15 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
     std::string sql = "Update T_Pos_VipRecord Set FCardType=" + target + " Where FCardId In(" + list + ")";
     // At a branch sharing cards head office keeps its own copy of the cards:
     // the same change waits for it, queued with the shop's own.
+    // Not knowing is no "no": the change would then skip head office.
     bool sharedBranch = false;
     try {
         sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
-    } catch (const automation::AutomationError&) {}
+    } catch (...) {
+        const auto error = automation::TrapError();
+        ZarVBF::XWF::global().alert("读不出本店是否与总部共享会员卡，没有升级会员卡：" + error.description);
+        return;
+    }
     auto source = dataSource();
     source->setAbort();
     {
@@ -346,7 +351,9 @@ void frmCardTypeUp::sortLedger(int col, bool ascending, bool& handled) {
         fillLedger();
         Ldg.forceRefresh();
         handled = true;
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError&) {
+        automation::DropError(automation::Dropped::Look);  // a list that cannot be sorted keeps its order
+    }
 }
 
 void frmCardTypeUp::printLedger(bool preview) {

@@ -193,6 +193,7 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
                 nameList_->call("Detach");
             } catch (const automation::AutomationError&) {
                 // A list that cannot let go of the box goes with the window.
+                automation::DropError(automation::Dropped::Cleanup);
             }
             nameList_ = nullptr;
         }
@@ -523,6 +524,7 @@ void frmMCEdit::openLookup(int index) {
         }
     } catch (const automation::AutomationError&) {
         // A lookup that fails leaves the box as it was.
+        automation::DropError(automation::Dropped::Convenience);
     }
 }
 

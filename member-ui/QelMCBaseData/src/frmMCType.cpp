@@ -7,6 +7,7 @@
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/AppProperties.h"
 #include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
 #include "host/ProxyGlobal.h"
 #include "sqltext/SqlText.h"
 #include "vb/Format.h"
@@ -237,8 +238,12 @@ void frmMCType::hideEditToolsAtBranch() {
     bool sharedBranch = false;
     try {
         sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
-    } catch (const automation::AutomationError&) {
-        sharedBranch = false;
+    } catch (...) {
+        // Not knowing is no "no": the tools stay hidden, and the clerk is told why.
+        const auto error = automation::TrapError();
+        sharedBranch = true;
+        ZarVBF::XWF::global().alert("读不出本店是否与总部共享会员卡，不能新增、修改或删除会员卡类别：" +
+                                    error.description);
     }
     if (!sharedBranch) return;
     for (const char* tool : {"iNew", "iEdit", "iDel"}) tblViewItem.tool(tool).setVisible(false);

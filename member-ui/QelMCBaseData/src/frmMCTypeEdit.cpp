@@ -6,6 +6,7 @@
 #include "WriteUnit.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
@@ -350,7 +351,11 @@ void frmMCTypeEdit::navigatorMoved() {
         snapshot_ = makeSnapshot();
         dirty_ = false;
         focusOn(iptNumber);
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError& e) {
+        // The clerk must not take the boxes for the record moved to.
+        loading_ = false;
+        ZarVBF::XWF::global().handleError(e);
+    }
     loading_ = false;
 }
 
@@ -412,7 +417,9 @@ void frmMCTypeEdit::formKeyDown(int& keyCode, int shift) {
 void frmMCTypeEdit::focusOn(ui::Control& control) {
     try {
         control.setFocus();
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError&) {
+        automation::DropError(automation::Dropped::Look);
+    }
 }
 
 void frmMCTypeEdit::showPage(int page) {

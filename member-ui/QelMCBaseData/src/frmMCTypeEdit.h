@@ -232,6 +232,7 @@ private:
     std::shared_ptr<lumo::Vector> categoryRows_;
     int maxCategoryLevel_ = 0;
     bool closing_ = false;
+    bool sharingUnknownTold_ = false;  // the clerk was told that sharing cards could not be read
     std::shared_ptr<automation::Object> navigatorList_;
 };
 

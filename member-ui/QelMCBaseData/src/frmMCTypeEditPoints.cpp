@@ -5,6 +5,7 @@
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/SqlText.h"
 #include "ZarVBF/ReturnCollection.h"
+#include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
 #include "frmMCTypeEdit.h"
@@ -67,7 +68,9 @@ void frmMCTypeEdit::pointCellClicked(int col, int row) {
         } else {
             fill(row, *picked);
         }
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError& e) {
+        ZarVBF::XWF::global().handleError(e);  // the rows keep what they held
+    }
 }
 
 void frmMCTypeEdit::pointCellLeft(int col, int row) {

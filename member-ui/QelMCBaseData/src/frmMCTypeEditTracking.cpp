@@ -5,6 +5,7 @@
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/AppProperties.h"
 #include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
 #include "frmMCTypeEdit.h"
 #include "host/ProxyGlobal.h"
 #include "vb/Format.h"
@@ -15,8 +16,16 @@ namespace QelMCBaseData {
 bool frmMCTypeEdit::sharedCardBranch() {
     try {
         return QelMCardManage::SharesCardsWithHeadOffice();
-    } catch (const automation::AutomationError&) {
-        return false;
+    } catch (...) {
+        // Not knowing is no "no": a type edited here that head office keeps
+        // would part from head office's. Nothing is saved, and the clerk is
+        // told once why.
+        const auto error = automation::TrapError();
+        if (!sharingUnknownTold_) {
+            sharingUnknownTold_ = true;
+            ZarVBF::XWF::global().alert("读不出本店是否与总部共享会员卡，不能保存会员卡类别：" + error.description);
+        }
+        return true;
     }
 }
 

@@ -1,6 +1,7 @@
 // The rule view of the card-type list: the selected type's discount, points
 // and stored-value rules as read-only text on three tabs.
 #include "FormValues.h"
+#include "automation/ErrorTrap.h"
 #include "frmMCType.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -36,7 +37,9 @@ template <class F>
 void step(F f) {
     try {
         f();
-    } catch (const automation::AutomationError&) {}
+    } catch (const automation::AutomationError&) {
+        automation::DropError(automation::Dropped::Look);
+    }
 }
 
 }  // namespace

@@ -360,6 +360,7 @@ void frmMemberCard::sortList(ui::LedgerGrid& grid, int32_t column, bool ascendin
         grid.forceRefresh();
     } catch (const automation::AutomationError&) {
         // A list that cannot be sorted keeps its order.
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

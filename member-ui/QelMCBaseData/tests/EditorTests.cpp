@@ -266,6 +266,23 @@ TEST(CardTypeEditorTracking, SaveNeedsNumberAndNameAndTypingBackKeepsTheChange) 
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='07'").toInteger(), 0);
 }
 
+// A type that cannot be read when the navigator moves to it is told: the
+// boxes still hold the type before, which the clerk must not take for it.
+TEST(CardTypeEditorTracking, ATypeThatCannotBeLoadedOnMovingIsTold) {
+    MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql);
+    ui::Session s(R"(
+        nav adoMCType next
+        expect dialog-contains 数据库中缺少所需的表
+        answer OK
+        close
+    )");
+    auto editor = typeEditor("01");
+    editor->show(0);
+    shop.run("drop table T_Pos_VipType");
+    s.run();
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(CardTypeEditorTracking, ACodeOrNameLongerThanItsColumnIsRefusedAtTheBox) {
     MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql);
     // The code is two characters, the name thirty bytes (fifteen Chinese characters).

@@ -8,6 +8,9 @@
 #include "frmCardTypeUp.h"
 #include "frmMCType.h"
 #include "frmMCTypeEdit.h"
+#include "host/PropertyBag.h"
+#include "lumo/Dictionary.h"
+#include "system/DesktopWindow.h"
 #include "ui/Session.h"
 
 using namespace QelMCBaseData;
@@ -52,6 +55,26 @@ TEST(CardTypeUpgrade, AtABranchSharingCardsHeadOfficeGetsTheSameChange) {
     EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "04");
     EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C2'").text(), "05");
     EXPECT_EQ(shop.headOfficeValue("select count(*) from t_Log").toInteger(), 0);
+}
+
+// Whether the branch shares its cards cannot be told (the host's property
+// bag is gone): nothing is upgraded, where a change saved here alone would
+// never reach head office.
+TEST(CardTypeUpgrade, ABranchThatCannotTellWhetherItSharesCardsUpgradesNothing) {
+    MemberUiShop shop(UpgradeRows, testsupport::ShopRole::BranchSharedOnline, UpgradeRows);
+    ui::Session s(std::string(UpgradeScript) + R"(
+        expect dialog-contains 读不出本店是否与总部共享会员卡，没有升级会员卡
+        answer OK
+        click tblViewItem iExit
+    )");
+    auto window = std::make_shared<frmCardTypeUp>();
+    window->show(0);
+    const auto bag = sys::DesktopWindow::property(sys::propertyBagName());
+    sys::DesktopWindow::removeProperty(sys::propertyBagName());
+    s.run();
+    sys::DesktopWindow::setProperty(sys::propertyBagName(), bag);
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
+    EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
 }
 
 TEST(CardTypeUpgrade, AHeadOfficeOutOfReachIsToldAndTheShopKeepsItsChange) {
@@ -105,6 +128,33 @@ TEST(CardTypeUpgrade, TheLedgerListSortsByAColumnBothWays) {
     EXPECT_EQ(ledgerCards(), (std::vector<std::string>{"C2", "C1"}));
     EXPECT_EQ(gridCards(), before);
     window->unload();
+}
+
+// Whether the shop shares cards cannot be read (its setting is damaged): no
+// window takes that as "no". The upgrade changes nothing, the list keeps
+// its tools hidden, and each says why.
+TEST(CardTypeUpgrade, NotKnowingWhetherTheShopSharesCardsRefusesTheUpgradeAndTheTypeEdits) {
+    MemberUiShop shop(UpgradeRows, testsupport::ShopRole::BranchSharedOnline, UpgradeRows);
+    host::PropertyBag::current()->setItem("ISBranch", "x");
+    ui::Session s(std::string(UpgradeScript) + R"(
+        expect dialog-contains 读不出本店是否与总部共享会员卡，没有升级会员卡
+        answer OK
+        click tblViewItem iExit
+    )");
+    openUpgrade(s);
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
+    EXPECT_EQ(shop.headOfficeValue("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_HeadOfficeQueue").toInteger(), 0);
+
+    ui::Session list(R"(
+        expect dialog-contains 读不出本店是否与总部共享会员卡，不能新增、修改或删除会员卡类别
+        answer OK
+    )");
+    auto types = std::make_shared<frmMCType>();
+    types->show(0);
+    list.run();
+    for (const char* tool : {"iNew", "iEdit", "iDel"}) EXPECT_FALSE(types->tblViewItem.tool(tool).getVisible()) << tool;
+    types->unload();
 }
 
 TEST(CardTypeBranch, CardTypesAreNotMaintainedAtABranchSharingCards) {

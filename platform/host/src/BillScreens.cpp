@@ -3,6 +3,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/HostScreens.h"
@@ -55,6 +56,7 @@ void SingleClassBill::show() {
             name = tpl->classType("FName");
         } catch (const automation::AutomationError&) {
             // The bill is named by its class type alone.
+            automation::DropError(automation::Dropped::Look);
         }
     } else if (dataSrv_ && dataSrv_->hasMember("ClassTypeID")) {
         classType = dataSrv_->get("ClassTypeID").toString();

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "automation/Error.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "automation/SafeArray.h"
 #include "host/LoginProperties.h"
@@ -64,7 +65,10 @@ std::string currentLanguage() {
             if (lang.empty()) lang = "chs";
             last = LastLogin{props.str(), lang};
             return lang;
-        } catch (const automation::AutomationError&) {}
+        } catch (const automation::AutomationError&) {
+            automation::DropError(
+                automation::Dropped::Probe);  // unreadable login properties: the setting, else Simplified Chinese
+        }
     }
     auto setting = sys::SettingsStore::current().value("HKCU\\Software\\Tessary\\Retail", "Language");
     if (setting && std::holds_alternative<std::string>(*setting)) {

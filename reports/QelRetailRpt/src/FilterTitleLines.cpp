@@ -26,20 +26,17 @@ std::shared_ptr<lumo::Vector> startFilterTitle(const std::shared_ptr<lumo::Dicti
         automation::DropError(automation::Dropped::Probe);  // every line is shown
     }
     auto valueOf = [&](const char* key) { return vb::Trim(filter->getValue(key, std::string()).textOrEmpty()); };
+    // A line that cannot be written raises: the title never leaves out a filter.
     for (const FilterRangeLine& line : kind.lines) {
-        try {
-            if (line.notInEditionOne && edition == 1) continue;
-            if (!filter->lookup(line.beginKey) || !filter->lookup(line.endKey)) continue;
-            const std::string b = valueOf(line.beginKey);
-            const std::string e = valueOf(line.endKey);
-            addTitleLine(
-                *title, index,
-                kind.langText(!b.empty() || !e.empty() ? std::string(line.rangeLabel) + "从[" + b + "]到[" + e + "]"
-                                                       : std::string(line.allLabel) + "[全部]"));
-            ++index;
-        } catch (...) {
-            automation::DropError(automation::Dropped::Look);
-        }
+        if (line.notInEditionOne && edition == 1) continue;
+        if (!filter->lookup(line.beginKey) || !filter->lookup(line.endKey)) continue;
+        const std::string b = valueOf(line.beginKey);
+        const std::string e = valueOf(line.endKey);
+        addTitleLine(
+            *title, index,
+            kind.langText(!b.empty() || !e.empty() ? std::string(line.rangeLabel) + "从[" + b + "]到[" + e + "]"
+                                                   : std::string(line.allLabel) + "[全部]"));
+        ++index;
     }
     return title;
 }

@@ -102,28 +102,23 @@ void AddHeaderColumn(const std::string& caption, const std::string& headSecond, 
 bool AddRangeCaption(lumo::Vector& title, const lumo::Dictionary& filter, int32_t index, std::string_view label,
                      std::span<const char* const> beginKeys, std::span<const char* const> endKeys, bool range,
                      int32_t mask) {
-    try {
-        auto first = [&](std::span<const char* const> keys) -> const char* {
-            for (const char* k : keys)
-                if (filter.lookup(k)) return k;
-            return nullptr;
-        };
-        const char* b = first(beginKeys);
-        const char* e = first(endKeys);
-        if (!b || !e || !inEdition(mask, RetailModule::getAppType())) return false;
-        const std::string bv = trimmedValue(filter, b);
-        const std::string ev = trimmedValue(filter, e);
-        std::string caption;
-        if (range)
-            caption = !bv.empty() || !ev.empty() ? std::string(label) + "从[" + bv + "]到[" + ev + "]"
-                                                 : std::string(label) + "[全部]";
-        else caption = std::string(label) + "[" + vb::Trim(vb::Split(bv, "|").front()) + "]";
-        addTitleLine(title, index, GetLangText(caption));
-        return true;
-    } catch (...) {
-        automation::DropError(automation::Dropped::Look);
-        return false;
-    }
+    auto first = [&](std::span<const char* const> keys) -> const char* {
+        for (const char* k : keys)
+            if (filter.lookup(k)) return k;
+        return nullptr;
+    };
+    const char* b = first(beginKeys);
+    const char* e = first(endKeys);
+    if (!b || !e || !inEdition(mask, RetailModule::getAppType())) return false;
+    const std::string bv = trimmedValue(filter, b);
+    const std::string ev = trimmedValue(filter, e);
+    std::string caption;
+    if (range)
+        caption = !bv.empty() || !ev.empty() ? std::string(label) + "从[" + bv + "]到[" + ev + "]"
+                                             : std::string(label) + "[全部]";
+    else caption = std::string(label) + "[" + vb::Trim(vb::Split(bv, "|").front()) + "]";
+    addTitleLine(title, index, GetLangText(caption));
+    return true;
 }
 
 std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dictionary>& filter,
@@ -135,14 +130,10 @@ std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dicti
         if (AddRangeCaption(*title, *filter, index, line.label, keysOf(line.beginKeys), keysOf(line.endKeys), true,
                             line.mask))
             ++index;
-    try {
-        if (filter->lookup("SumBy")) {
-            const std::string sumBy = trimmedValue(*filter, "SumBy");
-            if (!sumBy.empty())
-                addTitleLine(*title, index, GetLangText("汇总依据[" + vb::Trim(vb::Split(sumBy, "|").front()) + "]"));
-        }
-    } catch (...) {
-        automation::DropError(automation::Dropped::Look);
+    if (filter->lookup("SumBy")) {
+        const std::string sumBy = trimmedValue(*filter, "SumBy");
+        if (!sumBy.empty())
+            addTitleLine(*title, index, GetLangText("汇总依据[" + vb::Trim(vb::Split(sumBy, "|").front()) + "]"));
     }
     return title;
 }

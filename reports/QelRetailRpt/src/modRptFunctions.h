@@ -27,11 +27,13 @@ std::shared_ptr<lumo::Vector> currentHeaderVector();
 
 // The title lines of a filter (FCaption, FIndex); sets property
 // "ShowInPreview" = 1 (a new property dictionary when none is given).
-// Never raises: a failing line is skipped.
+// A filter line that cannot be written raises its error: a printed title
+// never leaves out a filter the report was run with.
 std::shared_ptr<lumo::Vector> BuildFilterTitle(const std::shared_ptr<lumo::Dictionary>& filter,
                                                std::shared_ptr<lumo::Dictionary>& property);
 // One caption line from the first present begin and end keys; false when
-// none was added (keys missing, edition outside the mask, any failure).
+// none was added (keys missing, edition outside the mask); a value that
+// cannot be read raises.
 bool AddRangeCaption(lumo::Vector& title, const lumo::Dictionary& filter, int32_t index, std::string_view label,
                      std::span<const char* const> beginKeys, std::span<const char* const> endKeys, bool range,
                      int32_t mask);

@@ -5,6 +5,7 @@
 
 #include "ClsDtpickerRange.h"
 #include "ReportTestShop.h"
+#include "automation/ErrorNumberOf.h"
 #include "host/AccountSet.h"
 #include "modRptFunctions.h"
 #include "ui/ComboBox.h"
@@ -87,6 +88,20 @@ TEST_F(Module, FilterTitleLines) {
         auto title = QelRetailRpt::BuildFilterTitle(c.filter, property);
         EXPECT_EQ(captions(*title), c.lines);
         EXPECT_EQ(property->item("ShowInPreview").toLong(), 1);
+    }
+}
+
+// A filter value that cannot be read as text fails the title instead of
+// leaving its line out of the printed report: a pair line, a range line,
+// the summing line.
+TEST_F(Module, FilterTitleRaisesOnALineItCannotWrite) {
+    edition(2);
+    const Variant unreadable(lumo::Vector::create());
+    for (const char* key : {"BItemNumber", "BSupplyNumber", "SumBy"}) {
+        auto filter = dict({{"BItemNumber", "1"}, {"EItemNumber", "2"}, {"BSupplyNumber", ""}, {"ESupplyNumber", ""}});
+        filter->setItem(key, unreadable);
+        std::shared_ptr<lumo::Dictionary> property;
+        EXPECT_NE(automation::errorNumberOf([&] { QelRetailRpt::BuildFilterTitle(filter, property); }), 0) << key;
     }
 }
 

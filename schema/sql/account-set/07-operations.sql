@@ -70,3 +70,28 @@ if not exists (select 1 from syscolumns where id = object_id('T_Pos_BranchLink')
 if object_id('t_Log') is not null
     and not exists (select 1 from syscolumns where id = object_id('t_Log') and name = 'FOperationID')
     alter table t_Log add FOperationID varchar(40) null;
+
+-- FBranchKey: the installation of the branch that made the operation (its
+-- "VIP" setting BranchKey), so that a branch copies in from head office only
+-- the operations it made itself, never those of another installation that
+-- worked under the same branch number.
+if not exists (select 1 from syscolumns where id = object_id('T_Pos_VipOperation') and name = 'FBranchKey')
+    alter table T_Pos_VipOperation add FBranchKey varchar(40) null;
+
+-- A top-up or an award a branch kept while head office was away, that head
+-- office applied to a card taken out of use meanwhile (reported lost, voided):
+-- the money or points are on a card no window uses, and a clerk refunds or
+-- moves them. Head office writes the row in the transaction that applies the
+-- change; the branch that made it copies its own rows in at `sync`.
+if object_id('T_Pos_OutOfUseLanding') is null
+create table T_Pos_OutOfUseLanding (
+    FOperationID varchar(40) not null,
+    FCardId varchar(20) not null,
+    FCardStatus char(1) null,
+    FAmount decimal(18, 2) null,
+    FPoints decimal(18, 2) null,
+    FOperDate datetime null,
+    FBranchNo varchar(10) null,
+    FLandDate datetime null,
+    primary key (FOperationID, FCardId)
+);

@@ -24,6 +24,9 @@ namespace QelCardManage {
 // office cannot be reached or the query fails.
 std::shared_ptr<ado::Recordset> OpenHeadOfficeRecordset(const std::string& sql,
                                                         std::shared_ptr<ado::Connection>& connection);
+// Why the thread's last OpenHeadOfficeRecordset gave no rows: head office
+// unreachable, busy or the query's failure there, in the user's language.
+const std::string& LastHeadOfficeQueryFailure();
 // What head office answers to a query that looks for a row.
 enum class HeadOfficeAnswer {
     Found,

@@ -14,7 +14,9 @@
 // Errors of the list and of its Data reach the caller.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "automation/Object.h"
 
@@ -43,6 +45,11 @@ public:
     std::string getSelLeftString(int32_t hWnd, bool includePoint) const;
 
     int32_t enterWindowProc(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam, bool& execProc);
+    // The subclasser's EnterWindowProc event (hWnd, msg, wParam, lParam,
+    // execProc, result) handed to the list. Nothing the list does on a
+    // message may keep the message from the box: a failure is logged under
+    // `place` and the box gets the message.
+    void forwardEnterWindowProc(std::span<automation::Variant> args, std::string_view place);
     void leaveWindowProc(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam);
     bool onKeyDown(int16_t& keyCode, int16_t& shift);
     bool onKeyUp(int16_t& keyCode, int16_t& shift);

@@ -30,9 +30,11 @@ public:
         std::string failure;  // why head office could not be read or the shop written ("" when it could)
     };
 
-    // Every operation head office holds under the shop's branch number that
-    // the shop lacks and that left rows there (journal rows, a log row
-    // naming it). Raises nothing.
+    // Every operation head office holds under the shop's branch number, made
+    // by this installation of the branch (BranchInstallation.h; one recorded
+    // before installations were told apart counts as the branch's), that the
+    // shop lacks and that left rows there (journal rows, a log row naming
+    // it). Raises nothing.
     static Result bringIn();
 
     // One operation of the shop's, after its save failed: true when head

@@ -13,6 +13,9 @@
 #include <memory>
 #include <string>
 
+namespace automation {
+struct ErrorState;
+}
 namespace ado {
 class Connection;
 }
@@ -65,8 +68,17 @@ const std::string& LastHeadOfficeLinkFailure();
 void CatchUpHeadOffice(ado::Connection& headOffice);
 
 // What a use of head office tells when no connection could be opened, in the
-// user's language: HeadOfficeUnreachable and LastHeadOfficeLinkFailure.
+// user's language: HeadOfficeUnreachable and LastHeadOfficeLinkFailure; or,
+// where head office answered (busy) or refused this installation of the
+// branch (BranchInstallation.h), that alone.
 std::string HeadOfficeUnreachableText();
+
+// "总部数据库正忙，请稍后再试。" in the user's language.
+std::string HeadOfficeBusyText();
+// A failure of a use of head office as the clerk is told it: busy where
+// another writer held head office past the wait (it answered), else the
+// failure's own description.
+std::string HeadOfficeFailureText(const automation::ErrorState& error);
 
 // Reads the setting and builds the head-office connection string of the
 // thread and the current account set.

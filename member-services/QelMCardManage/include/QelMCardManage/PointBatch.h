@@ -24,7 +24,9 @@
 // the card and its branch totals, whether or not head office had the branch's
 // consumption row before (that decides only whether the row is made or added
 // to), and without the shop's refusals (the shop decided; head office records
-// what happened). A missing card stops it there too.
+// what happened). A missing card stops it there too. An award kept so goes
+// to the card that replaced a card changed for a new one meanwhile, and one
+// that lands on a card out of use is named in T_Pos_OutOfUseLanding.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -79,13 +81,18 @@ private:
     // when the card has none here yet, with each of `columns` holding
     // `amount` (an SQL number) and FComFlag `madeFlag`; else each column
     // raised by `hundredths` (an SQL whole number of hundredths) and, unless
-    // `changedFlag` is null, FComFlag set to it.
+    // `changedFlag` is null, FComFlag set to it. `card`: the card as SQL
+    // (quoted, or a variable of the batch).
     std::string branchTotal(const std::string& card, std::initializer_list<std::string_view> columns,
                             const std::string& amount, const std::string& hundredths, const char* madeFlag,
                             const char* changedFlag) const;
     // Adds the points to FDecNum; on the shop's own save only while the card
     // has them, else the batch stops with `refusal`.
     std::string pointsUsed(const std::string& card, std::int64_t points, const std::string& refusal) const;
+    // An award head office records of a change the shop kept for it: on the
+    // card that replaced a card changed meanwhile, and named where the card
+    // is out of use (CardStatus.h).
+    std::string keptAward(const std::string& card, std::int64_t hundredths) const;
 };
 
 // A cell's or a record's text read as a number: its leading numeric part, 0 when none.

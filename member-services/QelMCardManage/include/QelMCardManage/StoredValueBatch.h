@@ -36,7 +36,9 @@
 // decide it (kept in the queue): the same relative change on head office's
 // own copy of the card, its balance, its points and its journals, without the
 // shop's refusals (the shop decided; head office records what happened). A
-// missing card is refused there too.
+// missing card is refused there too. A top-up kept so goes to the card that
+// replaced a card changed for a new one meanwhile, and one that lands on a
+// card out of use is named in T_Pos_OutOfUseLanding (CardStatus.h).
 #include <string>
 #include <vector>
 

@@ -1,0 +1,42 @@
+# Boils `readelf -W -s <objects and archives>` (or `readelf -W -S`) down to
+# what the tier check (TierCheckSymbols.cmake) reads, one line each:
+#   F <file>           the object (an archive's member as "archive(member)")
+#                      whose lines follow
+#   S <section>        a section it holds whose name the linker makes
+#                      __start_/__stop_ symbols for (a C identifier)
+#   U <symbol>         a symbol it uses undefined (a weak reference too)
+#   D <symbol>         a symbol it defines strongly
+#   W <symbol> <n>...  at the end: a symbol some object uses that no object
+#                      defines strongly, with the objects (by the number of
+#                      their F line, from 1) that hold a weak copy of it
+# Symbols keep their version ("dlopen@GLIBC_2.34").
+/^File: / {
+    files++
+    print "F " substr($0, 7)
+    next
+}
+/^  \[ *[0-9]+\] [A-Za-z_][A-Za-z0-9_]* / {
+    sub(/^  \[ *[0-9]+\] /, "")
+    print "S " $1
+    next
+}
+$1 ~ /^[0-9]+:$/ && NF >= 8 {
+    bind = $5
+    if (bind != "GLOBAL" && bind != "WEAK" && bind != "UNIQUE")
+        next
+    name = $8
+    if ($7 == "UND") {
+        print "U " name
+        used[name] = 1
+    } else if (bind == "GLOBAL") {
+        print "D " name
+        strong[name] = 1
+    } else {
+        weak[name] = weak[name] " " files
+    }
+}
+END {
+    for (name in weak)
+        if ((name in used) && !(name in strong))
+            print "W " name weak[name]
+}

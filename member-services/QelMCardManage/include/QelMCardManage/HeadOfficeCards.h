@@ -1,0 +1,40 @@
+#pragma once
+// At a branch sharing cards, head office keeps the member data: card types
+// and cards are made there, and a branch takes in each one it lacks, so that
+// every card head office holds can be used at the branch. A card type comes
+// with its rules (discounts, points, points into stored value, parameters);
+// a card with its type where the branch lacks that too. Each is copied as
+// head office holds it, into a branch that does not hold it (what the branch
+// holds already stays: HeadOfficeAlignment.h keeps its figures in line).
+//
+//   auto in = QelMCardManage::HeadOfficeCards::bringIn();             // sync and the start: all that is lacking
+//   QelMCardManage::HeadOfficeCards::takeIn({"5500000001"});          // a save of the card, first
+//   QelMCardManage::HeadOfficeCards::takeInTyped("13800000000");      // a window's search: number, face number or mobile
+//
+// Nothing is read or written away from a branch sharing cards; none of them
+// raises.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace QelMCardManage {
+
+class HeadOfficeCards {
+public:
+    struct TakenIn {
+        int32_t types = 0;    // card types taken in now
+        int32_t cards = 0;    // cards taken in now
+        std::string failure;  // why head office could not be read or the shop written ("" when it could)
+    };
+
+    // Every card type and every card head office holds that the shop lacks.
+    static TakenIn bringIn();
+    // The cards of these numbers that head office holds and the shop lacks.
+    static TakenIn takeIn(const std::vector<std::string>& cards);
+    // The cards head office holds under this card number, face number
+    // (FCardFlowno) or mobile that the shop lacks: what a window's search
+    // for the typed text would find at head office.
+    static TakenIn takeInTyped(const std::string& typed);
+};
+
+}  // namespace QelMCardManage

@@ -1,0 +1,252 @@
+#include "QelMCardManage/BranchInstallation.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/OperationId.h"
+#include "ado/Connection.h"
+#include "ado/DatabaseFile.h"
+#include "automation/Error.h"
+#include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
+#include "host/Language.h"
+#include "host/LoginProperties.h"
+#include "host/WriteTransaction.h"
+#include "host/WriterConnections.h"
+#include "system/ComputerName.h"
+
+namespace QelMCardManage {
+
+namespace {
+
+constexpr const char* kInstallationSource = "QelMCardManage.BranchInstallation";
+
+// What the process knows of an account set's installation.
+struct Installation {
+    std::string key;
+    bool keyRead = false;       // key is what the account set holds ("" for none)
+    bool placeChecked = false;  // and it was drawn in this place
+    std::string refusal;
+};
+
+std::mutex installationsMutex;
+std::map<std::string, Installation> installations;
+
+// The login's connection string, and the account set's database as the
+// host's services name it.
+std::string installationConnectString() {
+    return host::LoginProperties::parse(GetPropsString()).value(host::LoginProperties::ConnectString);
+}
+
+// Found once per login of the thread: every operation a save records asks.
+std::string installationDatabase() {
+    thread_local std::string login, database;
+    const std::string props = GetPropsString();
+    if (props != login || database.empty()) {
+        const std::string connectString = installationConnectString();
+        database = host::WriterConnections::databaseOf(connectString).value_or(connectString);
+        login = props;
+    }
+    return database;
+}
+
+// This computer, as the system tells it apart from every other one.
+std::string machineIdentity() {
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream in(file);
+        std::string id;
+        if (in && std::getline(in, id) && !id.empty()) return id;
+    }
+    return sys::computerName("");
+}
+
+// Where the account set is: a file is one computer's, a server's database
+// is every back-office computer's of the branch.
+std::string placeOfAccountSet() { return BranchInstallation::placeOf(installationConnectString()); }
+
+std::string profileValue(ado::Connection& shop, const char* key) {
+    auto value = host::firstValue(shop, "select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = ?",
+                                  {sqldb::Value(key)});
+    return value && !value->isNull() ? value->toText() : std::string();
+}
+
+void setProfileValue(ado::Connection& shop, const char* key, const std::string& value) {
+    host::runSql(shop,
+                 "if exists (select 1 from t_SystemProfile where FCategory = 'VIP' and FKey = ?) "
+                 "update t_SystemProfile set FValue = ? where FCategory = 'VIP' and FKey = ? "
+                 "else insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', ?, ?)",
+                 {sqldb::Value(key), sqldb::Value(value), sqldb::Value(key), sqldb::Value(key), sqldb::Value(value)});
+}
+
+// The branch as head office holds it under its number or its id.
+struct HeldBranch {
+    std::string number;
+    int64_t id = 0;
+    std::string key;
+};
+
+std::vector<HeldBranch> heldBranches(ado::Connection& headOffice) {
+    auto read = host::runSql(headOffice,
+                             "select FBranchNo, FBranchID, isnull(FBranchKey, '') from T_Pos_BranchLink where "
+                             "FBranchNo = ? or FBranchID = ?",
+                             {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID()))});
+    std::vector<HeldBranch> held;
+    const auto* rows = read.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r)
+        held.push_back({rows->at(r, 0).toText(), rows->at(r, 1).toInteger(), rows->at(r, 2).toText()});
+    return held;
+}
+
+bool sameBranch(const HeldBranch& held) { return held.number == GetBranchNum() && held.id == GetBranchID(); }
+
+std::string installationRefusal(const std::string& headOfficeName) {
+    return host::translate(
+        "总部 {} 的分店编号 {} 或分店 ID {} "
+        "已经属于另一个分店：本店没有向总部发送任何操作。同一个总部的每个分店要有自己的"
+        "分店编号和分店 ID；从另一个门店的文件夹复制来的门店是另一个分店，不能用原来的编号和 ID。若这里接替搬走的原门店"
+        "（原来的位置已不再使用），执行 retail-host sync --take-over。",
+        {headOfficeName, GetBranchNum(), std::to_string(GetBranchID())});
+}
+
+}  // namespace
+
+std::string BranchInstallation::key() {
+    const std::string database = installationDatabase();
+    {
+        std::lock_guard lock(installationsMutex);
+        auto known = installations.find(database);
+        if (known != installations.end() && known->second.placeChecked) return known->second.key;
+    }
+    auto shop = host::AccountSet::open(GetPropsString());
+    const std::string place = placeOfAccountSet();
+    std::string key = profileValue(*shop, "BranchKey");
+    const std::string keptPlace = profileValue(*shop, "BranchKeyPlace");
+    if (key.empty() || (!keptPlace.empty() && keptPlace != place)) {
+        // None yet, or one this account set was given in another place: the
+        // installation here is a new one.
+        host::WriteTransaction unit(shop);
+        key = OperationId::make();
+        setProfileValue(*shop, "BranchKey", key);
+        setProfileValue(*shop, "BranchKeyPlace", place);
+        unit.commit();
+    } else if (keptPlace.empty()) {
+        // Kept by an earlier version, which kept no place: the place is this one.
+        host::WriteTransaction unit(shop);
+        setProfileValue(*shop, "BranchKeyPlace", place);
+        unit.commit();
+    }
+    std::lock_guard lock(installationsMutex);
+    auto& known = installations[database];
+    known.key = key;
+    known.keyRead = known.placeChecked = true;
+    return key;
+}
+
+std::string BranchInstallation::confirm(const std::shared_ptr<ado::Connection>& headOffice,
+                                        const std::string& headOfficeName) {
+    if (!SharesCardsWithHeadOffice()) return {};
+    const std::string mine = key();
+    std::string refused;
+    {
+        host::WriteTransaction unit(headOffice);
+        const auto held = heldBranches(*headOffice);
+        if (held.empty()) {
+            host::runSql(
+                *headOffice,
+                "insert into T_Pos_BranchLink (FBranchNo, FBranchID, FJoinDate, FBranchKey) values (?, ?, "
+                "getdate(), ?)",
+                {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID())), sqldb::Value(mine)});
+        } else if (held.size() == 1 && sameBranch(held[0]) && (held[0].key.empty() || held[0].key == mine)) {
+            if (held[0].key.empty())
+                host::runSql(*headOffice, "update T_Pos_BranchLink set FBranchKey = ? where FBranchNo = ?",
+                             {sqldb::Value(mine), sqldb::Value(GetBranchNum())});
+        } else {
+            refused = installationRefusal(headOfficeName);
+        }
+        unit.commit();
+    }
+    std::lock_guard lock(installationsMutex);
+    installations[installationDatabase()].refusal = refused;
+    return refused;
+}
+
+void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice,
+                                  const std::string& headOfficeName) {
+    if (!SharesCardsWithHeadOffice()) return;
+    const std::string mine = key();
+    {
+        host::WriteTransaction unit(headOffice);
+        const auto held = heldBranches(*headOffice);
+        // Only the branch's own row is taken over: a number of this branch's
+        // and an id of another's are two branches, and stay refused.
+        if (held.size() > 1 || (held.size() == 1 && !sameBranch(held[0])))
+            automation::raise(automation::err::InvalidCall, kInstallationSource, installationRefusal(headOfficeName));
+        if (held.empty())
+            host::runSql(
+                *headOffice,
+                "insert into T_Pos_BranchLink (FBranchNo, FBranchID, FJoinDate, FBranchKey) values (?, ?, "
+                "getdate(), ?)",
+                {sqldb::Value(GetBranchNum()), sqldb::Value(static_cast<int64_t>(GetBranchID())), sqldb::Value(mine)});
+        else
+            host::runSql(*headOffice, "update T_Pos_BranchLink set FBranchKey = ? where FBranchNo = ?",
+                         {sqldb::Value(mine), sqldb::Value(GetBranchNum())});
+        unit.commit();
+    }
+    std::lock_guard lock(installationsMutex);
+    installations[installationDatabase()].refusal.clear();
+}
+
+std::string BranchInstallation::refusal() {
+    try {
+        if (!SharesCardsWithHeadOffice()) return {};
+        const std::string database = installationDatabase();
+        std::lock_guard lock(installationsMutex);
+        auto known = installations.find(database);
+        return known == installations.end() ? std::string() : known->second.refusal;
+    } catch (...) {
+        automation::DropError(automation::Dropped::Probe);
+        return {};
+    }
+}
+
+std::string BranchInstallation::knownKey() {
+    try {
+        if (!SharesCardsWithHeadOffice()) return {};
+        const std::string database = installationDatabase();
+        {
+            std::lock_guard lock(installationsMutex);
+            auto known = installations.find(database);
+            if (known != installations.end() && known->second.keyRead) return known->second.key;
+        }
+        // Read, never drawn here: an operation is written inside a save's
+        // transaction, which a key drawn now would have to wait for.
+        const std::string kept = profileValue(*host::AccountSet::open(GetPropsString()), "BranchKey");
+        std::lock_guard lock(installationsMutex);
+        auto& known = installations[database];
+        if (!known.keyRead) {
+            known.key = kept;
+            known.keyRead = true;
+        }
+        return known.key;
+    } catch (...) {
+        automation::DropError(automation::Dropped::Probe);
+        return {};
+    }
+}
+
+std::string BranchInstallation::placeOf(const std::string& connectString) {
+    const std::string database = host::WriterConnections::databaseOf(connectString).value_or(connectString);
+    if (ado::databaseFileOf(connectString)) return machineIdentity() + ":" + database;
+    return database;
+}
+
+void BranchInstallation::forget() {
+    std::lock_guard lock(installationsMutex);
+    installations.clear();
+}
+
+}  // namespace QelMCardManage

@@ -1,0 +1,228 @@
+#include "QelMCardManage/HeadOfficeCards.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "ado/Connection.h"
+#include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
+#include "vb/Strings.h"
+
+namespace QelMCardManage {
+
+namespace {
+
+// A card type's rules, by the column that names the type.
+struct TypeRuleTable {
+    const char* table;
+    const char* typeColumn;
+};
+constexpr TypeRuleTable kTypeRules[] = {
+    {"T_Pos_VipTypeDisc", "FTypeId"},   {"T_Pos_VipDiscount", "FTypeId"}, {"T_Pos_VipSet", "FTypeId"},
+    {"T_Pos_VipPointToAmt", "FTypeId"}, {"T_Pos_VipParam", "FCardType"},
+};
+
+// Cards inserted in one transaction of the shop: few enough that a clerk's
+// save waits little behind them, many enough that 3,000 cards are a handful
+// of commits.
+constexpr size_t kCardsPerTransaction = 250;
+
+std::set<std::string> columnNames(ado::Connection& connection, const std::string& table) {
+    auto read = host::runSql(connection, "select * from " + table + " where 1 = 0");
+    std::set<std::string> names;
+    if (const auto* rows = read.lastResultSet())
+        for (const auto& column : rows->columns()) names.insert(vb::LCase(column.name));
+    return names;
+}
+
+// Copies rows of head office's into the shop, column for column, over the
+// columns both hold (a database made by another version may hold a column
+// more or less).
+class CardCopier {
+public:
+    CardCopier(ado::Connection& headOffice, ado::Connection& shop) : headOffice_(headOffice), shop_(shop) {}
+
+    // Head office's rows of the table that meet the condition.
+    sqldb::BatchResult read(const std::string& table, const std::string& condition,
+                            const std::vector<sqldb::Value>& parameters) {
+        return host::runSql(headOffice_,
+                            "select " + columnsOf(table) + " from " + table +
+                                (condition.empty() ? std::string() : " where " + condition),
+                            parameters);
+    }
+
+    // Inserts row r of `rows` into the shop's table unless the shop holds a
+    // row whose `key` column has `keyValue`; true when it was inserted.
+    bool insert(const std::string& table, const sqldb::ResultSet& rows, size_t r, const std::string& key = {},
+                const std::string& keyValue = {}) {
+        std::string markers;
+        std::vector<sqldb::Value> values;
+        for (size_t c = 0; c < rows.columnCount(); ++c) {
+            markers += c ? ", ?" : "?";
+            values.emplace_back(rows.at(r, c));
+        }
+        std::string sql = "insert into " + table + " (" + columnsOf(table) + ") select " + markers;
+        if (!key.empty()) {
+            sql += " where not exists (select 1 from " + table + " where " + key + " = ?)";
+            values.emplace_back(keyValue);
+        }
+        return host::runSql(shop_, sql, values).recordsAffected() > 0;
+    }
+
+private:
+    const std::string& columnsOf(const std::string& table) {
+        auto found = columns_.find(table);
+        if (found != columns_.end()) return found->second;
+        const auto shop = columnNames(shop_, table), held = columnNames(headOffice_, table);
+        std::string list;
+        for (const auto& name : shop)
+            if (held.contains(name)) list += (list.empty() ? "" : ", ") + name;
+        return columns_[table] = list;
+    }
+
+    ado::Connection& headOffice_;
+    ado::Connection& shop_;
+    std::map<std::string, std::string> columns_;
+};
+
+std::set<std::string> textsOfColumn(ado::Connection& connection, const std::string& sql) {
+    std::set<std::string> texts;
+    auto read = host::runSql(connection, sql);
+    const auto* rows = read.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) texts.insert(vb::RTrim(rows->at(r, 0).toText()));
+    return texts;
+}
+
+size_t columnOf(const sqldb::ResultSet& rows, std::string_view name) { return rows.findColumn(name).value_or(0); }
+
+// A type the shop lacks, with its rules, in one transaction: its rules at the
+// shop (left by a type deleted there) give way to head office's.
+using ShopConnection = std::shared_ptr<ado::Connection>;
+
+bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& types, size_t r) {
+    const std::string type = types.at(r, columnOf(types, "FTypeId")).toText();
+    host::WriteTransaction unit(shop);
+    if (!copier.insert("T_Pos_VipType", types, r, "FTypeId", type)) return false;
+    for (const auto& rules : kTypeRules) {
+        const std::string where = std::string(rules.typeColumn) + " = ?";
+        host::runSql(*shop, "delete from " + std::string(rules.table) + " where " + where, {sqldb::Value(type)});
+        auto held = copier.read(rules.table, where, {sqldb::Value(type)});
+        const auto* rows = held.lastResultSet();
+        for (size_t i = 0; rows && i < rows->rowCount(); ++i) copier.insert(rules.table, *rows, i);
+    }
+    unit.commit();
+    return true;
+}
+
+// Head office's cards that meet the condition (every card for none), and
+// the types the shop lacks: all of head office's that the shop lacks, or
+// only those of the cards.
+HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::vector<sqldb::Value>& parameters) {
+    HeadOfficeCards::TakenIn in;
+    try {
+        if (!SharesCardsWithHeadOffice()) return in;
+        auto headOffice = OpenHeadOfficeConnection();
+        if (!headOffice) {
+            in.failure = HeadOfficeUnreachableText();
+            return in;
+        }
+        auto shop = host::AccountSet::open(GetPropsString());
+        CardCopier copier(*headOffice, *shop);
+        auto cardsRead = copier.read("T_Pos_VipRecord", condition, parameters);
+        const auto* cards = cardsRead.lastResultSet();
+        const size_t cardColumn = cards ? columnOf(*cards, "FCardId") : 0;
+        const size_t typeColumn = cards ? columnOf(*cards, "FCardType") : 0;
+        // Only what the shop lacks is written.
+        std::set<std::string> lacking;
+        if (cards && cards->rowCount() > 0) {
+            const std::set<std::string> had = textsOfColumn(*shop, "select FCardId from T_Pos_VipRecord");
+            for (size_t r = 0; r < cards->rowCount(); ++r) {
+                const std::string card = vb::RTrim(cards->at(r, cardColumn).toText());
+                if (!had.contains(card)) lacking.insert(card);
+            }
+        }
+        if (lacking.empty() && !condition.empty()) {
+            headOffice->close();
+            return in;
+        }
+        std::set<std::string> typesNeeded;
+        for (size_t r = 0; cards && r < cards->rowCount(); ++r)
+            if (lacking.contains(vb::RTrim(cards->at(r, cardColumn).toText())))
+                typesNeeded.insert(vb::RTrim(cards->at(r, typeColumn).toText()));
+        const std::set<std::string> typesHad = textsOfColumn(*shop, "select FTypeId from T_Pos_VipType");
+        auto typesRead = copier.read("T_Pos_VipType", "", {});
+        if (const auto* types = typesRead.lastResultSet()) {
+            const size_t idColumn = columnOf(*types, "FTypeId");
+            for (size_t r = 0; r < types->rowCount(); ++r) {
+                const std::string type = vb::RTrim(types->at(r, idColumn).toText());
+                if (typesHad.contains(type) || (!condition.empty() && !typesNeeded.contains(type))) continue;
+                if (takeInType(copier, shop, *types, r)) ++in.types;
+            }
+        }
+        for (size_t r = 0; cards && r < cards->rowCount();) {
+            host::WriteTransaction unit(shop);
+            for (size_t taken = 0; r < cards->rowCount() && taken < kCardsPerTransaction; ++r) {
+                const std::string card = vb::RTrim(cards->at(r, cardColumn).toText());
+                if (!lacking.contains(card)) continue;
+                ++taken;
+                if (copier.insert("T_Pos_VipRecord", *cards, r, "FCardId", card)) ++in.cards;
+            }
+            unit.commit();
+        }
+        headOffice->close();
+    } catch (...) {
+        in.failure = automation::TrapError().description;
+    }
+    return in;
+}
+
+}  // namespace
+
+HeadOfficeCards::TakenIn HeadOfficeCards::bringIn() { return takeInWhere("", {}); }
+
+HeadOfficeCards::TakenIn HeadOfficeCards::takeIn(const std::vector<std::string>& cards) {
+    HeadOfficeCards::TakenIn in;
+    try {
+        if (cards.empty() || !SharesCardsWithHeadOffice()) return in;
+        // The shop first: a save of cards it holds asks head office nothing more.
+        std::string markers;
+        std::vector<sqldb::Value> values;
+        for (const auto& card : cards) {
+            markers += markers.empty() ? "?" : ", ?";
+            values.emplace_back(card);
+        }
+        auto held = host::runSql(
+            *host::AccountSet::open(GetPropsString()),
+            "select count(distinct FCardId) from T_Pos_VipRecord where FCardId in (" + markers + ")", values);
+        const std::set<std::string> distinct(cards.begin(), cards.end());
+        if (held.lastResultSet()->at(0, 0).toInteger() == static_cast<int64_t>(distinct.size())) return in;
+        return takeInWhere("FCardId in (" + markers + ")", values);
+    } catch (...) {
+        in.failure = automation::TrapError().description;
+    }
+    return in;
+}
+
+HeadOfficeCards::TakenIn HeadOfficeCards::takeInTyped(const std::string& typed) {
+    HeadOfficeCards::TakenIn in;
+    try {
+        const std::string text = vb::Trim(typed);
+        if (text.empty() || !SharesCardsWithHeadOffice()) return in;
+        // A card number the shop holds asks head office nothing.
+        auto held = host::firstValue(*host::AccountSet::open(GetPropsString()),
+                                     "select count(*) from T_Pos_VipRecord where FCardId = ?", {sqldb::Value(text)});
+        if (held && held->toInteger() > 0) return in;
+        return takeInWhere("FCardId = ? or FCardFlowno = ? or mobile = ?",
+                           {sqldb::Value(text), sqldb::Value(text), sqldb::Value(text)});
+    } catch (...) {
+        in.failure = automation::TrapError().description;
+    }
+    return in;
+}
+
+}  // namespace QelMCardManage

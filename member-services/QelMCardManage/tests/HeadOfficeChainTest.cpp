@@ -1,0 +1,211 @@
+// A chain whose head office keeps the member data, on a throwaway PostgreSQL
+// server: card types and cards made at head office reach the branch; a
+// top-up or an award the branch kept while head office was away follows a
+// card changed for a new one meanwhile, and one that lands on a voided card
+// is named; a copy of a branch found elsewhere is another installation,
+// which head office refuses and which copies in nothing of the other's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "BranchOperations.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "MemberRows.h"
+#include "MemberTierFixture.h"
+#include "QelMCardManage/BranchInstallation.h"
+#include "QelMCardManage/HeadOfficeCards.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/OutOfUseLandings.h"
+#include "automation/Error.h"
+#include "sqldb/PgConnection.h"
+#include "testsupport/PgCluster.h"
+
+namespace {
+
+using namespace QelMCardManage;
+using testsupport::PgCluster;
+using testsupport::ShopRole;
+
+branchops::Query shopOf(MemberTier& tier) {
+    return [&](const std::string& sql) { return tier.shop().shop().run(sql); };
+}
+branchops::Query headOfficeOf(MemberTier& tier) {
+    return [&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); };
+}
+std::string text(MemberTier& tier, bool headOffice, const std::string& sql) {
+    auto read = headOffice ? tier.shop().runOnHeadOffice(sql) : tier.shop().shop().run(sql);
+    const auto* rows = read.lastResultSet();
+    return rows && rows->rowCount() ? rows->at(0, 0).toText() : "<none>";
+}
+
+// Card type 07 with a points rule, made at head office, and three of its
+// cards: two the windows use, one found by its mobile.
+std::string madeAtHeadOffice() {
+    return memberRows() + R"(
+insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('07', '银卡', '0', '1', '1');
+insert into T_Pos_VipSet (FTypeId, item_cls, FVipAmt, FVipNum) values ('07', 0, 10, 1);
+insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, mobile)
+  values ('5500000001', '07', '赵六', '2099-12-31', '0', '0', null);
+insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, mobile)
+  values ('5500000002', '07', '钱七', '2099-12-31', '0', '0', null);
+insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, mobile)
+  values ('5500000003', '07', '孙八', '2099-12-31', '0', '0', '13900000003');
+)";
+}
+
+TEST(HeadOfficeCards, CardsAndTypesMadeAtHeadOfficeReachTheBranchBeforeItWorksOnThem) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), madeAtHeadOffice(), 16394, &server);
+
+    // A top-up of a card only head office holds: the branch takes the card
+    // and its type in first, and the save stands at both.
+    EXPECT_EQ(SaveMoneyOperation(branchops::topUp("5500000001", 100)), MoneySaved::Now);
+    EXPECT_EQ(branchops::cardOf(shopOf(tier), "5500000001"), "100 0 0 0");
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "5500000001"), "100 0 0 0");
+    EXPECT_EQ(text(tier, false, "select type_name from T_Pos_VipType where FTypeId = '07'"), "银卡");
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipSet where FTypeId = '07'"), "1");
+
+    // A window's search by mobile takes that card in; sync takes the rest.
+    EXPECT_EQ(HeadOfficeCards::takeInTyped("13900000003").cards, 1);
+    const auto in = HeadOfficeCards::bringIn();
+    EXPECT_EQ(in.failure, "");
+    EXPECT_EQ(in.types, 0);
+    EXPECT_EQ(in.cards, 1);
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipRecord"),
+              text(tier, true, "select count(*) from T_Pos_VipRecord"));
+    const auto again = HeadOfficeCards::bringIn();
+    EXPECT_EQ(again.types + again.cards, 0);
+
+    // Head office away: nothing taken, and why.
+    server.stop();
+    EXPECT_NE(HeadOfficeCards::bringIn().failure, "");
+}
+
+// A change of C001 for C009 and a void of O'NEIL made at another branch
+// (03) while this one's changes waited: what head office holds afterwards.
+std::string changedAndVoidedElsewhere() {
+    const std::string zero = MemberCardCodec::EncryptAmount("0"), fifty = MemberCardCodec::EncryptAmount("50");
+    return "update T_Pos_VipRecord set FResidualAmt = '" + zero +
+           "', FCardStatus = '3', FDecNum = 100 where FCardId = 'C001'\n"
+           "update T_Pos_VipRecord set FResidualAmt = '" +
+           fifty +
+           "', FCardStatus = '0', FAccNum = 100 where FCardId = 'C009'\n"
+           "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FOperationID, Fbranchid, "
+           "FBranchno) values ('C001', -50, 50, 0, '换卡减值', 'CHANGE-03', 13, '03')\n"
+           "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FOperationID, Fbranchid, "
+           "FBranchno) values ('C009', 50, 0, 50, '换卡加值', 'CHANGE-03', 13, '03')\n"
+           "update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'O''NEIL'\n"
+           "select 1";
+}
+
+TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    const std::string rows = memberRows() +
+                             "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+                             "FResidualAmt) values ('C009', '01', '', '2099-12-31', '9', '0');\n";
+    MemberTier tier(ShopRole::BranchSharedOnline, rows, rows, 16394, &server);
+
+    server.stop();
+    const auto topUp = branchops::topUp("C001", 100), award = branchops::award("C001", 25),
+               voided = branchops::topUp("O'NEIL", 40);
+    for (const auto* save : {&topUp, &award, &voided}) EXPECT_EQ(SaveMoneyOperation(*save), MoneySaved::Now);
+    server.start();
+    tier.shop().runOnHeadOffice(changedAndVoidedElsewhere());
+
+    const auto sent = HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.sent, 3) << sent.failure;
+    // The money and the points are the member's, on the card in use.
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "C009"), "150 125 0 0");
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "C001"), "0 100 100 3");
+    EXPECT_EQ(
+        text(tier, true, "select FCardId from T_Pos_AddMoneyList where FOperationID = '" + topUp.operationId + "'"),
+        "C009");
+    // The top-up of the voided card stays on it, as the branch made it, and is named.
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL"), "40 0 0 3");
+    const auto landed = OutOfUseLandings::bringIn();
+    EXPECT_EQ(landed.failure, "");
+    ASSERT_EQ(landed.landings.size(), 1u);
+    const auto& landing = landed.landings[0];
+    EXPECT_EQ(landing.card, "O'NEIL");
+    EXPECT_EQ(landing.amount, "40.00");
+    EXPECT_EQ(landing.branch, "01");
+    EXPECT_EQ(landing.when, "2024-05-20 09:00:00");
+    const std::string said = OutOfUseLandings::describe(landing);
+    for (const char* part : {"O'NEIL", "40.00", "2024-05-20 09:00:00", "分店 01", "作废"})
+        EXPECT_NE(said.find(part), std::string::npos) << said;
+    EXPECT_TRUE(OutOfUseLandings::bringIn().landings.empty()) << "named once";
+    EXPECT_EQ(OutOfUseLandings::list(*tier.dataSource()->connection()).size(), 1u);
+}
+
+TEST(BranchInstallation, ACopyFoundElsewhereIsRefusedSendsNothingAndTakesNoneOfTheOthersOperations) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    BranchInstallation::forget();
+    auto headOffice = OpenHeadOfficeConnection();
+    ASSERT_TRUE(headOffice) << LastHeadOfficeLinkFailure();
+    ASSERT_EQ(BranchInstallation::confirm(headOffice, "HQ/CENTRAL"), "");
+    const std::string key = BranchInstallation::key();
+    EXPECT_EQ(text(tier, true, "select FBranchKey from T_Pos_BranchLink where FBranchNo = '01'"), key);
+
+    // Head office holds two operations under the branch's number that the
+    // branch lacks: this installation's, and another's.
+    for (const auto& [id, owner] : {std::pair<std::string, std::string>{"MINE-1", key}, {"OTHERS-1", "ANOTHER"}})
+        tier.shop().runOnHeadOffice(
+            "insert into T_Pos_VipOperation (FOperationID, FBranchNo, FOperDate, FBranchKey) values ('" + id +
+            "', '01', getdate(), '" + owner +
+            "')\ninsert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FOperationID, "
+            "Fbranchid, FBranchno) values ('C002', 1, 20.5, 21.5, '', '" +
+            id + "', 11, '01')\nselect 1");
+    EXPECT_EQ(HeadOfficeCopyIn::bringIn().copied, 1);
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipOperation where FOperationID = 'MINE-1'"), "1");
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipOperation where FOperationID = 'OTHERS-1'"), "0");
+
+    // The same account set in another place: another installation, refused.
+    tier.shop().shop().run(
+        "update t_SystemProfile set FValue = 'another computer:/elsewhere/retail.db' where FCategory = 'VIP' and "
+        "FKey = 'BranchKeyPlace'");
+    BranchInstallation::forget();
+    const std::string refused = BranchInstallation::confirm(headOffice, "HQ/CENTRAL");
+    EXPECT_NE(refused.find("已经属于另一个分店"), std::string::npos) << refused;
+    EXPECT_NE(BranchInstallation::key(), key);
+    EXPECT_FALSE(OpenHeadOfficeConnection());
+    EXPECT_EQ(HeadOfficeUnreachableText(), refused);
+    const std::string atHeadOffice = "select count(*) from T_Pos_AddMoneyList";
+    const std::string before = text(tier, true, atHeadOffice);
+    EXPECT_EQ(SaveMoneyOperation(branchops::topUp("C001", 10)), MoneySaved::Now);
+    EXPECT_EQ(HeadOfficeSender::sendQueue().waiting, 1);
+    EXPECT_EQ(text(tier, true, atHeadOffice), before) << "nothing sent";
+    headOffice->close();
+    BranchInstallation::forget();
+}
+
+// A window's read of head office (a requery after a save) that meets
+// another writer's lock is told busy: head office answered. The wait is
+// head office's command timeout (30 s): run with RETAIL_HEAD_OFFICE_BUSY set.
+TEST(HeadOfficeReads, AReadThatMeetsAnotherWritersLockIsToldBusyNotUnreachable) {
+    if (!std::getenv("RETAIL_HEAD_OFFICE_BUSY")) GTEST_SKIP() << "waits out head office's lock timeout";
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &PgCluster::shared());
+    sqldb::PgConnection writer(PgCluster::shared().parameters(tier.shop().serverHeadOffice()->name()));
+    writer.exec("BEGIN");
+    writer.exec("LOCK TABLE \"T_Pos_VipRecord\" IN ACCESS EXCLUSIVE MODE");
+    std::string told;
+    try {
+        QueryHeadOffice("select FCardId from T_Pos_VipRecord where FCardId = 'C001'");
+        ADD_FAILURE() << "read past another writer's lock";
+    } catch (const automation::AutomationError& error) {
+        told = error.description();
+    }
+    writer.exec("ROLLBACK");
+    EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
+}
+
+}  // namespace

@@ -30,11 +30,11 @@ using namespace QelMCardManage;
 using testsupport::PgCluster;
 using testsupport::ShopRole;
 
-branchops::Query shopOf(MemberTier& tier) {
+branchops::Query branchCopyOf(MemberTier& tier) {
     return [&tier](const std::string& sql) { return tier.shop().shop().run(sql); };
 }
 
-branchops::Query headOfficeOf(MemberTier& tier) {
+branchops::Query headOfficeCopyOf(MemberTier& tier) {
     return [&tier](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); };
 }
 
@@ -53,10 +53,10 @@ TEST(HeadOfficeWaitingCard, ASaveOfACardWhoseChangeWaitsIsTheBranchsOwnAndKeepsT
     sqldb::PgConnection::breakNextCommit(tier.shop().serverHeadOffice()->name(),
                                          sqldb::PgConnection::CommitBreak::BeforeSending);
     EXPECT_EQ(SaveMoneyOperation(branchops::topUp("C001", 10)), MoneySaved::Now);
-    EXPECT_EQ(branchops::figuresOf(shopOf(tier), "C001"), "80 100 0");
+    EXPECT_EQ(branchops::figuresOf(branchCopyOf(tier), "C001"), "80 100 0");
     EXPECT_EQ(HeadOfficeSender::sendQueue().waiting, 0);
-    EXPECT_EQ(branchops::figuresOf(headOfficeOf(tier), "C001"), "80 100 0");
-    EXPECT_EQ(branchops::copyOf(headOfficeOf(tier)), branchops::copyOf(shopOf(tier)));
+    EXPECT_EQ(branchops::figuresOf(headOfficeCopyOf(tier), "C001"), "80 100 0");
+    EXPECT_EQ(branchops::copyOf(headOfficeCopyOf(tier)), branchops::copyOf(branchCopyOf(tier)));
 }
 
 // Head office holds 30 of C001's points used (a redemption at another
@@ -85,11 +85,11 @@ TEST(HeadOfficeWaitingCard, AnAlignmentPlannedBeforeAChangeOfTheCardWasQueuedLea
         save.commit();
     }
     run(planned);
-    EXPECT_EQ(branchops::figuresOf(shopOf(tier), "C001"), "50 100 0") << "a change of the card waits";
+    EXPECT_EQ(branchops::figuresOf(branchCopyOf(tier), "C001"), "50 100 0") << "a change of the card waits";
 
     tier.shop().shop().run("delete from T_Pos_HeadOfficeQueue");
     run(HeadOfficeAlignment::of({"C001"}));
-    EXPECT_EQ(branchops::figuresOf(shopOf(tier), "C001"), "50 100 30");
+    EXPECT_EQ(branchops::figuresOf(branchCopyOf(tier), "C001"), "50 100 30");
 }
 
 }  // namespace

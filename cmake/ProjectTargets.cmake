@@ -14,6 +14,15 @@
 #   long-running program into n CTest entries (<name>.1 ...), each running
 #   every n-th test through GoogleTest's sharding, so that they run side by
 #   side instead of one program setting the length of the whole test stage.
+# project_test_time_limit(<test>...)
+#   Gives each CTest entry of the calling folder the time after which CTest
+#   ends it as failed: ten times its usual time in the seed of test times
+#   (tools/test-costs), at least two minutes and at most fifteen. A test
+#   that hangs on a fault (a wait that never ends, a loop) fails in a time
+#   of its own, while a slower machine (two processors, the sanitizers' run)
+#   stays well inside it. project_tests() does it; a test added otherwise
+#   calls it, or the folder calls project_test_time_limits_here() once,
+#   which does it for every test of the folder at the end of the folder.
 # project_program(<name> [DEPS <targets>...])
 #   An executable from src/*.cpp of the calling folder.
 # project_test_code(<target>)
@@ -199,6 +208,46 @@ function(project_test_code target)
   endif()
 endfunction()
 
+function(project_test_time_limit)
+  get_property(read GLOBAL PROPERTY PROJECT_TEST_COSTS_READ)
+  if(NOT read)
+    # "<name> <runs> <seconds>" a line, up to a line "---".
+    file(STRINGS ${PROJECT_SOURCE_DIR}/tools/test-costs lines)
+    foreach(line IN LISTS lines)
+      if(line STREQUAL "---")
+        break()
+      endif()
+      if(line MATCHES "^([^ ]+) [0-9]+ ([0-9.]+)$")
+        set_property(GLOBAL PROPERTY PROJECT_TEST_COST_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY PROJECT_TEST_COSTS_READ ON)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/test-costs)
+  endif()
+  foreach(test IN LISTS ARGN)
+    get_property(cost GLOBAL PROPERTY PROJECT_TEST_COST_${test})
+    set(limit 900)
+    if(cost)
+      string(REGEX REPLACE "\\..*" "" whole "${cost}")
+      math(EXPR limit "(${whole} + 1) * 10")
+      if(limit LESS 120)
+        set(limit 120)
+      elseif(limit GREATER 900)
+        set(limit 900)
+      endif()
+    endif()
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
+  endforeach()
+endfunction()
+
+function(project_test_time_limits_here)
+  cmake_language(DEFER CALL _project_test_time_limits_of_folder)
+endfunction()
+function(_project_test_time_limits_of_folder)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  project_test_time_limit(${tests})
+endfunction()
+
 function(project_tests name)
   cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -217,7 +266,8 @@ function(project_tests name)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name}Tests --gtest_brief=1
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    project_test_time_limit(${name})
     project_sanitizer_exit_code(${name})
     return()
   endif()
@@ -231,9 +281,10 @@ function(project_tests name)
     file(MAKE_DIRECTORY ${shard_dir})
     add_test(NAME ${name}.${number} COMMAND ${name}Tests --gtest_brief=1
              WORKING_DIRECTORY ${shard_dir})
-    set_tests_properties(${name}.${number} PROPERTIES TIMEOUT 900
+    set_tests_properties(${name}.${number} PROPERTIES
       ENVIRONMENT "RETAIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};RETAIL_SETTINGS_FILE=${shard_dir}/test-settings;RETAIL_DATA_DIR=${shard_dir}/test-data;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
     project_sanitizer_exit_code(${name}.${number})
+    project_test_time_limit(${name}.${number})
   endforeach()
 endfunction()
 

@@ -219,6 +219,37 @@ TEST(PointGiftSetup, ASaveWritesOnlyTheChangedRowsEachOverTheOfferAsRead) {
               "05:2:70 06:3:15 ");
 }
 
+// Clerk A adds an offer that clerk B added since A read the offers: A's
+// save is refused as stale, B's offer stands, and A's page keeps the row.
+TEST(PointGiftSetup, AnOfferAnotherClerkAddedSinceTheReadIsNotAddedAgain) {
+    DeskShop shop(pointRows());
+    ui::Session session;
+    testsupport::StagedScript clerkA;
+    clerkA
+        .script(
+            "set itNo(1) G12\nclick cmdSearch(1)\nclick cmdAdd(1)\nedit vsDetail(1) 1 3 G12\ncell vsDetail(1) 7 3\n"
+            "edit vsDetail(1) 10 3 01.02\nedit vsDetail(1) 7 3 40")
+        .then([&] {
+            shop.run(
+                "insert into T_Pos_VipGift (FItemID, FCardType, FBranchID, FBranchNo, FItemNum, FVipNum, "
+                "FBeginDate, FEndDate) values (12, 'All', 4, '01.02', 1, 15, '2023-01-01', '2026-12-31')");
+        })
+        .script(R"(
+            click cmdOk
+            answer Yes
+            expect dialog 记录已被其他用户修改，请重新读取！
+            answer OK
+            expect cell vsDetail(1) 7 3 40.00
+            click cmdCancel
+            expect dialog 数据已经改变，是否保存？
+            answer No
+        )");
+    ui::app().setDriver(&clerkA);
+    openGiftWindow(1);
+    EXPECT_TRUE(clerkA.finished());
+    EXPECT_EQ(giftOffersOf(shop, 12), "05:4:500 All:3:30 All:4:15 ");
+}
+
 // The racer's body: a clerk sets the points of G13's first offer.
 TEST(GiftSetupSaveClerk, Run) {
     if (!testsupport::isSaveRaceClerk()) GTEST_SKIP() << "runs only as a clerk's process of the stale-save race";

@@ -176,4 +176,105 @@ TEST(SaveOutcome, ASaveIsToldBeforeAFailureOfThePagesQueryOnTheShopsOwnFile) {
     }
 }
 
+// Two saves in one window with no search between them: each is an
+// operation of its own and both stand (a second save taken for the first
+// one tried again would be told as saved and write nothing), and the page
+// the first save leaves holds only what its query found.
+struct SavedTwice {
+    const char* what;
+    int window, page;
+    const char* search;
+    const char* first;   // typed and saved, its question answered Yes
+    const char* second;  // the same without a search between
+    std::string (*figures)(DeskShop&);
+    const char* expected;
+};
+
+std::string balanceOf(DeskShop& shop, const char* card) {
+    return MemberCardCodec::DecryptAmount(
+        shop.value(std::string("select FResidualAmt from T_Pos_VipRecord where FCardId = '") + card + "'"));
+}
+
+// P2 holds 140 points here: enough for two redemptions of the offer of 30 and two deductions.
+const char* const kTwiceRows = "update T_Pos_VipRecord set FAccNum = 200 where FCardId = 'P2';\n";
+
+const SavedTwice kSavedTwice[] = {
+    {"points awarded", kPointWindow, 0, "set itNo(0) P1\nclick cmdSearch(0)\n",
+     "edit vsDetail(0) 3 1 5\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n"
+     "expect dialog 已保存\nanswer OK\n",
+     "edit vsDetail(0) 3 1 7\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n"
+     "expect dialog 已保存\nanswer OK\n",
+     [](DeskShop& shop) {
+         return shop.value("select FAccNum from T_Pos_VipRecord where FCardId = 'P1'") + " " +
+                shop.value("select count(*) from T_Pos_VipGiftList where FCardId = 'P1' and flag = 3");
+     },
+     "112 2"},
+    {"points deducted", kPointWindow, 0, "click optPoint(1)\nset itNo(0) P2\nclick cmdSearch(0)\n",
+     "edit vsDetail(0) 3 1 10\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分冲减\nanswer Yes\n"
+     "expect dialog 已保存\nanswer OK\n",
+     "edit vsDetail(0) 3 1 15\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分冲减\nanswer Yes\n"
+     "expect dialog 已保存\nanswer OK\n",
+     [](DeskShop& shop) {
+         return shop.value("select FDecNum from T_Pos_VipRecord where FCardId = 'P2'") + " " +
+                shop.value("select count(*) from T_Pos_VipGiftList where FCardId = 'P2' and flag = 1");
+     },
+     "85 2"},
+    {"a gift redeemed", kPointWindow, 2, "set itNo(2) P2\nclick cmdSearch(2)\n",
+     "expect cell vsDetail(2) 2 1 G12\ncheck vsDetail(2) 1 1\nclick cmdOk\n"
+     "expect dialog 确定对会员[P2]的积分进行礼品兑换？\nanswer Yes\nexpect dialog 已保存\nanswer OK\n",
+     "expect cell vsDetail(2) 2 1 G12\ncheck vsDetail(2) 1 1\nclick cmdOk\n"
+     "expect dialog 确定对会员[P2]的积分进行礼品兑换？\nanswer Yes\nexpect dialog 已保存\nanswer OK\n",
+     [](DeskShop& shop) {
+         return shop.value("select FDecNum from T_Pos_VipRecord where FCardId = 'P2'") + " " +
+                shop.value("select count(*) from T_Pos_VipGiftList where FCardId = 'P2' and flag = 2");
+     },
+     "120 2"},
+    // The first save moves an offer of G13 to G12: the page's query finds
+    // one offer of G13 now, and the page shows that one alone.
+    {"gift offers", kPointWindow, 1, "set itNo(1) G13\nclick cmdSearch(1)\n",
+     "edit vsDetail(1) 1 2 G12\ncell vsDetail(1) 7 2\nedit vsDetail(1) 10 2 01.02\nclick cmdOk\n"
+     "expect dialog 确定保存礼品设置修改？\n"
+     "answer Yes\nexpect dialog 已保存\nanswer OK\nexpect vsDetail(1).MaxRows 1\n",
+     "edit vsDetail(1) 7 1 60\nclick cmdOk\nexpect dialog 确定保存礼品设置修改？\nanswer Yes\n"
+     "expect dialog 已保存\nanswer OK\n",
+     [](DeskShop& shop) {
+         return shop.column(
+             "select convert(varchar(10), FItemID) + ':' + FCardType + ':' + convert(varchar(10), "
+             "FBranchID) + ':' + convert(varchar(10), FVipNum) + ' ' from T_Pos_VipGift order by "
+             "FItemID, FCardType, FBranchID");
+     },
+     "12:05:4:500 12:06:4:10 12:All:3:30 13:05:3:60 "},
+    {"a top-up", kStoredValueWindow, 0, "set itNo(1) C130\nclick cmdSearch(1)\n",
+     "edit vsDetail(1) 3 1 100\nclick cmdOk\nexpect dialog 是否确认【会员卡充值】?\nanswer Yes\n"
+     "expect dialog 已保存\nanswer OK\n",
+     "edit vsDetail(1) 3 1 50\nclick cmdOk\nexpect dialog 是否确认【会员卡充值】?\nanswer Yes\n"
+     "expect dialog 已保存\nanswer OK\n",
+     [](DeskShop& shop) {
+         return balanceOf(shop, "C130") + " " +
+                shop.value("select count(*) from T_Pos_AddMoneyList where FCardId = 'C130'");
+     },
+     "170 2"},
+    {"points into stored value", kStoredValueWindow, 0, "tab sstbStoreCard 2\nset itNo(2) C130\nclick cmdSearch(2)\n",
+     "edit vsDetail(2) 3 1 100\ncell vsDetail(2) 1 1\nclick cmdOk\nexpect dialog 是否确认【积分转储值】?\n"
+     "answer Yes\nexpect dialog 已保存\nanswer OK\n",
+     "edit vsDetail(2) 3 1 100\ncell vsDetail(2) 1 1\nclick cmdOk\nexpect dialog 是否确认【积分转储值】?\n"
+     "answer Yes\nexpect dialog 已保存\nanswer OK\n",
+     [](DeskShop& shop) {
+         return balanceOf(shop, "C130") + " " +
+                shop.value("select FDecNum from T_Pos_VipRecord where FCardId = 'C130'");
+     },
+     "30 200"},
+};
+
+TEST(SaveOutcome, TwoSavesInOneWindowWithNoSearchBetweenBothStand) {
+    for (const auto& save : kSavedTwice) {
+        SCOPED_TRACE(save.what);
+        DeskShop shop(outcomeRows() + pointRows() + kTwiceRows);
+        ui::Session s(std::string(save.search) + save.first + save.second + "close");
+        openWindow(save.window, save.page);
+        EXPECT_TRUE(s.finished()) << dialogTexts(s);
+        EXPECT_EQ(save.figures(shop), save.expected);
+    }
+}
+
 }  // namespace

@@ -44,6 +44,25 @@ std::string accountSetKey() {
 
 std::string& headOfficeConnectString() { return headOfficeConnectStrings[accountSetKey()]; }
 
+// How long a use of head office waits for another writer there before head
+// office is told busy: the VIP setting PosSavingServerWait (seconds), read
+// with the connect string; the command's own 30 s where it is not set.
+constexpr int32_t kHeadOfficeWaitDefault = 30;
+thread_local std::map<std::string, int32_t> headOfficeWaits;
+
+int32_t& headOfficeWait() {
+    auto [at, added] = headOfficeWaits.try_emplace(accountSetKey(), kHeadOfficeWaitDefault);
+    return at->second;
+}
+
+int32_t waitOfSetting(const std::string& text) {
+    const std::string trimmed = vb::Trim(text);
+    if (trimmed.empty() || trimmed.size() > 4 || trimmed.find_first_not_of("0123456789") != std::string::npos)
+        return kHeadOfficeWaitDefault;
+    const int32_t seconds = std::stoi(trimmed);
+    return seconds > 0 ? seconds : kHeadOfficeWaitDefault;
+}
+
 // Why the thread's last connection to head office could not be opened, and
 // whether head office was not asked at all: it refused this installation of
 // the branch (BranchInstallation.h), or it answered that it was busy.
@@ -131,6 +150,7 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         auto connection = std::make_shared<ado::Connection>();
         connection->setConnectionString(headOfficeConnectString());
         connection->open();
+        connection->setLockWait(headOfficeWait());
         lastLinkFailure.clear();
         return connection;
     } catch (...) {
@@ -184,6 +204,11 @@ void GetHeadOfficeConnectString() {
     std::vector<std::string> parts = vb::Split(value, "/");
     if (parts.size() < 4)
         automation::raise(automation::err::SubscriptOutOfRange, "modPublicBranch.GetHeadOfficeConnectString");
+    headOfficeWait() = waitOfSetting(
+        GetMCFieldValue("select IsNull(FValue,'') as FValue from t_systemprofile where FCategory='VIP' and "
+                        "FKey='PosSavingServerWait'",
+                        "FValue")
+            .toString());
     kept = "Provider=SQLOLEDB.1;User ID=" + connectionValue(parts[2]) + ";Password=" + connectionValue(parts[3]) +
            ";Data Source=" + connectionValue(parts[0]) + ";Initial Catalog=" + connectionValue(parts[1]);
 }

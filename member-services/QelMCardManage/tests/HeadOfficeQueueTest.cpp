@@ -356,15 +356,14 @@ TEST(HeadOfficeDecision, ASpendWhoseOutcomeHeadOfficeCannotTellIsNeitherSavedNor
     EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
 }
 
-// Head office answers but another writer holds it past the lock timeout:
-// the clerk is told it is busy, and neither a spend, a top-up nor the
-// desk's status change is saved or queued, since head office decides what
-// it takes where it answers. The
-// wait is the head-office connection's command timeout (30 s) each: run
-// with RETAIL_HEAD_OFFICE_BUSY set.
+// Head office answers but another writer holds it past the branch's wait
+// for it (PosSavingServerWait, one second here): the clerk is told it is
+// busy, and neither a spend, a top-up nor the desk's status change is saved
+// or queued, since head office decides what it takes where it answers.
 TEST(HeadOfficeDecision, ASaveWhileAnotherWriterHoldsHeadOfficeIsToldBusyAndNeitherSavedNorQueued) {
-    if (!std::getenv("RETAIL_HEAD_OFFICE_BUSY")) GTEST_SKIP() << "waits out head office's lock timeout";
-    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &PgCluster::shared());
+    const std::string waitASecond =
+        "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'PosSavingServerWait', '1');\n";
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows() + waitASecond, queueRows(), 16394, &PgCluster::shared());
     sqldb::PgConnection writer(PgCluster::shared().parameters(tier.shop().serverHeadOffice()->name()));
     writer.exec("select pg_advisory_lock(8243680277866758510)");
     for (const MoneyOperation& save : {branchops::topUp("C001", 10), branchops::topUp("C001", -10)}) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -105,6 +106,13 @@ void Connection::setConnectionString(const std::string& text) {
 void Connection::setCommandTimeout(int32_t seconds) {
     if (seconds < 0) raiseAdo(err::InvalidArgument, kConnectionSource);
     commandTimeout_ = seconds;
+}
+
+void Connection::setLockWait(int32_t seconds) {
+    if (seconds < 0) raiseAdo(err::InvalidArgument, kConnectionSource);
+    lockWait_ = seconds;
+    // Also for what runs on the open database directly, not through a command.
+    if (connection_) applyTimeout(-1);
 }
 
 void Connection::setMode(int32_t mode) {
@@ -332,7 +340,9 @@ std::chrono::milliseconds Connection::applyTimeout(int32_t seconds) {
     // The wait for another writer is part of the command's time; without a
     // limit it still ends after ten minutes rather than never.
     std::chrono::milliseconds limit = std::chrono::seconds(seconds);
-    connection_->setBusyTimeout(seconds == 0 ? std::chrono::minutes(10) : limit);
+    std::chrono::milliseconds wait = seconds == 0 ? std::chrono::minutes(10) : limit;
+    if (lockWait_ > 0) wait = std::min<std::chrono::milliseconds>(wait, std::chrono::seconds(lockWait_));
+    connection_->setBusyTimeout(wait);
     return limit;
 }
 
@@ -418,6 +428,9 @@ automation::Variant Connection::executeLate(const std::string& text, automation:
 int32_t Connection::beginTrans() {
     auto& db = connection();
     errors_->clear();
+    // Its wait for another writer is bounded as a command's is, not by
+    // whatever command ran last.
+    applyTimeout(-1);
     guardDb(errors_.get(), [&] { db.beginTransaction(); });
     // A stop asked from outside tells whether a save was in flight (automation/StopRequest.h).
     if (db.transactionLevel() == 1) automation::transactionBegun(this);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "AdoTestSupport.h"
 
 using namespace adotest;
@@ -44,6 +47,31 @@ TEST_F(CommandTimeoutTest, SlowQueryStopsAtTheConnectionsOrTheCommandsLimit) {
     cmd->setCommandTimeout(1);
     expectTimeout(captured([&] { cmd->execute(); }));
     EXPECT_EQ(errorOf([&] { cmd->setCommandTimeout(-1); }), ado::err::InvalidArgument);
+}
+
+// Another connection holds the write lock: one whose lock wait is a second
+// gives up its BeginTrans, and a write, after that second instead of its
+// commands' 30, and says the database is busy.
+TEST_F(CommandTimeoutTest, ALockWaitEndsTheWaitForAnotherWriterBeforeTheCommandsTime) {
+    auto holder = connect();
+    holder->beginTrans();
+    holder->execute("insert into n values (1000)");
+    auto waiter = connect();
+    ASSERT_EQ(waiter->commandTimeout(), 30);
+    waiter->setLockWait(1);
+    EXPECT_EQ(errorOf([&] { waiter->setLockWait(-1); }), ado::err::InvalidArgument);
+    const std::function<void()> attempts[] = {[&] { waiter->beginTrans(); },
+                                              [&] { waiter->execute("insert into n values (2000)"); }};
+    for (const auto& attempt : attempts) {
+        auto refused = std::async(std::launch::async, [&] { return captured(attempt); });
+        // (Without the lock wait the attempt ends after its 30 s, when this has failed.)
+        ASSERT_EQ(refused.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+            << "it waited as long as its commands may run";
+        const auto e = refused.get();
+        EXPECT_NE(e.number(), 0);
+        EXPECT_NE(e.description(), "Query timeout expired") << "a lock wait, not the command's time";
+    }
+    holder->rollbackTrans();
 }
 
 TEST_F(CommandTimeoutTest, WriteCutShortInATransactionLeavesNothingBehind) {

@@ -58,6 +58,14 @@ protected:
         return QPoint((first + last) / 2, y);
     }
     void type(ui::Form& f, const char* keys) { QTest::keyClicks(window(f).focusWidget(), keys); }
+    // Pressed at one place, moved with the button down and released at another.
+    static void drag(QLineEdit& line, QPoint from, QPoint to) {
+        QTest::mousePress(&line, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), line.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&line, &move);
+        QTest::mouseRelease(&line, Qt::LeftButton, {}, to);
+    }
 };
 
 TEST_F(TextMouse, AClickADragAndAShiftClickPutWhatIsTypedWhereThePersonChose) {
@@ -75,12 +83,7 @@ TEST_F(TextMouse, AClickADragAndAShiftClickPutWhatIsTypedWhereThePersonChose) {
             EXPECT_EQ(text(), "129345");
             // Dragged from before the 4 back to after the 1.
             QLineEdit& line = field(box);
-            const QPoint from = before(line, 4), to = before(line, 1);
-            QTest::mousePress(&line, Qt::LeftButton, {}, from);
-            QMouseEvent move(QEvent::MouseMove, QPointF(to), line.mapToGlobal(QPointF(to)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(&line, &move);
-            QTest::mouseRelease(&line, Qt::LeftButton, {}, to);
+            drag(line, before(line, 4), before(line, 1));
         });
         then([&] {
             EXPECT_EQ(field(box).selectedText(), QString("293"));  // the model's selection, drawn
@@ -102,6 +105,31 @@ TEST_F(TextMouse, AClickADragAndAShiftClickPutWhatIsTypedWhereThePersonChose) {
         });
         f->show(ui::vbModal);
     }
+}
+
+// A character beyond the first 65536 (an emoji) is one character in the
+// model and two units in the window: a click after it, the caret drawn after
+// what is typed there, and a selection over it all land on whole characters.
+TEST_F(TextMouse, ACharacterOfTwoUnitsInTheWindowIsOneForTheCaretAndTheSelection) {
+    auto f = std::make_shared<BoxesForm>();
+    f->txt.setText("a\U0001F600b");
+    then([&] { QTest::mouseClick(&field(f->txt), Qt::LeftButton, {}, before(field(f->txt), 3)); });  // before the b
+    then([&] { type(*f, "X"); });
+    then([&] {
+        EXPECT_EQ(f->txt.text(), "a\U0001F600Xb");
+        EXPECT_EQ(field(f->txt).cursorPosition(), 4) << "the caret is drawn after the X";
+        drag(field(f->txt), before(field(f->txt), 1), before(field(f->txt), 3));
+    });
+    then([&] {
+        EXPECT_EQ(field(f->txt).selectedText(), QString::fromUcs4(U"\U0001F600", 1));
+        EXPECT_EQ(field(f->txt).cursorPosition(), 3);
+        type(*f, "Y");
+    });
+    then([&] {
+        EXPECT_EQ(f->txt.text(), "aYXb");
+        window(*f).close();
+    });
+    f->show(ui::vbModal);
 }
 
 // A several-line box holds a line break as CR LF, its window as one

@@ -83,7 +83,10 @@ bool ProcessEnding::waitForNone(std::chrono::milliseconds wait) {
     while (true) {
         auto held = holdMembers(members_, belongs_);
         if (held.empty()) return true;
-        const bool ended = waitForAnEnd(held, until);
+        // An end wakes the wait and the set is looked at again, never past
+        // the time: a member that ended yet is still counted (not reaped,
+        // read wrongly) would otherwise wake it at once for ever.
+        const bool ended = waitForAnEnd(held, until) && Clock::now() < until;
         release(held);
         if (!ended) return false;
     }

@@ -8,9 +8,11 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "BesideExeProcesses.h"
+#include "ProcessEnding.h"
 #include "ProcessTable.h"
 #include "StartedProcessRecord.h"
 #include "TemporaryFolder.h"
@@ -260,6 +262,28 @@ TEST(ProcessTable, AStartTimeIsTheTickSinceBootTheProcessStartedAt) {
     EXPECT_GE(*started + 1, before);
     EXPECT_LE(*started, after + 1);
     EXPECT_EQ(ProcessTable().startTime(pid), std::nullopt) << "ended and reaped";
+}
+
+// A member that ended yet is still counted as running (not reaped by its
+// parent, or read wrongly) wakes the ending's wait at once, each time it
+// looks: the ending still gives up once its time is over.
+TEST(ProcessEnding, AMemberThatEndedButStillCountsEndsTheWaitAfterItsTime) {
+    pid_t pid = 0;
+    char* argv[] = {const_cast<char*>(CONNECTOR_STAND_IN), nullptr};
+    ASSERT_EQ(::posix_spawn(&pid, CONNECTOR_STAND_IN, nullptr, nullptr, argv, environ), 0);
+    ::kill(pid, SIGKILL);
+    siginfo_t ended{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT), 0);  // ended, not reaped
+    std::packaged_task<bool()> ending([pid] {
+        return ProcessEnding([pid] { return std::vector<pid_t>{pid}; }, [](pid_t) { return true; })
+            .end(std::chrono::milliseconds(50));
+    });
+    auto signalled = ending.get_future();
+    // Left to itself should it never end: the test fails instead of hanging.
+    std::thread(std::move(ending)).detach();
+    ASSERT_EQ(signalled.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the wait never ended";
+    EXPECT_TRUE(signalled.get());
+    ::waitpid(pid, nullptr, 0);
 }
 
 // A connector that an earlier run started and left running (it was killed),

@@ -55,7 +55,9 @@ bool TestHeadOfficeLink();
 
 // A new, open connection to the head-office database, or nullptr when it
 // cannot be opened (no setting, a setting of fewer than four parts, a missing
-// database, a refused login). Nothing is shown or raised.
+// database, a refused login). Nothing is shown or raised. Its commands wait
+// for another writer at head office for the VIP setting PosSavingServerWait
+// (seconds; 30 where it is not set), then fail as busy.
 std::shared_ptr<ado::Connection> OpenHeadOfficeConnection();
 // Why the thread's last OpenHeadOfficeConnection gave no connection ("" when
 // it gave one).

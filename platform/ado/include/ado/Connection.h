@@ -34,7 +34,9 @@
 // write cut short inside BeginTrans takes the whole transaction with it:
 // later writes are refused and CommitTrans fails until RollbackTrans. On a
 // server the limit is the server's statement timeout, the wait for another
-// writer its lock timeout: the same error.
+// writer its lock timeout: the same error. setLockWait (C++ only) ends the
+// wait for another writer sooner than the command's time: a command whose
+// lock wait ran out fails as a lock wait does (busy), whatever time it has left.
 //
 // Procedures registered in C++ (callProcedure, Command of type
 // adCmdStoredProc, EXEC in a text) run on the client over this connection,
@@ -86,6 +88,10 @@ public:
     void setConnectionString(const std::string& text);
     int32_t commandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int32_t seconds);
+    // The longest a command waits for another writer (seconds); 0, the
+    // default: as long as the command's time allows. Raises for a negative value.
+    int32_t lockWait() const { return lockWait_; }
+    void setLockWait(int32_t seconds);
     int32_t connectionTimeout() const { return connectionTimeout_; }
     void setConnectionTimeout(int32_t seconds) { connectionTimeout_ = seconds; }
     int32_t cursorLocation() const { return cursorLocation_; }
@@ -161,6 +167,7 @@ private:
     std::string server_;
     bool persistSecurityInfo_ = false;
     int32_t commandTimeout_ = 30;
+    int32_t lockWait_ = 0;
     int32_t connectionTimeout_ = 15;
     int32_t cursorLocation_ = 2;
     int32_t mode_ = 0;

@@ -79,7 +79,7 @@ std::string headOfficeName() {
 // for the rest of the run. Head office away is left to the send to tell.
 bool enrolled(std::ostream& out, bool takeOver = false) {
     try {
-        auto headOffice = QelMCardManage::OpenHeadOfficeConnection();
+        auto headOffice = QelMCardManage::OpenHeadOfficeConnectionToEnrol();
         if (!headOffice) {
             const std::string refused = QelMCardManage::BranchInstallation::refusal();
             if (refused.empty()) return true;

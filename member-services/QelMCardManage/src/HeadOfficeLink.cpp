@@ -44,6 +44,9 @@ std::string accountSetKey() {
 
 std::string& headOfficeConnectString() { return headOfficeConnectStrings[accountSetKey()]; }
 
+// "SERVER/CATALOG" of the account set's head office, as its setting names it.
+thread_local std::map<std::string, std::string> headOfficeNames;
+
 // Why the thread's last connection to head office could not be opened, and
 // whether head office was not asked at all: it refused this installation of
 // the branch (BranchInstallation.h), or it answered that it was busy.
@@ -117,7 +120,9 @@ bool TestHeadOfficeLink() {
     }
 }
 
-std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
+namespace {
+
+std::shared_ptr<ado::Connection> openHeadOffice(bool checkInstallation) {
     lastLinkToldAsItStands = false;
     // An installation head office refused sends it nothing, and reads
     // nothing from it, for the rest of the process.
@@ -131,6 +136,18 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         auto connection = std::make_shared<ado::Connection>();
         connection->setConnectionString(headOfficeConnectString());
         connection->open();
+        // Head office's verdict on this installation as it stands now: it may
+        // have been met first after the start, or another installation may
+        // have taken the branch over since.
+        if (checkInstallation) {
+            if (std::string refused = BranchInstallation::check(*connection, headOfficeNames[accountSetKey()]);
+                !refused.empty()) {
+                connection->close();
+                lastLinkFailure = std::move(refused);
+                lastLinkToldAsItStands = true;
+                return nullptr;
+            }
+        }
         lastLinkFailure.clear();
         return connection;
     } catch (...) {
@@ -144,6 +161,12 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         return nullptr;
     }
 }
+
+}  // namespace
+
+std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() { return openHeadOffice(true); }
+
+std::shared_ptr<ado::Connection> OpenHeadOfficeConnectionToEnrol() { return openHeadOffice(false); }
 
 const std::string& LastHeadOfficeLinkFailure() { return lastLinkFailure; }
 
@@ -184,6 +207,7 @@ void GetHeadOfficeConnectString() {
     std::vector<std::string> parts = vb::Split(value, "/");
     if (parts.size() < 4)
         automation::raise(automation::err::SubscriptOutOfRange, "modPublicBranch.GetHeadOfficeConnectString");
+    headOfficeNames[accountSetKey()] = parts[0] + "/" + parts[1];
     kept = "Provider=SQLOLEDB.1;User ID=" + connectionValue(parts[2]) + ";Password=" + connectionValue(parts[3]) +
            ";Data Source=" + connectionValue(parts[0]) + ";Initial Catalog=" + connectionValue(parts[1]);
 }
@@ -192,6 +216,9 @@ void LoadConnectStrings() { GetHeadOfficeConnectString(); }
 
 const std::string& HeadOfficeConnectString() { return headOfficeConnectString(); }
 
-void ForgetHeadOfficeConnectString() { headOfficeConnectStrings.clear(); }
+void ForgetHeadOfficeConnectString() {
+    headOfficeConnectStrings.clear();
+    headOfficeNames.clear();
+}
 
 }  // namespace QelMCardManage

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "BranchOperations.h"
@@ -185,6 +186,66 @@ TEST(BranchInstallation, ACopyFoundElsewhereIsRefusedSendsNothingAndTakesNoneOfT
     EXPECT_EQ(HeadOfficeSender::sendQueue().waiting, 1);
     EXPECT_EQ(text(tier, true, atHeadOffice), before) << "nothing sent";
     headOffice->close();
+    BranchInstallation::forget();
+}
+
+// Head office's verdict on an installation holds for every connection, not
+// only for the start and sync: a copy started while head office was away,
+// and an original whose place another installation took over while it ran,
+// reach head office later in the same process.
+TEST(BranchInstallation, AnInstallationHeadOfficeDoesNotKnowNowSendsNothingWheneverItMeetsHeadOffice) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    BranchInstallation::forget();
+    auto headOffice = OpenHeadOfficeConnection();
+    ASSERT_TRUE(headOffice) << LastHeadOfficeLinkFailure();
+    ASSERT_EQ(BranchInstallation::confirm(headOffice, "HQ/CENTRAL"), "");
+    headOffice->close();
+    const std::string placeOfOriginal =
+        text(tier, false, "select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'BranchKeyPlace'");
+    const auto movePlace = [&](const std::string& place) {
+        tier.shop().shop().run("update t_SystemProfile set FValue = '" + place +
+                               "' where FCategory = 'VIP' and FKey = 'BranchKeyPlace'");
+    };
+    const std::string atHeadOffice = "select count(*) from T_Pos_AddMoneyList";
+    const std::string before = text(tier, true, atHeadOffice);
+
+    struct Case {
+        const char* name;
+        bool confirmedFirst;  // known and confirmed in this process before
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        // The copy holds the original's key, drawn in the original's place.
+        {"a copy that never met head office at its start", false,
+         [&] { movePlace("another computer:/b02c/retail.db"); }},
+        // The copy took the branch over; the original's process goes on.
+        {"the original after a take-over elsewhere", true,
+         [&] {
+             tier.shop().runOnHeadOffice(
+                 "update T_Pos_BranchLink set FBranchKey = 'TAKEN-OVER' where FBranchNo = "
+                 "'01'\nselect 1");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        movePlace(placeOfOriginal);
+        BranchInstallation::forget();
+        if (c.confirmedFirst) {
+            auto link = OpenHeadOfficeConnection();
+            ASSERT_TRUE(link) << LastHeadOfficeLinkFailure();
+            ASSERT_EQ(BranchInstallation::confirm(link, "HQ/CENTRAL"), "");
+            link->close();
+        }
+        c.arrange();
+        EXPECT_FALSE(OpenHeadOfficeConnection());
+        EXPECT_NE(HeadOfficeUnreachableText().find("已经属于另一个分店"), std::string::npos)
+            << HeadOfficeUnreachableText();
+        EXPECT_EQ(SaveMoneyOperation(branchops::topUp("C001", 10)), MoneySaved::Now);
+        EXPECT_GE(HeadOfficeSender::sendQueue().waiting, 1);
+        EXPECT_EQ(text(tier, true, atHeadOffice), before) << "nothing sent";
+    }
     BranchInstallation::forget();
 }
 

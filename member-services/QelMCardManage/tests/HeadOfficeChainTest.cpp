@@ -89,6 +89,37 @@ TEST(HeadOfficeCards, CardsAndTypesMadeAtHeadOfficeReachTheBranchBeforeItWorksOn
     EXPECT_NE(HeadOfficeCards::bringIn().failure, "");
 }
 
+// An upgraded shop made card type 07 itself before it shared cards: another
+// name, no stored value, five points a yuan. Head office's 07 and its cards
+// come with head office's definition, or its stored-value cards could not be
+// topped up there and its awards would count otherwise than head office's.
+TEST(HeadOfficeCards, ATypeTheBranchHeldUnderHeadOfficesCodeTakesHeadOfficesDefinitionAndRules) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    const std::string branchsOwn =
+        memberRows() +
+        "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('07', '旧店金卡', "
+        "'0', '1', '0');\n"
+        "insert into T_Pos_VipSet (FTypeId, item_cls, FVipAmt, FVipNum) values ('07', 0, 1, 5);\n"
+        "insert into T_Pos_VipSet (FTypeId, item_cls, FVipAmt, FVipNum) values ('07', 3, 1, 9);\n";
+    MemberTier tier(ShopRole::BranchSharedOnline, branchsOwn, madeAtHeadOffice(), 16394, &server);
+
+    const auto in = HeadOfficeCards::bringIn();
+    EXPECT_EQ(in.failure, "");
+    EXPECT_EQ(in.types, 0);
+    EXPECT_EQ(in.typesInLine, 1);
+    EXPECT_EQ(in.cards, 3);
+    EXPECT_EQ(text(tier, false, "select type_name + '/' + FSavingFlag from T_Pos_VipType where FTypeId = '07'"),
+              "银卡/1");
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipSet where FTypeId = '07'"), "1");
+    EXPECT_EQ(text(tier, false, "select FVipNum * 100 + FVipAmt from T_Pos_VipSet where FTypeId = '07'"), "110");
+    // Held as head office holds it, it is left alone from then on.
+    const auto again = HeadOfficeCards::bringIn();
+    EXPECT_EQ(again.types + again.typesInLine + again.cards, 0) << again.failure;
+    EXPECT_EQ(SaveMoneyOperation(branchops::topUp("5500000002", 30)), MoneySaved::Now);
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "5500000002"), "30 0 0 0");
+}
+
 // A change of C001 for C009 and a void of O'NEIL made at another branch
 // (03) while this one's changes waited: what head office holds afterwards.
 std::string changedAndVoidedElsewhere() {

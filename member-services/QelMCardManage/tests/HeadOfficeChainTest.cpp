@@ -177,6 +177,71 @@ TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsN
     EXPECT_EQ(OutOfUseLandings::list(*tier.dataSource()->connection()).size(), 1u);
 }
 
+// Another branch's change of `from` for `to` as head office holds it: the
+// old card out of use, its money moved under one operation.
+std::string changedElsewhere(const std::string& from, const std::string& to, const std::string& operation) {
+    return "update T_Pos_VipRecord set FResidualAmt = '" + MemberCardCodec::EncryptAmount("0") +
+           "', FCardStatus = '3' where FCardId = '" + from + "'\nupdate T_Pos_VipRecord set FCardStatus = '0' where " +
+           "FCardId = '" + to +
+           "'\ninsert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FOperationID, "
+           "Fbranchid, FBranchno) values ('" +
+           from + "', 0, 0, 0, '换卡减值', '" + operation +
+           "', 13, '03')\ninsert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, "
+           "FOperationID, Fbranchid, FBranchno) values ('" +
+           to + "', 0, 0, 0, '换卡加值', '" + operation + "', 13, '03')\n";
+}
+
+TEST(HeadOfficeQueue, AKeptTopUpAndAwardFollowAChainOfChangesAndStopOnACardVoidedAtItsEnd) {
+    struct Case {
+        const char* name;
+        std::string elsewhere;  // what head office holds once the branch's changes wait
+        const char* lands;      // the card the money and points land on
+        size_t named;           // landings named at the branch
+    };
+    const std::string voidK2 = "update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'K2'\n";
+    const Case cases[] = {
+        {"changed twice", changedElsewhere("C001", "K1", "CH-1") + changedElsewhere("K1", "K2", "CH-2"), "K2", 0},
+        {"changed three times",
+         changedElsewhere("C001", "K1", "CH-1") + changedElsewhere("K1", "K2", "CH-2") +
+             changedElsewhere("K2", "K3", "CH-3"),
+         "K3", 0},
+        {"changed, then the new card voided",
+         changedElsewhere("C001", "K1", "CH-1") + changedElsewhere("K1", "K2", "CH-2") + voidK2, "K2", 2},
+        // Journals that name cards in a circle (made by hand): the batch ends.
+        {"a circle",
+         changedElsewhere("C001", "K1", "CH-1") + changedElsewhere("K1", "C001", "CH-2") +
+             "update T_Pos_VipRecord set FCardStatus = '3' where FCardId in ('C001', 'K1')\n",
+         nullptr, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& server = PgCluster::shared();
+        testsupport::ServerBack back(server);
+        std::string rows = memberRows();
+        for (const char* card : {"K1", "K2", "K3"})
+            rows +=
+                "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+                "FResidualAmt) values ('" +
+                std::string(card) + "', '01', '', '2099-12-31', '9', '" + MemberCardCodec::EncryptAmount("0") + "');\n";
+        MemberTier tier(ShopRole::BranchSharedOnline, rows, rows, 16394, &server);
+        server.stop();
+        EXPECT_EQ(SaveMoneyOperation(branchops::topUp("C001", 100)), MoneySaved::Now);
+        EXPECT_EQ(SaveMoneyOperation(branchops::award("C001", 25)), MoneySaved::Now);
+        server.start();
+        tier.shop().runOnHeadOffice(c.elsewhere + "select 1");
+        const auto sent = HeadOfficeSender::sendQueue();
+        EXPECT_EQ(sent.sent, 2) << sent.failure;
+        if (c.lands) {
+            EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), c.lands).substr(0, 6), "100 25");
+        }
+        // Head office's journal of the top-up names the card the money is on,
+        // and counts from that card's balance.
+        EXPECT_EQ(branchops::unbalancedRows(headOfficeOf(tier)), "");
+        EXPECT_EQ(text(tier, true, "select count(*) from T_Pos_AddMoneyList where FPlusAmt = 100"), "1");
+        EXPECT_EQ(OutOfUseLandings::bringIn().landings.size(), c.named);
+    }
+}
+
 TEST(BranchInstallation, ACopyFoundElsewhereIsRefusedSendsNothingAndTakesNoneOfTheOthersOperations) {
     auto& server = PgCluster::shared();
     testsupport::ServerBack back(server);

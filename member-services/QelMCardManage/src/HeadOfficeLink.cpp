@@ -125,8 +125,9 @@ namespace {
 std::shared_ptr<ado::Connection> openHeadOffice(bool checkInstallation) {
     lastLinkToldAsItStands = false;
     // An installation head office refused sends it nothing, and reads
-    // nothing from it, for the rest of the process.
-    if (std::string refused = BranchInstallation::refusal(); !refused.empty()) {
+    // nothing from it, for the rest of the process (the enrolment and the
+    // take-over ask head office again).
+    if (std::string refused = checkInstallation ? BranchInstallation::refusal() : std::string(); !refused.empty()) {
         lastLinkFailure = std::move(refused);
         lastLinkToldAsItStands = true;
         return nullptr;

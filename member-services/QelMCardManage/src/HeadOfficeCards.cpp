@@ -113,15 +113,15 @@ std::set<std::string> textsOfColumn(ado::Connection& connection, const std::stri
 
 size_t columnOf(const sqldb::ResultSet& rows, std::string_view name) { return rows.findColumn(name).value_or(0); }
 
-// A type the shop lacks, with its rules, in one transaction: its rules at the
-// shop (left by a type deleted there) give way to head office's.
+// A type the shop lacks (or, `anew`, holds otherwise), with its rules, in one
+// transaction: its rules at the shop (left by a type deleted there) give way
+// to head office's.
 using ShopConnection = std::shared_ptr<ado::Connection>;
 
-bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& types, size_t r,
-                bool replacing = false) {
+bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& types, size_t r, bool anew) {
     const std::string type = types.at(r, columnOf(types, "FTypeId")).toText();
     host::WriteTransaction unit(shop);
-    if (replacing) host::runSql(*shop, "delete from T_Pos_VipType where FTypeId = ?", {sqldb::Value(type)});
+    if (anew) host::runSql(*shop, "delete from T_Pos_VipType where FTypeId = ?", {sqldb::Value(type)});
     if (!copier.insert("T_Pos_VipType", types, r, "FTypeId", type)) return false;
     for (const auto& rules : kTypeRules) {
         const std::string where = std::string(rules.typeColumn) + " = ?";
@@ -232,7 +232,7 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
                         ++in.typesInLine;
                     continue;
                 }
-                if (takeInType(copier, shop, *types, r)) ++in.types;
+                if (takeInType(copier, shop, *types, r, false)) ++in.types;
             }
         }
         for (size_t r = 0; cards && r < cards->rowCount();) {

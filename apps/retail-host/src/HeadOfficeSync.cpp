@@ -79,7 +79,7 @@ std::string headOfficeName() {
 // for the rest of the run. Head office away is left to the send to tell.
 bool enrolled(std::ostream& out, bool takeOver = false) {
     try {
-        auto headOffice = QelMCardManage::OpenHeadOfficeConnection();
+        auto headOffice = QelMCardManage::OpenHeadOfficeConnectionToEnrol();
         if (!headOffice) {
             const std::string refused = QelMCardManage::BranchInstallation::refusal();
             if (refused.empty()) return true;
@@ -110,6 +110,8 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeCards::TakenIn& in)
         out << tr("已从总部取来本店没有的 {} 个会员卡类别和 {} 张会员卡。",
                   {std::to_string(in.types), std::to_string(in.cards)})
             << '\n';
+    if (in.typesInLine > 0)
+        out << tr("已使 {} 个与总部不同的会员卡类别（及其规则）与总部一致。", {std::to_string(in.typesInLine)}) << '\n';
     if (!in.failure.empty()) out << tr("没有从总部取来本店没有的会员卡: {}", {""}) << shownLines(in.failure) << '\n';
 }
 
@@ -177,7 +179,7 @@ int HeadOfficeSync::command(std::ostream& out, bool takeOver) {
     // What head office made comes first: the copies of what the shop lacked
     // are then aligned and copied into with the rest.
     const auto cards = QelMCardManage::HeadOfficeCards::bringIn();
-    if (cards.types == 0 && cards.cards == 0 && cards.failure.empty())
+    if (cards.types == 0 && cards.cards == 0 && cards.typesInLine == 0 && cards.failure.empty())
         out << tr("本店已有总部的每个会员卡类别和每张会员卡。") << '\n';
     tell(out, cards);
     const auto copied = QelMCardManage::HeadOfficeCopyIn::bringIn();

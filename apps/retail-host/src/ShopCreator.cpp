@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "BranchRegistry.h"
@@ -29,6 +30,7 @@
 #include "sqldb/PgConnection.h"
 #include "sqldb/Value.h"
 #include "system/SettingsStore.h"
+#include "vb/Strings.h"
 
 namespace retailhost {
 namespace {
@@ -203,6 +205,7 @@ void ShopCreator::finishShop(const ShopFolder& folder, const ShopSettings& s, Za
     if (s.role == ShopRole::BranchShared) {
         progress.setMessage(tr("建立总部数据库"));
         createHeadOfficeOfBranch(folder, s);
+        if (options_.demo && !headOfficeMadeNow_) refuseDemoCardsHeadOfficeLacks(s);
     }
     progress.setValue(1);
     progress.setMessage(tr("建立账套管理"));
@@ -352,6 +355,7 @@ void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings
     // The branch joins the head office that is there, or makes it.
     if (headOfficeDb_) {
         if (ShopServer::isEmpty(*headOfficeDb_)) {
+            headOfficeMadeNow_ = true;
             schema::createHeadOffice(*headOfficeDb_);
             addServerFunctions(*headOfficeDb_);
             setProfile(*headOfficeDb_, "VIP", "SVCardShareType", "1");
@@ -364,10 +368,41 @@ void ShopCreator::createHeadOfficeOfBranch(const ShopFolder&, const ShopSettings
     if (!there) std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     sqldb::Database db(file);
     if (!there) {
+        headOfficeMadeNow_ = true;
         schema::createHeadOffice(db);
         setProfile(db, "VIP", "SVCardShareType", "1");
         if (options_.demo) generateDemoRows(db);
     }
+}
+
+namespace {
+
+std::set<std::string> cardNumbersOf(sqldb::DbConnection& db) {
+    std::set<std::string> cards;
+    auto read = db.execute("select FCardId from T_Pos_VipRecord", std::vector<sqldb::Value>{});
+    const auto* rows = read.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) cards.insert(vb::RTrim(rows->at(r, 0).toText()));
+    return cards;
+}
+
+}  // namespace
+
+void ShopCreator::refuseDemoCardsHeadOfficeLacks(const ShopSettings& s) {
+    // A sharing branch uses head office's cards only: demo cards head office
+    // lacks would be listed at the branch and refused by head office.
+    ShopDatabase shop(accountSetDb_.get(), accountSetServer_ ? std::string() : ado::catalogFile(s.server, s.catalog));
+    std::optional<sqldb::Database> file;
+    sqldb::DbConnection* headOffice = headOfficeDb_.get();
+    if (!headOffice) headOffice = &file.emplace(headOfficeFile(s));
+    const auto held = cardNumbersOf(*headOffice);
+    size_t lacking = 0;
+    for (const auto& card : cardNumbersOf(*shop)) lacking += held.contains(card) ? 0 : 1;
+    if (lacking > 0)
+        throw HostFailure(
+            tr("总部 {} 已经有数据，却没有本店演示数据中的 {} 张会员卡：与总部共享会员卡的分店只用总部的会员卡，"
+               "这些卡在本店不能使用。没有建立门店。请不带 --demo 建立这个分店（同步时从总部取来总部的会员卡），"
+               "或在建立总部时就使用 --demo。",
+               {s.headOffice, std::to_string(lacking)}));
 }
 
 void ShopCreator::joinHeadOffice(const ShopSettings& s) {

@@ -49,6 +49,9 @@ private:
     // Head office records the branch's number and id, refusing them when
     // another branch has them (BranchRegistry::join).
     void joinHeadOffice(const ShopSettings& settings);
+    // A demo branch joining a head office it did not make: refused (before
+    // head office records it) when head office lacks any of its demo cards.
+    void refuseDemoCardsHeadOfficeLacks(const ShopSettings& settings);
     // The file of a head office that is not on a server.
     static std::string headOfficeFile(const ShopSettings& settings);
     // Demo rows: the shop's base data and sales, card types and member cards.
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<sqldb::PgConnection> headOfficeDb_;
     std::string branchKey_;                             // drawn with a branch's account set, recorded at head office
     std::optional<std::string> administratorPassword_;  // asked before anything is made (no --demo)
+    bool headOfficeMadeNow_ = false;                    // a branch's init made its head office's tables
 };
 
 }  // namespace retailhost

@@ -296,6 +296,37 @@ TEST_F(ServerShopInTheHost, ABranchNotMadeLeavesHeadOfficeEmptyForTheDemo) {
     EXPECT_EQ(serverValue(headOffice, cards), one(cards));
 }
 
+// A demo branch joining a head office that holds other cards than the
+// demo's would list 3,000 cards head office refuses: it is not made, and
+// head office stays as it was. One joining the demo's head office is made.
+TEST_F(ServerShopInTheHost, ADemoBranchJoiningAHeadOfficeWithoutItsCardsIsNotMade) {
+    const std::string headOffice = cluster.createDatabase("hqother");
+    const std::string demo = " --demo --demo-settings '" + (dir.path() / "demo.settings").string() + "'";
+    ASSERT_EQ(run("init '" + (dir.path() / "hq").string() + "' --role head-office --server '" +
+                      connectionString(headOffice) + "'",
+                  password() + "Adm1n-pw!\nAdm1n-pw!\n"),
+              0)
+        << output;
+    serverValue(headOffice,
+                "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, "
+                "FDeleted) values ('5500000001', '01', '赵六', '2099-12-31', '0', '0', 0) select 1");
+    const std::string join = " --role branch-shared --head-office-server '" + connectionString(headOffice) + "'" + demo;
+    EXPECT_EQ(run("init '" + shop.string() + "' --branch-number 02 --branch-id 12" + join, password()), 1) << output;
+    EXPECT_TRUE(has("没有本店演示数据中的 3000 张会员卡")) << output;
+    EXPECT_FALSE(fs::exists(shop));
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_VipRecord"), "1");
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_BranchLink"), "0");
+
+    const std::string demoHeadOffice = cluster.createDatabase("hqdemo");
+    const std::string joinDemo =
+        " --role branch-shared --head-office-server '" + connectionString(demoHeadOffice) + "'" + demo;
+    ASSERT_EQ(run("init '" + shop.string() + "' --branch-number 02 --branch-id 12" + joinDemo, password()), 0)
+        << output;
+    EXPECT_EQ(
+        run("init '" + (dir.path() / "b03").string() + "' --branch-number 03 --branch-id 13" + joinDemo, password()), 0)
+        << output;
+}
+
 // Head office makes a card type and cards: sync and the start-up send take
 // in what the branch lacks and say how many; a top-up of such a card then
 // lands at both.

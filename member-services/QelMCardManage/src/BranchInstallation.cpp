@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
@@ -200,6 +201,28 @@ void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOf
     installations[installationDatabase()].refusal.clear();
 }
 
+std::string BranchInstallation::check(ado::Connection& headOffice, const std::string& headOfficeName) {
+    if (!SharesCardsWithHeadOffice()) return {};
+    std::vector<HeldBranch> held;
+    try {
+        held = heldBranches(headOffice);
+    } catch (...) {
+        // A head office of an earlier version keeps no installations yet:
+        // the start and sync record this one once it is brought up to date.
+        automation::DropError(automation::Dropped::Probe);
+        return {};
+    }
+    const std::string mine = knownKey();
+    // Unknown to head office, or known without a key: the start and sync
+    // record this installation.
+    if (held.empty() || (held.size() == 1 && sameBranch(held[0]) && (held[0].key.empty() || held[0].key == mine)))
+        return {};
+    std::string refused = installationRefusal(headOfficeName);
+    std::lock_guard lock(installationsMutex);
+    installations[installationDatabase()].refusal = refused;
+    return refused;
+}
+
 std::string BranchInstallation::refusal() {
     try {
         if (!SharesCardsWithHeadOffice()) return {};
@@ -223,8 +246,13 @@ std::string BranchInstallation::knownKey() {
             if (known != installations.end() && known->second.keyRead) return known->second.key;
         }
         // Read, never drawn here: an operation is written inside a save's
-        // transaction, which a key drawn now would have to wait for.
-        const std::string kept = profileValue(*host::AccountSet::open(GetPropsString()), "BranchKey");
+        // transaction, which a key drawn now would have to wait for. A key
+        // drawn in another place is the installation's this account set was
+        // copied from: this one has none yet.
+        auto shop = host::AccountSet::open(GetPropsString());
+        std::string kept = profileValue(*shop, "BranchKey");
+        const std::string keptPlace = profileValue(*shop, "BranchKeyPlace");
+        if (!keptPlace.empty() && keptPlace != placeOfAccountSet()) kept.clear();
         std::lock_guard lock(installationsMutex);
         auto& known = installations[database];
         if (!known.keyRead) {

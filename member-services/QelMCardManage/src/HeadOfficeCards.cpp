@@ -1,5 +1,8 @@
 #include "QelMCardManage/HeadOfficeCards.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,10 +53,12 @@ public:
     // Head office's rows of the table that meet the condition.
     sqldb::BatchResult read(const std::string& table, const std::string& condition,
                             const std::vector<sqldb::Value>& parameters) {
-        return host::runSql(headOffice_,
-                            "select " + columnsOf(table) + " from " + table +
-                                (condition.empty() ? std::string() : " where " + condition),
-                            parameters);
+        return readFrom(headOffice_, table, condition, parameters);
+    }
+    // The shop's rows of the table that meet the condition, over the same columns.
+    sqldb::BatchResult readShop(const std::string& table, const std::string& condition,
+                                const std::vector<sqldb::Value>& parameters) {
+        return readFrom(shop_, table, condition, parameters);
     }
 
     // Inserts row r of `rows` into the shop's table unless the shop holds a
@@ -75,6 +80,14 @@ public:
     }
 
 private:
+    sqldb::BatchResult readFrom(ado::Connection& connection, const std::string& table, const std::string& condition,
+                                const std::vector<sqldb::Value>& parameters) {
+        return host::runSql(connection,
+                            "select " + columnsOf(table) + " from " + table +
+                                (condition.empty() ? std::string() : " where " + condition),
+                            parameters);
+    }
+
     const std::string& columnsOf(const std::string& table) {
         auto found = columns_.find(table);
         if (found != columns_.end()) return found->second;
@@ -100,13 +113,15 @@ std::set<std::string> textsOfColumn(ado::Connection& connection, const std::stri
 
 size_t columnOf(const sqldb::ResultSet& rows, std::string_view name) { return rows.findColumn(name).value_or(0); }
 
-// A type the shop lacks, with its rules, in one transaction: its rules at the
-// shop (left by a type deleted there) give way to head office's.
+// A type the shop lacks (or, `anew`, holds otherwise), with its rules, in one
+// transaction: its rules at the shop (left by a type deleted there) give way
+// to head office's.
 using ShopConnection = std::shared_ptr<ado::Connection>;
 
-bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& types, size_t r) {
+bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& types, size_t r, bool anew) {
     const std::string type = types.at(r, columnOf(types, "FTypeId")).toText();
     host::WriteTransaction unit(shop);
+    if (anew) host::runSql(*shop, "delete from T_Pos_VipType where FTypeId = ?", {sqldb::Value(type)});
     if (!copier.insert("T_Pos_VipType", types, r, "FTypeId", type)) return false;
     for (const auto& rules : kTypeRules) {
         const std::string where = std::string(rules.typeColumn) + " = ?";
@@ -116,6 +131,54 @@ bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::Res
         for (size_t i = 0; rows && i < rows->rowCount(); ++i) copier.insert(rules.table, *rows, i);
     }
     unit.commit();
+    return true;
+}
+
+// A value as both databases' rows compare: numbers by their value (a float
+// column reads "100" on one and "100.0" on the other), texts without the
+// padding of a fixed-width column.
+std::string comparable(const sqldb::ValueRef& value) {
+    if (value.isNull()) return "\x01";
+    char number[64];
+    if (value.isNumber()) {
+        std::snprintf(number, sizeof number, "%.6f", value.toReal());
+        return number;
+    }
+    std::string text = vb::RTrim(value.toText());
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end && *end == '\0') {
+        std::snprintf(number, sizeof number, "%.6f", parsed);
+        return number;
+    }
+    return text;
+}
+
+// The rows of a read, each as one comparable text, in order.
+std::vector<std::string> comparableRows(sqldb::BatchResult& read) {
+    std::vector<std::string> rows;
+    if (const auto* set = read.lastResultSet())
+        for (size_t r = 0; r < set->rowCount(); ++r) {
+            std::string row;
+            for (size_t c = 0; c < set->columnCount(); ++c) row += comparable(set->at(r, c)) + '\x02';
+            rows.push_back(std::move(row));
+        }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Whether the shop holds the type (row r of head office's) as head office
+// does, with the same rules.
+bool typeAsHeadOfficeHolds(CardCopier& copier, const sqldb::ResultSet& types, size_t r) {
+    const std::string type = vb::RTrim(types.at(r, columnOf(types, "FTypeId")).toText());
+    auto compare = [&](const char* table, const std::string& where) {
+        auto held = copier.read(table, where, {sqldb::Value(type)});
+        auto shops = copier.readShop(table, where, {sqldb::Value(type)});
+        return comparableRows(held) == comparableRows(shops);
+    };
+    if (!compare("T_Pos_VipType", "FTypeId = ?")) return false;
+    for (const auto& rules : kTypeRules)
+        if (!compare(rules.table, std::string(rules.typeColumn) + " = ?")) return false;
     return true;
 }
 
@@ -160,8 +223,16 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
             const size_t idColumn = columnOf(*types, "FTypeId");
             for (size_t r = 0; r < types->rowCount(); ++r) {
                 const std::string type = vb::RTrim(types->at(r, idColumn).toText());
-                if (typesHad.contains(type) || (!condition.empty() && !typesNeeded.contains(type))) continue;
-                if (takeInType(copier, shop, *types, r)) ++in.types;
+                if (!condition.empty() && !typesNeeded.contains(type)) continue;
+                // A type the shop made under the same code before it shared
+                // cards (or one head office changed since) takes head
+                // office's definition: head office keeps the member data.
+                if (typesHad.contains(type)) {
+                    if (!typeAsHeadOfficeHolds(copier, *types, r) && takeInType(copier, shop, *types, r, true))
+                        ++in.typesInLine;
+                    continue;
+                }
+                if (takeInType(copier, shop, *types, r, false)) ++in.types;
             }
         }
         for (size_t r = 0; cards && r < cards->rowCount();) {

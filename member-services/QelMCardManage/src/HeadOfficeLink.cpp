@@ -62,6 +62,8 @@ int32_t waitOfSetting(const std::string& text) {
     const int32_t seconds = std::stoi(trimmed);
     return seconds > 0 ? seconds : kHeadOfficeWaitDefault;
 }
+// "SERVER/CATALOG" of the account set's head office, as its setting names it.
+thread_local std::map<std::string, std::string> headOfficeNames;
 
 // Why the thread's last connection to head office could not be opened, and
 // whether head office was not asked at all: it refused this installation of
@@ -136,11 +138,14 @@ bool TestHeadOfficeLink() {
     }
 }
 
-std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
+namespace {
+
+std::shared_ptr<ado::Connection> openHeadOffice(bool checkInstallation) {
     lastLinkToldAsItStands = false;
     // An installation head office refused sends it nothing, and reads
-    // nothing from it, for the rest of the process.
-    if (std::string refused = BranchInstallation::refusal(); !refused.empty()) {
+    // nothing from it, for the rest of the process (the enrolment and the
+    // take-over ask head office again).
+    if (std::string refused = checkInstallation ? BranchInstallation::refusal() : std::string(); !refused.empty()) {
         lastLinkFailure = std::move(refused);
         lastLinkToldAsItStands = true;
         return nullptr;
@@ -151,6 +156,18 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         connection->setConnectionString(headOfficeConnectString());
         connection->open();
         connection->setLockWait(headOfficeWait());
+        // Head office's verdict on this installation as it stands now: it may
+        // have been met first after the start, or another installation may
+        // have taken the branch over since.
+        if (checkInstallation) {
+            if (std::string refused = BranchInstallation::check(*connection, headOfficeNames[accountSetKey()]);
+                !refused.empty()) {
+                connection->close();
+                lastLinkFailure = std::move(refused);
+                lastLinkToldAsItStands = true;
+                return nullptr;
+            }
+        }
         lastLinkFailure.clear();
         return connection;
     } catch (...) {
@@ -164,6 +181,12 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() {
         return nullptr;
     }
 }
+
+}  // namespace
+
+std::shared_ptr<ado::Connection> OpenHeadOfficeConnection() { return openHeadOffice(true); }
+
+std::shared_ptr<ado::Connection> OpenHeadOfficeConnectionToEnrol() { return openHeadOffice(false); }
 
 const std::string& LastHeadOfficeLinkFailure() { return lastLinkFailure; }
 
@@ -209,6 +232,7 @@ void GetHeadOfficeConnectString() {
                         "FKey='PosSavingServerWait'",
                         "FValue")
             .toString());
+    headOfficeNames[accountSetKey()] = parts[0] + "/" + parts[1];
     kept = "Provider=SQLOLEDB.1;User ID=" + connectionValue(parts[2]) + ";Password=" + connectionValue(parts[3]) +
            ";Data Source=" + connectionValue(parts[0]) + ";Initial Catalog=" + connectionValue(parts[1]);
 }
@@ -217,6 +241,9 @@ void LoadConnectStrings() { GetHeadOfficeConnectString(); }
 
 const std::string& HeadOfficeConnectString() { return headOfficeConnectString(); }
 
-void ForgetHeadOfficeConnectString() { headOfficeConnectStrings.clear(); }
+void ForgetHeadOfficeConnectString() {
+    headOfficeConnectStrings.clear();
+    headOfficeNames.clear();
+}
 
 }  // namespace QelMCardManage

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "BranchOperations.h"
@@ -88,6 +89,37 @@ TEST(HeadOfficeCards, CardsAndTypesMadeAtHeadOfficeReachTheBranchBeforeItWorksOn
     EXPECT_NE(HeadOfficeCards::bringIn().failure, "");
 }
 
+// An upgraded shop made card type 07 itself before it shared cards: another
+// name, no stored value, five points a yuan. Head office's 07 and its cards
+// come with head office's definition, or its stored-value cards could not be
+// topped up there and its awards would count otherwise than head office's.
+TEST(HeadOfficeCards, ATypeTheBranchHeldUnderHeadOfficesCodeTakesHeadOfficesDefinitionAndRules) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    const std::string branchsOwn =
+        memberRows() +
+        "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('07', '旧店金卡', "
+        "'0', '1', '0');\n"
+        "insert into T_Pos_VipSet (FTypeId, item_cls, FVipAmt, FVipNum) values ('07', 0, 1, 5);\n"
+        "insert into T_Pos_VipSet (FTypeId, item_cls, FVipAmt, FVipNum) values ('07', 3, 1, 9);\n";
+    MemberTier tier(ShopRole::BranchSharedOnline, branchsOwn, madeAtHeadOffice(), 16394, &server);
+
+    const auto in = HeadOfficeCards::bringIn();
+    EXPECT_EQ(in.failure, "");
+    EXPECT_EQ(in.types, 0);
+    EXPECT_EQ(in.typesInLine, 1);
+    EXPECT_EQ(in.cards, 3);
+    EXPECT_EQ(text(tier, false, "select type_name + '/' + FSavingFlag from T_Pos_VipType where FTypeId = '07'"),
+              "银卡/1");
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipSet where FTypeId = '07'"), "1");
+    EXPECT_EQ(text(tier, false, "select FVipNum * 100 + FVipAmt from T_Pos_VipSet where FTypeId = '07'"), "110");
+    // Held as head office holds it, it is left alone from then on.
+    const auto again = HeadOfficeCards::bringIn();
+    EXPECT_EQ(again.types + again.typesInLine + again.cards, 0) << again.failure;
+    EXPECT_EQ(SaveMoneyOperation(branchops::topUp("5500000002", 30)), MoneySaved::Now);
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "5500000002"), "30 0 0 0");
+}
+
 // A change of C001 for C009 and a void of O'NEIL made at another branch
 // (03) while this one's changes waited: what head office holds afterwards.
 std::string changedAndVoidedElsewhere() {
@@ -145,6 +177,71 @@ TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsN
     EXPECT_EQ(OutOfUseLandings::list(*tier.dataSource()->connection()).size(), 1u);
 }
 
+// Another branch's change of `from` for `to` as head office holds it: the
+// old card out of use, its money moved under one operation.
+std::string changedElsewhere(const std::string& from, const std::string& to, const std::string& operation) {
+    return "update T_Pos_VipRecord set FResidualAmt = '" + MemberCardCodec::EncryptAmount("0") +
+           "', FCardStatus = '3' where FCardId = '" + from + "'\nupdate T_Pos_VipRecord set FCardStatus = '0' where " +
+           "FCardId = '" + to +
+           "'\ninsert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FOperationID, "
+           "Fbranchid, FBranchno) values ('" +
+           from + "', 0, 0, 0, '换卡减值', '" + operation +
+           "', 13, '03')\ninsert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, "
+           "FOperationID, Fbranchid, FBranchno) values ('" +
+           to + "', 0, 0, 0, '换卡加值', '" + operation + "', 13, '03')\n";
+}
+
+TEST(HeadOfficeQueue, AKeptTopUpAndAwardFollowAChainOfChangesAndStopOnACardVoidedAtItsEnd) {
+    struct Case {
+        const char* name;
+        std::string elsewhere;  // what head office holds once the branch's changes wait
+        const char* lands;      // the card the money and points land on
+        size_t named;           // landings named at the branch
+    };
+    const std::string voidK2 = "update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'K2'\n";
+    const Case cases[] = {
+        {"changed twice", changedElsewhere("C001", "K1", "CH-1") + changedElsewhere("K1", "K2", "CH-2"), "K2", 0},
+        {"changed three times",
+         changedElsewhere("C001", "K1", "CH-1") + changedElsewhere("K1", "K2", "CH-2") +
+             changedElsewhere("K2", "K3", "CH-3"),
+         "K3", 0},
+        {"changed, then the new card voided",
+         changedElsewhere("C001", "K1", "CH-1") + changedElsewhere("K1", "K2", "CH-2") + voidK2, "K2", 2},
+        // Journals that name cards in a circle (made by hand): the batch ends.
+        {"a circle",
+         changedElsewhere("C001", "K1", "CH-1") + changedElsewhere("K1", "C001", "CH-2") +
+             "update T_Pos_VipRecord set FCardStatus = '3' where FCardId in ('C001', 'K1')\n",
+         nullptr, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& server = PgCluster::shared();
+        testsupport::ServerBack back(server);
+        std::string rows = memberRows();
+        for (const char* card : {"K1", "K2", "K3"})
+            rows +=
+                "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+                "FResidualAmt) values ('" +
+                std::string(card) + "', '01', '', '2099-12-31', '9', '" + MemberCardCodec::EncryptAmount("0") + "');\n";
+        MemberTier tier(ShopRole::BranchSharedOnline, rows, rows, 16394, &server);
+        server.stop();
+        EXPECT_EQ(SaveMoneyOperation(branchops::topUp("C001", 100)), MoneySaved::Now);
+        EXPECT_EQ(SaveMoneyOperation(branchops::award("C001", 25)), MoneySaved::Now);
+        server.start();
+        tier.shop().runOnHeadOffice(c.elsewhere + "select 1");
+        const auto sent = HeadOfficeSender::sendQueue();
+        EXPECT_EQ(sent.sent, 2) << sent.failure;
+        if (c.lands) {
+            EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), c.lands).substr(0, 6), "100 25");
+        }
+        // Head office's journal of the top-up names the card the money is on,
+        // and counts from that card's balance.
+        EXPECT_EQ(branchops::unbalancedRows(headOfficeOf(tier)), "");
+        EXPECT_EQ(text(tier, true, "select count(*) from T_Pos_AddMoneyList where FPlusAmt = 100"), "1");
+        EXPECT_EQ(OutOfUseLandings::bringIn().landings.size(), c.named);
+    }
+}
+
 TEST(BranchInstallation, ACopyFoundElsewhereIsRefusedSendsNothingAndTakesNoneOfTheOthersOperations) {
     auto& server = PgCluster::shared();
     testsupport::ServerBack back(server);
@@ -185,6 +282,66 @@ TEST(BranchInstallation, ACopyFoundElsewhereIsRefusedSendsNothingAndTakesNoneOfT
     EXPECT_EQ(HeadOfficeSender::sendQueue().waiting, 1);
     EXPECT_EQ(text(tier, true, atHeadOffice), before) << "nothing sent";
     headOffice->close();
+    BranchInstallation::forget();
+}
+
+// Head office's verdict on an installation holds for every connection, not
+// only for the start and sync: a copy started while head office was away,
+// and an original whose place another installation took over while it ran,
+// reach head office later in the same process.
+TEST(BranchInstallation, AnInstallationHeadOfficeDoesNotKnowNowSendsNothingWheneverItMeetsHeadOffice) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    BranchInstallation::forget();
+    auto headOffice = OpenHeadOfficeConnection();
+    ASSERT_TRUE(headOffice) << LastHeadOfficeLinkFailure();
+    ASSERT_EQ(BranchInstallation::confirm(headOffice, "HQ/CENTRAL"), "");
+    headOffice->close();
+    const std::string placeOfOriginal =
+        text(tier, false, "select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'BranchKeyPlace'");
+    const auto movePlace = [&](const std::string& place) {
+        tier.shop().shop().run("update t_SystemProfile set FValue = '" + place +
+                               "' where FCategory = 'VIP' and FKey = 'BranchKeyPlace'");
+    };
+    const std::string atHeadOffice = "select count(*) from T_Pos_AddMoneyList";
+    const std::string before = text(tier, true, atHeadOffice);
+
+    struct Case {
+        const char* name;
+        bool confirmedFirst;  // known and confirmed in this process before
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        // The copy holds the original's key, drawn in the original's place.
+        {"a copy that never met head office at its start", false,
+         [&] { movePlace("another computer:/b02c/retail.db"); }},
+        // The copy took the branch over; the original's process goes on.
+        {"the original after a take-over elsewhere", true,
+         [&] {
+             tier.shop().runOnHeadOffice(
+                 "update T_Pos_BranchLink set FBranchKey = 'TAKEN-OVER' where FBranchNo = "
+                 "'01'\nselect 1");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        movePlace(placeOfOriginal);
+        BranchInstallation::forget();
+        if (c.confirmedFirst) {
+            auto link = OpenHeadOfficeConnection();
+            ASSERT_TRUE(link) << LastHeadOfficeLinkFailure();
+            ASSERT_EQ(BranchInstallation::confirm(link, "HQ/CENTRAL"), "");
+            link->close();
+        }
+        c.arrange();
+        EXPECT_FALSE(OpenHeadOfficeConnection());
+        EXPECT_NE(HeadOfficeUnreachableText().find("已经属于另一个分店"), std::string::npos)
+            << HeadOfficeUnreachableText();
+        EXPECT_EQ(SaveMoneyOperation(branchops::topUp("C001", 10)), MoneySaved::Now);
+        EXPECT_GE(HeadOfficeSender::sendQueue().waiting, 1);
+        EXPECT_EQ(text(tier, true, atHeadOffice), before) << "nothing sent";
+    }
     BranchInstallation::forget();
 }
 

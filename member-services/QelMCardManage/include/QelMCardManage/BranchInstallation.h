@@ -47,13 +47,22 @@ public:
     // branch's each. Raises the databases' errors.
     static void takeOver(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName);
 
+    // Before head office is used (on each new connection to it): whether
+    // head office holds the branch's number and id for another installation
+    // now (another branch, a copy, or one that took the branch over since
+    // this process confirmed it). Reads only. "" when it does not, or cannot
+    // tell (a head office of an earlier version); else why, which refusal()
+    // keeps for the process.
+    static std::string check(ado::Connection& headOffice, const std::string& headOfficeName);
+
     // Why head office refused this installation in this process ("" when it
     // did not, or was not asked).
     static std::string refusal();
 
     // The key written with an operation: this installation's, as confirm
     // knew it or the account set holds it; "" away from a branch sharing
-    // cards or when the account set holds none. Raises nothing.
+    // cards, when the account set holds none, or holds one drawn in another
+    // place (a copy that has not drawn its own). Raises nothing.
     static std::string knownKey();
 
     // The place of an account set opened by the connection string, as

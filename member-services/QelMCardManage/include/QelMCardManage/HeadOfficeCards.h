@@ -4,8 +4,11 @@
 // every card head office holds can be used at the branch. A card type comes
 // with its rules (discounts, points, points into stored value, parameters);
 // a card with its type where the branch lacks that too. Each is copied as
-// head office holds it, into a branch that does not hold it (what the branch
-// holds already stays: HeadOfficeAlignment.h keeps its figures in line).
+// head office holds it, into a branch that does not hold it (a card the
+// branch holds stays: HeadOfficeAlignment.h keeps its figures in line). A
+// type the branch holds otherwise than head office (made there under the same
+// code before it shared cards, or changed at head office since) takes head
+// office's definition and rules.
 //
 //   auto in = QelMCardManage::HeadOfficeCards::bringIn();             // sync and the start: all that is lacking
 //   QelMCardManage::HeadOfficeCards::takeIn({"5500000001"});          // a save of the card, first
@@ -22,9 +25,10 @@ namespace QelMCardManage {
 class HeadOfficeCards {
 public:
     struct TakenIn {
-        int32_t types = 0;    // card types taken in now
-        int32_t cards = 0;    // cards taken in now
-        std::string failure;  // why head office could not be read or the shop written ("" when it could)
+        int32_t types = 0;        // card types taken in now
+        int32_t typesInLine = 0;  // card types the shop held otherwise than head office, now as it holds them
+        int32_t cards = 0;        // cards taken in now
+        std::string failure;      // why head office could not be read or the shop written ("" when it could)
     };
 
     // Every card type and every card head office holds that the shop lacks.

@@ -55,14 +55,10 @@ bool TestHeadOfficeLink();
 
 // A new, open connection to the head-office database, or nullptr when it
 // cannot be opened (no setting, a setting of fewer than four parts, a missing
-<<<<<<< HEAD
-// database, a refused login). Nothing is shown or raised. Its commands wait
-// for another writer at head office for the VIP setting PosSavingServerWait
-// (seconds; 30 where it is not set), then fail as busy.
-=======
 // database, a refused login) or head office holds the branch for another
-// installation (BranchInstallation::check). Nothing is shown or raised.
->>>>>>> break89
+// installation (BranchInstallation::check). Nothing is shown or raised. Its
+// commands wait for another writer at head office for the VIP setting
+// PosSavingServerWait (seconds; 30 where it is not set), then fail as busy.
 std::shared_ptr<ado::Connection> OpenHeadOfficeConnection();
 // The same without asking head office about this installation: for the
 // start's and sync's enrolment and take-over, which decide on it themselves.

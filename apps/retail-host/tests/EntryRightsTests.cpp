@@ -303,6 +303,7 @@ const std::vector<Walk>& walks() {
         {EntryId::Password, "password", ""},
         {EntryId::Init, "", ""},
         {EntryId::Sync, "", ""},
+        {EntryId::OutOfUse, "out-of-use", ""},
         {EntryId::Functions, "", ""},
         {EntryId::AccountControlService, "", ""},
         {EntryId::Help, "", ""},
@@ -327,8 +328,19 @@ TEST_F(EntryRightsInTheHost, EveryEntryIsRefusedToTheClerkAndOpensForTheDemoLogi
                 << output;
             EXPECT_TRUE(has("只有管理员组的用户可以设置别人的密码")) << output;
             EXPECT_EQ(changedSince(before), nothing);
-            EXPECT_EQ(run("password clerk " + shopArgument() + " --user demo", "Pa55-w0rd!\nNew-pa55!\nNew-pa55!\n"), 0)
+            // The clerk keeps the password the walk logs in with.
+            EXPECT_EQ(run("password clerk " + shopArgument() + " --user demo", "Pa55-w0rd!\nPa55-w0rd!\nPa55-w0rd!\n"),
+                      0)
                 << output;
+            continue;
+        }
+        if (walk->road == "out-of-use") {
+            // A command without windows: the refusal printed, its own exit code.
+            EXPECT_EQ(run("out-of-use " + shopArgument() + " --user clerk", "Pa55-w0rd!\n"), Refused) << output;
+            EXPECT_TRUE(has(refusal(entry.right.group, entry.right.objectId))) << output;
+            EXPECT_EQ(changedSince(before), nothing);
+            EXPECT_EQ(run("out-of-use " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+            EXPECT_TRUE(has("没有落在停用会员卡上的充值或积分。")) << output;
             continue;
         }
         if (walk->road == "menu") {

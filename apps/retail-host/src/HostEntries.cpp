@@ -20,6 +20,9 @@ using Kind = EntryRight::Kind;
 // The console's item price function: the host's own road to the prices
 // asks for the same right.
 constexpr int32_t ItemPriceFunction = 20080210;
+// The console's stored-value function: the list of top-ups and awards on
+// cards out of use names its cards and amounts.
+constexpr int32_t StoredValueFunction = 20100108;
 // The retail base-data windows the menu offers (48, 621-623, 625, 626) are
 // objects 0 of the retail group for their middle tier; 32 is the right to
 // open one, which the shifts' window asks itself.
@@ -75,6 +78,9 @@ std::vector<HostEntry> makeEntries() {
          "makes a new shop, which has no login yet"},
         {EntryId::Sync, "retail-host sync", "发送等待发送到总部的操作", none(Kind::NoLogin),
          "sends only what clerks saved, and changes nothing new"},
+        {EntryId::OutOfUse, "retail-host out-of-use", "落在停用会员卡上的充值和积分",
+         consoleFunctionRight(StoredValueFunction),
+         "the object of the console's stored-value function 20100108, whose cards and amounts it lists"},
         {EntryId::Functions, "retail-host functions", "功能的组件", none(Kind::Nothing),
          "lists the program's functions and components"},
         {EntryId::AccountControlService, "retail-host acctctl-service", "本机的账套管理服务", none(Kind::NoLogin),

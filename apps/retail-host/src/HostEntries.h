@@ -41,6 +41,7 @@ enum class EntryId {
     Password,
     Init,
     Sync,
+    OutOfUse,
     Functions,
     AccountControlService,
     Help,

@@ -37,6 +37,7 @@
 #include "host/Language.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/SecurityInfo.h"
 #include "hostui/HostWindows.h"
 #include "schema/DatabaseCreator.h"
 #include "schema/HostProcedures.h"
@@ -166,25 +167,24 @@ void HostProgram::askHeadOfficePassword() { HeadOfficeSync::askPassword(prompter
 int HostProgram::outOfUse() {
     auto& out = prompter_.out();
     if (logIn() != Login::LoggedIn) return 1;
-    int rc = 1;
-    // The list names cards and amounts of the stored-value window's: its right.
-    const QelRetail::ConsoleFunction* storedValue = QelRetail::findConsoleFunction(20100108);
-    bool allowed = storedValue && storedValue->right;
-    if (allowed) {
-        const auto& right = *storedValue->right;
-        automation::ObjectPtr security = host::ProxyGlobal::instance()->createInstance("QelBasqBase.SecurityInfo");
-        automation::Variant props(host::AccountSet::currentLoginProperties());
-        allowed = security
-                      ->call("AccessCheck", automation::byRef(props), right.group, right.objectId,
-                             right.branchDependent ? QelRetail::AccessRead : right.access, true, right.source)
-                      .toBool();
-    }
-    if (allowed) {
+    // The list names cards and amounts of the stored-value window's: its
+    // right. A command, not a window: the refusal is printed, as the
+    // console's message box words it, and nothing more is read.
+    const EntryRight& right = hostEntry(EntryId::OutOfUse).right;
+    automation::ObjectPtr security = host::ProxyGlobal::instance()->createInstance("QelBasqBase.SecurityInfo");
+    automation::Variant props(host::AccountSet::currentLoginProperties());
+    int rc = FormRun::RefusedExitCode;
+    if (security
+            ->call("AccessCheck", automation::byRef(props), right.group, right.objectId, right.access, false,
+                   right.source)
+            .toBool()) {
         auto db = host::AccountSet::openCurrent();
         const auto landings = QelMCardManage::OutOfUseLandings::list(*db);
         if (landings.empty()) out << tr("没有落在停用会员卡上的充值或积分。") << '\n';
         for (const auto& landing : landings) out << QelMCardManage::OutOfUseLandings::describe(landing) << '\n';
         rc = 0;
+    } else {
+        out << host::SecurityInfo::refusalText(right.group, right.objectId, right.access, right.source) << '\n';
     }
     OpenLoginRecord::end();
     host::HostSession::end();

@@ -203,6 +203,77 @@ TEST_F(EntryRightsInTheHost, AReportNeedsItsOwnRightFromTheCatalogue) {
         << output;
 }
 
+// A drill-down opens another report: the clerk who may read the retail
+// summary is refused the journal behind it until granted the journal too.
+TEST_F(EntryRightsInTheHost, ADrillDownNeedsTheDetailReportsOwnRight) {
+    const std::string from = one("select min(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const std::string to = one("select max(substr(FOperDate, 1, 10)) from T_Pos_SaleList");
+    const std::string summary = "expect form frmFilter10803\nset DtpBDate \"" + from + " 00:00:00\"\nset DtpEDate \"" +
+                                to + " 23:59:59\"\nclick VyxRptFilter OK\nexpect lblName 零售汇总表\npick lvwRows 1\n";
+    grantClerk(3819, 10803, 1);
+    const Snapshot before = snapshot();
+    EXPECT_EQ(runAs("clerk", "rpt10803",
+                    summary + "click cmdDetail\nexpect dialog-contains " + refusal(3819, 10801) +
+                        "\nanswer OK\nexpect lblName 零售汇总表\nclick cmdClose\n"),
+              0)
+        << output;
+    // Only what opening the summary writes: the console's line, the filter kept for the clerk.
+    EXPECT_EQ(changedSince(before), (std::vector<std::string>{"retail.db.t_HostLog", "retail.db.t_HostUserProfile"}));
+
+    grantClerk(3819, 10801, 1);
+    EXPECT_EQ(runAs("clerk", "rpt10803",
+                    summary + "click cmdDetail\nexpect lblName 零售流水\nclick cmdClose\nclick cmdClose\n"),
+              0)
+        << output;
+}
+
+// Disabling and restoring change a record: a clerk who may only read a list
+// is refused them, told the object and the modify right, and nothing is
+// written; granted the modify right, the same command goes through.
+TEST_F(EntryRightsInTheHost, DisablingARecordNeedsTheRightToModifyIt) {
+    struct Row {
+        const char* run;
+        int32_t object;
+        int32_t opens;  // the access that opens the window
+        std::string before, act, allowed, leave;
+        std::string state;  // the flag the command sets
+    };
+    const std::string card =
+        "expect form frmMemberCard\nset txtQuery 8800000002\nfocus txtQuery\nkey {ENTER}\npick Ldg 1\n";
+    const Row rows[] = {
+        {"20100102", 70, 1, card, "click tblViewItem iDisable\n",
+         "expect dialog 您是否确定禁用选择的会员卡?\nanswer Yes\n", "click tblViewItem iExit\n",
+         "select FDeleted from T_Pos_VipRecord where FCardId = '8800000002'"},
+        {"20100102", 70, 1, "expect form frmMemberCard\n", "click tblViewItem iEnable\n",
+         "expect form frmDelete\ncheck lv 8800000003\nclick btnOK\nclick btnCancel\n", "click tblViewItem iExit\n",
+         "select FDeleted from T_Pos_VipRecord where FCardId = '8800000003'"},
+        {"20080203", 130, 1, "expect form frmCashier\npick lvInfo K_0101\n", "click tblItem iUForbid\n", "answer Yes\n",
+         "click tblItem iExit\n", "select Status from T_Pos_cashier where FCashierNo = '0101'"},
+        {"base 622", 0, 32, "expect form frmShopEmployeer\npick lvInfo K_0993\n", "click cmdDisable\n", "answer Yes\n",
+         "click cmdOK\n", "select Status from T_Pos_ShopMan where FSaleId = '0993'"},
+    };
+    // A salesclerk with no sales yet, whom the window lets disable.
+    exec("insert into T_Pos_ShopMan (FSaleId, FSaleName, Status, Memo) values ('0993', '钱七', '0', '')");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.run) + ": " + row.act);
+        exec("delete from t_HostRight");
+        grantClerk(3819, row.object, row.opens);
+        const std::string was = one(row.state);
+        const Snapshot before = snapshot();
+        EXPECT_EQ(runAs("clerk", row.run,
+                        row.before + row.act + "expect dialog-contains " + refusal(3819, row.object) +
+                            "权限 4，\nanswer OK\n" + row.leave),
+                  0)
+            << output;
+        EXPECT_EQ(changedSince(before), nothing);
+
+        exec("delete from t_HostRight");
+        grantClerk(3819, row.object, row.opens | 4);
+        EXPECT_EQ(runAs("clerk", row.run, row.before + row.act + row.allowed + row.leave), 0) << output;
+        EXPECT_NE(one(row.state), was);
+    }
+}
+
 // How the walk reaches an entry: `retail-host run <road> --script`, the
 // menu (road "menu": typed after the login), the password command, or not
 // at all for a command that takes no login.
@@ -232,6 +303,7 @@ const std::vector<Walk>& walks() {
         {EntryId::Password, "password", ""},
         {EntryId::Init, "", ""},
         {EntryId::Sync, "", ""},
+        {EntryId::OutOfUse, "out-of-use", ""},
         {EntryId::Functions, "", ""},
         {EntryId::AccountControlService, "", ""},
         {EntryId::Help, "", ""},
@@ -256,8 +328,19 @@ TEST_F(EntryRightsInTheHost, EveryEntryIsRefusedToTheClerkAndOpensForTheDemoLogi
                 << output;
             EXPECT_TRUE(has("只有管理员组的用户可以设置别人的密码")) << output;
             EXPECT_EQ(changedSince(before), nothing);
-            EXPECT_EQ(run("password clerk " + shopArgument() + " --user demo", "Pa55-w0rd!\nNew-pa55!\nNew-pa55!\n"), 0)
+            // The clerk keeps the password the walk logs in with.
+            EXPECT_EQ(run("password clerk " + shopArgument() + " --user demo", "Pa55-w0rd!\nPa55-w0rd!\nPa55-w0rd!\n"),
+                      0)
                 << output;
+            continue;
+        }
+        if (walk->road == "out-of-use") {
+            // A command without windows: the refusal printed, its own exit code.
+            EXPECT_EQ(run("out-of-use " + shopArgument() + " --user clerk", "Pa55-w0rd!\n"), Refused) << output;
+            EXPECT_TRUE(has(refusal(entry.right.group, entry.right.objectId))) << output;
+            EXPECT_EQ(changedSince(before), nothing);
+            EXPECT_EQ(run("out-of-use " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+            EXPECT_TRUE(has("没有落在停用会员卡上的充值或积分。")) << output;
             continue;
         }
         if (walk->road == "menu") {

@@ -309,6 +309,10 @@ bool VIPMaintain::setItemDeleted(const std::string& itemIDs, int32_t flag) {
     automation::CallScope scope(*this, "SetItemDeleted");
     dataSource().setAbort();
     resetDataSource(propsString());
+    // Disabled or restored, the records change: the right to modify them.
+    if (!CheckAccess(dataSource(), kRightsGroup, rightsObjectID(), kModify,
+                     "QelMMCBaseData.VIPMaintain.SetItemDeleted"))
+        return false;
     auto connection = dataSource().connection();
     auto info = plugIn();
     auto keys = parseQuotedKeyList(itemIDs);

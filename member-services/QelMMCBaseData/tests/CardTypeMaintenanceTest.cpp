@@ -336,11 +336,14 @@ TEST(CardTypeRights, RefusedModifyAndDeleteRightsWriteNothing) {
     EXPECT_FALSE(
         vip->call("Update", dict({{"FTypeId", "01"}, {"FTypeId_old", "01"}, {"type_name", "改"}, {"DiscTypeChg", 2}}))
             .toBool());
+    session.script("answer OK");
+    EXPECT_FALSE(vip->call("SetItemDeleted", "'01'", 1).toBool()) << "disabling modifies";
     clerk.shop().shop().run("delete from T_Pos_VipRecord");
     session.script("answer OK");
     EXPECT_FALSE(vip->call("Delete", "01").toBool());
-    EXPECT_EQ(session.dialogs().size(), 2u) << "the security service's refusals only";
+    EXPECT_EQ(session.dialogs().size(), 3u) << "the security service's refusals only";
     EXPECT_EQ(clerk.shopValue("select type_name from T_Pos_VipType where FTypeId = '01'").toText(), "老卡");
+    EXPECT_EQ(clerk.shopValue("select FDeleted from T_Pos_VipType where FTypeId = '01'").toInteger(), 0);
     EXPECT_EQ(clerk.shopValue("select count(*) from T_Pos_VipTypeDisc").toInteger(), 1);
 }
 

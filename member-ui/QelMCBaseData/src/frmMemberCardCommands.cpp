@@ -103,9 +103,13 @@ void frmMemberCard::toolClicked(const std::string& tool) {
     else if (tool == "iImport") allowed(RightImport);
     else if (tool == "iExport") {
         if (allowed(RightExport)) exportCards();
-    } else if (tool == "iDisable") disableCards();
-    else if (tool == "iEnable") enableCards();
-    else if (tool == "iPrint" || tool == "iPreview") printGrid(tool == "iPreview");
+    } else if (tool == "iDisable" || tool == "iEnable") {
+        // Disabling and restoring change the cards: the right to change them,
+        // as for an edit, not only the list's right to read them.
+        if (!allowed(RightEdit)) return;
+        if (tool == "iDisable") disableCards();
+        else enableCards();
+    } else if (tool == "iPrint" || tool == "iPreview") printGrid(tool == "iPreview");
     else if (tool == "iExit") unload();
 }
 

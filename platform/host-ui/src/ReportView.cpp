@@ -11,6 +11,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/ControlExtender.h"
+#include "host/ReportRights.h"
 #include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -307,6 +308,11 @@ void ReportView::drillDown() {
         ui::MsgBox("请先选择一行。", ui::vbInformation, "报表");
         return;
     }
+    // The detail is a report of its own with its own right: the right to a
+    // summary does not show the journal's lines behind it. Asked at each
+    // drill-down, before the detail is queried.
+    if (const int32_t detailId = detailReportId(); detailId != 0 && !host::mayReadReport(detailId, DetailSource))
+        return;
     const int32_t row = page_ * PageSize + lvwRows.indexOf(item) - 1;
     automation::Variant detail = runner_->call("GetDetailReport", row);
     if (!detail.isObject() || !detail.toObject()) return;  // a total row, or a failure the runner told
@@ -317,6 +323,12 @@ void ReportView::drillDown() {
     auto view = std::make_shared<ReportView>();
     view->runner_ = detail.toObject();
     view->show(ui::vbModal);
+}
+
+int32_t ReportView::detailReportId() const {
+    auto property = std::dynamic_pointer_cast<lumo::Dictionary>(objectOf(runner_, "Property"));
+    const automation::Variant id = property ? property->getValue("DetailRptID", 0) : automation::Variant(0);
+    return id.isEmptyOrNull() ? 0 : id.toLong();
 }
 
 void ReportView::print() {

@@ -40,6 +40,8 @@ class ReportView : public ui::Form {
 public:
     static constexpr const char* ProgId = "QelReportView.ReportView";
     static constexpr int PageSize = 20;
+    // The source a refused drill-down names.
+    static constexpr const char* DetailSource = "QelReportView.ReportView.Detail";
     // A column's least width, and the room beside a cell's text (pixels).
     static constexpr int ColumnTwips = 1440, CellMarginPixels = 12;
 
@@ -82,6 +84,9 @@ private:
     void display();
     void showPage();
     void drillDown();
+    // The report a drill-down opens, as the shown report's properties name
+    // it ("DetailRptID"); 0 when it names none.
+    int32_t detailReportId() const;
     void print();
     void exportRows();
     int rowCount() const;

@@ -402,6 +402,9 @@ void ListController::disableCommand() {
 void ListController::toggleDisabled() {
     selectedKey_ = GetSelectedKey(mLvList_, ListKeyPrefix);
     if (selectedKey_.empty()) return;
+    // Disabling or restoring a record changes it: the right to modify, as
+    // an edit asks, not only the right to open the list.
+    if (!checkRight(RightModify)) return;
     auto* item = mLvList_->selectedItem();
     bool enabled = item->foreColor() == 0;
     std::string action = enabled ? "禁用" : "反禁用";

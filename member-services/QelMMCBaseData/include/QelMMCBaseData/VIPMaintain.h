@@ -21,7 +21,8 @@
 // False). Update refuses an old key that matches no row, and a record that
 // carries the record as its window read it (host::RecordAsReadKey) when a
 // value it writes was changed since (host/RecordAsRead.h). A refused modify
-// or delete right answers False with nothing written. Keys, values and
+// right (Update, SetItemDeleted) or delete right answers False with nothing
+// written. Keys, values and
 // column names from outside go into SQL quoted or checked; the caller's
 // filters and orders are SQL of the caller and run as given.
 //

@@ -644,6 +644,7 @@ void frmPointManage::confirm() {
             SetControlEnable(true);
             if (!saved) {
                 if (locked && !m_bMsgShown) ui::MsgBox("保存数据失败！", ui::vbInformation, "提示");
+                if (locked) showFiguresRefusedAgainst(page);
                 // What was typed stays marked unsaved, so closing the window asks again.
                 if (itNo[page].canReceiveFocus()) itNo[page].setFocus();
                 return;

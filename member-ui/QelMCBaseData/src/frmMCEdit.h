@@ -86,6 +86,8 @@ private:
     void nameReturned(std::span<automation::Variant> args);
     // cancel: the box keeps the focus.
     void boxValidate(int index, bool& cancel);
+    // A birth date after today is refused naming 出生日期: told, and the box takes the focus.
+    bool birthDateRefused();
     void bindNavigationList();
     void willMove(int& status);
     void moveComplete(int status);

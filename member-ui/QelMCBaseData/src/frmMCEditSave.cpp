@@ -1,5 +1,6 @@
 // The card editor's checks before a save, the save itself, the question on
 // closing and the checks made when a box is left.
+#include <cmath>
 #include <cstdint>
 
 #include "CardValidity.h"
@@ -17,6 +18,7 @@
 #include "WriteUnit.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
+#include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "frmMCEdit.h"
 #include "host/DataSourceGlobal.h"
@@ -96,6 +98,7 @@ bool frmMCEdit::validateInput() {
             if (box(index).enabled()) box(index).setFocus();
             return false;
         }
+        if (birthDateRefused()) return false;
         if (editMode_ == 1)
             if (auto refused = validityRefusal(box(4).text(), box(5).text())) {
                 xwf.alert(*refused);
@@ -277,6 +280,17 @@ bool frmMCEdit::confirmSaveChanges() {
     return true;
 }
 
+bool frmMCEdit::birthDateRefused() {
+    const std::string shown = vb::Trim(box(13).text());
+    const auto born = automation::parseDate(shown);
+    const automation::Date today{std::floor(vb::Clock::instance().now().serial)};
+    if (!born || std::floor(born->serial) <= today.serial) return false;
+    ZarVBF::XWF::global().alert("【" + box(13).fieldName() + "】“" + shown + "”晚于今天（" +
+                                vb::Format(automation::Variant(today), "yyyy-mm-dd") + "），请重新输入！");
+    if (box(13).enabled() && box(13).visible()) box(13).setFocus();
+    return true;
+}
+
 void frmMCEdit::boxValidate(int index, bool& cancel) {
     auto& b = box(index);
     if (index == 19) {
@@ -308,6 +322,7 @@ void frmMCEdit::boxValidate(int index, bool& cancel) {
     }
     if (!b.popButton()) {
         if (index == 13 && b.text().empty()) setDateText(13, NoBirthDate);
+        if (index == 13 && birthDateRefused()) cancel = true;
         return;
     }
     if (vb::Trim(b.text()).empty()) {

@@ -8,6 +8,7 @@
 #include "IdNumberBirthDate.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
+#include "QelMCBaseData/TypedRecord.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -21,8 +22,10 @@
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "frmMCEdit.h"
+#include "host/AccountSet.h"
 #include "host/DataSourceGlobal.h"
 #include "host/RecordAsRead.h"
+#include "host/TypedReferences.h"
 #include "lumo/Vector.h"
 #include "vb/Clock.h"
 #include "vb/Format.h"
@@ -280,6 +283,20 @@ bool frmMCEdit::confirmSaveChanges() {
     return true;
 }
 
+bool frmMCEdit::takeTypedRecord(int index) {
+    auto& b = box(index);
+    const auto source = recordsOf(index);
+    if (!source || !TypedRecordTaken(b, *source)) return false;
+    // A card type brings its count of uses, as a pick from the list does.
+    if (index == 2) {
+        auto rows = QelMCardManage::ExecMCQuery("select FLimiteCount from T_Pos_VipType where FTypeId=" +
+                                                SqlString(b.itemId()));
+        if (rows && !rows->eof())
+            box(9).setText(std::to_string(static_cast<int64_t>(vb::Val(rows->value("FLimiteCount").textOrEmpty()))));
+    }
+    return true;
+}
+
 bool frmMCEdit::birthDateRefused() {
     const std::string shown = vb::Trim(box(13).text());
     const auto born = automation::parseDate(shown);
@@ -329,6 +346,9 @@ void frmMCEdit::boxValidate(int index, bool& cancel) {
         b.setItemId("0");
         b.setItemNumber("");
         b.setItemName("");
+    } else if (b.text() != b.itemName() && !takeTypedRecord(index)) {
+        cancel = true;
+        return;
     }
     b.setText(b.itemName());
     if (index == 2) {

@@ -8,6 +8,8 @@
 // and what names none.
 //
 //   host::bindToRecords(txtCust, "客户");                        // once, as the form is built
+//   if (!host::takeRecordNamed(itSup, accountSet, *host::LookupSources::itemClass(8), "Fsaleway = 'D'"))
+//       refuse(host::unknownRecordText(itSup.fieldName(), itSup.text()));   // a lookup box
 //   auto source = host::LookupSources::itemClass(1);
 //   if (auto customer = host::recordNamed(accountSet, *source, typed)) ... customer->itemID() ...
 //   else refuse(host::unknownRecordText(txtCust.fieldName(), typed));
@@ -51,6 +53,22 @@ struct ReferenceBox {
 // The boxes bound so far in this process, each once, in the order bound.
 std::vector<ReferenceBox> boxesTakingRecords();
 void rememberBoxTakingRecords(ReferenceBox box);
+
+// Takes the record a lookup box's typed text names into the box (its
+// ItemID, ItemNumber and ItemName, the name shown): the record taken, or
+// nullptr, the box left as typed, for a text that names none. Raises what
+// recordNamed raises.
+template <class Box>
+std::shared_ptr<LookupItem> takeRecordNamed(Box& box, const std::shared_ptr<ado::Connection>& accountSet,
+                                            const LookupSource& source, const std::string& filter = {}) {
+    auto record = recordNamed(accountSet, source, box.text(), filter);
+    if (!record) return nullptr;
+    box.setItemId(record->itemID().textOrEmpty());
+    box.setItemNumber(record->number());
+    box.setItemName(record->name());
+    box.setText(record->name());
+    return record;
+}
 
 template <class Box>
 void bindToRecords(Box& box, std::string_view what) {

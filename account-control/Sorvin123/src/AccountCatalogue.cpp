@@ -1,14 +1,18 @@
 // The account-set members of AcctMgrImpl and its server profile store.
+#include <optional>
+
 #include "AcctMgrImpl.h"
 #include "CacheAccess.h"
 #include "DBHelper.h"
 #include "GlobalState.h"
 #include "Language.h"
+#include "LocalDBSvc.h"
 #include "ServerShared.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "host/OpenLogins.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "vb/Strings.h"
 
@@ -216,9 +220,28 @@ std::string AcctMgrImpl::GetProfile(const std::string& key, const std::string& c
     return answer.toString();
 }
 
-bool AcctMgrImpl::SetProfile(const std::string& key, const std::string& category, const std::string& value) {
-    SetAcctCtlProfile(key, category, value);
-    SetGlobalValue(category + "_" + key, Variant(value), "SvrProfile");
+bool AcctMgrImpl::SetProfile(const std::string& key, const std::string& category, const std::string& value,
+                             const Variant& asRead) {
+    const std::string cacheKey = category + "_" + key;
+    if (asRead.isMissing()) {
+        SetAcctCtlProfile(key, category, value);
+        SetGlobalValue(cacheKey, Variant(value), "SvrProfile");
+        return false;
+    }
+    const std::string read = asRead.isNull() ? std::string() : asRead.toString();
+    std::optional<std::string> changed;
+    RunAcctCtlTransaction([&](ado::Connection& cn) {
+        const std::string stored = LocalDBSvc::ReadProfileValue(key, category, "", cn);
+        if (stored != read) {
+            changed = stored;
+            return Variant();
+        }
+        LocalDBSvc::WriteProfileValue(key, category, value, cn);
+        return Variant();
+    });
+    // Read again from here on: what another caller saved, or what this one did.
+    SetGlobalValue(cacheKey, Variant(changed.value_or(value)), "SvrProfile");
+    if (changed) automation::raise(host::RecordChangedError, "AcctMgr.SetProfile", host::RecordChangedText);
     return false;
 }
 

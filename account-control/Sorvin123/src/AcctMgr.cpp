@@ -95,9 +95,9 @@ std::string AcctMgr::getProfile(const std::string& key, Text category, Text fall
                       [&] { return impl().GetProfile(key, category.value_or("Base"), fallback.value_or("")); });
 }
 
-bool AcctMgr::setProfile(const std::string& key, Text category, Text value) {
+bool AcctMgr::setProfile(const std::string& key, Text category, Text value, const automation::Variant& asRead) {
     return loggedCall("AcctMgr::SetProfile()",
-                      [&] { return impl().SetProfile(key, category.value_or("Base"), value.value_or("")); });
+                      [&] { return impl().SetProfile(key, category.value_or("Base"), value.value_or(""), asRead); });
 }
 
 AcctMgr::RecordsetPtr AcctMgr::getDBMSList() {

@@ -49,7 +49,9 @@ public:
     std::string GetAccountName(int32_t acctId);
     bool AccountInUse(int32_t acctId);
     std::string GetProfile(const std::string& key, const std::string& category, const std::string& fallback);
-    bool SetProfile(const std::string& key, const std::string& category, const std::string& value);
+    // Compared with `asRead` inside the write unless it is Missing (see AcctMgr::setProfile).
+    bool SetProfile(const std::string& key, const std::string& category, const std::string& value,
+                    const automation::Variant& asRead = automation::Variant::missing());
     RecordsetPtr GetDBMSList();
 
     // ---- companies ----

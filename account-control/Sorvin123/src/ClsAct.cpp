@@ -106,9 +106,9 @@ std::string ClsAct::getProfile(const std::string& key, Text category, Text fallb
                          [&] { return impl().GetProfile(key, category.value_or("Base"), fallback.value_or("")); });
 }
 
-bool ClsAct::setProfile(const std::string& key, Text category, Text value) {
+bool ClsAct::setProfile(const std::string& key, Text category, Text value, const automation::Variant& asRead) {
     return catalogueCall("clsAct::SetProfile()",
-                         [&] { return impl().SetProfile(key, category.value_or("Base"), value.value_or("")); });
+                         [&] { return impl().SetProfile(key, category.value_or("Base"), value.value_or(""), asRead); });
 }
 
 ClsAct::RecordsetPtr ClsAct::getDBMSList() {

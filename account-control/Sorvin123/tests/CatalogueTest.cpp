@@ -14,6 +14,7 @@
 #include "ado/Recordset.h"
 #include "automation/SafeArray.h"
 #include "host/OpenLogins.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "system/ComputerName.h"
@@ -339,6 +340,27 @@ TEST_P(Catalogue, ProfilesAreCachedAndStatementsRunAsGiven) {
     call("ExecuteAcctSql", "drop table t_ad_xwaccount_gl");
     EXPECT_NE(errorOf([&] { call("UpdateAccountFile"); }).number, 0);
     EXPECT_EQ(logEntries("AcctMgr::UpdateAccountFile()"), 1);
+}
+
+// A setting saved over the value the caller read: another caller's save
+// since is refused by its cause and writes nothing, and the value read again
+// is the one stored; "" stands for a setting not stored yet.
+TEST_P(Catalogue, AProfileSavedOverWhatWasReadRefusesAnotherCallersSaveSince) {
+    EXPECT_EQ(call("GetProfile", "CheckAcct").toString(), "0");
+    auto other = create("Sorvin123.AcctMgr");
+    other->call("SetProfile", "CheckAcct", "Base", "2", "0");
+    const auto refused = errorOf([&] { call("SetProfile", "CheckAcct", "Base", "1", "0"); });
+    EXPECT_EQ(refused.number, host::RecordChangedError);
+    EXPECT_EQ(refused.description, host::RecordChangedText);
+    EXPECT_EQ(value("select FValue from t_ad_SystemProfile where FKey = 'CheckAcct'"), "2");
+    EXPECT_EQ(call("GetProfile", "CheckAcct").toString(), "2");
+    EXPECT_FALSE(call("SetProfile", "CheckAcct", "Base", "1", "2").toBool());
+    EXPECT_EQ(value("select FValue from t_ad_SystemProfile where FKey = 'CheckAcct'"), "1");
+
+    EXPECT_EQ(errorOf([&] { call("SetProfile", "Fresh", "Misc", "a", "b"); }).number, host::RecordChangedError);
+    call("SetProfile", "Fresh", "Misc", "a", "");
+    EXPECT_EQ(errorOf([&] { call("SetProfile", "Fresh", "Misc", "c", ""); }).number, host::RecordChangedError);
+    EXPECT_EQ(value("select FValue from t_ad_SystemProfile where FKey = 'Fresh'"), "a");
 }
 
 TEST_P(Catalogue, AnAccountSetIsInUseWhileALoginOfARunningProcessNamesIt) {

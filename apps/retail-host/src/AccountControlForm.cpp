@@ -100,19 +100,8 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
     cmdAddAccount.onClick([this] { addAccount(); });
     cmdListAccounts.onClick([this] { listAccounts(); });
     cmdAccountInUse.onClick([this] { accountInUse(); });
-    cmdGetProfile.onClick([this] {
-        attempt([this] {
-            std::string v = manager()->call("GetProfile", txtProfileKey.text(), txtProfileCategory.text()).toString();
-            txtProfileValue.setText(v);
-            return txtProfileCategory.text() + "/" + txtProfileKey.text() + " = " + v;
-        });
-    });
-    cmdSetProfile.onClick([this] {
-        attempt([this] {
-            manager()->call("SetProfile", txtProfileKey.text(), txtProfileCategory.text(), txtProfileValue.text());
-            return "已保存参数 " + txtProfileCategory.text() + "/" + txtProfileKey.text();
-        });
-    });
+    cmdGetProfile.onClick([this] { getProfile(); });
+    cmdSetProfile.onClick([this] { setProfile(); });
     cmdGetDictEntry.onClick([this] {
         attempt([this] {
             Variant exists;
@@ -167,6 +156,28 @@ void AccountControlForm::attempt(const std::function<std::string()>& request) {
         lblMessage.setCaption(
             knownFailureText({e.number(), e.source(), e.description(), {}, 0}).value_or(e.description()));
     }
+}
+
+void AccountControlForm::getProfile() {
+    attempt([this] {
+        std::string v = manager()->call("GetProfile", txtProfileKey.text(), txtProfileCategory.text()).toString();
+        txtProfileValue.setText(v);
+        profileRead_ = ProfileRead{txtProfileCategory.text(), txtProfileKey.text(), v};
+        return txtProfileCategory.text() + "/" + txtProfileKey.text() + " = " + v;
+    });
+}
+
+void AccountControlForm::setProfile() {
+    attempt([this] {
+        // Saved over the value the screen read: another clerk's save since is
+        // refused, and one never read must still be unset. What was typed stays.
+        const bool read = profileRead_ && profileRead_->category == txtProfileCategory.text() &&
+                          profileRead_->key == txtProfileKey.text();
+        manager()->call("SetProfile", txtProfileKey.text(), txtProfileCategory.text(), txtProfileValue.text(),
+                        read ? profileRead_->value : std::string());
+        profileRead_ = ProfileRead{txtProfileCategory.text(), txtProfileKey.text(), txtProfileValue.text()};
+        return "已保存参数 " + txtProfileCategory.text() + "/" + txtProfileKey.text();
+    });
 }
 
 void AccountControlForm::addCompany() {

@@ -77,6 +77,15 @@ private:
     // What the message says of a change of that entry, made or not.
     std::string dictEntryOutcome(bool made, const std::string& done, const std::string& undone);
 
+    // The server profile value as the screen last read or saved it, by
+    // category and key: a save writes over that value alone.
+    struct ProfileRead {
+        std::string category, key, value;
+    };
+    std::optional<ProfileRead> profileRead_;
+    void getProfile();
+    void setProfile();
+
     automation::ObjectPtr manager_;
     automation::ObjectPtr dictionary_;
 };

@@ -333,6 +333,7 @@ constexpr std::pair<const char*, const char*> kNotWalked[] = {
     {"20100108 top-up", "a cell of the top-ups' grid: no column of its own to find the value in"},
     {"20100108 points", "a cell of the conversions' grid: no column of its own to find the value in"},
     {"20110726 upgrade", "the new card type is picked from a list, not typed"},
+    {"acctctl profile", "a parameter of the account-control catalogue, not of the account set the walk reads"},
 };
 
 const char* whyNotWalked(const std::string& key) {

@@ -55,7 +55,7 @@ TEST_F(RetailConfigInTheHost, RunShowsThePosSettingsAndSavesAChangedValue) {
         expect cell grdConfig 1 9 shift_ctrl
         expect cell grdConfig 2 9 0
         expect cell grdConfig 3 9 是否进行班次管理
-        edit grdConfig 2 9 "1 (it's on)"
+        edit grdConfig 2 9 1
         click cmdOK
     )script";
     ASSERT_EQ(run("run 20080110 --script '" + script.string() + "' --shop '" + shop.string() + "' --user demo",
@@ -64,7 +64,7 @@ TEST_F(RetailConfigInTheHost, RunShowsThePosSettingsAndSavesAChangedValue) {
         << output;
 
     auto config = store();
-    EXPECT_EQ(config->call("GetItemInfo", "POS", "shift_ctrl").toString(), "1 (it's on)");
+    EXPECT_EQ(config->call("GetItemInfo", "POS", "shift_ctrl").toString(), "1");
     EXPECT_EQ(config->call("GetItemInfo", "POS", "shift_date").toString(), "0") << "only the changed value";
 
     sqldb::Database db((shop / "data" / "retail.db").string());

@@ -10,6 +10,12 @@ namespace {
 
 constexpr const char* kStale = "记录已被其他用户修改，请重新读取！";
 constexpr const char* kStaleCompared = "the record as the window read it, inside the write";
+// What the member settings, the function keys and the shifts show, as stored.
+constexpr const char* kCardPrefix =
+    "select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardNumProfix'";
+constexpr const char* kFirstKey = "select FPosKey from T_Pos_Function order by FFuncId limit 1";
+const Look shiftStart{"dtpTime(2)", "select substr(FValue, 1, 8) from t_SystemProfile where FKey = 'pos_n_starttime'"};
+const Look shiftsUsed{"chkManage(0)", "select FValue from t_SystemProfile where FKey = 'shift_ctrl'"};
 
 struct Catalogue {
     std::vector<SaveWindow> windows;
@@ -32,7 +38,43 @@ struct StandardList {
     bool adds = true, modifies = true, deletes = true;  // 新增, 修改 and 删除 are offered
     // The box a change of a record types its value into, and how.
     std::string box = "txtName", edits = "set txtName {v}\n";
+    // How the list and the edit window show a record: its code and name
+    // columns in the table, the list's columns showing them, and the codes
+    // of the records the walk saves (new, changed, deleted, disabled); the
+    // flag 禁用 sets. `shownName`: SQL of what `box` shows of record '{c}',
+    // where that is not its name.
+    std::string codeField, nameField, statusField = "";
+    int codeColumn = 1, nameColumn = 2;
+    std::string newCode, recordCode, deletedCode, disabledCode = "";
+    std::string shownName = "";
+    // What else the list window shows of the record changed.
+    std::vector<Look> alsoShown = {};
 };
+
+// SQL of the name of a card's status as the windows show it.
+std::string statusNameOf(const std::string& card) {
+    return "select case FCardStatus when '0' then '正常' when '1' then '失效' when '2' then '挂失' when '3' then "
+           "'作废' when '9' then '未使用' else '' end from T_Pos_VipRecord where FCardId = '" +
+           card + "'";
+}
+
+// SQL of a figure as the windows write whole hundredths: "200", "12.5", "0.3".
+std::string hundredths(const std::string& figure) {
+    return "case when " + figure + " = cast(" + figure + " as integer) then cast(cast(" + figure +
+           " as integer) as text) else rtrim(printf('%.2f', " + figure + "), '0') end";
+}
+
+// SQL of a card's column.
+std::string cardColumn(const std::string& column, const std::string& card) {
+    return "select " + column + " from T_Pos_VipRecord where FCardId = '" + card + "'";
+}
+
+// A text of SQL with the record's code for "{c}".
+std::string forCode(std::string sql, const std::string& code) {
+    for (size_t at = sql.find("{c}"); at != std::string::npos; at = sql.find("{c}", at + code.size()))
+        sql.replace(at, 3, code);
+    return sql;
+}
 
 void addStandardList(Catalogue& c, const StandardList& s) {
     const std::string home = "expect form " + s.list + "\n";
@@ -41,6 +83,11 @@ void addStandardList(Catalogue& c, const StandardList& s) {
         {.run = s.run, .caption = s.caption, .home = "lvInfo", .leave = s.leave + "\n", .prepare = {s.prepare}});
     const std::string writes = s.table + ", t_HostLog";
     const std::string told = "a message box with the cause; the edit window stays with what was typed";
+    const std::string named = s.shownName.empty()
+                                  ? "select " + s.nameField + " from " + s.table + " where " + s.codeField + " = '{c}'"
+                                  : s.shownName;
+    // The list's row of the record saved, which it selects again.
+    const auto listed = [&](int column) { return "lvInfo * " + std::to_string(column); };
     if (s.adds)
         c.entries.push_back({.key = s.run + " new",
                              .run = s.run,
@@ -54,10 +101,16 @@ void addStandardList(Catalogue& c, const StandardList& s) {
                              .control = "txtName",
                              .save = "click btnOk\n",
                              .saved = home,
+                             .confirmed = {{"txtName", forCode(named, s.newCode)}},
+                             .shown = {{listed(s.codeColumn), "select '" + s.newCode + "'"},
+                                       {listed(s.nameColumn), forCode(named, s.newCode)}},
                              .refusal = s.taken,
                              .kept = "expect txtName {v}\n",
                              .close = asked,
                              .values = {s.values[0] + "一", s.values[1] + "一"}});
+    std::vector<Look> shownOfTheRecord{{listed(s.codeColumn), "select '" + s.recordCode + "'"},
+                                       {listed(s.nameColumn), forCode(named, s.recordCode)}};
+    shownOfTheRecord.insert(shownOfTheRecord.end(), s.alsoShown.begin(), s.alsoShown.end());
     if (s.modifies)
         c.entries.push_back(
             {.key = s.run + " edit",
@@ -72,35 +125,47 @@ void addStandardList(Catalogue& c, const StandardList& s) {
              .control = s.box,
              .save = "click btnOk\n",
              .saved = home,
+             .confirmed = {{s.box, forCode(named, s.recordCode)}},
+             .shown = shownOfTheRecord,
              .refusal = kStale,
              .kept = "expect " + s.box + " {v}\n",
              .close = asked,
              .values = {s.values[0], s.values[1]}});
     if (s.deletes)
-        c.entries.push_back({.key = s.run + " delete",
-                             .run = s.run,
-                             .action = "删除 (" + s.remove.substr(6) + ")",
-                             .tables = writes,
-                             .compared = "that the record is still there, inside the write",
-                             .told = "a message box with the cause",
-                             .journal = "t_HostLog",
-                             .writers = "BaseDataMaintain::deleteItem",
-                             .open = "pick lvInfo K_" + s.deleted + "\n",
-                             .control = "lvInfo",
-                             .save = s.remove + "\nexpect dialog 是否确认删除当前" + s.caption + "?\nanswer Yes\n",
-                             .refusal = "当前" + s.caption + "已被删除！"});
+        c.entries.push_back(
+            {.key = s.run + " delete",
+             .run = s.run,
+             .action = "删除 (" + s.remove.substr(6) + ")",
+             .tables = writes,
+             .compared = "that the record is still there, inside the write",
+             .told = "a message box with the cause",
+             .journal = "t_HostLog",
+             .writers = "BaseDataMaintain::deleteItem",
+             .open = "pick lvInfo K_" + s.deleted + "\n",
+             .control = "lvInfo",
+             .save = s.remove + "\nexpect dialog 是否确认删除当前" + s.caption + "?\nanswer Yes\n",
+             // The record the list shows selected is the one gone.
+             .confirmed = {{listed(s.codeColumn), forCode("select '{c}' where not exists (select 1 from " + s.table +
+                                                              " where " + s.codeField + " = '{c}')",
+                                                          s.deletedCode)}},
+             .refusal = "当前" + s.caption + "已被删除！"});
     if (s.disabled.empty()) return;
-    c.entries.push_back({.key = s.run + " disable",
-                         .run = s.run,
-                         .action = "禁用 (" + s.disable.substr(6) + ")",
-                         .tables = writes,
-                         .compared = "nothing: the flag is set to what the clerk asked for, whatever it was",
-                         .told = "a message box with the cause",
-                         .journal = "t_HostLog",
-                         .writers = "BaseDataMaintain::setItemDeleted",
-                         .open = "pick lvInfo K_" + s.disabled + "\n",
-                         .control = "lvInfo",
-                         .save = s.disable + "\nexpect dialog-contains 您是否真的要禁用\nanswer Yes\n"});
+    c.entries.push_back(
+        {.key = s.run + " disable",
+         .run = s.run,
+         .action = "禁用 (" + s.disable.substr(6) + ")",
+         .tables = writes,
+         .compared = "nothing: the flag is set to what the clerk asked for, whatever it was",
+         .told = "a message box with the cause",
+         .journal = "t_HostLog",
+         .writers = "BaseDataMaintain::setItemDeleted",
+         .open = "pick lvInfo K_" + s.disabled + "\n",
+         .control = "lvInfo",
+         .save = s.disable + "\nexpect dialog-contains 您是否真的要禁用\nanswer Yes\n",
+         // The record the list shows selected is the one disabled.
+         .confirmed = {{listed(s.codeColumn), forCode("select " + s.codeField + " from " + s.table + " where " +
+                                                          s.codeField + " = '{c}' and " + s.statusField + " = 1",
+                                                      s.disabledCode)}}});
 }
 
 // The member cards (20100102): the list, its editor and its commands.
@@ -121,7 +186,8 @@ void addMemberCards(Catalogue& c) {
                      "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FCardStatus, FDeleted) "
                      "values ('WK0001', 'WK0001', '09', '9', 0), ('WK0002', 'WK0002', '09', '9', 0), "
                      "('WK0003', 'WK0003', '09', '0', 0), ('WK0004', 'WK0004', '09', '0', 1), "
-                     "('WK0005', 'WK0005', '09', '0', 0)"}});
+                     "('WK0005', 'WK0005', '09', '0', 0), ('WKB01', 'WKB01', '09', '0', 0), "
+                     "('WKB02', 'WKB02', '09', '0', 0)"}});
     const std::string told = "a message box with the cause; the editor stays with what was typed";
     c.entries.push_back(
         {.key = "20100102 edit",
@@ -136,6 +202,8 @@ void addMemberCards(Catalogue& c) {
          .control = "InputTool(3)",
          .save = "click cmdSave\n",
          .saved = "close\n" + list,
+         .confirmed = {{"InputTool(3)", cardColumn("FVipName", "WK0005")}},
+         .shown = {{"InputTool(3)", cardColumn("FVipName", "WK0005")}},
          .refusal = kStale,
          .kept = "expect InputTool(3) {v}\n",
          .close = asked,
@@ -153,6 +221,8 @@ void addMemberCards(Catalogue& c) {
          .control = "InputTool(3)",
          .save = "click cmdSave\n",
          .saved = "close\n" + list,
+         .confirmed = {{"InputTool(3)", cardColumn("FVipName", "WK0001")}},
+         .shown = {{"InputTool(3)", cardColumn("FVipName", "WK0001")}, {"InputTool(7)", statusNameOf("WK0001")}},
          .refusal = "会员卡[WK0001]的状态已被其他用户改变，请重新读取！",
          .kept = "expect InputTool(3) {v}\n",
          .close = asked,
@@ -171,6 +241,8 @@ void addMemberCards(Catalogue& c) {
          .control = "InputTool(3)",
          .save = "click cmdSave\n",
          .saved = list,
+         .confirmed = {{"InputTool(0)", cardColumn("FCardId", "9900000091")},
+                       {"InputTool(3)", cardColumn("FVipName", "9900000091")}},
          .refusal = "会员卡号已存在，请重新输入！",
          .kept = "expect InputTool(3) {v}\n",
          .close = asked,
@@ -186,7 +258,35 @@ void addMemberCards(Catalogue& c) {
                          .open = find("WK0002"),
                          .control = "Ldg",
                          .save = "click tblViewItem iDel\nexpect dialog-contains 是否删除\nanswer Yes\n",
+                         .confirmed = {{"Ldg * 2",
+                                        "select 'WK0002' where not exists (select 1 from "
+                                        "T_Pos_VipRecord where FCardId = 'WK0002')"}},
                          .refusal = "当前会员卡已被删除！"});
+    // Two cards marked in the list and deleted together, each in a write of its own.
+    constexpr const char* kBatchNotDeleted = "批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!";
+    const auto gone = [](const char* card) {
+        return "select '" + std::string(card) + "' where not exists (select 1 from T_Pos_VipRecord where FCardId = '" +
+               card + "')";
+    };
+    c.entries.push_back(
+        {.key = "20100102 batch delete",
+         .run = run,
+         .action = "删除 (iDel) of several cards marked",
+         .tables = "T_Pos_VipRecord, t_HostLog",
+         .compared = "that each card is still there and in no use, inside the card's own write: a card another clerk "
+                     "deleted meanwhile, or one in use, is not deleted",
+         .told = "a card's failure by its cause, one deleted meanwhile or in use passed over; then a message box, "
+                 "the cards not deleted that the list still holds marked red",
+         .journal = "t_HostLog",
+         .writers = "VIPMaintain::remove",
+         .open = "pick tv K_09\nset chkFuzzy 1\nset txtQuery WKB\nfocus txtQuery\nkey {ENTER}\npick Ldg 1 2\n",
+         .control = "Ldg",
+         .save = "click tblViewItem iDel\nexpect dialog 是否批量删除选定的会员卡?\nanswer Yes\n",
+         .confirmed = {{"Ldg 2 2", gone("WKB01")}, {"Ldg 3 2", gone("WKB02")}},
+         .refusal = kBatchNotDeleted,
+         .readOnly = "click tblViewItem iDel\nexpect dialog 是否批量删除选定的会员卡?\nanswer Yes\n" +
+                     std::string(kReadOnlyTold) + kReadOnlyTold + "expect dialog " + kBatchNotDeleted +
+                     "\nanswer OK\n"});
     c.entries.push_back(
         {.key = "20100102 disable",
          .run = run,
@@ -198,7 +298,8 @@ void addMemberCards(Catalogue& c) {
          .writers = "VIPMaintain::setItemDeleted",
          .open = find("WK0003"),
          .control = "Ldg",
-         .save = "click tblViewItem iDisable\nexpect dialog 您是否确定禁用选择的会员卡?\nanswer Yes\n"});
+         .save = "click tblViewItem iDisable\nexpect dialog 您是否确定禁用选择的会员卡?\nanswer Yes\n",
+         .confirmed = {{"Ldg * 2", "select FCardId from T_Pos_VipRecord where FCardId = 'WK0003' and FDeleted = 1"}}});
     c.entries.push_back({.key = "20100102 enable",
                          .run = run,
                          .action = "反禁用 (iEnable), 确定 (btnOK)",
@@ -211,6 +312,9 @@ void addMemberCards(Catalogue& c) {
                          .control = "lv",
                          .save = "click btnOK\n",
                          .saved = "click btnCancel\n" + list,
+                         .confirmed = {{"lv WK0004 1",
+                                        "select FCardId from T_Pos_VipRecord where FCardId = "
+                                        "'WK0004' and FDeleted = 0"}},
                          .close = "click btnCancel\n" + list});
 }
 
@@ -263,6 +367,8 @@ void addCardTypes(Catalogue& c) {
                          .control = "iptName",
                          .save = "click cmdSave\n",
                          .saved = list,
+                         .confirmed = {{"iptNumber", "select FTypeId from T_Pos_VipType where FTypeId = '97'"},
+                                       {"iptName", "select type_name from T_Pos_VipType where FTypeId = '97'"}},
                          .refusal = "编码已存在，请重新输入！",
                          .kept = "expect iptName {v}\n",
                          .close = asked,
@@ -279,6 +385,8 @@ void addCardTypes(Catalogue& c) {
                          .control = "iptName",
                          .save = "click cmdSave\n",
                          .saved = "click cmdCancel\n" + list,
+                         .confirmed = {{"iptName", "select type_name from T_Pos_VipType where FTypeId = '07'"}},
+                         .shown = {{"iptName", "select type_name from T_Pos_VipType where FTypeId = '07'"}},
                          .refusal = kStale,
                          .kept = "expect iptName {v}\n",
                          .close = asked,
@@ -294,6 +402,9 @@ void addCardTypes(Catalogue& c) {
                          .open = "pick Ldg 8\n",
                          .control = "Ldg",
                          .save = "click tblViewItem iDel\nexpect dialog-contains 删除\nanswer Yes\n",
+                         .confirmed = {{"Ldg * 2",
+                                        "select '08' where not exists (select 1 from T_Pos_VipType "
+                                        "where FTypeId = '08')"}},
                          .refusal = "当前会员卡类别已被删除！"});
 }
 
@@ -335,9 +446,21 @@ void addCardDesk(Catalogue& c) {
     const std::string compared =
         "the card as the desk found it, its status among it, inside the write; at a branch "
         "sharing cards where head office answers, inside head office's write first";
+    // The card the desk shows, and its status and end, by the boxes that show them.
+    const auto card = [](const std::string& number, const std::string& condition) {
+        return Look{"frmMemCardManage.itItem(0)",
+                    "select FCardId from T_Pos_VipRecord where FCardId = '" + number + "' and " + condition};
+    };
+    const auto status = [](const std::string& number) {
+        return Look{"frmMemCardManage.itItem(6)", statusNameOf(number)};
+    };
+    const auto end = [](const std::string& number) {
+        return Look{"frmMemCardManage.itItem(7)", cardColumn("substr(FVipEndDate, 1, 10)", number)};
+    };
     // `kept`: what the desk shows after the refusal, answered.
-    const auto operation = [&](const std::string& key, const std::string& action, const std::string& card,
-                               const std::string& save, const std::string& saved, const std::string& refusal) {
+    const auto operation = [&](const std::string& key, const std::string& action, const std::string& number,
+                               const std::string& save, const std::string& outcome, const std::string& refusal,
+                               std::vector<Look> confirmed, std::vector<Look> shown) {
         c.entries.push_back({.key = run + " " + key,
                              .run = run,
                              .action = action,
@@ -346,27 +469,34 @@ void addCardDesk(Catalogue& c) {
                              .told = told,
                              .journal = "t_HostLog",
                              .writers = "SaveCardStatusChange, MCMaintain::runCardUpdate",
-                             .open = find(card),
+                             .open = find(number),
                              .control = "itNumber",
                              .save = save,
-                             .saved = saved + again,
+                             .outcome = outcome,
+                             .saved = again,
+                             .confirmed = std::move(confirmed),
+                             .shown = std::move(shown),
                              .refusal = refusal,
                              .readOnly = save.substr(0, save.find('\n') + 1) + kReadOnlyTold});
     };
     operation("loss", "挂失 (cmdStatus(0))", "CD0001",
               "click cmdStatus(0)\nexpect dialog 挂失后会员卡将暂停使用，是否继续？\nanswer Yes\n",
               "expect dialog 会员卡(CD0001)挂失操作成功！\nanswer OK\n",
-              "会员卡 CD0001 已不在正常或失效状态，不能挂失，请重新查询。");
+              "会员卡 CD0001 已不在正常或失效状态，不能挂失，请重新查询。", {card("CD0001", "FCardStatus = '2'")},
+              {status("CD0001")});
     operation("restore", "恢复 (cmdStatus(1))", "CD0002",
               "click cmdStatus(1)\nexpect dialog 确定恢复会员卡【CD0002】?\nanswer Yes\n",
               "expect dialog 会员卡(CD0002)恢复操作成功！\nanswer OK\n",
-              "会员卡 CD0002 已不在失效、挂失或作废状态，不能恢复，请重新查询。");
+              "会员卡 CD0002 已不在失效、挂失或作废状态，不能恢复，请重新查询。", {card("CD0002", "FCardStatus = '0'")},
+              {status("CD0002")});
     operation("extend", "延期 (cmdStatus(2))", "CD0003", "click cmdStatus(2)\nanswer \"30\"\n",
-              "expect dialog 会员卡(CD0003)延期操作成功！\nanswer OK\n", kStale);
+              "expect dialog 会员卡(CD0003)延期操作成功！\nanswer OK\n", kStale,
+              {card("CD0003", "FVipEndDate > '2000-01-01'")}, {end("CD0003"), status("CD0003")});
     operation(
         "void", "作废 (cmdStatus(5))", "CD0005", "click cmdStatus(5)\nanswer Yes\n",
         "expect dialog 会员卡(CD0005)作废操作成功！\nanswer OK\nexpect dialog 会员卡【CD0005】已经作废！\nanswer OK\n",
-        "会员卡 CD0005 已不在正常状态，不能作废，请重新查询。\n会员卡【CD0005】已经作废！");
+        "会员卡 CD0005 已不在正常状态，不能作废，请重新查询。\n会员卡【CD0005】已经作废！",
+        {card("CD0005", "FCardStatus = '3'")}, {});
 
     c.entries.push_back({.key = run + " password",
                          .run = run,
@@ -382,7 +512,10 @@ void addCardDesk(Catalogue& c) {
                          .save = "click cmdStatus(6)\nset txtPWD(0) 123456\nset txtPWD(1) 654321\nset txtPWD(2) "
                                  "654321\nclick cmdOK\n",
                          .confirm = "expect dialog 确定修改会员卡【CD0006】的密码？\nanswer Yes\n",
-                         .saved = "expect dialog 会员卡(CD0006)修改密码成功！\nanswer OK\n" + again,
+                         .outcome = "expect dialog 会员卡(CD0006)修改密码成功！\nanswer OK\n",
+                         .saved = again,
+                         .confirmed = {card("CD0006", "password <> '123456'")},
+                         .shown = {status("CD0006")},
                          .refusal = "原密码错误！",
                          .close = "click cmdCancel\n",
                          .readOnly = "click cmdStatus(6)\n" + std::string(kReadOnlyTold)});
@@ -399,10 +532,12 @@ void addCardDesk(Catalogue& c) {
          .control = "itNumber",
          .save = "click cmdStatus(3)\nset InputTool(0) CD0009\nclick cmdOK\n",
          .confirm = "expect dialog \"确定将会员卡【CD0004】 更换成【CD0009】?\"\nanswer Yes\n",
-         .saved =
+         .outcome =
              "expect dialog \"会员卡：CD0004 已更换成：CD0009\"\nanswer OK\nexpect dialog 会员卡【CD0004】已经作废！\n"
-             "answer OK\n" +
-             again,
+             "answer OK\n",
+         .saved = again,
+         .confirmed = {card("CD0004", "FCardStatus = '3'"),
+                       {"dlgChangeCard.InputTool(0)", cardColumn("FCardId", "CD0009") + " and FCardStatus = '0'"}},
          .refusal = "新卡号【CD0009】不是未使用的卡!",
          .close = "click cmdCancel\nexpect dialog 会员卡【CD0004】已经作废！\nanswer OK\n",
          .readOnly = "click cmdStatus(3)\n" + std::string(kReadOnlyTold)});
@@ -421,8 +556,21 @@ void addPoints(Catalogue& c) {
                          .leave = "close\n",
                          .prepare = prepare,
                          .reopens = true});
-    const std::string saved = "expect dialog 已保存\nanswer OK\nclose\n";
+    const std::string outcome = "expect dialog 已保存\nanswer OK\n", saved = "close\n";
     const std::string asked = "close\nexpect dialog 数据已经改变，是否保存？\nanswer No\n";
+    // The journal row a save of the page wrote last, and a card's points left.
+    const auto journaled = [](const std::string& flag, const std::string& column) {
+        return "select " + column + " from T_Pos_VipGiftList where flag = '" + flag + "' order by FFlowID desc limit 1";
+    };
+    // As the grid shows them, and as the card's box: "0" for none left.
+    const auto left = [](const std::string& card) { return cardColumn("printf('%.2f', FAccNum - FDecNum)", card); };
+    const auto leftInTheBox = [](const std::string& card) {
+        return cardColumn("case when FAccNum - FDecNum > 0 then printf('%.2f', FAccNum - FDecNum) else '0' end", card);
+    };
+    // The gift of the first row is the one whose offer holds the points typed.
+    const Look giftOffer{"vsDetail(1) 1 1",
+                         "select i.FNumber from T_Pos_VipGift g join t_ICItem i on i.FItemID = g.FItemID where "
+                         "printf('%.2f', g.FVipNum) = '{v}'"};
     const std::string told = "a message box with the cause; the page keeps what was typed";
     const std::string journal = "T_Pos_VipGiftList t_HostLog";
     const auto adjust = [](int option, const std::string& card) {
@@ -441,7 +589,11 @@ void addPoints(Catalogue& c) {
                          .open = adjust(0, "PT0001"),
                          .control = "vsDetail(0)",
                          .save = "click cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n",
+                         .outcome = outcome,
                          .saved = saved,
+                         .confirmed = {{"vsDetail(0) 1 1", journaled("3", "FCardId")},
+                                       {"vsDetail(0) 3 1", journaled("3", "printf('%.2f', FVipNum)")}},
+                         .shown = {{"vsDetail(0) 6 1", left("PT0001")}, {"itLeavePoint(0)", leftInTheBox("PT0001")}},
                          .kept = "expect cell vsDetail(0) 3 1 {v}\n",
                          .close = asked,
                          .values = {"25.00", "30.00"}});
@@ -456,7 +608,11 @@ void addPoints(Catalogue& c) {
                          .open = adjust(1, "PT0002"),
                          .control = "vsDetail(0)",
                          .save = "click cmdOk\nexpect dialog-contains 是否确定对列表中会员进行积分冲减\nanswer Yes\n",
+                         .outcome = outcome,
                          .saved = saved,
+                         .confirmed = {{"vsDetail(0) 1 1", journaled("1", "FCardId")},
+                                       {"vsDetail(0) 3 1", journaled("1", "printf('%.2f', FVipNum)")}},
+                         .shown = {{"itLeavePoint(0)", leftInTheBox("PT0002")}},
                          .refusal = "卡号【PT0002】冲减积分超过剩余积分，不能冲减！",
                          .kept = "expect cell vsDetail(0) 3 1 {v}\n",
                          .close = asked,
@@ -474,7 +630,11 @@ void addPoints(Catalogue& c) {
                          .open = "click optPoint(2)\nset itNo(0) PT0003\nclick cmdSearch(0)\n",
                          .control = "vsDetail(0)",
                          .save = "click cmdOk\nexpect dialog 你确认现在对列表中的会员进行积分清零操作？\nanswer Yes\n",
+                         .outcome = outcome,
                          .saved = saved,
+                         .confirmed = {{"vsDetail(0) 1 1", journaled("5", "FCardId")},
+                                       {"vsDetail(0) 3 1", journaled("5", "printf('%.2f', abs(FVipNum))")}},
+                         .shown = {{"itLeavePoint(0)", leftInTheBox("PT0003")}},
                          .close = asked});
     c.entries.push_back({.key = run + " redeem",
                          .run = run,
@@ -488,7 +648,11 @@ void addPoints(Catalogue& c) {
                          .open = "tab sstbPoint 2\nset itNo(2) PT0004\nclick cmdSearch(2)\ncheck vsDetail(2) 1 1\n",
                          .control = "vsDetail(2)",
                          .save = "click cmdOk\nexpect dialog-contains 的积分进行礼品兑换？\nanswer Yes\n",
+                         .outcome = outcome,
                          .saved = saved,
+                         .confirmed = {{"itCardID(2)", journaled("2", "FCardId")},
+                                       {"vsDetail(2) 7 1", journaled("2", "printf('%.2f', FVipNum)")}},
+                         .shown = {{"itLeavePoint(2)", cardColumn(hundredths("FAccNum - FDecNum"), "PT0004")}},
                          .refusal = "卡号【PT0004】积分不足，不能进行兑换！\n保存数据失败！",
                          .close = asked});
     c.entries.push_back({.key = run + " gifts",
@@ -503,7 +667,10 @@ void addPoints(Catalogue& c) {
                          .open = "tab sstbPoint 1\nedit vsDetail(1) 7 1 {v}\n",
                          .control = "vsDetail(1)",
                          .save = "click cmdOk\nexpect dialog 确定保存礼品设置修改？\nanswer Yes\n",
+                         .outcome = outcome,
                          .saved = saved,
+                         .confirmed = {giftOffer},
+                         .shown = {giftOffer},
                          .refusal = kStale,
                          .kept = "expect cell vsDetail(1) 7 1 {v}\n",
                          .close = asked,
@@ -525,8 +692,12 @@ void addStoredValue(Catalogue& c) {
                          .leave = "click cmdCancel\n",
                          .prepare = prepare,
                          .reopens = true});
-    const std::string saved = "expect dialog 已保存\nanswer OK\nclick cmdCancel\n";
+    const std::string outcome = "expect dialog 已保存\nanswer OK\n", saved = "click cmdCancel\n";
     const std::string asked = "click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n";
+    // The journal row of stored value a save wrote last.
+    const auto journaled = [](const std::string& column) {
+        return "select " + column + " from T_Pos_AddMoneyList order by FFlowID desc limit 1";
+    };
     const std::string told = "a message box with the cause; the page keeps what was typed";
     c.entries.push_back({.key = run + " top-up",
                          .run = run,
@@ -541,7 +712,11 @@ void addStoredValue(Catalogue& c) {
                                  "{v}\ncell vsDetail(1) 8 1\n",
                          .control = "vsDetail(1)",
                          .save = "click cmdOk\nexpect dialog 是否确认【会员卡充值】?\nanswer Yes\n",
+                         .outcome = outcome,
                          .saved = saved,
+                         .confirmed = {{"vsDetail(1) 1 1", journaled("FCardId")},
+                                       {"vsDetail(1) 3 1", journaled("printf('%.2f', FPlusAmt)")}},
+                         .shown = {{"itLeaveAmt(1)", journaled(hundredths("FResidualAmt") + " || '元'")}},
                          .kept = "expect cell vsDetail(1) 3 1 {v}\n",
                          .close = asked,
                          .values = {"100.00", "50.00"}});
@@ -558,11 +733,110 @@ void addStoredValue(Catalogue& c) {
                                  "{v}\ncell vsDetail(2) 1 1\n",
                          .control = "vsDetail(2)",
                          .save = "click cmdOk\nexpect dialog 是否确认【积分转储值】?\nanswer Yes\n",
+                         .outcome = outcome,
                          .saved = saved,
+                         .confirmed = {{"vsDetail(2) 1 1", journaled("FCardId")},
+                                       {"vsDetail(2) 3 1",
+                                        "select printf('%.2f', abs(FVipNum)) from T_Pos_VipGiftList "
+                                        "where flag = '4' order by FFlowID desc limit 1"}},
+                         .shown = {{"itLeaveAmt(2)", journaled(hundredths("FResidualAmt") + " || '元'")}},
                          .refusal = "本次使用积分已经超过结余积分，不能转换!(SV0002)",
                          .kept = "expect cell vsDetail(2) 3 1 {v}\n",
                          .close = asked,
                          .values = {"1000.00", "1000.00"}});
+}
+
+// The account-control screen's server parameters (the catalogue is attached
+// to the walk's connection as "acctctl").
+void addAccountControl(Catalogue& c) {
+    c.windows.push_back(
+        {.run = "acctctl", .caption = "账套管理", .home = "txtProfileKey", .leave = "click cmdClose\n"});
+    const Look stored{"txtProfileValue",
+                      "select FValue from acctctl.t_ad_SystemProfile where FCategory = 'Base' and "
+                      "FKey = 'CheckAcct'"};
+    c.entries.push_back(
+        {.key = "acctctl profile",
+         .run = "acctctl",
+         .action = "保存参数 (cmdSetProfile)",
+         .tables = "t_ad_SystemProfile (the parameter typed)",
+         .compared = "the parameter as the screen read it (one never read: still unset), inside the "
+                     "write",
+         .told = "the cause under the boxes; what was typed stays",
+         .journal = "",
+         .writers = "LocalDBSvc::RunLocalTransaction",
+         .open = "set txtProfileKey CheckAcct\nclick cmdGetProfile\nset txtProfileValue {v}\n",
+         .control = "txtProfileValue",
+         .save = "click cmdSetProfile\n",
+         .outcome = "expect lblMessage \"已保存参数 Base/CheckAcct\"\n",
+         .confirmed = {stored},
+         .shown = {stored},
+         .refusal = std::string("expect lblMessage ") + kStale,
+         .kept = "expect txtProfileValue {v}\n",
+         .values = {"1", "2"},
+         .readOnly =
+             "click cmdSetProfile\nexpect contains lblMessage 数据库只能读、不能写\nexpect txtProfileValue {v}\n"});
+}
+
+// What the windows remember for the next time, the tools screen's numbers
+// and settings, and the user dictionary, each proved by tests of its own.
+void addRememberedAndTools(Catalogue& c) {
+    const std::string profileCompared =
+        "the values as the profile loaded them: only those changed since are written, so that another's change of "
+        "another value stands; a value both change is the later one's (a user's own choice)";
+    c.entries.push_back({.key = "report filter values",
+                         .run = "rpt10801",
+                         .action = "a report's filter: 确定 (cmdFilterOK) remembers the values for the next time",
+                         .tables = "t_HostUserProfile (the login's profile QelRetailRpt, the filter's section)",
+                         .compared = profileCompared,
+                         .told = "not told: the filter is taken all the same, its values not remembered (a "
+                                 "convenience)",
+                         .journal = "",
+                         .writers = "UserProfile::save",
+                         .provedBy = "FilterControl.LooksUpAcceptsAndRemembersTheFilter, "
+                                     "UserProfile.ASaveWritesOnlyTheValuesChangedSinceItsLoad"});
+    c.entries.push_back(
+        {.key = "bill run choices",
+         .run = "20080202",
+         .action = "POS 销售生成销售单 and 礼品兑换生成其他出库单 (20100109): the department, customer and sale type "
+                   "remembered as the window closes",
+         .tables = "ICClassUserProfile (user 0, every user's, as the runs give them)",
+         .compared = "nothing: the choices the window showed last stand for every user",
+         .told = "not told: the run's own outcome was told; a choice not remembered is chosen again the next time",
+         .journal = "",
+         .writers = "SaveUserProfile",
+         .provedBy = "SaleBillForm.ChecksTheChoicesListsTheShortageAndWritesTheBills, "
+                     "SaleBillForm.ATypedCustomerIsTheBillsCustomerAndANameOfNoneIsRefused"});
+    c.entries.push_back({.key = "user dictionary",
+                         .run = "acctctl",
+                         .action = "保存词条 (cmdSetDictEntry) and 删除词条 (cmdRemoveDictEntry)",
+                         .tables = "the user's dictionary file (its entry typed)",
+                         .compared = "the file as it is, read again under its lock: only the entry typed changes, "
+                                     "so that another's entries stand; an entry both change is the later one's",
+                         .told = "under the boxes, by what the dictionary holds after the change (没有保存, 没有删除)",
+                         .journal = "",
+                         .writers = "",
+                         .provedBy = "UserDictionary.TwoProcessesChangingDifferentKeysLoseNeither, "
+                                     "AccountControlInTheHost.ADictionaryEntryThatCouldNotBeWrittenIsNotToldAsSaved"});
+    c.entries.push_back({.key = "tools numbers",
+                         .run = "tools",
+                         .action = "内码 (cmdTableNo) and 单据号 (cmdBillNo)",
+                         .tables = "ICMaxNum, t_BillNoRule (the next number)",
+                         .compared = "nothing was read: the next number is taken inside the numbering procedure's own "
+                                     "write, so that no two clerks get the same",
+                         .told = "under the boxes: (无) for a number not taken",
+                         .journal = "",
+                         .writers = "",
+                         .provedBy = "J8FunsDatabase.BillAndTableNumbersAreDistinctAcrossProcesses"});
+    c.entries.push_back({.key = "tools setting",
+                         .run = "tools",
+                         .action = "写设置 (cmdSettingWrite)",
+                         .tables = "t_HostUserProfile (the login's profile ZarFunction.IniFile)",
+                         .compared = profileCompared,
+                         .told = "under the boxes: 设置没有保存",
+                         .journal = "",
+                         .writers = "UserProfile::save",
+                         .provedBy = "ToolsInTheHost.SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow, "
+                                     "UserProfile.ASaveWritesOnlyTheValuesChangedSinceItsLoad"});
 }
 
 // The saves of a run over many records, of the program's commands and of
@@ -710,7 +984,12 @@ Catalogue build() {
                         .fields = "set txtID 0998\nset txtName {v}\nclick itSup button\nanswer 1\n",
                         .record = "91",
                         .deleted = "92",
-                        .values = {"甲柜", "乙柜"}});
+                        .values = {"甲柜", "乙柜"},
+                        .codeField = "FNumber",
+                        .nameField = "FName",
+                        .newCode = "0998",
+                        .recordCode = "0991",
+                        .deletedCode = "0992"});
     addStandardList(c, {.run = "base 622",
                         .caption = "营业员",
                         .list = "frmShopEmployeer",
@@ -722,7 +1001,14 @@ Catalogue build() {
                         .record = "0991",
                         .deleted = "0992",
                         .disabled = "0993",
-                        .values = {"甲营业员", "乙营业员"}});
+                        .values = {"甲营业员", "乙营业员"},
+                        .codeField = "FSaleId",
+                        .nameField = "FSaleName",
+                        .statusField = "Status",
+                        .newCode = "0998",
+                        .recordCode = "0991",
+                        .deletedCode = "0992",
+                        .disabledCode = "0993"});
     addStandardList(c, {.run = "base 625",
                         .caption = "前台非交易收入",
                         .list = "frmNonExchInCome",
@@ -736,7 +1022,12 @@ Catalogue build() {
                         .record = "IN1",
                         .deleted = "IN2",
                         .values = {"甲收入", "乙收入"},
-                        .taken = "当前非交易收入编码已经存在!"});
+                        .taken = "当前非交易收入编码已经存在!",
+                        .codeField = "FPayWay",
+                        .nameField = "FPayName",
+                        .newCode = "IN9",
+                        .recordCode = "IN1",
+                        .deletedCode = "IN2"});
     addStandardList(c, {.run = "base 626",
                         .caption = "专柜费用",
                         .list = "frmShoppeFee",
@@ -749,7 +1040,12 @@ Catalogue build() {
                         .record = "91",
                         .deleted = "92",
                         .values = {"甲费用", "乙费用"},
-                        .taken = "当前专柜费用代码已经存在!"});
+                        .taken = "当前专柜费用代码已经存在!",
+                        .codeField = "FNumber",
+                        .nameField = "FName",
+                        .newCode = "098",
+                        .recordCode = "091",
+                        .deletedCode = "092"});
     addStandardList(c, {.run = "20080203",
                         .caption = "收银员",
                         .list = "frmCashier",
@@ -757,7 +1053,7 @@ Catalogue build() {
                         .table = "T_Pos_cashier",
                         .prepare = "insert into T_Pos_cashier (FCashierNo, FCashierName, FCashierPw, FBranchID, "
                                    "FBranchNo, FDiscountRate, Status, FCashierGrant) values "
-                                   "('0991', '王收银', '111111', 11, '01', 1, '0', '1111111111111111111111111111111'), "
+                                   "('0991', '王收银', '111111', 11, '01', 1, '0', '0111111111111111111111111111111'), "
                                    "('0992', '赵收银', '111111', 11, '01', 1, '0', '1111111111111111111111111111111'), "
                                    "('0993', '钱收银', '111111', 11, '01', 1, '0', '1111111111111111111111111111111')",
                         .fields = "set txtNumber 0998\nset txtName {v}\nset txtPassWord 135790\nclick chkItem(0)\n",
@@ -770,7 +1066,20 @@ Catalogue build() {
                         .modify = "click tblItem iEdit",
                         .remove = "click tblItem iDel",
                         .disable = "click tblItem iUForbid",
-                        .leave = "click tblItem iExit"});
+                        .leave = "click tblItem iExit",
+                        .codeField = "FCashierNo",
+                        .nameField = "FCashierName",
+                        .statusField = "Status",
+                        .codeColumn = 3,
+                        .nameColumn = 4,
+                        .newCode = "0998",
+                        .recordCode = "0991",
+                        .deletedCode = "0992",
+                        .disabledCode = "0993",
+                        // The rights below the list are the saved cashier's, 退货 not among them.
+                        .alsoShown = {{"chkItem(0)",
+                                       "select substr(FCashierGrant, 1, 1) from T_Pos_cashier where "
+                                       "FCashierNo = '0991'"}}});
     addStandardList(c, {.run = "20080209",
                         .caption = "前台付款方式",
                         .list = "frmPayMentType",
@@ -785,7 +1094,13 @@ Catalogue build() {
                         .adds = false,
                         .deletes = false,
                         .box = "xwSettle",
-                        .edits = "set xwSettle {v}\nfocus btnOk\n"});
+                        .edits = "set xwSettle {v}\nfocus btnOk\n",
+                        .codeField = "FPayWay",
+                        .nameField = "FPayName",
+                        .nameColumn = 5,
+                        .recordCode = "PW1",
+                        .shownName = "select s.FName from T_Pos_PaymentType p join t_Settle s on s.FItemID = "
+                                     "p.FCostAcctID where p.FPayWay = '{c}'"});
     addStandardList(c, {.run = "base 623",
                         .caption = "店组",
                         .list = "frmShopCompose",
@@ -801,7 +1116,14 @@ Catalogue build() {
                         .deleted = "92",
                         .disabled = "93",
                         .values = {"甲片区", "乙片区"},
-                        .taken = "店组号已经存在，不能重复添加！"});
+                        .taken = "店组号已经存在，不能重复添加！",
+                        .codeField = "FGroupID",
+                        .nameField = "FGroupName",
+                        .statusField = "FDeleted",
+                        .newCode = "098",
+                        .recordCode = "091",
+                        .deletedCode = "092",
+                        .disabledCode = "093"});
     addStandardList(c, {.run = "20080201",
                         .caption = "POS机",
                         .list = "frmPos",
@@ -812,7 +1134,9 @@ Catalogue build() {
                         .deleted = "09",
                         .leave = "click cmdOK",
                         .adds = false,
-                        .modifies = false});
+                        .modifies = false,
+                        .codeField = "PosID",
+                        .deletedCode = "09"});
     c.windows.push_back({.run = "20080207",
                          .caption = "POS 功能键",
                          .home = "fpSpread",
@@ -830,6 +1154,8 @@ Catalogue build() {
                          .control = "fpSpread",
                          .save = "click cmdModify\n",
                          .saved = "click cmdCancel\n",
+                         .confirmed = {{"fpSpread 4 1", kFirstKey}},
+                         .shown = {{"fpSpread 4 1", kFirstKey}},
                          .refusal = kStale,
                          .kept = "expect cell fpSpread 4 1 {v}\n",
                          .close = "click cmdCancel\nexpect dialog 当前数据已修改，是否保存？\nanswer No\n",
@@ -848,6 +1174,8 @@ Catalogue build() {
                          .control = "dtpTime(2)",
                          .save = "click cmdOK\n",
                          .saved = "click cmdCancel\n",
+                         .confirmed = {shiftStart, shiftsUsed},
+                         .shown = {shiftStart, shiftsUsed},
                          .refusal = kStale,
                          .kept = "expect dtpTime(2) {v}\n",
                          .close = "click cmdCancel\nexpect dialog 数据已发生改变，是否保存？\nanswer No\n",
@@ -865,14 +1193,20 @@ Catalogue build() {
                          .told = "a message box with the cause; the grid keeps what was typed",
                          .journal = "",
                          .writers = "RetailConfigMaintain::saveConfigInfo",
-                         .open = "edit grdConfig 2 9 {v}\n",
+                         .open = "edit grdConfig 2 1 {v}\n",
                          .control = "grdConfig",
                          .save = "click cmdOK\n",
                          .saved = "",
+                         .confirmed = {{"grdConfig 1 1",
+                                        "select FKey from t_SystemProfile where FCategory = 'POS' "
+                                        "and FValue = '{v}'"},
+                                       {"grdConfig 2 1",
+                                        "select FValue from t_SystemProfile where FCategory = 'POS' "
+                                        "and FKey = 'pos_a_endtime'"}},
                          .refusal = kStale,
-                         .kept = "expect cell grdConfig 2 9 {v}\n",
+                         .kept = "expect cell grdConfig 2 1 {v}\n",
                          .close = "click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n",
-                         .values = {"1", "2"}});
+                         .values = {"21:00:001", "22:00:001"}});
     c.windows.push_back({.run = "item 02.00007",
                          .caption = "物料的零售资料",
                          .home = "Spread",
@@ -890,6 +1224,10 @@ Catalogue build() {
                          .control = "Spread",
                          .save = "click cmdOK\n",
                          .saved = "",
+                         .confirmed = {{"Spread 3 1",
+                                        "select FBarCode from t_ItemPrice where FBarCode = '{v}' and "
+                                        "FItemID = (select FItemID from t_ICItem where FNumber = "
+                                        "'02.00007')"}},
                          .refusal = kStale,
                          .kept = "expect cell Spread 3 1 {v}\n",
                          .close = "click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n",
@@ -925,6 +1263,10 @@ Catalogue build() {
                          .control = "fpCard",
                          .save = "click tblViewItem iUpGrade\nexpect form frmCardUpType\npick cmbCardType {v}\n"
                                  "click cmdOK\n",
+                         .confirmed = {{"cmbCardType",
+                                        "select type_name from T_Pos_VipType t join T_Pos_VipRecord r "
+                                        "on r.FCardType = t.FTypeId where r.FCardId = 'UP0001'"}},
+                         .shown = {{"fpCard.MaxRows", "select '0'"}},
                          .refusal = kStale,
                          .kept = "expect fpCard.MaxRows 2\n",
                          .values = {"银卡", "金卡"},
@@ -933,19 +1275,25 @@ Catalogue build() {
                                      std::string(kReadOnlyTold) + "expect fpCard.MaxRows 2\n"});
     c.windows.push_back(
         {.run = "approval", .caption = "会员档案审核", .home = "fpCardList", .leave = "click cmdCancel\n"});
-    c.entries.push_back({.key = "approval approve",
-                         .run = "approval",
-                         .action = "审核 (cmdCheck)",
-                         .tables = "T_Pos_VipRecordEdit, t_HostLog",
-                         .compared = "each edit marked is still pending, as the list showed it, inside the write",
-                         .told = "a message box with the cause; the marked rows stay",
-                         .journal = "t_HostLog",
-                         .writers = "CheckMaintain::updateMCApproveInfo",
-                         .open = "click cmdQuery\nclick fpCardList 1 3\n",
-                         .control = "fpCardList",
-                         .save = "click cmdCheck\n",
-                         .refusal = kStale,
-                         .kept = "expect fpCardList.MaxRows 4\n"});
+    c.entries.push_back(
+        {.key = "approval approve",
+         .run = "approval",
+         .action = "审核 (cmdCheck)",
+         .tables = "T_Pos_VipRecordEdit, t_HostLog",
+         .compared = "each edit marked is still pending, as the list showed it, inside the write",
+         .told = "a message box with the cause; the marked rows stay",
+         .journal = "t_HostLog",
+         .writers = "CheckMaintain::updateMCApproveInfo",
+         .open = "click cmdQuery\nclick fpCardList 1 3\n",
+         .control = "fpCardList",
+         .save = "click cmdCheck\n",
+         // The demo's fifth edit was approved before.
+         .confirmed = {{"fpCardList 16 3",
+                        "select group_concat(FEditID) from T_Pos_VipRecordEdit "
+                        "where FApproveFlag <> '0' and FEditID <> 5"}},
+         .shown = {{"fpCardList.MaxRows", "select count(*) from T_Pos_VipRecordEdit where FApproveFlag = '0'"}},
+         .refusal = kStale,
+         .kept = "expect fpCardList.MaxRows 4\n"});
     c.windows.push_back({.run = "20100105",
                          .caption = "批量制卡",
                          .home = "IntCardCount",
@@ -964,7 +1312,17 @@ Catalogue build() {
                                  "frmBatchMakeCard\nset iptCard(5) W\nset iptCard(6) 00001\nset IntCardCount 2\n",
                          .control = "IntCardCount",
                          .save = "click cmdOK\n",
-                         .saved = "expect dialog 制卡成功,共生成了2张会员卡\nanswer OK\nclick cmdCancel\n",
+                         .outcome = "expect dialog 制卡成功,共生成了2张会员卡\nanswer OK\n",
+                         .saved = "click cmdCancel\n",
+                         .confirmed = {{"iptCard(5)",
+                                        "select substr(min(FCardId), 1, 1) from T_Pos_VipRecord where "
+                                        "FCardId in ('W00001', 'W00002')"},
+                                       {"iptCard(6)",
+                                        "select substr(min(FCardId), 2) from T_Pos_VipRecord where "
+                                        "FCardId in ('W00001', 'W00002')"},
+                                       {"IntCardCount",
+                                        "select count(*) from T_Pos_VipRecord where FCardId in "
+                                        "('W00001', 'W00002')"}},
                          .refusal = "会员卡号W00001已存在，是否继续! => No\n制卡中止,共生成了0张会员卡",
                          .close = "click cmdCancel\n"});
     c.windows.push_back({.run = "20100104",
@@ -984,10 +1342,14 @@ Catalogue build() {
                          .control = "txtCardNumProfix",
                          .save = "click cmdSave\n",
                          .saved = "click cmdExit\n",
+                         .confirmed = {{"txtCardNumProfix", kCardPrefix}},
+                         .shown = {{"txtCardNumProfix", kCardPrefix}},
                          .refusal = kStale,
                          .kept = "expect txtCardNumProfix {v}\n",
                          .close = "click cmdExit\nexpect dialog 数据已经修改，是否保存？\nanswer No\n",
                          .values = {"JA", "YI"}});
+    addAccountControl(c);
+    addRememberedAndTools(c);
     addRunsAndCommands(c);
     return c;
 }
@@ -1002,10 +1364,14 @@ const Catalogue& catalogue() {
 std::span<const SaveWindow> saveWindows() { return catalogue().windows; }
 std::span<const SaveEntry> saveEntries() { return catalogue().entries; }
 
-const SaveWindow* saveWindowOf(const SaveEntry& entry) {
+const SaveWindow* windowRun(const std::string& run) {
     for (const SaveWindow& w : catalogue().windows)
-        if (w.run == entry.run) return &w;
+        if (w.run == run) return &w;
     return nullptr;
+}
+
+const SaveWindow* saveWindowOf(const SaveEntry& entry) {
+    return entry.provedBy.empty() ? windowRun(entry.run) : nullptr;
 }
 
 std::span<const JournalColumn> journalColumns() {
@@ -1054,6 +1420,7 @@ std::string renderSaveTable() {
     for (const SaveEntry& e : catalogue().entries) {
         const SaveWindow* w = saveWindowOf(e);
         const bool command = e.run == "password" || e.run == "init" || e.run == "sync";
+        if (!w) w = windowRun(e.run);
         const std::string where = w                     ? w->caption + " (`run " + w->run + "`)"
                                   : e.run == kUnreached ? std::string("no window")
                                   : command             ? "`retail-host " + e.run + "`"

@@ -33,6 +33,16 @@ struct SaveWindow {
     bool reopens = false;
 };
 
+// A figure or a name the clerk is shown of the record a save writes: what
+// the terminal's `read` reads ("InputTool(3)", a cell: "vsDetail(0) 3 1",
+// "lvInfo K_0991 2", "Ldg * 4" for the row selected), and the text it must
+// equal, as SQLite SQL of the shop's account set giving one value ("" for no
+// row).
+struct Look {
+    std::string read;
+    std::string stored;
+};
+
 // One save. The walk of an entry starts and ends at its window's first form.
 struct SaveEntry {
     std::string key;  // unique: "base 621 edit"
@@ -56,7 +66,16 @@ struct SaveEntry {
     std::string control;  // a control of the form `open` ends on, read to know it is done
     std::string save;     // saves (with its confirmations answered), up to how it went
     std::string confirm;  // a save that stands: what it asks after `save`, answered (the later save is refused first)
+    std::string outcome;  // a save that stood: its own message answered, the window showing the record as saved
     std::string saved;    // after a save that stood, back to the first form
+    // What the clerk sees, read where the save asks to be confirmed (the
+    // first question `save` and `confirm` answer) or, asking nothing, at the
+    // click that saves: each equals what the save wrote.
+    std::vector<Look> confirmed;
+    // Read after `outcome`: each equals what is stored.
+    std::vector<Look> shown;
+    // Where no look is read, why.
+    std::string unseen = "";
     // What the later of two clerks' saves is refused with, a message a line,
     // each answered OK ("message => No": answered No); "": it stands too.
     std::string refusal;
@@ -78,8 +97,10 @@ inline constexpr const char* kUnreached = "-";
 
 std::span<const SaveWindow> saveWindows();
 std::span<const SaveEntry> saveEntries();
-// The window an entry is walked in; nullptr for a command of the program.
+// The window an entry is walked in; nullptr for an entry its tests prove.
 const SaveWindow* saveWindowOf(const SaveEntry& entry);
+// The window of the walk that `retail-host run <run>` opens; nullptr for none.
+const SaveWindow* windowRun(const std::string& run);
 
 // A journal or log table with the column that names the clerk: every row a
 // save adds to one of them carries the login's user id.

@@ -6,6 +6,9 @@
 //   its window, which asks before it closes; a refused save writes nothing;
 // - every journal and log row a save writes carries the login's user id, and
 //   the rows the table names are written;
+// - what the clerk is shown where the save asks to be confirmed (or at the
+//   click) is what it wrote, and what the window shows after it is what is
+//   stored;
 // - the same window on a shop this user may not write: every save is told by
 //   its cause, keeps what was typed and asks before the window closes.
 // And the table itself: docs/saves.md is its rendering, and every write
@@ -87,6 +90,54 @@ std::string faultOf(const std::string& printed, const std::vector<std::string>& 
     return fault;
 }
 
+// The lines that read the looks.
+std::string readsOf(const std::vector<hosttest::Look>& looks) {
+    std::string lines;
+    for (const auto& look : looks) lines += "read " + look.read + "\n";
+    return lines;
+}
+
+// The lines of a save with the looks read where it asks to be confirmed:
+// before the answer to its first message, or, asking nothing, before its
+// last click, the one that saves.
+std::string readAtTheQuestion(const std::string& save, const std::vector<hosttest::Look>& looks) {
+    if (looks.empty()) return save;
+    std::vector<std::string> lines;
+    std::istringstream text(save);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    size_t at = lines.size();
+    for (size_t i = 1; i < lines.size() && at == lines.size(); ++i)
+        if (lines[i].rfind("answer ", 0) == 0 && lines[i - 1].rfind("expect dialog", 0) == 0) at = i;
+    for (size_t i = lines.size(); i-- > 0 && at == lines.size();)
+        if (lines[i].rfind("click ", 0) == 0) at = i;
+    std::string read;
+    for (size_t i = 0; i < lines.size(); ++i) read += (i == at ? readsOf(looks) : "") + lines[i] + "\n";
+    return at == lines.size() ? readsOf(looks) + read : read;
+}
+
+// What each look read in a clerk's program, in order, where it printed
+// "<read> = <value>" after its prompt; nothing for one it did not print.
+std::vector<std::optional<std::string>> valuesRead(const std::string& printed,
+                                                   const std::vector<const hosttest::Look*>& looks) {
+    std::vector<std::optional<std::string>> values;
+    size_t at = 0;
+    for (const auto* look : looks) {
+        std::optional<std::string> value;
+        size_t first = std::string::npos, from = 0;
+        for (const char* prompt : {"> ", "? "}) {
+            const std::string mark = prompt + look->read + " = ";
+            const size_t found = printed.find(mark, at);
+            if (found < first) first = found, from = found + mark.size();
+        }
+        if (first != std::string::npos) {
+            at = printed.find('\n', from);
+            value = printed.substr(from, at - from);
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
 // A clerk at the terminal of `retail-host`, logged in as the demo user,
 // who chose the window from the menu.
 class Clerk {
@@ -105,9 +156,18 @@ public:
         const TerminalLines t = forTheTerminal(script);
         const size_t from = program_.output().size();
         std::istringstream lines(t.typed);
-        for (std::string line; std::getline(lines, line);) program_.type(line);
+        // The control's value is printed once for each look at it among the lines, and last for this read.
+        int reads = 1;
+        for (std::string line; std::getline(lines, line);) {
+            program_.type(line);
+            reads += line == "read " + control;
+        }
         program_.type("read " + control);
-        if (!program_.waitFor(control + " = ", 20)) fault += "the program did not come back to " + control + "; ";
+        while (reads-- > 0)
+            if (!program_.waitFor(control + " = ", 20)) {
+                fault += "the program did not come back to " + control + "; ";
+                break;
+            }
         const std::string printed = program_.output().substr(from);
         fault += faultOf(printed, t.shown);
         return printed;
@@ -209,6 +269,26 @@ protected:
         return words;
     }
 
+    // What is wrong with what a save showed: each look read as it was
+    // confirmed must be what the save wrote, each read after it what is stored.
+    std::string lookFault(const SaveEntry& e, const std::string& printed, const std::string& value) {
+        std::vector<const hosttest::Look*> looks;
+        for (const auto& l : e.confirmed) looks.push_back(&l);
+        for (const auto& l : e.shown) looks.push_back(&l);
+        const auto read = valuesRead(printed, looks);
+        std::string fault;
+        for (size_t i = 0; i < looks.size(); ++i) {
+            const bool confirmed = i < e.confirmed.size();
+            const auto rows = journals_->query(withValue(looks[i]->stored, value));
+            const std::string stored = rows.rowCount() == 0 || rows.at(0, 0).isNull() ? "" : rows.at(0, 0).toText();
+            if (!read[i]) fault += looks[i]->read + " was not read; ";
+            else if (*read[i] != stored)
+                fault += std::string(confirmed ? "confirmed " : "shown after the save: ") + looks[i]->read + " \"" +
+                         *read[i] + "\", " + (confirmed ? "written" : "stored") + " \"" + stored + "\"; ";
+        }
+        return fault;
+    }
+
     std::string demoUser_;
     // The shop's journals as the two clerks write them, read on one connection.
     std::optional<sqldb::Database> journals_;
@@ -250,6 +330,8 @@ TEST_P(SaveWalk, EveryEntryIsRefusedOverAnotherClerksSaveAndToldOnAReadOnlyShop)
 
     // Two clerks: the later save of each entry is A's.
     journals_.emplace((shop / "data" / "retail.db").string());
+    // The account-control catalogue beside the account set, which the looks of its screen read.
+    journals_->exec("attach database '" + (shop / "data" / "acctctl.db").string() + "' as acctctl");
     {
         Clerk a(window, shop, settingsFile()), b(window, shop, settingsFile());
         std::string fault;
@@ -263,16 +345,25 @@ TEST_P(SaveWalk, EveryEntryIsRefusedOverAnotherClerksSaveAndToldOnAReadOnlyShop)
             const std::string read = a.act(withValue(e->open, mine), e->control, aRead);
             EXPECT_EQ(aRead, "") << "clerk A could not read and type:\n" << read;
             auto marks = journalMarks();
-            const std::string saved =
-                b.act(withValue(e->open + e->save + e->confirm + e->saved, theirs) + again, window.home, bSaved);
+            const std::string saved = b.act(withValue(e->open + readAtTheQuestion(e->save + e->confirm, e->confirmed) +
+                                                          e->outcome + readsOf(e->shown) + e->saved,
+                                                      theirs) +
+                                                again,
+                                            window.home, bSaved);
             EXPECT_EQ(bSaved, "") << "clerk B's save:\n" << saved;
             EXPECT_EQ(journalFault(*e, journalRowsSince(marks)), "") << saved;
+            EXPECT_EQ(lookFault(*e, saved, theirs), "") << "what clerk B saw and what was saved:\n" << saved;
             marks = journalMarks();
             std::string later = e->save;
-            if (e->refusal.empty()) later += e->confirm + e->saved;
+            if (e->refusal.empty()) later += e->confirm + e->outcome + e->saved;
             else {
                 std::istringstream told(e->refusal);
                 for (std::string message; std::getline(told, message);) {
+                    // A window that tells it in a box of its own, not in a message.
+                    if (message.rfind("expect ", 0) == 0) {
+                        later += message + "\n";
+                        continue;
+                    }
                     const size_t answer = message.find(" => ");
                     later += "expect dialog " + message.substr(0, answer) + "\nanswer " +
                              (answer == std::string::npos ? "OK" : message.substr(answer + 4)) + "\n";
@@ -316,16 +407,21 @@ TEST(SaveTable, TheDocumentIsTheTableRendered) {
         << "docs/saves.md is not SaveCatalogue.cpp's table: run this test with RETAIL_WRITE_SAVE_TABLE=1 to write it";
 }
 
-// Each entry is walked in its window or names the tests that prove it, never both;
-// an entry with values names the box they are typed into.
+// Each entry is walked in its window or names the tests that prove it; an
+// entry with values names the box they are typed into.
 TEST(SaveTable, EveryEntryIsProvedOnceAndNamedOnce) {
     std::set<std::string> keys;
     for (const SaveEntry& e : hosttest::saveEntries()) {
         EXPECT_TRUE(keys.insert(e.key).second) << e.key << " twice";
-        EXPECT_NE(hosttest::saveWindowOf(e) != nullptr, !e.provedBy.empty())
-            << e.key << ": walked in a window " << (e.provedBy.empty() ? "or proved by a test" : "and by a test");
+        EXPECT_TRUE(hosttest::saveWindowOf(e) || !e.provedBy.empty())
+            << e.key << ": walked in no window, proved by no test";
         // The box another test types its own values into.
         EXPECT_EQ(e.values[0].empty(), hosttest::typedBox(e).empty()) << e.key << ": " << hosttest::typedBox(e);
+        // What the clerk is shown of a walked save is compared with what it wrote, or it says why not.
+        if (hosttest::saveWindowOf(e)) {
+            EXPECT_NE(e.confirmed.empty() && e.shown.empty(), e.unseen.empty())
+                << e.key << ": " << (e.unseen.empty() ? "no look" : "looks, and why there are none");
+        }
     }
 }
 

@@ -423,11 +423,12 @@ TEST_F(WindowsOnAScreen, EveryPicturedWindowIsWorkedOnceByMouse) {
             tool tblViewItem iNew
             script expect form frmMCEdit
             click InputTool(2)
-            type 0
+            type 01
             ontop
             row @1
             click InputTool(3)
             clickat InputTool(2) end
+            key BackSpace
             type 2
             ontop
             lastrow

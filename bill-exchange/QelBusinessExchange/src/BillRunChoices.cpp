@@ -35,6 +35,8 @@ bool BillRunChoices::accepted() const {
     if (dayOf(start_.value()).serial < periodStart_.serial)
         return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！", start_);
     if (dayOf(end_.value()).serial < dayOf(start_.value()).serial) return refuse("截止日期不能小于起始日期！", end_);
+    // The customer the box shows, whether picked or typed.
+    customer_.takeTyped();
     if (!customer_.chosen()) return refuse("请选择客户！", customer_.box());
     if (department_.listIndex() < 0) return refuse("请选择部门！", department_);
     return true;

@@ -1,6 +1,9 @@
 #include "CustomerBox.h"
 
 #include "automation/Object.h"
+#include "host/AccountSet.h"
+#include "host/LookupSource.h"
+#include "host/TypedReferences.h"
 #include "modPublic.h"
 #include "ui/CommandButton.h"
 #include "ui/TextBox.h"
@@ -37,29 +40,41 @@ CustomerBox::CustomerBox(ui::TextBox& text, ui::CommandButton& button) : text_(t
         text_.setSelStart(0);
         text_.setSelLength(vb::Len(text_.text()));
     });
-    auto blankClears = [this] {
-        if (vb::Trim(text_.text()).empty()) {
-            text_.setTag("");
-            button_.setTag("");
-        }
-    };
-    text_.onValidate([blankClears](bool&) { blankClears(); });
-    text_.onLostFocus(blankClears);
+    text_.onValidate([this](bool&) { takeTyped(); });
+    text_.onLostFocus([this] { takeTyped(); });
+    host::bindToRecords(text_, "客户");
 }
 
-void CustomerBox::clear() {
-    text_.setTag("");
-    text_.setText("");
-    button_.setTag("");
+void CustomerBox::clear() { show("", "", ""); }
+
+void CustomerBox::show(const std::string& id, const std::string& number, const std::string& name) {
+    text_.setTag(id);
+    button_.setTag(number);
+    shownName_ = name;
+    text_.setText(name);
+}
+
+void CustomerBox::takeTyped() {
+    const std::string typed = vb::Trim(text_.text());
+    if (!text_.tag().empty() && typed == shownName_ && !typed.empty()) return;
+    auto customer = typed.empty() ? nullptr
+                                  : host::recordNamed(host::AccountSet::open(GetPropsString()),
+                                                      *host::LookupSources::itemClass(1), typed);
+    if (!customer) {
+        // Shown as typed, with no customer behind it: the run refuses it.
+        text_.setTag("");
+        button_.setTag("");
+        shownName_.clear();
+        return;
+    }
+    show(customer->itemID().textOrEmpty(), customer->number(), customer->name());
 }
 
 void CustomerBox::lookup() {
     automation::ObjectPtr result = ShowBaseDataLookup(1, button_.tag(), "", 1, false);
     if (!result) return;
     automation::ObjectPtr chosen = result->get("ReturnObject").toObject();
-    text_.setTag(chosen->get("ItemID").textOrEmpty());
-    text_.setText(chosen->get("Name").textOrEmpty());
-    button_.setTag(chosen->get("Number").textOrEmpty());
+    show(chosen->get("ItemID").textOrEmpty(), chosen->get("Number").textOrEmpty(), chosen->get("Name").textOrEmpty());
     text_.setFocus();
 }
 
@@ -71,17 +86,13 @@ void CustomerBox::load(const std::string& storedId) {
             clear();
             return;
         }
-        text_.setText("零售客户");
-        button_.setTag(organizationField("FNumber", id));
-        text_.setTag(std::to_string(id));
+        show(std::to_string(id), organizationField("FNumber", id), "零售客户");
         return;
     }
     // The stored id enters SQL as a whole number only.
     int32_t id = static_cast<int32_t>(vb::Val(storedId));
     std::string name = organizationField("FName", id);
-    text_.setText(name);
-    button_.setTag(organizationField("FNumber", id));
-    text_.setTag(name.empty() ? "" : std::to_string(id));
+    show(name.empty() ? "" : std::to_string(id), organizationField("FNumber", id), name);
 }
 
 int32_t CustomerBox::customerId() const { return static_cast<int32_t>(vb::Val(text_.tag())); }

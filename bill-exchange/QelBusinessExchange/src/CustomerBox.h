@@ -2,8 +2,10 @@
 // The customer box of the two bill-generation forms: txtCust shows the
 // customer's name and holds its id in its tag, cmdCust holds its number in
 // its tag and opens the customer lookup (F7 in the box does the same).
-// Typing never changes the customer; Delete or Backspace clears it, and so
-// does a box left blank.
+// A text typed and left is taken as the customer whose number or name it is;
+// a text that names none leaves no customer chosen, which the run refuses
+// ("请选择客户！"), so that the bills never go to a customer the box does not
+// show. Delete or Backspace clears it, and so does a box left blank.
 #include <string>
 
 namespace ui {
@@ -22,6 +24,8 @@ public:
     // 0 when no customer is chosen.
     int32_t customerId() const;
     bool chosen() const;
+    // Takes the customer the text names (see above): the box then shows its name.
+    void takeTyped();
     const std::string& tagText() const;
     // The box, to put the focus in.
     ui::TextBox& box() const { return text_; }
@@ -29,8 +33,11 @@ public:
 private:
     void clear();
     void lookup();
+    void show(const std::string& id, const std::string& number, const std::string& name);
     ui::TextBox& text_;
     ui::CommandButton& button_;
+    // The name shown for the customer chosen: a text that differs was typed.
+    std::string shownName_;
 };
 
 }  // namespace QelBusinessExchange

@@ -6,6 +6,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Object.h"
 #include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
@@ -174,7 +175,9 @@ bool SaveUserProfile(int32_t userId, const std::string& section, const std::stri
                       std::to_string(userId) + "," + SqlLiteral(section, true, false, false) + "," +
                       SqlLiteral(key, true, false, false) + "," + SqlLiteral(value, true, false, false) + ")";
     try {
+        host::WriteTransaction write(host::AccountSet::open(propsOr({})));
         executeBatchOrRaise(sql);
+        write.commit();
         return true;
     } catch (const automation::AutomationError&) {
         return false;

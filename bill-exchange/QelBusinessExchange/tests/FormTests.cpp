@@ -150,6 +150,57 @@ TEST_F(SaleBillForm, ATicketBegunBeforeThePeriodIsConvertedWholeOnItsFirstDayInT
     EXPECT_EQ(rows("select FQty from ICInventory where FItemID=10"), "97");
 }
 
+// A customer typed into the box, by name or by number, is the bills'
+// customer; a text that names none is refused before anything is made, in
+// both runs, whose forms share the box.
+TEST_F(SaleBillForm, ATypedCustomerIsTheBillsCustomerAndANameOfNoneIsRefused) {
+    run("insert into t_Organization (FItemID, FNumber, FName) values (501, 'C02', '阳光商贸有限公司'), "
+        "(502, 'C03', '远航贸易')");
+    ui::Session s(R"(
+        expect form frmCreateSaleBill
+        set dtpStart 2024-05-02
+        set dtpEnd 2024-05-02
+        pick cmbDept 门店部
+        set txtCust 不存在客户
+        focus cmbDept
+        expect txtCust.Text 不存在客户
+        click cmdRun
+        expect dialog 请选择客户！
+        answer OK
+        expect focus txtCust
+        set txtCust C03
+        focus cmbDept
+        expect txtCust.Text 远航贸易
+        set txtCust 阳光商贸有限公司
+        click cmdRun
+        expect dialog 确定要按当前设置生成销售单吗？
+        answer Yes
+        expect dialog "成功生成单据！共生成 [3] 张单据。"
+        answer OK
+        expect txtCust.Text 阳光商贸有限公司
+        click cmdExit
+    )");
+    show();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(rows("select count(*), min(FSupplyID), max(FSupplyID) from ICStockBill"), "3|501|501");
+
+    s.script(R"(
+        expect form frmCreateOtherOutBill
+        expect txtCust.Text 零售客户
+        set dtpStart 2024-05-02
+        set dtpEnd 2024-05-02
+        set txtCust 阳光
+        pick cmbDept 门店部
+        click cmdRun
+        expect dialog 请选择客户！
+        answer OK
+        click cmdExit
+    )");
+    show("QelBusinessExchange.CreateOtherOutBill");
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(rows("select count(*) from ICStockBill"), "3");
+}
+
 TEST_F(SaleBillForm, NoStartPeriodRefusesBeforeTheForm) {
     run("update t_SystemProfile set FValue='0' where FCategory='IC' and FKey='CurrentYear'");
     ui::Session s(R"(

@@ -8,6 +8,7 @@
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/MemberLists.h"
 #include "QelCardManage/NetTask.h"
+#include "QelMCBaseData/TypedRecord.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/GiftOfferBatch.h"
@@ -20,8 +21,10 @@
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "host/LookupSource.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Application.h"
@@ -128,6 +131,10 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     itNo.on("ButtonClick", [this](int page, std::span<automation::Variant>) { showLookup(page, 0, false); });
     itNo.on("LookUp", [this](int page, std::span<automation::Variant>) { showLookup(page, 0, false); });
     itCondition1.onGotFocus([this] { cardTypeBoxEntered(); });
+    itCondition1.onValidate([this](bool& cancel) {
+        cancel = !QelMCBaseData::TypedRecordTaken(itCondition1, *host::LookupSources::itemClass(51));
+    });
+    host::bindToRecords(itCondition1, "会员卡类型");
     itCondition1.onLostFocus([this] { cardTypeBoxCommitted(); });
     itCondition1.on("ButtonClick", [this](std::span<automation::Variant>) { showLookup(sstbPoint.tab(), 1, false); });
     itCondition1.onKeyDown([this](int& keyCode, int) {
@@ -347,15 +354,9 @@ void frmPointManage::cardTypeBoxEntered() {
 }
 
 void frmPointManage::cardTypeBoxCommitted() {
-    try {
-        const std::string typed = vb::Trim(itCondition1.text());
-        if (typed.empty()) return;
-        itCondition1.setItemId(typed);
-        itCondition1.setText(GetVipTypeName(typed));
-    } catch (...) {
-        automation::TrapError();
-        pointFormReportError();
-    }
+    // The box shows the name of the type it holds (its validation took the type typed).
+    if (!vb::Trim(itCondition1.text()).empty() && !itCondition1.itemName().empty())
+        itCondition1.setText(vb::RTrim(itCondition1.itemName()));
 }
 
 // ---- lookups ------------------------------------------------------------------
@@ -409,6 +410,8 @@ void frmPointManage::showLookup(int page, int mode, bool multi) {
             if (!first) return;
             itCondition1.setText(vb::RTrim(first->get("Item", "type_name").textOrEmpty()));
             itCondition1.setItemId(vb::RTrim(first->get("Item", "FTypeId").textOrEmpty()));
+            itCondition1.setItemNumber(itCondition1.itemId());
+            itCondition1.setItemName(itCondition1.text());
         } else {
             auto cards = std::dynamic_pointer_cast<lumo::Vector>(picked.obj());
             if (!cards || cards->count() == 0) return;
@@ -644,6 +647,7 @@ void frmPointManage::confirm() {
             SetControlEnable(true);
             if (!saved) {
                 if (locked && !m_bMsgShown) ui::MsgBox("保存数据失败！", ui::vbInformation, "提示");
+                if (locked) showFiguresRefusedAgainst(page);
                 // What was typed stays marked unsaved, so closing the window asks again.
                 if (itNo[page].canReceiveFocus()) itNo[page].setFocus();
                 return;

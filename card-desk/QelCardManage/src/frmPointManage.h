@@ -223,6 +223,10 @@ private:
     bool refuseAt(int page, const std::string& field, int row, const std::string& text, bool click);
     // A save that failed, told: a save over another clerk's change in plain words.
     void tellSaveFailure(const automation::ErrorState& error);
+    // After a save refused at a branch sharing cards: the page's cards as
+    // head office holds them now, their points and status, with what was
+    // typed left as it was.
+    void showFiguresRefusedAgainst(int page);
 
     // Gift set-up editing lock.
     bool giftSetupLocked() const;

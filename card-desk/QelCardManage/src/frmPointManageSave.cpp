@@ -1,11 +1,13 @@
 // The points window's save: the checks and the one batch of each page with
 // its log row, the head-office replay, and the gift set-up's editing lock.
+#include <algorithm>
 #include <array>
 #include <set>
 
 #include "DeskFormValues.h"
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelCardManage/HeadOfficeQueries.h"
+#include "QelCardManage/MemberLists.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/GiftOfferBatch.h"
@@ -158,6 +160,43 @@ void frmPointManage::tellSaveFailure(const automation::ErrorState& error) {
     // What was typed stays on the page; the clerk reads the offers again by searching anew.
     host::NoticeGlobal::instance()->showNotice(host::RecordChangedText);
     m_bMsgShown = true;
+}
+
+void frmPointManage::showFiguresRefusedAgainst(int page) {
+    if (page == GiftSetupPage || !QelMCardManage::SharesCardsWithHeadOffice()) return;
+    try {
+        std::vector<std::string> cards;
+        if (page == PointsPage)
+            for (int r = 1; r <= vsDetail0.maxRows(); ++r) cards.push_back(cell(0, "FCardId", r));
+        else cards.push_back(itCardID2.text());
+        std::erase(cards, std::string());
+        // The copies of cards with no change of the branch's own waiting take
+        // head office's figures; the others count both, as the page read them.
+        BringCardsInLine(cards);
+        auto stored = [](const std::string& card) {
+            auto rows = std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, "FCardId=" + SqlString(card), "", true));
+            return rows && rows->count() > 0 ? std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject())
+                                             : nullptr;
+        };
+        if (page == RedemptionPage) {
+            if (auto card = cards.empty() ? nullptr : stored(cards.front())) showCardInfo(2, card, false);
+            showRedemptionLeave();
+            return;
+        }
+        const int active = vsDetail0.activeRow();
+        for (int r = 1; r <= vsDetail0.maxRows(); ++r) {
+            auto card = stored(cell(0, "FCardId", r));
+            if (!card) continue;
+            setCell(0, "cur_num", r, numberOf(card->item("cur_num").textOrEmpty()));
+            setCell(0, "FCardStatus", r,
+                    QelMCardManage::GetCardStatusName(
+                        static_cast<int32_t>(numberOf(card->item("FCardStatus").textOrEmpty()))));
+            if (r == std::max(active, 1)) showCardInfo(0, card, false);
+        }
+    } catch (...) {
+        // The refusal is told already; the page keeps what it showed.
+        automation::TrapError();
+    }
 }
 
 PointBatch frmPointManage::pointBatch(const std::string& caption, bool headOffice) const {

@@ -8,6 +8,7 @@
 #include "DeskShop.h"
 #include "PointShop.h"
 #include "automation/Registry.h"
+#include "testsupport/ActionAtNotice.h"
 #include "ui/Session.h"
 #include "vb/Numbers.h"
 
@@ -110,6 +111,43 @@ TEST(PointBranch, ThePagesShowHeadOfficesPointsOfTheCard) {
     openBranchPointWindow(0);
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(pointsOf(shop, "P2"), 15);
+}
+
+// Another branch spends 96 of P2's points and reports the card lost at head
+// office while the clerk reads the question of a deduction of 30: head office
+// refuses it, and the page shows the card as head office holds it, the
+// deduction typed left as it was.
+TEST(PointBranch, ADeductionHeadOfficeRefusesShowsTheCardAsHeadOfficeHoldsIt) {
+    DeskShop shop(pointRows(), ShopRole::BranchSharedOnline, headOfficePointRows());
+    testsupport::ActionAtNotice otherBranch("是否确定对列表中会员进行积分冲减", [&] {
+        shop.shop().headOffice()->run(
+            "update T_Pos_VipRecord set FDecNum = 96, FCardStatus = '2' where FCardId = 'P2'");
+    });
+    ui::Session s(R"(
+        click optPoint(1)
+        set itNo(0) P2
+        click cmdSearch(0)
+        expect itLeavePoint(0) 40.00
+        expect cell vsDetail(0) 6 1 40.00
+        edit vsDetail(0) 3 1 30
+        click cmdOk
+        answer Yes
+        expect dialog 卡号【P2】冲减积分超过剩余积分，不能冲减！
+        answer OK
+        expect cell vsDetail(0) 6 1 4.00
+        expect cell vsDetail(0) 4 1 挂失
+        expect cell vsDetail(0) 3 1 30.00
+        expect itLeavePoint(0) 4.00
+        expect itCardStatus(0) 挂失
+        close
+        expect dialog 数据已经改变，是否保存？
+        answer No
+    )");
+    openBranchPointWindow(0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(otherBranch.done());
+    EXPECT_EQ(rowOf(shop, "select FDecNum, FCardStatus from T_Pos_VipRecord where FCardId = 'P2'"), "96/2");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
 }
 
 }  // namespace

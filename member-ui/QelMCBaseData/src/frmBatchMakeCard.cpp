@@ -10,6 +10,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
 #include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCBaseData/TypedRecord.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -21,7 +22,9 @@
 #include "automation/StopRequest.h"
 #include "host/DataSourceGlobal.h"
 #include "host/FailureCauses.h"
+#include "host/LookupSource.h"
 #include "host/TextColumns.h"
+#include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
@@ -207,6 +210,10 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
             automation::DropError(automation::Dropped::Convenience);
         }
     });
+    // A type typed and left is the type its number or name names, or refused naming the box.
+    card(CardType).onValidate(
+        [this](bool& cancel) { cancel = !TypedRecordTaken(card(CardType), *host::LookupSources::itemClass(51)); });
+    host::bindToRecords(card(CardType), "会员卡类型");
     card(CardType).onLostFocus([this] { cardTypeLeft(); });
     for (int i = 0; i <= 9; ++i)
         card(i).onChange([this, i] {

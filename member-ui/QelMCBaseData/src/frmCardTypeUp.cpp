@@ -4,6 +4,7 @@
 
 #include "QelMCBaseData/GridProcedures.h"
 #include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCBaseData/TypedRecord.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
@@ -18,8 +19,10 @@
 #include "automation/Registry.h"
 #include "frmCardUpType.h"
 #include "host/DataSourceGlobal.h"
+#include "host/LookupSource.h"
 #include "host/ProxyGlobal.h"
 #include "host/RecordAsRead.h"
+#include "host/TypedReferences.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
 #include "ui/FormGeometry.h"
@@ -96,6 +99,9 @@ frmCardTypeUp::frmCardTypeUp() : Form("frmCardTypeUp") {
         if (keyCode == KeyF7) cardTypePicker();
     });
     itCardType.on("ButtonClick", [this](std::span<automation::Variant>) { cardTypePicker(); });
+    itCardType.onValidate(
+        [this](bool& cancel) { cancel = !TypedRecordTaken(itCardType, *host::LookupSources::itemClass(51)); });
+    host::bindToRecords(itCardType, "会员卡类型");
     itCardType.onLostFocus([this] { cardTypeLeft(); });
     Ldg.onGetRowText([this](int row, std::string& text, int32_t& colour) {
         text = row == 1 ? ledgerRows_->tRowData(1) : ledgerRows_->dRowData(row, colour);

@@ -18,6 +18,7 @@
 #include "host/DataSourceGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "host/TextColumns.h"
+#include "host/TypedReferences.h"
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
 #include "ui/Application.h"
@@ -93,6 +94,18 @@ int nameListType(int lookupClass) {
         case 3: return 1;    // salesmen
         case 1: return 1;    // customers
         default: return 2;   // education, nation, income range
+    }
+}
+
+// Where a lookup box's records come from, by its lookup class: the item
+// classes, and the auxiliary data (education, nation, income range).
+std::optional<host::LookupSource> lookupSourceOf(int lookupClass) {
+    switch (lookupClass) {
+        case 0: return std::nullopt;
+        case 23:
+        case 611:
+        case 616: return host::LookupSources::subMessages(lookupClass);
+        default: return host::LookupSources::itemClass(lookupClass);
     }
 }
 
@@ -221,6 +234,10 @@ void frmMCEdit::layOut() {
     setStartUpPosition(ui::vbStartUpScreen);
 }
 
+std::optional<host::LookupSource> frmMCEdit::recordsOf(int index) {
+    return index >= 0 && index < BoxCount ? lookupSourceOf(Fields[index].lookupClass) : std::nullopt;
+}
+
 void frmMCEdit::formLoad() {
     loading_ = true;
     // Each text box of the card holds no more than its column.
@@ -240,6 +257,9 @@ void frmMCEdit::formLoad() {
                    {9, "FUseNum", ColumnKind::Number},     {10, "FVipTax", ColumnKind::Number},
                    {28, "FAccNum", ColumnKind::Number}};
     for (const auto& f : figures) host::bindToColumn(box(f.box), "T_Pos_VipRecord", f.column, f.kind);
+    // The boxes that take a record by typing its number or name.
+    for (int i = 0; i < BoxCount; ++i)
+        if (auto source = recordsOf(i)) host::bindToRecords(box(i), source->title);
     curCardID_ = itemID_;
     setupMode();
     fillFields();

@@ -16,11 +16,13 @@
 // ("记录已被其他用户修改，请重新读取！"); the window keeps what was typed.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "ZarVBF/ReturnCollection.h"
+#include "host/LookupSource.h"
 #include "lumo/Dictionary.h"
 #include "ui/CheckBox.h"
 #include "ui/CommandButton.h"
@@ -86,6 +88,13 @@ private:
     void nameReturned(std::span<automation::Variant> args);
     // cancel: the box keeps the focus.
     void boxValidate(int index, bool& cancel);
+    // A lookup box's typed text takes the record whose number or name it is;
+    // false, told naming the box, for a text that names none.
+    bool takeTypedRecord(int index);
+    // Where a lookup box's records come from; nothing for another box.
+    static std::optional<host::LookupSource> recordsOf(int index);
+    // A birth date after today is refused naming 出生日期: told, and the box takes the focus.
+    bool birthDateRefused();
     void bindNavigationList();
     void willMove(int& status);
     void moveComplete(int status);

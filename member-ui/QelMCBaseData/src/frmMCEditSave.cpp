@@ -1,5 +1,6 @@
 // The card editor's checks before a save, the save itself, the question on
 // closing and the checks made when a box is left.
+#include <cmath>
 #include <cstdint>
 
 #include "CardValidity.h"
@@ -7,6 +8,7 @@
 #include "IdNumberBirthDate.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberCardList.h"
+#include "QelMCBaseData/TypedRecord.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -17,10 +19,13 @@
 #include "WriteUnit.h"
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
+#include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "frmMCEdit.h"
+#include "host/AccountSet.h"
 #include "host/DataSourceGlobal.h"
 #include "host/RecordAsRead.h"
+#include "host/TypedReferences.h"
 #include "lumo/Vector.h"
 #include "vb/Clock.h"
 #include "vb/Format.h"
@@ -96,6 +101,7 @@ bool frmMCEdit::validateInput() {
             if (box(index).enabled()) box(index).setFocus();
             return false;
         }
+        if (birthDateRefused()) return false;
         if (editMode_ == 1)
             if (auto refused = validityRefusal(box(4).text(), box(5).text())) {
                 xwf.alert(*refused);
@@ -277,6 +283,31 @@ bool frmMCEdit::confirmSaveChanges() {
     return true;
 }
 
+bool frmMCEdit::takeTypedRecord(int index) {
+    auto& b = box(index);
+    const auto source = recordsOf(index);
+    if (!source || !TypedRecordTaken(b, *source)) return false;
+    // A card type brings its count of uses, as a pick from the list does.
+    if (index == 2) {
+        auto rows = QelMCardManage::ExecMCQuery("select FLimiteCount from T_Pos_VipType where FTypeId=" +
+                                                SqlString(b.itemId()));
+        if (rows && !rows->eof())
+            box(9).setText(std::to_string(static_cast<int64_t>(vb::Val(rows->value("FLimiteCount").textOrEmpty()))));
+    }
+    return true;
+}
+
+bool frmMCEdit::birthDateRefused() {
+    const std::string shown = vb::Trim(box(13).text());
+    const auto born = automation::parseDate(shown);
+    const automation::Date today{std::floor(vb::Clock::instance().now().serial)};
+    if (!born || std::floor(born->serial) <= today.serial) return false;
+    ZarVBF::XWF::global().alert("【" + box(13).fieldName() + "】“" + shown + "”晚于今天（" +
+                                vb::Format(automation::Variant(today), "yyyy-mm-dd") + "），请重新输入！");
+    if (box(13).enabled() && box(13).visible()) box(13).setFocus();
+    return true;
+}
+
 void frmMCEdit::boxValidate(int index, bool& cancel) {
     auto& b = box(index);
     if (index == 19) {
@@ -308,12 +339,16 @@ void frmMCEdit::boxValidate(int index, bool& cancel) {
     }
     if (!b.popButton()) {
         if (index == 13 && b.text().empty()) setDateText(13, NoBirthDate);
+        if (index == 13 && birthDateRefused()) cancel = true;
         return;
     }
     if (vb::Trim(b.text()).empty()) {
         b.setItemId("0");
         b.setItemNumber("");
         b.setItemName("");
+    } else if (b.text() != b.itemName() && !takeTypedRecord(index)) {
+        cancel = true;
+        return;
     }
     b.setText(b.itemName());
     if (index == 2) {

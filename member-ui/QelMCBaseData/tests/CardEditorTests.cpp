@@ -312,6 +312,34 @@ TEST(CardEditor, AnEditChangesTheMemberDataAndTheIdNumberFillsTheBirthDate) {
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '修改会员卡:A001'").toInteger(), 1);
 }
 
+// A member is born today at the latest: a later birth date is refused
+// naming 出生日期 and the box keeps the focus; today itself is taken.
+TEST(CardEditor, ABirthDateAfterTodayIsRefusedNamingTheField) {
+    MemberUiShop shop(memberCardRows());
+    // The session's clock stands at 2024-01-01 09:00.
+    ui::Session s(R"(
+        set InputTool(3) 张三丰
+        set InputTool(13) 2030-01-01
+        click cmdSave
+        expect dialog 【出生日期】“2030-01-01”晚于今天（2024-01-01），请重新输入！
+        answer OK
+        expect focus InputTool(13)
+        set InputTool(13) 2024-01-02
+        focus InputTool(20)
+        expect dialog 【出生日期】“2024-01-02”晚于今天（2024-01-01），请重新输入！
+        answer OK
+        set InputTool(13) 2024-01-01
+        click cmdSave
+        close
+    )");
+    runEditor(2, "A001");
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shop.value("select FVipName + '|' + convert(varchar(10), birthday, 120) from T_Pos_VipRecord "
+                         "where FCardId = 'A001'")
+                  .text(),
+              "张三丰|2024-01-01");
+}
+
 TEST(CardEditor, AnEditWritesTheStatusOnlyWhereTheClerkChangedIt) {
     MemberUiShop shop(memberCardRows());
     // The desk reports the card lost while the editor is open.

@@ -7,6 +7,7 @@
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/LoginProperties.h"
+#include "host/WriteTransaction.h"
 
 namespace host {
 namespace {
@@ -155,7 +156,12 @@ void UserProfile::save(const std::string& profileName, const std::string& fileNa
         params.insert(params.end(), {login.userId, profileName, fileName, key.first, key.second, value.type,
                                      value.text ? sqldb::Value(*value.text) : sqldb::Value()});
     }
-    if (!sql.empty()) runSql(*login.db, sql, params);
+    if (!sql.empty()) {
+        // The profile's rows change together, beside whatever else writes.
+        host::WriteTransaction write(login.db);
+        runSql(*login.db, sql, params);
+        write.commit();
+    }
     // What is stored now is what this profile holds.
     loaded_ = std::move(rows);
     loadedName_.emplace(profileName, fileName);

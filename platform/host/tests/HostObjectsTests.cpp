@@ -76,6 +76,48 @@ TEST(UserProfile, KeepsEachUsersSectionsWithTheirTypes) {
               automation::err::TypeMismatch);
 }
 
+// Two windows of one user loaded the profile; each changes a value of its
+// own: a save writes only the values changed since its load, so both stand,
+// and a value both change is the later save's.
+TEST(UserProfile, ASaveWritesOnlyTheValuesChangedSinceItsLoad) {
+    Shop shop;
+    shop.loginAs(20);
+    Variant file("QelRetailRpt.INI");
+    auto sectionOf = [](const automation::ObjectPtr& profile) {
+        auto sections = std::dynamic_pointer_cast<lumo::Dictionary>(profile->get("Dictionary").obj());
+        const Variant stored = sections->getValue("Filter");
+        auto section = stored.isObject() ? std::dynamic_pointer_cast<lumo::Dictionary>(stored.obj()) : nullptr;
+        if (!section) {
+            section = lumo::Dictionary::create();
+            sections->setItem("Filter", Variant(section));
+        }
+        return section;
+    };
+    auto first = automation::CreateObject("ZarCorvBASE.UserProfile");
+    first->call("Load", "QelRetailRpt", automation::byRef(file));
+    sectionOf(first)->setItem("Branch", "01");
+    sectionOf(first)->setItem("Item", "A");
+    first->call("Save", "QelRetailRpt", automation::byRef(file));
+
+    auto a = automation::CreateObject("ZarCorvBASE.UserProfile");
+    auto b = automation::CreateObject("ZarCorvBASE.UserProfile");
+    a->call("Load", "QelRetailRpt", automation::byRef(file));
+    b->call("Load", "QelRetailRpt", automation::byRef(file));
+    sectionOf(a)->setItem("Branch", "02");
+    sectionOf(a)->setItem("Item", "B");
+    a->call("Save", "QelRetailRpt", automation::byRef(file));
+    sectionOf(b)->setItem("Item", "C");
+    sectionOf(b)->setItem("Stock", "9");
+    b->call("Save", "QelRetailRpt", automation::byRef(file));
+
+    for (const auto& [key, value] : {std::pair{"Branch", "02"}, {"Item", "C"}, {"Stock", "9"}})
+        EXPECT_EQ(shop.scalar(std::string("select FValue from t_HostUserProfile where FUserID = 20 and FSection = "
+                                          "'Filter' and FKey = '") +
+                              key + "'"),
+                  value)
+            << key;
+}
+
 TEST(ClassData, GetDataAnswersTheLastResultAndSaveItemIsAllOrNothing) {
     Shop shop;
     std::string props = shop.props(16394);

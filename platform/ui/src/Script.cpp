@@ -7,6 +7,9 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
+#include "ui/LedgerGrid.h"
+#include "ui/ListItem.h"
+#include "ui/ListView.h"
 #include "ui/MessageHook.h"
 #include "ui/PopupWindow.h"
 #include "ui/Printing.h"
@@ -95,6 +98,38 @@ std::string readValue(const Target& t) {
 
 void need(const std::vector<std::string>& w, size_t n, const char* usage) {
     if (w.size() < n) fail(uiText("用法: {}", {usage}));
+}
+
+// What a cell shows, addressed as the other verbs address it: a spreadsheet
+// grid's column and row, a list's row (key, text or number) and column (1
+// its text), a ledger's row and column; "*" for a list's or a ledger's row is
+// the one selected.
+std::string readCell(Control& c, const std::string& first, const std::string& second) {
+    if (auto* g = dynamic_cast<SpreadGrid*>(&c))
+        return g->shownCellText(verbNumber(first, "列号"), verbNumber(second, "行号"));
+    const int column = verbNumber(second, "列号");
+    if (auto* l = dynamic_cast<ListView*>(&c)) {
+        ListItem* row = first == "*" ? l->selectedItem() : &l->resolve(first);
+        if (!row) fail(uiText("{} 没有选中的行", {c.displayName()}));
+        return row->cell(column);
+    }
+    if (auto* g = dynamic_cast<LedgerGrid*>(&c))
+        return g->cellText(first == "*" ? g->currentRow() : verbNumber(first, "行号"), column);
+    fail(uiText("{} 没有单元格", {c.displayName()}));
+}
+
+// Prints what `read` reads: a control's value, a property, or a cell. A look
+// changes nothing, so it is taken while a dialog is open too.
+void readCommand(const std::vector<std::string>& w, std::ostream* out) {
+    need(w, 2, "read <control>[.<property>] | read <grid> <col> <row>");
+    std::string ref = w[1], value;
+    if (w.size() >= 4) {
+        value = readCell(*resolve(w[1], false).control, w[2], w[3]);
+        ref += " " + w[2] + " " + w[3];
+    } else {
+        value = readValue(resolve(w[1]));
+    }
+    if (out) *out << visibleText(ref) << " = " << visibleText(value) << "\n";
 }
 
 DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
@@ -232,6 +267,11 @@ void expect(const Words& w, std::ostream*) {
             actual = v.selected < 0 ? "none" : v.rows[static_cast<size_t>(v.selected)].front();
         }
         if (actual != w[2]) fail("the list's selection is \"" + actual + "\", expected \"" + w[2] + "\"");
+    } else if (what == "contains") {
+        need(w, 4, "expect contains <control> <text>");
+        const std::string actual = readValue(resolve(w[2]));
+        if (actual.find(w[3]) == std::string::npos)
+            fail(w[2] + " is \"" + actual + "\", which does not contain \"" + w[3] + "\"");
     } else if (what == "printout-contains") {
         if (app().printouts().empty()) fail("nothing was printed");
         std::string text = app().printouts().back().text();
@@ -309,12 +349,7 @@ const DriverCommand kCommands[] = {
          for (size_t i = 1; i < w.size(); ++i)
              for (const auto& k : parseSendKeys(w[i])) app().pressKey(k);
      }},
-    {"read", "<name>[.<Property>]", "列出一个控件的值（或它的一个属性）",
-     [](const Words& w, std::ostream* out) {
-         need(w, 2, "read <control>[.<property>]");
-         std::string value = readValue(resolve(w[1]));
-         if (out) *out << visibleText(w[1]) << " = " << visibleText(value) << "\n";
-     }},
+    {"read", "<name>[.<Property>] | <grid> <a> <b>", "列出一个控件的值（或它的一个属性、一个单元格）", readCommand},
     {"expect", "<what> ...", nullptr, expect},
     {"open", "<FormClass>", nullptr,
      [](const Words& w, std::ostream*) {
@@ -413,6 +448,10 @@ void ScriptInterpreter::run(const std::string& line) {
     }
     if (cmd == "show") {
         printForm(out_);
+        return;
+    }
+    if (cmd == "read") {
+        readCommand(w, out_);
         return;
     }
     if (cmd == "expect" && w.size() >= 2) {

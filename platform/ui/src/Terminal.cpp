@@ -354,6 +354,15 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         out_ << uiText("对话框在等待回答；有了回答，窗体才继续。") << "\n" << dialogForAPerson(request);
         return;
     }
+    // A look at the window under the dialog leaves it waiting for its answer.
+    if (automation::iequals(first, "read")) {
+        try {
+            interpreter_.run(line);
+        } catch (const ScriptFailure& e) {
+            out_ << "!! " << visibleText(e.what()) << "\n";
+        }
+        return;
+    }
     if (automation::iequals(first, "answer")) {
         try {
             interpreter_.run(line);

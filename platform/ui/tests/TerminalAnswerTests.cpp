@@ -11,9 +11,14 @@
 
 #include "automation/StopRequest.h"
 #include "ui/Application.h"
+#include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
+#include "ui/ListItem.h"
+#include "ui/ListView.h"
+#include "ui/SpreadGrid.h"
 #include "ui/Terminal.h"
+#include "ui/TextBox.h"
 
 using namespace ui;
 
@@ -22,6 +27,26 @@ namespace {
 class Waiting : public Form {
 public:
     Waiting() : Form("Waiting") {}
+};
+
+// A window that asks before it saves what its boxes, its grid and its list show.
+class Asking : public Form {
+public:
+    Asking() : Form("Asking") {
+        grid.setMaxCols(2);
+        grid.setMaxRows(1);
+        grid.setText(2, 1, automation::Variant("25.00"));
+        list.addColumn("卡号", 1000);
+        list.addColumn("姓名", 1000);
+        list.addItem("C1", "K_C1").setSubItem(1, "张三");
+        list.setSelectedItem(&list.item(automation::Variant(1)));
+        save.onClick([this] { answer = MsgBox("保存吗？", vbYesNo, "信息提示"); });
+    }
+    TextBox& txtName = add<TextBox>("txtName");
+    SpreadGrid& grid = add<SpreadGrid>("grid");
+    ListView& list = add<ListView>("list");
+    CommandButton& save = add<CommandButton>("save");
+    std::optional<int> answer;
 };
 
 }  // namespace
@@ -63,4 +88,23 @@ TEST(TerminalAnswers, AStopEndsTheSessionAtTheNextStepWithoutAnsweringForThePers
         EXPECT_EQ(app().driver(), nullptr);
         automation::clearStopRequest();
     }
+}
+
+// What the window shows under a question is read while it waits for its
+// answer, and leaves it waiting: a box, a cell of a grid, a cell of a list's
+// row by its key or the one selected.
+TEST(TerminalAnswers, AReadAtAQuestionShowsTheWindowUnderItAndAnswersNothing) {
+    std::istringstream in(
+        "set txtName 李四\nclick save\nread txtName\nread grid 2 1\nread list K_C1 2\nread list * 1\nYes\nq\n");
+    std::ostringstream out;
+    std::shared_ptr<Asking> form;
+    runTerminal(in, out, [&] {
+        form = std::make_shared<Asking>();
+        form->show(vbModal);
+    });
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->answer, vbYes);
+    for (const char* shown :
+         {"? txtName = 李四\n", "? grid 2 1 = 25.00\n", "? list K_C1 2 = 张三\n", "? list * 1 = C1\n"})
+        EXPECT_NE(out.str().find(shown), std::string::npos) << shown << " was not shown:\n" << out.str();
 }

@@ -7,6 +7,7 @@
 #include "QelLSMBaseData/BaseDataTypeNumbers.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/PublicFunctions.h"
+#include "QelMCardManage/SqlText.h"
 #include "RetailTypes.h"
 #include "SqlValues.h"
 #include "TypeContext.h"
@@ -291,6 +292,11 @@ Variant BaseDataMaintain::create(const std::shared_ptr<lumo::Dictionary>& record
         result = cb.execInsertObject(context.keyField, Variant(context.numberField), 1, 1, true);
     } else {
         updateCompose(record->item("UpdateSQL").value().toString());
+        // The id the batch gave the group, so that the list selects the group saved.
+        auto saved = dataSource().connection()->execute(
+            "select max(FItemID) as FItemID from T_Branch_Group_Info where FGroupID = " +
+            QelMCardManage::SqlString(record->item("FNumber").value().textOrEmpty()));
+        if (hasRow(saved) && !saved->value("FItemID").isNull()) result = saved->value("FItemID");
     }
     record->setItem(typeContext().keyField, result);
     proposed.keep();

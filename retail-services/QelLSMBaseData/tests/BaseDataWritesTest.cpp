@@ -201,11 +201,13 @@ TEST_F(BaseDataWrites, ATypeWithoutNumberingLeavesTheKeyToTheCaller) {
 
 TEST_F(BaseDataWrites, AShopGroupIsWrittenByItsOwnBatchAndDeletedWhole) {
     auto tier = opened(623);
-    Variant group(record({{"UpdateSQL",
+    Variant group(record({{"FNumber", "009"},
+                          {"UpdateSQL",
                            "insert into T_Branch_Group_Info values (9, '009', 11, '01', '九区', '', 0, '0')\r\n"
                            "insert into T_Branch_Group_Info values (9, '009', 12, '02', '九区', '', 0, '0')"}}));
-    EXPECT_TRUE(tier->call("Create", byRef(group)).isEmpty());
-    EXPECT_TRUE(automation::objectOf(group).get("Item", "FItemID").isEmpty());
+    // The id the batch gave the group comes back, so that the list selects the group saved.
+    EXPECT_EQ(tier->call("Create", byRef(group)).toLong(), 9);
+    EXPECT_EQ(automation::objectOf(group).get("Item", "FItemID").toLong(), 9);
     EXPECT_EQ(shop_.count("select * from T_Branch_Group_Info where FItemID = 9"), 2);
 
     // A batch that fails leaves none of it.

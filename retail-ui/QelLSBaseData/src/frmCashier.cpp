@@ -109,7 +109,10 @@ void frmCashier::afterListFilled() {
     // cashier's password is kept for the front end and never shown.
     for (int i = 1; i <= lvInfo.itemCount(); ++i) lvInfo.item(Variant(i)).setSubItem(PasswordCell, "");
     RenumberListRows(lvInfo);
-    rightsRow_ = 1;
+    // The rights of the cashier the list selects again (the one just saved),
+    // or of the first row where none is selected.
+    const ui::ListItem* selected = lvInfo.selectedItem();
+    rightsRow_ = selected ? lvInfo.indexOf(selected) : 1;
     showCashierRights();
 }
 

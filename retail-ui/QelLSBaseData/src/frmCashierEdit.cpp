@@ -9,6 +9,7 @@
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
@@ -135,6 +136,7 @@ frmCashierEdit::frmCashierEdit() : EditWindow("frmCashierEdit", "收银员") {
         resolveRightsCashier(itSamePower.text(), true);
     });
     itSamePower.onChange([this] { refreshOkButton(); });
+    host::bindToRecords(itSamePower, "收银员");
 
     for (auto* box : {&txtNumber, &txtName, &txtPassWord}) box->onChange([this] { refreshOkButton(); });
     txtDiscRate.onChange([this] { refreshOkButton(); });

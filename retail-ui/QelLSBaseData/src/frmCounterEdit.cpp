@@ -6,6 +6,9 @@
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
+#include "host/LookupSource.h"
+#include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
@@ -53,16 +56,17 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
     });
     itSup.onGotFocus([this] { itSup.setText(itSup.itemNumber()); });
     itSup.onLostFocus([this] { itSup.setText(itSup.itemName()); });
-    itSup.onValidate([this](bool&) {
-        if (vb::Trim(itSup.text()).empty()) {
+    itSup.onValidate([this](bool& cancel) {
+        const std::string typed = vb::Trim(itSup.text());
+        if (typed.empty()) {
             itSup.setItemId("0");
             itSup.setItemNumber("");
             itSup.setItemName("");
-        } else if (itSup.text() != itSup.itemName()) {
-            itSup.setItemNumber(itSup.text());
-            itSup.setText(itSup.itemName());
+        } else if (typed != itSup.itemName() && typed != itSup.itemNumber()) {
+            cancel = !takeTypedLessee(typed);
         }
     });
+    host::bindToRecords(itSup, "承租人");
     itSup.on("ButtonClick", [this](std::span<Variant>) { lessee(); });
     itSup.onKeyDown([this](int& keyCode, int) {
         if (keyCode == 118) lessee();
@@ -98,6 +102,19 @@ bool frmCounterEdit::FillInputInformation() {
     viewSupData(row_->getValue("FSupID", Variant(0)).toLong());
     if (editMode() != EditAdd) itSup.setEnabled(false);
     return true;
+}
+
+bool frmCounterEdit::takeTypedLessee(const std::string& typed) {
+    try {
+        if (host::takeRecordNamed(itSup, host::AccountSet::openCurrent(), *host::LookupSources::itemClass(8),
+                                  "Fsaleway = 'D'"))
+            return true;
+    } catch (...) {
+        ZarVBF::XWF::global().handleError(automation::TrapError());
+        return false;
+    }
+    ZarVBF::XWF::global().alert(host::unknownRecordText(itSup.fieldName(), typed));
+    return false;
 }
 
 void frmCounterEdit::viewSupData(int32_t id) {

@@ -42,6 +42,8 @@ private:
     void refreshOkButton();
     void viewSupData(int32_t id);
     void lessee();
+    // The lessee a typed number or name names, taken; false, told naming the box, for none.
+    bool takeTypedLessee(const std::string& typed);
     void showSupplierList();
     void nameChosen(const std::string& itemId, const std::string& number, const std::string& name);
     bool isCounterCodeUnique();

@@ -6,6 +6,7 @@
 #include "RetailModule/AppProperties.h"
 #include "ado/Recordset.h"
 #include "automation/Object.h"
+#include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
@@ -63,6 +64,7 @@ frmPayMentTypeEdit::frmPayMentTypeEdit() : PayWayEditWindow("frmPayMentTypeEdit"
     });
     // A settlement typed and left is the one saved, never the one shown before.
     xwSettle.onValidate([this](bool& cancel) { cancel = !settlementResolved(); });
+    host::bindToRecords(xwSettle, "结算方式");
     btnCancel.setCausesValidation(false);
 }
 

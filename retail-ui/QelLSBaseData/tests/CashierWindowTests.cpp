@@ -53,6 +53,29 @@ TEST(CashierWindows, ANewCashierIsSavedWithItsRateRightsAndNoBranch) {
               "0103|王收银|246810|-1|0.85|0|" + granted({13, 14, 15}) + "\n");
 }
 
+// After a save the rights below the list are those of the cashier it selects
+// again, the one saved, as stored: never the first row's.
+TEST(CashierWindows, AfterASaveTheRightsShownAreTheSavedCashiers) {
+    RetailUiShop shop(kCashiers);
+    shop.show(49, R"(
+        pick lvInfo K_0102
+        expect chkItem(0).Value 0
+        expect chkItem(10).Value 1
+        click tblItem iEdit
+        expect form frmCashierEdit
+        click chkItem(20)
+        click btnOk
+        expect form frmCashier
+        expect lvInfo "2 rows, selected 2 \"\""
+        expect chkItem(0).Value 0
+        expect chkItem(10).Value 1
+        expect chkItem(20).Value 1
+        click tblItem iExit
+    )");
+    EXPECT_EQ(shop.rows("select FCashierGrant from T_Pos_cashier where FCashierNo = '0102'"),
+              granted({11, 21, 31}) + "\n");
+}
+
 TEST(CashierWindows, RatesOutsideOneToAHundredAndNoRightsAreRefused) {
     RetailUiShop shop(kCashiers);
     shop.show(49, R"(

@@ -65,7 +65,12 @@ public:
     bool accountInUse(int32_t acctId);
     // Category "Base" and the empty default when left out.
     std::string getProfile(const std::string& key, Text category = {}, Text fallback = {});
-    bool setProfile(const std::string& key, Text category = {}, Text value = {});
+    // `asRead` (optional): the value the caller read of the setting ("" for
+    // none stored); the setting is written only while it still holds that,
+    // compared inside the write, else host::RecordChangedError is raised and
+    // nothing is written.
+    bool setProfile(const std::string& key, Text category = {}, Text value = {},
+                    const automation::Variant& asRead = automation::Variant::missing());
     RecordsetPtr getDBMSList();
     int32_t addCompany(const automation::ObjectPtr& dict);
     RecordsetPtr getCompanyList();

@@ -60,7 +60,12 @@ public:
     RecordsetPtr getAccountInfo(int32_t acctId);
     bool accountInUse(int32_t acctId);
     std::string getProfile(const std::string& key, Text category = {}, Text fallback = {});
-    bool setProfile(const std::string& key, Text category = {}, Text value = {});
+    // `asRead` (optional): the value the caller read of the setting ("" for
+    // none stored); the setting is written only while it still holds that,
+    // compared inside the write, else host::RecordChangedError is raised and
+    // nothing is written.
+    bool setProfile(const std::string& key, Text category = {}, Text value = {},
+                    const automation::Variant& asRead = automation::Variant::missing());
     RecordsetPtr getDBMSList();
     int32_t addCompany(const automation::ObjectPtr& dict);
     RecordsetPtr getCompanyList();

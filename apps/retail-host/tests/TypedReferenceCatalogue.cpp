@@ -1,0 +1,199 @@
+#include "TypedReferenceCatalogue.h"
+
+#include <sstream>
+
+namespace hosttest {
+
+namespace {
+
+constexpr const char* kTakenOrRefused =
+    "its number or name is taken as the record; a text that names none is refused naming the box, which keeps the "
+    "focus";
+constexpr const char* kUnknownRecord = "expect dialog-contains 不是已有的记录\nanswer OK\n";
+
+std::vector<TypedReference> buildReferences() {
+    std::vector<TypedReference> r;
+    for (const auto& [run, form, close] : {std::tuple{"20080202", "frmCreateSaleBill", "click cmdExit\n"},
+                                           std::tuple{"20100109", "frmCreateOtherOutBill", "click cmdExit\n"}})
+        r.push_back({.run = run,
+                     .form = form,
+                     .box = "txtCust",
+                     .what = "客户",
+                     .how = "its number or name is taken as the bills' customer; a text that names none leaves no "
+                            "customer, and 生成 refuses it (请选择客户！) before anything is made",
+                     .open = std::string("expect form ") + form + "\n",
+                     .leave = "focus cmbDept\n",
+                     .held = "txtCust.Tag",
+                     .named = "阳光商贸有限公司",
+                     .heldSql = "select FItemID from t_Organization where FName = '阳光商贸有限公司'",
+                     .refused = "expect txtCust.Tag \"\"\nclick cmdRun\nexpect dialog 请选择客户！\nanswer OK\n",
+                     .close = close});
+    const std::string editor = "pick tv K_01\nclick tblViewItem iNew\nexpect form frmMCEdit\n";
+    const std::string leaveEditor =
+        "close\nexpect dialog 当前数据已修改，是否保存？\nanswer No\nexpect form frmMemberCard\nclick tblViewItem "
+        "iExit\n";
+    r.push_back({.run = "20100102",
+                 .form = "frmMCEdit",
+                 .box = "InputTool(8)",
+                 .what = "职员",
+                 .how = kTakenOrRefused,
+                 .open = editor,
+                 .leave = "focus InputTool(3)\n",
+                 .held = "InputTool(8).ItemID",
+                 .named = "李强",
+                 .heldSql = "select FItemID from t_Emp where FName = '李强'",
+                 .refused = std::string(kUnknownRecord) + "expect focus InputTool(8)\nset InputTool(8) \"\"\n",
+                 .close = leaveEditor});
+    r.push_back({.run = "20100102",
+                 .form = "frmMCEdit",
+                 .box = "InputTool(23)",
+                 .what = "文化程度",
+                 .how = kTakenOrRefused,
+                 .prepare = {"insert into t_SubMessage (FInterID, FTypeID, FID, FName) values (2391, 23, '91', "
+                             "'大学本科')"},
+                 .open = editor,
+                 .leave = "focus InputTool(3)\n",
+                 .held = "InputTool(23).ItemID",
+                 .named = "大学本科",
+                 .heldSql = "select FInterID from t_SubMessage where FTypeID = 23 and FName = '大学本科'",
+                 .refused = std::string(kUnknownRecord) + "expect focus InputTool(23)\nset InputTool(23) \"\"\n",
+                 .close = leaveEditor});
+    for (const auto& [box, what] : {std::pair{"InputTool(2)", "会员卡类型"}, std::pair{"InputTool(22)", "收入范围"},
+                                    std::pair{"InputTool(26)", "民族"}, std::pair{"InputTool(29)", "客户"}})
+        r.push_back({.run = "20100102",
+                     .form = "frmMCEdit",
+                     .box = box,
+                     .what = what,
+                     .how = kTakenOrRefused,
+                     .unwalked = std::string(box) == "InputTool(2)"
+                                     ? "the new card's type is the one chosen in the list, which the box shows locked"
+                                     : "the editor shows no such box"});
+    // The card types typed where cards are made, upgraded or listed for their points.
+    const std::string cardType = "select FTypeId from T_Pos_VipType where type_name = '金卡'";
+    for (const auto& [run, form, box, leave, close] :
+         {std::tuple{"20100105", "frmBatchMakeCard", "iptCard(1)", "focus iptCard(5)\n", "click cmdCancel\n"},
+          std::tuple{"20110726", "frmCardTypeUp", "itCardType", "focus itAmount\n", "click tblViewItem iExit\n"},
+          std::tuple{"20100107", "frmPointManage", "itCondition(1)", "focus itNo(0)\n", "close\n"}})
+        r.push_back({.run = run,
+                     .form = form,
+                     .box = box,
+                     .what = "会员卡类型",
+                     .how = kTakenOrRefused,
+                     .open = std::string("expect form ") + form + "\n",
+                     .leave = leave,
+                     .held = std::string(box) + ".ItemID",
+                     .named = "金卡",
+                     .heldSql = cardType,
+                     .refused = std::string(kUnknownRecord) + "expect focus " + box + "\nset " + box + " \"\"\n",
+                     .close = close});
+    r.push_back({.run = "base 621",
+                 .form = "frmCounterEdit",
+                 .box = "itSup",
+                 .what = "承租人",
+                 .how = kTakenOrRefused,
+                 .open = "click cmdAdd\nexpect form frmCounterEdit\n",
+                 .leave = "focus txtName\n",
+                 .held = "itSup.ItemID",
+                 .named = "鲜果园(联营)",
+                 .heldSql = "select FItemID from t_Supplier where FName = '鲜果园(联营)'",
+                 .refused = std::string(kUnknownRecord) + "expect focus itSup\nset itSup \"\"\n",
+                 .close = "focus txtName\nclick btnCancel\nexpect form frmCounter\nclick cmdOK\n"});
+    r.push_back(
+        {.run = "20080209",
+         .form = "frmPayMentTypeEdit",
+         .box = "xwSettle",
+         .what = "结算方式",
+         .how = "its number or name is taken as the settlement; a text that names none is refused naming "
+                "结算方式, which keeps the focus",
+         .prepare = {"insert into T_Pos_PaymentType (FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, FCurrencyID, "
+                     "Is_Usesr, FIncomAcctID, FCostAcctID, FPayMemo) values ('TR1', '0', '购物卡', 1, 0, 1, '0', 3, "
+                     "1, '')"},
+         .open = "pick lvInfo K_TR1\nclick cmdModify\nexpect form frmPayMentTypeEdit\n",
+         .leave = "focus btnOk\n",
+         .held = "xwSettle.ItemID",
+         .named = "支票",
+         .heldSql = "select FItemID from t_Settle where FName = '支票'",
+         .refused = "expect dialog-contains 不存在\nanswer OK\nset xwSettle 现金\nfocus btnOk\n",
+         .close = "click btnCancel\nexpect form frmPayMentType\nclick cmdOK\n"});
+    r.push_back({.run = "20080203",
+                 .form = "frmCashierEdit",
+                 .box = "itSamePower",
+                 .what = "收银员",
+                 .how = "a cashier's number is taken as the cashier whose rights 同权限 copies, the box showing "
+                        "the cashier's name; a text that names none empties the box",
+                 .open = "click tblItem iNew\nexpect form frmCashierEdit\n",
+                 .leave = "focus txtName\n",
+                 .held = "itSamePower.ItemID",
+                 .named = "0101",
+                 .heldSql = "select FCashierNo from T_Pos_cashier where FCashierNo = '0101'",
+                 .refused = "expect itSamePower \"\"\nexpect itSamePower.ItemID \"\"\n",
+                 .close = "click btnCancel\nexpect form frmCashier\nclick tblItem iExit\n"});
+    r.push_back({.run = "20100108",
+                 .form = "frmStoreCardManage",
+                 .box = "itBalanceStyle(0)",
+                 .what = "结算方式",
+                 .how = "a payment method's number is taken; a text that names none empties the box",
+                 .unwalked = "on the page 单卡充值, which the window keeps disabled: no clerk reaches the box"});
+    // Boxes whose text is a search, a code checked at the save, or a pick.
+    r.push_back({.run = "base 626",
+                 .form = "frmShoppeFeeEdit",
+                 .box = "txtIItem",
+                 .what = "科目",
+                 .how = "an account's number opens the list of accounts starting with it, and the account picked is "
+                        "taken; none picked empties the box and gives it the focus back",
+                 .unwalked = "what is taken is a pick of the account list, proved by QelLSBaseData's tests of the "
+                             "fee window"});
+    r.push_back({.run = "base 623",
+                 .form = "frmShopComposeEdit",
+                 .box = "txtBranchShop",
+                 .what = "分店",
+                 .how = "a search: 添加 opens the list of branches it names, and the branches picked join the "
+                        "group's list, which shows what the save writes",
+                 .unwalked = "never taken as a branch itself"});
+    r.push_back(
+        {.run = "20100103",
+         .form = "dlgChangeCard",
+         .box = "InputTool(0)",
+         .what = "会员卡",
+         .how = "the new card's number: 确定 refuses a number that is no unused card (新卡号【…】不是未使用的卡!)",
+         .unwalked = "a card number, checked inside the change's write: the save walk's 换卡 plays its "
+                     "refusal"});
+    r.push_back({.run = "20100107",
+                 .form = "frmPointManage",
+                 .box = "vsDetail(1) 礼品编码, 会员类别, 对应仓库",
+                 .what = "物料, 会员卡类型, 仓库",
+                 .how = "cells of the gift set-up: a code typed is looked up as the cell is left, and the save "
+                        "refuses a row whose gift or warehouse is none (礼品编码【…】不存在！, 对应仓库不能为空！)",
+                 .unwalked = "cells of a grid, proved by QelCardManage's tests of the gift set-up"});
+    r.push_back({.run = "rpt10801",
+                 .form = "frmFilter…",
+                 .box = "txtItem(…)",
+                 .what = "代码范围",
+                 .how = "the bounds of a report's range of codes, used as typed: a bound need name no record",
+                 .unwalked = "no record is taken: the report's filter shows the bounds it uses"});
+    return r;
+}
+
+}  // namespace
+
+std::span<const TypedReference> typedReferences() {
+    static const std::vector<TypedReference> rows = buildReferences();
+    return rows;
+}
+
+std::string renderTypedReferences() {
+    std::ostringstream page;
+    page << "# Every box that takes a record by typing\n\n"
+            "Generated from `apps/retail-host/tests/TypedReferenceCatalogue.cpp` (the test\n"
+            "`TypedReferenceTable.TheDocumentIsTheTableRendered` writes it with `RETAIL_WRITE_REFERENCE_TABLE=1`).\n"
+            "The walk (`retail-host.TypedReferences`) types into each box a record's number or name, which the box\n"
+            "must hold, and a text that names none, which must be refused naming the box or leave it empty: never\n"
+            "shown and ignored. Every box the program binds to records (`host::bindToRecords`) has its row.\n\n"
+            "| Window | Form | Box | Takes | A typed text | Walked |\n|---|---|---|---|---|---|\n";
+    for (const TypedReference& r : typedReferences())
+        page << "| `run " << r.run << "` | " << r.form << " | " << r.box << " | " << r.what << " | " << r.how << " | "
+             << (r.unwalked.empty() ? std::string("yes") : "no: " + r.unwalked) << " |\n";
+    return page.str();
+}
+
+}  // namespace hosttest

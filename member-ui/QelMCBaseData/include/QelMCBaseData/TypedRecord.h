@@ -1,0 +1,27 @@
+#pragma once
+// A lookup box of the member windows left with a text the clerk typed takes
+// the record the text names, by number or name, or refuses the text naming
+// the box: it never shows one record while holding another.
+//
+//   itCardType.onValidate([&](bool& cancel) {
+//       cancel = !QelMCBaseData::TypedRecordTaken(itCardType, *host::LookupSources::itemClass(51));
+//   });
+#include <string>
+
+namespace host {
+struct LookupSource;
+}
+namespace ui {
+class InputTool;
+}
+
+namespace QelMCBaseData {
+
+// True when the box is empty (it then holds no record), shows the record it
+// holds (its name, number or id), or names a record of the source, which it
+// then holds and shows by name; false, the clerk told naming the box and the
+// text left as typed, for a text that names none or a lookup that failed
+// (told by its cause). Reads the logged-in account set.
+bool TypedRecordTaken(ui::InputTool& box, const host::LookupSource& source, const std::string& filter = {});
+
+}  // namespace QelMCBaseData

@@ -1,0 +1,35 @@
+#include "QelMCBaseData/TypedRecord.h"
+
+#include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
+#include "host/DataSourceGlobal.h"
+#include "host/IDataSource.h"
+#include "host/TypedReferences.h"
+#include "ui/InputTool.h"
+#include "vb/Strings.h"
+
+namespace QelMCBaseData {
+
+bool TypedRecordTaken(ui::InputTool& box, const host::LookupSource& source, const std::string& filter) {
+    const std::string typed = vb::Trim(box.text());
+    if (typed.empty()) {
+        box.setItemId("0");
+        box.setItemNumber("");
+        box.setItemName("");
+        return true;
+    }
+    const auto held = [&](const std::string& shown) { return !shown.empty() && vb::Trim(shown) == typed; };
+    if ((held(box.itemName()) || held(box.itemNumber()) || held(box.itemId())) && box.itemId() != "0") return true;
+    try {
+        if (host::takeRecordNamed(box, host::DataSourceGlobal::instance()->dataSource()->readConnection(), source,
+                                  filter))
+            return true;
+    } catch (...) {
+        ZarVBF::XWF::global().handleError(automation::TrapError());
+        return false;
+    }
+    ZarVBF::XWF::global().alert(host::unknownRecordText(box.fieldName(), typed));
+    return false;
+}
+
+}  // namespace QelMCBaseData

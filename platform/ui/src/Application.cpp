@@ -127,9 +127,12 @@ void showAsMessageBox(const automation::ErrorState& error) {
     DialogRequest r;
     r.kind = DialogKind::MessageBox;
     r.title = app().title();
-    r.text = error.description.empty() ? automation::runtimeErrorText(error.number) : error.description;
-    r.detail =
-        "Run-time error " + std::to_string(error.number) + (error.source.empty() ? "" : "\nSource: " + error.source);
+    // Through the one wording of failures the program installed: never the runtime's words alone.
+    automation::ErrorState told = error;
+    if (told.description.empty()) told.description = automation::runtimeErrorText(error.number);
+    r.text = failureWording(told);
+    r.detail = uiText("错误号: {}", {std::to_string(error.number)}) +
+               (error.source.empty() ? "" : "\n" + uiText("来源: {}", {error.source}));
     r.style = vbOKOnly | vbCritical;
     app().dialogHost().show(r);
 }

@@ -7,8 +7,10 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
 #include "ui/InputRefusal.h"
 #include "ui/TextUnits.h"
+#include "ui/Texts.h"
 #include "vb/ScaledDecimal.h"
 
 namespace ui {
@@ -121,7 +123,7 @@ bool NumericBox::inputAccepted(bool tell) {
 }
 
 void NumericBox::userSetValue(const std::string& value) {
-    if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
+    if (locked_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;
     // Entered as if typed: what the box refuses leaves the value as it was.
     if (refuses(value, true)) {

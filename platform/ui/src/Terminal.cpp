@@ -67,10 +67,25 @@ std::vector<std::string> tableLines(const std::vector<std::vector<std::string>>&
     return lines;
 }
 
+// A list's items, numbered from 0 as `pick` takes them; the chosen one marked.
+std::vector<std::string> itemLines(const std::vector<std::string>& items, const std::string& chosen,
+                                   const std::string& name) {
+    constexpr size_t kShown = 12;
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < items.size() && i < kShown; ++i)
+        lines.push_back("      " + std::string(items[i] == chosen ? "* " : "  ") + std::to_string(i) + ") " +
+                        visibleText(items[i]));
+    if (items.size() > kShown)
+        lines.push_back("        " + uiText("……还有 {} 项（“read {}.List”列出全部）",
+                                            {std::to_string(items.size() - kShown), name}));
+    return lines;
+}
+
 std::vector<std::string> bodyOf(Control& c) {
     if (auto* g = dynamic_cast<SpreadGrid*>(&c)) return tableLines(g->table(), g->colHeaderRows(), 12, shownWidths(*g));
     if (auto* l = dynamic_cast<LedgerGrid*>(&c)) return tableLines(l->table(), l->fixedRows(), 12, shownWidths(*l));
     if (auto* lv = dynamic_cast<ListView*>(&c)) return tableLines(lv->table(), 1, 12, shownWidths(*lv));
+    if (const auto items = c.listItems(); !items.empty()) return itemLines(items, c.valueText(), c.displayName());
     std::vector<std::string> lines;
     if (auto* tv = dynamic_cast<TreeView*>(&c))
         for (const auto& line : tv->lines()) lines.push_back("      | " + visibleText(line));
@@ -152,12 +167,6 @@ std::optional<DialogAnswer> personsAnswer(const DialogRequest& r, const std::str
             a.button = *code;
             return a;
         }
-        // A letter: the first of the button's constant name, its access key.
-        for (const auto& [name, code] : buttons)
-            if (line.size() == 1 && automation::iequals(name.substr(0, 1), line)) {
-                a.button = code;
-                return a;
-            }
         if (automation::iequals(line, "{ENTER}")) {
             a.button = messageBoxDefault(r.style);
             return a;
@@ -315,7 +324,7 @@ bool TerminalDriver::step() {
         command = automation::asciiLowerCopy(words[0]);
         interpreter_.run(line);
     } catch (const ScriptFailure& e) {
-        out_ << "!! " << visibleText(e.what()) << "\n";
+        out_ << "!! " << indented(e.what(), "   ") << "\n";
         printChanges(true);
         return true;
     }
@@ -358,7 +367,7 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         try {
             interpreter_.run(line);
         } catch (const ScriptFailure& e) {
-            out_ << "!! " << visibleText(e.what()) << "\n";
+            out_ << "!! " << indented(e.what(), "   ") << "\n";
         }
         return;
     }
@@ -437,7 +446,7 @@ int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>
     } catch (const InputEnded&) {
         out << "\n" << uiText("（输入结束）") << "\n";
     } catch (const ScriptFailure& e) {
-        out << "!! " << visibleText(e.what()) << "\n";
+        out << "!! " << indented(e.what(), "   ") << "\n";
         rc = 1;
     } catch (const automation::StopRequested&) {
         app().reset();

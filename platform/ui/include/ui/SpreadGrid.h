@@ -139,6 +139,8 @@ public:
     std::string cellTag(int col, int row) const;
     // The column as messages about its cells name it: its header text.
     std::string columnFieldName(int col) const;
+    // A cell as a message names it: the grid's field, its row and its column's header.
+    std::string cellInWords(int col, int row) const;
     // A number cell keeps its number when what was typed is no number or
     // out of its range, and tells why (naming the column), unless the form
     // tells it in its own words (setTellsRefusedNumbers(false)).

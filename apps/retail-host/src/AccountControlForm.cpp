@@ -1,8 +1,10 @@
 #include "AccountControlForm.h"
 
 #include "FailureText.h"
+#include "HostText.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
 #include "lumo/Dictionary.h"
 #include "ui/FormLayout.h"
 #include "vb/Strings.h"
@@ -160,12 +162,12 @@ automation::ObjectPtr AccountControlForm::dictionary() {
 void AccountControlForm::attempt(const std::function<std::string()>& request) {
     try {
         std::string done = request();
-        if (!done.empty()) lblMessage.setCaption(done);
+        if (!done.empty()) showOnMessageLine(lblMessage, done);
     } catch (const automation::AutomationError& e) {
         // The catalogue's own refusals as they are; a failure of a known cause
-        // (a damaged or read-only catalogue, a full disk) by that cause.
-        lblMessage.setCaption(
-            knownFailureText({e.number(), e.source(), e.description(), {}, 0}).value_or(e.description()));
+        // (a damaged or read-only catalogue, a full disk) by that cause; the
+        // engine's words never alone.
+        showOnMessageLine(lblMessage, host::toldFailure({e.number(), e.source(), e.description(), {}, 0}));
     }
 }
 

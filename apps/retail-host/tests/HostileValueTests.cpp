@@ -193,7 +193,9 @@ protected:
         if (has("【" + field + "】")) return true;
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);)
-            if (line.find("dialog") != std::string::npos && line.find(field) != std::string::npos) return true;
+            if ((line.find("dialog") != std::string::npos || line.find("对话框") != std::string::npos) &&
+                line.find(field) != std::string::npos)
+                return true;
         return false;
     }
 

@@ -146,7 +146,8 @@ bool frmSaleInfoExport::SelectFile(std::string& path) {
 void frmSaleInfoExport::exportMenu() {
     std::vector<std::string> captions;
     for (const auto& item : kSaleInfoMenu) captions.emplace_back(item.caption);
-    int chosen = ui::PopupMenu("popMenu", captions);
+    // The menu is titled by the button that opens it, as the clerk knows it.
+    int chosen = ui::PopupMenu("导出零售资料", captions);
     if (chosen >= 0 && kSaleInfoMenu[chosen].scope >= 0) ExportItems(kSaleInfoMenu[chosen].scope);
 }
 

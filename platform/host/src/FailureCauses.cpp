@@ -206,7 +206,17 @@ bool saysSomethingInChinese(std::string_view text) {
 // What is said of a failure of no known cause whose words are not the program's.
 constexpr const char* kUnforeseen = "程序内部出错，这一步没有做完。";
 
+// Whether the text is a failure already told (its cause, then the detail):
+// told again it stays as it is, not wrapped a second time (a service's
+// answer, a failure raised on under the caller's source).
+bool alreadyTold(const std::string& text) {
+    const std::string label = inUsersLanguage("详细信息: {}");
+    const std::string mark = "\n" + label.substr(0, label.find("{}"));
+    return text.find(mark) != std::string::npos;
+}
+
 std::string told(const FailureFacts& facts, const std::string& description) {
+    if (!facts.code && alreadyTold(facts.text)) return description;
     if (auto cause = failureCause(facts)) return withDetail(cause, facts);
     if (inTheProgramsWords(facts)) return description;
     return withDetail(inUsersLanguage(kUnforeseen), facts);

@@ -11,6 +11,7 @@
 #include "ui/DialogCodes.h"
 #include "ui/Screen.h"
 #include "ui/Texts.h"
+#include "ui/ToldMessages.h"
 #include "vb/Clock.h"
 #include "vb/Utf8.h"
 
@@ -93,7 +94,7 @@ void Application::runModal(Form& f) {
             }
         } leave{*this, f};
         f.makeShown();
-        runLoop([&f] { return !f.isLoaded() || !f.visible(); }, uiText("模态窗体 {}（“{}”）", {f.name(), f.caption()}));
+        runLoop([&f] { return !f.isLoaded() || !f.visible(); }, uiText("模态窗体“{}”（“{}”）", {f.caption(), f.name()}));
     }
     activateAfterModal(f);
 }
@@ -548,6 +549,7 @@ DialogAnswer Application::askDriver(const DialogRequest& request) {
     std::string what = request.title.empty()
                            ? uiText(box ? "消息框“{}”" : "对话框“{}”", {request.text})
                            : uiText(box ? "消息框“{}”（{}）" : "对话框“{}”（{}）", {request.text, request.title});
+    noteToldMessage(MessageRoad::Dialog, request.text, request.title);
     if (driver_) driver_->dialogOpened(request);
     runLoop([this, index] { return dialogLog_[static_cast<size_t>(index)].answered; }, what);
     return dialogLog_[static_cast<size_t>(index)].answer;

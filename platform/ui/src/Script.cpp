@@ -96,6 +96,8 @@ Control& usable(const std::string& ref) {
 
 std::string readValue(const Target& t) {
     if (t.property.empty()) return t.control->valueText();
+    if (!t.control->hasMember(t.property))
+        fail(uiText("“{}”没有属性“{}”", {t.control->displayName(), t.property}));
     return t.control->readProperty(t.property);
 }
 
@@ -195,7 +197,7 @@ struct DriverCommand {
 
 void closeForm(const Words& w, std::ostream*) {
     Form* f = w.size() >= 2 ? formNamed(w[1]) : app().activeForm();
-    if (!f) fail(w.size() >= 2 ? uiText("窗体 {} 没有载入", {w[1]}) : uiText("没有显示的窗体"));
+    if (!f) fail(w.size() >= 2 ? uiText("窗体“{}”没有载入", {w[1]}) : uiText("没有显示的窗体"));
     f->unload(vbFormControlMenu);
 }
 

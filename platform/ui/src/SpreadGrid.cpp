@@ -753,6 +753,10 @@ void SpreadGrid::userClickHeader(int col) {
     sortRows(col, ascending);
 }
 
+void SpreadGrid::userClick() { userClickCell(std::max(activeCol_, 1), std::max(activeRow_, 1)); }
+
+void SpreadGrid::userDblClick() { userDblClickCell(std::max(activeCol_, 1), std::max(activeRow_, 1)); }
+
 void SpreadGrid::userDblClickCell(int col, int row) {
     if (!userClickCell(col, row)) return;
     raiseValues("DblClick", col, row);

@@ -15,6 +15,7 @@
 #include "ui/Printing.h"
 #include "ui/SpreadGrid.h"
 #include "ui/Texts.h"
+#include "ui/ToldMessages.h"
 #include "ui/TreeView.h"
 #include "ui/VisibleText.h"
 
@@ -102,6 +103,12 @@ std::string indented(const std::string& text, const char* indent) {
         if (ch == '\n') out += indent;
     }
     return out;
+}
+
+// What a command met, on a line of its own under "!!", its further lines indented.
+void sayRefused(std::ostream& out, const std::string& text) {
+    noteToldMessage(MessageRoad::Terminal, text);
+    out << "!! " << indented(text, "   ") << "\n";
 }
 
 std::string dialogHeading(const DialogRequest& r) {
@@ -324,7 +331,7 @@ bool TerminalDriver::step() {
         command = automation::asciiLowerCopy(words[0]);
         interpreter_.run(line);
     } catch (const ScriptFailure& e) {
-        out_ << "!! " << indented(e.what(), "   ") << "\n";
+        sayRefused(out_, e.what());
         printChanges(true);
         return true;
     }
@@ -367,7 +374,7 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         try {
             interpreter_.run(line);
         } catch (const ScriptFailure& e) {
-            out_ << "!! " << indented(e.what(), "   ") << "\n";
+            sayRefused(out_, e.what());
         }
         return;
     }
@@ -378,7 +385,8 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         return;
     }
     if (auto answer = personsAnswer(request, word)) return app().answerOpenDialog(*answer);
-    out_ << "!! " << uiText("“{}”不是这里的回答。", {visibleText(line)}) << "\n" << dialogForAPerson(request);
+    sayRefused(out_, uiText("“{}”不是这里的回答。", {line}));
+    out_ << dialogForAPerson(request);
 }
 
 void TerminalDriver::remember(Form* form) { *seen_ = form ? FormPicture::of(*form) : FormPicture{}; }
@@ -446,7 +454,7 @@ int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>
     } catch (const InputEnded&) {
         out << "\n" << uiText("（输入结束）") << "\n";
     } catch (const ScriptFailure& e) {
-        out << "!! " << indented(e.what(), "   ") << "\n";
+        sayRefused(out, e.what());
         rc = 1;
     } catch (const automation::StopRequested&) {
         app().reset();

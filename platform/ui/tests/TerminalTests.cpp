@@ -342,7 +342,7 @@ TEST(Terminal, ButtonsAndTheDriversWordsFollowTheUsersLanguage) {
          "click cmdYesNo\nanswer 是\nclick cmdYesNo\nanswer No\nclick cmdYesNo\nanswer 确定\n",
          {vbYes, vbNo},
          "消息框“删除吗？”没有按钮“确定”（它有的按钮: 是(Yes) 否(No)）",
-         "输入已经结束，模态窗体 AskingForm（“资料”）还在等待"},
+         "输入已经结束，模态窗体“资料”（“AskingForm”）还在等待"},
         {"en",
          "click cmdYesNo\nNo\nclick cmdYesNo\ny\nq\n2\n",
          {vbNo, vbYes, vbNo},
@@ -350,7 +350,7 @@ TEST(Terminal, ButtonsAndTheDriversWordsFollowTheUsersLanguage) {
          "click cmdYesNo\nanswer Yes\nclick cmdYesNo\nanswer 是\n",
          {vbYes},
          "the message box \"删除吗？\" has no button \"是\" (it offers: Yes No)",
-         "the input ended while the modal form AskingForm (\"资料\") waits"},
+         "the input ended while the modal form \"资料\" (AskingForm) waits"},
     };
     for (const auto& c : cases) {
         std::optional<uitest::SpeakingEnglish> english;

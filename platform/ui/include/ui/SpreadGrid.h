@@ -234,6 +234,10 @@ public:
     // so does text typed into it that names an item.
     bool userClickCell(int col, int row);  // focus, LeaveCell, Click
     void userDblClickCell(int col, int row);
+    // A click on the grid without a cell named: its active cell, as the
+    // mouse on the cell under the cursor (Click always carries a cell).
+    void userClick() override;
+    void userDblClick() override;
     void userEditCell(int col, int row, const std::string& text);
     void userCheckCell(int col, int row);  // check boxes and buttons: ButtonClicked
     // A click on a column's header: focus, an edit in progress ends,

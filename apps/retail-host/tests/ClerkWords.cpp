@@ -1,0 +1,123 @@
+#include "ClerkWords.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "automation/CaseInsensitive.h"
+#include "vb/Utf8.h"
+
+namespace hosttest {
+
+namespace {
+
+// The words a message may hold outside quotes, and why each may stand. A
+// word is a run of two or more Latin letters; a run with digits, a path's
+// or a key's marks in it (/ . - _ = :) is a value (a card number PT0002, an
+// item 01.00001, a bill HK-PI-001, a file /home/clerk/a.csv, a setting
+// VIP/PosSavingServerDb, an option --shop), never a word.
+const std::vector<AllowedWord> kAllowedWords = {
+    // Names of products and formats, which the clerk knows by these names.
+    {"CSV", "the file format a report is exported in, named so in the report viewer's menu"},
+    {"Excel", "the spreadsheet program whose workbook a list is handed to, named so in the windows"},
+    {"xlsx", "the kind of workbook file a list is saved as"},
+    {"GBK", "the character set a varchar column holds, which the refusal of a character names"},
+    {"POS", "the till, as the shop's staff and every window of the retail base data call it (POS机)"},
+    {"VIP", "the member cards' settings category, as the member settings window shows it"},
+    {"IC", "an IC card, as the card windows call the chip cards"},
+    {"PostgreSQL", "the database server a shop may run on, named so in its settings"},
+    {"SQLite", "the database engine of a shop on this computer, named so where its file is refused"},
+    {"INI", "a settings file of the INI kind, as the tools window names its box"},
+    // Captions the windows show, which a refusal names as they stand.
+    {"IP", "the POS terminal window's caption IP地址"},
+    {"MAC", "the POS terminal window's caption 网卡MAC地址"},
+    // What the clerk types at the terminal or on the command line: a command
+    // named in a message is the word to type, not English prose.
+    {"answer", "the terminal's command that answers a dialog"},
+    {"help", "the terminal's and the menu's command that lists the commands"},
+    {"show", "the terminal's command that prints the form again"},
+    {"read", "the terminal's command that prints a control's value"},
+    {"List", "a list's property that `read NAME.List` prints"},
+    {"popup", "the terminal's command that prints or works the open list"},
+    {"init", "the program's command that makes a shop"},
+    {"sync", "the program's command that sends the waiting changes to head office"},
+    {"password", "the program's command that sets a password"},
+    {"run", "the program's command that opens a window"},
+    {"functions", "the program's command that lists the functions"},
+    {"acctctl", "the program's command that opens account control"},
+    {"DIR", "the folder a command line names, as the usage writes it"},
+    {"FILE", "the file a command line names, as the usage writes it"},
+    {"NAME", "the name a command line or `read NAME.List` takes, as the usage writes it"},
+    // The buttons' constant names a dialog takes as answers, listed beside their captions.
+    {"Yes", "a message box's button as a script answers it, shown beside its caption 是"},
+    {"No", "a message box's button as a script answers it, shown beside its caption 否"},
+    {"OK", "a message box's button as a script answers it, shown beside its caption 确定"},
+    {"Cancel", "a message box's button as a script answers it, shown beside its caption 取消"},
+    {"Abort", "a message box's button as a script answers it, shown beside its caption 中止"},
+    {"Retry", "a message box's button as a script answers it, shown beside its caption 重试"},
+    {"Ignore", "a message box's button as a script answers it, shown beside its caption 忽略"},
+    // Keys the clerk presses, named as the keyboard labels them.
+    {"Enter", "the key, as the keyboard labels it"},
+    {"Tab", "the key, as the keyboard labels it"},
+    {"Esc", "the key, as the keyboard labels it"},
+    {"Ctrl", "the key, as the keyboard labels it"},
+    {"Shift", "the key, as the keyboard labels it"},
+    {"Alt", "the key, as the keyboard labels it"},
+};
+
+bool allowed(const std::string& word) {
+    return std::any_of(kAllowedWords.begin(), kAllowedWords.end(),
+                       [&](const AllowedWord& a) { return automation::iequals(a.word, word); });
+}
+
+// The first line without what it quotes.
+std::string unquoted(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    std::string out;
+    char32_t closing = 0;
+    for (size_t at = 0; at < line.size();) {
+        const size_t start = at;
+        const char32_t c = vb::utf8::decode(line, at);
+        if (closing) {
+            if (c == closing) closing = 0;
+            continue;
+        }
+        if (c == U'"') closing = U'"';
+        else if (c == U'\u201C') closing = U'\u201D';
+        else if (c == U'\u300C') closing = U'\u300D';
+        else out += line.substr(start, at - start);
+    }
+    return out;
+}
+
+std::string faultOfLine(const std::string& text) {
+    const std::string line = unquoted(text);
+    static const std::regex code(R"(-21474\d{5}|\(\d+( +[A-Za-z][\w.]*)?\)\s*$|0x[0-9A-Fa-f]+|\d+H\))");
+    static const std::regex runtime("(运行时错误|错误号|错误代码) *:? *-?\\d+");
+    std::smatch m;
+    if (std::regex_search(line, m, code) || std::regex_search(line, m, runtime))
+        return "engine code \"" + m.str() + "\"";
+    static const std::regex token(R"([A-Za-z0-9_./=:\\-]+)");
+    static const std::regex control(R"(^[a-z]{2,5}[A-Z]\w*$)");
+    static const std::regex column(R"(^F[A-Z][a-z]\w*$)");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it) {
+        const std::string w = it->str();
+        if (w.size() < 2 || w.find_first_of("0123456789./=:\\-_") != std::string::npos) continue;
+        if (std::regex_match(w, control)) return "control name \"" + w + "\"";
+        if (std::regex_match(w, column)) return "column name \"" + w + "\"";
+        if (!allowed(w)) return "English word \"" + w + "\"";
+    }
+    return {};
+}
+
+}  // namespace
+
+const std::vector<AllowedWord>& allowedWords() { return kAllowedWords; }
+
+std::string clerkWordsFault(const ui::ToldMessage& message) {
+    if (message.language == "en") return {};
+    if (std::string fault = faultOfLine(message.text); !fault.empty()) return fault;
+    if (std::string fault = faultOfLine(message.title); !fault.empty()) return "title: " + fault;
+    return {};
+}
+
+}  // namespace hosttest

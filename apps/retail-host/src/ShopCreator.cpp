@@ -228,7 +228,8 @@ ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) {
         if (!digits)
             throw HostFailure(
                 tr("分店编号是 1 到 {} 位数字，例如 01: “{}”", {std::to_string(MaxBranchNumberLength), number}));
-        if (options_.branchId <= 0) throw HostFailure(tr("分店 ID 是正整数: “{}”", {std::to_string(options_.branchId)}));
+        if (options_.branchId <= 0)
+            throw HostFailure(tr("分店 ID 是正整数: “{}”", {std::to_string(options_.branchId)}));
         s.branchNumber = number;
         s.branchId = options_.branchId;
     }

@@ -88,7 +88,8 @@ ToolsForm::ToolsForm() : Form("frmTools") {
         attempt([this] {
             ZarFunction::IniFile settings;
             const std::string key = "“" + txtSection.text() + "/" + txtKey.text() + "”";
-            if (settings.saveSet(txtSection.text(), txtKey.text(), Variant(txtValue.text()))) return "设置已保存 " + key;
+            if (settings.saveSet(txtSection.text(), txtKey.text(), Variant(txtValue.text())))
+                return "设置已保存 " + key;
             return withCause("设置 " + key + " 没有保存");
         });
     });

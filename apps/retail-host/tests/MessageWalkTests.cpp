@@ -142,7 +142,8 @@ protected:
         }
         if (const char* dump = std::getenv("RETAIL_WALK_DUMP")) std::ofstream(dump, std::ios::app) << out.str();
         walked_ += hostile ? hostile->size() : 0;
-        if (!hostile || hostile->empty()) ADD_FAILURE() << visit.start << " brought up no window to walk\n" << out.str();
+        if (!hostile || hostile->empty())
+            ADD_FAILURE() << visit.start << " brought up no window to walk\n" << out.str();
     }
 
     size_t walked_ = 0;

@@ -94,7 +94,8 @@ void Application::runModal(Form& f) {
             }
         } leave{*this, f};
         f.makeShown();
-        runLoop([&f] { return !f.isLoaded() || !f.visible(); }, uiText("模态窗体“{}”（“{}”）", {f.caption(), f.name()}));
+        runLoop([&f] { return !f.isLoaded() || !f.visible(); },
+                uiText("模态窗体“{}”（“{}”）", {f.caption(), f.name()}));
     }
     activateAfterModal(f);
 }

@@ -185,8 +185,9 @@ void LedgerGrid::userDblClickRow(int row) {
 
 void LedgerGrid::userSort(int col) {
     if (col < 1 || col > cols())
-        refuseAction(*this, uierr::InvalidProcedureCall,
-                     uiText("{}没有第 {} 列：它有 {} 列。", {fieldText(*this), std::to_string(col), std::to_string(cols())}));
+        refuseAction(
+            *this, uierr::InvalidProcedureCall,
+            uiText("{}没有第 {} 列：它有 {} 列。", {fieldText(*this), std::to_string(col), std::to_string(cols())}));
     auto it = sortAscending_.find(col);
     bool ascending = it == sortAscending_.end() ? true : !it->second;
     sortAscending_[col] = ascending;

@@ -96,8 +96,7 @@ Control& usable(const std::string& ref) {
 
 std::string readValue(const Target& t) {
     if (t.property.empty()) return t.control->valueText();
-    if (!t.control->hasMember(t.property))
-        fail(uiText("“{}”没有属性“{}”", {t.control->displayName(), t.property}));
+    if (!t.control->hasMember(t.property)) fail(uiText("“{}”没有属性“{}”", {t.control->displayName(), t.property}));
     return t.control->readProperty(t.property);
 }
 

@@ -92,7 +92,7 @@ bool InputTool::inputAccepted(bool tell) {
     }
     setText(textBefore_);
     if (!tell) return true;
-    if (!n) refuseNotANumber(*this, typed);
+    if (!n) tellRefusal(notAPlainNumberText(fieldName(), typed, min_, max_));
     else if (!whole) refuseNotWhole(*this, typed);
     else refuseOutOfRange(*this, min_, max_);
     edit_.selectAll();

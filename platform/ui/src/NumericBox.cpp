@@ -102,12 +102,13 @@ bool NumericBox::refuses(const std::string& typed, bool tell) const {
     const auto n = typedValue(typed);
     if (n && *n >= min_ && *n <= max_) return false;
     if (tell) {
-        if (!n) {
-            refuseNotANumber(*this, typed);
-            return true;
-        }
         // The bound passed is named even where it is the box's default.
         auto least = shownMin(), most = shownMax();
+        if (!n) {
+            tellRefusal(notAPlainNumberText(fieldName(), typed, least ? least : std::optional(min_),
+                                            most ? most : std::optional(max_)));
+            return true;
+        }
         if (*n < min_ && !least) least = min_;
         if (*n > max_ && !most) most = max_;
         refuseOutOfRange(*this, least, most);

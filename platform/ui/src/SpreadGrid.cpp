@@ -861,7 +861,7 @@ void SpreadGrid::commitEdit() {
         auto lo = minimum(c, r), hi = maximum(c, r);
         if (!v) {
             accepted = false;
-            if (tellsRefusedNumbers_) tellRefusal(notANumberText(columnFieldName(c), typed));
+            if (tellsRefusedNumbers_) tellRefusal(notAPlainNumberText(columnFieldName(c), typed, lo, hi));
         } else if ((lo && *v < *lo - 1e-9) || (hi && *v > *hi + 1e-9)) {
             accepted = false;
             if (tellsRefusedNumbers_) tellRefusal(outOfRangeText(columnFieldName(c), lo, hi));

@@ -61,7 +61,7 @@ constexpr SavedWindow kSavedWindows[] = {
     {"frmMemberConfig",
      "",
      "tab SSTabConfig 1\nset fltDailyAmtLimit -1\nset fltMothlyAmtLimit 1000000\n",
-     "click cmdSave\nclick cmdExit\n",
+     "click cmdSave\nexpect dialog 已保存\nanswer OK\nclick cmdExit\n",
      "t_SystemProfile where FCategory = 'VIP' and FKey = '{setting}'",
      {{"txtCardNumProfix", "tab SSTabConfig 0"},
       {"txtCardNumSuffix", "tab SSTabConfig 0"},

@@ -8,6 +8,13 @@ namespace hosttest {
 
 namespace {
 
+// A save that leaves its window open says it stood, answered.
+constexpr const char* kSaidSaved = "expect dialog 已保存\nanswer OK\n";
+
+}  // namespace
+
+namespace {
+
 constexpr const char* kStale = "记录已被其他用户修改，请重新读取！";
 constexpr const char* kStaleCompared = "the record as the window read it, inside the write";
 
@@ -135,6 +142,7 @@ void addMemberCards(Catalogue& c) {
          .open = find("WK0005") + "click tblViewItem iEdit\nexpect form frmMCEdit\nset InputTool(3) {v}\n",
          .control = "InputTool(3)",
          .save = "click cmdSave\n",
+         .confirm = kSaidSaved,
          .saved = "close\n" + list,
          .refusal = kStale,
          .kept = "expect InputTool(3) {v}\n",
@@ -152,6 +160,7 @@ void addMemberCards(Catalogue& c) {
          .open = find("WK0001") + "click tblViewItem iExtandCard\nexpect form frmMCEdit\nset InputTool(3) {v}\n",
          .control = "InputTool(3)",
          .save = "click cmdSave\n",
+         .confirm = kSaidSaved,
          .saved = "close\n" + list,
          .refusal = "会员卡[WK0001]的状态已被其他用户改变，请重新读取！",
          .kept = "expect InputTool(3) {v}\n",
@@ -210,6 +219,7 @@ void addMemberCards(Catalogue& c) {
                          .open = "click tblViewItem iEnable\nexpect form frmDelete\ncheck lv WK0004\n",
                          .control = "lv",
                          .save = "click btnOK\n",
+                         .confirm = kSaidSaved,
                          .saved = "click btnCancel\n" + list,
                          .close = "click btnCancel\n" + list});
 }
@@ -278,6 +288,7 @@ void addCardTypes(Catalogue& c) {
                          .open = "pick Ldg 7\nclick tblViewItem iEdit\nexpect form frmMCTypeEdit\nset iptName {v}\n",
                          .control = "iptName",
                          .save = "click cmdSave\n",
+                         .confirm = kSaidSaved,
                          .saved = "click cmdCancel\n" + list,
                          .refusal = kStale,
                          .kept = "expect iptName {v}\n",
@@ -825,6 +836,7 @@ Catalogue build() {
                          .open = "click fpSpread 4 1\ntype {v}\n",
                          .control = "fpSpread",
                          .save = "click cmdModify\n",
+                         .confirm = kSaidSaved,
                          .saved = "click cmdCancel\n",
                          .refusal = kStale,
                          .kept = "expect cell fpSpread 4 1 {v}\n",
@@ -843,6 +855,7 @@ Catalogue build() {
                          .open = "click chkManage(0)\nset dtpTime(2) {v}\n",
                          .control = "dtpTime(2)",
                          .save = "click cmdOK\n",
+                         .confirm = kSaidSaved,
                          .saved = "click cmdCancel\n",
                          .refusal = kStale,
                          .kept = "expect dtpTime(2) {v}\n",
@@ -921,6 +934,7 @@ Catalogue build() {
                          .control = "fpCard",
                          .save = "click tblViewItem iUpGrade\nexpect form frmCardUpType\npick cmbCardType {v}\n"
                                  "click cmdOK\n",
+                         .confirm = kSaidSaved,
                          .refusal = kStale,
                          .kept = "expect fpCard.MaxRows 2\n",
                          .values = {"银卡", "金卡"},
@@ -940,6 +954,7 @@ Catalogue build() {
                          .open = "click cmdQuery\nclick fpCardList 1 3\n",
                          .control = "fpCardList",
                          .save = "click cmdCheck\n",
+                         .confirm = kSaidSaved,
                          .refusal = kStale,
                          .kept = "expect fpCardList.MaxRows 4\n"});
     c.windows.push_back({.run = "20100105",
@@ -979,6 +994,7 @@ Catalogue build() {
                          .open = "set txtCardNumProfix {v}\n",
                          .control = "txtCardNumProfix",
                          .save = "click cmdSave\n",
+                         .confirm = kSaidSaved,
                          .saved = "click cmdExit\n",
                          .refusal = kStale,
                          .kept = "expect txtCardNumProfix {v}\n",

@@ -260,8 +260,9 @@ void frmCardTypeUp::upgrade() {
     if (upgradeTarget().typeId.empty()) return;
     // When every ticked card is kept there is nothing to change and nothing to log.
     if (checkUpgradeCompatibility(selected)) {
+        bool headOfficeHasIt = true;
         try {
-            upgradeSelectedCards(selected);
+            headOfficeHasIt = upgradeSelectedCards(selected);
         } catch (...) {
             // Nothing of the upgrade stays; the list keeps the cards as listed and ticked.
             const automation::ErrorState error = automation::TrapError();
@@ -269,6 +270,8 @@ void frmCardTypeUp::upgrade() {
             else ZarVBF::XWF::global().handleError(error);
             return;
         }
+        // Told first and on its own; then the list is queried again.
+        if (headOfficeHasIt) tellSaved();
     }
     searchResult_ = query(searchSql_);
     fillGrid();
@@ -297,7 +300,7 @@ bool frmCardTypeUp::checkUpgradeCompatibility(std::vector<std::string>& selected
     return any;
 }
 
-void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selected) {
+bool frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selected) {
     const std::string target = QelMCardManage::SqlString(upgradeTarget().typeId);
     std::string list;
     for (const auto& card : selected) list += (list.empty() ? "" : ",") + card;
@@ -332,7 +335,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
         unit.commit();
     }
     source->setComplete();
-    if (sharedBranch) QelMCardManage::ReplayWaitingChanges();
+    return !sharedBranch || QelMCardManage::ReplayWaitingChanges();
 }
 
 void frmCardTypeUp::sortLedger(int col, bool ascending, bool& handled) {

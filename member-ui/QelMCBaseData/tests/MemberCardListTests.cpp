@@ -248,6 +248,8 @@ TEST(MemberCardList, DisableAndRestoreKeepEachCardInItsStatus) {
         click btnSltAll
         expect btnSltAll.Caption 全清(&U)
         click btnOK
+        expect dialog 已保存
+        answer OK
         expect disabled btnSltAll
         click btnCancel
         expect form frmMemberCard

@@ -24,6 +24,7 @@ const std::vector<AllowedWord> kAllowedWords = {
     {"POS", "the till, as the shop's staff and every window of the retail base data call it (POS机)"},
     {"VIP", "the member cards' settings category, as the member settings window shows it"},
     {"IC", "an IC card, as the card windows call the chip cards"},
+    {"ID", "a branch's ID, as the option --branch-id and head office's list of branches call it"},
     {"PostgreSQL", "the database server a shop may run on, named so in its settings"},
     {"SQLite", "the database engine of a shop on this computer, named so where its file is refused"},
     {"INI", "a settings file of the INI kind, as the tools window names its box"},

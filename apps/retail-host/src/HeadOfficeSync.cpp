@@ -16,6 +16,7 @@
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "vb/Strings.h"
 
 namespace retailhost {
@@ -97,8 +98,8 @@ bool enrolled(std::ostream& out) {
     } catch (const HostFailure& refused) {
         out << refused.what() << '\n';
     } catch (...) {
-        out << tr("没有能向总部确认本店的分店编号和 ID，本店没有向总部发送任何操作: {}", {""})
-            << shownLines(automation::TrapError().description) << '\n';
+        out << tr("没有能向总部确认本店的分店编号和 ID，本店没有向总部发送任何操作。") << "\n  "
+            << shownLines(host::toldFailure(automation::TrapError())) << '\n';
     }
     return false;
 }

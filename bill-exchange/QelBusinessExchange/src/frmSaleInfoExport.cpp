@@ -161,9 +161,9 @@ bool frmSaleInfoExport::CreateTemplate() {
         host::handOverWorkbook(book, kItemPriceTemplateName);
         return true;
     } catch (const workbook::WorkbookError& e) {
-        saleInfoError(e.what());
+        saleInfoError(host::toldFailure(e));
     } catch (...) {
-        saleInfoError(automation::TrapError().description);
+        saleInfoError(host::toldFailure(automation::TrapError()));
     }
     return false;
 }
@@ -190,9 +190,9 @@ bool frmSaleInfoExport::ExportItems(int16_t scope) {
             ShowProgress("完成", 100);
             done = true;
         } catch (const workbook::WorkbookError& e) {
-            saleInfoError(e.what());
+            saleInfoError(host::toldFailure(e));
         } catch (...) {
-            saleInfoError(automation::TrapError().description);
+            saleInfoError(host::toldFailure(automation::TrapError()));
         }
     }
     SetProgressVisible(false);

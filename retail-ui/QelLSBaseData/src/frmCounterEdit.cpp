@@ -6,6 +6,7 @@
 #include "ZarVBF/XWF.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
@@ -152,7 +153,7 @@ void frmCounterEdit::lessee() {
         itSup.setText(itSup.itemNumber());
     } catch (...) {
         auto error = automation::TrapError();
-        ZarVBF::XWF::global().alert(error.description);
+        ZarVBF::XWF::global().alert(host::toldFailure(error));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 
 #include "automation/CaseInsensitive.h"
 #include "vb/Utf8.h"
@@ -65,9 +66,18 @@ const std::vector<AllowedWord> kAllowedWords = {
     {"Alt", "the key, as the keyboard labels it"},
 };
 
+std::set<std::string>& met() {
+    static std::set<std::string> words;
+    return words;
+}
+
 bool allowed(const std::string& word) {
-    return std::any_of(kAllowedWords.begin(), kAllowedWords.end(),
-                       [&](const AllowedWord& a) { return automation::iequals(a.word, word); });
+    for (const AllowedWord& a : kAllowedWords)
+        if (automation::iequals(a.word, word)) {
+            met().insert(a.word);
+            return true;
+        }
+    return false;
 }
 
 // The first line without what it quotes.
@@ -113,6 +123,8 @@ std::string faultOfLine(const std::string& text) {
 }  // namespace
 
 const std::vector<AllowedWord>& allowedWords() { return kAllowedWords; }
+
+std::vector<std::string> allowedWordsMet() { return {met().begin(), met().end()}; }
 
 std::string clerkWordsFault(const ui::ToldMessage& message) {
     if (message.language == "en") return {};

@@ -24,5 +24,7 @@ struct AllowedWord {
     const char* why;
 };
 const std::vector<AllowedWord>& allowedWords();
+// The allowed words the messages read so far held (to find an entry no message needs).
+std::vector<std::string> allowedWordsMet();
 
 }  // namespace hosttest

@@ -79,8 +79,11 @@ public:
         fs::remove_all(recordFolder(), gone);
         for (const auto& [message, fault] : faults)
             ADD_FAILURE() << "not in the clerk's words (" << fault << "):\n" << message;
-        if (std::getenv("RETAIL_TOLD_COUNT"))
-            std::cout << read << " messages read, " << faults.size() << " not in the clerk's words\n";
+        if (std::getenv("RETAIL_TOLD_COUNT")) {
+            std::cout << read << " messages read, " << faults.size() << " not in the clerk's words; allowed words met:";
+            for (const auto& w : hosttest::allowedWordsMet()) std::cout << " " << w;
+            std::cout << "\n";
+        }
     }
 };
 

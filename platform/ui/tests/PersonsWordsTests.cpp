@@ -15,6 +15,7 @@
 #include "ui/CommandButton.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Dialogs.h"
+#include "ui/InputTool.h"
 #include "ui/Label.h"
 #include "ui/SSTab.h"
 #include "ui/Session.h"
@@ -44,13 +45,16 @@ public:
         cmbClerk.move(1200, 900, 1600, 300);
         cmbClerk.setStyle(2);
         for (const char* name : {"张三", "李四", "王五"}) cmbClerk.addItem(name);
+        iptFrom.setCaption("编辑日期：");
+        iptFrom.move(100, 1300, 2400, 300);
+        iptTo.move(2600, 1300, 1200, 300);
         tabs.setTabs(2);
         tabs.setTabCaption(0, "订单");
         tabs.setTabCaption(1, "赠品");
         tabs.setTabEnabled(1, false);
-        tabs.move(100, 1300, 8000, 4000);
+        tabs.move(100, 1700, 8000, 4000);
         grid.setContainer(&tabs, 0);
-        grid.move(200, 1800, 7000, 3000);
+        grid.move(200, 2200, 7000, 3000);
         grid.setMaxCols(2);
         grid.setMaxRows(2);
         grid.setText(1, 0, Variant("商品"));
@@ -63,6 +67,9 @@ public:
     DateTimePicker& dtpTime = add<DateTimePicker>("dtpTime");
     Label& lblClerk = add<Label>("lblClerk");
     ComboBox& cmbClerk = add<ComboBox>("cmbClerk");
+    // A range: the "from" box carries the caption, the "to" box beside it none.
+    InputTool& iptFrom = add<InputTool>("iptCon", 2);
+    InputTool& iptTo = add<InputTool>("iptCon", 3);
     SSTab& tabs = add<SSTab>("tabs");
     SpreadGrid& grid = add<SpreadGrid>("grid");
     CommandButton& cmdAsk = add<CommandButton>("cmdAsk");
@@ -90,6 +97,7 @@ TEST(PersonsWords, WhatAControlCannotDoIsSaidInTheUsersWordsNamingTheField) {
         {"set dtpDay \"9999-12-31 23:59:59\"", "【送货日期】的日期必须在1601-01-01至9999-12-31之间。"},
         {"set dtpTime 25:00:00", "【送货时间】“25:00:00”不是有效的时间。"},
         {"pick cmbClerk 赵六", "【制单人】中没有“赵六”这一项。它有: “张三”、“李四”、“王五”"},
+        {"click iptCon(3) button", "【编辑日期】没有查找按钮。"},
         {"cell grid 1 3", "【订单】没有第 3 行第 1 列：它有 2 行、2 列。"},
         {"tab tabs 1", "【订货】的“赠品”页现在不能用：它没有启用。"},
         {"tab tabs 7", "【订货】中没有“7”这一页。"},

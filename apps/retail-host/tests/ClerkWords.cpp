@@ -20,36 +20,17 @@ const std::vector<AllowedWord> kAllowedWords = {
     // Names of products and formats, which the clerk knows by these names.
     {"CSV", "the file format a report is exported in, named so in the report viewer's menu"},
     {"Excel", "the spreadsheet program whose workbook a list is handed to, named so in the windows"},
-    {"xlsx", "the kind of workbook file a list is saved as"},
     {"GBK", "the character set a varchar column holds, which the refusal of a character names"},
     {"POS", "the till, as the shop's staff and every window of the retail base data call it (POS机)"},
-    {"VIP", "the member cards' settings category, as the member settings window shows it"},
-    {"IC", "an IC card, as the card windows call the chip cards"},
-    {"ID", "a branch's ID, as the option --branch-id and head office's list of branches call it"},
-    {"PostgreSQL", "the database server a shop may run on, named so in its settings"},
-    {"SQLite", "the database engine of a shop on this computer, named so where its file is refused"},
-    {"INI", "a settings file of the INI kind, as the tools window names its box"},
-    // Captions the windows show, which a refusal names as they stand.
+    {"PostgreSQL", "the database server a shop may run on, named so in its settings and the README"},
+    {"INI", "a settings file of the INI kind, as the tools window names its box (INI文件)"},
+    // Captions and terms the windows and options show, which a message names as they stand.
     {"IP", "the POS terminal window's caption IP地址"},
     {"MAC", "the POS terminal window's caption 网卡MAC地址"},
-    // What the clerk types at the terminal or on the command line: a command
-    // named in a message is the word to type, not English prose.
-    {"answer", "the terminal's command that answers a dialog"},
-    {"help", "the terminal's and the menu's command that lists the commands"},
-    {"show", "the terminal's command that prints the form again"},
-    {"read", "the terminal's command that prints a control's value"},
-    {"List", "a list's property that `read NAME.List` prints"},
-    {"popup", "the terminal's command that prints or works the open list"},
-    {"init", "the program's command that makes a shop"},
-    {"sync", "the program's command that sends the waiting changes to head office"},
-    {"password", "the program's command that sets a password"},
-    {"run", "the program's command that opens a window"},
-    {"functions", "the program's command that lists the functions"},
-    {"acctctl", "the program's command that opens account control"},
-    {"DIR", "the folder a command line names, as the usage writes it"},
-    {"FILE", "the file a command line names, as the usage writes it"},
-    {"NAME", "the name a command line or `read NAME.List` takes, as the usage writes it"},
-    // The buttons' constant names a dialog takes as answers, listed beside their captions.
+    {"ID", "a branch's ID, as the option --branch-id and head office's list of branches call it"},
+    // A word the clerk types: the command a message points to.
+    {"help", "the terminal's and the menu's command that lists the commands (help 列出命令)"},
+    // The buttons' constant names, which a script answers with, shown beside their captions ("是(Yes)").
     {"Yes", "a message box's button as a script answers it, shown beside its caption 是"},
     {"No", "a message box's button as a script answers it, shown beside its caption 否"},
     {"OK", "a message box's button as a script answers it, shown beside its caption 确定"},
@@ -57,13 +38,6 @@ const std::vector<AllowedWord> kAllowedWords = {
     {"Abort", "a message box's button as a script answers it, shown beside its caption 中止"},
     {"Retry", "a message box's button as a script answers it, shown beside its caption 重试"},
     {"Ignore", "a message box's button as a script answers it, shown beside its caption 忽略"},
-    // Keys the clerk presses, named as the keyboard labels them.
-    {"Enter", "the key, as the keyboard labels it"},
-    {"Tab", "the key, as the keyboard labels it"},
-    {"Esc", "the key, as the keyboard labels it"},
-    {"Ctrl", "the key, as the keyboard labels it"},
-    {"Shift", "the key, as the keyboard labels it"},
-    {"Alt", "the key, as the keyboard labels it"},
 };
 
 std::set<std::string>& met() {

@@ -3,8 +3,11 @@
 #include <set>
 #include <sstream>
 
+#include "FailureText.h"
+#include "HostText.h"
 #include "ado/Recordset.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
@@ -144,9 +147,11 @@ HookForm::HookForm() : Form("frmHook") {
 void HookForm::attempt(const std::function<std::string()>& request) {
     try {
         std::string done = request();
-        if (!done.empty()) lblMessage.setCaption(done);
+        if (!done.empty()) showOnMessageLine(lblMessage, done);
     } catch (const automation::AutomationError& e) {
-        lblMessage.setCaption(e.description());
+        // The hooking tier's own refusals as they are; a read-only or full
+        // shop by its cause, the engine's words only as the detail.
+        showOnMessageLine(lblMessage, host::toldFailure({e.number(), e.source(), e.description(), {}, 0}));
     }
 }
 

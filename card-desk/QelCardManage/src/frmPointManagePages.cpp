@@ -16,6 +16,7 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/ErrorTrap.h"
 #include "frmPointManage.h"
+#include "host/FailureCauses.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
@@ -388,7 +389,7 @@ void frmPointManage::gridCellClick(int page, int col, int row) {
         m_lLastClickTick = m_lLastClickTick == 0 ? 1000 : tick;
     } catch (...) {
         auto error = automation::TrapError();
-        ui::MsgBox(error.description, ui::vbOKOnly, "");
+        ui::MsgBox(host::toldFailure(error), ui::vbOKOnly, "");
         automation::Err().clear();
     }
 }

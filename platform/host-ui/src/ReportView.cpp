@@ -11,6 +11,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/ControlExtender.h"
+#include "host/FailureCauses.h"
 #include "host/ReportRights.h"
 #include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
@@ -127,7 +128,7 @@ ReportView::ReportView() : Form("frmReportView") {
             else if (runner_) display();
         } catch (...) {
             auto error = automation::TrapError();
-            ui::MsgBox(error.description, ui::vbExclamation, "报表");
+            ui::MsgBox(host::toldFailure(error), ui::vbExclamation, "报表");
             unload();
         }
     });

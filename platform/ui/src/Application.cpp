@@ -11,6 +11,7 @@
 #include "ui/DialogCodes.h"
 #include "ui/Screen.h"
 #include "ui/Texts.h"
+#include "ui/ToldMessages.h"
 #include "vb/Clock.h"
 #include "vb/Utf8.h"
 
@@ -93,7 +94,8 @@ void Application::runModal(Form& f) {
             }
         } leave{*this, f};
         f.makeShown();
-        runLoop([&f] { return !f.isLoaded() || !f.visible(); }, uiText("模态窗体 {}（“{}”）", {f.name(), f.caption()}));
+        runLoop([&f] { return !f.isLoaded() || !f.visible(); },
+                uiText("模态窗体“{}”（“{}”）", {f.caption(), f.name()}));
     }
     activateAfterModal(f);
 }
@@ -127,9 +129,12 @@ void showAsMessageBox(const automation::ErrorState& error) {
     DialogRequest r;
     r.kind = DialogKind::MessageBox;
     r.title = app().title();
-    r.text = error.description.empty() ? automation::runtimeErrorText(error.number) : error.description;
-    r.detail =
-        "Run-time error " + std::to_string(error.number) + (error.source.empty() ? "" : "\nSource: " + error.source);
+    // Through the one wording of failures the program installed: never the runtime's words alone.
+    automation::ErrorState told = error;
+    if (told.description.empty()) told.description = automation::runtimeErrorText(error.number);
+    r.text = failureWording(told);
+    r.detail = uiText("错误号: {}", {std::to_string(error.number)}) +
+               (error.source.empty() ? "" : "\n" + uiText("来源: {}", {error.source}));
     r.style = vbOKOnly | vbCritical;
     app().dialogHost().show(r);
 }
@@ -545,6 +550,7 @@ DialogAnswer Application::askDriver(const DialogRequest& request) {
     std::string what = request.title.empty()
                            ? uiText(box ? "消息框“{}”" : "对话框“{}”", {request.text})
                            : uiText(box ? "消息框“{}”（{}）" : "对话框“{}”（{}）", {request.text, request.title});
+    noteToldMessage(MessageRoad::Dialog, request.text, request.title);
     if (driver_) driver_->dialogOpened(request);
     runLoop([this, index] { return dialogLog_[static_cast<size_t>(index)].answered; }, what);
     return dialogLog_[static_cast<size_t>(index)].answer;

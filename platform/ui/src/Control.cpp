@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "automation/CaseInsensitive.h"
 #include "automation/ClassInfo.h"
+#include "ui/ActionRefusal.h"
 #include "ui/Application.h"
 #include "ui/EditBuffer.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
+#include "ui/SSTab.h"
 #include "ui/TextUnits.h"
+#include "ui/Texts.h"
 #include "vb/Gbk.h"
 
 namespace ui {
@@ -58,8 +62,11 @@ const Control* Control::labelBeside() const {
     const Control* best = nullptr;
     const int middle = top_ + height_ / 2;
     for (const auto& c : form_->controls()) {
-        if (!dynamic_cast<const Label*>(c.get()) || c->container_ != container_ || c->containerPage_ != containerPage_)
-            continue;
+        // A label, or a box of its kind whose caption names the pair it begins
+        // (a range's "from" box: 编辑日期 [from] [to]).
+        const bool names = dynamic_cast<const Label*>(c.get()) ||
+                           (c.get() != this && c->className() == className() && !c->captionText().empty());
+        if (!names || c->container_ != container_ || c->containerPage_ != containerPage_) continue;
         // On the box's row and ending before the box starts; the nearest one.
         const bool sameRow = (middle >= c->top_ && middle <= c->top_ + c->height_) ||
                              (c->top_ + c->height_ / 2 >= top_ && c->top_ + c->height_ / 2 <= top_ + height_);
@@ -74,6 +81,16 @@ std::string Control::fieldName() const {
     std::string name = nameOfCaption(captionText());
     if (name.empty())
         if (const Control* label = labelBeside()) name = nameOfCaption(label->captionText());
+    // A control with no words of its own beside it (a grid, a list) is known
+    // by what holds it: its frame, its page of tabs, its window; never by its
+    // name in the program.
+    for (const Control* in = this; name.empty() && in; in = in->container_) {
+        const Control* holder = in->container_;
+        if (auto* tabs = dynamic_cast<const SSTab*>(holder); tabs && in->containerPage_ >= 0)
+            name = nameOfCaption(tabs->tabCaption(in->containerPage_));
+        else if (holder) name = nameOfCaption(holder->captionText());
+    }
+    if (name.empty() && form_ && form_ != this) name = nameOfCaption(form_->captionText());
     return name.empty() ? displayName() : name;
 }
 
@@ -131,8 +148,8 @@ bool Control::hasFocus() const { return app().focusedControl() == this; }
 
 bool Control::setFocus() {
     if (!canTakeFocus() || !effectivelyVisible() || !effectivelyEnabled() || !form_)
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Invalid procedure call or argument: " + displayName() + " cannot take the focus");
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     uiText("{}现在不能用：它没有启用或看不见。", {fieldText(*this)}));
     return app().setFocus(*this);
 }
 
@@ -287,10 +304,10 @@ void Control::userDblClick() {
 }
 
 void Control::userSelectText(int anchor, int caret) {
-    if (!takesText()) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no text");
+    if (!takesText()) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}不能输入文字。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;
     EditBuffer* text = editedText();
-    if (!text) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is not changing a text");
+    if (!text) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}现在没有在输入文字。", {fieldText(*this)}));
     text->select(anchor, caret);
 }
 
@@ -302,7 +319,7 @@ void Control::userDblClickText(int position) {
 }
 
 void Control::userSetValue(const std::string&) {
-    automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no value");
+    refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}不能输入。", {fieldText(*this)}));
 }
 
 std::string Control::valueText() const { return captionText(); }
@@ -323,7 +340,16 @@ const ScriptVerbs& Control::scriptVerbs() const {
 
 std::string Control::windowText() const { return captionText(); }
 
-std::string Control::readProperty(const std::string& property) { return get(property).toString(); }
+std::string Control::readProperty(const std::string& property) {
+    // A list's items at once, numbered from 0 as `pick` takes them.
+    if (automation::iequals(property, "List"))
+        if (const auto items = listItems(); !items.empty() || hasMember("ListCount")) {
+            std::string list;
+            for (size_t i = 0; i < items.size(); ++i) list += (i ? "  " : "") + std::to_string(i) + ") " + items[i];
+            return list;
+        }
+    return get(property).toString();
+}
 
 // Late binding.
 

@@ -10,11 +10,13 @@
 
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
 #include "ui/Application.h"
 #include "ui/GridCellEditor.h"
 #include "ui/InputRefusal.h"
 #include "ui/Printing.h"
 #include "ui/TextUnits.h"
+#include "ui/Texts.h"
 #include "vb/ScaledDecimal.h"
 
 namespace ui {
@@ -711,16 +713,21 @@ int SpreadGrid::onButtonClicked(automation::Callback<void(int, int, int)> h) {
 
 // The user.
 
+// A cell as a message names it: the grid's field, the row and the column's header.
+std::string SpreadGrid::cellInWords(int col, int row) const {
+    const std::string header = col >= 1 && col <= maxCols_ ? columnFieldName(col) : std::string();
+    return header.empty() ? uiText("{}第 {} 行第 {} 列", {fieldText(*this), std::to_string(row), std::to_string(col)})
+                          : uiText("{}第 {} 行的“{}”", {fieldText(*this), std::to_string(row), header});
+}
+
 void SpreadGrid::checkCell(int col, int row) const {
     if (col < 1 || row < 1 || col > maxCols_ || row > maxRows_)
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") is outside " +
-                              displayName() + " (" + std::to_string(maxCols_) + " columns, " +
-                              std::to_string(maxRows_) + " rows)");
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     uiText("{}没有第 {} 行第 {} 列：它有 {} 行、{} 列。",
+                            {fieldText(*this), std::to_string(row), std::to_string(col), std::to_string(maxRows_),
+                             std::to_string(maxCols_)}));
     if (colHidden(col) || rowHidden(row))
-        automation::raise(
-            uierr::InvalidProcedureCall, className(),
-            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is hidden");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}是隐藏的，不能用。", {cellInWords(col, row)}));
 }
 
 bool SpreadGrid::userClickCell(int col, int row) {
@@ -733,8 +740,8 @@ bool SpreadGrid::userClickCell(int col, int row) {
 
 void SpreadGrid::userClickHeader(int col) {
     if (col < 1 || col > maxCols_ || colHidden(col))
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Column " + std::to_string(col) + " of " + displayName() + " has no header to click");
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     uiText("{}没有可以单击的第 {} 列列头。", {fieldText(*this), std::to_string(col)}));
     if (!hasFocus() && !setFocus()) return;
     commitEdit();
     raiseValues("Click", col, 0);
@@ -746,6 +753,10 @@ void SpreadGrid::userClickHeader(int col) {
     sortRows(col, ascending);
 }
 
+void SpreadGrid::userClick() { userClickCell(std::max(activeCol_, 1), std::max(activeRow_, 1)); }
+
+void SpreadGrid::userDblClick() { userDblClickCell(std::max(activeCol_, 1), std::max(activeRow_, 1)); }
+
 void SpreadGrid::userDblClickCell(int col, int row) {
     if (!userClickCell(col, row)) return;
     raiseValues("DblClick", col, row);
@@ -755,9 +766,7 @@ void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
     if (!userClickCell(col, row)) return;
     if (activeCol_ != col || activeRow_ != row) return;
     if (locked(col, row))
-        automation::raise(
-            uierr::InvalidProcedureCall, className(),
-            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {cellInWords(col, row)}));
     int t = cellType(col, row);
     if (t == CellCheck || t == CellButton) {
         std::string want = storeText(col, row, text);
@@ -769,12 +778,11 @@ void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
         // An item as it stands or as it is seen, or (as a drop-down list takes it) its number from 0.
         auto item = comboItemFor(col, row, text, true);
         if (!item) {
-            std::string offered;
-            auto items = comboItems(col, row);
-            for (size_t i = 0; i < items.size(); ++i)
-                offered += (i ? ", " : "") + std::to_string(i) + " " + itemInSight(col, items[i]);
-            automation::raise(uierr::InvalidProcedureCall, className(),
-                              "The list cell has no item \"" + text + "\" (it offers: " + offered + ")");
+            std::vector<std::string> offered;
+            for (const auto& i : comboItems(col, row)) offered.push_back(itemInSight(col, i));
+            refuseAction(*this, uierr::InvalidProcedureCall,
+                         uiText("{}的列表中没有“{}”这一项。它有（也可用从 0 数起的序号）: {}",
+                                {cellInWords(col, row), text, offeredItems(offered)}));
         }
         entered = *item;
     }
@@ -794,13 +802,10 @@ void SpreadGrid::userCheckCell(int col, int row) {
         if (!userClickCell(col, row)) return;
     }
     if (locked(col, row))
-        automation::raise(
-            uierr::InvalidProcedureCall, className(),
-            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {cellInWords(col, row)}));
     int t = cellType(col, row);
     if (t != CellCheck && t != CellButton)
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") has no check box");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}没有勾选框。", {cellInWords(col, row)}));
     int down = 0;
     if (t == CellCheck) {
         bool on = getText(col, row) == "1";
@@ -856,7 +861,7 @@ void SpreadGrid::commitEdit() {
         auto lo = minimum(c, r), hi = maximum(c, r);
         if (!v) {
             accepted = false;
-            if (tellsRefusedNumbers_) tellRefusal(notANumberText(columnFieldName(c), typed));
+            if (tellsRefusedNumbers_) tellRefusal(notAPlainNumberText(columnFieldName(c), typed, lo, hi));
         } else if ((lo && *v < *lo - 1e-9) || (hi && *v > *hi + 1e-9)) {
             accepted = false;
             if (tellsRefusedNumbers_) tellRefusal(outOfRangeText(columnFieldName(c), lo, hi));

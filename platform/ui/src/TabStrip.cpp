@@ -2,6 +2,8 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -46,7 +48,7 @@ void TabStrip::userSetValue(const std::string& value) {
     for (const auto& t : tabs_.all())
         if (t->caption == value || automation::iequals(t->keyName, value)) return select(Variant(t->index));
     auto n = automation::parseNumber(value);
-    if (!n) automation::raise(5, className(), displayName() + " has no tab \"" + value + "\"");
+    if (!n) refuseAction(*this, 5, uiText("{}中没有“{}”这一页。", {fieldText(*this), value}));
     select(Variant(static_cast<int>(*n)));
 }
 

@@ -45,6 +45,7 @@ public:
     EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     std::string valueText() const override;
+    std::vector<std::string> listItems() const override;
     std::string windowText() const override { return edit_.text(); }
     void insertText(const std::string& t) override;
 

@@ -174,6 +174,10 @@ public:
     virtual bool droppedDown() const { return false; }
     // The value as the terminal shows it and `read` prints it.
     virtual std::string valueText() const;
+    // The items a person picks from (a combo's or a list's), as shown; none
+    // for a control without a list. The terminal lists them (show, popup,
+    // read <name>.List).
+    virtual std::vector<std::string> listItems() const { return {}; }
     // A property as `read` prints it and `expect` compares it: its text, or
     // what a person sees of it where the control shows less (a list cell's
     // item without its hidden tail).
@@ -183,10 +187,13 @@ public:
     // The field the control holds as the person at the screen knows it, for
     // the messages about what was typed into it: the name the form gave it,
     // else its caption without marks ("卡 类 别*" is 卡类别), else the
-    // caption of the label beside it (labelBeside), else its name.
+    // caption of the label beside it (labelBeside), else the caption of its
+    // frame or page of tabs, else its window's; its name only where none
+    // has words.
     std::string fieldName() const;
-    // The label left of the control on its row, in its container: what a
-    // person reads the box by.
+    // The label left of the control on its row, in its container (or a box
+    // of its kind whose caption begins the pair): what a person reads the
+    // box by.
     const Control* labelBeside() const;
     void setFieldName(std::string v) { fieldName_ = std::move(v); }
     // Whether what was typed into the control may stand when the focus

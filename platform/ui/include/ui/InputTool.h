@@ -116,6 +116,7 @@ public:
     void userClickButton();
     // What a person sees of it: a list item without its code.
     std::string valueText() const override { return shownText(); }
+    std::vector<std::string> listItems() const override;
     std::string captionText() const override { return caption_; }
     std::string windowText() const override { return edit_.text(); }
     void setWindowText(const std::string& t) override { setText(t); }

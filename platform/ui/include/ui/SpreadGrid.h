@@ -139,6 +139,8 @@ public:
     std::string cellTag(int col, int row) const;
     // The column as messages about its cells name it: its header text.
     std::string columnFieldName(int col) const;
+    // A cell as a message names it: the grid's field, its row and its column's header.
+    std::string cellInWords(int col, int row) const;
     // A number cell keeps its number when what was typed is no number or
     // out of its range, and tells why (naming the column), unless the form
     // tells it in its own words (setTellsRefusedNumbers(false)).
@@ -232,6 +234,10 @@ public:
     // so does text typed into it that names an item.
     bool userClickCell(int col, int row);  // focus, LeaveCell, Click
     void userDblClickCell(int col, int row);
+    // A click on the grid without a cell named: its active cell, as the
+    // mouse on the cell under the cursor (Click always carries a cell).
+    void userClick() override;
+    void userDblClick() override;
     void userEditCell(int col, int row, const std::string& text);
     void userCheckCell(int col, int row);  // check boxes and buttons: ButtonClicked
     // A click on a column's header: focus, an edit in progress ends,

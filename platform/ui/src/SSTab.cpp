@@ -3,6 +3,7 @@
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
+#include "ui/TextMetrics.h"
 
 namespace ui {
 
@@ -43,6 +44,19 @@ void SSTab::userChooseTab(int i) {
             5, className(),
             "Page " + std::to_string(i) + " of " + displayName() + " is " + (p.visible ? "disabled" : "hidden"));
     setTab(i);
+}
+
+bool SSTab::answersAccessKey(char32_t key) const {
+    for (const Page& p : pages_)
+        if (p.enabled && p.visible && key != 0 && accessKeyOf(p.caption) == key) return true;
+    return false;
+}
+
+void SSTab::userAccessKey(char32_t key) {
+    for (int i = 0; i < tabs(); ++i) {
+        const Page& p = pages_[static_cast<size_t>(i)];
+        if (p.enabled && p.visible && accessKeyOf(p.caption) == key) return userChooseTab(i);
+    }
 }
 
 void SSTab::userSetValue(const std::string& value) {

@@ -7,6 +7,7 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 #include "ui/MessageHook.h"
 #include "ui/PopupWindow.h"
 #include "ui/Printing.h"
@@ -232,6 +233,9 @@ void expect(const Words& w, std::ostream*) {
             actual = v.selected < 0 ? "none" : v.rows[static_cast<size_t>(v.selected)].front();
         }
         if (actual != w[2]) fail("the list's selection is \"" + actual + "\", expected \"" + w[2] + "\"");
+    } else if (what == "clipboard") {
+        const std::string actual = clipboard().text();
+        if (actual != w[2]) fail("the clipboard holds \"" + actual + "\", expected \"" + w[2] + "\"");
     } else if (what == "printout-contains") {
         if (app().printouts().empty()) fail("nothing was printed");
         std::string text = app().printouts().back().text();
@@ -308,6 +312,11 @@ const DriverCommand kCommands[] = {
          need(w, 2, "key <keys>");
          for (size_t i = 1; i < w.size(); ++i)
              for (const auto& k : parseSendKeys(w[i])) app().pressKey(k);
+     }},
+    {"clipboard", "<text>", "把文字放到剪贴板上，如同别的程序复制了它（key ^v 把它粘贴到有焦点的框里）",
+     [](const Words& w, std::ostream*) {
+         need(w, 2, "clipboard <text>");
+         clipboard().setText(w[1]);
      }},
     {"read", "<name>[.<Property>]", "列出一个控件的值（或它的一个属性）",
      [](const Words& w, std::ostream* out) {

@@ -2,6 +2,7 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/TextMetrics.h"
 
 namespace ui {
 
@@ -39,6 +40,17 @@ void TabStrip::select(const Variant& k) {
     for (auto& o : tabs_.all()) o->selected = false;
     t->selected = true;
     raise("Click");
+}
+
+bool TabStrip::answersAccessKey(char32_t key) const {
+    for (const auto& t : tabs_.all())
+        if (key != 0 && accessKeyOf(t->caption) == key) return true;
+    return false;
+}
+
+void TabStrip::userAccessKey(char32_t key) {
+    for (const auto& t : tabs_.all())
+        if (accessKeyOf(t->caption) == key) return userSetValue(std::to_string(t->index));
 }
 
 void TabStrip::userSetValue(const std::string& value) {

@@ -120,10 +120,15 @@ void Form::renumberTabIndexes(Control& moved, int newIndex) {
     for (Control* c : order) c->tabIndex_ = n++;
 }
 
-bool Form::pressAccessKey(char32_t key) {
+std::vector<Control*> Form::controlsAnswering(char32_t key) const {
     std::vector<Control*> answering;
     for (Control* c : tabOrder())
         if (c->effectivelyVisible() && c->effectivelyEnabled() && c->answersAccessKey(key)) answering.push_back(c);
+    return answering;
+}
+
+bool Form::pressAccessKey(char32_t key) {
+    const std::vector<Control*> answering = controlsAnswering(key);
     if (answering.empty()) return false;
     if (answering.size() == 1) {
         answering.front()->userAccessKey(key);

@@ -42,7 +42,7 @@ public:
 
     bool canTakeFocus() const override { return true; }
     bool takesText() const override { return style_ != 2; }
-    bool isInputBox() const override { return true; }
+    bool isInputBox() const override { return !locked_; }
     EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     std::string valueText() const override;

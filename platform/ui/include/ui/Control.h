@@ -168,9 +168,9 @@ public:
     virtual bool takesText() const { return false; }
     // Whether the control is a box a person enters a value into (a text,
     // number or date box, an input box of any kind, a combo box, a
-    // spreadsheet grid): where the focus goes first when a window opens
-    // (Application::firstFocus).
-    virtual bool isInputBox() const { return takesText(); }
+    // spreadsheet grid) and may change now (not Locked): where the focus
+    // goes first when a window opens (Application::firstFocus).
+    virtual bool isInputBox() const { return takesText() && !textLocked(); }
     // Whether typed characters are the control's own; where they are not
     // (a button, a check box, a tab strip), a letter typed alone works as
     // an access key, as with Alt.

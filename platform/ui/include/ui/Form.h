@@ -144,6 +144,8 @@ public:
     // goes to the next of them and nothing is pressed. False when no
     // caption marks it.
     bool pressAccessKey(char32_t key);
+    // The shown, enabled controls that answer `key`, in tab order.
+    std::vector<Control*> controlsAnswering(char32_t key) const;
 
     // The control that has (or last had) the focus on this form.
     Control* activeControl() const { return activeControl_; }

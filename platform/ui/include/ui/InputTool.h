@@ -109,7 +109,7 @@ public:
 
     bool canTakeFocus() const override { return true; }
     bool takesText() const override { return kind_ != ListKind; }
-    bool isInputBox() const override { return true; }
+    bool isInputBox() const override { return !locked_; }
     EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     void userDblClick() override;

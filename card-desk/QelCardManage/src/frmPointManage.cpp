@@ -308,9 +308,16 @@ void frmPointManage::numberBoxKeyDown(int page, int& keyCode, int shift) {
         // not move on past it, and the next number typed replaces it.
         if (!m_bSearchFound && itNo[page].canReceiveFocus()) {
             if (!itNo[page].hasFocus()) itNo[page].setFocus();
-            itNo[page].setSelStart(0);
-            itNo[page].setSelLength(static_cast<int>(ui::charCount(itNo[page].text())));
             m_bKeepNumberBox = enter && itNo[page].hasFocus();
+            // Selected once the key is done with (its release goes by the
+            // box's name list, which puts the caret back at the end).
+            ui::app().post([box = itNo[page].weak_from_this()] {
+                auto keep = box.lock();
+                if (auto* b = dynamic_cast<ui::InputTool*>(keep.get()); b && b->hasFocus()) {
+                    b->setSelStart(0);
+                    b->setSelLength(static_cast<int>(ui::charCount(b->text())));
+                }
+            });
         }
     } else if (keyCode == ui::key::F7) {
         keyCode = 0;

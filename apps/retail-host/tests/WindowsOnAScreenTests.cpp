@@ -593,8 +593,8 @@ TEST_F(WindowsOnAScreen, AnAccessKeyPressesTheButtonItsCaptionShows) {
 // A window opens with the focus in its first input box: the member-card
 // editor takes a card number typed at once, Tab, and the face number; the
 // focus is seen where it is (a button Tab came to draws its mark); after
-// Enter searched 礼品兑换 for a card that is missing, the next number typed
-// replaces the refused one in its box.
+// Enter searched 礼品兑换 (or 储值管理) for a card that is missing, the next
+// number typed replaces the refused one in its box.
 TEST_F(WindowsOnAScreen, TheFirstBoxIsReadyTheFocusIsSeenAndNoNumberIsLost) {
     hand(R"(
         tool tblViewItem iNew
@@ -639,6 +639,20 @@ TEST_F(WindowsOnAScreen, TheFirstBoxIsReadyTheFocusIsSeenAndNoNumberIsLost) {
         script expect itNo(2) 8800000002
     )");
     ASSERT_EQ(runInWindows("run 20100107"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    steps.clear();
+
+    // 储值管理 the same: its Enter has sent the focus on before the search refuses.
+    hand(R"(
+        type 8800099999
+        key Return
+        answer? OK
+        script expect focus itNo(1)
+        type 8800000005
+        script expect itNo(1) 8800000005
+        key alt+c
+    )");
+    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
     EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
 }
 

@@ -86,10 +86,12 @@ void frmPointManage::loadPage(int page, const std::string& extraFilter, bool che
             !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::GiftRedemption))
             return;
         bool fill = false;
+        m_bSearchFound = false;
         if (page == PointsPage) fill = queryPointsPage(extraFilter);
         else if (page == GiftSetupPage) fill = queryGiftSetupPage();
         else fill = queryRedemptionPage();
         if (fill) fillGrid(page);
+        m_bSearchFound = fill;
         tPointPageRows = nullptr;
         if (page == RedemptionPage) showRedemptionLeave();
     } catch (...) {

@@ -137,6 +137,7 @@ void frmItem::layoutGrid() {
     Spread.setAddressedFormat("TypeComboBoxEditable", false);
     column(ColCoefficient);
     Spread.setAddressedFormat("Lock", true);
+    Spread.setAddressedFormat("TypeHAlign", 1);  // a figure: it stands right, as the prices do
     for (int col : {ColSalePrice, ColMemberPrice}) {
         column(col);
         Spread.setAddressedFormat("CellType", ui::SpreadGrid::CellNumber);

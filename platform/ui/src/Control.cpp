@@ -6,10 +6,13 @@
 #include "automation/ClassInfo.h"
 #include "ui/ActionRefusal.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 #include "ui/EditBuffer.h"
 #include "ui/Form.h"
+#include "ui/InputRefusal.h"
 #include "ui/Label.h"
 #include "ui/SSTab.h"
+#include "ui/TextMetrics.h"
 #include "ui/TextUnits.h"
 #include "ui/Texts.h"
 #include "vb/Gbk.h"
@@ -268,6 +271,7 @@ int64_t Control::windowProc(WindowMessage& m) {
             }
             raise(down ? "KeyDown" : "KeyUp", args);
             int code = args[0].toLong();
+            if (code != 0 && down && clipboardKey(code, static_cast<int>(m.lParam))) return code;
             if (code != 0) {
                 if (down) defaultKeyDown(code, static_cast<int>(m.lParam));
                 else defaultKeyUp(code, static_cast<int>(m.lParam));
@@ -316,6 +320,124 @@ void Control::userDblClickText(int position) {
     if (!hasFocus()) return;
     if (EditBuffer* text = editedText()) text->selectWord(position);
     userDblClick();
+}
+
+bool Control::answersAccessKey(char32_t key) const {
+    return key != 0 && accessKeyOf(captionText()) == key && accessKeyTarget();
+}
+
+Control* Control::accessKeyTarget() const { return canReceiveFocus() ? const_cast<Control*>(this) : nullptr; }
+
+Control* Control::nextTakingFocus() const {
+    if (!form_ || form_ == this) return nullptr;
+    bool past = false;
+    for (Control* c : form_->tabOrder()) {
+        if (past && c->canReceiveFocus()) return c;
+        past = past || c == this;
+    }
+    return nullptr;
+}
+
+void Control::userAccessKey(char32_t) {
+    Control* target = accessKeyTarget();
+    if (target && !target->hasFocus()) target->setFocus();
+}
+
+// Clipboard.
+
+namespace {
+
+enum class ClipboardCommand { None, Copy, Cut, Paste };
+
+ClipboardCommand clipboardCommandOf(int code, int shift) {
+    if (shift == vbCtrlMask) {
+        if (code == 'C' || code == key::Insert) return ClipboardCommand::Copy;
+        if (code == 'X') return ClipboardCommand::Cut;
+        if (code == 'V') return ClipboardCommand::Paste;
+    }
+    if (shift == vbShiftMask) {
+        if (code == key::Delete) return ClipboardCommand::Cut;
+        if (code == key::Insert) return ClipboardCommand::Paste;
+    }
+    return ClipboardCommand::None;
+}
+
+}  // namespace
+
+bool Control::clipboardKey(int keyCode, int shift) {
+    if (!takesClipboard()) return false;
+    switch (clipboardCommandOf(keyCode, shift)) {
+        case ClipboardCommand::Copy: userCopy(); return true;
+        case ClipboardCommand::Cut: userCut(); return true;
+        case ClipboardCommand::Paste: userPaste(clipboard().text()); return true;
+        case ClipboardCommand::None: return false;
+    }
+    return false;
+}
+
+std::optional<std::string> Control::textToCopy() {
+    EditBuffer* text = editedText();
+    if (!text || text->selLength() == 0) return std::nullopt;
+    return text->selText();
+}
+
+void Control::userCopy() {
+    if (auto text = textToCopy()) clipboard().setText(*text);
+}
+
+void Control::userCut() {
+    auto text = textToCopy();
+    if (!text) return;
+    if (!readyToChangeText(false)) {
+        app().beep();
+        return;
+    }
+    // Copied from what is selected once the text is ready (a grid's cell
+    // selects all of its text as its edit begins).
+    if (auto selected = textToCopy()) text = selected;
+    clipboard().setText(*text);
+    int del = key::Delete;
+    defaultKeyDown(del, 0);
+}
+
+void Control::userPaste(const std::string& text) {
+    if (!takesClipboard())
+        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no text");
+    if (!hasFocus() && !setFocus()) return;
+    // A box of one line takes the first line; a box of several takes every
+    // line break as CR LF, as Enter types it. Other control characters are
+    // not typed.
+    std::string piece;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\r' || c == '\n') {
+            if (!holdsLines()) break;
+            if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+            piece += "\r\n";
+        } else if (static_cast<unsigned char>(c) >= 32 || c == '\t') {
+            if (c != '\t') piece += c;
+        }
+    }
+    if (piece.empty()) return;
+    if (!readyToChangeText(true)) {
+        app().beep();
+        return;
+    }
+    if (charCount(piece) > static_cast<size_t>(PasteLimit)) {
+        tellRefusal(tooLongText(fieldName(), PasteLimit, false));
+        pasteRefused();
+        return;
+    }
+    if (refusedAsTooLong(piece)) {
+        pasteRefused();
+        return;
+    }
+    std::string typed;
+    for (size_t at = 0; at < piece.size(); ++at) {
+        if (piece[at] == '\r') continue;  // CR LF: one Enter
+        typed += piece[at];
+    }
+    app().typeCharacters(*this, typed);
 }
 
 void Control::userSetValue(const std::string&) {

@@ -331,6 +331,43 @@ void DateTimePicker::userPickDay(int year, int month, int day) {
     closeCalendar();
 }
 
+void DateTimePicker::userTurnCalendarPage(int year, int month) {
+    if (!droppedDown_ || month < 1 || month > 12) return;
+    const automation::DateParts d = automation::splitDate(calendarDay_);
+    if (d.year == year && d.month == month) return;
+    automation::Date next = automation::makeDate(year, month, std::min(d.day, automation::daysInMonth(year, month)));
+    if (next.serial < std::floor(minDate_.serial)) next = automation::Date{std::floor(minDate_.serial)};
+    if (next.serial > maxDate_.serial) next = automation::Date{std::floor(maxDate_.serial)};
+    calendarDay_ = next;
+}
+
+std::optional<std::string> DateTimePicker::textToCopy() {
+    if (value_.isNull()) return std::nullopt;
+    return text();
+}
+
+void DateTimePicker::userPaste(const std::string& text) {
+    if (!hasFocus() && !setFocus()) return;
+    std::string line = text.substr(0, text.find_first_of("\r\n"));
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return;
+    line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    auto d = automation::parseDate(line);
+    if (!d) {
+        refuseNotADate(*this, line);
+        return;
+    }
+    if (line.find(':') == std::string::npos)
+        d = automation::combine(automation::datePart(*d), automation::timePart(shownDate()));
+    typed_.clear();
+    closeCalendar();
+    if (d->serial < minDate_.serial || d->serial > maxDate_.serial) {
+        app().beep();
+        return;
+    }
+    setValue(Variant(*d));
+}
+
 void DateTimePicker::userToggleCheck() {
     if (!checkBox_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}没有勾选框。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;

@@ -137,6 +137,11 @@ void NumericBox::userSetValue(const std::string& value) {
     setValue(n ? *n : 0);
 }
 
+std::optional<std::string> NumericBox::textToCopy() {
+    if (!editing_) return text();
+    return Control::textToCopy();
+}
+
 int64_t NumericBox::windowProc(WindowMessage& m) {
     if (m.msg == wm::KillFocus) commit();
     if (m.msg == wm::SetFocus && !locked_) {

@@ -5,6 +5,7 @@
 #include "ui/ActionRefusal.h"
 #include "ui/Application.h"
 #include "ui/Texts.h"
+#include "ui/TextMetrics.h"
 
 namespace ui {
 
@@ -45,6 +46,19 @@ void SSTab::userChooseTab(int i) {
                      uiText(p.visible ? "{}的“{}”页现在不能用：它没有启用。" : "{}的“{}”页现在看不见，不能用。",
                             {fieldText(*this), p.caption}));
     setTab(i);
+}
+
+bool SSTab::answersAccessKey(char32_t key) const {
+    for (const Page& p : pages_)
+        if (p.enabled && p.visible && key != 0 && accessKeyOf(p.caption) == key) return true;
+    return false;
+}
+
+void SSTab::userAccessKey(char32_t key) {
+    for (int i = 0; i < tabs(); ++i) {
+        const Page& p = pages_[static_cast<size_t>(i)];
+        if (p.enabled && p.visible && accessKeyOf(p.caption) == key) return userChooseTab(i);
+    }
 }
 
 void SSTab::userSetValue(const std::string& value) {

@@ -10,6 +10,7 @@
 #include "ui/LedgerGrid.h"
 #include "ui/ListItem.h"
 #include "ui/ListView.h"
+#include "ui/Clipboard.h"
 #include "ui/MessageHook.h"
 #include "ui/PopupWindow.h"
 #include "ui/Printing.h"
@@ -280,6 +281,9 @@ void expect(const Words& w, std::ostream*) {
         const std::string actual = readValue(t);
         if (actual.find(w[3]) == std::string::npos)
             fail(uiText("“{}”是“{}”，其中没有“{}”", {t.control ? t.control->displayName() : w[2], actual, w[3]}));
+    } else if (what == "clipboard") {
+        const std::string actual = clipboard().text();
+        if (actual != w[2]) fail(uiText("剪贴板上是“{}”，不是“{}”", {actual, w[2]}));
     } else if (what == "printout-contains") {
         if (app().printouts().empty()) fail(uiText("什么也没有打印"));
         std::string text = app().printouts().back().text();
@@ -364,6 +368,11 @@ const DriverCommand kCommands[] = {
          need(w, 2, "key <keys>");
          for (size_t i = 1; i < w.size(); ++i)
              for (const auto& k : parseSendKeys(w[i])) app().pressKey(k);
+     }},
+    {"clipboard", "<text>", "把文字放到剪贴板上，如同别的程序复制了它（key ^v 把它粘贴到有焦点的框里）",
+     [](const Words& w, std::ostream*) {
+         need(w, 2, "clipboard <text>");
+         clipboard().setText(w[1]);
      }},
     {"read", "<name>[.<Property>] | <grid> <a> <b>", "列出一个控件的值（或它的一个属性、一个单元格）", readCommand},
     {"expect", "<what> ...", nullptr, expect},

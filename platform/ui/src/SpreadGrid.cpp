@@ -66,6 +66,32 @@ SpreadGrid::~SpreadGrid() = default;
 
 int32_t SpreadGrid::editWindow() const { return editor_->hWnd(); }
 
+void SpreadGrid::setCellPlaces(CellPlaces places) {
+    cellPlaces_ = std::move(places);
+    placeEditor();
+}
+
+Rect SpreadGrid::cellPlace(int col, int row) const {
+    if (cellPlaces_)
+        if (auto drawn = cellPlaces_(col, row)) return *drawn;
+    auto pixelsOf = [](double width) {
+        return static_cast<int>(std::lround(width * PixelsPerWidthCharacter)) + CellMarginPixels;
+    };
+    Rect r{RowTitlePixels, TitlePixels * std::max(1, headerRows_), 0, 0};
+    for (int c = 1; c < col && c <= maxCols_; ++c)
+        if (!colHidden(c)) r.left += pixelsOf(colWidth(c));
+    for (int w = 1; w < row && w <= maxRows_; ++w)
+        if (!rowHidden(w)) r.top += RowPixels;
+    r.right = r.left + pixelsOf(colWidth(col));
+    r.bottom = r.top + RowPixels;
+    return r;
+}
+
+void SpreadGrid::placeEditor() {
+    const Rect r = cellPlace(activeCol_, activeRow_);
+    editor_->move(r.left * TwipsPerPixel, r.top * TwipsPerPixel, r.width() * TwipsPerPixel, r.height() * TwipsPerPixel);
+}
+
 Point SpreadGrid::editorCaret() const { return {1 + edit_.caretX(&font()), 1}; }
 
 namespace {
@@ -191,6 +217,12 @@ void SpreadGrid::forAddressed(F f) const {
 int SpreadGrid::cellType(int col, int row) const {
     auto v = formatOf(col, row, "celltype");
     return v ? v->toLong() : CellEdit;
+}
+
+int SpreadGrid::cellAlignment(int col, int row) const {
+    if (auto v = formatOf(col, row, "typehalign")) return v->toLong();
+    const int t = cellType(col, row);
+    return t == CellNumber || t == CellFloat || t == CellInteger ? 1 : 0;
 }
 
 bool SpreadGrid::locked(int col, int row) const {
@@ -620,9 +652,13 @@ bool SpreadGrid::setActiveCell(int col, int row) {
     }
     if (col == activeCol_ && row == activeRow_) return true;
     commitEdit();
-    if (raiseLeaveCell(col, row)) return false;
+    if (raiseLeaveCell(col, row)) {
+        placeEditor();  // where LeaveCell put it
+        return false;
+    }
     activeCol_ = col;
     activeRow_ = row;
+    placeEditor();
     return true;
 }
 
@@ -823,9 +859,35 @@ bool SpreadGrid::refusedAsTooLong(std::string_view insert) {
     return refusedByLimit(edit_, insert, columnFieldName(activeCol_));
 }
 
+std::optional<std::string> SpreadGrid::textToCopy() {
+    if (editing_) return Control::textToCopy();
+    if (activeCol_ < 1 || activeRow_ < 1 || activeCol_ > maxCols_ || activeRow_ > maxRows_) return std::nullopt;
+    const int t = cellType(activeCol_, activeRow_);
+    if (t == CellCheck || t == CellButton || t == CellPicture) return std::nullopt;
+    return shownCellText(activeCol_, activeRow_);
+}
+
+bool SpreadGrid::readyToChangeText(bool replace) {
+    editBegunForPaste_ = false;
+    if (editing_) return true;
+    if (!takesTyping(activeCol_, activeRow_)) return false;
+    editBegunForPaste_ = replace;
+    beginEdit(replace);
+    if (!replace) edit_.selectAll();
+    return true;
+}
+
+void SpreadGrid::pasteRefused() {
+    if (!editBegunForPaste_ || !editing_) return;
+    editBegunForPaste_ = false;
+    edit_.setText(editBefore_);  // the cell keeps what it had
+    commitEdit();
+}
+
 void SpreadGrid::beginEdit(bool replace) {
     if (editing_) return;
     editing_ = true;
+    placeEditor();
     const auto limit = textLimits_.find(activeCol_);
     edit_.setMaxLength(limit == textLimits_.end() ? 0 : limit->second.first);
     edit_.setMaxLengthInBytes(limit != textLimits_.end() && limit->second.second);
@@ -953,7 +1015,11 @@ void SpreadGrid::defaultKeyDown(int& keyCode, int shift) {
             if (takesTyping(c, r)) beginEdit(false);
             return;
         default:
-            if (editing_) edit_.keyDown(keyCode, shift);
+            if (editing_) {
+                const std::string before = edit_.text();
+                edit_.keyDown(keyCode, shift);
+                if (edit_.text() != before) raiseValues("EditChange", c, r);
+            }
             return;
     }
 }
@@ -989,7 +1055,8 @@ void SpreadGrid::defaultKeyPress(int& ascii) {
         return;
     }
     if (!takesTyping(c, r)) return;
-    if (ascii == key::Return || ascii == key::Escape || ascii == key::Tab) return;
+    // Control characters (Ctrl and a letter) type nothing, and begin no change.
+    if (ascii < 32 && ascii != key::Back) return;
     bool numeric = t == CellNumber || t == CellFloat || t == CellInteger;
     if (numeric && ascii >= 32 && !(std::isdigit(ascii) || ascii == '.' || ascii == '-')) return;
     beginEdit(true);

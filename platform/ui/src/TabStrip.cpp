@@ -4,6 +4,7 @@
 #include "automation/Convert.h"
 #include "ui/ActionRefusal.h"
 #include "ui/Texts.h"
+#include "ui/TextMetrics.h"
 
 namespace ui {
 
@@ -41,6 +42,17 @@ void TabStrip::select(const Variant& k) {
     for (auto& o : tabs_.all()) o->selected = false;
     t->selected = true;
     raise("Click");
+}
+
+bool TabStrip::answersAccessKey(char32_t key) const {
+    for (const auto& t : tabs_.all())
+        if (key != 0 && accessKeyOf(t->caption) == key) return true;
+    return false;
+}
+
+void TabStrip::userAccessKey(char32_t key) {
+    for (const auto& t : tabs_.all())
+        if (accessKeyOf(t->caption) == key) return userSetValue(std::to_string(t->index));
 }
 
 void TabStrip::userSetValue(const std::string& value) {

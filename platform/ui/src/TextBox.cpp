@@ -38,6 +38,11 @@ void TextBox::userSetValue(const std::string& value) {
     edited(before);
 }
 
+std::optional<std::string> TextBox::textToCopy() {
+    if (!passwordChar_.empty()) return std::nullopt;
+    return Control::textToCopy();
+}
+
 bool TextBox::refusedAsTooLong(std::string_view insert) { return refusedByLimit(buffer_, insert, fieldName()); }
 
 void TextBox::insertText(const std::string& t) {

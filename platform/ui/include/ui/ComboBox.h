@@ -42,6 +42,7 @@ public:
 
     bool canTakeFocus() const override { return true; }
     bool takesText() const override { return style_ != 2; }
+    bool isInputBox() const override { return !locked_; }
     EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     std::string valueText() const override;
@@ -52,6 +53,7 @@ public:
 protected:
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;
+    bool textLocked() const override { return locked_; }
 
 private:
     int style_ = 0;

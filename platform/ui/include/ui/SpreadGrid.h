@@ -27,6 +27,7 @@
 // raises Click(Col, 0); with UserColAction = UserColActionSort it also
 // sorts the rows by that column (ascending the first time, then each way
 // in turn).
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,6 +79,16 @@ public:
     // The edited text's caret and selection (characters).
     const EditBuffer& editorBuffer() const { return edit_; }
     Point editorCaret() const;
+    // Where a cell is drawn, in pixels of the grid's own area, scrolled as
+    // the window shows it: a front end that draws the grid tells it
+    // (nothing where it draws none). Without one, cells lie by their widths
+    // and heights from the top left, unscrolled. The cell editor's window
+    // lies over the active cell, so that a list under it (a popup name
+    // list) opens under the cell.
+    using CellPlaces = std::function<std::optional<Rect>(int col, int row)>;
+    void setCellPlaces(CellPlaces places);
+    Rect cellPlace(int col, int row) const;
+    static constexpr int RowPixels = 18, TitlePixels = 20, RowTitlePixels = 24;
     int64_t editorProc(WindowMessage& m);
     const ScriptVerbs& scriptVerbs() const override;
 
@@ -122,6 +133,9 @@ public:
 
     // Formats of a cell (as they apply to it).
     int cellType(int col, int row) const;
+    // TypeHAlign: 0 left, 1 right, 2 centre; numbers stand right unless
+    // the cell says otherwise, other texts left.
+    int cellAlignment(int col, int row) const;
     bool locked(int col, int row) const;
     int decimals(int col, int row) const;
     std::optional<double> minimum(int col, int row) const;
@@ -265,6 +279,12 @@ protected:
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;
+    // The clipboard: a cell not being changed copies its whole text; a cut
+    // or a paste begins its change (a paste typing over it, as typing does).
+    std::optional<std::string> textToCopy() override;
+    bool readyToChangeText(bool replace) override;
+    void pasteRefused() override;
+    bool refusedAsTooLong(std::string_view insert) override;
 
 private:
     struct Format {
@@ -325,7 +345,10 @@ private:
     bool editing_ = false;
     bool tellsRefusedNumbers_ = true;
     std::map<int, std::pair<int, bool>> textLimits_;  // by column: length, in bytes
-    bool refusedAsTooLong(std::string_view insert);
+    bool editBegunForPaste_ = false;
+    CellPlaces cellPlaces_;
+    // The cell editor's window over the active cell.
+    void placeEditor();
     std::string editBefore_;
     EditBuffer edit_;
     std::shared_ptr<GridCellEditor> editor_;

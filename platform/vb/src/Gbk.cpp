@@ -187,6 +187,37 @@ size_t columnLength(std::string_view s, bool unicode) {
     return n;
 }
 
+ColumnText scanForColumn(std::string_view s, bool unicode, bool keepsLineBreaks) {
+    ColumnText scan;
+    size_t n = 0;
+    for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        if (lead < 0x80) {
+            if ((lead < 0x20 || lead == 0x7F) && !(keepsLineBreaks && (lead == '\t' || lead == '\n' || lead == '\r'))) {
+                scan.refused = lead;
+                scan.control = true;
+                return scan;
+            }
+            ++n;
+            ++i;
+            if (lead != ' ') scan.length = n;
+            continue;
+        }
+        size_t at = i;
+        const char32_t c = utf8::decode(s, at);
+        if (isControl(c) || (!unicode && !codeOf(c))) {
+            scan.refused = c;
+            scan.control = isControl(c);
+            return scan;
+        }
+        // Counted and stepped as columnLength does, so that both agree on any bytes.
+        n += columnUnits(lead, unicode);
+        i += sequenceLength(lead);
+        scan.length = n;
+    }
+    return scan;
+}
+
 std::string_view columnLeft(std::string_view s, size_t units, bool unicode) {
     size_t used = 0, i = 0;
     while (i < s.size()) {

@@ -351,39 +351,18 @@ void fitEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-// tsql_check(value, column): a value SQL computed for a column of numbers or
-// dates, by the column's number (StoredColumns.h), as it stands, or refused
-// naming the field when the column cannot hold it. A text meant for a date
-// is read as the column would read it; one that is no date is refused
-// before its conversion fails. A number the column plainly holds, as nearly
-// every one is, passes without a copy of SQLite's value.
-void checkEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    sqlite3_value* value = argv[0];
+// The full check of tsql_check, for a value not taken at once: refused
+// naming the field, or returned as it stands.
+void checkFully(sqlite3_context* ctx, sqlite3_value* value, const sqldb::StoredColumn* kept) {
     try {
-        const sqldb::StoredColumn& column = checkedColumn(argv[1]);
-        switch (sqlite3_value_type(value)) {
-            case SQLITE_NULL: sqlite3_result_null(ctx); return;
-            case SQLITE_INTEGER:
-                if (const auto n = sqlite3_value_int64(value); sqldb::quicklyHolds(static_cast<double>(n), column)) {
-                    sqlite3_result_int64(ctx, n);
-                    return;
-                }
-                break;
-            case SQLITE_FLOAT:
-                if (const double d = sqlite3_value_double(value); sqldb::quicklyHolds(d, column)) {
-                    sqlite3_result_double(ctx, d);
-                    return;
-                }
-                break;
-            case SQLITE_TEXT:
-                if (sqldb::quicklyHoldsDate(std::string_view(static_cast<const char*>(sqlite3_value_blob(value)),
-                                                             static_cast<std::size_t>(sqlite3_value_bytes(value))),
-                                            column)) {
-                    sqlite3_result_value(ctx, value);
-                    return;
-                }
-                break;
-            default: break;
+        if (!kept) throw DbError(ErrorCode::Other, "The statement names a column the engine does not know.");
+        const sqldb::StoredColumn& column = *kept;
+        if (column.type.isDateTime() && sqlite3_value_type(value) == SQLITE_TEXT &&
+            sqldb::quicklyHoldsDate(std::string_view(static_cast<const char*>(sqlite3_value_blob(value)),
+                                                     static_cast<std::size_t>(sqlite3_value_bytes(value))),
+                                    column)) {
+            sqlite3_result_value(ctx, value);
+            return;
         }
         Value given = sqldb::readValue(value);
         if (column.type.isDateTime() && given.isText()) {
@@ -401,6 +380,35 @@ void checkEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     }
+}
+
+// tsql_check(value, column): a value SQL computed for a column of numbers or
+// dates, by the column's number (StoredColumns.h), as it stands, or refused
+// naming the field when the column cannot hold it. A text meant for a date
+// is read as the column would read it; one that is no date is refused
+// before its conversion fails. A number the column plainly holds, as nearly
+// every one is, passes without a copy of SQLite's value.
+void checkEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* value = argv[0];
+    const sqldb::StoredColumn* column = storedColumnByNumber(sqlite3_value_int(argv[1]));
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL: sqlite3_result_null(ctx); return;
+        case SQLITE_INTEGER:
+            if (const auto n = sqlite3_value_int64(value);
+                column && sqldb::quicklyHolds(static_cast<double>(n), *column)) {
+                sqlite3_result_int64(ctx, n);
+                return;
+            }
+            break;
+        case SQLITE_FLOAT:
+            if (const double d = sqlite3_value_double(value); column && sqldb::quicklyHolds(d, *column)) {
+                sqlite3_result_double(ctx, d);
+                return;
+            }
+            break;
+        default: break;
+    }
+    checkFully(ctx, value, column);
 }
 
 // The functions that operators, conversions and checks become in the

@@ -11,18 +11,20 @@
 
 namespace tsql {
 
-namespace {
-
-// Chunks of columns that never move once made, so that a reader needs no
-// lock: a number is published (count) only after its column is written.
 // Left to the end of the process: a statement may check a value while the
 // process ends.
-constexpr int kChunk = 256;
-constexpr int kChunks = 1024;
-using Chunk = std::array<sqldb::StoredColumn, kChunk>;
-
+namespace storedcolumns {
 constinit std::array<std::atomic<Chunk*>, kChunks> chunks{};
 constinit std::atomic<int> count{0};
+}  // namespace storedcolumns
+
+namespace {
+
+using storedcolumns::Chunk;
+using storedcolumns::chunks;
+using storedcolumns::count;
+using storedcolumns::kChunk;
+using storedcolumns::kChunks;
 
 // The numbers given, taken by the planner only.
 struct Numbers {
@@ -58,12 +60,6 @@ int storedColumnNumber(const sqldb::StoredColumn& column) {
     (*chunk)[static_cast<std::size_t>(n % kChunk)] = column;
     count.store(n + 1, std::memory_order_release);
     return n;
-}
-
-const sqldb::StoredColumn* storedColumnByNumber(int number) {
-    if (number < 0 || number >= count.load(std::memory_order_acquire)) return nullptr;
-    return &(*chunks[static_cast<std::size_t>(number / kChunk)].load(
-        std::memory_order_relaxed))[static_cast<std::size_t>(number % kChunk)];
 }
 
 }  // namespace tsql

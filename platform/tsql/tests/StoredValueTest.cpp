@@ -219,6 +219,30 @@ TEST_P(StoredValue, ANumberOrDateSQLComputesIsCheckedAsItIsStored) {
               "2024-02-29|0.30");
 }
 
+TEST_P(StoredValue, ACodeColumnTakesOnlyTheCodesItsTableHolds) {
+    fixture::change(*db, "create table t_ad_dbtype (FTypeID int not null primary key, FDBMSName varchar(80) not null)");
+    fixture::change(*db, "insert into t_ad_dbtype values (1, 'server')");
+    fixture::change(
+        *db, "create table t_ad_xwaccount_gl (FAcctNumber varchar(80) not null, FDBType int not null default 1)");
+    const std::string notHeld = "refused 8114 【数据库类型】“999”不存在。";
+    const Stated cases[] = {
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', ?)", {Value(std::int64_t{999})}, notHeld},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', 999)", {}, notHeld},
+        {"declare @t int set @t = 999 insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', @t)",
+         {},
+         notHeld},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', ?)", {Value("1")}, "stored"},
+        {"update t_ad_xwaccount_gl set FDBType = ? where FAcctNumber = '1'", {Value(std::int64_t{999})}, notHeld},
+        // The codes are asked as the statement runs: a code made since is taken.
+        {"insert into t_ad_dbtype values (999, 'another')", {}, "stored"},
+        {"update t_ad_xwaccount_gl set FDBType = ? where FAcctNumber = '1'", {Value(std::int64_t{999})}, "stored"},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('2', 999)", {}, "stored"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outcome(*db, c.text, c.params), c.said) << c.text;
+    EXPECT_EQ(render(query(*db, "select FAcctNumber, FDBType from t_ad_xwaccount_gl order by FAcctNumber")),
+              "1|999;2|999");
+}
+
 TEST_P(StoredValue, TheColumnOfAParameterIsFoundWithoutRunningTheText) {
     auto& engine = *tsql::Engine::shared();
     auto column = engine.parameterColumn(*db, "update t_ad_x set a = 1 where b = ?", 0);

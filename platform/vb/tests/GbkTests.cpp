@@ -78,6 +78,12 @@ TEST(Gbk, ColumnLengthsAndCharactersOutsideGbk) {
     // Blanks that end a text are not counted; a control character stops the
     // scan, but for the tab and the line breaks of a text of several lines.
     EXPECT_EQ(scanForColumn("会员  ", false, false).length, 4u);
+    // Long runs of plain ASCII are read a word at a time: the same counts.
+    EXPECT_EQ(scanForColumn("abcdefgh12345678  ", false, false).length, 16u);
+    EXPECT_EQ(scanForColumn("abcdefg           ", false, false).length, 7u);
+    EXPECT_EQ(scanForColumn("abcdefghijklmnop会员x", false, false).length, 21u);
+    EXPECT_EQ(scanForColumn("abcdefghijklmno\x7f", false, true).refused, 0x7Fu);
+    EXPECT_EQ(scanForColumn("abcdefghij\x1fklmnop", false, true).refused, 0x1Fu);
     EXPECT_EQ(scanForColumn("a\tb", false, true).length, 3u);
     const struct {
         const char* text;

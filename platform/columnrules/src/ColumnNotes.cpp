@@ -25,6 +25,11 @@ constexpr ColumnNote field(const char* table, const char* column, const char* ca
 constexpr ColumnNote secret(const char* table, const char* column, const char* caption) {
     return {table, column, caption, -1, 0, true};
 }
+// A code column takes only the codes its table holds.
+constexpr ColumnNote code(const char* table, const char* column, const char* caption, const char* codeTable,
+                          const char* codeColumn) {
+    return {table, column, caption, -1, 0, false, false, codeTable, codeColumn};
+}
 
 // The columns the windows, the imports and the settings write, by the
 // caption of the box or the heading of the grid column that feeds each.
@@ -97,6 +102,7 @@ constexpr ColumnNote kNotes[] = {
     field("t_ad_xwaccount_gl", "FAcctName", "账套名称"),
     field("t_ad_xwaccount_gl", "FDBName", "账套数据库"),
     field("t_ad_xwaccount_gl", "FVersion", "账套版本"),
+    code("t_ad_xwaccount_gl", "FDBType", "数据库类型", "t_ad_dbtype", "FTypeID"),
     // Retail base data.
     field("T_Pos_RegPos", "PosID", "机号"),
     field("T_Pos_RegPos", "HostName", "名称"),

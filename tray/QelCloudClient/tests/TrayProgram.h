@@ -133,10 +133,12 @@ public:
     }
 
     // Looks again every 10 ms until the condition holds; false after the
-    // time, which only a fault reaches. What the conditions look at (the
+    // time, which only a fault reaches: the time is long enough for a tray
+    // started among six other test programs on a loaded machine, where its
+    // first look has taken over 10 s. What the conditions look at (the
     // process table, the tray's answers, which change at its watchdog's
     // looks) tells nobody when it changes.
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds time = std::chrono::seconds(10)) {
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds time = std::chrono::seconds(30)) {
         auto until = std::chrono::steady_clock::now() + time;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > until) return false;

@@ -171,7 +171,9 @@ TEST_P(TrayWithWrapper, AConnectorBehindAWrapperIsCountedAndEndedWithTheRealProg
 TEST_P(TrayWithWrapper, AConnectorLeftByAKilledTrayIsEndedAtTheNextStart) {
     if (!GetParam().marked) GTEST_SKIP() << "without the mark, what a killed tray left is not known";
     pid_t first = tray.start();
-    ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().size() == 1 && tray.status()["icon"] == "128"; }));
+    ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().size() == 1 && tray.status()["icon"] == "128"; }))
+        << wrapper.reals().size() << " real connectors, icon " << tray.status()["icon"] << "\n"
+        << readFile(tray.logFile());
     const pid_t left = wrapper.reals()[0];
     ::kill(first, SIGKILL);
     ASSERT_TRUE(tray.waitForEnd(first));

@@ -55,12 +55,14 @@ function registrations(line,    rest, kept, name, list) {
         kept = kept substr(rest, 1, RSTART + RLENGTH - 1)
         rest = substr(rest, RSTART + RLENGTH)
         if (match(rest, /^"[^"]+"/)) {
-            print "R " FILENAME " " substr(rest, 2, RLENGTH - 2)
+            name = substr(rest, 2, RLENGTH - 2)
+            if (name ~ /^[A-Za-z_][A-Za-z0-9_]*(\.[A-Za-z0-9_]+)+$/)
+                print "R " FILENAME " " name
             rest = substr(rest, RLENGTH + 1)
             if (match(rest, /^[ \t]*,[ \t]*\{[^}]*\}/)) {
                 list = substr(rest, 1, RLENGTH)
                 rest = substr(rest, RLENGTH + 1)
-                while (match(list, /"[^"]+"/)) {
+                while (match(list, /"[A-Za-z_][A-Za-z0-9_]*(\.[A-Za-z0-9_]+)+"/)) {
                     print "R " FILENAME " " substr(list, RSTART + 1, RLENGTH - 2)
                     list = substr(list, RSTART + RLENGTH)
                 }

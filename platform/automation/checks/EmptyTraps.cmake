@@ -8,7 +8,9 @@
 # catch-all gives on what it leaves behind. Such a trap either tells
 # (raises, shows, answers a failure value its caller tells) or names its case
 # with DropError (ErrorTrap.h). A handler that calls a function of its own
-# is taken to do what that function does.
+# is taken to do what that function does, and one whose statement is a
+# macro to what the macro says: a macro that expands to nothing, or a helper
+# that only traps, is not seen.
 #
 #   cmake -DROOT=<source tree> -P EmptyTraps.cmake
 #

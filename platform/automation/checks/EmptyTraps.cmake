@@ -3,9 +3,9 @@
 # swallows it and a stop of the session too) whose body does nothing (empty,
 # comments alone, or only statements that do nothing with the failure:
 # (void)e;, automation::Err().clear();, automation::TrapError(); whose answer
-# is dropped, return;, continue;, break;), and a catch (...) that does
-# nothing of that kind either, or is empty without the comment a destructor's
-# catch-all gives on what it leaves behind. Such a trap either tells
+# is dropped, return;, continue;, break;), and a catch (...) whose body
+# holds such statements alone, or nothing at all without the comment a
+# destructor's catch-all gives on what it leaves behind. Such a trap either tells
 # (raises, shows, answers a failure value its caller tells) or names its case
 # with DropError (ErrorTrap.h). A handler that calls a function of its own
 # is taken to do what that function does, and one whose statement is a

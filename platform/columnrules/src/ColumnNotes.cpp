@@ -88,8 +88,15 @@ constexpr ColumnNote kNotes[] = {
     // Settings.
     field("t_SystemProfile", "FValue", "设置值"),
     field("t_ad_SystemProfile", "FValue", "参数值"),
+    field("t_ad_SystemProfile", "FKey", "参数键"),
+    field("t_ad_SystemProfile", "FCategory", "参数类别"),
     field("t_ad_Company", "FNumber", "公司代码"),
     field("t_ad_Company", "FName", "公司名称"),
+    secret("t_ad_Company", "FPassWord", "公司密码"),
+    field("t_ad_xwaccount_gl", "FAcctNumber", "账套代码"),
+    field("t_ad_xwaccount_gl", "FAcctName", "账套名称"),
+    field("t_ad_xwaccount_gl", "FDBName", "账套数据库"),
+    field("t_ad_xwaccount_gl", "FVersion", "账套版本"),
     // Retail base data.
     field("T_Pos_RegPos", "PosID", "机号"),
     field("T_Pos_RegPos", "HostName", "名称"),

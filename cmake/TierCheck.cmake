@@ -16,9 +16,12 @@
 #     (TierCheckLinks.cmake); and the modules its row loads;
 #   - what its objects use: a function or variable that the objects of
 #     another library define, however the declaration came (a program or a
-#     test linking both brings it; a weak reference too), and dlopen or
-#     dlsym, which only a row that names what it loads may call
-#     (TierCheckSymbols.cmake);
+#     test linking both brings it; a weak reference too, and a weak
+#     definition the other's replaces), a symbol both define (a copy of the
+#     other's code), and dlopen or dlsym, which only a row that names what
+#     it loads may call (TierCheckSymbols.cmake);
+#   - the programmatic identifiers its own files name that another library
+#     registers (TierCheckNames.cmake);
 #   - every file each of its objects read (Ninja's record of the compiler's
 #     dependency files, with what the compile of the precompiled header it
 #     uses read, the objects of object libraries it takes in, and its header
@@ -233,73 +236,6 @@ foreach(node IN LISTS nodes)
   endforeach()
 endforeach()
 
-# Names created late-bound: a library reaches the library that registers a
-# programmatic identifier its sources name (a literal of a dotted name:
-# "VB.Screen"), as the registry hands it that library's object, unless its
-# row names the identifier (CREATES in cmake/Tiers.cmake) ("named_").
-# Registrations are read from the sources too: add("<identifier>", ...),
-# addClass<...>("<identifier>", {"<alias>", ...}), addGlobal(...); those of
-# code only tests build on (a row that forbids nothing) are stand-ins and
-# count for nobody. A name is one step: what the object it creates reaches
-# is checked in that library's own row, as nothing is linked.
-set(files "")
-foreach(node IN LISTS nodes)
-  foreach(source IN LISTS "sources_${node}")
-    if(NOT DEFINED "source_of_${source}")
-      list(APPEND files "${source}")
-    endif()
-    list(APPEND "source_of_${source}" ${node})
-  endforeach()
-endforeach()
-if(files)
-  set(registration "(^|[^A-Za-z0-9_])(add|addClass<[^>]*>|addGlobal)\\( *\"[^\"]+\"( *, *\\{[^}]*\\})?")
-  execute_process(COMMAND grep -EoH -e "${registration}" -e "\"[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)+\"" ${files}
-                  OUTPUT_VARIABLE text ERROR_VARIABLE error RESULT_VARIABLE failed)
-  if(failed GREATER 1)
-    message(FATAL_ERROR "TierCheck: grep failed on the libraries' sources: ${error}")
-  endif()
-  string(REGEX MATCHALL "[^\n]+" lines "${text}")
-  foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^([^:]+):(.*)$")
-      continue()
-    endif()
-    set(source "${CMAKE_MATCH_1}")
-    set(found "${CMAKE_MATCH_2}")
-    string(REGEX MATCHALL "\"[^\"]+\"" names "${found}")
-    string(REPLACE "\"" "" names "${names}")
-    if(found MATCHES "^\"")
-      foreach(node IN LISTS "source_of_${source}")
-        list(APPEND "creates_${node}" "${names}")
-      endforeach()
-    else()
-      foreach(node IN LISTS "source_of_${source}")
-        if(DEFINED "tier_of_${node}" AND NOT tier_forbidden_${tier_of_${node}})
-          continue()
-        endif()
-        foreach(name IN LISTS names)
-          string(TOLOWER "${name}" key)
-          list(APPEND "registered_${key}" ${node})
-        endforeach()
-      endforeach()
-    endif()
-  endforeach()
-  foreach(node IN LISTS nodes)
-    if(NOT DEFINED "creates_${node}")
-      continue()
-    endif()
-    list(REMOVE_DUPLICATES "creates_${node}")
-    set(allowed "${tier_creates_${tier_of_${node}}}")
-    foreach(name IN LISTS "creates_${node}")
-      string(TOLOWER "${name}" key)
-      if(DEFINED "registered_${key}" AND NOT key IN_LIST allowed AND NOT node IN_LIST "registered_${key}")
-        foreach(registrant IN LISTS "registered_${key}")
-          list(APPEND "named_${node}" "${registrant}|creates \"${name}\" by name")
-        endforeach()
-      endif()
-    endforeach()
-  endforeach()
-endif()
-
 # A row's libraries reach the modules it loads as they reach what they link.
 foreach(tier IN LISTS tier_rows)
   foreach(library IN LISTS tier_row_${tier})
@@ -375,15 +311,6 @@ foreach(library IN LISTS checked)
     if(target IN_LIST tier_forbidden_${tier})
       tier_way(${library} ${target} way)
       list(APPEND faults "${library} (tier ${tier}) must not reach ${target}: ${way}")
-    endif()
-  endforeach()
-  set(seen "")
-  foreach(edge IN LISTS "named_${library}")
-    string(REGEX REPLACE "\\|.*$" "" target "${edge}")
-    string(REGEX REPLACE "^[^|]*\\|" "" how "${edge}")
-    if(target IN_LIST tier_forbidden_${tier} AND NOT target IN_LIST reached AND NOT target IN_LIST seen)
-      list(APPEND seen ${target})
-      list(APPEND faults "${library} (tier ${tier}) must not reach ${target}: ${library} -> ${target} (${how})")
     endif()
   endforeach()
 endforeach()
@@ -493,11 +420,16 @@ endmacro()
 
 include(${CMAKE_CURRENT_LIST_DIR}/TierCheckCopies.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TierCheckSymbols.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TierCheckNames.cmake)
 tier_read_symbols(nodes)
 foreach(library IN LISTS checked)
   set(tier ${tier_of_${library}})
   foreach(forbidden IN LISTS tier_forbidden_${tier})
     tier_index_files(${forbidden})
+  endforeach()
+  foreach(source IN LISTS "sources_${library}")
+    tier_real_path("${source}" source)
+    tier_names_file("${source}" ${library})
   endforeach()
   # Its own objects, and those of the object libraries it takes in.
   set(units ${library})
@@ -520,9 +452,11 @@ foreach(library IN LISTS checked)
       if(library IN_LIST owners OR NOT owners)
         # Its own, or nobody's: a copy of a forbidden library's file is that
         # library's file, wherever it was put (the system's headers, which
-        # every library reads, are no copies of ours).
+        # every library reads, are no copies of ours). Its names are the
+        # library's names.
         string(FIND "${real_${read}}" "/usr/" at)
         if(NOT at EQUAL 0 AND EXISTS "${real_${read}}")
+          tier_names_file("${real_${read}}" ${library})
           tier_copy_of("${real_${read}}" "${tier_forbidden_${tier}}" copy)
           if(copy)
             string(REGEX REPLACE "\\|.*$" "" owner "${copy}")
@@ -548,6 +482,9 @@ foreach(library IN LISTS checked)
     endforeach()
   endforeach()
 endforeach()
+
+tier_name_faults(named)
+list(APPEND faults ${named})
 
 if(faults)
   list(JOIN faults "\n  " text)

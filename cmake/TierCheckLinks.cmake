@@ -1,7 +1,8 @@
 # How the tier check (TierCheck.cmake) reads a link line of the code model:
 # which libraries of ours it links, however it names them, which objects
 # of nobody's it brings (read as the library's own), and which symbols it
-# makes a name stand for (--defsym, an assignment in a linker script).
+# makes a name stand for (--defsym, an assignment in a linker script) or
+# names (-u, --init, --entry ...).
 # The line is read as the linker reads it: one run of words, so that an
 # option's value may stand in the next fragment ("-L" "<folder>"). Needs
 # "artifact_<real path>" and "named_<file name>" (the library each artifact
@@ -33,7 +34,8 @@ endfunction()
 
 # The linker's options whose value may stand in the next word, each with
 # what the value is: a folder searched, a library to find, a linker script,
-# a symbol defined.
+# a symbol defined, a symbol named (one that must be linked in, or that the
+# program runs at its start or end).
 set(tier_option_-L folder)
 set(tier_option_--library-path folder)
 set(tier_option_-l library)
@@ -44,6 +46,15 @@ set(tier_option_-dT script)
 set(tier_option_--default-script script)
 set(tier_option_--defsym defsym)
 set(tier_option_-defsym defsym)
+set(tier_option_-u symbol)
+set(tier_option_--undefined symbol)
+set(tier_option_--require-defined symbol)
+set(tier_option_-e symbol)
+set(tier_option_--entry symbol)
+set(tier_option_-init symbol)
+set(tier_option_--init symbol)
+set(tier_option_-fini symbol)
+set(tier_option_--fini symbol)
 
 # <word> as "<kind>|<value>" where it is one of those options with its value
 # joined ("-L<folder>", "--defsym=<symbol>=<expression>"), "<kind>|" where
@@ -52,7 +63,7 @@ function(tier_option word out)
   set(result "")
   if(DEFINED "tier_option_${word}")
     set(result "${tier_option_${word}}|")
-  elseif(word MATCHES "^(-L|-l|-T|-dT)(.+)$")
+  elseif(word MATCHES "^(-L|-l|-T|-dT|-u)(.+)$")
     set(result "${tier_option_${CMAKE_MATCH_1}}|${CMAKE_MATCH_2}")
   elseif(word MATCHES "^(--?[a-z-]+)=(.+)$")
     if(DEFINED "tier_option_${CMAKE_MATCH_1}")
@@ -93,13 +104,14 @@ function(tier_script path inputs aliases)
   set(${aliases} "${uses}" PARENT_SCOPE)
 endfunction()
 
-# Whether the file <path> is a relocatable object or an archive.
+# Whether the file <path> is a relocatable object, a shared library or an
+# archive.
 function(tier_is_object path out)
   set(result OFF)
   if(EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
     file(READ "${path}" head LIMIT 18 HEX)
     string(SUBSTRING "${head}" 32 -1 elf_type)  # (e_type, after the ELF identification)
-    if((head MATCHES "^7f454c46" AND elf_type STREQUAL "0100") OR head MATCHES "^213c(617263|7468696e)")
+    if((head MATCHES "^7f454c46" AND elf_type MATCHES "^0[13]00$") OR head MATCHES "^213c(617263|7468696e)")
       set(result ON)
     endif()
   endif()
@@ -108,7 +120,8 @@ endfunction()
 
 # What the file <path> that goes into an archive as it is brings: the
 # library of ours whose object it is (<library>), or itself where it is an
-# object or an archive of nobody's outside the system's folders (<object>).
+# object, a shared library or an archive of nobody's outside the system's
+# folders (<object>).
 function(tier_archived path library object)
   tier_real_path("${path}" path)
   set(owner "")
@@ -130,8 +143,8 @@ endfunction()
 
 # What the file <path> in a link line brings: the libraries of ours it is
 # or takes in as a linker script (a text file in a link line is one), an
-# object or archive of nobody's outside the system's folders (read as the
-# library's own: <objects>), and the symbols a script's assignments use
+# object, shared library or archive of nobody's outside the system's folders
+# (read as the library's own: <objects>), and the symbols a script's assignments use
 # (<aliases>); <folders> as for tier_words_links.
 function(tier_file_links path folders libraries objects aliases)
   tier_real_path("${path}" path)
@@ -213,7 +226,8 @@ endmacro()
 
 # What the linker words <words> bring, searching <folders>: the libraries
 # of ours they link, the objects of nobody's, and the symbols their
-# "--defsym" and scripts use, as tier_file_links gives them.
+# "--defsym", options naming a symbol and scripts use, as tier_file_links
+# gives them.
 function(tier_words_links words folders libraries objects aliases)
   set(found "")
   set(brought "")
@@ -230,11 +244,15 @@ function(tier_words_links words folders libraries objects aliases)
         endif()
         continue()
       endif()
+      set(shown "${word}")
       string(REGEX REPLACE "\\|.*$" "" kind "${option}")
       string(REGEX REPLACE "^[^|]*\\|" "" value "${option}")
       if(value STREQUAL "")
         continue()  # the next word
       endif()
+    endif()
+    if(NOT shown STREQUAL word)
+      string(APPEND shown " ${value}")
     endif()
     if(kind STREQUAL "library")
       tier_library_files("${value}" "${folders}" more files)
@@ -249,6 +267,8 @@ function(tier_words_links words folders libraries objects aliases)
       foreach(symbol IN LISTS symbols)
         list(APPEND uses "${symbol}|--defsym=${value}")
       endforeach()
+    elseif(kind STREQUAL "symbol")
+      list(APPEND uses "${value}|${shown}")
     endif()
     set(kind "")
   endforeach()

@@ -3,17 +3,25 @@
 # variable its own objects use, however it came by the declaration (a header
 # of its own, a declaration written out) and whoever links the two (the
 # program, a test), and however it refers to it (a weak reference that it
-# tests before calling counts as a use). A symbol that no object defines
-# strongly (an inline function, a template's instance) belongs to the
-# libraries that hold its weak copies; the start and stop of a section
-# (__start_<section>, __stop_<section>, made by the linker) to the libraries
-# whose objects fill it; a symbol that its link line's "--defsym" or a linker
-# script's assignment names counts as used by the library. A library whose
-# objects call dlopen loads modules, and one that calls dlsym finds code by
-# its name in whatever the process holds, under whatever version: only a
-# row that names what it loads (LOADS) may. Reads "objects_<library>" and
-# "brought_<library>" (objects and archives read as its own) and
-# "aliases_<library>" of the libraries in <nodes>, and tier_readelf.
+# tests before calling counts as a use, and so does a weak definition of its
+# own that the other library's strong one replaces, or the "real" one of a
+# --wrap, __real_<symbol>). Where several libraries define a symbol, a use
+# may reach any of them, and each library of ours that defines one that a
+# library its row forbids defines holds a copy of that library's code (an
+# object or archive it takes in that is not compiled from its sources counts
+# as the copy, the library whose compiles define it as the original). A
+# symbol that no object defines strongly (an inline function, a template's
+# instance) belongs to the libraries that hold its weak copies; the start
+# and stop of a section (__start_<section>, __stop_<section>, made by the
+# linker) to the libraries whose objects fill it; a symbol that its link
+# line's "--defsym", a linker script's assignment or an option naming a
+# symbol (-u, --init, --entry ...) names counts as used by the library. A
+# library whose objects call dlopen loads modules, and one that calls dlsym
+# finds code by its name in whatever the process holds, under whatever
+# version: only a row that names what it loads (LOADS) may. Reads
+# "objects_<library>" and "brought_<library>" (objects, archives and shared
+# libraries read as its own) and "aliases_<library>" of the libraries in
+# <nodes>, and tier_readelf.
 
 set(tier_symbols_filter ${CMAKE_CURRENT_LIST_DIR}/TierSymbols.awk)
 
@@ -30,25 +38,35 @@ function(tier_read_elf what out)
 endfunction()
 
 # The symbols of every object of <nodes>, read once: "defined_<symbol>",
-# the library whose objects define it strongly; "weak_<symbol>", the
+# the libraries whose compiled objects define it strongly ("doubled": the
+# symbols more than one does); "copied_<symbol>", those whose objects of
+# another make define it ("copies": those symbols); "weak_<symbol>", the
 # libraries holding weak copies of a symbol no object defines strongly;
-# "section_<name>", the libraries whose objects fill a section; and
-# "used_<library>", what each library's objects use undefined.
+# "section_<name>", the libraries whose objects fill a section; "used_<library>",
+# what each library's objects use undefined, and "overridden_<library>", what
+# they define weakly where another object defines it strongly.
 macro(tier_read_symbols nodes)
   set(objects "")
   foreach(library IN LISTS ${nodes})
-    foreach(object IN LISTS "objects_${library}" "brought_${library}")
-      if(NOT EXISTS "${object}")
-        message(FATAL_ERROR "TierCheck: ${object}, which goes into ${library}, is not built: build it first")
-      endif()
-      # (An object compiled only to be checked is empty.)
-      file(SIZE "${object}" size)
-      if(size GREATER 0 AND NOT DEFINED "object_of_${object}")
-        list(APPEND objects "${object}")
-        set("object_of_${object}" ${library})
-      endif()
+    foreach(kind objects brought)
+      foreach(object IN LISTS "${kind}_${library}")
+        if(NOT EXISTS "${object}")
+          message(FATAL_ERROR "TierCheck: ${object}, which goes into ${library}, is not built: build it first")
+        endif()
+        # (An object compiled only to be checked is empty.)
+        file(SIZE "${object}" size)
+        if(size GREATER 0 AND NOT DEFINED "object_of_${object}")
+          list(APPEND objects "${object}")
+          set("object_of_${object}" ${library})
+          if(kind STREQUAL "brought")
+            set("copy_${object}" ON)
+          endif()
+        endif()
+      endforeach()
     endforeach()
   endforeach()
+  set(doubled "")
+  set(copies "")
   if(objects)
     tier_read_elf(-s text)
     # The sections, only where an object uses the linker's start or stop of
@@ -60,6 +78,7 @@ macro(tier_read_symbols nodes)
     endif()
     string(REGEX MATCHALL "[^\n]+" lines "${text}")
     set(library "")
+    set(copy OFF)
     set(files "")
     foreach(line IN LISTS lines)
       string(SUBSTRING "${line}" 0 1 kind)
@@ -67,8 +86,16 @@ macro(tier_read_symbols nodes)
       if(kind STREQUAL "U")
         list(APPEND "used_${library}" "${value}")
       elseif(kind STREQUAL "D")
-        if(NOT DEFINED "defined_${value}")
+        if(copy)
+          if(NOT DEFINED "copied_${value}")
+            list(APPEND copies "${value}")
+          endif()
+          list(APPEND "copied_${value}" "${library}")
+        elseif(NOT DEFINED "defined_${value}")
           set("defined_${value}" "${library}")
+        elseif(NOT library IN_LIST "defined_${value}")
+          list(APPEND "defined_${value}" "${library}")
+          list(APPEND doubled "${value}")
         endif()
       elseif(kind STREQUAL "S")
         list(APPEND "section_${value}" "${library}")
@@ -78,16 +105,23 @@ macro(tier_read_symbols nodes)
           set(value "${CMAKE_MATCH_1}")
         endif()
         set(library "${object_of_${value}}")
+        set(copy "${copy_${value}}")
         list(APPEND files "${library}")
-      elseif(kind STREQUAL "W")
+      elseif(kind STREQUAL "W" OR kind STREQUAL "O")
         string(REPLACE " " ";" value "${value}")
         list(POP_FRONT value symbol)
         foreach(number IN LISTS value)
           math(EXPR number "${number} - 1")
           list(GET files ${number} holder)
-          list(APPEND "weak_${symbol}" "${holder}")
+          if(kind STREQUAL "W")
+            list(APPEND "weak_${symbol}" "${holder}")
+          else()
+            list(APPEND "overridden_${holder}" "${symbol}")
+          endif()
         endforeach()
-        list(REMOVE_DUPLICATES "weak_${symbol}")
+        if(kind STREQUAL "W")
+          list(REMOVE_DUPLICATES "weak_${symbol}")
+        endif()
       endif()
     endforeach()
   endif()
@@ -109,16 +143,24 @@ endfunction()
 function(tier_symbol_owner symbol library tier owner_out how_out)
   set(owner "")
   set(how "")
-  # (A versioned name is the symbol of that name, in that version.)
+  # (A versioned name is the symbol of that name, in that version; the
+  # "real" one of a --wrap is the symbol wrapped.)
   string(REGEX REPLACE "@.*$" "" base "${symbol}")
+  string(REGEX REPLACE "^__real_" "" base "${base}")
   set(holders "")
   foreach(name IN ITEMS "${symbol}" "${base}" "${base}@@")
-    if(DEFINED "defined_${name}")
-      set(holders "${defined_${name}}")
-      set(how "which %s defines")
+    foreach(kind defined copied)
+      if(DEFINED "${kind}_${name}")
+        set(holders "${${kind}_${name}}")
+        set(how "which %s defines")
+        break()
+      endif()
+    endforeach()
+    if(how)
       break()
     endif()
   endforeach()
+  set(strong "${how}")
   if(NOT how)
     foreach(name IN ITEMS "${symbol}" "${base}")
       if(DEFINED "weak_${name}")
@@ -135,8 +177,10 @@ function(tier_symbol_owner symbol library tier owner_out how_out)
       set(how "the linker's mark of section ${section}, which %s's objects fill")
     endif()
   endif()
-  # Held by the library itself, or by one its row may reach, it is that
-  # one's; else the first forbidden holder's.
+  # Held by the library itself, it is its own. A strong definition of a
+  # library its row forbids may be the one a program takes, whoever else
+  # defines the symbol; weak copies and sections belong to a library its row
+  # may reach where one holds them, else to the first forbidden holder.
   if(holders AND NOT library IN_LIST holders)
     set(allowed "")
     set(forbidden "")
@@ -147,7 +191,7 @@ function(tier_symbol_owner symbol library tier owner_out how_out)
         list(APPEND allowed "${holder}")
       endif()
     endforeach()
-    if(forbidden AND NOT allowed)
+    if(forbidden AND (strong OR NOT allowed))
       list(GET forbidden 0 owner)
     endif()
   endif()
@@ -157,30 +201,35 @@ function(tier_symbol_owner symbol library tier owner_out how_out)
 endfunction()
 
 # The faults of <library> (tier <tier>, taking in the objects of <units>):
-# a use of a symbol that a library its row forbids defines, one line for
-# each such library; a call of dlopen or dlsym where its row names nothing it
-# loads.
+# a use of a symbol that a library its row forbids defines, and a
+# definition of one such a library defines too, one line for each such
+# library; a call of dlopen or dlsym where its row names nothing it loads.
 function(tier_symbol_faults library tier units out)
   set(faults "")
   set(used "")
   set(aliases "")
+  set(overridden "")
   foreach(unit IN LISTS units)
     list(APPEND used ${used_${unit}})
     list(APPEND aliases ${aliases_${unit}})
+    list(APPEND overridden ${overridden_${unit}})
   endforeach()
   list(REMOVE_DUPLICATES used)
+  # (A weak definition that a strong one replaces is a use of that one.)
+  list(TRANSFORM overridden APPEND "|")
   set(seen "")
-  foreach(symbol IN LISTS used aliases)
+  foreach(symbol IN LISTS used aliases overridden)
     string(FIND "${symbol}" "|" bar)
     if(bar EQUAL -1)
       set(name "${symbol}")
       # (Most uses are of the system's libraries, or of a library the row
       # allows: settled here, without a call.)
-      if(DEFINED "defined_${name}")
-        if(NOT "${defined_${name}}" IN_LIST tier_forbidden_${tier})
+      if(DEFINED "defined_${name}" AND NOT DEFINED "copied_${name}")
+        if(NOT "${defined_${name}}" MATCHES ";" AND NOT "${defined_${name}}" IN_LIST tier_forbidden_${tier})
           continue()
         endif()
-      elseif(NOT DEFINED "weak_${name}" AND NOT name MATCHES "^__st|@")
+      elseif(NOT DEFINED "defined_${name}" AND NOT DEFINED "weak_${name}" AND NOT DEFINED "copied_${name}"
+             AND NOT name MATCHES "^__st|^__real_|@")
         continue()
       endif()
     else()
@@ -190,13 +239,36 @@ function(tier_symbol_faults library tier units out)
     if(owner AND NOT owner IN_LIST seen)
       list(APPEND seen ${owner})
       tier_demangled("${name}" shown)
-      if(symbol MATCHES "\\|(.*)$")
-        set(use "its link line's ${CMAKE_MATCH_1} uses ${shown}")
+      if(symbol MATCHES "\\|$")
+        set(use "its objects define ${shown} weakly, ${how} strongly")
+      elseif(symbol MATCHES "\\|(.*)$")
+        set(use "its link line's ${CMAKE_MATCH_1} uses ${shown}, ${how}")
       else()
-        set(use "its objects use ${shown}")
+        set(use "its objects use ${shown}, ${how}")
       endif()
-      list(APPEND faults "${library} (tier ${tier}) must not reach ${owner}: ${library} -> ${owner} (${use}, ${how})")
+      list(APPEND faults "${library} (tier ${tier}) must not reach ${owner}: ${library} -> ${owner} (${use})")
     endif()
+  endforeach()
+  # A symbol it defines that a library its row forbids defines too: whoever
+  # calls it may get either, and its own is a copy of that library's code.
+  # (A copy that its compiles did not make is the copy, never the original.)
+  foreach(name IN LISTS doubled copies)
+    set(own "${defined_${name}}")
+    set(others "${defined_${name}}")
+    if(NOT name IN_LIST doubled)
+      set(own "")
+    endif()
+    list(APPEND own ${copied_${name}})
+    if(NOT library IN_LIST own)
+      continue()
+    endif()
+    foreach(other IN LISTS others)
+      if(other IN_LIST tier_forbidden_${tier} AND NOT other IN_LIST seen)
+        list(APPEND seen ${other})
+        tier_demangled("${name}" shown)
+        list(APPEND faults "${library} (tier ${tier}) must not reach ${other}: ${library} -> ${other} (its objects define ${shown} too, which ${other} defines)")
+      endif()
+    endforeach()
   endforeach()
   if(NOT tier_loads_${tier})
     set(loaders ${used} ${aliases})

@@ -9,6 +9,9 @@
 #   W <symbol> <n>...  at the end: a symbol some object uses that no object
 #                      defines strongly, with the objects (by the number of
 #                      their F line, from 1) that hold a weak copy of it
+#   O <symbol> <n>...  at the end: a symbol some object defines strongly,
+#                      with the objects that hold a weak definition of it,
+#                      which the strong one replaces in a program holding both
 # Symbols keep their version ("dlopen@GLIBC_2.34").
 /^File: / {
     files++
@@ -31,12 +34,18 @@ $1 ~ /^[0-9]+:$/ && NF >= 8 {
     } else if (bind == "GLOBAL") {
         print "D " name
         strong[name] = 1
-    } else {
-        weak[name] = weak[name] " " files
+    } else if (index(weak[name], " " files " ") == 0) {
+        weak[name] = weak[name] " " files " "
     }
 }
 END {
-    for (name in weak)
-        if ((name in used) && !(name in strong))
-            print "W " name weak[name]
+    for (name in weak) {
+        held = weak[name]
+        gsub(/  +/, " ", held)
+        sub(/ $/, "", held)
+        if (name in strong)
+            print "O " name held
+        else if (name in used)
+            print "W " name held
+    }
 }

@@ -19,10 +19,15 @@ project_tier(platform
   CREATES QelRetailRpt.Application QelVipRpt.Application)
 
 # The platform's user interface: the forms runtime, its windows front end
-# and the host's own windows.
+# and the host's own windows. The retail configuration window (hostui's
+# RetailConfigManage) edits the settings through the retail configuration
+# store ("QelMRetailConfig.RetailConfigMaintain"), which it creates by name
+# and works on late-bound, and tells the user where no store is installed:
+# that is all of the middle tier the platform's windows reach.
 project_tier(platform-ui
   LIBRARIES ui uiqt hostui
-  MUST_NOT_REACH tier:common tier:middle tier:front tier:tray tier:program tier:tests)
+  MUST_NOT_REACH tier:common tier:middle tier:front tier:tray tier:program tier:tests
+  CREATES QelMRetailConfig.RetailConfigMaintain)
 
 # The common libraries that the tiers above share: the data source and
 # transaction states (ZarGlobal), the inventory helpers and settings store

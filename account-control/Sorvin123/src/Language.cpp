@@ -1,5 +1,6 @@
 #include "Language.h"
 
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "automation/Variant.h"
 
@@ -50,7 +51,8 @@ int32_t ReadLanguageNumber() {
     try {
         language = automation::CreateObject("QelLangInfo.LangInfo")->get("CurrentLanguage").toString();
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // No language service: Simplified Chinese.
+        automation::DropError(automation::Dropped::Probe);
     }
     if (language == "cht") return 3;
     if (language == "en") return 2;

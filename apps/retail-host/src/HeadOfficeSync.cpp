@@ -32,7 +32,8 @@ namespace {
 // laid out as the dialogs lay it out.
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sent) {
     if (sent.sent > 0) out << tr("已把 {} 笔操作发送到总部。", {std::to_string(sent.sent)}) << '\n';
-    if (sent.waiting > 0)
+    if (!sent.counted) out << tr("等待发送到总部的操作读不出来: {}", {""}) << shownLines(sent.failure) << '\n';
+    else if (sent.waiting > 0)
         out << tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) << shownLines(sent.failure)
             << '\n';
 }
@@ -175,7 +176,7 @@ int HeadOfficeSync::command(std::ostream& out, bool takeOver) {
     }
     if (!enrolled(out, takeOver)) return 1;
     const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
-    if (sent.sent == 0 && sent.waiting == 0) out << tr("没有等待发送到总部的操作。") << '\n';
+    if (sent.counted && sent.sent == 0 && sent.waiting == 0) out << tr("没有等待发送到总部的操作。") << '\n';
     tell(out, sent);
     // What head office made comes first: the copies of what the shop lacked
     // are then aligned and copied into with the rest.
@@ -190,8 +191,8 @@ int HeadOfficeSync::command(std::ostream& out, bool takeOver) {
     const auto inLine = alignCards();
     if (inLine.aligned == 0 && inLine.failure.empty()) out << tr("每张会员卡的本店数据都与总部一致。") << '\n';
     tell(out, inLine);
-    return sent.waiting == 0 && cards.failure.empty() && copied.failure.empty() && landed.failure.empty() &&
-                   inLine.failure.empty()
+    return sent.counted && sent.waiting == 0 && cards.failure.empty() && copied.failure.empty() &&
+                   landed.failure.empty() && inLine.failure.empty()
                ? 0
                : 1;
 }

@@ -145,4 +145,16 @@ TEST_F(HeadOfficeSendInTheHost, ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWi
     EXPECT_EQ(topUpsAtHeadOffice(id), 1);
 }
 
+// A queue that cannot be read (here every read of it fails) is said, and is
+// no "nothing waits".
+TEST_F(HeadOfficeSendInTheHost, SyncSaysAQueueItCannotReadAndFails) {
+    exec("alter table T_Pos_HeadOfficeQueue rename to T_Pos_HeadOfficeQueue_away");
+    exec(
+        "create view T_Pos_HeadOfficeQueue as select q.* from T_Pos_HeadOfficeQueue_away q, "
+        "(select abs(-9223372036854775807 - 1) as failing) f");
+    EXPECT_NE(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("等待发送到总部的操作读不出来")) << output;
+    EXPECT_FALSE(has("没有等待发送到总部的操作。")) << output;
+}
+
 }  // namespace

@@ -255,7 +255,8 @@ void frmMCCheck::approve() {
         automation::Err().clear();
         approved = checkTier()->updateMCApproveInfo(marked);
     } catch (...) {
-        automation::TrapError();
+        // Told below by its cause, from Err, as a refusal of the tier is.
+        automation::DropError(automation::Dropped::FailureValue);
     }
     if (!approved) {
         // The batch failed (the tier answers False and leaves why in Err):

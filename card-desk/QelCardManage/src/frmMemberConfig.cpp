@@ -230,7 +230,8 @@ bool frmMemberConfig::readConfig() {
         automation::Err().clear();
         config_ = configTier()->getConfigInfo("VIP");
     } catch (...) {
-        automation::TrapError();
+        // Told below by its cause, from Err.
+        automation::DropError(automation::Dropped::FailureValue);
     }
     if (config_) return true;
     // What the window shows then is no setting of the shop's: said at once,

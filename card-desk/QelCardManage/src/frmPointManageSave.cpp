@@ -197,7 +197,7 @@ void frmPointManage::showFiguresRefusedAgainst(int page) {
         }
     } catch (...) {
         // The refusal is told already; the page keeps what it showed.
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Cleanup);
     }
 }
 

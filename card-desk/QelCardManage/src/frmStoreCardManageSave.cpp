@@ -182,7 +182,7 @@ bool frmStoreCardManage::Save(int16_t page) {
                 showFiguresRefusedAgainst(page);
             } catch (...) {
                 // The refusal is told already; the page keeps what it showed.
-                automation::TrapError();
+                automation::DropError(automation::Dropped::Cleanup);
             }
         }
         return false;

@@ -2,6 +2,7 @@
 
 #include "ZarGlobal/CDataSource.h"
 #include "ZarGlobal/ClsGlobal.h"
+#include "automation/ErrorTrap.h"
 #include "automation/SafeArray.h"
 #include "system/ComputerName.h"
 #include "system/WindowsPaths.h"
@@ -21,7 +22,8 @@ J8Funs::J8Funs() {
         winSysPath_ = getFullPathName(sys::specialFolder(1));
         appSystemPath_ = winSysPath_ + "System\\";
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // The system's folders cannot be told: the paths keep their defaults.
+        automation::DropError(automation::Dropped::Probe);
     }
 }
 

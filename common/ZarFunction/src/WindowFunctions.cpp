@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ZarFunction/J8Funs.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "vb/Strings.h"
 
@@ -101,7 +102,8 @@ void J8Funs::setToolBarLable(const automation::ObjectPtr& toolbar, bool showLabe
         }
         toolbar->let("Visible", visible);
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // The buttons keep the captions they had.
+        automation::DropError(automation::Dropped::Look);
     }
 }
 

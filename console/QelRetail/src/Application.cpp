@@ -46,22 +46,32 @@ const automation::ClassInfo& Application::classInfo() const {
 }
 
 void Application::callFunc(const automation::Variant& dctPara, const automation::Variant& oXWMain) {
+    bool report = false;
+    int32_t id = 0;
     try {
         holdMainApp(oXWMain.isMissing() ? nullptr : oXWMain.toObject());
         automation::Object& para = automation::objectOf(dctPara);
         std::string other = vb::Trim(itemOf(para, "OTHERPARAM").toString());
-        if (vb::UCase(vb::Left(other, 3)) == "RPT") {
-            int32_t reportId = automation::Variant(vb::Val(vb::Mid(other, 4))).toLong();
-            openReportById(reportId, 0, false);
-            return;
-        }
-        automation::Variant funcId(vb::Trim(itemOf(para, "FUNCID").toString()));
-        dispatch(funcId.toLong());
+        report = vb::UCase(vb::Left(other, 3)) == "RPT";
+        id = report ? automation::Variant(vb::Val(vb::Mid(other, 4))).toLong()
+                    : automation::Variant(vb::Trim(itemOf(para, "FUNCID").toString())).toLong();
     } catch (const automation::AutomationError&) {
-        // An unreadable function number or a report that cannot be opened:
-        // the host's call ends quietly. A stop of the session and a failure
-        // that carries no number (a fault of the program) go on to the host.
-        automation::Err().clear();
+        // Parameters that name no function or report ask for nothing: the
+        // host's call ends quietly. A stop of the session and a failure that
+        // carries no number (a fault of the program) go on to the host.
+        automation::DropError(automation::Dropped::Probe);
+        return;
+    }
+    if (!report) {
+        dispatch(id);
+        return;
+    }
+    try {
+        openReportById(id, 0, false);
+    } catch (const automation::AutomationError& e) {
+        // The clerk asked for the report: why it did not open is said. A
+        // failure without a number goes on to the host, as above.
+        ZarVBF::XWF::global().handleError(e);
     }
 }
 

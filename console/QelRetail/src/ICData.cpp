@@ -3,6 +3,7 @@
 #include "HostServices.h"
 #include "LateBound.h"
 #include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/ProxyGlobal.h"
 #include "system/ComputerName.h"
@@ -113,7 +114,8 @@ bool ICData::getISStarted() {
             started_ = cached.toLong() != 0;
         }
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // An unreadable answer reads as not started, the flag as it was.
+        automation::DropError(automation::Dropped::Probe);
     }
     return false;
 }
@@ -140,7 +142,8 @@ bool ICData::setStarted(bool v) {
     try {
         systemService()->call("SetStarted", v, getPropsString());
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // The answer is False either way; why it failed stays in Err for the caller.
+        automation::DropError(automation::Dropped::FailureValue);
     }
     return false;
 }
@@ -159,7 +162,8 @@ int16_t ICData::auditChoice() {
         rs->call("Close");
         if (mainApp) cacheItem(mainApp, "AuditChoice", value);
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // An unreadable choice reads as none (0).
+        automation::DropError(automation::Dropped::Probe);
     }
     return value;
 }
@@ -211,7 +215,8 @@ void ICData::setTimeOutDB(bool v) {
     try {
         systemService()->call("SetTimeOutDB", v, getPropsString());
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // Why it failed stays in Err for the caller.
+        automation::DropError(automation::Dropped::FailureValue);
     }
 }
 

@@ -145,6 +145,21 @@ TEST_F(CallFunc, AFaultOutsideAFunctionIsNotDroppedAsAnError) {
     EXPECT_THROW(call({{"OTHERPARAM", "RPT5"}}), std::out_of_range);
 }
 
+TEST_F(CallFunc, AReportThatCannotBeOpenedSaysWhy) {
+    host_.registry().add("QelReport.rpt", [] {
+        auto o = std::make_shared<automation::DynamicObject>("Rpt");
+        o->property("NoFilter");
+        o->on("GetRptByID", [](std::span<Variant>) -> Variant {
+            automation::raise(0x80044051, "QelReport.rpt.GetRptByID", "报表的定义读不出来。");
+        });
+        return o;
+    });
+    session_.script("expect dialog 报表的定义读不出来。\nanswer OK");
+    call({{"OTHERPARAM", "RPT5"}});
+    EXPECT_TRUE(session_.finished());
+    ASSERT_EQ(session_.dialogs().size(), 1u);
+}
+
 TEST_F(CallFunc, ComponentsAreReleasedAfterTheirCall) {
     std::weak_ptr<automation::Object> created;
     host_.registry().add("QelMCBaseData.Application", [&] {

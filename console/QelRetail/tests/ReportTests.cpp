@@ -81,11 +81,13 @@ TEST_F(Reports, AnUnknownReportIsLoggedAndNotShown) {
     EXPECT_TRUE(listeners_.empty());
 }
 
-TEST_F(Reports, AFailingCatalogueEndsTheCallQuietly) {
+TEST_F(Reports, AFailingCatalogueIsSaidAndOpensNothing) {
     host_.remove("QelReport.rpt");
+    session_.script("expect dialog-contains 部件不能创建对象\nanswer OK");
     openReport("RPT10801");
+    EXPECT_TRUE(session_.finished());
     EXPECT_TRUE(host_.take().empty());
-    EXPECT_TRUE(session_.dialogs().empty());
+    EXPECT_TRUE(listeners_.empty());
 }
 
 TEST_F(Reports, TheListenerShowsTheReportInItsControl) {

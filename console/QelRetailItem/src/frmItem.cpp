@@ -226,8 +226,9 @@ void frmItem::unitChosen(int col, int row) {
             Spread.setText(ColCoefficient, row, vb::Val(parts[2]));
             Spread.setText(ColUnitID, row, vb::Trim(parts[1]));
         }
-    } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+    } catch (const automation::AutomationError& e) {
+        // The row would show a unit it does not hold.
+        ZarVBF::XWF::global().handleError(e);
     }
     itemFormState().dataChanged = true;
 }
@@ -245,8 +246,9 @@ void frmItem::deleteRow() {
         Spread.deleteRows(row, 1);
         forgetRefusedPrices(row, true);
         itemFormState().dataChanged = true;
-    } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+    } catch (const automation::AutomationError& e) {
+        // The row stays, and the clerk hears why.
+        ZarVBF::XWF::global().handleError(e);
     }
 }
 
@@ -256,7 +258,7 @@ void frmItem::stopAt(int col, int row, const std::string& message) {
         Spread.setFocus();
         Spread.setActiveCell(col, row);
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        automation::DropError(automation::Dropped::Look);  // the message said which cell
     }
 }
 

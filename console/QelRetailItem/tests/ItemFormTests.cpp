@@ -12,6 +12,7 @@
 #include "hostui/HostWindows.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "sqldb/Database.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/ShopFixture.h"
 #include "ui/Form.h"
@@ -217,6 +218,28 @@ TEST_F(ItemForm, RowsFromTheHostAreShownAsGivenAndNoneIsLocked) {
     EXPECT_FALSE(app->get("OK").toBool());
     EXPECT_TRUE(app->get("DataChanged").toBool());
     EXPECT_EQ(app->get("vctData").toObject(), vct);  // cancelled: the host's rows as they were
+}
+
+TEST_F(ItemForm, ADeleteWhoseCheckCannotBeMadeSaysWhyAndKeepsTheRow) {
+    auto vct = lumo::Vector::create();
+    auto d = lumo::Dictionary::create();
+    d->setItem("Unit", unit("个", 701, 1));
+    d->setItem("BarCode", "HOST-1");
+    d->setItem("UnitID", "701");
+    vct->add(d);
+    shop_.shop().db().exec("alter table T_Pos_SaleList rename to T_Pos_SaleList_away");
+    ui::Session s(R"(
+        cell Spread 3 1
+        click cmdDelete
+        expect dialog-contains 缺少所需的表
+        answer OK
+        expect cell Spread 3 1 HOST-1
+        click cmdCancel
+    )");
+    automation::ObjectPtr app = open();
+    app->set("vctData", vct);
+    app->call("ShowForm");
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(ItemForm, ARefusedOKLeavesTheHostsRowsAlone) {

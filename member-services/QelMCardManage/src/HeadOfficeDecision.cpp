@@ -46,7 +46,8 @@ void HeadOfficeDecision::close() {
     try {
         headOffice_->close();
     } catch (...) {
-        automation::TrapError();
+        // A link that cannot close is dropped all the same.
+        automation::DropError(automation::Dropped::Cleanup);
     }
     headOffice_.reset();
 }
@@ -136,7 +137,7 @@ void HeadOfficeDecision::raiseIfRefused(const automation::ErrorState& error, con
     } catch (...) {
         // The refusal is what the clerk must hear; a copy that cannot be
         // brought in line keeps what it showed.
-        automation::TrapError();
+        automation::DropError(automation::Dropped::Cleanup);
     }
     automation::RaiseAgain(error, source);
 }

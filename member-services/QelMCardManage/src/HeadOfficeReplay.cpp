@@ -74,8 +74,8 @@ bool WriteBranchLog(const std::string& batch, int16_t operation) {
 bool ReplayWaitingChanges() {
     const HeadOfficeSender::Result sent = HeadOfficeSender::sendQueue();
     if (sent.failure.empty()) return true;
-    host::NoticeGlobal::instance()->showInformation(host::translate(kReplayFailed) + "\r\n" +
-                                                    HeadOfficeQueue::waitingText(sent.waiting) + "\r\n" + sent.failure);
+    const std::string waiting = sent.counted ? HeadOfficeQueue::waitingText(sent.waiting) + "\r\n" : "";
+    host::NoticeGlobal::instance()->showInformation(host::translate(kReplayFailed) + "\r\n" + waiting + sent.failure);
     return false;
 }
 

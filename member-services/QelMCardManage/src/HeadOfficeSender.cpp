@@ -127,7 +127,9 @@ HeadOfficeSender::Result HeadOfficeSender::sendQueue() {
         try {
             result.waiting = HeadOfficeQueue::waiting();
         } catch (...) {
-            automation::TrapError();
+            // Not counted, which the caller says with the failure: never "none waits".
+            result.counted = false;
+            automation::DropError(automation::Dropped::Probe);
         }
     }
     return result;

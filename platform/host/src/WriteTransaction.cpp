@@ -37,7 +37,9 @@ void WriteTransaction::commit() {
         // A commit that fails leaves nothing of the save behind.
         try {
             connection_->rollbackTrans();
-        } catch (...) {}
+        } catch (...) {
+            // The commit's failure goes on; the connection tells its state at the next use.
+        }
         throw;
     }
 }

@@ -21,6 +21,7 @@ public:
     struct Result {
         int32_t sent = 0;     // changes head office took now
         int32_t waiting = 0;  // changes still in the queue
+        bool counted = true;  // false when the queue could not be read at all (failure says why)
         std::string failure;  // why the oldest of them did not go ("" when none waits)
     };
 

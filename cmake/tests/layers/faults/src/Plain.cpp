@@ -1,1 +1,2 @@
-int plain() { return 0; }
+// A source of no use, which defines nothing another library could clash with.
+[[maybe_unused]] static int plain() { return 0; }

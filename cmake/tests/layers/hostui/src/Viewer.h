@@ -1,0 +1,5 @@
+#pragma once
+// The viewer, registered under its programmatic identifier.
+struct Viewer {
+    static constexpr const char* ProgId = "Ui.Viewer";
+};

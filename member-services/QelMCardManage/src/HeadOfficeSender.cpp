@@ -17,6 +17,7 @@
 #include "host/WriteTransaction.h"
 #include "host/WriterConnections.h"
 #include "system/FileLock.h"
+#include "system/PrivateFiles.h"
 
 namespace QelMCardManage {
 
@@ -37,12 +38,19 @@ bool insideUnitOfWork(const std::string& database) {
 // One process of this computer sends a shop's queue at a time: another that
 // finds one sending leaves the work to it, which sends until nothing waits.
 // Head office's key keeps every change single without it; the lock spares
-// the senders each other's clashes there.
-std::unique_ptr<sys::FileLock> sendingLock(const std::string& database) {
+// the senders each other's clashes there. The lock lives in the user's
+// private folder: in a folder every user may write, anyone could take it
+// first and hold it, and the shop's changes would wait for ever unsent.
+// Where no private folder can be had, this process sends without it.
+bool maySend(const std::string& database, std::unique_ptr<sys::FileLock>& lock) {
+    const auto folder = sys::privateRuntimeFolder();
+    if (!folder) return true;
     char name[64];
-    std::snprintf(name, sizeof name, "retail-head-office-send-%016zx.lock", std::hash<std::string>{}(database));
-    auto lock = std::make_unique<sys::FileLock>(std::filesystem::temp_directory_path() / name, sys::FileLock::Wait::No);
-    return lock->held() ? std::move(lock) : nullptr;
+    std::snprintf(name, sizeof name, "head-office-send-%016zx.lock", std::hash<std::string>{}(database));
+    lock = std::make_unique<sys::FileLock>(*folder / name, sys::FileLock::Wait::No);
+    if (lock->held()) return true;
+    lock.reset();
+    return false;
 }
 
 }  // namespace
@@ -119,8 +127,7 @@ HeadOfficeSender::Result HeadOfficeSender::sendQueue() {
         auto local = host::AccountSet::open(GetPropsString());
         const std::string database = accountSetName();
         std::unique_ptr<sys::FileLock> sending;
-        if (!insideUnitOfWork(database)) sending = sendingLock(database);
-        if (sending) HeadOfficeSender(local).sendAll(result);
+        if (!insideUnitOfWork(database) && maySend(database, sending)) HeadOfficeSender(local).sendAll(result);
         result.waiting = HeadOfficeQueue::waiting(*local);
     } catch (...) {
         result.failure = automation::TrapError().description;

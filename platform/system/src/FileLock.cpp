@@ -12,7 +12,7 @@
 namespace sys {
 
 FileLock::FileLock(const std::filesystem::path& lockFile, Wait wait) {
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0)
         automation::raise(automation::err::PermissionDenied, "FileLock",
                           "Cannot open " + lockFile.string() + ": " + std::strerror(errno));

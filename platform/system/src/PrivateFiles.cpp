@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace sys {
 
@@ -48,6 +50,21 @@ bool makePrivateFolders(const std::filesystem::path& folder, std::error_code& er
     // What the umask took away from a folder made here.
     if (::chmod(folder.c_str(), 0700) != 0) error.assign(errno, std::generic_category());
     return !error;
+}
+
+std::optional<std::filesystem::path> privateRuntimeFolder() {
+    namespace fs = std::filesystem;
+    fs::path folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        folder = fs::path(runtime) / "retail-member";
+    else folder = fs::temp_directory_path() / ("retail-member-" + std::to_string(::getuid()));
+    std::error_code error;
+    if (!makePrivateFolders(folder, error)) return std::nullopt;
+    // lstat: a link put there by someone else is not the folder.
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+        return std::nullopt;
+    return folder;
 }
 
 }  // namespace sys

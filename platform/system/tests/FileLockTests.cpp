@@ -46,4 +46,14 @@ TEST(FileLock, RefusesALockFileThatCannotBeMade) {
     EXPECT_EQ(automation::errorNumberOf([&] { sys::FileLock lock(folder.folder() / "missing" / "data.lock"); }), 70);
 }
 
+// A link someone put where the lock file goes is not followed: the lock
+// would otherwise make or hold a file of the link's choosing.
+TEST(FileLock, RefusesALockFileThatIsALink) {
+    sys::TemporarySettings folder;
+    const auto target = folder.folder() / "elsewhere";
+    std::filesystem::create_symlink(target, folder.folder() / "data.lock");
+    EXPECT_EQ(automation::errorNumberOf([&] { sys::FileLock lock(folder.folder() / "data.lock"); }), 70);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "system/PrivateFiles.h"
 #include "system/TemporarySettings.h"
@@ -74,6 +77,44 @@ TEST_F(PrivateFiles, FoldersMadeAreTheOwnersAndThoseThereKeepTheirMode) {
     EXPECT_TRUE(sys::makePrivateFolders(folder / "shared", error));  // there already
     std::ofstream(folder / "file");
     EXPECT_FALSE(sys::makePrivateFolders(folder / "file" / "below", error));
+}
+
+// The folder of the program's locks is the user's own: made 0700 under the
+// runtime folder, and refused where another could write or replace it.
+class RuntimeFolder : public PrivateFiles {
+protected:
+    void SetUp() override {
+        PrivateFiles::SetUp();
+        const char* before = std::getenv("XDG_RUNTIME_DIR");
+        if (before) before_ = before;
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+    void TearDown() override {
+        if (before_) ::setenv("XDG_RUNTIME_DIR", before_->c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        PrivateFiles::TearDown();
+    }
+
+private:
+    std::optional<std::string> before_;
+};
+
+TEST_F(RuntimeFolder, IsMadeForItsOwnerOnly) {
+    const auto made = sys::privateRuntimeFolder();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made, folder / "retail-member");
+    EXPECT_EQ(modeOf(*made), 0700u);
+}
+
+TEST_F(RuntimeFolder, IsRefusedWhereOthersMayWriteOrItIsALink) {
+    fs::create_directory(folder / "retail-member");
+    ::chmod((folder / "retail-member").c_str(), 0777);
+    EXPECT_FALSE(sys::privateRuntimeFolder()) << "a folder anyone may write";
+    fs::remove(folder / "retail-member");
+    fs::create_directory(folder / "other");
+    ::chmod((folder / "other").c_str(), 0700);
+    fs::create_directory_symlink(folder / "other", folder / "retail-member");
+    EXPECT_FALSE(sys::privateRuntimeFolder()) << "a link to another folder";
 }
 
 }  // namespace

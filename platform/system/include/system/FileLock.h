@@ -2,7 +2,8 @@
 // An exclusive advisory lock on a file (flock), held for the life of the
 // object; other processes (and other objects of this one) taking the same
 // lock wait until it is released. The lock file is made when it is missing
-// and stays.
+// and stays; one that is a symbolic link is refused (a link put in a shared
+// folder must not make this process create or lock a file elsewhere).
 //
 //     {
 //         sys::FileLock lock(dataFile.string() + ".lock");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <optional>
 #include <system_error>
 
 namespace sys {
@@ -27,5 +28,12 @@ bool makePrivateFile(const std::filesystem::path& file, std::error_code& error);
 // Makes each missing folder of `folder` with mode 0700; folders that exist
 // keep theirs. False, with `error`, when one cannot be made.
 bool makePrivateFolders(const std::filesystem::path& folder, std::error_code& error);
+// The user's own folder for the program's locks and sockets, which no other
+// local user can enter, fill or replace: "retail-member" under
+// $XDG_RUNTIME_DIR, else "retail-member-<uid>" in the temporary folder (a
+// name anyone could take first there, so it is used only when it is a folder
+// of this user's that nobody else may write). Made when missing; none when
+// it cannot be made or is not private.
+std::optional<std::filesystem::path> privateRuntimeFolder();
 
 }  // namespace sys

@@ -29,6 +29,9 @@ Point TextBox::caretPosition() const { return {1 + buffer_.caretX(&font()), 1}; 
 
 void TextBox::userSetValue(const std::string& value) {
     if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
+    // Typed as a person types, in the box with the focus: the box left
+    // before checks what it holds, and this one checks its own as it is left.
+    if (!hasFocus() && !setFocus()) return;
     std::string before = buffer_.text();
     buffer_.selectAll();
     if (refusedAsTooLong(value)) return;

@@ -51,8 +51,12 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
     txtArea.onKeyPress([](int& keyAscii) {
         if (keyAscii != 8 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
     });
-    txtArea.onLostFocus([this] {
-        if (vb::Val(txtArea.text()) >= AreaLimit) refuse("面积超过了最大值，请重新输入!", &txtArea);
+    // Told once, as the box is left: the box keeps the focus, and a click of
+    // 确定 that left it stops there instead of telling it again.
+    txtArea.onValidate([this](bool& cancel) {
+        if (vb::Val(txtArea.text()) < AreaLimit) return;
+        refuse("面积超过了最大值，请重新输入!", &txtArea);
+        cancel = true;
     });
     itSup.onGotFocus([this] { itSup.setText(itSup.itemNumber()); });
     itSup.onLostFocus([this] { itSup.setText(itSup.itemName()); });

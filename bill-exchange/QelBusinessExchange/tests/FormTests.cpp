@@ -201,6 +201,39 @@ TEST_F(SaleBillForm, ATypedCustomerIsTheBillsCustomerAndANameOfNoneIsRefused) {
     EXPECT_EQ(rows("select count(*) from ICStockBill"), "3");
 }
 
+// The customer the box holds is checked again at 生成: one disabled (the
+// box still showing its name) or deleted by another clerk since it was
+// chosen, here remembered from the last run, makes no bill.
+TEST_F(SaleBillForm, ACustomerGoneSinceItWasChosenMakesNoBill) {
+    for (const char* gone : {"update t_Organization set FDeleted = 1 where FItemID = 501",
+                             "delete from t_Organization where FItemID = 501"}) {
+        SCOPED_TRACE(gone);
+        run("delete from t_Organization where FItemID = 501");
+        run("insert into t_Organization (FItemID, FNumber, FName) values (501, 'C02', '阳光商贸有限公司')");
+        ui::Session s(R"(
+            pick cmbDept 门店部
+            set txtCust C02
+            focus cmbDept
+            expect txtCust.Text 阳光商贸有限公司
+            click cmdExit
+        )");
+        show();
+        ASSERT_TRUE(s.finished());
+        run(gone);
+        s.script(R"(
+            set dtpStart 2024-05-02
+            set dtpEnd 2024-05-02
+            click cmdRun
+            expect dialog 请选择客户！
+            answer OK
+            click cmdExit
+        )");
+        show();
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+    }
+}
+
 TEST_F(SaleBillForm, NoStartPeriodRefusesBeforeTheForm) {
     run("update t_SystemProfile set FValue='0' where FCategory='IC' and FKey='CurrentYear'");
     ui::Session s(R"(
